@@ -1,0 +1,11 @@
+// Splitting a message into display lines.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// Splits `text` into lines of at most `width` columns, breaking at blanks,
+// tabs and newlines (a newline always ends a line), at most `max_lines`
+// lines; when it stops at that limit the last line is cut at the last blank
+// or tab before the width.  A word longer than the width is cut at it.
+std::vector<std::string> wrap_message_lines(const std::string& text, int width, int max_lines);
