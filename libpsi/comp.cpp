@@ -478,6 +478,12 @@ Cell* Compiler::application(Cell* x, Cell* env, Cell* next) {
   return code(Op::Frame, next, body);
 }
 
+bool is_special_form(Cell* s) {
+  return s == sym.s_quote || s == sym.s_quasiquote || s == sym.s_define || s == sym.s_begin ||
+         s == sym.s_if || s == sym.s_set || s == sym.s_lambda || s == sym.s_callcc ||
+         s == sym.s_macro;
+}
+
 struct CollectorOff {
   bool was = gcon;
   CollectorOff() { gcon = false; }
@@ -494,7 +500,7 @@ Cell* compile_top(Cell* x, Cell* next) {
   if (x == BAD) return code_bad;
   if (global_trace & 0x02) trace_compiling("[compiling: ", x);
   if (is_pair(x) && is_symbol(car(x)) && symbol_value(car(x)) == NON &&
-      !is_syntax_keyword(car(x))) {
+      !is_syntax_keyword(car(x)) && !is_special_form(car(x))) {
     psi_error_obj("UNBOUNDVAR", "comp", "", car(x));
     set_error_location(x, code_bad, Pnil);
     return code_bad;

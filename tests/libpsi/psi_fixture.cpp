@@ -54,6 +54,9 @@ void start() {
 }
 
 void messages_to_stderr() {
+  console_output().put_error = [](const char* b, long n) {
+    std::fwrite(b, 1, static_cast<size_t>(n), stderr);
+  };
   app_services().show_interpreter_message = [](const char* text) {
     std::fputs(text, stderr);
     return 0;
