@@ -548,10 +548,12 @@ bool is_syntax_keyword(Cell* symbol) {
 Cell* syntax_keywords() { return keyword_list; }
 
 Cell* make_closure(Cell* code_pair, Cell* env) {
+  GC_BEGIN;
+  protect(code_pair);
+  protect(env);
   Cell* c = newcell(CellType::Closure);
   c->a.p = Pnil;
   c->d.p = Pnil;
-  GC_BEGIN;
   protect(c);
   c->d.p = cons(code_pair, env);
   return c;

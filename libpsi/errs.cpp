@@ -137,8 +137,9 @@ Cell* set_error_location(Cell* expression, Cell* instruction, Cell* frame) {
     expression = Pnil;
   Cell* place = Pfalse;
   Cell* context = load_context();
-  if (is_pair(context) && is_pair(context) && is_port(cdr(context)) && port_stream(cdr(context)))
-    place = car(context);  // the file name; line numbers are not tracked by stdio
+  if (is_pair(context) && is_port(cdr(context)) && port_stream(cdr(context)) &&
+      port_stream(cdr(context)) == loading_stream())
+    place = cons(car(context), make_fixnum(static_cast<int32_t>(loading_line())));
   protect(place);
   error_loc = list4(expression, place, instruction, frame);
   return error_loc;

@@ -15,6 +15,10 @@
 namespace {
 
 bool literal_readonly = false;
+
+// Lists and vectors nest through native recursion: bound it so that hostile
+// input is an error, not a stack overflow.
+constexpr int kMaxNesting = 4096;
 bool first_expression = false;
 
 bool is_whitespace(int c) { return c == 9 || c == 10 || c == 12 || c == 13 || c == 32; }
@@ -54,9 +58,13 @@ class Reader {
   Cell* quoted(Cell* symbol);
   Cell* atom(int first);
   Cell* token_datum(const std::string& token);
+  Cell* too_deep() {
+    return psi_error_obj("SYNTAX", "psi", "read", make_cstring("nesting too deep"));
+  }
 
   Cell* port_;
   int depth_ = 0;
+  int quote_depth_ = 0;
 };
 
 int Reader::skip_whitespace() {
@@ -77,7 +85,7 @@ Cell* Reader::datum() {
   int c = skip_whitespace();
   if (c < 0) return ENDF;
   if (c == '(' || c == '[') {
-    ++depth_;
+    if (++depth_ > kMaxNesting) return too_deep();
     return list(c == '(' ? ')' : ']');
   }
   if (c == ')' || c == ']') {
@@ -125,7 +133,7 @@ Cell* Reader::list(int) {
 }
 
 Cell* Reader::vector() {
-  ++depth_;
+  if (++depth_ > kMaxNesting) return too_deep();
   Cell* items = list(')');
   if (items == BAD) return BAD;
   return literal(list_to_vector(items));
@@ -209,7 +217,9 @@ Cell* Reader::character() {
 }
 
 Cell* Reader::quoted(Cell* symbol) {
+  if (++quote_depth_ > kMaxNesting) return too_deep();
   Cell* d = datum();
+  --quote_depth_;
   if (d == BAD) return BAD;
   if (d == ENDF || d == EOL) return psi_error("UNXPEOF", "psi", "rquote");
   return literal(cons(symbol, literal(cons(d, Pnil))));

@@ -25,6 +25,7 @@ int chunk_cache_size = 0;
 StreamGetc current_getc = std::fgetc;
 StreamUngetc current_ungetc = std::ungetc;
 FILE* load_stream = nullptr;
+long load_line = 1;
 
 signed char terminal_cache[20];  // 0 unknown, 1 terminal, -1 not
 
@@ -357,7 +358,9 @@ int port_getc(Cell* port) {
   if (is_console(port)) return -1;
   FILE* stream = port_stream(port);
   int c = current_getc(stream);
-  if (c == 26 && stream == load_stream) return -1;
+  if (stream != load_stream) return c;
+  if (c == 26) return -1;
+  if (c == '\n') ++load_line;
   return c;
 }
 
@@ -368,7 +371,9 @@ void port_ungetc(int c, Cell* port) {
     return;
   }
   if (is_console(port)) return;
-  current_ungetc(c, port_stream(port));
+  FILE* stream = port_stream(port);
+  if (stream == load_stream && c == '\n') --load_line;
+  current_ungetc(c, stream);
 }
 
 bool port_is_terminal(int descriptor) {
@@ -386,4 +391,6 @@ void set_stream_char_routines(StreamGetc get, StreamUngetc unget) {
 StreamGetc stream_getc_routine() { return current_getc; }
 StreamUngetc stream_ungetc_routine() { return current_ungetc; }
 void set_loading_stream(FILE* stream) { load_stream = stream; }
+long loading_line() { return load_line; }
+void set_loading_line(long line) { load_line = line; }
 FILE* loading_stream() { return load_stream; }

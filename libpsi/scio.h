@@ -48,6 +48,9 @@ StreamUngetc stream_ungetc_routine();
 // The stream `load` is reading: Ctrl-Z there ends the input.
 void set_loading_stream(FILE* stream);
 FILE* loading_stream();
+// The current line of the stream `load` is reading (counted from 1).
+long loading_line();
+void set_loading_line(long line);
 
 // Memory files.
 MemFile* mfile_new();

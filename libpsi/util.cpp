@@ -369,6 +369,7 @@ struct LoadState {
   StreamGetc saved_getc = nullptr;
   StreamUngetc saved_ungetc = nullptr;
   FILE* saved_loading = nullptr;
+  long saved_line = 1;
   Cell* saved_suppressed = nullptr;
   bool saved_readonly = false;
 };
@@ -441,7 +442,9 @@ Cell* psi_load(const char* file, bool noisy) {
   set_buffer(stream, st);
   load_ctx = cons(name, port);
   st.saved_loading = loading_stream();
+  st.saved_line = loading_line();
   set_loading_stream(stream);
+  set_loading_line(1);
   st.saved_getc = stream_getc_routine();
   st.saved_ungetc = stream_ungetc_routine();
   if (psicrypt_open(stream) != 0) {
@@ -470,6 +473,7 @@ Cell* psi_load(const char* file, bool noisy) {
     include_source_references = st.source_refs;
   }
   set_loading_stream(st.saved_loading);
+  set_loading_line(st.saved_line);
   port_close(port);
   load_ctx = st.saved_context;
   std::free(st.buffer);

@@ -43,6 +43,7 @@ TEST_F(LoadTest, LoadStopsAtTheFirstFailure) {
   std::string path = write_file("third.scm", "(define l-one 1)\n(define l-two 2)\n(car '())\n(define l-four 4)\n");
   EXPECT_EQ(psi_load(path.c_str(), false), BAD);
   EXPECT_EQ(psi_test::error_symbol(), "INVARGS");
+  EXPECT_EQ(psi_test::written(cadr(error_location())), "(\"" + path + "\" . 3)");
   EXPECT_EQ(eval("l-two"), "2");
   psi_test::SuppressHandler quiet;
   EXPECT_EQ(eval("l-four"), "BAD:UNBOUNDVAR");

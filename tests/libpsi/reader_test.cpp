@@ -63,6 +63,8 @@ TEST_F(ReaderTest, EveryErrorSymbol) {
       {"-2147483649", "BAD:BADNUMBER"},
   };
   for (const ReaderCase& c : cases) EXPECT_EQ(read(c.text), c.expected) << c.text;
+  EXPECT_EQ(read(std::string(100000, '(')), "BAD:SYNTAX");
+  EXPECT_EQ(read(std::string(100000, '\'') + "x"), "BAD:SYNTAX");
   EXPECT_EQ(read("#\\x100"), "BAD:BADNAME");
   EXPECT_EQ(written(current_error_report()), "(BADNAME \"psi\" \"rchar\" \"x100\")");
 }
