@@ -15,6 +15,16 @@ namespace {
 
 int budget = 19;
 
+// Nested lists and vectors print through native recursion: deeper than
+// this prints "..." instead of overflowing the stack.
+constexpr int kMaxPrintDepth = 10000;
+int print_depth = 0;
+
+struct DepthGuard {
+  DepthGuard() { ++print_depth; }
+  ~DepthGuard() { --print_depth; }
+};
+
 const char* const kTypeNames[] = {
     "empty-list", "pair",         "symbol",      "string",       "input-port",
     "output-port", "input-string", "output-string", "closure",    "primitive",
@@ -106,6 +116,11 @@ bool print_element(Cell* item, Cell* port, PrintMode mode, int index) {
 }
 
 void print_list(Cell* c, Cell* port, PrintMode mode) {
+  DepthGuard guard;
+  if (print_depth > kMaxPrintDepth) {
+    put("...", port);
+    return;
+  }
   bool bare = mode == PrintMode::Arguments;
   if (!bare) port_putc('(', port);
   int index = 0;
@@ -124,6 +139,11 @@ void print_list(Cell* c, Cell* port, PrintMode mode) {
 }
 
 void print_vector(Cell* c, Cell* port, PrintMode mode) {
+  DepthGuard guard;
+  if (print_depth > kMaxPrintDepth) {
+    put("...", port);
+    return;
+  }
   put("#(", port);
   for (intptr_t i = 0; i < vector_count(c); ++i) {
     if (i) port_putc(' ', port);

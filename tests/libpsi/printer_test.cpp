@@ -119,3 +119,17 @@ TEST_F(PrinterTest, ProperListCheckLeavesNoMarks) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PrinterTest, DeepNestingPrintsWithoutOverflow) {
+  std::string text = psi_test::eval(
+      "(let loop ((i 0) (x '())) (if (= i 50000) (length (list x)) (loop (+ i 1) (list x))))");
+  EXPECT_EQ(text, "1");
+  psi_test::run("(define deep (let loop ((i 0) (x '())) (if (= i 50000) x (loop (+ i 1) (list x)))))");
+  std::string printed = psi_test::eval("deep");
+  EXPECT_EQ(printed.substr(0, 3), "(((");
+  EXPECT_NE(printed.find("..."), std::string::npos);
+}
+
+}  // namespace

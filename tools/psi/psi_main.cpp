@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "libnvlocal/app_services.h"
 #include "libpsi/builtin_modules.h"
 #include "libpsi/comp.h"
 #include "libpsi/cons.h"
@@ -38,6 +39,14 @@ std::string program_folder() {
   return slash == std::string::npos ? "." : p.substr(0, slash);
 }
 
+// Error reports go to standard error after what the scripts wrote so far.
+int show_message(const char* text) {
+  std::fflush(stdout);
+  std::fputs(text, stderr);
+  std::fflush(stderr);
+  return 0;
+}
+
 bool readable(const std::string& file) { return access(file.c_str(), R_OK) == 0; }
 
 std::string find_library() {
@@ -57,6 +66,7 @@ int interactive() {
   gc_protect_root(port);
   int status = 0;
   for (;;) {
+    gc_prot_reset();  // nothing may stay protected between expressions
     Cell* datum = psi_read(port);
     if (datum == ENDF) break;
     GC_BEGIN;
@@ -79,6 +89,7 @@ int interactive() {
 
 int main(int argc, char** argv) {
   set_program_name(argv[0]);
+  app_services().show_interpreter_message = show_message;
   psi_init();
   install_module_tree(&io_module);
   std::string library = find_library();
@@ -87,7 +98,9 @@ int main(int argc, char** argv) {
   int status = 0;
   if (argc < 2) status = interactive();
   for (int i = 1; i < argc && !quit_flag; ++i) {
-    if (psi_load(argv[i], false) != BAD) continue;
+    Cell* result = psi_load(argv[i], false);
+    gc_prot_reset();
+    if (result != BAD) continue;
     run_default_error_handler();
     status = 1;
   }
