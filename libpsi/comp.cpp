@@ -602,14 +602,22 @@ Cell* expand_macro(Cell* form) {
   }
   c = make_code(Op::Frame, code_halt, c);
   protect(c);
-  Cell* saved_suppressed = suppressed_error_handler;
-  protect(saved_suppressed);
-  int saved_trace = global_trace;
-  suppressed_error_handler = current_error_handler;
-  if (!(global_trace & 0x01)) global_trace = 0;
-  Cell* result = eval_code(c);
-  global_trace = saved_trace;
-  suppressed_error_handler = saved_suppressed;
+  Cell* result;
+  {
+    // Restored also when a failure unwinds through the expansion.
+    struct Restore {
+      Cell* suppressed = suppressed_error_handler;
+      int trace = global_trace;
+      ~Restore() {
+        suppressed_error_handler = suppressed;
+        global_trace = trace;
+      }
+    } restore;
+    protect(restore.suppressed);
+    suppressed_error_handler = current_error_handler;
+    if (!(global_trace & 0x01)) global_trace = 0;
+    result = eval_code(c);
+  }
   if (result == BAD) {
     clear_error_location();
     set_error_location(form, code_bad, Pnil);

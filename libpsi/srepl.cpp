@@ -17,6 +17,14 @@ int srepl(const char* text, bool print_results) {
   if (port == Pnil) return 0;
   Cell* saved = protect_chain_head();
   protect_chain_push(port);
+  struct Release {
+    Cell* port;
+    Cell* saved;
+    ~Release() {
+      port_close(port);
+      gc_end_prot(saved);
+    }
+  } release{port, saved};
   Cell* head = protect_chain_head();
   int answer = 1;
   for (;;) {
@@ -44,8 +52,6 @@ int srepl(const char* text, bool print_results) {
       port_flush(user_output_port);
     }
   }
-  port_close(port);
-  gc_end_prot(saved);
   return answer;
 }
 

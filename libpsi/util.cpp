@@ -263,13 +263,14 @@ Cell* apply_procedure(Cell* procedure, Cell* arguments) {
 }
 
 Cell* apply_procedure_guarded(Cell* procedure, Cell* arguments) {
-  Cell* saved = suppressed_error_handler;
+  struct Restore {
+    Cell* saved = suppressed_error_handler;
+    ~Restore() { suppressed_error_handler = saved; }
+  } restore;
   GC_BEGIN;
-  protect(saved);
+  protect(restore.saved);
   suppressed_error_handler = current_error_handler;
-  Cell* result = apply_procedure(procedure, arguments);
-  suppressed_error_handler = saved;
-  return result;
+  return apply_procedure(procedure, arguments);
 }
 
 int apply_predicate(Cell* procedure, Cell* arguments) {
@@ -421,6 +422,30 @@ Cell* load_loop(Cell* port, bool noisy) {
 
 }  // namespace
 
+// Restores what a load changed, also when a failure unwinds through it.
+struct LoadRestore {
+  LoadState& st;
+  Cell* port;
+  FILE* stream;
+  Cell* chain;
+  ~LoadRestore() {
+    set_literal_readonly(st.saved_readonly);
+    suppressed_error_handler = st.saved_suppressed;
+    set_stream_char_routines(st.saved_getc, st.saved_ungetc);
+    if (st.enciphered) {
+      psicrypt_close(stream);
+      include_source_code = st.source_code;
+      include_source_references = st.source_refs;
+    }
+    set_loading_stream(st.saved_loading);
+    set_loading_line(st.saved_line);
+    port_close(port);
+    load_ctx = st.saved_context;
+    std::free(st.buffer);
+    gc_end_prot(chain);
+  }
+};
+
 Cell* psi_load(const char* file, bool noisy) {
   io_buffer_size();
   LoadState st;
@@ -443,10 +468,14 @@ Cell* psi_load(const char* file, bool noisy) {
   load_ctx = cons(name, port);
   st.saved_loading = loading_stream();
   st.saved_line = loading_line();
-  set_loading_stream(stream);
-  set_loading_line(1);
   st.saved_getc = stream_getc_routine();
   st.saved_ungetc = stream_ungetc_routine();
+  st.saved_suppressed = suppressed_error_handler;
+  protect_chain_push(st.saved_suppressed);
+  st.saved_readonly = set_literal_readonly(true);
+  LoadRestore restore{st, port, stream, chain};
+  set_loading_stream(stream);
+  set_loading_line(1);
   if (psicrypt_open(stream) != 0) {
     st.enciphered = true;
     st.source_code = include_source_code;
@@ -457,26 +486,6 @@ Cell* psi_load(const char* file, bool noisy) {
   }
   set_first_expression();
   abort_flag = false;
-  st.saved_suppressed = suppressed_error_handler;
-  protect_chain_push(st.saved_suppressed);
   suppressed_error_handler = current_error_handler;
-  st.saved_readonly = set_literal_readonly(true);
-
-  Cell* answer = load_loop(port, noisy);
-
-  set_literal_readonly(st.saved_readonly);
-  suppressed_error_handler = st.saved_suppressed;
-  set_stream_char_routines(st.saved_getc, st.saved_ungetc);
-  if (st.enciphered) {
-    psicrypt_close(stream);
-    include_source_code = st.source_code;
-    include_source_references = st.source_refs;
-  }
-  set_loading_stream(st.saved_loading);
-  set_loading_line(st.saved_line);
-  port_close(port);
-  load_ctx = st.saved_context;
-  std::free(st.buffer);
-  gc_end_prot(chain);
-  return answer;
+  return load_loop(port, noisy);
 }

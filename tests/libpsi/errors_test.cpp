@@ -2,6 +2,7 @@
 // services the foundation reaches the interpreter through.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 
 #include "libnvlocal/app_fail.h"
@@ -147,6 +148,27 @@ TEST_F(ErrorsTest, OtherFailuresPassThroughTheEvaluator) {
               });
   EXPECT_TRUE(handled);
   EXPECT_EQ(eval("(+ 1 2)"), "3");
+}
+
+TEST_F(ErrorsTest, FailurePassingThroughLoadRestoresItsState) {
+  install_module(&kTestModule);
+  std::string path = psi_test::path_for("cancel.scm");
+  std::FILE* f = std::fopen(path.c_str(), "w");
+  std::fputs("(define before-cancel 1)\n(raise-cancel)\n", f);
+  std::fclose(f);
+  Cell* suppressed = suppressed_error_handler;
+  bool handled = false;
+  catch_frame([&] { psi_load(path.c_str(), false); },
+              [&] {
+                handled = true;
+                set_pending_failure(nullptr);
+              });
+  std::remove(path.c_str());
+  EXPECT_TRUE(handled);
+  EXPECT_EQ(suppressed_error_handler, suppressed);
+  EXPECT_EQ(load_context(), Pnil);
+  EXPECT_EQ(eval("before-cancel"), "1");
+  EXPECT_EQ(psi_selftest(), 0);
 }
 
 TEST_F(ErrorsTest, FatalMessagesAreBoundedAndEndInOneNewline) {
