@@ -49,6 +49,13 @@ Cell* code(Op op, Cell* operand, Cell* next) {
 
 bool is_return(Cell* next) { return is_op(next, Op::Return); }
 
+// (file name . line) of the file being loaded, or #f.
+Cell* source_place() {
+  Cell* context = load_context();
+  if (!is_pair(context) || !is_port(cdr(context)) || !port_stream(cdr(context))) return Pfalse;
+  return cons(car(context), make_fixnum(static_cast<int32_t>(loading_line())));
+}
+
 struct Address {
   int depth;
   int index;
@@ -213,6 +220,7 @@ Cell* Compiler::define_form(Cell* x, Cell* env, Cell* next) {
   Address a;
   if (lookup(name, env, a) && a.depth == 0) {
     store = code(Op::SetLex, address_cell(a), next);
+    if (include_source_references) store = code(Op::DefineName, name, store);
   } else if (env == toplevel_env) {
     store = code(Op::Define, name, next);
   } else {
@@ -385,8 +393,15 @@ Cell* Compiler::lambda_form(Cell* x, Cell* env, Cell* next, Cell* name) {
   }
   Cell* operand = cons(body, count_cell);
   protect(operand);
-  if (include_source_references && name && name != Pnil) next = code(Op::ClosureName, name, next);
-  return code(Op::Close, operand, next);
+  if (include_source_references && name && name != Pnil) {
+    if (is_op(next, Op::DefineName)) next = cdr(next);
+    next = code(Op::ClosureName, name, next);
+  }
+  Cell* close = code(Op::Close, operand, next);
+  Cell* place = include_source_references ? source_place() : Pfalse;
+  if (place == Pfalse) return close;
+  protect(close);
+  return code(Op::SrcRef, place, close);
 }
 
 Cell* Compiler::callcc_form(Cell* x, Cell* env, Cell* next) {

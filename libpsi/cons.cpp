@@ -10,6 +10,7 @@
 #include "libpsi/errs.h"
 #include "libpsi/gcprot.h"
 #include "libpsi/glob.h"
+#include "libpsi/print.h"
 #include "libpsi/scio.h"
 
 namespace {
@@ -886,6 +887,72 @@ void print_statistics(Cell* port) {
   }
   std::snprintf(line, sizeof line, "%ld collections.\n", ncollections);
   out(line);
+}
+
+Cell* object_list() {
+  GcBracket bracket;
+  Cell* list = Pnil;
+  for (Segment* s = segments; s; s = s->prev)
+    for (Cell& c : s->cells)
+      if (is(&c, CellType::Object)) {
+        list = cons(&c, list);
+        protect(list);
+      }
+  return list;
+}
+
+namespace {
+void dump_field(Cell* f, const Cell* self, Cell* port) {
+  char buf[48];
+  if (!f) {
+    port_puts("  NULL  ", port);
+  } else if (f == Pnil) {
+    port_puts("  Pnil   ", port);
+  } else if (f == BAD) {
+    port_puts("  BAD   ", port);
+  } else if (f == EOL) {
+    port_puts("  EOL   ", port);
+  } else if (f == NON) {
+    port_puts("  NON   ", port);
+  } else if (f == ENDF) {
+    port_puts("  ENDF  ", port);
+  } else if (is_preallocated(f) && is_fixnum(f)) {
+    std::snprintf(buf, sizeof buf, " fixnum: %8d ", fixnum_value(f));
+    port_puts(buf, port);
+  } else if (is_preallocated(f)) {
+    std::snprintf(buf, sizeof buf, " char: %c ", char_code(f));
+    port_puts(buf, port);
+  } else if (!is_heap_cell(f)) {
+    std::snprintf(buf, sizeof buf, "?%p  ", static_cast<void*>(f));
+    port_puts(buf, port);
+  } else if (f == self - 1) {
+    port_puts(" [prev] ", port);
+  } else {
+    std::snprintf(buf, sizeof buf, "%p   ", static_cast<void*>(f));
+    port_puts(buf, port);
+  }
+}
+}  // namespace
+
+void dump_heap(Cell* port) {
+  char buf[64];
+  for (Segment* s = segments; s; s = s->prev) {
+    std::snprintf(buf, sizeof buf, "%p: segment_start\n", static_cast<void*>(s));
+    port_puts(buf, port);
+    for (Cell& c : s->cells) {
+      if (c.type >= 160) continue;
+      std::snprintf(buf, sizeof buf, "%p: %-16s ", static_cast<void*>(&c), type_name(c.type));
+      port_puts(buf, port);
+      if (c.type < 128 && !is_pair(&c)) {
+        port_puts("[opaque]\n", port);
+        continue;
+      }
+      bool operand_cell = !(is_op(&c, Op::Prim) || is_op(&c, Op::FPrim));
+      dump_field(operand_cell ? c.a.p : nullptr, &c, port);
+      dump_field(c.d.p, &c, port);
+      port_putc('\n', port);
+    }
+  }
 }
 
 void clear_reached_flags() {

@@ -121,6 +121,10 @@ Cell* gc_statistics();
 Cell* type_census();
 void print_statistics(Cell* port);
 void clear_reached_flags();
+// Every object cell in the segments.
+Cell* object_list();
+// One line per cell of every segment (development tool).
+void dump_heap(Cell* port);
 // Builds the distinguished cells and the first segments (start-up only).
 void init_cell_memory();
 // The preallocated tables, for identity checks.

@@ -57,6 +57,30 @@ TEST_F(LoadTest, LoadedLiteralsAreReadOnly) {
   EXPECT_EQ(eval("ro-list"), "(1 2)");
 }
 
+TEST_F(LoadTest, SourceReferencesNameInternalClosures) {
+  std::string path = write_file("refs.scm",
+                                "(include-source-references #t)\n"
+                                "(define (outer-ref) (define (helper) 1) helper)\n"
+                                "(include-source-references #f)\n"
+                                "(define (outer-plain) (define (helper) 1) helper)\n");
+  EXPECT_NE(psi_load(path.c_str(), false), BAD);
+  EXPECT_EQ(eval("(outer-ref)"), "#<procedure helper>");
+  EXPECT_EQ(eval("(outer-plain)"), "#<procedure>");
+}
+
+TEST_F(LoadTest, HeapDumpListsCells) {
+  Cell* port = mopen("", 0, CellType::OutputString);
+  GC_BEGIN;
+  protect(port);
+  dump_heap(port);
+  char* text = mfile_to_string(port_mfile(port));
+  std::string dump(text);
+  std::free(text);
+  EXPECT_NE(dump.find("segment_start"), std::string::npos);
+  EXPECT_NE(dump.find("pair"), std::string::npos);
+  EXPECT_NE(dump.find("[opaque]"), std::string::npos);
+}
+
 TEST_F(LoadTest, ControlZEndsTheFile) {
   std::string path = write_file("ctrlz.scm", std::string("(define before-z 1)\n\x1A(define after-z 2)\n"));
   EXPECT_NE(psi_load(path.c_str(), false), BAD);
