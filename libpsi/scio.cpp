@@ -282,14 +282,19 @@ Cell* port_open(Cell* name, const char* mode, Cell* reuse) {
 }
 
 Cell* mopen(const char* text, long length, CellType type) {
-  if (type == CellType::InputString && !text) psi_fatal("internal error: %s", "mopen input str missing");
+  if (type == CellType::InputString && !text)
+    psi_fatal("internal error: %s", "mopen input str missing");
+  // The cell first: its bytes count as string space only once they are
+  // reachable from it.
+  Cell* port = port_make(nullptr, nullptr, type);
   MemFile* m = mfile_new();
   if (!m) return Pnil;
+  port->d.v = m;
   if (type == CellType::InputString) {
     mfile_write(m, text, length);
     mfile_rewind(m);
   }
-  return port_make(nullptr, m, type);
+  return port;
 }
 
 int port_close(Cell* port) {

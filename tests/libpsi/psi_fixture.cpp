@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "libnvlocal/app_services.h"
@@ -51,6 +52,8 @@ void start() {
   install_module_tree(&io_module);
   std::string library = std::string(QV_SOURCE_DIR) + "/data/scripts/psilib.scm";
   load_standard_library(library.c_str());
+  // PSI_SELFTEST=2 runs every test collecting at each allocation.
+  if (const char* level = std::getenv("PSI_SELFTEST")) selftest_level = std::atoi(level);
 }
 
 void messages_to_stderr() {
