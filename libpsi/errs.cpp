@@ -191,12 +191,14 @@ Cell* report_current_error(Cell* report) {
 
 void run_default_error_handler() {
   Cell* handler = symbol_value(sym.s_default_error_handler);
-  current_error_handler = handler;
   suppressed_error_handler = Pnil;
   if (is_procedure(handler)) {
+    current_error_handler = handler;
     eval_code(code_bad);
     return;
   }
+  // Without a default handler the current one stays: installing the
+  // unbound marker would leave later errors unreported.
   report_current_error(current_error_report());
 }
 

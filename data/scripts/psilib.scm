@@ -5,6 +5,9 @@
 ;;; as a macro.  A macro's expander receives the unevaluated argument forms
 ;;; and answers the form that replaces the call.
 
+;; The handler native code runs after a failed load or evaluation.
+(define default-error-handler *initial-error-handler*)
+
 ;; map comes first: the expanders below use it, and it needs only the
 ;; core forms.
 (define (map f list . lists)

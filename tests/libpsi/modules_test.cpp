@@ -107,7 +107,8 @@ TEST_F(ModulesTest, DefaultErrorHandlerFromNativeCode) {
   run_default_error_handler();
   EXPECT_EQ(eval("seen-report"), "(NATIVEERR \"native\" \"caller\" 2)");
   EXPECT_EQ(psi_test::messages(), "");
-  srepl_quiet("(error-handler *initial-error-handler*)");
+  srepl_quiet("(error-handler *initial-error-handler*)"
+              "(define default-error-handler *initial-error-handler*)");
 }
 
 TEST_F(ModulesTest, ReservationsAndSelfTest) {
