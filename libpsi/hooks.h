@@ -12,6 +12,9 @@
 
 #include "libpsi/cell.h"
 
+// What the reader collected of a number.  The parts are clamped to 32 bits;
+// `text` is exact, and the floating-point type must build its value from it
+// (integer literals too large for a fixnum arrive here).
 struct NumberText {
   const char* text;   // the number's text after any prefix
   int32_t integer;    // signed integer part (or numerator)

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "libpsi/builtin_modules.h"
 #include "libpsi/cons.h"
@@ -29,28 +31,36 @@ bool eqv(Cell* a, Cell* b) {
   return false;
 }
 
+bool equal_atoms(Cell* a, Cell* b) {
+  if (is_string_like(a) && is_string_like(b))
+    return string_length(a) == string_length(b) &&
+           std::memcmp(string_bytes(a), string_bytes(b), string_length(a)) == 0;
+  if (a->type != b->type) return false;
+  return eqv(a, b);
+}
+
+// Structural equality over an explicit work list, so deeply nested data
+// never deepens the native stack.
 bool equal(Cell* a, Cell* b) {
-  for (;;) {
-    if (a == b) return true;
-    bool strings = is_string_like(a) && is_string_like(b);
-    if (a->type != b->type && !strings) return false;
-    if (strings)
-      return string_length(a) == string_length(b) &&
-             std::memcmp(string_bytes(a), string_bytes(b), string_length(a)) == 0;
-    if (is_pair(a)) {
-      if (!equal(car(a), car(b))) return false;
-      a = cdr(a);
-      b = cdr(b);
+  std::vector<std::pair<Cell*, Cell*>> work{{a, b}};
+  while (!work.empty()) {
+    auto [x, y] = work.back();
+    work.pop_back();
+    if (x == y) continue;
+    if (is_pair(x) && is_pair(y)) {
+      work.push_back({cdr(x), cdr(y)});
+      work.push_back({car(x), car(y)});
       continue;
     }
-    if (is(a, CellType::Vector)) {
-      if (vector_count(a) != vector_count(b)) return false;
-      for (intptr_t i = vector_count(a); i > 0; --i)
-        if (!equal(vector_items(a)[i - 1], vector_items(b)[i - 1])) return false;
-      return true;
+    if (is(x, CellType::Vector) && is(y, CellType::Vector)) {
+      if (vector_count(x) != vector_count(y)) return false;
+      for (intptr_t i = 0; i < vector_count(x); ++i)
+        work.push_back({vector_items(x)[i], vector_items(y)[i]});
+      continue;
     }
-    return eqv(a, b);
+    if (!equal_atoms(x, y)) return false;
   }
+  return true;
 }
 
 Cell* p_boolean_p(Cell* a) { return boolean(is(arg1(a), CellType::Boolean)); }

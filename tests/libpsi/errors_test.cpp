@@ -65,6 +65,16 @@ TEST_F(ErrorsTest, RecordedThroughApplicationServices) {
   EXPECT_EQ(written(current_error_report()), "(AppFailKind \"KW\" \"Could not do it.\")");
 }
 
+TEST_F(ErrorsTest, ApplicationFailureReportReachesTheScriptHandler) {
+  AppFail failure(AppFail::Application);
+  failure.report(true);
+  EXPECT_NE(psi_test::messages().find("Scheme error:\n Error type: AppFailKind\n Module: KW\n"),
+            std::string::npos);
+  psi_test::clear_output();
+  script_error_failure().report(false);
+  EXPECT_NE(psi_test::messages().find("Scheme error:"), std::string::npos);
+}
+
 TEST_F(ErrorsTest, InitialHandlerReportsAndTheCallAnswersUnspecified) {
   EXPECT_EQ(srepl("(define ex1 1) (car '()) (define ey2 2)", false), 1);
   EXPECT_NE(psi_test::messages().find("Scheme error:\n Error type: INVARGS\n"

@@ -63,6 +63,16 @@ TEST_F(EvalTest, CoreForms) {
   for (const EvalCase& c : cases) EXPECT_EQ(eval(c.text), c.expected) << c.text;
 }
 
+TEST_F(EvalTest, DeepDataAndDeepRecursion) {
+  // Non-tail recursion lives in heap frames; deep data compares without
+  // native recursion.
+  EXPECT_EQ(eval("(begin (define (count-up n) (if (= n 0) 0 (+ 1 (count-up (- n 1))))) (count-up 200000))"),
+            "200000");
+  EXPECT_EQ(eval("(let ((nest (lambda (n) (let loop ((i 0) (x '())) (if (= i n) x (loop (+ i 1) (list x)))))))"
+                 " (equal? (nest 100000) (nest 100000)))"),
+            "#t");
+}
+
 TEST_F(EvalTest, CompileErrors) {
   psi_test::SuppressHandler quiet;
   const EvalCase cases[] = {
