@@ -12,6 +12,7 @@
 #include "libpsi/glob.h"
 #include "libpsi/print.h"
 #include "libpsi/scio.h"
+#include "libpsi/util.h"
 
 namespace {
 
@@ -38,6 +39,8 @@ long vector_ratio = 2;
 long reserved = 0;
 long reserve_start_free = 0;
 bool in_collection = false;
+bool timing = false;
+long collection_ms = 0;
 CollectorHook collector_hook = nullptr;
 
 // Frames.
@@ -343,8 +346,13 @@ void run_collection(long count, Cell* const* items) {
   if (collector_hook) collector_hook(1);
   if (selftest_level > 0) psi_selftest();
   in_collection = true;
+  auto start = std::chrono::steady_clock::now();
   for (long i = 0; i < count; ++i) mark(items[i]);
   collection_proper();
+  if (timing)
+    collection_ms += static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                           std::chrono::steady_clock::now() - start)
+                                           .count());
   in_collection = false;
   if (collector_hook) collector_hook(0);
 }
@@ -387,6 +395,12 @@ long free_cell_count() { return free_count; }
 long segment_count() { return nsegments; }
 long collection_count() { return ncollections; }
 bool collecting() { return in_collection; }
+bool set_collection_timing(bool on) {
+  bool old = timing;
+  timing = on;
+  return old;
+}
+bool is_free_list_head(const Cell* c) { return c == free_head; }
 bool reservation_active() { return reserved != 0; }
 
 void init_cell_memory() {
@@ -750,6 +764,11 @@ void alien_destroy_item(Cell* c) {
   if (t.destroy) t.destroy(c);
 }
 
+void alien_relocate_item(Cell* c) {
+  AlienType& t = alien_entry(static_cast<int>(c->a.i), "alien_relocate_item");
+  if (t.relocate) t.relocate(c);
+}
+
 void alien_mark_item(Cell* c) {
   AlienType& t = alien_entry(static_cast<int>(c->a.i), "alien_mark_item");
   if (t.mark) t.mark(c);
@@ -885,7 +904,12 @@ void print_statistics(Cell* port) {
                   frames, frames_allocated, frames_reused * 100 / frames, frames - frames_released);
     out(line);
   }
-  std::snprintf(line, sizeof line, "%ld collections.\n", ncollections);
+  if (timing)
+    std::snprintf(line, sizeof line, "%ld collections. (%ldms.)\n", ncollections, collection_ms);
+  else
+    std::snprintf(line, sizeof line, "%ld collections.\n", ncollections);
+  out(line);
+  std::snprintf(line, sizeof line, "almost worthless atoms: %ld.\n", unbound_interned_symbols());
   out(line);
 }
 

@@ -79,6 +79,7 @@ int new_alien_type(AlienMake make, AlienDestroy destroy, AlienRelocate relocate,
 Cell* newalien(int type, void* pointer, Cell* reuse = nullptr);
 void alien_destroy_item(Cell* cell);
 void alien_mark_item(Cell* cell);
+void alien_relocate_item(Cell* cell);
 int alien_print_item(Cell* cell, Cell* port, int mode);
 const char* alien_type_name(int type);
 
@@ -116,6 +117,9 @@ long free_cell_count();
 long segment_count();
 long collection_count();
 bool collecting();
+// Sums the milliseconds spent collecting (shown by print_statistics).
+bool set_collection_timing(bool on);
+bool is_free_list_head(const Cell* c);
 bool reservation_active();
 Cell* gc_statistics();
 Cell* type_census();

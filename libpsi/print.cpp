@@ -353,7 +353,7 @@ void print_cell(Cell* c, Cell* port, PrintMode mode) {
       put("#<object>", port);
       return;
     case CellType::Free:
-      put("#<FREELIST PAIR>", port);
+      put(is_free_list_head(c) ? "#<FREELIST HEAD>)" : "#<FREELIST PAIR>", port);
       return;
     case CellType::Bignum:
     case CellType::Ratnum:

@@ -197,6 +197,18 @@ TEST_F(EvalTest, MacrosExpandAtCompileTime) {
   EXPECT_EQ(eval("(at-least-one)"), "BAD:ARGSMISSING");
 }
 
+TEST_F(EvalTest, CallAndReturnTrace) {
+  run("(define (trace-sq x) (* x x))");
+  psi_test::clear_output();
+  EXPECT_EQ(eval("(begin (set-global-trace! 24) (trace-sq 3))"), "9");
+  eval("(set-global-trace! 0)");
+  const std::string& m = psi_test::messages();
+  EXPECT_NE(m.find("[(trace-sq 3)\n"), std::string::npos) << m;
+  EXPECT_NE(m.find("[(* 3 3)\n"), std::string::npos) << m;
+  EXPECT_NE(m.find("] * => 9\n"), std::string::npos) << m;
+  EXPECT_EQ(m.find("] set-global-trace!"), std::string::npos) << m;
+}
+
 TEST_F(EvalTest, AfterShutdownEvaluationIsRefused) {
   EXPECT_EXIT(
       {
