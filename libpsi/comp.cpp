@@ -49,6 +49,14 @@ Cell* code(Op op, Cell* operand, Cell* next) {
 
 bool is_return(Cell* next) { return is_op(next, Op::Return); }
 
+// With include-source-code, code is preceded by the expression it came from.
+Cell* with_source(Cell* source, Cell* c) {
+  if (!include_source_code || source == Pfalse || !source) return c;
+  GC_BEGIN;
+  protect(c);
+  return code(Op::Source, source, c);
+}
+
 // (file name . line) of the file being loaded, or #f.
 Cell* source_place() {
   Cell* context = load_context();
@@ -153,8 +161,9 @@ Cell* Compiler::atom(Cell* x, Cell* source, Cell* env, Cell* next) {
   if (is(x, CellType::Vector)) fail("NULLAPP", "", x, source);
   if (!is_symbol(x)) return constant(x, next);
   Address a;
-  if (lookup(x, env, a)) return simple(Op::Refer, Op::ReferArg, address_cell(a), next);
-  return simple(Op::Access, Op::AccessArg, x, next);
+  Cell* c = lookup(x, env, a) ? simple(Op::Refer, Op::ReferArg, address_cell(a), next)
+                              : simple(Op::Access, Op::AccessArg, x, next);
+  return with_source(source, c);
 }
 
 Cell* Compiler::pair(Cell* x, Cell* env, Cell* next, Cell* name) {
@@ -226,7 +235,8 @@ Cell* Compiler::define_form(Cell* x, Cell* env, Cell* next) {
   } else {
     fail("DEFINESEQ", "define", name, x);
   }
-  return compile(value, x, env, store, name);
+  protect(store);
+  return with_source(x, compile(value, x, env, store, name));
 }
 
 Cell* Compiler::begin_form(Cell* x, Cell* env, Cell* next) {
@@ -389,7 +399,7 @@ Cell* Compiler::lambda_form(Cell* x, Cell* env, Cell* next, Cell* name) {
   Cell* count_cell = make_fixnum(count);
   if (next == code_apply) {
     ++counters.closure_opts;
-    return code(Op::OpenApp, count_cell, body);
+    return with_source(x, code(Op::OpenApp, count_cell, body));
   }
   Cell* operand = cons(body, count_cell);
   protect(operand);
@@ -397,7 +407,7 @@ Cell* Compiler::lambda_form(Cell* x, Cell* env, Cell* next, Cell* name) {
     if (is_op(next, Op::DefineName)) next = cdr(next);
     next = code(Op::ClosureName, name, next);
   }
-  Cell* close = code(Op::Close, operand, next);
+  Cell* close = with_source(x, code(Op::Close, operand, next));
   Cell* place = include_source_references ? source_place() : Pfalse;
   if (place == Pfalse) return close;
   protect(close);
@@ -483,10 +493,8 @@ Cell* Compiler::application(Cell* x, Cell* env, Cell* next) {
   }
   Cell* op_code = compile(head, x, env, code_apply, Pnil);
   protect(op_code);
-  if (include_source_code) {
-    op_code = code(Op::Source, x, op_code);
-    protect(op_code);
-  }
+  op_code = with_source(x, op_code);
+  protect(op_code);
   body = arguments(cdr(x), env, op_code, x);
   if (is_return(next)) return body;
   protect(body);

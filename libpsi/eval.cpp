@@ -559,6 +559,7 @@ Cell* eval_code(Cell* code) {
   abort_flag = false;
   ++depth;
   long level = depth == 1 ? 0 : ++serial;
+  if (depth == 1) source_register = Pnil;  // no stale location from an earlier run
   EvalExit exit{R, gc_stack_position(), protect_chain_head()};
   CatchFrame* outer = current_catch_frame();
   Machine machine{R, level};

@@ -197,6 +197,16 @@ TEST_F(EvalTest, MacrosExpandAtCompileTime) {
   EXPECT_EQ(eval("(at-least-one)"), "BAD:ARGSMISSING");
 }
 
+TEST_F(EvalTest, SourceCodeGivesErrorLocations) {
+  psi_test::SuppressHandler quiet;
+  run("(include-source-code #t) (define (src-fails x) (car x)) (include-source-code #f)");
+  EXPECT_EQ(eval("(src-fails 5)"), "BAD:INVARGS");
+  EXPECT_EQ(psi_test::written(car(error_location())), "(car x)");
+  run("(define (plain-fails x) (car x))");
+  EXPECT_EQ(eval("(plain-fails 5)"), "BAD:INVARGS");
+  EXPECT_NE(psi_test::written(car(error_location())), "(car x)");
+}
+
 TEST_F(EvalTest, CallAndReturnTrace) {
   run("(define (trace-sq x) (* x x))");
   psi_test::clear_output();
