@@ -176,6 +176,33 @@ TEST_F(CellsTest, StatisticsListHasElevenFixnums) {
   EXPECT_EQ(fixnum_value(car(cddr(cdr(stats)))), kCellsPerSegment);
 }
 
+int destroyed = 0;
+void count_destroy(Cell*) { ++destroyed; }
+void* wrap_pointer(void* p, Cell*) { return static_cast<char*>(p) + 1; }
+
+TEST_F(CellsTest, AlienCellsCallTheirTypesCallbacks) {
+  int type = new_alien_type(wrap_pointer, count_destroy, nullptr, nullptr, nullptr, "widget");
+  EXPECT_GE(type, 1);
+  char buffer[4];
+  Cell* alien = newalien(type, buffer);
+  EXPECT_EQ(alien->d.v, buffer + 1);
+  EXPECT_STREQ(alien_type_name(type), "widget");
+  EXPECT_EQ(psi_test::displayed(alien), "#<widget>");
+  destroyed = 0;
+  collect_garbage();
+  EXPECT_EQ(destroyed, 1);
+}
+
+TEST_F(CellsTest, TypeCensusCountsEveryType) {
+  collect_garbage();
+  GC_BEGIN;
+  Cell* census = type_census();
+  protect(census);
+  EXPECT_EQ(vector_count(census), 160);
+  EXPECT_GT(fixnum_value(vector_items(census)[static_cast<int>(CellType::Symbol)]), 100);
+  EXPECT_EQ(fixnum_value(vector_items(census)[static_cast<int>(CellType::Unspecified)]), 1);
+}
+
 TEST_F(CellsTest, OverusedReservationIsFatal) {
   EXPECT_EXIT(
       {
