@@ -117,6 +117,3 @@
   *unspecified*)
 
 (define (call-with-current-continuation f) (call/cc f))
-
-(define (list-tail l k) (if (= k 0) l (list-tail (cdr l) (- k 1))))
-(define (list-ref l k) (car (list-tail l k)))
