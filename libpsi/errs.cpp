@@ -26,7 +26,6 @@ Cell* error_pair = nullptr;  // (previous-report . current-report)
 Cell* error_loc = nullptr;
 Cell* s_baderr = nullptr;
 Cell* s_do_error = nullptr;
-FatalExit fatal_exit = nullptr;
 char fatal_buffer[240];
 
 Cell* make_report(const char* symbol, const char* module, const char* primitive, Cell* object,
@@ -236,22 +235,10 @@ const char* compose_fatal_message(const char* format, const char* argument) {
   return fatal_buffer;
 }
 
-FatalExit set_fatal_exit(FatalExit handler) {
-  FatalExit old = fatal_exit;
-  fatal_exit = handler;
-  return old;
-}
-
 void psi_fatal(const char* format, const char* argument) {
   errno = 0;
   const char* message = compose_fatal_message(format, argument);
-  InterpState was = interp_state;
   interp_state = InterpState::Damaged;
-  if (fatal_exit) {
-    fatal_exit(message);  // tests: may throw to leave
-    interp_state = was;
-    std::abort();
-  }
   show_interpreter_message(message);
   psi_shutdown();
   std::exit(1);

@@ -51,9 +51,6 @@ extern Cell* suppressed_error_handler;
 // Ends the program: "program: " + the format filled with `argument`.
 [[noreturn]] void psi_fatal(const char* format, const char* argument);
 
-// Replaceable for tests: what psi_fatal calls instead of exiting.
-using FatalExit = void (*)(const char* message);
-FatalExit set_fatal_exit(FatalExit handler);
 // Composes the fatal text into the 240-byte buffer; exposed for tests.
 const char* compose_fatal_message(const char* format, const char* argument);
 
