@@ -186,3 +186,9 @@ bool ObjectStream::readHeader(const char* file_type, char* release_out, short* v
   std::strcpy(name_out, name);
   return true;
 }
+
+void raise_damaged_data(ObjectStream& stream) {
+  static_file_format_error().refill(FileError::Read, stream.displayName(),
+                                    FileFormatError::WrongTypeOfFile, "", "");
+  raise_failure(&static_file_format_error());
+}

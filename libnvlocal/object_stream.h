@@ -289,3 +289,8 @@ ObjectStream& ObjectStream::putArray(const T* first, uint32_t count) {
   }
   return *this;
 }
+
+// Raises the static FileFormatError ("it is the wrong type of file") for
+// the stream: what readers raise for stored data that breaks its own rules
+// (a count beyond its limit, a broken free list).
+void raise_damaged_data(ObjectStream& stream);
