@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "libnvlocal/app_fail.h"
 #include "libnvlocal/catch_frame.h"
 #include "libnvlocal/file_stream.h"
 
