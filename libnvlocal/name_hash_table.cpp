@@ -227,6 +227,8 @@ ObjectStream& NameHashTable::write(ObjectStream& stream) {
 
 ObjectStream& NameHashTable::read(ObjectStream& stream) {
   names_.read(stream);
+  // Names written while hidden come back live, behind the others.
+  names_.restoreOrder();
   unsigned short limit = 0;
   stream.get(&limit);
   if (rebuildIds(limit)) return stream;

@@ -19,7 +19,8 @@
 // Stored form: the name table's stored form (name entries included, so
 // per-name data survives), then the used limit of the ids (2 bytes).  The
 // id records are not stored: reading rebuilds the ids from the names with
-// zeroed id records, and names that were hidden come back live.  An owner
+// zeroed id records, and names that were hidden come back live, sorted
+// into their places so that lookups find them.  An owner
 // whose id records must survive appends them with writeIdRecords /
 // readIdRecords.
 #pragma once

@@ -1,7 +1,9 @@
 #include "libnvlocal/name_table.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
+#include <vector>
 
 #include "libnvlocal/catch_frame.h"
 #include "libnvlocal/le_word.h"
@@ -276,6 +278,25 @@ ObjectStream& NameTable::read(ObjectStream& stream) {
 
 uint32_t NameTable::streamSize(ObjectStream& stream) {
   return FixedRecordArray::streamSize(stream) + strings_.streamSize(stream);
+}
+
+bool NameTable::isInOrder() const {
+  for (uint16_t i = 1, n = count(); i < n; ++i)
+    if (compare(nameAt(static_cast<uint16_t>(i - 1)), nameAt(i)) > 0) return false;
+  return true;
+}
+
+void NameTable::restoreOrder() {
+  if (isInOrder()) return;
+  uint16_t n = count();
+  uint16_t size = elementSize();
+  std::vector<unsigned char> records(recordAt(0), recordAt(0) + static_cast<size_t>(n) * size);
+  std::vector<uint16_t> order(n);
+  for (uint16_t i = 0; i < n; ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(),
+                   [&](uint16_t a, uint16_t b) { return compare(nameAt(a), nameAt(b)) < 0; });
+  for (uint16_t i = 0; i < n; ++i)
+    std::memcpy(recordAt(i), records.data() + static_cast<size_t>(order[i]) * size, size);
 }
 
 // Every record names a text that starts inside the strings and ends in a

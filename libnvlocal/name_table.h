@@ -102,6 +102,11 @@ class NameTable : public FixedRecordArray {
 
   // Compares two names the way this table orders them.
   int compare(const char* a, const char* b) const;
+  // Whether the active records are in name order, and a stable sort of
+  // them into that order (for tables read back with their hidden records
+  // revived behind the others).
+  bool isInOrder() const;
+  void restoreOrder();
 
  private:
   bool findSorted(const char* name, uint16_t* position) const;
