@@ -132,11 +132,18 @@ uint16_t NameHashTable::lastHiddenId() const {
   return names_.reservedCount() ? idAtPosition(names_.lastReserved()) : kNone;
 }
 
+// The hot loop of every insert and removal: walks the name records and the
+// id slots directly.
 void NameHashTable::renumber(uint16_t from, uint16_t to) {
-  for (uint32_t position = from; position < to; ++position) {
-    auto p = static_cast<uint16_t>(position);
-    unsigned char* slot = ids_.get(idAtPosition(p));
-    if (slot) store_le16(slot, p);
+  if (from >= to) return;
+  const uint32_t name_stride = names_.elementSize();
+  const uint32_t id_stride = ids_.recordSize();
+  const uint32_t slots = ids_.slotCount();
+  const unsigned char* name = names_.payloadAt(from);
+  unsigned char* id_slots = ids_.records();
+  for (uint32_t position = from; position < to; ++position, name += name_stride) {
+    uint16_t id = load_le16(name);
+    if (id < slots) store_le16(id_slots + id * id_stride + 2, static_cast<uint16_t>(position));
   }
 }
 
