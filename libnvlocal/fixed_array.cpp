@@ -38,12 +38,15 @@ uint32_t FixedArray::reallocBlock(unsigned char** place, uint32_t old_size, uint
   return ByteBuffer::reallocBlock(place, old_size, new_size);
 }
 
+// A read that fails part way leaves the array empty; the failure goes on.
 ObjectStream& FixedArray::read(ObjectStream& stream) {
-  ByteBuffer::read(stream);
-  uint32_t n = length();
-  if (n % element_size_ == 0 && n / element_size_ <= kMaxElements) return stream;
-  setLength(0);
-  raise_damaged_data(stream);
+  catch_frame(
+      [&] {
+        ByteBuffer::read(stream);
+        uint32_t n = length();
+        if (n % element_size_ != 0 || n / element_size_ > kMaxElements) raise_damaged_data(stream);
+      },
+      [&] { setLength(0); });
   return stream;
 }
 

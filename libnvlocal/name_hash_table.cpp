@@ -232,17 +232,22 @@ ObjectStream& NameHashTable::write(ObjectStream& stream) {
   return stream.put(static_cast<unsigned short>(ids_.usedLimit()));
 }
 
+// A read that fails part way leaves the table empty; the failure goes on.
 ObjectStream& NameHashTable::read(ObjectStream& stream) {
-  names_.read(stream);
-  // Names written while hidden come back live, behind the others.
-  names_.restoreOrder();
-  unsigned short limit = 0;
-  stream.get(&limit);
-  if (rebuildIds(limit)) return stream;
-  names_.removeRange(0, names_.totalCount());
-  names_.releaseSpare();
-  rebuildIds(0);
-  raise_damaged_data(stream);
+  catch_frame(
+      [&] {
+        names_.read(stream);
+        // Names written while hidden come back live, behind the others.
+        names_.restoreOrder();
+        unsigned short limit = 0;
+        stream.get(&limit);
+        if (!rebuildIds(limit)) raise_damaged_data(stream);
+      },
+      [&] {
+        names_.clear();
+        ids_.truncate(0);
+        ids_.reset(0);
+      });
   return stream;
 }
 

@@ -266,14 +266,22 @@ ObjectStream& NameTable::write(ObjectStream& stream) {
   return strings_.write(stream);
 }
 
+// A read that fails part way leaves the table empty; the failure goes on.
 ObjectStream& NameTable::read(ObjectStream& stream) {
-  FixedRecordArray::read(stream);
-  strings_.read(stream);
-  if (isWellFormed()) return stream;
-  setLength(0);
-  strings_.truncate(0);
-  raise_damaged_data(stream);
+  catch_frame(
+      [&] {
+        FixedRecordArray::read(stream);
+        strings_.read(stream);
+        if (!isWellFormed()) raise_damaged_data(stream);
+      },
+      [&] { clear(); });
   return stream;
+}
+
+void NameTable::clear() {
+  setLength(0);
+  setReservedCount(0);
+  strings_.truncate(0);
 }
 
 uint32_t NameTable::streamSize(ObjectStream& stream) {

@@ -94,6 +94,8 @@ class NameTable : public FixedRecordArray {
   uint16_t payloadSize() const { return static_cast<uint16_t>(elementSize() - 4); }
   const NameTableStrings& strings() const { return strings_; }
 
+  // Removes every record and name (the blocks stay).
+  void clear();
   uint32_t unusedBytes() const { return spare() + strings_.spare(); }
   uint32_t releaseSpare();
   // Frees both blocks through the hooks; owners whose hooks forward to

@@ -4,6 +4,7 @@
 #include <new>
 #include <vector>
 
+#include "libnvlocal/catch_frame.h"
 #include "libnvlocal/le_word.h"
 #include "libnvlocal/object_stream.h"
 
@@ -116,18 +117,25 @@ ObjectStream& RecordArray::write(ObjectStream& stream) {
   return FixedArray::write(stream);
 }
 
+// A read that fails part way leaves the array empty; the failure goes on.
 ObjectStream& RecordArray::read(ObjectStream& stream) {
-  unsigned short head = kNone;
-  unsigned short used = 0;
-  stream.get(&head).get(&used);
-  FixedArray::read(stream);
-  free_head_ = head;
-  used_ = used;
-  if (isConsistent()) return stream;
-  setLength(0);
-  free_head_ = kNone;
-  used_ = 0;
-  raise_damaged_data(stream);
+  catch_frame(
+      [&] {
+        unsigned short head = kNone;
+        unsigned short used = 0;
+        stream.get(&head).get(&used);
+        free_head_ = kNone;
+        used_ = 0;
+        FixedArray::read(stream);
+        free_head_ = head;
+        used_ = used;
+        if (!isConsistent()) raise_damaged_data(stream);
+      },
+      [&] {
+        setLength(0);
+        free_head_ = kNone;
+        used_ = 0;
+      });
   return stream;
 }
 

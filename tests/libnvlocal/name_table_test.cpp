@@ -166,6 +166,21 @@ TEST_F(NameTableTest, DamagedOffsetsAreRefused) {
   EXPECT_EQ(t.add("x"), 0);
 }
 
+// Fuzz finding: records read but strings cut off left offsets into nothing.
+TEST_F(NameTableTest, ReadFailingPartWayLeavesAnEmptyTable) {
+  std::string path = scratch_path("names_cut.bin");
+  write_file(path, std::string("\x04\0\0\0\x09\0\0\0\x10\0\0\0a\0", 14));
+  NameTable t(0, 0);
+  t.add("old");
+  FileStream in(path.c_str(), ObjectStream::ReadBinary);
+  bool completed = catch_frame([&] { t.read(in); }, [] { set_pending_failure(nullptr); });
+  EXPECT_FALSE(completed);
+  EXPECT_EQ(t.totalCount(), 0);
+  EXPECT_EQ(t.strings().length(), 0u);
+  EXPECT_EQ(t.add("x"), 0);
+  EXPECT_STREQ(t.nameAt(0), "x");
+}
+
 TEST_F(NameTableTest, StringsGrowByTheAverageNameSize) {
   NameTable t(0, 0);
   t.add("abc");  // empty strings grow in 8-byte units
