@@ -128,6 +128,12 @@ void FileStream::writeValues(ValueKind kind, const void* stored, uint32_t count)
   if (std::fwrite(from, 1, bytes, file_) < bytes) raise_stream_error(FileError::Write, *this);
 }
 
+ObjectStream& FileStream::putString(const char* text) {
+  if (!text) text = "";
+  writeValues(ValueKind::Char, text, static_cast<uint32_t>(std::strlen(text)) + 1);
+  return *this;
+}
+
 void FileStream::positionTo(int64_t offset, int whence) {
   if (!file_ || fseeko(file_, static_cast<off_t>(offset), whence) != 0)
     raise_stream_error(FileError::Seek, *this);

@@ -40,6 +40,8 @@ class FileStream : public ObjectStream {
   // Writes buffered data to the file; a failure raises a write FileError.
   void flush();
 
+  // The text and its NUL in one transfer.
+  ObjectStream& putString(const char* text) override;
   ObjectStream& seek(int64_t position) override;
   ObjectStream& seekRelative(int64_t offset) override;
   ObjectStream& rewind() override;

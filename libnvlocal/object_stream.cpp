@@ -23,6 +23,45 @@ std::string header_tag(const char* file_type) {
   return tag;
 }
 
+bool is_blank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+const char* skip_blanks(const char* at) {
+  while (is_blank(*at)) ++at;
+  return at;
+}
+
+// Splits "release//version//name" as the scan format "%[^/]//%hd//%s"
+// would: a non-empty release up to the first "/", a signed decimal version
+// kept as 16 bits, and a name up to white space (blanks may precede the
+// version and the name).  Parsed by hand so that no input reaches
+// undefined behaviour (out-of-range numbers wrap to 16 bits).
+bool parse_header_text(const char* text, char* release_out, short* version_out,
+                       char* name_out) {
+  const char* slash = std::strchr(text, '/');
+  if (!slash || slash == text) return false;
+  if (std::strncmp(slash, "//", 2) != 0) return false;
+  const char* at = skip_blanks(slash + 2);
+  bool negative = *at == '-';
+  if (*at == '-' || *at == '+') ++at;
+  if (*at < '0' || *at > '9') return false;
+  uint32_t value = 0;
+  for (; *at >= '0' && *at <= '9'; ++at) value = value * 10u + static_cast<uint32_t>(*at - '0');
+  if (std::strncmp(at, "//", 2) != 0) return false;
+  at = skip_blanks(at + 2);
+  const char* name_end = at;
+  while (*name_end && !is_blank(*name_end)) ++name_end;
+  if (name_end == at) return false;
+  auto release_length = static_cast<size_t>(slash - text);
+  std::memcpy(release_out, text, release_length);
+  release_out[release_length] = '\0';
+  if (negative) value = 0u - value;
+  *version_out = static_cast<short>(static_cast<uint16_t>(value));
+  auto name_length = static_cast<size_t>(name_end - at);
+  std::memcpy(name_out, at, name_length);
+  name_out[name_length] = '\0';
+  return true;
+}
+
 }  // namespace
 
 // A failed transfer on a stream names the stream as the file.
@@ -177,14 +216,7 @@ bool ObjectStream::readHeader(const char* file_type, char* release_out, short* v
     header_buffer[kHeaderTextLimit] = '\0';
     return false;
   }
-  char release[kHeaderTextLimit + 1];
-  char name[kHeaderTextLimit + 1];
-  short version = 0;
-  if (std::sscanf(header_buffer, "%32[^/]//%hd//%32s", release, &version, name) != 3) return false;
-  std::strcpy(release_out, release);
-  *version_out = version;
-  std::strcpy(name_out, name);
-  return true;
+  return parse_header_text(header_buffer, release_out, version_out, name_out);
 }
 
 void raise_damaged_data(ObjectStream& stream) {

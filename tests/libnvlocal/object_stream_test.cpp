@@ -106,6 +106,10 @@ TEST_F(ObjectStreamTest, ReadHeaderChecksTagAndShape) {
       {"2.1//3//80386", true, nullptr},
       {"2.1//x//80386", false, "2.1//x//80386"},
       {"", false, ""},
+      {"//3//80386", false, "//3//80386"},
+      {"2.1//3//", false, "2.1//3//"},
+      {"2.1/3/80386", false, "2.1/3/80386"},
+      {"2.1// 3// 80386", true, nullptr},
   };
   for (const HeaderCase& c : cases) {
     std::string path = scratch_path("hdr.bin");
@@ -116,7 +120,7 @@ TEST_F(ObjectStreamTest, ReadHeaderChecksTagAndShape) {
     const char* found = nullptr;
     EXPECT_EQ(in.readHeader("STS", release, &version, name, &found), c.accepted) << c.rest;
     if (c.accepted) {
-      EXPECT_STREQ(release, "2.1");
+      EXPECT_STREQ(release, "2.1") << c.rest;
       EXPECT_EQ(version, 3);
       EXPECT_STREQ(name, "80386");
     } else {
@@ -144,6 +148,16 @@ TEST_F(ObjectStreamTest, ReadHeaderChecksTagAndShape) {
     EXPECT_FALSE(in.readHeader("STS", release, &version, name, &found));
     ASSERT_NE(found, nullptr);
     EXPECT_EQ(std::string(found), ("2.1//3//" + thirty_three).substr(0, 32));
+  }
+  // An out-of-range version keeps its low 16 bits.
+  write_raw(path, "2.1//65537//80386");
+  {
+    FileStream in(path.c_str(), ObjectStream::ReadBinary);
+    char release[33], name[33];
+    short version = 0;
+    const char* found = nullptr;
+    EXPECT_TRUE(in.readHeader("STS", release, &version, name, &found));
+    EXPECT_EQ(version, 1);
   }
   // Another type: found stays null.
   {
