@@ -52,8 +52,9 @@ FileStream::~FileStream() {
   if (file_) std::fclose(file_);
 }
 
-void FileStream::flush() {
+ObjectStream& FileStream::flush() {
   if (file_ && std::fflush(file_) != 0) raise_stream_error(FileError::Write, *this);
+  return *this;
 }
 
 const char* FileStream::displayName() {

@@ -38,7 +38,7 @@ class FileStream : public ObjectStream {
   bool isOpen() const { return file_ != nullptr; }
   std::FILE* file() const { return file_; }
   // Writes buffered data to the file; a failure raises a write FileError.
-  void flush();
+  ObjectStream& flush() override;
 
   // The text and its NUL in one transfer.
   ObjectStream& putString(const char* text) override;

@@ -172,6 +172,8 @@ ObjectStream& ObjectStream::copyFrom(ObjectStream& source, uint32_t count) {
 
 ObjectStream& ObjectStream::reset() { return *this; }
 
+ObjectStream& ObjectStream::flush() { return *this; }
+
 const char* ObjectStream::displayName() { return ""; }
 
 ObjectStreamCodec* ObjectStream::swapObjectCodec(ObjectStreamCodec* codec) {

@@ -188,6 +188,8 @@ class ObjectStream : public ObjectBase {
   ObjectStream& copyFrom(ObjectStream& source, uint32_t count);
   // Discards the contents where the stream kind can.
   virtual ObjectStream& reset();
+  // Hands buffered data to its destination where the stream kind buffers.
+  virtual ObjectStream& flush();
   // The name used in messages; the empty text by default.
   virtual const char* displayName();
 

@@ -170,6 +170,26 @@ TEST_F(FileStreamTest, SeekFailureRaisesAccessFailure) {
   EXPECT_EQ(action, "access a location in " + path);
 }
 
+TEST_F(FileStreamTest, WriteFailureRaisesWriteFailure) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  FileStream out("/dev/full", ObjectStream::WriteBinary);
+  ASSERT_TRUE(out.isOpen());
+  std::string action, cause;
+  std::string block(1 << 16, 'x');
+  catch_frame(
+      [&] {
+        out.putArray(block.data(), static_cast<uint32_t>(block.size()));
+        out.flush();
+      },
+      [&] {
+        action = current_failure()->actionText();
+        cause = current_failure()->causeText();
+        set_pending_failure(nullptr);
+      });
+  EXPECT_EQ(action, "write to /dev/full");
+  EXPECT_EQ(cause, std::strerror(ENOSPC));
+}
+
 // open_versioned_file -------------------------------------------------------
 
 std::string versioned_file(const std::string& leaf, const std::string& header_rest,

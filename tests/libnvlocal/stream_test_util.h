@@ -8,7 +8,10 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <system_error>
 #include <vector>
+
+#include <unistd.h>
 
 #include "libnvlocal/app_fail.h"
 #include "libnvlocal/catch_frame.h"
@@ -18,11 +21,20 @@ namespace stream_test {
 
 using Bytes = std::vector<unsigned char>;
 
+// One scratch folder per test process, removed when the process ends.
+struct ScratchFolder {
+  std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                              ("qv_streams_" + std::to_string(::getpid()));
+  ~ScratchFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(dir, ignored);
+  }
+};
+inline ScratchFolder scratch_folder;
+
 inline std::string scratch_path(const std::string& leaf) {
-  auto dir = std::filesystem::temp_directory_path() /
-             ("qv_streams_" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
-  return (dir / leaf).string();
+  std::filesystem::create_directories(scratch_folder.dir);
+  return (scratch_folder.dir / leaf).string();
 }
 
 inline Bytes file_bytes(const std::string& path) {
