@@ -5,6 +5,10 @@
 // elements at a time.  The foundation cannot call the proofing layer, so
 // closing goes through a hook that layer installs; until it does, handles
 // are only dropped.
+//
+// Stored form: the FixedArray form of 4-byte elements, each a zero in the
+// place of the handle (a handle means nothing outside this process).
+// Reading consumes that form and leaves the array empty.
 #pragma once
 
 #include "libnvlocal/fixed_array.h"
@@ -21,6 +25,9 @@ class PointerArray : public FixedArray {
   PointerArray& operator=(const PointerArray&) = delete;
 
   uint16_t growthStep() override { return 4; }
+  ObjectStream& write(ObjectStream& stream) override;
+  ObjectStream& read(ObjectStream& stream) override;
+  uint32_t streamSize(ObjectStream& stream) override;
 
   uint16_t append(void* handle) { return FixedArray::append(&handle); }
   // Stores a handle; the old one is not closed.

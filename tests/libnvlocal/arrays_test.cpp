@@ -103,6 +103,23 @@ TEST_F(ArraysTest, PointerArrayClosesHandlesLastFirst) {
                                         reinterpret_cast<void*>(7)}));
 }
 
+TEST_F(ArraysTest, PointerArrayStoresZerosForHandles) {
+  PointerArray a;
+  a.append(reinterpret_cast<void*>(0x1234));
+  a.append(reinterpret_cast<void*>(0x5678));
+  Bytes bytes = written_bytes("pointers.bin", [&](ObjectStream& s) {
+    EXPECT_EQ(a.streamSize(s), 12u);
+    a.write(s);
+  });
+  EXPECT_EQ(bytes, (Bytes{8, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+  PointerArray back;
+  back.append(reinterpret_cast<void*>(1));
+  FileStream in(scratch_path("pointers.bin").c_str(), ObjectStream::ReadBinary);
+  back.read(in);
+  EXPECT_EQ(back.elementCount(), 0);
+  EXPECT_TRUE(in.atEnd());
+}
+
 TEST_F(ArraysTest, AppendingBeyond65535ElementsIsRefused) {
   FixedArray a(1, 0);
   EXPECT_EQ(a.appendBlanks(0xFFFF), 0);
