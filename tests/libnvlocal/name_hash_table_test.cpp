@@ -225,6 +225,48 @@ TEST_F(NameHashTableTest, CompactionRenumbersNameEntries) {
   expect_consistent(t);
 }
 
+// Fails the nth allocation of any of the three blocks.
+class FailNth : public NameHashTable {
+ public:
+  explicit FailNth(int n) : NameHashTable(2, 2, 0), left_(n) {}
+  bool fired() const { return fired_; }
+  uint32_t idsRealloc(unsigned char** p, uint32_t o, uint32_t n) override {
+    return tick() ? 0 : NameHashTable::idsRealloc(p, o, n);
+  }
+  uint32_t nameRecordsRealloc(unsigned char** p, uint32_t o, uint32_t n) override {
+    return tick() ? 0 : NameHashTable::nameRecordsRealloc(p, o, n);
+  }
+  uint32_t stringsRealloc(unsigned char** p, uint32_t o, uint32_t n) override {
+    return tick() ? 0 : NameHashTable::stringsRealloc(p, o, n);
+  }
+
+ private:
+  bool tick() {
+    if (--left_ != 0) return false;
+    fired_ = true;
+    return true;
+  }
+  int left_;
+  bool fired_ = false;
+};
+
+TEST_F(NameHashTableTest, EveryFailedAllocationLeavesAConsistentTable) {
+  const char* words[] = {"kilo", "alpha", "zulu", "mike", "bravo", "yankee", "echo", "delta"};
+  for (int n = 1;; ++n) {
+    FailNth t(n);
+    int inserted = 0;
+    for (const char* w : words) {
+      bool ok = catch_frame([&] { t.insert(w); }, [] { set_pending_failure(nullptr); });
+      if (ok) ++inserted;
+      if (t.find("mike") != NameHashTable::kNone) t.hide(t.find("mike"));
+    }
+    expect_consistent(t);
+    EXPECT_EQ(t.liveCount() + t.hiddenCount(), inserted) << n;
+    EXPECT_FALSE(failure_pending());
+    if (!t.fired()) break;
+  }
+}
+
 TEST_F(NameHashTableTest, CopiesAreIndependent) {
   NameHashTable t(0, 1, 0);
   t.setCaseSensitive(false);
