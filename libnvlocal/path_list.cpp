@@ -40,13 +40,13 @@ const char* search(const char* name, const char* list, const PathTest& test,
   if (!name || !*name) return nullptr;
   if (!list) list = features_path_list();
   auto passes = [&](const char* path) { return test ? test(path) : default_test(path); };
-  if (is_absolute_path(name) || !*list) {
-    if (!passes(name)) return nullptr;
-    result = name;
-    return result.c_str();
+  std::string name_text = to_slashes(name);
+  if (is_absolute_path(name_text) || !*list) {
+    result = name_text;
+    return passes(result.c_str()) ? result.c_str() : nullptr;
   }
   std::string_view rest(list);
-  std::string_view name_view(name);
+  std::string_view name_view(name_text);
   while (true) {
     size_t end = rest.find(path_list_separator);
     std::string_view element = rest.substr(0, end);

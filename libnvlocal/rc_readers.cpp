@@ -35,7 +35,7 @@ long long read_decimal(const std::string& text) {
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
   long long value = 0;
   for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i)
-    if (value < kSaturation) value = value * 10 + (text[i] - '0');
+    value = value < kSaturation / 10 ? value * 10 + (text[i] - '0') : kSaturation;
   return negative ? -value : value;
 }
 
@@ -56,8 +56,9 @@ char* getrc_strdup(const char* name, const char* default_value) {
 }
 
 int getrc_int_bounded(const char* name, long default_value, long minimum, long maximum) {
-  std::string default_text = rc_format("%ld", default_value);
-  std::optional<std::string> text = getrc_string(name, default_text.c_str());
+  // Looked up without a default: a missing setting gives the default as
+  // it is, not clamped.
+  std::optional<std::string> text = getrc_string(name, nullptr);
   if (!text) return static_cast<int>(default_value);
   long long value = read_decimal(*text);
   if (value < minimum) return static_cast<int>(minimum);

@@ -96,6 +96,7 @@ std::FILE* create_temporary(const std::string& name, mode_t mode) {
   if (injected(RcSaveStep::CreateTemporary)) return nullptr;
   int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode & 0777);
   if (fd < 0) return nullptr;
+  fchmod(fd, mode & 0777);  // the original's permissions, whatever the umask
   std::FILE* file = fdopen(fd, "wb");
   if (!file) close(fd);
   return file;
