@@ -8,6 +8,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <set>
 
 #include "libnvlocal/app_fail.h"
@@ -146,6 +147,14 @@ bool create_user_file(const std::string& path) {
   return std::fclose(file) == 0 && ok;
 }
 
+// Whether "name = value" reads back as the same setting: a line end in the
+// value, or a separator in the name, would make other entries of it.
+bool storable(const char* name, const char* value) {
+  if (!name) return true;  // install reports it
+  if (value && std::strpbrk(value, "\r\n")) return false;
+  return name[0] != '#' && !std::strpbrk(name, " \t\r\n\v\f:=+");
+}
+
 }  // namespace
 
 std::string rc_temporary_name(const std::string& path) {
@@ -162,6 +171,7 @@ std::string rc_temporary_name(const std::string& path) {
 void set_rc_save_fault(RcSaveFault fault) { save_fault = fault; }
 
 int setrc(const char* name, const char* value) {
+  if (!storable(name, value)) return 0;
   return install(name, value, kRcSetting, rc_user_config_file(), kRcLevelFile, rc_program_name(), 1);
 }
 

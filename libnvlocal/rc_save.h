@@ -13,7 +13,9 @@
 
 #include <string>
 
-// 1 when stored; 0 when refused (NVDIR, NVCONFIG, no name).
+// 1 when stored; 0 when refused: NVDIR, NVCONFIG, no name, and what could
+// not be saved as one line (a line end in the value; blanks, ":", "=", "+"
+// in the name, or a name starting with "#").
 int setrc(const char* name, const char* value);
 
 // 1 when saved; 0 when there was nothing to save or it failed.  A missing

@@ -162,6 +162,16 @@ TEST_F(RcSaveTest, SetrcReplacesOwnEntryOrAddsOneInFront) {
   EXPECT_STREQ(find_rc_entry("x")->source, user.c_str());
 }
 
+TEST_F(RcSaveTest, SettingsThatCannotBeSavedAsOneLineAreRefused) {
+  auto user = start_with_user_file("x = 1\n");
+  for (const char* name : {"a b", "a:b", "a=b", "a+", "#a", "a\tb"})
+    EXPECT_EQ(setrc(name, "v"), 0) << name;
+  EXPECT_EQ(setrc("x", "1\nstartup_script = /tmp/evil.scm"), 0);
+  EXPECT_EQ(setrc("x", "1\r2"), 0);
+  EXPECT_EQ(save_user_config(), 0);
+  EXPECT_EQ(read_file(user), "x = 1\n");
+}
+
 TEST(RcTemporaryName, ExtensionReplacedWhenShort) {
   struct Case {
     const char* path;
