@@ -92,8 +92,8 @@ bool duplicate_regular_file(const char* from, const char* to) {
   struct stat status;
   if (!status_of(from, status) || S_ISDIR(status.st_mode) || !to) return false;
   std::error_code error;
-  bool copied = std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing,
-                                           error);
+  bool copied = std::filesystem::copy_file(
+      from, to, std::filesystem::copy_options::overwrite_existing, error);
   if (error) errno = error.value();
   return copied && !error;
 }

@@ -42,12 +42,12 @@ void trace_refused(const char* name, const char* value, const char* source) {
 
 void replace_duplicate(RcEntry& entry, const char* value, const char* source, int changed) {
   if (rc_tracing())
-    rc_trace_event({rc_format("Warning: Duplicate NVCONFIG variable \"%s\"",
-                              shown_name(entry.qualifier, entry.name).c_str()),
-                    rc_format("Was \"%s\" from \"%s\"", or_empty(entry.valueText()),
-                              or_empty(entry.source)),
-                    rc_format("new value \"%s\"", or_empty(value)),
-                    rc_format("from \"%s\"", or_empty(source))});
+    rc_trace_event(
+        {rc_format("Warning: Duplicate NVCONFIG variable \"%s\"",
+                   shown_name(entry.qualifier, entry.name).c_str()),
+         rc_format("Was \"%s\" from \"%s\"", or_empty(entry.valueText()), or_empty(entry.source)),
+         rc_format("new value \"%s\"", or_empty(value)),
+         rc_format("from \"%s\"", or_empty(source))});
   entry.value = value ? std::optional<std::string>(value) : std::nullopt;
   entry.changed = changed != 0;
   entry.source = rc_source_name(source);
@@ -56,6 +56,7 @@ void replace_duplicate(RcEntry& entry, const char* value, const char* source, in
 bool takes_entry(const RcEntry& entry, int pass, bool star_with_program) {
   if (!(entry.flags & kRcSetting)) return false;
   const char* program = rc_program_name();
+  if (pass < 2 && !program) return false;
   switch (pass) {
     case 0:
       return entry.qualifier == program || (star_with_program && entry.qualifier == "*");

@@ -28,14 +28,14 @@ constexpr int kRcLevelEnvironment = 3;
 constexpr int kRcLevelFile = 4;
 
 struct RcEntry {
-  std::string name;                  // without qualifier
+  std::string name;  // without qualifier
   uint8_t flags = 0;
   uint8_t level = 0;
   const char* source = nullptr;      // shared source name, may be null
   std::string qualifier;             // empty: plain entry
   std::optional<std::string> value;  // the raw value as written
   bool in_expansion = false;
-  bool changed = false;              // set by the program, not yet saved
+  bool changed = false;  // set by the program, not yet saved
 
   const char* valueText() const { return value ? value->c_str() : nullptr; }
 };

@@ -138,8 +138,8 @@ void report_missing_name(const char* source, int line_number, char before) {
 }
 
 void report_bad_plus(const char* source, int line_number) {
-  report_error_fmt(0, "%s: %d: Use += to prepend, =+ to append to variables.",
-                   source ? source : "", line_number);
+  report_error_fmt(0, "%s: %d: Use += to prepend, =+ to append to variables.", source ? source : "",
+                   line_number);
 }
 
 void read_config_text(std::string_view text, const char* source, int level) {
@@ -190,7 +190,8 @@ void read_config_files(const char* list) {
     if (end == std::string_view::npos) break;
     rest.remove_prefix(end + 1);
   }
-  for (auto it = files.rbegin(); it != files.rend(); ++it) read_config_file(it->c_str(), kRcLevelFile);
+  for (auto it = files.rbegin(); it != files.rend(); ++it)
+    read_config_file(it->c_str(), kRcLevelFile);
   RcState& state = rc_state();
   if (files.front().empty())
     state.user_config_file.reset();

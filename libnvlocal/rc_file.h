@@ -30,7 +30,7 @@ struct RcLine {
   char missing_before = '=';  // MissingName: the character shown (":" or "=")
   bool bad_plus = false;      // a "+" not followed by ":" or "="
   RcLineOp op = RcLineOp::Set;
-  std::string qualifier;      // empty: none
+  std::string qualifier;  // empty: none
   std::string name;
   std::string value;
 };

@@ -85,8 +85,8 @@ void report_expand_error(ExpandError error, const char* name, std::string_view v
     case ExpandError::TooLarge:
       if (budget.exceeded) return;  // reported once per expansion
       budget.exceeded = true;
-      report_error_fmt(0, "NVCONFIG variable \"%s\": value \"%s\" expands beyond the limits",
-                       name, text.c_str());
+      report_error_fmt(0, "NVCONFIG variable \"%s\": value \"%s\" expands beyond the limits", name,
+                       text.c_str());
       return;
   }
 }
@@ -155,8 +155,8 @@ void trace_taken(const RcEntry& entry, std::string_view name) {
     first = rc_format("NVCONFIG: \"*.%s\" matches \"%s.%s\"", key.c_str(), rc_program_name(),
                       key.c_str());
   else
-    first = rc_format("NVCONFIG: Retrieving variable \"%s.%s\"", entry.qualifier.c_str(),
-                      key.c_str());
+    first =
+        rc_format("NVCONFIG: Retrieving variable \"%s.%s\"", entry.qualifier.c_str(), key.c_str());
   rc_trace_event({first, rc_format("from \"%s\";", or_empty(entry.source)),
                   rc_format("value is \"%s\"", or_empty(entry.valueText()))});
 }
@@ -213,8 +213,7 @@ std::optional<std::string> rc_expand_value_string(const char* name, std::string_
                                                   int flags, bool* failed) {
   if (failed) *failed = false;
   name = or_empty(name);
-  if ((flags & kRcNoExpansion) || (entry && (entry->flags & kRcLiteral)))
-    return std::string(value);
+  if ((flags & kRcNoExpansion) || (entry && (entry->flags & kRcLiteral))) return std::string(value);
   if (entry && entry->in_expansion) {
     report_self_reference(name, value, default_value);
     if (failed) *failed = true;
@@ -289,14 +288,14 @@ std::string rcqualify_string(std::string_view path) {
   std::string text = to_slashes(path);
   if (text.empty()) {
     if (rc_tracing())
-      rc_trace_event({"Prepending NVDIR to path...", "but called with empty path.",
-                      "(no action taken)"});
+      rc_trace_event(
+          {"Prepending NVDIR to path...", "but called with empty path.", "(no action taken)"});
     return text;
   }
   if (is_absolute_path(text)) {
     if (rc_tracing())
-      rc_trace_event({rc_format("Path \"%s\"", text.c_str()),
-                      "already absolute, not prepending NVDIR"});
+      rc_trace_event(
+          {rc_format("Path \"%s\"", text.c_str()), "already absolute, not prepending NVDIR"});
     return text;
   }
   std::string result = join_path_string(rc_state().nvdir, text);
@@ -308,8 +307,8 @@ std::string rcqualify_string(std::string_view path) {
 
 char* rcqualify(char* path) {
   if (!path && rc_initialised() && rc_tracing())
-    rc_trace_event({"Prepending NVDIR to path...", "but called with null path.",
-                    "(no action taken)"});
+    rc_trace_event(
+        {"Prepending NVDIR to path...", "but called with null path.", "(no action taken)"});
   if (!path) {
     if (!rc_initialised()) rcqualify_string("");  // the fatal report
     return nullptr;

@@ -30,8 +30,7 @@ constexpr int kRcNoExpansion = 0x02;      // the raw value
 // The setting, expanded, else the default expanded; null when neither.
 char* getrc(const char* name, const char* default_value, int flags);
 char* getrc_value(const char* name, const char* default_value);
-std::optional<std::string> getrc_string(const char* name, const char* default_value,
-                                        int flags = 0);
+std::optional<std::string> getrc_string(const char* name, const char* default_value, int flags = 0);
 
 // The expansion of one value (see the header comment); `entry` is the
 // entry the value belongs to, or null.  Null when the value, or on an

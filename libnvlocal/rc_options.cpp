@@ -102,8 +102,8 @@ int getrcopt(int argc, char** argv, const char* option_letters) {
   OptionState& state = options();
   if (!state.words_read) read_option_words();
   if (state.words_pending) {
-    int letter = rc_getopt(static_cast<int>(state.words.size()), state.word_pointers.data(),
-                           option_letters);
+    int letter =
+        rc_getopt(static_cast<int>(state.words.size()), state.word_pointers.data(), option_letters);
     if (letter != -1) return letter;
     state.words_pending = false;
     state.index = 0;
@@ -129,8 +129,10 @@ std::optional<std::string> next_option_word(const char* text) {
   for (; i < source.size(); ++i) {
     char c = source[i];
     if (quote) {
-      if (c == quote) quote = '\0';
-      else word += c;
+      if (c == quote)
+        quote = '\0';
+      else
+        word += c;
     } else if (c == '\'' || c == '"') {
       quote = c;
     } else if (is_space(c)) {

@@ -1,11 +1,11 @@
 #include "libnvlocal/rc_readers.h"
 
+#include <strings.h>
+
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
-
-#include <strings.h>
 
 #include "libnvlocal/catch_frame.h"
 #include "libnvlocal/path_utils.h"
@@ -76,8 +76,7 @@ bool getrc_bool(const char* name, bool default_value) {
   return default_value;
 }
 
-std::optional<std::string> getrc_numbered_list_string(const char* name,
-                                                      const char* default_value) {
+std::optional<std::string> getrc_numbered_list_string(const char* name, const char* default_value) {
   std::optional<std::string> first = getrc_string(numbered_name(name, 1).c_str(), nullptr);
   if (!first) return default_value ? std::optional<std::string>(default_value) : std::nullopt;
   std::string joined = *first;

@@ -113,8 +113,9 @@ int rewrite_open_file(std::FILE* in, const std::string& path, mode_t mode) {
   std::string temporary = rc_temporary_name(path);
   std::FILE* out = create_temporary(temporary, mode);
   if (!out) {
-    report_error_fmt(0, "\n    Unable to save changed preferences.\n    Can't create temporary file %s",
-                     temporary.c_str());
+    report_error_fmt(
+        0, "\n    Unable to save changed preferences.\n    Can't create temporary file %s",
+        temporary.c_str());
     return 0;
   }
   std::set<RcEntry*> written;
@@ -172,7 +173,8 @@ void set_rc_save_fault(RcSaveFault fault) { save_fault = fault; }
 
 int setrc(const char* name, const char* value) {
   if (!storable(name, value)) return 0;
-  return install(name, value, kRcSetting, rc_user_config_file(), kRcLevelFile, rc_program_name(), 1);
+  return install(name, value, kRcSetting, rc_user_config_file(), kRcLevelFile, rc_program_name(),
+                 1);
 }
 
 int rewrite_config_file(const char* path_text) {
@@ -180,7 +182,8 @@ int rewrite_config_file(const char* path_text) {
   std::string path = target_of(to_slashes(path_text));
   std::FILE* in = std::fopen(path.c_str(), "rb");
   if (!in) {
-    if (rc_tracing()) rc_trace_event({"Didn't find NVCONFIG file:", rc_format("\"%s\"", path.c_str())});
+    if (rc_tracing())
+      rc_trace_event({"Didn't find NVCONFIG file:", rc_format("\"%s\"", path.c_str())});
     return 0;
   }
   struct stat status;

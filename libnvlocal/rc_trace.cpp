@@ -36,9 +36,9 @@ int set_rc_trace(int level) {
   state.set_explicitly = true;
   int old = state.level;
   if (old != 0 || level != 0)
-    rc_trace_event({std::string("NVCONFIG tracing ") + (old == level ? "is " : "turned ") +
-                        on_off(level),
-                    std::string("previous value: ") + on_off(old)});
+    rc_trace_event(
+        {std::string("NVCONFIG tracing ") + (old == level ? "is " : "turned ") + on_off(level),
+         std::string("previous value: ") + on_off(old)});
   state.level = level;
   return old;
 }

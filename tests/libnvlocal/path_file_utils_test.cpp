@@ -1,5 +1,3 @@
-#include "libnvlocal/file_utils.h"
-
 #include <gtest/gtest.h>
 #include <sys/statvfs.h>
 
@@ -11,6 +9,7 @@
 
 #include "libnvlocal/app_fail.h"
 #include "libnvlocal/catch_frame.h"
+#include "libnvlocal/file_utils.h"
 
 namespace {
 
@@ -64,7 +63,9 @@ TEST_F(FileUtilsTest, SniffReadsTheFirstKilobyte) {
   EXPECT_EQ(sniff_markup_file((dir_ / "missing").c_str()), -1);
   EXPECT_EQ(sniff_markup_file(file("page.htm", "\n<!DOCTYPE HTML><p>x").c_str()), 2);
   // Binary bytes after the first 1024 are not looked at.
-  EXPECT_EQ(sniff_markup_file(file("long.txt", std::string(1024, 'a') + std::string(100, '\0')).c_str()), 1);
+  EXPECT_EQ(
+      sniff_markup_file(file("long.txt", std::string(1024, 'a') + std::string(100, '\0')).c_str()),
+      1);
 }
 
 TEST_F(FileUtilsTest, ReadWholeFileGivesCarriageReturnLineEnds) {

@@ -106,9 +106,8 @@ TEST(PathList, ConfigFileSearchVisitsEveryElementInOrder) {
   });
   EXPECT_EQ(found, nullptr);
   EXPECT_EQ(seen, (std::vector<std::string>{"a.ini", "", "b.ini"}));
-  found = find_config_file_on_path("a.ini;b.ini", [](const char* path) {
-    return std::string(path) == "b.ini";
-  });
+  found = find_config_file_on_path("a.ini;b.ini",
+                                   [](const char* path) { return std::string(path) == "b.ini"; });
   EXPECT_STREQ(found, "b.ini");
   std::free(found);
 }

@@ -38,9 +38,14 @@ TEST(PathUtils, JoinPath) {
     const char* name;
     const char* expected;
   } cases[] = {
-      {"/a/b", "c", "/a/b/c"}, {"/a/b/", "c", "/a/b/c"}, {"/a/b//", "c", "/a/b/c"},
-      {"/a\\b\\", "c", "/a/b/c"}, {"/", "c", "/c"},      {"//", "c", "/c"},
-      {"", "c", "c"},          {"a", "", "a/"},
+      {"/a/b", "c", "/a/b/c"},
+      {"/a/b/", "c", "/a/b/c"},
+      {"/a/b//", "c", "/a/b/c"},
+      {"/a\\b\\", "c", "/a/b/c"},
+      {"/", "c", "/c"},
+      {"//", "c", "/c"},
+      {"", "c", "c"},
+      {"a", "", "a/"},
   };
   for (const Case& c : cases) {
     char* joined = join_path(c.dir, c.name);
@@ -68,9 +73,8 @@ TEST(PathUtils, AbsolutePaths) {
     const char* path;
     bool absolute;
   } cases[] = {
-      {"/x", true},  {"\\x", true}, {".", true},   {"..", true},   {"./x", true},
-      {"../x", true}, {".x", false}, {"...", false}, {"x/y", false}, {"", false},
-      {"c:x", true},
+      {"/x", true},  {"\\x", true},  {".", true},    {"..", true}, {"./x", true}, {"../x", true},
+      {".x", false}, {"...", false}, {"x/y", false}, {"", false},  {"c:x", true},
   };
   for (const Case& c : cases) EXPECT_EQ(is_absolute_path(c.path), c.absolute) << c.path;
 }

@@ -1,8 +1,8 @@
-#include "libnvlocal/window_placement.h"
-
 #include <gtest/gtest.h>
 
 #include <map>
+
+#include "libnvlocal/window_placement.h"
 
 namespace {
 
@@ -27,9 +27,12 @@ WindowHandle fake_parent(WindowHandle) { return parent_of_window; }
 WindowHandle fake_desktop() { return &desktop; }
 int fake_metric(ScreenMetric metric) {
   switch (metric) {
-    case ScreenMetric::FullScreenWidth: return 1000;
-    case ScreenMetric::FullScreenHeight: return 700;
-    case ScreenMetric::CaptionHeight: return 20;
+    case ScreenMetric::FullScreenWidth:
+      return 1000;
+    case ScreenMetric::FullScreenHeight:
+      return 700;
+    case ScreenMetric::CaptionHeight:
+      return 20;
   }
   return 0;
 }
@@ -38,8 +41,13 @@ class WindowPlacementTest : public ::testing::Test {
  protected:
   void SetUp() override {
     saved_ = window_services();
-    window_services() = {fake_is_window, fake_rect,   fake_move,
-                         fake_parent,    fake_desktop, fake_metric, saved_.active_document_maximized};
+    window_services() = {fake_is_window,
+                         fake_rect,
+                         fake_move,
+                         fake_parent,
+                         fake_desktop,
+                         fake_metric,
+                         saved_.active_document_maximized};
     rects.clear();
     parent_of_window = nullptr;
     rects[&desktop] = {0, 0, 1000, 720};

@@ -1,10 +1,12 @@
+#include "libnvlocal/rc_lookup.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 
 #include "libnvlocal/rc_entries.h"
-#include "libnvlocal/rc_lookup.h"
 #include "rc_test_support.h"
 
 namespace {
@@ -100,8 +102,8 @@ TEST_F(RcLookupTest, PrependingToANameWithoutValueTracesAndKeepsValue) {
 
 TEST_F(RcLookupTest, FilesWithEachLineEndAndLongLinesReadWhole) {
   std::string long_value(300, 'v');
-  auto path = file("e.ini", "crlf = one\r\ncr = two\rlf = three\nlong = " + long_value +
-                                "\r\nlast = four\r");
+  auto path = file(
+      "e.ini", "crlf = one\r\ncr = two\rlf = three\nlong = " + long_value + "\r\nlast = four\r");
   ASSERT_EQ(start(path.string()), 0);
   EXPECT_EQ(get("crlf"), "one");
   EXPECT_EQ(get("cr"), "two");
@@ -138,7 +140,8 @@ TEST_F(RcLookupTest, SelfReferenceIsReportedNotLooped) {
   ASSERT_EQ(start(path.string()), 0);
   // The nested expansion gives its own default, the empty text.
   EXPECT_EQ(get("x", "d"), "prepost");
-  EXPECT_TRUE(error_contains("NVCONFIG variable \"x\": value \"pre${x}post\" contains itself as ${x}"));
+  EXPECT_TRUE(
+      error_contains("NVCONFIG variable \"x\": value \"pre${x}post\" contains itself as ${x}"));
   errors().clear();
   EXPECT_EQ(get("a"), "[]");
   EXPECT_TRUE(error_contains("contains itself as ${a}"));
@@ -185,10 +188,12 @@ TEST_F(RcLookupTest, ExpandTextGivesBackItsArgumentOnError) {
 
 TEST_F(RcLookupTest, DeepAndExplosiveExpansionsAreBounded) {
   std::string text;
-  for (int i = 0; i < 300; ++i) text += "chain" + std::to_string(i) + " = ${chain" + std::to_string(i + 1) + "}\n";
+  for (int i = 0; i < 300; ++i)
+    text += "chain" + std::to_string(i) + " = ${chain" + std::to_string(i + 1) + "}\n";
   text += "chain300 = end\n";
   for (int i = 0; i < 60; ++i)
-    text += "d" + std::to_string(i) + " = ${d" + std::to_string(i + 1) + "}${d" + std::to_string(i + 1) + "}\n";
+    text += "d" + std::to_string(i) + " = ${d" + std::to_string(i + 1) + "}${d" +
+            std::to_string(i + 1) + "}\n";
   text += "d60 = xy\n";
   ASSERT_EQ(start(file("deep.ini", text).string()), 0);
   auto begin = std::chrono::steady_clock::now();
@@ -224,8 +229,9 @@ TEST_F(RcLookupTest, SecondInitrcIsRefused) {
 }
 
 TEST_F(RcLookupTest, NvdirAndNvconfigCannotBeRedefined) {
-  auto path = file("r.ini", "NVDIR = /elsewhere\nqvapp4.NVDIR = /elsewhere\nNVCONFIG = other.ini\n"
-                            "*.NVCONFIG = other.ini\n");
+  auto path = file("r.ini",
+                   "NVDIR = /elsewhere\nqvapp4.NVDIR = /elsewhere\nNVCONFIG = other.ini\n"
+                   "*.NVCONFIG = other.ini\n");
   ASSERT_EQ(start(path.string()), 0);
   EXPECT_EQ(get("NVDIR"), nvdir());
   EXPECT_EQ(get("NVCONFIG"), path.string());
@@ -325,13 +331,15 @@ TEST_F(RcLookupTest, NvtraceInFilesOnlySwitchesOnWhenNotSetOutside) {
   unsetenv("NVTRACE");
   ASSERT_EQ(start(file("f.ini", "NVTRACE = all\n").string()), 0);
   EXPECT_EQ(rc_trace_level(), 0);
-  EXPECT_TRUE(error_contains("Warning: NVTRACE nvconfig variable can't give full (\"all\") tracing;"));
+  EXPECT_TRUE(
+      error_contains("Warning: NVTRACE nvconfig variable can't give full (\"all\") tracing;"));
 }
 
 TEST_F(RcLookupTest, UnknownNvtraceValuesAreReported) {
   set_env("NVTRACE", "");
   ASSERT_EQ(start((dir_ / "none.ini").string()), 0);
-  EXPECT_TRUE(error_contains("Warning: unknown value \"[empty string]\" for environment variable NVTRACE"));
+  EXPECT_TRUE(
+      error_contains("Warning: unknown value \"[empty string]\" for environment variable NVTRACE"));
 }
 
 TEST_F(RcLookupTest, QualifyPutsRelativePathsUnderNvdir) {
@@ -360,15 +368,45 @@ TEST_F(RcLookupTest, QualifyPutsRelativePathsUnderNvdir) {
   EXPECT_EQ(qualify_path_list_string(""), "");
 }
 
+TEST_F(RcLookupTest, RelativeNvdirIsAWarningOnly) {
+  args_ = {"qvapp4", "-nvdir", ".", "-nvconfig", (dir_ / "none.ini").string()};
+  argv_.clear();
+  for (std::string& arg : args_) argv_.push_back(arg.data());
+  argv_.push_back(nullptr);
+  argc_ = 5;
+  ASSERT_EQ(init_configuration("qvapp4", argc_, argv_.data()), 0);
+  EXPECT_TRUE(error_contains("warning: NVDIR \".\" should be an absolute path"));
+}
+
+void print_error(int, const char* message) { std::fprintf(stderr, "%s\n", message); }
+
+TEST_F(RcLookupTest, FatalConfigurationErrorsEndTheProgram) {
+  app_services().report_error = print_error;
+  EXPECT_EXIT(start(dir_.string()), ::testing::ExitedWithCode(1),
+              "NVCONFIG file \".*\" is a directory!");
+  args_ = {"qvapp4", "-nvdir", (dir_ / "a.ini").string(), "-nvconfig", "x.ini"};
+  file("a.ini", "");
+  argv_.clear();
+  for (std::string& arg : args_) argv_.push_back(arg.data());
+  argv_.push_back(nullptr);
+  argc_ = 5;
+  EXPECT_EXIT(init_configuration("qvapp4", argc_, argv_.data()), ::testing::ExitedWithCode(1),
+              "exists but is not a directory!");
+}
+
 TEST(RcInstallDir, ProgramFolderWithoutBin) {
   struct Case {
     const char* path;
     const char* expected;
   } cases[] = {
-      {"/opt/qv/bin/qvapp4", "/opt/qv"}, {"/opt/qv/BIN/qvapp4", "/opt/qv"},
-      {"/opt/qv/qvapp4", "/opt/qv"},     {"/qvapp4", "/"},
-      {"/bin/qvapp4", "/"},              {"qvapp4", ""},
-      {"./build/qvapp4", ""},            {"/opt/cabin/qvapp4", "/opt/cabin"},
+      {"/opt/qv/bin/qvapp4", "/opt/qv"},
+      {"/opt/qv/BIN/qvapp4", "/opt/qv"},
+      {"/opt/qv/qvapp4", "/opt/qv"},
+      {"/qvapp4", "/"},
+      {"/bin/qvapp4", "/"},
+      {"qvapp4", ""},
+      {"./build/qvapp4", ""},
+      {"/opt/cabin/qvapp4", "/opt/cabin"},
   };
   for (const Case& c : cases) EXPECT_EQ(install_dir_from_path(c.path), c.expected) << c.path;
 }
@@ -377,8 +415,8 @@ TEST(RcTraceLevel, Names) {
   struct Case {
     const char* text;
     int level;
-  } cases[] = {{"on", 1}, {"YES", 1}, {"1", 1},   {"off", 0},  {"No", 0},
-               {"0", 0},  {"2", 2},   {"All", 2}, {"FULL", 2}, {"maybe", -1}, {"", -1}};
+  } cases[] = {{"on", 1}, {"YES", 1}, {"1", 1},    {"off", 0},    {"No", 0}, {"0", 0},
+               {"2", 2},  {"All", 2}, {"FULL", 2}, {"maybe", -1}, {"", -1}};
   for (const Case& c : cases) EXPECT_EQ(rc_trace_level_of(c.text), c.level) << c.text;
 }
 

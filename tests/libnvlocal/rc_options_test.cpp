@@ -1,8 +1,9 @@
+#include "libnvlocal/rc_options.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
 
-#include "libnvlocal/rc_options.h"
 #include "rc_test_support.h"
 
 namespace {
@@ -75,7 +76,9 @@ TEST_F(RcOptionsTest, TooManyConfigurationWordsAreReportedOnce) {
 TEST_F(RcOptionsTest, MissingOptionArgumentEndsTheProgram) {
   ASSERT_EQ(start((dir_ / "none.ini").string()), 0);
   command({"qvapp4", "-r"});
-  app_services().report_error = [](int, const char* message) { std::fprintf(stderr, "%s\n", message); };
+  app_services().report_error = [](int, const char* message) {
+    std::fprintf(stderr, "%s\n", message);
+  };
   EXPECT_EXIT(next("r:"), ::testing::ExitedWithCode(1),
               "option -r requires an argument \\(after a space\\)");
 }

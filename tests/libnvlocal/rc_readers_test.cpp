@@ -1,8 +1,9 @@
+#include "libnvlocal/rc_readers.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
-#include "libnvlocal/rc_readers.h"
 #include "libnvlocal/rc_save.h"
 #include "rc_test_support.h"
 
@@ -38,8 +39,8 @@ TEST_F(RcReadersTest, IntegersAreClampedButDefaultsAreNot) {
     long default_value;
     int expected;
   } cases[] = {
-      {"big", 5, 100},     {"negative", 5, 1}, {"letters", 5, 12}, {"blank", 5, 42},
-      {"huge", 5, 100},    {"nothing", 5, 1},  {"absent", 500, 500}, {"absent", -7, -7},
+      {"big", 5, 100},  {"negative", 5, 1}, {"letters", 5, 12},   {"blank", 5, 42},
+      {"huge", 5, 100}, {"nothing", 5, 1},  {"absent", 500, 500}, {"absent", -7, -7},
   };
   for (const Case& c : cases)
     EXPECT_EQ(getrc_int_bounded(c.name, c.default_value, 1, 100), c.expected) << c.name;
@@ -52,9 +53,9 @@ TEST_F(RcReadersTest, BooleansKnowFourWordsAndTwoDigits) {
     bool default_value;
     bool expected;
   } cases[] = {
-      {"b_yes", false, true}, {"b_True", false, true}, {"b_1", false, true},
-      {"b_no", true, false},  {"b_FALSE", true, false}, {"b_0", true, false},
-      {"b_on", true, true},   {"b_on", false, false},   {"absent", true, true},
+      {"b_yes", false, true},   {"b_True", false, true},  {"b_1", false, true},
+      {"b_no", true, false},    {"b_FALSE", true, false}, {"b_0", true, false},
+      {"b_on", true, true},     {"b_on", false, false},   {"absent", true, true},
       {"absent", false, false},
   };
   for (const Case& c : cases)
@@ -106,9 +107,8 @@ TEST_F(RcReadersTest, NthListItem) {
     int n;
     const char* expected;  // null: none
   } cases[] = {
-      {"  x;   ;y", 1, "y"}, {"  x;   ;y", 0, "x"}, {"  x;   ;y", 2, nullptr},
-      {"a;b", -1, nullptr}, {"", 0, nullptr},      {"one", 0, "one"},
-      {";;z ;", 0, "z "},
+      {"  x;   ;y", 1, "y"}, {"  x;   ;y", 0, "x"}, {"  x;   ;y", 2, nullptr}, {"a;b", -1, nullptr},
+      {"", 0, nullptr},      {"one", 0, "one"},     {";;z ;", 0, "z "},
   };
   for (const Case& c : cases) {
     char* item = nth_list_item(c.text, c.n);

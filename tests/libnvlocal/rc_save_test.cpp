@@ -1,6 +1,7 @@
+#include "libnvlocal/rc_save.h"
+
 #include <gtest/gtest.h>
 
-#include "libnvlocal/rc_save.h"
 #include "rc_test_support.h"
 
 namespace {
@@ -106,8 +107,8 @@ TEST_F(RcSaveTest, FailureAtAnyStepKeepsOriginalAndMarks) {
   const std::string original = "x = old\nkeep = this\n";
   auto user = start_with_user_file(original.c_str());
   setrc("x", "new");
-  for (RcSaveStep step : {RcSaveStep::CreateTemporary, RcSaveStep::Write, RcSaveStep::Close,
-                          RcSaveStep::Rename}) {
+  for (RcSaveStep step :
+       {RcSaveStep::CreateTemporary, RcSaveStep::Write, RcSaveStep::Close, RcSaveStep::Rename}) {
     SCOPED_TRACE(static_cast<int>(step));
     failing_step = step;
     set_rc_save_fault(fail_at);
@@ -142,8 +143,8 @@ TEST_F(RcSaveTest, VanishedFolderFailsCleanly) {
 
 TEST_F(RcSaveTest, PermissionsOfTheFileAreKept) {
   auto user = start_with_user_file("x = 1\n");
-  std::filesystem::permissions(user, std::filesystem::perms::owner_read |
-                                         std::filesystem::perms::owner_write);
+  std::filesystem::permissions(
+      user, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
   setrc("x", "2");
   EXPECT_EQ(save_user_config(), 1);
   EXPECT_EQ(std::filesystem::status(user).permissions() & std::filesystem::perms::all,
