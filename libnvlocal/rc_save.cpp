@@ -60,8 +60,9 @@ bool write_new_text(std::FILE* in, std::FILE* out, const char* source,
       seen_ending = true;
       default_ending = end;
     }
-    return std::fputs(text.c_str(), out) >= 0 &&
-           std::fputs((end.empty() ? default_ending : end).c_str(), out) >= 0;
+    const std::string& line_end = end.empty() ? default_ending : end;
+    return std::fwrite(text.data(), 1, text.size(), out) == text.size() &&
+           std::fwrite(line_end.data(), 1, line_end.size(), out) == line_end.size();
   };
   while (read_config_line(in, line, &ending)) {
     RcLine parsed = parse_config_line(line);

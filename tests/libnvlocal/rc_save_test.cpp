@@ -44,6 +44,15 @@ TEST_F(RcSaveTest, SaveRewritesOnlyChangedLinesAndKeepsLongLines) {
   EXPECT_EQ(save_user_config(), 0);
 }
 
+TEST_F(RcSaveTest, UnchangedLinesKeepEveryByte) {
+  const std::string odd = std::string("bin = a\0b\xff\n", 12) + "cr = 1\rlast = no end";
+  auto user = start_with_user_file(odd.c_str());
+  write_file(user, odd);  // the C text above stops at the NUL
+  setrc("fresh", "1");
+  EXPECT_EQ(save_user_config(), 1);
+  EXPECT_EQ(read_file(user), odd + "\nfresh = 1\n");
+}
+
 TEST_F(RcSaveTest, ChangeOfPlainSettingReplacesPlainLine) {
   auto user = start_with_user_file("name = old\n");
   setrc("name", "value");
