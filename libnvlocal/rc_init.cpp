@@ -62,12 +62,14 @@ Found find_nvdir(int& argc, char** argv) {
   if (std::optional<std::string> option = take_rc_option(argc, argv, "-nvdir", nullptr);
       option && !option->empty())
     return {*option, "-nvdir command-line option"};
-  if (argc > 0 && argv[0]) {
-    std::string dir = install_dir_from_path(argv[0]);
-    if (!dir.empty()) return {dir, "application path name"};
-  }
+  // The running program's own file first: a program started through a
+  // symbolic link has the link's folder in its first argument.
   std::string dir = install_dir_from_path(running_program_path());
   if (!dir.empty()) return {dir, "application directory"};
+  if (argc > 0 && argv[0]) {
+    dir = install_dir_from_path(argv[0]);
+    if (!dir.empty()) return {dir, "application path name"};
+  }
   const char* environment = std::getenv("NVDIR");
   if (environment && *environment) return {environment, "environment variable $NVDIR"};
   not_set("NVDIR", "nvdir",

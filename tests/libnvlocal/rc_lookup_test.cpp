@@ -368,6 +368,17 @@ TEST_F(RcLookupTest, QualifyPutsRelativePathsUnderNvdir) {
   EXPECT_EQ(qualify_path_list_string(""), "");
 }
 
+TEST_F(RcLookupTest, NvdirDefaultsToTheRunningProgramsFolder) {
+  set_env("NVDIR", "/elsewhere");
+  args_ = {"/some/link/bin/qvapp4", "-nvconfig", (dir_ / "none.ini").string()};
+  argv_ = {args_[0].data(), args_[1].data(), args_[2].data(), nullptr};
+  argc_ = 3;
+  ASSERT_EQ(init_configuration("qvapp4", argc_, argv_.data()), 0);
+  std::string program = std::filesystem::read_symlink("/proc/self/exe").string();
+  EXPECT_EQ(get("NVDIR"), install_dir_from_path(program));
+  EXPECT_STREQ(find_rc_entry("NVDIR")->source, "application directory");
+}
+
 TEST_F(RcLookupTest, RelativeNvdirIsAWarningOnly) {
   args_ = {"qvapp4", "-nvdir", ".", "-nvconfig", (dir_ / "none.ini").string()};
   argv_.clear();
