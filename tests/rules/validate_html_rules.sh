@@ -8,7 +8,9 @@
 #  - the html401 fixtures are also valid under the W3C DTDs of
 #    w3c-sgml-lib, so they are plain HTML 4.01 (skipped without it);
 #  - the extension-set declarations read from the parsed pages name keys
-#    listed on HTML, known kinds and attributes the element declares.
+#    listed on HTML, known kinds and attributes the element declares;
+#  - extid.map has the form both of its readers accept and maps every HTML
+#    identifier of the catalog to qvapp4.qvr.
 # Usage: validate_html_rules.sh SOURCE_DIR.  Exit 77 (skip) without onsgmls.
 
 src=${1:-$(dirname "$0")/../..}
@@ -111,6 +113,55 @@ done | awk '
     for (k in pending) if (!(k in keys)) fail("set key " k " (on " pending[k] ") is not listed on HTML")
     exit bad
   }' || failures=$((failures + 1))
+
+# extid.map: three columns a line, quoted or bare, nothing after the third
+# (the parser library's reader allows no trailing comment); every HTML
+# public identifier of the catalog, with or without a system identifier,
+# and a document without identifiers, map to qvapp4.qvr.  The patterns use
+# only what POSIX EREs share with the map's regular expressions; matching
+# is whole and ignores case.
+awk '
+  function fail(msg) { print "FAIL: extid.map: " msg; bad = 1 }
+  function column(    c, q, v) {
+    sub(/^[ \t]+/, "", line)
+    c = substr(line, 1, 1)
+    if (c == "\"" || c == "\047") {
+      q = index(substr(line, 2), c)
+      if (!q) { fail("line " NR ": unclosed quote"); return "" }
+      v = substr(line, 2, q - 1); line = substr(line, q + 2); return v
+    }
+    if (!match(line, /^[^ \t]+/)) return ""
+    v = substr(line, 1, RLENGTH); line = substr(line, RLENGTH + 1); return v
+  }
+  function matches(pattern, id) {
+    if (pattern == "~") return id == ""
+    return id != "" && tolower(id) ~ ("^(" tolower(pattern) ")$")
+  }
+  function mapped(pub, sys,    i) {
+    for (i = 1; i <= n; i++)
+      if (matches(pp[i], pub) && matches(sp[i], sys)) return res[i]
+    return "(none)"
+  }
+  FNR == NR {
+    line = $0
+    if (line ~ /^[ \t]*(#|$)/) next
+    if (line ~ /[ \t]$/) fail("line " NR ": trailing blank")
+    n++; pp[n] = column(); sp[n] = column(); res[n] = column()
+    if (pp[n] == "" || sp[n] == "" || res[n] == "") fail("line " NR ": fewer than three columns")
+    if (line != "") fail("line " NR ": text after the third column")
+    next
+  }
+  /^PUBLIC .*"qvapp4\.dtd"$/ && /DTD HTML/ {
+    split($0, q, "\""); id = q[2]; ids++
+    if (mapped(id, "") != "qvapp4.qvr") fail(id " without a system identifier")
+    if (mapped(id, "http://www.w3.org/TR/html4/loose.dtd") != "qvapp4.qvr")
+      fail(id " with a system identifier")
+  }
+  END {
+    if (mapped("", "") != "qvapp4.qvr") fail("a document without a DOCTYPE")
+    if (ids < 10) fail("only " ids " identifiers in the catalog")
+    exit bad
+  }' "$src/data/rules/extid.map" "$catalog" || failures=$((failures + 1))
 
 if [ "$failures" -ne 0 ]; then
   echo "$failures check(s) failed"
