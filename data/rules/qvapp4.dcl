@@ -16,8 +16,8 @@
   --
 
   CHARSET
-    BASESET "ISO Registration Number 177//CHARSET
-             ISO/IEC 10646-1:1993 UCS-4 with implementation level 3//ESC 2/5 2/15 4/6"
+    BASESET
+      "ISO Registration Number 177//CHARSET ISO/IEC 10646-1:1993 UCS-4 with implementation level 3//ESC 2/5 2/15 4/6"
     DESCSET 0       9       UNUSED
             9       2       9
             11      2       UNUSED
