@@ -4,11 +4,12 @@
 #include <cstring>
 
 #include "libnvlocal/catch_frame.h"
+#include "libnvlocal/memory.h"
 
 BitArray::~BitArray() { clear(); }
 
 void BitArray::clear() {
-  std::free(block_);
+  local_free(block_);
   block_ = nullptr;
   inline_ = 0;
   highest_ = -1;
@@ -76,14 +77,14 @@ bool BitArray::setHighest(int32_t highest) {
   if (new_words <= 1) {
     if (block_) {  // back inline
       uint32_t first = block_[0];
-      std::free(block_);
+      local_free(block_);
       block_ = nullptr;
       inline_ = first;
     }
   } else if (new_words > old_words || block_) {
     uint32_t have = block_ ? old_words : 1;
     uint32_t first = inline_;
-    auto grown = static_cast<uint32_t*>(std::realloc(block_, new_words * sizeof(uint32_t)));
+    auto grown = static_cast<uint32_t*>(local_realloc(block_, new_words * sizeof(uint32_t)));
     raise_if_null(grown);
     if (!grown) return false;
     if (!block_) grown[0] = first;

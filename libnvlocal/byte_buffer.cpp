@@ -8,6 +8,7 @@
 #include "libnvlocal/app_fail.h"
 #include "libnvlocal/catch_frame.h"
 #include "libnvlocal/le_word.h"
+#include "libnvlocal/memory.h"
 #include "libnvlocal/object_stream.h"
 
 namespace {
@@ -40,13 +41,13 @@ void ByteBuffer::releaseBlock() {
 ObjectBase* ByteBuffer::clone() { return new (std::nothrow) ByteBuffer(*this); }
 
 uint32_t ByteBuffer::reallocBlock(unsigned char** place, uint32_t, uint32_t new_size) {
-  auto grown = static_cast<unsigned char*>(std::realloc(*place, new_size ? new_size : 1));
+  auto grown = static_cast<unsigned char*>(local_realloc(*place, new_size));
   if (!grown) return 0;
   *place = grown;
   return new_size;
 }
 
-void ByteBuffer::freeBlock(unsigned char* block) { std::free(block); }
+void ByteBuffer::freeBlock(unsigned char* block) { local_free(block); }
 
 void ByteBuffer::wrap(uint32_t block_size, unsigned char* block) {
   attach(block_size, block);

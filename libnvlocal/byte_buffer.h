@@ -46,8 +46,8 @@ class ByteBuffer : public PersistentObject {
   virtual uint32_t reallocBlock(unsigned char** place, uint32_t old_size, uint32_t new_size);
   virtual void freeBlock(unsigned char* block);
 
-  // Adopts a heap block of `block_size` bytes (length word included);
-  // wrap sets its length to 0, attach keeps it.
+  // Adopts a block of `block_size` bytes (length word included) made by
+  // local_alloc; wrap sets its length to 0, attach keeps it.
   void wrap(uint32_t block_size, unsigned char* block);
   void attach(uint32_t block_size, unsigned char* block);
 

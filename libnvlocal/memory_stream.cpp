@@ -4,16 +4,17 @@
 #include <cstring>
 
 #include "libnvlocal/catch_frame.h"
+#include "libnvlocal/memory.h"
 
 MemoryStream::MemoryStream(uint32_t initial_capacity) : ObjectStream(ReadBinary) {
   if (initial_capacity == 0) return;
-  block_ = static_cast<char*>(std::malloc(initial_capacity));
+  block_ = static_cast<char*>(local_alloc(initial_capacity));
   if (!block_) return;
   capacity_ = initial_capacity;
   block_[0] = '\0';
 }
 
-MemoryStream::~MemoryStream() { std::free(block_); }
+MemoryStream::~MemoryStream() { local_free(block_); }
 
 bool MemoryStream::readValue(ValueKind kind, void* stored) {
   auto to = static_cast<unsigned char*>(stored);
@@ -59,7 +60,7 @@ void MemoryStream::writeBytes(const char* bytes, uint32_t count) {
     return;
   }
   if (needed > capacity_) {
-    auto grown = static_cast<char*>(std::realloc(block_, needed));
+    auto grown = static_cast<char*>(local_realloc(block_, needed));
     raise_if_null(grown);
     if (!grown) return;
     block_ = grown;

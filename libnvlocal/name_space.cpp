@@ -6,11 +6,12 @@
 
 #include "libnvlocal/app_fail.h"
 #include "libnvlocal/catch_frame.h"
+#include "libnvlocal/memory.h"
 
 namespace {
 
 void* default_allocator(void* block, size_t size, const char*) {
-  void* grown = std::realloc(block, size ? size : 1);
+  void* grown = local_realloc(block, size);
   raise_if_null(grown);
   return grown;
 }
@@ -32,9 +33,12 @@ void set_name_space_allocator(NameSpaceAllocator hook) {
 NameSpace* new_name_space(uint16_t data_size) {
   void* header = allocator(nullptr, sizeof(NameSpace), "a new name space");
   if (!header) return nullptr;
-  void* storage = allocator(nullptr, 0, "storage for names in a new name space");
+  void* storage = nullptr;
+  // The allocator raises: free the header before the failure goes on.
+  catch_frame([&] { storage = allocator(nullptr, 0, "storage for names in a new name space"); },
+              [&] { local_free(header); header = nullptr; });
   if (!storage) {
-    std::free(header);
+    local_free(header);
     return nullptr;
   }
   auto space = new (header) NameSpace;
@@ -45,9 +49,9 @@ NameSpace* new_name_space(uint16_t data_size) {
 
 void free_name_space(NameSpace** space) {
   if (!space || !*space) return;
-  std::free((*space)->storage);
+  local_free((*space)->storage);
   (*space)->~NameSpace();
-  std::free(*space);
+  local_free(*space);
   *space = nullptr;
 }
 

@@ -25,8 +25,8 @@ struct NameSpace {
 };
 
 // Resizes `block` (null: allocates) to `size` bytes; answers null after
-// raising its failure.  `label` names what is allocated.  Blocks must be
-// realloc-compatible: the space frees them with std::free.
+// raising its failure.  `label` names what is allocated.  Blocks come from
+// the memory layer (local_realloc): the space frees them with local_free.
 using NameSpaceAllocator = void* (*)(void* block, size_t size, const char* label);
 // Installs the allocation hook (null restores the default).
 void set_name_space_allocator(NameSpaceAllocator allocator);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "libnvlocal/catch_frame.h"
+#include "libnvlocal/char_tables.h"
 #include "libnvlocal/le_word.h"
 #include "libnvlocal/object_stream.h"
 
@@ -13,22 +14,12 @@ namespace {
 
 constexpr uint32_t kEmptyStringsUnit = 8;
 
-// cp1252 upper case of a letter; other bytes unchanged.
-// TODO(lead): switch to the shared cp1252 case table once it is in main.
-unsigned char fold_upper(unsigned char c) {
-  if (c >= 'a' && c <= 'z') return static_cast<unsigned char>(c - 32);
-  if ((c >= 224 && c <= 246) || (c >= 248 && c <= 254)) return static_cast<unsigned char>(c - 32);
-  if (c == 156) return 140;  // oe ligature
-  if (c == 255) return 159;  // y diaeresis
-  return c;
-}
-
 int compare_folded(const char* a, const char* b) {
   auto p = reinterpret_cast<const unsigned char*>(a);
   auto q = reinterpret_cast<const unsigned char*>(b);
   for (;; ++p, ++q) {
-    unsigned char x = fold_upper(*p);
-    unsigned char y = fold_upper(*q);
+    unsigned char x = xml_upper_table[*p];
+    unsigned char y = xml_upper_table[*q];
     if (x != y) return x < y ? -1 : 1;
     if (x == 0) return 0;
   }

@@ -15,7 +15,8 @@
 // renameAt undo their first step before an allocation failure goes on.
 //
 // Case-blind tables compare names folded to upper case by the cp1252
-// letter table (a-z, the accented letters, oe, y-diaeresis).
+// upper-case table (a-z, the accented letters, oe, y-diaeresis), bytes
+// compared as unsigned values.
 //
 // Allocation: the record block and the strings block grow through four
 // virtual hooks an owner may override (recordsRealloc, recordsFree,

@@ -69,8 +69,8 @@ FileError::FileError(int operation, ObjectStream& stream, int reason)
     : AppFail(SystemCall), operation_(operation), reason_(reason) {
   int saved = errno;
   const char* name = stream.displayName();
-  if (name) name_ = name;
   errno = saved;
+  setName(name);
   recordErrno();
 }
 

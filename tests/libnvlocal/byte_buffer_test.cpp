@@ -7,6 +7,7 @@
 
 #include "libnvlocal/byte_span.h"
 #include "libnvlocal/file_stream.h"
+#include "libnvlocal/memory.h"
 #include "libnvlocal/sec_ms.h"
 #include "stream_test_util.h"
 
@@ -135,7 +136,7 @@ TEST_F(ByteBufferTest, CopyAndWrap) {
   std::unique_ptr<ObjectBase> cloned(b.clone());
   EXPECT_EQ(contents(*static_cast<ByteBuffer*>(cloned.get())), "hello");
 
-  auto block = static_cast<unsigned char*>(std::malloc(12));
+  auto block = static_cast<unsigned char*>(local_alloc(12));
   std::memset(block, 0x55, 12);
   ByteBuffer wrapped;
   wrapped.wrap(12, block);
