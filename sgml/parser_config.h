@@ -1,0 +1,12 @@
+// Settings the parser reads.  Until the configuration layer is linked in,
+// each lookup answers its default; callers name the setting and default so
+// that the switch is one place.
+#pragma once
+
+#include <string>
+
+// The value of setting `name`, or `fallback`.
+std::string parserConfigValue(const char* name, const char* fallback);
+// The same for a path: a relative value is taken from the installation
+// folder (${NVDIR}: the NVDIR environment variable, else ".").
+std::string parserConfigPath(const char* name, const char* fallback);
