@@ -85,7 +85,7 @@ void SgmlParser::moveLookAheadToSources() {
 bool SgmlParser::popInputSource() {
   if (sources_.empty()) return false;
   bool entityEnd = sources_.back().entityEnd;
-  line_ = sources_.back().savedLine;
+  if (sources_.size() > 1) line_ = sources_.back().savedLine;  // the document keeps its count
   sources_.pop_back();
   lookAhead_.clear();
   if (sources_.empty()) freeInputStack();
