@@ -54,8 +54,7 @@ void SgmlParser::resetParserState() {
   closeAllEntities();
   entitySetStack_.assign(1, 0);
   modeDepth_ = 0;
-  mode_ = ParseMode::None;
-  pushParseMode(ParseMode::Content);
+  mode_ = ParseMode::Content;  // with an empty stack
   phase_ = ErrorPhase::None;
   line_ = 1;
   guardDepth_ = -1;
@@ -71,6 +70,7 @@ bool SgmlParser::sgmlReset() {
     documentBase_ = 0;
     lineFeeds_ = 0;
     inputEnded_ = false;
+    freeInputStack();  // sources may point into texts the reset frees
     resetParserState();
   });
 }
@@ -94,6 +94,16 @@ void SgmlParser::finishDeferredAbort() {
   closeAllEntities();
   sgmlEndParse();
   throw SgmlAbort{};
+}
+
+void SgmlParser::abandonForMemory() {
+  try {
+    sgmlError(sgml_err::kOutOfMemory, "Couldn't allocate memory.");
+    finishDeferredAbort();
+  } catch (const SgmlAbort&) {
+  } catch (const std::bad_alloc&) {
+  }
+  abortPending_ = false;
 }
 
 void SgmlParser::hookFailed(bool outOfMemory) {

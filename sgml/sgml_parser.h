@@ -28,6 +28,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -120,7 +121,9 @@ class SgmlParser {
   bool sgmlReset();
   // Frees what depends on the installed declaration and rules.
   void sgmlEndParse();
-  // Runs `body`; false when the parse was abandoned inside it.
+  // Runs `body`; false when the parse was abandoned inside it.  Memory
+  // running out inside is error 198, and the parse is abandoned whatever
+  // the filter answers.
   template <class Body>
   bool abortPoint(Body&& body);
 
@@ -286,6 +289,7 @@ class SgmlParser {
   void guardHook(Call&& call);
   void abandonParse();
   void finishDeferredAbort();
+  void abandonForMemory();
   void hookFailed(bool outOfMemory);
   // parser_diagnostics.cpp
   void showError(int number, const char* detail);
@@ -362,6 +366,9 @@ bool SgmlParser::abortPoint(Body&& body) {
     return true;
   } catch (const SgmlAbort&) {
     abortPending_ = false;
+    return false;
+  } catch (const std::bad_alloc&) {
+    abandonForMemory();
     return false;
   }
 }

@@ -54,7 +54,7 @@ TEST_P(DeclarationFileTest, ParsesWithTheExpectedQuantities) {
   EXPECT_EQ(p.declarationStrings().at(p.declaration()->lcnmchar), std::string(f.nameChars));
   EXPECT_TRUE(p.charClasses().isNameChar('.'));
   EXPECT_FALSE(p.charClasses().isNameStart('.'));
-  EXPECT_EQ(p.currentParseMode(), ParseMode::Content);
+  EXPECT_EQ(p.parseModeDepth(), 0);
   EXPECT_EQ(p.errorPhase(), ErrorPhase::None);
 }
 

@@ -67,21 +67,30 @@ TEST(ParseOptions, PresetOptionsSurviveOneResetOnly) {
 
 TEST(ParseModes, StackKeepsTwentyModesAndCountsDeeperPushes) {
   SgmlParser& p = sgml_parser();
-  ASSERT_TRUE(p.sgmlReset());  // depth 1, mode Content
-  for (int i = 0; i < 24; ++i) p.pushParseMode(i % 2 ? ParseMode::Tag : ParseMode::Literal);
-  EXPECT_EQ(p.parseModeDepth(), 25);
-  for (int i = 0; i < 4; ++i) {
+  ASSERT_TRUE(p.sgmlReset());
+  EXPECT_EQ(p.currentParseMode(), ParseMode::Content);  // with an empty stack
+  EXPECT_EQ(p.parseModeDepth(), 0);
+  // The 20th push saves Literal; pushes past it are counted only.
+  for (int i = 1; i <= 24; ++i) p.pushParseMode(i % 2 ? ParseMode::Tag : ParseMode::Literal);
+  EXPECT_EQ(p.parseModeDepth(), 24);
+  EXPECT_EQ(p.currentParseMode(), ParseMode::Literal);
+  for (int depth = 23; depth > 20; --depth) {
     p.popParseMode();
-    EXPECT_EQ(p.currentParseMode(), ParseMode::None) << "pop " << i;
+    EXPECT_EQ(p.currentParseMode(), ParseMode::None) << depth;
   }
-  p.popParseMode();  // depth 20: the 19th saved mode
+  p.popParseMode();
   EXPECT_EQ(p.parseModeDepth(), 20);
   EXPECT_EQ(p.currentParseMode(), ParseMode::Literal);
-  while (p.parseModeDepth() > 1) p.popParseMode();
-  EXPECT_EQ(p.currentParseMode(), ParseMode::Content);
   p.popParseMode();
+  EXPECT_EQ(p.currentParseMode(), ParseMode::Tag);
+  while (p.parseModeDepth() > 0) p.popParseMode();
+  EXPECT_EQ(p.currentParseMode(), ParseMode::None);
   p.popParseMode();
   EXPECT_EQ(p.parseModeDepth(), 0);
+  // A push and pop from the reset state leave mode 0.
+  ASSERT_TRUE(p.sgmlReset());
+  p.pushParseMode(ParseMode::MarkupDeclaration);
+  p.popParseMode();
   EXPECT_EQ(p.currentParseMode(), ParseMode::None);
 }
 

@@ -206,7 +206,7 @@ TEST(Literals, MinimumLiteralCollapsesSpaces) {
   host.parser().skipSeparators();
   host.parser().readMinimumLiteral(out);
   EXPECT_EQ(out, "ISO 8879:1986");
-  EXPECT_EQ(host.parser().currentParseMode(), ParseMode::Content);
+  EXPECT_EQ(host.parser().parseModeDepth(), 0);  // the literal mode was popped
 }
 
 TEST(Literals, MinimumLiteralErrors) {
