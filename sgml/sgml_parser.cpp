@@ -7,7 +7,8 @@ SgmlParser& sgml_parser() {
   return parser;
 }
 
-SgmlParser::SgmlParser() : delimiters_(referenceDelimiters()) {
+SgmlParser::SgmlParser()
+    : checkPublicIdentifier(checkFormalPublicIdentifier), delimiters_(referenceDelimiters()) {
   for (int i = 0; i < kQuantityCount; ++i) quantities_[i] = defaultQuantities(true)[i];
 }
 

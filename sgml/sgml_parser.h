@@ -39,6 +39,7 @@
 #include "sgml/char_classes.h"
 #include "sgml/entity_description.h"
 #include "sgml/parser_hooks.h"
+#include "sgml/public_identifier.h"
 #include "sgml/sgml_declaration_record.h"
 #include "sgml/sgml_delimiters.h"
 #include "sgml/string_space.h"
@@ -220,9 +221,9 @@ class SgmlParser {
   const std::string& systemIdBuffer() const { return systemId_; }
   // Forces parameter literals to expand references.
   bool forceLiteralExpansion = false;
-  // Checks a formal public identifier (FORMAL YES); set by the declaration
-  // parsers, unchecked while null.
-  void (*checkPublicIdentifier)(const std::string& text, int textClass) = nullptr;
+  // Checks a formal public identifier (FORMAL YES) against a public text
+  // class (-1: any); unchecked while null.
+  bool (*checkPublicIdentifier)(const std::string& text, int textClass);
 
   // ---- references and comments (parser_references.cpp) ----
   int readParameterEntityReference(std::string* name);

@@ -314,7 +314,10 @@ TEST(ExternalIds, PublicSystemAndMissingLiteral) {
 }
 
 int checkedClass = -2;
-void recordCheck(const std::string&, int textClass) { checkedClass = textClass; }
+bool recordCheck(const std::string&, int textClass) {
+  checkedClass = textClass;
+  return true;
+}
 
 TEST(ExternalIds, FormalPublicIdentifiersAreCheckedWhenFormalIsYes) {
   SgmlTestHost host(true);
@@ -327,8 +330,39 @@ TEST(ExternalIds, FormalPublicIdentifiersAreCheckedWhenFormalIsYes) {
   host.input("PUBLIC \"-//A//NOTATION B//EN\"");
   std::string pub, sys;
   host.parser().readExternalId(PublicIdKind::Notation, pub, sys);
-  host.parser().checkPublicIdentifier = nullptr;
+  host.parser().checkPublicIdentifier = checkFormalPublicIdentifier;
   EXPECT_EQ(checkedClass, 8);
+}
+
+TEST(ExternalIds, FormalPublicIdentifierCheck) {
+  struct Case {
+    const char* text;
+    int textClass;
+    const char* detail;  // null: formal
+  } cases[] = {
+      {"-//W3C//DTD HTML 3.2 Final//EN", 3, nullptr},
+      {"ISO 8879:1986//ENTITIES Added Latin 1//EN", -1, nullptr},
+      {"+//IDN example.com//NOTATION -//Unavailable//EN//2.0", 8, nullptr},
+      {"-/W3C//DTD X//EN", 3, "Expected \"//\" to follow the '+' or '-'."},
+      {"ISO 8879:1986", -1, "The formal public identifier \"ISO 8879:1986\" only contains an owner identifier."},
+      {"-//W3C//ENTITIES X//EN", 3, "Expected a public text class name DTD but found \"ENTITIES\"."},
+      {"-//W3C//BOOK X//EN", -1, "Expected a public text class name  but found \"BOOK\"."},
+      {"-//W3C//DTD", 3, "Expected a SPACE following the public text class."},
+      {"-//W3C//DTD X", 3, "Expected \"//\" to follow the public text description."},
+      {"-//W3C//DTD X*Y//EN", 3, "Expected an RE, RS, space, letter, digit, or one of '()+,-./:=?, but found * (42)."},
+  };
+  for (const Case& c : cases) {
+    SgmlTestHost host(true, kFilterReport);
+    bool formal = false;
+    host.run([&] { formal = checkFormalPublicIdentifier(c.text, c.textClass); });
+    EXPECT_EQ(formal, c.detail == nullptr) << c.text;
+    if (c.detail) {
+      ASSERT_EQ(host.errors, std::vector<int>{90}) << c.text;
+      std::string shown;
+      for (std::size_t i = 1; i < host.alerts[0].size(); ++i) shown += (i > 1 ? " " : "") + host.alerts[0][i];
+      EXPECT_EQ(shown, c.detail);
+    }
+  }
 }
 
 }  // namespace
