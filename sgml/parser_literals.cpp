@@ -97,6 +97,39 @@ void SgmlParser::readMinimumLiteral(std::string& out) {
   popParseMode();
 }
 
+// Adds `text` to a literal while it stays within LITLEN (error 48 once).
+void SgmlParser::LiteralBuilder::add(SgmlParser& parser, const std::string& text) {
+  for (char ch : text) {
+    ++length;
+    if (length > parser.quantity(Quantity::LITLEN)) {
+      if (!reported) parser.checkLitlen(length, "parameter literal");
+      reported = true;
+      return;
+    }
+    out.push_back(ch);
+  }
+}
+
+// A reference inside a parameter literal: true when one was read.  Kept as
+// written when not expanding (and outside an entity opened in the literal).
+bool SgmlParser::literalReference(LiteralBuilder& literal, bool expand, bool inside) {
+  int c = peekChar();
+  std::string name;
+  if (c == static_cast<unsigned char>(delimiter(Delim::CRO)[0])) {
+    int ch = readCharacterReference(&name, expand || inside);
+    if (ch >= 0) {
+      if (expand && ch != 127) literal.add(*this, std::string(1, static_cast<char>(ch)));
+      if (!expand && !inside) literal.add(*this, std::string(1, static_cast<char>(entityRefOpenChar)) + "#" + name);
+      return true;
+    }
+  }
+  if (c == static_cast<unsigned char>(delimiter(Delim::PERO)[0]) && readParameterEntityReference(&name) >= 0) {
+    if (!expand && !inside) literal.add(*this, delimiter(Delim::PERO) + name);
+    return true;
+  }
+  return false;
+}
+
 // A parameter literal; references are expanded with `expand` (or when the
 // parser forces it), otherwise kept as written.  `startCount` characters
 // already count against LITLEN.
@@ -112,26 +145,13 @@ void SgmlParser::readParameterLiteral(std::string& out, int startCount, bool exp
   }
   std::string close = *open;
   int startDepth = openEntityDepth();
-  long length = startCount;
-  bool reported = false;
-  auto store = [&](const std::string& text) {
-    for (char ch : text) {
-      ++length;
-      if (length > quantity(Quantity::LITLEN)) {
-        if (!reported) checkLitlen(length, "parameter literal");
-        reported = true;
-        return;
-      }
-      out.push_back(ch);
-    }
-  };
+  LiteralBuilder literal{out, startCount};
   while (!abortPending_) {
     int c = peekChar();
     bool inside = openEntityDepth() > startDepth;  // an entity opened in the literal
     if (c == kEndOfEntity) {
       nextChar();
-      if (openEntityDepth() < startDepth)
-        sgmlError(sgml_err::kBadEntityEnd, "Bad end of entity in parameter literal.");
+      if (openEntityDepth() < startDepth) sgmlError(sgml_err::kBadEntityEnd, "Bad end of entity in parameter literal.");
       continue;
     }
     if (c == kEndOfInput) {
@@ -139,23 +159,9 @@ void SgmlParser::readParameterLiteral(std::string& out, int startCount, bool exp
       break;
     }
     if (!inside && literalEndsHere(close)) break;
-    std::string name;
-    if (c == static_cast<unsigned char>(delimiter(Delim::CRO)[0])) {
-      int ch = readCharacterReference(&name, expand || inside);
-      if (ch >= 0) {
-        if (expand && ch != 127) store(std::string(1, static_cast<char>(ch)));
-        else if (!expand && !inside) store(std::string(1, static_cast<char>(entityRefOpenChar)) + "#" + name);
-        continue;
-      }
-    }
-    if (c == static_cast<unsigned char>(delimiter(Delim::PERO)[0])) {
-      if (readParameterEntityReference(&name) >= 0) {
-        if (!expand && !inside) store(delimiter(Delim::PERO) + name);
-        continue;
-      }
-    }
+    if (literalReference(literal, expand, inside)) continue;
     c = nextChar();
-    if (expand || !inside) store(std::string(1, static_cast<char>(c)));
+    if (expand || !inside) literal.add(*this, std::string(1, static_cast<char>(c)));
   }
   popParseMode();
 }

@@ -309,7 +309,14 @@ class SgmlParser {
   int readConnector();
   void skipGroupSeparators(int& level, const char* after);
   // parser_literals.cpp
+  struct LiteralBuilder {
+    std::string& out;
+    long length;
+    bool reported = false;
+    void add(SgmlParser& parser, const std::string& text);
+  };
   bool literalEndsHere(const std::string& close);
+  bool literalReference(LiteralBuilder& literal, bool expand, bool inside);
   // parser_sgml_declaration.cpp (and its private helpers there)
   friend class SgmlDeclarationReader;
 
