@@ -63,7 +63,8 @@ void SgmlParser::showError(int number, const char* detail) {
   if (detail) appendWrapped(lines, std::string(detail).substr(0, kDetailLimit));
   std::string context = entityContext();
   if (!context.empty()) appendWrapped(lines, context);
-  show_error_alert(pointersTo(lines).data());
+  std::vector<const char*> pointers = pointersTo(lines);
+  guardHook([&] { show_error_alert(pointers.data()); });
 }
 
 int SgmlParser::sgmlWarning(int number, const char* detail) {
@@ -83,7 +84,11 @@ int SgmlParser::sgmlWarning(int number, const char* detail) {
     appendWrapped(lines, std::string(detail).substr(0, kDetailLimit));
   else
     lines.emplace_back();  // the detail line, empty
-  if (ask_continue(pointersTo(lines).data()) == 0) return 1;
+  std::vector<const char*> pointers = pointersTo(lines);
+  int answer = 0;
+  guardHook([&] { answer = ask_continue(pointers.data()); });
+  if (abortPending_) return 0;
+  if (answer == 0) return 1;
   sgmlError(sgml_err::kCancel);
   return 0;
 }

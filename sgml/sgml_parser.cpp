@@ -86,6 +86,7 @@ void SgmlParser::sgmlEndParse() {
 void SgmlParser::abandonParse() {
   abortPending_ = true;
   if (hookDepth_ > 0) return;
+  reportingHookFailure_ = false;
   finishDeferredAbort();
 }
 
@@ -107,10 +108,18 @@ void SgmlParser::abandonForMemory() {
   abortPending_ = false;
 }
 
+// A hook (or an alert) failed.  Reporting that calls the filter and the
+// alert again; when one of those fails too the parse is abandoned without
+// another report.
 void SgmlParser::hookFailed(bool outOfMemory) {
-  if (outOfMemory) {
-    sgmlError(sgml_err::kOutOfMemory, "Couldn't allocate memory in a parser call-back.");
+  if (reportingHookFailure_) {
+    abandonParse();
     return;
   }
-  sgmlError(sgml_err::kGeneralError, "A parser call-back failed.");
+  reportingHookFailure_ = true;
+  if (outOfMemory)
+    sgmlError(sgml_err::kOutOfMemory, "Couldn't allocate memory in a parser call-back.");
+  else
+    sgmlError(sgml_err::kGeneralError, "A parser call-back failed.");
+  reportingHookFailure_ = false;
 }

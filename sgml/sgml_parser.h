@@ -331,6 +331,7 @@ class SgmlParser {
 
   int hookDepth_ = 0;
   bool abortPending_ = false;
+  bool reportingHookFailure_ = false;
 
   std::vector<InputSource> sources_;
   int stackCapacity_ = 0;

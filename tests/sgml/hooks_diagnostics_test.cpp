@@ -330,4 +330,23 @@ TEST(HookBoundary, ExceptionsInAHookBecomeParserErrors) {
   EXPECT_FALSE(failure_pending());
 }
 
+int throwingFilter(int) { throw std::runtime_error("filter bug"); }
+void throwingAlert(const char* const*) { throw std::bad_alloc(); }
+
+TEST(HookBoundary, AFailingFilterOrAlertAbandonsWithoutLooping) {
+  {
+    SgmlTestHost host(true);
+    parser_hooks().import.filterError = throwingFilter;
+    EXPECT_FALSE(host.run([&] { host.parser().sgmlError(5); }));
+    EXPECT_FALSE(failure_pending());
+  }
+  {
+    SgmlTestHost host(true, kFilterReport);
+    app_services().show_error_alert = throwingAlert;
+    EXPECT_FALSE(host.run([&] { host.parser().sgmlError(5); }));
+    EXPECT_EQ(host.errors, (std::vector<int>{5, 198}));
+    EXPECT_FALSE(failure_pending());
+  }
+}
+
 }  // namespace
