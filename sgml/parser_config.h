@@ -8,5 +8,6 @@
 // The value of setting `name`, or `fallback`.
 std::string parserConfigValue(const char* name, const char* fallback);
 // The same for a path: a relative value is taken from the installation
-// folder (${NVDIR}: the NVDIR environment variable, else ".").
+// folder (${NVDIR}: the NVDIR environment variable, else the folder of the
+// running program).
 std::string parserConfigPath(const char* name, const char* fallback);

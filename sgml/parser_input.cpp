@@ -269,3 +269,14 @@ long SgmlParser::inputAvailable() const {
   const InputSource& document = sources_.front();
   return static_cast<long>(document.length - document.position);
 }
+
+bool SgmlParser::checkInputIntegrity() const {
+  if (static_cast<int>(sources_.size()) > stackCapacity_) return false;
+  if (sources_.empty() != (stackCapacity_ == 0)) return false;
+  for (const InputSource& s : sources_) {
+    if (!s.text || s.position > s.length) return false;
+    if (s.owned && (s.text != s.owned->data() || s.length != s.owned->size())) return false;
+    if (s.markerOnly && !s.verbatim) return false;
+  }
+  return modeDepth_ >= 0 && line_ >= 1;
+}

@@ -174,6 +174,8 @@ class SgmlParser {
   int inputDepth() const { return static_cast<int>(sources_.size()) - 1; }
   int inputStackCapacity() const { return stackCapacity_; }
   int lookAheadCount() const { return static_cast<int>(lookAhead_.size()); }
+  // The input stack's invariants hold (for tests and assertions).
+  bool checkInputIntegrity() const;
 
   // ---- separators (parser_separators.cpp) ----
   static bool isSeparatorChar(int c) { return c == '\t' || c == 10 || c == 13 || c == ' '; }

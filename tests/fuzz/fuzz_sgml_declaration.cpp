@@ -50,6 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     p.readName(name, true);
   });
   checkRoundTrip(p);
+  if (!p.checkInputIntegrity()) std::abort();
   p.freeInputStack();
   p.closeAllEntities();
   p.sgmlEndParse();

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "sgml/parser_config.h"
 #include "sgml/parser_hook_defaults.h"
 #include "sgml/sgml_messages.h"
 #include "tests/sgml/sgml_test_host.h"
@@ -347,6 +348,17 @@ TEST(HookBoundary, AFailingFilterOrAlertAbandonsWithoutLooping) {
     EXPECT_EQ(host.errors, (std::vector<int>{5, 198}));
     EXPECT_FALSE(failure_pending());
   }
+}
+
+TEST(ParserConfig, DefaultsAndInstallationFolder) {
+  EXPECT_EQ(parserConfigValue("notation_path", "."), ".");
+  setenv("NVDIR", "/opt/qv", 1);
+  EXPECT_EQ(parserConfigPath("extid_map", "extid.map"), "/opt/qv/extid.map");
+  EXPECT_EQ(parserConfigPath("extid_map", "/etc/extid.map"), "/etc/extid.map");
+  unsetenv("NVDIR");
+  std::string path = parserConfigPath("extid_map", "extid.map");
+  EXPECT_EQ(path.substr(path.size() - 10), "/extid.map");
+  EXPECT_EQ(path[0], '/');  // the running program's folder
 }
 
 }  // namespace

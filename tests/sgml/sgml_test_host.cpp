@@ -2,6 +2,8 @@
 
 #include <fstream>
 
+#include <gtest/gtest.h>
+
 SgmlTestHost* SgmlTestHost::current = nullptr;
 
 SgmlTestHost::SgmlTestHost(bool strict, int answer) : filterAnswer(answer), saved_(app_services()) {
@@ -20,6 +22,7 @@ SgmlTestHost::SgmlTestHost(bool strict, int answer) : filterAnswer(answer), save
 
 SgmlTestHost::~SgmlTestHost() {
   SgmlParser& p = parser();
+  EXPECT_TRUE(p.checkInputIntegrity());
   p.freeInputStack();
   p.closeAllEntities();
   p.quietDiagnostics = false;
