@@ -4,9 +4,13 @@
 
 #include <cstdlib>
 
+#include "libnvlocal/rc_entries.h"
+#include "libnvlocal/rc_lookup.h"
+
 namespace {
 
-// ${NVDIR}: the NVDIR environment variable, else the running program's folder.
+// ${NVDIR} before the configuration is read: the NVDIR environment
+// variable, else the running program's folder.
 std::string installationFolder() {
   const char* nvdir = std::getenv("NVDIR");
   if (nvdir && *nvdir) return nvdir;
@@ -20,10 +24,15 @@ std::string installationFolder() {
 
 }  // namespace
 
-std::string parserConfigValue(const char*, const char* fallback) { return fallback ? fallback : ""; }
+std::string parserConfigValue(const char* name, const char* fallback) {
+  std::string fallbackText = fallback ? fallback : "";
+  if (!rc_initialised()) return fallbackText;
+  return getrc_string(name, fallback).value_or(fallbackText);
+}
 
 std::string parserConfigPath(const char* name, const char* fallback) {
   std::string value = parserConfigValue(name, fallback);
+  if (rc_initialised()) return rcqualify_string(value);
   if (value.empty() || value[0] == '/') return value;
   std::string folder = installationFolder();
   if (folder.back() != '/') folder += '/';

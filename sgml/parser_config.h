@@ -1,6 +1,5 @@
-// Settings the parser reads.  Until the configuration layer is linked in,
-// each lookup answers its default; callers name the setting and default so
-// that the switch is one place.
+// Settings the parser reads, through the configuration (defaults until it
+// has been read at start-up).
 #pragma once
 
 #include <string>
@@ -8,6 +7,6 @@
 // The value of setting `name`, or `fallback`.
 std::string parserConfigValue(const char* name, const char* fallback);
 // The same for a path: a relative value is taken from the installation
-// folder (${NVDIR}: the NVDIR environment variable, else the folder of the
-// running program).
+// folder (${NVDIR}; before the configuration is read, the NVDIR
+// environment variable, else the folder of the running program).
 std::string parserConfigPath(const char* name, const char* fallback);
