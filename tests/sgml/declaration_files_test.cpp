@@ -1,5 +1,5 @@
 // The public SGML declarations of HTML 2.0, HTML 3.2 and DocBook 4.5, read
-// where their Debian packages install them.
+// where their Debian packages install them, and the editor's own.
 #include <fstream>
 #include <sstream>
 
@@ -25,6 +25,8 @@ const DeclarationFile kFiles[] = {
      ".-"},
     {"DocBook45", "/usr/share/sgml/docbook/dtd/4.5/docbook.dcl", "docbook", 44, 8092, 100, 253, 256, 99000000, false,
      true, ".-_"},
+    {"Qvapp4", QV_SOURCE_DIR "/data/rules/qvapp4.dcl", "the repository", 256, 65536, 100, 256, 256, 400000,
+     true, true, ".-_:"},
 };
 
 class DeclarationFileTest : public testing::TestWithParam<DeclarationFile> {};
