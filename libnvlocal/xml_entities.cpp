@@ -1,6 +1,7 @@
 #include "libnvlocal/xml_entities.h"
 
 #include <array>
+#include <cstdio>
 #include <cstring>
 
 #include "libnvlocal/xml_chars.h"
@@ -36,8 +37,12 @@ struct EntityTable {
     names['>'] = "gt";
     for (int b = 160; b < 256; ++b)
       if (kLatin1Names[b - 160]) names[b] = kLatin1Names[b - 160];
-    for (int b = 1; b < 256; ++b)
-      if (has_numeric_name(b)) names[b] = "#" + std::to_string(b);
+    for (int b = 1; b < 256; ++b) {
+      if (!has_numeric_name(b)) continue;
+      char name[8];
+      std::snprintf(name, sizeof name, "#%d", b);
+      names[b] = name;
+    }
   }
 };
 
