@@ -79,7 +79,7 @@ std::int64_t writeRecords(ObjectStream& stream, const std::vector<T>& records, E
   std::vector<unsigned char> image(records.size() * T::kStoredSize);
   for (std::size_t i = 0; i < records.size(); ++i) encode(records[i], image.data() + i * T::kStoredSize);
   stream.put(static_cast<unsigned long>(image.size()));
-  stream.putArray(reinterpret_cast<const char*>(image.data()), static_cast<std::uint32_t>(image.size()));
+  if (!image.empty()) stream.putArray(reinterpret_cast<const char*>(image.data()), static_cast<std::uint32_t>(image.size()));
   return position;
 }
 

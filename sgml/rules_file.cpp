@@ -37,6 +37,8 @@ void readSections(ObjectStream& stream, const RulesHeader& header, RulesFileCont
   out.entitySets.readFromStream(0, stream);
   if (!seekSection(stream, header, RulesSection::PEntities)) return;
   out.parameterEntities.read(stream);
+  std::uint32_t texts = 0;  // only the names are kept, but the whole table must be there
+  rules_io::readBlockLength(stream, texts);
   if (!seekSection(stream, header, RulesSection::Notations)) return;
   out.notations.read(stream);
 }

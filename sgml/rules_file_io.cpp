@@ -35,14 +35,14 @@ bool readLongs(ObjectStream& stream, std::vector<std::int32_t>& out) {
 std::int64_t writeShorts(ObjectStream& stream, const std::vector<std::int16_t>& values) {
   std::int64_t position = stream.tell();
   stream.put(static_cast<unsigned long>(values.size() * 2));
-  stream.putArray(values.data(), static_cast<std::uint32_t>(values.size()));
+  if (!values.empty()) stream.putArray(values.data(), static_cast<std::uint32_t>(values.size()));
   return position;
 }
 
 std::int64_t writeLongs(ObjectStream& stream, const std::vector<std::int32_t>& values) {
   std::int64_t position = stream.tell();
   stream.put(static_cast<unsigned long>(values.size() * 4));
-  stream.putArray(values.data(), static_cast<std::uint32_t>(values.size()));
+  if (!values.empty()) stream.putArray(values.data(), static_cast<std::uint32_t>(values.size()));
   return position;
 }
 

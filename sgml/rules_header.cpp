@@ -126,7 +126,7 @@ void writeRulesReleaseLine(ObjectStream& stream, std::uint16_t type) {
 }
 
 bool readReleaseLine(ObjectStream& stream, const char* path, bool report) {
-  std::string tag = format_message_string(ObjectStream::kHeaderTagFormat, {kRulesFileType});
+  std::string tag = std::string("<!NV ") + kRulesFileType + ">";
   std::string found(tag.size(), '\0');
   stream.getArray(found.data(), static_cast<std::uint32_t>(found.size()));
   if (found != tag) return fail(report, kErrNotCompiled, "");
