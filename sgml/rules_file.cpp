@@ -121,6 +121,9 @@ bool loadRulesFileForParser(const char* path, RulesFileContents& out) {
     parser.sgmlError(kErrFormat, format_message_string("The rules file %1$s is not valid.", {path}));
     return false;
   }
+  for (std::uint16_t i = 0; i < out.notations.count(); ++i)
+    parser.notations.define(out.notations.nameAt(i), out.notations.publicId(i), out.notations.systemId(i),
+                            out.notations.thirdText(i));
   return true;
 }
 

@@ -68,7 +68,8 @@ bool readRulesFile(ObjectStream& stream, RulesFileContents& out);
 bool openRulesFile(const char* path, RulesFileContents& out);
 
 // The parser library's loader (release types 1-2); reports through the
-// parser's diagnostics, so it runs inside the parser's abort point.
+// parser's diagnostics, so it runs inside the parser's abort point.  The
+// notations are also defined in the parser's notation list.
 bool loadRulesFileForParser(const char* path, RulesFileContents& out);
 
 // Writes a whole rules file at the stream's position (normally its start):

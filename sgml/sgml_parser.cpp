@@ -79,6 +79,7 @@ bool SgmlParser::sgmlReset() {
 void SgmlParser::sgmlEndParse() {
   freeParserBuffers();
   freeSgmlDeclaration();
+  notations.clear();
 }
 
 // Frees the input and what the parse built, then unwinds to the abort

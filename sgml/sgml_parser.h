@@ -38,6 +38,7 @@
 #include "libnvlocal/app_fail.h"
 #include "sgml/char_classes.h"
 #include "sgml/entity_description.h"
+#include "sgml/notation_list.h"
 #include "sgml/parser_hooks.h"
 #include "sgml/public_identifier.h"
 #include "sgml/sgml_declaration_record.h"
@@ -265,6 +266,10 @@ class SgmlParser {
   bool formal() const { return formal_; }
   bool namecaseGeneral() const { return !decl_ || decl_->namecaseGeneral; }
   bool namecaseEntity() const { return decl_ && decl_->namecaseEntity; }
+
+  // ---- tables loaded from rules files (notation_list.cpp) ----
+  // The notations of the current document type; emptied by sgmlEndParse.
+  NotationList notations;
 
  private:
   struct InputSource {
