@@ -54,6 +54,7 @@ void SgmlParser::resetParserState() {
   initParserBuffers();
   closeAllEntities();
   entitySetStack_.assign(1, 0);
+  notations.clear();  // a parse abandoned before its end leaves none behind
   modeDepth_ = 0;
   mode_ = ParseMode::Content;  // with an empty stack
   phase_ = ErrorPhase::None;

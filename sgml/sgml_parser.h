@@ -268,7 +268,8 @@ class SgmlParser {
   bool namecaseEntity() const { return decl_ && decl_->namecaseEntity; }
 
   // ---- tables loaded from rules files (notation_list.cpp) ----
-  // The notations of the current document type; emptied by sgmlEndParse.
+  // The notations of the current document type; emptied by every reset
+  // and by sgmlEndParse.
   NotationList notations;
 
  private:
