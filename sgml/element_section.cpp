@@ -118,7 +118,6 @@ bool ElementSection::fitsStoredForm() const {
 void ElementSection::read(ObjectStream& stream) {
   catch_frame(
       [&] {
-        std::int64_t base = stream.tell();
         if (!stream.checkAvailable(kRecordSize)) return;
         std::uint32_t words[kWordCount] = {};
         for (std::uint32_t& w : words) {
@@ -126,7 +125,6 @@ void ElementSection::read(ObjectStream& stream) {
           stream.get(&v);
           w = static_cast<std::uint32_t>(v);
         }
-        (void)base;
         auto at = [&](Word w) { return seekInside(stream, words[w], 4); };
         auto present = [&](Word w) { return words[w] != 0; };
         ElementSection s;
@@ -171,7 +169,7 @@ void ElementSection::read(ObjectStream& stream) {
 }
 
 std::int64_t ElementSection::write(ObjectStream& stream) const {
-  if (!fitsStoredForm()) {
+  if (!fitsStoredForm() || !validate()) {
     refuseToWrite(stream);
     return -1;
   }

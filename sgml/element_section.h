@@ -23,8 +23,8 @@
 //   help ids      block of int32 help offsets, one per attribute definition
 // A table whose offset word is 0 is empty.
 //
-// Invariant after a successful read (checked by `validate`, which the
-// reader calls and the writer may call): every index lies inside its
+// Invariant after a successful read and before a write (checked by
+// `validate`, which both call): every index lies inside its
 // table, every text offset inside its space, every space ends in a NUL,
 // every list table ends with its -1 sentinel, every attribute range lies
 // inside the attribute table, and the states of an AND-group element point
@@ -117,7 +117,8 @@ struct ElementSection {
   // section is then left empty.  Clears the attribute editing marks.
   void read(ObjectStream& stream);
   // Writes the section at the stream's position and answers that position.
-  // Tables that do not fit the stored 16-bit fields raise the file-format
+  // Tables that do not fit the stored 16-bit fields, or that break the
+  // invariant (a file the reader would refuse), raise the file-format
   // failure before anything is written.
   std::int64_t write(ObjectStream& stream) const;
   // The invariant of the header comment.

@@ -5,6 +5,7 @@
 #include "libnvlocal/file_stream.h"
 #include "rules_file_fixture.h"
 #include "sgml/decl_ref.h"
+#include "sgml/entity_set_table.h"
 #include "sgml/name_dictionary.h"
 #include "sgml/parameter_entity_table.h"
 #include "sgml/rules_file_io.h"
@@ -118,4 +119,35 @@ TEST(DeclRef, LocalIndexForms) {
   EXPECT_EQ(r.origin, DeclRef::Local);
   EXPECT_EQ(r.localIndex, 7);
   EXPECT_EQ(DeclRef::empty(), DeclRef());
+}
+
+TEST(EntitySetList, SavedFormAndRemovingSets) {
+  SampleRules rules;
+  ScratchFile rulesFile("sets");
+  writeSample(rules, rulesFile);
+  RulesFileContents contents;
+  ASSERT_TRUE(catch_frame([&] { openRulesFile(rulesFile.path().c_str(), contents); },
+                          [] { set_pending_failure(nullptr); }));
+  EntitySetList& sets = contents.entitySets;
+  ScratchFile saved("sets_saved");
+  {
+    FileStream out(saved.path().c_str(), ObjectStream::CreateUpdateBinary);
+    sets.write(out);
+    EXPECT_EQ(out.tell(), static_cast<std::int64_t>(sets.streamSize(out)));
+  }
+  EntitySetList back;
+  {
+    FileStream in(saved.path().c_str(), ObjectStream::ReadBinary);
+    ASSERT_TRUE(catch_frame([&] { back.read(in); }, [] { set_pending_failure(nullptr); }));
+  }
+  ASSERT_EQ(back.usedCount(), 2);
+  EXPECT_STREQ(back.nameAt(1), "Symbols");
+  EXPECT_EQ(back.tableOffsetAt(1), sets.tableOffsetAt(1));
+  back.removeSet(0);
+  EXPECT_FALSE(back.isValidIndex(0));
+  EXPECT_STREQ(back.nameAt(1), "Symbols");  // offsets moved down with the cut
+  EXPECT_STREQ(back.fileNameAt(1), rulesFile.path().c_str());
+  ASSERT_NE(back.acquire(1), nullptr);  // still loads from the rules file
+  EntitySetList copy(back);
+  EXPECT_FALSE(copy.isLoaded(1));  // a copy loads its own tables
 }

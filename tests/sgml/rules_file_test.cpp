@@ -261,6 +261,8 @@ TEST(RulesFile, CorruptedIndexesAreRefused) {
   std::uint32_t dtran = word(elements + 40) + 4;   // first transition
   std::uint32_t adlist = word(elements + 4) + 4;   // first attribute definition
   std::uint32_t incl = word(elements + 12) + 4;    // inclusions
+  std::uint32_t declRecord = word(headerOf(file).offset(RulesSection::SgmlDec)) + 4;
+  std::uint32_t gentities = headerOf(file).offset(RulesSection::GEntities);
   struct Patch {
     const char* what;
     std::uint32_t at;
@@ -275,6 +277,10 @@ TEST(RulesFile, CorruptedIndexesAreRefused) {
       {"tag group", dtran + 3 * 4, -30},
       {"attribute name offset", adlist, 0x7000},
       {"inclusion list sentinel", incl + 2, 2},
+      {"declaration naming string offset", declRecord + 144, 0x7000},
+      {"declaration record block length", declRecord - 4, 273},
+      {"entity set name length", gentities + 2, 0x7FFF},
+      {"entity set name without its NUL", gentities + 2, 3},  // "ISO Latin 1" is 12 with the NUL
   };
   for (const Patch& p : patches) {
     std::string bad = whole;
@@ -353,4 +359,12 @@ TEST(EntitySetTable, AddsKeepNamesUniqueAndTextsNull) {
   EXPECT_EQ(t.kind(n), 0);
   EXPECT_STREQ(t.text(n, 0), "");
   EXPECT_EQ(t.textOffset(n, 0), 0);
+}
+
+TEST(RulesFile, WriterRefusesSectionsTheReaderWouldRefuse) {
+  SampleRules rules;
+  rules.elements.transitions[0].target = 50;  // no such state
+  ScratchFile file("inconsistent");
+  RulesFileSource source = rules.source();
+  EXPECT_FALSE(catch_frame([&] { writeRulesFile(file.path().c_str(), source); }, [] { set_pending_failure(nullptr); }));
 }
