@@ -9,7 +9,6 @@
 #include "libnvlocal/catch_frame.h"
 #include "libnvlocal/format_message.h"
 #include "libnvlocal/object_stream.h"
-#include "sgml/parser_config.h"
 #include "sgml/sgml_parser.h"
 
 namespace {
@@ -80,10 +79,7 @@ bool checkRulesHeader(const std::uint8_t* image) {
   return true;
 }
 
-DesKey rulesFileKey() {
-  std::string setting = parserConfigValue("rules_header_key", "");
-  return rules_header_key(setting.c_str());
-}
+DesKey rulesFileKey() { return rules_header_key_from_settings(); }
 
 void reportInvalidRulesFile(ObjectStream& stream) {
   const char* lines[] = {"The rules file", stream.displayName(), "is not valid.", nullptr};

@@ -54,7 +54,8 @@ struct RulesHeader {
 // Whether a deciphered header image is valid (see the header comment).
 bool checkRulesHeader(const std::uint8_t* image);
 
-// The header key: from the setting `rules_header_key`, else the default.
+// The header key: the cipher's key function over the setting
+// `rules_header_key` (shared with the rules compiler).
 DesKey rulesFileKey();
 
 // Reads the 64 bytes at the stream's position, deciphers and checks them.
