@@ -9,6 +9,7 @@
 #include "libnvlocal/catch_frame.h"
 #include "libnvlocal/format_message.h"
 #include "libnvlocal/object_stream.h"
+#include "libnvlocal/rc_entries.h"
 #include "sgml/sgml_parser.h"
 
 namespace {
@@ -79,7 +80,9 @@ bool checkRulesHeader(const std::uint8_t* image) {
   return true;
 }
 
-DesKey rulesFileKey() { return rules_header_key_from_settings(); }
+// Before the configuration is read (tests, tools that read no settings)
+// the setting's default applies.
+DesKey rulesFileKey() { return rc_initialised() ? rules_header_key_from_settings() : rules_header_key(); }
 
 void reportInvalidRulesFile(ObjectStream& stream) {
   const char* lines[] = {"The rules file", stream.displayName(), "is not valid.", nullptr};
