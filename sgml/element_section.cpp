@@ -79,7 +79,8 @@ std::int64_t writeRecords(ObjectStream& stream, const std::vector<T>& records, E
   std::vector<unsigned char> image(records.size() * T::kStoredSize);
   for (std::size_t i = 0; i < records.size(); ++i) encode(records[i], image.data() + i * T::kStoredSize);
   stream.put(static_cast<unsigned long>(image.size()));
-  if (!image.empty()) stream.putArray(reinterpret_cast<const char*>(image.data()), static_cast<std::uint32_t>(image.size()));
+  if (!image.empty())
+    stream.putArray(reinterpret_cast<const char*>(image.data()), static_cast<std::uint32_t>(image.size()));
   return position;
 }
 
@@ -132,8 +133,8 @@ void ElementSection::read(ObjectStream& stream) {
           if (!at(kElements) || !readRecords(stream, ElementRecord::kStoredSize, s.elements, decodeElement)) return;
           s.elementNames.read(stream);  // the names follow the records
         }
-        if (present(kAttributes) &&
-            (!at(kAttributes) || !readRecords(stream, AttributeDefinition::kStoredSize, s.attributes, decodeAttribute)))
+        if (present(kAttributes) && (!at(kAttributes) || !readRecords(stream, AttributeDefinition::kStoredSize,
+                                                                      s.attributes, decodeAttribute)))
           return;
         auto space = [&](Word w, StringSpace& into) {
           if (present(w) && at(w)) into.read(stream);

@@ -220,7 +220,8 @@ void EntitySetList::removeSet(uint16_t i) {
   SetFields gone = fields(i);
   auto cut = [&](ByteBuffer& buffer, int32_t offset, int32_t SetFields::*member) {
     if (!textAt(buffer, offset)) return;
-    auto n = static_cast<int32_t>(std::strlen(reinterpret_cast<const char*>(buffer.at(static_cast<uint32_t>(offset)))) + 1);
+    const char* text = reinterpret_cast<const char*>(buffer.at(static_cast<uint32_t>(offset)));
+    auto n = static_cast<int32_t>(std::strlen(text) + 1);
     buffer.removeBytes(static_cast<uint32_t>(offset), static_cast<uint32_t>(n));
     for (uint16_t j = first(); j != kNone; j = next(j)) {
       SetFields f = fields(j);

@@ -54,7 +54,8 @@ void walkElements(const ElementSection& s) {
       for (; t >= 0 && s.transitions.at(static_cast<std::size_t>(t)).tag != -1; ++t) {
         const DfaTransition& tr = s.transitions.at(static_cast<std::size_t>(t));
         s.states.at(static_cast<std::size_t>(tr.target));
-        if (tr.tag <= kFirstTagGroupTag) walkList(s.tagGroups, static_cast<std::int16_t>(kFirstTagGroupTag - tr.tag), n);
+        if (tr.tag <= kFirstTagGroupTag)
+          walkList(s.tagGroups, static_cast<std::int16_t>(kFirstTagGroupTag - tr.tag), n);
       }
     }
   }
