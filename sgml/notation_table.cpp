@@ -15,5 +15,5 @@ uint16_t NotationTable::addName(const char* name) { return addWithTexts(name, nu
 uint16_t NotationTable::define(const char* name, const char* third_text, const char* system_id,
                                const char* public_id) {
   const char* texts[3] = {third_text, system_id, public_id};
-  return addWithTexts(name, texts, 3);
+  return addWithTexts(name, texts, 3, true);
 }

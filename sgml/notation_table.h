@@ -23,7 +23,8 @@ class NotationTable : public TextNameTable {
 
   // A new record with no texts; 0xFFFF when the name is present.
   uint16_t addName(const char* name);
-  // Adds the name with its three texts; 0xFFFF when present.
+  // Adds the name with its three texts; 0xFFFF when present.  A failure
+  // while storing the texts leaves the name without texts.
   uint16_t define(const char* name, const char* third_text, const char* system_id, const char* public_id);
 
   const char* thirdText(uint16_t i) const { return textAt(i, ThirdText); }

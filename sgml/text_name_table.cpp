@@ -83,7 +83,7 @@ int32_t TextNameTable::storeText(const char* text) {
   return offset;
 }
 
-uint16_t TextNameTable::addWithTexts(const char* name, const char* const* texts, int count) {
+uint16_t TextNameTable::addWithTexts(const char* name, const char* const* texts, int count, bool keep_record) {
   uint16_t index = add(name);
   if (index == kNone) return kNone;
   uint32_t before = texts_.length();
@@ -93,7 +93,11 @@ uint16_t TextNameTable::addWithTexts(const char* name, const char* const* texts,
       },
       [&] {
         texts_.truncate(before);
-        removeAt(index);
+        if (!keep_record) {
+          removeAt(index);
+          return;
+        }
+        for (int f = 0; f < text_fields_; ++f) setTextOffset(index, f, 0);
       });
   return index;
 }

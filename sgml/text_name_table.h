@@ -43,8 +43,8 @@ class TextNameTable : public NameTable {
   // Adds the name and the given texts (null or empty: offset 0).  Answers
   // the record index, or 0xFFFF (nothing changed) when the name is present.
   // A failure while storing a text cuts the texts back and removes the
-  // record before it goes on.
-  uint16_t addWithTexts(const char* name, const char* const* texts, int count);
+  // record (or, with keep_record, leaves it without texts) before it goes on.
+  uint16_t addWithTexts(const char* name, const char* const* texts, int count, bool keep_record = false);
   // Appends a text with its NUL; 0 for a null or empty text.
   int32_t storeText(const char* text);
   void setTextOffset(uint16_t record, int field, int32_t offset);
