@@ -9,6 +9,7 @@
 #include "libnvlocal/app_fail.h"
 #include "libnvlocal/catch_frame.h"
 #include "libnvlocal/file_stream.h"
+#include "libnvlocal/memory.h"
 #include "rules_file_fixture.h"
 #include "sgml/rules_file_io.h"
 #include "sgml_test_host.h"
@@ -17,7 +18,8 @@ namespace {
 
 struct ReadResult {
   bool ok = false;
-  AppFail* failure = nullptr;  // what reached the caller's frame
+  AppFail* failure = nullptr;  // what reached the caller's frame (freed if on the heap)
+  int kind = -1;               // its kind
   int alerts = 0;
 };
 
@@ -27,6 +29,7 @@ ReadResult readBack(const std::string& path, RulesFileContents& out) {
   catch_frame([&] { r.ok = openRulesFile(path.c_str(), out); },
               [&] {
                 r.failure = current_failure();
+                r.kind = r.failure ? r.failure->kind() : -1;
                 set_pending_failure(nullptr);
               });
   r.alerts = static_cast<int>(host.alerts.size());
@@ -367,4 +370,27 @@ TEST(RulesFile, WriterRefusesSectionsTheReaderWouldRefuse) {
   ScratchFile file("inconsistent");
   RulesFileSource source = rules.source();
   EXPECT_FALSE(catch_frame([&] { writeRulesFile(file.path().c_str(), source); }, [] { set_pending_failure(nullptr); }));
+}
+
+TEST(RulesFile, EveryFailedAllocationEndsInTheTablesOrOutOfMemory) {
+  SampleRules rules;
+  ScratchFile file("allocation");
+  writeSample(rules, file);
+  long n = 1;
+  for (;; ++n) {
+    RulesFileContents back;
+    set_local_alloc_failure(n);
+    ReadResult r = readBack(file.path(), back);
+    bool fired = local_alloc_failure_fired();
+    set_local_alloc_failure(0);
+    if (r.ok) {
+      EXPECT_EQ(back.elements.elements.size(), rules.elements.elements.size()) << n;
+      EXPECT_EQ(back.entitySets.usedCount(), 2) << n;
+    } else {
+      EXPECT_EQ(r.kind, AppFail::OutOfMemory) << n;  // never "not valid"
+      EXPECT_EQ(r.alerts, 0) << n;
+    }
+    if (!fired) break;
+  }
+  EXPECT_GT(n, 5);  // the loop reached the tables' allocations
 }
