@@ -16,15 +16,17 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
+# The fuzzers run first so that CTest's summary closes the output.
 test: build
-	@cd $(BUILD) && ctest -j $(JOBS) --output-on-failure --timeout 600
 	@$(MAKE) --no-print-directory fuzz
+	@cd $(BUILD) && ctest -j $(JOBS) --output-on-failure --timeout 600
 
 # Each libFuzzer target runs briefly over its checked-in corpus.
 fuzz:
 	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DQV_FUZZ=ON \
 	    -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-	@cmake --build $(FUZZ_BUILD) -j $(JOBS)
+	@cmake --build $(FUZZ_BUILD) -j $(JOBS) >$(FUZZ_BUILD).log 2>&1 || \
+	    { tail -n 80 $(FUZZ_BUILD).log; exit 1; }
 	@scripts/run-fuzzers $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
 run: build

@@ -42,15 +42,18 @@ constexpr size_t kHeaderTextSize = 128;
 char action_buffer[kActionBufferSize];
 char expected_text[kHeaderTextSize + 1];
 char found_text[kHeaderTextSize + 1];
-std::string format_cause;
+char format_cause[512];
 
-// Number of messages the C library knows; numbers at or above it are not
-// described by strerror.
+// Number of messages the C library knows (one past the highest number it
+// describes; the table has gaps, 41 and 58 on Linux); numbers at or above
+// it are not described by strerror.
 int system_error_count() {
   static const int count = [] {
-    int n = 0;
-    while (n < 4096 && strerrordesc_np(n)) ++n;
-    return n;
+    constexpr int kLargestScanned = 4096;
+    int last = -1;
+    for (int n = 0; n < kLargestScanned; ++n)
+      if (strerrordesc_np(n)) last = n;
+    return last + 1;
   }();
   return count;
 }
@@ -89,15 +92,27 @@ SchemeFail::~SchemeFail() = default;
 
 FileError::FileError(int operation, const char* file_name, int reason)
     : AppFail(SystemCall), operation_(operation), reason_(reason) {
-  if (file_name) name_ = file_name;
+  setName(file_name);
   recordErrno();
+}
+
+// Short of memory for the copy, the room already held takes as much of
+// the new name as fits; with none the failure has no name.
+void FileError::setName(const char* file_name) {
+  if (!file_name) file_name = "";
+  try {
+    name_ = file_name;
+  } catch (const std::bad_alloc&) {
+    name_.resize(strnlen(file_name, name_.size()));
+    name_.replace(0, name_.size(), file_name, name_.size());
+  }
 }
 
 FileError::~FileError() = default;
 
 void FileError::refill(int operation, const char* file_name, int reason) {
   operation_ = operation;
-  name_ = file_name ? file_name : "";
+  setName(file_name);
   reason_ = reason;
   recordErrno();
 }
@@ -158,8 +173,9 @@ const char* FileFormatError::causeText() {
     default:
       return FileError::causeText();
   }
-  format_cause = format_message_string(format, {expected_text, found_text});
-  return format_cause.c_str();
+  if (format_message(format_cause, sizeof format_cause, format, {expected_text, found_text}) < 0)
+    format_cause[0] = '\0';
+  return format_cause;
 }
 
 namespace {
@@ -169,6 +185,17 @@ T& make_static(T* object) {
   object->markStatic();
   return *object;
 }
+
+// The static failures exist before the program runs, so raising one never
+// needs memory.
+[[maybe_unused]] const bool static_failures_made = [] {
+  out_of_memory_failure();
+  script_error_failure();
+  cancel_failure();
+  static_file_error();
+  static_file_format_error();
+  return true;
+}();
 
 }  // namespace
 

@@ -62,6 +62,9 @@ class AppFail : public ObjectBase {
   void recordErrno();
 
  private:
+  void reportSteps(bool show_with_script_handler);
+  void recordScriptError();
+
   int kind_;
   const char* format_ = nullptr;
   int errno_;
@@ -114,6 +117,8 @@ class FileError : public AppFail {
   void refill(int operation, const char* file_name, int reason);
 
  private:
+  void setName(const char* file_name);
+
   int operation_;
   std::string name_;
   int reason_;

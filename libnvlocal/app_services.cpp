@@ -51,8 +51,10 @@ void report_error(int severity, const std::string& message) {
   if (severity == 1) std::exit(1);
 }
 
-void report_fatal_error(const std::string& message) {
-  app_services().report_error(1, message.c_str());
+void report_fatal_error(const std::string& message) { report_fatal_error(message.c_str()); }
+
+void report_fatal_error(const char* message) {
+  app_services().report_error(1, message);
   std::exit(1);
 }
 

@@ -39,4 +39,6 @@ void show_warning_lines(const char* const* lines);
 // Formats nothing: the caller formats.  Severity 1 does not return.
 void report_error(int severity, const std::string& message);
 [[noreturn]] void report_fatal_error(const std::string& message);
+// The same without allocating (for reports of memory exhaustion).
+[[noreturn]] void report_fatal_error(const char* message);
 int show_interpreter_message(const char* text);

@@ -153,6 +153,11 @@ void absorb_foreign_exception() {
   }
 }
 
+void handler_threw(CatchFrame& frame) {
+  state.current = frame.link;
+  absorb_foreign_exception();
+}
+
 void handler_raised(CatchFrame& frame) {
   state.current = frame.link;
   if (state.current) throw_to_current(1);

@@ -85,6 +85,10 @@ void absorb_foreign_exception();
 // A handler raised: its frame is done; hand the unwind to the enclosing
 // frame, or, with none, leave the failure pending and return.
 void handler_raised(CatchFrame& frame);
+// A handler let another exception out: its frame is done; the exception
+// becomes a failure (as absorb_foreign_exception says) for the enclosing
+// frame, or, with none, stays pending.
+void handler_threw(CatchFrame& frame);
 }  // namespace catch_frame_detail
 
 // The guarded block (see the header comment).  Returns true when the body
@@ -121,6 +125,9 @@ bool catch_frame(Body&& body, Handler&& handler) {
           continue;
         }
         catch_frame_detail::handler_raised(frame);
+        return false;
+      } catch (...) {
+        catch_frame_detail::handler_threw(frame);
         return false;
       }
     }

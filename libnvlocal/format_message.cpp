@@ -1,8 +1,11 @@
 #include "libnvlocal/format_message.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <vector>
+
+#include "libnvlocal/char_tables.h"
 
 long long MessageArg::integer() const {
   switch (type_) {
@@ -44,11 +47,23 @@ struct Conversion {
   char conversion;
 };
 
+// The format was checked already, so every character is valid here.
 void append_literal(std::string& out, const char* from, const char* to) {
-  for (const char* p = from; p < to; ++p) {
-    out += *p;
-    if (*p == '%' && p + 1 < to && p[1] == '%') ++p;  // "%%" gives "%"
+  for (const char* p = from; p < to;) {
+    int length = xml_char_length(p, static_cast<size_t>(to - p));
+    if (length <= 0) return;
+    out.append(p, static_cast<size_t>(length));
+    if (length == 1 && *p == '%' && p + 1 < to && p[1] == '%') ++p;  // "%%" gives "%"
+    p += length;
   }
+}
+
+// Integer conversions take a 32-bit argument; values that fit one keep its
+// form (-1 in hexadecimal is ffffffff), wider ones are printed whole.
+long long integer_argument(char conversion, long long value) {
+  if (conversion == 'd' || value < INT32_MIN || value > static_cast<long long>(UINT32_MAX))
+    return value;
+  return static_cast<long long>(static_cast<uint32_t>(value));
 }
 
 void append_conversion(std::string& out, const Conversion& c, const MessageArg& arg) {
@@ -60,7 +75,8 @@ void append_conversion(std::string& out, const Conversion& c, const MessageArg& 
       n = std::snprintf(buffer, sizeof buffer, spec.c_str(), static_cast<int>(arg.integer()));
     } else {
       spec.insert(spec.size() - 1, "ll");
-      n = std::snprintf(buffer, sizeof buffer, spec.c_str(), arg.integer());
+      n = std::snprintf(buffer, sizeof buffer, spec.c_str(),
+                        integer_argument(c.conversion, arg.integer()));
     }
   } else if (is_real_conversion(c.conversion)) {
     n = std::snprintf(buffer, sizeof buffer, spec.c_str(), arg.real());
@@ -103,10 +119,14 @@ int format_message(std::string& out, const char* format, MessageArgs args) {
   out.clear();
   if (!format) return -1;
   std::vector<Conversion> conversions;
+  const size_t length = std::strlen(format);
   size_t i = 0;
-  while (format[i]) {
-    if (format[i] != '%') {
-      ++i;
+  while (i < length) {
+    // A two-byte character is never taken for a conversion.
+    int char_length = xml_char_length(format + i, length - i);
+    if (char_length < 0) return -1;
+    if (char_length == 2 || format[i] != '%') {
+      i += static_cast<size_t>(char_length);
       continue;
     }
     if (format[i + 1] == '%') {
@@ -138,7 +158,7 @@ int format_message(std::string& out, const char* format, MessageArgs args) {
     append_conversion(out, c, arg[c.position - 1]);
     literal_start = c.resume;
   }
-  append_literal(out, format + literal_start, format + std::strlen(format));
+  append_literal(out, format + literal_start, format + length);
   return static_cast<int>(out.size());
 }
 

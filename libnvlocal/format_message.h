@@ -6,11 +6,14 @@
 // the wrong family for its argument formats the argument's value converted,
 // never reads garbage.  Conversions: c d o u x X take an integer, e f g a
 // floating-point number, s a text; flags, width, precision and size
-// characters pass through.  Answers -1 (and leaves nothing useful) for a
-// "%" not followed by a digit 1 to 9 and "$", a conversion character
-// outside the list, more than nine conversions, a position below the
-// highest used that no conversion uses, or an argument missing for a used
-// position.
+// characters pass through.  The format is walked by characters of the
+// current character-length rule (char_tables.h): a two-byte character is
+// copied as it stands, never taken for a conversion.
+//
+// Answers -1 (and leaves nothing useful) for a "%" not followed by a digit
+// 1 to 9 and "$", a conversion character outside the list, more than nine conversions, a position below the
+// highest used that no conversion uses, an argument missing for a used
+// position, or a character the length rule finds invalid.
 #pragma once
 
 #include <cstddef>

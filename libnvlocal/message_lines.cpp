@@ -28,10 +28,7 @@ std::vector<std::string> wrap_message_lines(const std::string& text, int width, 
     from = end;
     if (from < text.size() && (text[from] == '\n' || is_break(text[from]))) ++from;
   }
-  if (from < text.size() && !lines.empty()) {
-    std::string& last = lines.back();  // stopped at the limit: cut at a blank
-    size_t cut = last.find_last_of(" \t");
-    if (cut != std::string::npos) last.erase(cut);
-  }
+  // Stopped at the limit: the last line already ends at its last blank or
+  // tab within the width, like every other line; the rest is dropped.
   return lines;
 }

@@ -207,6 +207,38 @@ TEST_F(CatchFrameTest, ForeignExceptionsBecomeFailures) {
   EXPECT_EQ(kind, AppFail::OutOfMemory);
 }
 
+TEST_F(CatchFrameTest, ForeignExceptionFromHandlerGoesToEnclosingFrameAndUnlinksItsFrame) {
+  int kind = -1;
+  CatchFrame* during_outer_handler = nullptr;
+  catch_frame(
+      [] {
+        catch_frame([] { raise_failure(new AppFail(AppFail::Application)); },
+                    [] {
+                      set_pending_failure(nullptr);
+                      throw std::bad_alloc();
+                    });
+      },
+      [&] {
+        kind = current_failure()->kind();
+        during_outer_handler = current_catch_frame();
+        set_pending_failure(nullptr);
+      });
+  EXPECT_EQ(kind, AppFail::OutOfMemory);
+  EXPECT_NE(during_outer_handler, nullptr);
+  EXPECT_EQ(current_catch_frame(), nullptr);
+}
+
+TEST_F(CatchFrameTest, ForeignExceptionFromHandlerWithoutEnclosingFrameStaysPending) {
+  catch_frame([] { raise_failure(new AppFail(AppFail::Application)); },
+              [] {
+                set_pending_failure(nullptr);
+                throw 42;
+              });
+  EXPECT_EQ(current_catch_frame(), nullptr);
+  ASSERT_TRUE(failure_pending());
+  EXPECT_EQ(current_failure()->kind(), AppFail::Application);
+}
+
 TEST_F(CatchFrameTest, RaiseIfNullRaisesOutOfMemoryOnlyForNull) {
   int dummy = 0;
   raise_if_null(&dummy);

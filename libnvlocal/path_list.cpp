@@ -1,0 +1,115 @@
+#include "libnvlocal/path_list.h"
+
+#include <unistd.h>
+
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <string_view>
+
+#include "libnvlocal/path_utils.h"
+
+namespace {
+
+// Longer candidates cannot be opened anyway.
+constexpr size_t kMaxCandidate = PATH_MAX;
+
+FeaturesPathSource features_source = nullptr;
+
+bool readable_test(const char* path) {
+  std::FILE* file = std::fopen(path, "r");
+  if (!file) return false;
+  std::fclose(file);
+  return true;
+}
+
+bool exists_test(const char* path) { return access(path, F_OK) == 0; }
+
+// The candidate for one element: the element without its trailing
+// separators (its first character kept), "/" unless it ends in one, and the
+// name; an element of separators only leaves the name alone.
+std::string candidate(std::string_view element, std::string_view name) {
+  std::string dir = to_slashes(element);
+  if (dir.find_first_not_of(dir_separator) == std::string::npos) return std::string(name);
+  while (dir.back() == dir_separator) dir.pop_back();
+  return dir + dir_separator + std::string(name);
+}
+
+const char* search(const char* name, const char* list, const PathTest& test,
+                   bool (*default_test)(const char*), std::string& result) {
+  if (!name || !*name) return nullptr;
+  if (!list) list = features_path_list();
+  auto passes = [&](const char* path) { return test ? test(path) : default_test(path); };
+  std::string name_text = to_slashes(name);
+  if (is_absolute_path(name_text) || !*list) {
+    result = name_text;
+    return passes(result.c_str()) ? result.c_str() : nullptr;
+  }
+  std::string_view rest(list);
+  std::string_view name_view(name_text);
+  while (true) {
+    size_t end = rest.find(path_list_separator);
+    std::string_view element = rest.substr(0, end);
+    if (element.size() + name_view.size() + 1 <= kMaxCandidate) {
+      result = candidate(element, name_view);
+      if (passes(result.c_str())) return result.c_str();
+    }
+    if (end == std::string_view::npos) return nullptr;
+    rest.remove_prefix(end + 1);
+  }
+}
+
+}  // namespace
+
+std::string next_path_in_list(const char* list, const char** next, bool add_separator) {
+  if (next) *next = nullptr;
+  if (!list) return {};
+  while (*list == path_list_separator) ++list;
+  const char* end = std::strchr(list, path_list_separator);
+  std::string element = to_slashes(end ? std::string_view(list, end - list) : list);
+  if (add_separator && !element.empty() && element.back() != dir_separator)
+    element += dir_separator;
+  if (end) {
+    while (*end == path_list_separator) ++end;
+    if (next && *end) *next = end;
+  }
+  return element;
+}
+
+char* next_path_in_list(const char* list, char* buffer, size_t size, const char** next,
+                        bool add_separator) {
+  std::string element = next_path_in_list(list, next, add_separator);
+  if (buffer && size) std::snprintf(buffer, size, "%s", element.c_str());
+  return buffer;
+}
+
+void set_features_path_list_source(FeaturesPathSource source) { features_source = source; }
+
+const char* features_path_list() {
+  static std::string list;
+  list = features_source ? features_source() : std::string();
+  if (list.empty()) list = ".";
+  return list.c_str();
+}
+
+const char* find_file_in_path_list(const char* name, const char* list, const PathTest& test) {
+  static std::string result;
+  return search(name, list, test, readable_test, result);
+}
+
+const char* find_file_on_path(const char* name, const char* list, const PathTest& test) {
+  static std::string result;
+  return search(name, list, test, exists_test, result);
+}
+
+char* find_config_file_on_path(const char* list, const PathTest& test) {
+  if (!list) return nullptr;
+  std::string_view rest(list);
+  while (true) {
+    size_t end = rest.find(path_list_separator);
+    std::string element(rest.substr(0, end));
+    if (test && test(element.c_str())) return heap_text(element);
+    if (end == std::string_view::npos) return nullptr;
+    rest.remove_prefix(end + 1);
+  }
+}

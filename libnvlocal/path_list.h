@@ -1,0 +1,41 @@
+// Searching along ";"-separated path lists.
+//
+// An element names a folder ("\" accepted for "/"); an empty element, or
+// one made only of separators, stands for the current folder.  A name that
+// is absolute in the sense of is_absolute_path is tried alone and the list
+// is not used.  Search results live in a reused program-wide place until
+// the next search.  The lists themselves are never modified.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+
+// Answers true when the candidate path is the one wanted.
+using PathTest = std::function<bool(const char* path)>;
+
+// The next element of the list: separators at its start are skipped; `next`
+// receives the text after the separators that end the element, or null
+// after the last element.  With `add_separator` a non-empty element that
+// does not end in a separator gets "/".
+std::string next_path_in_list(const char* list, const char** next, bool add_separator);
+// The same into a buffer, cut to fit `size`; answers the buffer.
+char* next_path_in_list(const char* list, char* buffer, size_t size, const char** next,
+                        bool add_separator);
+
+// The default list: the interpreter's "features path-list" entry, else ".".
+// The interpreter installs the source when it starts.
+using FeaturesPathSource = std::string (*)();
+void set_features_path_list_source(FeaturesPathSource source);
+const char* features_path_list();
+
+// The first folder of the list (default features_path_list) in which the
+// name passes the test (default: the file can be opened for reading):
+// the full name, or null.
+const char* find_file_in_path_list(const char* name, const char* list, const PathTest& test);
+// The same with the default test "the file exists".
+const char* find_file_on_path(const char* name, const char* list, const PathTest& test);
+// Calls the test with each element of the list as a full path, in order;
+// answers a std::malloc'd copy of the first it accepts (std::free it), or
+// null.
+char* find_config_file_on_path(const char* list, const PathTest& test);

@@ -1,0 +1,265 @@
+#include "libnvlocal/regexp_matcher.h"
+
+#include <cstring>
+
+#include "libnvlocal/word_tokenizer.h"
+
+using namespace regexp_detail;
+
+namespace {
+long step_limit = 0;
+}
+
+void regexp_set_step_limit(long steps) { step_limit = steps; }
+
+namespace regexp_detail {
+
+unsigned char other_case(unsigned char c) {
+  if (c >= 'a' && c <= 'z') return static_cast<unsigned char>(c - 'a' + 'A');
+  if (c >= 'A' && c <= 'Z') return static_cast<unsigned char>(c - 'A' + 'a');
+  return c;
+}
+
+const char* find_char(const char* text, unsigned char c, bool ignore_case) {
+  unsigned char other = ignore_case ? other_case(c) : c;
+  if (other == c) return std::strchr(text, c);
+  const char pair[3] = {static_cast<char>(c), static_cast<char>(other), 0};
+  const char* hit = std::strpbrk(text, pair);
+  return hit;
+}
+
+const char* find_text(const char* text, const char* run, bool ignore_case) {
+  if (!ignore_case) return std::strstr(text, run);
+  size_t length = std::strlen(run);
+  for (const char* s = text; (s = find_char(s, static_cast<unsigned char>(*run), true)); ++s) {
+    size_t i = 1;
+    while (i < length && (s[i] == run[i] ||
+                          other_case(static_cast<unsigned char>(s[i])) ==
+                              static_cast<unsigned char>(run[i])))
+      ++i;
+    if (i == length) return s;
+  }
+  return nullptr;
+}
+
+}  // namespace regexp_detail
+
+RegexpMatcher::RegexpMatcher(RegexpProgram* program, const char* text,
+                             const RegexpMatchOptions& options)
+    : program_(program), text_(text), options_(options) {
+  if (program_ && !program_->code.empty()) code_ = program_->code.data();
+  // With a first character the program starts with a literal node: every
+  // match starts with its whole run.
+  if (code_ && program_->first_char && program_->code.size() > kLeadingOperand &&
+      code_[kLeadingOperand - kNodeHeader] == kLiteral)
+    prefix_ = reinterpret_cast<const char*>(code_ + kLeadingOperand);
+}
+
+bool RegexpMatcher::fail(const char* message) {
+  if (!error_) error_ = message;
+  return false;
+}
+
+bool RegexpMatcher::valid() {
+  if (!program_ || !text_) return fail(options_.object_form ? "NULL argument" : "NULL parameter");
+  if (!code_ || code_[0] != kMagic) return fail("corrupted program");
+  return true;
+}
+
+bool RegexpMatcher::mayMatch() const {
+  const char* must = program_->mustText();
+  return !must || find_text(text_, must, options_.ignore_case);
+}
+
+const char* RegexpMatcher::nextCandidate(const char* from) const {
+  if (prefix_ && prefix_[1]) return find_text(from, prefix_, options_.ignore_case);
+  return find_char(from, program_->first_char, options_.ignore_case);
+}
+
+bool RegexpMatcher::searchFrom(const char* from) {
+  if (program_->anchored) {
+    if (from != text_) return false;
+    if (options_.object_form && !options_.start_is_line_start) return false;
+    return tryAt(from);
+  }
+  if (program_->first_char) {
+    for (const char* s = from; (s = nextCandidate(s)); ++s) {
+      if (tryAt(s)) return true;
+      if (error_) return false;
+    }
+    return false;
+  }
+  const char* s = from;
+  do {
+    if (tryAt(s)) return true;
+    if (error_) return false;
+  } while (*s++ != '\0');
+  return false;
+}
+
+bool RegexpMatcher::tryAt(const char* pos) {
+  program_->clearMatch();
+  if (options_.words && !options_.words->isWordStartAt(text_, pos)) return false;
+  input_ = pos;
+  attempt_ = pos;
+  if (!matchFrom(1, 0)) return false;
+  program_->start[0] = pos;
+  program_->end[0] = input_;
+  return true;
+}
+
+int RegexpMatcher::next(int node) const {
+  int offset = (code_[node + 1] << 8) | code_[node + 2];
+  if (offset == 0) return -1;
+  return code_[node] == kBack ? node - offset : node + offset;
+}
+
+bool RegexpMatcher::same(unsigned char a, unsigned char b) const {
+  return a == b || (options_.ignore_case && other_case(a) == b);
+}
+
+bool RegexpMatcher::inSet(const unsigned char* set, unsigned char c) const {
+  const char* chars = reinterpret_cast<const char*>(set);
+  if (std::strchr(chars, c)) return true;
+  unsigned char other = options_.ignore_case ? other_case(c) : c;
+  return other != c && std::strchr(chars, other);
+}
+
+bool RegexpMatcher::literalAt(const unsigned char* run, const char* pos, long* length) const {
+  long i = 0;
+  for (; run[i] != 0; ++i)
+    if (!same(static_cast<unsigned char>(pos[i]), run[i])) return false;
+  *length = i;
+  return true;
+}
+
+bool RegexpMatcher::lineStartAt(const char* pos) const {
+  if (pos == text_) return !options_.object_form || options_.start_is_line_start;
+  return options_.multi_line && (pos[-1] == '\n' || pos[-1] == '\r');
+}
+
+bool RegexpMatcher::lineEndAt(const char* pos) const {
+  if (*pos == '\0') return !options_.object_form || options_.end_is_line_end;
+  return options_.multi_line && (*pos == '\n' || *pos == '\r');
+}
+
+// How many characters in a row the single-character operand matches.
+long RegexpMatcher::repeatCount(int node) const {
+  const unsigned char* operand = code_ + node + kNodeHeader;
+  const char* p = input_;
+  switch (op_of(code_[node])) {
+    case Op::Any:
+      return static_cast<long>(std::strlen(p));
+    case Op::Literal:
+      while (*p && same(static_cast<unsigned char>(*p), operand[0])) ++p;
+      break;
+    case Op::AnyOf:
+      while (*p && inSet(operand, static_cast<unsigned char>(*p))) ++p;
+      break;
+    case Op::NoneOf:
+      while (*p && !inSet(operand, static_cast<unsigned char>(*p))) ++p;
+      break;
+    case Op::End:
+    case Op::LineStart:
+    case Op::LineEnd:
+    case Op::Branch:
+    case Op::Back:
+    case Op::Empty:
+    case Op::Star:
+    case Op::Plus:
+    case Op::Open:
+    case Op::Close:
+    case Op::Invalid:
+      return 0;  // the compiler never repeats these
+  }
+  return p - input_;
+}
+
+// Runs the chain starting at `node`; recursion only where a choice or a
+// group record is pending.
+bool RegexpMatcher::matchFrom(int node, int depth) {
+  if (depth > kMaxDepth) return fail("regexp too deep");
+  for (int scan = node; scan >= 0;) {
+    if (step_limit > 0 && ++steps_ > step_limit) return fail("regexp too slow");
+    int after = next(scan);
+    const unsigned char* operand = code_ + scan + kNodeHeader;
+    unsigned char c = static_cast<unsigned char>(*input_);
+    switch (op_of(code_[scan])) {
+      case Op::LineStart:
+        if (!lineStartAt(input_)) return false;
+        break;
+      case Op::LineEnd:
+        if (!lineEndAt(input_)) return false;
+        break;
+      case Op::Any:
+        if (c == 0) return false;
+        ++input_;
+        break;
+      case Op::AnyOf:
+        if (c == 0 || !inSet(operand, c)) return false;
+        ++input_;
+        break;
+      case Op::NoneOf:
+        if (c == 0 || inSet(operand, c)) return false;
+        ++input_;
+        break;
+      case Op::Literal: {
+        long length;
+        if (!literalAt(operand, input_, &length)) return false;
+        input_ += length;
+        break;
+      }
+      case Op::Empty:
+      case Op::Back:
+        break;
+      case Op::Open:
+      case Op::Close: {
+        bool open = op_of(code_[scan]) == Op::Open;
+        int group = code_[scan] - (open ? kOpenBase : kCloseBase);
+        const char* save = input_;
+        if (!matchFrom(after, depth + 1)) return false;
+        // An inner (later) success recorded the group already.
+        const char** slot = open ? &program_->start[group] : &program_->end[group];
+        if (!*slot) *slot = save;
+        return true;
+      }
+      case Op::Branch: {
+        if (after < 0 || code_[after] != kBranch) {
+          after = scan + kNodeHeader;  // no choice: go into the operand
+          break;
+        }
+        const char* save = input_;
+        for (; scan >= 0 && code_[scan] == kBranch; scan = next(scan)) {
+          if (matchFrom(scan + kNodeHeader, depth + 1)) return true;
+          if (error_) return false;
+          input_ = save;
+        }
+        return false;
+      }
+      case Op::Star:
+      case Op::Plus: {
+        unsigned char next_char = 0;
+        if (after >= 0 && code_[after] == kLiteral) next_char = code_[after + kNodeHeader];
+        long least = op_of(code_[scan]) == Op::Star ? 0 : 1;
+        const char* save = input_;
+        for (long count = repeatCount(scan + kNodeHeader); count >= least; --count) {
+          input_ = save + count;
+          if (next_char == 0 || same(static_cast<unsigned char>(*input_), next_char)) {
+            if (matchFrom(after, depth + 1)) return true;
+            if (error_) return false;
+          }
+        }
+        return false;
+      }
+      case Op::End:
+        if (options_.words && input_ > attempt_ &&
+            !options_.words->isWordEndAt(text_, input_ - 1))
+          return false;
+        return true;
+      case Op::Invalid:
+        return fail("memory corruption");
+    }
+    scan = after;
+  }
+  return fail("corrupted pointers");
+}

@@ -1,0 +1,81 @@
+// Runs a RegexpProgram over a NUL-terminated text by recursive backtracking.
+//
+// A matcher lives for one search: it holds the text start, the options of
+// the front end that made it and the first error met.  A successful try
+// leaves the group pointers of the program describing the match; every try
+// clears them first.
+//
+// Safety limits: the recursion depth is bounded (kMaxDepth) so that a long
+// text under a looping group cannot exhaust the stack; a try that reaches
+// the bound fails with the error "regexp too deep".  An optional step limit
+// (regexp_set_step_limit, none by default) bounds the work of one search,
+// for fuzzing; reaching it fails with "regexp too slow".
+#pragma once
+
+#include "libnvlocal/regexp_program.h"
+
+class WordTokenizer;
+
+struct RegexpMatchOptions {
+  bool object_form = false;           // "NULL argument" instead of "NULL parameter"
+  bool ignore_case = false;           // ASCII letters match in either case
+  bool multi_line = false;            // "^"/"$" also at line ends inside the text
+  bool start_is_line_start = true;    // the text's start may match "^"
+  bool end_is_line_end = true;        // the text's end may match "$"
+  const WordTokenizer* words = nullptr;  // whole words when set
+};
+
+class RegexpMatcher {
+ public:
+  static constexpr int kMaxDepth = 12000;
+
+  RegexpMatcher(RegexpProgram* program, const char* text, const RegexpMatchOptions& options);
+
+  // Checks the program and the text (null, magic byte); records the error.
+  bool valid();
+  // False when the program's must-contain text is absent from the text.
+  bool mayMatch() const;
+  // The leftmost match at or after `from`; false when there is none.
+  bool searchFrom(const char* from);
+  // Runs the program with the match starting exactly at pos.
+  bool tryAt(const char* pos);
+  // The next candidate start at or after `from` (first character known):
+  // the next occurrence of the leading literal run; null when there is none.
+  const char* nextCandidate(const char* from) const;
+
+  const char* error() const { return error_; }
+  const char* text() const { return text_; }
+
+ private:
+  bool matchFrom(int node, int depth);
+  int next(int node) const;
+  long repeatCount(int node) const;
+  bool lineStartAt(const char* pos) const;
+  bool lineEndAt(const char* pos) const;
+  bool same(unsigned char a, unsigned char b) const;
+  bool inSet(const unsigned char* set, unsigned char c) const;
+  bool literalAt(const unsigned char* run, const char* pos, long* length) const;
+  bool fail(const char* message);
+
+  RegexpProgram* program_;
+  const unsigned char* code_ = nullptr;
+  const char* text_;
+  const char* input_ = nullptr;    // current position
+  const char* attempt_ = nullptr;  // where the current try started
+  const char* prefix_ = nullptr;   // the leading literal run, when known
+  RegexpMatchOptions options_;
+  const char* error_ = nullptr;
+  long steps_ = 0;
+};
+
+// Bounds the nodes one search may visit (0: no bound, the default).  For
+// fuzzing and tests that feed patterns with exponential backtracking.
+void regexp_set_step_limit(long steps);
+
+namespace regexp_detail {
+// The other ASCII case of a letter, or the byte itself.
+unsigned char other_case(unsigned char c);
+// strchr/strstr that fold ASCII case when asked.
+const char* find_char(const char* text, unsigned char c, bool ignore_case);
+const char* find_text(const char* text, const char* run, bool ignore_case);
+}  // namespace regexp_detail

@@ -1,0 +1,134 @@
+#include "sgml/parser_hook_defaults.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "libnvlocal/format_message.h"
+#include "sgml/sgml_messages.h"
+#include "sgml/sgml_parser.h"
+
+namespace hook_defaults {
+
+void startElement(ElementIndex, AttributeSpecList*) {}
+void endElement(ElementIndex) {}
+void characterData(const char*, int) {}
+void processingInstruction(const char*) {}
+void dataEntity(EntityDescription*) {}
+
+void noSgmlDeclaration() {}
+
+// Until the library's rules reader exists a rules file that is found is
+// not loaded; the errors for a missing file are reported.
+int loadRulesForDoctype(const char* name, const char* publicId, const char* systemId) {
+  SgmlParser& p = sgml_parser();
+  if (!name) {
+    p.sgmlError(sgml_err::kBadDoctype, "Document type declaration is missing.");
+    return 0;
+  }
+  const char* file = p.callHook(parser_hooks().import.mapExternalId, 2, publicId, systemId);
+  if (file) return 0;
+  if (systemId)
+    p.sgmlError(sgml_err::kBadDoctype,
+                format_message_string("Can't find the rules file (DTD) %1$s.", {systemId}));
+  else
+    p.sgmlError(sgml_err::kBadDoctype,
+                "Can't find the rules file (DTD) because a system identifier wasn't specified.");
+  return 0;
+}
+
+// Until the rules-file release check exists every mapped file counts as
+// compiled rules.
+int isCompiledRules(const char*, const char*, const char*) { return 1; }
+
+// Until the tag-omission rules exist: nothing is implied or omitted.
+ElementIndex impliedStartTag(ElementIndex) { return -1; }
+int canOmitEndTag(ElementIndex) { return 0; }
+ElementIndex impliedContainer(ElementIndex) { return -1; }
+int ignoreStartTag(ElementIndex) { return 0; }
+int ignoreEndTag(ElementIndex) { return 0; }
+
+// A lenient parse reports no content errors.
+int contentError(int error, ElementIndex element) {
+  SgmlParser& p = sgml_parser();
+  if (!p.strictMode()) return error;
+  if (error == sgml_err::kTextNotAllowed) return p.sgmlError(error);
+  const char* name = p.callHook(parser_hooks().elements.elementName, element);
+  return p.sgmlError(error, format_message_string("Bad element is %1$s.", {name ? name : ""}));
+}
+
+void characterReference(int, int, const char*, int) {}
+void commentStart() {}
+void commentEnd() {}
+void commentText(const char*) {}
+void markedSectionStart(const MarkedSectionStatus*) {}
+void markedSectionEnd() {}
+void reserved() {}
+void separatorText(const char*) {}
+int filterError(int) { return kFilterReport | kFilterAbort; }
+
+// Until the external-identifier map exists: the system identifier.
+const char* mapExternalId(int, const char*, const char* systemId) { return systemId; }
+
+// Reads the whole file; 0 and a null text when it cannot be read.
+long openExternalFile(int, char** text, const char* fileName) {
+  *text = nullptr;
+  if (!fileName) return 0;
+  std::FILE* file = std::fopen(fileName, "rb");
+  if (!file) return 0;
+  std::string content;
+  char block[4096];
+  for (std::size_t got; (got = std::fread(block, 1, sizeof block, file)) > 0;) content.append(block, got);
+  std::fclose(file);
+  char* copy = static_cast<char*>(std::malloc(content.size() + 1));
+  if (!copy) return 0;
+  content.copy(copy, content.size());
+  copy[content.size()] = '\0';
+  *text = copy;
+  return static_cast<long>(content.size());
+}
+
+EntityDescription* entityReference(EntityDescription* entity, int) { return entity; }
+
+// Until the rule tables exist no element is known.
+ElementIndex elementIndex(const char*, int) { return -1; }
+const char* elementName(ElementIndex) { return ""; }
+
+// Until the entity tables exist definitions are dropped and lookups fail.
+void defineTextEntity(const char*, int, const char*) {}
+void defineEntity(const char*, int, const char*, int) {}
+void defineExternalEntity(const char*, const char*, const char*, const char*, int, int) {}
+void entityDeclarationComment(const char*) {}
+void openExternalEntity(EntityDescription*) {}
+EntityDescription* lookupEntity(const char*, int) { return nullptr; }
+
+int parameterEntityReference(const char* name) {
+  SgmlParser& p = sgml_parser();
+  EntityDescription* entity = p.callHook(parser_hooks().entities.lookupEntity, name, 1);
+  if (!entity) {
+    p.sgmlError(sgml_err::kParameterEntityUndefined,
+                format_message_string("The entity \"%1$s\" is referenced but not defined.", {name}));
+    return 0;
+  }
+  if (entity->kind == entity_kind::kExternalText) {
+    if (!entity->text) p.callHook(parser_hooks().entities.openExternalEntity, entity);
+    entity->kind = entity_kind::kText;
+  }
+  if (entity->kind == entity_kind::kSubdoc) {
+    p.sgmlError(sgml_err::kGeneralError,
+                format_message_string("The sub-document entity \"%1$s\" is not allowed since the SGML "
+                                      "SUBDOC feature is not enabled.",
+                                      {name}));
+    p.sgmlError(sgml_err::kGeneralError, "Can't support SUBDOC entity.");
+    return 0;
+  }
+  if (entity->kind != entity_kind::kText && entity->kind != entity_kind::kProcessingInstruction) return 0;
+  int length = entity->length;
+  p.callHook(parser_hooks().entities.pushEntityText, entity);
+  return length;
+}
+
+void pushEntityText(EntityDescription* entity) { sgml_parser().pushEntityText(entity); }
+void entityEnded() { sgml_parser().entityEnded(); }
+
+}  // namespace hook_defaults

@@ -1,0 +1,167 @@
+// Names, name tokens, numbers, keywords, and name (token) groups.
+#include <algorithm>
+
+#include "libnvlocal/format_message.h"
+#include "sgml/sgml_messages.h"
+#include "sgml/sgml_parser.h"
+
+namespace {
+constexpr int kKeywordLimit = 64;  // longer than any keyword of the syntax
+}  // namespace
+
+int SgmlParser::toUpperAscii(int c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c; }
+
+void SgmlParser::upperCaseString(std::string& text) {
+  for (char& c : text) c = static_cast<char>(toUpperAscii(static_cast<unsigned char>(c)));
+}
+
+void SgmlParser::reportNameTooLong() {
+  sgmlError(sgml_err::kNameTooLong,
+            format_message_string("The length of a name must not exceed NAMELEN (%1$d) characters. "
+                                  "The value of NAMELEN can be increased using an SGML Declaration.",
+                                  {quantity(Quantity::NAMELEN)}));
+}
+
+// Reads name characters (digits only for numbers) into `out`, folded when
+// asked, and unfolded into the raw name.  Past `limit` the characters are
+// consumed but not stored, after one error 1.
+int SgmlParser::readNameChars(std::string& out, bool fold, int limit, bool needStart,
+                              bool digitsOnly) {
+  out.clear();
+  rawName_.clear();
+  int c = peekChar();
+  bool starts = digitsOnly ? classes_.isDigit(c) : needStart ? classes_.isNameStart(c) : classes_.isNameChar(c);
+  if (!starts) return 0;
+  bool reported = false;
+  for (;;) {
+    c = peekChar();
+    bool more = digitsOnly ? classes_.isDigit(c) : classes_.isNameChar(c);
+    if (!more || abortPending_) break;
+    nextChar();
+    if (static_cast<int>(out.size()) >= limit) {
+      if (!reported) reportNameTooLong();
+      reported = true;
+      continue;
+    }
+    out.push_back(static_cast<char>(fold ? classes_.foldCase(c) : c));
+    rawName_.push_back(static_cast<char>(c));
+  }
+  return static_cast<int>(out.size());
+}
+
+int SgmlParser::readName(std::string& out, bool fold) {
+  return readNameChars(out, fold, quantity(Quantity::NAMELEN), true, false);
+}
+
+int SgmlParser::readNameToken(std::string& out, bool fold, int limit) {
+  return readNameChars(out, fold, limit, false, false);
+}
+
+int SgmlParser::readNameTokenChecked(std::string& out, bool fold) {
+  return readNameToken(out, fold, quantity(Quantity::NAMELEN));
+}
+
+int SgmlParser::readNumber(std::string& out) {
+  return readNameChars(out, false, quantity(Quantity::NAMELEN), false, true);
+}
+
+int SgmlParser::readKeyword(std::string& out) {
+  out.clear();
+  for (;;) {
+    int c = peekChar();
+    bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    if (!letter || abortPending_) break;
+    nextChar();
+    if (static_cast<int>(out.size()) < kKeywordLimit) out.push_back(static_cast<char>(toUpperAscii(c)));
+  }
+  return static_cast<int>(out.size());
+}
+
+bool SgmlParser::expectKeyword(const char* keyword, int error) {
+  std::string found;
+  readKeyword(found);
+  if (found == keyword) return true;
+  sgmlError(error, format_message_string("Expected \"%1$s\" but found \"%2$s\".", {keyword, found}));
+  return false;
+}
+
+// Skips separators inside a group and adds their level change; a level
+// below zero is error 74.  `after`: what the separators follow ("'('.",
+// "connector.") or null after a name.
+void SgmlParser::skipGroupSeparators(int& level, const char* after) {
+  level += groupSeparatorLevel(true);
+  if (level >= 0) return;
+  if (after)
+    sgmlError(sgml_err::kBadEntityEndInSeparators,
+              format_message_string("An entity cannot end as part of the separators following a %1$s",
+                                    {after}));
+  else
+    sgmlError(sgml_err::kBadEntityEndInSeparators,
+              "An entity which started outside the model group has ended.");
+}
+
+int SgmlParser::parseNameGroup(bool fold) { return parseGroup(fold, false); }
+int SgmlParser::parseNameTokenGroup(bool fold) { return parseGroup(fold, true); }
+
+// ( name [connector name]* ) with the connector of the group: the first
+// one met, or 0 once two different ones have been met.
+int SgmlParser::parseGroup(bool fold, bool tokens) {
+  std::vector<std::string>& names = tokens ? groupTokens_ : groupNames_;
+  const char* what = tokens ? "name token" : "name";
+  names.clear();
+  groupConnector_ = 0;
+  if (!matchDelimiter(Delim::GRPO)) {
+    sgmlError(sgml_err::kBadNameGroup, "Expected a '('.");
+    return 0;
+  }
+  int level = 0;
+  skipGroupSeparators(level, "'('.");
+  std::string name;
+  auto readMember = [&]() -> bool {
+    int length = tokens ? readNameTokenChecked(name, fold) : readName(name, fold);
+    if (length > 0) return true;
+    sgmlError(sgml_err::kBadNameGroup, format_message_string("Expected a %1$s.", {what}));
+    return false;
+  };
+  if (!readMember()) return 0;
+  names.push_back(name);
+  skipGroupSeparators(level, nullptr);
+  bool first = true;
+  while (!abortPending_ && !matchDelimiter(Delim::GRPC)) {
+    if (static_cast<int>(names.size()) >= quantity(Quantity::GRPCNT)) {
+      sgmlError(sgml_err::kTooManyNamesInGroup,
+                format_message_string(tokens ? "The number of names in a name token group cannot exceed GRPCNT (%1$d)."
+                                             : "The number of names in a name group cannot exceed GRPCNT (%1$d).",
+                                      {quantity(Quantity::GRPCNT)}));
+    }
+    int connector = readConnector();
+    if (connector == 0) {
+      sgmlError(sgml_err::kBadNameGroup, "Expected a connector: '|', ',', or '&'.");
+      return static_cast<int>(names.size());
+    }
+    if (first) groupConnector_ = connector;
+    else if (connector != groupConnector_) groupConnector_ = 0;
+    first = false;
+    skipGroupSeparators(level, "connector.");
+    if (!readMember()) return static_cast<int>(names.size());
+    if (std::find(names.begin(), names.end(), name) != names.end())
+      sgmlError(sgml_err::kTokenRepeatedInGroup,
+                format_message_string(tokens ? "The name \"%1$s\" has already been used in this name token group."
+                                             : "The name \"%1$s\" has already been used in this name group.",
+                                      {name}));
+    else if (static_cast<int>(names.size()) < quantity(Quantity::GRPCNT))
+      names.push_back(name);
+    skipGroupSeparators(level, nullptr);
+  }
+  if (level > 0) sgmlError(sgml_err::kEntityEndOutsideGroup);
+  return static_cast<int>(names.size());
+}
+
+// The connector next in the input ('|', ',' or '&' as the declaration
+// spells OR, SEQ and AND), consumed; 0 when none.
+int SgmlParser::readConnector() {
+  if (matchDelimiter(Delim::OR)) return '|';
+  if (matchDelimiter(Delim::SEQ)) return ',';
+  if (matchDelimiter(Delim::AND)) return '&';
+  return 0;
+}

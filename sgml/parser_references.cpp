@@ -1,0 +1,142 @@
+// Parameter entity references, character references, reference ends and
+// comments: the references and comments that declarations and literals
+// contain.
+#include <algorithm>
+#include <cstdlib>
+
+#include "libnvlocal/format_message.h"
+#include "sgml/sgml_messages.h"
+#include "sgml/sgml_parser.h"
+
+// PERO name [reference end]; -1 when no reference starts here, else the
+// hook's answer (the entity's length).  `name` receives the name followed
+// by the reference-end character.
+int SgmlParser::readParameterEntityReference(std::string* name) {
+  if (!matchDelimiter(Delim::PERO)) return -1;
+  if (!classes_.isNameStart(peekChar())) {
+    pushBackString(delimiter(Delim::PERO));
+    return -1;
+  }
+  std::string entity;
+  readName(entity, namecaseEntity());
+  int namelen = quantity(Quantity::NAMELEN);
+  if (static_cast<int>(entity.size()) >= namelen)
+    sgmlError(sgml_err::kParameterEntityNameTooLong,
+              format_message_string("The length of a parameter entity name must not exceed NAMELEN - 1 "
+                                    "(%1$d) characters. The value of NAMELEN can be increased using an "
+                                    "SGML Declaration.",
+                                    {namelen - 1}));
+  pushParseMode(ParseMode::EntityReference);
+  int end = readReferenceEnd();
+  popParseMode();
+  if (name) {
+    *name = entity;
+    if (end) name->push_back(static_cast<char>(end));
+  }
+  int answer = callHook(parser_hooks().entities.parameterEntityReference, entity.c_str());
+  return std::max(answer, 0);
+}
+
+// REFC or a record end after a reference name, consumed; 0 when neither.
+int SgmlParser::readReferenceEnd() {
+  if (matchDelimiter(Delim::REFC)) return static_cast<unsigned char>(delimiter(Delim::REFC)[0]);
+  if (peekChar() == kCarriageReturn) return nextChar();
+  return 0;
+}
+
+int SgmlParser::functionCharacter(const std::string& name) {
+  std::string upper = name;
+  upperCaseString(upper);
+  if (upper == "RE") return kCarriageReturn;
+  if (upper == "RS") return kLineFeed;
+  if (upper == "SPACE") return ' ';
+  if (upper == "TAB") return '\t';
+  sgmlError(sgml_err::kBadFunctionName, "Expected \"RE\", \"RS\", \"SPACE\" or \"TAB\".");
+  return -1;
+}
+
+// CRO (function name | number) [reference end].  Answers -1 when no
+// reference starts here, 127 when the reference yields no character here
+// (a strict parse reads a function character again as input, unless
+// `pushBackFunction` is off; a lenient parse in content hands it to the
+// host), else the character.  `name` receives the reference's text.
+int SgmlParser::readCharacterReference(std::string* name, bool pushBackFunction) {
+  if (!matchDelimiter(Delim::CRO)) return -1;
+  int c = peekChar();
+  bool isFunction = classes_.isNameStart(c);
+  if (!isFunction && !classes_.isDigit(c)) {
+    pushBackString(delimiter(Delim::CRO));
+    return -1;
+  }
+  std::string text;
+  int character = 127;
+  if (isFunction) {
+    readName(text, false);
+    text = rawName_;
+    character = functionCharacter(text);
+  } else {
+    readNumber(text);
+    long value = std::strtol(text.c_str(), nullptr, 10);
+    if (value > 255 || text.size() > 3) {
+      sgmlError(sgml_err::kIncorrectCharacters,
+                format_message_string("Character number %1$s is not a character of the character set.", {text}));
+      value = 127;
+    }
+    character = static_cast<int>(value);
+  }
+  int end = readReferenceEnd();
+  if (name) {
+    *name = text;
+    if (end == ';') name->push_back(';');
+  }
+  if (character < 0) return 127;
+  if (isFunction && strictMode()) {
+    if (pushBackFunction) pushBackChar(character);
+    return 127;
+  }
+  if (!strictMode() && mode_ == ParseMode::Content) {
+    callHook(parser_hooks().import.characterReference, character, isFunction ? 1 : 0, text.c_str(), end);
+    return 127;
+  }
+  return character;
+}
+
+// COM text COM.  In the HTML form "---" keeps one "-" as text, "--"
+// followed by MDC ends the comment (the MDC is left for the caller) and
+// "--" followed by anything else is text.
+bool SgmlParser::readComment(bool htmlStyle) {
+  if (!matchDelimiter(Delim::COM)) return false;
+  bool htmlForm = htmlStyle && (htmlCommentRules || !strictMode());
+  const std::string& com = delimiter(Delim::COM);
+  comment_.clear();
+  while (!abortPending_) {
+    int c = nextChar();
+    if (c == kEndOfInput) {
+      reportCommentError(sgml_err::kEndOfFileInComment, nullptr);
+      break;
+    }
+    if (c == kEndOfEntity) {
+      sgmlError(sgml_err::kBadEntityEnd, "An entity which began outside the comment has ended.");
+      continue;
+    }
+    pushBackChar(c);
+    if (!matchDelimiter(Delim::COM)) {
+      comment_.push_back(static_cast<char>(nextChar()));
+      continue;
+    }
+    if (!htmlForm) break;
+    if (peekChar() == '-') {  // "---": one dash is text, look again
+      comment_.push_back('-');
+      pushBackString(com.substr(1));  // the rest of the closer is read again
+      continue;
+    }
+    std::string mdc = delimiter(Delim::MDC);
+    if (matchString(mdc.c_str()) > 0) {
+      pushBackString(mdc);
+      break;
+    }
+    comment_ += com;
+  }
+  if (mode_ == ParseMode::Content || strictMode()) callHook(parser_hooks().import.commentText, comment_.c_str());
+  return true;
+}

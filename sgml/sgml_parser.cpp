@@ -1,0 +1,127 @@
+#include "sgml/sgml_parser.h"
+
+#include "sgml/sgml_messages.h"
+
+SgmlParser& sgml_parser() {
+  static SgmlParser parser;
+  return parser;
+}
+
+SgmlParser::SgmlParser()
+    : checkPublicIdentifier(checkFormalPublicIdentifier), delimiters_(referenceDelimiters()) {
+  for (int i = 0; i < kQuantityCount; ++i) quantities_[i] = defaultQuantities(true)[i];
+}
+
+void SgmlParser::setParseOptions(bool strict, bool fragment, int stored, int contentCheckLevel,
+                                 bool ignoreMarkedSections) {
+  options_.strictMode = strict;
+  options_.fragmentMode = fragment;
+  options_.fragmentModeCopy = fragment;
+  options_.contentCheckLevel = contentCheckLevel;
+  options_.ignoreMarkedSections = ignoreMarkedSections;
+  storedOptionFlag_ = stored;
+  optionsPreset_ = true;
+  htmlCommentRules = false;
+  htmlCdataEndRule = false;
+}
+
+// The stack keeps at most 20 saved modes; deeper pushes are counted only,
+// and popping back from there leaves mode 0 until the depth is 20 again.
+void SgmlParser::pushParseMode(ParseMode mode) {
+  mode_ = mode;
+  if (modeDepth_ >= 0 && modeDepth_ < 20) modeStack_[modeDepth_] = mode;
+  ++modeDepth_;
+}
+
+void SgmlParser::popParseMode() {
+  --modeDepth_;
+  if (modeDepth_ <= 0) {
+    modeDepth_ = 0;
+    mode_ = ParseMode::None;
+  } else if (modeDepth_ <= 20) {
+    mode_ = modeStack_[modeDepth_ - 1];
+  } else {
+    mode_ = ParseMode::None;
+  }
+}
+
+void SgmlParser::resetParserState() {
+  if (optionsPreset_)
+    optionsPreset_ = false;
+  else
+    options_ = ParseOptions{};
+  setDefaultSgmlDeclaration();
+  initParserBuffers();
+  closeAllEntities();
+  entitySetStack_.assign(1, 0);
+  notations.clear();  // a parse abandoned before its end leaves none behind
+  modeDepth_ = 0;
+  mode_ = ParseMode::Content;  // with an empty stack
+  phase_ = ErrorPhase::None;
+  line_ = 1;
+  guardDepth_ = -1;
+  installDefaultHooks();
+}
+
+bool SgmlParser::sgmlReset() {
+  return abortPoint([&] {
+    abortPending_ = false;
+    hookDepth_ = 0;
+    lookAhead_.clear();
+    line_ = 1;
+    documentBase_ = 0;
+    lineFeeds_ = 0;
+    inputEnded_ = false;
+    freeInputStack();  // sources may point into texts the reset frees
+    resetParserState();
+  });
+}
+
+void SgmlParser::sgmlEndParse() {
+  freeParserBuffers();
+  freeSgmlDeclaration();
+  notations.clear();
+}
+
+// Frees the input and what the parse built, then unwinds to the abort
+// point, or, inside a hook, waits until the outermost hook has returned.
+void SgmlParser::abandonParse() {
+  abortPending_ = true;
+  if (hookDepth_ > 0) return;
+  reportingHookFailure_ = false;
+  finishDeferredAbort();
+}
+
+void SgmlParser::finishDeferredAbort() {
+  freeInputStack();
+  lookAhead_.clear();
+  closeAllEntities();
+  sgmlEndParse();
+  throw SgmlAbort{};
+}
+
+void SgmlParser::abandonForMemory() {
+  try {
+    sgmlError(sgml_err::kOutOfMemory, "Couldn't allocate memory.");
+    finishDeferredAbort();
+  } catch (const SgmlAbort&) {
+  } catch (const std::bad_alloc&) {
+  }
+  abortPending_ = false;
+}
+
+// A hook (or an alert) failed.  Reporting that calls the filter and the
+// alert again; when one of those fails too the parse is abandoned without
+// another report.
+void SgmlParser::hookFailed(bool outOfMemory) {
+  if (reportingHookFailure_) {
+    abandonParse();
+    return;
+  }
+  reportingHookFailure_ = true;
+  if (outOfMemory)
+    sgmlError(sgml_err::kOutOfMemory, "Couldn't allocate memory in a parser call-back.");
+  else
+    sgmlError(sgml_err::kGeneralError, "A parser call-back failed.");
+  reportingHookFailure_ = false;
+}

@@ -1,0 +1,419 @@
+// SgmlParser: the state of the one program-wide SGML parser.
+//
+// One parse runs at a time, from reset to end, and every part of the
+// grammar works on this one object (`sgml_parser()`); the grammar is spread
+// over files by area: diagnostics, input, separators, names and groups,
+// literals, references and comments, open entities, the SGML declaration.
+//
+// Invariants:
+//  - Characters come only from `nextChar`/`peekChar`: the look-ahead (last
+//    pushed is read first) stands in front of the input stack; the top
+//    source is the one being read.  Values are 0..255, kEndOfInput (-1) and
+//    kEndOfEntity (-2); an entity's end is read exactly once.
+//  - Record ends: LF, CR LF and CR each end one record and count one line.
+//    A lenient parse reads each as one CR; a strict parse reads CR followed
+//    by LF (a lone LF gets its CR, a lone CR stays alone).
+//  - An installed declaration always exists between reset and end of
+//    parse: `decl_` and `declStrings_` hold it; the current quantities,
+//    delimiters and character classes are derived from it by
+//    `applySgmlDeclaration`.
+//  - Abandoning a parse (an error whose filter answer has the abort bit)
+//    throws SgmlAbort to the abort point (`abortPoint`).  Inside a hook
+//    nothing is thrown: the abort waits until the outermost hook returns,
+//    and meanwhile every read answers end of input and further errors are
+//    not reported.
+//  - Building an error message has no side effects: open entities stay
+//    open until the parse is abandoned.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <new>
+#include <string>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "libnvlocal/catch_frame.h"
+#include "libnvlocal/app_fail.h"
+#include "sgml/char_classes.h"
+#include "sgml/entity_description.h"
+#include "sgml/notation_list.h"
+#include "sgml/parser_hooks.h"
+#include "sgml/public_identifier.h"
+#include "sgml/sgml_declaration_record.h"
+#include "sgml/sgml_delimiters.h"
+#include "sgml/string_space.h"
+
+inline constexpr int kEndOfInput = -1;
+inline constexpr int kEndOfEntity = -2;
+inline constexpr int kCarriageReturn = 13;
+inline constexpr int kLineFeed = 10;
+
+// Lexical (recognition) modes: what the reader is inside of.
+enum class ParseMode : std::int16_t {
+  None = 0,               // nothing pushed
+  Content = 1,            // content and the space between prolog parts
+  DeclarationSubset = 3,  // the declaration subset of DOCTYPE
+  Literal = 5,            // a minimum, parameter or attribute value literal
+  MarkupDeclaration = 6,  // SGML, DOCTYPE, subset declarations, marked-section starts
+  EntityReference = 8,    // a general or parameter entity reference
+  Tag = 9,                // a start tag or an end tag
+};
+
+// Which section is being parsed; chooses the prefix of error messages.
+enum class ErrorPhase : int {
+  None = 0,
+  SgmlDeclaration = 1,
+  DocumentType = 2,
+  Definition = 3,
+  ExternalSubset = 4,
+  Instance = 5,
+  ElementDescriptions = 6,
+};
+
+// Kinds of public identifier, for the formal public identifier check.
+enum class PublicIdKind : int { DocumentType, CharacterSet, ConcreteSyntax, CapacitySet, Entity, Notation };
+
+// Thrown to the abort point when a parse is abandoned; only `abortPoint`
+// catches it.
+struct SgmlAbort {};
+
+struct ParseOptions {
+  bool strictMode = true;
+  bool fragmentMode = false;
+  bool fragmentModeCopy = false;
+  std::int32_t contentCheckLevel = 2;
+  bool ignoreMarkedSections = true;
+};
+
+class SgmlParser {
+ public:
+  SgmlParser();
+  SgmlParser(const SgmlParser&) = delete;
+  SgmlParser& operator=(const SgmlParser&) = delete;
+
+  // ---- options, modes and phases (sgml_parser.cpp) ----
+  void setParseOptions(bool strict, bool fragment, int stored, int contentCheckLevel,
+                       bool ignoreMarkedSections);
+  const ParseOptions& options() const { return options_; }
+  bool strictMode() const { return options_.strictMode; }
+  void pushParseMode(ParseMode mode);
+  void popParseMode();
+  ParseMode currentParseMode() const { return mode_; }
+  int parseModeDepth() const { return modeDepth_; }
+  void setErrorPhase(ErrorPhase phase) { phase_ = phase; }
+  void clearErrorPhase() { phase_ = ErrorPhase::None; }
+  ErrorPhase errorPhase() const { return phase_; }
+
+  // Program-wide flags that no reset touches.
+  bool quietDiagnostics = false;
+  bool lenientCommentEnd = false;
+  // Set by the HTML loader, cleared by setParseOptions.
+  bool htmlCommentRules = false;
+  bool htmlCdataEndRule = false;
+  // The entity reference open character (set-ERO!).
+  int entityRefOpenChar = '&';
+
+  // ---- reset and the abort point (sgml_parser.cpp) ----
+  // The options (preset or default), the default declaration, buffers,
+  // modes, phase, line, open entities, then the default hooks.
+  void resetParserState();
+  // Arms the abort point around resetParserState; false when it aborted.
+  bool sgmlReset();
+  // Frees what depends on the installed declaration and rules.
+  void sgmlEndParse();
+  // Runs `body`; false when the parse was abandoned inside it.  Memory
+  // running out inside is error 198, and the parse is abandoned whatever
+  // the filter answers.
+  template <class Body>
+  bool abortPoint(Body&& body);
+
+  // ---- diagnostics (parser_diagnostics.cpp) ----
+  int sgmlError(int number, const char* detail = nullptr);
+  int sgmlError(int number, const std::string& detail) { return sgmlError(number, detail.c_str()); }
+  int sgmlWarning(int number, const char* detail = nullptr);
+  int sgmlWarning(int number, const std::string& detail) { return sgmlWarning(number, detail.c_str()); }
+  int sgmlErrorWithName(int number, const char* detail, int attribute);
+  int reportCommentError(int number, const char* detail);
+  // The entity context clause of a message ("" with no entity open).
+  std::string entityContext() const;
+  // Resolves attribute indexes for sgmlErrorWithName; set by the rule tables.
+  const char* (*attributeNameOf)(int attribute) = nullptr;
+  void* labeledAlloc(std::size_t size, const char* label);
+  void* labeledRealloc(void* block, std::size_t size, const char* label);
+  void labeledFree(void* block);
+  bool abortPending() const { return abortPending_; }
+
+  // ---- the hook boundary (sgml_parser.cpp) ----
+  // Calls a hook; a failure or exception inside it becomes parser error 198
+  // (out of memory) or 200 and the result is R{}; a null hook answers R{}.
+  template <class R, class... P, class... A>
+  R callHook(R (*hook)(P...), A&&... args);
+  int hookDepth() const { return hookDepth_; }
+
+  // ---- input stack and look-ahead (parser_input.cpp) ----
+  void createInputStack();
+  void freeInputStack();
+  void pushInputSource(const char* text, std::size_t length, bool entityEnd, bool ownLines);
+  // The same with a text the source owns and frees when popped.
+  void pushOwnedInputSource(std::string text, bool entityEnd, bool ownLines);
+  bool popInputSource();
+  void pushEntityInput(const char* text, std::size_t length, bool ownLines);
+  void startDocumentInput(const char* text, std::size_t length);
+  int nextChar();
+  int peekChar();
+  void pushBackChar(int c);
+  void pushBackString(const char* text, std::size_t length);
+  void pushBackString(const std::string& text) { pushBackString(text.data(), text.size()); }
+  int matchString(const char* keyword, std::string* matched = nullptr);
+  long inputOffset() const;
+  const char* documentPosition() const;
+  long inputAvailable() const;
+  long lineFeedCount() const { return lineFeeds_; }
+  int lineNumber() const { return line_; }
+  int inputDepth() const { return static_cast<int>(sources_.size()) - 1; }
+  int inputStackCapacity() const { return stackCapacity_; }
+  int lookAheadCount() const { return static_cast<int>(lookAhead_.size()); }
+  // The input stack's invariants hold (for tests and assertions).
+  bool checkInputIntegrity() const;
+
+  // ---- separators (parser_separators.cpp) ----
+  static bool isSeparatorChar(int c) { return c == '\t' || c == 10 || c == 13 || c == ' '; }
+  bool skipSeparators();
+  int skipDeclarationSeparator();
+  void requireParameterSeparator();
+  int skipParameterSeparators();
+  int groupSeparatorLevel(bool entityEndAllowed);
+  void guardEntityBoundary(const char* construct);
+  void checkEntityBoundaryEnd();
+  // True (after reporting error 78) when an entity end now would close an
+  // entity opened before the guarded construct began.
+  bool entityEndLeavesConstruct();
+
+  // ---- character classes, names and groups (parser_names.cpp) ----
+  const CharClasses& charClasses() const { return classes_; }
+  int foldCase(int c) const { return classes_.foldCase(c); }
+  static int toUpperAscii(int c);
+  static void upperCaseString(std::string& text);
+  int readName(std::string& out, bool fold);
+  int readNameToken(std::string& out, bool fold, int limit);
+  int readNameTokenChecked(std::string& out, bool fold);
+  int readNumber(std::string& out);
+  int readKeyword(std::string& out);
+  bool expectKeyword(const char* keyword, int error);
+  int parseNameGroup(bool fold);
+  int parseNameTokenGroup(bool fold);
+  const std::string& rawName() const { return rawName_; }
+  const std::vector<std::string>& groupNames() const { return groupNames_; }
+  const std::vector<std::string>& groupTokens() const { return groupTokens_; }
+  int groupConnector() const { return groupConnector_; }
+
+  // ---- literals and external identifiers (parser_literals.cpp) ----
+  // The LIT or LITA delimiter that opens a literal here (consumed), or null.
+  const std::string* literalDelimiter();
+  bool peekLiteralStart();
+  void readMinimumLiteral(std::string& out);
+  void readParameterLiteral(std::string& out, int startCount, bool expand);
+  void readSystemLiteral();
+  void readExternalId(PublicIdKind kind, std::string& publicId, std::string& systemId);
+  void readPublicId(PublicIdKind kind);
+  bool isMinimumDataChar(int c) const;
+  void checkLitlen(long length, const char* literalName);
+  const std::string& publicIdBuffer() const { return publicId_; }
+  const std::string& systemIdBuffer() const { return systemId_; }
+  // Forces parameter literals to expand references.
+  bool forceLiteralExpansion = false;
+  // Checks a formal public identifier (FORMAL YES) against a public text
+  // class (-1: any); unchecked while null.
+  bool (*checkPublicIdentifier)(const std::string& text, int textClass);
+
+  // ---- references and comments (parser_references.cpp) ----
+  int readParameterEntityReference(std::string* name);
+  int readReferenceEnd();
+  int readCharacterReference(std::string* name, bool pushBackFunction = true);
+  int functionCharacter(const std::string& name);
+  bool readComment(bool htmlStyle);
+  const std::string& commentBuffer() const { return comment_; }
+
+  // ---- open entities (parser_open_entities.cpp) ----
+  void pushEntityText(EntityDescription* entity);
+  void entityEnded();
+  void closeEntitySet();
+  int openEntityDepth() const { return static_cast<int>(openEntities_.size()); }
+  void closeAllEntities();
+
+  // ---- the SGML declaration (parser_sgml_declaration.cpp) ----
+  void setDefaultSgmlDeclaration();
+  void applySgmlDeclaration();
+  void installSgmlDeclaration(const SgmlDeclRecord& record, const StringSpace& strings);
+  void freeSgmlDeclaration();
+  bool parseSgmlDeclaration();
+  // Consumes "<!" when an "S" or "s" follows it.
+  bool startsSgmlDeclaration();
+  void initCharClasses();
+  void initParserBuffers();
+  void allocateParserBuffers();
+  void freeParserBuffers();
+  const SgmlDeclRecord* declaration() const { return decl_.get(); }
+  const StringSpace& declarationStrings() const { return declStrings_; }
+  int quantity(Quantity q) const { return quantities_[static_cast<int>(q)]; }
+  const std::string& delimiter(Delim role) const { return delimiters_[static_cast<int>(role)]; }
+  // Consumes the delimiter of `role` when it is next.
+  bool matchDelimiter(Delim role) { return matchString(delimiter(role).c_str()) > 0; }
+  bool omittag() const { return omittag_; }
+  bool shorttag() const { return shorttag_; }
+  bool formal() const { return formal_; }
+  bool namecaseGeneral() const { return !decl_ || decl_->namecaseGeneral; }
+  bool namecaseEntity() const { return decl_ && decl_->namecaseEntity; }
+
+  // ---- tables loaded from rules files (notation_list.cpp) ----
+  // The notations of the current document type; emptied by every reset
+  // and by sgmlEndParse.
+  NotationList notations;
+
+ private:
+  struct InputSource {
+    const char* text = nullptr;
+    std::size_t length = 0;
+    std::size_t position = 0;
+    bool entityEnd = false;   // exhaustion closes an entity and reads as -2
+    bool ownLines = false;    // an external entity: counts its own lines
+    bool markerOnly = false;  // replays an entity end already reported
+    bool verbatim = false;    // replays characters already read: no record-end rules
+    bool afterCr = false;     // the last character read ended a record with CR
+    std::unique_ptr<std::string> owned;
+    int savedLine = 1;
+  };
+  struct OpenEntity {
+    std::string name;
+    std::unique_ptr<std::string> text;
+    int kind = 0;
+    bool parameter = false;
+    bool external = false;
+  };
+
+  // sgml_parser.cpp
+  template <class Call>
+  void guardHook(Call&& call);
+  void abandonParse();
+  void finishDeferredAbort();
+  void abandonForMemory();
+  void hookFailed(bool outOfMemory);
+  // parser_diagnostics.cpp
+  void showError(int number, const char* detail);
+  // parser_input.cpp
+  void pushSource(InputSource&& source);
+  void moveLookAheadToSources();
+  int readFromSource(InputSource& source, bool consume);
+  int readRecordEnd(InputSource& source, int raw, bool atDocument);
+  bool sourceExhausted(const InputSource& source) const { return source.position >= source.length; }
+  int finishExhaustedSource(bool consume, bool& again);
+  bool askForMoreInput();
+  // parser_names.cpp
+  int readNameChars(std::string& out, bool fold, int limit, bool needStart, bool digitsOnly);
+  void reportNameTooLong();
+  int parseGroup(bool fold, bool tokens);
+  int readConnector();
+  void skipGroupSeparators(int& level, const char* after);
+  // parser_literals.cpp
+  struct LiteralBuilder {
+    std::string& out;
+    long length;
+    bool reported = false;
+    void add(SgmlParser& parser, const std::string& text);
+  };
+  bool literalEndsHere(const std::string& close);
+  bool literalReference(LiteralBuilder& literal, bool expand, bool inside);
+  // parser_sgml_declaration.cpp (and its private helpers there)
+  friend class SgmlDeclarationReader;
+
+  ParseOptions options_;
+  bool optionsPreset_ = false;
+  int storedOptionFlag_ = 1;
+
+  ParseMode mode_ = ParseMode::Content;
+  ParseMode modeStack_[20] = {};
+  int modeDepth_ = 0;
+  ErrorPhase phase_ = ErrorPhase::None;
+
+  int hookDepth_ = 0;
+  bool abortPending_ = false;
+  bool reportingHookFailure_ = false;
+
+  std::vector<InputSource> sources_;
+  int stackCapacity_ = 0;
+  std::vector<int> lookAhead_;
+  int line_ = 1;
+  long documentBase_ = 0;
+  long lineFeeds_ = 0;
+  bool inputEnded_ = false;  // Ctrl-Z in the document: no more input
+
+  std::string separators_;
+  int guardDepth_ = -1;
+  std::string guardName_;
+
+  CharClasses classes_;
+  std::string rawName_;
+  std::vector<std::string> groupNames_;
+  std::vector<std::string> groupTokens_;
+  int groupConnector_ = 0;
+  std::string publicId_;
+  std::string systemId_;
+  std::string comment_;
+
+  std::vector<OpenEntity> openEntities_;
+  std::vector<int> entitySetStack_{0};
+
+  std::unique_ptr<SgmlDeclRecord> decl_;
+  StringSpace declStrings_;
+  std::int32_t quantities_[kQuantityCount] = {};
+  DelimiterSet delimiters_;
+  bool omittag_ = false;
+  bool shorttag_ = false;
+  bool formal_ = false;
+};
+
+SgmlParser& sgml_parser();
+
+template <class Body>
+bool SgmlParser::abortPoint(Body&& body) {
+  try {
+    body();
+    return true;
+  } catch (const SgmlAbort&) {
+    abortPending_ = false;
+    return false;
+  } catch (const std::bad_alloc&) {
+    abandonForMemory();
+    return false;
+  }
+}
+
+template <class R, class... P, class... A>
+R SgmlParser::callHook(R (*hook)(P...), A&&... args) {
+  if constexpr (std::is_void_v<R>) {
+    if (hook) guardHook([&] { hook(std::forward<A>(args)...); });
+  } else {
+    R result{};
+    if (hook) guardHook([&] { result = hook(std::forward<A>(args)...); });
+    return result;
+  }
+}
+
+template <class Call>
+void SgmlParser::guardHook(Call&& call) {
+  bool failed = false;
+  bool outOfMemory = false;
+  ++hookDepth_;
+  catch_frame([&] { call(); },
+              [&] {
+                failed = true;
+                AppFail* failure = current_failure();
+                outOfMemory = failure && failure->kind() == AppFail::OutOfMemory;
+                set_pending_failure(nullptr);
+              });
+  --hookDepth_;
+  if (failed) hookFailed(outOfMemory);
+  if (abortPending_ && hookDepth_ == 0) finishDeferredAbort();
+}

@@ -1,0 +1,58 @@
+// Fuzzes the SGML declaration reader: the first byte chooses strictness and
+// whether errors abandon the parse; the rest is the document text.  A
+// declaration that was read must store and read back unchanged.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "libnvlocal/app_services.h"
+#include "sgml/byte_order.h"
+#include "sgml/sgml_declaration.h"
+#include "sgml/sgml_parser.h"
+
+namespace {
+
+int filterAnswer = kFilterReport | kFilterAbort;
+int filter(int) { return filterAnswer; }
+void dropLines(const char* const*) {}
+int continueAll(const char* const*) { return 0; }
+
+void checkRoundTrip(const SgmlParser& p) {
+  if (!p.declaration()) return;
+  SgmlDeclaration held;
+  held.setDeclaration(*p.declaration(), p.declarationStrings());
+  ByteWriter out;
+  held.write(out);
+  ByteReader in(out.data());
+  SgmlDeclaration back;
+  if (!back.read(in) || !(back.record() == held.record()) || !(back.strings() == held.strings())) std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size == 0) return 0;
+  app_services().show_error_alert = dropLines;
+  app_services().ask_continue = continueAll;
+  SgmlParser& p = sgml_parser();
+  p.setParseOptions((data[0] & 1) != 0, false, 1, 2, true);
+  p.sgmlReset();
+  p.freeInputStack();
+  filterAnswer = (data[0] & 2) ? kFilterReport : kFilterReport | kFilterAbort;
+  parser_hooks().import.filterError = filter;
+  std::string text(reinterpret_cast<const char*>(data) + 1, size - 1);
+  p.startDocumentInput(text.data(), text.size());
+  p.abortPoint([&] {
+    p.parseSgmlDeclaration();
+    std::string name;
+    p.skipSeparators();
+    p.readName(name, true);
+  });
+  checkRoundTrip(p);
+  if (!p.checkInputIntegrity()) std::abort();
+  p.freeInputStack();
+  p.closeAllEntities();
+  p.sgmlEndParse();
+  return 0;
+}
