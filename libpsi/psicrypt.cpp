@@ -4,13 +4,17 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <optional>
+#include <string>
 
 #include "libnvlocal/app_services.h"
+#include "libpsi/settings.h"
 
 namespace {
 
 struct DecipherState {
   FILE* stream = nullptr;
+  ScrambleConstants constants;
   uint16_t key = 0;
   bool high_next = false;
   int pushed = -1;
@@ -18,10 +22,18 @@ struct DecipherState {
 };
 
 DecipherState active;
-ScrambleConstants constants;
 
-uint16_t step(uint16_t state) {
-  return static_cast<uint16_t>(state * constants.multiplier + constants.addend);
+uint16_t step(uint16_t state, const ScrambleConstants& c) {
+  return static_cast<uint16_t>(state * c.multiplier + c.addend);
+}
+
+long setting_number(const char* name, long default_value, long limit) {
+  std::optional<std::string> text = setting_text(name);
+  if (!text || text->empty()) return default_value;
+  char* end = nullptr;
+  long value = std::strtol(text->c_str(), &end, 0);
+  if (*end != 0 || value < 0 || value > limit) return default_value;
+  return value;
 }
 
 int key_byte() {
@@ -30,7 +42,7 @@ int key_byte() {
     return active.key >> 8;
   }
   int low = active.key & 0xFF;
-  active.key = step(active.key);
+  active.key = step(active.key, active.constants);
   active.high_next = true;
   return low;
 }
@@ -42,8 +54,13 @@ void save_active() {
 
 }  // namespace
 
-const ScrambleConstants& scramble_constants() { return constants; }
-void set_scramble_constants(const ScrambleConstants& c) { constants = c; }
+ScrambleConstants scramble_constants() {
+  ScrambleConstants c;
+  c.multiplier = static_cast<uint16_t>(setting_number("script_scramble_multiplier", c.multiplier, 0xFFFF));
+  c.addend = static_cast<uint16_t>(setting_number("script_scramble_addend", c.addend, 0xFFFF));
+  c.mask_start = static_cast<uint8_t>(setting_number("script_scramble_mask", c.mask_start, 0xFF));
+  return c;
+}
 
 uint32_t psicrypt_open(FILE* stream) {
   if (!stream) return 0;
@@ -61,6 +78,7 @@ uint32_t psicrypt_open(FILE* stream) {
           "Non-file starting with 0xc0 not supported, skipping two characters");
     return 0;
   }
+  ScrambleConstants constants = scramble_constants();
   uint8_t mask = constants.mask_start;
   if (form == 0xDA) {
     std::fgetc(stream);  // reserved
@@ -80,6 +98,7 @@ uint32_t psicrypt_open(FILE* stream) {
   int f = std::fgetc(stream);
   if (active.stream) save_active();
   active.stream = stream;
+  active.constants = constants;
   active.key = static_cast<uint16_t>((((a ^ b) & 0xFF) << 8) | ((e ^ f) & 0xFF));
   active.high_next = false;
   active.pushed = -1;
@@ -121,6 +140,7 @@ void psicrypt_write_header(FILE* stream, const char* label, uint32_t identifier)
   std::fputc(0xC0, stream);
   std::fputc(0xDA, stream);
   std::fputc(0, stream);
+  ScrambleConstants constants = scramble_constants();
   uint8_t mask = constants.mask_start;
   for (const char* p = label ? label : ""; *p; ++p) {
     std::fputc(static_cast<unsigned char>(*p), stream);
@@ -130,7 +150,7 @@ void psicrypt_write_header(FILE* stream, const char* label, uint32_t identifier)
   uint16_t g = static_cast<uint16_t>(std::time(nullptr) ^ getpid() ^
                                      reinterpret_cast<uintptr_t>(stream));
   auto next = [&] {
-    g = step(g);
+    g = step(g, constants);
     return g;
   };
   uint16_t key = next();
@@ -154,6 +174,7 @@ void psicrypt_write_header(FILE* stream, const char* label, uint32_t identifier)
   std::fputc(e ^ (key & 0xFF), stream);
   if (active.stream) save_active();
   active.stream = stream;
+  active.constants = constants;
   active.key = key;
   active.high_next = false;
   active.pushed = -1;

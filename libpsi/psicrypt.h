@@ -14,16 +14,16 @@
 #include <cstdio>
 
 // The scrambler's constants.  They are format obfuscation, not security:
-// the defaults below are what every reader and writer uses unless the
-// configuration layer (which is to provide the `script_scramble_*`
-// settings) installs others through `set_scramble_constants`.
+// each has its default in a setting (`script_scramble_multiplier`,
+// `script_scramble_addend`, `script_scramble_mask`, decimal or 0x-hex), read
+// by the reader and the writer alike.
 struct ScrambleConstants {
   uint16_t multiplier = 25173;
   uint16_t addend = 13849;
   uint8_t mask_start = 0x5A;
 };
-const ScrambleConstants& scramble_constants();
-void set_scramble_constants(const ScrambleConstants& constants);
+// The constants from the settings, each falling back to its default.
+ScrambleConstants scramble_constants();
 
 uint32_t psicrypt_open(FILE* stream);
 int psicrypt_getc(FILE* stream);

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "libpsi/comp.h"
@@ -17,11 +18,11 @@
 #include "libpsi/read.h"
 #include "libpsi/scio.h"
 #include "libnvlocal/app_services.h"
+#include "libpsi/settings.h"
 
 CaseMode symbol_case_mode = CaseMode::Lower;
 unsigned char lower_map[256];
 unsigned char upper_map[256];
-const char* (*io_buffer_size_setting)() = nullptr;
 
 namespace {
 
@@ -45,9 +46,12 @@ Cell* new_symbol(const char* name, Cell* reuse) {
   return s;
 }
 
-long parse_buffer_setting(const char* text) {
+// The setting io_buffer_size: a decimal integer (leading blanks and a sign
+// allowed, the first other character ends it); 0 or absent means 4096.
+long buffer_setting() {
+  std::optional<std::string> text = setting_text("io_buffer_size");
   if (!text) return 0;
-  return std::strtol(text, nullptr, 10);
+  return std::strtol(text->c_str(), nullptr, 10);
 }
 
 }  // namespace
@@ -345,7 +349,7 @@ void add_sub_feature(Cell* entry, const char* name, const char* value) {
 
 long io_buffer_size() {
   if (io_buffer < 0) {
-    long n = parse_buffer_setting(io_buffer_size_setting ? io_buffer_size_setting() : nullptr);
+    long n = buffer_setting();
     io_buffer = n > 0 ? n : 4096;
   }
   return io_buffer;

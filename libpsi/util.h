@@ -57,8 +57,5 @@ Cell* psi_load(const char* file, bool noisy);
 long io_buffer_size();
 long set_io_buffer_size(long n);
 Cell* load_context();
-// Where the io_buffer_size setting comes from; filled by the configuration
-// layer when it exists.  Answers null when unset.
-extern const char* (*io_buffer_size_setting)();
 
 void init_util_roots();

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "libnvlocal/rc_init.h"
 #include "libpsi/cons.h"
 #include "libpsi/errs.h"
 #include "libpsi/gcprot.h"
@@ -139,7 +140,7 @@ TEST_F(LoadTest, EncipheredScriptRoundTrip) {
 
 TEST_F(LoadTest, EncipheredLabelLessHeaderAndZeroIdentifier) {
   // 0xDE form written by hand: key pairs A^B=0x12, E^F=0x34, zero salt.
-  const ScrambleConstants& k = scramble_constants();
+  const ScrambleConstants k = scramble_constants();
   std::string header = {static_cast<char>(0xC0), static_cast<char>(0xDE), 0x10, 0x02, 0, 0, 0, 0};
   uint8_t mask = k.mask_start;
   for (int i = 0; i < 4; ++i) mask = static_cast<uint8_t>(mask * 2);
@@ -172,6 +173,24 @@ TEST_F(LoadTest, EncipheredLabelLessHeaderAndZeroIdentifier) {
   std::fclose(f);
   EXPECT_NE(psi_load(path.c_str(), false), BAD);
   EXPECT_EQ(eval("plain-de"), "5");
+}
+
+TEST_F(LoadTest, ScrambleConstantsComeFromSettings) {
+  ScrambleConstants defaults = scramble_constants();
+  setenv("script_scramble_multiplier", "0x1234", 1);
+  setenv("script_scramble_mask", "999", 1);  // out of range: the default
+  EXPECT_EQ(scramble_constants().multiplier, defaults.multiplier);  // no configuration yet
+  char program[] = "psi_test";
+  char* argv[] = {program, nullptr};
+  int argc = 1;
+  init_configuration("psi_test", argc, argv);
+  ScrambleConstants c = scramble_constants();
+  reset_configuration();
+  unsetenv("script_scramble_multiplier");
+  unsetenv("script_scramble_mask");
+  EXPECT_EQ(c.multiplier, 0x1234);
+  EXPECT_EQ(c.addend, defaults.addend);
+  EXPECT_EQ(c.mask_start, defaults.mask_start);
 }
 
 TEST_F(LoadTest, FileStartingWithC0ButNoFormIsPlain) {

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "libnvlocal/app_services.h"
+#include "libnvlocal/rc_init.h"
 #include "libpsi/builtin_modules.h"
 #include "libpsi/comp.h"
 #include "libpsi/cons.h"
@@ -90,6 +91,7 @@ int interactive() {
 int main(int argc, char** argv) {
   set_program_name(argv[0]);
   app_services().show_interpreter_message = show_message;
+  init_configuration("psi", argc, argv);  // settings such as io_buffer_size
   psi_init();
   install_module_tree(&io_module);
   std::string library = find_library();
