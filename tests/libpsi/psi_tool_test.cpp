@@ -17,7 +17,7 @@ struct Result {
 Result run_psi(const std::string& arguments, const std::string& input = "") {
   std::string in_path = psi_test::path_for("stdin.txt");
   std::ofstream(in_path) << input;
-  std::string command = std::string(QV_BINARY_DIR) + "/tools/psi/psi " + arguments + " < " +
+  std::string command = std::string(QV_BINARY_DIR) + "/bin/psi " + arguments + " < " +
                         in_path + " 2>&1";
   Result r{0, ""};
   FILE* p = popen(command.c_str(), "r");

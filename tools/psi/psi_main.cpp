@@ -53,12 +53,8 @@ bool readable(const std::string& file) { return access(file.c_str(), R_OK) == 0;
 std::string find_library() {
   if (const char* env = std::getenv("PSILIB")) return env;
   std::string folder = program_folder();
-  for (const char* relative : {"/scripts/psilib.scm", "/../../scripts/psilib.scm",
-                               "/../scripts/psilib.scm"}) {
-    std::string candidate = folder + relative;
-    if (readable(candidate)) return candidate;
-  }
-  return "psilib.scm";
+  std::string candidate = folder + "/psilib.scm";
+  return readable(candidate) ? candidate : "psilib.scm";
 }
 
 // Reads expressions from standard input, printing each value.
