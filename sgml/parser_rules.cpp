@@ -1,0 +1,406 @@
+// The rule tables: stored images, checked readers, element and attribute
+// lookup, and the element-building steps of declarations.
+#include "sgml/parser_rules.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "libnvlocal/format_message.h"
+#include "sgml/byte_order.h"
+#include "sgml/sgml_messages.h"
+#include "sgml/sgml_parser.h"
+
+namespace {
+
+constexpr std::size_t kElementRecordSize = 20;
+constexpr std::size_t kAttributeDefSize = 14;
+constexpr std::size_t kStateSize = 6;
+constexpr std::size_t kTransitionSize = 4;
+
+template <class T>
+const T* at(const std::vector<T>& table, int index) {
+  if (index < 0 || index >= static_cast<int>(table.size())) return nullptr;
+  return &table[static_cast<std::size_t>(index)];
+}
+
+std::int16_t i16(ByteReader& in) { return static_cast<std::int16_t>(in.u16()); }
+void put16(ByteWriter& out, std::int16_t value) { out.u16(static_cast<std::uint16_t>(value)); }
+
+// Decodes `image` as records of `size` bytes; false when it is not a whole
+// number of records.
+template <class T, class Decode>
+bool decodeRecords(std::span<const std::uint8_t> image, std::size_t size, std::vector<T>& out,
+                   Decode decode) {
+  out.clear();
+  if (image.size() % size != 0) return false;
+  ByteReader in(image.data(), image.size());
+  out.reserve(image.size() / size);
+  while (in.remaining() > 0) out.push_back(decode(in));
+  return in.ok();
+}
+
+void decodeSpace(std::span<const std::uint8_t> image, StringSpace& out) {
+  out = StringSpace();
+  if (image.empty()) return;
+  ByteWriter block;
+  block.u32(static_cast<std::uint32_t>(image.size()));
+  block.bytes(image.data(), image.size());
+  ByteReader in(block.data());
+  out.read(in);
+}
+
+std::string spaceBytes(const StringSpace& space) { return space.bytes(); }
+
+std::string shortsImage(const std::vector<std::int16_t>& list) {
+  ByteWriter out;
+  for (std::int16_t v : list) put16(out, v);
+  return out.data();
+}
+
+ElementRecord decodeElement(ByteReader& in) {
+  ElementRecord r;
+  r.name = in.i32();
+  r.modelStart = i16(in);
+  r.minimisation = in.u8();
+  r.content = in.u8();
+  r.inclusions = i16(in);
+  r.exclusions = i16(in);
+  r.firstAttribute = i16(in);
+  r.attributeCount = i16(in);
+  r.description = in.i32();
+  return r;
+}
+
+AttributeDef decodeAttribute(ByteReader& in) {
+  AttributeDef d;
+  d.name = in.i32();
+  d.declaredValue = in.u8();
+  d.valueCount = in.u8();
+  d.firstValue = in.i32();
+  d.flags = in.u8();
+  d.defaultKind = in.u8();
+  d.defaultValue = in.u16();
+  return d;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Installing and stored images.
+
+bool ParserRules::installStored(const StoredRuleTables& t) {
+  clear();
+  bool ok = decodeRecords(t.elementRecords, kElementRecordSize, elements, decodeElement) &&
+            decodeRecords(t.attributeDefs, kAttributeDefSize, attributes, decodeAttribute) &&
+            decodeRecords(t.states, kStateSize, states,
+                          [](ByteReader& in) { return DfaState{i16(in), i16(in), i16(in)}; }) &&
+            decodeRecords(t.transitions, kTransitionSize, transitions,
+                          [](ByteReader& in) { return DfaTransition{i16(in), i16(in)}; }) &&
+            decodeRecords(t.tagGroups, 2, tagGroups, i16) && decodeRecords(t.inclusions, 2, inclusions, i16) &&
+            decodeRecords(t.exclusions, 2, exclusions, i16);
+  if (!ok) {
+    clear();
+    return false;
+  }
+  decodeSpace(t.elementNames, elementNames);
+  decodeSpace(t.attributeNames, attributeNames);
+  decodeSpace(t.valueStrings, valueStrings);
+  defaultValues.assign(t.defaultValues.begin(), t.defaultValues.end());
+  sorted = t.sorted;
+  for (const ElementRecord& r : elements) longestName = std::max(longestName, std::strlen(elementNames.at(r.name)));
+  return true;
+}
+
+EncodedRuleTables ParserRules::encodeStored() const {
+  EncodedRuleTables e;
+  ByteWriter out;
+  for (const ElementRecord& r : elements) {
+    out.i32(r.name);
+    put16(out, r.modelStart);
+    out.u8(r.minimisation);
+    out.u8(r.content);
+    put16(out, r.inclusions);
+    put16(out, r.exclusions);
+    put16(out, r.firstAttribute);
+    put16(out, r.attributeCount);
+    out.i32(r.description);
+  }
+  e.elementRecords = out.data();
+  ByteWriter defs;
+  for (const AttributeDef& d : attributes) {
+    defs.i32(d.name);
+    defs.u8(d.declaredValue);
+    defs.u8(d.valueCount);
+    defs.i32(d.firstValue);
+    defs.u8(d.flags);
+    defs.u8(d.defaultKind);
+    defs.u16(d.defaultValue);
+  }
+  e.attributeDefs = defs.data();
+  ByteWriter st;
+  for (const DfaState& s : states) {
+    put16(st, s.firstTransition);
+    put16(st, s.kind);
+    put16(st, s.required);
+  }
+  e.states = st.data();
+  ByteWriter tr;
+  for (const DfaTransition& x : transitions) {
+    put16(tr, x.tag);
+    put16(tr, x.target);
+  }
+  e.transitions = tr.data();
+  e.elementNames = spaceBytes(elementNames);
+  e.attributeNames = spaceBytes(attributeNames);
+  e.valueStrings = spaceBytes(valueStrings);
+  e.defaultValues = defaultValues;
+  e.tagGroups = shortsImage(tagGroups);
+  e.inclusions = shortsImage(inclusions);
+  e.exclusions = shortsImage(exclusions);
+  return e;
+}
+
+void ParserRules::clear() {
+  elements.clear();
+  elementNames = StringSpace();
+  sorted = false;
+  attributes.clear();
+  attributeNames = StringSpace();
+  valueStrings = StringSpace();
+  defaultValues.clear();
+  states.clear();
+  transitions.clear();
+  tagGroups.clear();
+  inclusions.clear();
+  exclusions.clear();
+  descriptions.assign(1, '\0');
+  documentTypeName.clear();
+  longestName = 0;
+  declaredElements.clear();
+  resetIdLists();
+}
+
+namespace {
+bool inRange(int value, std::size_t size) { return value >= 0 && value < static_cast<int>(size); }
+// An element reference inside the tables: an element, or the end mark.
+bool elementOrEnd(int value, std::size_t count) { return value == -1 || inRange(value, count); }
+}  // namespace
+
+bool ParserRules::checkIntegrity() const {
+  std::size_t n = elements.size();
+  for (const ElementRecord& r : elements) {
+    if (r.modelStart >= 0 && !inRange(r.modelStart, states.size())) return false;
+    if (r.inclusions != -1 && !inRange(r.inclusions, inclusions.size())) return false;
+    if (r.exclusions != -1 && !inRange(r.exclusions, exclusions.size())) return false;
+    if (r.attributeCount > 0 && (r.firstAttribute < 0 || r.firstAttribute + r.attributeCount >
+                                                             static_cast<int>(attributes.size())))
+      return false;
+  }
+  for (const DfaState& s : states) {
+    if (s.firstTransition != -1 && !inRange(s.firstTransition, transitions.size())) return false;
+    if (s.required != -1 && !inRange(s.required, n)) return false;
+  }
+  for (const DfaTransition& t : transitions) {
+    if (t.tag == -1) continue;
+    if (t.tag <= kFirstGroupTag ? !inRange(kFirstGroupTag - t.tag, tagGroups.size())
+                                : t.tag != kPcdataTag && !inRange(t.tag, n))
+      return false;
+    if (!inRange(t.target, states.size())) return false;
+  }
+  for (std::int16_t g : tagGroups)
+    if (!elementOrEnd(g, n)) return false;
+  for (std::int16_t g : inclusions)
+    if (!elementOrEnd(g, n)) return false;
+  for (std::int16_t g : exclusions)
+    if (!elementOrEnd(g, n)) return false;
+  return true;
+}
+
+// ---------------------------------------------------------------------------
+// Checked readers.
+
+const ElementRecord* ParserRules::element(int index) const { return at(elements, index); }
+
+const char* ParserRules::elementName(int index) const {
+  const ElementRecord* r = element(index);
+  return r ? elementNames.at(static_cast<std::uint32_t>(r->name)) : "";
+}
+
+DfaState ParserRules::state(int index) const {
+  const DfaState* s = at(states, index);
+  return s ? *s : DfaState{};
+}
+
+DfaTransition ParserRules::transition(int index) const {
+  const DfaTransition* t = at(transitions, index);
+  return t ? *t : DfaTransition{};
+}
+
+std::int16_t ParserRules::tagGroupEntry(int index) const {
+  const std::int16_t* v = at(tagGroups, index);
+  return v ? *v : std::int16_t{-1};
+}
+
+std::int16_t ParserRules::inclusionEntry(int index) const {
+  const std::int16_t* v = at(inclusions, index);
+  return v ? *v : std::int16_t{-1};
+}
+
+std::int16_t ParserRules::exclusionEntry(int index) const {
+  const std::int16_t* v = at(exclusions, index);
+  return v ? *v : std::int16_t{-1};
+}
+
+const AttributeDef* ParserRules::attribute(int index) const { return at(attributes, index); }
+
+bool ParserRules::tagMatches(int tag, int e) const {
+  if (tag > kFirstGroupTag) return tag == e && tag != -1;
+  return listHolds(tagGroups, kFirstGroupTag - tag, e);
+}
+
+bool ParserRules::listHolds(const std::vector<std::int16_t>& list, int start, int e) const {
+  if (start < 0) return false;
+  for (std::size_t i = static_cast<std::size_t>(start); i < list.size() && list[i] != -1; ++i)
+    if (list[i] == e) return true;
+  return false;
+}
+
+// ---------------------------------------------------------------------------
+// Element table.
+
+void ParserRules::initElementTable() {
+  clear();
+  elements.reserve(100);
+}
+
+int ParserRules::compareNames(const char* a, const char* b, bool fold) {
+  if (!fold) return std::strcmp(a, b);
+  for (;; ++a, ++b) {
+    int ca = SgmlParser::toUpperAscii(static_cast<unsigned char>(*a));
+    int cb = SgmlParser::toUpperAscii(static_cast<unsigned char>(*b));
+    if (ca != cb || ca == 0) return ca - cb;
+  }
+}
+
+// Names are compared exactly: they are stored folded as the declaration
+// folds them.
+int ParserRules::defaultElementIndex(const char* name, bool flag) const {
+  int absent = flag ? -9 : -1;
+  if (!name) return absent;
+  if (sorted) {
+    auto found = std::lower_bound(elements.begin(), elements.end(), name,
+                                  [&](const ElementRecord& r, const char* key) {
+                                    return std::strcmp(elementNames.at(r.name), key) < 0;
+                                  });
+    if (found != elements.end() && std::strcmp(elementNames.at(found->name), name) == 0)
+      return static_cast<int>(found - elements.begin());
+    return absent;
+  }
+  for (std::size_t i = 0; i < elements.size(); ++i)
+    if (std::strcmp(elementNames.at(elements[i].name), name) == 0) return static_cast<int>(i);
+  return absent;
+}
+
+int ParserRules::lookupOrCreateElement(const std::string& name) {
+  SgmlParser& p = sgml_parser();
+  int found = p.callHook(parser_hooks().elements.elementIndex, name.c_str(), 0);
+  if (found != -1) return found;
+  return createElement(name);
+}
+
+// Element indexes are 16-bit: a table that is full refuses more elements
+// (error 198) and answers -1.
+int ParserRules::createElement(const std::string& name) {
+  if (elements.size() >= 0x7FFF) {
+    sgml_parser().sgmlError(sgml_err::kOutOfMemory, "Couldn't allocate CList.");
+    return -1;
+  }
+  ElementRecord r;
+  r.name = static_cast<std::int32_t>(elementNames.add(name));
+  elements.push_back(r);
+  sorted = false;
+  longestName = std::max(longestName, name.size());
+  if (documentTypeName.empty()) documentTypeName = name;
+  return static_cast<int>(elements.size()) - 1;
+}
+
+bool ParserRules::declareElements(const std::vector<std::string>& names) {
+  declaredElements.clear();
+  bool ok = true;
+  for (const std::string& name : names) {
+    int index = lookupOrCreateElement(name);
+    ElementRecord* r = index >= 0 && index < elementCount() ? &elements[static_cast<std::size_t>(index)] : nullptr;
+    if (!r) continue;
+    if (r->modelStart != kUndeclaredModel) {
+      sgml_parser().sgmlError(rules_err::kAlreadyDeclared, format_message_string("The element \"%1$s\" has already been defined.",
+                                                        {name}));
+      ok = false;
+    }
+    r->modelStart = static_cast<std::int16_t>(std::min<std::size_t>(states.size(), 0x7FFF));
+    declaredElements.push_back(static_cast<std::int16_t>(index));
+  }
+  return ok;
+}
+
+void ParserRules::setMinimisation(int flags) {
+  for (std::int16_t e : declaredElements) elements[static_cast<std::size_t>(e)].minimisation = static_cast<std::uint8_t>(flags);
+}
+
+// CDATA, RCDATA, ANY and EMPTY have no automaton: their start is the
+// negated code.
+void ParserRules::setDeclaredContent(int content) {
+  for (std::int16_t e : declaredElements) {
+    ElementRecord& r = elements[static_cast<std::size_t>(e)];
+    r.content = static_cast<std::uint8_t>(content);
+    if (content >= declared::kCdata && content <= declared::kEmpty) r.modelStart = static_cast<std::int16_t>(-content);
+  }
+}
+
+int ParserRules::documentTypeElement() const {
+  if (documentTypeName.empty()) return -1;
+  return sgml_parser().callHook(parser_hooks().elements.elementIndex, documentTypeName.c_str(), 0);
+}
+
+// ---------------------------------------------------------------------------
+// Attributes.
+
+const char* ParserRules::attributeNameAt(int definition) const {
+  const AttributeDef* d = attribute(definition);
+  return d ? attributeNames.at(static_cast<std::uint32_t>(d->name)) : "";
+}
+
+int ParserRules::attributeIndexForElement(int element, const char* name) const {
+  const ElementRecord* r = this->element(element);
+  if (!r || !name) return -1;
+  bool fold = sgml_parser().namecaseGeneral();
+  for (int i = 0; i < r->attributeCount; ++i)
+    if (attribute(r->firstAttribute + i) && compareNames(attributeNameAt(r->firstAttribute + i), name, fold) == 0)
+      return r->firstAttribute + i;
+  auto hook = parser_hooks().elements.undeclaredAttribute;
+  if (!hook) return -1;
+  return sgml_parser().callHook(hook, name, static_cast<ElementIndex>(element));
+}
+
+bool ParserRules::groupHoldsToken(const char* token, int definition) const {
+  const AttributeDef* d = attribute(definition);
+  if (!d || !token) return false;
+  bool fold = sgml_parser().namecaseGeneral();
+  std::uint32_t offset = static_cast<std::uint32_t>(d->firstValue);
+  for (int i = 0; i < d->valueCount; ++i) {
+    const char* value = valueStrings.at(offset);
+    if (compareNames(value, token, fold) == 0) return true;
+    offset += static_cast<std::uint32_t>(std::strlen(value)) + 1;
+  }
+  return false;
+}
+
+int ParserRules::attributeForToken(const char* token, int element) const {
+  const ElementRecord* r = this->element(element);
+  if (!r) return -1;
+  for (int i = 0; i < r->attributeCount; ++i) {
+    const AttributeDef* d = attribute(r->firstAttribute + i);
+    if (d && (d->declaredValue == 10 || d->declaredValue == 15) && groupHoldsToken(token, r->firstAttribute + i))
+      return r->firstAttribute + i;
+  }
+  return -1;
+}

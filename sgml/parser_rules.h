@@ -1,0 +1,222 @@
+// ParserRules: the element and attribute tables the parser works on, the
+// content-model automata, and the per-parse ID and CURRENT bookkeeping.
+//
+// The tables are those of a compiled rules file, held in memory as typed
+// records (the stored forms are little-endian records of fixed size; see
+// `decodeStored` / `encodeStored`).  They are either installed from loaded
+// rules (a copy: the parser never frees or changes the rules' own tables)
+// or built by the declaration parsers and the content-model compiler.
+//
+// Invariants:
+//  - Element, attribute, state and transition indexes are 16-bit; -1 means
+//    none.  An element's `modelStart` is the index of its first `DList`
+//    state, the negated declared content for CDATA, RCDATA, ANY and EMPTY,
+//    or -10 while the element is referred to but not declared.
+//  - The states of one model are consecutive and end with a sentinel whose
+//    first transition and required element are -1; a state's transitions
+//    end with {-1, -1}; a tag of -10 or less names the tag group that
+//    starts at `tagGroups[-10 - tag]` and ends with -1; -2 is #PCDATA.
+//  - Tables may come from outside data: every read through the accessors
+//    below is bounds-checked and answers the "none" record out of range,
+//    so a corrupt table can give wrong answers but never a wild read.
+//  - The ID list is sorted by value (NAMECASE GENERAL folding); the
+//    CURRENT list is keyed by (first attribute of the element, attribute).
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "sgml/string_space.h"
+
+// Declared content codes of element records.
+namespace declared {
+inline constexpr int kMixed = 0;
+inline constexpr int kElement = 1;
+inline constexpr int kCdata = 2;
+inline constexpr int kRcdata = 3;
+inline constexpr int kAny = 4;
+inline constexpr int kEmpty = 5;
+inline constexpr int kConref = 6;
+inline constexpr int kAndGroup = 7;
+}  // namespace declared
+
+// Error numbers of the rule tables and content models.
+namespace rules_err {
+inline constexpr int kMissingRequiredElements = 12;
+inline constexpr int kBadElementDeclaration = 26;
+inline constexpr int kBadContentModel = 28;
+inline constexpr int kMissingElement = 29;
+inline constexpr int kAlreadyDeclared = 32;
+inline constexpr int kGroupsTooDeep = 34;
+inline constexpr int kEmptyModelGroup = 35;
+inline constexpr int kMixedConnectors = 77;
+inline constexpr int kTooManyTokens = 80;
+inline constexpr int kAmbiguousModel = 91;
+inline constexpr int kDuplicateId = 92;
+inline constexpr int kMissingIds = 93;
+inline constexpr int kDataTag = 192;
+}  // namespace rules_err
+
+inline constexpr std::int16_t kUndeclaredModel = -10;
+inline constexpr std::int16_t kPcdataTag = -2;
+inline constexpr std::int16_t kFirstGroupTag = -10;  // tag of the group at offset 0
+
+// `CList` entry (stored: 20 bytes).
+struct ElementRecord {
+  std::int32_t name = 0;             // offset in the element names
+  std::int16_t modelStart = kUndeclaredModel;
+  std::uint8_t minimisation = 0;     // bit 0 start tag omissible, bit 1 end tag
+  std::uint8_t content = declared::kElement;
+  std::int16_t inclusions = -1;      // index into the inclusions, -1 none
+  std::int16_t exclusions = -1;
+  std::int16_t firstAttribute = -1;
+  std::int16_t attributeCount = 0;
+  std::int32_t description = 0;      // offset in the descriptions, 0 none
+  bool operator==(const ElementRecord&) const = default;
+};
+
+// `ADList` entry (stored: 14 bytes).
+struct AttributeDef {
+  std::int32_t name = 0;          // offset in the attribute names
+  std::uint8_t declaredValue = 0;  // 0 CDATA .. 15 name token group
+  std::uint8_t valueCount = 0;     // enumerated values (10 and 15)
+  std::int32_t firstValue = 0;     // offset in the enumerated values
+  std::uint8_t flags = 0;          // bit 0 on the first definition: a required attribute
+  std::uint8_t defaultKind = 3;    // 0 REQUIRED 1 CURRENT 2 CONREF 3 IMPLIED 4 value 5 FIXED
+  std::uint16_t defaultValue = 0;  // offset in `AVSList` (kinds 4 and 5)
+  bool operator==(const AttributeDef&) const = default;
+};
+
+// `DList` entry (stored: 6 bytes).  For an AND-group element the entries
+// from its start hold the members' start states in `firstTransition`.
+struct DfaState {
+  std::int16_t firstTransition = -1;
+  std::int16_t kind = 0;  // 3 accepting, 0 not
+  std::int16_t required = -1;
+  bool operator==(const DfaState&) const = default;
+};
+
+// `DTran` entry (stored: 4 bytes).
+struct DfaTransition {
+  std::int16_t tag = -1;
+  std::int16_t target = -1;
+  bool operator==(const DfaTransition&) const = default;
+};
+
+// The stored images of the tables, as a rules file's `Elements` section
+// holds them (each span is a block's bytes without its length word).
+struct StoredRuleTables {
+  std::span<const std::uint8_t> elementRecords;  // 20 bytes each
+  std::span<const std::uint8_t> elementNames;    // string space bytes
+  std::span<const std::uint8_t> attributeDefs;   // 14 bytes each
+  std::span<const std::uint8_t> attributeNames;
+  std::span<const std::uint8_t> valueStrings;
+  std::span<const std::uint8_t> defaultValues;
+  std::span<const std::uint8_t> states;       // 6 bytes each
+  std::span<const std::uint8_t> transitions;  // 4 bytes each
+  std::span<const std::uint8_t> tagGroups;    // 2 bytes each
+  std::span<const std::uint8_t> inclusions;
+  std::span<const std::uint8_t> exclusions;
+  bool sorted = true;
+};
+
+// The encoded images (each a block's bytes, without the length word).
+struct EncodedRuleTables {
+  std::string elementRecords, elementNames, attributeDefs, attributeNames, valueStrings,
+      defaultValues, states, transitions, tagGroups, inclusions, exclusions;
+};
+
+class ParserRules {
+ public:
+  // ---- the tables ----
+  std::vector<ElementRecord> elements;
+  StringSpace elementNames;
+  bool sorted = false;  // records in name order: binary search by name
+  std::vector<AttributeDef> attributes;
+  StringSpace attributeNames;
+  StringSpace valueStrings;
+  std::string defaultValues;  // `AVSList`
+  std::vector<DfaState> states;
+  std::vector<DfaTransition> transitions;
+  std::vector<std::int16_t> tagGroups;
+  std::vector<std::int16_t> inclusions;
+  std::vector<std::int16_t> exclusions;
+  std::string descriptions{'\0'};
+  // The document type name (set by DOCTYPE, or by the first element made).
+  std::string documentTypeName;
+  std::size_t longestName = 0;
+  // The elements named by the declaration being parsed.
+  std::vector<std::int16_t> declaredElements;
+
+  // ---- installing and stored images (parser_rules.cpp) ----
+  // Replaces the tables by a copy of `tables` (element descriptions and
+  // help texts are not installed).  False (tables emptied) when an image's
+  // length is not a whole number of records.
+  bool installStored(const StoredRuleTables& tables);
+  EncodedRuleTables encodeStored() const;
+  // Empties every table and the per-parse lists.
+  void clear();
+  // Structural check: every index the tables hold is in range.
+  bool checkIntegrity() const;
+
+  // ---- checked readers ----
+  int elementCount() const { return static_cast<int>(elements.size()); }
+  const ElementRecord* element(int index) const;
+  const char* elementName(int index) const;
+  DfaState state(int index) const;
+  DfaTransition transition(int index) const;
+  std::int16_t tagGroupEntry(int index) const;
+  std::int16_t inclusionEntry(int index) const;
+  std::int16_t exclusionEntry(int index) const;
+  const AttributeDef* attribute(int index) const;
+  bool stateIsFinal(int state) const { return state < 0 || this->state(state).kind != 0; }
+  // Does transition tag `tag` (element, #PCDATA or group) stand for `e`?
+  bool tagMatches(int tag, int e) const;
+  // Does the -1-terminated list at `start` of `list` hold `e`?
+  bool listHolds(const std::vector<std::int16_t>& list, int start, int e) const;
+
+  // ---- element table (parser_rules.cpp) ----
+  void initElementTable();
+  int defaultElementIndex(const char* name, bool flag) const;
+  int lookupOrCreateElement(const std::string& name);
+  int createElement(const std::string& name);
+  // False for an element declared before (error 32 reported).
+  bool declareElements(const std::vector<std::string>& names);
+  void setMinimisation(int flags);
+  void setDeclaredContent(int content);
+  int documentTypeElement() const;
+  static int compareNames(const char* a, const char* b, bool fold);
+
+  // ---- attributes (parser_rules.cpp) ----
+  const char* attributeNameAt(int definition) const;
+  int attributeIndexForElement(int element, const char* name) const;
+  int attributeForToken(const char* token, int element) const;
+  bool groupHoldsToken(const char* token, int definition) const;
+
+  // ---- IDs and CURRENT values (parser_rules_ids.cpp) ----
+  bool idTracking = true;
+  void recordIdValue(const std::string& value, int declaredValue, int element);
+  void checkIdReferences();
+  void resetIdLists();
+  const char* currentAttributeValue(int element, int attribute) const;
+  void setCurrentAttributeValue(int element, int attribute, const std::string& value);
+  struct IdEntry {
+    bool referenceOnly;
+    std::string value;
+    std::int16_t element;
+  };
+  const std::vector<IdEntry>& idList() const { return ids_; }
+
+ private:
+  struct CurrentEntry {
+    std::int16_t firstAttribute;
+    std::int16_t attribute;
+    std::string value;
+  };
+  void recordOneId(const std::string& value, bool reference, int element);
+
+  std::vector<IdEntry> ids_;
+  std::vector<CurrentEntry> currents_;
+};
