@@ -199,6 +199,7 @@ bool ModelCompiler::finishAndGroup() {
   ParserRules& r = rules();
   int andElement = r.createElement("");
   if (andElement < 0) return false;
+  andElements_.push_back(static_cast<std::int16_t>(andElement));
   if (r.states.size() + members.size() + 1 > 0x7FFF) return !tooManyStates();
   std::size_t first = r.states.size();
   r.elements[static_cast<std::size_t>(andElement)].modelStart = static_cast<std::int16_t>(first);

@@ -125,6 +125,7 @@ class ModelCompiler {
   int connector_ = ',';
   std::vector<Group> groups_;
   std::vector<std::vector<std::int32_t>> andStack_;
+  std::vector<std::int16_t> andElements_;  // made by this declaration
   bool usedAndGroup_ = false;
   int tokenCount_ = 0;
   bool tokensReported_ = false;

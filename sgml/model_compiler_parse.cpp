@@ -24,6 +24,7 @@ bool ModelCompiler::parseModelGroup() {
   connector_ = ',';
   groups_.clear();
   andStack_.clear();
+  andElements_.clear();
   usedAndGroup_ = false;
   tokenCount_ = 0;
   tokensReported_ = false;
@@ -43,6 +44,8 @@ bool ModelCompiler::parseModelGroup() {
     return static_cast<std::size_t>(entry.second) + entry.first.size() > marks.tagGroups;
   });
   for (std::int16_t e : r.declaredElements) r.elements[static_cast<std::size_t>(e)].modelStart = kUndeclaredModel;
+  // AND elements of the failed model stay, unreachable and without states.
+  for (std::int16_t e : andElements_) r.elements[static_cast<std::size_t>(e)].modelStart = kUndeclaredModel;
   nodes_.clear();
   groups_.clear();
   andStack_.clear();

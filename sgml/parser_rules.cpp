@@ -188,6 +188,7 @@ bool elementOrEnd(int value, std::size_t count) { return value == -1 || inRange(
 
 bool ParserRules::checkIntegrity() const {
   std::size_t n = elements.size();
+
   for (const ElementRecord& r : elements) {
     if (r.modelStart >= 0 && !inRange(r.modelStart, states.size())) return false;
     if (r.inclusions != -1 && !inRange(r.inclusions, inclusions.size())) return false;
@@ -196,8 +197,17 @@ bool ParserRules::checkIntegrity() const {
                                                              static_cast<int>(attributes.size())))
       return false;
   }
-  for (const DfaState& s : states) {
-    if (s.firstTransition != -1 && !inRange(s.firstTransition, transitions.size())) return false;
+  // The entries of an AND element hold member start states, not transitions.
+  std::vector<char> memberEntry(states.size(), 0);
+  for (const ElementRecord& r : elements) {
+    if (r.content != declared::kAndGroup || r.modelStart < 0) continue;
+    for (std::size_t i = static_cast<std::size_t>(r.modelStart); i < states.size() && states[i].firstTransition != -1; ++i)
+      memberEntry[i] = 1;
+  }
+  for (std::size_t i = 0; i < states.size(); ++i) {
+    const DfaState& s = states[i];
+    std::size_t limit = memberEntry[i] ? states.size() : transitions.size();
+    if (s.firstTransition != -1 && !inRange(s.firstTransition, limit)) return false;
     if (s.required != -1 && !inRange(s.required, n)) return false;
   }
   for (const DfaTransition& t : transitions) {
@@ -208,7 +218,7 @@ bool ParserRules::checkIntegrity() const {
     if (!inRange(t.target, states.size())) return false;
   }
   for (std::int16_t g : tagGroups)
-    if (!elementOrEnd(g, n)) return false;
+    if (g != kPcdataTag && !elementOrEnd(g, n)) return false;
   for (std::int16_t g : inclusions)
     if (!elementOrEnd(g, n)) return false;
   for (std::int16_t g : exclusions)
