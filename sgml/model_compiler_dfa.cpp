@@ -157,7 +157,6 @@ int ModelCompiler::buildContentDfa(Nfa nfa) {
     r.transitions.push_back(DfaTransition{});
   }
   r.states.push_back(DfaState{});
-  nodes_.clear();
   return static_cast<int>(base);
 }
 

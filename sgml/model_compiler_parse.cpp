@@ -33,6 +33,7 @@ bool ModelCompiler::parseModelGroup() {
   if (!ok && !failed_ && groups_.empty() && tokenCount_ == 0)
     p.sgmlError(rules_err::kBadContentModel, "Expected a '('.");
   if (ok && !failed_) {
+    nodes_.clear();
     if (usedAndGroup_ && ambiguityCheck && !r.declaredElements.empty())
       checkStateAmbiguity(r.element(r.declaredElements[0])->modelStart);
     return true;

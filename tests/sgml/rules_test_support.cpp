@@ -72,7 +72,9 @@ bool RulesTestHost::declare(const std::vector<ElementSpec>& elements) {
   SgmlParser& p = parser();
   std::size_t before = errors.size();
   for (const ElementSpec& spec : elements) {
-    p.rules().declareElements({spec.name});
+    std::string name = spec.name;
+    SgmlParser::upperCaseString(name);
+    p.rules().declareElements({name});
     std::string omit = spec.omit ? spec.omit : "--";
     p.rules().setMinimisation((omit[0] == 'O' ? 1 : 0) | (omit[1] == 'O' ? 2 : 0));
     if (spec.model[0] == '(') {
@@ -91,6 +93,7 @@ bool RulesTestHost::declare(const std::vector<ElementSpec>& elements) {
     }
   }
   p.rules().documentTypeName = elements.empty() ? "" : elements[0].name;
+  SgmlParser::upperCaseString(p.rules().documentTypeName);
   return errors.size() == before;
 }
 
@@ -135,6 +138,7 @@ std::string RulesTestHost::drive(const std::string& script) {
   run([&] {
     while (in >> op) {
       std::string name = op.substr(1);
+      SgmlParser::upperCaseString(name);
       if (op == "#") {
         cm.textTransition('x');
       } else if (op == "-") {
@@ -150,7 +154,7 @@ std::string RulesTestHost::drive(const std::string& script) {
       } else if (op[0] == '-') {
         int e = index(name.c_str());
         cm.closeElementsForEndTag(e);
-        while (cm.pendingEndTag != -1) cm.closeElementsForEndTag(cm.pendingEndTag);
+        for (int guard = 0; guard < 50 && cm.pendingEndTag != -1; ++guard) cm.closeElementsForEndTag(cm.pendingEndTag);
       }
     }
   });
