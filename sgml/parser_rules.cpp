@@ -190,7 +190,8 @@ bool ParserRules::checkIntegrity() const {
   std::size_t n = elements.size();
 
   for (const ElementRecord& r : elements) {
-    if (r.modelStart >= 0 && !inRange(r.modelStart, states.size())) return false;
+    // A declared element's start is the state count until its model is compiled.
+    if (r.modelStart >= 0 && !inRange(r.modelStart, states.size() + 1)) return false;
     if (r.inclusions != -1 && !inRange(r.inclusions, inclusions.size())) return false;
     if (r.exclusions != -1 && !inRange(r.exclusions, exclusions.size())) return false;
     if (r.attributeCount > 0 && (r.firstAttribute < 0 || r.firstAttribute + r.attributeCount >

@@ -1,0 +1,269 @@
+// The parser's rule tables: element lookup and declaration, stored images
+// and installation, ID and IDREF checks, CURRENT values.
+#include <gtest/gtest.h>
+
+#include "tests/sgml/rules_test_support.h"
+
+namespace {
+
+std::span<const std::uint8_t> bytes(const std::string& s) {
+  return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()};
+}
+
+StoredRuleTables stored(const EncodedRuleTables& e, bool sorted) {
+  StoredRuleTables t;
+  t.elementRecords = bytes(e.elementRecords);
+  t.elementNames = bytes(e.elementNames);
+  t.attributeDefs = bytes(e.attributeDefs);
+  t.attributeNames = bytes(e.attributeNames);
+  t.valueStrings = bytes(e.valueStrings);
+  t.defaultValues = bytes(e.defaultValues);
+  t.states = bytes(e.states);
+  t.transitions = bytes(e.transitions);
+  t.tagGroups = bytes(e.tagGroups);
+  t.inclusions = bytes(e.inclusions);
+  t.exclusions = bytes(e.exclusions);
+  t.sorted = sorted;
+  return t;
+}
+
+const std::vector<ElementSpec> kSmall = {
+    {"doc", "(head,(p|list)*)", "--", "(note)"},
+    {"head", "(#PCDATA)", "-O"},
+    {"p", "(#PCDATA)", "-O"},
+    {"list", "(item&p?)", "--", nullptr, "(list)"},
+    {"item", "RCDATA", "OO"},
+    {"note", "EMPTY", "--"},
+};
+
+TEST(ParserRules, DeclaringElements) {
+  RulesTestHost host;
+  ParserRules& r = host.parser().rules();
+  int referred = r.lookupOrCreateElement("A");
+  EXPECT_EQ(r.element(referred)->modelStart, kUndeclaredModel);
+  EXPECT_EQ(r.documentTypeName, "A");  // the first element made names the type
+  EXPECT_TRUE(r.declareElements({"A"}));
+  EXPECT_EQ(r.lookupOrCreateElement("A"), referred);
+  r.setDeclaredContent(declared::kEmpty);
+  EXPECT_EQ(r.element(referred)->modelStart, -declared::kEmpty);
+  EXPECT_FALSE(r.declareElements({"A"}));
+  EXPECT_EQ(host.errors, std::vector<int>{32});
+  EXPECT_EQ(host.alerts[0][1], "The element \"A\" has already been defined.");
+}
+
+TEST(ParserRules, ElementLookupSortedAndUnsorted) {
+  RulesTestHost host;
+  ParserRules& r = host.parser().rules();
+  for (const char* name : {"B", "A", "C", "A"}) r.createElement(name);  // a second A
+  EXPECT_EQ(r.defaultElementIndex("A", false), 1);  // the first in index order
+  EXPECT_EQ(r.defaultElementIndex("Z", false), -1);
+  EXPECT_EQ(r.defaultElementIndex("Z", true), -9);
+  EXPECT_EQ(host.parser().callHook(parser_hooks().elements.elementIndex, "C", 0), 2);
+  EXPECT_STREQ(host.parser().callHook(parser_hooks().elements.elementName, ElementIndex{0}), "B");
+  EXPECT_STREQ(r.elementName(99), "");
+  ParserRules sorted;
+  for (const char* name : {"A", "B", "C", "D", "E"}) sorted.createElement(name);
+  sorted.sorted = true;
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(sorted.defaultElementIndex(sorted.elementName(i), false), i);
+  EXPECT_EQ(sorted.defaultElementIndex("BB", false), -1);
+}
+
+TEST(ParserRules, CompareNames) {
+  EXPECT_EQ(ParserRules::compareNames("abc", "ABC", true), 0);
+  EXPECT_NE(ParserRules::compareNames("abc", "ABC", false), 0);
+  EXPECT_LT(ParserRules::compareNames("ab", "abc", true), 0);
+  EXPECT_GT(ParserRules::compareNames("b", "A", true), 0);
+}
+
+TEST(ParserRules, StoredImagesRoundTripAndDriveTheSameMatching) {
+  RulesTestHost host;
+  ASSERT_TRUE(host.declare(kSmall));
+  ParserRules& r = host.parser().rules();
+  EncodedRuleTables image = r.encodeStored();
+  EXPECT_EQ(image.elementRecords.size(), 20 * r.elements.size());
+  EXPECT_EQ(image.states.size(), 6 * r.states.size());
+  EXPECT_EQ(image.transitions.size(), 4 * r.transitions.size());
+  ParserRules copy;
+  ASSERT_TRUE(copy.installStored(stored(image, false)));
+  EXPECT_EQ(copy.elements, r.elements);
+  EXPECT_EQ(copy.states, r.states);
+  EXPECT_EQ(copy.transitions, r.transitions);
+  EXPECT_EQ(copy.tagGroups, r.tagGroups);
+  EXPECT_EQ(copy.inclusions, r.inclusions);
+  EXPECT_EQ(copy.exclusions, r.exclusions);
+  EXPECT_TRUE(copy.elementNames == r.elementNames);
+  EXPECT_TRUE(copy.checkIntegrity());
+  // Installed into the parser, the copy matches as the original did.
+  std::string before = host.drive("+doc +head # -head +note -note +list +p -p +item -item -list -doc");
+  host.parser().rules().installStored(stored(image, false));
+  host.parser().rules().documentTypeName = "DOC";
+  host.parser().contentModel().reset();
+  EXPECT_EQ(host.drive("+doc +head # -head +note -note +list +p -p +item -item -list -doc"), before);
+  EXPECT_EQ(before, "<DOC <HEAD # >HEAD <NOTE >NOTE <LIST <P >P <ITEM >ITEM >LIST >DOC");
+}
+
+TEST(ParserRules, MalformedImagesAreRefused) {
+  RulesTestHost host;
+  host.declare(kSmall);
+  EncodedRuleTables image = host.parser().rules().encodeStored();
+  image.states.pop_back();
+  ParserRules copy;
+  EXPECT_FALSE(copy.installStored(stored(image, false)));
+  EXPECT_TRUE(copy.elements.empty());
+  EXPECT_TRUE(copy.states.empty());
+}
+
+TEST(ParserRules, AttributeLookup) {
+  RulesTestHost host;
+  ParserRules& r = host.parser().rules();
+  int e = r.createElement("IMG");
+  AttributeDef align;
+  align.name = static_cast<std::int32_t>(r.attributeNames.add("ALIGN"));
+  align.declaredValue = 15;
+  align.valueCount = 3;
+  align.firstValue = static_cast<std::int32_t>(r.valueStrings.add("LEFT"));
+  r.valueStrings.add("RIGHT");
+  r.valueStrings.add("CENTER");
+  AttributeDef src;
+  src.name = static_cast<std::int32_t>(r.attributeNames.add("SRC"));
+  r.attributes = {align, src};
+  r.elements[static_cast<std::size_t>(e)].firstAttribute = 0;
+  r.elements[static_cast<std::size_t>(e)].attributeCount = 2;
+  EXPECT_EQ(r.attributeIndexForElement(e, "src"), 1);
+  EXPECT_EQ(r.attributeIndexForElement(e, "WIDTH"), -1);
+  EXPECT_EQ(r.attributeForToken("center", e), 0);
+  EXPECT_EQ(r.attributeForToken("TOP", e), -1);
+  EXPECT_TRUE(r.groupHoldsToken("RIGHT", 0));
+  EXPECT_FALSE(r.groupHoldsToken("RIGHT", 1));
+  EXPECT_STREQ(r.attributeNameAt(1), "SRC");
+  EXPECT_STREQ(r.attributeNameAt(7), "");
+}
+
+struct IdStep {
+  const char* value;
+  int declaredValue;  // 3 ID, 4 IDREF, 5 IDREFS
+  const char* element;
+};
+
+struct IdCase {
+  std::vector<IdStep> steps;
+  std::vector<int> errors;
+  const char* detail;  // of the last error, or null
+};
+
+const IdCase kIds[] = {
+    {{{"x1", 4, "A"}, {"x1", 3, "B"}}, {}, nullptr},
+    {{{"x1", 3, "A"}, {"X1", 3, "B"}},
+     {92},
+     "The ID attribute value \"X1\" in element B has already been used in previous element A."},
+    {{{"x1", 4, "A"}}, {93}, "Attribute IDREF=\"x1\" in element A has no corresponding ID attribute value in the document."},
+    {{{"p q  r", 5, "A"}, {"p", 3, "B"}, {"r", 3, "B"}},
+     {93},
+     "Attribute IDREF=\"q\" in element A has no corresponding ID attribute value in the document."},
+    {{{"p", 4, "A"}, {"q", 4, "B"}},
+     {93},
+     "The following IDREF attribute values have no corresponding ID attribute values in the document: \"p\" in "
+     "element A, \"q\" in element B."},
+};
+
+std::string joined(const std::vector<std::string>& lines) {
+  std::string text;
+  for (std::size_t i = 1; i < lines.size(); ++i) text += (i > 1 ? " " : "") + lines[i];
+  return text;
+}
+
+TEST(ParserRules, IdReferences) {
+  for (const IdCase& c : kIds) {
+    RulesTestHost host;
+    ParserRules& r = host.parser().rules();
+    r.createElement("A");
+    r.createElement("B");
+    host.run([&] {
+      for (const IdStep& s : c.steps) r.recordIdValue(s.value, s.declaredValue, host.index(s.element));
+      r.checkIdReferences();
+    });
+    EXPECT_EQ(host.errors, c.errors) << c.steps[0].value;
+    if (c.detail) {
+      ASSERT_FALSE(host.alerts.empty());
+      EXPECT_EQ(joined(host.alerts.back()), c.detail);
+    }
+  }
+}
+
+// At most twelve values are collected; the detail text stops at 240
+// characters with "..".
+TEST(ParserRules, ThirteenUnresolvedReferences) {
+  RulesTestHost host;
+  ParserRules& r = host.parser().rules();
+  r.createElement("E");
+  host.run([&] {
+    for (char c = 'a'; c < 'a' + 13; ++c) r.recordIdValue(std::string(1, c), 4, 0);
+    r.checkIdReferences();
+  });
+  ASSERT_EQ(host.errors, std::vector<int>{93});
+  std::string text = joined(host.alerts[0]);
+  EXPECT_NE(text.find("\"g\" in element E..."), std::string::npos) << text;
+  EXPECT_EQ(text.find("\"h\""), std::string::npos) << text;
+}
+
+TEST(ParserRules, LongReferenceListIsCut) {
+  RulesTestHost host;
+  ParserRules& r = host.parser().rules();
+  r.createElement("E");
+  host.run([&] {
+    for (char c = 'a'; c < 'a' + 12; ++c) r.recordIdValue(std::string(20, c), 4, 0);
+    r.checkIdReferences();
+  });
+  std::string text = joined(host.alerts[0]);
+  EXPECT_NE(text.find(".."), std::string::npos);
+  EXPECT_LE(text.size(), 250u);
+}
+
+TEST(ParserRules, FragmentParseWarnsAndNoTrackingIsQuiet) {
+  {
+    RulesTestHost host;
+    host.parser().parseOptions().fragmentMode = true;
+    ParserRules& r = host.parser().rules();
+    r.createElement("E");
+    host.run([&] {
+      r.recordIdValue("gone", 4, 0);
+      r.checkIdReferences();
+    });
+    EXPECT_TRUE(host.errors.empty());
+    ASSERT_EQ(host.questions.size(), 1u);
+    EXPECT_EQ(host.questions[0][0], "Warning: Missing ID attribute values.");
+  }
+  RulesTestHost host;
+  ParserRules& r = host.parser().rules();
+  r.idTracking = false;
+  r.recordIdValue("gone", 4, 0);
+  r.checkIdReferences();
+  EXPECT_TRUE(host.errors.empty());
+  EXPECT_TRUE(r.idList().empty());
+}
+
+TEST(ParserRules, CurrentValuesAreSharedByAnAttlistGroup) {
+  RulesTestHost host;
+  ParserRules& r = host.parser().rules();
+  int a = r.createElement("A");
+  int b = r.createElement("B");
+  int c = r.createElement("C");
+  r.attributes.resize(2);
+  for (int e : {a, b}) {
+    r.elements[static_cast<std::size_t>(e)].firstAttribute = 0;
+    r.elements[static_cast<std::size_t>(e)].attributeCount = 1;
+  }
+  r.elements[static_cast<std::size_t>(c)].firstAttribute = 1;
+  r.elements[static_cast<std::size_t>(c)].attributeCount = 1;
+  EXPECT_EQ(r.currentAttributeValue(a, 0), nullptr);
+  r.setCurrentAttributeValue(a, 0, "long value");
+  EXPECT_STREQ(r.currentAttributeValue(b, 0), "long value");
+  r.setCurrentAttributeValue(b, 0, "short");
+  EXPECT_STREQ(r.currentAttributeValue(a, 0), "short");
+  EXPECT_EQ(r.currentAttributeValue(c, 1), nullptr);
+  r.setCurrentAttributeValue(c, 1, "other");
+  EXPECT_STREQ(r.currentAttributeValue(c, 1), "other");
+  EXPECT_STREQ(r.currentAttributeValue(a, 0), "short");
+}
+
+}  // namespace
