@@ -134,6 +134,8 @@ class ModelCompiler {
   // Closure work marks, by node: the walk and set epochs.
   std::vector<unsigned> visited_;
   std::vector<unsigned> inSet_;
+  std::vector<char> requiredMark_;
+  std::vector<int> sortedGraph_;  // the model's nodes in ascending order
   unsigned epoch_ = 0;
   // Tag groups kept so far, by content: identical groups are stored once.
   std::map<std::vector<std::int16_t>, int> groupIndex_;

@@ -1,6 +1,7 @@
 // Subset construction: from a model group's NFA to the states,
 // transitions and tag groups of its automaton; the ambiguity checks.
 #include <algorithm>
+#include <map>
 #include <unordered_map>
 
 #include "libnvlocal/format_message.h"
@@ -54,13 +55,17 @@ void ModelCompiler::listGraph(Nfa nfa, std::vector<int>& graph) const {
 // keep edges lead to it.
 ModelCompiler::StateSet ModelCompiler::closure(StateSet set) {
   ++epoch_;
-  for (const SetEntry& e : set) inSet_[static_cast<std::size_t>(e.node)] = epoch_;
+  for (const SetEntry& e : set) {
+    inSet_[static_cast<std::size_t>(e.node)] = epoch_;
+    requiredMark_[static_cast<std::size_t>(e.node)] = e.required;
+  }
   struct Step {
     int node;
     bool flag;
   };
   std::vector<Step> walk;
-  for (std::size_t i = 0; i < set.size(); ++i) {
+  std::size_t seeds = set.size();
+  for (std::size_t i = 0; i < seeds; ++i) {
     walk.push_back(Step{set[i].node, true});
     while (!walk.empty()) {
       Step step = walk.back();
@@ -69,20 +74,23 @@ ModelCompiler::StateSet ModelCompiler::closure(StateSet set) {
       visited_[static_cast<std::size_t>(step.node)] = epoch_;
       const Node& n = nodes_[static_cast<std::size_t>(step.node)];
       bool epsilonFirst = n.out1 >= 0 && n.label1 == -1;
-      bool member = !epsilonFirst;
-      if (member && inSet_[static_cast<std::size_t>(step.node)] != epoch_) {
+      if (!epsilonFirst && inSet_[static_cast<std::size_t>(step.node)] != epoch_) {
         inSet_[static_cast<std::size_t>(step.node)] = epoch_;
-        set.push_back(SetEntry{step.node, step.flag});
+        requiredMark_[static_cast<std::size_t>(step.node)] = step.flag;
       }
       if (n.out2 >= 0) walk.push_back(Step{n.out2, step.flag && n.keep2});
       if (epsilonFirst) walk.push_back(Step{n.out1, step.flag && n.keep1});
     }
   }
-  std::erase_if(set, [&](const SetEntry& e) {
-    const Node& n = nodes_[static_cast<std::size_t>(e.node)];
-    return n.out1 >= 0 && n.label1 == -1;
-  });
-  std::sort(set.begin(), set.end(), [](const SetEntry& a, const SetEntry& b) { return a.node < b.node; });
+  // Members added on the way have no epsilon edges to follow: the walks
+  // from the seeds found them all.  The set leaves in node order, without
+  // the nodes whose first edge is epsilon.
+  set.clear();
+  for (int node : sortedGraph_) {
+    const Node& n = nodes_[static_cast<std::size_t>(node)];
+    if (inSet_[static_cast<std::size_t>(node)] != epoch_ || (n.out1 >= 0 && n.label1 == -1)) continue;
+    set.push_back(SetEntry{node, requiredMark_[static_cast<std::size_t>(node)] != 0});
+  }
   if (ambiguityCheck) checkSetAmbiguity(set);
   return set;
 }
@@ -107,7 +115,19 @@ int ModelCompiler::buildContentDfa(Nfa nfa) {
   listGraph(nfa, graph);
   visited_.assign(nodes_.size(), 0);
   inSet_.assign(nodes_.size(), 0);
+  requiredMark_.assign(nodes_.size(), 0);
   epoch_ = 0;
+  sortedGraph_ = graph;
+  std::sort(sortedGraph_.begin(), sortedGraph_.end());
+  // Equal seeds give equal closures: each seed is closed once.
+  std::map<std::vector<int>, StateSet> closures;
+  auto closed = [&](StateSet seed) -> const StateSet& {
+    std::vector<int> key;
+    for (const SetEntry& e : seed) key.push_back(e.node);
+    auto found = closures.find(key);
+    if (found != closures.end()) return found->second;
+    return closures.emplace(std::move(key), closure(std::move(seed))).first->second;
+  };
 
   std::vector<StateSet> sets;
   std::unordered_map<std::vector<int>, int, SetKeyHash> index;
@@ -146,7 +166,7 @@ int ModelCompiler::buildContentDfa(Nfa nfa) {
       int symbol = moves[m].first;
       StateSet seed;
       for (; m < moves.size() && moves[m].first == symbol; ++m) seed.push_back(SetEntry{moves[m].second, true});
-      int target = stateFor(closure(std::move(seed)));
+      int target = stateFor(closed(std::move(seed)));
       if (target < 0 || !emitTransition(firstOfState, symbol, static_cast<int>(base) + target)) {
         r.states.resize(base);
         tooManyStates();

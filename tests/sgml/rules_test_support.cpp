@@ -36,6 +36,7 @@ RulesTestHost::RulesTestHost(bool strict, bool omittag, int filterAnswer, int gr
   SgmlParser& p = parser();
   SgmlDeclRecord record = SgmlDeclRecord::makeDefault(strict);
   record.omittag = omittag ? 1 : 0;
+  record.quantity(Quantity::NAMELEN) = 72;
   if (grplvl) record.quantity(Quantity::GRPLVL) = grplvl;
   if (grpgtcnt) record.quantity(Quantity::GRPGTCNT) = grpgtcnt;
   p.installSgmlDeclaration(record, StringSpace());

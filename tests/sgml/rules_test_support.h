@@ -17,7 +17,7 @@ struct ElementSpec {
 
 class RulesTestHost : public SgmlTestHost {
  public:
-  // A parser with OMITTAG as asked, larger GRPLVL, GRPGTCNT and TAGLVL as
+  // A parser with OMITTAG as asked, NAMELEN 72, larger GRPLVL, GRPGTCNT and TAGLVL as
   // given (0: the reference values).
   explicit RulesTestHost(bool strict = true, bool omittag = true, int filterAnswer = kFilterReport,
                          int grplvl = 0, int grpgtcnt = 0);
