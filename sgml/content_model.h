@@ -56,6 +56,7 @@ class ContentModel {
   bool textNeedsCheck() const { return textNeedsCheck_; }
   const std::vector<std::int16_t>& exclusionSet() const { return exclusionSet_; }
   int lastClosedElement() const { return lastClosed_; }
+  bool lastClosedByTransition() const { return lastClosedByTransition_; }
   bool lastByTransition() const { return lastByTransition_; }
   // Set by the instance parser: the last event was an implied start tag
   // (not an explicit start tag or delivered data).

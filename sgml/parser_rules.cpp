@@ -293,15 +293,20 @@ int ParserRules::compareNames(const char* a, const char* b, bool fold) {
   }
 }
 
+bool ParserRules::nameBefore(const char* a, const char* b) {
+  int folded = compareNames(a, b, true);
+  return folded != 0 ? folded < 0 : std::strcmp(a, b) < 0;
+}
+
 // Names are compared exactly: they are stored folded as the declaration
-// folds them.
+// folds them.  Sorted tables are searched in the order they were sorted by.
 int ParserRules::defaultElementIndex(const char* name, bool flag) const {
   int absent = flag ? -9 : -1;
   if (!name) return absent;
   if (sorted) {
     auto found = std::lower_bound(elements.begin(), elements.end(), name,
                                   [&](const ElementRecord& r, const char* key) {
-                                    return std::strcmp(elementNames.at(r.name), key) < 0;
+                                    return nameBefore(elementNames.at(r.name), key);
                                   });
     if (found != elements.end() && std::strcmp(elementNames.at(found->name), name) == 0)
       return static_cast<int>(found - elements.begin());
@@ -365,6 +370,38 @@ void ParserRules::setDeclaredContent(int content) {
     r.content = static_cast<std::uint8_t>(content);
     if (content >= declared::kCdata && content <= declared::kEmpty) r.modelStart = static_cast<std::int16_t>(-content);
   }
+}
+
+std::vector<std::int16_t> ParserRules::sortElementsByName() {
+  std::vector<std::int16_t> order(elements.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = static_cast<std::int16_t>(i);
+  std::stable_sort(order.begin(), order.end(), [&](std::int16_t a, std::int16_t b) {
+    return nameBefore(elementName(a), elementName(b));
+  });
+  std::vector<std::int16_t> position(elements.size());
+  std::vector<ElementRecord> records(elements.size());
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    position[static_cast<std::size_t>(order[i])] = static_cast<std::int16_t>(i);
+    records[i] = elements[static_cast<std::size_t>(order[i])];
+  }
+  auto renumber = [&](std::int16_t& e) {
+    if (e >= 0 && e < static_cast<int>(position.size())) e = position[static_cast<std::size_t>(e)];
+  };
+  for (DfaState& s : states) renumber(s.required);
+  for (DfaTransition& t : transitions) renumber(t.tag);
+  for (std::int16_t& e : tagGroups) renumber(e);
+  for (std::int16_t& e : inclusions) renumber(e);
+  for (std::int16_t& e : exclusions) renumber(e);
+  for (std::int16_t& e : declaredElements) renumber(e);
+  elements = std::move(records);
+  sorted = true;
+  return position;
+}
+
+const char* ParserRules::elementDescriptionAt(int element) const {
+  const ElementRecord* r = this->element(element);
+  if (!r || r->description <= 0 || static_cast<std::size_t>(r->description) >= descriptions.size()) return "";
+  return descriptions.c_str() + r->description;
 }
 
 int ParserRules::documentTypeElement() const {

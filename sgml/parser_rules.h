@@ -188,6 +188,14 @@ class ParserRules {
   void setDeclaredContent(int content);
   int documentTypeElement() const;
   static int compareNames(const char* a, const char* b, bool fold);
+  // The order of sorted tables: case-insensitive, then exact.
+  static bool nameBefore(const char* a, const char* b);
+  // Puts the element records in name order and renumbers every element
+  // index the tables hold (states' required elements, transition tags,
+  // tag groups, exceptions, the declaration's element list); answers the
+  // map from old index to new.
+  std::vector<std::int16_t> sortElementsByName();
+  const char* elementDescriptionAt(int element) const;
 
   // ---- attributes (parser_rules.cpp) ----
   const char* attributeNameAt(int definition) const;

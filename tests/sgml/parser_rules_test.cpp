@@ -102,6 +102,23 @@ TEST(ParserRules, StoredImagesRoundTripAndDriveTheSameMatching) {
   EXPECT_EQ(before, "<DOC <HEAD # >HEAD <NOTE >NOTE <LIST <P >P <ITEM >ITEM >LIST >DOC");
 }
 
+TEST(ParserRules, SortingRenumbersEveryElementIndex) {
+  RulesTestHost host;
+  ASSERT_TRUE(host.declare(kSmall));
+  const char* script = "+doc +head # -head +note -note +list +p -p +item -item -list +p -p -doc";
+  std::string before = host.drive(script);
+  ParserRules& r = host.parser().rules();
+  int list = r.defaultElementIndex("LIST", false);
+  std::vector<std::int16_t> position = r.sortElementsByName();
+  EXPECT_TRUE(r.sorted);
+  EXPECT_TRUE(r.checkIntegrity());
+  for (int i = 1; i < r.elementCount(); ++i) EXPECT_FALSE(ParserRules::nameBefore(r.elementName(i), r.elementName(i - 1)));
+  EXPECT_EQ(r.defaultElementIndex("LIST", false), position[static_cast<std::size_t>(list)]);
+  host.parser().contentModel().reset();
+  EXPECT_EQ(host.drive(script), before);
+  EXPECT_EQ(before, "<DOC <HEAD # >HEAD <NOTE >NOTE <LIST <P >P <ITEM >ITEM >LIST <P >P >DOC");
+}
+
 TEST(ParserRules, MalformedImagesAreRefused) {
   RulesTestHost host;
   host.declare(kSmall);
