@@ -174,6 +174,9 @@ void ParserRules::clear() {
   inclusions.clear();
   exclusions.clear();
   descriptions.assign(1, '\0');
+  hasHelpStrings = false;
+  helpStrings = StringSpace();
+  helpIds.clear();
   documentTypeName.clear();
   longestName = 0;
   declaredElements.clear();

@@ -203,6 +203,17 @@ class ParserRules {
   int attributeForToken(const char* token, int element) const;
   bool groupHoldsToken(const char* token, int definition) const;
 
+  // ---- description and help files (parser_rules_texts.cpp) ----
+  // Entries of: element name, parameter literal.  Null: no descriptions.
+  void readDescriptions(const char* file);
+  // Entries of: element name, attribute name, parameter literal.  Null:
+  // no help texts.
+  void readAttributeHelp(const char* file);
+  const char* attributeHelpAt(int definition) const;
+  bool hasHelpStrings = false;
+  StringSpace helpStrings;
+  std::vector<std::int32_t> helpIds;  // one per attribute definition
+
   // ---- IDs and CURRENT values (parser_rules_ids.cpp) ----
   bool idTracking = true;
   void recordIdValue(const std::string& value, int declaredValue, int element);

@@ -2,6 +2,10 @@
 // and installation, ID and IDREF checks, CURRENT values.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
 #include "tests/sgml/rules_test_support.h"
 
 namespace {
@@ -154,6 +158,49 @@ TEST(ParserRules, AttributeLookup) {
   EXPECT_FALSE(r.groupHoldsToken("RIGHT", 1));
   EXPECT_STREQ(r.attributeNameAt(1), "SRC");
   EXPECT_STREQ(r.attributeNameAt(7), "");
+}
+
+std::string writeTemp(const char* name, const std::string& text) {
+  std::string path = (std::filesystem::temp_directory_path() / name).string();
+  std::ofstream(path, std::ios::binary) << text;
+  return path;
+}
+
+TEST(ParserRules, DescriptionsAndAttributeHelp) {
+  RulesTestHost host;
+  ParserRules& r = host.parser().rules();
+  int img = r.createElement("IMG");
+  int p = r.createElement("P");
+  AttributeDef def;
+  def.name = static_cast<std::int32_t>(r.attributeNames.add("SRC"));
+  r.attributes = {def};
+  r.elements[static_cast<std::size_t>(img)].firstAttribute = 0;
+  r.elements[static_cast<std::size_t>(img)].attributeCount = 1;
+  EXPECT_STREQ(r.attributeHelpAt(0), "");
+  std::string descriptions = writeTemp("qv_descriptions.txt", "img \"An image\"\r\n  p 'A paragraph'\nunknown \"x\"\n");
+  std::string help = writeTemp("qv_help.txt", "img src \"Where the image is\"\nimg alt \"none\"\n");
+  host.run([&] {
+    r.readDescriptions(descriptions.c_str());
+    r.readAttributeHelp(help.c_str());
+  });
+  EXPECT_TRUE(host.errors.empty());
+  EXPECT_STREQ(r.elementDescriptionAt(img), "An image");
+  EXPECT_STREQ(r.elementDescriptionAt(p), "A paragraph");
+  EXPECT_STREQ(r.attributeHelpAt(0), "Where the image is");
+  EXPECT_EQ(host.parser().errorPhase(), ErrorPhase::None);
+  // A bad entry is an error in the descriptions phase.
+  std::string bad = writeTemp("qv_bad_descriptions.txt", "img noliteral");
+  host.run([&] { r.readDescriptions(bad.c_str()); });
+  EXPECT_EQ(host.errors, std::vector<int>{9});
+  EXPECT_EQ(host.alerts.back()[0].rfind("Error in the element descriptions: ", 0), 0u) << host.alerts.back()[0];
+  // A missing file is warning 5 and leaves no descriptions.
+  host.run([&] { r.readDescriptions("/nonexistent/qv_descriptions.txt"); });
+  ASSERT_EQ(host.questions.size(), 1u);
+  EXPECT_EQ(host.questions[0][1], "The file /nonexistent/qv_descriptions.txt could not be opened.");
+  EXPECT_STREQ(r.elementDescriptionAt(img), "");
+  std::remove(descriptions.c_str());
+  std::remove(help.c_str());
+  std::remove(bad.c_str());
 }
 
 struct IdStep {
