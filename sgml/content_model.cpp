@@ -336,7 +336,11 @@ bool ContentModel::atDocumentLevel() const {
 
 bool ContentModel::isAllowedHere(int element) {
   SgmlParser& p = parser();
-  if (!p.omittag() && !(p.strictMode() && checking())) return true;
+  // With OMITTAG every level is checked, the document level included (so
+  // that an omitted document element can be implied); without it only a
+  // strict parse checks, inside open elements whose content is not ANY.
+  bool checked = p.omittag() || (p.strictMode() && checking() && contentType_ != declared::kAny && !stack_.empty());
+  if (!checked) return true;
   if (atDocumentLevel()) return p.options().fragmentModeCopy || element == rules().documentTypeElement();
   switch (contentType_) {
     case declared::kMixed:

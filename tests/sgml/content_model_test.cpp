@@ -181,6 +181,21 @@ TEST(ContentModel, LenientOmissionQuestions) {
   EXPECT_EQ(cm.stack().size(), depth);
 }
 
+TEST(ContentModel, IsAllowedHereAtTheDocumentLevel) {
+  // With OMITTAG the document level admits only the document element (its
+  // omitted start tag can then be implied); without it the first element
+  // may be anything and decides whether the parse is a fragment.
+  for (bool omittag : {true, false}) {
+    RulesTestHost host(true, omittag);
+    host.declare(kOmission);
+    ContentModel& cm = host.parser().contentModel();
+    EXPECT_EQ(cm.isAllowedHere(host.index("TITLE")), !omittag);
+    EXPECT_TRUE(cm.isAllowedHere(host.index("HTML")));
+    host.parser().parseOptions().fragmentModeCopy = true;
+    EXPECT_TRUE(cm.isAllowedHere(host.index("TITLE")));
+  }
+}
+
 TEST(ContentModel, TaglvlWarningOnce) {
   const std::vector<ElementSpec> nest = {{"n", "(n?)", "--"}};
   for (auto [depth, warnings] : {std::pair{24, 0}, std::pair{25, 1}, std::pair{26, 1}}) {

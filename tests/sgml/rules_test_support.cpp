@@ -102,7 +102,9 @@ bool RulesTestHost::declare(const std::vector<ElementSpec>& elements) {
 void RulesTestHost::feed(int element) {
   ContentModel& cm = parser().contentModel();
   for (int guard = 0; guard < 50; ++guard) {
-    bool allowed = cm.isAllowedHere(element);
+    // Text is matched as data is (nothing open: no match); elements ask
+    // whether they may start here.
+    bool allowed = element == kPcdataTag && cm.stack().empty() ? false : cm.isAllowedHere(element);
     if (allowed) break;
     int implied = parser().callHook(parser_hooks().import.impliedStartTag, static_cast<ElementIndex>(element));
     if (implied >= 0) {
