@@ -203,6 +203,18 @@ class ParserRules {
   int attributeForToken(const char* token, int element) const;
   bool groupHoldsToken(const char* token, int definition) const;
 
+  // ---- building attribute definitions (parser_rules_attributes.cpp) ----
+  // The steps of an ATTLIST declaration, with the checks that concern the
+  // tables (repeated names and tokens, ATTCNT, ID and NOTATION rules).
+  void beginAttributeList(const std::vector<std::string>& elementNames);
+  void beginNotationAttributeList();
+  int addAttributeDefinition(const std::string& name);
+  void setDeclaredValue(int kind);
+  void storeValueGroup(const std::vector<std::string>& tokens);
+  // `text` for the default kinds 4 (value) and 5 (FIXED), else null.
+  void setAttributeDefault(const char* text, int kind);
+  void endAttributeList();
+
   // ---- description and help files (parser_rules_texts.cpp) ----
   // Entries of: element name, parameter literal.  Null: no descriptions.
   void readDescriptions(const char* file);
@@ -235,6 +247,21 @@ class ParserRules {
     std::string value;
   };
   void recordOneId(const std::string& value, bool reference, int element);
+  bool countNameOrToken();
+  AttributeDef* currentDefinition();
+
+  // The ATTLIST being built.
+  struct AttributeList {
+    int first = 0;
+    std::vector<std::int16_t> elements;
+    std::string emptyElement;  // name of an element with content EMPTY, or ""
+    bool sawRequired = false;
+    bool sawNotation = false;
+    bool sawId = false;
+    int namesAndTokens = 0;
+    bool countReported = false;
+    std::vector<std::string> tokens;  // of the groups so far
+  } attlist_;
 
   std::vector<IdEntry> ids_;
   std::vector<CurrentEntry> currents_;

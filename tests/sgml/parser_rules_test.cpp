@@ -160,6 +160,95 @@ TEST(ParserRules, AttributeLookup) {
   EXPECT_STREQ(r.attributeNameAt(7), "");
 }
 
+// One ATTLIST built step by step: "name" starts a definition, "=kind" sets
+// its declared value, "(a b)" stores a group, "#kind" or "#kind:value" sets
+// the default.
+struct AttlistCase {
+  std::vector<std::string> elements;
+  std::vector<std::string> steps;
+  std::vector<int> errors;
+};
+
+const AttlistCase kAttlists[] = {
+    {{"IMG"}, {"SRC", "=0", "#0", "ALIGN", "=15", "(LEFT RIGHT)", "#4:LEFT"}, {}},
+    {{"IMG"}, {"SRC", "=0", "#3", "src", "=0", "#3"}, {46}},
+    {{"IMG"}, {"A", "=15", "(X Y)", "#3", "B", "=15", "(y z)", "#3"}, {47}},
+    {{"IMG"}, {"A", "=3", "#3", "B", "=3", "#3"}, {56}},
+    {{"IMG"}, {"A", "=3", "#4:x"}, {59}},
+    {{"IMG"}, {"A", "=10", "(GIF)", "#3", "B", "=10", "(PNG)", "#3"}, {55}},
+    {{"BR"}, {"A", "=10", "(GIF)", "#3"}, {57}},
+    {{"BR"}, {"A", "=0", "#2"}, {58}},
+    {{"IMG"}, {"A", "=15", "(X Y)", "#4:Z"}, {43}},
+    {{"IMG"}, {"A", "#3", "B", "#3", "C", "#3", "D", "#3", "E", "#3", "F", "#3", "G", "#3"}, {45}},
+};
+
+TEST(ParserRules, BuildingAttributeLists) {
+  for (const AttlistCase& c : kAttlists) {
+    RulesTestHost host;
+    SgmlDeclRecord record = SgmlDeclRecord::makeDefault(true);
+    record.quantity(Quantity::ATTCNT) = 6;
+    host.parser().installSgmlDeclaration(record, StringSpace());
+    host.parser().applySgmlDeclaration();
+    ParserRules& r = host.parser().rules();
+    r.declareElements({"BR"});
+    r.setDeclaredContent(declared::kEmpty);
+    host.run([&] {
+      r.beginAttributeList(c.elements);
+      for (const std::string& step : c.steps) {
+        if (step[0] == '=') {
+          r.setDeclaredValue(std::stoi(step.substr(1)));
+        } else if (step[0] == '(') {
+          std::vector<std::string> tokens;
+          std::string token;
+          for (char ch : step.substr(1)) {
+            if (ch == ' ' || ch == ')') {
+              tokens.push_back(token);
+              token.clear();
+            } else {
+              token.push_back(ch);
+            }
+          }
+          r.storeValueGroup(tokens);
+        } else if (step[0] == '#') {
+          std::size_t colon = step.find(':');
+          std::string value = colon == std::string::npos ? "" : step.substr(colon + 1);
+          r.setAttributeDefault(colon == std::string::npos ? nullptr : value.c_str(), std::stoi(step.substr(1, colon)));
+        } else {
+          r.addAttributeDefinition(step);
+        }
+      }
+      r.endAttributeList();
+    });
+    EXPECT_EQ(host.errors, c.errors) << c.steps[0] << " " << c.steps.back();
+  }
+}
+
+TEST(ParserRules, AttributeListGivesTheElementsTheirDefinitions) {
+  RulesTestHost host;
+  ParserRules& r = host.parser().rules();
+  host.run([&] {
+    r.beginAttributeList({"IMG", "PICTURE"});
+    r.addAttributeDefinition("SRC");
+    r.setAttributeDefault(nullptr, 0);
+    r.addAttributeDefinition("ALIGN");
+    r.setDeclaredValue(15);
+    r.storeValueGroup({"LEFT", "RIGHT"});
+    r.setAttributeDefault("RIGHT", 4);
+    r.endAttributeList();
+    r.beginAttributeList({"IMG"});
+  });
+  EXPECT_EQ(host.errors, std::vector<int>{49});
+  const ElementRecord* picture = r.element(host.index("PICTURE"));
+  EXPECT_EQ(picture->firstAttribute, 0);
+  EXPECT_EQ(picture->attributeCount, 2);
+  const ElementRecord* img = r.element(host.index("IMG"));  // its list was begun again
+  EXPECT_EQ(img->firstAttribute, 2);
+  EXPECT_EQ(img->attributeCount, 0);
+  EXPECT_EQ(r.attributes[0].flags, 1);  // a REQUIRED attribute in the list
+  EXPECT_EQ(r.attributeForToken("LEFT", host.index("PICTURE")), 1);
+  EXPECT_STREQ(r.defaultValues.c_str() + r.attributes[1].defaultValue, "RIGHT");
+}
+
 std::string writeTemp(const char* name, const std::string& text) {
   std::string path = (std::filesystem::temp_directory_path() / name).string();
   std::ofstream(path, std::ios::binary) << text;
