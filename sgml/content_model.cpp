@@ -215,6 +215,12 @@ bool ContentModel::andSatisfied(const OpenLevel& level) const {
   return true;
 }
 
+// An AND group cannot hold itself: compiled rules never enter a group that
+// is already open.
+bool ContentModel::isOpenAndGroup(int andElement) const {
+  return std::any_of(stack_.begin(), stack_.end(), [&](const OpenLevel& l) { return l.andGroup && l.andElement == andElement; });
+}
+
 int ContentModel::andDepth() const {
   return static_cast<int>(std::count_if(stack_.begin(), stack_.end(), [](const OpenLevel& l) { return l.andGroup; }));
 }
@@ -224,6 +230,7 @@ int ContentModel::andDepth() const {
 int ContentModel::matchAndMembers(int element, bool noImply, bool& stop) {
   int group = top();
   for (std::size_t i = 0; i < stack_[static_cast<std::size_t>(group)].andMembers.size(); ++i) {
+    if (--matchBudget_ < 0) break;
     std::int32_t member = stack_[static_cast<std::size_t>(group)].andMembers[i];
     pushOpenElement(-1, member, false, true);
     stack_.back().andMember = true;
@@ -251,17 +258,19 @@ int ContentModel::enterAndGroups(int element) {
   std::int32_t state = stack_.back().state;
   std::vector<std::pair<int, int>> groups;
   forEachTransition(state, [&](int target, int tag) {
-    if (tag >= 0 && contentOf(tag) == declared::kAndGroup) groups.emplace_back(target, tag);
+    if (tag >= 0 && contentOf(tag) == declared::kAndGroup && !isOpenAndGroup(tag)) groups.emplace_back(target, tag);
     return true;
   });
   if (groups.empty() || andDepth() >= kMaxAndDepth) return -1;
   std::int16_t savedChild = stack_.back().lastChild;
   for (auto [target, andElement] : groups) {
+    if (--matchBudget_ < 0) break;
     stack_[static_cast<std::size_t>(container)].state = target;
     stack_[static_cast<std::size_t>(container)].lastChild = -1;
     pushOpenElement(-1, -1, false, true);
     stack_.back().andGroup = true;
     stack_.back().andMembers = andMembersOf(andElement);
+    stack_.back().andElement = static_cast<std::int16_t>(andElement);
     contentType_ = declared::kElement;
     int next = matchElement(element, true);
     if (next != -1) return next;
@@ -273,6 +282,14 @@ int ContentModel::enterAndGroups(int element) {
 }
 
 int ContentModel::matchElement(int element, bool noImply) {
+  if (matchDepth_ == 0) matchBudget_ = kMatchBudget;
+  ++matchDepth_;
+  int next = matchLevels(element, noImply);
+  --matchDepth_;
+  return next;
+}
+
+int ContentModel::matchLevels(int element, bool noImply) {
   while (!stack_.empty()) {
     int next = nextState(stack_.back().state, element);
     if (next != -1) return next;

@@ -18,9 +18,10 @@
 //    is off unless checking is on and that content is MIXED or ELEMENT.
 //  - After the first content error the parse is lenient (`strictMode`
 //    off) and, without OMITTAG, untracked (`contentCheckLevel` 0).
-//  - Matching through nested AND groups is bounded (kMaxAndDepth levels)
-//    and so is the search for implied start tags, so corrupt rules cannot
-//    recurse without end.
+//  - Matching through nested AND groups is bounded (kMaxAndDepth levels,
+//    no AND group entered inside itself, kMatchBudget groups and members
+//    tried per match) and so is the search for implied start tags, so
+//    corrupt rules cannot make a match recurse or search without end.
 #pragma once
 
 #include <cstdint>
@@ -39,6 +40,7 @@ struct OpenLevel {
   bool byTransition = false;
   bool andMember = false;
   bool andGroup = false;                 // `andMembers` is in use
+  std::int16_t andElement = -1;          // the AND element of an AND-group level
   std::vector<std::int32_t> andMembers;  // member start states still to come
 };
 
@@ -46,6 +48,7 @@ class ContentModel {
  public:
   static constexpr std::int32_t kFragmentState = -4;
   static constexpr int kMaxAndDepth = 64;
+  static constexpr int kMatchBudget = 4096;
 
   // ---- state (content_model.cpp) ----
   void reset();
@@ -122,6 +125,8 @@ class ContentModel {
   bool hasRequiredAttributes(int element) const;
   bool andSatisfied(const OpenLevel& level) const;
   int andDepth() const;
+  bool isOpenAndGroup(int andElement) const;
+  int matchLevels(int element, bool noImply);
   int matchAndMembers(int element, bool noImply, bool& stop);
   int enterAndGroups(int element);
   void closeAndGroup();
@@ -142,4 +147,6 @@ class ContentModel {
   int lastClosed_ = -1;
   bool lastClosedByTransition_ = false;
   bool lastByTransition_ = true;
+  int matchDepth_ = 0;
+  int matchBudget_ = 0;
 };

@@ -30,6 +30,9 @@
 
 #include "sgml/string_space.h"
 
+class ByteReader;
+class ByteWriter;
+
 // Declared content codes of element records.
 namespace declared {
 inline constexpr int kMixed = 0;
@@ -156,6 +159,14 @@ class ParserRules {
   // length is not a whole number of records.
   bool installStored(const StoredRuleTables& tables);
   EncodedRuleTables encodeStored() const;
+  // The `Elements` section of a rules file (parser_rules_section.cpp):
+  // an 88-byte record of table offsets, then the tables as blocks.  `out`
+  // and `in` span the whole file, so offsets are file positions.  Writing
+  // sorts the element table by name first; answers the section's offset.
+  std::size_t writeElementSection(ByteWriter& out);
+  // Reads the section at `offset` (element descriptions are not read);
+  // false (tables emptied) when it is malformed.
+  bool readElementSection(ByteReader& in, std::size_t offset);
   // Empties every table and the per-parse lists.
   void clear();
   // Structural check: every index the tables hold is in range.

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "sgml/byte_order.h"
 #include "tests/sgml/rules_test_support.h"
 
 namespace {
@@ -121,6 +122,49 @@ TEST(ParserRules, SortingRenumbersEveryElementIndex) {
   host.parser().contentModel().reset();
   EXPECT_EQ(host.drive(script), before);
   EXPECT_EQ(before, "<DOC <HEAD # >HEAD <NOTE >NOTE <LIST <P >P <ITEM >ITEM >LIST <P >P >DOC");
+}
+
+TEST(ParserRules, ElementSectionRoundTrip) {
+  RulesTestHost host;
+  ASSERT_TRUE(host.declare(kSmall));
+  ParserRules& r = host.parser().rules();
+  AttributeDef def;
+  def.name = static_cast<std::int32_t>(r.attributeNames.add("ID"));
+  r.attributes = {def};
+  r.elements[0].firstAttribute = 0;
+  r.elements[0].attributeCount = 1;
+  r.hasHelpStrings = true;
+  r.helpIds = {static_cast<std::int32_t>(r.helpStrings.add("The identifier"))};
+  ByteWriter file;
+  file.zeros(100);  // whatever precedes the section in the file
+  std::size_t offset = r.writeElementSection(file);
+  EXPECT_EQ(offset, 100u);
+  EXPECT_TRUE(r.sorted);
+  ByteReader in(file.data());
+  ParserRules back;
+  ASSERT_TRUE(back.readElementSection(in, offset));
+  EXPECT_EQ(back.elements, r.elements);
+  EXPECT_EQ(back.states, r.states);
+  EXPECT_EQ(back.transitions, r.transitions);
+  EXPECT_EQ(back.tagGroups, r.tagGroups);
+  EXPECT_EQ(back.attributes, r.attributes);
+  EXPECT_TRUE(back.sorted);
+  EXPECT_STREQ(back.attributeHelpAt(0), "The identifier");
+  EXPECT_TRUE(back.checkIntegrity());
+  // The record's first word is the tag groups' offset; the names follow
+  // the records at once.
+  ByteReader record(file.data());
+  record.seek(offset + 28);
+  std::uint32_t records = record.u32();
+  record.seek(offset + 16);
+  std::uint32_t names = record.u32();
+  EXPECT_EQ(names, records + 4 + 20 * r.elements.size());
+  // A section cut short is refused.
+  std::string cut = file.data().substr(0, file.data().size() - 3);
+  ByteReader shortIn(cut);
+  ParserRules broken;
+  EXPECT_FALSE(broken.readElementSection(shortIn, offset));
+  EXPECT_TRUE(broken.elements.empty());
 }
 
 TEST(ParserRules, MalformedImagesAreRefused) {
