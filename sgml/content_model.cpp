@@ -41,6 +41,7 @@ void ContentModel::reset() {
   lastByTransition_ = true;
   lastEventImpliedStart = false;
   pendingEndTag = -1;
+  matchDepth_ = 0;
 }
 
 // ---------------------------------------------------------------------------
@@ -232,7 +233,7 @@ int ContentModel::matchAndMembers(int element, bool noImply, bool& stop) {
   for (std::size_t i = 0; i < stack_[static_cast<std::size_t>(group)].andMembers.size(); ++i) {
     if (--matchBudget_ < 0) break;
     std::int32_t member = stack_[static_cast<std::size_t>(group)].andMembers[i];
-    pushOpenElement(-1, member, false, true);
+    pushLevel(-1, member, false, true);  // pseudo-levels give no TAGLVL warning
     stack_.back().andMember = true;
     contentType_ = declared::kElement;
     int next = matchElement(element, true);
@@ -267,7 +268,7 @@ int ContentModel::enterAndGroups(int element) {
     if (--matchBudget_ < 0) break;
     stack_[static_cast<std::size_t>(container)].state = target;
     stack_[static_cast<std::size_t>(container)].lastChild = -1;
-    pushOpenElement(-1, -1, false, true);
+    pushLevel(-1, -1, false, true);
     stack_.back().andGroup = true;
     stack_.back().andMembers = andMembersOf(andElement);
     stack_.back().andElement = static_cast<std::int16_t>(andElement);
@@ -283,10 +284,12 @@ int ContentModel::enterAndGroups(int element) {
 
 int ContentModel::matchElement(int element, bool noImply) {
   if (matchDepth_ == 0) matchBudget_ = kMatchBudget;
-  ++matchDepth_;
-  int next = matchLevels(element, noImply);
-  --matchDepth_;
-  return next;
+  struct Depth {
+    int& depth;
+    explicit Depth(int& d) : depth(d) { ++depth; }
+    ~Depth() { --depth; }
+  } depth(matchDepth_);
+  return matchLevels(element, noImply);
 }
 
 int ContentModel::matchLevels(int element, bool noImply) {
