@@ -88,8 +88,16 @@ AttributeDef decodeAttribute(ByteReader& in) {
 // ---------------------------------------------------------------------------
 // Installing and stored images.
 
+// The document type name and the per-parse lists belong to the parse,
+// not to the tables: installing keeps them.
 bool ParserRules::installStored(const StoredRuleTables& t) {
+  std::string doctype = std::move(documentTypeName);
+  std::vector<IdEntry> ids = std::move(ids_);
+  std::vector<CurrentEntry> currents = std::move(currents_);
   clear();
+  documentTypeName = std::move(doctype);
+  ids_ = std::move(ids);
+  currents_ = std::move(currents);
   bool ok = decodeRecords(t.elementRecords, kElementRecordSize, elements, decodeElement) &&
             decodeRecords(t.attributeDefs, kAttributeDefSize, attributes, decodeAttribute) &&
             decodeRecords(t.states, kStateSize, states,
@@ -99,7 +107,9 @@ bool ParserRules::installStored(const StoredRuleTables& t) {
             decodeRecords(t.tagGroups, 2, tagGroups, i16) && decodeRecords(t.inclusions, 2, inclusions, i16) &&
             decodeRecords(t.exclusions, 2, exclusions, i16);
   if (!ok) {
+    std::string kept = std::move(documentTypeName);
     clear();
+    documentTypeName = std::move(kept);
     return false;
   }
   decodeSpace(t.elementNames, elementNames);

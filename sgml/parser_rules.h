@@ -155,8 +155,9 @@ class ParserRules {
 
   // ---- installing and stored images (parser_rules.cpp) ----
   // Replaces the tables by a copy of `tables` (element descriptions and
-  // help texts are not installed).  False (tables emptied) when an image's
-  // length is not a whole number of records.
+  // help texts are not installed; the document type name and the ID and
+  // CURRENT lists stay).  False (tables emptied) when an image's length is
+  // not a whole number of records.
   bool installStored(const StoredRuleTables& tables);
   EncodedRuleTables encodeStored() const;
   // The `Elements` section of a rules file (parser_rules_section.cpp):

@@ -101,7 +101,7 @@ TEST(ParserRules, StoredImagesRoundTripAndDriveTheSameMatching) {
   // Installed into the parser, the copy matches as the original did.
   std::string before = host.drive("+doc +head # -head +note -note +list +p -p +item -item -list -doc");
   host.parser().rules().installStored(stored(image, false));
-  host.parser().rules().documentTypeName = "DOC";
+  EXPECT_EQ(host.parser().rules().documentTypeName, "DOC");  // the parse's, kept
   host.parser().contentModel().reset();
   EXPECT_EQ(host.drive("+doc +head # -head +note -note +list +p -p +item -item -list -doc"), before);
   EXPECT_EQ(before, "<DOC <HEAD # >HEAD <NOTE >NOTE <LIST <P >P <ITEM >ITEM >LIST >DOC");
