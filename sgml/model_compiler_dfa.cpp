@@ -55,9 +55,11 @@ void ModelCompiler::listGraph(Nfa nfa, std::vector<int>& graph) const {
 // keep edges lead to it.
 ModelCompiler::StateSet ModelCompiler::closure(StateSet set) {
   ++epoch_;
+  std::vector<int> members;
   for (const SetEntry& e : set) {
     inSet_[static_cast<std::size_t>(e.node)] = epoch_;
     requiredMark_[static_cast<std::size_t>(e.node)] = e.required;
+    members.push_back(e.node);
   }
   struct Step {
     int node;
@@ -77,6 +79,7 @@ ModelCompiler::StateSet ModelCompiler::closure(StateSet set) {
       if (!epsilonFirst && inSet_[static_cast<std::size_t>(step.node)] != epoch_) {
         inSet_[static_cast<std::size_t>(step.node)] = epoch_;
         requiredMark_[static_cast<std::size_t>(step.node)] = step.flag;
+        members.push_back(step.node);
       }
       if (n.out2 >= 0) walk.push_back(Step{n.out2, step.flag && n.keep2});
       if (epsilonFirst) walk.push_back(Step{n.out1, step.flag && n.keep1});
@@ -85,10 +88,19 @@ ModelCompiler::StateSet ModelCompiler::closure(StateSet set) {
   // Members added on the way have no epsilon edges to follow: the walks
   // from the seeds found them all.  The set leaves in node order, without
   // the nodes whose first edge is epsilon.
+  // Large sets are ordered by a scan of the ordered graph, small ones by
+  // sorting them.
+  if (members.size() * 8 > sortedGraph_.size()) {
+    members.clear();
+    for (int node : sortedGraph_)
+      if (inSet_[static_cast<std::size_t>(node)] == epoch_) members.push_back(node);
+  } else {
+    std::sort(members.begin(), members.end());
+  }
   set.clear();
-  for (int node : sortedGraph_) {
+  for (int node : members) {
     const Node& n = nodes_[static_cast<std::size_t>(node)];
-    if (inSet_[static_cast<std::size_t>(node)] != epoch_ || (n.out1 >= 0 && n.label1 == -1)) continue;
+    if (n.out1 >= 0 && n.label1 == -1) continue;
     set.push_back(SetEntry{node, requiredMark_[static_cast<std::size_t>(node)] != 0});
   }
   if (ambiguityCheck) checkSetAmbiguity(set);
@@ -146,7 +158,10 @@ int ModelCompiler::buildContentDfa(Nfa nfa) {
     index.emplace(std::move(key), static_cast<int>(sets.size()) - 1);
     return static_cast<int>(sets.size()) - 1;
   };
-  stateFor(closure(StateSet{SetEntry{nfa.head, true}}));
+  if (stateFor(closure(StateSet{SetEntry{nfa.head, true}})) < 0) {
+    tooManyStates();
+    return -1;
+  }
 
   for (std::size_t i = 0; i < sets.size(); ++i) {
     int firstOfState = static_cast<int>(r.transitions.size());

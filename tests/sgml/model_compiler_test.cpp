@@ -215,6 +215,19 @@ TEST(ModelCompiler, TooManyStatesNamesTheElement) {
   EXPECT_TRUE(host.parser().rules().states.empty());
 }
 
+TEST(ModelCompiler, StateIndexesStayWithin16Bits) {
+  RulesTestHost host(true, true, kFilterReport, 0, 40000);
+  std::string model = "(a";
+  for (int i = 0; i < 33000; ++i) model += ",a";
+  model += ")";
+  EXPECT_EQ(host.compile("long", model.c_str()), -1);
+  EXPECT_EQ(host.errors, std::vector<int>{198});
+  EXPECT_EQ(host.alerts[0][1], "Too many states in content model of element \"LONG\".");
+  EXPECT_TRUE(host.parser().rules().states.empty());
+  EXPECT_TRUE(host.parser().rules().transitions.empty());
+  EXPECT_GE(host.compile("short", "(a,a)"), 0);  // the tables are usable again
+}
+
 TEST(ModelCompiler, AmbiguityCheckIsOffByDefault) {
   for (bool check : {false, true}) {
     RulesTestHost host;
