@@ -1,5 +1,7 @@
 #include "libnvlocal/des_cipher.h"
 
+#include "libnvlocal/rc_lookup.h"
+
 namespace {
 
 // FIPS 46 tables; bit 1 is the most significant bit of the input.
@@ -194,4 +196,9 @@ DesKey des_key_from_name(const char* name) {
 DesKey rules_header_key(const char* setting_text) {
   if (setting_text && *setting_text) return des_key_from_name(setting_text);
   return des_key_from_name(kRulesHeaderKeyDefault);
+}
+
+DesKey rules_header_key_from_settings() {
+  std::optional<std::string> text = getrc_string("rules_header_key", kRulesHeaderKeyDefault);
+  return rules_header_key(text ? text->c_str() : nullptr);
 }

@@ -50,3 +50,7 @@ constexpr const char* kRulesHeaderKeyDefault = "QvDtd";
 // setting `rules_header_key`) when it is given and not empty, else from the
 // default.
 DesKey rules_header_key(const char* setting_text = nullptr);
+// The same with the text of the setting `rules_header_key` (getrc, with
+// kRulesHeaderKeyDefault as its default); the rules reader and the rules
+// compiler both call this.
+DesKey rules_header_key_from_settings();

@@ -48,6 +48,11 @@ RegexpMatcher::RegexpMatcher(RegexpProgram* program, const char* text,
                              const RegexpMatchOptions& options)
     : program_(program), text_(text), options_(options) {
   if (program_ && !program_->code.empty()) code_ = program_->code.data();
+  // With a first character the program starts with a literal node: every
+  // match starts with its whole run.
+  if (code_ && program_->first_char && program_->code.size() > kLeadingOperand &&
+      code_[kLeadingOperand - kNodeHeader] == kLiteral)
+    prefix_ = reinterpret_cast<const char*>(code_ + kLeadingOperand);
 }
 
 bool RegexpMatcher::fail(const char* message) {
@@ -67,6 +72,7 @@ bool RegexpMatcher::mayMatch() const {
 }
 
 const char* RegexpMatcher::nextCandidate(const char* from) const {
+  if (prefix_ && prefix_[1]) return find_text(from, prefix_, options_.ignore_case);
   return find_char(from, program_->first_char, options_.ignore_case);
 }
 

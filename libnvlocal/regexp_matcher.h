@@ -39,8 +39,8 @@ class RegexpMatcher {
   bool searchFrom(const char* from);
   // Runs the program with the match starting exactly at pos.
   bool tryAt(const char* pos);
-  // The next candidate start at or after `from` (first character known),
-  // or null.
+  // The next candidate start at or after `from` (first character known):
+  // the next occurrence of the leading literal run; null when there is none.
   const char* nextCandidate(const char* from) const;
 
   const char* error() const { return error_; }
@@ -62,6 +62,7 @@ class RegexpMatcher {
   const char* text_;
   const char* input_ = nullptr;    // current position
   const char* attempt_ = nullptr;  // where the current try started
+  const char* prefix_ = nullptr;   // the leading literal run, when known
   RegexpMatchOptions options_;
   const char* error_ = nullptr;
   long steps_ = 0;

@@ -19,6 +19,7 @@
 //    (must_length bytes) that every match contains.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -60,6 +61,9 @@ inline Op op_of(unsigned char byte) {
 }
 
 constexpr int kNodeHeader = 3;
+// The operand of the first node of a single top-level alternative: magic
+// byte, branch header, node header.
+constexpr std::size_t kLeadingOperand = 1 + 2 * kNodeHeader;
 
 }  // namespace regexp_detail
 

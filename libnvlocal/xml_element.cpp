@@ -57,6 +57,8 @@ void XMLAttribute::write(std::string& out, bool buffer_form) const {
     return;
   }
   char quote = quote_;
+  // A value set by a caller may hold what ends an unquoted value.
+  if (!quote && value_.find_first_of(" \t\r\n'\"<>/=") != std::string::npos) quote = '"';
   if (value_.find('"') != std::string::npos) quote = '\'';
   else if (value_.find('\'') != std::string::npos || value_.empty()) quote = '"';
   out.push_back('=');

@@ -17,7 +17,7 @@ bool ContentModel::checking() const { return parser().options().contentCheckLeve
 
 int ContentModel::contentOf(int element) const {
   const ElementRecord* r = rules().element(element);
-  return r ? r->content : declared::kAny;
+  return r ? r->declaredContent : declared::kAny;
 }
 
 int ContentModel::modelStartOf(int element) const {
@@ -79,11 +79,11 @@ void ContentModel::forEachTransition(int state, const std::function<bool(int tar
   for (int i = r.state(state).firstTransition;; ++i) {
     DfaTransition t = r.transition(i);
     if (t.tag == -1) return;
-    if (t.tag > kFirstGroupTag) {
+    if (t.tag > kFirstTagGroupTag) {
       if (!visit(t.target, t.tag)) return;
       continue;
     }
-    for (int g = kFirstGroupTag - t.tag; r.tagGroupEntry(g) != -1; ++g)
+    for (int g = kFirstTagGroupTag - t.tag; r.tagGroupEntry(g) != -1; ++g)
       if (!visit(t.target, r.tagGroupEntry(g))) return;
   }
 }

@@ -15,7 +15,7 @@ constexpr int kMaxImplyDepth = 16;
 bool ContentModel::hasRequiredAttributes(int element) const {
   const ElementRecord* r = rules().element(element);
   if (!r || r->attributeCount <= 0) return false;
-  const AttributeDef* first = rules().attribute(r->firstAttribute);
+  const AttributeDefinition* first = rules().attribute(r->firstAttribute);
   return first && (first->flags & 1);
 }
 
@@ -51,12 +51,12 @@ int ContentModel::impliedFrom(int element, int depth) {
   for (int step = 0; step < kMaxAndDepth && candidate >= 0; ++step) {
     const ElementRecord* r = rules().element(candidate);
     if (!r) return -1;
-    bool container = r->content == declared::kMixed || r->content == declared::kElement || r->content == declared::kAny;
+    bool container = r->declaredContent == declared::kMixed || r->declaredContent == declared::kElement || r->declaredContent == declared::kAny;
     if ((r->minimisation & 1) && !hasRequiredAttributes(candidate) && container) {
       if (p.strictMode()) return candidate;
       return wouldAcceptAt(candidate, element, true, depth + 1) ? candidate : -1;
     }
-    if (r->content != declared::kAndGroup) return -1;
+    if (r->declaredContent != declared::kAndGroup) return -1;
     candidate = rules().state(r->modelStart).required;
   }
   return -1;

@@ -163,7 +163,7 @@ bool ModelCompiler::addModelToken(const std::string& name, int occurrence) {
 
 bool ModelCompiler::addPcdataToken() {
   for (std::int16_t e : rules().declaredElements)
-    rules().elements[static_cast<std::size_t>(e)].content = declared::kMixed;
+    rules().elements[static_cast<std::size_t>(e)].declaredContent = declared::kMixed;
   return appendToken(kPcdataTag, '*');
 }
 
@@ -203,7 +203,7 @@ bool ModelCompiler::finishAndGroup() {
   if (r.states.size() + members.size() + 1 > 0x7FFF) return !tooManyStates();
   std::size_t first = r.states.size();
   r.elements[static_cast<std::size_t>(andElement)].modelStart = static_cast<std::int16_t>(first);
-  r.elements[static_cast<std::size_t>(andElement)].content = declared::kAndGroup;
+  r.elements[static_cast<std::size_t>(andElement)].declaredContent = declared::kAndGroup;
   int required = -1;
   int requiring = 0;
   bool optional = true;

@@ -206,13 +206,13 @@ bool ModelCompiler::emitTransition(int firstOfState, int symbol, int target) {
   };
   if (static_cast<int>(r.transitions.size()) == firstOfState) return single();
   DfaTransition& previous = r.transitions.back();
-  bool previousIsGroup = previous.tag <= kFirstGroupTag;
+  bool previousIsGroup = previous.tag <= kFirstTagGroupTag;
   if (previous.target == target && !previousIsGroup) {
     std::size_t start = r.tagGroups.size();
-    if (start > static_cast<std::size_t>(32768 + kFirstGroupTag)) return false;
+    if (start > static_cast<std::size_t>(32768 + kFirstTagGroupTag)) return false;
     r.tagGroups.push_back(previous.tag);
     r.tagGroups.push_back(static_cast<std::int16_t>(symbol));
-    previous.tag = static_cast<std::int16_t>(kFirstGroupTag - static_cast<int>(start));
+    previous.tag = static_cast<std::int16_t>(kFirstTagGroupTag - static_cast<int>(start));
     groupOpen_ = true;
     return true;
   }
@@ -229,7 +229,7 @@ void ModelCompiler::closeTagGroup() {
   groupOpen_ = false;
   ParserRules& r = rules();
   DfaTransition& last = r.transitions.back();
-  std::size_t start = static_cast<std::size_t>(kFirstGroupTag - last.tag);
+  std::size_t start = static_cast<std::size_t>(kFirstTagGroupTag - last.tag);
   r.tagGroups.push_back(-1);
   std::vector<std::int16_t> key(r.tagGroups.begin() + static_cast<std::ptrdiff_t>(start), r.tagGroups.end());
   auto found = groupIndex_.find(key);
@@ -239,7 +239,7 @@ void ModelCompiler::closeTagGroup() {
                 std::equal(key.begin(), key.end(), r.tagGroups.begin() + static_cast<std::ptrdiff_t>(earlier));
     if (same) {
       r.tagGroups.resize(start);
-      last.tag = static_cast<std::int16_t>(kFirstGroupTag - static_cast<int>(earlier));
+      last.tag = static_cast<std::int16_t>(kFirstTagGroupTag - static_cast<int>(earlier));
       return;
     }
   }
@@ -276,12 +276,12 @@ void ModelCompiler::firstElements(int state, std::vector<int>& out, int depth) c
     DfaTransition t = r.transition(i);
     if (t.tag == -1) return;
     std::vector<int> tags;
-    if (t.tag > kFirstGroupTag) tags.push_back(t.tag);
+    if (t.tag > kFirstTagGroupTag) tags.push_back(t.tag);
     else
-      for (int g = kFirstGroupTag - t.tag; r.tagGroupEntry(g) != -1; ++g) tags.push_back(r.tagGroupEntry(g));
+      for (int g = kFirstTagGroupTag - t.tag; r.tagGroupEntry(g) != -1; ++g) tags.push_back(r.tagGroupEntry(g));
     for (int tag : tags) {
       const ElementRecord* e = r.element(tag);
-      if (!e || e->content != declared::kAndGroup) {
+      if (!e || e->declaredContent != declared::kAndGroup) {
         out.push_back(tag);
         continue;
       }

@@ -12,85 +12,30 @@
 
 namespace {
 
-constexpr std::size_t kElementRecordSize = 20;
-constexpr std::size_t kAttributeDefSize = 14;
-constexpr std::size_t kStateSize = 6;
-constexpr std::size_t kTransitionSize = 4;
-
 template <class T>
 const T* at(const std::vector<T>& table, int index) {
   if (index < 0 || index >= static_cast<int>(table.size())) return nullptr;
   return &table[static_cast<std::size_t>(index)];
 }
 
-std::int16_t i16(ByteReader& in) { return static_cast<std::int16_t>(in.u16()); }
-void put16(ByteWriter& out, std::int16_t value) { out.u16(static_cast<std::uint16_t>(value)); }
-
-// Decodes `image` as records of `size` bytes; false when it is not a whole
-// number of records.
-template <class T, class Decode>
-bool decodeRecords(std::span<const std::uint8_t> image, std::size_t size, std::vector<T>& out,
-                   Decode decode) {
-  out.clear();
-  if (image.size() % size != 0) return false;
-  ByteReader in(image.data(), image.size());
-  out.reserve(image.size() / size);
-  while (in.remaining() > 0) out.push_back(decode(in));
-  return in.ok();
-}
-
-void decodeSpace(std::span<const std::uint8_t> image, StringSpace& out) {
-  out = StringSpace();
-  if (image.empty()) return;
+// A string space holding exactly `bytes` (a leading NUL is kept).
+StringSpace spaceOf(const std::string& bytes) {
+  StringSpace space;
+  if (bytes.empty()) return space;
   ByteWriter block;
-  block.u32(static_cast<std::uint32_t>(image.size()));
-  block.bytes(image.data(), image.size());
+  block.u32(static_cast<std::uint32_t>(bytes.size()));
+  block.bytes(bytes.data(), bytes.size());
   ByteReader in(block.data());
-  out.read(in);
-}
-
-std::string spaceBytes(const StringSpace& space) { return space.bytes(); }
-
-std::string shortsImage(const std::vector<std::int16_t>& list) {
-  ByteWriter out;
-  for (std::int16_t v : list) put16(out, v);
-  return out.data();
-}
-
-ElementRecord decodeElement(ByteReader& in) {
-  ElementRecord r;
-  r.name = in.i32();
-  r.modelStart = i16(in);
-  r.minimisation = in.u8();
-  r.content = in.u8();
-  r.inclusions = i16(in);
-  r.exclusions = i16(in);
-  r.firstAttribute = i16(in);
-  r.attributeCount = i16(in);
-  r.description = in.i32();
-  return r;
-}
-
-AttributeDef decodeAttribute(ByteReader& in) {
-  AttributeDef d;
-  d.name = in.i32();
-  d.declaredValue = in.u8();
-  d.valueCount = in.u8();
-  d.firstValue = in.i32();
-  d.flags = in.u8();
-  d.defaultKind = in.u8();
-  d.defaultValue = in.u16();
-  return d;
+  space.read(in);
+  return space;
 }
 
 }  // namespace
 
 // ---------------------------------------------------------------------------
-// Installing and stored images.
+// Installing.
 
-// The document type name and the per-parse lists belong to the parse,
-// not to the tables: installing keeps them.
-bool ParserRules::installStored(const StoredRuleTables& t) {
+void ParserRules::install(const ElementSection& t, bool sortedRecords) {
   std::string doctype = std::move(documentTypeName);
   std::vector<IdEntry> ids = std::move(ids_);
   std::vector<CurrentEntry> currents = std::move(currents_);
@@ -98,76 +43,41 @@ bool ParserRules::installStored(const StoredRuleTables& t) {
   documentTypeName = std::move(doctype);
   ids_ = std::move(ids);
   currents_ = std::move(currents);
-  bool ok = decodeRecords(t.elementRecords, kElementRecordSize, elements, decodeElement) &&
-            decodeRecords(t.attributeDefs, kAttributeDefSize, attributes, decodeAttribute) &&
-            decodeRecords(t.states, kStateSize, states,
-                          [](ByteReader& in) { return DfaState{i16(in), i16(in), i16(in)}; }) &&
-            decodeRecords(t.transitions, kTransitionSize, transitions,
-                          [](ByteReader& in) { return DfaTransition{i16(in), i16(in)}; }) &&
-            decodeRecords(t.tagGroups, 2, tagGroups, i16) && decodeRecords(t.inclusions, 2, inclusions, i16) &&
-            decodeRecords(t.exclusions, 2, exclusions, i16);
-  if (!ok) {
-    std::string kept = std::move(documentTypeName);
-    clear();
-    documentTypeName = std::move(kept);
-    return false;
-  }
-  decodeSpace(t.elementNames, elementNames);
-  decodeSpace(t.attributeNames, attributeNames);
-  decodeSpace(t.valueStrings, valueStrings);
-  defaultValues.assign(t.defaultValues.begin(), t.defaultValues.end());
-  sorted = t.sorted;
+  elements = t.elements;
+  elementNames = t.elementNames;
+  attributes = t.attributes;
+  attributeNames = t.attributeNames;
+  valueStrings = t.enumeratedValues;
+  defaultValues = t.defaultValues.bytes();
+  if (defaultValues.empty()) defaultValues.assign(1, '\0');
+  states = t.states;
+  transitions = t.transitions;
+  tagGroups = t.tagGroups;
+  inclusions = t.inclusions;
+  exclusions = t.exclusions;
+  sorted = sortedRecords;
   for (const ElementRecord& r : elements) longestName = std::max(longestName, std::strlen(elementNames.at(r.name)));
-  return true;
 }
 
-EncodedRuleTables ParserRules::encodeStored() const {
-  EncodedRuleTables e;
-  ByteWriter out;
-  for (const ElementRecord& r : elements) {
-    out.i32(r.name);
-    put16(out, r.modelStart);
-    out.u8(r.minimisation);
-    out.u8(r.content);
-    put16(out, r.inclusions);
-    put16(out, r.exclusions);
-    put16(out, r.firstAttribute);
-    put16(out, r.attributeCount);
-    out.i32(r.description);
-  }
-  e.elementRecords = out.data();
-  ByteWriter defs;
-  for (const AttributeDef& d : attributes) {
-    defs.i32(d.name);
-    defs.u8(d.declaredValue);
-    defs.u8(d.valueCount);
-    defs.i32(d.firstValue);
-    defs.u8(d.flags);
-    defs.u8(d.defaultKind);
-    defs.u16(d.defaultValue);
-  }
-  e.attributeDefs = defs.data();
-  ByteWriter st;
-  for (const DfaState& s : states) {
-    put16(st, s.firstTransition);
-    put16(st, s.kind);
-    put16(st, s.required);
-  }
-  e.states = st.data();
-  ByteWriter tr;
-  for (const DfaTransition& x : transitions) {
-    put16(tr, x.tag);
-    put16(tr, x.target);
-  }
-  e.transitions = tr.data();
-  e.elementNames = spaceBytes(elementNames);
-  e.attributeNames = spaceBytes(attributeNames);
-  e.valueStrings = spaceBytes(valueStrings);
-  e.defaultValues = defaultValues;
-  e.tagGroups = shortsImage(tagGroups);
-  e.inclusions = shortsImage(inclusions);
-  e.exclusions = shortsImage(exclusions);
-  return e;
+ElementSection ParserRules::section() const {
+  ElementSection s;
+  s.elements = elements;
+  s.elementNames = elementNames;
+  s.attributes = attributes;
+  s.attributeNames = attributeNames;
+  s.enumeratedValues = valueStrings;
+  s.defaultValues = spaceOf(defaultValues);
+  s.states = states;
+  s.transitions = transitions;
+  s.tagGroups = tagGroups;
+  s.inclusions = inclusions;
+  s.exclusions = exclusions;
+  s.descriptions = spaceOf(descriptions);
+  s.hasHelp = hasHelpStrings;
+  s.helpStrings = helpStrings;
+  s.helpIds = helpIds;
+  s.helpIds.resize(hasHelpStrings ? attributes.size() : 0, 0);
+  return s;
 }
 
 void ParserRules::clear() {
@@ -177,7 +87,7 @@ void ParserRules::clear() {
   attributes.clear();
   attributeNames = StringSpace();
   valueStrings = StringSpace();
-  defaultValues.clear();
+  defaultValues.assign(1, '\0');
   states.clear();
   transitions.clear();
   tagGroups.clear();
@@ -214,7 +124,7 @@ bool ParserRules::checkIntegrity() const {
   // The entries of an AND element hold member start states, not transitions.
   std::vector<char> memberEntry(states.size(), 0);
   for (const ElementRecord& r : elements) {
-    if (r.content != declared::kAndGroup || r.modelStart < 0) continue;
+    if (r.declaredContent != declared::kAndGroup || r.modelStart < 0) continue;
     for (std::size_t i = static_cast<std::size_t>(r.modelStart); i < states.size() && states[i].firstTransition != -1; ++i)
       memberEntry[i] = 1;
   }
@@ -226,7 +136,7 @@ bool ParserRules::checkIntegrity() const {
   }
   for (const DfaTransition& t : transitions) {
     if (t.tag == -1) continue;
-    if (t.tag <= kFirstGroupTag ? !inRange(kFirstGroupTag - t.tag, tagGroups.size())
+    if (t.tag <= kFirstTagGroupTag ? !inRange(kFirstTagGroupTag - t.tag, tagGroups.size())
                                 : t.tag != kPcdataTag && !inRange(t.tag, n))
       return false;
     if (!inRange(t.target, states.size())) return false;
@@ -275,11 +185,11 @@ std::int16_t ParserRules::exclusionEntry(int index) const {
   return v ? *v : std::int16_t{-1};
 }
 
-const AttributeDef* ParserRules::attribute(int index) const { return at(attributes, index); }
+const AttributeDefinition* ParserRules::attribute(int index) const { return at(attributes, index); }
 
 bool ParserRules::tagMatches(int tag, int e) const {
-  if (tag > kFirstGroupTag) return tag == e && tag != -1;
-  return listHolds(tagGroups, kFirstGroupTag - tag, e);
+  if (tag > kFirstTagGroupTag) return tag == e && tag != -1;
+  return listHolds(tagGroups, kFirstTagGroupTag - tag, e);
 }
 
 bool ParserRules::listHolds(const std::vector<std::int16_t>& list, int start, int e) const {
@@ -380,7 +290,7 @@ void ParserRules::setMinimisation(int flags) {
 void ParserRules::setDeclaredContent(int content) {
   for (std::int16_t e : declaredElements) {
     ElementRecord& r = elements[static_cast<std::size_t>(e)];
-    r.content = static_cast<std::uint8_t>(content);
+    r.declaredContent = static_cast<std::uint8_t>(content);
     if (content >= declared::kCdata && content <= declared::kEmpty) r.modelStart = static_cast<std::int16_t>(-content);
   }
 }
@@ -426,7 +336,7 @@ int ParserRules::documentTypeElement() const {
 // Attributes.
 
 const char* ParserRules::attributeNameAt(int definition) const {
-  const AttributeDef* d = attribute(definition);
+  const AttributeDefinition* d = attribute(definition);
   return d ? attributeNames.at(static_cast<std::uint32_t>(d->name)) : "";
 }
 
@@ -443,7 +353,7 @@ int ParserRules::attributeIndexForElement(int element, const char* name) const {
 }
 
 bool ParserRules::groupHoldsToken(const char* token, int definition) const {
-  const AttributeDef* d = attribute(definition);
+  const AttributeDefinition* d = attribute(definition);
   if (!d || !token) return false;
   bool fold = sgml_parser().namecaseGeneral();
   std::uint32_t offset = static_cast<std::uint32_t>(d->firstValue);
@@ -459,7 +369,7 @@ int ParserRules::attributeForToken(const char* token, int element) const {
   const ElementRecord* r = this->element(element);
   if (!r) return -1;
   for (int i = 0; i < r->attributeCount; ++i) {
-    const AttributeDef* d = attribute(r->firstAttribute + i);
+    const AttributeDefinition* d = attribute(r->firstAttribute + i);
     if (d && (d->declaredValue == 10 || d->declaredValue == 15) && groupHoldsToken(token, r->firstAttribute + i))
       return r->firstAttribute + i;
   }

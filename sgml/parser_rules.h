@@ -1,9 +1,8 @@
 // ParserRules: the element and attribute tables the parser works on, the
 // content-model automata, and the per-parse ID and CURRENT bookkeeping.
 //
-// The tables are those of a compiled rules file, held in memory as typed
-// records (the stored forms are little-endian records of fixed size; see
-// `decodeStored` / `encodeStored`).  They are either installed from loaded
+// The tables are those of a compiled rules file, held in memory as the
+// typed records of `ElementSection`.  They are either installed from loaded
 // rules (a copy: the parser never frees or changes the rules' own tables)
 // or built by the declaration parsers and the content-model compiler.
 //
@@ -28,10 +27,8 @@
 #include <string>
 #include <vector>
 
+#include "sgml/element_section.h"
 #include "sgml/string_space.h"
-
-class ByteReader;
-class ByteWriter;
 
 // Declared content codes of element records.
 namespace declared {
@@ -62,85 +59,16 @@ inline constexpr int kMissingIds = 93;
 inline constexpr int kDataTag = 192;
 }  // namespace rules_err
 
-inline constexpr std::int16_t kUndeclaredModel = -10;
-inline constexpr std::int16_t kPcdataTag = -2;
-inline constexpr std::int16_t kFirstGroupTag = -10;  // tag of the group at offset 0
-
-// `CList` entry (stored: 20 bytes).
-struct ElementRecord {
-  std::int32_t name = 0;             // offset in the element names
-  std::int16_t modelStart = kUndeclaredModel;
-  std::uint8_t minimisation = 0;     // bit 0 start tag omissible, bit 1 end tag
-  std::uint8_t content = declared::kElement;
-  std::int16_t inclusions = -1;      // index into the inclusions, -1 none
-  std::int16_t exclusions = -1;
-  std::int16_t firstAttribute = -1;
-  std::int16_t attributeCount = 0;
-  std::int32_t description = 0;      // offset in the descriptions, 0 none
-  bool operator==(const ElementRecord&) const = default;
-};
-
-// `ADList` entry (stored: 14 bytes).
-struct AttributeDef {
-  std::int32_t name = 0;          // offset in the attribute names
-  std::uint8_t declaredValue = 0;  // 0 CDATA .. 15 name token group
-  std::uint8_t valueCount = 0;     // enumerated values (10 and 15)
-  std::int32_t firstValue = 0;     // offset in the enumerated values
-  std::uint8_t flags = 0;          // bit 0 on the first definition: a required attribute
-  std::uint8_t defaultKind = 3;    // 0 REQUIRED 1 CURRENT 2 CONREF 3 IMPLIED 4 value 5 FIXED
-  std::uint16_t defaultValue = 0;  // offset in `AVSList` (kinds 4 and 5)
-  bool operator==(const AttributeDef&) const = default;
-};
-
-// `DList` entry (stored: 6 bytes).  For an AND-group element the entries
-// from its start hold the members' start states in `firstTransition`.
-struct DfaState {
-  std::int16_t firstTransition = -1;
-  std::int16_t kind = 0;  // 3 accepting, 0 not
-  std::int16_t required = -1;
-  bool operator==(const DfaState&) const = default;
-};
-
-// `DTran` entry (stored: 4 bytes).
-struct DfaTransition {
-  std::int16_t tag = -1;
-  std::int16_t target = -1;
-  bool operator==(const DfaTransition&) const = default;
-};
-
-// The stored images of the tables, as a rules file's `Elements` section
-// holds them (each span is a block's bytes without its length word).
-struct StoredRuleTables {
-  std::span<const std::uint8_t> elementRecords;  // 20 bytes each
-  std::span<const std::uint8_t> elementNames;    // string space bytes
-  std::span<const std::uint8_t> attributeDefs;   // 14 bytes each
-  std::span<const std::uint8_t> attributeNames;
-  std::span<const std::uint8_t> valueStrings;
-  std::span<const std::uint8_t> defaultValues;
-  std::span<const std::uint8_t> states;       // 6 bytes each
-  std::span<const std::uint8_t> transitions;  // 4 bytes each
-  std::span<const std::uint8_t> tagGroups;    // 2 bytes each
-  std::span<const std::uint8_t> inclusions;
-  std::span<const std::uint8_t> exclusions;
-  bool sorted = true;
-};
-
-// The encoded images (each a block's bytes, without the length word).
-struct EncodedRuleTables {
-  std::string elementRecords, elementNames, attributeDefs, attributeNames, valueStrings,
-      defaultValues, states, transitions, tagGroups, inclusions, exclusions;
-};
-
 class ParserRules {
  public:
   // ---- the tables ----
   std::vector<ElementRecord> elements;
   StringSpace elementNames;
   bool sorted = false;  // records in name order: binary search by name
-  std::vector<AttributeDef> attributes;
+  std::vector<AttributeDefinition> attributes;
   StringSpace attributeNames;
   StringSpace valueStrings;
-  std::string defaultValues;  // `AVSList`
+  std::string defaultValues{'\0'};  // `AVSList`: NUL-terminated texts by offset, first byte NUL
   std::vector<DfaState> states;
   std::vector<DfaTransition> transitions;
   std::vector<std::int16_t> tagGroups;
@@ -153,21 +81,15 @@ class ParserRules {
   // The elements named by the declaration being parsed.
   std::vector<std::int16_t> declaredElements;
 
-  // ---- installing and stored images (parser_rules.cpp) ----
-  // Replaces the tables by a copy of `tables` (element descriptions and
-  // help texts are not installed; the document type name and the ID and
-  // CURRENT lists stay).  False (tables emptied) when an image's length is
-  // not a whole number of records.
-  bool installStored(const StoredRuleTables& tables);
-  EncodedRuleTables encodeStored() const;
-  // The `Elements` section of a rules file (parser_rules_section.cpp):
-  // an 88-byte record of table offsets, then the tables as blocks.  `out`
-  // and `in` span the whole file, so offsets are file positions.  Writing
-  // sorts the element table by name first; answers the section's offset.
-  std::size_t writeElementSection(ByteWriter& out);
-  // Reads the section at `offset` (element descriptions are not read);
-  // false (tables emptied) when it is malformed.
-  bool readElementSection(ByteReader& in, std::size_t offset);
+  // ---- installing (parser_rules.cpp) ----
+  // Replaces the tables by a copy of the element part of loaded rules
+  // (element descriptions and help texts are not installed; the document
+  // type name and the ID and CURRENT lists stay).  `sorted`: the records
+  // are in name order, as rules files keep them.
+  void install(const ElementSection& section, bool sorted = true);
+  // The tables as the element part of a rules file (to write one, sort
+  // the elements by name first).
+  ElementSection section() const;
   // Empties every table and the per-parse lists.
   void clear();
   // Structural check: every index the tables hold is in range.
@@ -182,7 +104,7 @@ class ParserRules {
   std::int16_t tagGroupEntry(int index) const;
   std::int16_t inclusionEntry(int index) const;
   std::int16_t exclusionEntry(int index) const;
-  const AttributeDef* attribute(int index) const;
+  const AttributeDefinition* attribute(int index) const;
   bool stateIsFinal(int state) const { return state < 0 || this->state(state).kind != 0; }
   // Does transition tag `tag` (element, #PCDATA or group) stand for `e`?
   bool tagMatches(int tag, int e) const;
@@ -260,7 +182,7 @@ class ParserRules {
   };
   void recordOneId(const std::string& value, bool reference, int element);
   bool countNameOrToken();
-  AttributeDef* currentDefinition();
+  AttributeDefinition* currentDefinition();
 
   // The ATTLIST being built.
   struct AttributeList {

@@ -49,7 +49,7 @@ void ParserRules::beginAttributeList(const std::vector<std::string>& elementName
                               format_message_string("Attributes for element \"%1$s\" have already been defined.", {name}));
     r.firstAttribute = static_cast<std::int16_t>(attlist_.first);
     r.attributeCount = 0;
-    if (r.content == declared::kEmpty) attlist_.emptyElement = name;
+    if (r.declaredContent == declared::kEmpty) attlist_.emptyElement = name;
     attlist_.elements.push_back(static_cast<std::int16_t>(index));
   }
 }
@@ -70,7 +70,7 @@ bool ParserRules::countNameOrToken() {
   return false;
 }
 
-AttributeDef* ParserRules::currentDefinition() {
+AttributeDefinition* ParserRules::currentDefinition() {
   if (static_cast<int>(attributes.size()) <= attlist_.first) return nullptr;
   return &attributes.back();
 }
@@ -88,7 +88,7 @@ int ParserRules::addAttributeDefinition(const std::string& name) {
     p.sgmlError(sgml_err::kOutOfMemory, "Couldn't allocate attribute definition list (in growADList).");
     return -1;
   }
-  AttributeDef def;
+  AttributeDefinition def;
   def.name = static_cast<std::int32_t>(attributeNames.add(name));
   def.declaredValue = 0;
   attributes.push_back(def);
@@ -98,7 +98,7 @@ int ParserRules::addAttributeDefinition(const std::string& name) {
 
 void ParserRules::setDeclaredValue(int kind) {
   SgmlParser& p = sgml_parser();
-  AttributeDef* def = currentDefinition();
+  AttributeDefinition* def = currentDefinition();
   if (!def) return;
   if (kind == kDeclaredNotation) {
     if (attlist_.sawNotation) p.sgmlError(err::kSecondNotation);
@@ -116,7 +116,7 @@ void ParserRules::setDeclaredValue(int kind) {
 
 void ParserRules::storeValueGroup(const std::vector<std::string>& tokens) {
   SgmlParser& p = sgml_parser();
-  AttributeDef* def = currentDefinition();
+  AttributeDefinition* def = currentDefinition();
   if (!def) return;
   bool fold = p.namecaseGeneral();
   std::vector<std::string> kept;
@@ -139,7 +139,7 @@ void ParserRules::storeValueGroup(const std::vector<std::string>& tokens) {
 
 void ParserRules::setAttributeDefault(const char* text, int kind) {
   SgmlParser& p = sgml_parser();
-  AttributeDef* def = currentDefinition();
+  AttributeDefinition* def = currentDefinition();
   if (!def) return;
   int index = static_cast<int>(def - attributes.data());
   if (kind == kDefaultConref && !attlist_.emptyElement.empty())
@@ -169,7 +169,7 @@ void ParserRules::setAttributeDefault(const char* text, int kind) {
 
 void ParserRules::endAttributeList() {
   if (static_cast<int>(attributes.size()) > attlist_.first) {
-    AttributeDef& first = attributes[static_cast<std::size_t>(attlist_.first)];
+    AttributeDefinition& first = attributes[static_cast<std::size_t>(attlist_.first)];
     first.flags = attlist_.sawRequired ? 1 : 0;
   }
   std::int16_t count = static_cast<std::int16_t>(static_cast<int>(attributes.size()) - attlist_.first);

@@ -2,6 +2,10 @@
 
 #include "sgml/byte_order.h"
 
+#include "libnvlocal/catch_frame.h"
+#include "libnvlocal/object_stream.h"
+#include "sgml/rules_file_io.h"
+
 namespace {
 constexpr std::uint32_t kHeaderSize = 32;
 }  // namespace
@@ -69,4 +73,82 @@ bool SgmlDeclaration::readText(ByteReader& in) {
   if (!in.bytes(text.data(), length)) return false;
   setText(std::move(text));
   return true;
+}
+
+bool SgmlDeclaration::offsetsInside(const SgmlDeclRecord& r, const StringSpace& strings) {
+  for (std::uint32_t offset : {r.lcnmstrt, r.ucnmstrt, r.lcnmchar, r.ucnmchar})
+    if (!strings.contains(offset)) return false;
+  if (r.delimiterCount < 0) return false;
+  return r.delimiterCount == 0 ||
+         strings.holdsStrings(r.firstDelimiter, static_cast<std::uint32_t>(r.delimiterCount));
+}
+
+std::int64_t SgmlDeclaration::writeTo(ObjectStream& out) const {
+  std::int64_t header = out.tell();
+  char zeros[kHeaderSize] = {};
+  out.putArray(zeros, kHeaderSize);
+  std::int64_t recordBlock = out.tell();
+  ByteWriter image;
+  record_->encode(image);
+  out.put(static_cast<unsigned long>(SgmlDeclRecord::kStoredSize));
+  out.putArray(image.data().data(), static_cast<std::uint32_t>(image.data().size()));
+  std::int64_t stringBlock = out.tell();
+  strings_->write(out);
+  out.seek(header);
+  out.put(static_cast<long>(recordBlock));
+  out.put(static_cast<long>(stringBlock));
+  out.seekEnd();
+  return header;
+}
+
+void SgmlDeclaration::readFrom(ObjectStream& in) {
+  if (!in.checkAvailable(kHeaderSize)) return;
+  long recordBlock = 0;
+  long stringBlock = 0;
+  in.get(&recordBlock);
+  in.get(&stringBlock);
+  SgmlDeclRecord record = *record_;
+  StringSpace strings = *strings_;
+  if (recordBlock != 0) {
+    std::uint32_t length = 0;
+    if (!rules_io::seekInside(in, recordBlock, 4) || !rules_io::readBlockLength(in, length)) return;
+    if (length != SgmlDeclRecord::kStoredSize) {
+      rules_io::damaged(in);
+      return;
+    }
+    std::string image(length, '\0');
+    in.getArray(image.data(), length);
+    ByteReader reader(image);
+    record.decode(reader);
+  }
+  if (stringBlock != 0) {
+    if (!rules_io::seekInside(in, stringBlock, 4)) return;
+    strings.read(in);
+  }
+  if (failure_pending()) return;
+  if (!offsetsInside(record, strings)) {
+    rules_io::damaged(in);
+    return;
+  }
+  setDeclaration(record, strings);
+}
+
+std::int64_t SgmlDeclaration::writeTextTo(ObjectStream& out) const {
+  std::int64_t position = out.tell();
+  std::uint32_t length = text_ ? static_cast<std::uint32_t>(text_->size()) : 0;
+  out.put(static_cast<unsigned long>(length));
+  if (length) out.putArray(text_->data(), length);
+  return position;
+}
+
+void SgmlDeclaration::readTextFrom(ObjectStream& in) {
+  std::uint32_t length = 0;
+  if (!rules_io::readBlockLength(in, length)) return;
+  std::string text(length, '\0');
+  if (length) in.getArray(text.data(), length);
+  if (length == 0) {
+    text_.reset();
+    return;
+  }
+  setText(std::move(text));
 }

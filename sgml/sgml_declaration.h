@@ -9,6 +9,14 @@
 // block {used length, bytes}; offsets are positions in the stream.  The
 // stored size is the string space's used length plus 314.  The stored text
 // is written apart: its 32-bit length, then its bytes.
+//
+// The same forms go over an object stream (writeTo, readFrom, ...), where
+// offsets are absolute stream positions.  Reading from a stream treats the
+// bytes as outside data: blocks must lie inside the stream, the record
+// block must be exactly 274 bytes, the string space must end in a NUL and
+// every string offset of the record must lie inside it; otherwise the
+// read raises the stream's read failure or the file-format failure and the
+// holder is unchanged.
 #pragma once
 
 #include <cstdint>
@@ -21,6 +29,7 @@
 
 class ByteReader;
 class ByteWriter;
+class ObjectStream;
 
 class SgmlDeclaration : public ObjectBase {
  public:
@@ -40,6 +49,15 @@ class SgmlDeclaration : public ObjectBase {
 
   void writeText(ByteWriter& out) const;
   bool readText(ByteReader& in);
+
+  // Over an object stream (see the header comment); writeTo and
+  // writeTextTo answer the position they wrote at.
+  std::int64_t writeTo(ObjectStream& out) const;
+  void readFrom(ObjectStream& in);
+  std::int64_t writeTextTo(ObjectStream& out) const;
+  void readTextFrom(ObjectStream& in);
+  // Whether every string offset of the record lies inside the strings.
+  static bool offsetsInside(const SgmlDeclRecord& record, const StringSpace& strings);
 
   const SgmlDeclRecord& record() const { return *record_; }
   const StringSpace& strings() const { return *strings_; }

@@ -54,6 +54,7 @@ void SgmlParser::resetParserState() {
   initParserBuffers();
   closeAllEntities();
   entitySetStack_.assign(1, 0);
+  notations.clear();  // a parse abandoned before its end leaves none behind
   modeDepth_ = 0;
   mode_ = ParseMode::Content;  // with an empty stack
   phase_ = ErrorPhase::None;
@@ -87,6 +88,7 @@ void SgmlParser::sgmlEndParse() {
   modelCompiler_.freeAutomatonTables();
   freeParserBuffers();
   freeSgmlDeclaration();
+  notations.clear();
 }
 
 // Frees the input and what the parse built, then unwinds to the abort

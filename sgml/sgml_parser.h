@@ -40,6 +40,7 @@
 #include "sgml/content_model.h"
 #include "sgml/entity_description.h"
 #include "sgml/model_compiler.h"
+#include "sgml/notation_list.h"
 #include "sgml/parser_hooks.h"
 #include "sgml/parser_rules.h"
 #include "sgml/public_identifier.h"
@@ -276,6 +277,11 @@ class SgmlParser {
   ModelCompiler& modelCompiler() { return modelCompiler_; }
   // Content errors relax the options of the running parse.
   ParseOptions& parseOptions() { return options_; }
+
+  // ---- tables loaded from rules files (notation_list.cpp) ----
+  // The notations of the current document type; emptied by every reset
+  // and by sgmlEndParse.
+  NotationList notations;
 
  private:
   struct InputSource {

@@ -16,7 +16,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string pattern = input.substr(0, split);
   std::string subject = split == std::string::npos ? std::string() : input.substr(split + 1);
   subject = subject.c_str();  // up to the next NUL
-  regexp_set_step_limit(200000);
+  // Backtracking is exponential for some patterns and closures count the
+  // rest of the text: bound both so that each input stays fast.
+  if (subject.size() > 2048) subject.resize(2048);
+  regexp_set_step_limit(100000);
 
   if (auto program = regexp_compile(pattern.c_str())) {
     if (regexp_execute(program.get(), subject.c_str())) {

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "rc_test_support.h"
+
 namespace {
 
 std::vector<std::uint8_t> bytes_of(std::uint64_t value) {
@@ -122,6 +124,22 @@ TEST(DesCipherTest, PartialTrailingBlockIsLeftAlone) {
   std::vector<std::uint8_t> buffer(13, 0x5A);
   des_crypt_buffer(buffer.data(), buffer.size(), "QvDtd", false);
   for (int i = 8; i < 13; ++i) EXPECT_EQ(buffer[i], 0x5A);
+}
+
+}  // namespace
+
+namespace {
+
+using RulesHeaderKeySettingTest = rc_test::RcTest;
+
+TEST_F(RulesHeaderKeySettingTest, SettingOverridesTheDefaultKeyName) {
+  auto config = file("a.ini", "other = x\n");
+  ASSERT_EQ(start(config.string()), 0);
+  EXPECT_EQ(rules_header_key_from_settings(), rules_header_key());
+  auto with_key = file("b.ini", "rules_header_key = Other\n");
+  reset_configuration();
+  ASSERT_EQ(start(with_key.string()), 0);
+  EXPECT_EQ(rules_header_key_from_settings(), des_key_from_name("Other"));
 }
 
 }  // namespace

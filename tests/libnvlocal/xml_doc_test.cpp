@@ -126,6 +126,11 @@ TEST(XMLDocTest, AttributeAccess) {
   EXPECT_STREQ(area->attributeAt(2)->value(), "poly");
   area->setAttribute("alt", "Home");
   EXPECT_STREQ(area->attributeValue("ALT"), "Home");
+  // A value that could not stand unquoted is printed quoted.
+  area->setAttribute("href", "my page.htm");
+  char buffer[128];
+  ASSERT_GT(area->printTo(buffer, sizeof buffer), 0);
+  EXPECT_NE(std::string(buffer).find("HREF=\"my page.htm\""), std::string::npos) << buffer;
   EXPECT_TRUE(area->removeAttribute("shape"));
   EXPECT_FALSE(area->removeAttribute("shape"));
   EXPECT_EQ(area->attributeCount(), 3u);

@@ -150,7 +150,7 @@ TEST(ContentModel, ImpliedStartTagNeedsAnOmissibleContainerWithoutRequiredAttrib
   ContentModel& cm = host.parser().contentModel();
   EXPECT_EQ(cm.defaultImpliedStartTag(host.index("TITLE")), host.index("HTML"));
   ParserRules& r = host.parser().rules();
-  AttributeDef required;
+  AttributeDefinition required;
   required.flags = 1;
   required.defaultKind = 0;
   r.attributes.push_back(required);
@@ -268,7 +268,7 @@ TEST(ContentModel, CorruptTablesAreReadSafely) {
     if (t.tag != -1) t.target = 30000;
   for (std::int16_t& g : r.tagGroups) g = 9999;
   for (ElementRecord& e : r.elements)
-    if (e.content == declared::kAndGroup) e.modelStart = 12345;
+    if (e.declaredContent == declared::kAndGroup) e.modelStart = 12345;
   host.drive("+doc +a -a +c # -c +s +a -a +b -b -s -doc .");
   EXPECT_FALSE(r.checkIntegrity());
   r.clear();  // the host's integrity check runs on empty tables

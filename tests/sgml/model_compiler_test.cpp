@@ -17,12 +17,12 @@ std::string describeState(RulesTestHost& host, int start, int state) {
   for (int i = s.firstTransition; r.transition(i).tag != -1; ++i) {
     DfaTransition t = r.transition(i);
     out += " ";
-    if (t.tag > kFirstGroupTag) {
+    if (t.tag > kFirstTagGroupTag) {
       out += name(t.tag);
     } else {
       out += "{";
-      for (int g = kFirstGroupTag - t.tag; r.tagGroupEntry(g) != -1; ++g)
-        out += (g == kFirstGroupTag - t.tag ? "" : ",") + name(r.tagGroupEntry(g));
+      for (int g = kFirstTagGroupTag - t.tag; r.tagGroupEntry(g) != -1; ++g)
+        out += (g == kFirstTagGroupTag - t.tag ? "" : ",") + name(r.tagGroupEntry(g));
       out += "}";
     }
     out += ">" + std::to_string(t.target - start);
@@ -67,11 +67,11 @@ TEST(ModelCompiler, PcdataMakesMixedContentAndElementNamesAreCreated) {
   RulesTestHost host;
   host.compile("x", "(#PCDATA|new)*");
   const ParserRules& r = host.parser().rules();
-  EXPECT_EQ(r.element(host.index("X"))->content, declared::kMixed);
+  EXPECT_EQ(r.element(host.index("X"))->declaredContent, declared::kMixed);
   int created = host.index("NEW");
   ASSERT_GE(created, 0);
   EXPECT_EQ(r.element(created)->modelStart, kUndeclaredModel);
-  EXPECT_EQ(r.element(created)->content, declared::kElement);
+  EXPECT_EQ(r.element(created)->declaredContent, declared::kElement);
 }
 
 TEST(ModelCompiler, IdenticalTagGroupsAreStoredOnce) {
@@ -83,7 +83,7 @@ TEST(ModelCompiler, IdenticalTagGroupsAreStoredOnce) {
   int tag1 = r.transition(r.state(first).firstTransition).tag;
   int tag2 = r.transition(r.state(second).firstTransition).tag;
   int tag3 = r.transition(r.state(third).firstTransition).tag;
-  EXPECT_LE(tag1, kFirstGroupTag);
+  EXPECT_LE(tag1, kFirstTagGroupTag);
   EXPECT_EQ(tag1, tag2);
   EXPECT_NE(tag1, tag3);
   EXPECT_EQ(r.tagGroups.size(), 3u + 4u);
@@ -99,7 +99,7 @@ TEST(ModelCompiler, AndGroupBecomesAnAnonymousElement) {
   DfaTransition t = r.transition(r.state(start).firstTransition);
   const ElementRecord* group = r.element(t.tag);
   ASSERT_NE(group, nullptr);
-  EXPECT_EQ(group->content, declared::kAndGroup);
+  EXPECT_EQ(group->declaredContent, declared::kAndGroup);
   EXPECT_STREQ(r.elementName(t.tag), "");
   // The group's entries point at the members' automata.
   std::vector<std::string> members;

@@ -6,31 +6,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "sgml/byte_order.h"
 #include "tests/sgml/rules_test_support.h"
 
 namespace {
-
-std::span<const std::uint8_t> bytes(const std::string& s) {
-  return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()};
-}
-
-StoredRuleTables stored(const EncodedRuleTables& e, bool sorted) {
-  StoredRuleTables t;
-  t.elementRecords = bytes(e.elementRecords);
-  t.elementNames = bytes(e.elementNames);
-  t.attributeDefs = bytes(e.attributeDefs);
-  t.attributeNames = bytes(e.attributeNames);
-  t.valueStrings = bytes(e.valueStrings);
-  t.defaultValues = bytes(e.defaultValues);
-  t.states = bytes(e.states);
-  t.transitions = bytes(e.transitions);
-  t.tagGroups = bytes(e.tagGroups);
-  t.inclusions = bytes(e.inclusions);
-  t.exclusions = bytes(e.exclusions);
-  t.sorted = sorted;
-  return t;
-}
 
 const std::vector<ElementSpec> kSmall = {
     {"doc", "(head,(p|list)*)", "--", "(note)"},
@@ -80,31 +58,34 @@ TEST(ParserRules, CompareNames) {
   EXPECT_GT(ParserRules::compareNames("b", "A", true), 0);
 }
 
-TEST(ParserRules, StoredImagesRoundTripAndDriveTheSameMatching) {
+TEST(ParserRules, InstalledSectionDrivesTheSameMatching) {
   RulesTestHost host;
   ASSERT_TRUE(host.declare(kSmall));
   ParserRules& r = host.parser().rules();
-  EncodedRuleTables image = r.encodeStored();
-  EXPECT_EQ(image.elementRecords.size(), 20 * r.elements.size());
-  EXPECT_EQ(image.states.size(), 6 * r.states.size());
-  EXPECT_EQ(image.transitions.size(), 4 * r.transitions.size());
-  ParserRules copy;
-  ASSERT_TRUE(copy.installStored(stored(image, false)));
-  EXPECT_EQ(copy.elements, r.elements);
-  EXPECT_EQ(copy.states, r.states);
-  EXPECT_EQ(copy.transitions, r.transitions);
-  EXPECT_EQ(copy.tagGroups, r.tagGroups);
-  EXPECT_EQ(copy.inclusions, r.inclusions);
-  EXPECT_EQ(copy.exclusions, r.exclusions);
-  EXPECT_TRUE(copy.elementNames == r.elementNames);
-  EXPECT_TRUE(copy.checkIntegrity());
-  // Installed into the parser, the copy matches as the original did.
-  std::string before = host.drive("+doc +head # -head +note -note +list +p -p +item -item -list -doc");
-  host.parser().rules().installStored(stored(image, false));
-  EXPECT_EQ(host.parser().rules().documentTypeName, "DOC");  // the parse's, kept
-  host.parser().contentModel().reset();
-  EXPECT_EQ(host.drive("+doc +head # -head +note -note +list +p -p +item -item -list -doc"), before);
+  r.sortElementsByName();
+  ElementSection section = r.section();
+  EXPECT_TRUE(section.validate());
+  // The stored form itself is the section's own concern; a copy of the
+  // section is what rules hand over.
+  ElementSection back = section;
+  const char* script = "+doc +head # -head +note -note +list +p -p +item -item -list -doc";
+  std::string before = host.drive(script);
   EXPECT_EQ(before, "<DOC <HEAD # >HEAD <NOTE >NOTE <LIST <P >P <ITEM >ITEM >LIST >DOC");
+  ParserRules fresh;
+  fresh.install(back);
+  EXPECT_EQ(fresh.elements, r.elements);
+  EXPECT_EQ(fresh.states, r.states);
+  EXPECT_EQ(fresh.transitions, r.transitions);
+  EXPECT_EQ(fresh.tagGroups, r.tagGroups);
+  EXPECT_EQ(fresh.inclusions, r.inclusions);
+  EXPECT_EQ(fresh.exclusions, r.exclusions);
+  EXPECT_EQ(fresh.defaultValues, r.defaultValues);
+  r.install(back);
+  EXPECT_TRUE(r.sorted);
+  EXPECT_EQ(r.documentTypeName, "DOC");  // the parse's, kept
+  EXPECT_TRUE(r.checkIntegrity());
+  host.parser().contentModel().reset();
+  EXPECT_EQ(host.drive(script), before);
 }
 
 TEST(ParserRules, SortingRenumbersEveryElementIndex) {
@@ -124,72 +105,18 @@ TEST(ParserRules, SortingRenumbersEveryElementIndex) {
   EXPECT_EQ(before, "<DOC <HEAD # >HEAD <NOTE >NOTE <LIST <P >P <ITEM >ITEM >LIST <P >P >DOC");
 }
 
-TEST(ParserRules, ElementSectionRoundTrip) {
-  RulesTestHost host;
-  ASSERT_TRUE(host.declare(kSmall));
-  ParserRules& r = host.parser().rules();
-  AttributeDef def;
-  def.name = static_cast<std::int32_t>(r.attributeNames.add("ID"));
-  r.attributes = {def};
-  r.elements[0].firstAttribute = 0;
-  r.elements[0].attributeCount = 1;
-  r.hasHelpStrings = true;
-  r.helpIds = {static_cast<std::int32_t>(r.helpStrings.add("The identifier"))};
-  ByteWriter file;
-  file.zeros(100);  // whatever precedes the section in the file
-  std::size_t offset = r.writeElementSection(file);
-  EXPECT_EQ(offset, 100u);
-  EXPECT_TRUE(r.sorted);
-  ByteReader in(file.data());
-  ParserRules back;
-  ASSERT_TRUE(back.readElementSection(in, offset));
-  EXPECT_EQ(back.elements, r.elements);
-  EXPECT_EQ(back.states, r.states);
-  EXPECT_EQ(back.transitions, r.transitions);
-  EXPECT_EQ(back.tagGroups, r.tagGroups);
-  EXPECT_EQ(back.attributes, r.attributes);
-  EXPECT_TRUE(back.sorted);
-  EXPECT_STREQ(back.attributeHelpAt(0), "The identifier");
-  EXPECT_TRUE(back.checkIntegrity());
-  // The record's first word is the tag groups' offset; the names follow
-  // the records at once.
-  ByteReader record(file.data());
-  record.seek(offset + 28);
-  std::uint32_t records = record.u32();
-  record.seek(offset + 16);
-  std::uint32_t names = record.u32();
-  EXPECT_EQ(names, records + 4 + 20 * r.elements.size());
-  // A section cut short is refused.
-  std::string cut = file.data().substr(0, file.data().size() - 3);
-  ByteReader shortIn(cut);
-  ParserRules broken;
-  EXPECT_FALSE(broken.readElementSection(shortIn, offset));
-  EXPECT_TRUE(broken.elements.empty());
-}
-
-TEST(ParserRules, MalformedImagesAreRefused) {
-  RulesTestHost host;
-  host.declare(kSmall);
-  EncodedRuleTables image = host.parser().rules().encodeStored();
-  image.states.pop_back();
-  ParserRules copy;
-  EXPECT_FALSE(copy.installStored(stored(image, false)));
-  EXPECT_TRUE(copy.elements.empty());
-  EXPECT_TRUE(copy.states.empty());
-}
-
 TEST(ParserRules, AttributeLookup) {
   RulesTestHost host;
   ParserRules& r = host.parser().rules();
   int e = r.createElement("IMG");
-  AttributeDef align;
+  AttributeDefinition align;
   align.name = static_cast<std::int32_t>(r.attributeNames.add("ALIGN"));
   align.declaredValue = 15;
   align.valueCount = 3;
   align.firstValue = static_cast<std::int32_t>(r.valueStrings.add("LEFT"));
   r.valueStrings.add("RIGHT");
   r.valueStrings.add("CENTER");
-  AttributeDef src;
+  AttributeDefinition src;
   src.name = static_cast<std::int32_t>(r.attributeNames.add("SRC"));
   r.attributes = {align, src};
   r.elements[static_cast<std::size_t>(e)].firstAttribute = 0;
@@ -304,7 +231,7 @@ TEST(ParserRules, DescriptionsAndAttributeHelp) {
   ParserRules& r = host.parser().rules();
   int img = r.createElement("IMG");
   int p = r.createElement("P");
-  AttributeDef def;
+  AttributeDefinition def;
   def.name = static_cast<std::int32_t>(r.attributeNames.add("SRC"));
   r.attributes = {def};
   r.elements[static_cast<std::size_t>(img)].firstAttribute = 0;

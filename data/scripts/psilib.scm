@@ -1,0 +1,119 @@
+;;; psilib.scm -- the standard script library.
+;;;
+;;; The interpreter's compiler knows only quote, quasiquote, define, begin,
+;;; if, set!, lambda, call/cc and macro; every other syntax is defined here
+;;; as a macro.  A macro's expander receives the unevaluated argument forms
+;;; and answers the form that replaces the call.
+
+;; The handler native code runs after a failed load or evaluation.
+(define default-error-handler *initial-error-handler*)
+
+;; map comes first: the expanders below use it, and it needs only the
+;; core forms.
+(define (map f list . lists)
+  (define (map1 l)
+    (if (null? l) '() (cons (f (car l)) (map1 (cdr l)))))
+  (define (any-null? ls)
+    (if (null? ls) #f (if (null? (car ls)) #t (any-null? (cdr ls)))))
+  (define (mapn ls)
+    (if (any-null? ls)
+        '()
+        (cons (apply f (map1-car ls)) (mapn (map1-cdr ls)))))
+  (define (map1-car ls) (if (null? ls) '() (cons (car (car ls)) (map1-car (cdr ls)))))
+  (define (map1-cdr ls) (if (null? ls) '() (cons (cdr (car ls)) (map1-cdr (cdr ls)))))
+  (if (null? lists) (map1 list) (mapn (cons list lists))))
+
+;; (let ((v e) ...) body ...) and the named form (let name ((v e) ...) body ...)
+(macro (let first . rest)
+  (if (symbol? first)
+      `((letrec ((,first (lambda ,(map car (car rest)) ,@(cdr rest)))) ,first)
+        ,@(map cadr (car rest)))
+      `((lambda ,(map car first) ,@rest) ,@(map cadr first))))
+
+;; (let* ((v e) ...) body ...): each binding sees the ones before it.
+(macro (let* bindings . body)
+  (if (null? bindings)
+      `((lambda () ,@body))
+      `(let (,(car bindings)) (let* ,(cdr bindings) ,@body))))
+
+;; (letrec ((v e) ...) body ...): the bindings see each other.
+(macro (letrec bindings . body)
+  `((lambda ()
+      ,@(map (lambda (b) `(define ,(car b) ,(cadr b))) bindings)
+      ((lambda () ,@body)))))
+
+;; (and e ...)
+(macro (and . forms)
+  (if (null? forms)
+      #t
+      (if (null? (cdr forms))
+          (car forms)
+          `(if ,(car forms) (and ,@(cdr forms)) #f))))
+
+;; (or e ...): each value is computed once.
+(macro (or . forms)
+  (if (null? forms)
+      #f
+      (if (null? (cdr forms))
+          (car forms)
+          (let ((t (gensym "or")))
+            `(let ((,t ,(car forms))) (if ,t ,t (or ,@(cdr forms))))))))
+
+;; (cond (test body ...) (test => receiver) (test) ... (else body ...))
+(macro (cond . clauses)
+  (if (null? clauses)
+      '*unspecified*
+      (let ((clause (car clauses)) (rest (cdr clauses)))
+        (if (eq? (car clause) 'else)
+            `(begin ,@(cdr clause))
+            (if (null? (cdr clause))
+                (let ((t (gensym "cond")))
+                  `(let ((,t ,(car clause))) (if ,t ,t (cond ,@rest))))
+                (if (eq? (cadr clause) '=>)
+                    (let ((t (gensym "cond")))
+                      `(let ((,t ,(car clause)))
+                         (if ,t (,(caddr clause) ,t) (cond ,@rest))))
+                    `(if ,(car clause) (begin ,@(cdr clause)) (cond ,@rest))))))))
+
+;; (case key ((datum ...) body ...) ... (else body ...))
+(macro (case key . clauses)
+  (let ((k (gensym "case")))
+    `(let ((,k ,key))
+       (cond ,@(map (lambda (clause)
+                      (if (eq? (car clause) 'else)
+                          clause
+                          `((memv ,k ',(car clause)) ,@(cdr clause))))
+                    clauses)))))
+
+;; (do ((var init step) ...) (test result ...) body ...)
+(macro (do specs end . body)
+  (let ((loop (gensym "do")))
+    `(let ,loop ,(map (lambda (s) (list (car s) (cadr s))) specs)
+       (if ,(car end)
+           (begin *unspecified* ,@(cdr end))
+           (begin ,@body
+                  (,loop ,@(map (lambda (s) (if (null? (cddr s)) (car s) (caddr s)))
+                                specs)))))))
+
+;; (delay e): a promise, computed once by force.
+(macro (delay expression)
+  `(make-promise (lambda () ,expression)))
+
+(define (make-promise thunk)
+  (let ((done #f) (value #f))
+    (lambda ()
+      (if done
+          value
+          (let ((v (thunk)))
+            (if done value (begin (set! done #t) (set! value v) v)))))))
+
+(define (force promise) (promise))
+
+(define (for-each f list . lists)
+  (if (null? lists)
+      (let loop ((l list))
+        (if (pair? l) (begin (f (car l)) (loop (cdr l)))))
+      (apply map f list lists))
+  *unspecified*)
+
+(define (call-with-current-continuation f) (call/cc f))
