@@ -196,6 +196,35 @@ TEST(ContentModel, IsAllowedHereAtTheDocumentLevel) {
   }
 }
 
+TEST(ContentModel, LenientEndTagClosesTheElementsInside) {
+  RulesTestHost host(false, false);
+  host.declare(kDocument);
+  EXPECT_EQ(host.drive("+doc +a -a +c +em -doc"), "<DOC <A >A <C <EM >EM >C >DOC");
+  EXPECT_EQ(host.parser().contentModel().pendingEndTag, -1);
+  EXPECT_TRUE(host.errors.empty());
+}
+
+TEST(ContentModel, ImpliedMemberOfAnAndGroup) {
+  // In a lenient parse the one member of an AND group that requires an
+  // element names the start tag to imply.
+  const std::vector<ElementSpec> spec = {
+      {"card", "(name&addr?)", "--"},
+      {"name", "(#PCDATA)", "OO"},
+      {"addr", "(#PCDATA)", "--"},
+  };
+  RulesTestHost host(false, true);
+  host.declare(spec);
+  ContentModel& cm = host.parser().contentModel();
+  host.drive("+card +addr -addr");
+  // Text finds no member that takes it: the AND level is left on top.
+  int next = 0;
+  host.run([&] { next = cm.matchElement(kPcdataTag, false); });
+  EXPECT_EQ(next, -1);
+  ASSERT_FALSE(cm.stack().empty());
+  EXPECT_TRUE(cm.stack().back().andGroup);
+  EXPECT_EQ(cm.defaultImpliedStartTag(kPcdataTag), host.index("NAME"));
+}
+
 TEST(ContentModel, TaglvlWarningOnce) {
   const std::vector<ElementSpec> nest = {{"n", "(n?)", "--"}};
   for (auto [depth, warnings] : {std::pair{24, 0}, std::pair{25, 1}, std::pair{26, 1}}) {
