@@ -107,7 +107,9 @@ class ModelCompiler {
   bool addAndMember();
   bool finishAndGroup();
   // model_compiler_dfa.cpp
+  struct Subsets;  // the states of one subset construction
   int buildContentDfa(Nfa nfa);
+  bool emitState(Subsets& subsets, std::size_t state);
   void listGraph(Nfa nfa, std::vector<int>& graph) const;
   StateSet closure(StateSet seed);
   int requiredOf(const StateSet& set) const;

@@ -119,10 +119,45 @@ int ModelCompiler::requiredOf(const StateSet& set) const {
   return count == 1 ? found : -1;
 }
 
+// The state sets found so far, by content, and the closures of the seeds
+// met so far (equal seeds give equal closures: each seed is closed once).
+struct ModelCompiler::Subsets {
+  ModelCompiler& compiler;
+  std::size_t base;        // the first state's index in the table
+  std::size_t nodeCount;   // states may not outnumber the NFA's nodes
+  std::vector<StateSet> sets;
+  std::unordered_map<std::vector<int>, int, SetKeyHash> index;
+  std::map<std::vector<int>, StateSet> closures;
+
+  static std::vector<int> keyOf(const StateSet& set) {
+    std::vector<int> key;
+    key.reserve(set.size());
+    for (const SetEntry& e : set) key.push_back(e.node);
+    return key;
+  }
+
+  const StateSet& closed(StateSet seed) {
+    std::vector<int> key = keyOf(seed);
+    auto found = closures.find(key);
+    if (found != closures.end()) return found->second;
+    return closures.emplace(std::move(key), compiler.closure(std::move(seed))).first->second;
+  }
+
+  // The state of `set`, made when new; -1 past the limits.
+  int stateFor(StateSet set) {
+    std::vector<int> key = keyOf(set);
+    auto found = index.find(key);
+    if (found != index.end()) return found->second;
+    if (sets.size() + 1 > nodeCount || base + sets.size() + 2 > kIndexLimit) return -1;
+    sets.push_back(std::move(set));
+    index.emplace(std::move(key), static_cast<int>(sets.size()) - 1);
+    return static_cast<int>(sets.size()) - 1;
+  }
+};
+
 int ModelCompiler::buildContentDfa(Nfa nfa) {
   if (nfa.empty() || failed_) return -1;
   ParserRules& r = rules();
-  std::size_t base = r.states.size();
   std::vector<int> graph;
   listGraph(nfa, graph);
   visited_.assign(nodes_.size(), 0);
@@ -131,68 +166,44 @@ int ModelCompiler::buildContentDfa(Nfa nfa) {
   epoch_ = 0;
   sortedGraph_ = graph;
   std::sort(sortedGraph_.begin(), sortedGraph_.end());
-  // Equal seeds give equal closures: each seed is closed once.
-  std::map<std::vector<int>, StateSet> closures;
-  auto closed = [&](StateSet seed) -> const StateSet& {
-    std::vector<int> key;
-    for (const SetEntry& e : seed) key.push_back(e.node);
-    auto found = closures.find(key);
-    if (found != closures.end()) return found->second;
-    return closures.emplace(std::move(key), closure(std::move(seed))).first->second;
-  };
-
-  std::vector<StateSet> sets;
-  std::unordered_map<std::vector<int>, int, SetKeyHash> index;
-  auto keyOf = [](const StateSet& set) {
-    std::vector<int> key;
-    key.reserve(set.size());
-    for (const SetEntry& e : set) key.push_back(e.node);
-    return key;
-  };
-  auto stateFor = [&](StateSet set) -> int {
-    std::vector<int> key = keyOf(set);
-    auto found = index.find(key);
-    if (found != index.end()) return found->second;
-    if (sets.size() + 1 > graph.size() || base + sets.size() + 2 > kIndexLimit) return -1;
-    sets.push_back(std::move(set));
-    index.emplace(std::move(key), static_cast<int>(sets.size()) - 1);
-    return static_cast<int>(sets.size()) - 1;
-  };
-  if (stateFor(closure(StateSet{SetEntry{nfa.head, true}})) < 0) {
+  Subsets subsets{*this, r.states.size(), graph.size(), {}, {}, {}};
+  bool ok = subsets.stateFor(closure(StateSet{SetEntry{nfa.head, true}})) >= 0;
+  for (std::size_t i = 0; ok && i < subsets.sets.size(); ++i) ok = emitState(subsets, i);
+  if (!ok) {
+    r.states.resize(subsets.base);
     tooManyStates();
     return -1;
   }
-
-  for (std::size_t i = 0; i < sets.size(); ++i) {
-    int firstOfState = static_cast<int>(r.transitions.size());
-    bool final = false;
-    std::vector<std::pair<int, int>> moves;  // (label, target node)
-    for (const SetEntry& e : sets[i]) {
-      const Node& n = nodes_[static_cast<std::size_t>(e.node)];
-      if (n.out1 < 0) final = true;
-      else moves.emplace_back(n.label1, n.out1);
-    }
-    r.states.push_back(DfaState{static_cast<std::int16_t>(firstOfState), static_cast<std::int16_t>(final ? 3 : 0),
-                                static_cast<std::int16_t>(requiredOf(sets[i]))});
-    std::sort(moves.begin(), moves.end());
-    moves.erase(std::unique(moves.begin(), moves.end()), moves.end());
-    groupOpen_ = false;
-    for (std::size_t m = 0; m < moves.size();) {
-      int symbol = moves[m].first;
-      StateSet seed;
-      for (; m < moves.size() && moves[m].first == symbol; ++m) seed.push_back(SetEntry{moves[m].second, true});
-      int target = stateFor(closed(std::move(seed)));
-      if (target < 0 || !emitTransition(firstOfState, symbol, static_cast<int>(base) + target)) {
-        r.states.resize(base);
-        tooManyStates();
-        return -1;
-      }
-    }
-    if (groupOpen_) closeTagGroup();
-    r.transitions.push_back(DfaTransition{});
-  }
   r.states.push_back(DfaState{});
-  return static_cast<int>(base);
+  return static_cast<int>(subsets.base);
+}
+
+// One state: its record, then a transition per symbol its nodes move on.
+bool ModelCompiler::emitState(Subsets& subsets, std::size_t state) {
+  ParserRules& r = rules();
+  int firstOfState = static_cast<int>(r.transitions.size());
+  bool final = false;
+  std::vector<std::pair<int, int>> moves;  // (label, target node)
+  for (const SetEntry& e : subsets.sets[state]) {
+    const Node& n = nodes_[static_cast<std::size_t>(e.node)];
+    if (n.out1 < 0) final = true;
+    else moves.emplace_back(n.label1, n.out1);
+  }
+  r.states.push_back(DfaState{static_cast<std::int16_t>(firstOfState), static_cast<std::int16_t>(final ? 3 : 0),
+                              static_cast<std::int16_t>(requiredOf(subsets.sets[state]))});
+  std::sort(moves.begin(), moves.end());
+  moves.erase(std::unique(moves.begin(), moves.end()), moves.end());
+  groupOpen_ = false;
+  for (std::size_t m = 0; m < moves.size();) {
+    int symbol = moves[m].first;
+    StateSet seed;
+    for (; m < moves.size() && moves[m].first == symbol; ++m) seed.push_back(SetEntry{moves[m].second, true});
+    int target = subsets.stateFor(subsets.closed(std::move(seed)));
+    if (target < 0 || !emitTransition(firstOfState, symbol, static_cast<int>(subsets.base) + target)) return false;
+  }
+  if (groupOpen_) closeTagGroup();
+  r.transitions.push_back(DfaTransition{});
+  return true;
 }
 
 // Consecutive symbols of one state that lead to the same target share one
