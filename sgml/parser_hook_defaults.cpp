@@ -18,28 +18,8 @@ void dataEntity(EntityDescription*) {}
 
 void noSgmlDeclaration() {}
 
-// Until the library's rules reader exists a rules file that is found is
-// not loaded; the errors for a missing file are reported.
-int loadRulesForDoctype(const char* name, const char* publicId, const char* systemId) {
-  SgmlParser& p = sgml_parser();
-  if (!name) {
-    p.sgmlError(sgml_err::kBadDoctype, "Document type declaration is missing.");
-    return 0;
-  }
-  const char* file = p.callHook(parser_hooks().import.mapExternalId, 2, publicId, systemId);
-  if (file) return 0;
-  if (systemId)
-    p.sgmlError(sgml_err::kBadDoctype,
-                format_message_string("Can't find the rules file (DTD) %1$s.", {systemId}));
-  else
-    p.sgmlError(sgml_err::kBadDoctype,
-                "Can't find the rules file (DTD) because a system identifier wasn't specified.");
-  return 0;
-}
-
-// Until the rules-file release check exists every mapped file counts as
-// compiled rules.
-int isCompiledRules(const char*, const char*, const char*) { return 1; }
+// loadRulesForDoctype, isCompiledRules, mapExternalId and openExternalFile:
+// parser_external_files.cpp (the external-identifier map).
 
 ElementIndex impliedStartTag(ElementIndex element) {
   return static_cast<ElementIndex>(sgml_parser().contentModel().defaultImpliedStartTag(element));
@@ -76,27 +56,6 @@ void markedSectionEnd() {}
 void reserved() {}
 void separatorText(const char*) {}
 int filterError(int) { return kFilterReport | kFilterAbort; }
-
-// Until the external-identifier map exists: the system identifier.
-const char* mapExternalId(int, const char*, const char* systemId) { return systemId; }
-
-// Reads the whole file; 0 and a null text when it cannot be read.
-long openExternalFile(int, char** text, const char* fileName) {
-  *text = nullptr;
-  if (!fileName) return 0;
-  std::FILE* file = std::fopen(fileName, "rb");
-  if (!file) return 0;
-  std::string content;
-  char block[4096];
-  for (std::size_t got; (got = std::fread(block, 1, sizeof block, file)) > 0;) content.append(block, got);
-  std::fclose(file);
-  char* copy = static_cast<char*>(std::malloc(content.size() + 1));
-  if (!copy) return 0;
-  content.copy(copy, content.size());
-  copy[content.size()] = '\0';
-  *text = copy;
-  return static_cast<long>(content.size());
-}
 
 EntityDescription* entityReference(EntityDescription* entity, int) { return entity; }
 

@@ -1,5 +1,6 @@
 #include "sgml/sgml_parser.h"
 
+#include "sgml/external_id_map.h"
 #include "sgml/sgml_messages.h"
 
 SgmlParser& sgml_parser() {
@@ -66,6 +67,9 @@ void SgmlParser::resetParserState() {
   rules_.idTracking = options_.strictMode;
   attributeNameOf = [](int attribute) { return sgml_parser().rules().attributeNameAt(attribute); };
   installDefaultHooks();
+  // Markup declarations and the prolog: every parse reads the map again.
+  documentElement = -1;
+  external_id_map().free();
 }
 
 bool SgmlParser::sgmlReset() {

@@ -283,6 +283,42 @@ class SgmlParser {
   // and by sgmlEndParse.
   NotationList notations;
 
+  // ---- markup declarations and the prolog ----
+  // (parser_declarations.cpp, parser_doctype.cpp, parser_entity_decl.cpp,
+  // parser_element_decl.cpp, parser_attlist_decl.cpp,
+  // parser_notation_decl.cpp, parser_prolog.cpp)
+  // Consumes "<!" when it is next; a lone "<" stays.
+  bool startsDeclaration();
+  void pushBackDeclarationStart();
+  // After "<!": the keyword index (0..9), 10 comment declaration, 11 marked
+  // section, -1 unknown.
+  int declarationKeyword();
+  static int keywordIndex(const std::string& text);
+  void parseDocumentType();
+  // Markup declarations until `terminator` (']'), or with kEndOfEntity
+  // until the entity open at the start has ended.
+  void parseDeclarationSubset(int terminator);
+  void parseEntityDeclaration();
+  void parseElementDeclaration();
+  void parseAttlistDeclaration();
+  void parseNotationDeclaration();
+  void parseProlog();
+  void skipOtherProlog();
+  // The document element found by the document type declaration (-1 none).
+  int documentElement = -1;
+  // The document type declaration's identifiers (empty when not given).
+  std::string dtdPublicId;
+  std::string dtdSystemId;
+
+  // ---- comments, processing instructions and marked sections ----
+  // (provided by the comments and marked-sections module)
+  // One step between prolog parts and declarations: 0 none, 1 separators,
+  // 2 parameter entity reference, 3 entity end, 5 comment declaration,
+  // 6 processing instruction, 7 marked section start, 8 marked section end.
+  int skipPrologItem();
+  bool parseCommentDeclaration();
+  bool parseProcessingInstruction();
+
  private:
   struct InputSource {
     const char* text = nullptr;
