@@ -55,7 +55,10 @@ void readMinimisation(SgmlParser& p) {
   if (isMinimisationChar(end)) {
     p.nextChar();
   } else {
+    // A stray character in its place is taken for it.
     p.sgmlError(decl_err::kBadMinimisation);
+    if (end >= 0 && !SgmlParser::isSeparatorChar(end) && end != static_cast<unsigned char>(p.delimiter(Delim::GRPO)[0]))
+      p.nextChar();
     end = '-';
   }
   int flags = (start == '-' ? 0 : 1) | (end == '-' ? 0 : 2);

@@ -150,8 +150,11 @@ void readExternalEntityText(SgmlParser& p, EntityDecl& decl, Definition& def) {
   p.readKeyword(keyword);
   def.externalKind = externalKind(keyword);
   if (def.externalKind == 0) {
+    // A notation name after the bad keyword is read and dropped.
     badText(p, format_message_string("Expected SUBDOC, CDATA, NDATA or SDATA  but got \"%1$s\".", {keyword}).c_str());
     def.externalKind = entity_kind::kExternalText;
+    std::string dropped;
+    if (separatorsKeepingComments(p, decl) != 0) p.readName(dropped, false);
     return;
   }
   if (decl.parameter) badText(p, "Entity type is not allowed for a parameter entity.");
