@@ -117,8 +117,12 @@ void SgmlParser::parseDocumentType() {
     else
       parseExternalSubset(*this);
   } else if (!subset) {
-    callHook(parser_hooks().import.loadRulesForDoctype, static_cast<const char*>(nullptr),
-             static_cast<const char*>(nullptr), static_cast<const char*>(nullptr));
+    // As without a declaration: the host's default rules, no error.
+    noDocumentType(*this);
+    expectDeclarationEnd(*this, sgml_err::kBadDoctype, declarationEndText("DOCTYPE"));
+    popParseMode();
+    clearErrorPhase();
+    return;
   }
   int element = findDocumentElement(*this);
   documentElement = element;

@@ -87,6 +87,8 @@ void openExternal(EntityDescription* d) {
 int loadRules(const char* name, const char* publicId, const char* systemId) {
   DeclTestHost::active->rulesRequests.push_back(
       {name != nullptr, name ? name : "", publicId ? publicId : "", systemId ? systemId : ""});
+  // Rules for a named document type hold at least its element.
+  if (name) sgml_parser().rules().lookupOrCreateElement(name);
   return 1;
 }
 

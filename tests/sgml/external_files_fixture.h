@@ -1,0 +1,30 @@
+// A temporary folder with a configuration naming its map and search
+// paths, for tests of the external-identifier map and external DTDs.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+class ExternalFilesTest : public testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+  // Writes a file below the folder (folders made as needed); its path.
+  std::string write(const std::string& name, const std::string& text);
+  // Starts the configuration with these settings (name: value lines).
+  void configure(const std::vector<std::string>& settings);
+  std::string dir() const { return dir_.string(); }
+
+ private:
+  std::filesystem::path dir_;
+  std::vector<std::string> args_;
+  std::vector<char*> argv_;
+  bool configured_ = false;
+};
+
+// Regular-expression map lines for the PUBLIC entries of SGML catalogs:
+// each public identifier (matched whole) to its file, made absolute.
+std::string mapFromCatalogs(const std::vector<std::string>& catalogs);
