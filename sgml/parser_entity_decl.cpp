@@ -1,6 +1,9 @@
 // ENTITY declarations: the name, the entity text (literal, data text,
 // bracketed text or external identifier) and the entity manager hook that
-// receives the definition.
+// receives the definition.  Entity texts keep their character and
+// parameter entity references as written (unless the parser forces
+// expansion): they are resolved where the entity is used, so a character
+// the document character set lacks is only an error when it is used.
 #include <string>
 
 #include "libnvlocal/format_message.h"
@@ -100,7 +103,7 @@ void readDataText(SgmlParser& p, EntityDecl& decl, Definition& def) {
     badText(p, "Data text type can only be PI for a parameter entity.");
   }
   requireSeparator(p, decl);
-  p.readParameterLiteral(def.text, 0, true);
+  p.readParameterLiteral(def.text, 0, false);
 }
 
 // STARTTAG, ENDTAG, MS or MD: the literal framed by the delimiters of the
@@ -127,7 +130,7 @@ void readBracketedText(SgmlParser& p, EntityDecl& decl, Definition& def) {
   }
   requireSeparator(p, decl);
   std::string literal;
-  p.readParameterLiteral(literal, static_cast<int>(open.size() + close.size()), true);
+  p.readParameterLiteral(literal, static_cast<int>(open.size() + close.size()), false);
   def.text = open + literal + close;
 }
 
@@ -172,7 +175,7 @@ bool readEntityText(SgmlParser& p, EntityDecl& decl, Definition& def) {
   int second = p.peekChar();
   p.pushBackChar(first);
   if (first == '"' || first == '\'') {
-    p.readParameterLiteral(def.text, 0, true);
+    p.readParameterLiteral(def.text, 0, false);
     return true;
   }
   int a = SgmlParser::toUpperAscii(first);

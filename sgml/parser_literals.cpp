@@ -115,7 +115,14 @@ void SgmlParser::LiteralBuilder::add(SgmlParser& parser, const std::string& text
 bool SgmlParser::literalReference(LiteralBuilder& literal, bool expand, bool inside) {
   int c = peekChar();
   std::string name;
-  if (c == static_cast<unsigned char>(delimiter(Delim::CRO)[0])) {
+  if (c == static_cast<unsigned char>(delimiter(Delim::CRO)[0]) && !expand && !inside) {
+    // Kept as text: the number is checked where the text is used, so an
+    // entity text may name a character outside the document character set.
+    if (readCharacterReferenceText(name)) {
+      literal.add(*this, std::string(1, static_cast<char>(entityRefOpenChar)) + "#" + name);
+      return true;
+    }
+  } else if (c == static_cast<unsigned char>(delimiter(Delim::CRO)[0])) {
     int ch = readCharacterReference(&name, expand || inside);
     if (ch >= 0) {
       if (expand && ch != 127) literal.add(*this, std::string(1, static_cast<char>(ch)));
@@ -128,6 +135,26 @@ bool SgmlParser::literalReference(LiteralBuilder& literal, bool expand, bool ins
     return true;
   }
   return false;
+}
+
+// CRO (name | number) [reference end], read as text into `name` (with
+// ";" when that ended it); false, with nothing consumed, when no reference
+// starts here.
+bool SgmlParser::readCharacterReferenceText(std::string& name) {
+  if (!matchDelimiter(Delim::CRO)) return false;
+  int c = peekChar();
+  name.clear();
+  if (classes_.isNameStart(c)) {
+    readName(name, false);
+    name = rawName_;
+  } else if (classes_.isDigit(c)) {
+    readNumber(name);
+  } else {
+    pushBackString(delimiter(Delim::CRO));
+    return false;
+  }
+  if (readReferenceEnd() == ';') name.push_back(';');
+  return true;
 }
 
 // A parameter literal; references are expanded with `expand` (or when the

@@ -372,6 +372,7 @@ class SgmlParser {
   };
   bool literalEndsHere(const std::string& close);
   bool literalReference(LiteralBuilder& literal, bool expand, bool inside);
+  bool readCharacterReferenceText(std::string& name);  // markup declarations: entity texts
   // parser_sgml_declaration.cpp (and its private helpers there)
   friend class SgmlDeclarationReader;
 

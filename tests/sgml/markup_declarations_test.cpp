@@ -121,7 +121,7 @@ TEST(MarkupDeclarations, EntityDefinitionsReachTheEntityManager) {
   EXPECT_EQ(host.entity("a")->kind, 6);
   EXPECT_EQ(host.entity("p", true)->text, "ptext");
   EXPECT_EQ(host.entity("c")->kind, 7);
-  EXPECT_EQ(host.entity("c")->text, "<");
+  EXPECT_EQ(host.entity("c")->text, "&#60;");  // references are kept as written
   EXPECT_EQ(host.entity("s")->kind, 8);
   EXPECT_EQ(host.entity("pi")->kind, 9);
   EXPECT_EQ(host.entity("t")->text, "<b>");
