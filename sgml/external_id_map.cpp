@@ -266,9 +266,9 @@ long ExternalIdMap::readFile(int kind, char** text, const char* fileName) {
     struct stat info {};
     return ::stat(path, &info) == 0 && S_ISREG(info.st_mode);
   });
-  std::string path = found ? found : fileName;
+  if (!found) return 0;
   std::string content;
-  if (!readWholeFile(path.c_str(), content)) return 0;
+  if (!readWholeFile(found, content)) return 0;
   char* copy = static_cast<char*>(std::malloc(content.size() + 1));
   if (!copy) return 0;
   std::memcpy(copy, content.data(), content.size());

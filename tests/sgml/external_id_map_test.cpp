@@ -154,6 +154,20 @@ TEST_F(ExternalFilesTest, ExternalDtdFoundThroughTheMapAndThePath) {
   EXPECT_EQ(host.parser().nextChar(), '<');
 }
 
+TEST_F(ExternalFilesTest, ErrorsInTheExternalSubsetSayWhereTheyAre) {
+  write("dtds/bad.dtd", "<!ELEMENT doc - - ANY>\n<!ELEMENT doc - - ANY>\n");
+  configure({"extid_map: " + dir() + "/absent.map", "entity_path: " + dir() + "/dtds",
+             "rules_path: " + dir() + "/dtds"});
+  DeclTestHost host(true, kFilterReport, -1);
+  ASSERT_TRUE(host.prolog("<!DOCTYPE doc SYSTEM \"bad.dtd\">"));
+  ASSERT_EQ(host.errors, std::vector<int>{32});
+  ASSERT_FALSE(host.alerts.empty());
+  std::string text;
+  for (const std::string& line : host.alerts[0]) text += line + "\n";
+  EXPECT_NE(text.find("external Document Type Definition"), std::string::npos) << text;
+  EXPECT_EQ(host.parser().errorPhase(), ErrorPhase::None);
+}
+
 TEST_F(ExternalFilesTest, CompiledRulesAreRecognisedByTheirTag) {
   write("rules/doc.qvr", std::string("<!NV DTD>3.0//1//80386") + '\0');
   write("extid.map", "~ \"^(.*)\\.dtd$\" \\1.qvr\n");
