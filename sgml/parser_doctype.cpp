@@ -79,6 +79,42 @@ void loadCompiledRules(SgmlParser& p) {
   p.callHook(parser_hooks().import.loadRulesForDoctype, name, orNull(p.dtdPublicId), orNull(p.dtdSystemId));
 }
 
+// Name, external identifier and internal subset; answers whether a
+// subset was given.
+bool readDoctypeParts(SgmlParser& p) {
+  p.requireParameterSeparator();
+  std::string name;
+  if (p.readName(name, p.namecaseGeneral()) == 0)
+    p.sgmlError(sgml_err::kBadDoctype, "The document type name is bad or missing.");
+  p.rules().documentTypeName = name;
+  p.skipParameterSeparators();
+  int c = p.peekChar();
+  if (c == 'P' || c == 'S' || c == 'p' || c == 's') {
+    p.readExternalId(PublicIdKind::DocumentType, p.dtdPublicId, p.dtdSystemId);
+    p.skipParameterSeparators();
+  }
+  bool subset = p.matchDelimiter(Delim::DSO);
+  if (subset) parseInternalSubset(p);
+  return subset;
+}
+
+// Compiled rules or the external subset for an external identifier.
+void readExternalRules(SgmlParser& p) {
+  const std::string& name = p.rules().documentTypeName;
+  int compiled = p.callHook(parser_hooks().import.isCompiledRules, name.c_str(), orNull(p.dtdPublicId),
+                            orNull(p.dtdSystemId));
+  if (compiled)
+    loadCompiledRules(p);
+  else
+    parseExternalSubset(p);
+}
+
+void finishDoctype(SgmlParser& p) {
+  expectDeclarationEnd(p, sgml_err::kBadDoctype, declarationEndText("DOCTYPE"));
+  p.popParseMode();
+  p.clearErrorPhase();
+}
+
 }  // namespace
 
 void SgmlParser::parseDocumentType() {
@@ -94,42 +130,19 @@ void SgmlParser::parseDocumentType() {
   if (keyword != "DOCTYPE") sgmlError(sgml_err::kBadDoctype, "Expected \"DOCTYPE\".");
   pushParseMode(ParseMode::MarkupDeclaration);
   setErrorPhase(ErrorPhase::DocumentType);
-  requireParameterSeparator();
-  std::string name;
-  if (readName(name, namecaseGeneral()) == 0)
-    sgmlError(sgml_err::kBadDoctype, "The document type name is bad or missing.");
-  rules().documentTypeName = name;
-  skipParameterSeparators();
-  int c = peekChar();
-  bool external = c == 'P' || c == 'S' || c == 'p' || c == 's';
-  if (external) {
-    readExternalId(PublicIdKind::DocumentType, dtdPublicId, dtdSystemId);
-    skipParameterSeparators();
-  }
-  bool subset = matchDelimiter(Delim::DSO);
-  if (subset) parseInternalSubset(*this);
-  external = !dtdPublicId.empty() || !dtdSystemId.empty();
-  if (external) {
-    int compiled = callHook(parser_hooks().import.isCompiledRules, name.c_str(), orNull(dtdPublicId),
-                            orNull(dtdSystemId));
-    if (compiled)
-      loadCompiledRules(*this);
-    else
-      parseExternalSubset(*this);
-  } else if (!subset) {
+  bool subset = readDoctypeParts(*this);
+  if (dtdPublicId.empty() && dtdSystemId.empty() && !subset) {
     // As without a declaration: the host's default rules, no error.
     noDocumentType(*this);
-    expectDeclarationEnd(*this, sgml_err::kBadDoctype, declarationEndText("DOCTYPE"));
-    popParseMode();
-    clearErrorPhase();
+    finishDoctype(*this);
     return;
   }
-  int element = findDocumentElement(*this);
-  documentElement = element;
-  if (element < 0)
-    sgmlError(sgml_err::kBadDoctype,
-              format_message_string("Document type name, \"%1$s\", must be an element in the rules file.", {name}));
-  expectDeclarationEnd(*this, sgml_err::kBadDoctype, declarationEndText("DOCTYPE"));
-  popParseMode();
-  clearErrorPhase();
+  // With an internal subset alone its declarations are the rules.
+  if (!dtdPublicId.empty() || !dtdSystemId.empty()) readExternalRules(*this);
+  documentElement = findDocumentElement(*this);
+  if (documentElement < 0)
+    sgmlError(sgml_err::kBadDoctype, format_message_string("Document type name, \"%1$s\", must be an element in "
+                                                           "the rules file.",
+                                                           {rules().documentTypeName}));
+  finishDoctype(*this);
 }
