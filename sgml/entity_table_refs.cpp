@@ -8,8 +8,9 @@
 
 namespace {
 
-// Texts of a set entity by meaning (the four stored texts of a set record).
-enum SetText : int { TextOrPublic = 0, System = 1, Notation = 2 };
+constexpr int TextOrPublic = EntitySetTable::TextOrPublicId;
+constexpr int System = EntitySetTable::SystemId;
+constexpr int Notation = EntitySetTable::NotationName;
 
 DeclRef setRef(uint8_t origin, int16_t set, uint16_t entity) {
   DeclRef r;
