@@ -41,6 +41,17 @@ std::uint32_t crcOf(ObjectStream& stream, std::int64_t from, std::int64_t to) {
   return crc32(bytes.data(), bytes.size());
 }
 
+// Past the tag and the release line we wrote (editor's types, which the
+// library's line check refuses).
+bool skipReleaseLine(ObjectStream& stream) {
+  for (int n = 0; n < 64; ++n) {
+    char c = 1;
+    stream.get(&c);
+    if (c == '\0') return true;
+  }
+  return false;
+}
+
 void dropTexts(ElementSection& t) {
   t.descriptions = StringSpace();
   for (ElementRecord& e : t.elements) e.description = 0;
@@ -159,7 +170,7 @@ void assembleRulesFile(ObjectStream& stream, const RulesBuildInput& input, const
   std::int64_t end = stream.tell();
   stream.seek(start);
   RulesHeader header;
-  if (!readReleaseLine(stream, options.fileName.c_str(), false) || !readRulesHeader(stream, false, header)) return;
+  if (!skipReleaseLine(stream) || !readRulesHeader(stream, false, header)) return;
   auto at = [&](RulesSection s) { return static_cast<std::int64_t>(header.offset(s)); };
   std::int64_t notationsEnd = at(RulesSection::Notations) + notations.streamSize(stream);
   numbers[RulesIdentifier::ECheckSum] = crcOf(stream, at(RulesSection::Elements), at(RulesSection::Notations));
