@@ -1,8 +1,12 @@
 #include "sgml/entity_table.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "libnvlocal/catch_frame.h"
+#include "libnvlocal/file_stream.h"
 #include "libnvlocal/le_word.h"
 #include "libnvlocal/object_stream.h"
 #include "sgml/entity_set_list.h"
@@ -400,16 +404,31 @@ ObjectStream& EntityTable::read(ObjectStream& stream) {
         defaultText_ = static_cast<uint32_t>(t);
         if (!checkIntegrity()) raise_damaged_data(stream);
       },
-      [&] {
-        for (uint16_t i = firstId(); i != kNone; i = firstId()) removeId(i);
-        default_ = kNone;
-        defaultText_ = 0;
-        resetStrings();
-      });
+      [&] { becomeEmpty(); });
   return stream;
 }
 
+// Empties the names by reading the stored form of an empty table: removing
+// names one by one would trust the damaged names just refused.
+void EntityTable::becomeEmpty() {
+  static unsigned char emptyForm[10] = {};  // no records, no names, ids used up to 0
+  default_ = kNone;
+  defaultText_ = 0;
+  resetStrings();
+  std::FILE* file = fmemopen(emptyForm, sizeof emptyForm, "rb");
+  if (!file) return;
+  FileStream empty(file, "empty entity table", ObjectStream::ReadBinary);
+  AppFail* pending = detach_pending_failure();
+  NameHashTable::read(empty);
+  restore_pending_failure(pending);
+}
+
 bool EntityTable::checkIntegrity() const {
+  // Every name its own text: removing a name cuts its text out.
+  std::vector<int32_t> nameOffsets;
+  for (uint16_t i = 0, n = names().totalCount(); i < n; ++i) nameOffsets.push_back(names().nameOffsetAt(i));
+  std::sort(nameOffsets.begin(), nameOffsets.end());
+  if (std::adjacent_find(nameOffsets.begin(), nameOffsets.end()) != nameOffsets.end()) return false;
   uint32_t used = strings_.length();
   if (used == 0 || strings_.data()[used - 1] != '\0') return false;
   if (defaultText_ >= used || (default_ != kNone && !hasId(default_))) return false;

@@ -187,6 +187,7 @@ class EntityTable : public NameHashTable {
   template <class Query>
   auto withSetEntity(const DeclRef& ref, Query query, decltype(query(nullptr, 0)) otherwise);
   void resetStrings();
+  void becomeEmpty();
 
   uint16_t default_ = kNone;
   uint32_t defaultText_ = 0;

@@ -226,4 +226,14 @@ TEST(EntityTable, StoredFormGoldenBytesAndRoundTrip) {
   EXPECT_FALSE(readStored(refused, file));
   EXPECT_EQ(refused.first(), 0xFFFF);
   EXPECT_TRUE(refused.checkIntegrity());
+
+  // Two records naming one text are refused (removing one would cut the
+  // other's name), and emptying the refused table trusts neither.
+  damaged = bytes;
+  damaged[4 + 32] = 0x09;  // "c" now names "eacute"'s text
+  file.setBytes(damaged);
+  EntityTable shared;
+  EXPECT_FALSE(readStored(shared, file));
+  EXPECT_EQ(shared.first(), 0xFFFF);
+  EXPECT_NE(shared.declare("x"), 0xFFFF);
 }
