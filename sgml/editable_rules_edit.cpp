@@ -99,7 +99,9 @@ int EditableRules::addAttribute(int element, const char* name, int declaredValue
   }
   std::int32_t helpAt = storeHelp(help);
   if (t_.hasHelp) {
-    if (t_.helpIds.size() < static_cast<std::size_t>(position)) t_.helpIds.resize(static_cast<std::size_t>(position), 0);
+    // One help id per definition: the others first, then the new one's.
+    std::size_t others = t_.attributes.size() - 1;
+    if (t_.helpIds.size() < others) t_.helpIds.resize(others, 0);
     t_.helpIds.insert(t_.helpIds.begin() + position, helpAt);
   }
   return position;

@@ -253,6 +253,21 @@ bool EntityTable::importEntity(const EntityTable& other, uint16_t otherIndex, ui
   return isNew;
 }
 
+bool EntityTable::stashEntry(uint16_t i, uint16_t* outIndex) {
+  if (!entry(i)) return false;
+  uint16_t s = insert("");
+  if (s == kNone) return false;
+  if (hide(s) == kNone) {
+    removeId(s);
+    return false;
+  }
+  std::memcpy(entry(s), entry(i), kEntrySize);
+  std::memcpy(record(s), record(i), kIdRecordSize);
+  resetEntry(i);
+  if (outIndex) *outIndex = s;
+  return true;
+}
+
 void EntityTable::swapEntries(uint16_t a, uint16_t b) {
   unsigned char* ea = entry(a);
   unsigned char* eb = entry(b);

@@ -97,6 +97,10 @@ class EntityTable : public NameHashTable {
   bool importEntity(const EntityTable& other, uint16_t otherIndex, uint16_t* outIndex);
   bool hideEntry(uint16_t i) { return hide(i) == i; }
   bool restoreEntry(uint16_t i) { return unhide(i) == i; }
+  // Moves entry i's definition and id record into a new hidden entry with
+  // the empty name and resets entry i; false (nothing changed) when it
+  // cannot.
+  bool stashEntry(uint16_t i, uint16_t* outIndex);
   void swapEntries(uint16_t a, uint16_t b);
   void remove(uint16_t i);
 

@@ -82,6 +82,54 @@ TEST(EditableRules, LookupsCheckTheirIndexes) {
   EXPECT_FALSE(is_record_separator_or_space('x'));
 }
 
+TEST(EditableRules, TablesOutOfTheCaseRulesOrderAreSearchedLinearly) {
+  ElementSection t = SampleRules().elements;  // "", B, BODY, HTML, P
+  std::swap(t.elements[kB].name, t.elements[kP].name);
+  EditableRules r;
+  r.adopt(t);
+  EXPECT_FALSE(r.isSorted());
+  EXPECT_EQ(r.elementIndexByName("P"), kB);
+  EXPECT_EQ(r.elementIndexByName("B"), kP);
+  // Byte order differs from case-blind order for mixed case.
+  ElementSection mixed;
+  for (const char* n : {"a", "B"}) {
+    ElementRecord e;
+    e.name = static_cast<std::int32_t>(mixed.elementNames.add(n));
+    e.modelStart = -5;
+    e.declaredContent = 5;
+    mixed.elements.push_back(e);
+  }
+  EditableRules blind;
+  blind.setCaseSensitive(false);
+  blind.adopt(mixed);
+  EXPECT_TRUE(blind.isSorted());
+  blind.setCaseSensitive(true);  // "B" < "a" in byte order
+  EXPECT_FALSE(blind.isSorted());
+  EXPECT_EQ(blind.elementIndexByName("B"), 1);
+  EXPECT_EQ(blind.elementIndexByName("b"), -1);
+}
+
+TEST(EditableRules, ReadsTheElementsSectionOfARulesFile) {
+  SampleRules sample;
+  ScratchFile file("editable_section");
+  {
+    FileStream out(file.path().c_str(), ObjectStream::CreateUpdateBinary);
+    sample.elements.write(out);
+  }
+  EditableRules r;
+  r.setCaseSensitive(false);
+  ASSERT_TRUE(catch_frame(
+      [&] {
+        FileStream in(file.path().c_str(), ObjectStream::ReadBinary);
+        r.readFromRulesFile(in);
+      },
+      [] { set_pending_failure(nullptr); }));
+  EXPECT_TRUE(r.isSorted());
+  EXPECT_EQ(r.elementCount(), 5);
+  EXPECT_EQ(r.tables().attributes[0].flags & kAttrEditMarks, 0);
+  EXPECT_EQ(r.elementIndexByName("html"), kHtml);
+}
+
 TEST(EditableRules, AddedElementsKeepIndexesAndAreFound) {
   EditableRules r = sampleRules();
   EXPECT_TRUE(r.isSorted());
@@ -135,6 +183,17 @@ TEST(EditableRules, AddedAttributesShiftLaterDefinitions) {
   EXPECT_STREQ(r.attributeHelp(3), "How big");
   EXPECT_EQ(r.tables().helpIds.size(), r.tables().attributes.size());
   EXPECT_TRUE(r.hasRequiredAttributes(kP));
+  // Rules without help texts gain them parallel to every definition.
+  EditableRules bare = sampleRules();
+  ElementSection noHelp = bare.tables();
+  noHelp.hasHelp = false;
+  noHelp.helpIds.clear();
+  noHelp.helpStrings = StringSpace();
+  bare.adopt(noHelp);
+  int first = bare.addAttribute(kHtml, "VERSION", 0, nullptr, 0, 3, nullptr, false, "Which version");
+  EXPECT_EQ(bare.tables().helpIds.size(), bare.tables().attributes.size());
+  EXPECT_STREQ(bare.attributeHelp(first), "Which version");
+  EXPECT_STREQ(bare.attributeHelp(0), "");
   EXPECT_EQ(r.tables().attributes[2].flags & 4, 4);  // added at run time
   EXPECT_EQ(r.addAttribute(99, "X", 0, nullptr, 0, 3, nullptr, false, nullptr), -1);
 

@@ -148,6 +148,27 @@ TEST(EntityTable, RemovingKeepsTheOtherTexts) {
   EXPECT_TRUE(t.checkIntegrity());
 }
 
+TEST(EntityTable, StashedEntriesKeepTheirDefinitionHidden) {
+  EntityTable t;
+  t.setEntitySets(nullptr, nullptr);
+  std::uint16_t a = t.declare("a");
+  t.defineInternal(a, EntityTable::Text, nullptr, "alpha");
+  std::uint16_t first = 0xFFFF;
+  std::uint16_t second = 0xFFFF;
+  ASSERT_TRUE(t.stashEntry(a, &first));
+  EXPECT_TRUE(t.isUndefined(a));
+  EXPECT_STREQ(t.text(first), "alpha");
+  EXPECT_FALSE(t.isValidIndex(first));  // hidden
+  t.defineInternal(a, EntityTable::Text, nullptr, "again");
+  ASSERT_TRUE(t.stashEntry(a, &second));  // a second stash beside the first
+  EXPECT_NE(first, second);
+  t.swapEntries(a, first);
+  EXPECT_STREQ(t.text(a), "alpha");
+  EXPECT_STREQ(t.text(second), "again");
+  EXPECT_FALSE(t.stashEntry(999, &first));
+  EXPECT_TRUE(t.checkIntegrity());
+}
+
 TEST(EntityTable, ImportKeepsALocalDefinition) {
   EntityTable from;
   from.setEntitySets(nullptr, nullptr);
