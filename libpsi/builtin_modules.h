@@ -10,3 +10,8 @@ extern const ModuleDescriptor standard_procedures_module;
 extern const ModuleDescriptor extensions_module;
 extern const ModuleDescriptor numeric_procedures_module;
 extern const ModuleDescriptor io_module;
+// Installed by the application: "ipc" (psiipc.h) and "psidll" with its
+// sub-module "psidll32" (psidll.h).
+extern const ModuleDescriptor ipc_module;
+extern const ModuleDescriptor psidll_module;
+extern const ModuleDescriptor psidll32_module;
