@@ -610,4 +610,4 @@ const ModuleDescriptor ipc_module = {kHeader, kPrimitives, kInit,   kShutdown,
 
 int ipc_pump_events(int timeout_ms) { return win::event_source().pump(timeout_ms); }
 
-bool ipc_events_pending() { return win::event_source().count() > 0; }
+bool ipc_events_pending() { return win::event_source().can_deliver(); }

@@ -15,5 +15,5 @@ extern const ModuleDescriptor ipc_module;
 // Delivers the socket events that arrive within `timeout_ms` (-1: waits
 // without limit); answers how many handler calls were made.
 int ipc_pump_events(int timeout_ms);
-// True while some socket has events switched on.
+// True while some registered socket can still produce an event.
 bool ipc_events_pending();

@@ -73,6 +73,12 @@ void EventSource::reenable(int socket, unsigned events) {
   if (Entry* e = find(socket)) e->quiet &= ~events;
 }
 
+bool EventSource::can_deliver() const {
+  for (const Entry& e : entries_)
+    if (poll_mask(e)) return true;
+  return false;
+}
+
 short EventSource::poll_mask(const Entry& e) const {
   unsigned live = e.events & ~e.quiet;
   short mask = 0;

@@ -51,6 +51,8 @@ class EventSource {
   bool is_registered(int socket) const;
   // Registered sockets (with a non-zero mask).
   std::size_t count() const { return entries_.size(); }
+  // True when some registered socket can still produce an event.
+  bool can_deliver() const;
   // Waits up to `timeout_ms` (-1: without limit) for events and delivers
   // them; answers how many were delivered.  Answers 0 at once when no
   // registered socket can produce an event.
