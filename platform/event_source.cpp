@@ -81,11 +81,14 @@ bool EventSource::can_deliver() const {
 
 short EventSource::poll_mask(const Entry& e) const {
   unsigned live = e.events & ~e.quiet;
-  short mask = 0;
+  if (e.closed) return 0;
   if (e.connecting) return (live & kFdConnect) ? POLLOUT : 0;
   if (e.listening) return (live & kFdAccept) ? POLLIN : 0;
-  if (!e.closed && (live & (kFdRead | kFdClose))) mask |= POLLIN;
-  if (!e.closed && (live & kFdWrite)) mask |= POLLOUT;
+  short mask = 0;
+  // Unread data hides the close behind it: input is watched again only
+  // after a read re-enables it.
+  if (!(e.quiet & kFdRead) && (live & (kFdRead | kFdClose))) mask |= POLLIN;
+  if (live & kFdWrite) mask |= POLLOUT;
   if (live & kFdOob) mask |= POLLPRI;
   return mask;
 }
@@ -119,10 +122,8 @@ void EventSource::collect(Entry& e, short revents, std::vector<Event>& out) {
   char byte;
   ssize_t n = recv(e.socket, &byte, 1, MSG_PEEK | MSG_DONTWAIT);
   if (n > 0) {
-    if (live & kFdRead) {
-      e.quiet |= kFdRead;
-      post(kFdRead, 0);
-    }
+    e.quiet |= kFdRead;
+    if (live & kFdRead) post(kFdRead, 0);
     return;
   }
   if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) return;
