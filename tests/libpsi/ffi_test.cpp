@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "libnvlocal/app_fail.h"
+#include "libnvlocal/catch_frame.h"
 #include "libpsi/init.h"
 #include "libpsi/psidll.h"
 #include "tests/libpsi/psi_fixture.h"
@@ -188,6 +190,47 @@ TEST_F(FfiTest, UnloadedLibrariesPrintAndRefuseLookups) {
                 "(dll32:unload other) (dll32:get-procedure other \"ffi_add3\")"),
             "BAD:INVARGS");
   EXPECT_EQ(run("(dll32:unload 3)"), "BAD:INVARGS");
+}
+
+}  // namespace
+
+namespace {
+
+// A primitive that raises an application failure (not a script error).
+Cell* p_raise_app_failure(Cell*) {
+  raise_failure(new AppFail(7));
+  return Punspec;
+}
+
+const PrimEntry kRaisePrims[] = {{"raise-app-failure", p_raise_app_failure, nullptr, -1, 3},
+                                 {nullptr, nullptr, nullptr, 0, 0}};
+const char* const kRaiseHeader[] = {"ffi-test-raise", nullptr};
+const ModuleDescriptor kRaiseModule = {kRaiseHeader, kRaisePrims, nullptr, nullptr,
+                                       nullptr,      nullptr,     nullptr, nullptr};
+
+// A failure raised inside a callback never unwinds through the foreign
+// frames: the foreign function returns normally, then the failure travels on
+// from the foreign call to the native caller.
+TEST_F(FfiTest, FailuresInCallbacksWaitForTheForeignCallToReturn) {
+  static bool installed = false;
+  if (!installed) {
+    install_module(&kRaiseModule);
+    installed = true;
+  }
+  ASSERT_EQ(run("(define after 0)"
+                "(define raiser (dll32:make-callback 'raiser "
+                "  (lambda (a b) (raise-app-failure) (set! after 1) 5) 'a 'b)) #t"),
+            "#t");
+  int kind = 0;
+  bool completed = catch_frame([&] { run("(call (fn \"ffi_call2\") raiser 1 2)"); },
+                               [&] {
+                                 kind = current_failure()->kind();
+                                 set_pending_failure(nullptr);
+                               });
+  EXPECT_FALSE(completed);
+  EXPECT_EQ(kind, 7);
+  EXPECT_EQ(run("after"), "0");
+  EXPECT_EQ(run("(dll32:free-callback raiser) (call (fn \"ffi_add3\") 1 2 3)"), "6");
 }
 
 }  // namespace
