@@ -281,17 +281,21 @@ Cell* p_ioctl(Cell* a) {
   int value;
   if (is_fixnum(item)) {
     value = fixnum_value(item);
-  } else if (is(item, CellType::String) && string_length(item) >= 4 && !is_readonly(item)) {
+  } else if (is_string_like(item) && string_length(item) >= 4) {
     std::memcpy(&value, string_bytes(item), 4);
   } else {
     return error_obj("INVARGS", "ioctl", item);
   }
   int r = ioctl(handle_of(s), command == kFionread ? FIONREAD : FIONBIO, &value);
   if (r < 0) return socket_error("ioctl", a, errno);
-  if (is_fixnum(item))
+  if (is_fixnum(item)) {
     set_car(holder, make_fixnum(value));
-  else
-    std::memcpy(string_bytes(item), &value, 4);
+  } else {
+    // A new string of the same length, the value in its first four bytes.
+    Cell* copy = make_string_n(string_bytes(item), string_length(item));
+    std::memcpy(string_bytes(copy), &value, 4);
+    set_car(holder, copy);
+  }
   return make_fixnum(r);
 }
 

@@ -224,6 +224,12 @@ TEST_F(IpcTest, SocketValuesAndAddresses) {
        "BAD:CLOSED_PORT"},
       {"(send-mesg 1 2)", "BAD:INVARGS"},
       {"(string? (get-host-name))", "#t"},
+      {"(chars-ready (open-input-string \"abc\"))", "3"},
+      {"(char-ready? (open-input-string \"\"))", "#f"},
+      {"(chars-ready 'x)", "BAD:WANTSOCKET"},
+      {"(let ((p (open-input-string \"x\"))) (close-socket p) (close-socket p))", ""},
+      {"(let ((p (open-input-string \"x\"))) (close-socket p) (chars-ready p))",
+       "BAD:CLOSED_PORT"},
       {"(listen (open-socket 'inet 'stream) 'x)", "BAD:WANTXNUM"},
   };
   for (const Case& c : cases) {
@@ -256,9 +262,9 @@ TEST_F(IpcTest, IoctlTakesOnlyCommandsOfKnownSize) {
       {"(ioctl conn fionread (list \"ab\"))", "BAD:INVARGS"},
       {"(ioctl conn fionread (list 'x))", "BAD:INVARGS"},
       {"(ioctl 1 fionread (list 0))", "BAD:WANTSOCKET"},
-      {"(let ((h (list (string-append \"ab\" \"cd\")))) (ioctl conn fionread h) "
-       "(string-length (car h)))",
-       "4"},
+      {"(let* ((s (string-append \"ab\" \"cd\")) (h (list s))) (ioctl conn fionread h) "
+       "(list s (string-length (car h)) (eq? s (car h))))",
+       "(\"abcd\" 4 #f)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.script);
