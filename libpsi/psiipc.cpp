@@ -230,6 +230,8 @@ Cell* address_call(Cell* a, const char* primitive, AddressCall call) {
   do {
     r = call(handle_of(arg1(a)), reinterpret_cast<const sockaddr*>(&address), sizeof address);
   } while (r != 0 && errno == EINTR);
+  // A non-blocking connect in progress is "would block" to scripts.
+  if (r != 0 && errno == EINPROGRESS && call == AddressCall(::connect)) errno = EWOULDBLOCK;
   if (r != 0) return socket_error(primitive, a, errno);
   return Punspec;
 }

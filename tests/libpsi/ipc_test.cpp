@@ -115,6 +115,34 @@ TEST_F(IpcTest, EventsStopWithoutAHandlerOrWhenItFails) {
   run("(close-socket conn) (close-socket client) (close-socket server)");
 }
 
+TEST_F(IpcTest, NonBlockingConnectReportsCompletionAsAnEvent) {
+  ASSERT_EQ(run("(define loopback (string->inet-address \"127.0.0.1\"))"
+                "(define server (open-socket 'inet 'stream))"
+                "(bind server (list 'inet 'inet 0 loopback))"
+                "(listen server 4)"
+                "(define probe (open-socket 'inet 'stream))"
+                "(bind probe (list 'inet 'inet 0 loopback))"
+                "(define free-port (car (cddr (get-socket-address probe))))"
+                "(close-socket probe)"
+                "(define events '())"
+                "(set! ipc-handler (lambda (s e) (set! events (cons e events)) "
+                "  (register-port s 0)))"
+                "(define (start port)"
+                "  (let ((s (open-socket 'inet 'stream)))"
+                "    (set-socket-blocking! s #f)"
+                "    (register-port s 16)"
+                "    (connect s (list 'inet 'inet port loopback))))"
+                "(start (car (cddr (get-socket-address server))))"),
+            "BAD:wsaewouldblock");
+  pump_until_quiet();
+  EXPECT_EQ(run("events"), "(16)");
+  // A refused connection: the connect event carries the error in its high word.
+  EXPECT_EQ(run("(set! events '()) (start free-port)"), "BAD:wsaewouldblock");
+  pump_until_quiet();
+  EXPECT_EQ(run("events"), std::string("(") + std::to_string((10061 << 16) | 16) + ")");
+  run("(close-socket server)");
+}
+
 TEST_F(IpcTest, ReceiveStopsWhenThePeerCloses) {
   ASSERT_EQ(run(kConnectedPair), "#t");
   EXPECT_EQ(run("(define conn (car (accept server)))"
