@@ -64,7 +64,9 @@ Cell* p_null_terminated_string(Cell* a) {
 Cell* p_string_to_near(Cell* a) {
   Cell* text = arg1(a);
   if (!is_string_like(text)) return error_obj("WANTSTRING", "dll:string->32near", text);
-  return make_foreign_pointer(string_bytes(text), string_length(text) + 1, text);
+  // A string's block ends in a NUL; an extended string's bytes may not.
+  intptr_t extent = string_length(text) + (is(text, CellType::String) ? 1 : 0);
+  return make_foreign_pointer(string_bytes(text), extent, text);
 }
 
 Cell* p_near_to_string(Cell* a) {
