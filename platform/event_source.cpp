@@ -1,6 +1,8 @@
 #include "platform/event_source.h"
 
 #include <poll.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/socket.h>
 
 #include <cerrno>
@@ -11,20 +13,23 @@ namespace win {
 
 namespace {
 
-bool is_listening(int socket) {
-  int value = 0;
-  socklen_t length = sizeof value;
-  return getsockopt(socket, SOL_SOCKET, SO_ACCEPTCONN, &value, &length) == 0 && value != 0;
+SocketState state_of(int socket) {
+  tcp_info info{};
+  socklen_t length = sizeof info;
+  if (getsockopt(socket, IPPROTO_TCP, TCP_INFO, &info, &length) != 0) return SocketState::Open;
+  switch (info.tcpi_state) {
+    case TCP_LISTEN:
+      return SocketState::Listening;
+    case TCP_SYN_SENT:
+      return SocketState::Connecting;
+    case TCP_CLOSE:
+      return SocketState::Fresh;
+    default:
+      return SocketState::Open;
+  }
 }
 
-// A stream socket that is neither listening nor connected yet.
-bool is_connecting(int socket) {
-  sockaddr_storage peer{};
-  socklen_t length = sizeof peer;
-  return getpeername(socket, reinterpret_cast<sockaddr*>(&peer), &length) != 0 &&
-         errno == ENOTCONN;
-}
-
+// Reads (and clears) the socket's pending error as a WinSock number.
 int pending_error(int socket) {
   int value = 0;
   socklen_t length = sizeof value;
@@ -60,8 +65,10 @@ void EventSource::select(int socket, unsigned events, SocketEventHandler handler
     if (e) entries_.erase(entries_.begin() + (e - entries_.data()));
     return;
   }
-  bool listening = is_listening(socket);
-  Entry fresh{socket, events, 0, listening, !listening && is_connecting(socket), false,
+  SocketState state = state_of(socket);
+  bool opened = state == SocketState::Open;
+  Entry fresh{socket, events, 0, state, opened,
+              state == SocketState::Fresh || state == SocketState::Connecting, false, 0,
               next_serial_++, handler};
   if (e)
     *e = fresh;
@@ -73,17 +80,54 @@ void EventSource::reenable(int socket, unsigned events) {
   if (Entry* e = find(socket)) e->quiet &= ~events;
 }
 
-bool EventSource::can_deliver() const {
-  for (const Entry& e : entries_)
+bool EventSource::can_deliver() {
+  for (Entry& e : entries_) {
+    if (!e.closed && !e.opened) e.state = state_of(e.socket);
     if (poll_mask(e)) return true;
+    if (e.closed || e.opened || !e.unconnected || e.state == SocketState::Listening) continue;
+    // A connection that completed or failed before any poll saw it.
+    if (e.state == SocketState::Open) return true;
+    if (!e.held_error) e.held_error = take_error(e);
+    if (e.held_error) return true;
+  }
   return false;
+}
+
+int EventSource::take_error(Entry& e) {
+  int error = e.held_error;
+  e.held_error = 0;
+  return error ? error : pending_error(e.socket);
+}
+
+void EventSource::finish_connect(Entry& e, std::vector<Event>& out) {
+  int error = take_error(e);
+  if (!error && state_of(e.socket) != SocketState::Open) return;
+  unsigned live = e.events & ~e.quiet;
+  if (error) {
+    e.closed = true;
+  } else {
+    e.opened = true;
+    e.state = SocketState::Open;
+  }
+  if (e.unconnected && (live & kFdConnect)) {
+    e.quiet |= kFdConnect;
+    out.push_back({e.socket, e.serial, make_event_word(kFdConnect, error)});
+  }
+}
+
+// Picks up what changed without an event: listening started, or a
+// connection completed or failed before the poll could see it.
+void EventSource::refresh(Entry& e, std::vector<Event>& out) {
+  if (e.closed || e.opened) return;
+  e.state = state_of(e.socket);
+  if (e.state == SocketState::Open || e.state == SocketState::Fresh) finish_connect(e, out);
 }
 
 short EventSource::poll_mask(const Entry& e) const {
   unsigned live = e.events & ~e.quiet;
   if (e.closed) return 0;
-  if (e.connecting) return (live & kFdConnect) ? POLLOUT : 0;
-  if (e.listening) return (live & kFdAccept) ? POLLIN : 0;
+  if (e.state == SocketState::Listening) return (live & kFdAccept) ? POLLIN : 0;
+  if (!e.opened) return e.state == SocketState::Connecting ? POLLOUT : 0;
   short mask = 0;
   // Unread data hides the close behind it: input is watched again only
   // after a read re-enables it.
@@ -98,14 +142,11 @@ void EventSource::collect(Entry& e, short revents, std::vector<Event>& out) {
     out.push_back({e.socket, e.serial, make_event_word(bit, error)});
   };
   unsigned live = e.events & ~e.quiet;
-  if (e.connecting) {
-    int error = pending_error(e.socket);
-    e.connecting = false;
-    e.quiet |= kFdConnect;
-    post(kFdConnect, error);
+  if (!e.opened && e.state != SocketState::Listening) {
+    finish_connect(e, out);
     return;
   }
-  if (e.listening) {
+  if (e.state == SocketState::Listening) {
     e.quiet |= kFdAccept;
     post(kFdAccept, 0);
     return;
@@ -143,6 +184,8 @@ void EventSource::deliver(const std::vector<Event>& events, int& delivered) {
 }
 
 int EventSource::pump(int timeout_ms) {
+  std::vector<Event> events;
+  for (Entry& e : entries_) refresh(e, events);
   std::vector<pollfd> fds;
   std::vector<uint64_t> serials;
   for (const Entry& e : entries_) {
@@ -151,14 +194,14 @@ int EventSource::pump(int timeout_ms) {
     fds.push_back({e.socket, mask, 0});
     serials.push_back(e.serial);
   }
-  if (fds.empty()) return 0;
-  int ready;
-  do {
-    ready = poll(fds.data(), fds.size(), timeout_ms);
-  } while (ready < 0 && errno == EINTR);
-  if (ready <= 0) return 0;
-  std::vector<Event> events;
-  for (std::size_t i = 0; i < fds.size(); ++i) {
+  int ready = 0;
+  if (!fds.empty()) {
+    int wait = events.empty() ? timeout_ms : 0;
+    do {
+      ready = poll(fds.data(), fds.size(), wait);
+    } while (ready < 0 && errno == EINTR);
+  }
+  for (std::size_t i = 0; ready > 0 && i < fds.size(); ++i) {
     if (!fds[i].revents) continue;
     Entry* e = find(fds[i].fd);
     if (e && e->serial == serials[i]) collect(*e, fds[i].revents, events);

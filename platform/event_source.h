@@ -12,8 +12,10 @@
 //    the matching recv, accept or blocked send.  So a handler that does
 //    not read is not called again and again for the same data.
 //  - Close is delivered once per registration, after any pending read
-//    event of the same pump; connect once, when a connection in progress
-//    completes or fails.
+//    event of the same pump; connect once, when the connection of a socket
+//    registered before it was connected completes or fails (a socket's
+//    state, listening or connecting, is read afresh before every poll, so
+//    the order of registering, listening and connecting does not matter).
 //  - Registering again resets the socket's state; a mask of 0 removes it.
 //  - Handlers may register, re-register and remove sockets while events
 //    are delivered: an event is dropped when its socket was removed or
@@ -42,6 +44,9 @@ constexpr uint32_t make_event_word(unsigned event, int error) {
 
 using SocketEventHandler = void (*)(int socket, uint32_t event_word);
 
+// What the kernel says a socket is doing (non-TCP sockets count as open).
+enum class SocketState { Fresh, Connecting, Listening, Open };
+
 class EventSource {
  public:
   // Registers `socket` for `events` (0 removes it).
@@ -52,7 +57,7 @@ class EventSource {
   // Registered sockets (with a non-zero mask).
   std::size_t count() const { return entries_.size(); }
   // True when some registered socket can still produce an event.
-  bool can_deliver() const;
+  bool can_deliver();
   // Waits up to `timeout_ms` (-1: without limit) for events and delivers
   // them; answers how many were delivered.  Answers 0 at once when no
   // registered socket can produce an event.
@@ -65,9 +70,11 @@ class EventSource {
     int socket;
     unsigned events;   // what the owner asked for
     unsigned quiet;    // edge events delivered and not re-enabled
-    bool listening;
-    bool connecting;
-    bool closed;       // close delivered
+    SocketState state; // refreshed before every poll
+    bool opened;       // connected (at registration or since)
+    bool unconnected;  // registered before its connection was made
+    bool closed;       // close or a failed connect delivered: nothing more comes
+    int held_error;    // a connect error read before its event was made
     uint64_t serial;   // changes on every registration
     SocketEventHandler handler;
   };
@@ -79,6 +86,9 @@ class EventSource {
 
   Entry* find(int socket);
   const Entry* find(int socket) const;
+  void refresh(Entry& e, std::vector<Event>& out);
+  void finish_connect(Entry& e, std::vector<Event>& out);
+  static int take_error(Entry& e);
   short poll_mask(const Entry& e) const;
   void collect(Entry& e, short revents, std::vector<Event>& out);
   void deliver(const std::vector<Event>& events, int& delivered);

@@ -180,9 +180,12 @@ TEST_F(FfiTest, CallbackSlotsAndArities) {
                 "  (set! all (cons (dll32:make-callback 'x (lambda (a b) i) 'a 'b) all)))"
                 "(dll32:make-callback 'x (lambda (a b) 0) 'a 'b)"),
             "BAD:NOMOREFUNCS");
+  // Freed slots are taken again, lowest first.
   EXPECT_EQ(run("(for-each dll32:free-callback all)"
-                "(dll32:make-callback 'x (lambda (a b) 0) 'a 'b)"),
+                "(define again (dll32:make-callback 'x (lambda (a b) 0) 'a 'b))"
+                "again"),
             "#<callback-function-32 0>");
+  run("(dll32:free-callback again)");
 }
 
 TEST_F(FfiTest, UnloadedLibrariesPrintAndRefuseLookups) {

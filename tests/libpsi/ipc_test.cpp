@@ -143,6 +143,33 @@ TEST_F(IpcTest, NonBlockingConnectReportsCompletionAsAnEvent) {
   run("(close-socket server)");
 }
 
+TEST_F(IpcTest, RegisteringBeforeListeningStillGivesAcceptEvents) {
+  ASSERT_EQ(run("(define loopback (string->inet-address \"127.0.0.1\"))"
+                "(define server (open-socket 'inet 'stream))"
+                "(bind server (list 'inet 'inet 0 loopback))"
+                "(define events '())"
+                "(set! ipc-handler (lambda (s e) (set! events (cons e events)) "
+                "  (close-socket (car (accept s))) (close-socket s)))"
+                "(register-port server 8)"
+                "(listen server 4)"
+                "(define client (open-socket 'inet 'stream))"
+                "(connect client (list 'inet 'inet (car (cddr (get-socket-address server))) "
+                "  loopback))"
+                "#t"),
+            "#t");
+  pump_until_quiet();
+  EXPECT_EQ(run("events"), "(8)");
+  // Accept switched off: a listening socket with nothing to deliver ends the wait.
+  ASSERT_EQ(run("(define quiet (open-socket 'inet 'stream))"
+                "(bind quiet (list 'inet 'inet 0 loopback))"
+                "(register-port quiet 1)"
+                "(listen quiet 1)"
+                "#t"),
+            "#t");
+  EXPECT_FALSE(ipc_events_pending());
+  run("(close-socket quiet) (close-socket client)");
+}
+
 TEST_F(IpcTest, ReceiveStopsWhenThePeerCloses) {
   ASSERT_EQ(run(kConnectedPair), "#t");
   EXPECT_EQ(run("(define conn (car (accept server)))"
