@@ -152,7 +152,14 @@ Cell* make_foreign_pointer(void* address, intptr_t extent, Cell* owner) {
   return c;
 }
 
+// Foreign code returns 32-bit integers in the low half of the word with the
+// high half undefined or zero, while the heap and shared libraries of a
+// position-independent 64-bit program lie far above 4 GiB.
+// So a word whose high half is zero is a 32-bit integer (read signed, as
+// scripts always saw foreign integers), and only wider words are addresses.
 Cell* word_to_value(intptr_t word) {
-  if (word == static_cast<int32_t>(word)) return make_fixnum(static_cast<int32_t>(word));
+  auto bits = static_cast<uint64_t>(word);
+  if (word == static_cast<int32_t>(word) || (bits >> 32) == 0)
+    return make_fixnum(static_cast<int32_t>(static_cast<uint32_t>(bits)));
   return make_foreign_pointer(reinterpret_cast<void*>(word), -1, Pnil);
 }

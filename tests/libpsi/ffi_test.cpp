@@ -91,6 +91,8 @@ TEST_F(FfiTest, CallsWithIntegerStringAndPointerArguments) {
        "(dll32:32near-bytes->string p (call (fn \"ffi_strlen\") p)))",
        "\"hello from C\""},
       {"(call (fn \"ffi_sum15\") 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15)", "120"},
+      // A 32-bit int result reads back signed, not as an address.
+      {"(call (fn \"ffi_minus_one\"))", "-1"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.script);

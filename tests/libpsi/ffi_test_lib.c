@@ -29,3 +29,6 @@ word ffi_sum15(word a1, word a2, word a3, word a4, word a5, word a6, word a7, wo
                word a10, word a11, word a12, word a13, word a14, word a15) {
   return a1 + a2 + a3 + a4 + a5 + a6 + a7 + a8 + a9 + a10 + a11 + a12 + a13 + a14 + a15;
 }
+
+/* A C int result: the high half of the returned word is not part of it. */
+int ffi_minus_one(void) { return -1; }
