@@ -11,6 +11,7 @@
 #include "libpsi/gcprot.h"
 #include "libpsi/glob.h"
 #include "libpsi/print.h"
+#include "libpsi/psioop.h"
 #include "libpsi/scio.h"
 #include "libpsi/util.h"
 
@@ -200,6 +201,8 @@ void mark_children(Cell* c) {
       if (c->a.v) reinterpret_cast<RootMarkCallback>(c->a.v)(0, c);
       return;
     case CellType::Object:
+      psioop_mark(c);
+      return;
     case CellType::EmptyList:
     case CellType::String:
     case CellType::InputPort:
@@ -288,6 +291,9 @@ void release_owned(Cell* c) {
       return;
     case CellType::AlienPointer:
       alien_destroy_item(c);
+      return;
+    case CellType::Object:
+      psioop_destroy(c);
       return;
     default:
       return;
