@@ -10,3 +10,6 @@ extern const ModuleDescriptor standard_procedures_module;
 extern const ModuleDescriptor extensions_module;
 extern const ModuleDescriptor numeric_procedures_module;
 extern const ModuleDescriptor io_module;
+extern const ModuleDescriptor regular_expressions_module;
+extern const ModuleDescriptor development_tools_module;
+extern const ModuleDescriptor nvrc_module;

@@ -1149,3 +1149,16 @@ int psi_selftest() {
   }
   return selftest_errors;
 }
+
+// Collector tuning for the development tools: cell, string, vector ratios.
+void gc_ratios(long out[3]) {
+  out[0] = cell_ratio;
+  out[1] = string_ratio;
+  out[2] = vector_ratio;
+}
+
+void set_gc_ratios(long cells, long strings, long vectors) {
+  cell_ratio = cells;
+  string_ratio = strings;
+  vector_ratio = vectors;
+}
