@@ -232,6 +232,30 @@ TEST_F(ObjsysTest, NativeClassFromModuleTable) {
   EXPECT_EQ(Counter::destroyed_by_callback, before + 1);
 }
 
+TEST_F(ObjsysTest, DisplayProcedureAndMixedInheritance) {
+  ASSERT_EQ(run(kClasses), "#<unspecified>");
+  // A Scheme class built on the native counter class.
+  run("(define tally (*psioop:make-scheme-instance*))"
+      "(tally 'constructor (let ((class #f) (self #f))"
+      "  (lambda (n) (class 'inherit counter self n)"
+      "    (class 'method 'twice self (lambda () (* 2 (self 'get))))"
+      "    (*psioop:complete-scheme-instance* self))))"
+      "(define t (tally 'new 4))");
+  EXPECT_EQ(eval("(let* ((a (t 'get)) (b (t 'twice)) (c (t 'add 1))) (list a b c))"), "(4 8 5)");
+  EXPECT_EQ(eval("t"), "#<instance tally t>");
+  run("(tally 'display-procedure (lambda (self) (list 'n (self 'get) self)))");
+  // The instance printed inside its own display shows no brackets.
+  EXPECT_EQ(eval("t"), "#<instance tally t [(n 5 #<instance tally t>)]>");
+  EXPECT_EQ(run("(tally 'display-procedure 5)"), "BAD:WANTPROC");
+  run("(tally 'display-procedure (lambda (self) (car 1)))");
+  EXPECT_EQ(eval("t"), "#<instance tally t>");
+  EXPECT_NE(psi_test::messages().find("Scheme error in #<class tally> display-procedure"),
+            std::string::npos);
+  run("(tally 'display-procedure '())");
+  EXPECT_EQ(run("(tally 'inherit point)"), "BAD:LESSARGS");
+  EXPECT_EQ(run("(tally 'inherit 5 t)"), "BAD:WANTCLASS");
+}
+
 TEST_F(ObjsysTest, ArgCursorErrorsReachScripts) {
   struct Case {
     const char* expression;
