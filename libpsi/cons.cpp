@@ -1020,6 +1020,14 @@ void selftest_report(const Cell* c, const char* message, long argument = 0) {
   std::fflush(stderr);
 }
 
+// Object records are checked by the object system, reporting on this cell.
+const Cell* checked_object = nullptr;
+void report_object(const char* message, int index) { selftest_report(checked_object, message, index); }
+void check_object(const Cell* c) {
+  checked_object = c;
+  psioop_check(const_cast<Cell*>(c), report_object);
+}
+
 void check_cell(Cell* c, long& strings_found, long& vectors_found) {
   auto in_heap = [](const Cell* p) { return is_heap_cell(p); };
   if (c->type >= 160) {
@@ -1097,6 +1105,9 @@ void check_cell(Cell* c, long& strings_found, long& vectors_found) {
       break;
     case CellType::Free:
       return;
+    case CellType::Object:
+      check_object(c);
+      break;
     default:
       break;
   }
