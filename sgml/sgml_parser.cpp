@@ -60,6 +60,11 @@ void SgmlParser::resetParserState() {
   phase_ = ErrorPhase::None;
   line_ = 1;
   guardDepth_ = -1;
+  contentModel_.reset();
+  modelCompiler_.reset();
+  rules_.resetIdLists();
+  rules_.idTracking = options_.strictMode;
+  attributeNameOf = [](int attribute) { return sgml_parser().rules().attributeNameAt(attribute); };
   installDefaultHooks();
 }
 
@@ -78,6 +83,9 @@ bool SgmlParser::sgmlReset() {
 }
 
 void SgmlParser::sgmlEndParse() {
+  contentModel_.reset();
+  rules_.clear();
+  modelCompiler_.freeAutomatonTables();
   freeParserBuffers();
   freeSgmlDeclaration();
   notations.clear();

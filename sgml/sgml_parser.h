@@ -37,9 +37,12 @@
 #include "libnvlocal/catch_frame.h"
 #include "libnvlocal/app_fail.h"
 #include "sgml/char_classes.h"
+#include "sgml/content_model.h"
 #include "sgml/entity_description.h"
+#include "sgml/model_compiler.h"
 #include "sgml/notation_list.h"
 #include "sgml/parser_hooks.h"
+#include "sgml/parser_rules.h"
 #include "sgml/public_identifier.h"
 #include "sgml/sgml_declaration_record.h"
 #include "sgml/sgml_delimiters.h"
@@ -267,6 +270,14 @@ class SgmlParser {
   bool namecaseGeneral() const { return !decl_ || decl_->namecaseGeneral; }
   bool namecaseEntity() const { return decl_ && decl_->namecaseEntity; }
 
+  // ---- rule tables, content-model matching and the model compiler ----
+  // (parser_rules*.cpp, content_model*.cpp, model_compiler*.cpp)
+  ParserRules& rules() { return rules_; }
+  ContentModel& contentModel() { return contentModel_; }
+  ModelCompiler& modelCompiler() { return modelCompiler_; }
+  // Content errors relax the options of the running parse.
+  ParseOptions& parseOptions() { return options_; }
+
   // ---- tables loaded from rules files (notation_list.cpp) ----
   // The notations of the current document type; emptied by every reset
   // and by sgmlEndParse.
@@ -372,6 +383,11 @@ class SgmlParser {
   bool omittag_ = false;
   bool shorttag_ = false;
   bool formal_ = false;
+
+  // rule tables, content models, model compiler
+  ParserRules rules_;
+  ContentModel contentModel_;
+  ModelCompiler modelCompiler_;
 };
 
 SgmlParser& sgml_parser();

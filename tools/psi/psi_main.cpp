@@ -8,6 +8,10 @@
 // reports to standard error.  With no file, expressions are read from
 // standard input and their values printed.  The exit code is non-zero when
 // a script error ended a file.
+//
+// psi has no window message loop: after the last file it delivers socket
+// events to `ipc-handler` until no socket has events switched on (or a
+// script quits), as the program's message loop would.
 #include <unistd.h>
 
 #include <cstdio>
@@ -25,6 +29,7 @@
 #include "libpsi/glob.h"
 #include "libpsi/init.h"
 #include "libpsi/print.h"
+#include "libpsi/psiipc.h"
 #include "libpsi/read.h"
 #include "libpsi/scio.h"
 #include "libpsi/util.h"
@@ -95,6 +100,8 @@ int main(int argc, char** argv) {
   install_module_tree(&development_tools_module);
   install_module_tree(&nvrc_module);
   install_module_tree(&io_module);
+  install_module_tree(&ipc_module);
+  install_module_tree(&psidll_module);
   std::string library = find_library();
   load_standard_library(library.c_str());
   set_script_arguments(argc - 1, argv + 1);
@@ -106,6 +113,10 @@ int main(int argc, char** argv) {
     if (result != BAD) continue;
     run_default_error_handler();
     status = 1;
+  }
+  while (!quit_flag && ipc_events_pending()) {
+    ipc_pump_events(-1);
+    gc_prot_reset();
   }
   if (quit_flag) status = static_cast<int>(quit_value);
   port_flush(user_output_port);
