@@ -812,7 +812,9 @@ bool is_native_class(const Cell* c) { return is_kind(c, ObjectKind::NativeClass)
 
 ObjectSend psioop_send(Cell* object, Cell** args, Cell* env) {
   if (object_kind(object) == ObjectKind::Instance) return send_instance(object, args, env);
-  return send_class(object, args, env);
+  ObjectSend s = send_class(object, args, env);
+  if (object->d.v && (*class_flags(object) & kTraceClass)) s.trace = true;
+  return s;
 }
 
 void psioop_set_constructor_env(ObjectLink* link, Cell* env) { link->ctor_env = env; }
@@ -948,7 +950,7 @@ void psioop_check(Cell* object, CheckReport report) {
         report("scmclass instance has strange nameSym", 0);
       int i = 0;
       for (ObjectLink* l = rec->first; l; l = l->next, ++i) {
-        if (!is_class(l->klass)) report("instance class %d has strange class", i);
+        if (!is_class(l->klass)) report("instance has strange class %d", i);
         for (int j = 0; j < l->nslots; ++j)
           if (l->slots[j] != Pnil && !is_pair(l->slots[j]))
             report("instance class %d has strange envr", i);

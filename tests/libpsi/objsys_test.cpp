@@ -321,6 +321,22 @@ TEST_F(ObjsysTest, TwinLivesWithNativeObject) {
   ScriptObj::destroyMe(Pnil);
 }
 
+TEST_F(ObjsysTest, MakeMeRunsTheScriptConstructor) {
+  Counter maker;
+  Cell* args = list1(make_fixnum(3));
+  GC_BEGIN;
+  protect(args);
+  Cell* twin = maker.makeMe(args);
+  protect(twin);
+  EXPECT_EQ(psi_test::written(twin), "#<instance counter [counting]>");
+  EXPECT_EQ(maker.getMe(), nullptr);  // makeMe leaves the maker's twin alone
+  auto* made = static_cast<Counter*>(c_object_of_instance(twin, "counter"));
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(made->value, 3);
+  ScriptObj::destroyMe(twin);  // the destroy callback deletes the made object
+  EXPECT_TRUE(is_deleted_object(twin));
+}
+
 TEST_F(ObjsysTest, SendRaisesScriptErrorIntoNativeCode) {
   auto* counter = new Counter;
   counter->makeMeSelf();
