@@ -194,6 +194,28 @@ TEST_F(ObjsysTest, MessageErrors) {
   EXPECT_EQ(eval("q"), "#<deleted-instance>");
 }
 
+TEST_F(ObjsysTest, ConfirmingAMethodGrowsAnOlderInstance) {
+  // `extra` gets a second environment slot after `older` was built; adding
+  // it to `older` later confirms the method in a slot beyond its array.
+  ASSERT_EQ(run("(define grower (*psioop:make-scheme-instance*))"
+                "(grower 'constructor (let ((class #f) (self #f))"
+                "  (lambda (now)"
+                "    (define (add-extra)"
+                "      (class 'method 'extra self (let ((k 'extra)) (lambda () k))))"
+                "    (class 'method 'late self (lambda () (add-extra) (self 'extra)))"
+                "    (if now (add-extra))"
+                "    (*psioop:complete-scheme-instance* self))))"
+                "(define older (grower 'new #f))"
+                "(define newer (grower 'new #t))"
+                "(let* ((before (older 'extra)) (a (newer 'extra)) (b (older 'late))"
+                "       (c (older 'extra)))"
+                "  (list a b c))"),
+            "BAD:BADMESSAGE");  // `older` has no environment for `extra` yet
+  EXPECT_EQ(run("(let* ((a (newer 'extra)) (b (older 'late)) (c (older 'extra))) (list a b c))"),
+            "(extra extra extra)");
+  EXPECT_EQ(run("(older 'late)"), "BAD:MULTIPLEENV");
+}
+
 TEST_F(ObjsysTest, ConstructingInstancePrintsMarker) {
   run("(define shown #f) (define early (*psioop:make-scheme-instance*))");
   run("(early 'constructor (let ((class #f) (self #f))"
