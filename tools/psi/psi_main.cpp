@@ -94,6 +94,11 @@ int main(int argc, char** argv) {
   app_services().show_interpreter_message = show_message;
   init_configuration("psi", argc, argv);  // settings such as io_buffer_size
   psi_init();
+  // The product's order: "Script", "regular-expressions", "development-tools",
+  // "nvrc", "io", "ipc", "psidll", "flonum".
+  install_module_tree(&regular_expressions_module);
+  install_module_tree(&development_tools_module);
+  install_module_tree(&nvrc_module);
   install_module_tree(&io_module);
   install_module_tree(&ipc_module);
   install_module_tree(&psidll_module);
