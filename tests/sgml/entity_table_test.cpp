@@ -6,7 +6,9 @@
 #include <string>
 
 #include "libnvlocal/catch_frame.h"
+#include "libnvlocal/app_fail.h"
 #include "libnvlocal/file_stream.h"
+#include "libnvlocal/memory.h"
 #include "rules_file_fixture.h"
 #include "sgml/entity_set_list.h"
 #include "sgml/entity_table.h"
@@ -257,4 +259,40 @@ TEST(EntityTable, StoredFormGoldenBytesAndRoundTrip) {
   EXPECT_FALSE(readStored(shared, file));
   EXPECT_EQ(shared.first(), 0xFFFF);
   EXPECT_NE(shared.declare("x"), 0xFFFF);
+}
+
+TEST(EntityTable, EveryFailedAllocationLeavesASoundTable) {
+  long n = 1;
+  for (;; ++n) {
+    EntityTable t;
+    set_local_alloc_failure(n);
+    bool ok = catch_frame(
+        [&] {
+          t.setEntitySets(nullptr, nullptr);
+          std::uint16_t a = t.declare("a");
+          t.defineInternal(a, EntityTable::Text, "about a", "alpha");
+          std::uint16_t b = t.declare("b");
+          t.defineExternalData(b, EntityTable::Ndata, nullptr, "-//B//EN", "b.gif", "GIF");
+          t.setComment(b, "about b");
+          t.remove(a);
+        },
+        [&] {
+          EXPECT_EQ(current_failure()->kind(), AppFail::OutOfMemory) << n;
+          set_pending_failure(nullptr);
+        });
+    bool fired = local_alloc_failure_fired();
+    set_local_alloc_failure(0);
+    EXPECT_TRUE(t.checkIntegrity()) << n;
+    for (std::uint16_t i = t.first(); i != 0xFFFF; i = t.next(i)) {
+      std::string text = t.isExternalData(i) && !t.isUndefined(i) ? t.systemId(i) : t.text(i);
+      EXPECT_TRUE(text.empty() || text == "alpha" || text == "b.gif") << n << " " << t.nameAt(i);
+    }
+    if (ok) {
+      EXPECT_STREQ(t.systemId(t.indexOf("b")), "b.gif");
+      EXPECT_STREQ(t.comment(t.indexOf("b")), "about b");
+      EXPECT_EQ(t.indexOf("a"), 0xFFFF);
+    }
+    if (!fired) break;
+  }
+  EXPECT_GT(n, 3);
 }
