@@ -106,7 +106,8 @@ int parameterEntityReference(const char* name) {
   }
   bool external = entity->external != 0;
   if (entity->kind == entity_kind::kExternalText) {
-    if (!entity->text) p.callHook(parser_hooks().entities.openExternalEntity, entity);
+    // A strict lookup has tried to read it already.
+    if (!entity->text && !p.strictMode()) p.callHook(parser_hooks().entities.openExternalEntity, entity);
     entity->kind = entity_kind::kText;
   }
   if (entity->kind == entity_kind::kSubdoc) {
