@@ -42,10 +42,10 @@ bool SgmlParser::parseCommentDeclaration() {
         sgmlError(sgml_err::kBadCommentDeclaration);
         break;
       }
-      if (!readComment(false)) {
+      if (!readComment(false)) {  // what is no comment is skipped up to MDC
         sgmlError(sgml_err::kBadCommentDeclaration);
-        nextChar();  // go on past what is no comment
-        continue;
+        while (!abortPending_ && peekChar() != kEndOfInput && !matchDelimiter(Delim::MDC)) nextChar();
+        break;
       }
       skipSeparators();
     }

@@ -104,7 +104,7 @@ int SgmlParser::readCharacterReference(std::string* name, bool pushBackFunction)
     if (value < 0 || (outsideSet && strictMode())) {
       sgmlError(sgml_err::kIncorrectCharacters,
                 format_message_string("Character number %1$s is not a character of the character set.", {text}));
-      value = 127;
+      value = -1;  // nothing is kept
       outsideSet = false;
     }
     character = static_cast<int>(value);
