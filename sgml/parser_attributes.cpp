@@ -468,7 +468,8 @@ std::unique_ptr<AttributeCheck> SgmlParser::checkAttributeValueSyntax(std::strin
                                                                       bool returnResult, int attribute) {
   if (declaredValue == declared_value::kCdata) return nullptr;
   TokenKind kind = tokenKindOf(declaredValue);
-  bool fold = namecaseGeneral();
+  bool entity = declaredValue == declared_value::kEntity || declaredValue == declared_value::kEntities;
+  bool fold = entity ? namecaseEntity() : namecaseGeneral();
   if (!declared_value::isList(declaredValue)) return checkTokenSyntax(value, kind, fold, returnResult, attribute);
   std::string rebuilt;
   int offset = 0;
