@@ -19,9 +19,13 @@ EntityManager& entity_manager() {
 }
 
 const EntityDefinition* EntityDefinitionTable::find(const std::string& name) const {
-  for (const EntityDefinition& d : definitions_)
-    if (d.name == name) return &d;
-  return nullptr;
+  auto found = index_.find(name);
+  return found == index_.end() ? nullptr : &definitions_[found->second];
+}
+
+void EntityDefinitionTable::add(EntityDefinition definition) {
+  index_.emplace(definition.name, definitions_.size());
+  definitions_.push_back(std::move(definition));
 }
 
 EntityManager::EntityManager() { reset(); }

@@ -21,6 +21,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "sgml/entity_description.h"
@@ -39,11 +40,12 @@ struct EntityDefinition {
 class EntityDefinitionTable {
  public:
   const EntityDefinition* find(const std::string& name) const;
-  void add(EntityDefinition definition) { definitions_.push_back(std::move(definition)); }
+  void add(EntityDefinition definition);
   std::size_t size() const { return definitions_.size(); }
 
  private:
   std::vector<EntityDefinition> definitions_;
+  std::unordered_map<std::string, std::size_t> index_;
 };
 
 class EntityManager {
