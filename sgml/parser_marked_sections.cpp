@@ -108,13 +108,14 @@ int SgmlParser::parseMarkedSectionStart(bool afterRecordStart) {
   callHook(parser_hooks().import.markedSectionStart, &record);
   bool keepIgnored = !options_.ignoreMarkedSections && outer != ParseMode::DeclarationSubset;
   int deciding = decidingStatus(status);
+  bool ignoredAsText = false;
   if (keepIgnored && deciding == marked_status::kIgnore) {
-    if (!omittag_) deciding = decidingStatus(status & ~marked_status::kIgnore);
-    else deciding = marked_status::kCdata;
+    ignoredAsText = omittag_;
+    deciding = omittag_ ? marked_status::kCdata : decidingStatus(status & ~marked_status::kIgnore);
   }
   switch (deciding) {
     case marked_status::kIgnore: skipIgnoredSection(); break;
-    case marked_status::kCdata: parseTextSection(false, afterRecordStart); break;
+    case marked_status::kCdata: parseTextSection(false, afterRecordStart, !ignoredAsText); break;
     case marked_status::kRcdata: parseTextSection(true, afterRecordStart); break;
     default: return marked_status::kInclude;
   }
@@ -179,9 +180,10 @@ void SgmlParser::deliverSectionData(std::string& data) {
 }
 
 // The text of a CDATA or RCDATA section up to MSC MDC, delivered as
-// character data in pieces of 512.  Outside content the section must be
-// empty.
-void SgmlParser::parseTextSection(bool rcdata, bool afterRecordStart) {
+// character data in pieces of 512; while the content model still needs to
+// see text, each character goes through its #PCDATA check instead.
+// Outside content the section must be empty.
+void SgmlParser::parseTextSection(bool rcdata, bool afterRecordStart, bool checkContent) {
   const char* kind = rcdata ? "RCDATA" : "CDATA";
   std::string end = delimiter(Delim::MSC) + delimiter(Delim::MDC);
   if (mode_ != ParseMode::Content) {
@@ -209,6 +211,11 @@ void SgmlParser::parseTextSection(bool rcdata, bool afterRecordStart) {
       break;
     }
     if (c < 0) continue;
+    if (checkContent && contentModel_.textNeedsCheck()) {
+      deliverSectionData(data);
+      contentModel_.textTransition(c);
+      continue;
+    }
     data.push_back(static_cast<char>(c));
     if (data.size() >= kSectionPiece) deliverSectionData(data);
   }

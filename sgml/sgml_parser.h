@@ -257,7 +257,7 @@ class SgmlParser {
   int parseMarkedSectionStart(bool afterRecordStart);
   bool parseMarkedSectionEnd();
   void skipIgnoredSection();
-  void parseTextSection(bool rcdata, bool afterRecordStart);
+  void parseTextSection(bool rcdata, bool afterRecordStart, bool checkContent = true);
   void skipUsemap();
   int skipPrologItem();
   int openMarkedSections() const { return markedSections_; }

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "sgml/entity_manager.h"
-#include "tests/sgml/sgml_test_host.h"
+#include "tests/sgml/rules_test_support.h"
 
 namespace {
 
@@ -233,6 +233,33 @@ TEST(Prolog, SkipPrologItemSteps) {
   EXPECT_EQ(steps, (std::vector<int>{1, 5, 6, 7, 8, 2, 3, 0}));
   EXPECT_EQ(rest(host), "<x");
   EXPECT_EQ(host.errors, std::vector<int>{});
+}
+
+}  // namespace
+
+namespace {
+
+// Text of a CDATA section passes the content model's #PCDATA check; an
+// IGNORE section kept by an import is not checked.
+TEST(MarkedSections, SectionTextIsCheckedByTheContentModel) {
+  struct Case {
+    const char* input;
+    bool ignoreSections;
+    std::vector<std::string> events;
+  } cases[] = {
+      {"<![CDATA[ab]]>", true, {"<DOC", "E67:#", "#", "E67:#", "#"}},
+      {"<![IGNORE[ab]]>", false, {"<DOC", "#"}},  // kept as data, unchecked
+  };
+  for (const Case& c : cases) {
+    RulesTestHost host(false, true, kFilterReport);
+    host.parser().parseOptions().ignoreMarkedSections = c.ignoreSections;
+    ASSERT_TRUE(host.declare({{"doc", "(p)", "--"}, {"p", "(#PCDATA)", "--"}}));
+    host.drive("+doc");
+    host.parser().pushParseMode(ParseMode::Content);
+    host.input(c.input);
+    host.run([&] { host.parser().parseMarkedSectionStart(false); });
+    EXPECT_EQ(host.events, c.events) << c.input;
+  }
 }
 
 }  // namespace
