@@ -236,6 +236,7 @@ int SgmlParser::readTextSectionChar(bool rcdata, int depth, std::string& data) {
     return kEndOfEntity;
   }
   if (rcdata && c == static_cast<unsigned char>(delimiter(Delim::CRO)[0])) {
+    if (!strictMode()) deliverSectionData(data);  // the host may receive the reference itself
     std::string text;
     int ch = readCharacterReference(&text);
     if (ch == kCharacterKept) {

@@ -145,6 +145,7 @@ TEST(MarkedSections, StatusAndText) {
       {true, true, true, "<![ TEMP -- c -- [x", 2, {"-- c --", "ms 0 1"}, {}, "x"},
       {true, true, true, "<![CDATA[ <a>&e; ]]>d", 8, {"ms 0 8", "# <a>&e; ", "]]>"}, {}, "d"},
       {true, true, true, "<![ RCDATA [x&e;y&#65;]]>d", 4, {"ms 0 4", "#x", "#E!yA", "]]>"}, {}, "d"},
+      {false, true, true, "<![ RCDATA [x&#300;y]]>d", 4, {"ms 0 4", "#x", "ref 300 n 300 59", "#y", "]]>"}, {}, "d"},
       {true, true, true, "<![ CDATA IGNORE [x]]>d", 16, {"ms 0 24", "]]>"}, {}, "d"},
       {true, true, true, "<![ MAYBE [x", 2, {"ms 0 0"}, {70}, "x"},
       {true, true, true, "<![ IGNORE [ x", 16, {"ms 0 16"}, {199}, ""},
