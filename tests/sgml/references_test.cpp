@@ -264,3 +264,25 @@ TEST(MarkedSections, SectionTextIsCheckedByTheContentModel) {
 }
 
 }  // namespace
+
+namespace {
+
+// A character outside the set is never lost: a strict parse reports it,
+// a lenient one keeps the reference in a parameter literal as written.
+TEST(CharacterReferences, OutsideTheSetInParameterLiterals) {
+  struct Case {
+    bool strict;
+    const char* out;
+    std::vector<int> errors;
+  } cases[] = {{true, "ab", {61}}, {false, "a&#300;b", {}}};
+  for (const Case& c : cases) {
+    SgmlTestHost host(c.strict, kFilterReport);
+    host.input("\"a&#300;b\"");
+    std::string out;
+    host.run([&] { host.parser().readParameterLiteral(out, 0, true); });
+    EXPECT_EQ(out, c.out);
+    EXPECT_EQ(host.errors, c.errors);
+  }
+}
+
+}  // namespace
