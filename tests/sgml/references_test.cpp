@@ -286,3 +286,32 @@ TEST(CharacterReferences, OutsideTheSetInParameterLiterals) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(MarkedSections, UsemapAndTaglvlWarning) {
+  struct Case {
+    const char* input;
+    std::vector<int> errors;
+  } cases[] = {{"#EMPTY>x", {}}, {"map1 a b>x", {}}, {"#FULL>x", {200}}};
+  for (const Case& c : cases) {
+    SgmlTestHost host(true, kFilterReport);
+    host.input(c.input);
+    host.run([&] { host.parser().skipUsemap(); });
+    EXPECT_EQ(host.errors, c.errors) << c.input;
+    EXPECT_EQ(rest(host), "x") << c.input;
+  }
+  // The 25th open section crosses TAGLVL (24): one warning.
+  SgmlTestHost host(true, kFilterReport);
+  std::string starts;
+  for (int i = 0; i < 26; ++i) starts += "<![INCLUDE[";
+  host.input(starts);
+  host.run([&] {
+    for (int i = 0; i < 26; ++i) host.parser().parseMarkedSectionStart(false);
+  });
+  ASSERT_EQ(host.questions.size(), 1u);
+  EXPECT_EQ(host.questions[0][0], "Warning: Number of open marked sections exceeds 24 (TAGLVL).");
+  EXPECT_EQ(host.parser().openMarkedSections(), 26);
+}
+
+}  // namespace
