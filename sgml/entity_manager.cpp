@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "sgml/entity_table.h"
 #include "sgml/sgml_parser.h"
 
 namespace {
@@ -152,4 +153,27 @@ bool EntityManager::takeOpenedSet() {
 
 void EntityManager::closeEntitySet() {
   if (setStack_.size() > 1) setStack_.pop_back();
+}
+
+EntityDescription* EntityManager::describeForParser(const EntityTable& table, const char* name, bool parameter) {
+  if (parameter || !name) return nullptr;
+  std::uint16_t i = table.indexOf(name);
+  if (i == EntityTable::kNone || !table.isValidIndex(i)) i = table.defaultIndex();
+  if (i == EntityTable::kNone || !table.isValidIndex(i)) return nullptr;
+  EntityDefinition d;
+  d.name = table.nameAt(i) ? table.nameAt(i) : name;
+  d.kind = table.kind(i);
+  auto text = [](const char* t) { return std::string(t ? t : ""); };
+  if (EntityTable::isInternalKind(d.kind)) {
+    d.text = text(table.text(i));
+  } else {
+    d.text = text(table.systemId(i));
+    d.hasSystemId = table.systemId(i) && *table.systemId(i);
+    d.publicId = text(table.publicId(i));
+    d.hasPublicId = table.publicId(i) && *table.publicId(i);
+    d.notation = text(table.notationName(i));
+    d.hasNotation = EntityTable::isExternalDataKind(d.kind) && table.notationName(i) && *table.notationName(i);
+  }
+  describe(d, false);
+  return &description_;
 }

@@ -26,6 +26,8 @@
 
 #include "sgml/entity_description.h"
 
+class EntityTable;
+
 struct EntityDefinition {
   std::string name;
   int kind = entity_kind::kUndefined;
@@ -67,6 +69,10 @@ class EntityManager {
   // Looks a general entity up in every set, else "#DEFAULT"; a parameter
   // entity in the parameter table.  Null when nothing is found.
   EntityDescription* lookup(const char* name, bool parameter);
+  // The validation re-parse's lookup: a general entity of the document's
+  // own table (its default entity for an undeclared name), into the same
+  // description.  Parameter entities and unknown names answer null.
+  EntityDescription* describeForParser(const EntityTable& table, const char* name, bool parameter);
   // The kind of a general entity (no "#DEFAULT" fallback), 0 when none.
   int entityKind(const char* name) const;
 

@@ -262,3 +262,34 @@ TEST(EntityManager, ProcessingInstructionEntitiesOnlyWhereInstructionsAre) {
 }
 
 }  // namespace
+
+#include "sgml/entity_table.h"
+
+namespace {
+
+TEST(EntityManager, ValidationLookupReadsTheDocumentsTable) {
+  SgmlTestHost host;
+  EntityTable table;
+  table.setEntitySets(nullptr, nullptr);  // defines "#DEFAULT"
+  table.defineInternal(table.declare("amp"), EntityTable::Text, nullptr, "&#38;");
+  table.defineExternalData(table.declare("pic"), EntityTable::Ndata, nullptr, "-//P//EN", "pic.gif", "gif");
+  EntityManager& m = entity_manager();
+  EntityDescription* e = m.describeForParser(table, "amp", false);
+  ASSERT_NE(e, nullptr);
+  EXPECT_EQ(textOf(e), "&#38;");
+  EXPECT_EQ(e->kind, entity_kind::kText);
+  e = m.describeForParser(table, "pic", false);
+  ASSERT_NE(e, nullptr);
+  EXPECT_EQ(e->external, 1);
+  EXPECT_STREQ(e->systemId, "pic.gif");
+  EXPECT_STREQ(e->publicId, "-//P//EN");
+  EXPECT_STREQ(e->notation, "gif");
+  e = m.describeForParser(table, "nope", false);
+  ASSERT_NE(e, nullptr);
+  EXPECT_STREQ(e->name, "#DEFAULT");
+  EXPECT_EQ(m.describeForParser(table, "amp", true), nullptr);
+  EntityTable bare;  // no default entity
+  EXPECT_EQ(m.describeForParser(bare, "nope", false), nullptr);
+}
+
+}  // namespace
