@@ -1,5 +1,6 @@
 #include "sgml/sgml_parser.h"
 
+#include "sgml/entity_manager.h"
 #include "sgml/external_id_map.h"
 #include "sgml/sgml_messages.h"
 
@@ -54,7 +55,12 @@ void SgmlParser::resetParserState() {
   setDefaultSgmlDeclaration();
   initParserBuffers();
   closeAllEntities();
-  entitySetStack_.assign(1, 0);
+  // entities, references, marked sections
+  entity_manager().reset();
+  pendingEntityReference_ = nullptr;
+  markedSections_ = 0;
+  markedSectionsWarned_ = false;
+  markedSectionNames_.clear();
   notations.clear();  // a parse abandoned before its end leaves none behind
   modeDepth_ = 0;
   mode_ = ParseMode::Content;  // with an empty stack

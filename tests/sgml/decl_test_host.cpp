@@ -45,6 +45,8 @@ void declarationComment(const char* text) { DeclTestHost::active->comments.empla
 
 const char* orNull(const std::string& s) { return s.empty() ? nullptr : s.c_str(); }
 
+void openExternal(EntityDescription* d);
+
 EntityDescription* lookup(const char* name, int parameter) {
   auto& map = DeclTestHost::active->entities;
   auto it = map.find({name, parameter != 0});
@@ -62,6 +64,8 @@ EntityDescription* lookup(const char* name, int parameter) {
     d.text = e.text.data();
     d.length = static_cast<std::int32_t>(e.text.size());
   }
+  // An external text is read as it is looked up (the parser takes it).
+  if (e.kind == entity_kind::kExternalText) openExternal(&d);
   return &d;
 }
 
@@ -99,9 +103,12 @@ int answerCompiledRules(const char* name, const char* publicId, const char* syst
 
 }  // namespace
 
-DeclTestHost::DeclTestHost(bool strict, int filterAnswer, int compiled)
+DeclTestHost::DeclTestHost(bool strict, int filterAnswer, int compiled, bool ownEntities)
     : SgmlTestHost(strict, filterAnswer), compiledRules(compiled) {
   active = this;
+  parser_hooks().import.loadRulesForDoctype = loadRules;
+  parser_hooks().import.isCompiledRules = answerCompiledRules;
+  if (!ownEntities) return;
   EntityManagerFunctions& e = parser_hooks().entities;
   e.defineTextEntity = defineText;
   e.defineEntity = defineData;
@@ -109,8 +116,6 @@ DeclTestHost::DeclTestHost(bool strict, int filterAnswer, int compiled)
   e.entityDeclarationComment = declarationComment;
   e.lookupEntity = lookup;
   e.openExternalEntity = openExternal;
-  parser_hooks().import.loadRulesForDoctype = loadRules;
-  parser_hooks().import.isCompiledRules = answerCompiledRules;
 }
 
 DeclTestHost::~DeclTestHost() {

@@ -32,7 +32,9 @@ struct RulesRequest {
 class DeclTestHost : public SgmlTestHost {
  public:
   // `compiledRules`: what isCompiledRules answers (-1 keeps the default).
-  explicit DeclTestHost(bool strict = true, int filterAnswer = kFilterReport | kFilterAbort, int compiledRules = 0);
+  // `ownEntities`: the recording entity manager; else the parser's own.
+  explicit DeclTestHost(bool strict = true, int filterAnswer = kFilterReport | kFilterAbort, int compiledRules = 0,
+                        bool ownEntities = true);
   ~DeclTestHost();
 
   // Parses `text` as declarations up to its end; false when abandoned.

@@ -52,7 +52,8 @@ TEST_P(PublicDtdTest, ParsesWithoutErrors) {
   std::string folder = std::filesystem::path(catalogs[0]).parent_path().string();
   write("extid.map", "# made from the catalogs\n" + mapFromCatalogs(catalogs));
   configure({"extid_map: " + dir() + "/extid.map", "entity_path: " + folder, "rules_path: " + folder});
-  DeclTestHost host(true, kFilterReport, -1);
+  // The parser's own entity manager, map and file reading throughout.
+  DeclTestHost host(true, kFilterReport, -1, false);
   ASSERT_TRUE(host.prolog(declaration + "\n" + d.doctype + "\n<" + d.documentElement + ">"));
   std::string first;
   if (!host.alerts.empty())
