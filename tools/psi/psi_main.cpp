@@ -21,6 +21,7 @@
 #include "libpsi/cons.h"
 #include "libpsi/errs.h"
 #include "libpsi/eval.h"
+#include "libpsi/flonum.h"
 #include "libpsi/gcprot.h"
 #include "libpsi/glob.h"
 #include "libpsi/init.h"
@@ -90,6 +91,7 @@ int main(int argc, char** argv) {
   init_configuration("psi", argc, argv);  // settings such as io_buffer_size
   psi_init();
   install_module_tree(&io_module);
+  install_module_tree(&flonum_module);
   std::string library = find_library();
   load_standard_library(library.c_str());
   set_script_arguments(argc - 1, argv + 1);
