@@ -296,6 +296,7 @@ Cell* p_make_list(Cell* a) {
   if (is_pair(rest) && cdr(rest) != Pnil)
     return psi_error_obj("MOREARGS", kModule, "make-list", cdr(rest));
   Cell* fill = is_pair(rest) ? car(rest) : Punspec;
+  if (n == 0) return Pnil;  // need_cells(0) would end a reservation
   need_cells(n);
   Cell* l = Pnil;
   for (long i = 0; i < n; ++i) l = cons(fill, l);

@@ -447,6 +447,7 @@ Cell* p_get_newline_string(Cell*) { return make_cstring("\r\n"); }
 
 Cell* p_need_cells(Cell* a) {
   if (!is_fixnum(arg1(a))) return invargs("need-cells", arg1(a));
+  if (fixnum_value(arg1(a)) <= 0) return Punspec;  // nothing to reserve
   need_cells(fixnum_value(arg1(a)));
   need_cells(0);
   return Punspec;

@@ -117,3 +117,78 @@
   *unspecified*)
 
 (define (call-with-current-continuation f) (call/cc f))
+
+;; Definitions below yield to a primitive of the same name that a module
+;; installed (the expander looks at the global table when the form is
+;; compiled).
+(macro (define-missing form . body)
+  (let ((name (if (pair? form) (car form) form)))
+    (if (hash-symbol-bound? (hash-insert! (namespace) (symbol->string name)))
+        `',name
+        `(define ,form ,@body))))
+
+;; The procedure the interpreter calls at shut-down; applications replace it.
+(define (*psi-shutdown-hook*) *unspecified*)
+
+;;; Files and ports.
+
+(define-missing (call-with-input-file name proc)
+  (let* ((port (open-input-file name))
+         (result (proc port)))
+    (close-input-port port)
+    result))
+
+(define-missing (call-with-output-file name proc)
+  (let* ((port (open-output-file name))
+         (result (proc port)))
+    (close-output-port port)
+    result))
+
+(define-missing (with-input-from-file name thunk)
+  (let* ((port (open-input-file name))
+         (saved (current-input-port)))
+    (set-current-input-port! port)
+    (let ((result (thunk)))
+      (set-current-input-port! saved)
+      (close-input-port port)
+      result)))
+
+(define-missing (with-output-to-file name thunk)
+  (let* ((port (open-output-file name))
+         (saved (current-output-port)))
+    (set-current-output-port! port)
+    (let ((result (thunk)))
+      (set-current-output-port! saved)
+      (close-output-port port)
+      result)))
+
+;; Every port of the interpreter delivers at once or reports the end.
+(define-missing (char-ready? . port) #t)
+
+;;; Numbers.
+
+(define-missing (exact->inexact x) x)
+(define-missing (inexact->exact x) x)
+
+(define-missing (numerator q)
+  (if (integer? q) q (error 'INVARGS 'psilib 'numerator q)))
+
+(define-missing (denominator q)
+  (if (integer? q) (if (exact? q) 1 (exact->inexact 1)) (error 'INVARGS 'psilib 'denominator q)))
+
+;; Simplest rational within y of x: only integers are rational here.
+(define-missing (rationalize x y)
+  (let ((lo (- x y)) (hi (+ x y)))
+    (cond ((and (<= lo 0) (>= hi 0)) 0)
+          ((positive? lo) (ceiling lo))
+          (else (floor hi)))))
+
+(define-missing (real-part z) z)
+(define-missing (imag-part z) 0)
+(define-missing (magnitude z) (abs z))
+(define-missing (angle z) (if (negative? z) (* 4 (atan 1)) 0))
+(define-missing (make-rectangular x y)
+  (if (zero? y) x (error 'INVARGS 'psilib 'make-rectangular y)))
+(define-missing (make-polar r a)
+  (if (zero? a) r (error 'INVARGS 'psilib 'make-polar a)))
+
