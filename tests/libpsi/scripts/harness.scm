@@ -22,15 +22,13 @@
 
 (define (check-true name actual) (check name #t (if actual #t #f)))
 
-;; Runs the thunk with a handler that resumes with the report.
+;; Runs the thunk with a handler that resumes the failed call with the
+;; report, marked.
 (define (catch-error thunk)
-  (let* ((old (error-handler))
-         (caught (call-with-current-continuation
-                  (lambda (k)
-                    (error-handler (lambda report (error-done) (k (cons '*caught* report))))
-                    (thunk)))))
+  (let* ((old (error-handler (lambda report (error-done) (cons '*caught* report))))
+         (result (thunk)))
     (error-handler old)
-    caught))
+    result))
 
 (define (check-error name symbol thunk . object)
   (let ((r (catch-error thunk)))
