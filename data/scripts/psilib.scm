@@ -11,14 +11,16 @@
 ;; map comes first: the expanders below use it, and it needs only the
 ;; core forms.
 (define (map f list . lists)
+  ;; f is applied from the first element on (arguments are evaluated
+  ;; right to left, so the value is bound first).
   (define (map1 l)
-    (if (null? l) '() (cons (f (car l)) (map1 (cdr l)))))
+    (if (null? l) '() ((lambda (v) (cons v (map1 (cdr l)))) (f (car l)))))
   (define (any-null? ls)
     (if (null? ls) #f (if (null? (car ls)) #t (any-null? (cdr ls)))))
   (define (mapn ls)
     (if (any-null? ls)
         '()
-        (cons (apply f (map1-car ls)) (mapn (map1-cdr ls)))))
+        ((lambda (v) (cons v (mapn (map1-cdr ls)))) (apply f (map1-car ls)))))
   (define (map1-car ls) (if (null? ls) '() (cons (car (car ls)) (map1-car (cdr ls)))))
   (define (map1-cdr ls) (if (null? ls) '() (cons (cdr (car ls)) (map1-cdr (cdr ls)))))
   (if (null? lists) (map1 list) (mapn (cons list lists))))
@@ -113,7 +115,9 @@
   (if (null? lists)
       (let loop ((l list))
         (if (pair? l) (begin (f (car l)) (loop (cdr l)))))
-      (apply map f list lists))
+      (let loop ((ls (cons list lists)))
+        (if (not (memq #t (map null? ls)))
+            (begin (apply f (map car ls)) (loop (map cdr ls))))))
   *unspecified*)
 
 (define (call-with-current-continuation f) (call/cc f))
