@@ -660,13 +660,20 @@ Cell* p_string_length(Cell* a) {
   return make_fixnum(static_cast<int32_t>(string_length(arg1(a))));
 }
 
+// One block of the summed length, filled in place.
 Cell* p_string_append(Cell* args) {
-  std::string text;
+  intptr_t total = 0;
   for (Cell* p = args; is_pair(p); p = cdr(p)) {
     if (!is_string_like(car(p))) return invargs("string-append", car(p));
-    text.append(string_bytes(car(p)), static_cast<size_t>(string_length(car(p))));
+    total += string_length(car(p));
   }
-  return make_string_n(text.data(), static_cast<intptr_t>(text.size()));
+  char* bytes = newstr(static_cast<size_t>(total));
+  char* at = bytes;
+  for (Cell* p = args; is_pair(p); p = cdr(p)) {
+    std::memcpy(at, string_bytes(car(p)), static_cast<size_t>(string_length(car(p))));
+    at += string_length(car(p));
+  }
+  return make_string(bytes, total);
 }
 
 Cell* p_vector_p(Cell* a) { return boolean(is(arg1(a), CellType::Vector)); }
