@@ -74,11 +74,12 @@
 (define v (vector 5 3 9 1 2 8 7 6 4 0))
 (sort-vector! v >)
 (check "sort-vector!" '#(0 1 2 3 4 5 6 7 8 9) v)
-(define big (make-vector 2000 0))
-(do ((i 0 (+ i 1))) ((= i 2000)) (vector-set! big i (random 1000)))
+(define big-n (if (> (psi-self-test-level) 1) 40 2000))  ; small under GC stress
+(define big (make-vector big-n 0))
+(do ((i 0 (+ i 1))) ((= i big-n)) (vector-set! big i (random 1000)))
 (sort-vector! big >)
 (check-true "sort-vector! large ordered"
-            (let loop ((i 1)) (or (= i 2000) (and (<= (vector-ref big (- i 1)) (vector-ref big i)) (loop (+ i 1))))))
+            (let loop ((i 1)) (or (= i big-n) (and (<= (vector-ref big (- i 1)) (vector-ref big i)) (loop (+ i 1))))))
 ;; An inconsistent predicate gives some order of the same elements.
 (define w (vector 4 1 3 2 5 9 7))
 (sort-vector! w (lambda (a b) (= 0 (random 2))))
