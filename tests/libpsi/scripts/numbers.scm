@@ -86,6 +86,11 @@
 (check-error "string->number radix 7" "INVARGS" (lambda () (string->number "1" 7)) 7)
 (check= "string->number flonum" 2.5 (string->number "2.5"))
 (check-true "big literal reads as flonum" (flonum? 12345678901))
+;; With only the floating-point type installed the reader reports ratios and
+;; exact fractions itself.
+(check-error "ratio" "FIXNUMFRAC" (lambda () (string->number "1/2")))
+(check-error "exact fraction" "BADNUMBER" (lambda () (string->number "#e1.5")))
+(check= "exponent" 1500 (string->number "1.5e3"))
 (check-true "big literal value" (> 12345678901 2147483647))
 
 ;; Rounding: generic forms answer fixnums unchanged; the floating-point
