@@ -481,16 +481,26 @@ Cell* p_file_compiled(Cell* a) {
 
 constexpr uint32_t kScriptIdentifier = 0x51564150;  // "QVAP"
 
+// The cipher writes to a stream: a port without one (a string port) gets
+// the enciphered bytes through a temporary file.
 Cell* p_string_low_water(Cell* a) {
   Cell* in = arg1(a);
   Cell* out = arg2(a);
   if (!is_input_port(in)) return invargs("*string-low-water*", in);
-  if (!is_output_port(out) || !port_stream(out)) return invargs("*string-low-water*", out);
+  if (!is_output_port(out)) return invargs("*string-low-water*", out);
   if (!is_string_like(arg3(a))) return invargs("*string-low-water*", arg3(a));
-  FILE* f = port_stream(out);
+  FILE* direct = port_stream(out);
+  FILE* f = direct ? direct : std::tmpfile();
+  if (!f) return psi_error_errno("IOERR", kModule, "*string-low-water*", out);
   psicrypt_write_header(f, string_bytes(arg3(a)), kScriptIdentifier);
   for (int c; (c = port_getc(in)) != EOF;) psicrypt_putc(c, f);
   psicrypt_close(f);
+  if (direct) return Punspec;
+  std::rewind(f);
+  char block[4096];
+  for (size_t n; (n = std::fread(block, 1, sizeof block, f)) > 0;)
+    port_write_block(block, static_cast<long>(n), out);
+  std::fclose(f);
   return Punspec;
 }
 

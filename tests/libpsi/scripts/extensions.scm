@@ -158,6 +158,17 @@
 (check "file-compiled? plain" #f (file-compiled? "harness.scm"))
 (check-error "file-compiled? non-string" "WANTSTRING" (lambda () (file-compiled? 1)))
 
+;; Enciphered copies: a string port receives the whole enciphered form.
+(define cipher-out (open-output-string))
+(*string-low-water* (open-input-string "(display 42)") cipher-out "label")
+(define enciphered (get-output-string cipher-out))
+(check "enciphered header" '(192 218)
+       (map char->integer (list (string-ref enciphered 0) (string-ref enciphered 1))))
+(check-true "enciphered body hidden" (not (member-ci "display" (list enciphered))))
+(check-error "*string-low-water* input" "INVARGS" (lambda () (*string-low-water* 1 cipher-out "l")) 1)
+(check-error "*string-low-water* label" "INVARGS"
+             (lambda () (*string-low-water* (open-input-string "") cipher-out 5)) 5)
+
 ;; Leaving.
 (check-error "exit-immediately two" "WRONGNARGS" (lambda () (exit-immediately 1 2)))
 
