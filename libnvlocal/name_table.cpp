@@ -304,9 +304,21 @@ bool NameTable::isWellFormed() const {
   uint32_t used = strings_.length();
   if (totalCount() == 0) return true;
   if (used == 0 || strings_.data()[used - 1] != '\0') return false;
+  // Each record owns its name: removing one cuts its text out, so two
+  // records naming the same or overlapping texts would corrupt the rest.
+  std::vector<int32_t> offsets;
+  offsets.reserve(totalCount());
   for (uint16_t i = 0, n = totalCount(); i < n; ++i) {
     int32_t offset = nameOffsetAt(i);
     if (offset < 0 || static_cast<uint32_t>(offset) >= used) return false;
+    offsets.push_back(offset);
+  }
+  std::sort(offsets.begin(), offsets.end());
+  const char* text = reinterpret_cast<const char*>(strings_.data());
+  uint32_t end = 0;
+  for (int32_t offset : offsets) {
+    if (static_cast<uint32_t>(offset) < end) return false;
+    end = static_cast<uint32_t>(offset) + static_cast<uint32_t>(std::strlen(text + offset)) + 1;
   }
   return true;
 }

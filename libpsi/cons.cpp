@@ -11,6 +11,7 @@
 #include "libpsi/gcprot.h"
 #include "libpsi/glob.h"
 #include "libpsi/print.h"
+#include "libpsi/psioop.h"
 #include "libpsi/scio.h"
 #include "libpsi/util.h"
 
@@ -200,6 +201,8 @@ void mark_children(Cell* c) {
       if (c->a.v) reinterpret_cast<RootMarkCallback>(c->a.v)(0, c);
       return;
     case CellType::Object:
+      psioop_mark(c);
+      return;
     case CellType::EmptyList:
     case CellType::String:
     case CellType::InputPort:
@@ -288,6 +291,9 @@ void release_owned(Cell* c) {
       return;
     case CellType::AlienPointer:
       alien_destroy_item(c);
+      return;
+    case CellType::Object:
+      psioop_destroy(c);
       return;
     default:
       return;
@@ -1016,6 +1022,14 @@ void selftest_report(const Cell* c, const char* message, long argument = 0) {
   std::fflush(stderr);
 }
 
+// Object records are checked by the object system, reporting on this cell.
+const Cell* checked_object = nullptr;
+void report_object(const char* message, int index) { selftest_report(checked_object, message, index); }
+void check_object(const Cell* c) {
+  checked_object = c;
+  psioop_check(const_cast<Cell*>(c), report_object);
+}
+
 void check_cell(Cell* c, long& strings_found, long& vectors_found) {
   auto in_heap = [](const Cell* p) { return is_heap_cell(p); };
   if (c->type >= 160) {
@@ -1093,6 +1107,9 @@ void check_cell(Cell* c, long& strings_found, long& vectors_found) {
       break;
     case CellType::Free:
       return;
+    case CellType::Object:
+      check_object(c);
+      break;
     default:
       break;
   }
@@ -1144,4 +1161,17 @@ int psi_selftest() {
     std::fputs(text, stderr);
   }
   return selftest_errors;
+}
+
+// Collector tuning for the development tools: cell, string, vector ratios.
+void gc_ratios(long out[3]) {
+  out[0] = cell_ratio;
+  out[1] = string_ratio;
+  out[2] = vector_ratio;
+}
+
+void set_gc_ratios(long cells, long strings, long vectors) {
+  cell_ratio = cells;
+  string_ratio = strings;
+  vector_ratio = vectors;
 }

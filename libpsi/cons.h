@@ -123,6 +123,8 @@ bool is_free_list_head(const Cell* c);
 bool reservation_active();
 Cell* gc_statistics();
 Cell* type_census();
+void gc_ratios(long out[3]);
+void set_gc_ratios(long cells, long strings, long vectors);
 void print_statistics(Cell* port);
 void clear_reached_flags();
 // Every object cell in the segments.

@@ -11,6 +11,7 @@
 #include "libpsi/glob.h"
 #include "libpsi/module.h"
 #include "libpsi/print.h"
+#include "libpsi/psioop.h"
 #include "libpsi/scio.h"
 #include "libpsi/util.h"
 
@@ -40,6 +41,9 @@ struct Machine {
   bool apply_primitive();
   bool apply_closure();
   bool apply_continuation();
+  bool apply_object();
+  bool call_native(const NativeMethodEntry* method, void* object, Cell* target);
+  bool construct(const ObjectSend& s);
   bool after_primitive(const PrimEntry* entry, bool recycle);
   void do_return();
   void error_path();
@@ -229,6 +233,63 @@ bool Machine::apply_continuation() {
   return true;
 }
 
+// ---- objects: messages to instances and classes -----------------------------
+
+// Calls a native method or constructor after the count check; the target
+// (the object applied) stays in a while the native code runs.
+bool Machine::call_native(const NativeMethodEntry* method, void* object, Cell* target) {
+  if (method->nargs >= 0 && list_length(R.r) != method->nargs) {
+    psi_error_obj("ARGSWRONG", "psi", symbol_name(method->symbol ? method->symbol : intern(method->name)),
+                  cons(target, R.r));
+    error_path();
+    return true;
+  }
+  R.a = target;
+  Cell* result = method->function(object, R.r);
+  if (result == BAD) {
+    error_path();
+    return true;
+  }
+  R.a = result;
+  R.r = Pnil;
+  do_return();
+  return true;
+}
+
+bool Machine::construct(const ObjectSend& s) {
+  if (s.apply) {
+    R.a = s.result;
+    apply_closure();
+    if (R.x != code_bad) psioop_set_constructor_env(s.link, R.e);
+    return true;
+  }
+  if (!call_native(s.method, s.instance, s.instance)) return false;
+  if (R.x == code_bad) return true;
+  psioop_set_native(s.link, R.a);
+  R.a = psioop_complete_instance(s.instance);
+  return true;
+}
+
+bool Machine::apply_object() {
+  Cell* object = R.a;
+  ObjectSend s = psioop_send(object, &R.r, R.e);
+  if (s.result == BAD) {
+    error_path();
+    return true;
+  }
+  if (s.trace && !(global_trace & 0x08)) trace_call();
+  if (s.link) return construct(s);
+  if (s.method) return call_native(s.method, s.native, object);
+  if (s.apply) {
+    R.a = s.result;
+    return apply_closure();
+  }
+  R.a = s.result;
+  R.r = Pnil;
+  do_return();
+  return true;
+}
+
 bool Machine::apply() {
   if (global_trace & 0x08) trace_call();
   switch (type_of(R.a)) {
@@ -238,6 +299,8 @@ bool Machine::apply() {
       return apply_primitive();
     case CellType::Continuation:
       return apply_continuation();
+    case CellType::Object:
+      return apply_object();
     case CellType::EmptyList:
       psi_error_obj("NULLAPP", "psi", "", Pnil);
       error_path();
@@ -315,6 +378,7 @@ bool Machine::global_store(Op op) {
     }
   }
   if (is(R.a, CellType::Closure) && car(R.a) == Pnil) set_car(R.a, s);
+  if (op == Op::Define && is(R.a, CellType::Object)) psioop_set_name(R.a, s);
   set_symbol_value(s, R.a);
   R.a = Punspec;
   R.x = cdr(R.x);

@@ -15,6 +15,8 @@
 #include "libpsi/gcprot.h"
 #include "libpsi/glob.h"
 #include "libpsi/number.h"
+#include "libpsi/psioop.h"
+#include "libpsi/script_twin.h"
 #include "libpsi/scio.h"
 #include "libpsi/srepl.h"
 #include "libpsi/util.h"
@@ -126,6 +128,7 @@ void fill_service_hooks() {
   hooks.shared_instance = nullptr;  // the "scriptobj" instance is not installed
   hooks.mark_cell = mark_twin;
   hooks.fatal = fatal_from_bases;
+  install_script_twin_hooks();
   install_error_services();
 }
 
@@ -168,6 +171,7 @@ void install_one(const ModuleDescriptor* d) {
   installed.push_back(d);
   install_primitives(d);
   install_definitions(d);
+  if (d->classes) psioop_make_native_class(d);
   for (const ModuleInit* f = d->init_functions; f && *f; ++f) (*f)();
   for (const ModuleDescriptor* const* sub = d->sub_modules; sub && *sub; ++sub) install_one(*sub);
   install_dispatchers(d);

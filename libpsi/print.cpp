@@ -9,6 +9,7 @@
 #include "libpsi/gcprot.h"
 #include "libpsi/glob.h"
 #include "libpsi/hooks.h"
+#include "libpsi/psioop.h"
 #include "libpsi/scio.h"
 
 namespace {
@@ -350,7 +351,7 @@ void print_cell(Cell* c, Cell* port, PrintMode mode) {
       put(buf, port);
       return;
     case CellType::Object:
-      put("#<object>", port);
+      psioop_print(c, port, static_cast<int>(mode));
       return;
     case CellType::Free:
       put(is_free_list_head(c) ? "#<FREELIST HEAD>)" : "#<FREELIST PAIR>", port);

@@ -169,6 +169,12 @@ void ElementSection::read(ObjectStream& stream) {
       [&] { clear(); });
 }
 
+// The record images, for the element rules' document form.
+ElementRecord ElementRecord::decode(const unsigned char* at) { return decodeElement(at); }
+void ElementRecord::encode(unsigned char* at) const { encodeElement(*this, at); }
+AttributeDefinition AttributeDefinition::decode(const unsigned char* at) { return decodeAttribute(at); }
+void AttributeDefinition::encode(unsigned char* at) const { encodeAttribute(*this, at); }
+
 std::int64_t ElementSection::write(ObjectStream& stream) const {
   if (!fitsStoredForm() || !validate()) {
     refuseToWrite(stream);

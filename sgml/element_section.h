@@ -60,6 +60,9 @@ struct ElementRecord {  // CList entry, 20 bytes
   std::int16_t attributeCount = 0;
   std::int32_t description = 0;         // offset in the descriptions, 0 none
   static constexpr std::uint32_t kStoredSize = 20;
+  // The stored image (also the element rules' document form).
+  static ElementRecord decode(const unsigned char* at);
+  void encode(unsigned char* at) const;
   bool operator==(const ElementRecord&) const = default;
 };
 
@@ -72,6 +75,9 @@ struct AttributeDefinition {  // ADList entry, 14 bytes
   std::uint8_t defaultKind = 3;   // 0 REQUIRED 1 CURRENT 2 CONREF 3 IMPLIED 4 value 5 FIXED
   std::uint16_t defaultValue = 0; // offset in the default values (kinds 4 and 5)
   static constexpr std::uint32_t kStoredSize = 14;
+  // The stored image (also the element rules' document form).
+  static AttributeDefinition decode(const unsigned char* at);
+  void encode(unsigned char* at) const;
   bool hasValueGroup() const { return declaredValue == 10 || declaredValue == 15; }
   bool hasDefaultText() const { return defaultKind == 4 || defaultKind == 5; }
   bool operator==(const AttributeDefinition&) const = default;

@@ -16,6 +16,12 @@ class EntitySetTable : public TextNameTable {
  public:
   static constexpr uint16_t kPayloadSize = 18;
   static constexpr int kTextFields = 4;
+  // What the four texts hold: one mapping for the rules compiler and every
+  // reader of set entities.  Internal kinds (6-9) keep their text in the
+  // first; external ones their public identifier there, the system
+  // identifier in the second, the notation (external data) in the third.
+  // The fourth is not written by the rules compiler.
+  enum TextField : int { TextOrPublicId = 0, SystemId = 1, NotationName = 2, FourthText = 3 };
 
   EntitySetTable();
   EntitySetTable(const EntitySetTable& other) = default;

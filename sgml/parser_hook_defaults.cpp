@@ -41,10 +41,13 @@ int loadRulesForDoctype(const char* name, const char* publicId, const char* syst
 // compiled rules.
 int isCompiledRules(const char*, const char*, const char*) { return 1; }
 
-// Until the tag-omission rules exist: nothing is implied or omitted.
-ElementIndex impliedStartTag(ElementIndex) { return -1; }
-int canOmitEndTag(ElementIndex) { return 0; }
-ElementIndex impliedContainer(ElementIndex) { return -1; }
+ElementIndex impliedStartTag(ElementIndex element) {
+  return static_cast<ElementIndex>(sgml_parser().contentModel().defaultImpliedStartTag(element));
+}
+int canOmitEndTag(ElementIndex element) { return sgml_parser().contentModel().defaultCanOmitEndTag(element); }
+ElementIndex impliedContainer(ElementIndex element) {
+  return static_cast<ElementIndex>(sgml_parser().contentModel().defaultImpliedContainer(element));
+}
 int ignoreStartTag(ElementIndex) { return 0; }
 int ignoreEndTag(ElementIndex) { return 0; }
 
@@ -53,8 +56,15 @@ int contentError(int error, ElementIndex element) {
   SgmlParser& p = sgml_parser();
   if (!p.strictMode()) return error;
   if (error == sgml_err::kTextNotAllowed) return p.sgmlError(error);
-  const char* name = p.callHook(parser_hooks().elements.elementName, element);
-  return p.sgmlError(error, format_message_string("Bad element is %1$s.", {name ? name : ""}));
+  auto nameOf = [&](ElementIndex e) -> std::string {
+    const char* name = p.callHook(parser_hooks().elements.elementName, e);
+    return name ? name : "";
+  };
+  int container = p.contentModel().innermostElement();
+  if (error == sgml_err::kInvalidElement && container >= 0)
+    return p.sgmlError(error, format_message_string("The element %1$s is not allowed at this point in its container %2$s.",
+                                                    {nameOf(element), nameOf(static_cast<ElementIndex>(container))}));
+  return p.sgmlError(error, format_message_string("Bad element is %1$s.", {nameOf(element)}));
 }
 
 void characterReference(int, int, const char*, int) {}
@@ -90,44 +100,13 @@ long openExternalFile(int, char** text, const char* fileName) {
 
 EntityDescription* entityReference(EntityDescription* entity, int) { return entity; }
 
-// Until the rule tables exist no element is known.
-ElementIndex elementIndex(const char*, int) { return -1; }
-const char* elementName(ElementIndex) { return ""; }
-
-// Until the entity tables exist definitions are dropped and lookups fail.
-void defineTextEntity(const char*, int, const char*) {}
-void defineEntity(const char*, int, const char*, int) {}
-void defineExternalEntity(const char*, const char*, const char*, const char*, int, int) {}
-void entityDeclarationComment(const char*) {}
-void openExternalEntity(EntityDescription*) {}
-EntityDescription* lookupEntity(const char*, int) { return nullptr; }
-
-int parameterEntityReference(const char* name) {
-  SgmlParser& p = sgml_parser();
-  EntityDescription* entity = p.callHook(parser_hooks().entities.lookupEntity, name, 1);
-  if (!entity) {
-    p.sgmlError(sgml_err::kParameterEntityUndefined,
-                format_message_string("The entity \"%1$s\" is referenced but not defined.", {name}));
-    return 0;
-  }
-  if (entity->kind == entity_kind::kExternalText) {
-    if (!entity->text) p.callHook(parser_hooks().entities.openExternalEntity, entity);
-    entity->kind = entity_kind::kText;
-  }
-  if (entity->kind == entity_kind::kSubdoc) {
-    p.sgmlError(sgml_err::kGeneralError,
-                format_message_string("The sub-document entity \"%1$s\" is not allowed since the SGML "
-                                      "SUBDOC feature is not enabled.",
-                                      {name}));
-    p.sgmlError(sgml_err::kGeneralError, "Can't support SUBDOC entity.");
-    return 0;
-  }
-  if (entity->kind != entity_kind::kText && entity->kind != entity_kind::kProcessingInstruction) return 0;
-  int length = entity->length;
-  p.callHook(parser_hooks().entities.pushEntityText, entity);
-  return length;
+ElementIndex elementIndex(const char* name, int create) {
+  return static_cast<ElementIndex>(sgml_parser().rules().defaultElementIndex(name, create != 0));
 }
+const char* elementName(ElementIndex element) { return sgml_parser().rules().elementName(element); }
 
+// The definition, lookup and opening hooks are the entity manager's
+// (entity_manager_hooks.cpp).
 void pushEntityText(EntityDescription* entity) { sgml_parser().pushEntityText(entity); }
 void entityEnded() { sgml_parser().entityEnded(); }
 

@@ -1,5 +1,6 @@
 #include "sgml/sgml_parser.h"
 
+#include "sgml/entity_manager.h"
 #include "sgml/sgml_messages.h"
 
 SgmlParser& sgml_parser() {
@@ -53,13 +54,23 @@ void SgmlParser::resetParserState() {
   setDefaultSgmlDeclaration();
   initParserBuffers();
   closeAllEntities();
-  entitySetStack_.assign(1, 0);
+  // entities, references, marked sections
+  entity_manager().reset();
+  pendingEntityReference_ = nullptr;
+  markedSections_ = 0;
+  markedSectionsWarned_ = false;
+  markedSectionNames_.clear();
   notations.clear();  // a parse abandoned before its end leaves none behind
   modeDepth_ = 0;
   mode_ = ParseMode::Content;  // with an empty stack
   phase_ = ErrorPhase::None;
   line_ = 1;
   guardDepth_ = -1;
+  contentModel_.reset();
+  modelCompiler_.reset();
+  rules_.resetIdLists();
+  rules_.idTracking = options_.strictMode;
+  attributeNameOf = [](int attribute) { return sgml_parser().rules().attributeNameAt(attribute); };
   installDefaultHooks();
 }
 
@@ -78,6 +89,9 @@ bool SgmlParser::sgmlReset() {
 }
 
 void SgmlParser::sgmlEndParse() {
+  contentModel_.reset();
+  rules_.clear();
+  modelCompiler_.freeAutomatonTables();
   freeParserBuffers();
   freeSgmlDeclaration();
   notations.clear();

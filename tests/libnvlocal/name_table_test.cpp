@@ -166,6 +166,24 @@ TEST_F(NameTableTest, DamagedOffsetsAreRefused) {
   EXPECT_EQ(t.add("x"), 0);
 }
 
+// Fuzz finding: two records naming one text passed the read, and removing
+// one of them later cut the other's name out from under it.
+TEST_F(NameTableTest, RecordsSharingANameAreRefused) {
+  const std::string cases[] = {
+      std::string("\x08\0\0\0\0\0\0\0\0\0\0\0\x02\0\0\0a\0", 18),        // same text
+      std::string("\x08\0\0\0\0\0\0\0\x01\0\0\0\x03\0\0\0ab\0", 19),    // overlapping
+  };
+  for (const std::string& image : cases) {
+    std::string path = scratch_path("names_shared.bin");
+    write_file(path, image);
+    NameTable t(0, 0);
+    FileStream in(path.c_str(), ObjectStream::ReadBinary);
+    bool completed = catch_frame([&] { t.read(in); }, [] { set_pending_failure(nullptr); });
+    EXPECT_FALSE(completed);
+    EXPECT_EQ(t.totalCount(), 0);
+  }
+}
+
 // Fuzz finding: records read but strings cut off left offsets into nothing.
 TEST_F(NameTableTest, ReadFailingPartWayLeavesAnEmptyTable) {
   std::string path = scratch_path("names_cut.bin");

@@ -8,6 +8,10 @@
 // reports to standard error.  With no file, expressions are read from
 // standard input and their values printed.  The exit code is non-zero when
 // a script error ended a file.
+//
+// psi has no window message loop: after the last file it delivers socket
+// events to `ipc-handler` until no socket has events switched on (or a
+// script quits), as the program's message loop would.
 #include <unistd.h>
 
 #include <cstdio>
@@ -26,6 +30,7 @@
 #include "libpsi/glob.h"
 #include "libpsi/init.h"
 #include "libpsi/print.h"
+#include "libpsi/psiipc.h"
 #include "libpsi/read.h"
 #include "libpsi/scio.h"
 #include "libpsi/util.h"
@@ -90,7 +95,14 @@ int main(int argc, char** argv) {
   app_services().show_interpreter_message = show_message;
   init_configuration("psi", argc, argv);  // settings such as io_buffer_size
   psi_init();
+  // The product's order: "Script", "regular-expressions", "development-tools",
+  // "nvrc", "io", "ipc", "psidll", "flonum".
+  install_module_tree(&regular_expressions_module);
+  install_module_tree(&development_tools_module);
+  install_module_tree(&nvrc_module);
   install_module_tree(&io_module);
+  install_module_tree(&ipc_module);
+  install_module_tree(&psidll_module);
   install_module_tree(&flonum_module);
   std::string library = find_library();
   load_standard_library(library.c_str());
@@ -103,6 +115,10 @@ int main(int argc, char** argv) {
     if (result != BAD) continue;
     run_default_error_handler();
     status = 1;
+  }
+  while (!quit_flag && ipc_events_pending()) {
+    ipc_pump_events(-1);
+    gc_prot_reset();
   }
   if (quit_flag) status = static_cast<int>(quit_value);
   port_flush(user_output_port);

@@ -1,0 +1,377 @@
+// The rule tables: stored images, checked readers, element and attribute
+// lookup, and the element-building steps of declarations.
+#include "sgml/parser_rules.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "libnvlocal/format_message.h"
+#include "sgml/byte_order.h"
+#include "sgml/sgml_messages.h"
+#include "sgml/sgml_parser.h"
+
+namespace {
+
+template <class T>
+const T* at(const std::vector<T>& table, int index) {
+  if (index < 0 || index >= static_cast<int>(table.size())) return nullptr;
+  return &table[static_cast<std::size_t>(index)];
+}
+
+// A string space holding exactly `bytes` (a leading NUL is kept).
+StringSpace spaceOf(const std::string& bytes) {
+  StringSpace space;
+  if (bytes.empty()) return space;
+  ByteWriter block;
+  block.u32(static_cast<std::uint32_t>(bytes.size()));
+  block.bytes(bytes.data(), bytes.size());
+  ByteReader in(block.data());
+  space.read(in);
+  return space;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Installing.
+
+void ParserRules::install(const ElementSection& t, bool sortedRecords) {
+  std::string doctype = std::move(documentTypeName);
+  std::vector<IdEntry> ids = std::move(ids_);
+  std::vector<CurrentEntry> currents = std::move(currents_);
+  clear();
+  documentTypeName = std::move(doctype);
+  ids_ = std::move(ids);
+  currents_ = std::move(currents);
+  elements = t.elements;
+  elementNames = t.elementNames;
+  attributes = t.attributes;
+  attributeNames = t.attributeNames;
+  valueStrings = t.enumeratedValues;
+  defaultValues = t.defaultValues.bytes();
+  if (defaultValues.empty()) defaultValues.assign(1, '\0');
+  states = t.states;
+  transitions = t.transitions;
+  tagGroups = t.tagGroups;
+  inclusions = t.inclusions;
+  exclusions = t.exclusions;
+  sorted = sortedRecords;
+  for (const ElementRecord& r : elements) longestName = std::max(longestName, std::strlen(elementNames.at(r.name)));
+}
+
+ElementSection ParserRules::section() const {
+  ElementSection s;
+  s.elements = elements;
+  s.elementNames = elementNames;
+  s.attributes = attributes;
+  s.attributeNames = attributeNames;
+  s.enumeratedValues = valueStrings;
+  s.defaultValues = spaceOf(defaultValues);
+  s.states = states;
+  s.transitions = transitions;
+  s.tagGroups = tagGroups;
+  s.inclusions = inclusions;
+  s.exclusions = exclusions;
+  s.descriptions = spaceOf(descriptions);
+  s.hasHelp = hasHelpStrings;
+  s.helpStrings = helpStrings;
+  s.helpIds = helpIds;
+  s.helpIds.resize(hasHelpStrings ? attributes.size() : 0, 0);
+  return s;
+}
+
+void ParserRules::clear() {
+  elements.clear();
+  elementNames = StringSpace();
+  sorted = false;
+  attributes.clear();
+  attributeNames = StringSpace();
+  valueStrings = StringSpace();
+  defaultValues.assign(1, '\0');
+  states.clear();
+  transitions.clear();
+  tagGroups.clear();
+  inclusions.clear();
+  exclusions.clear();
+  descriptions.assign(1, '\0');
+  hasHelpStrings = false;
+  helpStrings = StringSpace();
+  helpIds.clear();
+  documentTypeName.clear();
+  longestName = 0;
+  declaredElements.clear();
+  resetIdLists();
+}
+
+namespace {
+bool inRange(int value, std::size_t size) { return value >= 0 && value < static_cast<int>(size); }
+// An element reference inside the tables: an element, or the end mark.
+bool elementOrEnd(int value, std::size_t count) { return value == -1 || inRange(value, count); }
+}  // namespace
+
+bool ParserRules::checkIntegrity() const {
+  std::size_t n = elements.size();
+
+  for (const ElementRecord& r : elements) {
+    // A declared element's start is the state count until its model is compiled.
+    if (r.modelStart >= 0 && !inRange(r.modelStart, states.size() + 1)) return false;
+    if (r.inclusions != -1 && !inRange(r.inclusions, inclusions.size())) return false;
+    if (r.exclusions != -1 && !inRange(r.exclusions, exclusions.size())) return false;
+    if (r.attributeCount > 0 && (r.firstAttribute < 0 || r.firstAttribute + r.attributeCount >
+                                                             static_cast<int>(attributes.size())))
+      return false;
+  }
+  // The entries of an AND element hold member start states, not transitions.
+  std::vector<char> memberEntry(states.size(), 0);
+  for (const ElementRecord& r : elements) {
+    if (r.declaredContent != declared::kAndGroup || r.modelStart < 0) continue;
+    for (std::size_t i = static_cast<std::size_t>(r.modelStart); i < states.size() && states[i].firstTransition != -1; ++i)
+      memberEntry[i] = 1;
+  }
+  for (std::size_t i = 0; i < states.size(); ++i) {
+    const DfaState& s = states[i];
+    std::size_t limit = memberEntry[i] ? states.size() : transitions.size();
+    if (s.firstTransition != -1 && !inRange(s.firstTransition, limit)) return false;
+    if (s.required != -1 && !inRange(s.required, n)) return false;
+  }
+  for (const DfaTransition& t : transitions) {
+    if (t.tag == -1) continue;
+    if (t.tag <= kFirstTagGroupTag ? !inRange(kFirstTagGroupTag - t.tag, tagGroups.size())
+                                : t.tag != kPcdataTag && !inRange(t.tag, n))
+      return false;
+    if (!inRange(t.target, states.size())) return false;
+  }
+  for (std::int16_t g : tagGroups)
+    if (g != kPcdataTag && !elementOrEnd(g, n)) return false;
+  for (std::int16_t g : inclusions)
+    if (!elementOrEnd(g, n)) return false;
+  for (std::int16_t g : exclusions)
+    if (!elementOrEnd(g, n)) return false;
+  return true;
+}
+
+// ---------------------------------------------------------------------------
+// Checked readers.
+
+const ElementRecord* ParserRules::element(int index) const { return at(elements, index); }
+
+const char* ParserRules::elementName(int index) const {
+  const ElementRecord* r = element(index);
+  return r ? elementNames.at(static_cast<std::uint32_t>(r->name)) : "";
+}
+
+DfaState ParserRules::state(int index) const {
+  const DfaState* s = at(states, index);
+  return s ? *s : DfaState{};
+}
+
+DfaTransition ParserRules::transition(int index) const {
+  const DfaTransition* t = at(transitions, index);
+  return t ? *t : DfaTransition{};
+}
+
+std::int16_t ParserRules::tagGroupEntry(int index) const {
+  const std::int16_t* v = at(tagGroups, index);
+  return v ? *v : std::int16_t{-1};
+}
+
+std::int16_t ParserRules::inclusionEntry(int index) const {
+  const std::int16_t* v = at(inclusions, index);
+  return v ? *v : std::int16_t{-1};
+}
+
+std::int16_t ParserRules::exclusionEntry(int index) const {
+  const std::int16_t* v = at(exclusions, index);
+  return v ? *v : std::int16_t{-1};
+}
+
+const AttributeDefinition* ParserRules::attribute(int index) const { return at(attributes, index); }
+
+bool ParserRules::tagMatches(int tag, int e) const {
+  if (tag > kFirstTagGroupTag) return tag == e && tag != -1;
+  return listHolds(tagGroups, kFirstTagGroupTag - tag, e);
+}
+
+bool ParserRules::listHolds(const std::vector<std::int16_t>& list, int start, int e) const {
+  if (start < 0) return false;
+  for (std::size_t i = static_cast<std::size_t>(start); i < list.size() && list[i] != -1; ++i)
+    if (list[i] == e) return true;
+  return false;
+}
+
+// ---------------------------------------------------------------------------
+// Element table.
+
+void ParserRules::initElementTable() {
+  clear();
+  elements.reserve(100);
+}
+
+int ParserRules::compareNames(const char* a, const char* b, bool fold) {
+  if (!fold) return std::strcmp(a, b);
+  for (;; ++a, ++b) {
+    int ca = SgmlParser::toUpperAscii(static_cast<unsigned char>(*a));
+    int cb = SgmlParser::toUpperAscii(static_cast<unsigned char>(*b));
+    if (ca != cb || ca == 0) return ca - cb;
+  }
+}
+
+bool ParserRules::nameBefore(const char* a, const char* b) {
+  int folded = compareNames(a, b, true);
+  return folded != 0 ? folded < 0 : std::strcmp(a, b) < 0;
+}
+
+// Names are compared exactly: they are stored folded as the declaration
+// folds them.  Sorted tables are searched in the order they were sorted by.
+int ParserRules::defaultElementIndex(const char* name, bool flag) const {
+  int absent = flag ? -9 : -1;
+  if (!name) return absent;
+  if (sorted) {
+    auto found = std::lower_bound(elements.begin(), elements.end(), name,
+                                  [&](const ElementRecord& r, const char* key) {
+                                    return nameBefore(elementNames.at(r.name), key);
+                                  });
+    if (found != elements.end() && std::strcmp(elementNames.at(found->name), name) == 0)
+      return static_cast<int>(found - elements.begin());
+    return absent;
+  }
+  for (std::size_t i = 0; i < elements.size(); ++i)
+    if (std::strcmp(elementNames.at(elements[i].name), name) == 0) return static_cast<int>(i);
+  return absent;
+}
+
+int ParserRules::lookupOrCreateElement(const std::string& name) {
+  SgmlParser& p = sgml_parser();
+  int found = p.callHook(parser_hooks().elements.elementIndex, name.c_str(), 0);
+  if (found != -1) return found;
+  return createElement(name);
+}
+
+// Element indexes are 16-bit: a table that is full refuses more elements
+// (error 198) and answers -1.
+int ParserRules::createElement(const std::string& name) {
+  if (elements.size() >= 0x7FFF) {
+    sgml_parser().sgmlError(sgml_err::kOutOfMemory, "Couldn't allocate CList.");
+    return -1;
+  }
+  ElementRecord r;
+  r.name = static_cast<std::int32_t>(elementNames.add(name));
+  elements.push_back(r);
+  sorted = false;
+  longestName = std::max(longestName, name.size());
+  if (documentTypeName.empty()) documentTypeName = name;
+  return static_cast<int>(elements.size()) - 1;
+}
+
+bool ParserRules::declareElements(const std::vector<std::string>& names) {
+  declaredElements.clear();
+  bool ok = true;
+  for (const std::string& name : names) {
+    int index = lookupOrCreateElement(name);
+    ElementRecord* r = index >= 0 && index < elementCount() ? &elements[static_cast<std::size_t>(index)] : nullptr;
+    if (!r) continue;
+    if (r->modelStart != kUndeclaredModel) {
+      sgml_parser().sgmlError(rules_err::kAlreadyDeclared, format_message_string("The element \"%1$s\" has already been defined.",
+                                                        {name}));
+      ok = false;
+    }
+    r->modelStart = static_cast<std::int16_t>(std::min<std::size_t>(states.size(), 0x7FFF));
+    declaredElements.push_back(static_cast<std::int16_t>(index));
+  }
+  return ok;
+}
+
+void ParserRules::setMinimisation(int flags) {
+  for (std::int16_t e : declaredElements) elements[static_cast<std::size_t>(e)].minimisation = static_cast<std::uint8_t>(flags);
+}
+
+// CDATA, RCDATA, ANY and EMPTY have no automaton: their start is the
+// negated code.
+void ParserRules::setDeclaredContent(int content) {
+  for (std::int16_t e : declaredElements) {
+    ElementRecord& r = elements[static_cast<std::size_t>(e)];
+    r.declaredContent = static_cast<std::uint8_t>(content);
+    if (content >= declared::kCdata && content <= declared::kEmpty) r.modelStart = static_cast<std::int16_t>(-content);
+  }
+}
+
+std::vector<std::int16_t> ParserRules::sortElementsByName() {
+  std::vector<std::int16_t> order(elements.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = static_cast<std::int16_t>(i);
+  std::stable_sort(order.begin(), order.end(), [&](std::int16_t a, std::int16_t b) {
+    return nameBefore(elementName(a), elementName(b));
+  });
+  std::vector<std::int16_t> position(elements.size());
+  std::vector<ElementRecord> records(elements.size());
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    position[static_cast<std::size_t>(order[i])] = static_cast<std::int16_t>(i);
+    records[i] = elements[static_cast<std::size_t>(order[i])];
+  }
+  auto renumber = [&](std::int16_t& e) {
+    if (e >= 0 && e < static_cast<int>(position.size())) e = position[static_cast<std::size_t>(e)];
+  };
+  for (DfaState& s : states) renumber(s.required);
+  for (DfaTransition& t : transitions) renumber(t.tag);
+  for (std::int16_t& e : tagGroups) renumber(e);
+  for (std::int16_t& e : inclusions) renumber(e);
+  for (std::int16_t& e : exclusions) renumber(e);
+  for (std::int16_t& e : declaredElements) renumber(e);
+  elements = std::move(records);
+  sorted = true;
+  return position;
+}
+
+const char* ParserRules::elementDescriptionAt(int element) const {
+  const ElementRecord* r = this->element(element);
+  if (!r || r->description <= 0 || static_cast<std::size_t>(r->description) >= descriptions.size()) return "";
+  return descriptions.c_str() + r->description;
+}
+
+int ParserRules::documentTypeElement() const {
+  if (documentTypeName.empty()) return -1;
+  return sgml_parser().callHook(parser_hooks().elements.elementIndex, documentTypeName.c_str(), 0);
+}
+
+// ---------------------------------------------------------------------------
+// Attributes.
+
+const char* ParserRules::attributeNameAt(int definition) const {
+  const AttributeDefinition* d = attribute(definition);
+  return d ? attributeNames.at(static_cast<std::uint32_t>(d->name)) : "";
+}
+
+int ParserRules::attributeIndexForElement(int element, const char* name) const {
+  const ElementRecord* r = this->element(element);
+  if (!r || !name) return -1;
+  bool fold = sgml_parser().namecaseGeneral();
+  for (int i = 0; i < r->attributeCount; ++i)
+    if (attribute(r->firstAttribute + i) && compareNames(attributeNameAt(r->firstAttribute + i), name, fold) == 0)
+      return r->firstAttribute + i;
+  auto hook = parser_hooks().elements.undeclaredAttribute;
+  if (!hook) return -1;
+  return sgml_parser().callHook(hook, name, static_cast<ElementIndex>(element));
+}
+
+bool ParserRules::groupHoldsToken(const char* token, int definition) const {
+  const AttributeDefinition* d = attribute(definition);
+  if (!d || !token) return false;
+  bool fold = sgml_parser().namecaseGeneral();
+  std::uint32_t offset = static_cast<std::uint32_t>(d->firstValue);
+  for (int i = 0; i < d->valueCount; ++i) {
+    const char* value = valueStrings.at(offset);
+    if (compareNames(value, token, fold) == 0) return true;
+    offset += static_cast<std::uint32_t>(std::strlen(value)) + 1;
+  }
+  return false;
+}
+
+int ParserRules::attributeForToken(const char* token, int element) const {
+  const ElementRecord* r = this->element(element);
+  if (!r) return -1;
+  for (int i = 0; i < r->attributeCount; ++i) {
+    const AttributeDefinition* d = attribute(r->firstAttribute + i);
+    if (d && (d->declaredValue == 10 || d->declaredValue == 15) && groupHoldsToken(token, r->firstAttribute + i))
+      return r->firstAttribute + i;
+  }
+  return -1;
+}

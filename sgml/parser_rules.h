@@ -1,0 +1,201 @@
+// ParserRules: the element and attribute tables the parser works on, the
+// content-model automata, and the per-parse ID and CURRENT bookkeeping.
+//
+// The tables are those of a compiled rules file, held in memory as the
+// typed records of `ElementSection`.  They are either installed from loaded
+// rules (a copy: the parser never frees or changes the rules' own tables)
+// or built by the declaration parsers and the content-model compiler.
+//
+// Invariants:
+//  - Element, attribute, state and transition indexes are 16-bit; -1 means
+//    none.  An element's `modelStart` is the index of its first `DList`
+//    state, the negated declared content for CDATA, RCDATA, ANY and EMPTY,
+//    or -10 while the element is referred to but not declared.
+//  - The states of one model are consecutive and end with a sentinel whose
+//    first transition and required element are -1; a state's transitions
+//    end with {-1, -1}; a tag of -10 or less names the tag group that
+//    starts at `tagGroups[-10 - tag]` and ends with -1; -2 is #PCDATA.
+//  - Tables may come from outside data: every read through the accessors
+//    below is bounds-checked and answers the "none" record out of range,
+//    so a corrupt table can give wrong answers but never a wild read.
+//  - The ID list is sorted by value (NAMECASE GENERAL folding); the
+//    CURRENT list is keyed by (first attribute of the element, attribute).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "sgml/element_section.h"
+#include "sgml/string_space.h"
+
+// Declared content codes of element records.
+namespace declared {
+inline constexpr int kMixed = 0;
+inline constexpr int kElement = 1;
+inline constexpr int kCdata = 2;
+inline constexpr int kRcdata = 3;
+inline constexpr int kAny = 4;
+inline constexpr int kEmpty = 5;
+inline constexpr int kConref = 6;
+inline constexpr int kAndGroup = 7;
+}  // namespace declared
+
+// Error numbers of the rule tables and content models.
+namespace rules_err {
+inline constexpr int kMissingRequiredElements = 12;
+inline constexpr int kBadElementDeclaration = 26;
+inline constexpr int kBadContentModel = 28;
+inline constexpr int kMissingElement = 29;
+inline constexpr int kAlreadyDeclared = 32;
+inline constexpr int kGroupsTooDeep = 34;
+inline constexpr int kEmptyModelGroup = 35;
+inline constexpr int kMixedConnectors = 77;
+inline constexpr int kTooManyTokens = 80;
+inline constexpr int kAmbiguousModel = 91;
+inline constexpr int kDuplicateId = 92;
+inline constexpr int kMissingIds = 93;
+inline constexpr int kDataTag = 192;
+}  // namespace rules_err
+
+class ParserRules {
+ public:
+  // ---- the tables ----
+  std::vector<ElementRecord> elements;
+  StringSpace elementNames;
+  bool sorted = false;  // records in name order: binary search by name
+  std::vector<AttributeDefinition> attributes;
+  StringSpace attributeNames;
+  StringSpace valueStrings;
+  std::string defaultValues{'\0'};  // `AVSList`: NUL-terminated texts by offset, first byte NUL
+  std::vector<DfaState> states;
+  std::vector<DfaTransition> transitions;
+  std::vector<std::int16_t> tagGroups;
+  std::vector<std::int16_t> inclusions;
+  std::vector<std::int16_t> exclusions;
+  std::string descriptions{'\0'};
+  // The document type name (set by DOCTYPE, or by the first element made).
+  std::string documentTypeName;
+  std::size_t longestName = 0;
+  // The elements named by the declaration being parsed.
+  std::vector<std::int16_t> declaredElements;
+
+  // ---- installing (parser_rules.cpp) ----
+  // Replaces the tables by a copy of the element part of loaded rules
+  // (element descriptions and help texts are not installed; the document
+  // type name and the ID and CURRENT lists stay).  `sorted`: the records
+  // are in name order, as rules files keep them.
+  void install(const ElementSection& section, bool sorted = true);
+  // The tables as the element part of a rules file (to write one, sort
+  // the elements by name first).
+  ElementSection section() const;
+  // Empties every table and the per-parse lists.
+  void clear();
+  // Structural check: every index the tables hold is in range.
+  bool checkIntegrity() const;
+
+  // ---- checked readers ----
+  int elementCount() const { return static_cast<int>(elements.size()); }
+  const ElementRecord* element(int index) const;
+  const char* elementName(int index) const;
+  DfaState state(int index) const;
+  DfaTransition transition(int index) const;
+  std::int16_t tagGroupEntry(int index) const;
+  std::int16_t inclusionEntry(int index) const;
+  std::int16_t exclusionEntry(int index) const;
+  const AttributeDefinition* attribute(int index) const;
+  bool stateIsFinal(int state) const { return state < 0 || this->state(state).kind != 0; }
+  // Does transition tag `tag` (element, #PCDATA or group) stand for `e`?
+  bool tagMatches(int tag, int e) const;
+  // Does the -1-terminated list at `start` of `list` hold `e`?
+  bool listHolds(const std::vector<std::int16_t>& list, int start, int e) const;
+
+  // ---- element table (parser_rules.cpp) ----
+  void initElementTable();
+  int defaultElementIndex(const char* name, bool flag) const;
+  int lookupOrCreateElement(const std::string& name);
+  int createElement(const std::string& name);
+  // False for an element declared before (error 32 reported).
+  bool declareElements(const std::vector<std::string>& names);
+  void setMinimisation(int flags);
+  void setDeclaredContent(int content);
+  int documentTypeElement() const;
+  static int compareNames(const char* a, const char* b, bool fold);
+  // The order of sorted tables: case-insensitive, then exact.
+  static bool nameBefore(const char* a, const char* b);
+  // Puts the element records in name order and renumbers every element
+  // index the tables hold (states' required elements, transition tags,
+  // tag groups, exceptions, the declaration's element list); answers the
+  // map from old index to new.
+  std::vector<std::int16_t> sortElementsByName();
+  const char* elementDescriptionAt(int element) const;
+
+  // ---- attributes (parser_rules.cpp) ----
+  const char* attributeNameAt(int definition) const;
+  int attributeIndexForElement(int element, const char* name) const;
+  int attributeForToken(const char* token, int element) const;
+  bool groupHoldsToken(const char* token, int definition) const;
+
+  // ---- building attribute definitions (parser_rules_attributes.cpp) ----
+  // The steps of an ATTLIST declaration, with the checks that concern the
+  // tables (repeated names and tokens, ATTCNT, ID and NOTATION rules).
+  void beginAttributeList(const std::vector<std::string>& elementNames);
+  void beginNotationAttributeList();
+  int addAttributeDefinition(const std::string& name);
+  void setDeclaredValue(int kind);
+  void storeValueGroup(const std::vector<std::string>& tokens);
+  // `text` for the default kinds 4 (value) and 5 (FIXED), else null.
+  void setAttributeDefault(const char* text, int kind);
+  void endAttributeList();
+
+  // ---- description and help files (parser_rules_texts.cpp) ----
+  // Entries of: element name, parameter literal.  Null: no descriptions.
+  void readDescriptions(const char* file);
+  // Entries of: element name, attribute name, parameter literal.  Null:
+  // no help texts.
+  void readAttributeHelp(const char* file);
+  const char* attributeHelpAt(int definition) const;
+  bool hasHelpStrings = false;
+  StringSpace helpStrings;
+  std::vector<std::int32_t> helpIds;  // one per attribute definition
+
+  // ---- IDs and CURRENT values (parser_rules_ids.cpp) ----
+  bool idTracking = true;
+  void recordIdValue(const std::string& value, int declaredValue, int element);
+  void checkIdReferences();
+  void resetIdLists();
+  const char* currentAttributeValue(int element, int attribute) const;
+  void setCurrentAttributeValue(int element, int attribute, const std::string& value);
+  struct IdEntry {
+    bool referenceOnly;
+    std::string value;
+    std::int16_t element;
+  };
+  const std::vector<IdEntry>& idList() const { return ids_; }
+
+ private:
+  struct CurrentEntry {
+    std::int16_t firstAttribute;
+    std::int16_t attribute;
+    std::string value;
+  };
+  void recordOneId(const std::string& value, bool reference, int element);
+  bool countNameOrToken();
+  AttributeDefinition* currentDefinition();
+
+  // The ATTLIST being built.
+  struct AttributeList {
+    int first = 0;
+    std::vector<std::int16_t> elements;
+    std::string emptyElement;  // name of an element with content EMPTY, or ""
+    bool sawRequired = false;
+    bool sawNotation = false;
+    bool sawId = false;
+    int namesAndTokens = 0;
+    bool countReported = false;
+    std::vector<std::string> tokens;  // of the groups so far
+  } attlist_;
+
+  std::vector<IdEntry> ids_;
+  std::vector<CurrentEntry> currents_;
+};
