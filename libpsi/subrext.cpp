@@ -28,6 +28,7 @@
 #include "libpsi/prim_util.h"
 #include "libpsi/print.h"
 #include "libpsi/psicrypt.h"
+#include "libpsi/psioop.h"
 #include "libpsi/scio.h"
 #include "libpsi/util.h"
 
@@ -200,8 +201,10 @@ Cell* p_initial_error_handler(Cell*) {
 
 Cell* p_procedure_to_nargs(Cell* a) {
   Cell* p = arg1(a);
-  bool ok = is_procedure(p) || is(p, CellType::Macro) || is_op(p, Op::OpenApp);
-  if (!ok || is(p, CellType::Object)) return invargs("procedure->nargs", p);
+  bool ok = is_procedure(p) || is(p, CellType::Macro) || is_op(p, Op::OpenApp) ||
+            (is_pair(p) && is(car(p), CellType::Object));
+  if (!ok) return invargs("procedure->nargs", p);
+  if (is(p, CellType::Object) || is_pair(p)) return Pfalse;  // an object's count is unknown
   long n = nargs(p);
   if (n < 0) return Pfalse;
   if (n == 4096) return list1(make_fixnum(0));
@@ -373,6 +376,10 @@ Cell* p_set_procedure_symbol(Cell* a) {
   Cell* p = arg1(a);
   Cell* s = arg2(a);
   if (!is_symbol(s)) return psi_error_obj("WANTSYMBOL", kModule, "set-procedure-symbol!", s);
+  if (is(p, CellType::Object)) {
+    psioop_set_name(p, s);
+    return Punspec;
+  }
   if (!is(p, CellType::Closure) && !is(p, CellType::Primitive))
     return psi_error_obj("WANTPROC", kModule, "set-procedure-symbol!", p);
   set_car(p, s);
@@ -381,6 +388,7 @@ Cell* p_set_procedure_symbol(Cell* a) {
 
 Cell* p_copy_procedure(Cell* a) {
   Cell* p = arg1(a);
+  if (is(p, CellType::Object)) return psioop_copy_object(p);
   if (!is_callable(p) && !is(p, CellType::Primitive))
     return psi_error_obj("WANTPROC", kModule, "copy-procedure", p);
   Cell* c = newcell(type_of(p));
