@@ -273,5 +273,14 @@
 (check "newline write-char" "x\n"
        (let ((port (open-output-string))) (write-char #\x port) (newline port) (get-output-string port)))
 (check "char-ready?" #t (char-ready? (open-input-string "x")))
+(define file (string-append "/tmp/qv4-r4rs-" (number->string (random 30000)) ".txt"))
+(call-with-output-file file (lambda (port) (write '(a "b" #\c 4) port)))
+(check "call-with-input-file" '(a "b" #\c 4) (call-with-input-file file read))
+(with-output-to-file file (lambda () (display "hello") (newline)))
+(check "with-input-from-file" #\h (with-input-from-file file read-char))
+(check "current ports restored" #t (eq? (current-output-port) (current-output-port)))
+(check "input-port? output-port?" '(#t #t)
+       (list (input-port? (open-input-string "")) (output-port? (open-output-string))))
+(if (procedure? remove-file) (remove-file file))
 
 (finish)
