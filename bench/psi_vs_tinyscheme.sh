@@ -27,7 +27,7 @@ timed() {
   start=$(now)
   "$@" >"$out" 2>&1 || true
   end=$(now)
-  echo "$end - $start" | bc -l
+  awk "BEGIN { print $end - $start }"
 }
 
 out=$(mktemp)
@@ -39,7 +39,7 @@ for p in $programs; do
   psi_out=$(cat "$out")
   t_ts=$(timed tinyscheme "$file")
   ts_out=$(cat "$out")
-  ratio=$(echo "$t_psi / $t_ts" | bc -l)
+  ratio=$(awk "BEGIN { print $t_psi / $t_ts }")
   printf "%-10s %9.3fs %11.3fs %8.3f\n" "$p" "$t_psi" "$t_ts" "$ratio"
   if [ "$psi_out" != "$ts_out" ]; then
     echo "  outputs differ: psi [$psi_out] tinyscheme [$ts_out]"
