@@ -1,0 +1,22 @@
+// Checked reads for node records.  A node stream is outside data: every
+// fixed field is read only when its bytes remain, and every stored length
+// or count only when the bytes it promises remain, so damaged data raises
+// the file-format failure instead of driving an allocation or a loop.
+// When no catch frame is armed the raise returns; the helpers then answer
+// zero and the read continues harmlessly over nothing.
+#pragma once
+
+#include <cstdint>
+
+class ObjectStream;
+
+// Raises the file-format failure for a damaged stream.
+void raise_damaged_node_stream(ObjectStream& stream);
+// True when `bytes` more bytes remain (or the stream cannot tell); raises
+// the file-format failure and answers false otherwise.
+bool node_stream_has(ObjectStream& stream, uint64_t bytes);
+uint8_t read_u8(ObjectStream& stream);
+uint16_t read_u16(ObjectStream& stream);
+uint32_t read_u32(ObjectStream& stream);
+// A stored 32-bit count of `unit`-byte items, checked against the rest.
+uint32_t read_stored_length(ObjectStream& stream, uint32_t unit);
