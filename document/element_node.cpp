@@ -30,7 +30,7 @@ ObjectStream& ElementNode::write(ObjectStream& stream) {
   PlainElementNode::write(stream);
   stream.put(static_cast<uint16_t>(buffer_.size()));
   stream.put(static_cast<uint16_t>(pairs_.size()));
-  stream.putArray(buffer_.data(), static_cast<uint32_t>(buffer_.size()));
+  if (!buffer_.empty()) stream.putArray(buffer_.data(), static_cast<uint32_t>(buffer_.size()));
   for (const AttributePair& p : pairs_) {
     stream.put(p.number);
     stream.put(static_cast<uint16_t>(p.offset));
@@ -48,7 +48,7 @@ ObjectStream& ElementNode::read(ObjectStream& stream) {
   std::vector<AttributePair> pairs;
   if (!node_stream_has(stream, length + 4u * count)) return stream;
   buffer.resize(length);
-  stream.getArray(buffer.data(), length);
+  if (length) stream.getArray(buffer.data(), length);
   pairs.resize(count);
   for (AttributePair& p : pairs) {
     uint16_t offset = 0;

@@ -1,5 +1,6 @@
 #include "document/text_node.h"
 
+#include "libnvlocal/catch_frame.h"
 #include "libnvlocal/object_stream.h"
 
 ObjectStream& TextNode::write(ObjectStream& stream) {
@@ -26,9 +27,11 @@ void TextNode::wrapRange(DocNode* parent, uint32_t first, uint32_t last) {
   p->text_.replace(first, last, "", 1);
 }
 
+// The children first: a failed copy then leaves the text untouched too.
 void TextNode::copyRangeFrom(DocNode* source, uint32_t first, uint32_t last) {
-  if (TextNode* s = asText(source)) text_.insert(0, s->text_.data() + first, last - first);
   DocNode::copyRangeFrom(source, first, last);
+  if (failure_pending()) return;
+  if (TextNode* s = asText(source)) text_.insert(0, s->text_.data() + first, last - first);
 }
 
 void TextNode::moveRangeFrom(DocNode* source, uint32_t first, uint32_t last) {
