@@ -2,10 +2,31 @@
 
 #include "libnvlocal/object_stream.h"
 
+namespace {
+ObjectStream* limited_stream = nullptr;
+int64_t limited_end = -1;
+
+int64_t bytes_left(ObjectStream& stream) {
+  if (&stream != limited_stream || limited_end < 0) return stream.remaining();
+  return limited_end - stream.tell();
+}
+}  // namespace
+
+NodeStreamLimit::NodeStreamLimit(ObjectStream& stream)
+    : saved_stream_(limited_stream), saved_end_(limited_end) {
+  limited_end = stream.size();
+  limited_stream = &stream;
+}
+
+NodeStreamLimit::~NodeStreamLimit() {
+  limited_stream = saved_stream_;
+  limited_end = saved_end_;
+}
+
 void raise_damaged_node_stream(ObjectStream& stream) { raise_damaged_data(stream); }
 
 bool node_stream_has(ObjectStream& stream, uint64_t bytes) {
-  int64_t left = stream.remaining();
+  int64_t left = bytes_left(stream);
   if (left < 0 || bytes <= static_cast<uint64_t>(left)) return true;
   raise_damaged_node_stream(stream);
   return false;

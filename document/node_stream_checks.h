@@ -10,6 +10,21 @@
 
 class ObjectStream;
 
+// While one lives, the checks on its stream measure what remains against
+// the size taken once at its start (asking a file stream for its size on
+// every field would seek each time).
+class NodeStreamLimit {
+ public:
+  explicit NodeStreamLimit(ObjectStream& stream);
+  ~NodeStreamLimit();
+  NodeStreamLimit(const NodeStreamLimit&) = delete;
+  NodeStreamLimit& operator=(const NodeStreamLimit&) = delete;
+
+ private:
+  ObjectStream* saved_stream_;
+  int64_t saved_end_;
+};
+
 // Raises the file-format failure for a damaged stream.
 void raise_damaged_node_stream(ObjectStream& stream);
 // True when `bytes` more bytes remain (or the stream cannot tell); raises

@@ -111,6 +111,7 @@ class NodeTreeReader {
   static void read(DocNode* top, ObjectStream& stream, ObjectStreamCodec* format_codec) {
     NodeObjectCodec codec;
     CodecScope scope(stream, &codec);
+    NodeStreamLimit limit(stream);
     bool older_form = read_u32(stream) != kNewFormMarker;
     uint8_t top_depth = read_u8(stream);
     stream.getObject(*top);
