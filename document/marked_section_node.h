@@ -64,6 +64,7 @@ class MarkedSectionNode : public TextNode {
   std::string declaredStatusText() const { return statusText(0); }
   std::string effectiveStatusText() const { return statusText(1); }
   std::string parameterText(const NameDictionary& dictionary, char open, char close) const;
+  using TextNode::describe;
   std::string describe(const NameDictionary& dictionary, char open, char close) const;
 
  private:
