@@ -34,3 +34,14 @@ void position_state_build(const DocNode* node);
 // 0 when the two positions are the same place; otherwise the number of
 // visible positions between them, positive when the first comes first.
 int64_t comparePositions(const DocNode* a, uint32_t offset_a, const DocNode* b, uint32_t offset_b);
+
+struct DocPosition {
+  DocNode* node;
+  uint32_t offset;
+};
+
+// Moves the position by n visible positions (back for n < 0), first
+// climbing out of hidden nodes; answers the positions that could not be
+// moved (0 when the move completed).  A move off the document stops at
+// the end (or start) of the root.
+int64_t move_position(DocPosition& position, int64_t n);
