@@ -28,6 +28,29 @@ class NodeStreamRefusal : public AppFail {
   std::string cause_;
 };
 
+// Calls visit(node, depth below top) for the subtree in document order;
+// stops early when visit answers false.  Depths are kept as the walk goes,
+// so any depth costs one pass.
+template <class Visit>
+bool walk_with_depth(DocNode* top, Visit visit) {
+  DocNode* n = top;
+  uint32_t depth = 0;
+  while (n) {
+    if (!visit(n, depth)) return false;
+    if (n->firstChild()) {
+      n = n->firstChild();
+      ++depth;
+      continue;
+    }
+    while (n != top && !n->next()) {
+      n = n->parent();
+      --depth;
+    }
+    n = n == top ? nullptr : n->next();
+  }
+  return true;
+}
+
 bool refuse(const char* cause) {
   AppFail* failure = new (std::nothrow) NodeStreamRefusal(cause);
   raise_failure(failure ? failure : &out_of_memory_failure());
@@ -48,42 +71,44 @@ class CodecScope {
   ObjectStream& stream_;
   ObjectStreamCodec* previous_;
 };
+
+// Whether one node can be stored at that depth; raises the refusal if not.
+bool node_storable(DocNode* n, uint32_t depth) {
+  if (depth > kMaxStoredDepth)
+    return refuse("the document nests elements more than 255 levels deep");
+  switch (n->nodeKind()) {
+    case NodeKind::Typing:
+      // Saving ends typing first: a typing node here is our bug.
+      return refuse("typing was still in progress");
+    case NodeKind::Element:
+    case NodeKind::TablePart: {
+      auto* e = static_cast<ElementNode*>(n);
+      if (e->bufferLength() > ElementNode::kBufferLimit || e->attributeCount() > 0xffff)
+        return refuse("an element's attribute values exceed 64 KiB");
+      break;
+    }
+    case NodeKind::MarkedSection:
+      if (static_cast<MarkedSectionNode*>(n)->parameterCount() > 0xffff)
+        return refuse("a marked section has too many parameters");
+      break;
+    case NodeKind::Container:
+    case NodeKind::Generated:
+    case NodeKind::EntityRef:
+    case NodeKind::CharRef:
+    case NodeKind::Text:
+    case NodeKind::Comment:
+    case NodeKind::ProcessingInstruction:
+    case NodeKind::PlainElement:
+    case NodeKind::Root:
+    case NodeKind::Affix:
+      break;
+  }
+  return true;
+}
 }  // namespace
 
 bool check_tree_storable(DocNode* top) {
-  uint32_t top_depth = top->depth();
-  for (DocNode* n = top; n; n = n->nextInTreeWithin(top)) {
-    if (n->depth() - top_depth > kMaxStoredDepth)
-      return refuse("the document nests elements more than 255 levels deep");
-    switch (n->nodeKind()) {
-      case NodeKind::Typing:
-        // Saving ends typing first: a typing node here is our bug.
-        return refuse("typing was still in progress");
-      case NodeKind::Element:
-      case NodeKind::TablePart: {
-        auto* e = static_cast<ElementNode*>(n);
-        if (e->bufferLength() > ElementNode::kBufferLimit || e->attributeCount() > 0xffff)
-          return refuse("an element's attribute values exceed 64 KiB");
-        break;
-      }
-      case NodeKind::MarkedSection:
-        if (static_cast<MarkedSectionNode*>(n)->parameterCount() > 0xffff)
-          return refuse("a marked section has too many parameters");
-        break;
-      case NodeKind::Container:
-      case NodeKind::Generated:
-      case NodeKind::EntityRef:
-      case NodeKind::CharRef:
-      case NodeKind::Text:
-      case NodeKind::Comment:
-      case NodeKind::ProcessingInstruction:
-      case NodeKind::PlainElement:
-      case NodeKind::Root:
-      case NodeKind::Affix:
-        break;
-    }
-  }
-  return true;
+  return walk_with_depth(top, [](DocNode* n, uint32_t depth) { return node_storable(n, depth); });
 }
 
 int64_t DocNode::writeTree(DocNode* top, ObjectStream& stream, ObjectStreamCodec* format_codec) {
@@ -92,11 +117,11 @@ int64_t DocNode::writeTree(DocNode* top, ObjectStream& stream, ObjectStreamCodec
   int64_t start = stream.tell();
   CodecScope scope(stream, &codec);
   stream.put(kNewFormMarker);
-  uint32_t top_depth = top->depth();
-  for (DocNode* n = top; n; n = n->nextInTreeWithin(top)) {
-    stream.put(static_cast<uint8_t>(n->depth() - top_depth));
+  walk_with_depth(top, [&](DocNode* n, uint32_t depth) {
+    stream.put(static_cast<uint8_t>(depth));
     stream.putObject(*n);
-  }
+    return true;
+  });
   stream.put(static_cast<uint8_t>(0));
   if (format_codec) {
     scope.install(format_codec);

@@ -328,6 +328,16 @@ TEST(NodeStreamTest, UnstorableTreesAreRefusedBeforeWriting) {
   EXPECT_EQ(tree, full_dump(t));
 }
 
+TEST(NodeStreamTest, VeryDeepTreesAreRefusedInOnePass) {
+  TextNode* t = text("|");
+  TextNode* n = t;
+  for (int i = 0; i < 100000; ++i) n = static_cast<TextNode*>(put(n, text("|"), 0));
+  put(n, text(""), 0);
+  TempStream s;
+  EXPECT_FALSE(guarded([&] { DocNode::writeTree(t, s.stream(), nullptr); }));
+  t->destroyTree();
+}
+
 TEST(NodeStreamTest, SubtreeWithAddress) {
   TextNode* t = text("x");
   TreeOwner owner(t);
