@@ -1,0 +1,149 @@
+#include "document/counted_string.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <utility>
+
+#include "document/node_stream_checks.h"
+#include "libnvlocal/catch_frame.h"
+#include "libnvlocal/object_stream.h"
+
+namespace {
+uint32_t growth = 64;
+}  // namespace
+
+uint32_t counted_string_growth() { return growth; }
+void counted_string_grow_growth() {
+  if (growth < 0x1fffffffu) growth *= 2;
+}
+void counted_string_shrink_growth() {
+  if (growth > 2) growth /= 2;
+}
+
+CountedString::CountedString() : CountedString("", 0) {}
+
+CountedString::CountedString(const char* text)
+    : CountedString(text ? text : "", text ? static_cast<uint32_t>(std::strlen(text)) : 0) {}
+
+CountedString::CountedString(const char* bytes, uint32_t length) { assign(bytes, length); }
+
+CountedString::CountedString(const CountedString& other) : PersistentObject(other) {
+  assign(other.buffer_, other.length_);
+}
+
+CountedString::CountedString(uint32_t exact_capacity, bool) {
+  setCapacity(exact_capacity < 1 ? 1 : exact_capacity);
+  buffer_[0] = '\0';
+}
+
+CountedString::~CountedString() { std::free(buffer_); }
+
+CountedString CountedString::withCapacity(uint32_t capacity) { return CountedString(capacity, true); }
+
+CountedString CountedString::filled(char c, uint32_t count) {
+  CountedString s;
+  s.reserve(count);
+  std::memset(s.buffer_, c, s.capacity_ - 1);
+  s.length_ = s.capacity_ - 1;
+  s.buffer_[s.length_] = '\0';
+  return s;
+}
+
+void CountedString::setCapacity(uint32_t capacity) {
+  void* grown = std::realloc(buffer_, capacity);
+  raise_if_null(grown);
+  if (!grown) return;
+  buffer_ = static_cast<char*>(grown);
+  capacity_ = capacity;
+}
+
+void CountedString::reserve(uint32_t n) {
+  uint64_t wanted = static_cast<uint64_t>(growth) * (n / growth) + growth;
+  if (wanted > 0xffffffffu) raise_if_null(nullptr);
+  if (wanted != capacity_) setCapacity(static_cast<uint32_t>(wanted));
+}
+
+void CountedString::assign(const char* bytes, uint32_t length) {
+  reserve(length + 1);
+  if (length) std::memmove(buffer_, bytes, length);
+  length_ = length;
+  buffer_[length_] = '\0';
+}
+
+void CountedString::insert(uint32_t offset, const char* bytes, uint32_t length) {
+  if (offset > length_) offset = length_;
+  if (length == 0) return;
+  // The bytes may lie inside this string: keep a copy across the move.
+  std::string copy(bytes, length);
+  reserve(length_ + length + 1);
+  std::memmove(buffer_ + offset + length, buffer_ + offset, length_ - offset + 1);
+  std::memcpy(buffer_ + offset, copy.data(), length);
+  length_ += length;
+}
+
+void CountedString::erase(uint32_t first, uint32_t last) {
+  if (last > length_) last = length_;
+  if (first > last) first = last;
+  std::memmove(buffer_ + first, buffer_ + last, length_ - last + 1);
+  length_ -= last - first;
+  reserve(length_ + 1);
+}
+
+void CountedString::replace(uint32_t first, uint32_t last, const char* bytes, uint32_t length) {
+  if (last > length_) last = length_;
+  if (first > last) first = last;
+  uint32_t old_length = last - first;
+  uint32_t common = length < old_length ? length : old_length;
+  std::memmove(buffer_ + first, bytes, common);
+  if (length < old_length) {
+    erase(first + common, last);
+  } else if (length > old_length) {
+    insert(last, bytes + common, length - common);
+  }
+}
+
+void CountedString::takeFrom(CountedString& other) {
+  if (&other == this) return;
+  std::free(buffer_);
+  buffer_ = std::exchange(other.buffer_, nullptr);
+  length_ = std::exchange(other.length_, 0);
+  capacity_ = std::exchange(other.capacity_, 0);
+  other.assign("", 0);
+}
+
+void CountedString::swap(CountedString& other) {
+  std::swap(buffer_, other.buffer_);
+  std::swap(length_, other.length_);
+  std::swap(capacity_, other.capacity_);
+}
+
+void CountedString::trimTrailingNuls() {
+  while (length_ > 0 && buffer_[length_ - 1] == '\0') --length_;
+}
+
+uint32_t CountedString::countNuls() const {
+  uint32_t n = 0;
+  for (uint32_t i = 0; i < length_; ++i) n += buffer_[i] == '\0';
+  return n;
+}
+
+ObjectStream& CountedString::write(ObjectStream& stream) {
+  stream.put(length_);
+  stream.putArray(buffer_, length_);
+  return stream;
+}
+
+ObjectStream& CountedString::read(ObjectStream& stream) {
+  uint32_t length = read_stored_length(stream, 1);
+  setCapacity(length + 1);
+  if (capacity_ != length + 1) return stream;
+  stream.getArray(buffer_, length);
+  length_ = length;
+  buffer_[length_] = '\0';
+  return stream;
+}
+
+uint32_t CountedString::streamSize(ObjectStream&) {
+  return ObjectStream::sizeOf(&length_) + length_ * ObjectStream::sizeOf(buffer_);
+}

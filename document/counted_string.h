@@ -1,0 +1,62 @@
+// CountedString: a growable byte string with a length and a capacity.
+//
+// Invariants: the buffer is never null and always holds a NUL right after
+// the last byte in use (length < capacity); the bytes themselves may hold
+// NULs (text nodes keep child placeholders in them).  Capacity follows the
+// program-wide granularity G: reserving room for n bytes makes it the next
+// multiple of G above n, so a reservation can shrink the buffer too.
+// Stream form: a 32-bit length and the bytes, no terminator.
+#pragma once
+
+#include <cstdint>
+
+#include "libnvlocal/persistent_object.h"
+
+uint32_t counted_string_growth();
+void counted_string_grow_growth();
+void counted_string_shrink_growth();
+
+class CountedString : public PersistentObject {
+ public:
+  CountedString();
+  explicit CountedString(const char* text);
+  CountedString(const char* bytes, uint32_t length);
+  CountedString(const CountedString& other);
+  CountedString& operator=(const CountedString&) = delete;
+  ~CountedString() override;
+
+  // A string with exactly `capacity` bytes allocated (at least 1), empty.
+  static CountedString withCapacity(uint32_t capacity);
+  // Room for `count` bytes, all of it but one byte filled with `c`.
+  static CountedString filled(char c, uint32_t count);
+
+  const char* data() const { return buffer_; }
+  char* data() { return buffer_; }
+  uint32_t length() const { return length_; }
+  uint32_t capacity() const { return capacity_; }
+  char at(uint32_t offset) const { return buffer_[offset]; }
+
+  void assign(const char* bytes, uint32_t length);
+  void insert(uint32_t offset, const char* bytes, uint32_t length);
+  void erase(uint32_t first, uint32_t last);
+  void replace(uint32_t first, uint32_t last, const char* bytes, uint32_t length);
+  void append(const char* bytes, uint32_t length) { insert(length_, bytes, length); }
+  void clear() { erase(0, length_); }
+  void takeFrom(CountedString& other);
+  void swap(CountedString& other);
+  void trimTrailingNuls();
+  uint32_t countNuls() const;
+
+  ObjectStream& write(ObjectStream& stream) override;
+  ObjectStream& read(ObjectStream& stream) override;
+  uint32_t streamSize(ObjectStream& stream) override;
+
+ private:
+  CountedString(uint32_t exact_capacity, bool);
+  void reserve(uint32_t n);
+  void setCapacity(uint32_t capacity);
+
+  char* buffer_ = nullptr;
+  uint32_t length_ = 0;
+  uint32_t capacity_ = 0;
+};

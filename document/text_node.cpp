@@ -1,0 +1,154 @@
+#include "document/text_node.h"
+
+#include "libnvlocal/catch_frame.h"
+#include "libnvlocal/object_stream.h"
+
+ObjectStream& TextNode::write(ObjectStream& stream) {
+  DocNode::write(stream);
+  return text_.write(stream);
+}
+
+ObjectStream& TextNode::read(ObjectStream& stream) {
+  DocNode::read(stream);
+  return text_.read(stream);
+}
+
+uint32_t TextNode::streamSize(ObjectStream& stream) {
+  return DocNode::streamSize(stream) + text_.streamSize(stream);
+}
+
+void TextNode::insertPlaceholder(uint32_t position) { text_.insert(position, "", 1); }
+
+void TextNode::wrapRange(DocNode* parent, uint32_t first, uint32_t last) {
+  DocNode::wrapRange(parent, first, last);
+  TextNode* p = asText(parent);
+  if (!p) return;
+  text_.assign(p->text_.data() + first, last - first);
+  p->text_.replace(first, last, "", 1);
+}
+
+// The children first: a failed copy then leaves the text untouched too.
+void TextNode::copyRangeFrom(DocNode* source, uint32_t first, uint32_t last) {
+  DocNode::copyRangeFrom(source, first, last);
+  if (failure_pending()) return;
+  if (TextNode* s = asText(source)) text_.insert(0, s->text_.data() + first, last - first);
+}
+
+void TextNode::moveRangeFrom(DocNode* source, uint32_t first, uint32_t last) {
+  if (TextNode* s = asText(source)) {
+    text_.insert(0, s->text_.data() + first, last - first);
+    s->text_.erase(first, last);
+  }
+  DocNode::moveRangeFrom(source, first, last);
+}
+
+void TextNode::insertChild(DocNode* child, uint32_t position) {
+  DocNode::insertChild(child, position);
+  insertPlaceholder(position);
+}
+
+void TextNode::appendChild(DocNode* child, uint32_t position) {
+  DocNode::appendChild(child, position);
+  insertPlaceholder(position);
+}
+
+void TextNode::insertContentsOf(DocNode* source, uint32_t position) {
+  TextNode* s = asText(source);
+  if (s) text_.insert(position, s->text_.data(), s->text_.length());
+  DocNode::insertContentsOf(source, position);
+  if (s) s->text_.clear();
+}
+
+void TextNode::joinWithPrevious() {
+  DocNode* p = previous();
+  if (!p) return;
+  DocNode* parent = this->parent();
+  uint32_t at = index();
+  DocNode::joinWithPrevious();
+  if (TextNode* pt = asText(p)) pt->text_.append(text_.data(), text_.length());
+  text_.clear();
+  // This node's own placeholder goes (it is out of the chain already).
+  if (parent && parent->hasText()) parent->deleteRange(at, at + 1);
+}
+
+void TextNode::unwrap() {
+  DocNode* parent = this->parent();
+  if (!parent) return;
+  if (TextNode* p = asText(parent)) p->text_.replace(index(), index() + 1, text_.data(), text_.length());
+  DocNode::unwrap();
+  text_.clear();
+}
+
+void TextNode::deleteRange(uint32_t first, uint32_t last) {
+  DocNode::deleteRange(first, last);
+  text_.erase(first, last);
+}
+
+void TextNode::replaceRangeWith(uint32_t first, uint32_t last, DocNode* node) {
+  DocNode::replaceRangeWith(first, last, node);
+  text_.replace(first, last, "", 1);
+}
+
+void TextNode::splitAt(uint32_t position, DocNode* new_node) {
+  DocNode::splitAt(position, new_node);
+  if (TextNode* p = asText(parent())) p->insertPlaceholder(index() + 1);
+  if (position > text_.length()) position = text_.length();
+  if (TextNode* n = asText(new_node)) n->text_.insert(0, text_.data() + position, text_.length() - position);
+  text_.erase(position, text_.length());
+}
+
+void TextNode::replaceWith(DocNode* other) {
+  DocNode::replaceWith(other);
+  if (TextNode* o = asText(other)) {
+    o->text_.swap(text_);
+    text_.clear();
+  }
+}
+
+void TextNode::swapWith(DocNode* other) {
+  DocNode::swapWith(other);
+  if (TextNode* o = asText(other)) o->text_.swap(text_);
+}
+
+void TextNode::unlink() {
+  if (TextNode* p = asText(parent())) p->text_.erase(index(), index() + 1);
+  DocNode::unlink();
+}
+
+void TextNode::adoptText(CountedString& string) { text_.takeFrom(string); }
+
+void TextNode::appendText(const CountedString& string) {
+  text_.append(string.data(), string.length());
+}
+
+void TextNode::setText(const CountedString& string) {
+  DocNode::deleteRange(0, length());
+  text_.assign(string.data(), string.length());
+}
+
+void TextNode::copyText(uint32_t first, uint32_t last, CountedString& out) const {
+  if (last > text_.length()) last = text_.length();
+  if (first > last) first = last;
+  out.assign(text_.data() + first, last - first);
+}
+
+void TextNode::cutText(uint32_t first, uint32_t last, CountedString& out) {
+  copyText(first, last, out);
+  deleteRange(first, last);
+}
+
+void TextNode::insertText(uint32_t position, const CountedString& string) {
+  if (position > text_.length()) position = text_.length();
+  shiftChain(childAtOrAfter(position), string.length());
+  text_.insert(position, string.data(), string.length());
+}
+
+void TextNode::appendTextAtEnd(const CountedString& string) { insertText(length(), string); }
+
+void TextNode::replaceText(uint32_t first, uint32_t last, const CountedString& string) {
+  if (last > text_.length()) last = text_.length();
+  if (first > last) first = last;
+  DocNode::deleteRange(first, last);
+  text_.replace(first, last, string.data(), string.length());
+  shiftChain(childAtOrAfter(first), string.length());
+}

@@ -1,0 +1,55 @@
+#include "document/counted_string.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+std::string str(const CountedString& s) { return std::string(s.data(), s.length()); }
+
+TEST(CountedStringTest, EditsClampAndKeepTheTerminator) {
+  CountedString s("0123456789");
+  s.insert(99, "ab", 2);  // beyond the length: appends
+  EXPECT_EQ(str(s), "0123456789ab");
+  s.erase(5, 2);  // first clamped to last: nothing
+  EXPECT_EQ(str(s), "0123456789ab");
+  s.erase(2, 4);
+  EXPECT_EQ(str(s), "01456789ab");
+  s.replace(0, 2, "xyz", 3);
+  EXPECT_EQ(str(s), "xyz456789ab");
+  s.replace(0, 3, "q", 1);
+  EXPECT_EQ(str(s), "q456789ab");
+  s.insert(1, s.data() + 5, 3);  // bytes from inside the string
+  EXPECT_EQ(str(s), "q89a456789ab");
+  EXPECT_EQ(s.data()[s.length()], '\0');
+  EXPECT_LT(s.length(), s.capacity());
+}
+
+TEST(CountedStringTest, CapacityFollowsTheGranularity) {
+  CountedString f = CountedString::filled('x', 1024);
+  EXPECT_EQ(f.length(), 1087u);
+  EXPECT_EQ(f.capacity(), 1088u);
+  CountedString c = CountedString::withCapacity(0);
+  EXPECT_EQ(c.capacity(), 1u);
+  EXPECT_EQ(c.length(), 0u);
+  uint32_t g = counted_string_growth();
+  counted_string_grow_growth();
+  EXPECT_EQ(counted_string_growth(), 2 * g);
+  counted_string_shrink_growth();
+  EXPECT_EQ(counted_string_growth(), g);
+}
+
+TEST(CountedStringTest, TakeSwapAndTrim) {
+  CountedString a("abc");
+  CountedString b(std::string("xy\0\0", 4).data(), 4);
+  b.trimTrailingNuls();
+  EXPECT_EQ(str(b), "xy");
+  a.swap(b);
+  EXPECT_EQ(str(a), "xy");
+  EXPECT_EQ(str(b), "abc");
+  a.takeFrom(b);
+  EXPECT_EQ(str(a), "abc");
+  EXPECT_EQ(str(b), "");
+  EXPECT_STREQ(b.data(), "");
+}
+}  // namespace
