@@ -3,7 +3,7 @@
 BUILD      ?= build
 FUZZ_BUILD ?= build-fuzz
 JOBS       ?= $(shell nproc)
-FUZZ_SECONDS ?= 10
+FUZZ_RUNS ?= 5000
 
 .PHONY: test run build deps configure fuzz clean
 
@@ -27,7 +27,7 @@ fuzz:
 	    -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 	@cmake --build $(FUZZ_BUILD) -j $(JOBS) >$(FUZZ_BUILD).log 2>&1 || \
 	    { tail -n 80 $(FUZZ_BUILD).log; exit 1; }
-	@scripts/run-fuzzers $(FUZZ_BUILD) $(FUZZ_SECONDS)
+	@scripts/run-fuzzers $(FUZZ_BUILD) $(FUZZ_RUNS)
 
 run: build
 	@scripts/run-latest $(BUILD)
