@@ -110,7 +110,7 @@ CompiledRules* RulesRegistry::findRulesFile(const char* docTypeName, const char*
     if (!path.empty()) return loadFile(path, takeUse);
   }
   std::string chosen;
-  std::string filter = "*" + rules_file_extension();
+  std::string filter = "*" + rulesExtension_;
   if (choose_rules_file(filter.c_str(), rulesPath_.c_str(), docTypeName, publicId, systemId, chosen)) {
     std::string path = findOnRulesPath(chosen.c_str());
     if (!path.empty()) return loadFile(path, takeUse);
@@ -247,6 +247,7 @@ RulesRegistry& rules_registry() {
   static RulesRegistry registry;
   static const bool started = [] {
     registry.setRulesPath(getrc_string("rules_path", ".").value_or(".").c_str());
+    registry.setRulesExtension(rules_file_extension().c_str());
     registry.setRulesLoadedHook(apply_user_extensions);
     std::string map = getrc_string("extid_map", "${NVDIR}/extid.map").value_or("");
     registry.loadMapping(map.c_str());

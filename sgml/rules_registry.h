@@ -49,6 +49,8 @@ class RulesRegistry {
 
   const std::string& rulesPath() const { return rulesPath_; }
   void setRulesPath(const char* list);
+  // The extension of the chooser's filter ("*" and it).
+  void setRulesExtension(const char* extension) { rulesExtension_ = extension ? extension : ""; }
   // The parent list of every loaded rules' entity sets (the application's).
   void setApplicationSets(EntitySetList* sets) { applicationSets_ = sets; }
   // Runs for rules newly read and registered from a file.
@@ -97,12 +99,13 @@ class RulesRegistry {
   std::vector<Record> records_;
   ExtIdMapping mapping_;
   std::string rulesPath_ = ".";
+  std::string rulesExtension_ = ".qvr";
   EntitySetList* applicationSets_ = nullptr;
   std::function<void(CompiledRules&)> rulesLoaded_;
 };
 
-// The program-wide registry, created on first use from the settings
-// `rules_path` and `extid_map`.
+// The program-wide registry, created on first use (after the settings are
+// read) from the settings `rules_path`, `rules_ext` and `extid_map`.
 RulesRegistry& rules_registry();
 // The same as rules_registry().findRulesFile.
 CompiledRules* find_rules_file(const char* docTypeName, const char* publicId, const char* systemId, bool takeUse);
