@@ -34,8 +34,11 @@ std::map<const CompiledRules*, int>& base_counts() {
 }
 
 int base_element_count(const CompiledRules& rules) {
-  auto [at, added] = base_counts().emplace(&rules, rules.elementRules().elementCount());
-  (void)added;
+  int count = rules.elementRules().elementCount();
+  auto [at, added] = base_counts().emplace(&rules, count);
+  // Rules cannot lose elements: a larger count was noted for another
+  // object at the same address that nobody forgot.
+  if (!added && at->second > count) at->second = count;
   return at->second;
 }
 

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "libnvlocal/app_services.h"
 #include "rules_file_fixture.h"
 #include "sgml/compiled_rules.h"
@@ -228,4 +230,43 @@ TEST(UserExtensions, AMalformedFileAppliesWhatFits) {
   read_extension_file(folder.file("missing.ux").c_str(), *rules);
   EXPECT_EQ(counts(*rules), before);
   EXPECT_EQ(QuietAlerts::count, 0);
+}
+
+TEST(UserExtensions, ANewElementWithoutAttributesWritesNoAttributesPart) {
+  QuietAlerts alerts;
+  RulesFolder folder;
+  auto registry = folder.registry();
+  CompiledRules* rules = registry->rulesFromFile("sample.qvr", true);
+  ASSERT_NE(rules, nullptr);
+  ASSERT_EQ(declare_element_extension(*rules, "ASIDE", 4, false, false, "aside"), 5);
+  EXPECT_EQ(folder.read("sample.ux"),
+            "<Elements Version = '0.1'>\r\n"
+            "  <Element>\r\n"
+            "    <Name>ASIDE</Name>\r\n"
+            "    <Description>aside</Description>\r\n"
+            "    <Inclusion_On>\r\n"
+            "      <Parent>HTML</Parent>\r\n"
+            "    </Inclusion_On>\r\n"
+            "    <Declared_Content Type = 'ANY'/>\r\n"
+            "  </Element>\r\n"
+            "</Elements>\r\n");
+  // Declaring a known name adds nothing.
+  EXPECT_EQ(declare_element_extension(*rules, "aside", 4, false, false, nullptr), -1);
+  EXPECT_EQ(QuietAlerts::count, 0);
+}
+
+TEST(UserExtensions, AReadOnlyDisplayOptionsFileStopsTheDeclaration) {
+  if (geteuid() == 0) GTEST_SKIP() << "file permissions do not bind the superuser";
+  QuietAlerts alerts;
+  RulesFolder folder;
+  folder.write("sample.stl", "display options");
+  std::filesystem::permissions(folder.file("sample.stl"), std::filesystem::perms::owner_read);
+  auto registry = folder.registry();
+  CompiledRules* rules = registry->rulesFromFile("sample.qvr", true);
+  ASSERT_NE(rules, nullptr);
+  EXPECT_EQ(declare_element_extension(*rules, "NOTE", 4, false, false, nullptr), -1);
+  EXPECT_LT(rules->elementRules().elementIndexByName("NOTE"), 0);
+  EXPECT_EQ(QuietAlerts::count, 1);
+  EXPECT_EQ(std::string(undeclared_tag_failure().adviceText()),
+            "Make the file, " + folder.file("sample.stl") + ", writable.");
 }
