@@ -36,7 +36,9 @@ long long estimated_size(const char* path) {
 
 long long free_bytes(const char* path) {
   std::string folder = directory_part(path ? path : "");
-  if (folder.empty()) folder = path && is_dir_separator(path[0]) ? "/" : ".";
+  // One character, not a literal assigned to the string: GCC 12 at -O3
+  // reports a false overlap (-Wrestrict) for the literal form.
+  if (folder.empty()) folder.assign(1, path && is_dir_separator(path[0]) ? '/' : '.');
   struct statvfs info;
   if (statvfs(folder.c_str(), &info) != 0) return -1;
   return static_cast<long long>(info.f_bavail) * static_cast<long long>(info.f_frsize);

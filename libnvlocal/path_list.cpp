@@ -88,7 +88,9 @@ void set_features_path_list_source(FeaturesPathSource source) { features_source 
 const char* features_path_list() {
   static std::string list;
   list = features_source ? features_source() : std::string();
-  if (list.empty()) list = ".";
+  // One character, not a literal: GCC 12 at -O3 reports a false overlap
+  // (-Wrestrict) when a literal is assigned to the string.
+  if (list.empty()) list.assign(1, '.');
   return list.c_str();
 }
 

@@ -117,7 +117,7 @@ bool read_config_line(std::FILE* file, std::string& line, std::string* ending) {
   if (c == EOF) return false;
   for (; c != EOF; c = std::getc(file)) {
     if (c == '\n') {
-      if (ending) *ending = "\n";
+      if (ending) ending->assign(1, '\n');  // not a literal: GCC 12 -O3 -Wrestrict
       return true;
     }
     if (c == '\r') {

@@ -366,7 +366,9 @@ void run_collection(long count, Cell* const* items) {
 void reset_thresholds() {
   string_threshold = string_space * string_ratio / (string_ratio - 1);
   vector_threshold = vector_slots * vector_ratio / (vector_ratio - 1);
-  if (string_threshold < 8192) string_threshold = 8192;
+  // A floor of 64 KB of string bytes: with a lower one, programs that build
+  // text collect every few appends and spend their time sweeping.
+  if (string_threshold < 65536) string_threshold = 65536;
   if (vector_threshold < 8192) vector_threshold = 8192;
 }
 

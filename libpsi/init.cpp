@@ -14,6 +14,7 @@
 #include "libpsi/eval.h"
 #include "libpsi/gcprot.h"
 #include "libpsi/glob.h"
+#include "libpsi/number.h"
 #include "libpsi/psioop.h"
 #include "libpsi/script_twin.h"
 #include "libpsi/scio.h"
@@ -228,7 +229,7 @@ void psi_init() {
   init_compiler();
   make_constants();
   bind_globals();
-  std::srand(static_cast<unsigned>(std::time(nullptr)));
+  set_random_seed(static_cast<uint32_t>(std::time(nullptr)));
   fill_service_hooks();
   // Module installation may evaluate (dispatchers): allow it.
   interp_state = InterpState::Ready;

@@ -44,3 +44,12 @@ struct AttributeSpecList;
 
 // Element indexes are 16-bit; -1 none, -9 a user element the host took.
 using ElementIndex = std::int16_t;
+
+// Marked-section status bits; the strongest present decides.
+namespace marked_status {
+inline constexpr int kTemp = 1;
+inline constexpr int kInclude = 2;
+inline constexpr int kRcdata = 4;
+inline constexpr int kCdata = 8;
+inline constexpr int kIgnore = 16;
+}  // namespace marked_status

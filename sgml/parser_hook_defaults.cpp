@@ -105,40 +105,8 @@ ElementIndex elementIndex(const char* name, int create) {
 }
 const char* elementName(ElementIndex element) { return sgml_parser().rules().elementName(element); }
 
-// Until the entity tables exist definitions are dropped and lookups fail.
-void defineTextEntity(const char*, int, const char*) {}
-void defineEntity(const char*, int, const char*, int) {}
-void defineExternalEntity(const char*, const char*, const char*, const char*, int, int) {}
-void entityDeclarationComment(const char*) {}
-void openExternalEntity(EntityDescription*) {}
-EntityDescription* lookupEntity(const char*, int) { return nullptr; }
-
-int parameterEntityReference(const char* name) {
-  SgmlParser& p = sgml_parser();
-  EntityDescription* entity = p.callHook(parser_hooks().entities.lookupEntity, name, 1);
-  if (!entity) {
-    p.sgmlError(sgml_err::kParameterEntityUndefined,
-                format_message_string("The entity \"%1$s\" is referenced but not defined.", {name}));
-    return 0;
-  }
-  if (entity->kind == entity_kind::kExternalText) {
-    if (!entity->text) p.callHook(parser_hooks().entities.openExternalEntity, entity);
-    entity->kind = entity_kind::kText;
-  }
-  if (entity->kind == entity_kind::kSubdoc) {
-    p.sgmlError(sgml_err::kGeneralError,
-                format_message_string("The sub-document entity \"%1$s\" is not allowed since the SGML "
-                                      "SUBDOC feature is not enabled.",
-                                      {name}));
-    p.sgmlError(sgml_err::kGeneralError, "Can't support SUBDOC entity.");
-    return 0;
-  }
-  if (entity->kind != entity_kind::kText && entity->kind != entity_kind::kProcessingInstruction) return 0;
-  int length = entity->length;
-  p.callHook(parser_hooks().entities.pushEntityText, entity);
-  return length;
-}
-
+// The definition, lookup and opening hooks are the entity manager's
+// (entity_manager_hooks.cpp).
 void pushEntityText(EntityDescription* entity) { sgml_parser().pushEntityText(entity); }
 void entityEnded() { sgml_parser().entityEnded(); }
 

@@ -117,6 +117,10 @@ bool SgmlParser::literalReference(LiteralBuilder& literal, bool expand, bool ins
   std::string name;
   if (c == static_cast<unsigned char>(delimiter(Delim::CRO)[0])) {
     int ch = readCharacterReference(&name, expand || inside);
+    if (ch == kCharacterKept) {  // outside the character set: kept as written
+      literal.add(*this, delimiter(Delim::CRO) + name);
+      return true;
+    }
     if (ch >= 0) {
       if (expand && ch != 127) literal.add(*this, std::string(1, static_cast<char>(ch)));
       if (!expand && !inside) literal.add(*this, std::string(1, static_cast<char>(entityRefOpenChar)) + "#" + name);

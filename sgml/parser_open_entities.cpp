@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "libnvlocal/format_message.h"
+#include "sgml/entity_manager.h"
 #include "sgml/sgml_messages.h"
 #include "sgml/sgml_parser.h"
 
@@ -11,8 +12,13 @@ constexpr std::size_t kContextLimit = 1024;
 }  // namespace
 
 void SgmlParser::pushEntityText(EntityDescription* entity) {
-  if (!entity) return;
+  bool ownsSet = entity_manager().takeOpenedSet();
+  auto refuse = [&] {
+    if (ownsSet) entity_manager().closeEntitySet();
+  };
+  if (!entity) return refuse();
   if (openEntityDepth() >= quantity(Quantity::ENTLVL)) {
+    refuse();
     sgmlError(sgml_err::kEntityNestingLimit,
               format_message_string("The number of open entities must not exceed ENTLVL (%1$d).",
                                     {quantity(Quantity::ENTLVL)}));
@@ -21,6 +27,7 @@ void SgmlParser::pushEntityText(EntityDescription* entity) {
   const char* name = entity->name ? entity->name : "";
   for (const OpenEntity& open : openEntities_) {
     if (open.name == name && open.parameter == (entity->parameter != 0)) {
+      refuse();
       sgmlError(sgml_err::kEntityAlreadyOpen);
       return;
     }
@@ -37,6 +44,7 @@ void SgmlParser::pushEntityText(EntityDescription* entity) {
   open.kind = entity->kind;
   open.parameter = entity->parameter != 0;
   open.external = entity->external != 0;
+  open.ownsSet = ownsSet;
   bool ownLines = open.external;  // an external text counts its own lines
   const std::string& text = *open.text;
   openEntities_.push_back(std::move(open));
@@ -47,13 +55,17 @@ void SgmlParser::entityEnded() {
   if (!openEntities_.empty()) openEntities_.pop_back();
 }
 
-// Entity sets are opened by the entity manager; the stack never drops
-// below set 0.
+// Called as an external text is exhausted: the set it opened (if any) is
+// closed; the manager's stack never drops below set 0.
 void SgmlParser::closeEntitySet() {
-  if (entitySetStack_.size() > 1) entitySetStack_.pop_back();
+  if (!openEntities_.empty() && openEntities_.back().ownsSet) entity_manager().closeEntitySet();
 }
 
-void SgmlParser::closeAllEntities() { openEntities_.clear(); }
+void SgmlParser::closeAllEntities() {
+  for (const OpenEntity& open : openEntities_)
+    if (open.ownsSet) entity_manager().closeEntitySet();
+  openEntities_.clear();
+}
 
 std::string SgmlParser::entityContext() const {
   std::string context;

@@ -55,11 +55,33 @@ int SgmlParser::functionCharacter(const std::string& name) {
   return -1;
 }
 
+namespace {
+// Character numbers past this are no character of any set: an overflow.
+constexpr long kLargestCharacterNumber = 0x10FFFF;
+
+// The decimal value of `digits`, or -1 when it exceeds the largest
+// character number (no overflow whatever the length).
+long characterNumber(const std::string& digits) {
+  long value = 0;
+  for (char d : digits) {
+    value = value * 10 + (d - '0');
+    if (value > kLargestCharacterNumber) return -1;
+  }
+  return value;
+}
+}  // namespace
+
 // CRO (function name | number) [reference end].  Answers -1 when no
 // reference starts here, 127 when the reference yields no character here
 // (a strict parse reads a function character again as input, unless
 // `pushBackFunction` is off; a lenient parse in content hands it to the
 // host), else the character.  `name` receives the reference's text.
+//
+// A number beyond 255 is outside the document character set: a strict
+// parse reports it (error 61) and answers 127; a lenient parse hands it to
+// the host with its real number in content and answers kCharacterKept
+// elsewhere, so that the caller keeps the reference as written.  A number
+// too large to be any character is error 61 in both.
 int SgmlParser::readCharacterReference(std::string* name, bool pushBackFunction) {
   if (!matchDelimiter(Delim::CRO)) return -1;
   int c = peekChar();
@@ -70,17 +92,20 @@ int SgmlParser::readCharacterReference(std::string* name, bool pushBackFunction)
   }
   std::string text;
   int character = 127;
+  bool outsideSet = false;
   if (isFunction) {
     readName(text, false);
     text = rawName_;
     character = functionCharacter(text);
   } else {
     readNumber(text);
-    long value = std::strtol(text.c_str(), nullptr, 10);
-    if (value > 255 || text.size() > 3) {
+    long value = characterNumber(text);
+    outsideSet = value > 255;
+    if (value < 0 || (outsideSet && strictMode())) {
       sgmlError(sgml_err::kIncorrectCharacters,
                 format_message_string("Character number %1$s is not a character of the character set.", {text}));
-      value = 127;
+      value = -1;  // nothing is kept
+      outsideSet = false;
     }
     character = static_cast<int>(value);
   }
@@ -98,7 +123,49 @@ int SgmlParser::readCharacterReference(std::string* name, bool pushBackFunction)
     callHook(parser_hooks().import.characterReference, character, isFunction ? 1 : 0, text.c_str(), end);
     return 127;
   }
-  return character;
+  return outsideSet ? kCharacterKept : character;
+}
+
+bool SgmlParser::notationDeclared(const char* name) const {
+  if (!name) return false;
+  std::uint16_t index = notations.find(name);
+  return index != NotationList::kNone && notations.isDefined(index);
+}
+
+// ERO name [reference end]: the entity's description (the host's answer
+// in a lenient parse), or null.
+EntityDescription* SgmlParser::readEntityReference() {
+  if (pendingEntityReference_) {
+    EntityDescription* pending = pendingEntityReference_;
+    pendingEntityReference_ = nullptr;
+    return pending;
+  }
+  referenceConsumed_ = false;
+  if (!matchDelimiter(Delim::ERO)) return nullptr;
+  if (!classes_.isNameStart(peekChar())) {
+    pushBackString(delimiter(Delim::ERO));
+    return nullptr;
+  }
+  referenceConsumed_ = true;
+  std::string name;
+  readName(name, namecaseEntity());
+  pushParseMode(ParseMode::EntityReference);
+  int end = readReferenceEnd();
+  popParseMode();
+  EntityDescription* entity = callHook(parser_hooks().entities.lookupEntity, name.c_str(), 0);
+  if (!strictMode()) return callHook(parser_hooks().import.entityReference, entity, end);
+  if (!entity) {
+    sgmlError(sgml_err::kGeneralEntityUndefined,
+              format_message_string("The entity \"%1$s\" is referenced but not defined.", {name}));
+    return nullptr;
+  }
+  bool externalData = entity->kind >= entity_kind::kNdata && entity->kind <= entity_kind::kExternalSdata;
+  if (externalData && !notationDeclared(entity->notation)) {
+    sgmlError(sgml_err::kUndefinedNotation,
+              format_message_string("The definition of entity \"%1$s\" uses the undefined notation \"%2$s\".",
+                                    {name, entity->notation ? entity->notation : ""}));
+  }
+  return entity;
 }
 
 // COM text COM.  In the HTML form "---" keeps one "-" as text, "--"

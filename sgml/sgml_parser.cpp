@@ -1,5 +1,6 @@
 #include "sgml/sgml_parser.h"
 
+#include "sgml/entity_manager.h"
 #include "sgml/sgml_messages.h"
 
 SgmlParser& sgml_parser() {
@@ -53,7 +54,12 @@ void SgmlParser::resetParserState() {
   setDefaultSgmlDeclaration();
   initParserBuffers();
   closeAllEntities();
-  entitySetStack_.assign(1, 0);
+  // entities, references, marked sections
+  entity_manager().reset();
+  pendingEntityReference_ = nullptr;
+  markedSections_ = 0;
+  markedSectionsWarned_ = false;
+  markedSectionNames_.clear();
   notations.clear();  // a parse abandoned before its end leaves none behind
   modeDepth_ = 0;
   mode_ = ParseMode::Content;  // with an empty stack

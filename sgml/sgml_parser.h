@@ -36,6 +36,7 @@
 
 #include "libnvlocal/catch_frame.h"
 #include "libnvlocal/app_fail.h"
+#include "sgml/attribute_spec_list.h"
 #include "sgml/char_classes.h"
 #include "sgml/content_model.h"
 #include "sgml/entity_description.h"
@@ -239,6 +240,45 @@ class SgmlParser {
   bool readComment(bool htmlStyle);
   const std::string& commentBuffer() const { return comment_; }
 
+  // ---- entity and character references, comments, processing
+  // instructions, marked sections, the prolog's separators and attribute
+  // specification lists (parser_references.cpp, parser_comments.cpp,
+  // parser_marked_sections.cpp, parser_attributes*.cpp) ----
+  // A lenient parse met a character reference outside the document
+  // character set where no host can keep it: the caller keeps its text.
+  static constexpr int kCharacterKept = -3;
+  EntityDescription* readEntityReference();
+  void setPendingEntityReference(EntityDescription* entity) { pendingEntityReference_ = entity; }
+  bool parseCommentDeclaration();
+  bool parseProcessingInstruction();
+  bool processingInstructionsAllowed() const;
+  // -1 when no marked section starts here; else the status that decides
+  // (kMsInclude: the caller parses the text up to the matching "]]>").
+  int parseMarkedSectionStart(bool afterRecordStart);
+  bool parseMarkedSectionEnd();
+  void skipIgnoredSection();
+  void parseTextSection(bool rcdata, bool afterRecordStart, bool checkContent = true);
+  void skipUsemap();
+  int skipPrologItem();
+  int openMarkedSections() const { return markedSections_; }
+  const std::vector<std::string>& markedSectionEntityNames() const { return markedSectionNames_; }
+  int parseAttributeSpecs(int element, AttributeSpecList& list, bool implied);
+  int readAttributeSpecList(int element, AttributeSpecList& list) { return parseAttributeSpecs(element, list, false); }
+  void initAttributeList(AttributeSpecList& list, int element, bool lastOnly = false);
+  int readAttributeSpec(int element, std::string& value, AttributeSpecList& list);
+  bool readAttributeValue(std::string& value, int attribute);
+  void checkEntityAttribute(const std::string& value, int attribute);
+  int normalizedTokenLength(const std::string& value) const;
+  std::unique_ptr<AttributeCheck> checkTokenSyntax(std::string& token, TokenKind kind, bool fold,
+                                                   bool returnResult, int attribute);
+  std::unique_ptr<AttributeCheck> checkAttributeValueSyntax(std::string& value, int declaredValue,
+                                                            bool returnResult, int attribute);
+  // The list explicit start tags read into.
+  AttributeSpecList& globalAttributeList() { return globalAttributes_; }
+  // Where the last attribute value began (for the host).
+  long attributeValueOffset() const { return attributeValueOffset_; }
+  long attributeValueLineFeeds() const { return attributeValueLineFeeds_; }
+
   // ---- open entities (parser_open_entities.cpp) ----
   void pushEntityText(EntityDescription* entity);
   void entityEnded();
@@ -302,6 +342,7 @@ class SgmlParser {
     int kind = 0;
     bool parameter = false;
     bool external = false;
+    bool ownsSet = false;  // closes an entity set at its end
   };
 
   // sgml_parser.cpp
@@ -374,7 +415,31 @@ class SgmlParser {
   std::string comment_;
 
   std::vector<OpenEntity> openEntities_;
-  std::vector<int> entitySetStack_{0};
+
+  // references, comments, marked sections, attribute lists
+  int readTextSectionChar(bool rcdata, int depth, std::string& data);
+  bool readMarkedSectionStatus(int& status);
+  void deliverSectionData(std::string& data);
+  void endMarkedSection();
+  void keepCharacterReference(int character, bool function, const std::string& text, int end);
+  int readLiteralValue(std::string& value, int attribute);
+  void readCdataLiteral(std::string& value, int attribute, const std::string& quote);
+  void normalizeTokens(std::string& value, int attribute, bool listType);
+  void checkGroupAndFixed(const std::string& value, int attribute, bool literal);
+  int readValueWithoutName(int element, const std::string& token, AttributeSpecList& list);
+  int skipStrayAttributeText();
+  bool notationDeclared(const char* name) const;
+  EntityDescription* pendingEntityReference_ = nullptr;
+  bool referenceConsumed_ = false;  // the last readEntityReference read a reference
+  int markedSections_ = 0;
+  bool markedSectionsWarned_ = false;
+  std::vector<std::string> markedSectionNames_;
+  AttributeSpecList globalAttributes_;
+  std::string attributeBuffer_;
+  bool conrefGiven_ = false;
+  bool notationGiven_ = false;
+  long attributeValueOffset_ = 0;
+  long attributeValueLineFeeds_ = 0;
 
   std::unique_ptr<SgmlDeclRecord> decl_;
   StringSpace declStrings_;

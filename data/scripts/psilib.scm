@@ -11,14 +11,16 @@
 ;; map comes first: the expanders below use it, and it needs only the
 ;; core forms.
 (define (map f list . lists)
+  ;; f is applied from the first element on (arguments are evaluated
+  ;; right to left, so the value is bound first).
   (define (map1 l)
-    (if (null? l) '() (cons (f (car l)) (map1 (cdr l)))))
+    (if (null? l) '() ((lambda (v) (cons v (map1 (cdr l)))) (f (car l)))))
   (define (any-null? ls)
     (if (null? ls) #f (if (null? (car ls)) #t (any-null? (cdr ls)))))
   (define (mapn ls)
     (if (any-null? ls)
         '()
-        (cons (apply f (map1-car ls)) (mapn (map1-cdr ls)))))
+        ((lambda (v) (cons v (mapn (map1-cdr ls)))) (apply f (map1-car ls)))))
   (define (map1-car ls) (if (null? ls) '() (cons (car (car ls)) (map1-car (cdr ls)))))
   (define (map1-cdr ls) (if (null? ls) '() (cons (cdr (car ls)) (map1-cdr (cdr ls)))))
   (if (null? lists) (map1 list) (mapn (cons list lists))))
@@ -113,7 +115,84 @@
   (if (null? lists)
       (let loop ((l list))
         (if (pair? l) (begin (f (car l)) (loop (cdr l)))))
-      (apply map f list lists))
+      (let loop ((ls (cons list lists)))
+        (if (not (memq #t (map null? ls)))
+            (begin (apply f (map car ls)) (loop (map cdr ls))))))
   *unspecified*)
 
 (define (call-with-current-continuation f) (call/cc f))
+
+;; Definitions below yield to a primitive of the same name that a module
+;; installed (the expander looks at the global table when the form is
+;; compiled).
+(macro (define-missing form . body)
+  (let ((name (if (pair? form) (car form) form)))
+    (if (hash-symbol-bound? (hash-insert! (namespace) (symbol->string name)))
+        `',name
+        `(define ,form ,@body))))
+
+;; The procedure the interpreter calls at shut-down; applications replace it.
+(define (*psi-shutdown-hook*) *unspecified*)
+
+;;; Files and ports.
+
+(define-missing (call-with-input-file name proc)
+  (let* ((port (open-input-file name))
+         (result (proc port)))
+    (close-input-port port)
+    result))
+
+(define-missing (call-with-output-file name proc)
+  (let* ((port (open-output-file name))
+         (result (proc port)))
+    (close-output-port port)
+    result))
+
+(define-missing (with-input-from-file name thunk)
+  (let* ((port (open-input-file name))
+         (saved (current-input-port)))
+    (set-current-input-port! port)
+    (let ((result (thunk)))
+      (set-current-input-port! saved)
+      (close-input-port port)
+      result)))
+
+(define-missing (with-output-to-file name thunk)
+  (let* ((port (open-output-file name))
+         (saved (current-output-port)))
+    (set-current-output-port! port)
+    (let ((result (thunk)))
+      (set-current-output-port! saved)
+      (close-output-port port)
+      result)))
+
+;; Every port of the interpreter delivers at once or reports the end.
+(define-missing (char-ready? . port) #t)
+
+;;; Numbers.
+
+(define-missing (exact->inexact x) x)
+(define-missing (inexact->exact x) x)
+
+(define-missing (numerator q)
+  (if (integer? q) q (error 'INVARGS 'psilib 'numerator q)))
+
+(define-missing (denominator q)
+  (if (integer? q) (if (exact? q) 1 (exact->inexact 1)) (error 'INVARGS 'psilib 'denominator q)))
+
+;; Simplest rational within y of x: only integers are rational here.
+(define-missing (rationalize x y)
+  (let ((lo (- x y)) (hi (+ x y)))
+    (cond ((and (<= lo 0) (>= hi 0)) 0)
+          ((positive? lo) (ceiling lo))
+          (else (floor hi)))))
+
+(define-missing (real-part z) z)
+(define-missing (imag-part z) 0)
+(define-missing (magnitude z) (abs z))
+(define-missing (angle z) (if (negative? z) (* 4 (atan 1)) 0))
+(define-missing (make-rectangular x y)
+  (if (zero? y) x (error 'INVARGS 'psilib 'make-rectangular y)))
+(define-missing (make-polar r a)
+  (if (zero? a) r (error 'INVARGS 'psilib 'make-polar a)))
+

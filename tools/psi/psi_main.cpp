@@ -25,6 +25,7 @@
 #include "libpsi/cons.h"
 #include "libpsi/errs.h"
 #include "libpsi/eval.h"
+#include "libpsi/flonum.h"
 #include "libpsi/gcprot.h"
 #include "libpsi/glob.h"
 #include "libpsi/init.h"
@@ -102,6 +103,7 @@ int main(int argc, char** argv) {
   install_module_tree(&io_module);
   install_module_tree(&ipc_module);
   install_module_tree(&psidll_module);
+  install_module_tree(&flonum_module);
   std::string library = find_library();
   load_standard_library(library.c_str());
   set_script_arguments(argc - 1, argv + 1);

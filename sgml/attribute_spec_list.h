@@ -1,0 +1,60 @@
+// AttributeSpecList: the attribute specification list of one start tag, as
+// the start-tag event passes it to the host.
+//
+// One entry per attribute of the element, in definition order (an entry
+// added for an undeclared attribute the host accepted goes last).  An
+// entry without a value (`hasValue` false) is a REQUIRED or CURRENT
+// attribute the tag did not give; the default marker stands for an
+// implied or content-reference default (and, in a fragment parse, for a
+// CURRENT value).  `order` is the 1-based position of the specification in
+// the tag, 0 for a default.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct AttributeSpec {
+  std::int16_t attribute = -1;  // index of the attribute definition
+  bool notSpecified = true;
+  bool defaultMarker = false;
+  std::uint16_t order = 0;
+  bool hasValue = false;
+  std::string value;
+  const char* valueText() const { return hasValue ? value.c_str() : nullptr; }
+};
+
+struct AttributeSpecList {
+  std::vector<AttributeSpec> entries;
+  int count() const { return static_cast<int>(entries.size()); }
+  // The entry of attribute definition `attribute`, or null.
+  AttributeSpec* find(int attribute);
+  const AttributeSpec* find(int attribute) const;
+};
+
+// Declared value codes of attribute definitions.
+namespace declared_value {
+inline constexpr int kCdata = 0, kEntity = 1, kEntities = 2, kId = 3, kIdref = 4, kIdrefs = 5, kName = 6,
+                     kNames = 7, kNmtoken = 8, kNmtokens = 9, kNotation = 10, kNumber = 11, kNumbers = 12,
+                     kNutoken = 13, kNutokens = 14, kGroup = 15;
+bool isList(int declaredValue);
+}  // namespace declared_value
+
+// Default kinds of attribute definitions.
+namespace default_kind {
+inline constexpr int kRequired = 0, kCurrent = 1, kConref = 2, kImplied = 3, kValue = 4, kFixed = 5;
+}  // namespace default_kind
+
+enum class TokenKind { Name, Number, NameToken, NumberToken };
+TokenKind tokenKindOf(int declaredValue);
+
+// The outcome of a syntax check that asked for a result instead of a
+// report: error number, message, offset of the first offending character.
+struct AttributeCheck {
+  int error = 0;
+  std::string message;
+  int position = 0;
+};
+
+// The double quote, or the apostrophe when `text` holds a double quote.
+char literalQuoteChar(const std::string& text);

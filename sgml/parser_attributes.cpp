@@ -1,0 +1,506 @@
+// Attribute specification lists: defaults, reading specifications and
+// values, normalising and checking them.
+#include "libnvlocal/format_message.h"
+#include "sgml/parser_rules.h"
+#include "sgml/sgml_messages.h"
+#include "sgml/sgml_parser.h"
+
+namespace {
+
+std::string attributeName(int attribute) { return sgml_parser().rules().attributeNameAt(attribute); }
+
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+std::vector<std::string> splitTokens(const std::string& value) {
+  std::vector<std::string> tokens;
+  std::string token;
+  for (char c : value) {
+    if (!isBlank(c)) {
+      token.push_back(c);
+      continue;
+    }
+    if (!token.empty()) tokens.push_back(token);
+    token.clear();
+  }
+  if (!token.empty()) tokens.push_back(token);
+  return tokens;
+}
+
+}  // namespace
+
+// Every attribute of the element gets its default; with `lastOnly` just
+// the last entry is (re)filled.
+void SgmlParser::initAttributeList(AttributeSpecList& list, int element, bool lastOnly) {
+  const ElementRecord* r = rules_.element(element);
+  if (!lastOnly) list.entries.clear();
+  if (!r || r->attributeCount <= 0) return;
+  int first = lastOnly ? r->attributeCount - 1 : 0;
+  if (lastOnly && !list.entries.empty()) list.entries.pop_back();
+  for (int i = first; i < r->attributeCount; ++i) {
+    int index = r->firstAttribute + i;
+    const AttributeDefinition* d = rules_.attribute(index);
+    AttributeSpec spec;
+    spec.attribute = static_cast<std::int16_t>(index);
+    if (d) {
+      switch (d->defaultKind) {
+        case default_kind::kRequired: break;
+        case default_kind::kCurrent:
+          if (options_.fragmentMode) {
+            spec.defaultMarker = spec.hasValue = true;
+          } else if (const char* current = rules_.currentAttributeValue(element, index)) {
+            spec.hasValue = true;
+            spec.value = current;
+          }
+          break;
+        case default_kind::kConref:
+        case default_kind::kImplied: spec.defaultMarker = spec.hasValue = true; break;
+        case default_kind::kValue:
+        case default_kind::kFixed:
+          spec.hasValue = true;
+          if (d->defaultValue < rules_.defaultValues.size()) spec.value = rules_.defaultValues.c_str() + d->defaultValue;
+          break;
+      }
+    }
+    list.entries.push_back(std::move(spec));
+  }
+}
+
+int SgmlParser::normalizedTokenLength(const std::string& value) const {
+  int length = 0;
+  for (const std::string& token : splitTokens(value))
+    length += quantity(Quantity::NORMSEP) + static_cast<int>(token.size());
+  return length;
+}
+
+int SgmlParser::parseAttributeSpecs(int element, AttributeSpecList& list, bool implied) {
+  initAttributeList(list, element);
+  if (implied) return 0;
+  const ElementRecord* r = rules_.element(element);
+  bool hasAttributes = r && r->attributeCount > 0;
+  if (!hasAttributes && !parser_hooks().elements.undeclaredAttribute && strictMode()) return 0;
+  conrefGiven_ = notationGiven_ = false;
+  std::uint16_t order = 0;
+  std::string value;
+  for (int guard = 0; !abortPending_; ++guard) {
+    int attribute = readAttributeSpec(element, value, list);
+    if (attribute == -1) break;
+    if (attribute == -2) continue;
+    AttributeSpec* spec = list.find(attribute);
+    if (!spec) {
+      list.entries.push_back(AttributeSpec{});
+      spec = &list.entries.back();
+      spec->attribute = static_cast<std::int16_t>(attribute);
+    }
+    if (!spec->notSpecified) {
+      sgmlError(sgml_err::kBadStartTag,
+                format_message_string("A value for the attribute \"%1$s\" has already been specified.",
+                                      {attributeName(attribute)}));
+      continue;
+    }
+    spec->notSpecified = false;
+    spec->defaultMarker = false;
+    spec->order = ++order;
+    spec->hasValue = true;
+    spec->value = value;
+    const AttributeDefinition* d = rules_.attribute(attribute);
+    if (!d) continue;
+    if (d->defaultKind == default_kind::kCurrent) rules_.setCurrentAttributeValue(element, attribute, value);
+    if (d->declaredValue >= declared_value::kId && d->declaredValue <= declared_value::kIdrefs)
+      rules_.recordIdValue(value, d->declaredValue, element);
+  }
+  int length = 0;
+  for (const AttributeSpec& spec : list.entries) {
+    const AttributeDefinition* d = rules_.attribute(spec.attribute);
+    if (!d) continue;
+    if (!spec.hasValue) {
+      if (strictMode() && d->defaultKind == default_kind::kRequired)
+        sgmlError(sgml_err::kBadAttributeValue,
+                  format_message_string("A value for required attribute \"%1$s\" must be specified.",
+                                        {attributeName(spec.attribute)}));
+      else if (strictMode() && d->defaultKind == default_kind::kCurrent)
+        sgmlError(sgml_err::kBadAttributeValue,
+                  format_message_string("A value for the first instance of current attribute \"%1$s\" must be specified.",
+                                        {attributeName(spec.attribute)}));
+      continue;
+    }
+    bool entityValue = d->declaredValue == declared_value::kEntity || d->declaredValue == declared_value::kEntities;
+    if (entityValue && (!spec.notSpecified || !spec.defaultMarker)) checkEntityAttribute(spec.value, spec.attribute);
+    if (spec.notSpecified) continue;
+    length += static_cast<int>(attributeName(spec.attribute).size()) + quantity(Quantity::NORMSEP);
+    length += declared_value::isList(d->declaredValue) ? normalizedTokenLength(spec.value)
+                                                       : static_cast<int>(spec.value.size()) + quantity(Quantity::NORMSEP);
+  }
+  return length;
+}
+
+// Without a name: a strict parse ends the list; a lenient one skips stray
+// characters up to a name character, separator, TAGC or the end.
+int SgmlParser::skipStrayAttributeText() {
+  if (strictMode()) return -1;
+  bool skipped = false;
+  const std::string& tagc = delimiter(Delim::TAGC);
+  for (;;) {
+    int c = peekChar();
+    if (c < 0 || classes_.isNameChar(c) || isSeparatorChar(c) || c == static_cast<unsigned char>(tagc[0])) break;
+    if (c == '"' || c == '\'') {  // a value without a name or "=": read and drop it
+      std::string dropped;
+      readLiteralValue(dropped, -1);
+      skipped = true;
+      continue;
+    }
+    nextChar();
+    skipped = true;
+  }
+  return skipped ? -2 : -1;
+}
+
+// A value given without its name (SHORTTAG YES): the attribute whose
+// NOTATION or name token group holds it.
+int SgmlParser::readValueWithoutName(int element, const std::string& token, AttributeSpecList&) {
+  std::string value = token;
+  int attribute = rules_.attributeForToken(value.c_str(), element);
+  if (attribute < 0) {
+    auto hook = parser_hooks().elements.undeclaredTokenValue;
+    const char* replacement = hook ? callHook(hook, static_cast<ElementIndex>(element), value.c_str()) : nullptr;
+    if (replacement) {
+      value = replacement;
+      attribute = rules_.attributeForToken(value.c_str(), element);
+    }
+  }
+  if (attribute >= 0) {
+    attributeBuffer_ = value;
+    return attribute;
+  }
+  if (!strictMode() || parser_hooks().elements.undeclaredTokenValue) return -2;
+  sgmlError(sgml_err::kBadAttributeValue,
+            format_message_string("Attribute value \"%1$s\" is not in any name group in the attribute list for this element.",
+                                  {token}));
+  return -2;
+}
+
+int SgmlParser::readAttributeSpec(int element, std::string& value, AttributeSpecList& list) {
+  skipSeparators();
+  std::string name;
+  if (readNameToken(name, namecaseGeneral(), quantity(Quantity::NAMELEN)) == 0) return skipStrayAttributeText();
+  skipSeparators();
+  if (!matchDelimiter(Delim::VI)) {
+    if (shorttag_) {
+      int attribute = readValueWithoutName(element, name, list);
+      value = attributeBuffer_;
+      return attribute;
+    }
+    if (!strictMode()) return -2;
+    sgmlError(sgml_err::kBadAttributeSpec, format_message_string("Expected a \"%1$c\".", {'='}));
+    return -2;
+  }
+  int attribute = rules_.attributeIndexForElement(element, name.c_str());
+  if (attribute == -2) {
+    skipSeparators();
+    readAttributeValue(value, -1);
+    return -2;
+  }
+  if (attribute < 0) {
+    if (!strictMode()) {  // read the value unchecked and drop it
+      skipSeparators();
+      readAttributeValue(value, -1);
+      return -2;
+    }
+    pushBackString(delimiter(Delim::VI));
+    const char* elementName = callHook(parser_hooks().elements.elementName, static_cast<ElementIndex>(element));
+    sgmlError(sgml_err::kUndefinedAttribute, format_message_string("The attribute %1$s is not defined for %2$s.",
+                                                                   {name, elementName ? elementName : ""}));
+    matchDelimiter(Delim::VI);
+    skipSeparators();
+    readAttributeValue(value, -1);
+    return -2;
+  }
+  if (const AttributeDefinition* d = rules_.attribute(attribute)) {
+    if (d->defaultKind == default_kind::kConref) conrefGiven_ = true;
+    if (d->declaredValue == declared_value::kNotation) notationGiven_ = true;
+    if (strictMode() && conrefGiven_ && notationGiven_)
+      sgmlError(sgml_err::kBadAttributeSpecList,
+                "An attribute specification list cannot contain a value for\nboth a notation and a content reference attribute.");
+  }
+  skipSeparators();
+  readAttributeValue(value, strictMode() ? attribute : -1);
+  if (!strictMode()) {
+    const AttributeDefinition* d = rules_.attribute(attribute);
+    auto hook = parser_hooks().elements.unlistedTokenValue;
+    if (d && d->declaredValue == declared_value::kGroup && hook && !rules_.groupHoldsToken(value.c_str(), attribute))
+      if (const char* replacement = callHook(hook, attribute, value.c_str())) value = replacement;
+  }
+  return attribute;
+}
+
+// A quoted value, or an unquoted one (SHORTTAG, or any lenient parse).
+// `attribute` -1: read unchecked.
+bool SgmlParser::readAttributeValue(std::string& value, int attribute) {
+  value.clear();
+  attributeValueOffset_ = inputOffset();
+  attributeValueLineFeeds_ = lineFeedCount();
+  int c = peekChar();
+  if (c == '"' || c == '\'') return readLiteralValue(value, attribute) >= 0;
+  if (strictMode() && !shorttag_) {
+    sgmlErrorWithName(sgml_err::kBadLiteralDelimiter, nullptr, attribute);
+    return false;
+  }
+  const AttributeDefinition* d = rules_.attribute(attribute);
+  if (!strictMode() || attribute < 0) {  // up to TAGC or a separator, like a CDATA literal
+    const std::string& tagc = delimiter(Delim::TAGC);
+    for (;;) {
+      c = peekChar();
+      if (c < 0 || isSeparatorChar(c) || c == static_cast<unsigned char>(tagc[0])) break;
+      if (static_cast<long>(value.size()) < quantity(Quantity::LITLEN)) value.push_back(static_cast<char>(c));
+      nextChar();
+    }
+    return true;
+  }
+  bool cdata = d && d->declaredValue == declared_value::kCdata;
+  bool entity = d && (d->declaredValue == declared_value::kEntity || d->declaredValue == declared_value::kEntities);
+  if (cdata)
+    readNameToken(value, false, quantity(Quantity::LITLEN));
+  else
+    readNameToken(value, entity ? namecaseEntity() : namecaseGeneral(), quantity(Quantity::NAMELEN));
+  if (value.empty()) {
+    sgmlErrorWithName(sgml_err::kBadAttributeValue, "Expected a name.", attribute);
+    return false;
+  }
+  if (d && !cdata) checkAttributeValueSyntax(value, d->declaredValue, false, attribute);
+  checkGroupAndFixed(value, attribute, false);
+  return true;
+}
+
+// NOTATION and group values must be listed; a FIXED value must equal its
+// default.
+void SgmlParser::checkGroupAndFixed(const std::string& value, int attribute, bool literal) {
+  const AttributeDefinition* d = rules_.attribute(attribute);
+  if (!d) return;
+  if (d->hasValueGroup() && !rules_.groupHoldsToken(value.c_str(), attribute)) {
+    if (literal)
+      sgmlError(sgml_err::kUnrecognizedAttributeValue,
+                format_message_string("\"%1$s\" is not recognized as one of the allowed values for attribute \"%2$s\".",
+                                      {value, attributeName(attribute)}));
+    else
+      sgmlErrorWithName(sgml_err::kBadAttributeValue,
+                        format_message_string("Name \"%1$s\" doesn't match any allowed name.", {value}).c_str(), attribute);
+  }
+  if (d->defaultKind != default_kind::kFixed) return;
+  const char* fixed = d->defaultValue < rules_.defaultValues.size() ? rules_.defaultValues.c_str() + d->defaultValue : "";
+  if (value != fixed)
+    sgmlErrorWithName(sgml_err::kBadAttributeValue,
+                      format_message_string("Attribute value \"%1$s\" does not match the required fixed value \"%2$s\"",
+                                            {value, fixed}).c_str(),
+                      attribute);
+}
+
+// A literal: CDATA values keep their text (TAB and CR become SPACE, LF is
+// dropped); other values are normalised into tokens.  -1 when no literal
+// could be read.
+int SgmlParser::readLiteralValue(std::string& value, int attribute) {
+  pushParseMode(ParseMode::Literal);
+  int quote = nextChar();
+  if (quote != '"' && quote != '\'') {
+    pushBackChar(quote);
+    sgmlErrorWithName(sgml_err::kBadLiteralDelimiter, nullptr, attribute);
+    popParseMode();
+    return -1;
+  }
+  readCdataLiteral(value, attribute, std::string(1, static_cast<char>(quote)));
+  const AttributeDefinition* d = rules_.attribute(attribute);
+  if (d && d->declaredValue != declared_value::kCdata && strictMode()) {
+    normalizeTokens(value, attribute, declared_value::isList(d->declaredValue));
+    checkGroupAndFixed(value, attribute, true);
+  } else if (d && d->defaultKind == default_kind::kFixed && strictMode()) {
+    checkGroupAndFixed(value, attribute, true);
+  }
+  popParseMode();
+  return static_cast<int>(value.size());
+}
+
+void SgmlParser::readCdataLiteral(std::string& value, int attribute, const std::string& quote) {
+  int depth = openEntityDepth();
+  bool reported = false;
+  auto add = [&](char ch) {
+    if (static_cast<long>(value.size()) >= quantity(Quantity::LITLEN)) {
+      if (!reported)
+        sgmlErrorWithName(sgml_err::kLiteralTooLong,
+                          format_message_string("The \"%1$s\" exceeds LITLEN (%2$d) characters. The value for LITLEN "
+                                                "can be increased using an SGML Declaration.",
+                                                {"attribute value literal", quantity(Quantity::LITLEN)}).c_str(),
+                          attribute);
+      reported = true;
+      return;
+    }
+    value.push_back(ch);
+  };
+  while (!abortPending_) {
+    int c = peekChar();
+    if (c == kEndOfInput) {
+      sgmlErrorWithName(sgml_err::kEndOfFileInAttributeValue, nullptr, attribute);
+      return;
+    }
+    if (c == kEndOfEntity) {
+      nextChar();
+      if (openEntityDepth() < depth) {
+        sgmlErrorWithName(sgml_err::kBadCharacterData, nullptr, attribute);
+        depth = openEntityDepth();
+      }
+      continue;
+    }
+    if (openEntityDepth() <= depth && matchString(quote.c_str()) > 0) return;
+    if (c == static_cast<unsigned char>(delimiter(Delim::CRO)[0])) {
+      std::string text;
+      int ch = readCharacterReference(&text, false);
+      if (ch == kCharacterKept) {
+        for (char k : delimiter(Delim::CRO) + text) add(k);
+        continue;
+      }
+      if (ch >= 0) {
+        if (ch != 127 || text == "127" || text == "127;") add(static_cast<char>(ch));
+        continue;
+      }
+    }
+    if (strictMode() && c == static_cast<unsigned char>(delimiter(Delim::ERO)[0])) {
+      if (EntityDescription* entity = readEntityReference()) {
+        switch (entity->kind) {
+          case entity_kind::kSubdoc: sgmlError(sgml_err::kGeneralError, "SUBDOC entities not supported."); break;
+          case entity_kind::kProcessingInstruction:
+            sgmlError(sgml_err::kGeneralError,
+                      format_message_string("The PI entity \"%1$s\" cannot be used in the current context because "
+                                            "processing instructions are not recognized here.",
+                                            {entity->name ? entity->name : ""}));
+            break;
+          case entity_kind::kNdata:
+          case entity_kind::kExternalCdata:
+          case entity_kind::kExternalSdata:
+          case entity_kind::kCdata:
+          case entity_kind::kSdata: break;  // counted, not expanded
+          default: callHook(parser_hooks().entities.pushEntityText, entity); break;
+        }
+        continue;
+      }
+      if (referenceConsumed_) continue;
+    }
+    nextChar();
+    if (c == kLineFeed) continue;
+    if (c == '\t' || c == kCarriageReturn) c = ' ';
+    add(static_cast<char>(c));
+  }
+}
+
+// Separators collapse to one SPACE between tokens and vanish at both ends;
+// each token is folded and checked.
+void SgmlParser::normalizeTokens(std::string& value, int attribute, bool listType) {
+  const AttributeDefinition* d = rules_.attribute(attribute);
+  std::vector<std::string> tokens = splitTokens(value);
+  if (tokens.empty()) {
+    sgmlErrorWithName(sgml_err::kEmptyAttributeValue, "An attribute value literal can only be empty for a CDATA attribute.",
+                      attribute);
+    value.clear();
+    return;
+  }
+  if (!listType && tokens.size() > 1)
+    sgmlErrorWithName(sgml_err::kBadAttributeValue,
+                      format_message_string("The value \"%1$s\" holds more than one token.", {value}).c_str(), attribute);
+  bool entity = d && (d->declaredValue == declared_value::kEntity || d->declaredValue == declared_value::kEntities);
+  bool fold = entity ? namecaseEntity() : namecaseGeneral();
+  value.clear();
+  for (std::string& token : tokens) {
+    if (token.find_first_of("\"'") != std::string::npos)
+      sgmlErrorWithName(sgml_err::kBadAttributeValue,
+                        "Name token must only consist of alphabetic characters, digits, \"-\", or \".\"", attribute);
+    else if (d)
+      checkTokenSyntax(token, tokenKindOf(d->declaredValue), fold, false, attribute);
+    if (!value.empty()) value.push_back(' ');
+    value += token;
+  }
+}
+
+std::unique_ptr<AttributeCheck> SgmlParser::checkTokenSyntax(std::string& token, TokenKind kind, bool fold,
+                                                             bool returnResult, int attribute) {
+  auto fail = [&](int error, const std::string& message, int position) -> std::unique_ptr<AttributeCheck> {
+    if (returnResult) return std::make_unique<AttributeCheck>(AttributeCheck{error, message, position});
+    sgmlErrorWithName(error, message.c_str(), attribute);
+    return nullptr;
+  };
+  int namelen = quantity(Quantity::NAMELEN);
+  if (static_cast<int>(token.size()) > namelen)
+    return fail(sgml_err::kNameTooLong,
+                format_message_string("The length of a name must not exceed NAMELEN (%1$d) characters. "
+                                      "The value of NAMELEN can be increased using an SGML Declaration.",
+                                      {namelen}),
+                namelen);
+  if (fold) upperCaseString(token);
+  auto firstBad = [&](bool (*ok)(const CharClasses&, int, std::size_t)) -> int {
+    for (std::size_t i = 0; i < token.size(); ++i)
+      if (!ok(classes_, static_cast<unsigned char>(token[i]), i)) return static_cast<int>(i);
+    return token.empty() ? 0 : -1;
+  };
+  int bad = -1;
+  switch (kind) {
+    case TokenKind::Name:
+      bad = firstBad([](const CharClasses& k, int c, std::size_t i) { return i == 0 ? k.isNameStart(c) : k.isNameChar(c); });
+      if (bad >= 0)
+        return fail(sgml_err::kIncorrectCharacters,
+                    "Name must start with an alphabetic character followed by alphabetic characters, digits, \"-\", or \".\"", bad);
+      break;
+    case TokenKind::Number:
+      bad = firstBad([](const CharClasses& k, int c, std::size_t) { return k.isDigit(c); });
+      if (bad >= 0) return fail(sgml_err::kIncorrectCharacters, "Number must only consist of digits.", bad);
+      break;
+    case TokenKind::NameToken:
+      bad = firstBad([](const CharClasses& k, int c, std::size_t) { return k.isNameChar(c); });
+      if (bad >= 0)
+        return fail(sgml_err::kIncorrectCharacters,
+                    "Name token must only consist of alphabetic characters, digits, \"-\", or \".\"", bad);
+      break;
+    case TokenKind::NumberToken:
+      bad = firstBad([](const CharClasses& k, int c, std::size_t i) { return i == 0 ? k.isDigit(c) : k.isNameChar(c); });
+      if (bad >= 0)
+        return fail(sgml_err::kIncorrectCharacters,
+                    "Number token must start with a digit followed by alphabetic characters, digits, \"-\", or \".\"", bad);
+      break;
+  }
+  return nullptr;
+}
+
+std::unique_ptr<AttributeCheck> SgmlParser::checkAttributeValueSyntax(std::string& value, int declaredValue,
+                                                                      bool returnResult, int attribute) {
+  if (declaredValue == declared_value::kCdata) return nullptr;
+  TokenKind kind = tokenKindOf(declaredValue);
+  bool entity = declaredValue == declared_value::kEntity || declaredValue == declared_value::kEntities;
+  bool fold = entity ? namecaseEntity() : namecaseGeneral();
+  if (!declared_value::isList(declaredValue)) return checkTokenSyntax(value, kind, fold, returnResult, attribute);
+  std::string rebuilt;
+  int offset = 0;
+  for (std::string& token : splitTokens(value)) {
+    if (auto result = checkTokenSyntax(token, kind, fold, returnResult, attribute)) {
+      result->position += offset;
+      return result;
+    }
+    offset += static_cast<int>(token.size()) + 1;
+    if (!rebuilt.empty()) rebuilt.push_back(' ');
+    rebuilt += token;
+  }
+  value = rebuilt;
+  return nullptr;
+}
+
+// Strict parses: each name must be a declared data entity.
+void SgmlParser::checkEntityAttribute(const std::string& value, int attribute) {
+  if (!strictMode()) return;
+  for (const std::string& name : splitTokens(value)) {
+    EntityDescription* entity = callHook(parser_hooks().entities.lookupEntity, name.c_str(), 0);
+    if (!entity) {
+      sgmlError(sgml_err::kGeneralEntityUndefined,
+                format_message_string("Entity %1$s referenced in attribute %2$s is undefined.", {name, attributeName(attribute)}));
+      continue;
+    }
+    int k = entity->kind;
+    bool data = (k >= entity_kind::kSubdoc && k <= entity_kind::kExternalSdata) || k == entity_kind::kCdata ||
+                k == entity_kind::kSdata;
+    if (!data)
+      sgmlError(sgml_err::kNotDataEntity, format_message_string("Entity %1$s referenced in attribute %2$s is not a data entity.",
+                                                                {name, attributeName(attribute)}));
+  }
+}
