@@ -16,6 +16,9 @@ void default_info_alert(const char* const*) {}
 void default_warning_lines(const char* const* lines) { write_lines(lines); }
 int default_ask_continue(const char* const*) { return 0; }
 int default_ask_want_to_cancel(const char* const*, const char*, const char*) { return 0; }
+bool default_choose_rules_file(const char*, const char*, const char*, const char*, const char*, std::string&) {
+  return false;
+}
 
 void default_report_error(int severity, const char* message) {
   std::fprintf(stderr, "%s\n", message);
@@ -33,7 +36,7 @@ AppServices& app_services() {
   static AppServices services{
       default_error_alert,  default_info_alert,          default_warning_lines,
       default_ask_continue, default_ask_want_to_cancel,  default_report_error,
-      default_interpreter_message, nullptr, nullptr,
+      default_interpreter_message, default_choose_rules_file, nullptr, nullptr,
   };
   return services;
 }
@@ -45,6 +48,10 @@ int ask_want_to_cancel(const char* const* lines, const char* first, const char* 
   return app_services().ask_want_to_cancel(lines, first, second);
 }
 void show_warning_lines(const char* const* lines) { app_services().show_warning_lines(lines); }
+bool choose_rules_file(const char* filter, const char* folder, const char* doc_type_name, const char* public_id,
+                       const char* system_id, std::string& chosen) {
+  return app_services().choose_rules_file(filter, folder, doc_type_name, public_id, system_id, chosen);
+}
 
 void report_error(int severity, const std::string& message) {
   app_services().report_error(severity, message.c_str());

@@ -21,6 +21,12 @@ struct AppServices {
   // Interpreter texts (plain error report, self-test warnings, notices).
   int (*show_interpreter_message)(const char* text);
 
+  // The rules-file chooser: offers the rules files matching `filter` in
+  // `folder` for a document type (any text may be null); true with the
+  // chosen file's name in `chosen`.  Batch mode chooses nothing.
+  bool (*choose_rules_file)(const char* filter, const char* folder, const char* doc_type_name,
+                            const char* public_id, const char* system_id, std::string& chosen);
+
   // Interpreter side of failure reports, filled by the interpreter.
   // Records an interpreter error report (symbol, module, primitive text).
   void (*record_script_error)(const char* symbol, const char* module, const char* text);
@@ -36,6 +42,8 @@ void show_info_alert(const char* const* lines);
 int ask_continue(const char* const* lines);
 int ask_want_to_cancel(const char* const* lines, const char* first, const char* second);
 void show_warning_lines(const char* const* lines);
+bool choose_rules_file(const char* filter, const char* folder, const char* doc_type_name, const char* public_id,
+                       const char* system_id, std::string& chosen);
 // Formats nothing: the caller formats.  Severity 1 does not return.
 void report_error(int severity, const std::string& message);
 [[noreturn]] void report_fatal_error(const std::string& message);
