@@ -242,18 +242,6 @@ Cell* p_inexact_p(Cell* a) {
   return boolean(!exact_tag(arg1(a)));
 }
 
-// An integer argument: a fixnum, or a bignum through the hook.
-bool integer_value(Cell* c, const char* name, long& out) {
-  if (is_fixnum(c)) {
-    out = fixnum_value(c);
-    return true;
-  }
-  if (is(c, CellType::Bignum)) {
-    out = number_hooks().n2long(c, name);
-    return true;
-  }
-  return false;
-}
 
 Cell* p_char_to_integer(Cell* a) {
   if (!is(arg1(a), CellType::Char)) return invargs("char->integer", arg1(a));
@@ -262,7 +250,7 @@ Cell* p_char_to_integer(Cell* a) {
 
 Cell* p_integer_to_char(Cell* a) {
   long n;
-  if (!integer_value(arg1(a), "integer->char", n) || n < 0 || n > 255)
+  if (!exact_integer_arg(arg1(a), "integer->char", n) || n < 0 || n > 255)
     return invargs("integer->char", arg1(a));
   return make_char(static_cast<int>(n));
 }
@@ -363,14 +351,14 @@ Cell* p_random(Cell* args) {
   if (args == Pnil) return make_fixnum(next_random());
   if (cdr(args) != Pnil) return psi_error_obj("WRONGNARGS", kModule, "random", args);
   long n;
-  if (!integer_value(arg1(args), "random", n)) return invargs("random", arg1(args));
+  if (!exact_integer_arg(arg1(args), "random", n)) return invargs("random", arg1(args));
   if (n <= 0) return psi_error_obj("MRANGE", kModule, "random", arg1(args));
   return make_fixnum(static_cast<int32_t>(next_random() % n));
 }
 
 Cell* p_set_random_seed(Cell* a) {
   long n;
-  if (!integer_value(arg1(a), "set-random-seed!", n)) return invargs("set-random-seed!", arg1(a));
+  if (!exact_integer_arg(arg1(a), "set-random-seed!", n)) return invargs("set-random-seed!", arg1(a));
   set_random_seed(static_cast<uint32_t>(n));
   return Punspec;
 }
@@ -385,7 +373,7 @@ Cell* p_number_to_string(Cell* args) {
   if (cdr(args) != Pnil) {
     Cell* r = arg2(args);
     long value = 0;
-    if (!integer_value(r, "number->string", value)) value = 0;
+    if (!exact_integer_arg(r, "number->string", value)) value = 0;
     radix = static_cast<int>(value);
     if (radix != 2 && radix != 8 && radix != 10 && radix != 16) return invargs("number->string", r);
   }

@@ -4,8 +4,23 @@
 
 #include "libpsi/cell.h"
 #include "libpsi/errs.h"
+#include "libpsi/hooks.h"
 
 inline Cell* arg1(Cell* args) { return car(args); }
 inline Cell* arg2(Cell* args) { return cadr(args); }
 inline Cell* arg3(Cell* args) { return car(cddr(args)); }
 inline Cell* boolean(bool b) { return b ? Ptrue : Pfalse; }
+
+// An exact integer argument: a fixnum, or another exact type through the
+// numeric hooks.  False when the argument is no exact integer.
+inline bool exact_integer_arg(Cell* c, const char* name, long& out) {
+  if (is_fixnum(c)) {
+    out = fixnum_value(c);
+    return true;
+  }
+  if (is(c, CellType::Bignum)) {
+    out = number_hooks().n2long(c, name);
+    return true;
+  }
+  return false;
+}

@@ -92,18 +92,6 @@ bool equal_with(Cell* a, Cell* b, bool fold) {
 bool equal(Cell* a, Cell* b) { return equal_with(a, b, false); }
 bool equal_ci(Cell* a, Cell* b) { return equal_with(a, b, true); }
 
-// An exact integer argument: a fixnum, or a bignum through the hook.
-bool exact_integer(Cell* c, const char* name, long& out) {
-  if (is_fixnum(c)) {
-    out = fixnum_value(c);
-    return true;
-  }
-  if (is(c, CellType::Bignum)) {
-    out = number_hooks().n2long(c, name);
-    return true;
-  }
-  return false;
-}
 
 Cell* rangecheck(const char* prim, Cell* object) {
   return psi_error_obj("RANGECHECK", kModule, prim, object);
@@ -289,7 +277,7 @@ Cell* p_last_pair(Cell* a) {
 Cell* p_make_list(Cell* a) {
   if (a == Pnil) return psi_error_obj("LESSARGS", kModule, "make-list", a);
   long n;
-  if (!exact_integer(arg1(a), "make-list", n))
+  if (!exact_integer_arg(arg1(a), "make-list", n))
     return psi_error_obj("WANTXNUM", kModule, "make-list", arg1(a));
   if (n < 0) return rangecheck("make-list", arg1(a));
   Cell* rest = cdr(a);
@@ -579,9 +567,9 @@ Cell* p_substring(Cell* a) {
   Cell* s = arg1(a);
   if (!is_string_like(s)) return invargs("substring", s);
   long start, end;
-  if (!exact_integer(arg2(a), "substring", start))
+  if (!exact_integer_arg(arg2(a), "substring", start))
     return psi_error_obj("WANTXNUM", kModule, "substring", arg2(a));
-  if (!exact_integer(arg3(a), "substring", end))
+  if (!exact_integer_arg(arg3(a), "substring", end))
     return psi_error_obj("WANTXNUM", kModule, "substring", arg3(a));
   auto length = static_cast<unsigned long>(string_length(s));
   if (static_cast<unsigned long>(start) > length) return rangecheck("substring", arg2(a));
@@ -610,7 +598,7 @@ bool string_index(Cell* a, const char* name, long& index, Cell*& error) {
     error = invargs(name, s);
     return false;
   }
-  if (!exact_integer(arg2(a), name, index)) {
+  if (!exact_integer_arg(arg2(a), name, index)) {
     error = invargs(name, arg2(a));
     return false;
   }
@@ -641,7 +629,7 @@ Cell* p_string_set(Cell* a) {
 Cell* p_make_string(Cell* a) {
   if (a == Pnil) return psi_error_obj("LESSARGS", kModule, "make-string", a);
   long n;
-  if (!exact_integer(arg1(a), "make-string", n)) return invargs("make-string", arg1(a));
+  if (!exact_integer_arg(arg1(a), "make-string", n)) return invargs("make-string", arg1(a));
   if (n < 0) return rangecheck("make-string", arg1(a));
   int fill = ' ';
   if (is_pair(cdr(a))) {
@@ -690,7 +678,7 @@ bool vector_index(Cell* a, const char* name, intptr_t& index, Cell*& error) {
     return false;
   }
   long n;
-  if (!exact_integer(k, name, n)) {
+  if (!exact_integer_arg(k, name, n)) {
     error = invargs(name, k);
     return false;
   }
@@ -725,7 +713,7 @@ Cell* p_make_vector(Cell* a) {
   if (a == Pnil) return psi_error_obj("LESSARGS", kModule, "make-vector", a);
   Cell* n = arg1(a);
   long count;
-  if (!exact_integer(n, "make-vector", count)) return invargs("make-vector", n);
+  if (!exact_integer_arg(n, "make-vector", count)) return invargs("make-vector", n);
   if (count < 0) return psi_error_obj("RANGECHECK", kModule, "make-vector", n);
   Cell* rest = cdr(a);
   if (is_pair(rest) && cdr(rest) != Pnil)

@@ -40,17 +40,6 @@ Cell* invargs(const char* prim, Cell* object) {
   return psi_error_obj("INVARGS", kModule, prim, object);
 }
 
-bool exact_int(Cell* c, const char* name, long& out) {
-  if (is_fixnum(c)) {
-    out = fixnum_value(c);
-    return true;
-  }
-  if (is(c, CellType::Bignum)) {
-    out = number_hooks().n2long(c, name);
-    return true;
-  }
-  return false;
-}
 
 Cell* p_closure_p(Cell* a) { return boolean(is(arg1(a), CellType::Closure)); }
 
@@ -74,7 +63,7 @@ Cell* p_quit(Cell*) {
 
 Cell* p_set_quit_value(Cell* a) {
   long n;
-  if (!exact_int(arg1(a), "set-quit-value!", n)) return invargs("set-quit-value!", arg1(a));
+  if (!exact_integer_arg(arg1(a), "set-quit-value!", n)) return invargs("set-quit-value!", arg1(a));
   quit_value = n;
   quit_flag = true;
   abort_flag = true;
@@ -86,7 +75,7 @@ Cell* p_exit_immediately(Cell* a) {
   int code = 0;
   if (a != Pnil) {
     long n;
-    if (!exact_int(arg1(a), "exit-immediately", n)) return invargs("exit-immediately", arg1(a));
+    if (!exact_integer_arg(arg1(a), "exit-immediately", n)) return invargs("exit-immediately", arg1(a));
     code = static_cast<int>(n);
   }
   psi_shutdown();
@@ -129,7 +118,7 @@ Cell* p_integrate(Cell* a) { return switch_value(integrate_usual_procedures, a);
 Cell* p_get_global_trace(Cell*) { return make_fixnum(global_trace); }
 Cell* p_set_global_trace(Cell* a) {
   long n;
-  if (!exact_int(arg1(a), "set-global-trace!", n)) return invargs("set-global-trace!", arg1(a));
+  if (!exact_integer_arg(arg1(a), "set-global-trace!", n)) return invargs("set-global-trace!", arg1(a));
   int old = global_trace;
   global_trace = static_cast<int>(n & 0xFF);
   return make_fixnum(old);
@@ -301,7 +290,7 @@ Cell* p_seconds(Cell*) { return make_fixnum(static_cast<int32_t>(std::time(nullp
 
 Cell* p_seconds_to_date_string(Cell* a) {
   long n;
-  if (!exact_int(arg1(a), "seconds->date-string", n)) return invargs("seconds->date-string", arg1(a));
+  if (!exact_integer_arg(arg1(a), "seconds->date-string", n)) return invargs("seconds->date-string", arg1(a));
   std::time_t t = static_cast<std::time_t>(n);
   std::tm local{};
   char text[64];
@@ -320,7 +309,7 @@ Cell* p_user_time(Cell*) {
 
 Cell* p_sleep(Cell* a) {
   long n;
-  if (!exact_int(arg1(a), "sleep", n) || n < 0) return invargs("sleep", arg1(a));
+  if (!exact_integer_arg(arg1(a), "sleep", n) || n < 0) return invargs("sleep", arg1(a));
   std::this_thread::sleep_for(std::chrono::milliseconds(n * 1000));
   return make_fixnum(0);
 }
