@@ -445,13 +445,17 @@ bool EntityTable::checkIntegrity() const {
   std::sort(nameOffsets.begin(), nameOffsets.end());
   if (std::adjacent_find(nameOffsets.begin(), nameOffsets.end()) != nameOffsets.end()) return false;
   uint32_t used = strings_.length();
-  if (used == 0 || strings_.data()[used - 1] != '\0') return false;
-  if (defaultText_ >= used || (default_ != kNone && !hasId(default_))) return false;
+  const unsigned char* text = strings_.data();
+  if (used == 0 || text[0] != '\0' || text[used - 1] != '\0') return false;
+  // Every offset starts a text: removing a text cuts it whole and moves the
+  // later offsets down, which an offset inside it would not survive.
+  auto startsText = [&](uint32_t offset) { return offset < used && (offset == 0 || text[offset - 1] == '\0'); };
+  if (!startsText(defaultText_) || (default_ != kNone && !hasId(default_))) return false;
   auto sound = [&](uint16_t i) {
     unsigned char* e = entry(i);
     if (e[4] > DeclRef::ApplicationSets || load_le16(e + 7) > kLastStoredKind) return false;
     for (Field f : {CommentField, TextField, SystemField, NotationField})
-      if (load_le32(e + f) >= used) return false;
+      if (!startsText(load_le32(e + f))) return false;
     return true;
   };
   for (uint16_t i = firstId(); i != kNone; i = nextId(i))

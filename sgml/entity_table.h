@@ -33,8 +33,9 @@
 // Stored form: the NameHashTable's stored form, the default index (u16),
 // the default text offset (u32), then the strings as a ByteBuffer (u32
 // length, bytes).  The set-list pointers are not stored; the owner attaches
-// them again.  Reading checks every offset, origin, kind and the default
-// index, and refuses (file-format failure, empty table) what breaks them.
+// them again.  Reading checks every offset (each must start a text), origin,
+// kind and the default index, and refuses (file-format failure, empty
+// table) what breaks them.
 #pragma once
 
 #include <cstdint>
@@ -171,7 +172,7 @@ class EntityTable : public NameHashTable {
 
   // The strings buffer (for tests and the integrity check).
   const ByteBuffer& strings() const { return strings_; }
-  // Every offset, origin and kind in range.
+  // Every offset at the start of a text, origin and kind in range.
   bool checkIntegrity() const;
 
  private:

@@ -57,6 +57,24 @@ bool readStored(EntityTable& t, const ScratchFile& file) {
       [] { set_pending_failure(nullptr); });
 }
 
+std::string le(std::uint32_t value, int bytes) {
+  std::string out;
+  for (int b = 0; b < bytes; ++b) out += static_cast<char>((value >> (8 * b)) & 0xFF);
+  return out;
+}
+
+// The stored form of a table holding the one local TEXT entity "a", with no
+// default entity.
+std::string oneEntityForm(std::uint32_t comment, std::uint32_t text, std::uint32_t defaultText,
+                          const std::string& strings) {
+  std::string entry = le(0, 4) + "\x01" + le(0xFFFF, 2) + le(EntityTable::Text, 2) + le(comment, 4) +
+                      le(text, 4) + le(0, 4) + le(0, 4) + std::string(1, '\0');
+  std::string record = le(0, 4) + le(0, 2) + entry;
+  return le(static_cast<std::uint32_t>(record.size()), 4) + record + le(2, 4) + std::string("a\0", 2) +
+         le(1, 2) + le(0xFFFF, 2) + le(defaultText, 4) + le(static_cast<std::uint32_t>(strings.size()), 4) +
+         strings;
+}
+
 }  // namespace
 
 TEST(EntityTable, UndefinedEntriesReadTheDefaultEntity) {
@@ -295,4 +313,43 @@ TEST(EntityTable, EveryFailedAllocationLeavesASoundTable) {
     if (!fired) break;
   }
   EXPECT_GT(n, 3);
+}
+
+// Removing a text cuts it out whole and moves the later offsets down: an
+// offset inside a text would survive as garbage (past the strings, for the
+// default text of the smallest such form), so reading refuses it.
+TEST(EntityTable, ReadRefusesOffsetsThatStartNoText) {
+  using namespace std::string_literals;
+  const std::string strings = "\0xy\0z\0"s;  // "" at 0, "xy" at 1, "z" at 4
+  struct Case {
+    const char* what;
+    std::uint32_t comment, text, defaultText;
+    std::string strings;
+    bool accepted;
+  } cases[] = {
+      {"whole texts", 4, 1, 0, strings, true},
+      {"one text shared", 1, 1, 1, strings, true},
+      {"default text inside the entity's text", 0, 1, 2, strings, false},
+      {"comment inside a text", 2, 1, 0, strings, false},
+      {"text at the NUL ending a text", 0, 3, 0, strings, false},
+      {"offset 0 not the empty text", 0, 0, 0, "x\0"s, false},
+  };
+  ScratchFile file("entity_table_offsets");
+  for (const Case& c : cases) {
+    file.setBytes(oneEntityForm(c.comment, c.text, c.defaultText, c.strings));
+    EntityTable t;
+    EXPECT_EQ(readStored(t, file), c.accepted) << c.what;
+    EXPECT_TRUE(t.checkIntegrity()) << c.what;
+    if (!c.accepted) {
+      EXPECT_EQ(t.first(), 0xFFFF) << c.what;
+      continue;
+    }
+    EXPECT_STREQ(t.text(t.indexOf("a")), "xy") << c.what;
+    std::uint16_t added = t.declare("fuzz");
+    t.defineInternal(added, EntityTable::Text, "c", "t");
+    t.remove(t.indexOf("a"));
+    EXPECT_TRUE(t.checkIntegrity()) << c.what;
+    EXPECT_STREQ(t.text(added), "t") << c.what;
+    EXPECT_STREQ(t.comment(added), "c") << c.what;
+  }
 }
