@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cctype>
 #include <cstring>
+#include <span>
 
 #include "libnvlocal/format_message.h"
 #include "sgml/sgml_messages.h"
@@ -113,6 +114,16 @@ class SgmlDeclarationReader {
   void documentCharset();
   void charsetPairs(int error);
   void characterDescriptions(int error);
+  // A list of (name number) pairs ending before `end`: the capacities
+  // and the quantities.
+  struct NamedNumberList {
+    const char* end;
+    int error;
+    int (*indexOf)(const char* name);
+    const char* unknownName;
+    const char* badNumber;
+  };
+  void namedNumbers(const NamedNumberList& list, std::span<std::int32_t> values);
   void capacitySet();
   void scope();
   void syntax();
@@ -287,6 +298,22 @@ void SgmlDeclarationReader::characterDescriptions(int error) {
   }
 }
 
+void SgmlDeclarationReader::namedNumbers(const NamedNumberList& list, std::span<std::int32_t> values) {
+  for (;;) {
+    std::string name = peekKeyword();
+    if (name.empty() || name == list.end || p_.abortPending()) return;
+    keyword();
+    ps();
+    int index = list.indexOf(name.c_str());
+    if (index < 0) p_.sgmlError(list.error, format_message_string(list.unknownName, {name}));
+    long value;
+    if (!number(value)) p_.sgmlError(list.error, format_message_string(list.badNumber, {name}));
+    if (index >= 0 && static_cast<std::size_t>(index) < values.size())
+      values[static_cast<std::size_t>(index)] = static_cast<std::int32_t>(value);
+    ps();
+  }
+}
+
 // CAPACITY (PUBLIC public-id | SGMLREF (name number)*)
 void SgmlDeclarationReader::capacitySet() {
   p_.expectKeyword("CAPACITY", sgml_err::kBadCapacitySet);
@@ -302,22 +329,10 @@ void SgmlDeclarationReader::capacitySet() {
     return;
   }
   ps();
-  for (;;) {
-    std::string name = peekKeyword();
-    if (name.empty() || name == "SCOPE" || p_.abortPending()) return;
-    keyword();
-    ps();
-    int index = capacityIndex(name.c_str());
-    if (index < 0)
-      p_.sgmlError(sgml_err::kBadCapacitySet,
-                   format_message_string("\"%1$s\" is not a capacity set keyword.", {name}));
-    long value;
-    if (!number(value))
-      p_.sgmlError(sgml_err::kBadCapacitySet,
-                   format_message_string("Bad or missing number specification for capacity %1$s.", {name}));
-    if (index >= 0) r_.capacities[index] = static_cast<std::int32_t>(value);
-    ps();
-  }
+  namedNumbers({"SCOPE", sgml_err::kBadCapacitySet, capacityIndex,
+                "\"%1$s\" is not a capacity set keyword.",
+                "Bad or missing number specification for capacity %1$s."},
+               r_.capacities);
 }
 
 // SCOPE (DOCUMENT | INSTANCE)
@@ -554,22 +569,10 @@ void SgmlDeclarationReader::quantities() {
   ps();
   p_.expectKeyword("SGMLREF", sgml_err::kBadQuantitySet);
   ps();
-  for (;;) {
-    std::string name = peekKeyword();
-    if (name.empty() || name == "FEATURES" || p_.abortPending()) return;
-    keyword();
-    ps();
-    int index = quantityIndex(name.c_str());
-    if (index < 0)
-      p_.sgmlError(sgml_err::kBadQuantitySet,
-                   format_message_string("\"%1$s\" is not a quantity set keyword.", {name}));
-    long value;
-    if (!number(value))
-      p_.sgmlError(sgml_err::kBadQuantitySet,
-                   format_message_string("Bad or missing number specification for %1$s.", {name}));
-    if (index >= 0) r_.quantities[index] = static_cast<std::int32_t>(value);
-    ps();
-  }
+  namedNumbers({"FEATURES", sgml_err::kBadQuantitySet, quantityIndex,
+                "\"%1$s\" is not a quantity set keyword.",
+                "Bad or missing number specification for %1$s."},
+               r_.quantities);
 }
 
 // NAME (YES number | NO); the number goes to `count` when given one.
