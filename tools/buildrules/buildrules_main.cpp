@@ -149,6 +149,35 @@ const char* mapIdentifiers(int kind, const char* publicId, const char* systemId)
   return mappedAnswer.c_str();
 }
 
+// Relative file names not found along the search path are looked for in
+// the folders of the files read before (a DTD's modules beside it), then
+// beside the map.
+std::vector<std::string> readFolders;
+
+void rememberFolder(const std::string& file) {
+  std::string folder = std::filesystem::absolute(file).parent_path().string();
+  for (const std::string& known : readFolders)
+    if (known == folder) return;
+  readFolders.push_back(folder);
+}
+
+long openFile(int kind, char** text, const char* fileName) {
+  long length = hook_defaults::openExternalFile(kind, text, fileName);
+  if (*text || !fileName || !*fileName) {
+    if (*text && fileName && fileName[0] == '/') rememberFolder(fileName);
+    return length;
+  }
+  if (fileName[0] == '/') return length;
+  std::vector<std::string> folders = readFolders;
+  if (!mapFolder.empty()) folders.push_back(mapFolder);
+  for (const std::string& folder : folders) {
+    std::string path = (std::filesystem::path(folder) / fileName).string();
+    length = hook_defaults::openExternalFile(kind, text, path.c_str());
+    if (*text) return length;
+  }
+  return length;
+}
+
 // The DTD is always parsed, never replaced by compiled rules.
 int neverCompiled(const char*, const char*, const char*) { return 0; }
 
@@ -157,6 +186,7 @@ void installHooks() {
   hooks.import.filterError = countError;
   hooks.import.mapExternalId = mapIdentifiers;
   hooks.import.isCompiledRules = neverCompiled;
+  hooks.import.openExternalFile = openFile;
   hooks.entities.defineTextEntity = defineText;
   hooks.entities.defineEntity = defineData;
   hooks.entities.defineExternalEntity = defineExternal;
