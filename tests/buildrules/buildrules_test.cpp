@@ -3,6 +3,7 @@
 // the docbook package; skipped when absent).  The same input gives the same
 // bytes.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -272,5 +273,55 @@ TEST(BuildRulesProgram, FailsWithoutWritingOnErrors) {
   EXPECT_FALSE(fs::exists(out));
   EXPECT_NE(run(shellQuoted(QV_BINARY_DIR "/bin/buildrules") + " 2>/dev/null"), 0);
 }
+
+}  // namespace
+
+namespace {
+
+// The report options on a small DTD: what goes to standard error and the
+// exit code.
+struct ReportCase {
+  const char* name;
+  const char* dtd;
+  const char* options;
+  const char* expected;  // in standard error; "" for nothing
+  int exitCode;
+};
+
+const ReportCase kReports[] = {
+    {"UnusedReported", "<!ELEMENT doc - - (a)>\n<!ELEMENT a - O (#PCDATA)>\n<!ELEMENT lonely - - EMPTY>\n",
+     "--report-unused", "element LONELY is declared but not used", 0},
+    {"UnusedQuiet", "<!ELEMENT doc - - (a)>\n<!ELEMENT a - O (#PCDATA)>\n<!ELEMENT lonely - - EMPTY>\n", "", "", 0},
+    {"AmbiguousReported", "<!ELEMENT doc - - ((a, b) | (a, c))>\n<!ELEMENT (a|b|c) - O (#PCDATA)>\n",
+     "--report-ambiguous", "warning 91", 0},
+    {"AmbiguousQuiet", "<!ELEMENT doc - - ((a, b) | (a, c))>\n<!ELEMENT (a|b|c) - O (#PCDATA)>\n", "", "", 0},
+    {"ErrorFails", "<!ELEMENT doc - - (a>\n<!ELEMENT a - O (#PCDATA)>\n", "", "error ", 1},
+};
+
+class BuildRulesReportTest : public testing::TestWithParam<ReportCase> {};
+
+TEST_P(BuildRulesReportTest, ReportsAsAsked) {
+  const ReportCase& c = GetParam();
+  fs::path dir = fs::temp_directory_path() / ("qv_buildrules_" + std::to_string(::getpid()) + "_" + c.name);
+  fs::create_directories(dir);
+  std::ofstream(dir / "t.dtd") << c.dtd;
+  fs::path out = dir / "t.qvr";
+  std::string command = shellQuoted(QV_BINARY_DIR "/bin/buildrules") + " -o " + shellQuoted(out.string()) +
+                        " -d " + shellQuoted(QV_SOURCE_DIR "/data/rules/qvapp4.dcl") + " --system " +
+                        shellQuoted((dir / "t.dtd").string()) + " " + c.options + " doc 2>" +
+                        shellQuoted((dir / "err.txt").string());
+  int status = run(command);
+  EXPECT_EQ(WEXITSTATUS(status), c.exitCode) << command;
+  std::string err = readFile((dir / "err.txt").string());
+  if (*c.expected)
+    EXPECT_NE(err.find(c.expected), std::string::npos) << err;
+  else
+    EXPECT_EQ(err, "");
+  EXPECT_EQ(fs::exists(out), c.exitCode == 0);
+  fs::remove_all(dir);
+}
+
+INSTANTIATE_TEST_SUITE_P(Options, BuildRulesReportTest, testing::ValuesIn(kReports),
+                         [](const testing::TestParamInfo<ReportCase>& info) { return info.param.name; });
 
 }  // namespace

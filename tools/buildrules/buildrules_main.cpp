@@ -12,7 +12,13 @@
 // file name.  The parser's tables, the declaration, the notations and the
 // entities defined on the way are written to OUT.  Errors go to standard
 // error with their numbers; the exit code is non-zero after any error.
+// --report-ambiguous checks content models for ambiguity and warns;
+// --report-unused warns of declared elements nothing refers to.  Element
+// descriptions files are not read yet: --descriptions is refused rather
+// than ignored.
 #include <cstdio>
+#include <strings.h>
+
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -27,6 +33,7 @@
 #include "sgml/external_id_map.h"
 #include "sgml/parser_hook_defaults.h"
 #include "sgml/parser_hooks.h"
+#include "sgml/parser_rules.h"
 #include "sgml/rules_builder.h"
 #include "sgml/sgml_parser.h"
 
@@ -87,8 +94,16 @@ bool parseArguments(int argc, char** argv, Arguments& a) {
 // ---- what the parse reports and defines ----
 
 int errorCount = 0;
+bool reportAmbiguous = false;
 
+// Ambiguous content models are checked only when asked, and reported as
+// warnings: the parser builds a usable model for them anyway.
 int countError(int error) {
+  if (error == rules_err::kAmbiguousModel) {
+    if (!reportAmbiguous) return 0;
+    std::fprintf(stderr, "buildrules: warning %d\n", error);
+    return kFilterReport;
+  }
   ++errorCount;
   std::fprintf(stderr, "buildrules: error %d\n", error);
   return kFilterReport;
@@ -238,6 +253,7 @@ bool parseDefinition(const std::string& text, const std::string& map, std::uniqu
   if (!p.sgmlReset()) return false;
   p.freeInputStack();
   installHooks();
+  p.modelCompiler().ambiguityCheck = reportAmbiguous;
   return p.abortPoint([&] {
     if (!loadMap(map)) return;
     p.startDocumentInput(text.data(), text.size());
@@ -248,6 +264,24 @@ bool parseDefinition(const std::string& text, const std::string& map, std::uniqu
     input->entitySets = entitySets();
     input->parameterEntities = recorded.parameter;
   });
+}
+
+// Warns of declared elements that no model, tag group or inclusion names
+// and that are not the document element.
+void reportUnusedElements(const ElementSection& t, const std::string& docType) {
+  std::vector<bool> used(t.elements.size(), false);
+  auto use = [&](std::int16_t element) {
+    if (element >= 0 && static_cast<std::size_t>(element) < used.size()) used[static_cast<std::size_t>(element)] = true;
+  };
+  for (const DfaTransition& x : t.transitions) use(x.tag);
+  for (std::int16_t element : t.tagGroups) use(element);
+  for (std::int16_t element : t.inclusions) use(element);
+  for (std::size_t i = 0; i < t.elements.size(); ++i) {
+    const ElementRecord& e = t.elements[i];
+    std::string name = t.elementNames.at(static_cast<std::uint32_t>(e.name));
+    if (used[i] || e.modelStart == kUndeclaredModel || strcasecmp(name.c_str(), docType.c_str()) == 0) continue;
+    std::fprintf(stderr, "buildrules: warning: element %s is declared but not used\n", name.c_str());
+  }
 }
 
 bool writeRules(const Arguments& a, const RulesBuildInput& input) {
@@ -277,14 +311,20 @@ int main(int argc, char** argv) {
     std::fputs(kUsage, stderr);
     return 2;
   }
+  if (!a.descriptions.empty()) {
+    std::fputs("buildrules: element descriptions files (--descriptions) are not supported yet\n", stderr);
+    return 2;
+  }
   app_services().show_error_alert = printLines;
   app_services().show_warning_lines = printLines;
   app_services().ask_continue = answerNo;
   std::string declaration;
   if (!a.declaration.empty() && !readText(a.declaration, declaration)) return 1;
   std::string text = prologText(a, declaration);
+  reportAmbiguous = a.reportAmbiguous;
   std::unique_ptr<RulesBuildInput> input;
   bool parsed = parseDefinition(text, a.map, input) && input;
+  if (parsed && a.reportUnused) reportUnusedElements(input->elements, a.name);
   bool written = parsed && errorCount == 0 && writeRules(a, *input);
   sgml_parser().sgmlEndParse();
   if (!parsed) std::fputs("buildrules: the parse was abandoned\n", stderr);
