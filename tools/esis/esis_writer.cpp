@@ -68,7 +68,7 @@ void EsisWriter::startElement(int element, const AttributeSpecList* attributes) 
     const AttributeSpec* spec = attributes ? attributes->find(index) : nullptr;
     const char* name = rules.attributeNameAt(index);
     std::string line = std::string("A") + (name ? name : "");
-    if (!spec || !spec->hasValue) {
+    if (!spec || !spec->hasValue || (spec->notSpecified && d->defaultKind == default_kind::kImplied)) {
       line += " IMPLIED";
     } else {
       line += " ";
