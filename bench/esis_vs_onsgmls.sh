@@ -19,7 +19,7 @@ doc="$work/big.html"
   echo '<!DOCTYPE HTML PUBLIC "-//W3C//DTD HTML 3.2 Final//EN">'
   echo '<html><head><title>Benchmark</title></head><body>'
   awk 'BEGIN {
-    for (i = 0; i < 9000; i++) {
+    for (i = 0; i < 16000; i++) {
       printf "<h2>Section %d</h2>\n", i
       printf "<p>Paragraph %d with <b>bold</b>, <i>italic</i>, <a href=\"x%d.html\">a link</a> &amp; text.\n", i, i
       printf "More text on a second line of the paragraph, long enough to be realistic.\n"

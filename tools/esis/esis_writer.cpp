@@ -15,11 +15,6 @@ const char* typeOf(int declaredValue) {
     default: return "TOKEN";
   }
 }
-
-std::string elementName(int element) {
-  const char* name = sgml_parser().rules().elementName(element);
-  return name ? name : "";
-}
 }  // namespace
 
 void EsisWriter::escape(std::string& to, const char* text, std::size_t length) const {
@@ -37,6 +32,13 @@ void EsisWriter::escape(std::string& to, const char* text, std::size_t length) c
       to += static_cast<char>(c);
     }
   }
+}
+
+void EsisWriter::writeLine(char kind, int element) {
+  const char* name = sgml_parser().rules().elementName(element);
+  std::fputc(kind, out_);
+  std::fputs(name ? name : "", out_);
+  std::fputc('\n', out_);
 }
 
 void EsisWriter::flush() {
@@ -76,21 +78,23 @@ void EsisWriter::startElement(int element, const AttributeSpecList* attributes) 
       line += " ";
       escape(line, spec->value.data(), spec->value.size());
     }
-    std::fprintf(out_, "%s\n", line.c_str());
+    line += '\n';
+    std::fputs(line.c_str(), out_);
   }
-  std::fprintf(out_, "(%s\n", elementName(element).c_str());
+  writeLine('(', element);
 }
 
 void EsisWriter::endElement(int element) {
   flush();
-  std::fprintf(out_, ")%s\n", elementName(element).c_str());
+  writeLine(')', element);
 }
 
 void EsisWriter::processingInstruction(const char* text) {
   flush();
   std::string line = "?";
   escape(line, text, std::strlen(text));
-  std::fprintf(out_, "%s\n", line.c_str());
+  line += '\n';
+  std::fputs(line.c_str(), out_);
 }
 
 void EsisWriter::conforming() {

@@ -24,6 +24,7 @@ class EsisWriter {
   void flush();
 
  private:
+  void writeLine(char kind, int element);
   void escape(std::string& to, const char* text, std::size_t length) const;
   std::FILE* out_;
   std::string pending_;
