@@ -274,10 +274,12 @@ void SgmlParser::parseContent() {
         if (recordEndHeld_ && !contentModel_.isIncluded(element)) deliverHeldRecordEnd();
         recordEndHeld_ = false;
         flushData();
+        bool seen = elementDataSeen_;  // the child's content has its own
         if (!startNextElement()) continue;
         parseElementContent();
         endCurrentElement();
-        elementDataSeen_ = true;
+        // Between top-level elements of a fragment a record end stays a separator.
+        elementDataSeen_ = seen || contentModel_.innermostElement() >= 0;
         recordEndHeld_ = false;
         if (endImplied_ || contentModel_.pendingEndTag != -1) return;
         continue;

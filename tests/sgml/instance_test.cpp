@@ -48,7 +48,8 @@ struct InstanceRun {
 };
 
 InstanceRun runInstance(const std::vector<ElementSpec>& dtd, const char* docType, const std::string& text,
-                        bool strict, bool omittag, bool shorttag, bool htmlCdata = false) {
+                        bool strict, bool omittag, bool shorttag, bool htmlCdata = false,
+                        bool fragment = false) {
   InstanceRun run;
   RulesTestHost host(strict, omittag, kFilterReport);
   SgmlParser& p = host.parser();
@@ -62,6 +63,7 @@ InstanceRun runInstance(const std::vector<ElementSpec>& dtd, const char* docType
   EXPECT_TRUE(host.declare(dtd));
   p.rules().documentTypeName = docType;
   p.htmlCdataEndRule = htmlCdata;
+  if (fragment) p.parseOptions().fragmentMode = p.parseOptions().fragmentModeCopy = true;
   g_events = &run.events;
   g_dataCalls = &run.dataCalls;
   parser_hooks().application.startElement = onStart;
@@ -148,6 +150,19 @@ TEST(Instance, LongTextArrivesInPieces) {
 TEST(Instance, HtmlCdataEndRuleKeepsOtherEndTagsAsData) {
   InstanceRun run = runInstance(kStrictDtd, "ANY", "<any><pre>if (a</b) x</pre></any>", true, false, false, true);
   EXPECT_EQ(run.events, "(ANY (PRE -if (a</b) x )PRE )ANY");
+  EXPECT_TRUE(run.errors.empty());
+}
+
+TEST(Instance, FragmentModeParsesTopLevelElementsInTurn) {
+  InstanceRun run = runInstance(kStrictDtd, "DOC", "<a>x</a>\n<c>y</c>", true, false, false, false, true);
+  EXPECT_EQ(run.events, "(A -x )A (C -y )C");
+  EXPECT_TRUE(run.errors.empty());
+  EXPECT_TRUE(run.completed);
+}
+
+TEST(Instance, LenientParseWithoutOmittagKeepsRecordEndsAsData) {
+  InstanceRun run = runInstance(kStrictDtd, "ANY", "<any><a>x\ny</a></any>", false, false, false);
+  EXPECT_EQ(run.events, "(ANY (A -x|y )A )ANY");
   EXPECT_TRUE(run.errors.empty());
 }
 
