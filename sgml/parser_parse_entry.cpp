@@ -36,6 +36,10 @@ void SgmlParser::parseDocumentEntity() {
   skipMiscellany(*this);
 #endif
   parseInstance();
+  finishDocumentEntity();
+}
+
+void SgmlParser::finishDocumentEntity() {
   skipMiscellany(*this);
   if (options_.fragmentMode) {
     while (!abortPending_ && peekChar() != kEndOfEntity && peekChar() != kEndOfInput) {

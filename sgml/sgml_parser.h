@@ -347,6 +347,8 @@ class SgmlParser {
   bool sgmlParse();
   void parseDocumentEntity();
   void parseInstance();
+  // What may follow the instance, further fragments, the end-of-document checks.
+  void finishDocumentEntity();
 
   // ---- tables loaded from rules files (notation_list.cpp) ----
   // The notations of the current document type; emptied by every reset

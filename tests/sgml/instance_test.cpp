@@ -72,7 +72,11 @@ InstanceRun runInstance(const std::vector<ElementSpec>& dtd, const char* docType
   parser_hooks().application.processingInstruction = onPi;
   parser_hooks().import.contentError = hook_defaults::contentError;
   host.input(text);
-  run.completed = host.run([&] { p.parseDocumentEntity(); });
+  // The documents have no prolog: the rules are declared above.
+  run.completed = host.run([&] {
+    p.parseInstance();
+    p.finishDocumentEntity();
+  });
   run.errors = host.errors;
   if (!run.events.empty()) run.events.pop_back();
   return run;
