@@ -68,6 +68,7 @@ void SgmlParser::resetParserState() {
   line_ = 1;
   guardDepth_ = -1;
   contentModel_.reset();
+  resetInstanceState();  // no pending tag, no data held
   modelCompiler_.reset();
   rules_.resetIdLists();
   rules_.idTracking = options_.strictMode;

@@ -318,6 +318,38 @@ class SgmlParser {
   // Content errors relax the options of the running parse.
   ParseOptions& parseOptions() { return options_; }
 
+  // ---- the document instance: content, start tags and end tags ----
+  // (parser_content.cpp, parser_tags.cpp)  Token codes of nextContentToken.
+  enum ContentToken : int {
+    kTokStartTag = 1, kTokEndTag = 2, kTokData = 3, kTokPi = 5, kTokMarkup = 6, kTokNet = 7,
+    kTokEntityRef = 10, kTokMsEnd = 11, kTokCharRef = 12, kTokEntityEnd = 13, kTokEndOfInput = -1,
+  };
+  int nextContentToken();
+  void parseDocumentElement();
+  void parseFragment();
+  bool startNextElement();
+  int readStartOrImply();
+  int parseStartTag();
+  bool parseEndTag(int token);
+  void endCurrentElement();
+  void parseElementContent();
+  void parseContent();
+  void parseCdataContent();
+  void parseRcdataContent();
+  bool readDataRun(bool recordEndPending);
+  void flushData();
+  bool allowData();
+  // A tag read but not yet processed (start, implied start or end).
+  bool tagPending() const;
+
+  // ---- parse entry (parser_parse_entry.cpp) ----
+  // Parses one document entity at the abort point; false when abandoned.
+  bool sgmlParse();
+  void parseDocumentEntity();
+  void parseInstance();
+  // What may follow the instance, further fragments, the end-of-document checks.
+  void finishDocumentEntity();
+
   // ---- tables loaded from rules files (notation_list.cpp) ----
   // The notations of the current document type; emptied by every reset
   // and by sgmlEndParse.
@@ -468,6 +500,33 @@ class SgmlParser {
   bool notationGiven_ = false;
   long attributeValueOffset_ = 0;
   long attributeValueLineFeeds_ = 0;
+
+  // the document instance (parser_content.cpp, parser_tags.cpp)
+  void resetInstanceState();
+  bool delimiterHere(Delim role, int followKind);
+  void deliverHeldRecordEnd();
+  void parseContentMarkup();
+  void parseContentReference();
+  void parseContentCharacterReference();
+  void parseContentData();
+  int emptyStartTagElement();
+  bool checkEndOfInputInContent();
+  bool keepEndTag(int element);
+  void skipToTagEnd();
+  void openPendingStartTag();
+  void parseTextElement(bool rcdata);
+  std::int16_t readEnd_ = -2;           // the end tag read (-1: the innermost), -2 none
+  bool pendingConref_ = false;
+  bool endOfInputReported_ = false;
+  std::int16_t pendingStartTag_ = -1;   // read, not yet opened
+  std::int16_t impliedStart_ = -1;      // the host's implied start tag
+  bool endImplied_ = false;             // the current element is to be ended
+  bool startTagNet_ = false;            // the pending start tag ended with NET
+  bool pendingHasAttributes_ = false;
+  AttributeSpecList pendingAttributes_;
+  std::string data_;                    // character data not yet delivered
+  bool recordEndHeld_ = false;          // a record end ending a data run
+  bool elementDataSeen_ = false;        // data since the current element began
 
   std::unique_ptr<SgmlDeclRecord> decl_;
   StringSpace declStrings_;

@@ -1,0 +1,415 @@
+// The content of elements: the token reader, the content loop, character
+// data with its record ends, references and markup in content, and the
+// text of CDATA and RCDATA elements.
+//
+// Record ends (strict parses, and lenient ones with OMITTAG): one before
+// any data of an element, or right after a held one, is a separator; one
+// that ends a run of data is held and becomes data only when data or an
+// element opened by the content model follows; anything else drops it.
+#include <string>
+
+#include "libnvlocal/format_message.h"
+#include "sgml/parser_hooks.h"
+#include "sgml/sgml_messages.h"
+#include "sgml/sgml_parser.h"
+
+namespace {
+constexpr std::size_t kDataPiece = 511;
+enum Follow { kAny, kNameStart, kNameOrDigit, kDeclStart, kMdc, kNameOrTagc, kNameOrTagcAlways };
+}  // namespace
+
+// Matches `role` here and gives it back: true when it opens its markup.
+bool SgmlParser::delimiterHere(Delim role, int follow) {
+  const std::string& text = delimiter(role);
+  if (text.empty() || matchString(text.c_str()) == 0) return false;
+  int c = peekChar();
+  bool ok = false;
+  switch (follow) {
+    case kAny: ok = true; break;
+    case kNameStart: ok = classes_.isNameStart(c); break;
+    case kNameOrDigit: ok = classes_.isNameStart(c) || classes_.isDigit(c); break;
+    case kNameOrTagc:
+      ok = classes_.isNameStart(c) || (shorttag() && !delimiter(Delim::TAGC).empty() &&
+                                       c == static_cast<unsigned char>(delimiter(Delim::TAGC)[0]));
+      break;
+    case kNameOrTagcAlways:
+      ok = classes_.isNameStart(c) ||
+           (!delimiter(Delim::TAGC).empty() && c == static_cast<unsigned char>(delimiter(Delim::TAGC)[0]));
+      break;
+    case kMdc: ok = !delimiter(Delim::MDC).empty() && c == static_cast<unsigned char>(delimiter(Delim::MDC)[0]); break;
+    case kDeclStart: {
+      auto first = [&](Delim d) {
+        return !delimiter(d).empty() && c == static_cast<unsigned char>(delimiter(d)[0]);
+      };
+      ok = classes_.isNameStart(c) || c == '-' || first(Delim::MDC) || first(Delim::DSO);
+      break;
+    }
+  }
+  pushBackString(text);
+  return ok;
+}
+
+int SgmlParser::nextContentToken() {
+  if (contentModel_.pendingEndTag != -1 || endImplied_ || readEnd_ != -2) return kTokEndTag;
+  if (pendingStartTag_ != -1 || impliedStart_ != -1) return kTokStartTag;
+  if (pendingEntityReference_) return kTokEntityRef;
+  if (parser_hooks().import.contentTokenHook) {
+    for (int guard = 0; guard < 1000 && !abortPending_; ++guard) {
+      int token = callHook(parser_hooks().import.contentTokenHook);
+      if (token != 14) return token;
+    }
+  }
+  int c = peekChar();
+  if (c == kEndOfEntity) return kTokEntityEnd;
+  if (c == kEndOfInput) return kTokEndOfInput;
+  if (!classes_.isStop(c)) return kTokData;
+  // "</>" is an end tag whatever SHORTTAG says: without it, error 65.
+  if (delimiterHere(Delim::ETAGO, kNameOrTagcAlways)) return kTokEndTag;
+  if (delimiterHere(Delim::STAGO, kNameOrTagc)) return kTokStartTag;
+  if (delimiterHere(Delim::ERO, kNameStart)) return kTokEntityRef;
+  if (delimiterHere(Delim::CRO, kNameOrDigit)) return kTokCharRef;
+  if (delimiterHere(Delim::MDO, kDeclStart)) return kTokMarkup;
+  if (delimiterHere(Delim::PIO, kAny)) return kTokPi;
+  if (delimiterHere(Delim::MSC, kMdc)) return kTokMsEnd;
+  if (delimiterHere(Delim::NET, kAny)) {
+    for (const OpenLevel& level : contentModel_.stack())
+      if (level.netEnabled) return kTokNet;
+  }
+  return kTokData;
+}
+
+void SgmlParser::flushData() {
+  if (data_.empty()) return;
+  std::string piece;
+  piece.swap(data_);
+  callHook(parser_hooks().application.characterData, piece.c_str(), static_cast<int>(piece.size()));
+}
+
+void SgmlParser::deliverHeldRecordEnd() {
+  if (!recordEndHeld_) return;
+  recordEndHeld_ = false;
+  contentModel_.doTextTrans();
+  data_ += static_cast<char>(kCarriageReturn);
+  flushData();
+}
+
+bool SgmlParser::allowData() {
+  if (impliedStart_ != -1 || pendingStartTag_ != -1 || endImplied_ || readEnd_ != -2 ||
+      contentModel_.pendingEndTag != -1)
+    return false;
+  ContentModel& cm = contentModel_;
+  if (!cm.stack().empty() && !cm.textNeedsCheck()) return true;
+  if (!cm.stack().empty()) {
+    ContentModel::Saved saved = cm.saveStateStack();
+    int next = cm.matchElement(kPcdataTag, false);
+    cm.restoreStateStack(saved);
+    if (next != -1) return true;
+  }
+  if (omittag()) {
+    int implied = callHook(parser_hooks().import.impliedStartTag, static_cast<ElementIndex>(kPcdataTag));
+    if (implied != -1) {
+      impliedStart_ = static_cast<std::int16_t>(implied);
+      return false;
+    }
+    if (!cm.stack().empty() && callHook(parser_hooks().import.canOmitEndTag, static_cast<ElementIndex>(kPcdataTag))) {
+      endImplied_ = true;
+      return false;
+    }
+  }
+  if (cm.stack().empty()) return true;
+  if (omittag() || (strictMode() && options_.contentCheckLevel > 0))
+    cm.reportContentError(sgml_err::kTextNotAllowed, kPcdataTag);
+  options_.strictMode = false;
+  return true;
+}
+
+bool SgmlParser::readDataRun(bool recordEndPending) {
+  bool holdRecordEnds = strictMode() || omittag();
+  bool strict = strictMode();
+  bool checking = contentModel_.textNeedsCheck();
+  bool pending = false;
+  if (recordEndPending) {
+    while (strict && peekChar() == kLineFeed) nextChar();
+    if (peekChar() != kCarriageReturn) {
+      if (checking && contentModel_.doTextTrans()) checking = false;
+      data_ += static_cast<char>(kCarriageReturn);
+    }
+  }
+  while (!abortPending_) {
+    int c = peekChar();
+    if (c < 0) break;
+    if (classes_.isStop(c) && (c == kCarriageReturn || c == kLineFeed ? false : nextContentToken() != kTokData))
+      break;
+    nextChar();
+    if (c == kLineFeed && strict) continue;
+    if (c == kCarriageReturn && holdRecordEnds) {
+      if (pending) data_ += static_cast<char>(kCarriageReturn);
+      pending = true;
+      continue;
+    }
+    if (pending) {
+      data_ += static_cast<char>(kCarriageReturn);
+      pending = false;
+    }
+    if (checking && contentModel_.doTextTrans()) checking = false;
+    data_ += static_cast<char>(c);
+    if (data_.size() >= kDataPiece) flushData();
+  }
+  flushData();
+  return pending;
+}
+
+void SgmlParser::parseContentData() {
+  bool holdRecordEnds = strictMode() || omittag();
+  if (!holdRecordEnds) {
+    if (allowData()) readDataRun(false);
+    return;
+  }
+  int c = peekChar();
+  if (c == kLineFeed) {
+    nextChar();
+    return;
+  }
+  if (c == kCarriageReturn) {
+    nextChar();
+    if (!elementDataSeen_ || recordEndHeld_) {
+      char re[2] = {static_cast<char>(kCarriageReturn), 0};
+      callHook(parser_hooks().import.separatorText, static_cast<const char*>(re));
+    } else {
+      recordEndHeld_ = true;
+    }
+    return;
+  }
+  if (!allowData()) return;
+  elementDataSeen_ = true;
+  bool held = recordEndHeld_;
+  recordEndHeld_ = false;
+  recordEndHeld_ = readDataRun(held);
+}
+
+// After MDO: a comment or empty declaration, a marked section, USEMAP.
+void SgmlParser::parseContentMarkup() {
+  if (parseCommentDeclaration()) return;
+  int status = parseMarkedSectionStart(!elementDataSeen_);
+  if (status != -1) return;
+  matchDelimiter(Delim::MDO);
+  std::string keyword;
+  readName(keyword, true);
+  upperCaseString(keyword);
+  if (keyword == "USEMAP") {
+    skipUsemap();
+    return;
+  }
+  sgmlError(sgml_err::kBadMarkupDeclaration, "Expected a comment or marked section start.");
+  while (!abortPending_ && peekChar() >= 0 && !matchDelimiter(Delim::MDC)) nextChar();
+}
+
+void SgmlParser::parseContentReference() {
+  EntityDescription* entity = readEntityReference();
+  if (!entity) {
+    if (!referenceConsumed_) {  // ERO that opens no reference is data
+      if (allowData()) {
+        data_ += static_cast<char>(nextChar());
+        flushData();
+      }
+    }
+    return;
+  }
+  switch (entity->kind) {
+    case entity_kind::kNdata:
+    case entity_kind::kExternalCdata:
+    case entity_kind::kExternalSdata:
+    case entity_kind::kCdata:
+    case entity_kind::kSdata:
+      if (!allowData()) {
+        pendingEntityReference_ = entity;
+        return;
+      }
+      deliverHeldRecordEnd();
+      flushData();
+      elementDataSeen_ = true;
+      callHook(parser_hooks().application.dataEntity, entity);
+      return;
+    case entity_kind::kProcessingInstruction:
+      recordEndHeld_ = false;
+      callHook(parser_hooks().application.processingInstruction, static_cast<const char*>(entity->text ? entity->text : ""));
+      return;
+    case entity_kind::kSubdoc: sgmlError(sgml_err::kGeneralError, "SUBDOC entities not supported."); return;
+    default: callHook(parser_hooks().entities.pushEntityText, entity); return;
+  }
+}
+
+void SgmlParser::parseContentCharacterReference() {
+  if (!allowData()) return;
+  std::string text;
+  int c = readCharacterReference(&text);
+  if (c == kCharacterKept) {
+    data_ += delimiter(Delim::CRO) + text;
+    flushData();
+    return;
+  }
+  if (c < 0 || c == 127) return;
+  deliverHeldRecordEnd();
+  flushData();
+  elementDataSeen_ = true;
+  contentModel_.textTransition(c);
+}
+
+void SgmlParser::parseContent() {
+  elementDataSeen_ = false;
+  recordEndHeld_ = false;
+  while (!abortPending_) {
+    if (contentModel_.contentType() == declared::kElement && !tagPending() && !pendingEntityReference_) {
+      while (isSeparatorChar(peekChar())) nextChar();
+    }
+    int token = nextContentToken();
+    switch (token) {
+      case kTokStartTag: {
+        int element = readStartOrImply();
+        if (element == -1) {
+          flushData();
+          return;
+        }
+        if (element == -9) continue;
+        if (recordEndHeld_ && !contentModel_.isIncluded(element)) deliverHeldRecordEnd();
+        recordEndHeld_ = false;
+        flushData();
+        bool seen = elementDataSeen_;  // the child's content has its own
+        if (!startNextElement()) continue;
+        parseElementContent();
+        endCurrentElement();
+        // Between top-level elements of a fragment a record end stays a separator.
+        elementDataSeen_ = seen || contentModel_.innermostElement() >= 0;
+        recordEndHeld_ = false;
+        if (endImplied_ || contentModel_.pendingEndTag != -1) return;
+        continue;
+      }
+      case kTokEndTag:
+      case kTokNet:
+        recordEndHeld_ = false;
+        flushData();
+        if (parseEndTag(token)) return;
+        continue;
+      case kTokData: parseContentData(); continue;
+      case kTokPi:
+        recordEndHeld_ = false;
+        parseProcessingInstruction();
+        continue;
+      case kTokMarkup:
+        recordEndHeld_ = false;
+        parseContentMarkup();
+        continue;
+      case kTokEntityRef: parseContentReference(); continue;
+      case kTokMsEnd:
+        if (!parseMarkedSectionEnd()) nextChar();
+        continue;
+      case kTokCharRef: parseContentCharacterReference(); continue;
+      case kTokEntityEnd: nextChar(); continue;
+      case kTokEndOfInput: flushData(); return;
+      default: sgmlError(sgml_err::kGeneralError, "UNKNOWN or bad token type."); return;
+    }
+  }
+}
+
+void SgmlParser::parseElementContent() {
+  pushParseMode(ParseMode::Content);
+  int type = contentModel_.contentType();
+  switch (type) {
+    case declared::kCdata: parseCdataContent(); break;
+    case declared::kRcdata: parseRcdataContent(); break;
+    case declared::kEmpty: break;
+    case declared::kMixed:
+    case declared::kElement:
+    case declared::kAny:
+    case declared::kAndGroup: parseContent(); break;
+    default:
+      sgmlError(sgml_err::kGeneralError, format_message_string("Unknown content type (%1$d) in doContent().", {type}));
+  }
+  popParseMode();
+}
+
+namespace {
+// Does ETAGO (already matched) close the CDATA element `name`?
+bool etagoClosesHere(SgmlParser& p, const std::string& name) {
+  if (!p.htmlCdataEndRule) return p.charClasses().isNameStart(p.peekChar());
+  std::string word;
+  while (p.charClasses().isNameChar(p.peekChar()) && word.size() <= name.size()) word += static_cast<char>(p.nextChar());
+  bool same = word.size() == name.size();
+  for (std::size_t i = 0; same && i < word.size(); ++i) {
+    int a = static_cast<unsigned char>(word[i]);
+    int b = static_cast<unsigned char>(name[i]);
+    if (p.namecaseGeneral()) {
+      a = SgmlParser::toUpperAscii(p.foldCase(a));
+      b = SgmlParser::toUpperAscii(p.foldCase(b));
+    }
+    same = a == b;
+  }
+  if (same && p.charClasses().isNameChar(p.peekChar())) same = false;
+  p.pushBackString(word);
+  return same;
+}
+}  // namespace
+
+void SgmlParser::parseCdataContent() { parseTextElement(false); }
+void SgmlParser::parseRcdataContent() { parseTextElement(true); }
+
+// The text of a CDATA or RCDATA element up to the end tag that closes it.
+// In a strict parse a record end right after the start tag is skipped and
+// one right before the end tag dropped.
+void SgmlParser::parseTextElement(bool rcdata) {
+  const char* kind = rcdata ? "RCDATA" : "CDATA";
+  int current = contentModel_.innermostElement();
+  const char* currentName = callHook(parser_hooks().elements.elementName, static_cast<ElementIndex>(current));
+  std::string name = currentName ? currentName : "";
+  bool netEnabled = !contentModel_.stack().empty() && contentModel_.stack().back().netEnabled;
+  bool strict = strictMode();
+  int depth = openEntityDepth();
+  if (strict && peekChar() == kCarriageReturn) nextChar();
+  if (strict && peekChar() == kLineFeed) nextChar();
+  bool pending = false;
+  while (!abortPending_) {
+    int c = peekChar();
+    if (c == kEndOfInput) {
+      flushData();
+      endOfInputReported_ = true;
+      sgmlError(sgml_err::kUnexpectedEndOfFile,
+                format_message_string("End of file found before end tag of \"%1$s\" element.", {kind}));
+      return;
+    }
+    if (c == kEndOfEntity && !rcdata) {
+      nextChar();
+      sgmlError(sgml_err::kBadEntityEnd, "An entity cannot end in CDATA content.");
+      continue;
+    }
+    bool atOwnLevel = openEntityDepth() <= depth;
+    if (atOwnLevel && matchDelimiter(Delim::ETAGO)) {
+      bool closes = etagoClosesHere(*this, name);
+      pushBackString(delimiter(Delim::ETAGO));
+      if (closes) break;
+      if (pending) data_ += static_cast<char>(kCarriageReturn);
+      pending = false;
+      for (std::size_t i = 0; i < delimiter(Delim::ETAGO).size(); ++i) data_ += static_cast<char>(nextChar());
+      continue;
+    }
+    if (atOwnLevel && netEnabled && delimiterHere(Delim::NET, 0)) break;
+    if (rcdata) {
+      int ch = readTextSectionChar(true, depth, data_);
+      if (ch == kEndOfInput) continue;
+      if (ch == kEndOfEntity) continue;
+      c = ch;
+    } else {
+      nextChar();
+    }
+    if (strict && c == kLineFeed) continue;
+    if (strict && c == kCarriageReturn) {
+      if (pending) data_ += static_cast<char>(kCarriageReturn);
+      pending = true;
+      continue;
+    }
+    if (pending) data_ += static_cast<char>(kCarriageReturn);
+    pending = false;
+    data_ += static_cast<char>(c);
+    if (data_.size() >= kDataPiece + 1) flushData();
+  }
+  flushData();
+}

@@ -1,0 +1,347 @@
+// Start tags, end tags and the decisions about which element opens or
+// closes next: explicit tags, empty and unclosed tags (SHORTTAG), null end
+// tags and the tags the content model or the host implies.
+#include <string>
+
+#include "libnvlocal/format_message.h"
+#include "sgml/parser_hooks.h"
+#include "sgml/sgml_messages.h"
+#include "sgml/sgml_parser.h"
+
+namespace {
+constexpr int kUndefinedElement = 4;
+constexpr int kBadEndTag = 65;
+
+std::string expected(const std::string& delimiter) {
+  return format_message_string("Expected \"%1$s\".", {delimiter});
+}
+
+std::string nameOf(SgmlParser& p, int element) {
+  const char* name = p.callHook(parser_hooks().elements.elementName, static_cast<ElementIndex>(element));
+  return name ? name : "";
+}
+}  // namespace
+
+void SgmlParser::resetInstanceState() {
+  pendingStartTag_ = -1;
+  impliedStart_ = -1;
+  endImplied_ = false;
+  startTagNet_ = false;
+  pendingHasAttributes_ = false;
+  pendingAttributes_.entries.clear();
+  data_.clear();
+  recordEndHeld_ = false;
+  elementDataSeen_ = false;
+  readEnd_ = -2;
+  pendingConref_ = false;
+  endOfInputReported_ = false;
+}
+
+bool SgmlParser::tagPending() const {
+  return pendingStartTag_ != -1 || impliedStart_ != -1 || endImplied_ || readEnd_ != -2 ||
+         contentModel_.pendingEndTag != -1;
+}
+
+// What is left of a tag that cannot be used, up to its TAGC.
+void SgmlParser::skipToTagEnd() {
+  while (!abortPending_) {
+    int c = peekChar();
+    if (c == kEndOfInput || c == kEndOfEntity) return;
+    if (matchDelimiter(Delim::TAGC)) return;
+    nextChar();
+  }
+}
+
+int SgmlParser::emptyStartTagElement() {
+  if (!matchDelimiter(Delim::TAGC)) sgmlError(sgml_err::kBadStartTag, expected(delimiter(Delim::TAGC)));
+  int element = omittag() ? contentModel_.innermostElement() : contentModel_.lastClosedElement();
+  if (element < 0) element = rules_.documentTypeElement();
+  if (element < 0) return -9;
+  if (const ElementRecord* r = rules_.element(element)) {
+    for (int i = 0; i < r->attributeCount; ++i) {
+      const AttributeDefinition* d = rules_.attribute(r->firstAttribute + i);
+      if (d && d->defaultKind == default_kind::kRequired) {
+        sgmlError(sgml_err::kBadStartTag,
+                  format_message_string("Trying to replace an empty start-tag with <%1$s>, but that element has "
+                                        "required attributes.",
+                                        {nameOf(*this, element)}));
+        break;
+      }
+    }
+  }
+  initAttributeList(pendingAttributes_, element);
+  pendingHasAttributes_ = !pendingAttributes_.entries.empty();
+  pendingConref_ = false;
+  pendingStartTag_ = static_cast<std::int16_t>(element);
+  return element;
+}
+
+// After STAGO (still in the input).  A tag that cannot be used answers -9
+// so that the content goes on.
+int SgmlParser::parseStartTag() {
+  matchDelimiter(Delim::STAGO);
+  pushParseMode(ParseMode::Tag);
+  startTagNet_ = false;
+  if (!classes_.isNameStart(peekChar())) {
+    int element = -9;
+    if (shorttag())
+      element = emptyStartTagElement();
+    else
+      sgmlError(sgml_err::kBadStartTag, "Expected an element name.");
+    popParseMode();
+    return element;
+  }
+  std::string name;
+  readName(name, namecaseGeneral());
+  int element = callHook(parser_hooks().elements.elementIndex, name.c_str(), 0);
+  if (element == -1 || element == -9) {
+    if (element == -1)
+      sgmlError(kUndefinedElement,
+                format_message_string("The element \"%1$s\" is not defined in the rules file.", {name}));
+    skipToTagEnd();
+    popParseMode();
+    return -9;
+  }
+  int length = readAttributeSpecList(element, globalAttributes_);
+  bool conref = conrefGiven_;
+  if (length > quantity(Quantity::ATTSPLEN))
+    sgmlError(sgml_err::kBadAttributeSpecList,
+              format_message_string("Normalized length of attribute specification list is %1$d, which exceeds the "
+                                    "maximum allowed (%2$d).",
+                                    {length, quantity(Quantity::ATTSPLEN)}));
+  int tagLength = static_cast<int>(name.size()) + length;
+  if (tagLength > quantity(Quantity::TAGLEN))
+    sgmlError(sgml_err::kBadStartTag,
+              format_message_string("Length of start tag is %1$d characters which exceeds the maximum allowed (%2$d).",
+                                    {tagLength, quantity(Quantity::TAGLEN)}));
+  skipSeparators();
+  if (!matchDelimiter(Delim::TAGC)) {
+    if (shorttag() && matchDelimiter(Delim::NET)) {
+      startTagNet_ = true;
+    } else if (!(shorttag() && matchString(delimiter(Delim::STAGO).c_str()) > 0 &&
+                 (pushBackString(delimiter(Delim::STAGO)), true))) {
+      sgmlError(sgml_err::kBadStartTag, expected(delimiter(Delim::TAGC)));
+      skipToTagEnd();
+    }
+  }
+  popParseMode();
+  if (callHook(parser_hooks().import.ignoreStartTag, static_cast<ElementIndex>(element))) return -9;
+  const ElementRecord* r = rules_.element(element);
+  pendingHasAttributes_ = r && r->attributeCount > 0;
+  pendingAttributes_ = pendingHasAttributes_ ? globalAttributes_ : AttributeSpecList{};
+  pendingConref_ = conref;
+  pendingStartTag_ = static_cast<std::int16_t>(element);
+  return element;
+}
+
+// An end tag where a start tag is expected: read and reported.
+static void reportStrayEndTag(SgmlParser& p, int token) {
+  if (token == SgmlParser::kTokNet) {
+    p.matchDelimiter(Delim::NET);
+    p.sgmlError(sgml_err::kInvalidElement);
+    return;
+  }
+  p.matchDelimiter(Delim::ETAGO);
+  std::string name;
+  if (p.charClasses().isNameStart(p.peekChar())) p.readName(name, p.namecaseGeneral());
+  p.skipSeparators();
+  p.matchDelimiter(Delim::TAGC);
+  if (name.empty())
+    p.sgmlError(sgml_err::kInvalidElement);
+  else
+    p.sgmlError(sgml_err::kInvalidElement,
+                format_message_string("The end tag \"%1$s\" is missing a matching start tag.", {name}));
+}
+
+int SgmlParser::readStartOrImply() {
+  if (impliedStart_ != -1) return impliedStart_;
+  int element = pendingStartTag_;
+  if (element == -1) {
+    int token = nextContentToken();
+    switch (token) {
+      case kTokStartTag:
+        element = parseStartTag();
+        if (element < 0) return element;
+        break;
+      case kTokEndTag:
+      case kTokNet: reportStrayEndTag(*this, token); return -9;
+      case kTokData:
+      case kTokPi:
+      case kTokMarkup:
+      case kTokEntityRef:
+      case kTokCharRef:
+      case kTokMsEnd:
+        if (!allowData() && impliedStart_ != -1) return impliedStart_;
+        if (!endImplied_) {
+          sgmlError(sgml_err::kBadStartTag, expected(delimiter(Delim::STAGO)));
+          nextChar();  // the offending character is dropped so that the parse moves on
+        }
+        return -9;
+      case kTokEntityEnd: nextChar(); return -9;
+      case kTokEndOfInput: return -1;
+      default: sgmlError(sgml_err::kGeneralError, "UNKNOWN or bad token type."); return -1;
+    }
+  }
+  if (contentModel_.isAllowedHere(element)) return element;
+  int implied = callHook(parser_hooks().import.impliedStartTag, static_cast<ElementIndex>(element));
+  if (implied != -1) {
+    impliedStart_ = static_cast<std::int16_t>(implied);
+    return implied;
+  }
+  if (!strictMode() || !contentModel_.lastEventImpliedStart) {
+    if (callHook(parser_hooks().import.canOmitEndTag, static_cast<ElementIndex>(element))) {
+      endImplied_ = true;
+      return -1;
+    }
+    if (!strictMode()) {
+      implied = callHook(parser_hooks().import.impliedContainer, static_cast<ElementIndex>(element));
+      if (implied != -1) {
+        impliedStart_ = static_cast<std::int16_t>(implied);
+        return implied;
+      }
+    }
+  }
+  return element;
+}
+
+bool SgmlParser::startNextElement() {
+  if (endImplied_ || readEnd_ != -2 || contentModel_.pendingEndTag != -1) return false;
+  if (impliedStart_ == -1 && pendingStartTag_ == -1) {
+    int element = readStartOrImply();
+    if (element < 0) return false;
+  }
+  if (impliedStart_ != -1) {
+    int element = impliedStart_;
+    impliedStart_ = -1;
+    AttributeSpecList defaults;
+    initAttributeList(defaults, element);
+    contentModel_.openElement(element, defaults.entries.empty() ? nullptr : &defaults, false, false);
+    contentModel_.lastEventImpliedStart = true;
+    return true;
+  }
+  openPendingStartTag();
+  return true;
+}
+
+void SgmlParser::openPendingStartTag() {
+  int element = pendingStartTag_;
+  pendingStartTag_ = -1;
+  AttributeSpecList attributes = std::move(pendingAttributes_);
+  pendingAttributes_.entries.clear();
+  bool net = startTagNet_;
+  startTagNet_ = false;
+  contentModel_.openElement(element, pendingHasAttributes_ ? &attributes : nullptr, net, pendingConref_);
+  contentModel_.lastEventImpliedStart = false;
+}
+
+// A lenient parse drops end tags that would close what the document did
+// not mean to close.
+bool SgmlParser::keepEndTag(int element) {
+  if (strictMode()) return true;
+  if (callHook(parser_hooks().import.ignoreEndTag, static_cast<ElementIndex>(element))) return false;
+  const auto& stack = contentModel_.stack();
+  if (stack.size() == 2 && stack.back().element != rules_.documentTypeElement()) return true;
+  if (omittag()) {
+    for (const OpenLevel& level : stack)
+      if (level.element == element) return true;
+    return false;
+  }
+  return contentModel_.innermostElement() == element;
+}
+
+bool SgmlParser::parseEndTag(int token) {
+  if (endImplied_ || readEnd_ != -2 || contentModel_.pendingEndTag != -1) return true;
+  if (contentModel_.contentType() == declared::kEmpty && !contentModel_.stack().empty()) return true;
+  if (token == kTokEndOfInput) return true;
+  pushParseMode(ParseMode::Tag);
+  struct Pop {
+    SgmlParser& p;
+    ~Pop() { p.popParseMode(); }
+  } pop{*this};
+  if (token == kTokNet) {
+    matchDelimiter(Delim::NET);
+    const auto& stack = contentModel_.stack();
+    for (auto level = stack.rbegin(); level != stack.rend(); ++level) {
+      if (level->netEnabled && level->element >= 0) {
+        readEnd_ = level->element;
+        return true;
+      }
+    }
+    return false;
+  }
+  if (!matchDelimiter(Delim::ETAGO)) {
+    sgmlError(kBadEndTag, expected(delimiter(Delim::ETAGO)));
+    nextChar();
+    return false;
+  }
+  if (matchDelimiter(Delim::TAGC)) {
+    if (!shorttag()) {
+      sgmlError(kBadEndTag, "Empty end tags not allowed.");
+      return false;
+    }
+    if (contentModel_.innermostElement() < 0) {
+      sgmlError(sgml_err::kInvalidElement, "Found an empty end tag, but no elements are open.");
+      return false;
+    }
+    readEnd_ = -1;
+    return true;
+  }
+  if (!classes_.isNameStart(peekChar())) {
+    sgmlError(kBadEndTag, "Expected an element name.");
+    return false;
+  }
+  std::string name;
+  readName(name, namecaseGeneral());
+  int element = callHook(parser_hooks().elements.elementIndex, name.c_str(), 1);
+  skipSeparators();
+  if (!matchDelimiter(Delim::TAGC)) {
+    bool unclosed = shorttag() && matchString(delimiter(Delim::STAGO).c_str()) > 0;
+    if (unclosed)
+      pushBackString(delimiter(Delim::STAGO));
+    else
+      sgmlError(kBadEndTag, "Expected a \">\".");
+  }
+  if (element == -9) return false;
+  if (element == -1) {
+    sgmlError(kUndefinedElement,
+              format_message_string("The element \"%1$s\" is not defined in the rules file.", {name}));
+    return false;
+  }
+  if (!keepEndTag(element)) return false;
+  readEnd_ = static_cast<std::int16_t>(element);
+  return true;
+}
+
+// True when the current element may end at the end of the input.
+bool SgmlParser::checkEndOfInputInContent() {
+  if (!strictMode() || endOfInputReported_) return true;
+  int current = contentModel_.innermostElement();
+  const ElementRecord* r = rules_.element(current);
+  bool omissible = omittag() && r && (r->minimisation & 2);
+  if (contentModel_.isAcceptingState() && omissible) return true;
+  endOfInputReported_ = true;
+  sgmlError(sgml_err::kUnexpectedEndOfFile, "Reached the end of the document but there are unclosed elements.");
+  return false;
+}
+
+void SgmlParser::endCurrentElement() {
+  if (contentModel_.stack().empty()) return;
+  int element = -1;
+  if (endImplied_) {
+    endImplied_ = false;
+  } else if (readEnd_ != -2) {
+    element = readEnd_;
+    readEnd_ = -2;
+  } else if (contentModel_.pendingEndTag != -1) {
+    element = contentModel_.pendingEndTag;
+  } else if (contentModel_.contentType() != declared::kEmpty) {
+    int token = nextContentToken();
+    if (token == kTokEndOfInput || token == kTokEntityEnd) {
+      checkEndOfInputInContent();
+    } else if ((token == kTokEndTag || token == kTokNet) && parseEndTag(token) && readEnd_ != -2) {
+      element = readEnd_;
+      readEnd_ = -2;
+    }
+  }
+  contentModel_.closeElementsForEndTag(element);
+}

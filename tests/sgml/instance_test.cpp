@@ -1,0 +1,185 @@
+// The document instance: start and end tags, data and record ends,
+// omitted and empty tags, CDATA and RCDATA content, markup in content and
+// the parse of a whole document entity.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "sgml/parser_hook_defaults.h"
+#include "tests/sgml/rules_test_support.h"
+
+namespace {
+
+const std::vector<ElementSpec> kStrictDtd = {
+    {"doc", "(a,b?,c)", "--"},   {"a", "(#PCDATA)", "--"},   {"b", "EMPTY", "--"},
+    {"c", "(#PCDATA|em)*", "--"}, {"em", "(#PCDATA)", "--"},  {"pre", "CDATA", "--"},
+    {"rc", "RCDATA", "--"},       {"any", "ANY", "--"},
+};
+
+const std::vector<ElementSpec> kOmitDtd = {
+    {"html", "(head,body)", "OO"}, {"head", "(title)", "OO"}, {"title", "(#PCDATA)", "--"},
+    {"body", "(p)*", "OO"},        {"p", "(#PCDATA)", "-O"},
+};
+
+std::string* g_events = nullptr;
+std::vector<int>* g_dataCalls = nullptr;
+
+std::string nameOf(ElementIndex e) {
+  const char* name = sgml_parser().rules().elementName(e);
+  return name ? name : "?";
+}
+void onStart(ElementIndex e, AttributeSpecList*) { *g_events += "(" + nameOf(e) + " "; }
+void onEnd(ElementIndex e) { *g_events += ")" + nameOf(e) + " "; }
+void onData(const char* text, int length) {
+  g_dataCalls->push_back(length);
+  std::string piece(text, static_cast<std::size_t>(length));
+  for (char& c : piece)
+    if (c == '\r') c = '|';
+  *g_events += "-" + piece + " ";
+}
+void onPi(const char* text) { *g_events += "?" + std::string(text) + " "; }
+
+struct InstanceRun {
+  std::string events;
+  std::vector<int> dataCalls;
+  std::vector<int> errors;
+  bool completed = false;
+};
+
+InstanceRun runInstance(const std::vector<ElementSpec>& dtd, const char* docType, const std::string& text,
+                        bool strict, bool omittag, bool shorttag, bool htmlCdata = false,
+                        bool fragment = false) {
+  InstanceRun run;
+  RulesTestHost host(strict, omittag, kFilterReport);
+  SgmlParser& p = host.parser();
+  if (shorttag) {
+    SgmlDeclRecord record = *p.declaration();
+    record.shorttag = 1;
+    StringSpace strings = p.declarationStrings();
+    p.installSgmlDeclaration(record, strings);
+    p.applySgmlDeclaration();
+  }
+  EXPECT_TRUE(host.declare(dtd));
+  p.rules().documentTypeName = docType;
+  p.htmlCdataEndRule = htmlCdata;
+  if (fragment) p.parseOptions().fragmentMode = p.parseOptions().fragmentModeCopy = true;
+  g_events = &run.events;
+  g_dataCalls = &run.dataCalls;
+  parser_hooks().application.startElement = onStart;
+  parser_hooks().application.endElement = onEnd;
+  parser_hooks().application.characterData = onData;
+  parser_hooks().application.processingInstruction = onPi;
+  parser_hooks().import.contentError = hook_defaults::contentError;
+  host.input(text);
+  // The documents have no prolog: the rules are declared above.
+  run.completed = host.run([&] {
+    p.parseInstance();
+    p.finishDocumentEntity();
+  });
+  run.errors = host.errors;
+  if (!run.events.empty()) run.events.pop_back();
+  return run;
+}
+
+struct Case {
+  const char* text;
+  const char* events;
+  std::vector<int> errors;
+  bool strict = true;
+  bool omittag = false;
+  bool shorttag = false;
+};
+
+const Case kStrictCases[] = {
+    {"<doc><a>x</a><c>y</c></doc>", "(DOC (A -x )A (C -y )C )DOC", {}},
+    // the first record end of an element is a separator; one before an end tag is dropped
+    {"<doc>\n<a>\nx\n</a>\n<c>a\nb</c>\n</doc>\n", "(DOC (A -x )A (C -a|b )C )DOC", {}},
+    {"<doc><a>a\r</a><c></c></doc>", "(DOC (A -a )A (C )C )DOC", {}},
+    // a record end before an element opened by the model is data
+    {"<doc><a></a><c>x\n<em>y</em></c></doc>", "(DOC (A )A (C -x -| (EM -y )EM )C )DOC", {}},
+    {"<doc><a></a><b><c></c></doc>", "(DOC (A )A (B )B (C )C )DOC", {}},
+    // unknown element, a wrong end tag, text where it is not allowed
+    {"<doc><zz><a></a><c></c></doc>", "(DOC (A )A (C )C )DOC", {4}},
+    {"<doc><a></c></doc>", "(DOC (A )A )DOC", {3, 12}},
+    {"<doc>x<a></a><c></c></doc>", "(DOC -x (A )A (C )C )DOC", {67}},
+    // references, comments and processing instructions in content
+    {"<doc><a>&#65;<!-- c --><?pi x></a><c></c></doc>", "(DOC (A -A ?pi x )A (C )C )DOC", {}},
+    {"<doc><a>x</a><c><![ CDATA [<em>]]></c></doc>", "(DOC (A -x )A (C -< -em> )C )DOC", {}},
+    {"<doc><a></a><c><!FOO></c></doc>", "(DOC (A )A (C )C )DOC", {5}},
+    // CDATA and RCDATA content
+    {"<any><pre>\n<a>&amp;</b>\n</pre></any>", "(ANY (PRE -<a>&amp; )PRE )ANY", {3, 3, 200}},
+    {"<any><pre><a>x</pre></any>", "(ANY (PRE -<a>x )PRE )ANY", {}},
+    {"<any><rc>&#65;<b></rc></any>", "(ANY (RC -A<b> )RC )ANY", {}},
+    {"<any><pre>abc", "(ANY (PRE -abc )PRE )ANY", {199}},
+    // the end of the input with open elements, text after the document
+    {"<doc><a>x</a>", "(DOC (A -x )A )DOC", {199, 12}},
+    {"<doc><a></a><c></c></doc>x", "(DOC (A )A (C )C )DOC", {200}},
+    // empty tags (SHORTTAG YES) and the null end tag
+    {"<doc><a>x</><c>y<em/z/</></doc>", "(DOC (A -x )A (C -y (EM -z )EM )C )DOC", {}, true, false, true},
+    {"<any><a>1</a><>2</></any>", "(ANY (A -1 )A (A -2 )A )ANY", {}, true, false, true},
+    {"<doc><a>x</></doc>", "(DOC (A -x )A )DOC", {65, 3, 199, 12}},
+    // a lenient parse drops an end tag for an element that is not open
+    {"<doc><a>x</a><c><em>y</a></em></c></doc>", "(DOC (A -x )A (C (EM -y )EM )C )DOC", {}, false},
+};
+
+TEST(Instance, StrictAndLenientDocuments) {
+  for (const Case& c : kStrictCases) {
+    InstanceRun run = runInstance(kStrictDtd, c.text[1] == 'a' ? "ANY" : "DOC", c.text, c.strict, c.omittag, c.shorttag);
+    EXPECT_EQ(run.events, c.events) << c.text;
+    EXPECT_EQ(run.errors, c.errors) << c.text;
+  }
+}
+
+const Case kOmitCases[] = {
+    {"<title>T</title><p>a<p>b", "(HTML (HEAD (TITLE -T )TITLE )HEAD (BODY (P -a )P (P -b )P )BODY )HTML", {}},
+    {"<html><title>T</title>\n<p>a\n<p>b\n</html>",
+     "(HTML (HEAD (TITLE -T )TITLE )HEAD (BODY (P -a )P (P -b )P )BODY )HTML", {}},
+};
+
+TEST(Instance, OmittedTagsAreImplied) {
+  for (const Case& c : kOmitCases) {
+    InstanceRun run = runInstance(kOmitDtd, "HTML", c.text, true, true, false);
+    EXPECT_EQ(run.events, c.events) << c.text;
+    EXPECT_EQ(run.errors, c.errors) << c.text;
+  }
+}
+
+TEST(Instance, LongTextArrivesInPieces) {
+  std::string text = "<any><a>" + std::string(1000, 'x') + "</a></any>";
+  InstanceRun run = runInstance(kStrictDtd, "ANY", text, true, false, false);
+  EXPECT_EQ(run.dataCalls, (std::vector<int>{511, 489}));
+}
+
+TEST(Instance, HtmlCdataEndRuleKeepsOtherEndTagsAsData) {
+  InstanceRun run = runInstance(kStrictDtd, "ANY", "<any><pre>if (a</b) x</pre></any>", true, false, false, true);
+  EXPECT_EQ(run.events, "(ANY (PRE -if (a</b) x )PRE )ANY");
+  EXPECT_TRUE(run.errors.empty());
+}
+
+TEST(Instance, FragmentModeParsesTopLevelElementsInTurn) {
+  InstanceRun run = runInstance(kStrictDtd, "DOC", "<a>x</a>\n<c>y</c>", true, false, false, false, true);
+  EXPECT_EQ(run.events, "(A -x )A (C -y )C");
+  EXPECT_TRUE(run.errors.empty());
+  EXPECT_TRUE(run.completed);
+}
+
+TEST(Instance, LenientParseWithoutOmittagKeepsRecordEndsAsData) {
+  InstanceRun run = runInstance(kStrictDtd, "ANY", "<any><a>x\ny</a></any>", false, false, false);
+  EXPECT_EQ(run.events, "(ANY (A -x|y )A )ANY");
+  EXPECT_TRUE(run.errors.empty());
+}
+
+TEST(Instance, AbortedParseLeavesTheParserUsable) {
+  {
+    SgmlTestHost host(true);  // filter: report and abort
+    host.input("<x>");
+    EXPECT_FALSE(host.parser().sgmlParse());
+    EXPECT_FALSE(host.errors.empty());
+  }
+  InstanceRun run = runInstance(kStrictDtd, "DOC", "<doc><a></a><c></c></doc>", true, false, false);
+  EXPECT_TRUE(run.completed);
+  EXPECT_EQ(run.events, "(DOC (A )A (C )C )DOC");
+}
+
+}  // namespace

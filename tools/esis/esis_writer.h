@@ -1,0 +1,31 @@
+// EsisWriter: turns parser events into ESIS lines on a stream.
+//
+// Consecutive data (character data and SDATA/CDATA entity texts) is kept
+// and written as one "-" line when another event follows, so that the
+// output does not depend on how the parser cut its data into pieces.
+// Escapes: "\\" for a backslash, "\n" for a record end, "\|" around SDATA
+// text, "\#n;" for other control characters.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+struct AttributeSpecList;
+
+class EsisWriter {
+ public:
+  explicit EsisWriter(std::FILE* out) : out_(out) {}
+  void startElement(int element, const AttributeSpecList* attributes);
+  void endElement(int element);
+  void data(const char* text, int length);
+  void sdata(const char* text, int length);
+  void processingInstruction(const char* text);
+  void conforming();
+  void flush();
+
+ private:
+  void writeLine(char kind, int element);
+  void escape(std::string& to, const char* text, std::size_t length) const;
+  std::FILE* out_;
+  std::string pending_;
+};
