@@ -1,9 +1,6 @@
 // Parsing one document entity: its SGML declaration, prolog, instance and
 // what may follow the instance; and the document element and fragments.
-#if __has_include("sgml/parser_declarations.h")
 #include "sgml/parser_declarations.h"
-#define QV_HAVE_PROLOG_PARSER 1
-#endif
 #include "sgml/parser_hooks.h"
 #include "sgml/sgml_messages.h"
 #include "sgml/sgml_parser.h"
@@ -30,11 +27,7 @@ void SgmlParser::parseDocumentEntity() {
   resetInstanceState();
   skipSeparators();
   parseSgmlDeclaration();
-#ifdef QV_HAVE_PROLOG_PARSER
   parseProlog();
-#else
-  skipMiscellany(*this);
-#endif
   parseInstance();
   finishDocumentEntity();
 }
