@@ -68,21 +68,8 @@ int h_odd(Cell* c) {
 }
 int h_even(Cell* c) { return integral(number_value(c)) && !h_odd(c); }
 
-enum class Rel { Eq, Lt, Gt, Le, Ge, Ne };
 
-bool related(Rel r, double x, double y) {
-  switch (r) {
-    case Rel::Eq: return x == y;
-    case Rel::Lt: return x < y;
-    case Rel::Gt: return x > y;
-    case Rel::Le: return x <= y;
-    case Rel::Ge: return x >= y;
-    case Rel::Ne: return x != y;
-  }
-  return false;
-}
-
-template <Rel R>
+template <Relation R>
 Cell* h_compare(Cell* list) {
   static constexpr const char* kNames[] = {"=", "<", ">", "<=", ">=", "!="};
   const char* name = kNames[static_cast<int>(R)];
@@ -90,7 +77,7 @@ Cell* h_compare(Cell* list) {
   Cell* prev = nullptr;
   for (Cell* p = list; is_pair(p); p = cdr(p)) {
     if (!is_number(car(p))) return invargs(name, car(p));
-    if (prev && result && !related(R, number_value(prev), number_value(car(p)))) result = false;
+    if (prev && result && !relation_holds<double>(R, number_value(prev), number_value(car(p)))) result = false;
     prev = car(p);
   }
   return boolean(result);
@@ -220,12 +207,12 @@ void install_flonum_hooks() {
   h.is_negative = h_negative;
   h.is_odd = h_odd;
   h.is_even = h_even;
-  h.compare[0] = h_compare<Rel::Eq>;
-  h.compare[1] = h_compare<Rel::Lt>;
-  h.compare[2] = h_compare<Rel::Gt>;
-  h.compare[3] = h_compare<Rel::Le>;
-  h.compare[4] = h_compare<Rel::Ge>;
-  h.compare[5] = h_compare<Rel::Ne>;
+  h.compare[0] = h_compare<Relation::Eq>;
+  h.compare[1] = h_compare<Relation::Lt>;
+  h.compare[2] = h_compare<Relation::Gt>;
+  h.compare[3] = h_compare<Relation::Le>;
+  h.compare[4] = h_compare<Relation::Ge>;
+  h.compare[5] = h_compare<Relation::Ne>;
   h.max = h_max;
   h.min = h_min;
   h.add = h_add;

@@ -78,21 +78,8 @@ Cell* p_subtract(Cell* args) {
   return number_hooks().subtract(a, b);
 }
 
-enum class Compare { Eq, Lt, Gt, Le, Ge, Ne };
 
-bool holds(Compare c, int32_t x, int32_t y) {
-  switch (c) {
-    case Compare::Eq: return x == y;
-    case Compare::Lt: return x < y;
-    case Compare::Gt: return x > y;
-    case Compare::Le: return x <= y;
-    case Compare::Ge: return x >= y;
-    case Compare::Ne: return x != y;
-  }
-  return false;
-}
-
-Cell* compare_chain(Cell* args, Compare c, const char* name) {
+Cell* compare_chain(Cell* args, Relation c, const char* name) {
   if (args == Pnil) return psi_error_obj("LESSARGS", kModule, name, args);
   bool result = true;
   Cell* prev = nullptr;
@@ -105,18 +92,18 @@ Cell* compare_chain(Cell* args, Compare c, const char* name) {
       return r;
     }
     if (!is_fixnum(n)) return invargs(name, n);
-    if (prev && !holds(c, fixnum_value(car(prev)), fixnum_value(n))) result = false;
+    if (prev && !relation_holds<int32_t>(c, fixnum_value(car(prev)), fixnum_value(n))) result = false;
     prev = p;
   }
   return boolean(result);
 }
 
-Cell* p_eq(Cell* a) { return compare_chain(a, Compare::Eq, "="); }
-Cell* p_lt(Cell* a) { return compare_chain(a, Compare::Lt, "<"); }
-Cell* p_gt(Cell* a) { return compare_chain(a, Compare::Gt, ">"); }
-Cell* p_le(Cell* a) { return compare_chain(a, Compare::Le, "<="); }
-Cell* p_ge(Cell* a) { return compare_chain(a, Compare::Ge, ">="); }
-Cell* p_ne(Cell* a) { return compare_chain(a, Compare::Ne, "!="); }
+Cell* p_eq(Cell* a) { return compare_chain(a, Relation::Eq, "="); }
+Cell* p_lt(Cell* a) { return compare_chain(a, Relation::Lt, "<"); }
+Cell* p_gt(Cell* a) { return compare_chain(a, Relation::Gt, ">"); }
+Cell* p_le(Cell* a) { return compare_chain(a, Relation::Le, "<="); }
+Cell* p_ge(Cell* a) { return compare_chain(a, Relation::Ge, ">="); }
+Cell* p_ne(Cell* a) { return compare_chain(a, Relation::Ne, "!="); }
 
 enum class Division { Quotient, Remainder, Modulo };
 

@@ -24,3 +24,19 @@ inline bool exact_integer_arg(Cell* c, const char* name, long& out) {
   }
   return false;
 }
+
+// The six numeric comparisons, shared by the fixnum and flonum procedures.
+enum class Relation { Eq, Lt, Gt, Le, Ge, Ne };
+
+template <class T>
+bool relation_holds(Relation r, T x, T y) {
+  switch (r) {
+    case Relation::Eq: return x == y;
+    case Relation::Lt: return x < y;
+    case Relation::Gt: return x > y;
+    case Relation::Le: return x <= y;
+    case Relation::Ge: return x >= y;
+    case Relation::Ne: return x != y;
+  }
+  return false;
+}
