@@ -114,20 +114,20 @@ std::string readDefaultValue(SgmlParser& p, int definition) {
     p.readNameTokenChecked(value, fold);
     return value;
   }
-  p.nextChar();
-  long limit = p.quantity(Quantity::LITLEN);
-  while (!p.abortPending()) {
-    int c = p.nextChar();
-    if (c == quote) break;
-    if (c == kEndOfInput) {
-      p.sgmlError(sgml_err::kUnexpectedEndOfFile, "End of file found before end of attribute value literal.");
-      break;
+  // A default value literal is read as a parameter literal: parameter
+  // entity and character references in it are replaced.
+  p.readParameterLiteral(value, 0, true);
+  if (fold)
+    for (char& c : value) c = static_cast<char>(p.foldCase(static_cast<unsigned char>(c)));
+  if (!tokenised) {
+    // As in start tags: record ends and tabs become spaces, record starts go.
+    std::string cdata;
+    for (char c : value) {
+      if (c == '\n') continue;
+      cdata.push_back(c == '\r' || c == '\t' ? ' ' : c);
     }
-    if (c < 0) continue;
-    if (static_cast<long>(value.size()) < limit) value.push_back(static_cast<char>(fold ? p.foldCase(c) : c));
+    return cdata;
   }
-  p.checkLitlen(static_cast<long>(value.size()), "Attribute Value Literal");
-  if (!tokenised) return value;
   std::string normal;
   for (char c : value) {
     bool blank = SgmlParser::isSeparatorChar(static_cast<unsigned char>(c));
