@@ -325,3 +325,58 @@ INSTANTIATE_TEST_SUITE_P(Options, BuildRulesReportTest, testing::ValuesIn(kRepor
                          [](const testing::TestParamInfo<ReportCase>& info) { return info.param.name; });
 
 }  // namespace
+
+namespace {
+
+// An element descriptions file read after the definition: stored with
+// --save-descriptions, dropped without it; a missing file fails the build.
+struct DescriptionsCase {
+  const char* name;
+  const char* options;
+  const char* docDescription;  // expected for DOC; null: no rules written
+};
+
+const DescriptionsCase kDescriptionCases[] = {
+    {"Saved", "--save-descriptions", "The whole document"},
+    {"NotSaved", "", ""},
+    {"MissingFile", "--save-descriptions --descriptions /nonexistent/qv_descriptions.txt", nullptr},
+};
+
+std::string descriptionOf(const ElementSection& t, const std::string& name) {
+  for (std::size_t i = 0; i < t.elements.size(); ++i)
+    if (elementName(t, static_cast<int>(i)) == name)
+      return t.elements[i].description > 0 ? t.descriptions.at(static_cast<std::uint32_t>(t.elements[i].description))
+                                            : "";
+  return "?";
+}
+
+class BuildRulesDescriptionsTest : public testing::TestWithParam<DescriptionsCase> {};
+
+TEST_P(BuildRulesDescriptionsTest, StoresDescriptionsWhenAsked) {
+  const DescriptionsCase& c = GetParam();
+  fs::path dir = fs::temp_directory_path() / ("qv_buildrules_" + std::to_string(::getpid()) + "_desc_" + c.name);
+  fs::create_directories(dir);
+  std::ofstream(dir / "t.dtd") << "<!ELEMENT doc - - (a*)>\n<!ELEMENT a - O (#PCDATA)>\n";
+  std::ofstream(dir / "t.txt") << "doc \"The whole document\"\na 'One item'\n";
+  fs::path out = dir / "t.qvr";
+  std::string command = shellQuoted(QV_BINARY_DIR "/bin/buildrules") + " -o " + shellQuoted(out.string()) +
+                        " -d " + shellQuoted(QV_SOURCE_DIR "/data/rules/qvapp4.dcl") + " --system " +
+                        shellQuoted((dir / "t.dtd").string()) + " --descriptions " +
+                        shellQuoted((dir / "t.txt").string()) + " " + c.options + " doc 2>/dev/null";
+  int status = run(command);
+  EXPECT_EQ(WEXITSTATUS(status), c.docDescription ? 0 : 1) << command;
+  EXPECT_EQ(fs::exists(out), c.docDescription != nullptr);
+  if (c.docDescription) {
+    CompiledRules rules;
+    ASSERT_TRUE(rules.readFromFile(out.string().c_str()));
+    const ElementSection& t = rules.elementRules().tables();
+    EXPECT_EQ(descriptionOf(t, "DOC"), c.docDescription);
+    EXPECT_EQ(descriptionOf(t, "A"), *c.docDescription ? "One item" : "");
+  }
+  fs::remove_all(dir);
+}
+
+INSTANTIATE_TEST_SUITE_P(Descriptions, BuildRulesDescriptionsTest, testing::ValuesIn(kDescriptionCases),
+                         [](const testing::TestParamInfo<DescriptionsCase>& info) { return info.param.name; });
+
+}  // namespace

@@ -13,9 +13,9 @@
 // entities defined on the way are written to OUT.  Errors go to standard
 // error with their numbers; the exit code is non-zero after any error.
 // --report-ambiguous checks content models for ambiguity and warns;
-// --report-unused warns of declared elements nothing refers to.  Element
-// descriptions files are not read yet: --descriptions is refused rather
-// than ignored.
+// --report-unused warns of declared elements nothing refers to.
+// --descriptions reads an element descriptions file after the definition;
+// the descriptions are stored only with --save-descriptions.
 #include <cstdio>
 #include <strings.h>
 
@@ -246,7 +246,7 @@ bool loadMap(const std::string& path) {
 
 // Parses the prolog and collects what the rules file holds; false after
 // an abandoned parse.
-bool parseDefinition(const std::string& text, const std::string& map, std::unique_ptr<RulesBuildInput>& input) {
+bool parseDefinition(const std::string& text, const Arguments& a, std::unique_ptr<RulesBuildInput>& input) {
   SgmlParser& p = sgml_parser();
   p.quietDiagnostics = false;
   p.setParseOptions(true, false, 1, 2, true);
@@ -255,10 +255,12 @@ bool parseDefinition(const std::string& text, const std::string& map, std::uniqu
   installHooks();
   p.modelCompiler().ambiguityCheck = reportAmbiguous;
   return p.abortPoint([&] {
-    if (!loadMap(map)) return;
+    if (!loadMap(a.map)) return;
     p.startDocumentInput(text.data(), text.size());
     p.parseSgmlDeclaration();
     p.parseProlog();
+    // Descriptions name declared elements: read once the tables are built.
+    if (!a.descriptions.empty()) p.rules().readDescriptions(a.descriptions.c_str());
     // The tables are not copyable: made in place.
     input.reset(new RulesBuildInput(collectParserRules(p)));
     input->entitySets = entitySets();
@@ -311,19 +313,19 @@ int main(int argc, char** argv) {
     std::fputs(kUsage, stderr);
     return 2;
   }
-  if (!a.descriptions.empty()) {
-    std::fputs("buildrules: element descriptions files (--descriptions) are not supported yet\n", stderr);
-    return 2;
-  }
   app_services().show_error_alert = printLines;
   app_services().show_warning_lines = printLines;
   app_services().ask_continue = answerNo;
   std::string declaration;
   if (!a.declaration.empty() && !readText(a.declaration, declaration)) return 1;
+  // An unreadable descriptions file fails the build rather than giving
+  // rules without the descriptions asked for.
+  std::string descriptionsText;
+  if (!a.descriptions.empty() && !readText(a.descriptions, descriptionsText)) return 1;
   std::string text = prologText(a, declaration);
   reportAmbiguous = a.reportAmbiguous;
   std::unique_ptr<RulesBuildInput> input;
-  bool parsed = parseDefinition(text, a.map, input) && input;
+  bool parsed = parseDefinition(text, a, input) && input;
   if (parsed && a.reportUnused) reportUnusedElements(input->elements, a.name);
   bool written = parsed && errorCount == 0 && writeRules(a, *input);
   sgml_parser().sgmlEndParse();
