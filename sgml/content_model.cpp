@@ -216,10 +216,16 @@ bool ContentModel::andSatisfied(const OpenLevel& level) const {
   return true;
 }
 
-// An AND group cannot hold itself: compiled rules never enter a group that
-// is already open.
+// An AND group cannot hold itself: within one element's content, compiled
+// rules never enter a group that is already open.  The levels of the
+// elements around it do not count: a FRAMESET inside a FRAMESET opens the
+// same group again, legitimately.
 bool ContentModel::isOpenAndGroup(int andElement) const {
-  return std::any_of(stack_.begin(), stack_.end(), [&](const OpenLevel& l) { return l.andGroup && l.andElement == andElement; });
+  for (auto level = stack_.rbegin(); level != stack_.rend(); ++level) {
+    if (level->andGroup && level->andElement == andElement) return true;
+    if (level->element >= 0) return false;  // the element whose content this is
+  }
+  return false;
 }
 
 int ContentModel::andDepth() const {

@@ -17,6 +17,7 @@ const std::vector<ElementSpec> kDocument = {
     {"s", "(a&b&c)", "--"},
     {"t", "(b,(a&(em|c)&b?)?,a)", "--"},
     {"u", "((a&b)&c)", "--"},
+    {"fs", "((fs|b)+&c?)", "--"},
     {"inc", "(a,b)", "--", "(em)"},
     {"exc", "(a|em)*", "--", nullptr, "(em)"},
     {"deep", "(c)", "--", nullptr, "(em)"},
@@ -48,6 +49,8 @@ const DriveCase kStrict[] = {
     {"+u +c -c +b -b +a -a -u", "<U <C >C <B >B <A >A >U"},
     {"+u +b -b +a -a +c -c -u", "<U <B >B <A >A <C >C >U"},
     {"+u +b -b +c", "<U <B >B E3:C <C"},  // the inner group must be complete first
+    // an element inside itself opens the same AND group again (framesets)
+    {"+fs +fs +b -b -fs +b -b +c -c -fs", "<FS <FS <B >B >FS <B >B <C >C >FS"},
     // inclusions leave the container's state alone and reach descendants
     {"+inc +em -em +a +em -em -a +em -em +b -b +em -em -inc",
      "<INC <EM >EM <A <EM >EM >A <EM >EM <B >B <EM >EM >INC"},
