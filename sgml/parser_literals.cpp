@@ -1,4 +1,6 @@
 // Literals (minimum, parameter, system) and external identifiers.
+#include <cstdlib>
+
 #include "libnvlocal/format_message.h"
 #include "sgml/sgml_messages.h"
 #include "sgml/sgml_parser.h"
@@ -110,35 +112,53 @@ void SgmlParser::LiteralBuilder::add(SgmlParser& parser, const std::string& text
   }
 }
 
-// A reference inside a parameter literal: true when one was read.  Kept as
-// written when not expanding (and outside an entity opened in the literal).
-bool SgmlParser::literalReference(LiteralBuilder& literal, bool expand, bool inside) {
+// A character reference in a declared entity text: replaced by its
+// character, or kept as written when its number cannot be held in a byte
+// of the text (above 255, or 127, which marks "no character"), so that it
+// is checked where the entity is used.
+void SgmlParser::entityTextCharacterReference(LiteralBuilder& literal, const std::string& name) {
+  std::string bare = name;
+  if (!bare.empty() && bare.back() == ';') bare.pop_back();
+  int ch = -1;
+  if (classes_.isDigit(static_cast<unsigned char>(bare[0]))) {
+    std::size_t digits = bare.find_first_not_of('0');
+    bool small = digits == std::string::npos || bare.size() - digits <= 3;
+    ch = small ? std::atoi(bare.c_str()) : 256;
+    if (ch > 255 || ch == 127) {
+      // Written with its reference end, so that text after it cannot join it.
+      literal.add(*this, std::string(1, static_cast<char>(entityRefOpenChar)) + "#" + bare + ";");
+      return;
+    }
+  } else {
+    ch = functionCharacter(bare);
+  }
+  if (ch >= 0) literal.add(*this, std::string(1, static_cast<char>(ch)));
+}
+
+// A reference inside a parameter literal: true when one was read.  With
+// `expand` every reference is replaced; otherwise (an entity text)
+// character references go through entityTextCharacterReference.
+// Parameter entity references are replaced in both.
+bool SgmlParser::literalReference(LiteralBuilder& literal, bool expand) {
   int c = peekChar();
   std::string name;
-  if (c == static_cast<unsigned char>(delimiter(Delim::CRO)[0]) && !expand && !inside) {
-    // Kept as text: the number is checked where the text is used, so an
-    // entity text may name a character outside the document character set.
+  if (c == static_cast<unsigned char>(delimiter(Delim::CRO)[0]) && !expand) {
     if (readCharacterReferenceText(name)) {
-      literal.add(*this, std::string(1, static_cast<char>(entityRefOpenChar)) + "#" + name);
+      entityTextCharacterReference(literal, name);
       return true;
     }
   } else if (c == static_cast<unsigned char>(delimiter(Delim::CRO)[0])) {
-    int ch = readCharacterReference(&name, expand || inside);
+    int ch = readCharacterReference(&name, true);
     if (ch == kCharacterKept) {  // outside the character set: kept as written
       literal.add(*this, delimiter(Delim::CRO) + name);
       return true;
     }
     if (ch >= 0) {
-      if (expand && ch != 127) literal.add(*this, std::string(1, static_cast<char>(ch)));
-      if (!expand && !inside) literal.add(*this, std::string(1, static_cast<char>(entityRefOpenChar)) + "#" + name);
+      if (ch != 127) literal.add(*this, std::string(1, static_cast<char>(ch)));
       return true;
     }
   }
-  if (c == static_cast<unsigned char>(delimiter(Delim::PERO)[0]) && readParameterEntityReference(&name) >= 0) {
-    if (!expand && !inside) literal.add(*this, delimiter(Delim::PERO) + name);
-    return true;
-  }
-  return false;
+  return c == static_cast<unsigned char>(delimiter(Delim::PERO)[0]) && readParameterEntityReference(&name) >= 0;
 }
 
 // CRO (name | number) [reference end], read as text into `name` (with
@@ -161,8 +181,8 @@ bool SgmlParser::readCharacterReferenceText(std::string& name) {
   return true;
 }
 
-// A parameter literal; references are expanded with `expand` (or when the
-// parser forces it), otherwise kept as written.  `startCount` characters
+// A parameter literal; references are replaced, all of them with `expand`
+// (or when the parser forces it), otherwise as an entity text keeps them.  `startCount` characters
 // already count against LITLEN.
 void SgmlParser::readParameterLiteral(std::string& out, int startCount, bool expand) {
   out.clear();
@@ -190,9 +210,9 @@ void SgmlParser::readParameterLiteral(std::string& out, int startCount, bool exp
       break;
     }
     if (!inside && literalEndsHere(close)) break;
-    if (literalReference(literal, expand, inside)) continue;
+    if (literalReference(literal, expand)) continue;
     c = nextChar();
-    if (expand || !inside) literal.add(*this, std::string(1, static_cast<char>(c)));
+    literal.add(*this, std::string(1, static_cast<char>(c)));
   }
   popParseMode();
 }

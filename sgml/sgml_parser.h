@@ -435,7 +435,8 @@ class SgmlParser {
     void add(SgmlParser& parser, const std::string& text);
   };
   bool literalEndsHere(const std::string& close);
-  bool literalReference(LiteralBuilder& literal, bool expand, bool inside);
+  bool literalReference(LiteralBuilder& literal, bool expand);
+  void entityTextCharacterReference(LiteralBuilder& literal, const std::string& name);
   bool readCharacterReferenceText(std::string& name);  // markup declarations: entity texts
   // parser_sgml_declaration.cpp (and its private helpers there)
   friend class SgmlDeclarationReader;

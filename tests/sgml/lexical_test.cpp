@@ -250,16 +250,16 @@ TEST(Literals, ParameterLiteralReferences) {
   SgmlTestHost host(true, kFilterReport);
   parser_hooks().entities.lookupEntity = lookupGroupEntity;
   groupEntityText = "ent";
-  host.input("'a&#66;c%e;d' 'a&#66;c%e;d' 'x&#RE;y' \"it's\"");
+  host.input("'a&#66;c%e;d' 'a&#66;c%e;d' 'x&#RE;&#402y' \"it's\"");
   std::string out;
   host.parser().readParameterLiteral(out, 0, true);
   EXPECT_EQ(out, "aBcentd");
   host.parser().skipSeparators();
   host.parser().readParameterLiteral(out, 0, false);
-  EXPECT_EQ(out, "a&#66;c%e;d");
+  EXPECT_EQ(out, "aBcentd");  // an entity text: only wide numbers are kept
   host.parser().skipSeparators();
   host.parser().readParameterLiteral(out, 0, false);
-  EXPECT_EQ(out, "x&#RE;y");
+  EXPECT_EQ(out, "x\r&#402;y");
   host.parser().skipSeparators();
   host.parser().readParameterLiteral(out, 0, true);
   EXPECT_EQ(out, "it's");

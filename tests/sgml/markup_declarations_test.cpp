@@ -121,7 +121,7 @@ TEST(MarkupDeclarations, EntityDefinitionsReachTheEntityManager) {
   EXPECT_EQ(host.entity("a")->kind, 6);
   EXPECT_EQ(host.entity("p", true)->text, "ptext");
   EXPECT_EQ(host.entity("c")->kind, 7);
-  EXPECT_EQ(host.entity("c")->text, "&#60;");  // references are kept as written
+  EXPECT_EQ(host.entity("c")->text, "<");
   EXPECT_EQ(host.entity("s")->kind, 8);
   EXPECT_EQ(host.entity("pi")->kind, 9);
   EXPECT_EQ(host.entity("t")->text, "<b>");
@@ -183,6 +183,34 @@ TEST(MarkupDeclarations, NotationIsDefined) {
   ASSERT_NE(n, NotationList::kNone);
   EXPECT_STREQ(host.parser().notations.systemId(n), "viewer");
 }
+
+struct EntityTextCase {
+  const char* declarations;
+  const char* text;
+};
+
+// Character references are replaced when the entity is declared, except a
+// number a byte cannot hold, which is checked where the entity is used.
+class EntityText : public testing::TestWithParam<EntityTextCase> {};
+
+const EntityTextCase kEntityTexts[] = {
+    {"<!ENTITY a CDATA \"x &#38; y\">", "x & y"},
+    {"<!ENTITY a \"&#RE;&#TAB;&#SPACE;\">", "\r\t "},
+    {"<!ENTITY a CDATA \"&#402;\">", "&#402;"},
+    {"<!ENTITY a CDATA \"&#402\r5\">", "&#402;5"},
+    {"<!ENTITY a \"&#127;&#65\">", "&#127;A"},
+    {"<!ENTITY % p \"q&#38;\"><!ENTITY a \"[%p;]\">", "[q&]"},
+};
+
+TEST_P(EntityText, ReferencesInTheTextAreReplaced) {
+  DeclTestHost host;
+  ASSERT_TRUE(host.subset(GetParam().declarations));
+  EXPECT_TRUE(host.errors.empty()) << host.errors[0];
+  ASSERT_NE(host.entity("a"), nullptr);
+  EXPECT_EQ(host.entity("a")->text, GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(EntityTexts, EntityText, testing::ValuesIn(kEntityTexts));
 
 TEST(MarkupDeclarations, MarkedSectionsAndParameterEntitiesInTheSubset) {
   DeclTestHost host;
