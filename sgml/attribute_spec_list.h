@@ -6,8 +6,8 @@
 // entry without a value (`hasValue` false) is a REQUIRED or CURRENT
 // attribute the tag did not give; the default marker stands for an
 // implied or content-reference default (and, in a fragment parse, for a
-// CURRENT value).  `order` is the 1-based position of the specification in
-// the tag, 0 for a default.
+// CURRENT value).  `order` is the 1-based position of the attribute as
+// written in the tag, 0 for a default.
 #pragma once
 
 #include <cstdint>

@@ -241,8 +241,8 @@ class SgmlParser {
   const std::string& commentBuffer() const { return comment_; }
 
   // ---- entity and character references, comments, processing
-  // instructions, marked sections, the prolog's separators and attribute
-  // specification lists (parser_references.cpp, parser_comments.cpp,
+  // instructions, marked sections, the prolog's separators and the
+  // attributes of start tags (parser_references.cpp, parser_comments.cpp,
   // parser_marked_sections.cpp, parser_attributes*.cpp) ----
   // A lenient parse met a character reference outside the document
   // character set where no host can keep it: the caller keeps its text.
