@@ -9,21 +9,12 @@
 #include <cstdlib>
 #include <string>
 
-#include "libnvlocal/app_services.h"
 #include "sgml/entity_manager.h"
 #include "sgml/sgml_parser.h"
+#include "tests/fuzz/sgml_fuzz_host.h"
 
 namespace {
 
-int filterAnswer = kFilterReport | kFilterAbort;
-int filter(int) { return filterAnswer; }
-void dropLines(const char* const*) {}
-int continueAll(const char* const*) { return 0; }
-int cancelAll(const char* const*, const char*, const char*) { return 1; }
-long noFile(int, char** text, const char*) {
-  *text = nullptr;
-  return 0;
-}
 
 struct Declared {
   const char* name;
@@ -80,23 +71,7 @@ void declare(SgmlParser& p) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
-  app_services().show_error_alert = dropLines;
-  app_services().ask_continue = continueAll;
-  app_services().ask_want_to_cancel = cancelAll;
-  SgmlParser& p = sgml_parser();
-  bool strict = (data[0] & 1) != 0;
-  p.setParseOptions(strict, (data[0] & 32) != 0, 1, 2, true);
-  p.sgmlReset();
-  p.freeInputStack();
-  filterAnswer = (data[0] & 2) ? kFilterReport : kFilterReport | kFilterAbort;
-  parser_hooks().import.filterError = filter;
-  parser_hooks().import.openExternalFile = noFile;
-  SgmlDeclRecord record = SgmlDeclRecord::makeDefault(strict);
-  record.omittag = (data[0] & 8) ? 1 : 0;
-  record.shorttag = (data[0] & 16) ? 1 : 0;
-  p.installSgmlDeclaration(record, StringSpace());
-  p.applySgmlDeclaration();
-  p.allocateParserBuffers();
+  SgmlParser& p = sgml_fuzz::resetParser(data[0], (data[0] & 32) != 0, true);
   p.htmlCdataEndRule = (data[0] & 64) != 0;
   bool declared = p.abortPoint([&] { declare(p); });
   if (declared) {

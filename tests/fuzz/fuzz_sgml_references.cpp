@@ -1,5 +1,5 @@
 // Fuzzes entity and character references, comments, processing
-// instructions, marked sections and attribute specification lists: the
+// instructions, marked sections and start-tag attributes: the
 // first byte chooses strictness, whether errors abandon the parse, whether
 // IGNORE sections are honoured and OMITTAG/SHORTTAG; the rest is read as
 // prolog and content text with a few entities and one element declared.
@@ -8,22 +8,12 @@
 #include <cstdlib>
 #include <string>
 
-#include "libnvlocal/app_services.h"
 #include "sgml/entity_manager.h"
 #include "sgml/sgml_parser.h"
+#include "tests/fuzz/sgml_fuzz_host.h"
 
 namespace {
 
-int filterAnswer = kFilterReport | kFilterAbort;
-int filter(int) { return filterAnswer; }
-void dropLines(const char* const*) {}
-int continueAll(const char* const*) { return 0; }
-int cancelAll(const char* const*, const char*, const char*) { return 1; }
-// Documents name no real files here.
-long noFile(int, char** text, const char*) {
-  *text = nullptr;
-  return 0;
-}
 
 void declare(SgmlParser& p) {
   EntityManagerFunctions& e = parser_hooks().entities;
@@ -80,23 +70,7 @@ void step(SgmlParser& p, int img) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
-  app_services().show_error_alert = dropLines;
-  app_services().ask_continue = continueAll;
-  app_services().ask_want_to_cancel = cancelAll;
-  SgmlParser& p = sgml_parser();
-  bool strict = (data[0] & 1) != 0;
-  p.setParseOptions(strict, false, 1, 2, (data[0] & 4) != 0);
-  p.sgmlReset();
-  p.freeInputStack();
-  filterAnswer = (data[0] & 2) ? kFilterReport : kFilterReport | kFilterAbort;
-  parser_hooks().import.filterError = filter;
-  parser_hooks().import.openExternalFile = noFile;
-  SgmlDeclRecord record = SgmlDeclRecord::makeDefault(strict);
-  record.omittag = (data[0] & 8) ? 1 : 0;
-  record.shorttag = (data[0] & 16) ? 1 : 0;
-  p.installSgmlDeclaration(record, StringSpace());
-  p.applySgmlDeclaration();
-  p.allocateParserBuffers();
+  SgmlParser& p = sgml_fuzz::resetParser(data[0], false, (data[0] & 4) != 0);
   std::string text(reinterpret_cast<const char*>(data) + 1, size - 1);
   p.abortPoint([&] {
     declare(p);
