@@ -21,6 +21,7 @@
 #include "sgml/parser_hooks.h"
 #include "sgml/parser_rules.h"
 #include "sgml/sgml_parser.h"
+#include "tests/fixtures/catalog_map.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ namespace fs = std::filesystem;
 struct DtdCase {
   const char* name;
   const char* declaration;
-  std::vector<const char*> catalogs;  // PUBLIC entries become the map
+  std::vector<std::string> catalogs;  // PUBLIC entries become the map
   const char* publicId;
   const char* docType;
   std::vector<const char*> modelsChecked;
@@ -51,49 +52,6 @@ std::string readFile(const std::string& path) {
   return out.str();
 }
 
-// Catalog tokens: quoted strings or words; "--" comments dropped.
-std::vector<std::string> catalogTokens(const std::string& text) {
-  std::vector<std::string> tokens;
-  std::size_t i = 0;
-  while (i < text.size()) {
-    char c = text[i];
-    if (std::isspace(static_cast<unsigned char>(c))) {
-      ++i;
-    } else if (text.compare(i, 2, "--") == 0) {
-      std::size_t end = text.find("--", i + 2);
-      i = end == std::string::npos ? text.size() : end + 2;
-    } else if (c == '"' || c == '\'') {
-      std::size_t end = text.find(c, i + 1);
-      if (end == std::string::npos) end = text.size();
-      tokens.push_back(text.substr(i + 1, end - i - 1));
-      i = end + 1;
-    } else {
-      std::size_t start = i;
-      while (i < text.size() && !std::isspace(static_cast<unsigned char>(text[i]))) ++i;
-      tokens.push_back(text.substr(start, i - start));
-    }
-  }
-  return tokens;
-}
-
-std::string mapFromCatalogs(const std::vector<const char*>& catalogs) {
-  std::string map;
-  for (const char* catalog : catalogs) {
-    fs::path folder = fs::path(catalog).parent_path();
-    std::vector<std::string> tokens = catalogTokens(readFile(catalog));
-    for (std::size_t i = 0; i + 2 < tokens.size(); ++i) {
-      if (tokens[i] != "PUBLIC") continue;
-      std::string id;
-      for (char c : tokens[i + 1]) {
-        if (std::string("\\^$.[]|()*+?").find(c) != std::string::npos) id.push_back('\\');
-        id.push_back(c);
-      }
-      map += "\"^" + id + "$\" ~ \"" + (folder / tokens[i + 2]).string() + "\"\n";
-      i += 2;
-    }
-  }
-  return map;
-}
 
 int errorsSeen = 0;
 int countError(int) {
@@ -218,7 +176,7 @@ class BuildRulesTest : public testing::TestWithParam<DtdCase> {
 
 TEST_P(BuildRulesTest, RoundTripsTheParsersTables) {
   const DtdCase& c = GetParam();
-  for (const char* catalog : c.catalogs)
+  for (const std::string& catalog : c.catalogs)
     if (!fs::exists(catalog)) GTEST_SKIP() << catalog << " is absent";
   if (!fs::exists(c.declaration)) GTEST_SKIP() << c.declaration << " is absent";
   std::string mapText = mapFromCatalogs(c.catalogs);

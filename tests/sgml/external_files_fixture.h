@@ -25,6 +25,5 @@ class ExternalFilesTest : public testing::Test {
   bool configured_ = false;
 };
 
-// Regular-expression map lines for the PUBLIC entries of SGML catalogs:
-// each public identifier (matched whole) to its file, made absolute.
-std::string mapFromCatalogs(const std::vector<std::string>& catalogs);
+// mapFromCatalogs: the catalogs' PUBLIC entries as map lines.
+#include "tests/fixtures/catalog_map.h"
