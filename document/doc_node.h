@@ -235,6 +235,7 @@ class DocNode : public PersistentObject {
   static void shiftChain(DocNode* from, int64_t delta);
   // Links child into this node's chain after `after` (at the front for null).
   void linkChildAfter(DocNode* after, DocNode* child);
+  DocNode* adoptChildren(DocNode* c, uint32_t first, uint32_t last);
   // Takes this node out of its parent's chain, clearing its links.
   void detachFromChain();
   // Destroys the children in [first, last), relinking the rest; answers the

@@ -42,9 +42,10 @@ DocNode* DocNode::destroyChildrenIn(uint32_t first, uint32_t last) {
   return c;
 }
 
-void DocNode::wrapRange(DocNode* parent, uint32_t first, uint32_t last) {
-  DocNode* before = parent->childBefore(first);
-  DocNode* c = before ? before->next_ : parent->first_;
+// Moves the children from `c` on whose indexes lie below `last` to the
+// front of this node's child list, in order, their indexes made relative
+// to `first`; answers the first child not moved.
+DocNode* DocNode::adoptChildren(DocNode* c, uint32_t first, uint32_t last) {
   DocNode* tail = nullptr;
   while (c && c->index_ < last) {
     DocNode* following = c->next_;
@@ -55,6 +56,12 @@ void DocNode::wrapRange(DocNode* parent, uint32_t first, uint32_t last) {
     tail = c;
     c = following;
   }
+  return c;
+}
+
+void DocNode::wrapRange(DocNode* parent, uint32_t first, uint32_t last) {
+  DocNode* before = parent->childBefore(first);
+  adoptChildren(before ? before->next_ : parent->first_, first, last);
   parent->linkChildAfter(before, this);
   index_ = first;
   shiftChain(next_, -(static_cast<int64_t>(last) - first - 1));
@@ -63,9 +70,10 @@ void DocNode::wrapRange(DocNode* parent, uint32_t first, uint32_t last) {
 }
 
 void DocNode::copyRangeFrom(DocNode* source, uint32_t first, uint32_t last) {
+  DocNode* const original_tail = lastChild();
   catch_frame(
       [&] {
-        DocNode* tail = lastChild();
+        DocNode* tail = original_tail;
         for (DocNode* c = source->childAtOrAfter(first); c && c->index_ < last; c = c->next_) {
           DocNode* copy = c->deepCopy();
           if (!copy) return;
@@ -75,8 +83,9 @@ void DocNode::copyRangeFrom(DocNode* source, uint32_t first, uint32_t last) {
         }
       },
       [&] {
-        // Undo every copy made so far; the failure travels on.
-        while (DocNode* c = first_) {
+        // Undo every copy made so far (the children that were there stay);
+        // the failure travels on.
+        while (DocNode* c = original_tail ? original_tail->next_ : first_) {
           c->detachFromChain();
           c->destroyTree();
         }
@@ -85,17 +94,7 @@ void DocNode::copyRangeFrom(DocNode* source, uint32_t first, uint32_t last) {
 }
 
 void DocNode::moveRangeFrom(DocNode* source, uint32_t first, uint32_t last) {
-  DocNode* c = source->childAtOrAfter(first);
-  DocNode* tail = nullptr;
-  while (c && c->index_ < last) {
-    DocNode* following = c->next_;
-    c->detachFromChain();
-    c->index_ -= first;
-    c->markChanged();
-    linkChildAfter(tail, c);
-    tail = c;
-    c = following;
-  }
+  DocNode* c = adoptChildren(source->childAtOrAfter(first), first, last);
   shiftChain(c, -(static_cast<int64_t>(last) - first));
   markChanged();
   source->markChanged();

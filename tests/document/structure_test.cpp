@@ -230,6 +230,13 @@ TEST(StructureTest, FailedCopiesCleanUp) {
   EXPECT_FALSE(guarded([&] { target->copyRangeFrom(p, 0, 2); }));
   EXPECT_EQ(target->firstChild(), nullptr);
   EXPECT_EQ(integrity(p), "");
+  // A target that had children keeps them.
+  DocNode* holder = element(3, "");
+  TreeOwner holder_owner(holder);
+  DocNode* kept = put(holder, text("k"), 0);
+  EXPECT_FALSE(guarded([&] { holder->copyRangeFrom(p, 0, 2); }));
+  EXPECT_EQ(holder->firstChild(), kept);
+  EXPECT_EQ(kept->next(), nullptr);
 }
 
 TEST(StructureTest, TextOperationsKeepPlaceholders) {
