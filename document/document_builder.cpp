@@ -34,6 +34,7 @@ DocumentBuilder::~DocumentBuilder() = default;
 DocumentBuilder* DocumentBuilder::current() { return builder_state().current; }
 int DocumentBuilder::lastError() { return builder_state().lastError; }
 long DocumentBuilder::lastErrorOffset() { return builder_state().lastErrorOffset; }
+void DocumentBuilder::setLastErrorOffset(long offset) { builder_state().lastErrorOffset = offset; }
 
 // ---- the parse operations ----
 

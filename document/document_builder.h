@@ -159,6 +159,7 @@ class DocumentBuilder : public ObjectBase {
   bool utf8Decoding() const { return utf8_; }
   void setUtf8Decoding(bool on);
   void reportOutOfMemory();
+  static void setLastErrorOffset(long offset);
 
  private:
   void insertTextHere(const char* text, std::int32_t length);

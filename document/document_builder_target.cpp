@@ -33,7 +33,7 @@ StandaloneTarget::StandaloneTarget(CompiledRules* rules)
 }
 
 StandaloneTarget::~StandaloneTarget() {
-  root_.reset();
+  root_.release()->destroyTree();
   if (rules_) rules_registry().release(rules_);
 }
 
