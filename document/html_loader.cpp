@@ -97,7 +97,9 @@ ElementIndex HtmlLoader::impliedStructure(ElementIndex e) {
   };
   if (structure_[kHtml] < 0) return record(kHtml, target()->docTypeElement());
   if (structure_[kHead] < 0) return record(kHead, byName("HEAD"));
-  if (structure_[kTitle] < 0) return record(kTitle, byName("TITLE"));
+  // TITLE only inside HEAD: after an explicit HEAD has closed, content goes
+  // to BODY, never into a TITLE implied after the HEAD.
+  if (structure_[kTitle] < 0 && currentElement() == structure_[kHead]) return record(kTitle, byName("TITLE"));
   if (currentElement() == structure_[kHtml]) {
     structure_[kBody] = byName("BODY");
     return static_cast<ElementIndex>(structure_[kBody]);

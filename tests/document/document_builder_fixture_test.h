@@ -27,6 +27,7 @@
 #include "sgml/entity_table.h"
 #include "sgml/external_id_map.h"
 #include "sgml/rules_registry.h"
+#include "sgml/user_extensions.h"
 
 namespace builder_test {
 
@@ -75,6 +76,8 @@ class BuilderTest : public ::testing::Test {
     }();
     ASSERT_TRUE(configured);
     reset_failure_state();
+    // Extensions declared by tests stay in memory: no ".ux" file is written.
+    user_extension_services().displayOptionsPath = [](const CompiledRules&) { return std::string(); };
     alerts().clear();
     progress().clear();
     app_services().show_error_alert = record_alert;

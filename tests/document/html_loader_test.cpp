@@ -1,5 +1,7 @@
 #include "document/html_loader.h"
+#include "document/html_loader_regions.h"
 #include "document/html_loader_unknown_markup.h"
+#include "libnvlocal/rc_save.h"
 #include "tests/document/document_builder_fixture_test.h"
 
 using namespace builder_test;
@@ -65,6 +67,50 @@ TEST_F(HtmlLoaderTest, EdgeCases) {
        "<HTML><HEAD><TITLE></TITLE></HEAD><BODY><P>a<!-- c -->b</P></BODY></HTML>"},
   };
   for (const Case& c : cases) EXPECT_EQ(load(c.input), c.expected) << c.name;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(HtmlLoaderTest, NonSgmlRegionIsOneProcessingInstructionKeptByteForByte) {
+  setrc("non_SGML_start_comment_1", "begin");
+  setrc("non_SGML_end_comment_1", "end");
+  setrc("non_SGML_tag_1", "REGION");
+  non_sgml_comment_table().clear();
+  std::string text = "<P>a<!-- begin --><% x %> <b>raw & </i><!-- end -->b";
+  std::string tree = load(text);
+  setrc("non_SGML_start_comment_1", "");
+  non_sgml_comment_table().clear();
+  EXPECT_EQ(tree,
+            "<HTML><HEAD><TITLE></TITLE></HEAD><BODY><P>a<?REGION:<!-- begin --><% x %> <b>raw & </i><!-- end -->>b"
+            "</P></BODY></HTML>");
+}
+
+TEST_F(HtmlLoaderTest, RegionWithoutItsEndIsError199) {
+  setrc("non_SGML_start_comment_1", "begin");
+  setrc("non_SGML_end_comment_1", "end");
+  setrc("non_SGML_tag_1", "REGION");
+  non_sgml_comment_table().clear();
+  std::string tree = load("<P>a<!-- begin -->never closed");
+  setrc("non_SGML_start_comment_1", "");
+  non_sgml_comment_table().clear();
+  EXPECT_EQ(tree.rfind("FAILED", 0), 0u) << tree;
+  EXPECT_EQ(DocumentBuilder::lastError(), 199);
+  EXPECT_NE(tree.find("which starts non-HTML"), std::string::npos) << tree;
+}
+
+TEST_F(HtmlLoaderTest, WithoutApplicationAnUnknownElementEndsTheParse) {
+  std::string tree = load("<P><FROBNICATE>x", false);
+  EXPECT_EQ(tree.rfind("FAILED", 0), 0u) << tree;
+}
+
+TEST_F(HtmlLoaderTest, FragmentGetsNoImpliedStructure) {
+  StandaloneTarget target(find_rules_file(nullptr, nullptr, "qvapp4.qvr", true));
+  HtmlLoader loader;
+  loader.setFragment(true);
+  ASSERT_TRUE(parse_text(loader, target, "<B>bold</B> text")) << all_alerts();
+  EXPECT_EQ(dump(target), "<B>bold</B> text");
 }
 
 }  // namespace
