@@ -7,6 +7,7 @@
 #include <string>
 
 #include "document/document_builder_state.h"
+#include "document/doc_location.h"
 #include "document/document_builder_target.h"
 #include "document/reference_nodes.h"
 #include "document/text_node.h"
@@ -82,8 +83,7 @@ bool parse_with_builder(DocumentBuilder& b, BuildTarget& target, DocumentBuilder
   b.generalEntities_ = &target.generalEntities();
   b.parameterEntities_ = &target.parameterEntities();
   b.lastLeaf_ = nullptr;
-  b.pointNode_ = target.rootNode();
-  b.pointStart_ = b.pointEnd_ = 0;
+  b.point_ = std::make_unique<DocLocation>(target.rootNode(), 0, 0);
   b.droppedNuls_ = 0;
   b.hasPendingComment_ = false;
   b.beginParse();
@@ -94,7 +94,7 @@ bool parse_with_builder(DocumentBuilder& b, BuildTarget& target, DocumentBuilder
   bool ok = p.sgmlParse();
   if (ok) b.finishText();
   if (CompiledRules* rules = target.compiledRules()) rules->entitySets().releaseAll();
-  b.pointNode_ = nullptr;
+  b.point_.reset();
   b.lastLeaf_ = nullptr;
   if (ok) {
     p.sgmlEndParse();
@@ -144,13 +144,13 @@ void DocumentBuilder::addNode(DocNode* node, AddMode mode) {
   catch_frame(
       [&] {
         flushHeldText();
-        if (lastLeaf_ && lastLeaf_->parent() == pointNode_) {
-          std::uint32_t gap = pointStart_ - (lastLeaf_->index() + 1);
+        if (lastLeaf_ && lastLeaf_->parent() == point_->node()) {
+          std::uint32_t gap = point_->start() - (lastLeaf_->index() + 1);
           lastLeaf_->insertSiblingAfter(node, gap);
           if (node->nodeKind() == NodeKind::EntityRef)
             generalEntities_->retain(static_cast<EntityRefNode*>(node)->entityId());
         } else {
-          target_->insertNodeAt(pointNode_, pointStart_, node);
+          target_->insertNodeAt(*point_, node);
         }
       },
       [&] {
@@ -168,16 +168,18 @@ void DocumentBuilder::addNode(DocNode* node, AddMode mode) {
   }
 }
 
+DocNode* DocumentBuilder::pointNode() const { return point_ ? point_->node() : nullptr; }
+std::uint32_t DocumentBuilder::pointStart() const { return point_ ? point_->start() : 0; }
+
 void DocumentBuilder::enterNode(DocNode* node, std::uint32_t offset) {
-  pointNode_ = node;
-  pointStart_ = pointEnd_ = offset;
+  point_->set(offset, offset, node, false);
   lastLeaf_ = nullptr;
 }
 
-void DocumentBuilder::leaveNode(DocNode* node) {
+void DocumentBuilder::leaveNode(DocNode* node, bool normalize) {
   if (!node || !node->parent()) return;  // the root is never left
-  pointNode_ = node->parent();
-  pointStart_ = pointEnd_ = node->index() + 1;
+  point_->setNode(node);
+  point_->setAfterNode(normalize);
   lastLeaf_ = node;
 }
 
@@ -195,16 +197,15 @@ void DocumentBuilder::appendText(const char* text, std::int32_t length) {
 
 void DocumentBuilder::insertTextHere(const char* text, std::int32_t length) {
   if (length <= 0) return;
-  target_->insertTextAt(pointNode_, pointStart_, text, static_cast<std::uint32_t>(length));
-  pointStart_ += static_cast<std::uint32_t>(length);
-  pointEnd_ = pointStart_;
+  target_->insertTextAt(*point_, text, static_cast<std::uint32_t>(length));
+  point_->collapse(true);
 }
 
 // A character code page 1252 lacks: a character-reference node, or its
 // reference text inside comments and processing instructions, which hold
 // text only.
 void DocumentBuilder::insertCodePoint(std::uint32_t code) {
-  NodeKind kind = pointNode_->nodeKind();
+  NodeKind kind = point_->node()->nodeKind();
   if (kind == NodeKind::Comment || kind == NodeKind::ProcessingInstruction) {
     std::string reference = "&#" + std::to_string(code) + ";";
     insertTextHere(reference.data(), static_cast<std::int32_t>(reference.size()));
@@ -322,8 +323,8 @@ void DocumentBuilder::reportProgress() {
 }
 
 void DocumentBuilder::recordPosition(Position& position) {
-  position.node = pointNode_;
-  position.offset = pointStart_;
+  position.node = point_->node();
+  position.offset = point_->start();
 }
 
 void DocumentBuilder::readTextInput() {

@@ -32,6 +32,7 @@
 #include "sgml/parser_hooks.h"
 
 class BuildTarget;
+class DocLocation;
 class DocNode;
 class EntityTable;
 class NameDictionary;
@@ -141,13 +142,14 @@ class DocumentBuilder : public ObjectBase {
   BuildTarget* target() const { return target_; }
   EntityTable* generalEntities() const { return generalEntities_; }
   NameDictionary* parameterEntities() const { return parameterEntities_; }
-  // The insertion point's node and offsets.
-  DocNode* pointNode() const { return pointNode_; }
-  std::uint32_t pointStart() const { return pointStart_; }
+  // The insertion point's node and (collapsed) offset.
+  DocNode* pointNode() const;
+  std::uint32_t pointStart() const;
   // Moves the insertion point into `node` at `offset`, or after `node` in
-  // its parent (the node becomes the last leaf).
+  // its parent (the node becomes the last leaf; normalized at element and
+  // marked-section ends).
   void enterNode(DocNode* node, std::uint32_t offset);
-  void leaveNode(DocNode* node);
+  void leaveNode(DocNode* node, bool normalize = false);
   // A new node is checked before use: null or a pending failure deletes it
   // and reports error 198; false then.
   bool checkNewNode(DocNode* node);
@@ -181,9 +183,7 @@ class DocumentBuilder : public ObjectBase {
   BuildTarget* target_ = nullptr;
   EntityTable* generalEntities_ = nullptr;
   NameDictionary* parameterEntities_ = nullptr;
-  DocNode* pointNode_ = nullptr;
-  std::uint32_t pointStart_ = 0;
-  std::uint32_t pointEnd_ = 0;
+  std::unique_ptr<DocLocation> point_;  // the insertion point, for one parse
   bool failed_ = false;
   bool quiet_ = false;
   SourceKind sourceKind_ = SourceKind::Stream;

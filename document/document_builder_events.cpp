@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "document/doc_location.h"
 #include "document/document_builder.h"
 #include "document/document_builder_attributes.h"
 #include "document/document_builder_target.h"
@@ -73,7 +74,7 @@ void DocumentBuilder::startElement(ElementIndex element, AttributeSpecList* attr
   addNode(node, AddMode::Container);
 }
 
-void DocumentBuilder::endElement(ElementIndex) { leaveNode(pointNode_); }
+void DocumentBuilder::endElement(ElementIndex) { leaveNode(pointNode(), true); }
 
 void DocumentBuilder::characterData(const char* text, int length) { appendText(text, length); }
 
@@ -136,7 +137,8 @@ ProcessingInstructionNode* DocumentBuilder::addProcessingInstruction(const char*
   bool inserted = catch_frame(
       [&] {
         std::size_t n = text ? std::strlen(text) : 0;
-        target_->insertTextAt(node, 0, text ? text : "", static_cast<std::uint32_t>(n));
+        DocLocation at(node, 0, 0);
+        target_->insertTextAt(at, text ? text : "", static_cast<std::uint32_t>(n));
       },
       [] { settle(); });
   leaveNode(node);
@@ -184,4 +186,4 @@ void DocumentBuilder::markedSectionStart(const MarkedSectionStatus* status) {
   addNode(node, AddMode::Container);
 }
 
-void DocumentBuilder::markedSectionEnd() { leaveNode(pointNode_); }
+void DocumentBuilder::markedSectionEnd() { leaveNode(pointNode(), true); }

@@ -1,5 +1,7 @@
 #include "document/document_builder_target.h"
 
+#include "document/doc_location.h"
+#include "document/doc_root_node.h"
 #include "document/reference_nodes.h"
 #include "document/text_node.h"
 #include "sgml/compiled_rules.h"
@@ -14,28 +16,30 @@ int BuildTarget::docTypeElement() {
   return name ? rules->elementRules().elementIndexByName(name) : -1;
 }
 
-void BuildTarget::insertNodeAt(DocNode* parent, std::uint32_t offset, DocNode* node) {
-  parent->insertChild(node, offset);
+void BuildTarget::insertNodeAt(DocLocation& at, DocNode* node) {
+  at.insertNode(node);
   if (node->nodeKind() == NodeKind::EntityRef)
     generalEntities().retain(static_cast<EntityRefNode*>(node)->entityId());
 }
 
-void BuildTarget::insertTextAt(DocNode* parent, std::uint32_t offset, const char* text, std::uint32_t length) {
-  if (!parent->hasText() || length == 0) return;
-  static_cast<TextNode*>(parent)->insertText(offset, CountedString(text, length));
+void BuildTarget::insertTextAt(DocLocation& at, const char* text, std::uint32_t length) {
+  if (length == 0) return;
+  at.insertText(CountedString(text, length));
 }
 
 StandaloneTarget::StandaloneTarget(CompiledRules* rules)
-    : root_(std::make_unique<TextNode>()),
+    : root_(std::make_unique<DocRootNode>()),
       entities_(std::make_unique<EntityTable>()),
       parameters_(std::make_unique<NameDictionary>()) {
   if (rules) setRules(rules);
 }
 
 StandaloneTarget::~StandaloneTarget() {
-  root_.release()->destroyTree();
+  root_.reset();
   if (rules_) rules_registry().release(rules_);
 }
+
+DocNode* StandaloneTarget::rootNode() { return root_.get(); }
 
 void StandaloneTarget::setRules(CompiledRules* rules) {
   if (rules_ == rules) return;

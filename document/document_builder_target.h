@@ -2,10 +2,9 @@
 // node, the general entity table and parameter entity dictionary the
 // builder records declarations in, and the compiled rules of the document.
 //
-// The builder only ever inserts at the end of what it has built so far, at
-// its insertion point (a text-bearing node and an offset in it); the
-// target's insert operations keep the text-bearing invariant (one NUL
-// placeholder per child) through the node's own structural operations.
+// The builder inserts at its insertion point, a DocLocation; the target's
+// insert operations are the location's editing operations (which keep the
+// live locations of the tree in step) plus the document's bookkeeping.
 //
 // StandaloneTarget is the minimal document the builder, its tests and the
 // tools use until documents provide these operations themselves: a
@@ -18,7 +17,9 @@
 #include <string>
 
 class CompiledRules;
+class DocLocation;
 class DocNode;
+class DocRootNode;
 class EntityTable;
 class NameDictionary;
 
@@ -39,11 +40,11 @@ class BuildTarget {
 
   // The element index of the rules' document type name, -1 without rules.
   int docTypeElement();
-  // Inserts the node as a child of the text-bearing `parent` at `offset`
-  // and counts the entity uses in it.
-  virtual void insertNodeAt(DocNode* parent, std::uint32_t offset, DocNode* node);
-  // Inserts the text (no NULs) into the text-bearing `parent` at `offset`.
-  virtual void insertTextAt(DocNode* parent, std::uint32_t offset, const char* text, std::uint32_t length);
+  // Inserts the node at the location and counts the entity uses in it.
+  virtual void insertNodeAt(DocLocation& at, DocNode* node);
+  // Inserts the text (no NULs) at the location and extends the location
+  // over it.
+  virtual void insertTextAt(DocLocation& at, const char* text, std::uint32_t length);
 };
 
 class StandaloneTarget : public BuildTarget {
@@ -55,7 +56,7 @@ class StandaloneTarget : public BuildTarget {
   StandaloneTarget(const StandaloneTarget&) = delete;
   StandaloneTarget& operator=(const StandaloneTarget&) = delete;
 
-  DocNode* rootNode() override { return root_.get(); }
+  DocNode* rootNode() override;
   EntityTable& generalEntities() override { return *entities_; }
   NameDictionary& parameterEntities() override { return *parameters_; }
   CompiledRules* compiledRules() override { return rules_; }
@@ -69,7 +70,7 @@ class StandaloneTarget : public BuildTarget {
   const std::string& systemId() const { return systemId_; }
 
  private:
-  std::unique_ptr<DocNode> root_;
+  std::unique_ptr<DocRootNode> root_;
   std::unique_ptr<EntityTable> entities_;
   std::unique_ptr<NameDictionary> parameters_;
   CompiledRules* rules_ = nullptr;
