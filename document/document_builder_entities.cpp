@@ -191,9 +191,13 @@ EntityDescription* DocumentBuilder::lookupEntityStub(const char* name, int param
   return &st.entityStub;
 }
 
+// In the instance a parameter entity names a marked section's status: an
+// undeclared one is dropped from the section's list, not an error.
 int DocumentBuilder::parameterEntityReference(const char* name) {
+  SgmlParser& p = sgml_parser();
+  if (p.errorPhase() == ErrorPhase::Instance) return 1;
   if (parameterEntities_->indexOf(name) == NameDictionary::kNone && !parameterEntities_->isDeclared(name))
-    sgml_parser().sgmlError(sgml_err::kParameterEntityUndefined,
+    p.sgmlError(sgml_err::kParameterEntityUndefined,
                             format_message_string("The entity \"%1$s\" is referenced but not defined.", {name}));
   return 1;
 }

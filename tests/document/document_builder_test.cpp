@@ -1,3 +1,4 @@
+#include "document/doc_location.h"
 #include "document/html_loader.h"
 #include "document/html_loader_unknown_markup.h"
 #include "tests/document/document_builder_fixture_test.h"
@@ -103,9 +104,12 @@ TEST_F(DocumentBuilderTest, ProgressIsShownEveryFivePercent) {
 TEST_F(DocumentBuilderTest, SmallSgmlInputsBecomeNodes) {
   const Case cases[] = {
       {"comment", "<P><!-- one -->x</P>", "<P><!-- one -->x</P>"},
-      {"undeclared entity becomes the default entity", "<P>&nowhere;</P>", "<P>&nowhere;</P>"},
+      {"undeclared entity", "<P>&nowhere;</P>", "<P>&nowhere;</P>"},
+      {"entity of the rules' sets", "<P>&eacute;</P>", "<P>&eacute;</P>"},
       {"character reference node", "<P>&#8734;&#65;</P>", "<P>&#8734;&#65;</P>"},
+      // ID is declared before ALIGN: the node keeps the order of the tag.
       {"attributes in tag order", "<P ALIGN=\"left\" ID=\"x\">t</P>", "<P ALIGN=\"left\" ID=\"x\">t</P>"},
+      {"defaults are not copied", "<TABLE><TR><TD>t</TD></TR></TABLE>", "<TABLE><TR><TD>t</TD></TR></TABLE>"},
       {"processing instruction", "<P><?php x?>y</P>", "<P><?:php x?>y</P>"},
   };
   for (const Case& c : cases) {
@@ -135,6 +139,63 @@ TEST_F(DocumentBuilderTest, MissingRulesEndTheParseWithoutAParserMessage) {
   DocumentBuilder builder;
   EXPECT_FALSE(parse_stream(builder, target, "<!DOCTYPE X PUBLIC \"-//Nobody//DTD X//EN\"><X>t</X>"));
   EXPECT_EQ(DocumentBuilder::lastError(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DocumentBuilderTest, UndeclaredEntityGetsAnUndefinedLocalEntryCountedOnce) {
+  StandaloneTarget target;
+  DocumentBuilder builder;
+  std::string text = std::string(kHtmlDoctype) + "<HTML><BODY><P>&nowhere;&nowhere;</P></BODY></HTML>";
+  ASSERT_TRUE(parse_stream(builder, target, text)) << all_alerts();
+  EntityTable& t = target.generalEntities();
+  uint16_t e = t.indexOf("nowhere");
+  ASSERT_NE(e, EntityTable::kNone);
+  EXPECT_TRUE(t.isLocal(e));
+  EXPECT_TRUE(t.isUndefined(e));
+  EXPECT_EQ(t.useCount(e), 2u);
+}
+
+TEST_F(DocumentBuilderTest, MarkedSectionWithAnUndeclaredParameterEntityKeepsItsKeywords) {
+  StandaloneTarget target;
+  DocumentBuilder builder;
+  std::string text = std::string(kHtmlDoctype) + "<HTML><BODY><P><![ %nothing; IGNORE [x]]></P></BODY></HTML>";
+  ASSERT_TRUE(parse_stream(builder, target, text)) << all_alerts();
+  DocNode* n = target.rootNode();
+  while (n && n->nodeKind() != NodeKind::MarkedSection) n = n->nextInTree();
+  ASSERT_NE(n, nullptr) << dump(target);
+  auto* section = static_cast<MarkedSectionNode*>(n);
+  EXPECT_EQ(section->parameterCount(), 0u);
+  EXPECT_EQ(section->declaredStatus(), ms_status::kIgnore | ms_status::kInclude);
+}
+
+TEST_F(DocumentBuilderTest, SourceRangePositionsAreRecorded) {
+  StandaloneTarget target(find_rules_file(nullptr, nullptr, "qvapp4.qvr", true));
+  HtmlLoader loader;
+  loader.setFragment(true);
+  std::string text = "<B>ab</B>cd<I>ef</I>";
+  loader.setSourceRange(9, 11);  // "cd"
+  ASSERT_TRUE(parse_text(loader, target, text)) << all_alerts();
+  EXPECT_EQ(dump(target), "<B>ab</B>cd<I>ef</I>");
+  EXPECT_EQ(loader.rangeStartPosition().node, target.rootNode());
+  EXPECT_EQ(loader.rangeStartPosition().offset, 1u);
+  EXPECT_EQ(loader.rangeEndPosition().node, target.rootNode());
+  EXPECT_EQ(loader.rangeEndPosition().offset, 3u);
+}
+
+TEST_F(DocumentBuilderTest, ReparsingAPlainTextDocumentParsesItsText) {
+  StandaloneTarget source;
+  DocLocation at(source.rootNode(), 0, 0);
+  at.insertText(CountedString("<P>x</P>"));
+  StandaloneTarget target(find_rules_file(nullptr, nullptr, "qvapp4.qvr", true));
+  HtmlLoader loader;
+  loader.setFragment(true);
+  bool ok = false;
+  catch_frame([&] { ok = loader.reparseDocument(target, source); }, [] { set_pending_failure(nullptr); });
+  ASSERT_TRUE(ok) << all_alerts();
+  EXPECT_EQ(dump(target), "<P>x</P>");
 }
 
 }  // namespace
