@@ -49,12 +49,12 @@ void EsisWriter::appinfo() {
   std::string line = "#";
   escape(line, text->data(), text->size());
   line += '\n';
-  std::fputs(line.c_str(), out_);
+  emit(line);
 }
 
-// Every line goes out through here first, so the APPINFO line leads.
+void EsisWriter::emit(const std::string& lines) { std::fwrite(lines.data(), 1, lines.size(), out_); }
+
 void EsisWriter::flush() {
-  appinfo();
   if (pending_.empty()) return;
   std::fputc('-', out_);
   std::fwrite(pending_.data(), 1, pending_.size(), out_);
@@ -88,7 +88,7 @@ void EsisWriter::defineNotation(const std::string& name) {
     identifier('s', notations.systemId(index));
   }
   lines += "N" + name + "\n";
-  std::fputs(lines.c_str(), out_);
+  emit(lines);
 }
 
 void EsisWriter::startElement(int element, const AttributeSpecList* attributes) {

@@ -28,12 +28,15 @@ class EsisWriter {
   void processingInstruction(const char* text);
   void conforming();
   void flush();
-  // Writes the parser's APPINFO line, the first time only.
+  // Writes the parser's APPINFO line the first time only; the host calls
+  // it before every event.
   void appinfo();
 
  private:
   void writeLine(char kind, int element);
   void defineNotation(const std::string& name);
+  // Writes whole lines to the stream.
+  void emit(const std::string& lines);
   void escape(std::string& to, const char* text, std::size_t length) const;
   std::FILE* out_;
   std::string pending_;
