@@ -160,6 +160,8 @@ class DocLocation : public PersistentObject {
   // nothing changed); this location's node is left detached, empty, for
   // the caller to destroy or reuse.
   DocNode* joinNodeWithPrevious();
+  // Moves the range to the target's place; both then select the moved
+  // content.  Nothing happens when the target lies inside the range.
   void moveRangeTo(DocLocation& target);
   // Answers the unwrapped node, now detached and empty (the caller owns it).
   DocNode* unwrapNode();
