@@ -279,6 +279,8 @@ class RulesChecker : public PersistentObject {
   GroupStack groups_;
   ChangeContext change_;
   std::string message_;
+
+  friend class ValidationWalk;
 };
 
 // The validation walk over the tree of the checker's selection: null when

@@ -44,7 +44,7 @@ int RulesChecker::directTransition(int s, int x) const {
     if (tag <= kFirstTagGroupTag) {
       for (int g = -tag + kFirstTagGroupTag; ; ++g) {
         int member = rules_->tagGroupEntry(g);
-        if (member < 0) break;
+        if (member == -1) break;
         if (member == x) return rules_->transitionTarget(t);
       }
       continue;
@@ -217,7 +217,7 @@ bool RulesChecker::offerState(int s, const Offer& offer, const RulesCheckState* 
     }
     for (int g = -tag + kFirstTagGroupTag;; ++g) {
       int member = rules_->tagGroupEntry(g);
-      if (member < 0) break;
+      if (member == -1) break;
       if (!offerTag(member, target, member == wanted, offer, skip, expandGroups, mayRequire, depth)) return false;
     }
   }
