@@ -137,6 +137,13 @@ Tree::Tree(const EditableRules& rules, const std::string& m) {
       ++i;
     }
   }
+  if (stack.size() != 1) ADD_FAILURE() << "unclosed markup: " << m;
+  while (stack.size() > 1) {
+    Open done = stack.back();
+    stack.pop_back();
+    close_node(done);
+    add_leaf(stack.back(), done.node);
+  }
   close_node(stack.front());
   if (!node) node = root;
 }
