@@ -34,6 +34,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "document/rules_check_state.h"
@@ -279,6 +280,9 @@ class RulesChecker : public PersistentObject {
   GroupStack groups_;
   ChangeContext change_;
   std::string message_;
+  // Within one insert test or list: whether the after-selection set runs
+  // from a state (kept only for states reached with no AND group open).
+  std::vector<std::pair<int, bool>> fitCache_;
 
   friend class ValidationWalk;
 };

@@ -41,8 +41,14 @@ bool RulesChecker::restFitsAfter(int containerClass, int state, int symbol) {
   if (containerClass == 4) return true;
   if (symbol == check_symbol::kText) return false;
   if (afterSelection_.empty()) return true;
+  bool cacheable = groups_.empty();
+  if (cacheable)
+    for (const auto& [known, fits] : fitCache_)
+      if (known == state) return fits;
   GroupStackSave<GroupStack> save(groups_);
-  return runFrom(state, afterSelection_) != -1;
+  bool fits = runFrom(state, afterSelection_) != -1;
+  if (cacheable) fitCache_.push_back({state, fits});
+  return fits;
 }
 
 bool RulesChecker::onlyReferences(const DocNode* node, std::uint32_t start, std::uint32_t end) const {
@@ -107,6 +113,7 @@ bool RulesChecker::canInsert(int element) {
     computeExceptions(node_);
     int s = 0;
     if (stateAtSelection(s) == -1) return 0;
+    fitCache_.clear();
     bool found = false;
     Offer offer = [&](int state, int x, bool, bool) {
       if (element >= 0 && x != element) return true;
@@ -247,6 +254,7 @@ void RulesChecker::buildInsertList(RulesCheckState& out, const RulesCheckState* 
     computeExceptions(node_);
     int s = 0;
     if (stateAtSelection(s) == -1) return 1;
+    fitCache_.clear();
     Offer offer = [&](int state, int x, bool fromInclusion, bool required) {
       if (restFitsAfter(cls, state, x)) out.addUnique(x, fromInclusion, required);
       return true;
