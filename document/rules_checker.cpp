@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "document/doc_location.h"
 #include "document/doc_node.h"
 #include "document/marked_section_node.h"
 #include "document/text_node.h"
@@ -140,6 +141,10 @@ void RulesChecker::setSelection(DocNode* node, std::uint32_t start, std::uint32_
   selectionKind_ = start_ == end_ ? kCaret : kOtherNodes;
   invalidate();
   buildAncestorStates();
+}
+
+void RulesChecker::setSelection(const DocLocation& location) {
+  setSelection(location.node(), location.start(), location.end());
 }
 
 void RulesChecker::buildAncestorStates() {

@@ -40,6 +40,7 @@
 #include "document/rules_check_state.h"
 #include "libnvlocal/persistent_object.h"
 
+class DocLocation;
 class DocNode;
 class EditableRules;
 class RulesCheckedView;
@@ -95,6 +96,7 @@ class RulesChecker : public PersistentObject {
 
   // ---- selection and its sets (rules_checker.cpp) ----
   void setSelection(DocNode* node, std::uint32_t start, std::uint32_t end);
+  void setSelection(const DocLocation& location);
   DocNode* selectionNode() const { return node_; }
   std::uint32_t selectionStart() const { return start_; }
   std::uint32_t selectionEnd() const { return end_; }
@@ -161,6 +163,8 @@ class RulesChecker : public PersistentObject {
   bool canPaste(const DocNode* fragment, std::uint32_t start, std::uint32_t end);
   // The fragment document's root (its whole content); null is plain text.
   bool canPasteDocument(const DocNode* fragmentRoot);
+  // A fragment location; null is plain text.
+  bool canPaste(const DocLocation* fragment);
 
   // ---- structure tests (rules_checker_structure.cpp) ----
   bool canSurround(int element);
@@ -171,6 +175,7 @@ class RulesChecker : public PersistentObject {
   bool canJoin(bool sameElement);
   // The destination (node, start, end); the selection is the source.
   bool canMove(DocNode* node, std::uint32_t start, std::uint32_t end);
+  bool canMove(const DocLocation& destination);
 
   // ---- validation walk (rules_checker_validation.cpp) ----
   // Null when the tree of the selection is valid, else the first offending

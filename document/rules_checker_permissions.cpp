@@ -1,5 +1,6 @@
 // Permissions of the selection: delete, insert, type, insert a reference,
 // paste; the insert list and the required element.
+#include "document/doc_location.h"
 #include "document/doc_node.h"
 #include "document/rules_checker.h"
 #include "document/rules_checker_stack.h"
@@ -217,6 +218,11 @@ bool RulesChecker::canPasteDocument(const DocNode* fragmentRoot) {
   if (!fragmentRoot) return canPaste(nullptr, 0, 0);
   std::uint32_t end = fragmentRoot->hasText() ? fragmentRoot->length() : fragmentRoot->length() + 1;
   return canPaste(fragmentRoot, 0, end);
+}
+
+bool RulesChecker::canPaste(const DocLocation* fragment) {
+  if (!fragment || !fragment->node()) return canPaste(nullptr, 0, 0);
+  return canPaste(fragment->node(), fragment->start(), fragment->end());
 }
 
 // ---- lists ----

@@ -1,5 +1,6 @@
 // Structure tests: surround, change, unwrap, split, join and move, and the
 // surround and change lists.
+#include "document/doc_location.h"
 #include "document/doc_node.h"
 #include "document/marked_section_node.h"
 #include "document/rules_checker.h"
@@ -437,4 +438,8 @@ bool RulesChecker::canMove(DocNode* node, std::uint32_t start, std::uint32_t end
     if (node == node_) return moveInOneNode(node, start, end);
     return moveBetweenNodes(node, start, end);
   }) != 0;
+}
+
+bool RulesChecker::canMove(const DocLocation& destination) {
+  return canMove(destination.node(), destination.start(), destination.end());
 }

@@ -7,6 +7,7 @@
 
 #include <sstream>
 
+#include "document/doc_location.h"
 #include "document/doc_node.h"
 #include "document/element_node.h"
 #include "document/text_node.h"
@@ -388,6 +389,19 @@ TEST_F(CheckerTest, MoveWithinAndBetweenNodes) {
   EXPECT_TRUE(checker.canMove(item, itemEnd, itemEnd));
   DocNode* title = sec->firstChild();
   EXPECT_FALSE(checker.canMove(title, 0, 0));  // PARA into TITLE
+}
+
+TEST_F(CheckerTest, SelectionsAreLocations) {
+  Tree t(*rules, "<DOC><TITLE>t</><SEC><TITLE>x</>{<PARA>a</>}<LIST><ITEM><PARA>b</></></></></>");
+  DocLocation source(t.node, t.start, t.end);
+  checker.setSelection(source);
+  EXPECT_EQ(checker.selectionNode(), t.node);
+  checker.analyseSelection();
+  EXPECT_EQ(checker.selectionKind(), RulesChecker::kOtherNodes);
+  EXPECT_FALSE(checker.canMove(DocLocation(t.node, 0, 0)));
+  DocLocation fragment(t.node, t.start, t.end);
+  checker.setSelection(DocLocation(t.node->firstChild(), 1, 1));  // in SEC's TITLE
+  EXPECT_FALSE(checker.canPaste(&fragment));
 }
 
 TEST_F(CheckerTest, ValidationMessages) {

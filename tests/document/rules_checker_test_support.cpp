@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "document/doc_root_node.h"
 #include "document/element_node.h"
 #include "document/marked_section_node.h"
 #include "document/markup_nodes.h"
@@ -16,12 +17,6 @@
 namespace checktest {
 
 namespace {
-
-class TestRoot : public TextNode {
- public:
-  ObjectBase* clone() override { return new TestRoot(*this); }
-  int kind() const override { return 12; }
-};
 
 struct Open {
   DocNode* node;
@@ -68,7 +63,7 @@ CompiledRules* html_rules() {
 
 Tree::Tree(const EditableRules& rules, const std::string& m) {
   std::vector<Open> stack;
-  root = new TestRoot;
+  root = new DocRootNode;
   stack.push_back({root, "", {}});
   auto mark = [&](std::uint32_t& where) {
     node = stack.back().node;
