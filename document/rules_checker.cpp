@@ -46,7 +46,12 @@ int node_symbol(const DocNode* node) {
     case 8: return check_symbol::kProcessingInstruction;
     case 9:
     case 10:
-    case 15: return node->elementId();
+    case 15: {
+      // Symbols are 16-bit signed: an id beyond them is no element the
+      // rules can know, and must not read as a pseudo symbol.
+      int id = node->elementId();
+      return id >= 0 && id <= 0x7fff ? id : check_symbol::kOther;
+    }
     case 11: {
       std::uint16_t status = static_cast<const MarkedSectionNode*>(node)->effectiveStatus();
       if (status & ms_status::kIgnore) return check_symbol::kIgnoredSection;

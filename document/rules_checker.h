@@ -16,8 +16,10 @@
 //    relies on another's.
 //  - The AND-group stack is cleared before a model is run from a start
 //    state; every exploration of alternatives saves and restores it.
-//    Stepping through nested AND groups is bounded (kMaxGroupDepth), so
-//    damaged rules cannot make a step recurse without end.
+//    Stepping through nested AND groups is bounded in depth
+//    (kMaxGroupDepth) and in work (kWorkBudget groups and members tried
+//    per step or enumeration), so damaged rules (an AND group inside
+//    itself) cannot make a step recurse or search without end.
 //  - Mode is 0 (off), 1 (on) or 2 (validating).  2 is set only while a
 //    validation walk runs; a stored mode is restored through
 //    restoreStoredMode, which takes 2 as 1.
@@ -62,6 +64,7 @@ class RulesChecker : public PersistentObject {
   // Answers of canTypeText.
   enum TypeAnswer : int { kTypeRefused = 0, kTypeAllowed = 1, kTypeBlank = 2 };
   static constexpr int kMaxGroupDepth = 64;
+  static constexpr int kWorkBudget = 100000;
   static constexpr int kAnyState = -4;
 
   // Offer callback: (offered state, symbol, fromInclusion, required);
@@ -131,7 +134,10 @@ class RulesChecker : public PersistentObject {
   int declaredContent(int element) const;
   int startState(int element) const;
   int directTransition(int s, int x) const;
-  int step(int s, int x) { return stepFrom(s, x, false); }
+  int step(int s, int x) {
+    work_ = kWorkBudget;
+    return stepFrom(s, x, false);
+  }
   int stepFrom(int s, int x, bool inGroup);
   int stepIntoGroup(int x, bool inGroup);
   // Runs a set in order: -1 on refusal (stack restored), -4 in ANY, else
@@ -288,6 +294,8 @@ class RulesChecker : public PersistentObject {
   // Within one insert test or list: whether the after-selection set runs
   // from a state (kept only for states reached with no AND group open).
   std::vector<std::pair<int, bool>> fitCache_;
+  int work_ = kWorkBudget;       // left for the current step
+  int offerWork_ = kWorkBudget;  // left for the current enumeration
 
   friend class ValidationWalk;
 };

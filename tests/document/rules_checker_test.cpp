@@ -106,6 +106,32 @@ TEST_F(CheckerTest, StepsSequencesChoicesAndAndGroups) {
   for (const Case& c : cases) EXPECT_EQ(accepts(c.element, c.sequence), c.accepted) << c.element << ": " << c.sequence;
 }
 
+TEST_F(CheckerTest, AnAndGroupInsideItselfEndsTheSearch) {
+  // Damaged rules: a member of META's group starts with the group itself.
+  ElementSection tables = rules->tables();
+  int group = -1;
+  for (int x = 0; x < rules->elementCount(); ++x)
+    if (rules->contentType(x) == 7) group = x;
+  ASSERT_GE(group, 0);
+  int member = tables.states[static_cast<std::size_t>(rules->contentModelStart(group))].firstTransition;
+  int t = tables.states[static_cast<std::size_t>(member)].firstTransition;
+  tables.transitions[static_cast<std::size_t>(t)].tag = static_cast<std::int16_t>(group);
+  EditableRules damaged;
+  damaged.adopt(tables);
+  checker.setRules(&damaged);
+  checker.clearGroupStack();
+  EXPECT_EQ(checker.step(checker.startState(id("META")), id("TAIL")), -1);
+  int offers = 0;
+  checker.offerNext(checker.startState(id("META")), [&](int, int, bool, bool) { return ++offers < 1000000; }, nullptr,
+                    true);
+  EXPECT_LT(offers, 1000000);
+  Tree t2(damaged, "<META>|</>");
+  t2.select(checker);
+  RulesCheckState out(9, &damaged);
+  checker.elementList(RulesChecker::kInsertList, out, nullptr);
+  checker.setRules(rules.get());
+}
+
 TEST_F(CheckerTest, InclusionsAndExclusionsFollowTheAncestors) {
   Tree t(*rules, "<DOC><TITLE>t</><SEC><TITLE>x</><FN><PARA>a|</></></></>");
   t.select(checker);
