@@ -180,7 +180,7 @@ bool RulesChecker::canPaste(const DocNode* fragment, std::uint32_t start, std::u
     int symbol = effectiveSymbol();
     if (symbol == check_symbol::kRoot || symbol == check_symbol::kIgnoredSection) return 1;
     bool children = fragment && fragment->childRangeBetween(start, end).any;
-    if (children && effective_->isElement()) {
+    if (children && effective_ && effective_->isElement()) {
       int cls = effectiveClass();
       if (cls == 2 || cls == 5) return pasteImpossible();
       if (cls == 3) return onlyReferences(fragment, start, end) ? 1 : pasteImpossible();

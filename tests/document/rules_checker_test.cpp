@@ -132,6 +132,20 @@ TEST_F(CheckerTest, AnAndGroupInsideItselfEndsTheSearch) {
   checker.setRules(rules.get());
 }
 
+TEST_F(CheckerTest, AnElementIdBeyondSixteenBitsIsNoElement) {
+  Prompts prompts;
+  auto* odd = new ElementNode(40000);
+  checker.setSelection(odd, 0, 0);
+  EXPECT_EQ(checker.ancestors().symbol(0), check_symbol::kOther);
+  EXPECT_EQ(checker.effectiveContainer(), nullptr);
+  EXPECT_FALSE(checker.canInsert(id("DOC")));
+  EXPECT_FALSE(checker.containerTakesElements());
+  Tree fragment(*rules, "<PARA>a</>");
+  EXPECT_FALSE(checker.canPasteDocument(fragment.root));
+  EXPECT_EQ(prompts.alerts.size(), 1u);
+  odd->destroyTree();
+}
+
 TEST_F(CheckerTest, InclusionsAndExclusionsFollowTheAncestors) {
   Tree t(*rules, "<DOC><TITLE>t</><SEC><TITLE>x</><FN><PARA>a|</></></></>");
   t.select(checker);
