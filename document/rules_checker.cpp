@@ -313,8 +313,18 @@ void RulesChecker::computeSurroundings() {
     beforeSelection_.clear();
     afterSelection_.clear();
     if (!effective_) return;
-    addContentSymbols(beforeSelection_, effective_, effective_, 0, node_, start_);
-    addContentSymbols(afterSelection_, effective_, node_, end_, effective_, effective_->length());
+    // A selection inside a node the content walk does not enter (a
+    // reference, a typing node) stands at that node's place.
+    const DocNode* at = node_;
+    std::uint32_t from = start_;
+    std::uint32_t to = end_;
+    while (at != effective_ && !is_transparent_section(at) && at->parent()) {
+      from = at->index();
+      to = from + 1;
+      at = at->parent();
+    }
+    addContentSymbols(beforeSelection_, effective_, effective_, 0, at, from);
+    addContentSymbols(afterSelection_, effective_, at, to, effective_, effective_->length());
   });
 }
 

@@ -156,6 +156,10 @@ TEST_F(HtmlCheckerTest, InsertSurroundAndChangeLists) {
   EXPECT_NE(change.find(" OL "), std::string::npos);
   EXPECT_EQ(change.find(" UL "), std::string::npos);
   EXPECT_EQ(change.find(" P "), std::string::npos);
+  // An empty element may become anything its parent accepts there.
+  std::string empty = " " + list(RulesChecker::kChangeList, "<P>a</><P>|</>") + " ";
+  for (const char* name : {"SCRIPT", "HR", "DIV", "UL"}) EXPECT_NE(empty.find(std::string(" ") + name + " "), std::string::npos) << name;
+  EXPECT_EQ(empty.find(" LI "), std::string::npos);
 }
 
 TEST_F(HtmlCheckerTest, ValidatesADocumentAndFindsTheFirstError) {

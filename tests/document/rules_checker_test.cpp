@@ -179,6 +179,18 @@ TEST_F(CheckerTest, AncestorSetAndEffectiveContainer) {
   EXPECT_FALSE(checker.canInsert(id("TITLE")));
 }
 
+TEST_F(CheckerTest, ASelectionInAReferenceStandsAtItsPlace) {
+  Tree t(*rules, "<DOC><TITLE>t</>&e;<SEC><TITLE>x</></></>");
+  DocNode* doc = t.root->firstChild();
+  DocNode* ref = doc->firstChild()->next();
+  ASSERT_EQ(ref->kind(), 4);
+  checker.setSelection(ref, 0, 0);
+  EXPECT_EQ(checker.effectiveContainer(), doc);
+  checker.computeSurroundings();
+  EXPECT_EQ(names(checker.beforeSelection()), "TITLE");
+  EXPECT_EQ(names(checker.afterSelection()), "SEC");
+}
+
 TEST_F(CheckerTest, CaretInACommentIsCharacterData) {
   Tree t(*rules, "<DOC><TITLE>t</><!--a|b--></>");
   t.select(checker);
