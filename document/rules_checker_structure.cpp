@@ -34,6 +34,12 @@ bool lies_inside(const DocNode* node, const DocNode* range, std::uint32_t start,
   return c && c->index() >= start && c->index() < end;
 }
 
+bool only_typing_children(const DocNode* node) {
+  for (const DocNode* c = node->firstChild(); c; c = c->next())
+    if (c->kind() != 13) return false;
+  return true;
+}
+
 std::uint16_t status_of(const DocNode* node) {
   return static_cast<const MarkedSectionNode*>(node)->effectiveStatus();
 }
@@ -356,8 +362,7 @@ bool RulesChecker::canJoin(bool sameElement) {
       std::uint16_t before = status_of(prev);
       std::uint16_t mine = status_of(node_);
       if (before & ms_status::kIgnore) return 1;
-      if (before & ms_status::kCdata) return (mine & ms_status::kCdata) || onlyReferences(node_, 0, ~0u) ||
-                                             !node_->childRangeBetween(0, ~0u).any;
+      if (before & ms_status::kCdata) return (mine & ms_status::kCdata) || only_typing_children(node_);
       if (before & ms_status::kRcdata) return (mine & ms_status::kRcdata) || node_->hasNoMarkupChildren();
       return (mine & ms_status::kIgnore) == 0;
     }

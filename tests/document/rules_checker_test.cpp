@@ -419,6 +419,31 @@ TEST_F(CheckerTest, SurroundChangeUnwrapSplitJoin) {
   }
 }
 
+TEST_F(CheckerTest, JoiningMarkedSections) {
+  struct Case {
+    const char* markup;
+    bool joins;
+  } cases[] = {
+      {"<PARA><![IGNORE[a]]><![CDATA[|b]]></>", true},
+      {"<PARA><![CDATA[a]]><![CDATA[|b]]></>", true},
+      {"<PARA><![CDATA[a]]><![INCLUDE[|b]]></>", true},  // no child nodes
+      {"<PARA><![CDATA[a]]><![INCLUDE[|<EM>b</>]]></>", false},
+      {"<PARA><![CDATA[a]]><![INCLUDE[|&e;]]></>", false},
+      {"<PARA><![RCDATA[a]]><![INCLUDE[|&e;]]></>", true},
+      {"<PARA><![RCDATA[a]]><![INCLUDE[|<EM>b</>]]></>", false},
+      {"<PARA><![INCLUDE[a]]><![TEMP[|b]]></>", true},
+      {"<PARA><![INCLUDE[a]]><![IGNORE[|b]]></>", false},
+      {"<PARA><![INCLUDE[a]]>x<![INCLUDE[|b]]></>", false},  // text between
+      {"<PARA><!--a--><![INCLUDE[|b]]></>", false},           // different kinds
+      {"<PARA><!--a--> <!--|b--></>", true},
+  };
+  for (const Case& c : cases) {
+    Tree t(*rules, c.markup);
+    t.select(checker);
+    EXPECT_EQ(checker.canJoin(false), c.joins) << c.markup;
+  }
+}
+
 TEST_F(CheckerTest, TablePartsRefuseSplitUnwrapAndJoin) {
   Tree t(*rules, "<BOX><%BOX>a</><%BOX>|b</></>");
   t.select(checker);
