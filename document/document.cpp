@@ -2,8 +2,6 @@
 // small definers.
 #include "document/document.h"
 
-#if __has_include("document/doc_root_node.h") && __has_include("document/doc_location.h")
-
 #include <new>
 
 #include "document/doc_location.h"
@@ -17,10 +15,7 @@
 #include "sgml/editable_rules.h"
 #include "sgml/rules_registry.h"
 
-Document::Document() : declaration_(SgmlDeclaration::defaultInstance()) {
-  makeChecker(nullptr);
-  makeRoot();
-}
+Document::Document() : declaration_(SgmlDeclaration::defaultInstance()) { makeRoot(); }
 
 Document* Document::withRules(CompiledRules* rules) {
   auto* document = new Document();
@@ -30,6 +25,7 @@ Document* Document::withRules(CompiledRules* rules) {
 
 Document::Document(const Document& other)
     : PersistentObject(other),
+      checker_(other.checker_),
       rules_(other.rules_),
       entities_(other.entities_),
       parameters_(other.parameters_),
@@ -39,10 +35,8 @@ Document::Document(const Document& other)
       docTypeName_(other.docTypeName_),
       declaration_(other.declaration_) {
   retainRules(rules_);
-  makeChecker(other.checker_);
-  checkingMode_ = other.checkingMode_;
+  if (rules_) checker_.setRules(&rules_->elementRules());
   root_ = static_cast<DocRootNode*>(other.root_->clone());
-  raise_if_null(root_);
   root_->setOwner(this);
 }
 
@@ -53,14 +47,12 @@ Document::~Document() {
   }
   delete formatCodec_;
   releaseRules();
-  dropChecker();
 }
 
 ObjectBase* Document::clone() { return new Document(*this); }
 
 void Document::makeRoot() {
-  root_ = new DocRootNode();
-  root_->setOwner(this);
+  root_ = new DocRootNode(this);
 }
 
 void Document::parseFrom(const char*) {}
@@ -86,7 +78,7 @@ void Document::setRules(CompiledRules* rules) {
 
 // The checker, the three tables and the declaration from the rules.
 void Document::loadFromRules() {
-  checkerTakeRules();
+  checker_.setRules(&rules_->elementRules());
   entities_.setEntitySets(&rules_->entitySets(), nullptr);
   parameters_.setFallback(&rules_->parameterEntities());
   notations_.importFromRules(*rules_);
@@ -99,6 +91,7 @@ void Document::releaseRules() {
   rules_ = nullptr;
   parameters_.setFallback(nullptr);
   entities_.attachEntitySets(nullptr, nullptr);
+  checker_.setRules(nullptr);
   rules_registry().release(rules);
 }
 
@@ -231,5 +224,3 @@ void Document::removeParameterEntity(uint16_t id) { parameters_.remove(id); }
 void Document::removeParameterEntities(const uint16_t* ids) {
   for (; ids && *ids != NameDictionary::kNone; ++ids) parameters_.remove(*ids);
 }
-
-#endif

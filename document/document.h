@@ -33,6 +33,7 @@
 #include <vector>
 
 #include "document/entity_store.h"
+#include "document/rules_checker.h"
 #include "libnvlocal/persistent_object.h"
 #include "sgml/entity_table.h"
 #include "sgml/name_dictionary.h"
@@ -45,7 +46,6 @@ class DocRootNode;
 class EditableRules;
 class MarkedSectionNode;
 class ObjectStreamCodec;
-class RulesChecker;
 
 struct ElementUsage {
   const char* name = nullptr;
@@ -106,11 +106,12 @@ class Document : public PersistentObject {
   const EntityStore& notations() const { return notations_; }
 
   // ---- rules checker ----
-  RulesChecker* rulesChecker() const { return checker_; }
+  RulesChecker& rulesChecker() { return checker_; }
+  const RulesChecker& rulesChecker() const { return checker_; }
   // 0 off, 1 on, 2 validating.
-  int checkingMode() const;
-  void setCheckingMode(int mode);
-  void toggleChecking();
+  int checkingMode() const { return checker_.mode(); }
+  void setCheckingMode(int mode) { checker_.setMode(mode); }
+  void toggleChecking() { checker_.toggle(); }
 
   // ---- queries ----
   bool hasEditableAttributes(const DocNode* node) const;
@@ -148,9 +149,12 @@ class Document : public PersistentObject {
   void insertSubtree(DocLocation& location, DocNode* fragment);
   void surroundRange(DocLocation& location, DocNode* wrapper);
   void extractRangeInto(DocLocation& location, DocNode* target);
+  // Each answers the node it took out, detached and empty (the caller
+  // destroys or reuses it).
   DocNode* joinAt(DocLocation& location);
-  void unwrapAt(DocLocation& location);
+  DocNode* unwrapAt(DocLocation& location);
   void deleteAt(DocLocation& location);
+  // These answer the old node, detached (the caller owns it).
   DocNode* replaceNodeCounted(DocLocation& location, DocNode* node);
   DocNode* swapNodeAt(DocLocation& location, DocNode* node);
   DocNode* transplantNodeAt(DocLocation& location, DocNode* node);
@@ -165,7 +169,7 @@ class Document : public PersistentObject {
   void exchangeMarkedSectionParameters(DocLocation& a, DocLocation& b, Document* other);
 
   // ---- copies between documents ----
-  Document* copyRange(const DocLocation& location, const DocLocation* inner, DocLocation* out);
+  Document* copyRange(DocLocation& location, const DocLocation* inner, DocLocation* out);
   Document* fromNode(const MarkedSectionNode* section);
   void insertDocument(DocLocation& location, Document* other);
   // The general entity ids the last insertDocument added, ended by 0xFFFF;
@@ -189,14 +193,9 @@ class Document : public PersistentObject {
   void loadFromRules();
   void takeDeclaration(const SgmlDeclaration& declaration);
   void makeRoot();
-  // The checker's life (document_checker.cpp).
-  void makeChecker(const RulesChecker* other);
-  void dropChecker();
-  void checkerTakeRules();
 
   DocRootNode* root_ = nullptr;
-  RulesChecker* checker_ = nullptr;  // owned
-  int checkingMode_ = 0;  // kept here until a checker is attached
+  RulesChecker checker_;
   CompiledRules* rules_ = nullptr;
   EntityTable entities_;
   NameDictionary parameters_;

@@ -1,9 +1,8 @@
 // Document: entity use counting and the counted editing operations.
 #include "document/document.h"
 
-#if __has_include("document/doc_root_node.h") && __has_include("document/doc_location.h")
-
 #include "document/doc_location.h"
+#include "document/counted_string.h"
 #include "document/doc_root_node.h"
 #include "document/marked_section_node.h"
 #include "document/reference_nodes.h"
@@ -99,7 +98,7 @@ void Document::insertNodeAt(DocLocation& location, DocNode* node) {
   addSubtreeEntityUses(node);
 }
 
-void Document::insertTextAt(DocLocation& location, const char* text) { location.insertText(text); }
+void Document::insertTextAt(DocLocation& location, const char* text) { location.insertText(CountedString(text)); }
 
 void Document::insertSubtree(DocLocation& location, DocNode* fragment) {
   addSubtreeEntityUses(fragment);
@@ -120,23 +119,27 @@ void Document::extractRangeInto(DocLocation& location, DocNode* target) {
 
 DocNode* Document::joinAt(DocLocation& location) {
   DocNode* node = location.node();
+  if (!node || !node->previous()) return nullptr;
   releaseNodeUses(as_marked_section(node));
-  DocNode* joined = nullptr;
-  catch_frame([&] { joined = location.joinNodeWithPrevious(); }, [&] { addNodeUses(as_marked_section(node)); });
-  return joined;
+  bool done = catch_frame([&] { location.joinNodeWithPrevious(); },
+                          [&] { addNodeUses(as_marked_section(node)); });
+  return done ? node : nullptr;
 }
 
-void Document::unwrapAt(DocLocation& location) {
+DocNode* Document::unwrapAt(DocLocation& location) {
   DocNode* node = location.node();
   releaseNodeUses(as_marked_section(node));
-  catch_frame([&] { location.unwrapNode(); }, [&] { addNodeUses(as_marked_section(node)); });
+  DocNode* unwrapped = nullptr;
+  catch_frame([&] { unwrapped = location.unwrapNode(); }, [&] { addNodeUses(as_marked_section(node)); });
+  return unwrapped;
 }
 
 // Every use inside the range goes with it; the location's own node (a
 // marked section whose content is deleted) keeps its parameter uses.
 void Document::deleteAt(DocLocation& location) {
-  releaseRangeUses(location);
-  catch_frame([&] { location.deleteRange(); }, [&] { addRangeUses(location); });
+  DocRootNode* cut = location.cutRange();
+  releaseSubtreeEntityUses(cut);
+  cut->destroyTree();
 }
 
 DocNode* Document::replaceNodeCounted(DocLocation& location, DocNode* node) {
@@ -158,5 +161,3 @@ void Document::splitAtCounted(DocLocation& location, DocNode* newNode) {
   location.splitNode(newNode);
   addNodeUses(as_marked_section(newNode));
 }
-
-#endif

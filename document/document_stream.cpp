@@ -2,11 +2,10 @@
 // document's element rules.
 #include "document/document.h"
 
-#if __has_include("document/doc_root_node.h") && __has_include("document/doc_location.h")
-
 #include <cstring>
 
 #include "document/doc_root_node.h"
+#include "document/node_path.h"
 #include "document/node_tree_stream.h"
 #include "libnvlocal/catch_frame.h"
 #include "libnvlocal/object_stream.h"
@@ -101,8 +100,7 @@ ObjectStream& Document::read(ObjectStream& stream) {
     return stream;
   }
   // A saved validating mode is an interrupted validation: checking is on.
-  bool on = mode != 0;
-  if (on != (checkingMode() != 0)) toggleChecking();
+  checker_.restoreStoredMode(mode);
   for (int i = 0; i < kReservedWords; ++i) {
     int32_t reserved = 0;
     stream.get(&reserved);
@@ -115,7 +113,9 @@ uint32_t Document::streamSize(ObjectStream& stream) {
   uint32_t size = (rules ? *rules : no_rules()).documentStreamSize();
   size += static_cast<uint32_t>(declaration_.streamSize());
   size += entities_.streamSize(stream) + parameters_.streamSize(stream) + notations_.streamSize(stream);
-  size += subtree_stream_size(root_, stream);
+  // The tree as write_subtree writes it: the nodes, then an empty address.
+  NodeAddress none = NodeAddress::empty();
+  size += DocNode::treeStreamSize(root_, stream) + none.streamSize(stream);
   size += 52;
   if (docTypeName_) size += text_size(docTypeName_) + text_size(publicId_) + text_size(systemId_);
   return size;
@@ -138,5 +138,3 @@ void Document::readStoredRules(ObjectStream& stream) {
   parameters_.setFallback(&rules_->parameterEntities());
   notations_.importFromRules(*rules_);
 }
-
-#endif

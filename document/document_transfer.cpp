@@ -2,8 +2,6 @@
 // ranges, and inserting one document into another.
 #include "document/document.h"
 
-#if __has_include("document/doc_root_node.h") && __has_include("document/doc_location.h")
-
 #include <memory>
 #include <vector>
 
@@ -149,7 +147,7 @@ DocNode* corresponding_in_copy(const DocLocation& range, DocNode* node, DocNode*
 
 }  // namespace
 
-Document* Document::copyRange(const DocLocation& location, const DocLocation* inner, DocLocation* out) {
+Document* Document::copyRange(DocLocation& location, const DocLocation* inner, DocLocation* out) {
   Document* copy = rules_ ? withRules(rules_) : new Document();
   bool done = catch_frame(
       [&] {
@@ -218,7 +216,7 @@ void Document::moveRangeTo(DocLocation& location, DocLocation& target, Document*
     location.moveRangeTo(target);
     return;
   }
-  std::unique_ptr<DocRootNode> temp(new DocRootNode());
+  std::unique_ptr<DocRootNode> temp(new DocRootNode(nullptr));
   location.extractInto(temp.get());
   bool done = catch_frame(
       [&] {
@@ -303,5 +301,3 @@ void Document::insertDocument(DocLocation& location, Document* other) {
   if (!added.empty()) added.push_back(EntityTable::kNone);
   added_entities() = std::move(added);
 }
-
-#endif

@@ -1,5 +1,6 @@
-// The document tests read settings (the undo limit): one empty
-// configuration for the whole test program.
+// The document tests read settings (the undo limit, the rules registry's
+// map): one empty configuration for the whole test program, installed in
+// the build's program folder.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,8 +12,8 @@ namespace {
 
 struct EmptyConfiguration : ::testing::Environment {
   void SetUp() override {
-    static std::string dir = std::filesystem::temp_directory_path().string();
-    static std::string none = dir + "/qv_document_tests_none.ini";
+    static std::string dir = std::string(QV_BINARY_DIR) + "/bin";
+    static std::string none = std::filesystem::temp_directory_path().string() + "/qv_document_tests_none.ini";
     static char program[] = "test_document";
     static char nvdir[] = "-nvdir";
     static char nvconfig[] = "-nvconfig";

@@ -1,8 +1,6 @@
 // The document: entity use counting through edits, copies and insertions
 // between documents with their declarations, transfers that fail part way,
 // and the stored form.
-#if __has_include("document/doc_root_node.h") && __has_include("document/doc_location.h")
-
 #include "document/document.h"
 
 #include <gtest/gtest.h>
@@ -256,6 +254,7 @@ TEST_F(DocumentTest, InsertingADocumentKeepsOurDeclarationsAndAddsTheMissingOnes
 // completes or leaves both documents exactly as they were.
 template <class Build, class Run>
 void fail_each_allocation(Build build, Run run) {
+  int failed = 0;
   for (long n = 1; n < 10000; ++n) {
     auto [a, b] = build();
     std::string a0 = state(*a), b0 = state(*b);
@@ -264,10 +263,14 @@ void fail_each_allocation(Build build, Run run) {
     bool fired = local_alloc_failure_fired();
     set_local_alloc_failure(0);
     if (!done) {
+      ++failed;
       EXPECT_EQ(state(*a), a0) << "allocation " << n;
       EXPECT_EQ(state(*b), b0) << "allocation " << n;
     }
-    if (!fired) return;
+    if (!fired) {
+      EXPECT_GT(failed, 2) << "too few runs failed to test anything";
+      return;
+    }
   }
   FAIL() << "the operation never completed";
 }
@@ -387,5 +390,3 @@ TEST_F(DocumentTest, AStoredModeTurnsCheckingOnOrOff) {
 }
 
 }  // namespace
-
-#endif
