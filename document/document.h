@@ -190,6 +190,8 @@ class Document : public PersistentObject {
 
  private:
   static void retainRules(CompiledRules* rules);
+  Document& targetOf(Document* other);
+  DocNode* takeNodeOut(DocLocation& location, Document& target, bool join);
   void loadFromRules();
   void takeDeclaration(const SgmlDeclaration& declaration);
   void makeRoot();

@@ -205,33 +205,6 @@ Document* Document::cloneIfSameRules(CompiledRules* rules) {
   return copy;
 }
 
-// ---- moves between documents ----
-
-// Across documents the range travels through a temporary root: extracted,
-// its declarations transferred, inserted at the target.  A failure puts
-// the content and the declarations back where they were.
-void Document::moveRangeTo(DocLocation& location, DocLocation& target, Document* other) {
-  if (location.start() == location.end()) return;
-  if (!other || other == this) {
-    location.moveRangeTo(target);
-    return;
-  }
-  std::unique_ptr<DocRootNode> temp(new DocRootNode(nullptr));
-  location.extractInto(temp.get());
-  bool done = catch_frame(
-      [&] {
-        if (temp->firstChild()) transferDeclarations(*this, temp->firstChild(), nullptr, *other, true, true);
-      },
-      [&] { location.insertFragment(temp.get()); });
-  if (!done) return;
-  catch_frame([&] { target.insertFragment(temp.get()); },
-              [&] {
-                if (temp->firstChild())
-                  transferDeclarations(*other, temp->firstChild(), nullptr, *this, true, true);
-                location.insertFragment(temp.get());
-              });
-}
-
 std::vector<uint16_t> Document::takeAddedEntities() {
   std::vector<uint16_t> list;
   list.swap(added_entities());
