@@ -19,7 +19,11 @@ Document::Document() : declaration_(SgmlDeclaration::defaultInstance()) { makeRo
 
 Document* Document::withRules(CompiledRules* rules) {
   auto* document = new Document();
-  document->setRules(rules);
+  catch_frame([&] { document->setRules(rules); },
+              [&] {
+                delete document;
+                document = nullptr;
+              });
   return document;
 }
 
@@ -79,7 +83,7 @@ void Document::setRules(CompiledRules* rules) {
 // The checker, the three tables and the declaration from the rules.
 void Document::loadFromRules() {
   checker_.setRules(&rules_->elementRules());
-  entities_.setEntitySets(&rules_->entitySets(), nullptr);
+  entities_.setEntitySets(&rules_->entitySets(), rules_->entitySets().parent());
   parameters_.setFallback(&rules_->parameterEntities());
   notations_.importFromRules(*rules_);
   takeDeclaration(rules_->sgmlDeclaration());

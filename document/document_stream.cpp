@@ -79,7 +79,7 @@ ObjectStream& Document::read(ObjectStream& stream) {
   skip_block(stream);
   skip_block(stream);
   entities_.read(stream);
-  if (rules_) entities_.attachEntitySets(&rules_->entitySets(), nullptr);
+  if (rules_) entities_.attachEntitySets(&rules_->entitySets(), rules_->entitySets().parent());
   parameters_.read(stream);
   notations_.read(stream);
   if (failure_pending()) return stream;
@@ -134,7 +134,7 @@ void Document::readStoredRules(ObjectStream& stream) {
   if (failure_pending()) return;
   storedEntities_ = std::make_unique<EntityTable>(entities_);
   if (!rules_) return;
-  entities_.setEntitySets(&rules_->entitySets(), nullptr);
+  entities_.setEntitySets(&rules_->entitySets(), rules_->entitySets().parent());
   parameters_.setFallback(&rules_->parameterEntities());
   notations_.importFromRules(*rules_);
 }

@@ -18,9 +18,11 @@
 #include "libnvlocal/memory.h"
 #include "sgml/compiled_rules.h"
 #include "sgml/editable_rules.h"
+#include "document_fixture.h"
 #include "tree_fixture.h"
 
 using doctest::dump;
+using doctest::html_rules;
 using doctest::TempStream;
 
 namespace {
@@ -327,18 +329,9 @@ TEST_F(DocumentTest, WithoutRulesTheDocumentTypeIsUnknown) {
   EXPECT_EQ(doc.publicId(), nullptr);
 }
 
-std::string rules_path() { return std::string(QV_BINARY_DIR) + "/bin/qvapp4.qvr"; }
-
-std::unique_ptr<CompiledRules> html_rules() {
-  auto rules = std::make_unique<CompiledRules>();
-  bool read = false;
-  catch_frame([&] { read = rules->readFromFile(rules_path().c_str()); }, [] { set_pending_failure(nullptr); });
-  return read ? std::move(rules) : nullptr;
-}
-
 TEST_F(DocumentTest, WrittenAndReadBackEqual) {
   auto rules = html_rules();
-  if (!rules) GTEST_SKIP() << "no compiled rules at " << rules_path();
+  if (!rules) GTEST_SKIP() << "no compiled rules at " << doctest::html_rules_path();
   std::unique_ptr<Document> doc(Document::withRules(rules.get()));
   EXPECT_STREQ(doc->docTypeName(), rules->identifier().docTypeName());
   int body = element_index_by_name(rules->elementRules(), "BODY");
