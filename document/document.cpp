@@ -138,6 +138,7 @@ int Document::docTypeElement() const {
 
 DocRootNode* Document::setRoot(DocRootNode* root) {
   DocRootNode* old = root_;
+  if (old) old->setOwner(nullptr);
   root_ = root;
   if (root_) root_->setOwner(this);
   return old;

@@ -48,8 +48,10 @@ struct DocumentTransfer {
   bool count;
   std::vector<Moved> moved;
 
+  // A reference to an entry the source does not have stays as it is.
   void entity(DocNode* node) {
     auto* ref = static_cast<EntityRefNode*>(node);
+    if (!source.entities().hasId(ref->entityId())) return;
     moved.push_back(Moved{node, false, 0, ref->entityId()});
     Moved& m = moved.back();
     uint16_t out = EntityTable::kNone;
@@ -61,6 +63,7 @@ struct DocumentTransfer {
   }
 
   void parameter(MarkedSectionNode* section, uint32_t i) {
+    if (!source.parameterEntities().hasId(section->parameterAt(i))) return;
     moved.push_back(Moved{section, true, i, section->parameterAt(i)});
     Moved& m = moved.back();
     uint16_t out = NameDictionary::kNone;
@@ -248,6 +251,7 @@ void Document::insertDocument(DocLocation& location, Document* other) {
     for (auto id = added.rbegin(); id != added.rend(); ++id) entities_.remove(*id);
     added.clear();
   };
+  added_entities().clear();
   bool placed = false;
   bool done = catch_frame(
       [&] {

@@ -214,6 +214,23 @@ TEST_F(DocumentTest, CopyingARangeDeclaresItsEntitiesInTheCopy) {
   EXPECT_EQ(dump(copy->root()), dump(doc->root()));
 }
 
+TEST_F(DocumentTest, AReferenceToNoEntryIsCopiedAsItIs) {
+  Document doc;
+  append_node(doc, new EntityRefNode(777));
+  DocLocation all(doc.root(), 0, doc.root()->length());
+  std::unique_ptr<Document> copy(doc.copyRange(all, nullptr, nullptr));
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(static_cast<EntityRefNode*>(copy->root()->firstChild())->entityId(), 777);
+}
+
+TEST_F(DocumentTest, SettingARootHandsTheOldOneBack) {
+  Document doc;
+  DocRootNode* old = doc.setRoot(new DocRootNode(nullptr));
+  EXPECT_EQ(old->owner(), nullptr);
+  EXPECT_EQ(doc.root()->owner(), &doc);
+  old->destroyTree();
+}
+
 TEST_F(DocumentTest, CopyingFindsTheInnerLocationInTheCopy) {
   auto doc = sample();
   DocNode* ms = doc->root()->lastChild();
