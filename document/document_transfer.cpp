@@ -151,6 +151,7 @@ DocNode* corresponding_in_copy(const DocLocation& range, DocNode* node, DocNode*
 }  // namespace
 
 Document* Document::copyRange(DocLocation& location, const DocLocation* inner, DocLocation* out) {
+  if (!location.node()) return nullptr;
   Document* copy = rules_ ? withRules(rules_) : new Document();
   bool done = catch_frame(
       [&] {

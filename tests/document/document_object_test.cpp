@@ -191,6 +191,17 @@ TEST_F(DocumentObjectTest, StoredFormKeepsPathAndTitle) {
   }
 }
 
+TEST_F(DocumentObjectTest, ALengthBeyondTheStreamIsRefusedAndChangesNothing) {
+  TempStream temp;
+  temp.load(std::string("\x04\0\0\0/a/b\x40\0\0\0", 12));  // a path, then a title too long
+  DocumentObject doc;
+  doc.setFilePath("/kept.htm");
+  bool read = catch_frame([&] { doc.read(temp.stream()); }, [] { set_pending_failure(nullptr); });
+  EXPECT_FALSE(read);
+  EXPECT_STREQ(doc.filePath(), "/kept.htm");
+  EXPECT_STREQ(doc.title(), "kept.htm");
+}
+
 TEST_F(DocumentObjectTest, ACopyTakesChangesAndLimitOnly) {
   ScratchFile file("_copy.htm");
   DocumentObject doc;
