@@ -194,4 +194,31 @@ TEST_F(EntityStoreTest, AFailedDefineCutsThePoolBack) {
   EXPECT_EQ(str(store.text1At(a)), "keep");
 }
 
+TEST_F(EntityStoreTest, EveryFailedAllocationOfAnImportLeavesTheStoreAsItWas) {
+  EntityStore source;
+  uint16_t s = source.create("notation-with-a-long-name");
+  std::string big(3000, 'x');
+  source.defineInDocument(s, big.c_str(), "sys", "pub");
+  int failed = 0;
+  for (long n = 1; n < 1000; ++n) {
+    EntityStore target;
+    uint16_t keep = target.create("keep");
+    target.defineFromRules(keep, "a", "b", "c");
+    uint32_t pool = target.pool().length();
+    uint16_t out = 0;
+    set_local_alloc_failure(n);
+    bool done = catch_frame([&] { target.importRecord(source, s, &out); }, [] { set_pending_failure(nullptr); });
+    bool fired = local_alloc_failure_fired();
+    set_local_alloc_failure(0);
+    if (!done) {
+      ++failed;
+      EXPECT_EQ(target.find("notation-with-a-long-name"), EntityStore::kNone) << n;
+      EXPECT_EQ(target.pool().length(), pool) << n;
+      EXPECT_EQ(str(target.text3At(keep)), "c") << n;
+    }
+    if (!fired) break;
+  }
+  EXPECT_GT(failed, 0);
+}
+
 }  // namespace
