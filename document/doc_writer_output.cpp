@@ -52,8 +52,9 @@ void DocWriter::writeRaw(std::string_view text) {
     column_ = static_cast<int>(text.size() - last - 1);
 }
 
+// An empty text writes nothing, not even a line end.
 void DocWriter::write(std::string_view text, bool no_break) {
-  if (ignored_) return;
+  if (ignored_ || text.empty()) return;
   bool beyond = add_line_breaks_ && !no_break && column_ > max_line_length_;
   bool before = beyond && column_ > max_line_length_ + 4;
   if (before) newLine(false);
