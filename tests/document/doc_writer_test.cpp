@@ -300,7 +300,7 @@ TEST_F(DocWriterTest, HtmlWriterLeavesOutCellPositionsAndWritesOffers) {
 }
 
 TEST_F(DocWriterTest, RangeExportDeclaresOnlyReferencedEntitiesOnce) {
-  entityRef("unused", "U");
+  entities_.defineInternal(entities_.declare("unused"), EntityTable::Text, "", "U");
   DocNode* p = el("P", {entityRef("e1", "one"), " ", entityRef("e2", "t\"wo"), entityRef("e1", "one")});
   content({el("H1", {entityRef("e3", "three")}), p});
   DocWriter writer(document(), p, 0, p->length());
