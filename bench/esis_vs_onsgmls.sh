@@ -1,16 +1,37 @@
 #!/bin/sh
-# esis_vs_onsgmls.sh [BUILD]: generates an HTML 3.2 document of more than
-# 5 MB (headings, paragraphs with inline markup and entities, lists,
-# tables, preformatted text, omitted end tags) and prints the time esis and
-# the reference parser take to parse it, and their ratio (goal: esis at
-# least twice as fast, i.e. a ratio of at most 0.5).  Use a Release build.
-build=${1:-build}
-esis=$(realpath "$build/bin/esis" 2>/dev/null)
-tomap=$(realpath "$build/bin/catalog-to-map" 2>/dev/null)
+# Times esis against the reference parser (onsgmls, Debian opensp) on the
+# same generated HTML 3.2 document of more than 5 MB (headings, paragraphs
+# with inline markup and entities, lists, tables, preformatted text,
+# omitted end tags) and prints the best of RUNS runs of each and their
+# ratio (goal: esis at least twice as fast, i.e. a ratio of at most 0.50).
+#
+#   bench/esis_vs_onsgmls.sh [BUILD] [RUNS]
+#
+# BUILD (default build-rel in the source tree) must be a Release build
+# without sanitizers; when it has no esis yet it is configured and built
+# here (cmake -DCMAKE_BUILD_TYPE=Release -DQV_SANITIZE=OFF).  A debug or
+# sanitizer build is refused: its times say nothing.  RUNS defaults to 5.
+# Both parsers read the same files and write to /dev/null; both outputs
+# are also compared once, so that the times are for the same work.
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:-$root/build-rel}
+runs=${2:-5}
 html=/usr/share/sgml/html/dtd
 command -v onsgmls >/dev/null 2>&1 || { echo "onsgmls not installed"; exit 77; }
-[ -x "$esis" ] && [ -x "$tomap" ] || { echo "esis or catalog-to-map not built in $build"; exit 77; }
 [ -f "$html/html-3.2.dtd" ] || { echo "HTML 3.2 DTD not installed"; exit 77; }
+if [ ! -x "$build/bin/esis" ] || [ ! -x "$build/bin/catalog-to-map" ]; then
+  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQV_SANITIZE=OFF >/dev/null &&
+    cmake --build "$build" -j3 --target esis catalog-to-map >/dev/null ||
+    { echo "cannot build esis in $build"; exit 1; }
+fi
+cache="$build/CMakeCache.txt"
+if ! grep -q '^CMAKE_BUILD_TYPE:STRING=Release$' "$cache" 2>/dev/null ||
+   ! grep -q '^QV_SANITIZE:BOOL=OFF$' "$cache" 2>/dev/null; then
+  echo "$build is not a Release build without sanitizers"
+  exit 2
+fi
+esis=$(realpath "$build/bin/esis")
+tomap=$(realpath "$build/bin/catalog-to-map")
 work=$(mktemp -d) || exit 1
 trap 'rm -rf "$work"' EXIT
 "$tomap" /etc/sgml/catalog > "$work/map"
@@ -31,11 +52,28 @@ doc="$work/big.html"
   echo '</body></html>'
 } > "$doc"
 size=$(wc -c < "$doc")
-now() { date +%s.%N; }
 cd "$html" || exit 1
-t0=$(now); "$esis" -d "$html/html-3.2.decl" -m "$work/map" "$doc" > /dev/null 2>&1; t1=$(now)
-onsgmls -c /etc/sgml/catalog "$html/html-3.2.decl" "$doc" > /dev/null 2>&1; t2=$(now)
-awk -v s="$size" -v a="$t0" -v b="$t1" -v c="$t2" 'BEGIN {
-  e = b - a; o = c - b
-  printf "document: %d bytes\nesis:     %.3f s\nonsgmls:  %.3f s\nratio esis/onsgmls: %.2f (goal <= 0.50)\n", s, e, o, e / o
+run_esis() { "$esis" -d "$html/html-3.2.decl" -m "$work/map" "$doc"; }
+run_onsgmls() { onsgmls -c /etc/sgml/catalog "$html/html-3.2.decl" "$doc"; }
+
+run_esis > "$work/esis.out" 2>&1
+run_onsgmls > "$work/onsgmls.out" 2>&1
+cmp -s "$work/esis.out" "$work/onsgmls.out" || echo "warning: the outputs differ"
+
+now() { date +%s.%N; }
+# best CMD: the shortest of $runs runs of CMD, in seconds.
+best() {
+  b=""
+  i=0
+  while [ "$i" -lt "$runs" ]; do
+    t0=$(now); "$1" > /dev/null 2>&1; t1=$(now)
+    b=$(awk -v a="$t0" -v z="$t1" -v b="$b" 'BEGIN { t = z - a; if (b == "" || t < b) print t; else print b }')
+    i=$((i + 1))
+  done
+  echo "$b"
+}
+e=$(best run_esis)
+o=$(best run_onsgmls)
+awk -v s="$size" -v e="$e" -v o="$o" -v n="$runs" 'BEGIN {
+  printf "document: %d bytes, best of %d runs\nesis:     %.3f s\nonsgmls:  %.3f s\nratio esis/onsgmls: %.2f (goal <= 0.50)\n", s, n, e, o, e / o
 }'

@@ -203,7 +203,7 @@ bool ExternalIdMap::parseEntries(const std::string& text) {
         case ColumnResult::BadQuote:
           return mapError(column.quoteError);
         case ColumnResult::Absent:
-          if (i == 2) entry.filePattern = "~";
+          if (i == 2) entry.filePattern.assign(1, '~');  // not = "~": GCC 12 -O3 false -Wrestrict
           continue;
         case ColumnResult::Value:
           break;

@@ -20,6 +20,8 @@ constexpr long kNumberLimit = 0x7fffffff;
 void SgmlParser::setDefaultSgmlDeclaration() {
   decl_ = std::make_unique<SgmlDeclRecord>(SgmlDeclRecord::makeDefault(strictMode()));
   declStrings_ = StringSpace();
+  hasAppinfo_ = false;
+  appinfo_.clear();
   applySgmlDeclaration();
 }
 
@@ -31,6 +33,8 @@ void SgmlParser::installSgmlDeclaration(const SgmlDeclRecord& record, const Stri
 void SgmlParser::freeSgmlDeclaration() {
   decl_.reset();
   declStrings_ = StringSpace();
+  hasAppinfo_ = false;
+  appinfo_.clear();
 }
 
 // Every role gets its reference delimiter, then the declaration's
@@ -623,13 +627,15 @@ void SgmlDeclarationReader::features() {
   r_.formal = flag("FORMAL");
 }
 
-// APPINFO (NONE | minimum-literal)
+// APPINFO (NONE | minimum-literal); the literal is kept for the host.
 void SgmlDeclarationReader::appinfo() {
+  p_.hasAppinfo_ = false;
+  p_.appinfo_.clear();
   p_.expectKeyword("APPINFO", sgml_err::kBadAppinfo);
   ps();
   if (p_.peekLiteralStart()) {
-    std::string ignored;
-    p_.readMinimumLiteral(ignored);
+    p_.readMinimumLiteral(p_.appinfo_);
+    p_.hasAppinfo_ = true;
     return;
   }
   std::string word = keyword();

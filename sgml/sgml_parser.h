@@ -300,6 +300,10 @@ class SgmlParser {
   void freeParserBuffers();
   const SgmlDeclRecord* declaration() const { return decl_.get(); }
   const StringSpace& declarationStrings() const { return declStrings_; }
+  // The APPINFO literal of the SGML declaration the document carried; null
+  // for APPINFO NONE or no declaration.  Not part of the record: rules
+  // loaded later keep it, reset and end of parse clear it.
+  const std::string* appinfo() const { return hasAppinfo_ ? &appinfo_ : nullptr; }
   int quantity(Quantity q) const { return quantities_[static_cast<int>(q)]; }
   const std::string& delimiter(Delim role) const { return delimiters_[static_cast<int>(role)]; }
   // Consumes the delimiter of `role` when it is next.
@@ -531,6 +535,8 @@ class SgmlParser {
 
   std::unique_ptr<SgmlDeclRecord> decl_;
   StringSpace declStrings_;
+  bool hasAppinfo_ = false;
+  std::string appinfo_;
   std::int32_t quantities_[kQuantityCount] = {};
   DelimiterSet delimiters_;
   bool omittag_ = false;

@@ -4,7 +4,7 @@
 # from lines listed in KNOWN_DIFFERENCES ("fixture|diff line|reason").
 # Invalid fixtures: both report an error.  Each parse runs in the folder of
 # its DTD, where relative system identifiers of the DTD's own modules are
-# found.
+# found.  A declaration "-" means the fixture carries its own.
 esis=$(realpath "$1") tomap=$(realpath "$2") fixtures=$(realpath "$3") known=$(realpath "$4")
 catalog=/etc/sgml/catalog
 html=/usr/share/sgml/html/dtd
@@ -24,13 +24,21 @@ cases="html32_basic.html $html/html-3.2.decl $html valid
 html20_basic.html $html/html-2.decl $html valid
 docbook45_article.sgml $docbook/docbook.dcl $docbook valid
 invalid_html32.html $html/html-3.2.decl $html invalid
-invalid_docbook45.sgml $docbook/docbook.dcl $docbook invalid"
+invalid_docbook45.sgml $docbook/docbook.dcl $docbook invalid
+notation_attributes.sgml - $fixtures valid"
 echo "$cases" | while read -r name decl folder expect; do
   doc="$fixtures/$name"
-  (cd "$folder" && onsgmls -c "$catalog" "$decl" "$doc") > "$work/ref" 2> "$work/ref.err"
-  ref=$?
-  (cd "$folder" && "$esis" -d "$decl" -m "$work/map" "$doc") > "$work/out" 2> "$work/out.err"
-  out=$?
+  if [ "$decl" = - ]; then
+    (cd "$folder" && onsgmls -c "$catalog" "$doc") > "$work/ref" 2> "$work/ref.err"
+    ref=$?
+    (cd "$folder" && "$esis" -m "$work/map" "$doc") > "$work/out" 2> "$work/out.err"
+    out=$?
+  else
+    (cd "$folder" && onsgmls -c "$catalog" "$decl" "$doc") > "$work/ref" 2> "$work/ref.err"
+    ref=$?
+    (cd "$folder" && "$esis" -d "$decl" -m "$work/map" "$doc") > "$work/out" 2> "$work/out.err"
+    out=$?
+  fi
   if [ "$expect" = invalid ]; then
     if [ $ref -eq 0 ] || [ $out -eq 0 ]; then
       echo "FAIL $name: invalid document accepted (onsgmls $ref, esis $out)"; exit 1

@@ -99,6 +99,38 @@ TEST(SgmlDeclaration, FieldsOfAFullDeclaration) {
   EXPECT_TRUE(host.errors.empty());
 }
 
+// The APPINFO literal is kept, normalised as a minimum literal; NONE and a
+// reset leave none.
+TEST(SgmlDeclaration, AppinfoIsKeptForTheHost) {
+  struct Case {
+    const char* appinfo;
+    const char* kept;  // null: none
+    std::vector<int> errors;
+  } cases[] = {
+      {"NONE", nullptr, {}},
+      {"\"  SDA  x\r\ny \"", "SDA x y", {}},
+      {"'ab'", "ab", {}},
+      {"\"\"", "", {}},
+      {"SOME", nullptr, {98}},
+  };
+  for (const Case& c : cases) {
+    SgmlTestHost host(true, kFilterReport);
+    std::string text = declaration(kNaming, "", "");
+    text.replace(text.rfind("NONE"), 4, c.appinfo);
+    parse(host, text);
+    EXPECT_EQ(host.errors, c.errors) << c.appinfo;
+    const std::string* kept = host.parser().appinfo();
+    if (!c.kept) {
+      EXPECT_EQ(kept, nullptr) << c.appinfo;
+      continue;
+    }
+    ASSERT_NE(kept, nullptr) << c.appinfo;
+    EXPECT_EQ(*kept, c.kept);
+    host.parser().sgmlReset();
+    EXPECT_EQ(host.parser().appinfo(), nullptr) << "a reset forgets it";
+  }
+}
+
 TEST(SgmlDeclaration, DashedLiteralIsARecoverableWarning) {
   SgmlTestHost host(true, kFilterReport);
   Parsed r = parse(host, declaration(kNaming, "", "", "ISO 8879-1986"));

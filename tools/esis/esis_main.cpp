@@ -106,6 +106,7 @@ int main(int argc, char** argv) {
   g_writer = &writer;
   parser.startDocumentInput(text.data(), text.size());
   bool finished = parser.sgmlParse();
+  writer.appinfo();  // before the end of parse frees the declaration
   if (finished) parser.sgmlEndParse();
   if (finished && g_errors == 0) writer.conforming();
   writer.flush();

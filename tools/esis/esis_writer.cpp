@@ -41,7 +41,20 @@ void EsisWriter::writeLine(char kind, int element) {
   std::fputc('\n', out_);
 }
 
+void EsisWriter::appinfo() {
+  if (appinfoDone_) return;
+  appinfoDone_ = true;
+  const std::string* text = sgml_parser().appinfo();
+  if (!text) return;
+  std::string line = "#";
+  escape(line, text->data(), text->size());
+  line += '\n';
+  std::fputs(line.c_str(), out_);
+}
+
+// Every line goes out through here first, so the APPINFO line leads.
 void EsisWriter::flush() {
+  appinfo();
   if (pending_.empty()) return;
   std::fputc('-', out_);
   std::fwrite(pending_.data(), 1, pending_.size(), out_);
@@ -59,6 +72,25 @@ void EsisWriter::sdata(const char* text, int length) {
   pending_ += "\\|";
 }
 
+void EsisWriter::defineNotation(const std::string& name) {
+  if (!notationsDefined_.insert(name).second) return;
+  NotationList& notations = sgml_parser().notations;
+  std::uint16_t index = notations.find(name.c_str());
+  std::string lines;
+  auto identifier = [&](char kind, const char* text) {
+    if (!text || !*text) return;
+    lines += kind;
+    escape(lines, text, std::strlen(text));
+    lines += '\n';
+  };
+  if (index != NotationList::kNone) {
+    identifier('p', notations.publicId(index));
+    identifier('s', notations.systemId(index));
+  }
+  lines += "N" + name + "\n";
+  std::fputs(lines.c_str(), out_);
+}
+
 void EsisWriter::startElement(int element, const AttributeSpecList* attributes) {
   flush();
   ParserRules& rules = sgml_parser().rules();
@@ -73,6 +105,7 @@ void EsisWriter::startElement(int element, const AttributeSpecList* attributes) 
     if (!spec || !spec->hasValue || (spec->notSpecified && d->defaultKind == default_kind::kImplied)) {
       line += " IMPLIED";
     } else {
+      if (d->declaredValue == declared_value::kNotation) defineNotation(spec->value);
       line += " ";
       line += typeOf(d->declaredValue);
       line += " ";

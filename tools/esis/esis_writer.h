@@ -5,9 +5,15 @@
 // output does not depend on how the parser cut its data into pieces.
 // Escapes: "\\" for a backslash, "\n" for a record end, "\|" around SDATA
 // text, "\#n;" for other control characters.
+//
+// The SGML declaration's APPINFO literal is one "#" line before anything
+// else.  A NOTATION attribute's notation is defined ("p" public and "s"
+// system identifier when it has them, then "N" name) before the first
+// attribute line that names it, once per parse.
 #pragma once
 
 #include <cstdio>
+#include <set>
 #include <string>
 
 struct AttributeSpecList;
@@ -22,10 +28,15 @@ class EsisWriter {
   void processingInstruction(const char* text);
   void conforming();
   void flush();
+  // Writes the parser's APPINFO line, the first time only.
+  void appinfo();
 
  private:
   void writeLine(char kind, int element);
+  void defineNotation(const std::string& name);
   void escape(std::string& to, const char* text, std::size_t length) const;
   std::FILE* out_;
   std::string pending_;
+  bool appinfoDone_ = false;
+  std::set<std::string> notationsDefined_;
 };

@@ -1,0 +1,155 @@
+// The editing operations of DocLocation.  Each tells the root's watchers
+// what is about to change (through a snapshot of this location, so that
+// this one may be a watcher too), then adjusts itself, and only then
+// changes the tree.
+#include "document/doc_location.h"
+
+#include "document/doc_node.h"
+#include "document/doc_root_node.h"
+#include "document/text_node.h"
+
+namespace {
+uint32_t position_span(const DocNode* node) {
+  if (node->hasText()) return node->length();
+  DocNode* last = node->lastChild();
+  return last ? last->index() + 1 : 0;
+}
+}  // namespace
+
+void DocLocation::surroundWith(DocNode* wrapper) {
+  const DocLocation editing(*this);
+  if (root_) root_->notifyExtract(editing, wrapper);
+  wrapper->wrapRange(editing.node_, editing.start_, editing.end_);
+  relocate(wrapper, 0, editing.end_ - editing.start_);
+}
+
+void DocLocation::copyInto(DocNode* target) { target->copyRangeFrom(node_, start_, end_); }
+
+void DocLocation::extractInto(DocNode* target) {
+  const DocLocation editing(*this);
+  bool listed = inWatchList();
+  if (root_) root_->notifyMove(editing, target);
+  target->moveRangeFrom(editing.node_, editing.start_, editing.end_);
+  // This location stays at the gap, even when it travelled as a watcher.
+  if (listed && root_ != editing.root_) attachToRoot(editing.root_);
+  root_ = editing.root_;
+  relocate(editing.node_, editing.start_, editing.start_);
+}
+
+void DocLocation::insertNode(DocNode* node) {
+  const DocLocation editing(*this);
+  if (root_) root_->notifyInsert(editing, 1);
+  uint32_t a = activePosition();
+  // Appending needs no child at or after a: in a node without text the
+  // last child stands at its length.
+  if (a >= node_->length() && !node_->childAtOrAfter(a))
+    node_->appendChild(node, a);
+  else
+    node_->insertChild(node, a);
+  setRange(a, a + 1);
+}
+
+void DocLocation::insertText(const CountedString& text) {
+  if (!node_->hasText()) return;
+  const DocLocation editing(*this);
+  if (root_) root_->notifyInsert(editing, text.length());
+  auto* n = static_cast<TextNode*>(node_);
+  uint32_t a = activePosition();
+  if (a >= n->length())
+    n->appendTextAtEnd(text);
+  else
+    n->insertText(a, text);
+  setRange(a, a + text.length());
+}
+
+void DocLocation::insertFragment(DocNode* fragment) {
+  const DocLocation editing(*this);
+  uint32_t n = position_span(fragment);
+  uint32_t a = activePosition();
+  if (root_) root_->notifyInsert(editing, n);
+  node_->insertContentsOf(fragment, a);
+  DocRootNode::adjustWatcher(fragment, editing);
+  setRange(a, a + n);
+}
+
+DocNode* DocLocation::joinNodeWithPrevious() {
+  DocNode* previous = node_ ? node_->previous() : nullptr;
+  if (!previous) return nullptr;
+  const DocLocation editing(*this);
+  if (root_) root_->notifyJoin(editing, previous);
+  if (!inWatchList()) onJoin(editing, previous);
+  editing.node_->joinWithPrevious();
+  return previous;
+}
+
+void DocLocation::moveRangeTo(DocLocation& target) {
+  DocRootNode* root = root_;
+  bool watch_target = root && target.node_ == node_ && !root->hasWatcher(&target);
+  if (watch_target) root->addWatcher(&target);
+  auto* holder = new DocRootNode(nullptr);
+  extractInto(holder);
+  if (watch_target) root->removeWatcher(&target);
+  target.insertFragment(holder);
+  // This location selects the moved content at its new place.
+  if (inWatchList() && root_ != target.root_) attachToRoot(target.root_);
+  root_ = target.root_;
+  relocate(target.node_, target.start_, target.end_);
+  holder->destroyTree();
+}
+
+DocNode* DocLocation::unwrapNode() {
+  DocNode* unwrapped = node_;
+  if (!unwrapped || !unwrapped->parent()) return nullptr;
+  if (root_) root_->notifyUnwrap(unwrapped);
+  if (!inWatchList()) onUnwrap(unwrapped);
+  unwrapped->unwrap();
+  return unwrapped;
+}
+
+DocRootNode* DocLocation::cutRange() {
+  DocNode* node = node_;
+  DocRootNode* root = root_;
+  uint32_t gap = start_;
+  auto* holder = new DocRootNode(nullptr);
+  extractInto(holder);
+  // Travelling watchers would be deleted with the holder, though others
+  // own them: they stay in this tree at the gap.
+  while (DocLocation* w = holder->firstWatcher()) {
+    w->attachToRoot(root);
+    w->relocate(node, gap, gap);
+  }
+  return holder;
+}
+
+void DocLocation::deleteRange() { cutRange()->destroyTree(); }
+
+void DocLocation::splitNode(DocNode* new_node) {
+  const DocLocation editing(*this);
+  if (root_) root_->notifySplit(editing, new_node);
+  if (!inWatchList()) onSplit(editing, new_node);
+  editing.node_->splitAt(editing.activePosition(), new_node);
+}
+
+DocNode* DocLocation::replaceNode(DocNode* other) {
+  const DocLocation editing(*this);
+  if (root_) root_->notifyReplace(editing, other);
+  editing.node_->replaceWith(other);
+  node_ = other;
+  return editing.node_;
+}
+
+DocNode* DocLocation::swapNode(DocNode* other) {
+  const DocLocation editing(*this);
+  if (root_) root_->notifySwap(editing, other);
+  editing.node_->swapWith(other);
+  node_ = other;
+  return editing.node_;
+}
+
+DocNode* DocLocation::transplantNode(DocNode* other) {
+  const DocLocation editing(*this);
+  if (root_) root_->notifyReplace(editing, other);
+  editing.node_->DocNode::replaceWith(other);
+  node_ = other;
+  return editing.node_;
+}

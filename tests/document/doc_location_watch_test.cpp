@@ -1,0 +1,247 @@
+// How watching locations follow each edit made through another location:
+// one table row per (edit, watcher before) -> watcher after.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "document/doc_location.h"
+#include "document/doc_root_node.h"
+#include "document/element_node.h"
+#include "document/text_node.h"
+#include "tree_fixture.h"
+
+using namespace doctest;
+
+namespace {
+
+// R = "abc|efg|ij" with X "xyz" at 3 and Y "uv" at 7; a detached target T
+// and spare nodes W (wrapper), N (split part, replacement).
+struct Tree {
+  DocRootNode* r = new DocRootNode;
+  DocNode* x = element(1, "xyz");
+  DocNode* y = element(2, "uv");
+  DocNode* t = element(3, "");
+  DocNode* w = element(4, "");
+  DocNode* n = element(5, "");
+  std::map<std::string, DocNode*> names;
+
+  // Nodes an edit destroyed (the deleted range) are forgotten.
+  static std::set<DocNode*>& live() {
+    static std::set<DocNode*> nodes;
+    return nodes;
+  }
+  static void forget(DocNode* node) { live().erase(node); }
+
+  Tree() {
+    node_destroy_hook() = forget;
+    live() = {r, x, y, t, w, n};
+    CountedString s("abc\0efg\0ij", 10);
+    r->adoptText(s);
+    put(r, x, 3);
+    put(r, y, 7);
+    names = {{"R", r}, {"X", x}, {"Y", y}, {"T", t}, {"W", w}, {"N", n}};
+  }
+  ~Tree() {
+    std::vector<DocNode*> detached;
+    for (auto& [k, v] : names)
+      if (v != r && live().count(v) && !v->parent()) detached.push_back(v);
+    r->destroyTree();
+    for (DocNode* d : detached) d->destroyTree();
+    node_destroy_hook() = nullptr;
+  }
+  std::string name(const DocNode* node) const {
+    for (auto& [k, v] : names)
+      if (v == node) return k;
+    return "?";
+  }
+  std::string show(const DocLocation& l) const {
+    std::string out = name(l.node()) + "[" + std::to_string(l.start()) + "," +
+                      std::to_string(l.end()) + ")";
+    if (!r->hasWatcher(&l)) out += " unlisted";
+    return out;
+  }
+};
+
+enum class Edit { InsertText, InsertNode, Delete, Extract, Move, Surround, Join, Unwrap, Split,
+                  Replace, Swap };
+
+// Runs the edit through a fresh editing location.
+void run(Edit edit, Tree& tr) {
+  switch (edit) {
+    case Edit::InsertText: {
+      DocLocation l(tr.r, 5, 5);
+      l.insertText(CountedString("12"));
+      return;
+    }
+    case Edit::InsertNode: {
+      DocLocation l(tr.r, 5, 5);
+      l.insertNode(tr.n);
+      return;
+    }
+    case Edit::Delete: {
+      DocLocation l(tr.r, 2, 5);
+      l.deleteRange();
+      return;
+    }
+    case Edit::Extract: {
+      DocLocation l(tr.r, 2, 5);
+      l.extractInto(tr.t);
+      return;
+    }
+    case Edit::Move: {
+      DocLocation l(tr.r, 0, 2);
+      DocLocation to(tr.r, 8, 8);
+      l.moveRangeTo(to);
+      return;
+    }
+    case Edit::Surround: {
+      DocLocation l(tr.r, 2, 4);
+      l.surroundWith(tr.w);
+      return;
+    }
+    case Edit::Join: {
+      DocLocation l(tr.y, 0, 0);
+      l.joinNodeWithPrevious();
+      return;
+    }
+    case Edit::Unwrap: {
+      DocLocation l(tr.x, 0, 0);
+      l.unwrapNode();
+      return;
+    }
+    case Edit::Split: {
+      DocLocation l(tr.x, 1, 1);
+      l.splitNode(tr.n);
+      return;
+    }
+    case Edit::Replace: {
+      DocLocation l(tr.x, 0, 0);
+      l.replaceNode(tr.n);
+      return;
+    }
+    case Edit::Swap: {
+      DocLocation l(tr.x, 0, 0);
+      l.swapNode(tr.y);
+      return;
+    }
+  }
+}
+
+struct WatchCase {
+  Edit edit;
+  const char* node;
+  uint32_t start, end;
+  int active;     // which end moves
+  bool travels;   // location flag 0x4000
+  const char* expected;
+};
+
+constexpr bool kTravel = true;
+constexpr bool kStay = false;
+
+const WatchCase kCases[] = {
+    // Typing "12" at R:5.
+    {Edit::InsertText, "R", 5, 5, 0, kTravel, "R[5,5)"},
+    {Edit::InsertText, "R", 6, 6, 0, kTravel, "R[8,8)"},
+    {Edit::InsertText, "R", 4, 4, 0, kTravel, "R[4,4)"},
+    {Edit::InsertText, "R", 4, 6, 0, kTravel, "R[4,8)"},
+    {Edit::InsertText, "R", 5, 6, 0, kTravel, "R[7,8)"},
+    {Edit::InsertText, "X", 1, 1, 0, kTravel, "X[1,1)"},
+    {Edit::InsertNode, "R", 5, 5, 0, kTravel, "R[5,5)"},
+    {Edit::InsertNode, "R", 9, 9, 0, kTravel, "R[10,10)"},
+    // Deleting R[2,5) ("c", X, "e"): inside collapses at the gap, and
+    // travelling watchers are not deleted with the content.
+    {Edit::Delete, "R", 3, 8, 0, kTravel, "R[2,5)"},
+    {Edit::Delete, "R", 1, 1, 0, kTravel, "R[1,1)"},
+    {Edit::Delete, "R", 2, 2, 0, kTravel, "R[2,2)"},
+    {Edit::Delete, "R", 3, 3, 0, kTravel, "R[2,2)"},
+    {Edit::Delete, "R", 5, 5, 0, kTravel, "R[2,2)"},
+    {Edit::Delete, "R", 8, 8, 0, kTravel, "R[5,5)"},
+    {Edit::Delete, "R", 0, 10, 0, kTravel, "R[0,7)"},
+    {Edit::Delete, "R", 0, 3, 0, kTravel, "R[0,2)"},
+    {Edit::Delete, "R", 2, 5, 0, kTravel, "R[2,2)"},
+    {Edit::Delete, "X", 1, 2, 0, kTravel, "R[2,2)"},
+    {Edit::Delete, "X", 1, 2, 0, kStay, "R[2,2)"},
+    // Extracting R[2,5) into T: travellers follow the content and leave
+    // the list (T is outside any root); others collapse.
+    {Edit::Extract, "R", 3, 4, 0, kTravel, "T[1,2) unlisted"},
+    {Edit::Extract, "R", 3, 4, 0, kStay, "R[2,2)"},
+    {Edit::Extract, "X", 1, 1, 0, kTravel, "X[1,1) unlisted"},
+    {Edit::Extract, "X", 1, 1, 0, kStay, "R[2,2)"},
+    {Edit::Extract, "R", 8, 9, 0, kTravel, "R[5,6)"},
+    {Edit::Extract, "R", 4, 9, 0, kTravel, "R[2,6)"},
+    // Moving R[0,2) ("ab") to R:8: R becomes "c|efg|abij".
+    {Edit::Move, "R", 1, 1, 0, kTravel, "R[7,7)"},
+    {Edit::Move, "R", 1, 1, 0, kStay, "R[0,0)"},
+    {Edit::Move, "R", 0, 2, 0, kTravel, "R[6,8)"},
+    {Edit::Move, "R", 8, 8, 0, kTravel, "R[6,6)"},
+    {Edit::Move, "R", 9, 9, 0, kTravel, "R[9,9)"},
+    {Edit::Move, "R", 2, 2, 0, kTravel, "R[0,0)"},
+    {Edit::Move, "X", 2, 2, 0, kTravel, "X[2,2)"},
+    // Surrounding R[2,4) ("c", X) with W.
+    {Edit::Surround, "R", 3, 3, 0, kTravel, "W[1,1)"},
+    {Edit::Surround, "R", 6, 6, 0, kTravel, "R[5,5)"},
+    {Edit::Surround, "R", 2, 2, 0, kTravel, "R[2,2)"},
+    {Edit::Surround, "R", 4, 4, 0, kTravel, "R[3,3)"},
+    {Edit::Surround, "R", 2, 4, 0, kTravel, "W[0,2)"},
+    {Edit::Surround, "R", 1, 3, 0, kTravel, "R[1,2)"},
+    {Edit::Surround, "R", 1, 3, 1, kTravel, "W[0,1)"},
+    {Edit::Surround, "R", 3, 6, 1, kTravel, "R[2,5)"},
+    {Edit::Surround, "R", 3, 6, 0, kTravel, "W[1,2)"},
+    {Edit::Surround, "R", 1, 6, 0, kTravel, "R[1,5)"},
+    {Edit::Surround, "X", 1, 1, 0, kTravel, "X[1,1)"},
+    // Joining Y with X ("xyz").
+    {Edit::Join, "Y", 1, 1, 0, kTravel, "X[4,4)"},
+    {Edit::Join, "Y", 0, 2, 0, kTravel, "X[3,5)"},
+    {Edit::Join, "X", 1, 1, 0, kTravel, "X[1,1)"},
+    {Edit::Join, "R", 8, 8, 0, kTravel, "R[7,7)"},
+    {Edit::Join, "R", 7, 7, 0, kTravel, "R[7,7)"},
+    {Edit::Join, "R", 7, 8, 0, kTravel, "R[7,7)"},
+    {Edit::Join, "R", 3, 9, 0, kTravel, "R[3,8)"},
+    // Unwrapping X.
+    {Edit::Unwrap, "X", 2, 2, 0, kTravel, "R[5,5)"},
+    {Edit::Unwrap, "X", 0, 3, 0, kTravel, "R[3,6)"},
+    {Edit::Unwrap, "R", 4, 4, 0, kTravel, "R[6,6)"},
+    {Edit::Unwrap, "R", 3, 3, 0, kTravel, "R[3,3)"},
+    {Edit::Unwrap, "R", 3, 4, 0, kTravel, "R[3,6)"},
+    {Edit::Unwrap, "R", 9, 9, 0, kTravel, "R[11,11)"},
+    // Splitting X at 1 into X "x" and N "yz".
+    {Edit::Split, "X", 0, 0, 0, kTravel, "X[0,0)"},
+    {Edit::Split, "X", 1, 1, 0, kTravel, "N[0,0)"},
+    {Edit::Split, "X", 2, 3, 0, kTravel, "N[1,2)"},
+    {Edit::Split, "X", 0, 3, 0, kTravel, "N[0,2)"},
+    {Edit::Split, "X", 0, 3, 1, kTravel, "X[0,1)"},
+    {Edit::Split, "R", 4, 4, 0, kTravel, "R[5,5)"},
+    {Edit::Split, "R", 3, 3, 0, kTravel, "R[3,3)"},
+    {Edit::Split, "R", 3, 4, 0, kTravel, "R[3,5)"},
+    // Replacing and swapping X.
+    {Edit::Replace, "X", 2, 3, 0, kTravel, "N[2,3)"},
+    {Edit::Replace, "R", 3, 4, 0, kTravel, "R[3,4)"},
+    {Edit::Swap, "X", 2, 3, 0, kTravel, "Y[2,3)"},
+    {Edit::Swap, "Y", 1, 2, 0, kTravel, "X[1,2)"},
+};
+
+TEST(DocLocationWatchTest, WatchersFollowEveryEdit) {
+  for (const WatchCase& c : kCases) {
+    Tree tr;
+    auto* w = new DocLocation(tr.names.at(c.node), c.start, c.end);
+    w->setActiveEnd(c.active);
+    w->setMarkFlag(c.travels);
+    tr.r->addWatcher(w);
+    run(c.edit, tr);
+    SCOPED_TRACE(std::string(c.node) + "[" + std::to_string(c.start) + "," +
+                 std::to_string(c.end) + ") edit " + std::to_string(static_cast<int>(c.edit)));
+    EXPECT_EQ(tr.show(*w), c.expected);
+    EXPECT_TRUE(w->isValid());
+    EXPECT_EQ(integrity(tr.r), "");
+    if (!tr.r->hasWatcher(w)) {
+      if (w->root()) w->root()->removeWatcher(w);
+      delete w;
+    }
+  }
+}
+
+}  // namespace
