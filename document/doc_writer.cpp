@@ -4,7 +4,6 @@
 #include <string>
 
 #include "document/doc_node.h"
-#include "document/text_node.h"
 #include "libnvlocal/catch_frame.h"
 #include "libnvlocal/file_stream.h"
 #include "libnvlocal/safe_file_replace.h"
@@ -14,7 +13,12 @@ DocWriter::DocWriter(const WriterDocument& document, bool tracking)
 
 DocWriter::DocWriter(const WriterDocument& document, DocNode* node, uint32_t start, uint32_t end,
                      bool tracking)
-    : doc_(document), node_(node), start_(start), end_(end) {
+    : DocLocation(node, start, end), doc_(document) {
+  reset(tracking);
+}
+
+DocWriter::DocWriter(const WriterDocument& document, const DocLocation& location, bool tracking)
+    : DocLocation(location), doc_(document) {
   reset(tracking);
 }
 
@@ -49,7 +53,7 @@ void DocWriter::reset(bool tracking) {
 
 void DocWriter::findIgnoredAncestor() {
   ignored_ = nullptr;
-  for (DocNode* n = node_; n && !ignored_; n = n->parent())
+  for (DocNode* n = node(); n && !ignored_; n = n->parent())
     if (n->hasFlag(node_flag::kIgnoreContent)) ignored_ = n;
 }
 
@@ -80,7 +84,10 @@ void DocWriter::setSkipList(const int* ids) {
 
 void DocWriter::writeTo(ObjectStream& stream) {
   stream_ = &stream;
-  if (!tracking_ && node_) walk();
+  range_node_ = node();
+  range_start_ = start();
+  range_end_ = end();
+  if (!tracking_ && range_node_) scanText(true, false, true, true);
 }
 
 void DocWriter::writeToFile(const char* path) {
@@ -90,69 +97,3 @@ void DocWriter::writeToFile(const char* path) {
   file.commit();
 }
 
-// The forward walk over [start, end) of the range node: children offered
-// to startNode (generated ones passed over), the text between them handed
-// to writeText, every node descended into left through endNode.
-void DocWriter::walk() {
-  current_ = node_;
-  if (start_ >= end_ || !beginOutput()) return;
-  DocNode* n = node_;
-  current_ = n;
-  uint32_t offset = start_;
-  DocNode* child = n->childAtOrAfter(offset);
-  bool completed = true;
-  for (;;) {
-    bool in_bound = n == node_;
-    uint32_t stop = in_bound ? end_ : n->length();
-    if (in_bound && offset >= end_) break;
-    if (child && child->index() == offset) {
-      EnterAnswer answer = EnterAnswer::PassOver;
-      bool generated = child->hasFlag(node_flag::kGenerated) && child->kind() != 13;
-      current_ = n;
-      if (!generated) answer = startNode(child);
-      if (answer == EnterAnswer::Stop) {
-        completed = false;
-        break;
-      }
-      if (answer == EnterAnswer::Descend) {
-        n = child;
-        offset = 0;
-        child = n->firstChild();
-        continue;
-      }
-      offset += 1;
-      child = child->next();
-      continue;
-    }
-    uint32_t limit = child && child->index() < stop ? child->index() : stop;
-    if (offset < limit) {
-      current_ = n;
-      if (!walkText(n, offset, limit)) {
-        completed = false;
-        break;
-      }
-      offset = limit;
-      continue;
-    }
-    if (in_bound || !n->parent()) break;
-    offset = n->index() + 1;
-    child = n->next();
-    DocNode* left = n;
-    n = n->parent();
-    current_ = n;
-    if (!endNode(left)) {
-      completed = false;
-      break;
-    }
-  }
-  finishOutput(completed);
-}
-
-bool DocWriter::walkText(DocNode* node, uint32_t from, uint32_t to) {
-  if (!node->hasText()) return true;
-  const CountedString& text = static_cast<TextNode*>(node)->text();
-  if (to > text.length()) to = text.length();
-  if (from >= to) return true;
-  std::string run(text.data() + from, to - from);
-  return writeText(run.c_str(), static_cast<uint32_t>(run.size()));
-}

@@ -1,12 +1,13 @@
 // DocWriter: writes a document, or a range of it, as SGML or HTML text on
 // an ObjectStream.
 //
-// A writer is made for one output: constructed (its settings taken from
-// export_settings() and the mapper from application_entity_mapper()),
-// optionally adjusted, written once with writeTo, then destroyed.  The walk
-// is a forward walk over the range that visits hidden nodes and passes over
-// generated ones; it hands the writer text runs and the nodes it enters
-// and leaves, and the writer writes from those call-backs.
+// A writer is a location over the range it writes.  It is made for one
+// output: constructed (its settings taken from export_settings() and the
+// mapper from application_entity_mapper()), optionally adjusted, written
+// once with writeTo, then destroyed.  writeTo runs the location's bounded
+// forward walk (scanText), visiting hidden nodes and passing over
+// generated ones; the writer writes from the walk's call-backs, and the
+// location marks the current place at each of them.
 //
 // Output state, what holds between call-backs:
 //  - column: characters written since the last line end (a character is
@@ -36,6 +37,7 @@
 #include <vector>
 
 #include "document/char_entities.h"
+#include "document/doc_location.h"
 #include "document/doc_writer_settings.h"
 
 class DocNode;
@@ -70,14 +72,16 @@ enum class LastOutput : int { StartTag = 0, Text = 1, EndTag = 2, Reference = 3 
 // Answers of startNode (what the walk does with the node).
 enum class EnterAnswer : int { Stop = 0, Descend = 1, PassOver = 2 };
 
-class DocWriter {
+class DocWriter : public DocLocation {
  public:
   // The whole content of the document root.
   DocWriter(const WriterDocument& document, bool tracking = false);
   // [start, end) in node (a node of the document's tree).
   DocWriter(const WriterDocument& document, DocNode* node, uint32_t start, uint32_t end,
             bool tracking = false);
-  virtual ~DocWriter();
+  // The range of a location (a selection).
+  DocWriter(const WriterDocument& document, const DocLocation& location, bool tracking = false);
+  ~DocWriter() override;
   DocWriter(const DocWriter&) = delete;
   DocWriter& operator=(const DocWriter&) = delete;
 
@@ -113,6 +117,13 @@ class DocWriter {
   void writeExternalId(const char* public_id, const char* system_id, bool doctype_form);
 
  protected:
+  // The location's walk call-backs, handed to the writer's own.
+  bool onScanStart() override { return beginOutput(); }
+  bool onTextRun(const char* text, uint32_t length) override { return writeText(text, length); }
+  int onEnterNode(DocNode* node) override { return static_cast<int>(startNode(node)); }
+  bool onLeaveNode(DocNode* node) override { return endNode(node); }
+  void onScanEnd(bool completed) override { finishOutput(completed); }
+
   // Walk call-backs.
   virtual bool beginOutput();
   virtual bool writeText(const char* text, uint32_t length);
@@ -154,17 +165,13 @@ class DocWriter {
 
   const WriterDocument& document() const { return doc_; }
   ObjectStream* stream() const { return stream_; }
-  DocNode* rangeNode() const { return node_; }
-  // The node the walk is in (the parent of a node being entered or left).
-  DocNode* currentNode() const { return current_; }
+
   bool tracking() const { return tracking_; }
   LastOutput lastOutput() const { return last_output_; }
 
  private:
   void reset(bool tracking);
   void findIgnoredAncestor();
-  void walk();
-  bool walkText(DocNode* node, uint32_t from, uint32_t to);
   void writeProlog();
   void enterMarkedSection(DocNode* node);
   void enterReference(DocNode* node);
@@ -188,12 +195,11 @@ class DocWriter {
   std::string quotedLiteral(const char* text) const;
   std::string attributeLiteral(const char* value) const;
 
-  // The document and the range.
+  // The document, and the range as writeTo found it (the location moves).
   WriterDocument doc_;
-  DocNode* node_ = nullptr;
-  uint32_t start_ = 0;
-  uint32_t end_ = 0;
-  DocNode* current_ = nullptr;
+  DocNode* range_node_ = nullptr;
+  uint32_t range_start_ = 0;
+  uint32_t range_end_ = 0;
 
   ObjectStream* stream_ = nullptr;
   uint16_t prolog_flags_ = 0;

@@ -114,9 +114,9 @@ void DocWriter::popMayBreak() {
 
 bool DocWriter::writeText(const char* text, uint32_t length) {
   if (ignored_ || tracking_) return true;
-  DocNode* node = current_;
+  DocNode* here = node();
   int noted = column_;
-  bool keep_lines = isPreformatted(node) || !may_break_here_ || is_comment(node);
+  bool keep_lines = isPreformatted(here) || !may_break_here_ || is_comment(here);
   text_written_ = true;
   prepareText(0);
   std::string run(text, length);
@@ -135,13 +135,13 @@ bool DocWriter::writeText(const char* text, uint32_t length) {
       run[cr] = ' ';
       continue;
     }
-    writeTextPiece(node, std::string_view(run).substr(from, cr - from), keep_lines);
+    writeTextPiece(here, std::string_view(run).substr(from, cr - from), keep_lines);
     newLine(false);
     from = cr + 1;
   }
-  writeTextPiece(node, std::string_view(run).substr(from), keep_lines);
+  writeTextPiece(here, std::string_view(run).substr(from), keep_lines);
   last_output_ = LastOutput::Text;
-  if (node && node->kind() == 8) column_ = noted;
+  if (here && here->kind() == 8) column_ = noted;
   held_blank_ = held;
   return true;
 }
@@ -481,7 +481,7 @@ void DocWriter::leaveMarkedSection() {
 bool DocWriter::beginOutput() {
   install_writer_delimiters(doc_.declaration);
   writeProlog();
-  may_break_here_ = mayBreakFor(node_);
+  may_break_here_ = mayBreakFor(node());
   return true;
 }
 

@@ -101,7 +101,7 @@ void DocWriter::prepareText(size_t length) {
   char held = held_blank_;
   held_blank_ = 0;
   if (held == 0) {
-    if (breaksLine(current_) && inline_depth_ == 0 && passes && !atIndentation()) newLine(false);
+    if (breaksLine(node()) && inline_depth_ == 0 && passes && !atIndentation()) newLine(false);
     return;
   }
   if (held == '\r') {
@@ -118,8 +118,8 @@ void DocWriter::prepareText(size_t length) {
 void DocWriter::writeWrapped(std::string_view text) {
   if (ignored_) return;
   last_output_ = LastOutput::Text;
-  bool whole = isPreformatted(current_) || !may_break_here_ ||
-               (current_ && current_->kind() == 7) || !add_line_breaks_ ||
+  bool whole = isPreformatted(node()) || !may_break_here_ ||
+               (node() && node()->kind() == 7) || !add_line_breaks_ ||
                static_cast<long>(text.size()) + column_ <= max_line_length_;
   if (whole) {
     writeRaw(text);

@@ -243,7 +243,8 @@ void DocWriter::writeParameterEntity(uint16_t id) {
 
 std::vector<uint16_t> DocWriter::referencedEntities() const {
   std::vector<uint16_t> ids;
-  for (DocNode* c = node_->childAtOrAfter(start_); c && c->index() < end_; c = c->next())
+  for (DocNode* c = range_node_->childAtOrAfter(range_start_); c && c->index() < range_end_;
+       c = c->next())
     collect_references(c, *doc_.entities, ids);
   return ids;
 }

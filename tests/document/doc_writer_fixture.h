@@ -10,6 +10,7 @@
 #include <variant>
 
 #include "document/attribute_rules.h"
+#include "document/doc_root_node.h"
 #include "document/doc_writer.h"
 #include "document/element_node.h"
 #include "document/text_node.h"
@@ -19,11 +20,7 @@
 
 namespace writertest {
 
-// The document root of a test tree.
-class RootNode : public TextNode {
- public:
-  int kind() const override { return 12; }
-};
+using RootNode = DocRootNode;
 
 class RulesAttributes : public AttributeRules {
  public:

@@ -315,6 +315,25 @@ TEST_F(DocWriterTest, RangeExportDeclaresOnlyReferencedEntitiesOnce) {
             "&e1; &e2;&e1;");
 }
 
+TEST_F(DocWriterTest, SelectionWritesItsLocationsRangeOnly) {
+  DocNode* p = el("P", {"abc", entityRef("e1", "one"), "def", entityRef("e2", "two")});
+  content({p, entityRef("e3", "three")});
+  DocLocation selection(p, 1, 6);  // "bc", &e1;, "de"
+  DocWriter writer(document(), selection);
+  writer.setPrologFlags(prolog_flag::kDoctype);
+  writer.setRangeExport(true);
+  EXPECT_EQ(run(writer),
+            "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01//EN\"\r\n"
+            "[\r\n"
+            "<!ENTITY e1 \"one\">\r\n"
+            "]>\r\n"
+            "bc&e1;de");
+  // Without range export the whole table is declared.
+  DocWriter whole(document(), selection);
+  whole.setPrologFlags(prolog_flag::kDoctype);
+  EXPECT_NE(run(whole).find("<!ENTITY e3 \"three\">"), std::string::npos);
+}
+
 class FailingWriter : public DocWriter {
  public:
   using DocWriter::DocWriter;
