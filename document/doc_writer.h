@@ -140,6 +140,7 @@ class DocWriter : public DocLocation {
   virtual bool omitsAttribute(ElementNode* element, const char* name);
 
   // Output primitives.
+  using DocLocation::write;  // the stream form
   void write(std::string_view text, bool no_break);
   void newLine(bool keep_held);
   void writeIndent();
