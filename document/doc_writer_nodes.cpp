@@ -369,7 +369,7 @@ void DocWriter::writeAttributes(ElementNode* element, std::string& tag) {
       std::string head = tag + " ";
       tag.clear();
       if (!held_blank_ &&
-          column_ + static_cast<long>(head.size() + sizes[0]) + 10 > max_line_length_ + 15) {
+          column_ + static_cast<long>(head.size() - 1 + sizes[0]) + 10 > max_line_length_ + 15) {
         prepareText(head.size());
         write(head, true);
       } else {

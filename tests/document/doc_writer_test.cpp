@@ -153,6 +153,16 @@ TEST_F(DocWriterTest, AttributeValuesReadBackTheSame) {
   }
 }
 
+// A tag that would pass the maximum starts its attributes on a new line.
+TEST_F(DocWriterTest, LongStartTagsBreakBeforeAttributes) {
+  productSettings();
+  std::string value(60, 'v');
+  content({el("TABLE", {el("TR", {ela("TD", {"COLSTART", "1", "ALIGN", value.c_str()}, {"x"})})})});
+  EXPECT_EQ(write<BlockWriter>(),
+            "<TABLE>\n  <TR>\n    <TD COLSTART=\"1\" \n    ALIGN=\"" + value +
+                "\">x</TD>\n  </TR>\n</TABLE>");
+}
+
 TEST_F(DocWriterTest, NoAmpersandWritesBlanks) {
   content({ela("A", {"HREF", "a&b", "TITLE", "t"}, {"x"})});
   DocWriter writer(document());
