@@ -32,6 +32,18 @@ mode_t target_mode(const std::string& target) {
   return 0666 & ~mask;
 }
 
+// A target that is a symbolic link is replaced where the link points, so
+// the link stays a link.
+std::string resolved_target(const std::string& target) {
+  struct stat info;
+  if (::lstat(target.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return target;
+  char* real = ::realpath(target.c_str(), nullptr);
+  if (!real) return target;
+  std::string path(real);
+  std::free(real);
+  return path;
+}
+
 void raise_file_error(int operation, const std::string& name, int saved_errno) {
   errno = saved_errno;
   raise_failure(new FileError(operation, name.c_str(), FileError::NoReason));
@@ -40,7 +52,7 @@ void raise_file_error(int operation, const std::string& name, int saved_errno) {
 }  // namespace
 
 SafeFileReplace::SafeFileReplace(const char* target) : target_(target ? target : "") {
-  std::string pattern = temp_template(target_);
+  std::string pattern = temp_template(resolved_target(target_));
   std::vector<char> path(pattern.begin(), pattern.end());
   path.push_back('\0');
   int fd = ::mkstemp(path.data());
@@ -76,12 +88,13 @@ void SafeFileReplace::commit() {
     raise_file_error(FileError::Write, target_, EBADF);
     return;
   }
+  std::string destination = resolved_target(target_);
   std::FILE* file = stream_->file();
   bool written = std::fflush(file) == 0 && !std::ferror(file) && ::fsync(::fileno(file)) == 0 &&
-                 ::fchmod(::fileno(file), target_mode(target_)) == 0;
+                 ::fchmod(::fileno(file), target_mode(destination)) == 0;
   int saved = errno;
   stream_.reset();
-  if (!written || ::rename(temp_path_.c_str(), target_.c_str()) != 0) {
+  if (!written || ::rename(temp_path_.c_str(), destination.c_str()) != 0) {
     if (written) saved = errno;
     discard();
     raise_file_error(FileError::Write, target_, saved);

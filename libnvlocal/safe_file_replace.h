@@ -6,7 +6,8 @@
 // gives it the old file's permission bits (or the default ones for a new
 // file) and renames it over the target.  Until commit succeeds the target
 // is untouched; the destructor removes a temporary file that was not
-// committed.  Every failure raises a FileError naming the target.
+// committed.  A target that is a symbolic link is replaced at the file it
+// points to, so the link stays.  Every failure raises a FileError naming the target.
 #pragma once
 
 #include <memory>

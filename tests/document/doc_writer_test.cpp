@@ -395,6 +395,16 @@ TEST_F(DocWriterTest, FileWriteReplacesTheFileOnlyWhenComplete) {
             fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
   EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
 
+  fs::path link = dir / "link.htm";
+  fs::create_symlink(target, link);
+  DocWriter through_link(document());
+  through_link.setPrologFlags(0);
+  through_link.setRangeExport(true);
+  through_link.writeToFile(link.c_str());
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_EQ(read(), "<P>new</P>");  // a range export adds no final line end
+  fs::remove(link);
+
   DocWriter missing(document());
   EXPECT_FALSE(guarded_write(missing, (dir / "no" / "such.htm").c_str()));
   fs::remove_all(dir);
