@@ -1,0 +1,3 @@
+#include "document/command_context.h"
+
+CommandContext::~CommandContext() = default;

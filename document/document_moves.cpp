@@ -1,0 +1,183 @@
+// Document: moving content and nodes within a document or between two,
+// with the declarations they use.  These edits reverse earlier ones by
+// reusing the same node objects.
+#include "document/document.h"
+
+#include <memory>
+#include <utility>
+
+#include "document/doc_location.h"
+#include "document/doc_root_node.h"
+#include "document/marked_section_node.h"
+#include "libnvlocal/catch_frame.h"
+
+namespace {
+
+MarkedSectionNode* as_marked_section(DocNode* node) {
+  return node && node->kind() == 11 ? static_cast<MarkedSectionNode*>(node) : nullptr;
+}
+
+// The node alone, without its content: first and end of a transfer.
+DocNode* after_own(DocNode* node) { return node->nextInTree(); }
+
+// A location in a root's watch list for the length of a block.
+class Watching {
+ public:
+  Watching(DocNode* node, uint32_t start, uint32_t end) : location_(new DocLocation(node, start, end)) {
+    if (location_->root()) location_->root()->addWatcher(location_);
+  }
+  ~Watching() {
+    if (location_->root()) location_->root()->removeWatcher(location_);
+    delete location_;
+  }
+  Watching(const Watching&) = delete;
+  Watching& operator=(const Watching&) = delete;
+  DocLocation& operator*() { return *location_; }
+
+ private:
+  DocLocation* location_;
+};
+
+}  // namespace
+
+Document& Document::targetOf(Document* other) { return other ? *other : *this; }
+
+// Across documents the range travels through a temporary root: extracted,
+// its declarations transferred, inserted at the target.  A failure puts
+// the content and the declarations back where they were.
+void Document::moveRangeTo(DocLocation& location, DocLocation& target, Document* other) {
+  if (location.start() == location.end()) return;
+  if (&targetOf(other) == this) {
+    location.moveRangeTo(target);
+    return;
+  }
+  std::unique_ptr<DocRootNode> temp(new DocRootNode(nullptr));
+  location.extractInto(temp.get());
+  bool done = catch_frame(
+      [&] {
+        if (temp->firstChild()) transferDeclarations(*this, temp->firstChild(), nullptr, *other, true, true);
+      },
+      [&] { location.insertFragment(temp.get()); });
+  if (!done) return;
+  catch_frame([&] { target.insertFragment(temp.get()); },
+              [&] {
+                if (temp->firstChild())
+                  transferDeclarations(*other, temp->firstChild(), nullptr, *this, true, true);
+                location.insertFragment(temp.get());
+              });
+}
+
+// The node at the location leaves its place by joining or unwrapping;
+// its own declarations go to the target first when that is another
+// document.  Answers the detached node, or null when nothing moved.
+DocNode* Document::takeNodeOut(DocLocation& location, Document& target, bool join) {
+  DocNode* node = location.node();
+  if (!node || (join && !node->previous())) return nullptr;
+  if (&target == this) return join ? joinAt(location) : unwrapAt(location);
+  transferDeclarations(*this, node, after_own(node), target, true, false);
+  bool done = catch_frame(
+      [&] {
+        if (join)
+          location.joinNodeWithPrevious();
+        else
+          location.unwrapNode();
+      },
+      [&] { transferDeclarations(target, node, after_own(node), *this, false, true); });
+  return done ? node : nullptr;
+}
+
+void Document::joinAndReinsert(DocLocation& a, DocLocation& b, Document* other) {
+  Document& target = targetOf(other);
+  DocNode* node = takeNodeOut(a, target, true);
+  if (!node) return;
+  b.collapse(false);
+  target.insertNodeAt(b, node);
+}
+
+void Document::unwrapAndReinsert(DocLocation& a, DocLocation& b, Document* other) {
+  Document& target = targetOf(other);
+  DocNode* node = takeNodeOut(a, target, false);
+  if (!node) return;
+  b.collapse(false);
+  target.insertNodeAt(b, node);
+}
+
+void Document::rewrapRange(DocLocation& a, DocLocation& b, Document* other) {
+  Document& target = targetOf(other);
+  DocNode* node = takeNodeOut(a, target, false);
+  if (node) target.surroundRange(b, node);
+}
+
+void Document::rewrapAsSplit(DocLocation& a, DocLocation& b, Document* other) {
+  Document& target = targetOf(other);
+  DocNode* node = takeNodeOut(a, target, false);
+  if (node) target.splitAtCounted(b, node);
+}
+
+// In one document A's range goes to a caret at B's end and B's range to a
+// caret where A's range was; live carets keep both places right.
+void Document::swapRanges(DocLocation& a, DocLocation& b, Document* other) {
+  if (a.isCaret() && b.isCaret()) return;
+  Document& target = targetOf(other);
+  if (&target == this) {
+    Watching bEnd(b.node(), b.end(), b.end());
+    Watching aEnd(a.node(), a.end(), a.end());
+    Watching bRange(b.node(), b.start(), b.end());
+    a.moveRangeTo(*bEnd);
+    (*bRange).moveRangeTo(*aEnd);
+    return;
+  }
+  std::unique_ptr<Document> temp(rules_ ? withRules(rules_) : new Document());
+  DocLocation held(temp->root_, 0, 0);
+  moveRangeTo(a, held, temp.get());
+  target.moveRangeTo(b, a, this);
+  DocLocation all(temp->root_, 0, temp->root_->length());
+  temp->moveRangeTo(all, b, &target);
+}
+
+// The two nodes change places; each keeps its own declarations valid in
+// the document it lands in (children stay where they were).
+void Document::replaceNodeFrom(DocLocation& a, DocLocation& b, Document* other) {
+  Document& target = targetOf(other);
+  DocNode* x = a.node();
+  DocNode* y = b.node();
+  if (!x || !y || x == y) return;
+  if (&target != this) {
+    transferDeclarations(*this, x, after_own(x), target, true, true);
+    bool done = catch_frame([&] { transferDeclarations(target, y, after_own(y), *this, true, true); },
+                            [&] { transferDeclarations(target, x, after_own(x), *this, true, true); });
+    if (!done) return;
+    if (b.root()) b.root()->notifySwap(DocLocation(b), x);
+  }
+  a.swapNode(y);
+  b.setNode(x);
+}
+
+// Exchanges the parameter lists and declared statuses of two marked
+// sections.  Across documents each list travels as a parameter-only copy,
+// counted where it lands before the old uses are released.
+void Document::exchangeMarkedSectionParameters(DocLocation& a, DocLocation& b, Document* other) {
+  MarkedSectionNode* x = as_marked_section(a.node());
+  MarkedSectionNode* y = as_marked_section(b.node());
+  if (!x || !y) return;
+  Document& target = targetOf(other);
+  std::unique_ptr<MarkedSectionNode> xs(x->copy());
+  std::unique_ptr<MarkedSectionNode> ys(y->copy());
+  if (&target != this) {
+    transferDeclarations(*this, xs.get(), nullptr, target, false, true);
+    bool done = catch_frame([&] { transferDeclarations(target, ys.get(), nullptr, *this, false, true); },
+                            [&] { target.releaseNodeUses(xs.get()); });
+    if (!done) return;
+    releaseNodeUses(x);
+    target.releaseNodeUses(y);
+  }
+  x->setParameterCount(ys->parameterCount());
+  for (uint32_t i = 0; i < ys->parameterCount(); ++i) x->setParameterAt(i, ys->parameterAt(i));
+  y->setParameterCount(xs->parameterCount());
+  for (uint32_t i = 0; i < xs->parameterCount(); ++i) y->setParameterAt(i, xs->parameterAt(i));
+  uint16_t status = x->declaredStatus();
+  x->setDeclaredStatus(y->declaredStatus());
+  y->setDeclaredStatus(status);
+  x->updateEffectiveStatus(parameters_);
+  y->updateEffectiveStatus(target.parameters_);
+}

@@ -1,0 +1,138 @@
+#include "document/undo_history.h"
+
+#include "document/command_context.h"
+
+UndoableCommand::~UndoableCommand() = default;
+
+UndoHistory::UndoHistory(CommandContext* owner, int32_t limit, UndoHistory* enclosing)
+    : owner_(owner), enclosing_(enclosing), limit_(limit) {}
+
+UndoHistory::~UndoHistory() {
+  if (UndoHistory* group = nested_) {
+    nested_ = nullptr;
+    group->enclosing_ = nullptr;  // its own commands only
+    delete group;
+  }
+  discardRedo(-1);
+  clear();
+}
+
+UndoHistory* UndoHistory::innermost() {
+  UndoHistory* h = this;
+  while (h->nested_) h = h->nested_;
+  return h;
+}
+
+int32_t UndoHistory::add(UndoableCommand* command) {
+  UndoHistory* h = innermost();
+  if (h != this) return h->add(command);
+  int32_t released = discardRedo(-1);
+  command->older_ = newest_;
+  command->newer_ = nullptr;
+  if (newest_) newest_->newer_ = command;
+  newest_ = command;
+  if (!oldest_) oldest_ = command;
+  current_ = command;
+  ++count_;
+  bool changes = command->causesChange();  // the command may go just below
+  if (count_ > limit_) {
+    if (enclosing_) released += enclosing_->clear();
+    released += commit(1);
+  }
+  if (changes && owner_) owner_->incrementChanges();
+  return released;
+}
+
+UndoableCommand* UndoHistory::takeNewest() {
+  UndoableCommand* c = newest_;
+  newest_ = c->older_;
+  if (newest_) newest_->newer_ = nullptr;
+  c->older_ = c->newer_ = nullptr;
+  --count_;
+  resetIfEmpty();
+  return c;
+}
+
+UndoableCommand* UndoHistory::takeOldest() {
+  UndoableCommand* c = oldest_;
+  if (c == current_) current_ = nullptr;
+  oldest_ = c->newer_;
+  if (oldest_) oldest_->older_ = nullptr;
+  c->older_ = c->newer_ = nullptr;
+  --count_;
+  resetIfEmpty();
+  return c;
+}
+
+void UndoHistory::resetIfEmpty() {
+  if (count_ > 0 && oldest_ && newest_) return;
+  newest_ = oldest_ = current_ = nullptr;
+  count_ = 0;
+}
+
+int32_t UndoHistory::discardRedo(int32_t n) {
+  UndoHistory* h = innermost();
+  if (h != this) return h->discardRedo(n);
+  int32_t released = 0;
+  while ((n < 0 || released < n) && newest_ && newest_ != current_) {
+    takeNewest()->release();
+    ++released;
+  }
+  return released;
+}
+
+int32_t UndoHistory::commit(int32_t n) {
+  UndoHistory* h = innermost();
+  if (h != this) return h->commit(n);
+  int32_t undo = undoCount();
+  if (n > undo) n = undo;
+  for (int32_t i = 0; i < n; ++i) takeOldest()->release();
+  return n > 0 ? n : 0;
+}
+
+int32_t UndoHistory::clear() {
+  int32_t released = enclosing_ ? enclosing_->clear() : 0;
+  int32_t undo = undoCount();
+  for (int32_t i = 0; i < undo; ++i) takeOldest()->release();
+  return released + undo;
+}
+
+int32_t UndoHistory::distance(const UndoableCommand* a, const UndoableCommand* b) const {
+  int32_t n = 0;
+  for (const UndoableCommand* c = a; c; c = c->newer_, ++n)
+    if (c == b) return n;
+  n = 0;
+  for (const UndoableCommand* c = b; c; c = c->newer_, ++n)
+    if (c == a) return n;
+  return -1;
+}
+
+void UndoHistory::setUndoLimit(int32_t limit) {
+  UndoHistory* h = innermost();
+  if (limit < 1) limit = 1;
+  int32_t excess = h->undoCount() - limit;
+  if (excess > 0) h->commit(excess);
+  h->limit_ = limit;
+}
+
+UndoHistory* UndoHistory::beginGroup(int32_t limit) {
+  UndoHistory* h = innermost();
+  h->nested_ = new UndoHistory(owner_, limit, h);
+  return h->nested_;
+}
+
+UndoHistory* UndoHistory::takeGroup() {
+  if (!nested_) return nullptr;
+  UndoHistory* parent = this;
+  while (parent->nested_->nested_) parent = parent->nested_;
+  UndoHistory* group = parent->nested_;
+  parent->nested_ = nullptr;
+  return group;
+}
+
+int32_t UndoHistory::undoCount() const {
+  if (!current_) return 0;
+  int32_t n = 1;
+  for (const UndoableCommand* c = oldest_; c && c != current_; c = c->newer_) ++n;
+  return n;
+}
