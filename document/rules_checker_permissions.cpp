@@ -12,7 +12,6 @@
 
 namespace {
 
-
 bool is_blank(int c) { return c == '\t' || c == '\n' || c == '\r' || c == ' '; }
 
 }  // namespace
