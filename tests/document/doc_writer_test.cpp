@@ -141,10 +141,15 @@ TEST_F(DocWriterTest, AttributeValuesReadBackTheSame) {
       {"say \"hi\"", "TITLE='say \"hi\"'"},
       {"it's", "TITLE=\"it's\""},
       {"\"x\" it's", "TITLE=\"&#34;x&#34; it's\""},
-      {"a&b", "TITLE=\"a&#38;b\""},
-      {"&amp;", "TITLE=\"&#38;amp;\""},
+      // An "&" is escaped only where it would be read as a reference.
+      {"a&b", "TITLE=\"a&b\""},
+      {"&amp;", "TITLE=\"&amp;\""},
+      {"a&#38;b", "TITLE=\"a&#38;#38;b\""},
+      {"&me; & &me", "TITLE=\"&#38;me; & &#38;me\""},
+      {"&#34;\"'", "TITLE=\"&#38;#34;&#34;'\""},
       {"", "TITLE=\"\""},
   };
+  entities_.defineInternal(entities_.declare("me"), EntityTable::Text, "", "Me");
   for (const Case& c : cases) {
     root_->destroyTree();
     root_ = new RootNode();
@@ -164,11 +169,11 @@ TEST_F(DocWriterTest, LongStartTagsBreakBeforeAttributes) {
 }
 
 TEST_F(DocWriterTest, NoAmpersandWritesBlanks) {
-  content({ela("A", {"HREF", "a&b", "TITLE", "t"}, {"x"})});
+  content({ela("A", {"HREF", "a&b&#1", "TITLE", "t"}, {"x"})});
   DocWriter writer(document());
   writer.setPrologFlags(0);
   writer.setNoAmpersand(true);
-  EXPECT_EQ(run(writer), "<A HREF=\"a b\" TITLE=\"t\">x</A>");
+  EXPECT_EQ(run(writer), "<A HREF=\"a b #1\" TITLE=\"t\">x</A>");
 }
 
 TEST_F(DocWriterTest, MarkedSections) {
