@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "document/doc_writer_html.h"
+#include "document/document.h"
 #include "document/doc_writer_settings.h"
 #include "document/marked_section_node.h"
 #include "document/markup_nodes.h"
@@ -122,6 +123,39 @@ TEST_F(DocWriterTest, LineEndModes) {
     EXPECT_EQ(writer.setLineEnds(c.mode), 1);
     EXPECT_EQ(writer.setLineEnds(7), c.mode);  // refused
     EXPECT_EQ(run(writer), c.expected) << c.mode;
+  }
+}
+
+// Each tag list changes where lines end around the tags it names.
+TEST_F(DocWriterTest, TagListsPlaceLineEnds) {
+  struct Case {
+    ExportList list;
+    const char* names;
+    const char* expected;
+  } cases[] = {
+      {ExportList::IndentTags, "", "<UL>\n<LI>a</LI>\n<LI>b</LI>\n</UL>"},
+      {ExportList::NewLineBeforeStartTags, "", "<UL><LI>a</LI><LI>b</LI>\n</UL>"},
+      {ExportList::NewLineBeforeEndTags, "", "<UL>\n  <LI>a</LI>\n  <LI>b</LI></UL>"},
+      {ExportList::NewLineAfterStartTags, "UL", "<UL>\n  <LI>a</LI>\n  <LI>b</LI>\n</UL>"},
+      {ExportList::NewLineAfterEndTags, "LI", "<UL>\n  <LI>a</LI>\n  <LI>b</LI>\n</UL>"},
+      {ExportList::BlankLineBeforeStartTags, "LI",
+       "<UL>\n  \n  <LI>a</LI>\n  \n  <LI>b</LI>\n</UL>"},
+      // The end-tag lists act on elements whose own content is elements
+      // only, and a tag that a line end came before is on its line no more.
+      {ExportList::BlankLineBeforeEndTags, "LI", "<UL>\n  <LI>a</LI>\n  <LI>b</LI>\n</UL>"},
+      {ExportList::BlankLineAfterStartTags, "UL", "<UL>\n  <LI>a</LI>\n  <LI>b</LI>\n</UL>"},
+      {ExportList::BlankLineAfterEndTags, "LI", "<UL>\n  <LI>a</LI>\n  <LI>b</LI>\n</UL>"},
+      {ExportList::BlankLineAfterEndTags, "UL", "<UL>\n  <LI>a</LI>\n  <LI>b</LI>\n</UL>"},
+  };
+  productSettings();
+  content({el("UL", {el("LI", {"a"}), el("LI", {"b"})})});
+  EXPECT_EQ(write<BlockWriter>(), "<UL>\n  <LI>a</LI>\n  <LI>b</LI>\n</UL>");
+  for (const Case& c : cases) {
+    productSettings();
+    export_settings().list_texts[static_cast<int>(c.list)] = c.names;
+    split_export_lists(export_settings());
+    EXPECT_EQ(write<BlockWriter>(), c.expected) << export_list_key(c.list);
+    reset_export_settings();
   }
 }
 
@@ -347,6 +381,16 @@ TEST_F(DocWriterTest, SelectionWritesItsLocationsRangeOnly) {
   DocWriter whole(document(), selection);
   whole.setPrologFlags(prolog_flag::kDoctype);
   EXPECT_NE(run(whole).find("<!ENTITY e3 \"three\">"), std::string::npos);
+}
+
+TEST_F(DocWriterTest, LocationWriterTakesTheOwningDocument) {
+  Document owner;
+  fill(owner.root(), {"a<b", comment("c")});
+  DocLocation all(owner.root(), 0, owner.root()->length());
+  DocWriter writer(all);
+  writer.setPrologFlags(prolog_flag::kDoctype);  // no rules: no prolog
+  application_entity_mapper() = [](unsigned char c) -> const char* { return c == '<' ? "&lt;" : nullptr; };
+  EXPECT_EQ(run(writer), "a<b<!--c-->");  // text of the root is not mapped
 }
 
 class FailingWriter : public DocWriter {
