@@ -214,6 +214,15 @@ TEST_F(DocumentTest, CopyingARangeDeclaresItsEntitiesInTheCopy) {
   EXPECT_EQ(dump(copy->root()), dump(doc->root()));
 }
 
+TEST_F(DocumentTest, AReferenceReadsItsEntityTextFromItsDocument) {
+  auto doc = sample("replacement");
+  auto* e = static_cast<EntityRefNode*>(doc->root()->firstChild());
+  EXPECT_STREQ(e->replacementText(), "replacement");
+  EXPECT_EQ(e->length(), 11u);
+  EntityRefNode loose(doc->entities().indexOf("e"));
+  EXPECT_EQ(loose.replacementText(), nullptr);
+}
+
 TEST_F(DocumentTest, AReferenceToNoEntryIsCopiedAsItIs) {
   Document doc;
   append_node(doc, new EntityRefNode(777));
