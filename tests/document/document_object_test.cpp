@@ -73,6 +73,8 @@ TEST_F(DocumentObjectTest, TitleWithoutOwnTitleIsTheFileNamePart) {
   EXPECT_STREQ(doc.title(), "Home page");
   doc.setTitle(nullptr);
   EXPECT_STREQ(doc.title(), "index.htm");
+  doc.setFilePath("pages\\old\\home.htm");  // a path from a setting or script
+  EXPECT_STREQ(doc.title(), "home.htm");
 }
 
 TEST_F(DocumentObjectTest, TheChangeCountNeverGoesBelowZero) {
