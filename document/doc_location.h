@@ -5,7 +5,9 @@
 // its root's watch list is live: every edit made through a location first
 // tells the root, which adjusts every watcher so that it keeps pointing at
 // the same content, and only then changes the tree.  A location outside
-// any list is left alone by edits made elsewhere.
+// any list is left alone by edits made elsewhere.  A listed location must
+// leave its list (removeWatcher, or attachToRoot(nullptr)) before it is
+// destroyed elsewhere; the root deletes the ones still listed when it goes.
 //
 // Editing operations (insertNode ... transplantNode) are the only way the
 // document model changes a tree that others may watch.  The tree walks
@@ -160,6 +162,8 @@ class DocLocation : public PersistentObject {
   // nothing changed); this location's node is left detached, empty, for
   // the caller to destroy or reuse.
   DocNode* joinNodeWithPrevious();
+  // Moves the range to the target's place; both then select the moved
+  // content.  Nothing happens when the target lies inside the range.
   void moveRangeTo(DocLocation& target);
   // Answers the unwrapped node, now detached and empty (the caller owns it).
   DocNode* unwrapNode();

@@ -83,6 +83,9 @@ DocNode* DocLocation::joinNodeWithPrevious() {
 }
 
 void DocLocation::moveRangeTo(DocLocation& target) {
+  // A range cannot move into itself: the tree would lose it.
+  uint32_t at = target.activePosition();
+  if (target.node_ == node_ ? start_ < at && at < end_ : containsNode(target.node_)) return;
   DocRootNode* root = root_;
   bool watch_target = root && target.node_ == node_ && !root->hasWatcher(&target);
   if (watch_target) root->addWatcher(&target);
@@ -115,6 +118,7 @@ DocRootNode* DocLocation::cutRange() {
   // Travelling watchers would be deleted with the holder, though others
   // own them: they stay in this tree at the gap.
   while (DocLocation* w = holder->firstWatcher()) {
+    holder->removeWatcher(w);
     w->attachToRoot(root);
     w->relocate(node, gap, gap);
   }

@@ -64,6 +64,7 @@ void DocRootNode::adjustWatcher(DocNode* fragment, const DocLocation& editing) {
   auto* from = static_cast<DocRootNode*>(fragment);
   uint32_t at = editing.activePosition();
   while (DocLocation* w = from->watchers_) {
+    from->removeWatcher(w);
     w->attachToRoot(target);
     if (w->node() == fragment) w->set(w->start() + at, w->end() + at, editing.node());
   }

@@ -64,7 +64,7 @@ void RulesCheckState::sortAndFindRequired() {
 
 std::string RulesCheckState::entryName(int i) const {
   if (nodeKind_ != 9) return "???";
-  if (!rules_ || i < 0 || i >= count_) return "";
+  if (!rules_ || i < 0 || i >= count_ || entry(i).symbol < 0) return "";
   const char* name = rules_->elementName(entry(i).symbol);
   return name ? name : "";
 }

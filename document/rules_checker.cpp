@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "document/doc_location.h"
 #include "document/doc_node.h"
 #include "document/marked_section_node.h"
 #include "document/text_node.h"
@@ -45,7 +46,12 @@ int node_symbol(const DocNode* node) {
     case 8: return check_symbol::kProcessingInstruction;
     case 9:
     case 10:
-    case 15: return node->elementId();
+    case 15: {
+      // Symbols are 16-bit signed: an id beyond them is no element the
+      // rules can know, and must not read as a pseudo symbol.
+      int id = node->elementId();
+      return id >= 0 && id <= 0x7fff ? id : check_symbol::kOther;
+    }
     case 11: {
       std::uint16_t status = static_cast<const MarkedSectionNode*>(node)->effectiveStatus();
       if (status & ms_status::kIgnore) return check_symbol::kIgnoredSection;
@@ -140,6 +146,10 @@ void RulesChecker::setSelection(DocNode* node, std::uint32_t start, std::uint32_
   selectionKind_ = start_ == end_ ? kCaret : kOtherNodes;
   invalidate();
   buildAncestorStates();
+}
+
+void RulesChecker::setSelection(const DocLocation& location) {
+  setSelection(location.node(), location.start(), location.end());
 }
 
 void RulesChecker::buildAncestorStates() {
@@ -303,8 +313,18 @@ void RulesChecker::computeSurroundings() {
     beforeSelection_.clear();
     afterSelection_.clear();
     if (!effective_) return;
-    addContentSymbols(beforeSelection_, effective_, effective_, 0, node_, start_);
-    addContentSymbols(afterSelection_, effective_, node_, end_, effective_, effective_->length());
+    // A selection inside a node the content walk does not enter (a
+    // reference, a typing node) stands at that node's place.
+    const DocNode* at = node_;
+    std::uint32_t from = start_;
+    std::uint32_t to = end_;
+    while (at != effective_ && !is_transparent_section(at) && at->parent()) {
+      from = at->index();
+      to = from + 1;
+      at = at->parent();
+    }
+    addContentSymbols(beforeSelection_, effective_, effective_, 0, at, from);
+    addContentSymbols(afterSelection_, effective_, at, to, effective_, effective_->length());
   });
 }
 

@@ -16,8 +16,10 @@
 //    relies on another's.
 //  - The AND-group stack is cleared before a model is run from a start
 //    state; every exploration of alternatives saves and restores it.
-//    Stepping through nested AND groups is bounded (kMaxGroupDepth), so
-//    damaged rules cannot make a step recurse without end.
+//    Stepping through nested AND groups is bounded in depth
+//    (kMaxGroupDepth) and in work (kWorkBudget groups and members tried
+//    per step or enumeration), so damaged rules (an AND group inside
+//    itself) cannot make a step recurse or search without end.
 //  - Mode is 0 (off), 1 (on) or 2 (validating).  2 is set only while a
 //    validation walk runs; a stored mode is restored through
 //    restoreStoredMode, which takes 2 as 1.
@@ -34,11 +36,13 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "document/rules_check_state.h"
 #include "libnvlocal/persistent_object.h"
 
+class DocLocation;
 class DocNode;
 class EditableRules;
 class RulesCheckedView;
@@ -60,6 +64,7 @@ class RulesChecker : public PersistentObject {
   // Answers of canTypeText.
   enum TypeAnswer : int { kTypeRefused = 0, kTypeAllowed = 1, kTypeBlank = 2 };
   static constexpr int kMaxGroupDepth = 64;
+  static constexpr int kWorkBudget = 100000;
   static constexpr int kAnyState = -4;
 
   // Offer callback: (offered state, symbol, fromInclusion, required);
@@ -94,6 +99,7 @@ class RulesChecker : public PersistentObject {
 
   // ---- selection and its sets (rules_checker.cpp) ----
   void setSelection(DocNode* node, std::uint32_t start, std::uint32_t end);
+  void setSelection(const DocLocation& location);
   DocNode* selectionNode() const { return node_; }
   std::uint32_t selectionStart() const { return start_; }
   std::uint32_t selectionEnd() const { return end_; }
@@ -128,7 +134,10 @@ class RulesChecker : public PersistentObject {
   int declaredContent(int element) const;
   int startState(int element) const;
   int directTransition(int s, int x) const;
-  int step(int s, int x) { return stepFrom(s, x, false); }
+  int step(int s, int x) {
+    work_ = kWorkBudget;
+    return stepFrom(s, x, false);
+  }
   int stepFrom(int s, int x, bool inGroup);
   int stepIntoGroup(int x, bool inGroup);
   // Runs a set in order: -1 on refusal (stack restored), -4 in ANY, else
@@ -160,6 +169,8 @@ class RulesChecker : public PersistentObject {
   bool canPaste(const DocNode* fragment, std::uint32_t start, std::uint32_t end);
   // The fragment document's root (its whole content); null is plain text.
   bool canPasteDocument(const DocNode* fragmentRoot);
+  // A fragment location; null is plain text.
+  bool canPaste(const DocLocation* fragment);
 
   // ---- structure tests (rules_checker_structure.cpp) ----
   bool canSurround(int element);
@@ -170,6 +181,7 @@ class RulesChecker : public PersistentObject {
   bool canJoin(bool sameElement);
   // The destination (node, start, end); the selection is the source.
   bool canMove(DocNode* node, std::uint32_t start, std::uint32_t end);
+  bool canMove(const DocLocation& destination);
 
   // ---- validation walk (rules_checker_validation.cpp) ----
   // Null when the tree of the selection is valid, else the first offending
@@ -279,6 +291,13 @@ class RulesChecker : public PersistentObject {
   GroupStack groups_;
   ChangeContext change_;
   std::string message_;
+  // Within one insert test or list: whether the after-selection set runs
+  // from a state (kept only for states reached with no AND group open).
+  std::vector<std::pair<int, bool>> fitCache_;
+  int work_ = kWorkBudget;       // left for the current step
+  int offerWork_ = kWorkBudget;  // left for the current enumeration
+
+  friend class ValidationWalk;
 };
 
 // The validation walk over the tree of the checker's selection: null when

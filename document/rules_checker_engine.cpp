@@ -44,7 +44,7 @@ int RulesChecker::directTransition(int s, int x) const {
     if (tag <= kFirstTagGroupTag) {
       for (int g = -tag + kFirstTagGroupTag; ; ++g) {
         int member = rules_->tagGroupEntry(g);
-        if (member < 0) break;
+        if (member == -1) break;
         if (member == x) return rules_->transitionTarget(t);
       }
       continue;
@@ -90,7 +90,7 @@ int RulesChecker::popGroup() {
 // ---- stepping ----
 
 int RulesChecker::stepFrom(int s, int x, bool inGroup) {
-  if (isExcluded(x)) return -1;
+  if (isExcluded(x) || --work_ < 0) return -1;
   int direct = directTransition(s, x);
   if (direct != -1) return direct;
   if (groupStackDepth() >= 2 * kMaxGroupDepth) return -1;
@@ -205,7 +205,7 @@ bool RulesChecker::offerTag(int tag, int target, bool required, const Offer& off
 
 bool RulesChecker::offerState(int s, const Offer& offer, const RulesCheckState* skip, bool expandGroups,
                               bool mayRequire, int depth) {
-  if (s < 0 || !rules_) return true;
+  if (s < 0 || !rules_ || --offerWork_ < 0) return true;
   int wanted = requiredTag(s);
   for (int t = rules_->stateFirstTransition(s); t >= 0; ++t) {
     int tag = rules_->transitionTag(t);
@@ -217,7 +217,7 @@ bool RulesChecker::offerState(int s, const Offer& offer, const RulesCheckState* 
     }
     for (int g = -tag + kFirstTagGroupTag;; ++g) {
       int member = rules_->tagGroupEntry(g);
-      if (member < 0) break;
+      if (member == -1) break;
       if (!offerTag(member, target, member == wanted, offer, skip, expandGroups, mayRequire, depth)) return false;
     }
   }
@@ -253,6 +253,7 @@ bool RulesChecker::offerFromGroups(int s, const Offer& offer, const RulesCheckSt
 }
 
 bool RulesChecker::offerNext(int s, const Offer& offer, const RulesCheckState* skip, bool expandGroups) {
+  offerWork_ = kWorkBudget;
   if (!offerState(s, offer, skip, expandGroups, true, 0)) return false;
   for (int i = 0; i < inclusions_.count(); ++i) {
     int x = inclusions_.symbol(i);

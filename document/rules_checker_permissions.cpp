@@ -1,5 +1,6 @@
 // Permissions of the selection: delete, insert, type, insert a reference,
 // paste; the insert list and the required element.
+#include "document/doc_location.h"
 #include "document/doc_node.h"
 #include "document/rules_checker.h"
 #include "document/rules_checker_stack.h"
@@ -41,8 +42,14 @@ bool RulesChecker::restFitsAfter(int containerClass, int state, int symbol) {
   if (containerClass == 4) return true;
   if (symbol == check_symbol::kText) return false;
   if (afterSelection_.empty()) return true;
+  bool cacheable = groups_.empty();
+  if (cacheable)
+    for (const auto& [known, fits] : fitCache_)
+      if (known == state) return fits;
   GroupStackSave<GroupStack> save(groups_);
-  return runFrom(state, afterSelection_) != -1;
+  bool fits = runFrom(state, afterSelection_) != -1;
+  if (cacheable) fitCache_.push_back({state, fits});
+  return fits;
 }
 
 bool RulesChecker::onlyReferences(const DocNode* node, std::uint32_t start, std::uint32_t end) const {
@@ -107,6 +114,7 @@ bool RulesChecker::canInsert(int element) {
     computeExceptions(node_);
     int s = 0;
     if (stateAtSelection(s) == -1) return 0;
+    fitCache_.clear();
     bool found = false;
     Offer offer = [&](int state, int x, bool, bool) {
       if (element >= 0 && x != element) return true;
@@ -172,7 +180,7 @@ bool RulesChecker::canPaste(const DocNode* fragment, std::uint32_t start, std::u
     int symbol = effectiveSymbol();
     if (symbol == check_symbol::kRoot || symbol == check_symbol::kIgnoredSection) return 1;
     bool children = fragment && fragment->childRangeBetween(start, end).any;
-    if (children && effective_->isElement()) {
+    if (children && effective_ && effective_->isElement()) {
       int cls = effectiveClass();
       if (cls == 2 || cls == 5) return pasteImpossible();
       if (cls == 3) return onlyReferences(fragment, start, end) ? 1 : pasteImpossible();
@@ -212,6 +220,11 @@ bool RulesChecker::canPasteDocument(const DocNode* fragmentRoot) {
   return canPaste(fragmentRoot, 0, end);
 }
 
+bool RulesChecker::canPaste(const DocLocation* fragment) {
+  if (!fragment || !fragment->node()) return canPaste(nullptr, 0, 0);
+  return canPaste(fragment->node(), fragment->start(), fragment->end());
+}
+
 // ---- lists ----
 
 void RulesChecker::elementList(int kind, RulesCheckState& out, const RulesCheckState* skip) {
@@ -247,6 +260,7 @@ void RulesChecker::buildInsertList(RulesCheckState& out, const RulesCheckState* 
     computeExceptions(node_);
     int s = 0;
     if (stateAtSelection(s) == -1) return 1;
+    fitCache_.clear();
     Offer offer = [&](int state, int x, bool fromInclusion, bool required) {
       if (restFitsAfter(cls, state, x)) out.addUnique(x, fromInclusion, required);
       return true;

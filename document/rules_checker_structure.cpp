@@ -1,5 +1,6 @@
 // Structure tests: surround, change, unwrap, split, join and move, and the
 // surround and change lists.
+#include "document/doc_location.h"
 #include "document/doc_node.h"
 #include "document/marked_section_node.h"
 #include "document/rules_checker.h"
@@ -31,6 +32,12 @@ bool lies_inside(const DocNode* node, const DocNode* range, std::uint32_t start,
   const DocNode* c = node;
   while (c && c->parent() != range) c = c->parent();
   return c && c->index() >= start && c->index() < end;
+}
+
+bool only_typing_children(const DocNode* node) {
+  for (const DocNode* c = node->firstChild(); c; c = c->next())
+    if (c->kind() != 13) return false;
+  return true;
 }
 
 std::uint16_t status_of(const DocNode* node) {
@@ -355,8 +362,7 @@ bool RulesChecker::canJoin(bool sameElement) {
       std::uint16_t before = status_of(prev);
       std::uint16_t mine = status_of(node_);
       if (before & ms_status::kIgnore) return 1;
-      if (before & ms_status::kCdata) return (mine & ms_status::kCdata) || onlyReferences(node_, 0, ~0u) ||
-                                             !node_->childRangeBetween(0, ~0u).any;
+      if (before & ms_status::kCdata) return (mine & ms_status::kCdata) || only_typing_children(node_);
       if (before & ms_status::kRcdata) return (mine & ms_status::kRcdata) || node_->hasNoMarkupChildren();
       return (mine & ms_status::kIgnore) == 0;
     }
@@ -437,4 +443,8 @@ bool RulesChecker::canMove(DocNode* node, std::uint32_t start, std::uint32_t end
     if (node == node_) return moveInOneNode(node, start, end);
     return moveBetweenNodes(node, start, end);
   }) != 0;
+}
+
+bool RulesChecker::canMove(const DocLocation& destination) {
+  return canMove(destination.node(), destination.start(), destination.end());
 }

@@ -1,6 +1,7 @@
 // The validation walk: checks the order of every element's children in a
 // whole tree, reporting the first error.  The walk keeps its own stack of
 // nodes still to check, so nesting depth costs no call stack.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -46,7 +47,13 @@ bool is_plain_section(const DocNode* node) {
 
 struct Work {
   const DocNode* node;
-  bool startFlag;  // a top-level section: each child element starts afresh
+  int frame;  // the exceptions in effect in its parent
+};
+
+// The inclusions and exclusions in effect inside an element.
+struct ExceptionFrame {
+  RulesCheckState inclusions;
+  RulesCheckState exclusions;
 };
 
 }  // namespace
@@ -57,12 +64,15 @@ class ValidationWalk {
 
   // The first offending node under the top-level node, or null.
   const DocNode* run(const DocNode* top) {
-    stack_.push_back({top, top->kind() == 11});
+    frames_.clear();
+    c_.computeExceptions(top->parent());
+    frames_.push_back({c_.inclusions_, c_.exclusions_});
+    stack_.push_back({top, 0});
     while (!stack_.empty()) {
       Work w = stack_.back();
       stack_.pop_back();
       std::size_t mark = stack_.size();
-      const DocNode* offender = w.node->kind() == 11 ? checkSection(w.node) : checkElement(w.node);
+      const DocNode* offender = w.node->kind() == 11 ? checkSection(w.node, w.frame) : checkElement(w.node, w.frame);
       if (offender) return offender;
       // Children were pushed in document order; check them in that order.
       std::reverse(stack_.begin() + static_cast<std::ptrdiff_t>(mark), stack_.end());
@@ -93,16 +103,33 @@ class ValidationWalk {
 
   // Queues the checkable elements and sections among the node's children,
   // looking through plain sections.
-  void queueChildren(const DocNode* node) {
+  void queueChildren(const DocNode* node, int frame) {
     for (const DocNode* c = next_significant(node->firstChild()); c; c = next_significant(c->next())) {
       if (!RulesChecker::isCheckable(c)) continue;
-      if (c->isElement()) stack_.push_back({c, false});
-      else if (is_plain_section(c)) queueChildren(c);
-      else stack_.push_back({c, false});
+      if (is_plain_section(c))
+        queueChildren(c, frame);
+      else
+        stack_.push_back({c, frame});
     }
   }
 
-  const DocNode* checkElement(const DocNode* node) {
+  // The frame of an element's content: its parent's, or a new one when the
+  // element has exception lists of its own.
+  int enterFrame(const DocNode* node, int frame) {
+    int element = node->elementId();
+    if (!rules_ || (rules_->inclusionsIndex(element) < 0 && rules_->exclusionsIndex(element) < 0)) {
+      c_.inclusions_ = frames_[static_cast<std::size_t>(frame)].inclusions;
+      c_.exclusions_ = frames_[static_cast<std::size_t>(frame)].exclusions;
+      return frame;
+    }
+    c_.inclusions_ = frames_[static_cast<std::size_t>(frame)].inclusions;
+    c_.exclusions_ = frames_[static_cast<std::size_t>(frame)].exclusions;
+    c_.addExceptionsOf(element);
+    frames_.push_back({c_.inclusions_, c_.exclusions_});
+    return static_cast<int>(frames_.size()) - 1;
+  }
+
+  const DocNode* checkElement(const DocNode* node, int frame) {
     if (c_.isEmptyElement(node) && node->hasContent())
       return fail(node, "No tag or text is allowed in a tag with empty content.");
     const DocNode* first = next_significant(node->firstChild());
@@ -119,13 +146,13 @@ class ValidationWalk {
         return nullptr;
       default: break;
     }
-    c_.computeExceptions(node);
+    int inner = enterFrame(node, frame);
     c_.clearGroupStack();
     int state = content(node->elementId()) == kAnyContent ? RulesChecker::kAnyState
                                                           : c_.startState(node->elementId());
     const DocNode* offender = stepChildren(node, state);
     if (offender) return offender;
-    queueChildren(node);
+    queueChildren(node, inner);
     return nullptr;
   }
 
@@ -177,16 +204,17 @@ class ValidationWalk {
     return nullptr;
   }
 
-  const DocNode* checkSection(const DocNode* section) {
+  const DocNode* checkSection(const DocNode* section, int frame) {
     if (const DocNode* bad = sectionContent(section)) return bad;
     if (section->isIgnoredSection() || !is_plain_section(section)) return nullptr;
-    queueChildren(section);
+    queueChildren(section, frame);
     return nullptr;
   }
 
   RulesChecker& c_;
   const EditableRules* rules_;
   std::vector<Work> stack_;
+  std::vector<ExceptionFrame> frames_;
 };
 
 DocNode* RulesChecker::validate(bool turningOn) {

@@ -30,6 +30,8 @@ int default_interpreter_message(const char* text) {
   return 0;
 }
 
+void default_import_progress(const char*) {}
+
 }  // namespace
 
 AppServices& app_services() {
@@ -37,6 +39,7 @@ AppServices& app_services() {
       default_error_alert,  default_info_alert,          default_warning_lines,
       default_ask_continue, default_ask_want_to_cancel,  default_report_error,
       default_interpreter_message, default_choose_rules_file, nullptr, nullptr,
+      default_import_progress,
   };
   return services;
 }
@@ -48,6 +51,7 @@ int ask_want_to_cancel(const char* const* lines, const char* first, const char* 
   return app_services().ask_want_to_cancel(lines, first, second);
 }
 void show_warning_lines(const char* const* lines) { app_services().show_warning_lines(lines); }
+void report_import_progress(const char* text) { app_services().report_import_progress(text); }
 bool choose_rules_file(const char* filter, const char* folder, const char* doc_type_name, const char* public_id,
                        const char* system_id, std::string& chosen) {
   return app_services().choose_rules_file(filter, folder, doc_type_name, public_id, system_id, chosen);

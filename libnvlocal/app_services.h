@@ -32,6 +32,8 @@ struct AppServices {
   void (*record_script_error)(const char* symbol, const char* module, const char* text);
   // Runs the script default error report.
   void (*run_default_error_handler)();
+  // Shows a progress text on the status line (imports); batch mode drops it.
+  void (*report_import_progress)(const char* text);
 };
 
 AppServices& app_services();
@@ -50,3 +52,4 @@ void report_error(int severity, const std::string& message);
 // The same without allocating (for reports of memory exhaustion).
 [[noreturn]] void report_fatal_error(const char* message);
 int show_interpreter_message(const char* text);
+void report_import_progress(const char* text);

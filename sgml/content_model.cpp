@@ -63,12 +63,8 @@ int ContentModel::nextState(int state, int tag) {
   lastByTransition_ = true;
   if (state < 0) return state == kFragmentState && !isExcluded(tag) ? kFragmentState : -1;
   if (isExcluded(tag)) return -1;
-  const ParserRules& r = rules();
-  for (int i = r.state(state).firstTransition;; ++i) {
-    DfaTransition t = r.transition(i);
-    if (t.tag == -1) break;
-    if (r.tagMatches(t.tag, tag)) return t.target;
-  }
+  int target = -1;
+  if (rules().transitionTarget(state, tag, target)) return target;
   lastByTransition_ = false;
   return isIncluded(tag) ? state : -1;
 }
@@ -263,6 +259,7 @@ int ContentModel::matchAndMembers(int element, bool noImply, bool& stop) {
 int ContentModel::enterAndGroups(int element) {
   int container = top();
   std::int32_t state = stack_.back().state;
+  if (!rules().stateEntersAndGroup(state)) return -1;
   std::vector<std::pair<int, int>> groups;
   forEachTransition(state, [&](int target, int tag) {
     if (tag >= 0 && contentOf(tag) == declared::kAndGroup && !isOpenAndGroup(tag)) groups.emplace_back(target, tag);
@@ -371,6 +368,9 @@ bool ContentModel::isAllowedHere(int element) {
   switch (contentType_) {
     case declared::kMixed:
     case declared::kElement: {
+      // A transition of the top level is what the full match tries first,
+      // and it changes no level: no copy of the stack needed for it.
+      if (nextState(stack_.back().state, element) != -1) return true;
       Saved saved = saveStateStack();
       bool found = matchElement(element, false) != -1;
       restoreStateStack(saved);

@@ -124,6 +124,8 @@ class ContentModel {
   std::vector<std::int32_t> andMembersOf(int andElement) const;
   bool hasRequiredAttributes(int element) const;
   bool andSatisfied(const OpenLevel& level) const;
+  // The top real element when every AND level above it is complete, else null.
+  const OpenLevel* belowCompleteAndLevels() const;
   int andDepth() const;
   bool isOpenAndGroup(int andElement) const;
   int matchLevels(int element, bool noImply);

@@ -76,14 +76,29 @@ bool ContentModel::wouldAcceptAt(int container, int element, bool tryImplied, in
   return accepted;
 }
 
+// AND levels on top of an element are complete when each member level is
+// at a final state and each group's remaining members are optional; the
+// end tag then closes them with the element, without a content error.
+const OpenLevel* ContentModel::belowCompleteAndLevels() const {
+  for (auto level = stack_.rbegin(); level != stack_.rend(); ++level) {
+    if (!isPseudo(*level)) return &*level;
+    if (level->andMember && !rules().stateIsFinal(level->state)) return nullptr;
+    if (level->andGroup && !andSatisfied(*level)) return nullptr;
+  }
+  return nullptr;
+}
+
+// A strict parse omits the end tag of the innermost real element, also
+// when a complete AND group is still open inside it (HEAD's TITLE & BASE?
+// before BODY).
 bool ContentModel::defaultCanOmitEndTag(int element) {
   SgmlParser& p = parser();
   if (!p.strictMode()) return canOmitLenient(element);
-  if (!p.omittag() || stack_.empty()) return false;
-  const OpenLevel& level = stack_.back();
-  const ElementRecord* r = rules().element(level.element);
-  if (!r || isPseudo(level) || lastEventImpliedStart) return false;
-  return rules().stateIsFinal(level.state) && (r->minimisation & 2);
+  if (!p.omittag() || stack_.empty() || lastEventImpliedStart) return false;
+  const OpenLevel* level = belowCompleteAndLevels();
+  const ElementRecord* r = level ? rules().element(level->element) : nullptr;
+  if (!r) return false;
+  return rules().stateIsFinal(level->state) && (r->minimisation & 2);
 }
 
 bool ContentModel::canOmitLenient(int element) {

@@ -164,6 +164,7 @@ bool ModelCompiler::addModelToken(const std::string& name, int occurrence) {
 bool ModelCompiler::addPcdataToken() {
   for (std::int16_t e : rules().declaredElements)
     rules().elements[static_cast<std::size_t>(e)].declaredContent = declared::kMixed;
+  rules().tablesChanged();
   return appendToken(kPcdataTag, '*');
 }
 
@@ -204,6 +205,7 @@ bool ModelCompiler::finishAndGroup() {
   std::size_t first = r.states.size();
   r.elements[static_cast<std::size_t>(andElement)].modelStart = static_cast<std::int16_t>(first);
   r.elements[static_cast<std::size_t>(andElement)].declaredContent = declared::kAndGroup;
+  r.tablesChanged();
   int required = -1;
   int requiring = 0;
   bool optional = true;

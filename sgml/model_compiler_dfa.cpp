@@ -171,6 +171,7 @@ int ModelCompiler::buildContentDfa(Nfa nfa) {
   for (std::size_t i = 0; ok && i < subsets.sets.size(); ++i) ok = emitState(subsets, i);
   if (!ok) {
     r.states.resize(subsets.base);
+    r.tablesChanged();
     tooManyStates();
     return -1;
   }

@@ -32,6 +32,7 @@ bool ModelCompiler::parseModelGroup() {
   bool ok = p.matchDelimiter(Delim::GRPO) ? parseGroup(true) : false;
   if (!ok && !failed_ && groups_.empty() && tokenCount_ == 0)
     p.sgmlError(rules_err::kBadContentModel, "Expected a '('.");
+  r.tablesChanged();
   if (ok && !failed_) {
     nodes_.clear();
     if (usedAndGroup_ && ambiguityCheck && !r.declaredElements.empty())
@@ -41,6 +42,7 @@ bool ModelCompiler::parseModelGroup() {
   r.states.resize(marks.states);
   r.transitions.resize(marks.transitions);
   r.tagGroups.resize(marks.tagGroups);
+  r.tablesChanged();
   std::erase_if(groupIndex_, [&](const auto& entry) {
     return static_cast<std::size_t>(entry.second) + entry.first.size() > marks.tagGroups;
   });

@@ -21,8 +21,8 @@ enum Follow { kAny, kNameStart, kNameOrDigit, kDeclStart, kMdc, kNameOrTagc, kNa
 // Matches `role` here and gives it back: true when it opens its markup.
 bool SgmlParser::delimiterHere(Delim role, int follow) {
   const std::string& text = delimiter(role);
-  if (text.empty() || matchString(text.c_str()) == 0) return false;
-  int c = peekChar();
+  int c = 0;
+  if (text.empty() || !peekAfterString(text.c_str(), c)) return false;
   bool ok = false;
   switch (follow) {
     case kAny: ok = true; break;
@@ -45,7 +45,6 @@ bool SgmlParser::delimiterHere(Delim role, int follow) {
       break;
     }
   }
-  pushBackString(text);
   return ok;
 }
 
@@ -78,11 +77,15 @@ int SgmlParser::nextContentToken() {
   return kTokData;
 }
 
+// The hook gets the data in a string of its own (it may add more data);
+// the room of the last one is kept for the next.
 void SgmlParser::flushData() {
   if (data_.empty()) return;
-  std::string piece;
+  std::string piece = std::move(spareData_);
+  piece.clear();
   piece.swap(data_);
   callHook(parser_hooks().application.characterData, piece.c_str(), static_cast<int>(piece.size()));
+  spareData_ = std::move(piece);
 }
 
 void SgmlParser::deliverHeldRecordEnd() {
@@ -100,6 +103,7 @@ bool SgmlParser::allowData() {
   ContentModel& cm = contentModel_;
   if (!cm.stack().empty() && !cm.textNeedsCheck()) return true;
   if (!cm.stack().empty()) {
+    if (cm.nextState(cm.stack().back().state, kPcdataTag) != -1) return true;  // as the match below would find first
     ContentModel::Saved saved = cm.saveStateStack();
     int next = cm.matchElement(kPcdataTag, false);
     cm.restoreStateStack(saved);
@@ -136,6 +140,12 @@ bool SgmlParser::readDataRun(bool recordEndPending) {
     }
   }
   while (!abortPending_) {
+    // Runs of plain characters go in whole, cut where the loop below cuts.
+    std::size_t room = data_.size() < kDataPiece ? kDataPiece - data_.size() : 0;
+    if (!pending && !checking && readPlainData(data_, room) > 0) {
+      if (data_.size() >= kDataPiece) flushData();
+      continue;
+    }
     int c = peekChar();
     if (c < 0) break;
     if (classes_.isStop(c) && (c == kCarriageReturn || c == kLineFeed ? false : nextContentToken() != kTokData))

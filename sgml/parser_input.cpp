@@ -2,6 +2,9 @@
 // line counting, record ends, Ctrl-Z and entity ends.
 #include "sgml/sgml_parser.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace {
 constexpr int kCtrlZ = 26;
 constexpr int kInitialStack = 10;
@@ -190,7 +193,7 @@ int SgmlParser::finishExhaustedSource(bool consume, bool& again) {
   return 0;
 }
 
-int SgmlParser::nextChar() {
+int SgmlParser::readNextChar() {
   for (;;) {
     if (abortPending_) return kEndOfInput;
     if (!lookAhead_.empty()) {
@@ -210,7 +213,7 @@ int SgmlParser::nextChar() {
   }
 }
 
-int SgmlParser::peekChar() {
+int SgmlParser::readPeekChar() {
   for (;;) {
     if (abortPending_) return kEndOfInput;
     if (!lookAhead_.empty()) return lookAhead_.back();
@@ -232,20 +235,85 @@ void SgmlParser::pushBackString(const char* text, std::size_t length) {
   for (std::size_t i = length; i > 0; --i) lookAhead_.push_back(static_cast<unsigned char>(text[i - 1]));
 }
 
+std::size_t SgmlParser::readPlainData(std::string& out, std::size_t limit) {
+  InputSource* s = plainSource();
+  if (!s) return 0;
+  const char* text = s->text + s->position;
+  std::size_t n = std::min(limit, s->length - s->position);
+  std::size_t i = 0;
+  while (i < n) {
+    int c = static_cast<unsigned char>(text[i]);
+    if (!isPlainInput(c) || classes_.isStop(c)) break;
+    ++i;
+  }
+  if (i == 0) return 0;
+  out.append(text, i);
+  s->position += i;
+  if (!s->verbatim) s->afterCr = false;
+  return i;
+}
+
+// A keyword of plain characters wholly inside the top source is compared
+// in place: a mismatch leaves the input as reading and pushing back would.
+// Otherwise the characters are read one by one and pushed back on a
+// mismatch (those read equal the keyword's start).
 int SgmlParser::matchString(const char* keyword, std::string* matched) {
-  std::string got;
+  if (InputSource* s = plainSource()) {
+    const char* text = s->text + s->position;
+    std::size_t room = s->length - s->position;
+    std::size_t i = 0;
+    for (; keyword[i] && i < room; ++i) {
+      int c = static_cast<unsigned char>(text[i]);
+      if (!isPlainInput(c)) break;
+      if (c != static_cast<unsigned char>(keyword[i])) return 0;
+    }
+    if (!keyword[i]) {
+      s->position += i;
+      if (!s->verbatim && i > 0) s->afterCr = false;
+      if (matched) matched->assign(keyword, i);
+      return static_cast<int>(i);
+    }
+  }
   std::size_t i = 0;
   for (; keyword[i]; ++i) {
     int c = nextChar();
     if (c != static_cast<unsigned char>(keyword[i])) {
       pushBackChar(c);
-      pushBackString(got);
+      pushBackString(keyword, i);
       return 0;
     }
-    got.push_back(static_cast<char>(c));
   }
-  if (matched) *matched = got;
+  if (matched) matched->assign(keyword, i);
   return static_cast<int>(i);
+}
+
+// As matchString, then peekChar, then pushing the keyword back; done in
+// place when the keyword and the character after it are in the top source.
+bool SgmlParser::peekAfterString(const char* keyword, int& after) {
+  if (!keyword[0]) return false;
+  if (InputSource* s = plainSource()) {
+    const char* text = s->text + s->position;
+    std::size_t room = s->length - s->position;
+    std::size_t i = 0;
+    for (; keyword[i] && i < room; ++i) {
+      int c = static_cast<unsigned char>(text[i]);
+      if (!isPlainInput(c)) break;
+      if (c != static_cast<unsigned char>(keyword[i])) return false;
+    }
+    if (!keyword[i] && i < room) {
+      int c = static_cast<unsigned char>(text[i]);
+      if (s->verbatim || isPlainInput(c))
+        after = c;
+      else
+        after = c == 26 ? kEndOfInput : kCarriageReturn;  // no CR is pending after plain characters
+      return true;
+    }
+  }
+  std::size_t length = static_cast<std::size_t>(matchString(keyword));
+  if (length == 0) return false;
+  after = peekChar();
+  pushBackString(keyword, length);
+  return true;
 }
 
 long SgmlParser::inputOffset() const {

@@ -34,6 +34,8 @@ int SgmlParser::readNameChars(std::string& out, bool fold, int limit, bool needS
   if (!starts) return 0;
   bool reported = false;
   for (;;) {
+    if (static_cast<int>(out.size()) < limit && readPlainName(out, fold, digitsOnly, static_cast<std::size_t>(limit) - out.size()))
+      continue;
     c = peekChar();
     bool more = digitsOnly ? classes_.isDigit(c) : classes_.isNameChar(c);
     if (!more || abortPending_) break;
@@ -47,6 +49,32 @@ int SgmlParser::readNameChars(std::string& out, bool fold, int limit, bool needS
     rawName_.push_back(static_cast<char>(c));
   }
   return static_cast<int>(out.size());
+}
+
+// The name characters (digits) of the top source that read as themselves,
+// at most `room`, appended to `out` (folded when asked) and the raw name.
+bool SgmlParser::readPlainName(std::string& out, bool fold, bool digitsOnly, std::size_t room) {
+  InputSource* s = plainSource();
+  if (!s) return false;
+  const char* text = s->text + s->position;
+  std::size_t n = std::min(room, s->length - s->position);
+  std::uint16_t mask = digitsOnly ? charclass::kDigit : charclass::kNameCharMask;
+  std::size_t i = 0;
+  for (; i < n; ++i) {
+    int c = static_cast<unsigned char>(text[i]);
+    if (!isPlainInput(c) || !classes_.is(c, mask)) break;
+  }
+  if (i == 0) return false;
+  rawName_.append(text, i);
+  if (fold) {
+    for (std::size_t k = 0; k < i; ++k)
+      out.push_back(static_cast<char>(classes_.foldCase(static_cast<unsigned char>(text[k]))));
+  } else {
+    out.append(text, i);
+  }
+  s->position += i;
+  if (!s->verbatim) s->afterCr = false;
+  return true;
 }
 
 int SgmlParser::readName(std::string& out, bool fold) {

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "libnvlocal/format_message.h"
+#include "sgml/code_page_byte.h"
 #include "sgml/sgml_messages.h"
 #include "sgml/sgml_parser.h"
 
@@ -77,11 +78,13 @@ long characterNumber(const std::string& digits) {
 // `pushBackFunction` is off; a lenient parse in content hands it to the
 // host), else the character.  `name` receives the reference's text.
 //
-// A number beyond 255 is outside the document character set: a strict
-// parse reports it (error 61) and answers 127; a lenient parse hands it to
-// the host with its real number in content and answers kCharacterKept
-// elsewhere, so that the caller keeps the reference as written.  A number
-// too large to be any character is error 61 in both.
+// A number beyond 255 cannot be one byte of the parser's data.  A strict
+// parse takes the code page 1252 byte of the character when there is one
+// (8364, the euro sign, is byte 128), else reports error 61 and answers
+// 127; a lenient parse hands the real number to the host in content, which
+// keeps the reference, and answers kCharacterKept elsewhere, so that the
+// caller keeps the reference as written.  A number too large to be any
+// character is error 61 in both.
 int SgmlParser::readCharacterReference(std::string* name, bool pushBackFunction) {
   if (!matchDelimiter(Delim::CRO)) return -1;
   int c = peekChar();
@@ -101,11 +104,16 @@ int SgmlParser::readCharacterReference(std::string* name, bool pushBackFunction)
     readNumber(text);
     long value = characterNumber(text);
     outsideSet = value > 255;
-    if (value < 0 || (outsideSet && strictMode())) {
+    if (value < 0) {
       sgmlError(sgml_err::kIncorrectCharacters,
                 format_message_string("Character number %1$s is not a character of the character set.", {text}));
-      value = -1;  // nothing is kept
+      outsideSet = false;  // nothing is kept
+    } else if (outsideSet && strictMode()) {
+      value = codePageByte(value);
       outsideSet = false;
+      if (value < 0)
+        sgmlError(sgml_err::kIncorrectCharacters,
+                  format_message_string("Character number %1$s has no byte in code page 1252.", {text}));
     }
     character = static_cast<int>(value);
   }

@@ -56,6 +56,7 @@ void ParserRules::install(const ElementSection& t, bool sortedRecords) {
   inclusions = t.inclusions;
   exclusions = t.exclusions;
   sorted = sortedRecords;
+  tablesChanged();
   for (const ElementRecord& r : elements) longestName = std::max(longestName, std::strlen(elementNames.at(r.name)));
 }
 
@@ -101,6 +102,7 @@ void ParserRules::clear() {
   longestName = 0;
   declaredElements.clear();
   resetIdLists();
+  tablesChanged();
 }
 
 namespace {
@@ -153,27 +155,12 @@ bool ParserRules::checkIntegrity() const {
 // ---------------------------------------------------------------------------
 // Checked readers.
 
-const ElementRecord* ParserRules::element(int index) const { return at(elements, index); }
 
 const char* ParserRules::elementName(int index) const {
   const ElementRecord* r = element(index);
   return r ? elementNames.at(static_cast<std::uint32_t>(r->name)) : "";
 }
 
-DfaState ParserRules::state(int index) const {
-  const DfaState* s = at(states, index);
-  return s ? *s : DfaState{};
-}
-
-DfaTransition ParserRules::transition(int index) const {
-  const DfaTransition* t = at(transitions, index);
-  return t ? *t : DfaTransition{};
-}
-
-std::int16_t ParserRules::tagGroupEntry(int index) const {
-  const std::int16_t* v = at(tagGroups, index);
-  return v ? *v : std::int16_t{-1};
-}
 
 std::int16_t ParserRules::inclusionEntry(int index) const {
   const std::int16_t* v = at(inclusions, index);
@@ -185,19 +172,6 @@ std::int16_t ParserRules::exclusionEntry(int index) const {
   return v ? *v : std::int16_t{-1};
 }
 
-const AttributeDefinition* ParserRules::attribute(int index) const { return at(attributes, index); }
-
-bool ParserRules::tagMatches(int tag, int e) const {
-  if (tag > kFirstTagGroupTag) return tag == e && tag != -1;
-  return listHolds(tagGroups, kFirstTagGroupTag - tag, e);
-}
-
-bool ParserRules::listHolds(const std::vector<std::int16_t>& list, int start, int e) const {
-  if (start < 0) return false;
-  for (std::size_t i = static_cast<std::size_t>(start); i < list.size() && list[i] != -1; ++i)
-    if (list[i] == e) return true;
-  return false;
-}
 
 // ---------------------------------------------------------------------------
 // Element table.
@@ -235,9 +209,113 @@ int ParserRules::defaultElementIndex(const char* name, bool flag) const {
       return static_cast<int>(found - elements.begin());
     return absent;
   }
-  for (std::size_t i = 0; i < elements.size(); ++i)
-    if (std::strcmp(elementNames.at(elements[i].name), name) == 0) return static_cast<int>(i);
-  return absent;
+  int found = hashedIndex(name);
+  return found >= 0 ? found : absent;
+}
+
+namespace {
+std::size_t nameHash(const char* name) {
+  std::size_t h = 2166136261u;
+  for (; *name; ++name) h = (h ^ static_cast<unsigned char>(*name)) * 16777619u;
+  return h;
+}
+}  // namespace
+
+// The first record of each name, as a scan from the start would find it.
+int ParserRules::hashedIndex(const char* name) const {
+  std::size_t count = elements.size();
+  if (count < hashedElements_) tablesChanged();
+  if (count > hashedElements_) {
+    std::size_t capacity = nameSlots_.size();
+    if (capacity < 2 * count + 2) {
+      capacity = 16;
+      while (capacity < 2 * count + 2) capacity *= 2;
+      nameSlots_.assign(capacity, -1);
+      hashedElements_ = 0;
+    }
+    std::size_t mask = capacity - 1;
+    for (std::size_t i = hashedElements_; i < count; ++i) {
+      const char* key = elementNames.at(elements[i].name);
+      std::size_t slot = nameHash(key) & mask;
+      bool present = false;
+      for (; nameSlots_[slot] != -1 && !present; slot = (slot + 1) & mask)
+        present = std::strcmp(elementNames.at(elements[static_cast<std::size_t>(nameSlots_[slot])].name), key) == 0;
+      if (!present) nameSlots_[slot] = static_cast<std::int16_t>(i);
+    }
+    hashedElements_ = count;
+  }
+  if (nameSlots_.empty()) return -1;
+  std::size_t mask = nameSlots_.size() - 1;
+  for (std::size_t slot = nameHash(name) & mask; nameSlots_[slot] != -1; slot = (slot + 1) & mask) {
+    int index = nameSlots_[slot];
+    if (std::strcmp(elementNames.at(elements[static_cast<std::size_t>(index)].name), name) == 0) return index;
+  }
+  return -1;
+}
+
+void ParserRules::tablesChanged() const {
+  nameSlots_.clear();
+  hashedElements_ = 0;
+  andStates_.clear();
+  targets_.clear();
+}
+
+bool ParserRules::transitionTarget(int index, int tag, int& target) const {
+  constexpr std::size_t kTargetSlots = 4096;
+  if (targets_.empty() || targetSizes_[0] != states.size() || targetSizes_[1] != transitions.size() ||
+      targetSizes_[2] != tagGroups.size()) {
+    targets_.assign(kTargetSlots, TargetEntry{});
+    targetSizes_[0] = states.size();
+    targetSizes_[1] = transitions.size();
+    targetSizes_[2] = tagGroups.size();
+  }
+  std::size_t slot = (static_cast<std::size_t>(index) * 131u + static_cast<std::size_t>(tag)) & (kTargetSlots - 1);
+  TargetEntry& entry = targets_[slot];
+  if (entry.state == index && entry.tag == tag && index >= 0) {
+    target = entry.target;
+    return entry.found;
+  }
+  bool found = false;
+  target = -1;
+  for (int i = state(index).firstTransition;; ++i) {
+    DfaTransition t = transition(i);
+    if (t.tag == -1) break;
+    if (tagMatches(t.tag, tag)) {
+      found = true;
+      target = t.target;
+      break;
+    }
+  }
+  if (index >= 0 && tag >= INT16_MIN && tag <= INT16_MAX)
+    entry = TargetEntry{index, static_cast<std::int16_t>(tag), static_cast<std::int16_t>(target), found};
+  return found;
+}
+
+bool ParserRules::stateEntersAndGroup(int index) const {
+  if (andStates_.size() != states.size() || andTransitions_ != transitions.size()) {
+    andStates_.assign(states.size(), 0);
+    andTransitions_ = transitions.size();
+  }
+  if (index < 0 || index >= static_cast<int>(states.size())) return false;
+  std::uint8_t& known = andStates_[static_cast<std::size_t>(index)];
+  if (known == 0) {
+    auto isAnd = [&](int tag) {
+      const ElementRecord* r = tag >= 0 ? element(tag) : nullptr;
+      return r && r->declaredContent == declared::kAndGroup;
+    };
+    bool any = false;
+    for (int i = state(index).firstTransition; !any; ++i) {
+      DfaTransition t = transition(i);
+      if (t.tag == -1) break;
+      if (t.tag > kFirstTagGroupTag) {
+        any = isAnd(t.tag);
+        continue;
+      }
+      for (int g = kFirstTagGroupTag - t.tag; !any && tagGroupEntry(g) != -1; ++g) any = isAnd(tagGroupEntry(g));
+    }
+    known = any ? 2 : 1;
+  }
+  return known == 2;
 }
 
 int ParserRules::lookupOrCreateElement(const std::string& name) {
@@ -258,6 +336,7 @@ int ParserRules::createElement(const std::string& name) {
   r.name = static_cast<std::int32_t>(elementNames.add(name));
   elements.push_back(r);
   sorted = false;
+  andStates_.clear();  // the name hash takes the new record on its next lookup
   longestName = std::max(longestName, name.size());
   if (documentTypeName.empty()) documentTypeName = name;
   return static_cast<int>(elements.size()) - 1;
@@ -293,6 +372,7 @@ void ParserRules::setDeclaredContent(int content) {
     r.declaredContent = static_cast<std::uint8_t>(content);
     if (content >= declared::kCdata && content <= declared::kEmpty) r.modelStart = static_cast<std::int16_t>(-content);
   }
+  andStates_.clear();
 }
 
 std::vector<std::int16_t> ParserRules::sortElementsByName() {
@@ -318,6 +398,7 @@ std::vector<std::int16_t> ParserRules::sortElementsByName() {
   for (std::int16_t& e : declaredElements) renumber(e);
   elements = std::move(records);
   sorted = true;
+  tablesChanged();
   return position;
 }
 

@@ -20,6 +20,10 @@
 //    so a corrupt table can give wrong answers but never a wild read.
 //  - The ID list is sorted by value (NAMECASE GENERAL folding); the
 //    CURRENT list is keyed by (first attribute of the element, attribute).
+//  - Lookups derived from the tables (the name hash of unsorted tables,
+//    which states lead into AND groups) are rebuilt on demand: every
+//    method that adds, renames, reorders or replaces elements, or makes
+//    one an AND group, calls `tablesChanged`.
 #pragma once
 
 #include <cstdint>
@@ -96,19 +100,41 @@ class ParserRules {
 
   // ---- checked readers ----
   int elementCount() const { return static_cast<int>(elements.size()); }
-  const ElementRecord* element(int index) const;
+  // (inline: the content-model walk reads them for every tag)
+  const ElementRecord* element(int index) const { return checkedAt(elements, index); }
   const char* elementName(int index) const;
-  DfaState state(int index) const;
-  DfaTransition transition(int index) const;
-  std::int16_t tagGroupEntry(int index) const;
+  DfaState state(int index) const {
+    const DfaState* s = checkedAt(states, index);
+    return s ? *s : DfaState{};
+  }
+  DfaTransition transition(int index) const {
+    const DfaTransition* t = checkedAt(transitions, index);
+    return t ? *t : DfaTransition{};
+  }
+  std::int16_t tagGroupEntry(int index) const {
+    const std::int16_t* v = checkedAt(tagGroups, index);
+    return v ? *v : std::int16_t{-1};
+  }
   std::int16_t inclusionEntry(int index) const;
   std::int16_t exclusionEntry(int index) const;
-  const AttributeDefinition* attribute(int index) const;
+  const AttributeDefinition* attribute(int index) const { return checkedAt(attributes, index); }
   bool stateIsFinal(int state) const { return state < 0 || this->state(state).kind != 0; }
   // Does transition tag `tag` (element, #PCDATA or group) stand for `e`?
-  bool tagMatches(int tag, int e) const;
+  bool tagMatches(int tag, int e) const {
+    if (tag > kFirstTagGroupTag) return tag == e && tag != -1;
+    return listHolds(tagGroups, kFirstTagGroupTag - tag, e);
+  }
   // Does the -1-terminated list at `start` of `list` hold `e`?
-  bool listHolds(const std::vector<std::int16_t>& list, int start, int e) const;
+  bool listHolds(const std::vector<std::int16_t>& list, int start, int e) const {
+    if (start < 0) return false;
+    for (std::size_t i = static_cast<std::size_t>(start); i < list.size() && list[i] != -1; ++i)
+      if (list[i] == e) return true;
+    return false;
+  }
+  // The first transition of `state` whose tag stands for `tag`: false
+  // when there is none, else true with its target (remembered per state
+  // and tag).
+  bool transitionTarget(int state, int tag, int& target) const;
 
   // ---- element table (parser_rules.cpp) ----
   void initElementTable();
@@ -129,6 +155,11 @@ class ParserRules {
   // map from old index to new.
   std::vector<std::int16_t> sortElementsByName();
   const char* elementDescriptionAt(int element) const;
+  // Drops the derived lookups; whoever changes element records or states
+  // in place calls it.
+  void tablesChanged() const;
+  // Does a transition of `state` name an AND-group element?
+  bool stateEntersAndGroup(int state) const;
 
   // ---- attributes (parser_rules.cpp) ----
   const char* attributeNameAt(int definition) const;
@@ -198,4 +229,29 @@ class ParserRules {
 
   std::vector<IdEntry> ids_;
   std::vector<CurrentEntry> currents_;
+
+  template <class T>
+  static const T* checkedAt(const std::vector<T>& table, int index) {
+    if (index < 0 || index >= static_cast<int>(table.size())) return nullptr;
+    return &table[static_cast<std::size_t>(index)];
+  }
+
+  // Derived lookups (parser_rules.cpp): an open-addressing hash of element
+  // indexes by name over the first `hashedElements_` records, and per state
+  // 0 unknown, 1 no AND-group transition, 2 some.
+  int hashedIndex(const char* name) const;
+  mutable std::vector<std::int16_t> nameSlots_;
+  mutable std::size_t hashedElements_ = 0;
+  mutable std::vector<std::uint8_t> andStates_;
+  mutable std::size_t andTransitions_ = 0;  // transitions when `andStates_` was sized
+  // Remembered transition targets: a direct-mapped table of (state, tag,
+  // target), valid for the table sizes it was filled with.
+  struct TargetEntry {
+    std::int32_t state = -1;
+    std::int16_t tag = 0;
+    std::int16_t target = -1;
+    bool found = false;
+  };
+  mutable std::vector<TargetEntry> targets_;
+  mutable std::size_t targetSizes_[3] = {};
 };

@@ -128,7 +128,10 @@ int SgmlParser::parseStartTag() {
   if (callHook(parser_hooks().import.ignoreStartTag, static_cast<ElementIndex>(element))) return -9;
   const ElementRecord* r = rules_.element(element);
   pendingHasAttributes_ = r && r->attributeCount > 0;
-  pendingAttributes_ = pendingHasAttributes_ ? globalAttributes_ : AttributeSpecList{};
+  if (pendingHasAttributes_)
+    pendingAttributes_.entries = globalAttributes_.entries;  // reuses the list's room
+  else
+    pendingAttributes_.entries.clear();
   pendingConref_ = conref;
   pendingStartTag_ = static_cast<std::int16_t>(element);
   return element;
@@ -226,12 +229,16 @@ bool SgmlParser::startNextElement() {
 void SgmlParser::openPendingStartTag() {
   int element = pendingStartTag_;
   pendingStartTag_ = -1;
-  AttributeSpecList attributes = std::move(pendingAttributes_);
-  pendingAttributes_.entries.clear();
+  AttributeSpecList attributes;
+  attributes.entries.swap(pendingAttributes_.entries);
   bool net = startTagNet_;
   startTagNet_ = false;
   contentModel_.openElement(element, pendingHasAttributes_ ? &attributes : nullptr, net, pendingConref_);
   contentModel_.lastEventImpliedStart = false;
+  if (pendingAttributes_.entries.empty()) {  // the next tag reuses the room
+    attributes.entries.clear();
+    attributes.entries.swap(pendingAttributes_.entries);
+  }
 }
 
 // A lenient parse drops end tags that would close what the document did

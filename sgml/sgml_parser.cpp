@@ -4,11 +4,6 @@
 #include "sgml/external_id_map.h"
 #include "sgml/sgml_messages.h"
 
-SgmlParser& sgml_parser() {
-  static SgmlParser parser;
-  return parser;
-}
-
 SgmlParser::SgmlParser()
     : checkPublicIdentifier(checkFormalPublicIdentifier), delimiters_(referenceDelimiters()) {
   for (int i = 0; i < kQuantityCount; ++i) quantities_[i] = defaultQuantities(true)[i];

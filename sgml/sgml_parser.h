@@ -165,12 +165,38 @@ class SgmlParser {
   bool popInputSource();
   void pushEntityInput(const char* text, std::size_t length, bool ownLines);
   void startDocumentInput(const char* text, std::size_t length);
-  int nextChar();
-  int peekChar();
+  // Plain characters of the top source are read here; everything else
+  // (look-ahead, record ends, Ctrl-Z, source ends, abort) by the full
+  // readers in parser_input.cpp.
+  int nextChar() {
+    if (InputSource* s = plainSource()) {
+      int c = static_cast<unsigned char>(s->text[s->position]);
+      if (s->verbatim) {
+        ++s->position;
+        return c;
+      }
+      if (isPlainInput(c)) {
+        ++s->position;
+        s->afterCr = false;
+        return c;
+      }
+    }
+    return readNextChar();
+  }
+  int peekChar() {
+    if (InputSource* s = plainSource()) {
+      int c = static_cast<unsigned char>(s->text[s->position]);
+      if (s->verbatim || isPlainInput(c)) return c;
+    }
+    return readPeekChar();
+  }
   void pushBackChar(int c);
   void pushBackString(const char* text, std::size_t length);
   void pushBackString(const std::string& text) { pushBackString(text.data(), text.size()); }
   int matchString(const char* keyword, std::string* matched = nullptr);
+  // Does `keyword` (not empty) come next?  Then `after` is the character
+  // after it; the input is left as it was.
+  bool peekAfterString(const char* keyword, int& after);
   long inputOffset() const;
   const char* documentPosition() const;
   long inputAvailable() const;
@@ -418,6 +444,19 @@ class SgmlParser {
   // parser_diagnostics.cpp
   void showError(int number, const char* detail);
   // parser_input.cpp
+  // The top source when nothing stands before its next character.
+  InputSource* plainSource() {
+    if (abortPending_ || !lookAhead_.empty() || sources_.empty()) return nullptr;
+    InputSource& s = sources_.back();
+    return s.position < s.length ? &s : nullptr;
+  }
+  // Read as itself from a source that is not verbatim (not CR, LF, Ctrl-Z).
+  static bool isPlainInput(int c) { return c != kCarriageReturn && c != kLineFeed && c != 26; }
+  int readNextChar();
+  int readPeekChar();
+  // Appends to `out` at most `limit` characters of the top source that are
+  // plain data (not stop characters), consuming them; answers how many.
+  std::size_t readPlainData(std::string& out, std::size_t limit);
   void pushSource(InputSource&& source);
   void moveLookAheadToSources();
   int readFromSource(InputSource& source, bool consume);
@@ -427,6 +466,7 @@ class SgmlParser {
   bool askForMoreInput();
   // parser_names.cpp
   int readNameChars(std::string& out, bool fold, int limit, bool needStart, bool digitsOnly);
+  bool readPlainName(std::string& out, bool fold, bool digitsOnly, std::size_t room);
   void reportNameTooLong();
   int parseGroup(bool fold, bool tokens);
   int readConnector();
@@ -530,6 +570,7 @@ class SgmlParser {
   bool pendingHasAttributes_ = false;
   AttributeSpecList pendingAttributes_;
   std::string data_;                    // character data not yet delivered
+  std::string spareData_;               // room for the next piece flushData delivers
   bool recordEndHeld_ = false;          // a record end ending a data run
   bool elementDataSeen_ = false;        // data since the current element began
 
@@ -549,7 +590,11 @@ class SgmlParser {
   ModelCompiler modelCompiler_;
 };
 
-SgmlParser& sgml_parser();
+// Inline so that the many calls on hot paths cost no call.
+inline SgmlParser& sgml_parser() {
+  static SgmlParser parser;
+  return parser;
+}
 
 template <class Body>
 bool SgmlParser::abortPoint(Body&& body) {

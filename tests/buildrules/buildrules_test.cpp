@@ -338,3 +338,60 @@ INSTANTIATE_TEST_SUITE_P(Descriptions, BuildRulesDescriptionsTest, testing::Valu
                          [](const testing::TestParamInfo<DescriptionsCase>& info) { return info.param.name; });
 
 }  // namespace
+
+namespace {
+
+// A catalog's PUBLIC entries resolve a declaration that also carries a
+// system identifier only after OVERRIDE YES, in the map made by the test
+// fixture and in the one catalog-to-map writes.  The entity set lies in
+// another folder than the DTD and the map, so no folder fallback can find
+// it by its system identifier.
+struct OverrideCase {
+  const char* name;
+  const char* override;  // catalog line before the entries
+  bool useTool;          // the map from catalog-to-map, else from the fixture
+  int exitCode;
+};
+
+const OverrideCase kOverrideCases[] = {
+    {"FixtureOverrideYes", "OVERRIDE YES", false, 0},
+    {"FixtureDefault", "", false, 1},
+    {"ToolOverrideYes", "OVERRIDE YES", true, 0},
+    {"ToolOverrideNo", "OVERRIDE NO", true, 1},
+};
+
+class BuildRulesCatalogTest : public testing::TestWithParam<OverrideCase> {};
+
+TEST_P(BuildRulesCatalogTest, PublicEntriesOverrideSystemIdentifiersWhenTheCatalogSaysSo) {
+  const OverrideCase& c = GetParam();
+  fs::path dir = fs::temp_directory_path() / ("qv_buildrules_" + std::to_string(::getpid()) + "_cat_" + c.name);
+  fs::remove_all(dir);
+  fs::create_directories(dir / "dtd");
+  fs::create_directories(dir / "ent");
+  std::ofstream(dir / "dtd" / "doc.dtd") << "<!ENTITY % set PUBLIC \"-//Quorvel//ENTITIES Test set//EN\" \"set.ent\">\n"
+                                            "%set;\n<!ELEMENT doc - - (#PCDATA)>\n";
+  std::ofstream(dir / "ent" / "set.ent") << "<!ENTITY x \"y\">\n";
+  std::ofstream(dir / "catalog") << c.override << "\n"
+                                 << "PUBLIC \"-//Quorvel//DTD Test//EN\" \"dtd/doc.dtd\"\n"
+                                 << "PUBLIC \"-//Quorvel//ENTITIES Test set//EN\" \"ent/set.ent\"\n";
+  std::string map = (dir / "test.map").string();
+  if (c.useTool) {
+    ASSERT_EQ(run(shellQuoted(QV_BINARY_DIR "/bin/catalog-to-map") + " " + shellQuoted((dir / "catalog").string()) +
+                  " > " + shellQuoted(map)),
+              0);
+  } else {
+    std::ofstream(map) << mapFromCatalogs({(dir / "catalog").string()});
+  }
+  fs::path out = dir / "t.qvr";
+  std::string command = shellQuoted(QV_BINARY_DIR "/bin/buildrules") + " -o " + shellQuoted(out.string()) +
+                        " -d " + shellQuoted(QV_SOURCE_DIR "/data/rules/qvapp4.dcl") + " -m " + shellQuoted(map) +
+                        " --public \"-//Quorvel//DTD Test//EN\" doc 2>/dev/null";
+  EXPECT_EQ(WEXITSTATUS(run(command)), c.exitCode) << command << "\n" << readFile(map);
+  EXPECT_EQ(fs::exists(out), c.exitCode == 0);
+  fs::remove_all(dir);
+}
+
+INSTANTIATE_TEST_SUITE_P(Catalogs, BuildRulesCatalogTest, testing::ValuesIn(kOverrideCases),
+                         [](const testing::TestParamInfo<OverrideCase>& info) { return info.param.name; });
+
+}  // namespace

@@ -168,6 +168,20 @@ TEST(DocLocationTest, MoveRangeSelectsTheMovedContent) {
   EXPECT_EQ(at(back), "10@7[0,1)");
 }
 
+TEST(DocLocationTest, MoveRangeIntoItselfChangesNothing) {
+  DocNode* x;
+  DocRootNode* r = sample(&x);
+  TreeOwner owner(r);
+  const std::string before = dump(r);
+  DocLocation l(r, 2, 5);
+  DocLocation middle(r, 4, 4);
+  l.moveRangeTo(middle);
+  DocLocation inner(x, 1, 1);
+  l.moveRangeTo(inner);
+  EXPECT_TREE(r, before);
+  EXPECT_EQ(at(l), "12@0[2,5)");
+}
+
 TEST(DocLocationTest, InsertFragmentBringsTheFragmentsWatchers) {
   DocRootNode* r = sample();
   TreeOwner owner(r);

@@ -145,6 +145,31 @@ TEST(Instance, OmittedTagsAreImplied) {
   }
 }
 
+// An element whose content is an AND group ends without its end tag once
+// the group is complete, as HTML's HEAD (TITLE & BASE?) before BODY.
+const std::vector<ElementSpec> kOmitAndDtd = {
+    {"html", "(head,body)", "OO"}, {"head", "(title & base?)", "OO"}, {"title", "(#PCDATA)", "--"},
+    {"base", "EMPTY", "-O"},       {"body", "(p)*", "OO"},            {"p", "(#PCDATA)", "-O"},
+};
+
+const Case kOmitAndCases[] = {
+    {"<title>T</title><body><p>a", "(HTML (HEAD (TITLE -T )TITLE )HEAD (BODY (P -a )P )BODY )HTML", {}},
+    {"<title>T</title><p>a", "(HTML (HEAD (TITLE -T )TITLE )HEAD (BODY (P -a )P )BODY )HTML", {}},
+    {"<base><title>T</title><p>a", "(HTML (HEAD (BASE )BASE (TITLE -T )TITLE )HEAD (BODY (P -a )P )BODY )HTML", {}},
+    {"<title>T</title><base><body>", "(HTML (HEAD (TITLE -T )TITLE (BASE )BASE )HEAD (BODY )BODY )HTML", {}},
+    // the group still needs TITLE: HEAD cannot end, BODY is error 3 (and
+    // the rest of the parse is lenient)
+    {"<base><body><p>a", "(HTML (HEAD (BASE )BASE (BODY (P -a )P )BODY )HEAD )HTML", {3}},
+};
+
+TEST(Instance, CompleteAndGroupsLetTheEndTagBeOmitted) {
+  for (const Case& c : kOmitAndCases) {
+    InstanceRun run = runInstance(kOmitAndDtd, "HTML", c.text, true, true, false);
+    EXPECT_EQ(run.events, c.events) << c.text;
+    EXPECT_EQ(run.errors, c.errors) << c.text;
+  }
+}
+
 TEST(Instance, LongTextArrivesInPieces) {
   std::string text = "<any><a>" + std::string(1000, 'x') + "</a></any>";
   InstanceRun run = runInstance(kStrictDtd, "ANY", text, true, false, false);

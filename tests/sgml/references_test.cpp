@@ -46,7 +46,12 @@ TEST(CharacterReferences, NumbersAndFunctionNames) {
     const char* after;
   } cases[] = {
       {true, ParseMode::Content, "&#65;x", 'A', {}, {}, "x"},
-      {true, ParseMode::Content, "&#300;x", 127, {61}, {}, "x"},  // outside the character set
+      {true, ParseMode::Content, "&#300;x", 127, {61}, {}, "x"},  // no byte in code page 1252
+      {true, ParseMode::Content, "&#9786;x", 127, {61}, {}, "x"},
+      {true, ParseMode::Content, "&#8364;x", 128, {}, {}, "x"},  // the euro sign's byte
+      {true, ParseMode::Literal, "&#376;x", 159, {}, {}, "x"},
+      {true, ParseMode::Literal, "&#402x", 131, {}, {}, "x"},
+      {false, ParseMode::Content, "&#8364;x", 127, {}, {"ref 8364 n 8364 59"}, "x"},  // the host keeps it
       {false, ParseMode::Content, "&#300;x", 127, {}, {"ref 300 n 300 59"}, "x"},  // kept with its number
       {false, ParseMode::Literal, "&#300;x", SgmlParser::kCharacterKept, {}, {}, "x"},
       {true, ParseMode::Content, "&#12345678;x", 127, {61}, {}, "x"},  // no character at all
@@ -267,21 +272,26 @@ TEST(MarkedSections, SectionTextIsCheckedByTheContentModel) {
 
 namespace {
 
-// A character outside the set is never lost: a strict parse reports it,
-// a lenient one keeps the reference in a parameter literal as written.
+// A character beyond a byte is never lost: a strict parse takes its code
+// page 1252 byte or reports it, a lenient one keeps the reference in a
+// parameter literal as written.
 TEST(CharacterReferences, OutsideTheSetInParameterLiterals) {
   struct Case {
     bool strict;
     const char* out;
     std::vector<int> errors;
-  } cases[] = {{true, "ab", {61}}, {false, "a&#300;b", {}}};
+    const char* in;
+  } cases[] = {{true, "ab", {61}, "\"a&#300;b\""},
+               {false, "a&#300;b", {}, "\"a&#300;b\""},
+               {true, "a\x80" "b", {}, "\"a&#8364;b\""},
+               {false, "a&#8364;b", {}, "\"a&#8364;b\""}};
   for (const Case& c : cases) {
     SgmlTestHost host(c.strict, kFilterReport);
-    host.input("\"a&#300;b\"");
+    host.input(c.in);
     std::string out;
     host.run([&] { host.parser().readParameterLiteral(out, 0, true); });
-    EXPECT_EQ(out, c.out);
-    EXPECT_EQ(host.errors, c.errors);
+    EXPECT_EQ(out, c.out) << c.in;
+    EXPECT_EQ(host.errors, c.errors) << c.in;
   }
 }
 

@@ -2,8 +2,12 @@
 // parser's external-identifier map.  PUBLIC and SYSTEM entries become
 // anchored, escaped patterns with absolute file names (relative ones are
 // taken from the catalog's folder); CATALOG entries are followed in place,
-// so the first entry for an identifier wins, as in the catalog.  Other
-// entry kinds (DTDDECL, SGMLDECL, OVERRIDE, DOCTYPE ...) are skipped.
+// so the first entry for an identifier wins, as in the catalog.  A PUBLIC
+// entry applies to a declaration without a system identifier; after
+// OVERRIDE YES (until OVERRIDE NO or the end of that catalog file) it
+// applies whatever the system identifier, and gets a second line whose
+// system pattern is ".*".  Other entry kinds (DTDDECL, SGMLDECL, DOCTYPE
+// ...) are skipped.
 #include <cctype>
 #include <cstdio>
 #include <fstream>
@@ -58,6 +62,11 @@ std::string normalizeSpace(const std::string& text) {
   return out;
 }
 
+std::string upperCase(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
+
 // An anchored pattern matching `text` exactly, as a quoted map column.
 std::string literalPattern(const std::string& text) {
   std::string pattern = "^";
@@ -96,12 +105,19 @@ void convert(const std::string& path, int depth, std::set<std::string>& seen, st
   buffer << in.rdbuf();
   std::vector<std::string> tokens = tokenize(buffer.str());
   std::string folder = folderOf(path);
+  bool override = false;
   for (std::size_t i = 0; i < tokens.size(); ++i) {
     const std::string& keyword = tokens[i];
     auto arg = [&](std::size_t k) { return i + k < tokens.size() ? tokens[i + k] : std::string(); };
     if (keyword == "PUBLIC") {
-      out << literalPattern(normalizeSpace(arg(1))) << " ~ " << quoteFile(resolve(folder, arg(2))) << "\n";
+      std::string pattern = literalPattern(normalizeSpace(arg(1)));
+      std::string file = quoteFile(resolve(folder, arg(2)));
+      out << pattern << " ~ " << file << "\n";
+      if (override) out << pattern << " \".*\" " << file << "\n";
       i += 2;
+    } else if (keyword == "OVERRIDE") {
+      override = upperCase(arg(1)) == "YES";
+      i += 1;
     } else if (keyword == "SYSTEM") {
       out << "~ " << literalPattern(arg(1)) << " " << quoteFile(resolve(folder, arg(2))) << "\n";
       i += 2;
@@ -111,7 +127,7 @@ void convert(const std::string& path, int depth, std::set<std::string>& seen, st
     } else if (keyword == "DTDDECL" || keyword == "ENTITY" || keyword == "DOCTYPE" || keyword == "LINKTYPE" ||
                keyword == "NOTATION" || keyword == "DELEGATE") {
       i += 2;
-    } else if (keyword == "SGMLDECL" || keyword == "OVERRIDE" || keyword == "BASE" || keyword == "DOCUMENT") {
+    } else if (keyword == "SGMLDECL" || keyword == "BASE" || keyword == "DOCUMENT") {
       i += 1;
     }
   }

@@ -19,6 +19,11 @@ const char* typeOf(int declaredValue) {
 
 void EsisWriter::escape(std::string& to, const char* text, std::size_t length) const {
   for (std::size_t i = 0; i < length; ++i) {
+    std::size_t plain = i;
+    while (plain < length && static_cast<unsigned char>(text[plain]) >= 32 && text[plain] != '\\') ++plain;
+    to.append(text + i, plain - i);
+    if (plain == length) return;
+    i = plain;
     unsigned char c = static_cast<unsigned char>(text[i]);
     if (c == '\\') {
       to += "\\\\";
@@ -36,9 +41,24 @@ void EsisWriter::escape(std::string& to, const char* text, std::size_t length) c
 
 void EsisWriter::writeLine(char kind, int element) {
   const char* name = sgml_parser().rules().elementName(element);
-  std::fputc(kind, out_);
-  std::fputs(name ? name : "", out_);
-  std::fputc('\n', out_);
+  put(kind);
+  put(name ? name : "");
+  put('\n');
+  writeFull();
+}
+
+void EsisWriter::writeFull() {
+  if (buffer_.size() < 65536) return;
+  std::fwrite(buffer_.data(), 1, buffer_.size(), out_);
+  buffer_.clear();
+}
+
+void EsisWriter::flushData() {
+  if (pending_.empty()) return;
+  put('-');
+  put(pending_.data(), pending_.size());
+  put('\n');
+  pending_.clear();
 }
 
 void EsisWriter::appinfo() {
@@ -49,17 +69,15 @@ void EsisWriter::appinfo() {
   std::string line = "#";
   escape(line, text->data(), text->size());
   line += '\n';
-  std::fputs(line.c_str(), out_);
+  emit(line);
 }
 
-// Every line goes out through here first, so the APPINFO line leads.
+void EsisWriter::emit(const std::string& lines) { put(lines.data(), lines.size()); }
+
 void EsisWriter::flush() {
-  appinfo();
-  if (pending_.empty()) return;
-  std::fputc('-', out_);
-  std::fwrite(pending_.data(), 1, pending_.size(), out_);
-  std::fputc('\n', out_);
-  pending_.clear();
+  flushData();
+  if (!buffer_.empty()) std::fwrite(buffer_.data(), 1, buffer_.size(), out_);
+  buffer_.clear();
 }
 
 void EsisWriter::data(const char* text, int length) {
@@ -88,11 +106,11 @@ void EsisWriter::defineNotation(const std::string& name) {
     identifier('s', notations.systemId(index));
   }
   lines += "N" + name + "\n";
-  std::fputs(lines.c_str(), out_);
+  emit(lines);
 }
 
 void EsisWriter::startElement(int element, const AttributeSpecList* attributes) {
-  flush();
+  flushData();
   ParserRules& rules = sgml_parser().rules();
   const ElementRecord* record = rules.element(element);
   for (int i = 0; record && i < record->attributeCount; ++i) {
@@ -101,36 +119,38 @@ void EsisWriter::startElement(int element, const AttributeSpecList* attributes) 
     if (!d) continue;
     const AttributeSpec* spec = attributes ? attributes->find(index) : nullptr;
     const char* name = rules.attributeNameAt(index);
-    std::string line = std::string("A") + (name ? name : "");
-    if (!spec || !spec->hasValue || (spec->notSpecified && d->defaultKind == default_kind::kImplied)) {
-      line += " IMPLIED";
+    bool implied = !spec || !spec->hasValue || (spec->notSpecified && d->defaultKind == default_kind::kImplied);
+    // A notation's own records come before the attribute that names it.
+    if (!implied && d->declaredValue == declared_value::kNotation) defineNotation(spec->value);
+    put('A');
+    put(name ? name : "");
+    if (implied) {
+      put(" IMPLIED");
     } else {
-      if (d->declaredValue == declared_value::kNotation) defineNotation(spec->value);
-      line += " ";
-      line += typeOf(d->declaredValue);
-      line += " ";
-      escape(line, spec->value.data(), spec->value.size());
+      put(' ');
+      put(typeOf(d->declaredValue));
+      put(' ');
+      escape(buffer_, spec->value.data(), spec->value.size());
     }
-    line += '\n';
-    std::fputs(line.c_str(), out_);
+    put('\n');
   }
   writeLine('(', element);
 }
 
 void EsisWriter::endElement(int element) {
-  flush();
+  flushData();
   writeLine(')', element);
 }
 
 void EsisWriter::processingInstruction(const char* text) {
-  flush();
+  flushData();
   std::string line = "?";
   escape(line, text, std::strlen(text));
   line += '\n';
-  std::fputs(line.c_str(), out_);
+  put(line.data(), line.size());
 }
 
 void EsisWriter::conforming() {
-  flush();
-  std::fputs("C\n", out_);
+  flushData();
+  put("C\n");
 }

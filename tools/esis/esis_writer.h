@@ -21,22 +21,34 @@ struct AttributeSpecList;
 class EsisWriter {
  public:
   explicit EsisWriter(std::FILE* out) : out_(out) {}
+  ~EsisWriter() { flush(); }
   void startElement(int element, const AttributeSpecList* attributes);
   void endElement(int element);
   void data(const char* text, int length);
   void sdata(const char* text, int length);
   void processingInstruction(const char* text);
   void conforming();
+  // Writes the pending data line and everything buffered to the stream.
   void flush();
-  // Writes the parser's APPINFO line, the first time only.
+  // Writes the parser's APPINFO line the first time only; the host calls
+  // it before every event.
   void appinfo();
 
  private:
   void writeLine(char kind, int element);
   void defineNotation(const std::string& name);
+  // Adds whole lines to the output.
+  void emit(const std::string& lines);
   void escape(std::string& to, const char* text, std::size_t length) const;
+  void flushData();
+  // Output is collected and written in large blocks.
+  void put(char c) { buffer_ += c; }
+  void put(const char* text) { buffer_ += text; }
+  void put(const char* text, std::size_t length) { buffer_.append(text, length); }
+  void writeFull();
   std::FILE* out_;
   std::string pending_;
   bool appinfoDone_ = false;
   std::set<std::string> notationsDefined_;
+  std::string buffer_;
 };

@@ -1,0 +1,5 @@
+qv_bench(bench_rules_checker SOURCES rules_checker_bench.cpp LIBS document)
+target_compile_definitions(bench_rules_checker PRIVATE QV_BINARY_DIR="${PROJECT_BINARY_DIR}")
+if(TARGET html_rules)
+  add_dependencies(bench_rules_checker html_rules)
+endif()

@@ -1,0 +1,99 @@
+// Construction, settings and the walk of DocWriter.
+#include "document/doc_writer.h"
+
+#include <string>
+
+#include "document/doc_node.h"
+#include "libnvlocal/catch_frame.h"
+#include "libnvlocal/file_stream.h"
+#include "libnvlocal/safe_file_replace.h"
+
+DocWriter::DocWriter(const WriterDocument& document, bool tracking)
+    : DocWriter(document, document.root, 0, document.root ? document.root->length() : 0, tracking) {}
+
+DocWriter::DocWriter(const WriterDocument& document, DocNode* node, uint32_t start, uint32_t end,
+                     bool tracking)
+    : DocLocation(node, start, end), doc_(document) {
+  reset(tracking);
+}
+
+DocWriter::DocWriter(const WriterDocument& document, const DocLocation& location, bool tracking)
+    : DocLocation(location), doc_(document) {
+  reset(tracking);
+}
+
+DocWriter::~DocWriter() = default;
+
+void DocWriter::reset(bool tracking) {
+  const ExportSettings& settings = export_settings();
+  prolog_flags_ = (settings.doc_type_dec ? prolog_flag::kDoctype : 0) |
+                  (settings.sgml_dec ? prolog_flag::kSgmlDeclaration : 0);
+  stream_ = nullptr;
+  range_export_ = false;
+  max_line_length_ = settings.max_line_len;
+  add_line_breaks_ = settings.add_line_breaks && max_line_length_ > 0;
+  column_ = 0;
+  indent_level_ = 0;
+  indent_step_ = settings.indent_spaces;
+  held_blank_ = 0;
+  may_break_here_ = false;
+  line_ends_ = settings.eol;
+  mapper_ = application_entity_mapper();
+  last_output_ = LastOutput::StartTag;
+  tracking_ = tracking;
+  utf8_ = doc_.utf8;
+  skip_list_.clear();
+  inline_depth_ = 0;
+  blank_line_written_ = blank_line_pending_ = line_break_pending_ = false;
+  preformatted_looked_up_ = false;
+  preformatted_ids_.clear();
+  may_break_stack_.clear();
+  findIgnoredAncestor();
+}
+
+void DocWriter::findIgnoredAncestor() {
+  ignored_ = nullptr;
+  for (DocNode* n = node(); n && !ignored_; n = n->parent())
+    if (n->hasFlag(node_flag::kIgnoreContent)) ignored_ = n;
+}
+
+int DocWriter::setMaxLineLength(bool apply, int length) {
+  int old = max_line_length_;
+  if (!apply) return old;
+  max_line_length_ = length;
+  add_line_breaks_ = length > 0;
+  return old;
+}
+
+int DocWriter::setLineEnds(int mode) {
+  int old = static_cast<int>(line_ends_);
+  if (mode >= 1 && mode <= 3) line_ends_ = static_cast<LineEnds>(mode);
+  return old;
+}
+
+EntityMapper DocWriter::setEntityMapper(EntityMapper mapper) {
+  EntityMapper old = mapper_;
+  mapper_ = mapper;
+  return old;
+}
+
+void DocWriter::setSkipList(const int* ids) {
+  skip_list_.clear();
+  for (; ids && *ids != -1; ++ids) skip_list_.push_back(*ids);
+}
+
+void DocWriter::writeTo(ObjectStream& stream) {
+  stream_ = &stream;
+  range_node_ = node();
+  range_start_ = start();
+  range_end_ = end();
+  if (!tracking_ && range_node_) scanText(true, false, true, true);
+}
+
+void DocWriter::writeToFile(const char* path) {
+  SafeFileReplace file(path);
+  if (!file.stream()) return;
+  writeTo(*file.stream());
+  file.commit();
+}
+

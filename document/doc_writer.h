@@ -1,0 +1,233 @@
+// DocWriter: writes a document, or a range of it, as SGML or HTML text on
+// an ObjectStream.
+//
+// A writer is a location over the range it writes.  It is made for one
+// output: constructed (its settings taken from export_settings() and the
+// mapper from application_entity_mapper()), optionally adjusted, written
+// once with writeTo, then destroyed.  writeTo runs the location's bounded
+// forward walk (scanText), visiting hidden nodes and passing over
+// generated ones; the writer writes from the walk's call-backs, and the
+// location marks the current place at each of them.
+//
+// Output state, what holds between call-backs:
+//  - column: characters written since the last line end (a character is
+//    one byte of code page 1252, whatever the output encoding);
+//  - at indentation: column == indent level x indent step; at the line
+//    start of the current mode: that width when may-break-here is on, else
+//    0;
+//  - held blank: the blank removed from the end of the last text run; it
+//    is written, or turned into a line end, before the next output;
+//  - inline depth: open nodes inside which no line breaks are added; the
+//    tag lists act only at inline depth 0;
+//  - may-break-here: line breaks may be added inside the current node; its
+//    values of the open nodes are kept on a stack that grows as needed;
+//  - ignored node: while set nothing is written (its content is passed
+//    over); a range inside such a node writes nothing.
+// Every output piece goes to the stream at once; with UTF-8 output each
+// byte above 127 is written as the UTF-8 form of its code page 1252
+// character.
+//
+// Variants override the block questions (mayBreakInside, isBlock, both
+// false here), the list test and the attribute writer.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "document/char_entities.h"
+#include "document/doc_location.h"
+#include "document/doc_writer_settings.h"
+
+class DocNode;
+class EditableRules;
+class ElementNode;
+class EntityTable;
+class NameDictionary;
+class ObjectStream;
+class SgmlDeclaration;
+
+// What the writer reads of the document being written.
+struct WriterDocument {
+  DocNode* root = nullptr;
+  const EditableRules* rules = nullptr;  // null: a document without rules
+  const EntityTable* entities = nullptr;
+  const NameDictionary* parameters = nullptr;
+  const SgmlDeclaration* declaration = nullptr;  // null: the default one
+  const char* doc_type_name = nullptr;
+  const char* public_id = nullptr;
+  const char* system_id = nullptr;
+  bool utf8 = false;  // the document was read as UTF-8 and is written so
+};
+
+namespace prolog_flag {
+constexpr uint16_t kDoctype = 1;
+constexpr uint16_t kSgmlDeclaration = 2;
+}  // namespace prolog_flag
+
+// What was last written.
+enum class LastOutput : int { StartTag = 0, Text = 1, EndTag = 2, Reference = 3 };
+
+// Answers of startNode (what the walk does with the node).
+enum class EnterAnswer : int { Stop = 0, Descend = 1, PassOver = 2 };
+
+class DocWriter : public DocLocation {
+ public:
+  // The whole content of the document root.
+  DocWriter(const WriterDocument& document, bool tracking = false);
+  // [start, end) in node (a node of the document's tree).
+  DocWriter(const WriterDocument& document, DocNode* node, uint32_t start, uint32_t end,
+            bool tracking = false);
+  // The range of a location (a selection).
+  DocWriter(const WriterDocument& document, const DocLocation& location, bool tracking = false);
+  ~DocWriter() override;
+  DocWriter(const DocWriter&) = delete;
+  DocWriter& operator=(const DocWriter&) = delete;
+
+  // Answers the old maximum; with apply stores the length and turns line
+  // breaks on exactly when it is above 0.
+  int setMaxLineLength(bool apply, int length);
+  // Answers the old mode; only 1, 2 and 3 are taken.
+  int setLineEnds(int mode);
+  EntityMapper setEntityMapper(EntityMapper mapper);
+  uint16_t prologFlags() const { return prolog_flags_; }
+  void setPrologFlags(uint16_t flags) { prolog_flags_ = flags; }
+  bool rangeExport() const { return range_export_; }
+  void setRangeExport(bool on) { range_export_ = on; }
+  // Element ids ended by -1 (copied); null for none.
+  void setSkipList(const int* ids);
+  void setNoAmpersand(bool on) { no_ampersand_ = on; }
+  bool utf8() const { return utf8_; }
+  void setUtf8(bool on) { utf8_ = on; }
+  bool addLineBreaks() const { return add_line_breaks_; }
+  int column() const { return column_; }
+
+  // Writes the range.
+  void writeTo(ObjectStream& stream);
+  // Writes the range to a file: into a temporary file in the same folder,
+  // renamed over the target when complete.  A failure raises FileError and
+  // leaves an existing target as it was.
+  void writeToFile(const char* path);
+
+  // Prolog (writer_prolog.cpp).
+  void writeSgmlDeclaration();
+  void writeDoctype();
+  void writeEntityDeclaration(uint16_t entity);
+  void writeExternalId(const char* public_id, const char* system_id, bool doctype_form);
+
+ protected:
+  // The location's walk call-backs, handed to the writer's own.
+  bool onScanStart() override { return beginOutput(); }
+  bool onTextRun(const char* text, uint32_t length) override { return writeText(text, length); }
+  int onEnterNode(DocNode* node) override { return static_cast<int>(startNode(node)); }
+  bool onLeaveNode(DocNode* node) override { return endNode(node); }
+  void onScanEnd(bool completed) override { finishOutput(completed); }
+
+  // Walk call-backs.
+  virtual bool beginOutput();
+  virtual bool writeText(const char* text, uint32_t length);
+  virtual EnterAnswer startNode(DocNode* node);
+  virtual bool endNode(DocNode* node);
+  virtual void finishOutput(bool completed);
+
+  // Block questions and the variants' hooks.
+  virtual bool mayBreakInside(DocNode* node);
+  virtual bool isBlock(DocNode* node);
+  virtual bool nameInList(const char* name, ExportList list);
+  virtual void writeAttributes(ElementNode* element, std::string& tag);
+  // Whether writeAttributes leaves the attribute out.
+  virtual bool omitsAttribute(ElementNode* element, const char* name);
+
+  // Output primitives.
+  using DocLocation::write;  // the stream form
+  void write(std::string_view text, bool no_break);
+  void newLine(bool keep_held);
+  void writeIndent();
+  void prepareText(size_t length);
+  void writeWrapped(std::string_view text);
+  void writeMapped(std::string_view text);
+  // The bytes as they are: no column, no breaks.
+  void emit(std::string_view text);
+
+  // Questions on nodes.
+  bool isPreformatted(DocNode* node);
+  bool breaksLine(DocNode* node);
+  bool mustStayEmpty(DocNode* node);
+  bool inSkipList(DocNode* node) const;
+  const char* nodeName(DocNode* node) const;  // "!--" for a comment
+  int contentType(DocNode* node) const;
+  bool atIndentation() const { return column_ == indentWidth(); }
+  bool atLineStart() const { return column_ == (may_break_here_ ? indentWidth() : 0); }
+  int indentWidth() const { return indent_level_ * indent_step_; }
+  void pushMayBreak(DocNode* node);
+  void popMayBreak();
+  bool mayBreakFor(DocNode* node);
+
+  const WriterDocument& document() const { return doc_; }
+  ObjectStream* stream() const { return stream_; }
+
+  bool tracking() const { return tracking_; }
+  LastOutput lastOutput() const { return last_output_; }
+
+ private:
+  void reset(bool tracking);
+  void findIgnoredAncestor();
+  void writeProlog();
+  void enterMarkedSection(DocNode* node);
+  void enterReference(DocNode* node);
+  void enterProcessingInstruction(DocNode* node);
+  void enterElement(DocNode* node);
+  void beforeStartTag(DocNode* node, const char* name, bool& own_line, bool may_break);
+  void writeStartTag(DocNode* node, const char* name, bool own_line);
+  void leaveElement(DocNode* node);
+  void leaveMarkedSection();
+  void writeTextPiece(DocNode* node, std::string_view text, bool keep_lines);
+  void writeLineEnd();
+  void writeBlankLineBreak();
+  void writeRaw(std::string_view text);
+  void writeGeneralEntities(bool& bracket_open);
+  void writeParameterEntity(uint16_t id);
+  std::vector<uint16_t> referencedEntities() const;
+  void lookUpPreformattedIds();
+  // The text between literal quotes: double quotes, or apostrophes when
+  // it holds a double quote; double quotes when it holds both, with each
+  // double quote written as a character reference.
+  std::string quotedLiteral(const char* text) const;
+  std::string attributeLiteral(const char* value) const;
+
+  // The document, and the range as writeTo found it (the location moves).
+  WriterDocument doc_;
+  DocNode* range_node_ = nullptr;
+  uint32_t range_start_ = 0;
+  uint32_t range_end_ = 0;
+
+  ObjectStream* stream_ = nullptr;
+  uint16_t prolog_flags_ = 0;
+  bool range_export_ = false;
+  int max_line_length_ = 0;
+  int column_ = 0;
+  bool add_line_breaks_ = false;
+  bool text_written_ = false;
+  char held_blank_ = 0;
+  bool may_break_here_ = false;
+  EntityMapper mapper_ = nullptr;
+  LineEnds line_ends_ = LineEnds::MsDos;
+  bool tracking_ = false;
+  LastOutput last_output_ = LastOutput::StartTag;
+  uint16_t indent_level_ = 0;
+  int indent_step_ = 2;
+  bool no_ampersand_ = false;
+  bool utf8_ = false;
+  DocNode* ignored_ = nullptr;
+  std::vector<int> skip_list_;
+
+  // State of one output.
+  uint32_t inline_depth_ = 0;
+  bool blank_line_written_ = false;
+  bool blank_line_pending_ = false;
+  bool line_break_pending_ = false;
+  bool preformatted_looked_up_ = false;
+  std::vector<int> preformatted_ids_;
+  std::vector<bool> may_break_stack_;
+};

@@ -1,0 +1,492 @@
+// The walk call-backs of DocWriter: text runs, and the markup written on
+// entering and leaving each node.
+#include <strings.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "document/doc_node.h"
+#include "document/doc_writer.h"
+#include "document/element_node.h"
+#include "document/marked_section_node.h"
+#include "document/markup_nodes.h"
+#include "document/reference_nodes.h"
+#include "libnvlocal/object_stream.h"
+#include "sgml/element_section.h"
+#include "sgml/editable_rules.h"
+#include "sgml/entity_table.h"
+#include "sgml/name_dictionary.h"
+
+namespace {
+
+constexpr const char* kPreformattedNames[] = {"PRE", "SCRIPT", "STYLE", "TEXTAREA", "SERVER"};
+
+bool is_element_kind(const DocNode* node) {
+  int kind = node->kind();
+  return kind == 9 || kind == 10 || kind == 15;
+}
+
+bool is_comment(const DocNode* node) { return node && node->kind() == 7; }
+
+const char* delim(Delim role) { return writer_delimiter(role); }
+
+}  // namespace
+
+// ---- questions on nodes ----
+
+int DocWriter::contentType(DocNode* node) const {
+  if (!doc_.rules || !node || !is_element_kind(node)) return -1;
+  return doc_.rules->contentType(node->elementId());
+}
+
+const char* DocWriter::nodeName(DocNode* node) const {
+  if (is_comment(node)) return "!--";
+  if (!doc_.rules) return "";
+  const char* name = element_name(*doc_.rules, node->elementId());
+  return name ? name : "";
+}
+
+bool DocWriter::inSkipList(DocNode* node) const {
+  if (skip_list_.empty() || !node || !is_element_kind(node)) return false;
+  for (int id : skip_list_)
+    if (id == node->elementId()) return true;
+  return false;
+}
+
+bool DocWriter::mustStayEmpty(DocNode* node) {
+  if (!is_element_kind(node)) return false;
+  return node->hasFlag(node_flag::kContentRef) ||
+         contentType(node) == static_cast<int>(DeclaredContent::Empty);
+}
+
+void DocWriter::lookUpPreformattedIds() {
+  preformatted_looked_up_ = true;
+  for (const char* name : kPreformattedNames) {
+    int id = doc_.rules->elementIndexByName(name);
+    if (id >= 0) preformatted_ids_.push_back(id);
+  }
+}
+
+bool DocWriter::isPreformatted(DocNode* node) {
+  if (!doc_.rules) return true;
+  if (!preformatted_looked_up_) lookUpPreformattedIds();
+  for (DocNode* n = node; n; n = n->parent()) {
+    if (n->kind() == 7 || n->kind() == 8) return true;
+    if (!is_element_kind(n)) continue;
+    for (int id : preformatted_ids_)
+      if (id == n->elementId()) return true;
+  }
+  return false;
+}
+
+bool DocWriter::breaksLine(DocNode* node) {
+  while (node && inSkipList(node)) node = node->parent();
+  if (!node || !add_line_breaks_) return false;
+  if (node->kind() == 12 || node == doc_.root) return true;
+  return is_element_kind(node) && contentType(node) == static_cast<int>(DeclaredContent::Element);
+}
+
+bool DocWriter::mayBreakInside(DocNode*) { return false; }
+bool DocWriter::isBlock(DocNode*) { return false; }
+
+bool DocWriter::nameInList(const char* name, ExportList list) {
+  return add_line_breaks_ && export_list_has(export_settings().list(list), name);
+}
+
+bool DocWriter::mayBreakFor(DocNode* node) {
+  bool breakable = is_element_kind(node) || is_comment(node) || node->kind() == 12;
+  return add_line_breaks_ && breakable && mayBreakInside(node);
+}
+
+void DocWriter::pushMayBreak(DocNode* node) {
+  may_break_stack_.push_back(may_break_here_);
+  may_break_here_ = mayBreakFor(node);
+}
+
+void DocWriter::popMayBreak() {
+  if (may_break_stack_.empty()) return;
+  may_break_here_ = may_break_stack_.back();
+  may_break_stack_.pop_back();
+}
+
+// ---- text runs ----
+
+bool DocWriter::writeText(const char* text, uint32_t length) {
+  if (ignored_ || tracking_) return true;
+  DocNode* here = node();
+  int noted = column_;
+  bool keep_lines = isPreformatted(here) || !may_break_here_ || is_comment(here);
+  text_written_ = true;
+  prepareText(0);
+  std::string run(text, length);
+  if (!run.empty() && run[0] == '\r' && last_output_ == LastOutput::StartTag) {
+    newLine(false);
+    run.erase(0, 1);
+  }
+  char held = 0;
+  if (!keep_lines && !run.empty() && std::strchr("\t\r ", run.back())) {
+    held = run.back();
+    run.pop_back();
+  }
+  size_t from = 0;
+  for (size_t cr = run.find('\r'); cr != std::string::npos; cr = run.find('\r', from)) {
+    if (!keep_lines) {
+      run[cr] = ' ';
+      continue;
+    }
+    writeTextPiece(here, std::string_view(run).substr(from, cr - from), keep_lines);
+    newLine(false);
+    from = cr + 1;
+  }
+  writeTextPiece(here, std::string_view(run).substr(from), keep_lines);
+  last_output_ = LastOutput::Text;
+  if (here && here->kind() == 8) column_ = noted;
+  held_blank_ = held;
+  return true;
+}
+
+void DocWriter::writeTextPiece(DocNode* node, std::string_view text, bool) {
+  if (text.empty()) return;
+  bool mapped = false;
+  if (node && is_element_kind(node)) {
+    mapped = contentType(node) != static_cast<int>(DeclaredContent::Cdata);
+  } else if (node && node->kind() == 11) {
+    uint16_t status = static_cast<MarkedSectionNode*>(node)->effectiveStatus();
+    mapped = (status & (ms_status::kInclude | ms_status::kRcdata)) != 0 &&
+             (status & (ms_status::kCdata | ms_status::kIgnore)) == 0;
+  }
+  if (mapped)
+    writeMapped(text);
+  else
+    writeWrapped(text);
+}
+
+// ---- entering nodes ----
+
+EnterAnswer DocWriter::startNode(DocNode* node) {
+  if (ignored_) return EnterAnswer::PassOver;
+  if (!inSkipList(node)) {
+    switch (node->nodeKind()) {
+      case NodeKind::EntityRef:
+      case NodeKind::CharRef:
+        enterReference(node);
+        return EnterAnswer::PassOver;
+      case NodeKind::ProcessingInstruction:
+        enterProcessingInstruction(node);
+        return EnterAnswer::PassOver;
+      case NodeKind::MarkedSection:
+        enterMarkedSection(node);
+        break;
+      case NodeKind::Comment:
+      case NodeKind::PlainElement:
+      case NodeKind::Element:
+      case NodeKind::TablePart:
+        enterElement(node);
+        break;
+      case NodeKind::Container:
+      case NodeKind::Generated:
+      case NodeKind::Text:
+      case NodeKind::Root:
+      case NodeKind::Typing:
+      case NodeKind::Affix:
+        break;
+    }
+  }
+  pushMayBreak(node);
+  if (node->hasFlag(node_flag::kIgnoreContent)) ignored_ = node;
+  return EnterAnswer::Descend;
+}
+
+void DocWriter::enterReference(DocNode* node) {
+  std::string text;
+  if (node->kind() == 4) {
+    uint16_t id = static_cast<EntityRefNode*>(node)->entityId();
+    const char* name = doc_.entities ? doc_.entities->nameAt(id) : nullptr;
+    text = std::string(delim(Delim::ERO)) + (name ? name : "") + delim(Delim::REFC);
+    prepareText(text.size());
+    write(text, true);
+  } else {
+    auto* ref = static_cast<CharRefNode*>(node);
+    text = delim(Delim::CRO);
+    if (ref->isNamed() && ref->name())
+      text += ref->name();
+    else
+      text += std::to_string(ref->code());
+    text += delim(Delim::REFC);
+    prepareText(text.size());
+    writeWrapped(text);
+  }
+  last_output_ = LastOutput::Reference;
+}
+
+// A processing instruction whose text already starts with the PIO
+// delimiter carries its own delimiters and is written alone.
+void DocWriter::enterProcessingInstruction(DocNode* node) {
+  prepareText(0);
+  const CountedString& stored = static_cast<TextNode*>(node)->text();
+  std::string text(stored.data(), stored.length());
+  if (!text.empty() && text[0] == '\0') text.erase(0, 1);
+  std::erase(text, '\0');
+  const char* pio = delim(Delim::PIO);
+  bool raw = text.compare(0, std::strlen(pio), pio) == 0;
+  if (!raw) text = pio + text + delim(Delim::PIC);
+  emit(text);
+  text_written_ = true;
+}
+
+void DocWriter::enterMarkedSection(DocNode* node) {
+  auto* section = static_cast<MarkedSectionNode*>(node);
+  if (inline_depth_++ == 0) {
+    if (column_ != 0) newLine(false);
+    if (!blank_line_written_) newLine(false);
+    text_written_ = true;
+    held_blank_ = 0;
+  }
+  std::string first = std::string(delim(Delim::MDO)) + delim(Delim::DSO);
+  std::string keywords;
+  uint16_t status = section->declaredStatus();
+  if (status & ms_status::kIgnore) keywords += "IGNORE ";
+  if (status & ms_status::kCdata) keywords += "CDATA ";
+  if (status & ms_status::kRcdata) keywords += "RCDATA ";
+  if (status & ms_status::kTemp) keywords += "TEMP ";
+  for (uint32_t i = 0; i < section->parameterCount(); ++i) {
+    uint16_t id = section->parameterAt(i);
+    if (!doc_.parameters || !doc_.parameters->isValidIndex(id)) continue;
+    keywords += "%";
+    keywords += doc_.parameters->nameAt(id);
+    keywords += "; ";
+  }
+  prepareText(first.size());
+  write(first, false);
+  if (!keywords.empty()) write(keywords, false);
+  write(delim(Delim::DSO), false);
+  last_output_ = LastOutput::StartTag;
+}
+
+void DocWriter::enterElement(DocNode* node) {
+  const char* name = nodeName(node);
+  bool own_line = breaksLine(node->parent()) || isBlock(node);
+  bool may_break = add_line_breaks_ && mayBreakInside(node);
+  bool empty = mustStayEmpty(node);
+  if (!empty && !may_break) ++inline_depth_;
+  if (!own_line && held_blank_) blank_line_written_ = true;
+  beforeStartTag(node, name, own_line, may_break);
+  writeStartTag(node, name, own_line);
+  blank_line_written_ = false;
+  if (!empty && nameInList(name, ExportList::IndentTags)) ++indent_level_;
+  if (own_line && inline_depth_ == 0) {
+    if (nameInList(name, ExportList::NewLineAfterStartTags)) {
+      if (!atIndentation()) newLine(false);
+      text_written_ = false;
+      held_blank_ = 0;
+    } else if (nameInList(name, ExportList::BlankLineAfterStartTags)) {
+      if (!atIndentation()) newLine(false);
+      newLine(false);
+      blank_line_written_ = true;
+      text_written_ = false;
+      held_blank_ = 0;
+    }
+  }
+  last_output_ = LastOutput::StartTag;
+}
+
+// The line ends before a start tag.
+void DocWriter::beforeStartTag(DocNode* node, const char* name, bool& own_line, bool may_break) {
+  if (strcasecmp(name, "BR") == 0) {
+    column_ = 0;
+    return;
+  }
+  bool alone = own_line || held_blank_;
+  if ((alone && inline_depth_ == 1 && !may_break) ||
+      (inline_depth_ == 0 &&
+       (blank_line_pending_ || nameInList(name, ExportList::BlankLineBeforeStartTags)))) {
+    if (column_ != (may_break_here_ ? 1 : 0) && indentWidth() != 0) newLine(false);
+    if (!blank_line_written_) newLine(false);
+    blank_line_pending_ = text_written_ = own_line = false;
+    held_blank_ = 0;
+    return;
+  }
+  if (alone && inline_depth_ == 0 &&
+      (nameInList(name, ExportList::NewLineBeforeStartTags) || line_break_pending_ ||
+       (text_written_ && isBlock(node)))) {
+    if (!atIndentation()) newLine(false);
+    line_break_pending_ = text_written_ = own_line = false;
+    held_blank_ = 0;
+  }
+}
+
+void DocWriter::writeStartTag(DocNode* node, const char* name, bool own_line) {
+  if (is_comment(node)) {
+    std::string open = std::string(delim(Delim::MDO)) + delim(Delim::COM);
+    prepareText(open.size());
+    write(open, true);
+    return;
+  }
+  std::string tag = std::string(delim(Delim::STAGO)) + name;
+  if (node->kind() != 9 && !ignored_) {
+    auto* element = static_cast<ElementNode*>(node);
+    if (element->attributeCount() > 0) writeAttributes(element, tag);
+  }
+  const char* tagc = delim(Delim::TAGC);
+  prepareText(tag.size() + std::strlen(tagc) + 1);
+  write(tag, own_line);
+  write(tagc, true);
+}
+
+bool DocWriter::omitsAttribute(ElementNode*, const char*) { return false; }
+
+// The value as a literal that reads back as the same value.
+std::string DocWriter::attributeLiteral(const char* value) const {
+  std::string text;
+  for (const char* p = value; *p; ++p) {
+    if (*p != '&')
+      text += *p;
+    else if (no_ampersand_)
+      text += ' ';
+    else
+      text += std::string(delim(Delim::CRO)) + "38" + delim(Delim::REFC);
+  }
+  return quotedLiteral(text.c_str());
+}
+
+void DocWriter::writeAttributes(ElementNode* element, std::string& tag) {
+  if (!doc_.rules) return;
+  int start = doc_.rules->attributeStart(element->elementId());
+  std::vector<std::string> pieces;
+  std::vector<size_t> sizes;  // name plus value, for the first piece's test
+  for (uint32_t i = 0; i < element->attributeCount(); ++i) {
+    const char* name = doc_.rules->attributeName(start + element->pairAt(i).number);
+    if (!name || omitsAttribute(element, name)) continue;
+    const char* value = element->valueAt(i);
+    pieces.push_back(std::string(name) + "=" + attributeLiteral(value));
+    sizes.push_back(std::strlen(name) + std::strlen(value));
+  }
+  for (size_t i = 0; i < pieces.size(); ++i) {
+    std::string piece = pieces[i];
+    if (i + 1 < pieces.size()) piece += ' ';
+    if (i == 0) {
+      std::string head = tag + " ";
+      tag.clear();
+      if (!held_blank_ &&
+          column_ + static_cast<long>(head.size() - 1 + sizes[0]) + 10 > max_line_length_ + 15) {
+        prepareText(head.size());
+        write(head, true);
+      } else {
+        piece = head + piece;
+      }
+    }
+    bool passes = static_cast<long>(piece.size()) + column_ + 1 > max_line_length_;
+    if (breaksLine(element->parent()) && inline_depth_ == 0 && passes && !atIndentation())
+      newLine(false);
+    prepareText(piece.size());
+    write(piece, true);
+  }
+}
+
+// ---- leaving nodes ----
+
+bool DocWriter::endNode(DocNode* node) {
+  if (ignored_ == node) ignored_ = nullptr;
+  if (ignored_) return true;
+  if (!inSkipList(node)) {
+    switch (node->nodeKind()) {
+      case NodeKind::Comment:
+      case NodeKind::PlainElement:
+      case NodeKind::Element:
+      case NodeKind::TablePart:
+        leaveElement(node);
+        break;
+      case NodeKind::MarkedSection:
+        leaveMarkedSection();
+        break;
+      case NodeKind::Container:
+      case NodeKind::Generated:
+      case NodeKind::EntityRef:
+      case NodeKind::CharRef:
+      case NodeKind::Text:
+      case NodeKind::ProcessingInstruction:
+      case NodeKind::Root:
+      case NodeKind::Typing:
+      case NodeKind::Affix:
+        break;
+    }
+    last_output_ = LastOutput::EndTag;
+  }
+  popMayBreak();
+  return true;
+}
+
+void DocWriter::leaveElement(DocNode* node) {
+  if (mustStayEmpty(node)) {
+    prepareText(0);
+    return;
+  }
+  const char* name = nodeName(node);
+  bool comment = is_comment(node);
+  bool own_line = breaksLine(node);
+  if (nameInList(name, ExportList::IndentTags) && indent_level_ > 0) --indent_level_;
+  if (own_line && inline_depth_ == 0) {
+    if (nameInList(name, ExportList::NewLineBeforeEndTags) || line_break_pending_) {
+      if (!atIndentation()) newLine(false);
+      line_break_pending_ = text_written_ = false;
+      held_blank_ = 0;
+    } else if (blank_line_pending_ ||
+               (!blank_line_written_ && nameInList(name, ExportList::BlankLineBeforeEndTags))) {
+      if (!atIndentation()) newLine(false);
+      newLine(false);
+      blank_line_pending_ = text_written_ = false;
+      held_blank_ = 0;
+    }
+  }
+  std::string end = comment ? std::string(delim(Delim::COM)) + delim(Delim::MDC)
+                            : std::string(delim(Delim::ETAGO)) + name + delim(Delim::TAGC);
+  prepareText(end.size());
+  write(end, true);
+  blank_line_written_ = false;
+  if (!may_break_here_ && inline_depth_ > 0) --inline_depth_;
+  own_line = own_line || isBlock(node);
+  if (own_line && inline_depth_ == 0 &&
+      (!may_break_here_ || nameInList(name, ExportList::BlankLineAfterEndTags))) {
+    if (comment) {
+      if (!atLineStart()) newLine(false);
+      newLine(false);
+      blank_line_written_ = true;
+      text_written_ = false;
+      held_blank_ = 0;
+    } else {
+      blank_line_pending_ = true;
+    }
+  } else if (own_line && inline_depth_ == 0 && nameInList(name, ExportList::NewLineAfterEndTags)) {
+    if (comment) {
+      if (!atLineStart()) newLine(false);
+    } else {
+      line_break_pending_ = true;
+    }
+  }
+  text_written_ = true;
+}
+
+void DocWriter::leaveMarkedSection() {
+  std::string end = std::string(delim(Delim::MSC)) + delim(Delim::MDC);
+  prepareText(end.size());
+  write(end, true);
+  text_written_ = true;
+  if (inline_depth_ == 1) blank_line_pending_ = true;
+  if (inline_depth_ > 0) --inline_depth_;
+}
+
+// ---- start and end ----
+
+bool DocWriter::beginOutput() {
+  install_writer_delimiters(doc_.declaration);
+  writeProlog();
+  may_break_here_ = mayBreakFor(node());
+  return true;
+}
+
+void DocWriter::finishOutput(bool) {
+  if (range_export_ || column_ == 0 || !stream_) return;
+  const char* name = stream_->displayName();
+  if (name && *name) newLine(false);
+}

@@ -1,0 +1,181 @@
+// The output primitives of DocWriter: every piece of text goes through
+// these, which keep the column and add line ends and indentation.
+#include <string>
+
+#include "document/doc_node.h"
+#include "document/doc_writer.h"
+#include "libnvlocal/object_stream.h"
+
+namespace {
+
+bool is_separator(char c) { return c == '\n' || c == '\r' || c == ' '; }
+
+// The code page 1252 character as UTF-8.
+void append_utf8(std::string& out, unsigned char c) {
+  uint32_t cp = cp1252_to_unicode(c);
+  if (cp < 0x800) {
+    out += static_cast<char>(0xC0 | (cp >> 6));
+  } else {
+    out += static_cast<char>(0xE0 | (cp >> 12));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+  }
+  out += static_cast<char>(0x80 | (cp & 0x3F));
+}
+
+}  // namespace
+
+void DocWriter::emit(std::string_view text) {
+  if (ignored_ || !stream_ || text.empty()) return;
+  if (!utf8_) {
+    stream_->putArray(text.data(), static_cast<uint32_t>(text.size()));
+    return;
+  }
+  std::string encoded;
+  encoded.reserve(text.size() + 8);
+  for (char c : text) {
+    if (static_cast<unsigned char>(c) < 128)
+      encoded += c;
+    else
+      append_utf8(encoded, static_cast<unsigned char>(c));
+  }
+  stream_->putArray(encoded.data(), static_cast<uint32_t>(encoded.size()));
+}
+
+// Writes the text and moves the column over it.
+void DocWriter::writeRaw(std::string_view text) {
+  if (ignored_) return;
+  emit(text);
+  size_t last = text.find_last_of("\r\n");
+  if (last == std::string_view::npos)
+    column_ += static_cast<int>(text.size());
+  else
+    column_ = static_cast<int>(text.size() - last - 1);
+}
+
+// An empty text writes nothing, not even a line end.
+void DocWriter::write(std::string_view text, bool no_break) {
+  if (ignored_ || text.empty()) return;
+  bool beyond = add_line_breaks_ && !no_break && column_ > max_line_length_;
+  bool before = beyond && column_ > max_line_length_ + 4;
+  if (before) newLine(false);
+  writeRaw(text);
+  if (beyond && !before) newLine(false);
+}
+
+void DocWriter::writeLineEnd() {
+  if (tracking_) {
+    emit("\r\n");
+    return;
+  }
+  switch (line_ends_) {
+    case LineEnds::Unix:
+      emit("\n");
+      return;
+    case LineEnds::Mac:
+      emit("\r");
+      return;
+    case LineEnds::MsDos:
+      emit("\r\n");
+      return;
+  }
+}
+
+void DocWriter::newLine(bool keep_held) {
+  if (ignored_) return;
+  writeLineEnd();
+  column_ = 0;
+  if (!keep_held) held_blank_ = 0;
+  if (inline_depth_ == 0 && !tracking_) writeIndent();
+}
+
+void DocWriter::writeIndent() {
+  int width = indentWidth();
+  if (width <= 0) return;
+  emit(std::string(static_cast<size_t>(width), ' '));
+  column_ += width;
+}
+
+void DocWriter::prepareText(size_t length) {
+  if (ignored_) return;
+  bool passes = static_cast<long>(length) + column_ + 1 > max_line_length_;
+  char held = held_blank_;
+  held_blank_ = 0;
+  if (held == 0) {
+    if (breaksLine(node()) && inline_depth_ == 0 && passes && !atIndentation()) newLine(false);
+    return;
+  }
+  if (held == '\r') {
+    newLine(false);
+    return;
+  }
+  if (inline_depth_ == 0 && may_break_here_ && passes && !atIndentation()) {
+    newLine(false);
+    return;
+  }
+  if (!atLineStart()) writeRaw(std::string_view(&held, 1));
+}
+
+void DocWriter::writeWrapped(std::string_view text) {
+  if (ignored_) return;
+  last_output_ = LastOutput::Text;
+  bool whole = isPreformatted(node()) || !may_break_here_ ||
+               (node() && node()->kind() == 7) || !add_line_breaks_ ||
+               static_cast<long>(text.size()) + column_ <= max_line_length_;
+  if (whole) {
+    writeRaw(text);
+    return;
+  }
+  if (text.size() == 1) {
+    if (is_separator(text[0]))
+      newLine(false);
+    else
+      writeRaw(text);
+    return;
+  }
+  // Words end at each separator; the separator that ended the previous
+  // word is pending before the next one.
+  size_t from = 0;
+  bool first = true;
+  bool pending = false;
+  while (from < text.size() || pending) {
+    size_t end = from;
+    while (end < text.size() && !is_separator(text[end])) ++end;
+    std::string_view word = text.substr(from, end - from);
+    if (!first) {
+      if (static_cast<long>(word.size()) + column_ + 1 > max_line_length_) {
+        if (!atLineStart()) newLine(true);
+      } else {
+        writeRaw(" ");
+      }
+    }
+    writeRaw(word);
+    first = false;
+    pending = end < text.size();
+    from = end + (pending ? 1 : 0);
+    if (pending && from >= text.size()) {
+      // The separator ended the last word.
+      if (column_ + 1 < max_line_length_)
+        writeRaw(" ");
+      else
+        newLine(false);
+      break;
+    }
+  }
+}
+
+void DocWriter::writeMapped(std::string_view text) {
+  if (!mapper_) {
+    writeWrapped(text);
+    return;
+  }
+  size_t from = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char* entity = mapper_(static_cast<unsigned char>(text[i]));
+    if (!entity) continue;
+    std::string replacement(entity);
+    if (i > from) writeWrapped(text.substr(from, i - from));
+    writeWrapped(replacement);
+    from = i + 1;
+  }
+  if (from < text.size()) writeWrapped(text.substr(from));
+}

@@ -1,0 +1,379 @@
+// The builder's parse operations, the running of one parse, the insertion
+// point and the feeding of input.
+#include "document/document_builder.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "document/document_builder_state.h"
+#include "document/doc_location.h"
+#include "document/document_builder_target.h"
+#include "document/reference_nodes.h"
+#include "document/text_node.h"
+#include "document/utf8_import.h"
+#include "libnvlocal/app_fail.h"
+#include "libnvlocal/app_services.h"
+#include "libnvlocal/catch_frame.h"
+#include "libnvlocal/object_stream.h"
+#include "sgml/compiled_rules.h"
+#include "sgml/entity_set_list.h"
+#include "sgml/entity_table.h"
+#include "sgml/sgml_messages.h"
+#include "sgml/sgml_parser.h"
+
+namespace {
+constexpr int kNoMoreReports = (1 << 28) - 1;
+
+// Settles the failure a node operation's frame caught.
+void settle() { set_pending_failure(nullptr); }
+}  // namespace
+
+DocumentBuilder::DocumentBuilder() = default;
+DocumentBuilder::~DocumentBuilder() = default;
+
+DocumentBuilder* DocumentBuilder::current() { return builder_state().current; }
+int DocumentBuilder::lastError() { return builder_state().lastError; }
+long DocumentBuilder::lastErrorOffset() { return builder_state().lastErrorOffset; }
+void DocumentBuilder::setLastErrorOffset(long offset) { builder_state().lastErrorOffset = offset; }
+
+// ---- the parse operations ----
+
+bool DocumentBuilder::parseStream(BuildTarget& target, ObjectStream& stream) {
+  stream_ = &stream;
+  stream.seekEnd();
+  std::int64_t size = stream.tell();
+  stream.rewind();
+  remaining_ = size > 0 ? static_cast<std::uint32_t>(size) : 0;
+  blockCount_ = -1;
+  encodingDecided_ = !decodeUtf8_;
+  return parse_with_builder(*this, target, SourceKind::Stream);
+}
+
+bool DocumentBuilder::parseText(BuildTarget& target, const char* text, std::int32_t length) {
+  text_ = text;
+  textLength_ = text ? length : 0;
+  encodingDecided_ = true;  // texts inside the system are code page 1252 already
+  return parse_with_builder(*this, target, SourceKind::Text);
+}
+
+bool DocumentBuilder::reparseDocument(BuildTarget& target, BuildTarget& source) {
+  if (source.compiledRules()) return false;  // needs the document writer
+  DocNode* root = source.rootNode();
+  if (!root || !root->hasText()) return false;
+  const CountedString& text = static_cast<TextNode*>(root)->text();
+  std::string copy(text.data(), text.length());
+  return parseText(target, copy.c_str(), static_cast<std::int32_t>(copy.size()));
+}
+
+void DocumentBuilder::setSourceRange(std::int32_t start, std::int32_t end) {
+  rangeOn_ = true;
+  rangeStart_ = start;
+  rangeLength_ = end - start;
+  rangeStep_ = 0;
+}
+
+bool parse_with_builder(DocumentBuilder& b, BuildTarget& target, DocumentBuilder::SourceKind kind) {
+  BuilderState& st = builder_state();
+  st.current = &b;
+  st.lastError = 0;
+  st.nulWarned = false;
+  b.sourceKind_ = kind;
+  b.target_ = &target;
+  b.generalEntities_ = &target.generalEntities();
+  b.parameterEntities_ = &target.parameterEntities();
+  b.lastLeaf_ = nullptr;
+  b.point_ = std::make_unique<DocLocation>(target.rootNode(), 0, 0);
+  b.droppedNuls_ = 0;
+  b.hasPendingComment_ = false;
+  b.beginParse();
+  install_builder_hooks(false);
+  parser_hooks().import.readMoreInput();
+  install_builder_hooks(true);
+  SgmlParser& p = sgml_parser();
+  bool ok = p.sgmlParse();
+  if (ok) b.finishText();
+  if (CompiledRules* rules = target.compiledRules()) rules->entitySets().releaseAll();
+  b.point_.reset();
+  b.lastLeaf_ = nullptr;
+  if (ok) {
+    p.sgmlEndParse();
+    return true;
+  }
+  raise_failure(&cancel_failure());
+  return false;
+}
+
+bool parse_markup_string(BuildTarget& target, const char* text, std::int32_t length) {
+  DocumentBuilder builder;
+  return builder.parseText(target, text, length);
+}
+
+void DocumentBuilder::beginParse() {
+  SgmlParser& p = sgml_parser();
+  p.setParseOptions(false, true, 1, 2, false);
+  if (!p.sgmlReset()) raise_failure(&cancel_failure());
+  p.parseOptions().strictMode = false;
+  p.parseOptions().fragmentMode = true;
+}
+
+int DocumentBuilder::filterError(int error) {
+  BuilderState& st = builder_state();
+  SgmlParser& p = sgml_parser();
+  st.lastError = error;
+  st.lastErrorOffset = error == sgml_err::kEndOfFileInAttributeValue
+                           ? p.attributeValueOffset() - p.attributeValueLineFeeds()
+                           : p.inputOffset() - p.lineFeedCount();
+  return quiet_ ? kFilterAbort : kFilterReport | kFilterAbort;
+}
+
+void DocumentBuilder::reportOutOfMemory() { sgml_parser().sgmlError(kOutOfMemoryError); }
+
+// ---- the insertion point ----
+
+bool DocumentBuilder::checkNewNode(DocNode* node) {
+  if (node && !failure_pending()) return true;
+  delete node;
+  if (failure_pending()) settle();
+  reportOutOfMemory();
+  return false;
+}
+
+void DocumentBuilder::addNode(DocNode* node, AddMode mode) {
+  failed_ = false;
+  catch_frame(
+      [&] {
+        flushHeldText();
+        if (lastLeaf_ && lastLeaf_->parent() == point_->node()) {
+          std::uint32_t gap = point_->start() - (lastLeaf_->index() + 1);
+          lastLeaf_->insertSiblingAfter(node, gap);
+          if (node->nodeKind() == NodeKind::EntityRef)
+            generalEntities_->retain(static_cast<EntityRefNode*>(node)->entityId());
+        } else {
+          target_->insertNodeAt(*point_, node);
+        }
+      },
+      [&] {
+        failed_ = true;
+        settle();
+      });
+  if (failed_) {
+    if (!node->parent()) delete node;
+    reportOutOfMemory();
+    return;
+  }
+  switch (mode) {
+    case AddMode::Container: enterNode(node, 0); return;
+    case AddMode::Leaf: leaveNode(node); return;
+  }
+}
+
+DocNode* DocumentBuilder::pointNode() const { return point_ ? point_->node() : nullptr; }
+std::uint32_t DocumentBuilder::pointStart() const { return point_ ? point_->start() : 0; }
+
+void DocumentBuilder::enterNode(DocNode* node, std::uint32_t offset) {
+  point_->set(offset, offset, node, false);
+  lastLeaf_ = nullptr;
+}
+
+void DocumentBuilder::leaveNode(DocNode* node, bool normalize) {
+  if (!node || !node->parent()) return;  // the root is never left
+  point_->setNode(node);
+  point_->setAfterNode(normalize);
+  lastLeaf_ = node;
+}
+
+// ---- text ----
+
+void DocumentBuilder::appendText(const char* text, std::int32_t length) {
+  failed_ = false;
+  catch_frame([&] { deliverText(text, length); },
+              [&] {
+                failed_ = true;
+                settle();
+              });
+  if (failed_) reportOutOfMemory();
+}
+
+void DocumentBuilder::insertTextHere(const char* text, std::int32_t length) {
+  if (length <= 0) return;
+  target_->insertTextAt(*point_, text, static_cast<std::uint32_t>(length));
+  point_->collapse(true);
+}
+
+// A character code page 1252 lacks: a character-reference node, or its
+// reference text inside comments and processing instructions, which hold
+// text only.
+void DocumentBuilder::insertCodePoint(std::uint32_t code) {
+  NodeKind kind = point_->node()->nodeKind();
+  if (kind == NodeKind::Comment || kind == NodeKind::ProcessingInstruction) {
+    std::string reference = "&#" + std::to_string(code) + ";";
+    insertTextHere(reference.data(), static_cast<std::int32_t>(reference.size()));
+    return;
+  }
+  insertCharRefNode(code);
+}
+
+void DocumentBuilder::insertCharRefNode(std::uint32_t code) {
+  CharRefNode* node = new CharRefNode();
+  node->setCode(code);
+  addNode(node, AddMode::Leaf);
+}
+
+void DocumentBuilder::warnDroppedNul() {
+  ++droppedNuls_;
+  BuilderState& st = builder_state();
+  if (st.nulWarned) return;
+  st.nulWarned = true;
+  SgmlParser& p = sgml_parser();
+  std::string first = "Warning on line " + std::to_string(p.lineNumber()) +
+                      ": The document contains NUL characters (or references to character 0); they have been dropped.";
+  const char* lines[] = {first.c_str(), "", nullptr};
+  if (ask_continue(lines) != 0) p.sgmlError(sgml_err::kCancel);
+}
+
+void DocumentBuilder::deliverText(const char* text, std::int32_t length) {
+  std::int32_t start = 0;
+  for (std::int32_t i = 0; i <= length; ++i) {
+    if (i < length && text[i] != '\0') continue;
+    deliverPiece(text + start, i - start);
+    if (i < length) warnDroppedNul();
+    start = i + 1;
+  }
+}
+
+void DocumentBuilder::deliverPiece(const char* text, std::int32_t length) {
+  if (length <= 0) return;
+  if (!utf8_) {
+    insertTextHere(text, length);
+    return;
+  }
+  decoder_.decode(
+      text, static_cast<std::size_t>(length),
+      [&](const char* run, std::size_t n) { insertTextHere(run, static_cast<std::int32_t>(n)); },
+      [&](std::uint32_t code) { insertCodePoint(code); });
+}
+
+void DocumentBuilder::flushHeldText() {
+  if (!decoder_.holding()) return;
+  decoder_.finish([&](const char* run, std::size_t n) { insertTextHere(run, static_cast<std::int32_t>(n)); });
+}
+
+void DocumentBuilder::finishText() {
+  failed_ = false;
+  catch_frame([&] { flushHeldText(); },
+              [&] {
+                failed_ = true;
+                settle();
+              });
+}
+
+void DocumentBuilder::setUtf8Decoding(bool on) {
+  utf8_ = on;
+  if (target_) target_->setUtf8(on);
+}
+
+// ---- input ----
+
+void DocumentBuilder::decideEncoding() {
+  encodingDecided_ = true;
+  std::int64_t at = stream_->tell();
+  std::string all(remaining_, '\0');
+  if (remaining_ > 0) stream_->getArray(all.data(), remaining_);
+  stream_->seek(at);
+  bool utf8 = detect_import_encoding(all.data(), all.size()) == TextEncoding::Utf8;
+  setUtf8Decoding(utf8);
+  std::size_t bom = utf8_bom_length(all.data(), all.size());
+  if (bom == 0) return;
+  stream_->seekRelative(static_cast<std::int64_t>(bom));
+  remaining_ -= static_cast<std::uint32_t>(bom);
+}
+
+void DocumentBuilder::readStreamInput() {
+  BuilderState& st = builder_state();
+  if (!encodingDecided_) decideEncoding();
+  if (blockCount_ < 0) {
+    blockCount_ = static_cast<std::int32_t>(remaining_ / kBlockSize);
+    if (blockCount_ < 1) blockCount_ = 1;
+    st.blocksPerStep = blockCount_ * 5 / 100;
+    st.blocksSinceReport = st.threshold = st.blocksPerStep;
+    st.nextPercent = st.blocksPerStep == 0 ? 100 : 5;
+  }
+  std::uint32_t n = remaining_ < static_cast<std::uint32_t>(kBlockSize) ? remaining_ : kBlockSize;
+  lastBlock_.clear();
+  if (n == 0) return;
+  stream_->getArray(st.block, n);
+  remaining_ -= n;
+  lastBlock_.assign(st.block, n);
+  sgml_parser().pushOwnedInputSource(lastBlock_, false, false);
+  reportProgress();
+}
+
+void DocumentBuilder::reportProgress() {
+  BuilderState& st = builder_state();
+  if (st.blocksSinceReport >= st.threshold && st.nextPercent <= 100) {
+    char text[40];
+    std::snprintf(text, sizeof text, "Importing: %d%% done", st.nextPercent);
+    report_import_progress(text);
+    if (st.nextPercent == 100) st.threshold = kNoMoreReports;
+    st.nextPercent += 5;
+    st.blocksSinceReport = 0;
+  }
+  ++st.blocksSinceReport;
+}
+
+void DocumentBuilder::recordPosition(Position& position) {
+  position.node = point_->node();
+  position.offset = point_->start();
+}
+
+void DocumentBuilder::readTextInput() {
+  SgmlParser& p = sgml_parser();
+  if (!text_) return;
+  if (!rangeOn_) {
+    p.pushInputSource(text_, static_cast<std::size_t>(textLength_), false, false);
+    text_ = nullptr;
+    return;
+  }
+  p.flushData();
+  switch (rangeStep_++) {
+    case 0: {  // the text before the range
+      std::int32_t before = rangeStart_ < 0 ? 0 : rangeStart_ > textLength_ ? textLength_ : rangeStart_;
+      const char* at = text_;
+      text_ += before;
+      textLength_ -= before;
+      rangeStart_ = -1;
+      if (before > 0) {
+        p.pushInputSource(at, static_cast<std::size_t>(before), false, false);
+        return;
+      }
+      [[fallthrough]];
+    }
+    case 1: {  // the range
+      if (rangeStep_ == 1) rangeStep_ = 2;
+      recordPosition(rangeStartPosition_);
+      std::int32_t n = rangeLength_ < 0 ? 0 : rangeLength_ > textLength_ ? textLength_ : rangeLength_;
+      const char* at = text_;
+      text_ += n;
+      textLength_ -= n;
+      rangeLength_ = -1;
+      if (n > 0) {
+        p.pushInputSource(at, static_cast<std::size_t>(n), false, false);
+        return;
+      }
+      [[fallthrough]];
+    }
+    case 2: {  // the rest
+      rangeStep_ = 3;
+      recordPosition(rangeEndPosition_);
+      const char* at = text_;
+      std::int32_t n = textLength_;
+      text_ = nullptr;
+      if (n > 0) p.pushInputSource(at, static_cast<std::size_t>(n), false, false);
+      return;
+    }
+    default: return;
+  }
+}
+
+void DocumentBuilder::readDocumentInput() {}

@@ -1,0 +1,81 @@
+// BuildTarget: what the document builder builds into: a tree under a root
+// node, the general entity table and parameter entity dictionary the
+// builder records declarations in, and the compiled rules of the document.
+//
+// The builder inserts at its insertion point, a DocLocation; the target's
+// insert operations are the location's editing operations (which keep the
+// live locations of the tree in step) plus the document's bookkeeping.
+//
+// StandaloneTarget is the minimal document the builder, its tests and the
+// tools use until documents provide these operations themselves: a
+// text-bearing root, the two tables and the rules, whose use (taken by
+// find_rules_file) it gives back to the registry when destroyed.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class CompiledRules;
+class DocLocation;
+class DocNode;
+class DocRootNode;
+class EntityTable;
+class NameDictionary;
+
+class BuildTarget {
+ public:
+  virtual ~BuildTarget() = default;
+
+  virtual DocNode* rootNode() = 0;
+  virtual EntityTable& generalEntities() = 0;
+  virtual NameDictionary& parameterEntities() = 0;
+  virtual CompiledRules* compiledRules() = 0;
+  // Attaches the rules (holding one use) and reloads the tables from them.
+  virtual void setRules(CompiledRules* rules) = 0;
+  virtual void setDocType(const char* name, const char* publicId, const char* systemId) = 0;
+  // The document was read as UTF-8 and is to be written back as UTF-8.
+  virtual void setUtf8(bool on) = 0;
+  virtual bool isUtf8() const = 0;
+
+  // The element index of the rules' document type name, -1 without rules.
+  int docTypeElement();
+  // Inserts the node at the location and counts the entity uses in it.
+  virtual void insertNodeAt(DocLocation& at, DocNode* node);
+  // Inserts the text (no NULs) at the location and extends the location
+  // over it.
+  virtual void insertTextAt(DocLocation& at, const char* text, std::uint32_t length);
+};
+
+class StandaloneTarget : public BuildTarget {
+ public:
+  // A document without rules (rules arrive through the DOCTYPE) or with them
+  // (the caller's use is taken over).
+  explicit StandaloneTarget(CompiledRules* rules = nullptr);
+  ~StandaloneTarget() override;
+  StandaloneTarget(const StandaloneTarget&) = delete;
+  StandaloneTarget& operator=(const StandaloneTarget&) = delete;
+
+  DocNode* rootNode() override;
+  EntityTable& generalEntities() override { return *entities_; }
+  NameDictionary& parameterEntities() override { return *parameters_; }
+  CompiledRules* compiledRules() override { return rules_; }
+  void setRules(CompiledRules* rules) override;
+  void setDocType(const char* name, const char* publicId, const char* systemId) override;
+  void setUtf8(bool on) override { utf8_ = on; }
+  bool isUtf8() const override { return utf8_; }
+
+  const std::string& docTypeName() const { return docTypeName_; }
+  const std::string& publicId() const { return publicId_; }
+  const std::string& systemId() const { return systemId_; }
+
+ private:
+  std::unique_ptr<DocRootNode> root_;
+  std::unique_ptr<EntityTable> entities_;
+  std::unique_ptr<NameDictionary> parameters_;
+  CompiledRules* rules_ = nullptr;
+  std::string docTypeName_;
+  std::string publicId_;
+  std::string systemId_;
+  bool utf8_ = false;
+};

@@ -1,0 +1,232 @@
+// The HTML loader's structure: implied HTML, HEAD, TITLE and BODY, the
+// containers of list items, text-level elements and table parts, and the
+// start and end tags it ignores.
+#include "document/html_loader.h"
+
+#include <cstring>
+
+#include "document/document_builder_target.h"
+#include "document/element_node.h"
+#include "document/document_builder_attributes.h"
+#include "document/html_loader_regions.h"
+#include "document/html_loader_unknown_markup.h"
+#include "sgml/compiled_rules.h"
+#include "sgml/sgml_parser.h"
+
+namespace {
+bool g_tagsInferred = false;
+
+const char* const kIdNames[] = {"LI",   "UL",    "OL",    "TABLE", "CAPTION", "NVTBODY", "TBODY",
+                                "THEAD", "TFOOT", "ROWS", "TR",    "TD",      "TH",      "APPLET",
+                                "OBJECT", "P",    "BLOCKQUOTE", "FORM"};
+const char* const kTextLevel[] = {"A",   "IMG", "BR",   "NOBR", "WBR", "EM", "STRONG", "CODE", "SAMP", "KBD", "VAR",
+                                  "CITE", "DFN", "BLINK", "TT",  "B",   "I",  "U",      "FONT", "SUB",  "SUP"};
+const char* const kPreformatted[] = {"PRE", "SCRIPT", "STYLE", "TEXTAREA", "SERVER", ".COMMENT", ".PROCINS"};
+}  // namespace
+
+HtmlLoader::HtmlLoader(LoaderApplication* application) : application_(application) {
+  for (int& i : ids_) i = -1;
+  g_tagsInferred = false;
+}
+
+HtmlLoader::~HtmlLoader() = default;
+
+bool HtmlLoader::htmlTagsInferred() { return g_tagsInferred; }
+
+void HtmlLoader::lookUpIds() {
+  if (idsLookedUp_) return;
+  CompiledRules* rules = target() ? target()->compiledRules() : nullptr;
+  if (!rules) return;
+  idsLookedUp_ = true;
+  for (int i = 0; i < kIdCount; ++i) ids_[i] = rules->elementRules().elementIndexByName(kIdNames[i]);
+}
+
+int HtmlLoader::currentElement() const {
+  DocNode* node = pointNode();
+  return node ? node->elementId() : -1;
+}
+
+bool HtmlLoader::currentOrAncestorIs(int element) const {
+  if (element < 0) return false;
+  for (DocNode* n = pointNode(); n; n = n->parent())
+    if (n->isElement() && n->elementId() == element) return true;
+  return false;
+}
+
+bool HtmlLoader::currentOrAncestorIn(std::initializer_list<int> elements) const {
+  for (int e : elements)
+    if (currentOrAncestorIs(e)) return true;
+  return false;
+}
+
+bool HtmlLoader::isTextLevel(int element) {
+  if (!listsBuilt_) {
+    listsBuilt_ = true;
+    CompiledRules* rules = target()->compiledRules();
+    if (rules) {
+      const EditableRules& er = rules->elementRules();
+      for (const char* name : kTextLevel)
+        if (int e = er.elementIndexByName(name); e >= 0) textLevel_.push_back(e);
+      for (const char* name : kPreformatted)
+        if (int e = element_index_by_name(er, name); e != -1) preformatted_.push_back(e);
+    }
+  }
+  for (int e : textLevel_)
+    if (e == element) return true;
+  return false;
+}
+
+bool HtmlLoader::preformattedContext() {
+  if (keepWhiteSpace()) return true;
+  if (!target()->compiledRules()) return false;
+  isTextLevel(-1);  // builds the lists
+  for (DocNode* n = pointNode(); n; n = n->parent())
+    for (int e : preformatted_)
+      if (n->elementId() == e && !n->isRoot()) return true;
+  return false;
+}
+
+// ---- implied structure ----
+
+ElementIndex HtmlLoader::impliedStructure(ElementIndex e) {
+  CompiledRules* rules = target()->compiledRules();
+  auto byName = [&](const char* name) { return rules ? rules->elementRules().elementIndexByName(name) : -1; };
+  auto record = [&](Structure s, int element) -> ElementIndex {
+    structure_[s] = element;
+    return static_cast<ElementIndex>(e == element ? -1 : element);
+  };
+  if (structure_[kHtml] < 0) return record(kHtml, target()->docTypeElement());
+  if (structure_[kHead] < 0) return record(kHead, byName("HEAD"));
+  // TITLE only inside HEAD: after an explicit HEAD has closed, content goes
+  // to BODY, never into a TITLE implied after the HEAD.
+  if (structure_[kTitle] < 0 && currentElement() == structure_[kHead]) return record(kTitle, byName("TITLE"));
+  if (currentElement() == structure_[kHtml]) {
+    structure_[kBody] = byName("BODY");
+    return static_cast<ElementIndex>(structure_[kBody]);
+  }
+  return -1;
+}
+
+ElementIndex HtmlLoader::impliedStartTag(ElementIndex e) {
+  g_tagsInferred = true;
+  if (!fragment_ && structure_[kBody] < 0) return impliedStructure(e);
+  lookUpIds();
+  int c = currentElement();
+  if (e >= 0 && e == id(LI)) {
+    if (currentOrAncestorIn({id(UL), id(OL)})) return -1;
+    return sgml_parser().contentModel().isAllowedHere(id(UL)) ? static_cast<ElementIndex>(id(UL)) : -1;
+  }
+  if (e >= 0 && isTextLevel(e)) {
+    if (c >= 0 && (c == id(OL) || c == id(UL))) return static_cast<ElementIndex>(id(LI));
+    if (c >= 0 && (c == structure_[kBody] || c == id(BLOCKQUOTE) || c == id(FORM))) return static_cast<ElementIndex>(id(P));
+    return -1;
+  }
+  auto among = [&](std::initializer_list<Id> list) {
+    for (Id i : list)
+      if (c >= 0 && c == id(i)) return true;
+    return false;
+  };
+  if (e >= 0 && e == id(TR)) {
+    if (among({NVTBODY, TBODY, THEAD, TFOOT})) return static_cast<ElementIndex>(id(ROWS));
+    if (among({TABLE, TR, TH, TD})) return -1;
+    return static_cast<ElementIndex>(id(TABLE));
+  }
+  if (e >= 0 && (e == id(TD) || e == id(TH))) {
+    if (among({ROWS, TABLE})) return static_cast<ElementIndex>(id(TR));
+    if (among({NVTBODY, TBODY, THEAD, TFOOT})) return static_cast<ElementIndex>(id(ROWS));
+    if (among({TH, TD})) return -1;
+    return static_cast<ElementIndex>(id(TABLE));
+  }
+  return DocumentBuilder::impliedStartTag(e);
+}
+
+int HtmlLoader::canOmitEndTag(ElementIndex e) {
+  g_tagsInferred = true;
+  lookUpIds();
+  int c = currentElement();
+  if ((e >= 0 && e == id(LI)) || currentOrAncestorIs(structure_[kHead])) return 1;
+  if (c >= 0 && c == structure_[kBody]) return 0;
+  if (c >= 0 && c == id(CAPTION)) {
+    for (Id i : {TD, TH, NVTBODY, TBODY, THEAD, TFOOT, TABLE, ROWS, TR})
+      if (e >= 0 && e == id(i)) return 1;
+    return 0;
+  }
+  if (DocumentBuilder::canOmitEndTag(e)) return 1;
+  if (e >= 0 && isTextLevel(e)) return 1;
+  return currentOrAncestorIn({id(P), id(BLOCKQUOTE), id(FORM)}) ? 1 : 0;
+}
+
+ElementIndex HtmlLoader::impliedContainer(ElementIndex e) {
+  lookUpIds();
+  if (e >= 0 && e == id(CAPTION)) return -1;
+  ElementIndex container = DocumentBuilder::impliedContainer(e);
+  if (container >= 0 && (container == id(APPLET) || container == id(OBJECT))) return -1;
+  return container;
+}
+
+void HtmlLoader::startElement(ElementIndex e, AttributeSpecList* attributes) {
+  CompiledRules* rules = target()->compiledRules();
+  if (rules) {
+    const EditableRules& er = rules->elementRules();
+    const int named[kStructureCount] = {target()->docTypeElement(), er.elementIndexByName("HEAD"),
+                                        er.elementIndexByName("TITLE"), er.elementIndexByName("BODY")};
+    for (int s = 0; s < kStructureCount; ++s)
+      if (structure_[s] < 0 && e >= 0 && e == named[s]) structure_[s] = e;
+  }
+  DocumentBuilder::startElement(e, attributes);
+  if (!rules || !attributes || e != rules->elementRules().elementIndexByName("IMG")) return;
+  DocNode* node = pointNode();
+  if (node && node->nodeKind() == NodeKind::Element) {
+    BuilderAttributeRules names(rules->elementRules());
+    static_cast<ElementNode*>(node)->setAttribute("NATURALSIZEFLAG", names, nullptr);
+  }
+}
+
+int HtmlLoader::ignoreStartTag(ElementIndex e) {
+  for (int s : structure_)
+    if (s >= 0 && s == e) return 1;
+  return 0;
+}
+
+int HtmlLoader::ignoreEndTag(ElementIndex e) {
+  return e >= 0 && (e == structure_[kHtml] || e == structure_[kBody]) ? 1 : 0;
+}
+
+// ---- the parse ----
+
+void HtmlLoader::beginParse() {
+  DocumentBuilder::beginParse();
+  SgmlParser& p = sgml_parser();
+  p.parseOptions().fragmentMode = fragment_;
+  p.parseOptions().fragmentModeCopy = fragment_;
+  p.htmlCommentRules = true;
+  p.htmlCdataEndRule = true;
+  p.lenientCommentEnd = true;
+  load_non_sgml_comment_table();
+  region_ = nullptr;
+}
+
+int HtmlLoader::loadRulesForDoctype(const char* name, const char* publicId, const char* systemId) {
+  int loaded = DocumentBuilder::loadRulesForDoctype(name, publicId, systemId);
+  if (!loaded || !application_) return loaded;
+  unknown_ = std::make_unique<UnknownMarkupList>(application_, target());
+  install_element_manager(unknown_.get());
+  return loaded;
+}
+
+void HtmlLoader::readStreamInput() {
+  DocumentBuilder::readStreamInput();
+  if (!firstBlock_) return;
+  firstBlock_ = false;
+  const std::string& block = lastBlock();
+  if (block.empty()) return;
+  bool markup = block[0] == '<' || block.find("<!DOCTYPE") != std::string::npos ||
+                block.find("<!doctype") != std::string::npos;
+  if (!markup) sgml_parser().pushOwnedInputSource("<P>", false, false);
+}
+
+int HtmlLoader::filterError(int error) {
+  int answer = DocumentBuilder::filterError(error);
+  if (region_ && error == 199) setLastErrorOffset(regionOffset_);
+  return answer;
+}

@@ -1,0 +1,222 @@
+// The HTML loader's text: white space, character and entity references,
+// server-script blocks, comments and the non-SGML regions.
+#include <cstring>
+#include <string>
+
+#include "document/document_builder_target.h"
+#include "document/html_loader.h"
+#include "document/html_loader_regions.h"
+#include "document/markup_nodes.h"
+#include "document/utf8_import.h"
+#include "libnvlocal/reg_exp.h"
+#include "sgml/entity_table.h"
+#include "sgml/sgml_messages.h"
+#include "sgml/sgml_parser.h"
+
+namespace {
+constexpr std::size_t kPiece = 512;
+
+// HTML's Latin-1 names of the characters 160 to 255.
+const char* const kLatin1[96] = {
+    "nbsp",   "iexcl",  "cent",   "pound",  "curren", "yen",    "brvbar", "sect",   "uml",    "copy",   "ordf",
+    "laquo",  "not",    "shy",    "reg",    "macr",   "deg",    "plusmn", "sup2",   "sup3",   "acute",  "micro",
+    "para",   "middot", "cedil",  "sup1",   "ordm",   "raquo",  "frac14", "frac12", "frac34", "iquest", "Agrave",
+    "Aacute", "Acirc",  "Atilde", "Auml",   "Aring",  "AElig",  "Ccedil", "Egrave", "Eacute", "Ecirc",  "Euml",
+    "Igrave", "Iacute", "Icirc",  "Iuml",   "ETH",    "Ntilde", "Ograve", "Oacute", "Ocirc",  "Otilde", "Ouml",
+    "times",  "Oslash", "Ugrave", "Uacute", "Ucirc",  "Uuml",   "Yacute", "THORN",  "szlig",  "agrave", "aacute",
+    "acirc",  "atilde", "auml",   "aring",  "aelig",  "ccedil", "egrave", "eacute", "ecirc",  "euml",   "igrave",
+    "iacute", "icirc",  "iuml",   "eth",    "ntilde", "ograve", "oacute", "ocirc",  "otilde", "ouml",   "divide",
+    "oslash", "ugrave", "uacute", "ucirc",  "uuml",   "yacute", "thorn",  "yuml",
+};
+
+bool is_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+}  // namespace
+
+int html_latin1_char_code(const char* name) {
+  if (!name) return 0;
+  for (int i = 0; i < 96; ++i)
+    if (std::strcmp(kLatin1[i], name) == 0) return 160 + i;
+  static const struct { const char* name; int code; } kMarkup[] = {{"lt", 60}, {"gt", 62}, {"amp", 38}, {"quot", 34}};
+  for (const auto& m : kMarkup)
+    if (std::strcmp(m.name, name) == 0) return m.code;
+  return 0;
+}
+
+// ---- white space ----
+
+void HtmlLoader::separatorText(const char* text) {
+  if (preformattedContext()) DocumentBuilder::appendText(text, text ? static_cast<std::int32_t>(std::strlen(text)) : 0);
+}
+
+void HtmlLoader::appendText(const char* text, std::int32_t length) {
+  if (preformattedContext()) {
+    DocumentBuilder::appendText(text, length);
+    return;
+  }
+  appendCollapsed(text, length);
+}
+
+void HtmlLoader::appendCollapsed(const char* text, std::int32_t length) {
+  lookUpIds();
+  int c = currentElement();
+  bool cellStart = pointStart() == 0 && c >= 0 && (c == id(TD) || c == id(TH));
+  std::string piece;
+  piece.reserve(kPiece);
+  bool lastSpace = false;
+  for (std::int32_t i = 0; i < length; ++i) {
+    char ch = text[i];
+    if (is_space(ch)) {
+      if (lastSpace || (cellStart && piece.empty())) continue;
+      piece.push_back(' ');
+      lastSpace = true;
+    } else {
+      piece.push_back(ch);
+      lastSpace = false;
+      cellStart = false;
+    }
+    if (piece.size() < kPiece) continue;
+    bool holdSpace = piece.back() == ' ';
+    if (holdSpace) piece.pop_back();
+    appendRaw(piece);
+    piece.assign(holdSpace ? " " : "");
+  }
+  if (!piece.empty()) appendRaw(piece);
+}
+
+// ---- references ----
+
+void HtmlLoader::characterReference(int character, int isFunctionName, const char* text, int referenceEnd) {
+  if (character == 0 || isFunctionName) {
+    DocumentBuilder::characterReference(character, isFunctionName, text, referenceEnd);
+    return;
+  }
+  int byte = character <= 255 ? character : cp1252_from_unicode(static_cast<std::uint32_t>(character));
+  if (byte < 0) {  // a character code page 1252 lacks stays a reference
+    DocumentBuilder::characterReference(character, 0, text, referenceEnd);
+    return;
+  }
+  char one = static_cast<char>(byte);
+  appendText(&one, 1);
+}
+
+EntityDescription* HtmlLoader::entityReference(EntityDescription* entity, int referenceEnd) {
+  if (!entity || entity->parameter || !entity->name) return nullptr;
+  SgmlParser& p = sgml_parser();
+  if (int code = html_latin1_char_code(entity->name)) {
+    std::string one(1, static_cast<char>(code));
+    p.pushOwnedInputSource(one, true, false);
+    return nullptr;
+  }
+  if (EntityTable::refIsSet(generalEntities()->refByName(entity->name)))
+    return DocumentBuilder::entityReference(entity, referenceEnd);
+  std::string kept = p.delimiter(Delim::ERO) + entity->name;
+  if (referenceEnd == ';') kept += p.delimiter(Delim::REFC);
+  appendText(kept.data(), static_cast<std::int32_t>(kept.size()));
+  return nullptr;
+}
+
+// ---- server-script blocks ----
+
+int HtmlLoader::prescanMarkup() {
+  SgmlParser& p = sgml_parser();
+  int c = p.nextChar();
+  if (c != '<') {
+    p.pushBackChar(c);
+    return 0;
+  }
+  int d = p.peekChar();
+  if (d != '%') {
+    p.pushBackChar(c);
+    return 0;
+  }
+  auto block = std::make_unique<std::string>("<");
+  block->reserve(4101);
+  for (;;) {
+    int ch = p.nextChar();
+    if (ch < 0) break;
+    block->push_back(static_cast<char>(ch));
+    if (ch == '>' && block->size() >= 4 && (*block)[block->size() - 2] == '%') break;
+  }
+  scriptBlock_ = std::move(block);
+  p.pushBackString(p.delimiter(Delim::PIO) + p.delimiter(Delim::PIC));
+  return 14;
+}
+
+void HtmlLoader::processingInstruction(const char* text) {
+  if (!scriptBlock_) {
+    DocumentBuilder::processingInstruction(text);
+    return;
+  }
+  std::unique_ptr<std::string> block = std::move(scriptBlock_);
+  addProcessingInstruction(block->c_str(), "ASP");
+}
+
+// ---- comments and non-SGML regions ----
+
+void HtmlLoader::comment() {
+  if (region_) return;
+  SgmlParser& p = sgml_parser();
+  regionOffset_ = p.inputOffset() - p.lineFeedCount();
+}
+
+void HtmlLoader::commentText(const char* text) {
+  std::string marked = std::string("<!--") + (text ? text : "");
+  if (region_) {
+    appendRaw(marked);
+    regionState_ = region_pattern_matches(*region_->end, text) ? 2 : 1;
+    return;
+  }
+  for (const NonSgmlRegion& entry : non_sgml_comment_table()) {
+    if (!region_pattern_matches(*entry.start, text)) continue;
+    ProcessingInstructionNode* node = new ProcessingInstructionNode();
+    if (!checkNewNode(node)) return;
+    node->setName(entry.tag.c_str());
+    addNode(node, AddMode::Container);
+    region_ = &entry;
+    regionState_ = 0;
+    appendRaw(marked);
+    if (region_pattern_matches(*entry.end, text)) regionState_ = 2;
+    return;
+  }
+  DocumentBuilder::comment();
+  DocumentBuilder::commentText(text);
+}
+
+void HtmlLoader::closeCurrentElement() {
+  if (!region_) {
+    DocumentBuilder::closeCurrentElement();
+    return;
+  }
+  appendRaw("-->");
+  if (regionState_ == 2) {
+    region_ = nullptr;
+    leaveNode(pointNode());
+    return;
+  }
+  copyRegionUntilNextComment();
+}
+
+// The raw text between the comments of a region, as read.
+void HtmlLoader::copyRegionUntilNextComment() {
+  SgmlParser& p = sgml_parser();
+  std::string text;
+  for (;;) {
+    int c = p.nextChar();
+    if (c < 0) {
+      appendRaw(text);
+      std::string detail = "Found comment matching '" + region_->startPattern +
+                           "' which starts non-HTML.  Did not find comment matching '" + region_->endPattern +
+                           "' which ends non-HTML.";
+      p.sgmlError(sgml_err::kUnexpectedEndOfFile, detail);
+      return;
+    }
+    text.push_back(static_cast<char>(c));
+    if (text.size() >= 4 && text.compare(text.size() - 4, 4, "<!--") == 0) {
+      text.resize(text.size() - 4);
+      appendRaw(text);
+      p.pushBackString("<!--");
+      regionState_ = 1;
+      return;
+    }
+  }
+}

@@ -1,0 +1,135 @@
+#include "document/utf8_import.h"
+
+#include <cctype>
+#include <cstring>
+
+namespace {
+
+// Code points of the bytes 128 to 159 (0 where code page 1252 has none).
+constexpr std::uint16_t kHighControls[32] = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
+};
+
+char lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
+
+// Case-insensitive search for an ASCII word from `from`.
+std::size_t find_word(const char* bytes, std::size_t length, std::size_t from, const char* word) {
+  std::size_t n = std::strlen(word);
+  for (std::size_t i = from; i + n <= length; ++i) {
+    std::size_t k = 0;
+    while (k < n && lower(bytes[i + k]) == word[k]) ++k;
+    if (k == n) return i;
+  }
+  return std::string::npos;
+}
+
+// The charset value after "charset" inside one META tag [begin, end).
+std::string charset_in_tag(const char* bytes, std::size_t begin, std::size_t end) {
+  std::size_t at = find_word(bytes, end, begin, "charset");
+  if (at == std::string::npos) return "";
+  std::size_t i = at + 7;
+  while (i < end && (bytes[i] == ' ' || bytes[i] == '\t' || bytes[i] == '\r' || bytes[i] == '\n')) ++i;
+  if (i >= end || bytes[i] != '=') return "";
+  ++i;
+  while (i < end && (bytes[i] == ' ' || bytes[i] == '"' || bytes[i] == '\'')) ++i;
+  std::string value;
+  while (i < end && (std::isalnum(static_cast<unsigned char>(bytes[i])) || bytes[i] == '-' || bytes[i] == '_' ||
+                     bytes[i] == ':' || bytes[i] == '.'))
+    value.push_back(lower(bytes[i++]));
+  return value;
+}
+
+}  // namespace
+
+int cp1252_from_unicode(std::uint32_t codePoint) {
+  if (codePoint < 0x80 || (codePoint >= 0xA0 && codePoint <= 0xFF)) return static_cast<int>(codePoint);
+  if (codePoint < 0xA0) return -1;  // C1 controls: 1252 uses these bytes for other characters
+  for (int i = 0; i < 32; ++i)
+    if (kHighControls[i] == codePoint) return 0x80 + i;
+  return -1;
+}
+
+std::uint32_t unicode_from_cp1252(unsigned char byte) {
+  if (byte < 0x80 || byte >= 0xA0) return byte;
+  std::uint16_t cp = kHighControls[byte - 0x80];
+  return cp ? cp : byte;
+}
+
+int utf8_sequence(const unsigned char* p, std::size_t available, std::uint32_t* codePoint) {
+  unsigned char b = p[0];
+  int n = 0;
+  std::uint32_t cp = 0;
+  if (b >= 0xC2 && b <= 0xDF) {
+    n = 2;
+    cp = b & 0x1F;
+  } else if (b >= 0xE0 && b <= 0xEF) {
+    n = 3;
+    cp = b & 0x0F;
+  } else if (b >= 0xF0 && b <= 0xF4) {
+    n = 4;
+    cp = b & 0x07;
+  } else {
+    return 0;
+  }
+  for (int k = 1; k < n; ++k) {
+    if (static_cast<std::size_t>(k) >= available) return -1;
+    if ((p[k] & 0xC0) != 0x80) return 0;
+    cp = (cp << 6) | (p[k] & 0x3F);
+  }
+  bool overlong = (n == 3 && cp < 0x800) || (n == 4 && cp < 0x10000);
+  if (overlong || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
+  *codePoint = cp;
+  return n;
+}
+
+std::size_t utf8_bom_length(const char* bytes, std::size_t length) {
+  return length >= 3 && std::memcmp(bytes, "\xEF\xBB\xBF", 3) == 0 ? 3 : 0;
+}
+
+std::string declared_meta_charset(const char* bytes, std::size_t length) {
+  std::size_t at = 0;
+  while ((at = find_word(bytes, length, at, "<meta")) != std::string::npos) {
+    const void* close = std::memchr(bytes + at, '>', length - at);
+    std::size_t end = close ? static_cast<std::size_t>(static_cast<const char*>(close) - bytes) : length;
+    std::string charset = charset_in_tag(bytes, at, end);
+    if (!charset.empty()) return charset;
+    at = end;
+  }
+  return "";
+}
+
+bool is_non_ascii_utf8(const char* bytes, std::size_t length) {
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(bytes);
+  bool nonAscii = false;
+  for (std::size_t i = 0; i < length;) {
+    if (p[i] < 0x80) {
+      ++i;
+      continue;
+    }
+    std::uint32_t cp = 0;
+    int n = utf8_sequence(p + i, length - i, &cp);
+    if (n <= 0) return false;
+    nonAscii = true;
+    i += static_cast<std::size_t>(n);
+  }
+  return nonAscii;
+}
+
+TextEncoding detect_import_encoding(const char* bytes, std::size_t length) {
+  if (utf8_bom_length(bytes, length)) return TextEncoding::Utf8;
+  std::string charset = declared_meta_charset(bytes, length);
+  if (!charset.empty()) return charset == "utf-8" || charset == "utf8" ? TextEncoding::Utf8 : TextEncoding::Cp1252;
+  return is_non_ascii_utf8(bytes, length) ? TextEncoding::Utf8 : TextEncoding::Cp1252;
+}
+
+std::string decode_utf8_value(const std::string& value) {
+  std::string out;
+  Utf8Decoder decoder;
+  auto text = [&](const char* run, std::size_t n) { out.append(run, n); };
+  decoder.decode(value.data(), value.size(), text,
+                 [&](std::uint32_t code) { out += "&#" + std::to_string(code) + ";"; });
+  decoder.finish(text);
+  return out;
+}

@@ -1,0 +1,201 @@
+#include "document/doc_location.h"
+#include "document/html_loader.h"
+#include "document/html_loader_unknown_markup.h"
+#include "tests/document/document_builder_fixture_test.h"
+
+using namespace builder_test;
+
+namespace {
+
+const char* kHtmlDoctype = "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01//EN\">";
+
+class DocumentBuilderTest : public BuilderTest {};
+
+struct Case {
+  const char* name;
+  const char* input;
+  const char* expected;
+};
+
+TEST_F(DocumentBuilderTest, ElementsAndTextBecomeNodes) {
+  StandaloneTarget target;
+  DocumentBuilder builder;
+  std::string text = std::string(kHtmlDoctype) +
+                     "<HTML><HEAD><TITLE>T</TITLE></HEAD><BODY><P>Hello</P></BODY></HTML>";
+  ASSERT_TRUE(parse_stream(builder, target, text)) << all_alerts();
+  EXPECT_EQ(dump(target), "<HTML><HEAD><TITLE>T</TITLE></HEAD><BODY><P>Hello</P></BODY></HTML>");
+}
+
+}  // namespace
+
+namespace {
+
+std::string body_of(const std::string& tree) {
+  std::size_t a = tree.find("<BODY>");
+  std::size_t b = tree.rfind("</BODY>");
+  return a == std::string::npos || b == std::string::npos ? tree : tree.substr(a + 6, b - a - 6);
+}
+
+std::string load_html(const std::string& text, StandaloneTarget& target) {
+  HtmlLoader loader(&batch_loader_application());
+  bool ok = parse_stream(loader, target, text);
+  return ok ? body_of(dump(target)) : "FAILED: " + all_alerts();
+}
+
+TEST_F(DocumentBuilderTest, Utf8ImportDecodesCharacterData) {
+  struct Utf8Case {
+    const char* name;
+    std::string input;
+    const char* body;
+    bool utf8;
+  } cases[] = {
+      {"undeclared valid UTF-8", "<P>caf\xC3\xA9 \xE2\x82\xAC \xE2\x88\x9E", "<P>caf\xE9 \x80 &#8734;</P>", true},
+      {"byte-order mark", "\xEF\xBB\xBF<P>\xC3\xBC", "<P>\xFC</P>", true},
+      {"META charset UTF-8",
+       "<HEAD><META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=UTF-8\"></HEAD><P>\xC3\xA4", "<P>\xE4</P>",
+       true},
+      {"code page 1252 untouched", "<P>caf\xE9 \x93q\x94", "<P>caf\xE9 \x93q\x94</P>", false},
+      {"declared Latin-1 stays bytes",
+       "<HEAD><META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=iso-8859-1\"></HEAD><P>\xC3\xA9",
+       "<P>\xC3\xA9</P>", false},
+      {"plain ASCII", "<P>abc", "<P>abc</P>", false},
+  };
+  for (const Utf8Case& c : cases) {
+    StandaloneTarget target;
+    EXPECT_EQ(load_html(c.input, target), c.body) << c.name;
+    EXPECT_EQ(target.isUtf8(), c.utf8) << c.name;
+  }
+}
+
+TEST_F(DocumentBuilderTest, Utf8SequenceCutByABlockBoundaryIsDecoded) {
+  std::string text = "<PRE>" + std::string(506, 'x') + "\xC3\xA9</PRE>";  // the sequence spans bytes 511 and 512
+  StandaloneTarget target;
+  EXPECT_EQ(load_html(text, target), "<PRE>" + std::string(506, 'x') + "\xE9</PRE>");
+}
+
+TEST_F(DocumentBuilderTest, NulBytesAndReferencesToZeroAreDroppedWithOneWarning) {
+  StandaloneTarget target;
+  std::string text = std::string("<P>a\0b&#0;c", 12);
+  EXPECT_EQ(load_html(text, target), "<P>abc</P>");
+  ASSERT_EQ(alerts().size(), 1u);
+  EXPECT_NE(alerts()[0].find("NUL"), std::string::npos);
+}
+
+TEST_F(DocumentBuilderTest, ProgressIsShownEveryFivePercent) {
+  struct ProgressCase {
+    std::size_t bytes;
+    std::vector<std::string> shown;
+  } cases[] = {
+      {1000, {"Importing: 100% done"}},
+      {102400, {}},
+  };
+  for (int p = 5; p <= 100; p += 5) cases[1].shown.push_back("Importing: " + std::to_string(p) + "% done");
+  for (const ProgressCase& c : cases) {
+    progress().clear();
+    StandaloneTarget target;
+    DocumentBuilder builder;
+    std::string text = std::string(kHtmlDoctype) + "<HTML><BODY><PRE>";
+    text += std::string(c.bytes - text.size() - 6, 'x') + "</PRE>";
+    ASSERT_TRUE(parse_stream(builder, target, text)) << all_alerts();
+    EXPECT_EQ(progress(), c.shown) << c.bytes;
+  }
+}
+
+TEST_F(DocumentBuilderTest, SmallSgmlInputsBecomeNodes) {
+  const Case cases[] = {
+      {"comment", "<P><!-- one -->x</P>", "<P><!-- one -->x</P>"},
+      {"undeclared entity", "<P>&nowhere;</P>", "<P>&nowhere;</P>"},
+      {"entity of the rules' sets", "<P>&eacute;</P>", "<P>&eacute;</P>"},
+      {"character reference node", "<P>&#8734;&#65;</P>", "<P>&#8734;&#65;</P>"},
+      // ID is declared before ALIGN: the node keeps the order of the tag.
+      {"attributes in tag order", "<P ALIGN=\"left\" ID=\"x\">t</P>", "<P ALIGN=\"left\" ID=\"x\">t</P>"},
+      {"defaults are not copied", "<TABLE><TR><TD>t</TD></TR></TABLE>", "<TABLE><TR><TD>t</TD></TR></TABLE>"},
+      {"processing instruction", "<P><?php x?>y</P>", "<P><?:php x?>y</P>"},
+  };
+  for (const Case& c : cases) {
+    StandaloneTarget target;
+    DocumentBuilder builder;
+    std::string text = std::string(kHtmlDoctype) + "<HTML><HEAD><TITLE>T</TITLE></HEAD><BODY>" + c.input +
+                       "</BODY></HTML>";
+    ASSERT_TRUE(parse_stream(builder, target, text)) << c.name << all_alerts();
+    EXPECT_EQ(body_of(dump(target)), c.expected) << c.name;
+  }
+}
+
+TEST_F(DocumentBuilderTest, FirstInternalDeclarationOfAnEntityStands) {
+  StandaloneTarget target;
+  DocumentBuilder builder;
+  std::string text = std::string(kHtmlDoctype).substr(0, std::string(kHtmlDoctype).size() - 1) +
+                     " [<!ENTITY e \"first\"><!ENTITY e \"second\">]><HTML><BODY><P>&e;</P></BODY></HTML>";
+  ASSERT_TRUE(parse_stream(builder, target, text)) << all_alerts();
+  uint16_t e = target.generalEntities().indexOf("e");
+  ASSERT_NE(e, EntityTable::kNone);
+  EXPECT_STREQ(target.generalEntities().text(e), "first");
+  EXPECT_EQ(body_of(dump(target)), "<P>&e;</P>");
+}
+
+TEST_F(DocumentBuilderTest, MissingRulesEndTheParseWithoutAParserMessage) {
+  StandaloneTarget target;
+  DocumentBuilder builder;
+  EXPECT_FALSE(parse_stream(builder, target, "<!DOCTYPE X PUBLIC \"-//Nobody//DTD X//EN\"><X>t</X>"));
+  EXPECT_EQ(DocumentBuilder::lastError(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DocumentBuilderTest, UndeclaredEntityGetsAnUndefinedLocalEntryCountedOnce) {
+  StandaloneTarget target;
+  DocumentBuilder builder;
+  std::string text = std::string(kHtmlDoctype) + "<HTML><BODY><P>&nowhere;&nowhere;</P></BODY></HTML>";
+  ASSERT_TRUE(parse_stream(builder, target, text)) << all_alerts();
+  EntityTable& t = target.generalEntities();
+  uint16_t e = t.indexOf("nowhere");
+  ASSERT_NE(e, EntityTable::kNone);
+  EXPECT_TRUE(t.isLocal(e));
+  EXPECT_TRUE(t.isUndefined(e));
+  EXPECT_EQ(t.useCount(e), 2u);
+}
+
+TEST_F(DocumentBuilderTest, MarkedSectionWithAnUndeclaredParameterEntityKeepsItsKeywords) {
+  StandaloneTarget target;
+  DocumentBuilder builder;
+  std::string text = std::string(kHtmlDoctype) + "<HTML><BODY><P><![ %nothing; IGNORE [x]]></P></BODY></HTML>";
+  ASSERT_TRUE(parse_stream(builder, target, text)) << all_alerts();
+  DocNode* n = target.rootNode();
+  while (n && n->nodeKind() != NodeKind::MarkedSection) n = n->nextInTree();
+  ASSERT_NE(n, nullptr) << dump(target);
+  auto* section = static_cast<MarkedSectionNode*>(n);
+  EXPECT_EQ(section->parameterCount(), 0u);
+  EXPECT_EQ(section->declaredStatus(), ms_status::kIgnore | ms_status::kInclude);
+}
+
+TEST_F(DocumentBuilderTest, SourceRangePositionsAreRecorded) {
+  StandaloneTarget target(find_rules_file(nullptr, nullptr, "qvapp4.qvr", true));
+  HtmlLoader loader;
+  loader.setFragment(true);
+  std::string text = "<B>ab</B>cd<I>ef</I>";
+  loader.setSourceRange(9, 11);  // "cd"
+  ASSERT_TRUE(parse_text(loader, target, text)) << all_alerts();
+  EXPECT_EQ(dump(target), "<B>ab</B>cd<I>ef</I>");
+  EXPECT_EQ(loader.rangeStartPosition().node, target.rootNode());
+  EXPECT_EQ(loader.rangeStartPosition().offset, 1u);
+  EXPECT_EQ(loader.rangeEndPosition().node, target.rootNode());
+  EXPECT_EQ(loader.rangeEndPosition().offset, 3u);
+}
+
+TEST_F(DocumentBuilderTest, ReparsingAPlainTextDocumentParsesItsText) {
+  StandaloneTarget source;
+  DocLocation at(source.rootNode(), 0, 0);
+  at.insertText(CountedString("<P>x</P>"));
+  StandaloneTarget target(find_rules_file(nullptr, nullptr, "qvapp4.qvr", true));
+  HtmlLoader loader;
+  loader.setFragment(true);
+  bool ok = false;
+  catch_frame([&] { ok = loader.reparseDocument(target, source); }, [] { set_pending_failure(nullptr); });
+  ASSERT_TRUE(ok) << all_alerts();
+  EXPECT_EQ(dump(target), "<P>x</P>");
+}
+
+}  // namespace

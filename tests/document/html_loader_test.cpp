@@ -1,0 +1,116 @@
+#include "document/html_loader.h"
+#include "document/html_loader_regions.h"
+#include "document/html_loader_unknown_markup.h"
+#include "libnvlocal/rc_save.h"
+#include "tests/document/document_builder_fixture_test.h"
+
+using namespace builder_test;
+
+namespace {
+
+class HtmlLoaderTest : public BuilderTest {
+ protected:
+  std::string load(const std::string& text, bool withApplication = true) {
+    StandaloneTarget target;
+    HtmlLoader loader(withApplication ? &batch_loader_application() : nullptr);
+    bool ok = parse_stream(loader, target, text);
+    std::string tree = dump(target);
+    return ok ? tree : "FAILED: " + all_alerts() + " tree: " + tree;
+  }
+};
+
+struct Case {
+  const char* name;
+  const char* input;
+  const char* expected;
+};
+
+TEST_F(HtmlLoaderTest, EdgeCases) {
+  const Case cases[] = {
+      {"plain text", "Hello world",
+       "<HTML><HEAD><TITLE></TITLE></HEAD><BODY><P>Hello world</P></BODY></HTML>"},
+      // The product's TABLE takes rows directly, so a cell in a table gets TR alone.
+      {"stray cell", "<TD>x</TD>",
+       "<HTML><HEAD><TITLE></TITLE></HEAD><BODY><TABLE><TR><TD>x</TD></TR></TABLE></BODY></HTML>"},
+      {"stray cell in a table body", "<TABLE><TBODY><TD>x</TABLE>",
+       "<HTML><HEAD><TITLE></TITLE></HEAD><BODY><TABLE><TBODY><ROWS><TR><TD>x</TD></TR></ROWS></TBODY></TABLE></BODY></HTML>"},
+      {"leading blanks of a cell vanish", "<TABLE><TR><TD>   x  y</TABLE>",
+       "<HTML><HEAD><TITLE></TITLE></HEAD><BODY><TABLE><TR><TD>x y</TD></TR></TABLE></BODY></HTML>"},
+      {"unknown element kept as an extension", "<P><FOOBAR>x</FOOBAR>",
+       "<HTML><HEAD><TITLE></TITLE></HEAD><BODY><P><FOOBAR>x</FOOBAR></P></BODY></HTML>"},
+      {"unknown attribute kept as an extension", "<P ZORK=\"1\">x",
+       "<HTML><HEAD><TITLE></TITLE></HEAD><BODY><P ZORK=\"1\">x</P></BODY></HTML>"},
+      {"misspelled attribute corrected", "<TABLE WDITH=\"5\"><TR><TD>x</TABLE>",
+       "<HTML><HEAD><TITLE></TITLE></HEAD><BODY><TABLE WIDTH=\"5\"><TR><TD>x</TD></TR></TABLE></BODY></HTML>"},
+      {"discarded element", "<P>a<BODYTEXT>b",
+       "<HTML><HEAD><TITLE></TITLE></HEAD><BODY><P>ab</P></BODY></HTML>"},
+      {"lt is text", "<P>a &lt;b&gt; c",
+       "<HTML><HEAD><TITLE></TITLE></HEAD><BODY><P>a <b> c</P></BODY></HTML>"},
+      {"nbsp", "<P>a&nbsp;b", "<HTML><HEAD><TITLE></TITLE></HEAD><BODY><P>a\xA0" "b</P></BODY></HTML>"},
+      {"undeclared entity kept", "<P>a &bogus; b",
+       "<HTML><HEAD><TITLE></TITLE></HEAD><BODY><P>a &bogus; b</P></BODY></HTML>"},
+      {"white space collapses", "<P>two   \r\n  words",
+       "<HTML><HEAD><TITLE></TITLE></HEAD><BODY><P>two words</P></BODY></HTML>"},
+      {"pre keeps white space", "<PRE>two   \n  words</PRE>",
+       "<HTML><HEAD><TITLE></TITLE></HEAD><BODY><PRE>two   \r  words</PRE></BODY></HTML>"},
+      {"server script", "<P>a<% if x < 3 then %>b",
+       "<HTML><HEAD><TITLE></TITLE></HEAD><BODY><P>a<?ASP:<% if x < 3 then %>>b</P></BODY></HTML>"},
+      {"second body ignored", "text<BODY>more",
+       "<HTML><HEAD><TITLE></TITLE></HEAD><BODY><P>textmore</P></BODY></HTML>"},
+      {"explicit head", "<HEAD><TITLE>t</TITLE></HEAD><P>x",
+       "<HTML><HEAD><TITLE>t</TITLE></HEAD><BODY><P>x</P></BODY></HTML>"},
+      {"b in ul gets li", "<UL><B>x</B></UL>",
+       "<HTML><HEAD><TITLE></TITLE></HEAD><BODY><UL><LI><B>x</B></LI></UL></BODY></HTML>"},
+      {"img loses naturalsizeflag", "<P><IMG SRC=\"a.gif\" NATURALSIZEFLAG=\"3\">",
+       "<HTML><HEAD><TITLE></TITLE></HEAD><BODY><P><IMG SRC=\"a.gif\"></IMG></P></BODY></HTML>"},
+      {"comment", "<P>a<!-- c -->b",
+       "<HTML><HEAD><TITLE></TITLE></HEAD><BODY><P>a<!-- c -->b</P></BODY></HTML>"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(load(c.input), c.expected) << c.name;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(HtmlLoaderTest, NonSgmlRegionIsOneProcessingInstructionKeptByteForByte) {
+  setrc("non_SGML_start_comment_1", "begin");
+  setrc("non_SGML_end_comment_1", "end");
+  setrc("non_SGML_tag_1", "REGION");
+  non_sgml_comment_table().clear();
+  std::string text = "<P>a<!-- begin --><% x %> <b>raw & </i><!-- end -->b";
+  std::string tree = load(text);
+  setrc("non_SGML_start_comment_1", "");
+  non_sgml_comment_table().clear();
+  EXPECT_EQ(tree,
+            "<HTML><HEAD><TITLE></TITLE></HEAD><BODY><P>a<?REGION:<!-- begin --><% x %> <b>raw & </i><!-- end -->>b"
+            "</P></BODY></HTML>");
+}
+
+TEST_F(HtmlLoaderTest, RegionWithoutItsEndIsError199) {
+  setrc("non_SGML_start_comment_1", "begin");
+  setrc("non_SGML_end_comment_1", "end");
+  setrc("non_SGML_tag_1", "REGION");
+  non_sgml_comment_table().clear();
+  std::string tree = load("<P>a<!-- begin -->never closed");
+  setrc("non_SGML_start_comment_1", "");
+  non_sgml_comment_table().clear();
+  EXPECT_EQ(tree.rfind("FAILED", 0), 0u) << tree;
+  EXPECT_EQ(DocumentBuilder::lastError(), 199);
+  EXPECT_NE(tree.find("which starts non-HTML"), std::string::npos) << tree;
+}
+
+TEST_F(HtmlLoaderTest, WithoutApplicationAnUnknownElementEndsTheParse) {
+  std::string tree = load("<P><FROBNICATE>x", false);
+  EXPECT_EQ(tree.rfind("FAILED", 0), 0u) << tree;
+}
+
+TEST_F(HtmlLoaderTest, FragmentGetsNoImpliedStructure) {
+  StandaloneTarget target(find_rules_file(nullptr, nullptr, "qvapp4.qvr", true));
+  HtmlLoader loader;
+  loader.setFragment(true);
+  ASSERT_TRUE(parse_text(loader, target, "<B>bold</B> text")) << all_alerts();
+  EXPECT_EQ(dump(target), "<B>bold</B> text");
+}
+
+}  // namespace

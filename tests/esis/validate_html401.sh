@@ -1,0 +1,56 @@
+#!/bin/sh
+# validate_html401.sh BIN FIXTURES
+# The HTML 4.01 pages of FIXTURES validate with esis under the product's
+# own HTML rules: qvapp4.dtd with qvapp4.dcl, the W3C identifiers mapped
+# to it by validate.map, all read from BIN where the build puts them next
+# to esis.  A page passes when esis exits 0 and reports nothing.  A few
+# small pages follow: one that omits the end tag of HEAD (complete with its
+# TITLE) must pass; two must fail, to keep the check honest: a character
+# reference that code page 1252 cannot hold (error 61) and an undeclared
+# element.
+bin=$(realpath "$1") fixtures=$(realpath "$2")
+[ -x "$bin/esis" ] || { echo "esis not built"; exit 77; }
+for f in qvapp4.dtd qvapp4.dcl validate.map; do
+  [ -f "$bin/$f" ] || { echo "missing $bin/$f"; exit 1; }
+done
+work=$(mktemp -d) || exit 1
+trap 'rm -rf "$work"' EXIT
+cd "$bin" || exit 1
+
+failed=0
+count=0
+for page in "$fixtures"/*.html; do
+  count=$((count + 1))
+  if ./esis -d qvapp4.dcl -m validate.map "$page" > "$work/out" 2> "$work/err" && [ ! -s "$work/err" ]; then
+    echo "ok   $(basename "$page")"
+  else
+    echo "FAIL $(basename "$page")"; cat "$work/err"; failed=1
+  fi
+done
+[ "$count" -gt 0 ] || { echo "FAIL no pages in $fixtures"; exit 1; }
+
+doctype='<!DOCTYPE HTML PUBLIC "-//W3C//DTD HTML 4.01 Transitional//EN" "http://www.w3.org/TR/html4/loose.dtd">'
+# name|page after the DOCTYPE|"valid", or what standard error must hold
+while IFS='|' read -r name body expect; do
+  printf '%s\n%s\n' "$doctype" "$body" > "$work/$name.html"
+  ./esis -d qvapp4.dcl -m validate.map "$work/$name.html" > "$work/out" 2> "$work/err"
+  status=$?
+  if [ "$expect" = valid ]; then
+    if [ $status -eq 0 ] && [ ! -s "$work/err" ]; then
+      echo "ok   $name"
+    else
+      echo "FAIL $name: rejected"; cat "$work/err"; failed=1
+    fi
+  elif [ $status -eq 0 ]; then
+    echo "FAIL $name: accepted"; failed=1
+  elif ! grep -q -- "$expect" "$work/err"; then
+    echo "FAIL $name: no \"$expect\""; cat "$work/err"; failed=1
+  else
+    echo "ok   $name (rejected)"
+  fi
+done <<'CASES'
+head-end-omitted|<TITLE>t</TITLE><BODY><P>&#8364;&#8482;|valid
+no-code-page-byte|<TITLE>t</TITLE><BODY><P>&#8364; is held, &#9786; is not|E 61:
+undeclared-element|<TITLE>t</TITLE><BODY><P><BLINKER>x</BLINKER>|E 
+CASES
+exit $failed

@@ -1,0 +1,104 @@
+// Fuzzes the import of HTML through the HTML loader with the product's
+// rules (qvapp4.qvr next to the fuzzer): the first byte chooses stream or
+// text input, fragment mode, the answer to unknown markup (parser error,
+// discard, discard all, or declare as an extension), white-space keeping
+// and a non-SGML comment region; the rest is the page.  Whatever the page,
+// the import ends (built or cancelled) and the tree passes its check.
+#include <unistd.h>
+
+#include <climits>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "document/document_builder_target.h"
+#include "document/html_loader.h"
+#include "document/html_loader_regions.h"
+#include "document/html_loader_unknown_markup.h"
+#include "document/tree_check.h"
+#include "libnvlocal/app_services.h"
+#include "libnvlocal/catch_frame.h"
+#include "libnvlocal/memory_stream.h"
+#include "libnvlocal/rc_init.h"
+#include "libnvlocal/rc_save.h"
+#include "sgml/rules_registry.h"
+#include "sgml/user_extensions.h"
+
+namespace {
+
+void dropLines(const char* const*) {}
+int continueAll(const char* const*) { return 0; }
+int firstButton(const char* const*, const char*, const char*) { return 0; }
+
+class FuzzApplication : public LoaderApplication {
+ public:
+  int answer = unknown_markup_answer::kParserError;
+  int askUnknownElement(UnknownElementRecord& record, bool (*)(const char*, void*), void*) override {
+    record.declaredContent = 4;
+    return answer;
+  }
+  int askUnknownAttribute(UnknownAttributeRecord&) override { return answer; }
+};
+
+std::string programFolder() {
+  char path[PATH_MAX] = {};
+  ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+  std::string exe(path, n > 0 ? static_cast<std::size_t>(n) : 0);
+  return exe.substr(0, exe.rfind('/'));
+}
+
+bool setUp() {
+  std::string folder = programFolder();
+  setenv("NVDIR", folder.c_str(), 1);
+  std::string program = folder + "/qvapp4";
+  char* argv[] = {program.data(), nullptr};
+  int argc = 1;
+  if (init_configuration("qvapp4", argc, argv) != 0) return false;
+  setrc("rules_path", folder.c_str());
+  setrc("extid_map", (folder + "/extid.map").c_str());
+  user_extension_services().displayOptionsPath = [](const CompiledRules&) { return std::string(); };
+  app_services().show_error_alert = dropLines;
+  app_services().show_warning_lines = dropLines;
+  app_services().ask_continue = continueAll;
+  app_services().ask_want_to_cancel = firstButton;
+  return true;
+}
+
+const int kAnswers[] = {unknown_markup_answer::kParserError, unknown_markup_answer::kDiscardName,
+                        unknown_markup_answer::kDiscardAll, unknown_markup_answer::kUseName};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static const bool ready = setUp();
+  if (!ready || size == 0) return 0;
+  std::uint8_t flags = data[0];
+  std::string page(reinterpret_cast<const char*>(data + 1), size - 1);
+  non_sgml_comment_table().clear();
+  setrc("non_SGML_start_comment_1", (flags & 0x40) ? "begin" : "");
+  setrc("non_SGML_end_comment_1", "end");
+  setrc("non_SGML_tag_1", "REGION");
+
+  FuzzApplication application;
+  application.answer = kAnswers[(flags >> 2) & 3];
+  StandaloneTarget target;
+  HtmlLoader loader((flags & 0x10) ? &application : nullptr);
+  loader.setFragment((flags & 2) != 0);
+  loader.setKeepWhiteSpace((flags & 0x20) != 0);
+  loader.setQuiet(true);
+  catch_frame(
+      [&] {
+        if (flags & 1) {
+          loader.parseText(target, page.data(), static_cast<std::int32_t>(page.size()));
+          return;
+        }
+        MemoryStream stream(static_cast<std::uint32_t>(page.size() + 1));
+        if (!page.empty()) stream.putArray(page.data(), static_cast<std::uint32_t>(page.size()));
+        stream.rewind();
+        loader.parseStream(target, stream);
+      },
+      [] { set_pending_failure(nullptr); });
+  if (!check_tree(target.rootNode()).empty()) std::abort();
+  return 0;
+}
