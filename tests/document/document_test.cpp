@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -134,6 +135,79 @@ TEST_F(DocumentTest, UsesFollowInsertionsAndDeletions) {
   EXPECT_EQ(uses(*doc, "e"), 0u);
   EXPECT_EQ(uses(*doc, "f"), 0u);
   EXPECT_EQ(parameter_uses(*doc, "p"), 0u);
+}
+
+TEST_F(DocumentTest, EveryCountedEditKeepsTheUsesExact) {
+  // Each edit runs on a fresh sample; the expected uses of e, f and p after it.
+  struct Case {
+    const char* name;
+    std::function<void(Document&)> edit;
+    uint32_t e, f, p;
+  } cases[] = {
+      {"surround with a marked section",
+       [](Document& d) {
+         DocLocation range(d.root(), 0, 3);
+         d.surroundRange(range, section(d, {"p", "p"}));
+       },
+       2, 1, 3},
+      {"split with a marked section",
+       [](Document& d) {
+         DocNode* ms = d.root()->lastChild();
+         DocLocation at(ms, 1, 1);
+         d.splitAtCounted(at, section(d, {"p"}));
+       },
+       2, 1, 2},
+      {"replace a marked section",
+       [](Document& d) {
+         DocLocation at(d.root()->lastChild(), 0, 0);
+         d.replaceNodeCounted(at, section(d, {"p", "p"}))->destroyTree();
+       },
+       2, 1, 2},
+      {"extract a range",
+       [](Document& d) {
+         std::unique_ptr<DocRootNode> out(new DocRootNode(nullptr));
+         DocLocation range(d.root(), 0, 3);
+         d.extractRangeInto(range, out.get());
+       },
+       1, 1, 1},
+      {"insert a subtree",
+       [](Document& d) {
+         std::unique_ptr<DocRootNode> fragment(new DocRootNode(nullptr));
+         DocLocation in(fragment.get(), 0, 0);
+         in.insertNode(ref(d, "e"));
+         in.collapse(true);
+         in.insertNode(section(d, {"p"}));
+         DocLocation at(d.root(), 0, 0);
+         d.insertSubtree(at, fragment.get());
+       },
+       3, 1, 2},
+      {"unwrap a marked section",
+       [](Document& d) {
+         DocLocation at(d.root()->lastChild(), 0, 0);
+         d.unwrapAt(at)->destroyTree();
+       },
+       2, 1, 0},
+      {"join a marked section with an element before it",
+       [](Document& d) {
+         DocLocation at(d.root()->lastChild(), 0, 0);
+         DocNode* taken = d.joinAt(at);
+         ASSERT_NE(taken, nullptr);
+         taken->destroyTree();
+       },
+       2, 1, 0},
+  };
+  for (const Case& c : cases) {
+    auto doc = sample();
+    if (std::string(c.name).rfind("join", 0) == 0) {
+      DocLocation before(doc->root(), doc->root()->lastChild()->index(), doc->root()->lastChild()->index());
+      doc->insertNodeAt(before, new MarkedSectionNode());
+    }
+    c.edit(*doc);
+    EXPECT_EQ(uses(*doc, "e"), c.e) << c.name;
+    EXPECT_EQ(uses(*doc, "f"), c.f) << c.name;
+    EXPECT_EQ(parameter_uses(*doc, "p"), c.p) << c.name;
+    EXPECT_EQ(doctest::integrity(doc->root()), "") << c.name;
+  }
 }
 
 TEST_F(DocumentTest, AMarkedSectionKeepsItsParameterUsesUntilItGoes) {
