@@ -29,8 +29,11 @@ const char* document_entity_text(const DocNode* top, uint16_t id) {
 
 }  // namespace
 
+// The tables hold a failure of their allocating constructors; it is
+// delivered here, before anything needs the destructor.
 Document::Document() : declaration_(SgmlDeclaration::defaultInstance()) {
   entity_text_lookup() = &document_entity_text;
+  if (held_failure()) reraise_held_failure();
   makeRoot();
 }
 
@@ -55,6 +58,7 @@ Document::Document(const Document& other)
       systemId_(other.systemId_),
       docTypeName_(other.docTypeName_),
       declaration_(other.declaration_) {
+  if (held_failure()) reraise_held_failure();
   retainRules(rules_);
   if (rules_) checker_.setRules(&rules_->elementRules());
   root_ = static_cast<DocRootNode*>(other.root_->clone());

@@ -417,6 +417,31 @@ TEST_F(DocumentTest, AFailedTransferPutsEveryDeclarationBack) {
   });
 }
 
+TEST_F(DocumentTest, AFailedCopyAnswersNullAndLeavesTheOriginalAlone) {
+  int failed = 0;
+  for (long n = 1; n < 10000; ++n) {
+    auto doc = sample();
+    std::string before = state(*doc);
+    DocLocation all(doc->root(), 0, doc->root()->length());
+    set_local_alloc_failure(n);
+    std::unique_ptr<Document> copy;
+    bool done = catch_frame([&] { copy.reset(doc->copyRange(all, nullptr, nullptr)); },
+                            [] { set_pending_failure(nullptr); });
+    bool fired = local_alloc_failure_fired();
+    set_local_alloc_failure(0);
+    EXPECT_TRUE(done) << n;  // the failure ends in the null answer
+    EXPECT_FALSE(failure_pending()) << n;
+    EXPECT_EQ(state(*doc), before) << n;
+    if (!copy) {
+      ++failed;
+    } else {
+      EXPECT_EQ(references(*copy), references(*doc)) << n;
+    }
+    if (!fired) break;
+  }
+  EXPECT_GT(failed, 2);
+}
+
 TEST_F(DocumentTest, WithoutRulesTheDocumentTypeIsUnknown) {
   Document doc;
   EXPECT_EQ(doc.docTypeName(), nullptr);
