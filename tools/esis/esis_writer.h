@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 struct AttributeSpecList;
 
@@ -34,6 +35,8 @@ class EsisWriter {
   void put(const char* text) { buffer_ += text; }
   void put(const char* text, std::size_t length) { buffer_.append(text, length); }
   void writeFull();
+  const std::string& attributeLabel(int index);
+  std::vector<std::string> labels_;  // by attribute definition
   std::FILE* out_;
   std::string pending_;
   std::string buffer_;
