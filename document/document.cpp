@@ -7,6 +7,7 @@
 #include "document/doc_location.h"
 #include "document/doc_root_node.h"
 #include "document/element_node.h"
+#include "document/reference_nodes.h"
 #include "libnvlocal/app_fail.h"
 #include "libnvlocal/catch_frame.h"
 #include "libnvlocal/object_stream_codec.h"
@@ -15,7 +16,26 @@
 #include "sgml/editable_rules.h"
 #include "sgml/rules_registry.h"
 
-Document::Document() : declaration_(SgmlDeclaration::defaultInstance()) { makeRoot(); }
+namespace {
+
+// The replacement text of an internal entity for a reference in a
+// document's tree (what EntityRefNode asks through entity_text_lookup).
+const char* document_entity_text(const DocNode* top, uint16_t id) {
+  if (!top || top->kind() != 12) return nullptr;
+  const Document* doc = static_cast<const DocRootNode*>(top)->owner();
+  if (!doc || !doc->entities().hasId(id) || !doc->entities().isInternal(id)) return nullptr;
+  return doc->entities().text(id);
+}
+
+}  // namespace
+
+// The tables hold a failure of their allocating constructors; it is
+// delivered here, before anything needs the destructor.
+Document::Document() : declaration_(SgmlDeclaration::defaultInstance()) {
+  entity_text_lookup() = &document_entity_text;
+  if (held_failure()) reraise_held_failure();
+  makeRoot();
+}
 
 Document* Document::withRules(CompiledRules* rules) {
   auto* document = new Document();
@@ -38,6 +58,7 @@ Document::Document(const Document& other)
       systemId_(other.systemId_),
       docTypeName_(other.docTypeName_),
       declaration_(other.declaration_) {
+  if (held_failure()) reraise_held_failure();
   retainRules(rules_);
   if (rules_) checker_.setRules(&rules_->elementRules());
   root_ = static_cast<DocRootNode*>(other.root_->clone());

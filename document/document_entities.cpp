@@ -142,12 +142,14 @@ void Document::deleteAt(DocLocation& location) {
   cut->destroyTree();
 }
 
+// Only a replacement that took place moves uses (references keep their
+// place when asked to be replaced); the new node counts before the old
+// releases, so an entry both use is never dropped in between.
 DocNode* Document::replaceNodeCounted(DocLocation& location, DocNode* node) {
-  DocNode* old = location.node();
-  releaseNodeUses(old);
-  DocNode* replaced = nullptr;
-  catch_frame([&] { replaced = location.replaceNode(node); }, [&] { addNodeUses(old); });
+  DocNode* replaced = location.replaceNode(node);
+  if (!replaced || !replaced->isDetached() || node->isDetached()) return replaced;
   addNodeUses(node);
+  releaseNodeUses(replaced);
   return replaced;
 }
 

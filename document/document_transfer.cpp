@@ -152,9 +152,10 @@ DocNode* corresponding_in_copy(const DocLocation& range, DocNode* node, DocNode*
 
 Document* Document::copyRange(DocLocation& location, const DocLocation* inner, DocLocation* out) {
   if (!location.node()) return nullptr;
-  Document* copy = rules_ ? withRules(rules_) : new Document();
+  Document* copy = nullptr;
   bool done = catch_frame(
       [&] {
+        copy = rules_ ? withRules(rules_) : new Document();
         copy->docTypeName_ = docTypeName_;
         copy->publicId_ = publicId_;
         copy->systemId_ = systemId_;
@@ -183,9 +184,10 @@ Document* Document::copyRange(DocLocation& location, const DocLocation* inner, D
 }
 
 Document* Document::fromNode(const MarkedSectionNode* section) {
-  Document* copy = rules_ ? withRules(rules_) : new Document();
+  Document* copy = nullptr;
   bool done = catch_frame(
       [&] {
+        copy = rules_ ? withRules(rules_) : new Document();
         MarkedSectionNode* ms = section->copy();
         raise_if_null(ms);
         copy->root_->appendChild(ms, copy->root_->length());

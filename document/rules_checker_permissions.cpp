@@ -12,9 +12,6 @@
 
 namespace {
 
-constexpr int kCdata = static_cast<int>(DeclaredContent::Cdata);
-constexpr int kRcdata = static_cast<int>(DeclaredContent::Rcdata);
-
 bool is_blank(int c) { return c == '\t' || c == '\n' || c == '\r' || c == ' '; }
 
 }  // namespace

@@ -97,6 +97,31 @@ int32_t UndoHistory::clear() {
   return released + undo;
 }
 
+int32_t UndoHistory::undo(int32_t n) {
+  UndoHistory* h = innermost();
+  if (h != this) return h->undo(n);
+  int32_t steps = 0;
+  for (; steps < n && current_; ++steps) {
+    UndoableCommand* c = current_;
+    current_ = c->older_;
+    c->undo();
+    if (c->causesChange() && owner_) owner_->decrementChanges();
+  }
+  return steps;
+}
+
+int32_t UndoHistory::redo(int32_t n) {
+  int32_t steps = 0;
+  for (; steps < n; ++steps) {
+    UndoableCommand* c = current_ ? current_->newer_ : oldest_;
+    if (!c) break;
+    c->redo();
+    if (c->causesChange() && owner_) owner_->incrementChanges();
+    current_ = c;
+  }
+  return steps;
+}
+
 int32_t UndoHistory::distance(const UndoableCommand* a, const UndoableCommand* b) const {
   int32_t n = 0;
   for (const UndoableCommand* c = a; c; c = c->newer_, ++n)

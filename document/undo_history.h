@@ -51,6 +51,11 @@ class UndoHistory {
   int32_t commit(int32_t n);
   // Releases every done command of the enclosing histories, then of this.
   int32_t clear();
+  // Undoes up to n done commands (innermost open history), newest first;
+  // redoes up to n undone ones of this history, oldest first.  Each answers
+  // the steps taken and tells the owner of changes undone or redone.
+  int32_t undo(int32_t n);
+  int32_t redo(int32_t n);
   // Links from a to b along the newer links, tried both ways; -1 when b
   // cannot be reached from a.
   int32_t distance(const UndoableCommand* a, const UndoableCommand* b) const;

@@ -14,6 +14,7 @@
 
 #include "libnvlocal/app_fail.h"
 #include "libnvlocal/catch_frame.h"
+#include "libnvlocal/memory.h"
 #include "tree_fixture.h"
 
 using doctest::TempStream;
@@ -73,6 +74,8 @@ TEST_F(DocumentObjectTest, TitleWithoutOwnTitleIsTheFileNamePart) {
   EXPECT_STREQ(doc.title(), "Home page");
   doc.setTitle(nullptr);
   EXPECT_STREQ(doc.title(), "index.htm");
+  doc.setFilePath("pages\\old\\home.htm");  // a path from a setting or script
+  EXPECT_STREQ(doc.title(), "home.htm");
 }
 
 TEST_F(DocumentObjectTest, TheChangeCountNeverGoesBelowZero) {
@@ -200,6 +203,20 @@ TEST_F(DocumentObjectTest, ALengthBeyondTheStreamIsRefusedAndChangesNothing) {
   EXPECT_FALSE(read);
   EXPECT_STREQ(doc.filePath(), "/kept.htm");
   EXPECT_STREQ(doc.title(), "kept.htm");
+}
+
+TEST_F(DocumentObjectTest, OutOfMemoryWhileCopyingAPathLeavesNone) {
+  DocumentObject doc;
+  doc.setFilePath("/old/path.htm");
+  set_local_alloc_failure(1);
+  bool done = catch_frame([&] { doc.setFilePath("/new/path.htm"); },
+                          [] {
+                            EXPECT_EQ(current_failure()->kind(), AppFail::OutOfMemory);
+                            set_pending_failure(nullptr);
+                          });
+  set_local_alloc_failure(0);
+  EXPECT_FALSE(done);
+  EXPECT_STREQ(doc.filePath(), "");
 }
 
 TEST_F(DocumentObjectTest, ACopyTakesChangesAndLimitOnly) {

@@ -90,7 +90,7 @@ TEST_F(RulesDocumentTest, CloningNeedsTheSameRules) {
   Document* other = nullptr;
   bool done = catch_frame([&] { other = doc->cloneIfSameRules(nullptr); },
                           [] {
-                            EXPECT_EQ(current_failure(), &out_of_memory_failure());
+                            EXPECT_EQ(current_failure()->kind(), AppFail::OutOfMemory);
                             set_pending_failure(nullptr);
                           });
   EXPECT_FALSE(done);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -136,6 +137,79 @@ TEST_F(DocumentTest, UsesFollowInsertionsAndDeletions) {
   EXPECT_EQ(parameter_uses(*doc, "p"), 0u);
 }
 
+TEST_F(DocumentTest, EveryCountedEditKeepsTheUsesExact) {
+  // Each edit runs on a fresh sample; the expected uses of e, f and p after it.
+  struct Case {
+    const char* name;
+    std::function<void(Document&)> edit;
+    uint32_t e, f, p;
+  } cases[] = {
+      {"surround with a marked section",
+       [](Document& d) {
+         DocLocation range(d.root(), 0, 3);
+         d.surroundRange(range, section(d, {"p", "p"}));
+       },
+       2, 1, 3},
+      {"split with a marked section",
+       [](Document& d) {
+         DocNode* ms = d.root()->lastChild();
+         DocLocation at(ms, 1, 1);
+         d.splitAtCounted(at, section(d, {"p"}));
+       },
+       2, 1, 2},
+      {"replace a marked section",
+       [](Document& d) {
+         DocLocation at(d.root()->lastChild(), 0, 0);
+         d.replaceNodeCounted(at, section(d, {"p", "p"}))->destroyTree();
+       },
+       2, 1, 2},
+      {"extract a range",
+       [](Document& d) {
+         std::unique_ptr<DocRootNode> out(new DocRootNode(nullptr));
+         DocLocation range(d.root(), 0, 3);
+         d.extractRangeInto(range, out.get());
+       },
+       1, 1, 1},
+      {"insert a subtree",
+       [](Document& d) {
+         std::unique_ptr<DocRootNode> fragment(new DocRootNode(nullptr));
+         DocLocation in(fragment.get(), 0, 0);
+         in.insertNode(ref(d, "e"));
+         in.collapse(true);
+         in.insertNode(section(d, {"p"}));
+         DocLocation at(d.root(), 0, 0);
+         d.insertSubtree(at, fragment.get());
+       },
+       3, 1, 2},
+      {"unwrap a marked section",
+       [](Document& d) {
+         DocLocation at(d.root()->lastChild(), 0, 0);
+         d.unwrapAt(at)->destroyTree();
+       },
+       2, 1, 0},
+      {"join a marked section with an element before it",
+       [](Document& d) {
+         DocLocation at(d.root()->lastChild(), 0, 0);
+         DocNode* taken = d.joinAt(at);
+         ASSERT_NE(taken, nullptr);
+         taken->destroyTree();
+       },
+       2, 1, 0},
+  };
+  for (const Case& c : cases) {
+    auto doc = sample();
+    if (std::string(c.name).rfind("join", 0) == 0) {
+      DocLocation before(doc->root(), doc->root()->lastChild()->index(), doc->root()->lastChild()->index());
+      doc->insertNodeAt(before, new MarkedSectionNode());
+    }
+    c.edit(*doc);
+    EXPECT_EQ(uses(*doc, "e"), c.e) << c.name;
+    EXPECT_EQ(uses(*doc, "f"), c.f) << c.name;
+    EXPECT_EQ(parameter_uses(*doc, "p"), c.p) << c.name;
+    EXPECT_EQ(doctest::integrity(doc->root()), "") << c.name;
+  }
+}
+
 TEST_F(DocumentTest, AMarkedSectionKeepsItsParameterUsesUntilItGoes) {
   auto doc = sample();
   DocNode* ms = doc->root()->lastChild();
@@ -212,6 +286,15 @@ TEST_F(DocumentTest, CopyingARangeDeclaresItsEntitiesInTheCopy) {
   EXPECT_FALSE(copy->entities().isMarked(copy->entities().indexOf("e")));
   EXPECT_EQ(references(*copy), references(*doc));
   EXPECT_EQ(dump(copy->root()), dump(doc->root()));
+}
+
+TEST_F(DocumentTest, AReferenceReadsItsEntityTextFromItsDocument) {
+  auto doc = sample("replacement");
+  auto* e = static_cast<EntityRefNode*>(doc->root()->firstChild());
+  EXPECT_STREQ(e->replacementText(), "replacement");
+  EXPECT_EQ(e->length(), 11u);
+  EntityRefNode loose(doc->entities().indexOf("e"));
+  EXPECT_EQ(loose.replacementText(), nullptr);
 }
 
 TEST_F(DocumentTest, AReferenceToNoEntryIsCopiedAsItIs) {
@@ -332,6 +415,31 @@ TEST_F(DocumentTest, AFailedTransferPutsEveryDeclarationBack) {
   fail_each_allocation(build, [](Document& a, Document& b) {
     Document::transferDeclarations(a, a.root()->firstChild(), nullptr, b, true, true);
   });
+}
+
+TEST_F(DocumentTest, AFailedCopyAnswersNullAndLeavesTheOriginalAlone) {
+  int failed = 0;
+  for (long n = 1; n < 10000; ++n) {
+    auto doc = sample();
+    std::string before = state(*doc);
+    DocLocation all(doc->root(), 0, doc->root()->length());
+    set_local_alloc_failure(n);
+    std::unique_ptr<Document> copy;
+    bool done = catch_frame([&] { copy.reset(doc->copyRange(all, nullptr, nullptr)); },
+                            [] { set_pending_failure(nullptr); });
+    bool fired = local_alloc_failure_fired();
+    set_local_alloc_failure(0);
+    EXPECT_TRUE(done) << n;  // the failure ends in the null answer
+    EXPECT_FALSE(failure_pending()) << n;
+    EXPECT_EQ(state(*doc), before) << n;
+    if (!copy) {
+      ++failed;
+    } else {
+      EXPECT_EQ(references(*copy), references(*doc)) << n;
+    }
+    if (!fired) break;
+  }
+  EXPECT_GT(failed, 2);
 }
 
 TEST_F(DocumentTest, WithoutRulesTheDocumentTypeIsUnknown) {

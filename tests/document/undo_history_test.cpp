@@ -36,8 +36,6 @@ struct Command : UndoableCommand {
   bool changes;
 };
 
-// Marks the newest n commands undone (the history's undo runs commands; here
-// only current moves, through a fresh history rebuilt in that state).
 struct HistoryTest : ::testing::Test {
   Log log;
   Counting owner{&log};
@@ -77,6 +75,36 @@ TEST_F(HistoryTest, CommitReleasesTheOldestDoneCommands) {
   EXPECT_EQ(h.commit(99), 3);
   EXPECT_EQ(h.count(), 0);
   EXPECT_EQ(h.current(), nullptr);
+}
+
+TEST_F(HistoryTest, ANewCommandAfterUndosReleasesTheUndoneOnes) {
+  UndoHistory h(&owner, 10);
+  for (const char* n : {"a", "b", "c"}) add(h, n);
+  EXPECT_EQ(h.undo(2), 2);
+  EXPECT_EQ(log.changes, 1);
+  EXPECT_EQ(h.redoCount(), 2);
+  add(h, "d");
+  EXPECT_EQ(log.released, (std::vector<std::string>{"c", "b"}));
+  EXPECT_EQ(h.redoCount(), 0);
+  EXPECT_EQ(h.undoCount(), 2);
+  EXPECT_EQ(log.changes, 2);
+}
+
+TEST_F(HistoryTest, UndoAndRedoStopAtTheEnds) {
+  UndoHistory h(&owner, 10);
+  add(h, "a");
+  add(h, "b", false);
+  EXPECT_EQ(h.undo(5), 2);
+  EXPECT_EQ(h.current(), nullptr);
+  EXPECT_EQ(log.changes, 0);
+  EXPECT_EQ(h.redo(1), 1);
+  EXPECT_EQ(log.changes, 1);
+  EXPECT_EQ(h.redo(5), 1);
+  EXPECT_EQ(h.current(), h.newest());
+  EXPECT_EQ(h.discardRedo(-1), 0);
+  h.undo(1);
+  EXPECT_EQ(h.discardRedo(-1), 1);
+  EXPECT_EQ(h.count(), 1);
 }
 
 TEST_F(HistoryTest, DistanceWorksBothWays) {
