@@ -96,6 +96,28 @@ TEST_F(RoundtripTest, Utf8PageKeepsEveryCharacter) {
   EXPECT_EQ(imported(out), "<BODY><P>caf\xE9 na\xEFve \x80 &#8734; &#20013;</P></BODY></HTML>");
 }
 
+// Line ends as the reader sees them: any of CR LF, LF and CR is one LF.
+std::string unified_line_ends(const std::string& text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r') {
+      out.push_back('\n');
+      if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+      continue;
+    }
+    out.push_back(text[i]);
+  }
+  return out;
+}
+
+TEST_F(RoundtripTest, ServerScriptsAndProtectedRegionsAreWrittenAsRead) {
+  std::string out;
+  ASSERT_EQ(run(golden("protected.html"), out, golden("regions.rc")), 0);
+  EXPECT_NE(unified_line_ends(out).find("<P>a<% if x < 3 then %>b<!-- begin --><b>raw & </i>\n  kept<!-- end -->c</P>"),
+            std::string::npos)
+      << out;
+}
+
 TEST_F(RoundtripTest, FailedImportExitsNonZeroWithTheMessage) {
   std::string in = (dir_ / "other.sgml").string();
   FILE* f = std::fopen(in.c_str(), "w");
