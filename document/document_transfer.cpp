@@ -22,7 +22,8 @@ struct Moved {
   uint32_t index;     // the parameter's position in the section
   uint16_t from;      // id in the source
   uint16_t to = 0xFFFF;
-  bool created = false;  // the target entry was made by this transfer
+  bool created = false;    // the target entry was made by this transfer
+  bool redefined = false;  // an undefined target entry took the definition
   bool counted = false;
 };
 
@@ -54,11 +55,23 @@ struct DocumentTransfer {
     if (!source.entities().hasId(ref->entityId())) return;
     moved.push_back(Moved{node, false, 0, ref->entityId()});
     Moved& m = moved.back();
+    EntityTable& t = target.entities();
+    // An undefined entry of the name (a placeholder) takes the definition;
+    // its uses are kept, the import does not keep them.
+    uint16_t here = t.indexOf(source.entities().nameAt(m.from));
+    bool placeholder = here != EntityTable::kNone && t.isUndefined(here) && !t.isDefaultEntity(here);
+    uint32_t uses = placeholder ? t.useCount(here) : 0;
+    bool marked = placeholder && t.isMarked(here);
     uint16_t out = EntityTable::kNone;
-    m.created = target.entities().importEntity(source.entities(), m.from, &out);
+    m.created = t.importEntity(source.entities(), m.from, &out);
     raise_if_null(out == EntityTable::kNone ? nullptr : &m);
     m.to = out;
-    if (m.created) target.entities().mark(out);
+    if (placeholder && out == here) {
+      m.redefined = !t.isUndefined(out);
+      while (t.useCount(out) < uses) t.retain(out);
+      if (marked) t.mark(out);
+    }
+    if (m.created) t.mark(out);
     finish(m);
   }
 
@@ -98,6 +111,7 @@ struct DocumentTransfer {
       } else {
         EntityTable& t = target.entities();
         if (m->counted) t.release(m->to);
+        if (m->redefined) t.resetEntry(m->to);
         if (m->created) t.remove(m->to);
       }
     }
