@@ -10,6 +10,7 @@
 #include "document/marked_section_node.h"
 #include "document/reference_nodes.h"
 #include "libnvlocal/app_fail.h"
+#include "document/document_rollback.h"
 #include "libnvlocal/catch_frame.h"
 #include "sgml/compiled_rules.h"
 
@@ -143,7 +144,7 @@ void Document::transferDeclarations(Document& source, DocNode* first, DocNode* e
           for (uint32_t i = 0; i < section->parameterCount(); ++i) transfer.parameter(section, i);
         }
       },
-      [&] { transfer.rollBack(); });
+      [&] { roll_back([&] { transfer.rollBack(); }); });
   if (done) transfer.releaseInSource();
 }
 
@@ -181,7 +182,7 @@ Document* Document::copyRange(DocLocation& location, const DocLocation* inner, D
         }
       },
       [&] {
-        delete copy;
+        roll_back([&] { delete copy; });
         copy = nullptr;
         set_pending_failure(nullptr);
       });
@@ -208,7 +209,10 @@ Document* Document::fromNode(const MarkedSectionNode* section) {
         transferDeclarations(*this, ms, nullptr, *copy, false, true);
         copy->parameters_.clearMarks();
       },
-      [&] { delete copy; });
+      [&] {
+        roll_back([&] { delete copy; });
+        copy = nullptr;
+      });
   return done ? copy : nullptr;
 }
 
@@ -277,8 +281,10 @@ void Document::insertDocument(DocLocation& location, Document* other) {
         add_missing_entities(entities_, copy->entities_, added);
       },
       [&] {
-        if (placed) location.extractInto(copy->root_);
-        removeAdded();
+        roll_back([&] {
+          if (placed) location.extractInto(copy->root_);
+          removeAdded();
+        });
       });
   if (!done) return;
   DocNode* first = location.firstChildInRange();
@@ -288,8 +294,10 @@ void Document::insertDocument(DocLocation& location, Document* other) {
         if (first) transferDeclarations(*copy, first, last->nextAfterSubtree(), *this, true, true);
       },
       [&] {
-        location.extractInto(copy->root_);
-        removeAdded();
+        roll_back([&] {
+          location.extractInto(copy->root_);
+          removeAdded();
+        });
       });
   if (!done) return;
   if (!added.empty()) added.push_back(EntityTable::kNone);
