@@ -6,10 +6,10 @@
 
 #include "document/doc_location.h"
 #include "document/doc_root_node.h"
+#include "document/document_rollback.h"
 #include "document/element_node.h"
 #include "document/reference_nodes.h"
 #include "libnvlocal/app_fail.h"
-#include "document/document_rollback.h"
 #include "libnvlocal/catch_frame.h"
 #include "libnvlocal/object_stream_codec.h"
 #include "sgml/attribute_spec_list.h"

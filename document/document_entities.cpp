@@ -1,12 +1,12 @@
 // Document: entity use counting and the counted editing operations.
 #include "document/document.h"
 
-#include "document/doc_location.h"
 #include "document/counted_string.h"
+#include "document/doc_location.h"
 #include "document/doc_root_node.h"
+#include "document/document_rollback.h"
 #include "document/marked_section_node.h"
 #include "document/reference_nodes.h"
-#include "document/document_rollback.h"
 #include "libnvlocal/catch_frame.h"
 
 namespace {

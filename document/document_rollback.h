@@ -9,6 +9,8 @@
 // gets), and puts the first failure back to travel on.
 #pragma once
 
+#include <utility>
+
 #include "libnvlocal/catch_frame.h"
 
 template <class Work>

@@ -7,10 +7,10 @@
 
 #include "document/doc_location.h"
 #include "document/doc_root_node.h"
+#include "document/document_rollback.h"
 #include "document/marked_section_node.h"
 #include "document/reference_nodes.h"
 #include "libnvlocal/app_fail.h"
-#include "document/document_rollback.h"
 #include "libnvlocal/catch_frame.h"
 #include "sgml/compiled_rules.h"
 
