@@ -103,6 +103,8 @@ void DocLocation::linkAfter(DocLocation* previous) {
 
 bool DocLocation::inWatchList() const { return root_ && root_->hasWatcher(this); }
 
+bool DocLocation::watches(const DocRootNode* root) const { return root && root->hasWatcher(this); }
+
 void DocLocation::setNode(DocNode* node) {
   node_ = node;
   root_ = rootOf(node);

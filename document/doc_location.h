@@ -211,6 +211,10 @@ class DocLocation : public PersistentObject {
  private:
   bool selectIfAny(DocNode* node);
   bool inWatchList() const;
+  // The root of the tree the location's node is in now: the one an edit
+  // notifies, even when the location was placed before the node joined it.
+  DocRootNode* tree() const { return rootOf(node_); }
+  bool watches(const DocRootNode* root) const;
 
   DocNode* node_ = nullptr;
   uint32_t start_ = 0;

@@ -18,7 +18,7 @@ uint32_t position_span(const DocNode* node) {
 
 void DocLocation::surroundWith(DocNode* wrapper) {
   const DocLocation editing(*this);
-  if (root_) root_->notifyExtract(editing, wrapper);
+  if (DocRootNode* t = tree()) t->notifyExtract(editing, wrapper);
   wrapper->wrapRange(editing.node_, editing.start_, editing.end_);
   relocate(wrapper, 0, editing.end_ - editing.start_);
 }
@@ -28,7 +28,7 @@ void DocLocation::copyInto(DocNode* target) { target->copyRangeFrom(node_, start
 void DocLocation::extractInto(DocNode* target) {
   const DocLocation editing(*this);
   bool listed = inWatchList();
-  if (root_) root_->notifyMove(editing, target);
+  if (DocRootNode* t = tree()) t->notifyMove(editing, target);
   target->moveRangeFrom(editing.node_, editing.start_, editing.end_);
   // This location stays at the gap, even when it travelled as a watcher.
   if (listed && root_ != editing.root_) attachToRoot(editing.root_);
@@ -38,7 +38,7 @@ void DocLocation::extractInto(DocNode* target) {
 
 void DocLocation::insertNode(DocNode* node) {
   const DocLocation editing(*this);
-  if (root_) root_->notifyInsert(editing, 1);
+  if (DocRootNode* t = tree()) t->notifyInsert(editing, 1);
   uint32_t a = activePosition();
   // Appending needs no child at or after a: in a node without text the
   // last child stands at its length.
@@ -52,7 +52,7 @@ void DocLocation::insertNode(DocNode* node) {
 void DocLocation::insertText(const CountedString& text) {
   if (!node_->hasText()) return;
   const DocLocation editing(*this);
-  if (root_) root_->notifyInsert(editing, text.length());
+  if (DocRootNode* t = tree()) t->notifyInsert(editing, text.length());
   auto* n = static_cast<TextNode*>(node_);
   uint32_t a = activePosition();
   if (a >= n->length())
@@ -66,7 +66,7 @@ void DocLocation::insertFragment(DocNode* fragment) {
   const DocLocation editing(*this);
   uint32_t n = position_span(fragment);
   uint32_t a = activePosition();
-  if (root_) root_->notifyInsert(editing, n);
+  if (DocRootNode* t = tree()) t->notifyInsert(editing, n);
   node_->insertContentsOf(fragment, a);
   DocRootNode::adjustWatcher(fragment, editing);
   setRange(a, a + n);
@@ -76,8 +76,10 @@ DocNode* DocLocation::joinNodeWithPrevious() {
   DocNode* previous = node_ ? node_->previous() : nullptr;
   if (!previous) return nullptr;
   const DocLocation editing(*this);
-  if (root_) root_->notifyJoin(editing, previous);
-  if (!inWatchList()) onJoin(editing, previous);
+  DocRootNode* t = tree();
+  bool notified = watches(t);
+  if (t) t->notifyJoin(editing, previous);
+  if (!notified) onJoin(editing, previous);
   editing.node_->joinWithPrevious();
   return previous;
 }
@@ -86,7 +88,7 @@ void DocLocation::moveRangeTo(DocLocation& target) {
   // A range cannot move into itself: the tree would lose it.
   uint32_t at = target.activePosition();
   if (target.node_ == node_ ? start_ < at && at < end_ : containsNode(target.node_)) return;
-  DocRootNode* root = root_;
+  DocRootNode* root = tree();
   bool watch_target = root && target.node_ == node_ && !root->hasWatcher(&target);
   if (watch_target) root->addWatcher(&target);
   auto* holder = new DocRootNode(nullptr);
@@ -103,15 +105,17 @@ void DocLocation::moveRangeTo(DocLocation& target) {
 DocNode* DocLocation::unwrapNode() {
   DocNode* unwrapped = node_;
   if (!unwrapped || !unwrapped->parent()) return nullptr;
-  if (root_) root_->notifyUnwrap(unwrapped);
-  if (!inWatchList()) onUnwrap(unwrapped);
+  DocRootNode* t = tree();
+  bool notified = watches(t);
+  if (t) t->notifyUnwrap(unwrapped);
+  if (!notified) onUnwrap(unwrapped);
   unwrapped->unwrap();
   return unwrapped;
 }
 
 DocRootNode* DocLocation::cutRange() {
   DocNode* node = node_;
-  DocRootNode* root = root_;
+  DocRootNode* root = tree();
   uint32_t gap = start_;
   auto* holder = new DocRootNode(nullptr);
   extractInto(holder);
@@ -129,14 +133,16 @@ void DocLocation::deleteRange() { cutRange()->destroyTree(); }
 
 void DocLocation::splitNode(DocNode* new_node) {
   const DocLocation editing(*this);
-  if (root_) root_->notifySplit(editing, new_node);
-  if (!inWatchList()) onSplit(editing, new_node);
+  DocRootNode* t = tree();
+  bool notified = watches(t);
+  if (t) t->notifySplit(editing, new_node);
+  if (!notified) onSplit(editing, new_node);
   editing.node_->splitAt(editing.activePosition(), new_node);
 }
 
 DocNode* DocLocation::replaceNode(DocNode* other) {
   const DocLocation editing(*this);
-  if (root_) root_->notifyReplace(editing, other);
+  if (DocRootNode* t = tree()) t->notifyReplace(editing, other);
   editing.node_->replaceWith(other);
   node_ = other;
   return editing.node_;
@@ -144,7 +150,7 @@ DocNode* DocLocation::replaceNode(DocNode* other) {
 
 DocNode* DocLocation::swapNode(DocNode* other) {
   const DocLocation editing(*this);
-  if (root_) root_->notifySwap(editing, other);
+  if (DocRootNode* t = tree()) t->notifySwap(editing, other);
   editing.node_->swapWith(other);
   node_ = other;
   return editing.node_;
@@ -152,7 +158,7 @@ DocNode* DocLocation::swapNode(DocNode* other) {
 
 DocNode* DocLocation::transplantNode(DocNode* other) {
   const DocLocation editing(*this);
-  if (root_) root_->notifyReplace(editing, other);
+  if (DocRootNode* t = tree()) t->notifyReplace(editing, other);
   editing.node_->DocNode::replaceWith(other);
   node_ = other;
   return editing.node_;

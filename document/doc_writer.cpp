@@ -4,9 +4,64 @@
 #include <string>
 
 #include "document/doc_node.h"
+#include "document/doc_root_node.h"
+#include "document/document.h"
+#include "document/document_builder_target.h"
+#include "sgml/compiled_rules.h"
 #include "libnvlocal/catch_frame.h"
 #include "libnvlocal/file_stream.h"
 #include "libnvlocal/safe_file_replace.h"
+
+WriterDocument WriterDocument::of(const Document& document) {
+  WriterDocument doc;
+  doc.root = document.root();
+  doc.rules = document.elementRules();
+  doc.entities = &document.entities();
+  doc.parameters = &document.parameterEntities();
+  doc.declaration = &document.sgmlDeclaration();
+  doc.doc_type_name = document.docTypeName();
+  doc.public_id = document.publicId();
+  doc.system_id = document.systemId();
+  return doc;
+}
+
+WriterDocument WriterDocument::of(BuildTarget& target) {
+  WriterDocument doc;
+  doc.root = target.rootNode();
+  CompiledRules* rules = target.compiledRules();
+  doc.rules = rules ? &rules->elementRules() : nullptr;
+  doc.entities = &target.generalEntities();
+  doc.parameters = &target.parameterEntities();
+  doc.declaration = rules ? &rules->sgmlDeclaration() : nullptr;
+  // The document's own type strings, else those of its rules.
+  auto* standalone = dynamic_cast<StandaloneTarget*>(&target);
+  if (standalone && !standalone->docTypeName().empty()) {
+    doc.doc_type_name = standalone->docTypeName().c_str();
+    doc.public_id = standalone->publicId().c_str();
+    doc.system_id = standalone->systemId().c_str();
+  } else if (rules) {
+    doc.doc_type_name = rules->identifier().docTypeName();
+    doc.public_id = rules->identifier().publicId();
+    doc.system_id = rules->identifier().systemId();
+  }
+  doc.utf8 = target.isUtf8();
+  return doc;
+}
+
+namespace {
+
+WriterDocument owning_document(const DocLocation& location) {
+  DocRootNode* root = DocLocation::rootOf(location.node());
+  if (root && root->owner()) return WriterDocument::of(*root->owner());
+  WriterDocument doc;
+  doc.root = root;
+  return doc;
+}
+
+}  // namespace
+
+DocWriter::DocWriter(const DocLocation& location, bool tracking)
+    : DocWriter(owning_document(location), location, tracking) {}
 
 DocWriter::DocWriter(const WriterDocument& document, bool tracking)
     : DocWriter(document, document.root, 0, document.root ? document.root->length() : 0, tracking) {}

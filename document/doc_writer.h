@@ -40,7 +40,9 @@
 #include "document/doc_location.h"
 #include "document/doc_writer_settings.h"
 
+class BuildTarget;
 class DocNode;
+class Document;
 class EditableRules;
 class ElementNode;
 class EntityTable;
@@ -59,6 +61,10 @@ struct WriterDocument {
   const char* public_id = nullptr;
   const char* system_id = nullptr;
   bool utf8 = false;  // the document was read as UTF-8 and is written so
+
+  static WriterDocument of(const Document& document);
+  // What the document builder built (its UTF-8 flag included).
+  static WriterDocument of(BuildTarget& target);
 };
 
 namespace prolog_flag {
@@ -81,6 +87,9 @@ class DocWriter : public DocLocation {
             bool tracking = false);
   // The range of a location (a selection).
   DocWriter(const WriterDocument& document, const DocLocation& location, bool tracking = false);
+  // The same in the document that owns the location's root (none: a
+  // document without rules).
+  explicit DocWriter(const DocLocation& location, bool tracking = false);
   ~DocWriter() override;
   DocWriter(const DocWriter&) = delete;
   DocWriter& operator=(const DocWriter&) = delete;
@@ -195,6 +204,7 @@ class DocWriter : public DocLocation {
   // double quote written as a character reference.
   std::string quotedLiteral(const char* text) const;
   std::string attributeLiteral(const char* value) const;
+  bool startsReference(const char* ampersand) const;
 
   // The document, and the range as writeTo found it (the location moves).
   WriterDocument doc_;

@@ -2,6 +2,7 @@
 // entering and leaving each node.
 #include <strings.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -220,16 +221,18 @@ void DocWriter::enterReference(DocNode* node) {
   last_output_ = LastOutput::Reference;
 }
 
-// A processing instruction whose text already starts with the PIO
-// delimiter carries its own delimiters and is written alone.
+// A processing instruction the importer named (a server-script block, a
+// non-SGML region), or whose text starts with the PIO delimiter, carries
+// its own delimiters and is written alone.
 void DocWriter::enterProcessingInstruction(DocNode* node) {
   prepareText(0);
-  const CountedString& stored = static_cast<TextNode*>(node)->text();
+  auto* instruction = static_cast<ProcessingInstructionNode*>(node);
+  const CountedString& stored = instruction->text();
   std::string text(stored.data(), stored.length());
   if (!text.empty() && text[0] == '\0') text.erase(0, 1);
   std::erase(text, '\0');
   const char* pio = delim(Delim::PIO);
-  bool raw = text.compare(0, std::strlen(pio), pio) == 0;
+  bool raw = instruction->name() || text.compare(0, std::strlen(pio), pio) == 0;
   if (!raw) text = pio + text + delim(Delim::PIC);
   emit(text);
   text_written_ = true;
@@ -336,6 +339,21 @@ void DocWriter::writeStartTag(DocNode* node, const char* name, bool own_line) {
 
 bool DocWriter::omitsAttribute(ElementNode*, const char*) { return false; }
 
+// Whether an "&" at `p` would be read as a reference: a character
+// reference, or a reference to an entity the document defines (references
+// to other names are read as text and so stay as they are).
+bool DocWriter::startsReference(const char* p) const {
+  if (p[1] == '#') return true;
+  size_t n = 1;
+  while (std::isalnum(static_cast<unsigned char>(p[n])) || p[n] == '.' || p[n] == '-' ||
+         p[n] == '_')
+    ++n;
+  if (n == 1 || !doc_.entities) return false;
+  std::string name(p + 1, n - 1);
+  uint16_t id = doc_.entities->indexOf(name.c_str());
+  return doc_.entities->isValidIndex(id) && !doc_.entities->isUndefined(id);
+}
+
 // The value as a literal that reads back as the same value.
 std::string DocWriter::attributeLiteral(const char* value) const {
   std::string text;
@@ -344,8 +362,10 @@ std::string DocWriter::attributeLiteral(const char* value) const {
       text += *p;
     else if (no_ampersand_)
       text += ' ';
-    else
+    else if (startsReference(p))
       text += std::string(delim(Delim::CRO)) + "38" + delim(Delim::REFC);
+    else
+      text += '&';
   }
   return quotedLiteral(text.c_str());
 }

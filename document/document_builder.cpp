@@ -8,6 +8,7 @@
 
 #include "document/document_builder_state.h"
 #include "document/doc_location.h"
+#include "document/doc_writer.h"
 #include "document/document_builder_target.h"
 #include "document/reference_nodes.h"
 #include "document/text_node.h"
@@ -15,6 +16,7 @@
 #include "libnvlocal/app_fail.h"
 #include "libnvlocal/app_services.h"
 #include "libnvlocal/catch_frame.h"
+#include "libnvlocal/memory_stream.h"
 #include "libnvlocal/object_stream.h"
 #include "sgml/compiled_rules.h"
 #include "sgml/entity_set_list.h"
@@ -58,12 +60,31 @@ bool DocumentBuilder::parseText(BuildTarget& target, const char* text, std::int3
 }
 
 bool DocumentBuilder::reparseDocument(BuildTarget& target, BuildTarget& source) {
-  if (source.compiledRules()) return false;  // needs the document writer
+  if (source.compiledRules()) return reparseWrittenText(target, source);
   DocNode* root = source.rootNode();
   if (!root || !root->hasText()) return false;
   const CountedString& text = static_cast<TextNode*>(root)->text();
   std::string copy(text.data(), text.length());
   return parseText(target, copy.c_str(), static_cast<std::int32_t>(copy.size()));
+}
+
+// The source's text as its writer gives it, fed to the parser.
+bool DocumentBuilder::reparseWrittenText(BuildTarget& target, BuildTarget& source) {
+  bool ok = false;
+  catch_frame(
+      [&] {
+        writtenText_ = std::make_unique<MemoryStream>(200);
+        textFed_ = false;
+        {
+          DocWriter writer(source.writerDocument());
+          writer.writeTo(*writtenText_);
+        }
+        encodingDecided_ = true;
+        ok = parse_with_builder(*this, target, SourceKind::Document);
+      },
+      [] { set_pending_failure(nullptr); });
+  writtenText_.reset();
+  return ok;
 }
 
 void DocumentBuilder::setSourceRange(std::int32_t start, std::int32_t end) {
@@ -147,8 +168,7 @@ void DocumentBuilder::addNode(DocNode* node, AddMode mode) {
         if (lastLeaf_ && lastLeaf_->parent() == point_->node()) {
           std::uint32_t gap = point_->start() - (lastLeaf_->index() + 1);
           lastLeaf_->insertSiblingAfter(node, gap);
-          if (node->nodeKind() == NodeKind::EntityRef)
-            generalEntities_->retain(static_cast<EntityRefNode*>(node)->entityId());
+          target_->countUses(node);
         } else {
           target_->insertNodeAt(*point_, node);
         }
@@ -376,4 +396,8 @@ void DocumentBuilder::readTextInput() {
   }
 }
 
-void DocumentBuilder::readDocumentInput() {}
+void DocumentBuilder::readDocumentInput() {
+  if (!writtenText_ || textFed_) return;
+  textFed_ = true;
+  sgml_parser().pushInputSource(writtenText_->data(), writtenText_->length(), false, false);
+}

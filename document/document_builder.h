@@ -36,6 +36,7 @@ class DocLocation;
 class DocNode;
 class EntityTable;
 class NameDictionary;
+class MemoryStream;
 class ObjectStream;
 class ProcessingInstructionNode;
 
@@ -55,8 +56,8 @@ class DocumentBuilder : public ObjectBase {
   // cancel failure) ----
   bool parseStream(BuildTarget& target, ObjectStream& stream);
   bool parseText(BuildTarget& target, const char* text, std::int32_t length);
-  // Parses the source's text into the target.  Without a document writer
-  // only a source without rules (plain text under its root) is accepted.
+  // Parses the source's text into the target: a source without rules as
+  // its plain text, any other as its writer writes it.
   bool reparseDocument(BuildTarget& target, BuildTarget& source);
   // The positions of the range are recorded during the next parseText.
   void setSourceRange(std::int32_t start, std::int32_t end);
@@ -172,6 +173,7 @@ class DocumentBuilder : public ObjectBase {
   void flushHeldText();
   void finishText();
   void decideEncoding();
+  bool reparseWrittenText(BuildTarget& target, BuildTarget& source);
   void reportProgress();
   void recordPosition(Position& position);
   void copyAttributes(class ElementNode& node, ElementIndex element, AttributeSpecList& attributes);
@@ -204,6 +206,8 @@ class DocumentBuilder : public ObjectBase {
   bool decodeUtf8_ = true;
   bool encodingDecided_ = false;
   bool utf8_ = false;
+  std::unique_ptr<MemoryStream> writtenText_;  // kind 2: the other document's text
+  bool textFed_ = false;
   Utf8Decoder decoder_;
   std::string lastBlock_;
   int droppedNuls_ = 0;

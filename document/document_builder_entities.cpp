@@ -41,7 +41,15 @@ int DocumentBuilder::loadRulesForDoctype(const char* name, const char* publicId,
     catch_frame(
         [&] {
           rules = find_rules_file(name, publicId, systemId, true);
-          target_->setDocType(name, publicId, systemId);
+          if (name) {
+            target_->setDocType(name, publicId, systemId);
+            return;
+          }
+          // Without a DOCTYPE the document is of the rules' own type, so that
+          // a writer names a document type the rules are found by again.
+          const RulesIdentifier& id = rules->identifier();
+          auto orNull = [](const char* text) { return text && *text ? text : nullptr; };
+          target_->setDocType(orNull(id.docTypeName()), orNull(id.publicId()), orNull(id.systemId()));
         },
         [&] {
           if (AppFail* failure = current_failure()) failure->report(false);

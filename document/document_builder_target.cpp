@@ -2,6 +2,8 @@
 
 #include "document/doc_location.h"
 #include "document/doc_root_node.h"
+#include "document/document.h"
+#include "document/marked_section_node.h"
 #include "document/reference_nodes.h"
 #include "document/text_node.h"
 #include "sgml/compiled_rules.h"
@@ -18,8 +20,15 @@ int BuildTarget::docTypeElement() {
 
 void BuildTarget::insertNodeAt(DocLocation& at, DocNode* node) {
   at.insertNode(node);
+  countUses(node);
+}
+
+void BuildTarget::countUses(DocNode* node) {
   if (node->nodeKind() == NodeKind::EntityRef)
     generalEntities().retain(static_cast<EntityRefNode*>(node)->entityId());
+  if (node->nodeKind() != NodeKind::MarkedSection) return;
+  auto* section = static_cast<MarkedSectionNode*>(node);
+  for (std::uint32_t i = 0; i < section->parameterCount(); ++i) parameterEntities().addUse(section->parameterAt(i));
 }
 
 void BuildTarget::insertTextAt(DocLocation& at, const char* text, std::uint32_t length) {
@@ -54,4 +63,52 @@ void StandaloneTarget::setDocType(const char* name, const char* publicId, const 
   docTypeName_ = name ? name : "";
   publicId_ = publicId ? publicId : "";
   systemId_ = systemId ? systemId : "";
+}
+
+WriterDocument StandaloneTarget::writerDocument() {
+  WriterDocument d;
+  d.root = root_.get();
+  d.rules = rules_ ? &rules_->elementRules() : nullptr;
+  d.entities = entities_.get();
+  d.parameters = parameters_.get();
+  d.declaration = rules_ ? &rules_->sgmlDeclaration() : nullptr;
+  d.doc_type_name = docTypeName_.empty() ? nullptr : docTypeName_.c_str();
+  d.public_id = publicId_.empty() ? nullptr : publicId_.c_str();
+  d.system_id = systemId_.empty() ? nullptr : systemId_.c_str();
+  d.utf8 = utf8_;
+  return d;
+}
+
+// ---- a Document as the target ----
+
+DocNode* DocumentTarget::rootNode() { return document_.root(); }
+EntityTable& DocumentTarget::generalEntities() { return document_.entities(); }
+NameDictionary& DocumentTarget::parameterEntities() { return document_.parameterEntities(); }
+CompiledRules* DocumentTarget::compiledRules() { return document_.rules(); }
+
+void DocumentTarget::setRules(CompiledRules* rules) {
+  document_.setRules(rules);
+  if (rules) rules_registry().release(rules);
+}
+
+void DocumentTarget::setDocType(const char* name, const char* publicId, const char* systemId) {
+  document_.setDocType(name, publicId, systemId);
+}
+
+int DocumentTarget::docTypeElement() { return document_.docTypeElement(); }
+void DocumentTarget::insertNodeAt(DocLocation& at, DocNode* node) { document_.insertNodeAt(at, node); }
+void DocumentTarget::countUses(DocNode* node) { document_.addNodeUses(node); }
+
+WriterDocument DocumentTarget::writerDocument() {
+  WriterDocument d;
+  d.root = document_.root();
+  d.rules = document_.elementRules();
+  d.entities = &document_.entities();
+  d.parameters = &document_.parameterEntities();
+  d.declaration = &document_.sgmlDeclaration();
+  d.doc_type_name = document_.docTypeName();
+  d.public_id = document_.publicId();
+  d.system_id = document_.systemId();
+  d.utf8 = utf8_;
+  return d;
 }

@@ -16,7 +16,10 @@
 #include <memory>
 #include <string>
 
+#include "document/doc_writer.h"
+
 class CompiledRules;
+class Document;
 class DocLocation;
 class DocNode;
 class DocRootNode;
@@ -38,10 +41,15 @@ class BuildTarget {
   virtual void setUtf8(bool on) = 0;
   virtual bool isUtf8() const = 0;
 
-  // The element index of the rules' document type name, -1 without rules.
-  int docTypeElement();
+  // The element index of the document type name, -1 without rules.
+  virtual int docTypeElement();
   // Inserts the node at the location and counts the entity uses in it.
   virtual void insertNodeAt(DocLocation& at, DocNode* node);
+  // Counts the uses of a node inserted without insertNodeAt (entity
+  // reference: its entity; marked section: its parameter entities).
+  virtual void countUses(DocNode* node);
+  // What a writer reads of this document (its text for a re-parse).
+  virtual WriterDocument writerDocument() = 0;
   // Inserts the text (no NULs) at the location and extends the location
   // over it.
   virtual void insertTextAt(DocLocation& at, const char* text, std::uint32_t length);
@@ -65,6 +73,7 @@ class StandaloneTarget : public BuildTarget {
   void setUtf8(bool on) override { utf8_ = on; }
   bool isUtf8() const override { return utf8_; }
 
+  WriterDocument writerDocument() override;
   const std::string& docTypeName() const { return docTypeName_; }
   const std::string& publicId() const { return publicId_; }
   const std::string& systemId() const { return systemId_; }
@@ -77,5 +86,31 @@ class StandaloneTarget : public BuildTarget {
   std::string docTypeName_;
   std::string publicId_;
   std::string systemId_;
+  bool utf8_ = false;
+};
+
+// A Document as the builder's target: its root, tables and rules; the
+// builder's insertions go through the document's counted editing.
+class DocumentTarget : public BuildTarget {
+ public:
+  explicit DocumentTarget(Document& document) : document_(document) {}
+
+  DocNode* rootNode() override;
+  EntityTable& generalEntities() override;
+  NameDictionary& parameterEntities() override;
+  CompiledRules* compiledRules() override;
+  // The document takes its own use; the finder's use is given back.
+  void setRules(CompiledRules* rules) override;
+  void setDocType(const char* name, const char* publicId, const char* systemId) override;
+  void setUtf8(bool on) override { utf8_ = on; }
+  bool isUtf8() const override { return utf8_; }
+  int docTypeElement() override;
+  void insertNodeAt(DocLocation& at, DocNode* node) override;
+  void countUses(DocNode* node) override;
+  WriterDocument writerDocument() override;
+  Document& document() { return document_; }
+
+ private:
+  Document& document_;
   bool utf8_ = false;
 };

@@ -238,6 +238,20 @@ TEST(DocLocationTest, TheSelectionItselfAsAWatcher) {
   (void)x;
 }
 
+TEST(DocLocationTest, EditsNotifyTheTreeTheNodeIsInNow) {
+  DocRootNode* r = sample();
+  TreeOwner owner(r);
+  TextNode* e = element(4, "pq");
+  DocLocation early(e, 1, 1);  // placed before e joins the tree
+  EXPECT_EQ(early.root(), nullptr);
+  DocLocation(r, 0, 0).insertNode(e);
+  auto* watcher = new DocLocation(e, 1, 2);
+  r->addWatcher(watcher);
+  early.insertText(CountedString("!"));
+  EXPECT_EQ(at(*watcher), "10@0[2,3)");
+  EXPECT_EQ(integrity(r), "");
+}
+
 TEST(DocLocationTest, WriteProtectionFollowsAncestors) {
   DocNode* x;
   DocRootNode* r = sample(&x);

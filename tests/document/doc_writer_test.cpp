@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "document/doc_writer_html.h"
+#include "document/document.h"
 #include "document/doc_writer_settings.h"
 #include "document/marked_section_node.h"
 #include "document/markup_nodes.h"
@@ -125,6 +126,39 @@ TEST_F(DocWriterTest, LineEndModes) {
   }
 }
 
+// Each tag list changes where lines end around the tags it names.
+TEST_F(DocWriterTest, TagListsPlaceLineEnds) {
+  struct Case {
+    ExportList list;
+    const char* names;
+    const char* expected;
+  } cases[] = {
+      {ExportList::IndentTags, "", "<UL>\n<LI>a</LI>\n<LI>b</LI>\n</UL>"},
+      {ExportList::NewLineBeforeStartTags, "", "<UL><LI>a</LI><LI>b</LI>\n</UL>"},
+      {ExportList::NewLineBeforeEndTags, "", "<UL>\n  <LI>a</LI>\n  <LI>b</LI></UL>"},
+      {ExportList::NewLineAfterStartTags, "UL", "<UL>\n  <LI>a</LI>\n  <LI>b</LI>\n</UL>"},
+      {ExportList::NewLineAfterEndTags, "LI", "<UL>\n  <LI>a</LI>\n  <LI>b</LI>\n</UL>"},
+      {ExportList::BlankLineBeforeStartTags, "LI",
+       "<UL>\n  \n  <LI>a</LI>\n  \n  <LI>b</LI>\n</UL>"},
+      // The end-tag lists act on elements whose own content is elements
+      // only, and a tag that a line end came before is on its line no more.
+      {ExportList::BlankLineBeforeEndTags, "LI", "<UL>\n  <LI>a</LI>\n  <LI>b</LI>\n</UL>"},
+      {ExportList::BlankLineAfterStartTags, "UL", "<UL>\n  <LI>a</LI>\n  <LI>b</LI>\n</UL>"},
+      {ExportList::BlankLineAfterEndTags, "LI", "<UL>\n  <LI>a</LI>\n  <LI>b</LI>\n</UL>"},
+      {ExportList::BlankLineAfterEndTags, "UL", "<UL>\n  <LI>a</LI>\n  <LI>b</LI>\n</UL>"},
+  };
+  productSettings();
+  content({el("UL", {el("LI", {"a"}), el("LI", {"b"})})});
+  EXPECT_EQ(write<BlockWriter>(), "<UL>\n  <LI>a</LI>\n  <LI>b</LI>\n</UL>");
+  for (const Case& c : cases) {
+    productSettings();
+    export_settings().list_texts[static_cast<int>(c.list)] = c.names;
+    split_export_lists(export_settings());
+    EXPECT_EQ(write<BlockWriter>(), c.expected) << export_list_key(c.list);
+    reset_export_settings();
+  }
+}
+
 TEST_F(DocWriterTest, EmptyAndContentReferenceElementsGetNoEndTag) {
   ElementNode* conref = el("P", {});
   conref->setFlags(conref->flags() | node_flag::kContentRef);
@@ -141,10 +175,15 @@ TEST_F(DocWriterTest, AttributeValuesReadBackTheSame) {
       {"say \"hi\"", "TITLE='say \"hi\"'"},
       {"it's", "TITLE=\"it's\""},
       {"\"x\" it's", "TITLE=\"&#34;x&#34; it's\""},
-      {"a&b", "TITLE=\"a&#38;b\""},
-      {"&amp;", "TITLE=\"&#38;amp;\""},
+      // An "&" is escaped only where it would be read as a reference.
+      {"a&b", "TITLE=\"a&b\""},
+      {"&amp;", "TITLE=\"&amp;\""},
+      {"a&#38;b", "TITLE=\"a&#38;#38;b\""},
+      {"&me; & &me", "TITLE=\"&#38;me; & &#38;me\""},
+      {"&#34;\"'", "TITLE=\"&#38;#34;&#34;'\""},
       {"", "TITLE=\"\""},
   };
+  entities_.defineInternal(entities_.declare("me"), EntityTable::Text, "", "Me");
   for (const Case& c : cases) {
     root_->destroyTree();
     root_ = new RootNode();
@@ -164,11 +203,11 @@ TEST_F(DocWriterTest, LongStartTagsBreakBeforeAttributes) {
 }
 
 TEST_F(DocWriterTest, NoAmpersandWritesBlanks) {
-  content({ela("A", {"HREF", "a&b", "TITLE", "t"}, {"x"})});
+  content({ela("A", {"HREF", "a&b&#1", "TITLE", "t"}, {"x"})});
   DocWriter writer(document());
   writer.setPrologFlags(0);
   writer.setNoAmpersand(true);
-  EXPECT_EQ(run(writer), "<A HREF=\"a b\" TITLE=\"t\">x</A>");
+  EXPECT_EQ(run(writer), "<A HREF=\"a b #1\" TITLE=\"t\">x</A>");
 }
 
 TEST_F(DocWriterTest, MarkedSections) {
@@ -342,6 +381,16 @@ TEST_F(DocWriterTest, SelectionWritesItsLocationsRangeOnly) {
   DocWriter whole(document(), selection);
   whole.setPrologFlags(prolog_flag::kDoctype);
   EXPECT_NE(run(whole).find("<!ENTITY e3 \"three\">"), std::string::npos);
+}
+
+TEST_F(DocWriterTest, LocationWriterTakesTheOwningDocument) {
+  Document owner;
+  fill(owner.root(), {"a<b", comment("c")});
+  DocLocation all(owner.root(), 0, owner.root()->length());
+  DocWriter writer(all);
+  writer.setPrologFlags(prolog_flag::kDoctype);  // no rules: no prolog
+  application_entity_mapper() = [](unsigned char c) -> const char* { return c == '<' ? "&lt;" : nullptr; };
+  EXPECT_EQ(run(writer), "a<b<!--c-->");  // text of the root is not mapped
 }
 
 class FailingWriter : public DocWriter {

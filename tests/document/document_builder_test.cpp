@@ -1,4 +1,5 @@
 #include "document/doc_location.h"
+#include "document/document.h"
 #include "document/html_loader.h"
 #include "document/html_loader_unknown_markup.h"
 #include "tests/document/document_builder_fixture_test.h"
@@ -196,6 +197,42 @@ TEST_F(DocumentBuilderTest, ReparsingAPlainTextDocumentParsesItsText) {
   catch_frame([&] { ok = loader.reparseDocument(target, source); }, [] { set_pending_failure(nullptr); });
   ASSERT_TRUE(ok) << all_alerts();
   EXPECT_EQ(dump(target), "<P>x</P>");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DocumentBuilderTest, ReparsingADocumentWithRulesGivesTheSameTree) {
+  StandaloneTarget source;
+  std::string page = "<P ALIGN=\"center\">one &amp; <B>two</B>&eacute;<!-- note --><PRE>  x\n y</PRE>";
+  ASSERT_NE(load_html(page, source).rfind("FAILED", 0), 0u);
+  StandaloneTarget target(find_rules_file(nullptr, nullptr, "qvapp4.qvr", true));
+  HtmlLoader loader(&batch_loader_application());
+  bool ok = false;
+  catch_frame([&] { ok = loader.reparseDocument(target, source); }, [] { set_pending_failure(nullptr); });
+  MemoryStream written(200);
+  {
+    DocWriter writer(source.writerDocument());
+    writer.writeTo(written);
+  }
+  ASSERT_TRUE(ok) << all_alerts() << written.data();
+  EXPECT_EQ(dump(target), dump(source));
+}
+
+TEST_F(DocumentBuilderTest, ADocumentIsBuiltWithCountedUses) {
+  Document document;
+  DocumentTarget target(document);
+  DocumentBuilder builder;
+  std::string text = std::string(kHtmlDoctype) + "<HTML><BODY><P>&nowhere;&nowhere;</P></BODY></HTML>";
+  ASSERT_TRUE(parse_stream(builder, target, text)) << all_alerts();
+  ASSERT_NE(document.rules(), nullptr);
+  EXPECT_EQ(rules_registry().useCount(document.rules()), 1);
+  EXPECT_STREQ(document.docTypeName(), "HTML");
+  uint16_t e = document.entities().indexOf("nowhere");
+  ASSERT_NE(e, EntityTable::kNone);
+  EXPECT_EQ(document.entities().useCount(e), 2u);
+  EXPECT_EQ(body_of(dump(target)), "<P>&nowhere;&nowhere;</P>");
 }
 
 }  // namespace

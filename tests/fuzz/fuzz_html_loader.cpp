@@ -1,5 +1,7 @@
 // Fuzzes the import of HTML through the HTML loader with the product's
-// rules (qvapp4.qvr next to the fuzzer): the first byte chooses stream or
+// rules: qvapp4.qvr and extid.map from the fuzzer's folder, else from the
+// main build's bin folder (build/bin of the source tree, which `make test`
+// builds before the fuzzers run), else from $QV_RULES_DIR.  The first byte chooses stream or
 // text input, fragment mode, the answer to unknown markup (parser error,
 // discard, discard all, or declare as an extension), white-space keeping
 // and a non-SGML comment region; the rest is the page.  Whatever the page,
@@ -11,6 +13,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "document/document_builder_target.h"
 #include "document/html_loader.h"
@@ -48,8 +51,20 @@ std::string programFolder() {
   return exe.substr(0, exe.rfind('/'));
 }
 
+std::string rulesFolder() {
+  std::string source = __FILE__;
+  source = source.substr(0, source.rfind("/tests/fuzz/"));
+  std::vector<std::string> candidates = {programFolder(), source + "/build/bin"};
+  if (const char* dir = std::getenv("QV_RULES_DIR")) candidates.insert(candidates.begin(), dir);
+  for (const std::string& folder : candidates)
+    if (access((folder + "/qvapp4.qvr").c_str(), R_OK) == 0 && access((folder + "/extid.map").c_str(), R_OK) == 0)
+      return folder;
+  return "";
+}
+
 bool setUp() {
-  std::string folder = programFolder();
+  std::string folder = rulesFolder();
+  if (folder.empty()) return false;
   setenv("NVDIR", folder.c_str(), 1);
   std::string program = folder + "/qvapp4";
   char* argv[] = {program.data(), nullptr};
