@@ -121,6 +121,11 @@ ElementIndex HtmlLoader::impliedStartTag(ElementIndex e) {
     if (c >= 0 && (c == structure_[kBody] || c == id(BLOCKQUOTE) || c == id(FORM))) return static_cast<ElementIndex>(id(P));
     return -1;
   }
+  // A table is implied only where one may start; elsewhere the parser
+  // first ends what may end (a P), then asks again.
+  auto table = [&]() -> ElementIndex {
+    return sgml_parser().contentModel().isAllowedHere(id(TABLE)) ? static_cast<ElementIndex>(id(TABLE)) : -1;
+  };
   auto among = [&](std::initializer_list<Id> list) {
     for (Id i : list)
       if (c >= 0 && c == id(i)) return true;
@@ -129,13 +134,13 @@ ElementIndex HtmlLoader::impliedStartTag(ElementIndex e) {
   if (e >= 0 && e == id(TR)) {
     if (among({NVTBODY, TBODY, THEAD, TFOOT})) return static_cast<ElementIndex>(id(ROWS));
     if (among({TABLE, TR, TH, TD})) return -1;
-    return static_cast<ElementIndex>(id(TABLE));
+    return table();
   }
   if (e >= 0 && (e == id(TD) || e == id(TH))) {
     if (among({ROWS, TABLE})) return static_cast<ElementIndex>(id(TR));
     if (among({NVTBODY, TBODY, THEAD, TFOOT})) return static_cast<ElementIndex>(id(ROWS));
     if (among({TH, TD})) return -1;
-    return static_cast<ElementIndex>(id(TABLE));
+    return table();
   }
   return DocumentBuilder::impliedStartTag(e);
 }

@@ -72,6 +72,7 @@ class HtmlLoader : public DocumentBuilder {
   bool isTextLevel(int element);
   bool preformattedContext();
   void appendCollapsed(const char* text, std::int32_t length);
+  bool spaceBeforePoint() const;
   void appendRaw(const std::string& text) { DocumentBuilder::appendText(text.data(), static_cast<std::int32_t>(text.size())); }
   ElementIndex impliedStructure(ElementIndex element);
   void copyRegionUntilNextComment();

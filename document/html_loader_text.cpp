@@ -7,6 +7,7 @@
 #include "document/html_loader.h"
 #include "document/html_loader_regions.h"
 #include "document/markup_nodes.h"
+#include "document/text_node.h"
 #include "document/utf8_import.h"
 #include "libnvlocal/reg_exp.h"
 #include "sgml/entity_table.h"
@@ -62,7 +63,8 @@ void HtmlLoader::appendCollapsed(const char* text, std::int32_t length) {
   bool cellStart = pointStart() == 0 && c >= 0 && (c == id(TD) || c == id(TH));
   std::string piece;
   piece.reserve(kPiece);
-  bool lastSpace = false;
+  // A run of white space split over two pieces of data still gives one space.
+  bool lastSpace = spaceBeforePoint();
   for (std::int32_t i = 0; i < length; ++i) {
     char ch = text[i];
     if (is_space(ch)) {
@@ -81,6 +83,13 @@ void HtmlLoader::appendCollapsed(const char* text, std::int32_t length) {
     piece.assign(holdSpace ? " " : "");
   }
   if (!piece.empty()) appendRaw(piece);
+}
+
+bool HtmlLoader::spaceBeforePoint() const {
+  DocNode* node = pointNode();
+  std::uint32_t at = pointStart();
+  if (!node || !node->hasText() || at == 0) return false;
+  return static_cast<TextNode*>(node)->text().at(at - 1) == ' ';
 }
 
 // ---- references ----

@@ -32,6 +32,8 @@ TEST_F(HtmlLoaderTest, EdgeCases) {
       // The product's TABLE takes rows directly, so a cell in a table gets TR alone.
       {"stray cell", "<TD>x</TD>",
        "<HTML><HEAD><TITLE></TITLE></HEAD><BODY><TABLE><TR><TD>x</TD></TR></TABLE></BODY></HTML>"},
+      {"stray cell after text ends the paragraph", "<P>x<TD>y",
+       "<HTML><HEAD><TITLE></TITLE></HEAD><BODY><P>x</P><TABLE><TR><TD>y</TD></TR></TABLE></BODY></HTML>"},
       {"stray cell in a table body", "<TABLE><TBODY><TD>x</TABLE>",
        "<HTML><HEAD><TITLE></TITLE></HEAD><BODY><TABLE><TBODY><ROWS><TR><TD>x</TD></TR></ROWS></TBODY></TABLE></BODY></HTML>"},
       {"leading blanks of a cell vanish", "<TABLE><TR><TD>   x  y</TABLE>",

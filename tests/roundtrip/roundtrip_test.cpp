@@ -1,0 +1,116 @@
+// The roundtrip tool: golden outputs of small pages with the product's
+// export defaults and with line breaks off, characters kept through a
+// UTF-8 round trip, the same tree when the output is imported again, and
+// the exit status of a failed import.
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "document/html_loader.h"
+#include "document/html_loader_unknown_markup.h"
+#include "tests/document/document_builder_fixture_test.h"
+
+using namespace builder_test;
+
+namespace {
+
+std::string golden(const std::string& name) { return std::string(QV_SOURCE_DIR) + "/tests/roundtrip/golden/" + name; }
+
+std::string read_file(const std::string& path) {
+  std::string text;
+  readWholeFile(path.c_str(), text);
+  return text;
+}
+
+class RoundtripTest : public BuilderTest {
+ protected:
+  void SetUp() override {
+    BuilderTest::SetUp();
+    dir_ = std::filesystem::temp_directory_path() /
+           ("qv_roundtrip_" + std::to_string(::getpid()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::create_directories(dir_);
+  }
+  void TearDown() override {
+    std::filesystem::remove_all(dir_);
+    BuilderTest::TearDown();
+  }
+  // Runs the tool; answers its exit status, the output in `out`.
+  int run(const std::string& in, std::string& out, const std::string& config = "", std::string* errors = nullptr) {
+    std::string outPath = (dir_ / "out").string();
+    std::string errPath = (dir_ / "err").string();
+    std::filesystem::remove(outPath);
+    std::string command = std::string(QV_BINARY_DIR) + "/bin/roundtrip " + (config.empty() ? "" : "-c '" + config + "' ") +
+                          "'" + in + "' '" + outPath + "' 2>'" + errPath + "'";
+    int status = std::system(command.c_str());
+    out = read_file(outPath);
+    if (errors) *errors = read_file(errPath);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  // The body of a page imported as the product imports HTML.
+  std::string imported(const std::string& text) {
+    StandaloneTarget target;
+    HtmlLoader loader(&batch_loader_application());
+    if (!parse_stream(loader, target, text)) return "FAILED: " + all_alerts();
+    std::string tree = dump(target);
+    std::size_t body = tree.find("<BODY>");
+    return body == std::string::npos ? tree : tree.substr(body);
+  }
+  std::filesystem::path dir_;
+};
+
+TEST_F(RoundtripTest, GoldenOutputs) {
+  struct Golden {
+    const char* input;
+    const char* config;
+    const char* expected;
+  } cases[] = {
+      {"plain_text.html", "", "plain_text.expected"},
+      {"small_page.html", "", "small_page.expected"},
+      {"small_page.html", "breaks_off.rc", "small_page.breaks_off.expected"},
+  };
+  for (const Golden& g : cases) {
+    std::string out;
+    std::string config = *g.config ? golden(g.config) : "";
+    ASSERT_EQ(run(golden(g.input), out, config), 0) << g.input;
+    EXPECT_EQ(out, read_file(golden(g.expected))) << g.input << " " << g.config;
+  }
+}
+
+TEST_F(RoundtripTest, ImportingTheOutputAgainGivesTheSameTree) {
+  for (const char* name : {"plain_text.html", "small_page.html", "utf8_page.html"}) {
+    std::string out;
+    ASSERT_EQ(run(golden(name), out), 0) << name;
+    EXPECT_EQ(imported(out), imported(read_file(golden(name)))) << name;
+  }
+}
+
+TEST_F(RoundtripTest, Utf8PageKeepsEveryCharacter) {
+  std::string out;
+  ASSERT_EQ(run(golden("utf8_page.html"), out), 0);
+  // e acute, i diaeresis and the euro sign are code page 1252 characters;
+  // infinity and the CJK character are not and stay references.
+  EXPECT_EQ(imported(out), "<BODY><P>caf\xE9 na\xEFve \x80 &#8734; &#20013;</P></BODY></HTML>");
+}
+
+TEST_F(RoundtripTest, FailedImportExitsNonZeroWithTheMessage) {
+  std::string in = (dir_ / "other.sgml").string();
+  FILE* f = std::fopen(in.c_str(), "w");
+  std::fputs("<!DOCTYPE X PUBLIC \"-//Nobody//DTD X//EN\"><X>t</X>", f);
+  std::fclose(f);
+  std::string out;
+  std::string errors;
+  EXPECT_EQ(run(in, out, "", &errors), 1);
+  EXPECT_NE(errors.find("Could not find or open rules"), std::string::npos) << errors;
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "out"));
+}
+
+TEST_F(RoundtripTest, BadCommandLineExitsWithTwo) {
+  std::string out;
+  EXPECT_EQ(std::system((std::string(QV_BINARY_DIR) + "/bin/roundtrip onlyone 2>/dev/null").c_str()) >> 8, 2);
+}
+
+}  // namespace

@@ -1,0 +1,164 @@
+// roundtrip [-c CONFIG] IN OUT: imports IN as the product's import does
+// (the HTML loader for HTML, the document builder for other SGML; rules
+// found through extid.map beside the program), then writes OUT with the
+// product's export settings and entity mapper.  Exit status 0 when both
+// steps succeed; 1 when the import fails (the parser's message is on the
+// error output) or OUT cannot be written; 2 for a bad command line or an
+// unreadable IN.
+#include <unistd.h>
+
+#include <cctype>
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "document/doc_writer.h"
+#include "document/doc_writer_html.h"
+#include "document/document_builder.h"
+#include "document/document_builder_target.h"
+#include "document/html_loader.h"
+#include "document/html_loader_unknown_markup.h"
+#include "libnvlocal/app_fail.h"
+#include "libnvlocal/app_services.h"
+#include "libnvlocal/catch_frame.h"
+#include "libnvlocal/memory_stream.h"
+#include "app/entity_mappers.h"
+#include "app/export_settings_reader.h"
+#include "libnvlocal/rc_init.h"
+#include "libnvlocal/rc_lookup.h"
+#include "libnvlocal/rc_save.h"
+#include "sgml/external_id_map.h"
+
+namespace {
+
+// Batch questions answer their first button; the lines still go to the
+// error output, so that a failed rules lookup is told.
+int tellAndGoOn(const char* const* lines, const char*, const char*) {
+  for (int i = 0; lines && lines[i]; ++i) std::fprintf(stderr, i == 0 ? "%s\n" : "\t%s\n", lines[i]);
+  return 0;
+}
+
+int usage() {
+  std::fputs("usage: roundtrip [-c CONFIG] IN OUT\n", stderr);
+  return 2;
+}
+
+std::string programFolder() {
+  char path[PATH_MAX] = {};
+  ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+  std::string exe(path, n > 0 ? static_cast<std::size_t>(n) : 0);
+  return exe.substr(0, exe.rfind('/'));
+}
+
+std::string lower(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+// HTML unless a document type declaration names another document type.
+bool isHtml(const std::string& text) {
+  std::string head = lower(text.substr(0, 4096));
+  std::size_t at = head.find("<!doctype");
+  if (at == std::string::npos) return true;
+  at += 9;
+  while (at < head.size() && std::isspace(static_cast<unsigned char>(head[at]))) ++at;
+  return head.compare(at, 4, "html") == 0;
+}
+
+bool configure(const char* config) {
+  std::vector<std::string> args = {programFolder() + "/roundtrip"};
+  if (!std::getenv("NVDIR")) {
+    args.push_back("-nvdir");
+    args.push_back(programFolder());
+  }
+  if (config) {
+    args.push_back("-nvconfig");
+    args.push_back(config);
+  }
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  int argc = static_cast<int>(args.size());
+  if (init_configuration("qvapp4", argc, argv.data()) != 0) return false;
+  // The rules and the map live beside the program unless configured.
+  if (!getrc_string("rules_path", nullptr)) setrc("rules_path", programFolder().c_str());
+  if (!getrc_string("extid_map", nullptr)) setrc("extid_map", (programFolder() + "/extid.map").c_str());
+  read_export_settings();
+  install_general_entity_mapper();
+  install_product_entity_mapper();
+  return true;
+}
+
+bool import(BuildTarget& target, const std::string& text, bool html) {
+  MemoryStream stream(static_cast<std::uint32_t>(text.size() + 1));
+  if (!text.empty()) stream.putArray(text.data(), static_cast<std::uint32_t>(text.size()));
+  stream.rewind();
+  bool ok = false;
+  catch_frame(
+      [&] {
+        if (html) {
+          HtmlLoader loader(&batch_loader_application());
+          ok = loader.parseStream(target, stream);
+        } else {
+          DocumentBuilder builder;
+          ok = builder.parseStream(target, stream);
+        }
+      },
+      [] { set_pending_failure(nullptr); });
+  return ok;
+}
+
+// HTML as the HTML save writes it (the editor's own table elements left
+// out), other SGML with the plain writer.
+bool write(StandaloneTarget& target, const char* path, bool html) {
+  WriterDocument document = target.writerDocument();
+  return catch_frame(
+      [&] {
+        if (!html) {
+          DocWriter writer(document);
+          writer.writeToFile(path);
+          return;
+        }
+        HtmlOutputWriter writer(document);
+        std::vector<int> skip = preformatted_element_ids(document.rules);
+        writer.setSkipList(skip.data());
+        writer.writeToFile(path);
+      },
+      [] {
+        current_failure()->report(false);
+        set_pending_failure(nullptr);
+      });
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const char* config = nullptr;
+  std::vector<const char*> files;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "-c") == 0 && i + 1 < argc)
+      config = argv[++i];
+    else if (argv[i][0] == '-' && argv[i][1] != '\0')
+      return usage();
+    else
+      files.push_back(argv[i]);
+  }
+  if (files.size() != 2) return usage();
+  std::string text;
+  if (!readWholeFile(files[0], text)) {
+    std::fprintf(stderr, "roundtrip: cannot read \"%s\"\n", files[0]);
+    return 2;
+  }
+  app_services().ask_want_to_cancel = tellAndGoOn;
+  if (!configure(config)) return 2;
+  StandaloneTarget target;
+  bool html = isHtml(text);
+  if (!import(target, text, html)) {
+    std::fprintf(stderr, "roundtrip: \"%s\" was not imported (parser error %d)\n", files[0],
+                 DocumentBuilder::lastError());
+    return 1;
+  }
+  return write(target, files[1], html) ? 0 : 1;
+}
