@@ -5,6 +5,7 @@
 #include "document/document.h"
 #include "document/marked_section_node.h"
 #include "document/reference_nodes.h"
+#include "document/rules_checker.h"
 #include "document/text_node.h"
 #include "sgml/compiled_rules.h"
 #include "sgml/entity_table.h"
@@ -98,6 +99,10 @@ void DocumentTarget::setDocType(const char* name, const char* publicId, const ch
 int DocumentTarget::docTypeElement() { return document_.docTypeElement(); }
 void DocumentTarget::insertNodeAt(DocLocation& at, DocNode* node) { document_.insertNodeAt(at, node); }
 void DocumentTarget::countUses(DocNode* node) { document_.addNodeUses(node); }
+
+void DocumentTarget::rulesExtended() {
+  if (CompiledRules* rules = document_.rules()) document_.rulesChecker().setRules(&rules->elementRules());
+}
 
 WriterDocument DocumentTarget::writerDocument() {
   WriterDocument d;

@@ -50,6 +50,8 @@ class BuildTarget {
   virtual void countUses(DocNode* node);
   // What a writer reads of this document (its text for a re-parse).
   virtual WriterDocument writerDocument() = 0;
+  // The rules gained an element or attribute during the parse.
+  virtual void rulesExtended() {}
   // Inserts the text (no NULs) at the location and extends the location
   // over it.
   virtual void insertTextAt(DocLocation& at, const char* text, std::uint32_t length);
@@ -108,6 +110,8 @@ class DocumentTarget : public BuildTarget {
   void insertNodeAt(DocLocation& at, DocNode* node) override;
   void countUses(DocNode* node) override;
   WriterDocument writerDocument() override;
+  // The document's rules checker takes the extended rules.
+  void rulesExtended() override;
   Document& document() { return document_; }
 
  private:

@@ -10,6 +10,7 @@
 #include "document/document_builder_attributes.h"
 #include "document/html_loader_regions.h"
 #include "document/html_loader_unknown_markup.h"
+#include "sgml/attribute_spec_list.h"
 #include "sgml/compiled_rules.h"
 #include "sgml/sgml_parser.h"
 
@@ -178,7 +179,13 @@ void HtmlLoader::startElement(ElementIndex e, AttributeSpecList* attributes) {
     for (int s = 0; s < kStructureCount; ++s)
       if (structure_[s] < 0 && e >= 0 && e == named[s]) structure_[s] = e;
   }
-  DocumentBuilder::startElement(e, attributes);
+  AttributeSpecList resolved;
+  if (attributes) {
+    resolved = *attributes;
+    for (AttributeSpec& spec : resolved.entries)
+      if (spec.hasValue) spec.value = resolve_character_entities(spec.value);
+  }
+  DocumentBuilder::startElement(e, attributes ? &resolved : nullptr);
   if (!rules || !attributes || e != rules->elementRules().elementIndexByName("IMG")) return;
   DocNode* node = pointNode();
   if (node && node->nodeKind() == NodeKind::Element) {

@@ -137,7 +137,10 @@ UnknownMarkupList::~UnknownMarkupList() {
 CompiledRules* UnknownMarkupList::rules() const { return target_ ? target_->compiledRules() : nullptr; }
 
 void UnknownMarkupList::reinstallRules() {
-  if (CompiledRules* r = rules()) r->elementRules().installInParser();
+  CompiledRules* r = rules();
+  if (!r) return;
+  r->elementRules().installInParser();
+  target_->rulesExtended();
 }
 
 bool UnknownMarkupList::isDiscarded(const char* name) const {

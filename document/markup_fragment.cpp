@@ -3,13 +3,113 @@
 #include <cctype>
 #include <cstring>
 
+#include "document/doc_location.h"
+#include "document/doc_root_node.h"
+#include "document/document.h"
+#include "document/document_builder_target.h"
 #include "document/html_loader.h"
+#include "document/rules_checker.h"
+#include "document/text_node.h"
+#include "libnvlocal/catch_frame.h"
+#include "sgml/compiled_rules.h"
+#include "sgml/rules_registry.h"
 
 bool parse_html_fragment_into(BuildTarget& target, const char* text, bool keepWhiteSpace) {
   HtmlLoader loader(nullptr);
   loader.setFragment(true);
   loader.setKeepWhiteSpace(keepWhiteSpace);
   return loader.parseText(target, text, text ? static_cast<std::int32_t>(std::strlen(text)) : 0);
+}
+
+Document* parse_html_fragment_document(const char* text, Document& context) {
+  if (!text) return nullptr;
+  Document* fragment = nullptr;
+  bool ok = false;
+  catch_frame(
+      [&] {
+        if (!context.rules()) {
+          fragment = new Document();
+          DocLocation at(fragment->root(), 0, 0);
+          fragment->insertTextAt(at, text);
+          ok = true;
+          return;
+        }
+        fragment = Document::withRules(context.rules());
+        if (!fragment) return;
+        DocumentTarget target(*fragment);
+        ok = parse_html_fragment_into(target, text, false);
+      },
+      [] { set_pending_failure(nullptr); });
+  if (ok) return fragment;
+  delete fragment;
+  return nullptr;
+}
+
+namespace {
+
+bool at_or_inside(const DocNode* node, std::initializer_list<int> elements) {
+  for (const DocNode* n = node; n; n = n->parent())
+    for (int e : elements)
+      if (e >= 0 && n->isElement() && n->elementId() == e) return true;
+  return false;
+}
+
+// The checker's question for the fragment at its current selection.
+bool fits_here(RulesChecker& checker, Document& fragment, DocNode* control) {
+  if (control) {
+    DocLocation on(control, 0, 0);
+    return checker.canPaste(&on);
+  }
+  return checker.canPasteDocument(fragment.root());
+}
+
+bool placement_fits(Document& fragment, Document& target, const DocLocation& x) {
+  CompiledRules* rules = target.rules();
+  const EditableRules* er = rules ? &rules->elementRules() : nullptr;
+  int body = er ? er->elementIndexByName("BODY") : -1;
+  int head = er ? er->elementIndexByName("HEAD") : -1;
+  int dtc = er ? er->elementIndexByName("NV.DTC") : -1;
+  if (!at_or_inside(x.node(), {body, head})) return false;
+  if (!rules) return true;
+  DocNode* first = fragment.root() ? fragment.root()->firstChild() : nullptr;
+  DocNode* control = first && dtc >= 0 && first->isElement() && first->elementId() == dtc ? first : nullptr;
+  RulesChecker& checker = target.rulesChecker();
+  DocNode* savedNode = checker.selectionNode();
+  std::uint32_t savedStart = checker.selectionStart();
+  std::uint32_t savedEnd = checker.selectionEnd();
+  int savedQuiet = checker.quietCounter();
+  checker.setSelection(x);
+  bool fits = fits_here(checker, fragment, control);
+  if (!fits && checker.canInsert(er->elementIndexByName("P"))) {
+    // Asked inside a temporary text container standing where the P would.
+    DocLocation place(x);
+    TextNode* temporary = new TextNode();
+    target.insertNodeAt(place, temporary);
+    checker.setSelection(DocLocation(temporary, 0, 0));
+    fits = fits_here(checker, fragment, control);
+    target.deleteAt(place);
+  }
+  if (savedNode)
+    checker.setSelection(savedNode, savedStart, savedEnd);
+  checker.setQuietCounter(savedQuiet);
+  return fits;
+}
+
+}  // namespace
+
+bool can_paste_html_fragment(Document& fragment, Document& target, const DocLocation& location) {
+  DocLocation l(location);
+  l.collapse(true);
+  if (placement_fits(fragment, target, l)) return true;
+  CompiledRules* rules = target.rules();
+  int body = rules ? rules->elementRules().elementIndexByName("BODY") : -1;
+  DocNode* node = l.node();
+  if (body < 0 || !node || !node->isElement() || !at_or_inside(node, {body})) return false;
+  if (node->elementId() == body) return placement_fits(fragment, target, l);
+  DocNode* bodyNode = node;
+  while (bodyNode && bodyNode->elementId() != body) bodyNode = bodyNode->parent();
+  DocLocation end(bodyNode, bodyNode->length(), bodyNode->length());
+  return placement_fits(fragment, target, end);
 }
 
 std::string percent_escape(const std::string& text) {

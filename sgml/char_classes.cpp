@@ -44,9 +44,10 @@ void CharClasses::build(const std::string& lcnmstrt, const std::string& ucnmstrt
   classes_[(entityRefOpen & 0xFF) + 10] |= kStop;
   for (int c = -10; c <= 0; ++c) classes_[c + 10] |= kStop;
   classes_[255 + 10] |= kStop;
+  for (int c = 0; c <= 255; ++c) folded_[static_cast<std::size_t>(c)] = static_cast<std::uint8_t>(foldThroughLists(c));
 }
 
-int CharClasses::foldCase(int c) const {
+int CharClasses::foldThroughLists(int c) const {
   if (c >= 'a' && c <= 'z') return c - 'a' + 'A';
   if (is(c, charclass::kLcNameChar)) {
     int folded = foldThrough(lcnmchar_, ucnmchar_, c);

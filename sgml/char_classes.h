@@ -55,13 +55,15 @@ class CharClasses {
   bool isNameChar(int c) const { return is(c, charclass::kNameCharMask); }
   bool isDigit(int c) const { return is(c, charclass::kDigit); }
   bool isStop(int c) const { return is(c, charclass::kStop); }
-  int foldCase(int c) const;
+  int foldCase(int c) const { return c >= 0 && c <= 255 ? folded_[static_cast<std::size_t>(c)] : c; }
   char startCharacter(StartRole role) const { return starts_[static_cast<int>(role)]; }
 
  private:
   void mark(const std::string& chars, std::uint16_t bit);
+  int foldThroughLists(int c) const;
 
   std::array<std::uint16_t, 266> classes_{};
   std::array<char, kStartRoleCount> starts_{};
+  std::array<std::uint8_t, 256> folded_{};  // foldCase of each character, filled by build
   std::string lcnmstrt_, ucnmstrt_, lcnmchar_, ucnmchar_;
 };

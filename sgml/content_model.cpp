@@ -368,9 +368,9 @@ bool ContentModel::isAllowedHere(int element) {
   switch (contentType_) {
     case declared::kMixed:
     case declared::kElement: {
-      // A transition of the top level is what the full match tries first,
-      // and it changes no level: no copy of the stack needed for it.
-      if (nextState(stack_.back().state, element) != -1) return true;
+      bool known = false;
+      int next = matchInPlace(element, known);
+      if (known) return next != -1;
       Saved saved = saveStateStack();
       bool found = matchElement(element, false) != -1;
       restoreStateStack(saved);
@@ -381,6 +381,18 @@ bool ContentModel::isAllowedHere(int element) {
     default:
       return false;
   }
+}
+
+// What matchLevels does first: a transition of the top level; without
+// one, a level that is no AND level and whose state enters no AND group
+// fails there.  Neither changes a level.
+int ContentModel::matchInPlace(int element, bool& known) {
+  known = false;
+  if (stack_.empty()) return -1;
+  const OpenLevel& level = stack_.back();
+  int next = nextState(level.state, element);
+  if (next != -1 || (!level.andGroup && !level.andMember && !rules().stateEntersAndGroup(level.state))) known = true;
+  return next;
 }
 
 void ContentModel::restoreStateStack(const Saved& saved) {

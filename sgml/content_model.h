@@ -87,6 +87,11 @@ class ContentModel {
   bool doTextTrans();
   bool isAcceptingState() const;
   bool isAllowedHere(int element);
+  // matchElement(element, false) when it can be answered without changing
+  // the stack: true with the next state, or false (-1) for a plain level
+  // whose state leads into no AND group.  Otherwise (AND levels) the full
+  // match is needed and `known` is false.
+  int matchInPlace(int element, bool& known);
   int closeElementsForEndTag(int element);
   void reportContentError(int error, int element);
   // The innermost open level that holds an element, or -1.

@@ -103,11 +103,15 @@ bool SgmlParser::allowData() {
   ContentModel& cm = contentModel_;
   if (!cm.stack().empty() && !cm.textNeedsCheck()) return true;
   if (!cm.stack().empty()) {
-    if (cm.nextState(cm.stack().back().state, kPcdataTag) != -1) return true;  // as the match below would find first
-    ContentModel::Saved saved = cm.saveStateStack();
-    int next = cm.matchElement(kPcdataTag, false);
-    cm.restoreStateStack(saved);
-    if (next != -1) return true;
+    bool known = false;
+    int next = cm.matchInPlace(kPcdataTag, known);
+    if (known && next != -1) return true;
+    if (!known) {
+      ContentModel::Saved saved = cm.saveStateStack();
+      next = cm.matchElement(kPcdataTag, false);
+      cm.restoreStateStack(saved);
+      if (next != -1) return true;
+    }
   }
   if (omittag()) {
     int implied = callHook(parser_hooks().import.impliedStartTag, static_cast<ElementIndex>(kPcdataTag));

@@ -66,12 +66,11 @@ bool SgmlParser::readPlainName(std::string& out, bool fold, bool digitsOnly, std
   }
   if (i == 0) return false;
   rawName_.append(text, i);
-  if (fold) {
-    for (std::size_t k = 0; k < i; ++k)
-      out.push_back(static_cast<char>(classes_.foldCase(static_cast<unsigned char>(text[k]))));
-  } else {
-    out.append(text, i);
-  }
+  std::size_t at = out.size();
+  out.append(text, i);
+  if (fold)
+    for (std::size_t k = at; k < out.size(); ++k)
+      out[k] = static_cast<char>(classes_.foldCase(static_cast<unsigned char>(out[k])));
   s->position += i;
   if (!s->verbatim) s->afterCr = false;
   return true;

@@ -65,6 +65,8 @@ TEST_F(HtmlLoaderTest, EdgeCases) {
        "<HTML><HEAD><TITLE></TITLE></HEAD><BODY><UL><LI><B>x</B></LI></UL></BODY></HTML>"},
       {"img loses naturalsizeflag", "<P><IMG SRC=\"a.gif\" NATURALSIZEFLAG=\"3\">",
        "<HTML><HEAD><TITLE></TITLE></HEAD><BODY><P><IMG SRC=\"a.gif\"></IMG></P></BODY></HTML>"},
+      {"character entities in attribute values", "<P TITLE=\"a &amp; b &eacute &bogus; &lt;\">x",
+       "<HTML><HEAD><TITLE></TITLE></HEAD><BODY><P TITLE=\"a & b \xE9 &bogus; <\">x</P></BODY></HTML>"},
       {"comment", "<P>a<!-- c -->b",
        "<HTML><HEAD><TITLE></TITLE></HEAD><BODY><P>a<!-- c -->b</P></BODY></HTML>"},
   };

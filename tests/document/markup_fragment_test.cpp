@@ -1,5 +1,14 @@
 #include "document/markup_fragment.h"
 
+#include <memory>
+
+#include "document/doc_location.h"
+#include "document/doc_root_node.h"
+#include "document/document.h"
+#include "document/html_loader.h"
+#include "document/html_loader_unknown_markup.h"
+#include "document/rules_checker.h"
+
 #include "tests/document/document_builder_fixture_test.h"
 
 using namespace builder_test;
@@ -35,6 +44,70 @@ TEST_F(MarkupFragmentTest, FragmentParsesInTheTargetsRules) {
               [] { set_pending_failure(nullptr); });
   ASSERT_TRUE(ok) << all_alerts();
   EXPECT_EQ(dump(target), "<I>x</I> y");
+}
+
+}  // namespace
+
+namespace {
+
+// A document built from a page as the product imports HTML.
+std::unique_ptr<Document> page_document(const std::string& text) {
+  auto document = std::make_unique<Document>();
+  DocumentTarget target(*document);
+  HtmlLoader loader(&batch_loader_application());
+  if (!parse_stream(loader, target, text)) return nullptr;
+  return document;
+}
+
+// The first node of the element in document order.
+DocNode* find_element(Document& document, const char* name) {
+  int id = document.rules()->elementRules().elementIndexByName(name);
+  for (DocNode* n = document.root(); n; n = n->nextInTree())
+    if (n->isElement() && n->elementId() == id) return n;
+  return nullptr;
+}
+
+TEST_F(MarkupFragmentTest, FragmentDocumentWithoutRulesHoldsTheTextAsWritten) {
+  Document context;
+  std::unique_ptr<Document> fragment(parse_html_fragment_document("<B>x</B> &amp;", context));
+  ASSERT_NE(fragment, nullptr);
+  EXPECT_EQ(fragment->rules(), nullptr);
+  DocumentTarget target(*fragment);
+  EXPECT_EQ(dump(target), "<B>x</B> &amp;");
+}
+
+TEST_F(MarkupFragmentTest, FragmentDocumentUsesTheContextsRules) {
+  std::unique_ptr<Document> page = page_document("<P>text");
+  ASSERT_NE(page, nullptr) << all_alerts();
+  std::unique_ptr<Document> fragment(parse_html_fragment_document("<B>x</B> y", *page));
+  ASSERT_NE(fragment, nullptr) << all_alerts();
+  EXPECT_EQ(fragment->rules(), page->rules());
+  DocumentTarget target(*fragment);
+  EXPECT_EQ(dump(target), "<B>x</B> y");
+  EXPECT_EQ(parse_html_fragment_document(nullptr, *page), nullptr);
+}
+
+TEST_F(MarkupFragmentTest, WhereAFragmentMayBePasted) {
+  std::unique_ptr<Document> page = page_document("<P>text<UL><LI>item</UL>");
+  ASSERT_NE(page, nullptr) << all_alerts();
+  page->setCheckingMode(RulesChecker::kOn);
+  DocNode* p = find_element(*page, "P");
+  DocNode* title = find_element(*page, "TITLE");
+  ASSERT_TRUE(p && title);
+  std::unique_ptr<Document> inline_text(parse_html_fragment_document("<B>x</B>", *page));
+  std::unique_ptr<Document> item(parse_html_fragment_document("<LI>x</LI>", *page));
+  ASSERT_TRUE(inline_text && item) << all_alerts();
+  struct Placement {
+    const char* name;
+    Document& fragment;
+    DocLocation at;
+    bool fits;
+  } cases[] = {
+      {"inline text in a paragraph", *inline_text, DocLocation(p, 2, 2), true},
+      {"inline text in the title", *inline_text, DocLocation(title, 0, 0), false},
+      {"a list item in a paragraph", *item, DocLocation(p, 2, 2), false},
+  };
+  for (Placement& c : cases) EXPECT_EQ(can_paste_html_fragment(c.fragment, *page, c.at), c.fits) << c.name;
 }
 
 }  // namespace

@@ -51,6 +51,41 @@ TEST(ParserRules, ElementLookupSortedAndUnsorted) {
   EXPECT_EQ(sorted.defaultElementIndex("BB", false), -1);
 }
 
+// The name hash and the remembered transitions are derived from the
+// tables: each change of the tables must show in the next lookup.
+TEST(ParserRules, LookupsFollowEveryChangeOfTheTables) {
+  RulesTestHost host;
+  ParserRules& r = host.parser().rules();
+  r.createElement("A");
+  EXPECT_EQ(r.defaultElementIndex("B", false), -1);
+  r.createElement("B");  // made after a lookup
+  EXPECT_EQ(r.defaultElementIndex("B", false), 1);
+  ElementSection renamed = r.section();
+  renamed.elementNames = StringSpace();
+  for (ElementRecord& e : renamed.elements) e.name = 0;
+  renamed.elements[0].name = static_cast<std::int32_t>(renamed.elementNames.add("X"));
+  renamed.elements[1].name = static_cast<std::int32_t>(renamed.elementNames.add("A"));
+  r.install(renamed, false);  // as many elements, other names
+  EXPECT_EQ(r.defaultElementIndex("A", false), 1);
+  EXPECT_EQ(r.defaultElementIndex("B", false), -1);
+  r.clear();
+  EXPECT_EQ(r.defaultElementIndex("A", false), -1);
+
+  ASSERT_TRUE(host.declare(kSmall));
+  int doc = r.defaultElementIndex("DOC", false);
+  int head = r.defaultElementIndex("HEAD", false);
+  int start = r.element(doc)->modelStart;
+  int first = host.parser().contentModel().nextState(start, head);
+  ASSERT_GE(first, 0);
+  ElementSection changed = r.section();
+  for (int i = changed.states[static_cast<std::size_t>(start)].firstTransition; changed.transitions[static_cast<std::size_t>(i)].tag != -1; ++i)
+    if (changed.transitions[static_cast<std::size_t>(i)].tag == head) changed.transitions[static_cast<std::size_t>(i)].target = static_cast<std::int16_t>(start);
+  r.install(changed, false);  // same sizes, another target
+  EXPECT_EQ(host.parser().contentModel().nextState(start, head), start);
+  EXPECT_TRUE(r.stateEntersAndGroup(r.element(r.defaultElementIndex("LIST", false))->modelStart));
+  EXPECT_FALSE(r.stateEntersAndGroup(start));
+}
+
 TEST(ParserRules, CompareNames) {
   EXPECT_EQ(ParserRules::compareNames("abc", "ABC", true), 0);
   EXPECT_NE(ParserRules::compareNames("abc", "ABC", false), 0);

@@ -109,6 +109,18 @@ void EsisWriter::defineNotation(const std::string& name) {
   emit(lines);
 }
 
+// "A" and the attribute's name; the definitions do not change while the
+// instance is parsed.
+const std::string& EsisWriter::attributeLabel(int index) {
+  if (static_cast<std::size_t>(index) >= labels_.size()) labels_.resize(static_cast<std::size_t>(index) + 1);
+  std::string& label = labels_[static_cast<std::size_t>(index)];
+  if (label.empty()) {
+    const char* name = sgml_parser().rules().attributeNameAt(index);
+    label = std::string("A") + (name ? name : "");
+  }
+  return label;
+}
+
 void EsisWriter::startElement(int element, const AttributeSpecList* attributes) {
   flushData();
   ParserRules& rules = sgml_parser().rules();
@@ -117,13 +129,18 @@ void EsisWriter::startElement(int element, const AttributeSpecList* attributes) 
     int index = record->firstAttribute + i;
     const AttributeDefinition* d = rules.attribute(index);
     if (!d) continue;
-    const AttributeSpec* spec = attributes ? attributes->find(index) : nullptr;
-    const char* name = rules.attributeNameAt(index);
+    // Entries come in definition order: the i-th is most often the one.
+    const AttributeSpec* spec = nullptr;
+    if (attributes && static_cast<std::size_t>(i) < attributes->entries.size() &&
+        attributes->entries[static_cast<std::size_t>(i)].attribute == index)
+      spec = &attributes->entries[static_cast<std::size_t>(i)];
+    else if (attributes)
+      spec = attributes->find(index);
     bool implied = !spec || !spec->hasValue || (spec->notSpecified && d->defaultKind == default_kind::kImplied);
     // A notation's own records come before the attribute that names it.
     if (!implied && d->declaredValue == declared_value::kNotation) defineNotation(spec->value);
-    put('A');
-    put(name ? name : "");
+    const std::string& label = attributeLabel(index);
+    put(label.data(), label.size());
     if (implied) {
       put(" IMPLIED");
     } else {

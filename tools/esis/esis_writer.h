@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <set>
 #include <string>
+#include <vector>
 
 struct AttributeSpecList;
 
@@ -46,6 +47,8 @@ class EsisWriter {
   void put(const char* text) { buffer_ += text; }
   void put(const char* text, std::size_t length) { buffer_.append(text, length); }
   void writeFull();
+  const std::string& attributeLabel(int index);
+  std::vector<std::string> labels_;  // by attribute definition
   std::FILE* out_;
   std::string pending_;
   bool appinfoDone_ = false;
