@@ -234,7 +234,13 @@ void DocWriter::enterProcessingInstruction(DocNode* node) {
   const char* pio = delim(Delim::PIO);
   bool raw = instruction->name() || text.compare(0, std::strlen(pio), pio) == 0;
   if (!raw) text = pio + text + delim(Delim::PIC);
-  emit(text);
+  // The stored line ends are CR; the file gets those of the export mode.
+  std::string_view rest(text);
+  for (size_t cr; (cr = rest.find('\r')) != std::string_view::npos; rest.remove_prefix(cr + 1)) {
+    emit(rest.substr(0, cr));
+    writeLineEnd();
+  }
+  emit(rest);
   text_written_ = true;
 }
 
