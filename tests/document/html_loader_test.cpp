@@ -106,6 +106,9 @@ TEST_F(HtmlLoaderTest, RegionWithoutItsEndIsError199) {
   non_sgml_comment_table().clear();
   EXPECT_EQ(tree.rfind("FAILED", 0), 0u) << tree;
   EXPECT_EQ(DocumentBuilder::lastError(), 199);
+  // The error points at the comment that opened the region, not the end.
+  EXPECT_LE(DocumentBuilder::lastErrorOffset(), static_cast<long>(std::string("<P>a<!--").size()));
+  EXPECT_TRUE(HtmlLoader::htmlTagsInferred());
   EXPECT_NE(tree.find("which starts non-HTML"), std::string::npos) << tree;
 }
 
