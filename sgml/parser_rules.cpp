@@ -240,7 +240,7 @@ int ParserRules::hashedIndex(const char* name) const {
       bool present = false;
       for (; nameSlots_[slot] != -1 && !present; slot = (slot + 1) & mask)
         present = std::strcmp(elementNames.at(elements[static_cast<std::size_t>(nameSlots_[slot])].name), key) == 0;
-      if (!present) nameSlots_[slot] = static_cast<std::int16_t>(i);
+      if (!present) nameSlots_[slot] = static_cast<std::int32_t>(i);
     }
     hashedElements_ = count;
   }

@@ -240,7 +240,7 @@ class ParserRules {
   // indexes by name over the first `hashedElements_` records, and per state
   // 0 unknown, 1 no AND-group transition, 2 some.
   int hashedIndex(const char* name) const;
-  mutable std::vector<std::int16_t> nameSlots_;
+  mutable std::vector<std::int32_t> nameSlots_;  // element indexes, -1 free
   mutable std::size_t hashedElements_ = 0;
   mutable std::vector<std::uint8_t> andStates_;
   mutable std::size_t andTransitions_ = 0;  // transitions when `andStates_` was sized
