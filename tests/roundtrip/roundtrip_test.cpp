@@ -80,6 +80,27 @@ TEST_F(RoundtripTest, GoldenOutputs) {
   }
 }
 
+// Other SGML goes through the document builder with rules compiled from
+// its own definition, found through a map the configuration names.
+TEST_F(RoundtripTest, SgmlDocumentOfItsOwnDocumentType) {
+  std::string rules = (dir_ / "memo.qvr").string();
+  std::string build = std::string(QV_BINARY_DIR) + "/bin/buildrules -o '" + rules + "' -d '" + QV_SOURCE_DIR +
+                      "/data/rules/qvapp4.dcl' --public '-//Test//DTD Memo//EN' --system '" + golden("memo.dtd") +
+                      "' MEMO";
+  ASSERT_EQ(std::system(build.c_str()), 0);
+  std::string map = (dir_ / "memo.map").string();
+  std::string config = (dir_ / "memo.rc").string();
+  FILE* f = std::fopen(map.c_str(), "w");
+  std::fputs("\"^-//Test//DTD Memo//EN$\" ~ memo.qvr\n", f);
+  std::fclose(f);
+  f = std::fopen(config.c_str(), "w");
+  std::fprintf(f, "rules_path = %s\nextid_map = %s\n", dir_.string().c_str(), map.c_str());
+  std::fclose(f);
+  std::string out;
+  ASSERT_EQ(run(golden("memo.sgml"), out, config), 0);
+  EXPECT_EQ(out, read_file(golden("memo.expected")));
+}
+
 TEST_F(RoundtripTest, ImportingTheOutputAgainGivesTheSameTree) {
   for (const char* name : {"plain_text.html", "small_page.html", "utf8_page.html"}) {
     std::string out;
