@@ -1,5 +1,6 @@
 #include "tools/esis/esis_writer.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "sgml/attribute_spec_list.h"
@@ -17,10 +18,28 @@ const char* typeOf(int declaredValue) {
 }
 }  // namespace
 
+namespace {
+// The end of the run of characters from `from` that need no escape (not
+// control characters, not backslashes), looking at eight at a time.
+std::size_t plainRunEnd(const char* text, std::size_t from, std::size_t length) {
+  constexpr std::uint64_t ones = 0x0101010101010101ull, highs = 0x8080808080808080ull;
+  std::size_t at = from;
+  for (; at + 8 <= length; at += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, text + at, 8);
+    std::uint64_t control = (word - ones * 32) & ~word & highs;  // some byte below 32
+    std::uint64_t backslashes = word ^ (ones * '\\');
+    std::uint64_t backslash = (backslashes - ones) & ~backslashes & highs;  // some byte is a backslash
+    if (control | backslash) break;
+  }
+  while (at < length && static_cast<unsigned char>(text[at]) >= 32 && text[at] != '\\') ++at;
+  return at;
+}
+}  // namespace
+
 void EsisWriter::escape(const char* text, std::size_t length) {
   for (std::size_t i = 0; i < length; ++i) {
-    std::size_t plain = i;
-    while (plain < length && static_cast<unsigned char>(text[plain]) >= 32 && text[plain] != '\\') ++plain;
+    std::size_t plain = plainRunEnd(text, i, length);
     put(text + i, plain - i);
     if (plain == length) return;
     i = plain;
