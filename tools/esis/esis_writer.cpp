@@ -148,7 +148,7 @@ void EsisWriter::defineNotation(const std::string& name) {
   put('\n');
 }
 
-const EsisWriter::Label& EsisWriter::attributeLabel(int index) {
+const EsisWriter::Label& EsisWriter::makeLabel(int index) {
   std::size_t at = static_cast<std::size_t>(index);
   if (at >= labels_.size()) labels_.resize(at + 1);
   Label& label = labels_[at];

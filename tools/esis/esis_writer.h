@@ -61,7 +61,12 @@ class EsisWriter {
   void put(const char* text, std::size_t length);
   void put(const std::string& text) { put(text.data(), text.size()); }
   void drain();
-  const Label& attributeLabel(int index);
+  const Label& attributeLabel(int index) {
+    std::size_t at = static_cast<std::size_t>(index);
+    if (at < labels_.size() && !labels_[at].name.empty()) return labels_[at];
+    return makeLabel(index);
+  }
+  const Label& makeLabel(int index);
   std::vector<Label> labels_;  // by attribute definition
   std::FILE* out_;
   bool appinfoDone_ = false;
