@@ -19,7 +19,8 @@ enum Follow { kAny, kNameStart, kNameOrDigit, kDeclStart, kMdc, kNameOrTagc, kNa
 }  // namespace
 
 // Matches `role` here and gives it back: true when it opens its markup.
-bool SgmlParser::delimiterHere(Delim role, int follow) {
+// Inline: the content token reader asks it for every markup character.
+inline bool SgmlParser::delimiterHere(Delim role, int follow) {
   const std::string& text = delimiter(role);
   int c = 0;
   if (text.empty() || !peekAfterString(text.c_str(), c)) return false;
