@@ -79,6 +79,9 @@ void DocumentBuilder::endElement(ElementIndex) { leaveNode(pointNode(), true); }
 void DocumentBuilder::characterData(const char* text, int length) { appendText(text, length); }
 
 void DocumentBuilder::separatorText(const char* text) {
+  // Separators around the document element belong to the prolog, which the
+  // writer ends with its own line ends: kept, they would grow each round trip.
+  if (target_ && pointNode() == target_->rootNode()) return;
   appendText(text, text ? static_cast<std::int32_t>(std::strlen(text)) : 0);
 }
 
