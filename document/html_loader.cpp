@@ -19,7 +19,7 @@ bool g_tagsInferred = false;
 
 const char* const kIdNames[] = {"LI",   "UL",    "OL",    "TABLE", "CAPTION", "NVTBODY", "TBODY",
                                 "THEAD", "TFOOT", "ROWS", "TR",    "TD",      "TH",      "APPLET",
-                                "OBJECT", "P",    "BLOCKQUOTE", "FORM"};
+                                "OBJECT", "P",    "BLOCKQUOTE", "FORM", "IMG"};
 const char* const kTextLevel[] = {"A",   "IMG", "BR",   "NOBR", "WBR", "EM", "STRONG", "CODE", "SAMP", "KBD", "VAR",
                                   "CITE", "DFN", "BLINK", "TT",  "B",   "I",  "U",      "FONT", "SUB",  "SUP"};
 const char* const kPreformatted[] = {"PRE", "SCRIPT", "STYLE", "TEXTAREA", "SERVER", ".COMMENT", ".PROCINS"};
@@ -172,21 +172,30 @@ ElementIndex HtmlLoader::impliedContainer(ElementIndex e) {
 
 void HtmlLoader::startElement(ElementIndex e, AttributeSpecList* attributes) {
   CompiledRules* rules = target()->compiledRules();
-  if (rules) {
+  // The names are looked up only while a structure element is unrecorded.
+  bool unrecorded = false;
+  for (int s : structure_) unrecorded = unrecorded || s < 0;
+  if (rules && unrecorded) {
     const EditableRules& er = rules->elementRules();
     const int named[kStructureCount] = {target()->docTypeElement(), er.elementIndexByName("HEAD"),
                                         er.elementIndexByName("TITLE"), er.elementIndexByName("BODY")};
     for (int s = 0; s < kStructureCount; ++s)
       if (structure_[s] < 0 && e >= 0 && e == named[s]) structure_[s] = e;
   }
+  // The list is copied only when a value holds a reference to resolve.
+  bool references = false;
+  if (attributes)
+    for (const AttributeSpec& spec : attributes->entries)
+      references = references || (spec.hasValue && spec.value.find('&') != std::string::npos);
   AttributeSpecList resolved;
-  if (attributes) {
+  if (references) {
     resolved = *attributes;
     for (AttributeSpec& spec : resolved.entries)
       if (spec.hasValue) spec.value = resolve_character_entities(spec.value);
   }
-  DocumentBuilder::startElement(e, attributes ? &resolved : nullptr);
-  if (!rules || !attributes || e != rules->elementRules().elementIndexByName("IMG")) return;
+  DocumentBuilder::startElement(e, references ? &resolved : attributes);
+  lookUpIds();
+  if (!rules || !attributes || e != id(IMG)) return;
   DocNode* node = pointNode();
   if (node && node->nodeKind() == NodeKind::Element) {
     BuilderAttributeRules names(rules->elementRules());
