@@ -6,6 +6,7 @@
 
 #include "document/doc_location.h"
 #include "document/doc_root_node.h"
+#include "document/document_rollback.h"
 #include "document/element_node.h"
 #include "document/reference_nodes.h"
 #include "libnvlocal/app_fail.h"
@@ -41,7 +42,7 @@ Document* Document::withRules(CompiledRules* rules) {
   auto* document = new Document();
   catch_frame([&] { document->setRules(rules); },
               [&] {
-                delete document;
+                roll_back([&] { delete document; });
                 document = nullptr;
               });
   return document;
@@ -239,7 +240,7 @@ uint16_t Document::defineParameterEntity(const char* name, const char* value) {
   if (id != NameDictionary::kNone) return id;
   id = parameters_.declare(name);
   raise_if_null(id == NameDictionary::kNone ? nullptr : this);
-  catch_frame([&] { parameters_.setText(id, nullptr, value, 0); }, [&] { parameters_.remove(id); });
+  catch_frame([&] { parameters_.setText(id, nullptr, value, 0); }, [&] { roll_back([&] { parameters_.remove(id); }); });
   return id;
 }
 

@@ -192,6 +192,7 @@ class Document : public PersistentObject {
   static void retainRules(CompiledRules* rules);
   Document& targetOf(Document* other);
   DocNode* takeNodeOut(DocLocation& location, Document& target, bool join);
+  void swapRangesAcross(DocLocation& a, DocLocation& b, Document& target);
   void loadFromRules();
   void takeDeclaration(const SgmlDeclaration& declaration);
   void makeRoot();

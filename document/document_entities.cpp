@@ -1,9 +1,10 @@
 // Document: entity use counting and the counted editing operations.
 #include "document/document.h"
 
-#include "document/doc_location.h"
 #include "document/counted_string.h"
+#include "document/doc_location.h"
 #include "document/doc_root_node.h"
+#include "document/document_rollback.h"
 #include "document/marked_section_node.h"
 #include "document/reference_nodes.h"
 #include "libnvlocal/catch_frame.h"
@@ -102,7 +103,7 @@ void Document::insertTextAt(DocLocation& location, const char* text) { location.
 
 void Document::insertSubtree(DocLocation& location, DocNode* fragment) {
   addSubtreeEntityUses(fragment);
-  catch_frame([&] { location.insertFragment(fragment); }, [&] { releaseSubtreeEntityUses(fragment); });
+  catch_frame([&] { location.insertFragment(fragment); }, [&] { roll_back([&] { releaseSubtreeEntityUses(fragment); }); });
 }
 
 void Document::surroundRange(DocLocation& location, DocNode* wrapper) {
@@ -114,7 +115,7 @@ void Document::surroundRange(DocLocation& location, DocNode* wrapper) {
 // content keeps its uses.
 void Document::extractRangeInto(DocLocation& location, DocNode* target) {
   releaseRangeUses(location);
-  catch_frame([&] { location.extractInto(target); }, [&] { addRangeUses(location); });
+  catch_frame([&] { location.extractInto(target); }, [&] { roll_back([&] { addRangeUses(location); }); });
 }
 
 DocNode* Document::joinAt(DocLocation& location) {
@@ -122,7 +123,7 @@ DocNode* Document::joinAt(DocLocation& location) {
   if (!node || !node->previous()) return nullptr;
   releaseNodeUses(as_marked_section(node));
   bool done = catch_frame([&] { location.joinNodeWithPrevious(); },
-                          [&] { addNodeUses(as_marked_section(node)); });
+                          [&] { roll_back([&] { addNodeUses(as_marked_section(node)); }); });
   return done ? node : nullptr;
 }
 
@@ -130,7 +131,7 @@ DocNode* Document::unwrapAt(DocLocation& location) {
   DocNode* node = location.node();
   releaseNodeUses(as_marked_section(node));
   DocNode* unwrapped = nullptr;
-  catch_frame([&] { unwrapped = location.unwrapNode(); }, [&] { addNodeUses(as_marked_section(node)); });
+  catch_frame([&] { unwrapped = location.unwrapNode(); }, [&] { roll_back([&] { addNodeUses(as_marked_section(node)); }); });
   return unwrapped;
 }
 

@@ -5,10 +5,13 @@
 
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "document/doc_location.h"
 #include "document/doc_root_node.h"
+#include "document/document_rollback.h"
 #include "document/marked_section_node.h"
+#include "document/reference_nodes.h"
 #include "libnvlocal/catch_frame.h"
 
 namespace {
@@ -57,13 +60,15 @@ void Document::moveRangeTo(DocLocation& location, DocLocation& target, Document*
       [&] {
         if (temp->firstChild()) transferDeclarations(*this, temp->firstChild(), nullptr, *other, true, true);
       },
-      [&] { location.insertFragment(temp.get()); });
+      [&] { roll_back([&] { location.insertFragment(temp.get()); }); });
   if (!done) return;
   catch_frame([&] { target.insertFragment(temp.get()); },
               [&] {
-                if (temp->firstChild())
-                  transferDeclarations(*other, temp->firstChild(), nullptr, *this, true, true);
-                location.insertFragment(temp.get());
+                roll_back([&] {
+                  if (temp->firstChild())
+                    transferDeclarations(*other, temp->firstChild(), nullptr, *this, true, true);
+                  location.insertFragment(temp.get());
+                });
               });
 }
 
@@ -82,7 +87,7 @@ DocNode* Document::takeNodeOut(DocLocation& location, Document& target, bool joi
         else
           location.unwrapNode();
       },
-      [&] { transferDeclarations(target, node, after_own(node), *this, false, true); });
+      [&] { roll_back([&] { transferDeclarations(target, node, after_own(node), *this, false, true); }); });
   return done ? node : nullptr;
 }
 
@@ -127,12 +132,63 @@ void Document::swapRanges(DocLocation& a, DocLocation& b, Document* other) {
     (*bRange).moveRangeTo(*aEnd);
     return;
   }
-  std::unique_ptr<Document> temp(rules_ ? withRules(rules_) : new Document());
-  DocLocation held(temp->root_, 0, 0);
-  moveRangeTo(a, held, temp.get());
-  target.moveRangeTo(b, a, this);
-  DocLocation all(temp->root_, 0, temp->root_->length());
-  temp->moveRangeTo(all, b, &target);
+  swapRangesAcross(a, b, target);
+}
+
+namespace {
+
+// The own uses of every node below a top, as (is parameter, id).
+std::vector<std::pair<bool, uint16_t>> uses_below(const DocNode* top) {
+  std::vector<std::pair<bool, uint16_t>> uses;
+  for (const DocNode* n = top->nextInTreeWithin(top); n; n = n->nextInTreeWithin(top)) {
+    if (n->kind() == 4) uses.emplace_back(false, static_cast<const EntityRefNode*>(n)->entityId());
+    if (const MarkedSectionNode* ms = as_marked_section(const_cast<DocNode*>(n)))
+      for (uint32_t i = 0; i < ms->parameterCount(); ++i) uses.emplace_back(true, ms->parameterAt(i));
+  }
+  return uses;
+}
+
+}  // namespace
+
+// Both ranges are cut out first, their declarations counted where they go,
+// then each is inserted at the other's place; the old uses are released
+// only when everything is in place.  Every failure puts back what was
+// done, with steps that reuse the room the content left behind.
+void Document::swapRangesAcross(DocLocation& a, DocLocation& b, Document& target) {
+  std::unique_ptr<DocRootNode> fromA(new DocRootNode(nullptr));
+  std::unique_ptr<DocRootNode> fromB(new DocRootNode(nullptr));
+  a.extractInto(fromA.get());
+  if (!catch_frame([&] { b.extractInto(fromB.get()); }, [&] { roll_back([&] { a.insertFragment(fromA.get()); }); })) return;
+  auto usesA = uses_below(fromA.get());
+  auto usesB = uses_below(fromB.get());
+  int step = 0;  // what is done: 1 A's declarations, 2 B's, 3 B in A, 4 A in B
+  bool done = catch_frame(
+      [&] {
+        if (fromA->firstChild()) transferDeclarations(*this, fromA->firstChild(), nullptr, target, false, true);
+        step = 1;
+        if (fromB->firstChild()) transferDeclarations(target, fromB->firstChild(), nullptr, *this, false, true);
+        step = 2;
+        a.insertFragment(fromB.get());
+        step = 3;
+        b.insertFragment(fromA.get());
+        step = 4;
+      },
+      [&] {
+        roll_back([&] {
+          if (step >= 3) a.extractInto(fromB.get());
+          if (step >= 2 && fromB->firstChild())
+            transferDeclarations(*this, fromB->firstChild(), nullptr, target, true, false);
+          if (step >= 1 && fromA->firstChild())
+            transferDeclarations(target, fromA->firstChild(), nullptr, *this, true, false);
+          b.insertFragment(fromB.get());
+          a.insertFragment(fromA.get());
+        });
+      });
+  if (!done) return;
+  for (auto [parameter, id] : usesA)
+    parameter ? releaseParameterEntityUse(id) : releaseEntityUse(id);
+  for (auto [parameter, id] : usesB)
+    parameter ? target.releaseParameterEntityUse(id) : target.releaseEntityUse(id);
 }
 
 // The two nodes change places; each keeps its own declarations valid in
@@ -145,7 +201,7 @@ void Document::replaceNodeFrom(DocLocation& a, DocLocation& b, Document* other) 
   if (&target != this) {
     transferDeclarations(*this, x, after_own(x), target, true, true);
     bool done = catch_frame([&] { transferDeclarations(target, y, after_own(y), *this, true, true); },
-                            [&] { transferDeclarations(target, x, after_own(x), *this, true, true); });
+                            [&] { roll_back([&] { transferDeclarations(target, x, after_own(x), *this, true, true); }); });
     if (!done) return;
     if (b.root()) b.root()->notifySwap(DocLocation(b), x);
   }
@@ -166,7 +222,7 @@ void Document::exchangeMarkedSectionParameters(DocLocation& a, DocLocation& b, D
   if (&target != this) {
     transferDeclarations(*this, xs.get(), nullptr, target, false, true);
     bool done = catch_frame([&] { transferDeclarations(target, ys.get(), nullptr, *this, false, true); },
-                            [&] { target.releaseNodeUses(xs.get()); });
+                            [&] { roll_back([&] { target.releaseNodeUses(xs.get()); }); });
     if (!done) return;
     releaseNodeUses(x);
     target.releaseNodeUses(y);

@@ -7,6 +7,7 @@
 
 #include "document/doc_location.h"
 #include "document/doc_root_node.h"
+#include "document/document_rollback.h"
 #include "document/marked_section_node.h"
 #include "document/reference_nodes.h"
 #include "libnvlocal/app_fail.h"
@@ -22,7 +23,8 @@ struct Moved {
   uint32_t index;     // the parameter's position in the section
   uint16_t from;      // id in the source
   uint16_t to = 0xFFFF;
-  bool created = false;  // the target entry was made by this transfer
+  bool created = false;    // the target entry was made by this transfer
+  bool redefined = false;  // an undefined target entry took the definition
   bool counted = false;
 };
 
@@ -54,11 +56,23 @@ struct DocumentTransfer {
     if (!source.entities().hasId(ref->entityId())) return;
     moved.push_back(Moved{node, false, 0, ref->entityId()});
     Moved& m = moved.back();
+    EntityTable& t = target.entities();
+    // An undefined entry of the name (a placeholder) takes the definition;
+    // its uses are kept, the import does not keep them.
+    uint16_t here = t.indexOf(source.entities().nameAt(m.from));
+    bool placeholder = here != EntityTable::kNone && t.isUndefined(here) && !t.isDefaultEntity(here);
+    uint32_t uses = placeholder ? t.useCount(here) : 0;
+    bool marked = placeholder && t.isMarked(here);
     uint16_t out = EntityTable::kNone;
-    m.created = target.entities().importEntity(source.entities(), m.from, &out);
+    m.created = t.importEntity(source.entities(), m.from, &out);
     raise_if_null(out == EntityTable::kNone ? nullptr : &m);
     m.to = out;
-    if (m.created) target.entities().mark(out);
+    if (placeholder && out == here) {
+      m.redefined = !t.isUndefined(out);
+      while (t.useCount(out) < uses) t.retain(out);
+      if (marked) t.mark(out);
+    }
+    if (m.created) t.mark(out);
     finish(m);
   }
 
@@ -98,6 +112,7 @@ struct DocumentTransfer {
       } else {
         EntityTable& t = target.entities();
         if (m->counted) t.release(m->to);
+        if (m->redefined) t.resetEntry(m->to);
         if (m->created) t.remove(m->to);
       }
     }
@@ -129,7 +144,7 @@ void Document::transferDeclarations(Document& source, DocNode* first, DocNode* e
           for (uint32_t i = 0; i < section->parameterCount(); ++i) transfer.parameter(section, i);
         }
       },
-      [&] { transfer.rollBack(); });
+      [&] { roll_back([&] { transfer.rollBack(); }); });
   if (done) transfer.releaseInSource();
 }
 
@@ -167,7 +182,7 @@ Document* Document::copyRange(DocLocation& location, const DocLocation* inner, D
         }
       },
       [&] {
-        delete copy;
+        roll_back([&] { delete copy; });
         copy = nullptr;
         set_pending_failure(nullptr);
       });
@@ -194,7 +209,10 @@ Document* Document::fromNode(const MarkedSectionNode* section) {
         transferDeclarations(*this, ms, nullptr, *copy, false, true);
         copy->parameters_.clearMarks();
       },
-      [&] { delete copy; });
+      [&] {
+        roll_back([&] { delete copy; });
+        copy = nullptr;
+      });
   return done ? copy : nullptr;
 }
 
@@ -263,8 +281,10 @@ void Document::insertDocument(DocLocation& location, Document* other) {
         add_missing_entities(entities_, copy->entities_, added);
       },
       [&] {
-        if (placed) location.extractInto(copy->root_);
-        removeAdded();
+        roll_back([&] {
+          if (placed) location.extractInto(copy->root_);
+          removeAdded();
+        });
       });
   if (!done) return;
   DocNode* first = location.firstChildInRange();
@@ -274,8 +294,10 @@ void Document::insertDocument(DocLocation& location, Document* other) {
         if (first) transferDeclarations(*copy, first, last->nextAfterSubtree(), *this, true, true);
       },
       [&] {
-        location.extractInto(copy->root_);
-        removeAdded();
+        roll_back([&] {
+          location.extractInto(copy->root_);
+          removeAdded();
+        });
       });
   if (!done) return;
   if (!added.empty()) added.push_back(EntityTable::kNone);

@@ -10,7 +10,6 @@
 #include "document/document_builder_attributes.h"
 #include "document/html_loader_regions.h"
 #include "document/html_loader_unknown_markup.h"
-#include "sgml/attribute_spec_list.h"
 #include "sgml/compiled_rules.h"
 #include "sgml/sgml_parser.h"
 
@@ -182,18 +181,7 @@ void HtmlLoader::startElement(ElementIndex e, AttributeSpecList* attributes) {
     for (int s = 0; s < kStructureCount; ++s)
       if (structure_[s] < 0 && e >= 0 && e == named[s]) structure_[s] = e;
   }
-  // The list is copied only when a value holds a reference to resolve.
-  bool references = false;
-  if (attributes)
-    for (const AttributeSpec& spec : attributes->entries)
-      references = references || (spec.hasValue && spec.value.find('&') != std::string::npos);
-  AttributeSpecList resolved;
-  if (references) {
-    resolved = *attributes;
-    for (AttributeSpec& spec : resolved.entries)
-      if (spec.hasValue) spec.value = resolve_character_entities(spec.value);
-  }
-  DocumentBuilder::startElement(e, references ? &resolved : attributes);
+  DocumentBuilder::startElement(e, attributes);
   lookUpIds();
   if (!rules || !attributes || e != id(IMG)) return;
   DocNode* node = pointNode();

@@ -96,6 +96,3 @@ class HtmlLoader : public DocumentBuilder {
 // The character of an HTML Latin-1 entity name (160 to 255, and lt, gt,
 // amp, quot), 0 for other names.
 int html_latin1_char_code(const char* name);
-// An attribute value with its references to those names replaced by their
-// characters; other references stay as written.
-std::string resolve_character_entities(const std::string& value);

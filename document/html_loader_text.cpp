@@ -1,6 +1,5 @@
 // The HTML loader's text: white space, character and entity references,
 // server-script blocks, comments and the non-SGML regions.
-#include <cctype>
 #include <cstring>
 #include <string>
 
@@ -60,28 +59,6 @@ int html_latin1_char_code(const char* name) {
   for (const auto& m : kMarkup)
     if (std::strcmp(m.name, name) == 0) return m.code;
   return 0;
-}
-
-std::string resolve_character_entities(const std::string& value) {
-  std::string out;
-  std::size_t i = 0;
-  while (i < value.size()) {
-    std::size_t amp = value.find('&', i);
-    if (amp == std::string::npos) break;
-    std::size_t end = amp + 1;
-    while (end < value.size() && std::isalnum(static_cast<unsigned char>(value[end]))) ++end;
-    int code = end > amp + 1 ? html_latin1_char_code(value.substr(amp + 1, end - amp - 1).c_str()) : 0;
-    out.append(value, i, amp - i);
-    if (code == 0) {
-      out.append(value, amp, end - amp);
-    } else {
-      out.push_back(static_cast<char>(code));
-      if (end < value.size() && value[end] == ';') ++end;
-    }
-    i = end;
-  }
-  out.append(value, i, std::string::npos);
-  return out;
 }
 
 // ---- white space ----

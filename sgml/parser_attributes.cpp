@@ -36,10 +36,11 @@ void SgmlParser::initAttributeList(AttributeSpecList& list, int element, bool la
   if (!r || r->attributeCount <= 0) return;
   int first = lastOnly ? r->attributeCount - 1 : 0;
   if (lastOnly && !list.entries.empty()) list.entries.pop_back();
+  list.entries.reserve(list.entries.size() + static_cast<std::size_t>(r->attributeCount - first));
   for (int i = first; i < r->attributeCount; ++i) {
     int index = r->firstAttribute + i;
     const AttributeDefinition* d = rules_.attribute(index);
-    AttributeSpec spec;
+    AttributeSpec& spec = list.entries.emplace_back();  // built in place
     spec.attribute = static_cast<std::int16_t>(index);
     if (d) {
       switch (d->defaultKind) {
@@ -61,7 +62,6 @@ void SgmlParser::initAttributeList(AttributeSpecList& list, int element, bool la
           break;
       }
     }
-    list.entries.push_back(std::move(spec));
   }
 }
 

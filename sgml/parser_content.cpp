@@ -279,7 +279,8 @@ void SgmlParser::parseContent() {
     int token = nextContentToken();
     switch (token) {
       case kTokStartTag: {
-        int element = readStartOrImply();
+        // Read again it would be the same token, unless a host hook answers it.
+        int element = readStartOrImply(parser_hooks().import.contentTokenHook ? 0 : token);
         if (element == -1) {
           flushData();
           return;

@@ -156,11 +156,11 @@ static void reportStrayEndTag(SgmlParser& p, int token) {
                 format_message_string("The end tag \"%1$s\" is missing a matching start tag.", {name}));
 }
 
-int SgmlParser::readStartOrImply() {
+int SgmlParser::readStartOrImply(int token) {
   if (impliedStart_ != -1) return impliedStart_;
   int element = pendingStartTag_;
   if (element == -1) {
-    int token = nextContentToken();
+    if (token == 0) token = nextContentToken();
     switch (token) {
       case kTokStartTag:
         element = parseStartTag();

@@ -358,7 +358,9 @@ class SgmlParser {
   void parseDocumentElement();
   void parseFragment();
   bool startNextElement();
-  int readStartOrImply();
+  // `token`: what nextContentToken just answered here, when the caller
+  // knows (0: read it).
+  int readStartOrImply(int token = 0);
   int parseStartTag();
   bool parseEndTag(int token);
   void endCurrentElement();

@@ -11,6 +11,7 @@
 #include "document/marked_section_node.h"
 #include "document/reference_nodes.h"
 #include "libnvlocal/catch_frame.h"
+#include "libnvlocal/memory.h"
 #include "tree_fixture.h"
 
 using doctest::dump;
@@ -84,6 +85,38 @@ TEST_F(MovesTest, SwappingRangesBetweenDocumentsTakesTheirDeclarations) {
   EXPECT_EQ(uses(one, "e"), 0u);
   auto* ref = static_cast<EntityRefNode*>(two.root()->firstChild());
   EXPECT_STREQ(two.entities().nameAt(ref->entityId()), "e");
+}
+
+TEST_F(MovesTest, AFailedSwapBetweenDocumentsPutsBothBack) {
+  int failed = 0;
+  for (long n = 1; n < 10000; ++n) {
+    Document one;
+    one.defineTextEntity("e", "E");
+    text(one, "ab");
+    node(one, new EntityRefNode(one.entities().indexOf("e")));
+    Document two;
+    two.defineParameterEntity("p", "IGNORE");
+    text(two, "XY");
+    section(two, "p", "in");
+    std::string before = dump(one.root()) + dump(two.root());
+    DocLocation a(one.root(), 0, one.root()->length());
+    DocLocation b(two.root(), 0, two.root()->length());
+    set_local_alloc_failure(n);
+    bool done = catch_frame([&] { one.swapRanges(a, b, &two); }, [] { set_pending_failure(nullptr); });
+    bool fired = local_alloc_failure_fired();
+    set_local_alloc_failure(0);
+    if (!done) {
+      ++failed;
+      EXPECT_EQ(dump(one.root()) + dump(two.root()), before) << n;
+      EXPECT_EQ(uses(one, "e"), 1u) << n;
+      EXPECT_EQ(parameter_uses(two, "p"), 1u) << n;
+    } else {
+      EXPECT_EQ(uses(two, "e"), 1u) << n;
+      EXPECT_EQ(parameter_uses(one, "p"), 1u) << n;
+    }
+    if (!fired) break;
+  }
+  EXPECT_GT(failed, 0);
 }
 
 TEST_F(MovesTest, JoiningAndReinsertingAMarkedSectionInAnotherDocument) {

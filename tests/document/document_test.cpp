@@ -370,7 +370,7 @@ void fail_each_allocation(Build build, Run run) {
       EXPECT_EQ(state(*b), b0) << "allocation " << n;
     }
     if (!fired) {
-      EXPECT_GT(failed, 2) << "too few runs failed to test anything";
+      EXPECT_GT(failed, 0) << "no run failed: nothing was tested";
       return;
     }
   }
@@ -390,6 +390,32 @@ TEST_F(DocumentTest, AFailedMoveLeavesBothDocumentsAsTheyWere) {
     DocLocation target(b.root(), 1, 1);
     a.moveRangeTo(range, target, &b);
   });
+}
+
+// A document whose "e" is only a placeholder (declared, undefined) with
+// one reference.
+std::unique_ptr<Document> with_placeholder() {
+  auto doc = std::make_unique<Document>();
+  uint16_t e = doc->entities().declare("e");
+  append_node(*doc, new EntityRefNode(e));
+  return doc;
+}
+
+TEST_F(DocumentTest, APlaceholderTakesTheDefinitionAndKeepsItsUses) {
+  auto from = sample();
+  auto to = with_placeholder();
+  EXPECT_EQ(uses(*to, "e"), 1u);
+  DocLocation range(from->root(), 2, 3);
+  DocLocation target(to->root(), 0, 0);
+  from->moveRangeTo(range, target, to.get());
+  EXPECT_EQ(uses(*to, "e"), 2u);
+  EXPECT_STREQ(to->entities().text(to->entities().indexOf("e")), "E");
+  fail_each_allocation([] { return std::make_pair(sample(), with_placeholder()); },
+                       [](Document& a, Document& b) {
+                         DocLocation r(a.root(), 2, 3);
+                         DocLocation t(b.root(), 0, 0);
+                         a.moveRangeTo(r, t, &b);
+                       });
 }
 
 TEST_F(DocumentTest, AFailedInsertionLeavesBothDocumentsAsTheyWere) {

@@ -100,6 +100,27 @@ TEST_F(EntityStoreTest, ImportRecordOfAPresentNameAnswersFalseAndChangesNothing)
   EXPECT_EQ(str(empty.text3At(out)), "3");
 }
 
+TEST_F(EntityStoreTest, EachMoveToHiddenMakesItsOwnRecord) {
+  EntityStore store;
+  uint16_t a = store.create("a");
+  uint16_t b = store.create("b");
+  store.defineInDocument(a, "a1", "a2", "a3");
+  store.defineFromRules(b, "b1", "b2", "b3");
+  store.retain(a);
+  uint16_t ha = EntityStore::kNone, hb = EntityStore::kNone;
+  store.moveToHidden(a, &ha);
+  store.moveToHidden(b, &hb);
+  ASSERT_NE(ha, EntityStore::kNone);
+  ASSERT_NE(hb, EntityStore::kNone);
+  EXPECT_NE(ha, hb);
+  EXPECT_EQ(str(store.text1At(ha)), "a1");
+  EXPECT_EQ(store.useCount(ha), 1u);
+  EXPECT_EQ(store.useCount(a), 0u);
+  EXPECT_TRUE(store.isFromRules(hb));
+  EXPECT_EQ(store.liveCount(), 2);
+  EXPECT_EQ(store.first(), a);
+}
+
 TEST_F(EntityStoreTest, UsesAndMarksShareOneWord) {
   EntityStore store;
   uint16_t id = store.create("n");
