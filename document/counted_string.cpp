@@ -7,6 +7,7 @@
 
 #include "document/node_stream_checks.h"
 #include "libnvlocal/catch_frame.h"
+#include "libnvlocal/memory.h"
 #include "libnvlocal/object_stream.h"
 
 namespace {
@@ -37,7 +38,7 @@ CountedString::CountedString(uint32_t exact_capacity, bool) {
   buffer_[0] = '\0';
 }
 
-CountedString::~CountedString() { std::free(buffer_); }
+CountedString::~CountedString() { local_free(buffer_); }
 
 CountedString CountedString::withCapacity(uint32_t capacity) { return CountedString(capacity, true); }
 
@@ -51,7 +52,7 @@ CountedString CountedString::filled(char c, uint32_t count) {
 }
 
 void CountedString::setCapacity(uint32_t capacity) {
-  void* grown = std::realloc(buffer_, capacity);
+  void* grown = local_realloc(buffer_, capacity);
   raise_if_null(grown);
   if (!grown) return;
   buffer_ = static_cast<char*>(grown);
@@ -105,7 +106,7 @@ void CountedString::replace(uint32_t first, uint32_t last, const char* bytes, ui
 
 void CountedString::takeFrom(CountedString& other) {
   if (&other == this) return;
-  std::free(buffer_);
+  local_free(buffer_);
   buffer_ = std::exchange(other.buffer_, nullptr);
   length_ = std::exchange(other.length_, 0);
   capacity_ = std::exchange(other.capacity_, 0);

@@ -158,14 +158,15 @@ class DocLocation : public PersistentObject {
   void insertNode(DocNode* node);
   void insertText(const CountedString& text);
   void insertFragment(DocNode* fragment);
-  // Answers the previous sibling that took the content (null: none, and
-  // nothing changed); this location's node is left detached, empty, for
-  // the caller to destroy or reuse.
+  // Answers the previous sibling that took the content (null: none, or the
+  // node is a reference, and nothing changed); this location's node is
+  // left detached, empty, for the caller to destroy or reuse.
   DocNode* joinNodeWithPrevious();
   // Moves the range to the target's place; both then select the moved
   // content.  Nothing happens when the target lies inside the range.
   void moveRangeTo(DocLocation& target);
-  // Answers the unwrapped node, now detached and empty (the caller owns it).
+  // Answers the unwrapped node, now detached and empty (the caller owns it);
+  // null, and nothing changed, for a reference or a node without parent.
   DocNode* unwrapNode();
   void deleteRange();
   // Moves the range out into a new owner-less root and answers it (the
@@ -174,6 +175,7 @@ class DocLocation : public PersistentObject {
   DocRootNode* cutRange();
   void splitNode(DocNode* new_node);
   // Each answers the old node, now detached (the caller owns it).
+  // replaceNode refuses a reference: null, and nothing changed.
   DocNode* replaceNode(DocNode* other);
   DocNode* swapNode(DocNode* other);
   DocNode* transplantNode(DocNode* other);

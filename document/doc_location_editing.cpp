@@ -7,12 +7,32 @@
 #include "document/doc_node.h"
 #include "document/doc_root_node.h"
 #include "document/text_node.h"
+#include "libnvlocal/catch_frame.h"
 
 namespace {
 uint32_t position_span(const DocNode* node) {
   if (node->hasText()) return node->length();
   DocNode* last = node->lastChild();
   return last ? last->index() + 1 : 0;
+}
+
+// A reference stands for its replacement as one unit: it is never joined,
+// unwrapped or replaced in place.  Such an edit is refused before any
+// watcher moves, so nobody is told of a change that does not happen and
+// no caller is handed a node that is still in the tree.
+bool keeps_its_place(const DocNode* node) { return !node || node->isReference(); }
+// Runs an edit that tells the watchers of `tree` first and may then fail
+// (room for text): a failure puts every watcher back where it stood and
+// travels on.  Answers whether the edit completed.
+template <class Edit>
+bool notifiedEdit(DocRootNode* tree, Edit&& edit) {
+  DocRootNode::WatcherSnapshot before;
+  return catch_frame(
+      [&] {
+        before.take(tree);
+        edit();
+      },
+      [&] { before.restore(); });
 }
 }  // namespace
 
@@ -28,8 +48,12 @@ void DocLocation::copyInto(DocNode* target) { target->copyRangeFrom(node_, start
 void DocLocation::extractInto(DocNode* target) {
   const DocLocation editing(*this);
   bool listed = inWatchList();
-  if (DocRootNode* t = tree()) t->notifyMove(editing, target);
-  target->moveRangeFrom(editing.node_, editing.start_, editing.end_);
+  DocRootNode* t = tree();
+  if (!notifiedEdit(t, [&] {
+        if (t) t->notifyMove(editing, target);
+        target->moveRangeFrom(editing.node_, editing.start_, editing.end_);
+      }))
+    return;
   // This location stays at the gap, even when it travelled as a watcher.
   if (listed && root_ != editing.root_) attachToRoot(editing.root_);
   root_ = editing.root_;
@@ -66,14 +90,19 @@ void DocLocation::insertFragment(DocNode* fragment) {
   const DocLocation editing(*this);
   uint32_t n = position_span(fragment);
   uint32_t a = activePosition();
-  if (DocRootNode* t = tree()) t->notifyInsert(editing, n);
-  node_->insertContentsOf(fragment, a);
+  DocRootNode* t = tree();
+  if (!notifiedEdit(t, [&] {
+        if (t) t->notifyInsert(editing, n);
+        node_->insertContentsOf(fragment, a);
+      }))
+    return;
   DocRootNode::adjustWatcher(fragment, editing);
   setRange(a, a + n);
 }
 
 DocNode* DocLocation::joinNodeWithPrevious() {
-  DocNode* previous = node_ ? node_->previous() : nullptr;
+  if (keeps_its_place(node_)) return nullptr;
+  DocNode* previous = node_->previous();
   if (!previous) return nullptr;
   const DocLocation editing(*this);
   DocRootNode* t = tree();
@@ -104,7 +133,7 @@ void DocLocation::moveRangeTo(DocLocation& target) {
 
 DocNode* DocLocation::unwrapNode() {
   DocNode* unwrapped = node_;
-  if (!unwrapped || !unwrapped->parent()) return nullptr;
+  if (keeps_its_place(unwrapped) || !unwrapped->parent()) return nullptr;
   DocRootNode* t = tree();
   bool notified = watches(t);
   if (t) t->notifyUnwrap(unwrapped);
@@ -141,6 +170,7 @@ void DocLocation::splitNode(DocNode* new_node) {
 }
 
 DocNode* DocLocation::replaceNode(DocNode* other) {
+  if (keeps_its_place(node_)) return nullptr;
   const DocLocation editing(*this);
   if (DocRootNode* t = tree()) t->notifyReplace(editing, other);
   editing.node_->replaceWith(other);

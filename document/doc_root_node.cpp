@@ -1,5 +1,6 @@
 #include "document/doc_root_node.h"
 
+#include <cstddef>
 #include <utility>
 #include <vector>
 
@@ -100,6 +101,31 @@ void DocRootNode::notifyReplace(const DocLocation& editing, DocNode* other) {
 
 void DocRootNode::notifySwap(const DocLocation& editing, DocNode* other) {
   notifyAll([&](DocLocation& w) { w.onSwap(editing, other); });
+}
+
+void DocRootNode::WatcherSnapshot::take(DocRootNode* root) {
+  taken_ = false;
+  root_ = root;
+  watchers_.clear();
+  places_.clear();
+  for (DocLocation* w = root ? root->watchers_ : nullptr; w; w = w->nextWatcher()) {
+    watchers_.push_back(w);
+    places_.emplace_back(*w);
+  }
+  taken_ = true;
+}
+
+void DocRootNode::WatcherSnapshot::restore() {
+  if (!taken_ || !root_) return;
+  for (DocLocation* w : watchers_)
+    if (w->root() && w->root() != root_) w->root()->removeWatcher(w);
+  DocLocation* following = nullptr;
+  for (std::size_t i = watchers_.size(); i-- > 0;) {
+    watchers_[i]->setNextWatcher(following);
+    watchers_[i]->assignFields(places_[i]);
+    following = watchers_[i];
+  }
+  root_->watchers_ = following;
 }
 
 bool DocRootNode::isWritableAt(const DocLocation& location) {

@@ -12,7 +12,9 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
+#include "document/doc_location.h"
 #include "document/text_node.h"
 
 class DocLocation;
@@ -59,6 +61,23 @@ class DocRootNode : public TextNode {
   // swapped node move onto its counterpart.  False (nothing changed) when
   // the shapes differ.
   bool replaceChildren(DocRootNode* other);
+
+  // Where every watcher of a root stands before an edit that may fail
+  // after the watchers were told: restore() puts each back (fields, root
+  // and list order), also those that travelled to another root's list.
+  // Taking a snapshot changes nothing; restoring one that was not taken
+  // completely does nothing.
+  class WatcherSnapshot {
+   public:
+    void take(DocRootNode* root);
+    void restore();
+
+   private:
+    DocRootNode* root_ = nullptr;
+    std::vector<DocLocation*> watchers_;
+    std::vector<DocLocation> places_;
+    bool taken_ = false;
+  };
 
  private:
   template <class Update>

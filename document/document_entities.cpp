@@ -122,9 +122,10 @@ DocNode* Document::joinAt(DocLocation& location) {
   DocNode* node = location.node();
   if (!node || !node->previous()) return nullptr;
   releaseNodeUses(as_marked_section(node));
-  bool done = catch_frame([&] { location.joinNodeWithPrevious(); },
-                          [&] { roll_back([&] { addNodeUses(as_marked_section(node)); }); });
-  return done ? node : nullptr;
+  DocNode* previous = nullptr;
+  catch_frame([&] { previous = location.joinNodeWithPrevious(); },
+              [&] { roll_back([&] { addNodeUses(as_marked_section(node)); }); });
+  return previous ? node : nullptr;
 }
 
 DocNode* Document::unwrapAt(DocLocation& location) {
@@ -143,12 +144,12 @@ void Document::deleteAt(DocLocation& location) {
   cut->destroyTree();
 }
 
-// Only a replacement that took place moves uses (references keep their
-// place when asked to be replaced); the new node counts before the old
-// releases, so an entry both use is never dropped in between.
+// Only a replacement that took place moves uses (a reference refuses to
+// be replaced: null); the new node counts before the old releases, so an
+// entry both use is never dropped in between.
 DocNode* Document::replaceNodeCounted(DocLocation& location, DocNode* node) {
   DocNode* replaced = location.replaceNode(node);
-  if (!replaced || !replaced->isDetached() || node->isDetached()) return replaced;
+  if (!replaced || node->isDetached()) return replaced;
   addNodeUses(node);
   releaseNodeUses(replaced);
   return replaced;

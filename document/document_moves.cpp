@@ -77,7 +77,8 @@ void Document::moveRangeTo(DocLocation& location, DocLocation& target, Document*
 // document.  Answers the detached node, or null when nothing moved.
 DocNode* Document::takeNodeOut(DocLocation& location, Document& target, bool join) {
   DocNode* node = location.node();
-  if (!node || (join && !node->previous())) return nullptr;
+  // A reference never leaves its place this way (the location refuses).
+  if (!node || node->isReference() || (join && !node->previous())) return nullptr;
   if (&target == this) return join ? joinAt(location) : unwrapAt(location);
   transferDeclarations(*this, node, after_own(node), target, true, false);
   bool done = catch_frame(

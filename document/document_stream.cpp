@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "document/doc_root_node.h"
-#include "document/node_path.h"
 #include "document/node_tree_stream.h"
 #include "libnvlocal/catch_frame.h"
 #include "libnvlocal/object_stream.h"
@@ -113,9 +112,7 @@ uint32_t Document::streamSize(ObjectStream& stream) {
   uint32_t size = (rules ? *rules : no_rules()).documentStreamSize();
   size += static_cast<uint32_t>(declaration_.streamSize());
   size += entities_.streamSize(stream) + parameters_.streamSize(stream) + notations_.streamSize(stream);
-  // The tree as write_subtree writes it: the nodes, then an empty address.
-  NodeAddress none = NodeAddress::empty();
-  size += DocNode::treeStreamSize(root_, stream) + none.streamSize(stream);
+  size += subtree_stream_size(root_, stream);
   size += 52;
   if (docTypeName_) size += text_size(docTypeName_) + text_size(publicId_) + text_size(systemId_);
   return size;

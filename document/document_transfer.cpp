@@ -57,21 +57,15 @@ struct DocumentTransfer {
     moved.push_back(Moved{node, false, 0, ref->entityId()});
     Moved& m = moved.back();
     EntityTable& t = target.entities();
-    // An undefined entry of the name (a placeholder) takes the definition;
-    // its uses are kept, the import does not keep them.
+    // An undefined entry of the name (a placeholder) takes the definition
+    // and keeps its uses.
     uint16_t here = t.indexOf(source.entities().nameAt(m.from));
     bool placeholder = here != EntityTable::kNone && t.isUndefined(here) && !t.isDefaultEntity(here);
-    uint32_t uses = placeholder ? t.useCount(here) : 0;
-    bool marked = placeholder && t.isMarked(here);
     uint16_t out = EntityTable::kNone;
     m.created = t.importEntity(source.entities(), m.from, &out);
     raise_if_null(out == EntityTable::kNone ? nullptr : &m);
     m.to = out;
-    if (placeholder && out == here) {
-      m.redefined = !t.isUndefined(out);
-      while (t.useCount(out) < uses) t.retain(out);
-      if (marked) t.mark(out);
-    }
+    m.redefined = placeholder && out == here && !t.isUndefined(out);
     if (m.created) t.mark(out);
     finish(m);
   }

@@ -211,5 +211,5 @@ void read_subtree(DocNode* top, ObjectStream& stream, ObjectStreamCodec* format_
 }
 
 uint32_t subtree_stream_size(DocNode* top, ObjectStream& stream) {
-  return DocNode::treeStreamSize(top, stream);
+  return DocNode::treeStreamSize(top, stream) + NodeAddress::empty().streamSize(stream);
 }

@@ -31,7 +31,8 @@ constexpr uint32_t kMaxStoredDepth = 255;
 bool check_tree_storable(DocNode* top);
 
 // writeTree followed by an empty node address; readTree followed by
-// reading (and dropping) one.
+// reading (and dropping) one; the bytes write_subtree writes, address
+// included (format values left out, as treeStreamSize leaves them out).
 int64_t write_subtree(DocNode* top, ObjectStream& stream, ObjectStreamCodec* format_codec);
 void read_subtree(DocNode* top, ObjectStream& stream, ObjectStreamCodec* format_codec);
 uint32_t subtree_stream_size(DocNode* top, ObjectStream& stream);

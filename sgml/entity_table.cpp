@@ -244,10 +244,9 @@ bool EntityTable::importEntity(const EntityTable& other, uint16_t otherIndex, ui
           if (isNew && x != default_) removeId(x);
           x = kNone;
         });
-    if (copied && x != kNone) {
-      setOrigin(x, other.origin(otherIndex), other.setIndex(otherIndex));
-      if (x != default_) store_le32(entry(x), 0);
-    }
+    // A new entry starts unused (cleared above); a placeholder that was
+    // here keeps its word, since the references to it still count.
+    if (copied && x != kNone) setOrigin(x, other.origin(otherIndex), other.setIndex(otherIndex));
   }
   if (outIndex) *outIndex = x;
   return isNew;

@@ -95,6 +95,8 @@ class EntityTable : public NameHashTable {
   void defineFromRef(uint16_t i, const DeclRef& ref);
   void defineFromSet(uint16_t i, const DeclRef& ref);
   // Copies entry `otherIndex` of `other`; true when the name was new here.
+  // An undefined entry of the name takes the definition and keeps its use
+  // count and mark.
   bool importEntity(const EntityTable& other, uint16_t otherIndex, uint16_t* outIndex);
   bool hideEntry(uint16_t i) { return hide(i) == i; }
   bool restoreEntry(uint16_t i) { return unhide(i) == i; }

@@ -130,6 +130,50 @@ TEST(DocLocationTest, ReplaceSwapAndTransplantAnswerTheOldNode) {
   y->destroyTree();
 }
 
+// A reference is never replaced, joined or unwrapped in place: the edit
+// answers null and the tree, the editing location and every watcher stay
+// as they were (an answered node would be destroyed by the caller while
+// still linked).
+TEST(DocLocationTest, EditsThatAReferenceRefusesChangeNothing) {
+  struct Case {
+    const char* name;
+    DocNode* (*edit)(DocLocation&, DocNode* spare);
+  };
+  const Case cases[] = {
+      {"replace", [](DocLocation& l, DocNode* spare) { return l.replaceNode(spare); }},
+      {"join", [](DocLocation& l, DocNode*) { return l.joinNodeWithPrevious(); }},
+      {"unwrap", [](DocLocation& l, DocNode*) { return l.unwrapNode(); }},
+  };
+  for (const Case& c : cases) {
+    for (bool char_ref : {false, true}) {
+      // "abc|efg|ij": X "xyz" at 3, the reference at 7.
+      auto* r = new DocRootNode;
+      TreeOwner owner(r);
+      CountedString s("abc\0efg\0ij", 10);
+      r->adoptText(s);
+      put(r, element(1, "xyz"), 3);
+      DocNode* ref = char_ref ? static_cast<DocNode*>(new CharRefNode) : new EntityRefNode(1);
+      put(r, ref, 7);
+      std::string before = dump(r);
+      auto* on_ref = new DocLocation(ref, 0, 0);
+      auto* after = new DocLocation(r, 8, 9);
+      r->addWatcher(on_ref);
+      r->addWatcher(after);
+      auto* spare = element(9, "new");
+      TreeOwner spare_owner(spare);
+      DocLocation l(ref, 0, 0);
+      EXPECT_EQ(c.edit(l, spare), nullptr) << c.name;
+      EXPECT_EQ(l.node(), ref) << c.name;
+      EXPECT_EQ(ref->parent(), r) << c.name;
+      EXPECT_TRUE(spare->isDetached()) << c.name;
+      EXPECT_EQ(on_ref->node(), ref) << c.name;
+      EXPECT_EQ(at(*after), "12@0[8,9)") << c.name;
+      EXPECT_EQ(dump(r), before) << c.name;
+      EXPECT_EQ(integrity(r), "") << c.name;
+    }
+  }
+}
+
 TEST(DocLocationTest, CutRangeHandsOverTheContentAndKeepsWatchers) {
   DocNode* x;
   DocRootNode* r = sample(&x);

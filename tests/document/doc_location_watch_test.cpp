@@ -11,6 +11,8 @@
 #include "document/doc_root_node.h"
 #include "document/element_node.h"
 #include "document/text_node.h"
+#include "libnvlocal/catch_frame.h"
+#include "libnvlocal/memory.h"
 #include "tree_fixture.h"
 
 using namespace doctest;
@@ -241,6 +243,85 @@ TEST(DocLocationWatchTest, WatchersFollowEveryEdit) {
       if (w->root()) w->root()->removeWatcher(w);
       delete w;
     }
+  }
+}
+
+// Every watcher of a list, in list order, as the tree fixture shows it.
+std::string watch_list(const Tree& tr, const DocRootNode* root) {
+  std::string out;
+  for (DocLocation* w = root->firstWatcher(); w; w = w->nextWatcher())
+    out += tr.show(*w) + "/" + std::to_string(w->activeEnd()) + " ";
+  return out;
+}
+
+// An edit that runs out of memory after telling the watchers leaves the
+// tree and every watcher as they were, in both lists; travellers come
+// back from the other root's list.
+TEST(DocLocationWatchTest, AFailedEditLeavesTheWatchersWhereTheyWere) {
+  struct Start {
+    const char* node;
+    uint32_t start, end;
+    int active;
+    bool travels;
+  };
+  const Start starts[] = {{"R", 3, 4, 0, kTravel}, {"R", 3, 4, 0, kStay}, {"X", 1, 1, 0, kTravel},
+                          {"R", 8, 9, 0, kStay},   {"R", 4, 9, 1, kTravel}, {"Y", 0, 1, 0, kStay},
+                          {"R", 5, 5, 0, kStay}};
+  enum class Failing { Extract, InsertFragment };
+  for (Failing edit : {Failing::Extract, Failing::InsertFragment}) {
+    SCOPED_TRACE(edit == Failing::Extract ? "extract" : "insert fragment");
+    int failed = 0;
+    for (long n = 1; n < 1000; ++n) {
+      Tree tr;
+      for (const Start& st : starts) {
+        auto* w = new DocLocation(tr.names.at(st.node), st.start, st.end);
+        w->setActiveEnd(st.active);
+        w->setMarkFlag(st.travels);
+        tr.r->addWatcher(w);
+      }
+      // The other root: a target whose text is one growth step from full,
+      // or a fragment with watchers of its own and more text than the
+      // tree has room for.
+      auto* other = new DocRootNode;
+      tr.names["H"] = other;
+      if (edit == Failing::Extract) {
+        CountedString s(std::string(counted_string_growth() - 3, 'h').c_str());
+        other->adoptText(s);
+      } else {
+        std::string t(counted_string_growth() - 4, 'f');
+        t[2] = '\0';
+        CountedString s(t.data(), static_cast<uint32_t>(t.size()));
+        other->adoptText(s);
+        DocNode* m = put(other, element(6, "m"), 2);
+        tr.names["M"] = m;
+        auto* on_fragment = new DocLocation(other, 1, 3);
+        on_fragment->setMarkFlag(kTravel);
+        other->addWatcher(on_fragment);
+        other->addWatcher(new DocLocation(m, 0, 1));
+      }
+      std::string before = dump(tr.r) + dump(other) + watch_list(tr, tr.r) + "| " + watch_list(tr, other);
+      set_local_alloc_failure(n);
+      bool done = guarded([&] {
+        if (edit == Failing::Extract) {
+          DocLocation l(tr.r, 2, 5);
+          l.extractInto(other);
+        } else {
+          DocLocation l(tr.r, 5, 5);
+          l.insertFragment(other);
+        }
+      });
+      bool fired = local_alloc_failure_fired();
+      set_local_alloc_failure(0);
+      if (!done) {
+        ++failed;
+        EXPECT_EQ(dump(tr.r) + dump(other) + watch_list(tr, tr.r) + "| " + watch_list(tr, other), before)
+            << "failing allocation " << n;
+      }
+      EXPECT_EQ(integrity(tr.r), "");
+      other->destroyTree();
+      if (!fired) break;
+    }
+    EXPECT_GT(failed, 0);
   }
 }
 

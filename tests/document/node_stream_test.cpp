@@ -224,6 +224,19 @@ TEST(NodeStreamTest, RandomTreesReadBackEqual) {
   }
 }
 
+// The size a saved document reserves for its tree is what write_subtree
+// writes: the tree and the empty address after it.
+TEST(NodeStreamTest, SubtreeSizeCountsTheTrailingAddress) {
+  for (unsigned seed = 1; seed <= 10; ++seed) {
+    RandomTree gen(seed);
+    TextNode* top = gen.build(static_cast<int>(seed * 3));
+    TreeOwner owner(top);
+    TempStream s;
+    ASSERT_TRUE(guarded([&] { write_subtree(top, s.stream(), nullptr); })) << "seed " << seed;
+    EXPECT_EQ(subtree_stream_size(top, s.stream()), s.bytes().size()) << "seed " << seed;
+  }
+}
+
 TEST(NodeStreamTest, TruncatedStreamsAreRefused) {
   RandomTree gen(7);
   TextNode* top = gen.build(25);

@@ -215,6 +215,26 @@ TEST(EntityTable, ImportKeepsALocalDefinition) {
   EXPECT_STREQ(bare.defaultText(), "#UNDEFINED");
 }
 
+// References to a placeholder still count once it takes a definition.
+TEST(EntityTable, ImportIntoAPlaceholderKeepsItsUsesAndMark) {
+  EntityTable from;
+  from.setEntitySets(nullptr, nullptr);
+  std::uint16_t x = from.declare("x");
+  from.defineInternal(x, EntityTable::Text, nullptr, "theirs");
+  EntityTable to;
+  to.setEntitySets(nullptr, nullptr);
+  std::uint16_t placeholder = to.declare("x");
+  to.retain(placeholder);
+  to.retain(placeholder);
+  to.mark(placeholder);
+  std::uint16_t out = 0;
+  EXPECT_FALSE(to.importEntity(from, x, &out));
+  EXPECT_EQ(out, placeholder);
+  EXPECT_STREQ(to.text(out), "theirs");
+  EXPECT_EQ(to.useCount(out), 2u);
+  EXPECT_TRUE(to.isMarked(out));
+}
+
 TEST(EntityTable, StoredFormGoldenBytesAndRoundTrip) {
   LoadedSets sets;
   EntityTable t;
