@@ -59,10 +59,20 @@ void CountedString::setCapacity(uint32_t capacity) {
   capacity_ = capacity;
 }
 
+namespace {
+uint64_t capacity_for(uint32_t n) { return static_cast<uint64_t>(growth) * (n / growth) + growth; }
+}  // namespace
+
 void CountedString::reserve(uint32_t n) {
-  uint64_t wanted = static_cast<uint64_t>(growth) * (n / growth) + growth;
+  uint64_t wanted = capacity_for(n);
   if (wanted > 0xffffffffu) raise_if_null(nullptr);
   if (wanted != capacity_) setCapacity(static_cast<uint32_t>(wanted));
+}
+
+bool CountedString::makeRoomFor(uint32_t length) {
+  if (length < length_) return true;
+  reserve(length + 1);
+  return capacity_ == capacity_for(length + 1);
 }
 
 void CountedString::assign(const char* bytes, uint32_t length) {
