@@ -43,7 +43,7 @@ class CountedString : public PersistentObject {
   void append(const char* bytes, uint32_t length) { insert(length_, bytes, length); }
   // Sizes the buffer for a text of `length` bytes (not less than the text
   // in it) as growing or setting it to that length would, so that doing
-  // so then needs no memory; answers whether that worked.  Edits that
+  // so then needs no memory; answers whether the text then fits.  Edits that
   // must not fail half way make their room first, then change the tree.
   bool makeRoomFor(uint32_t length);
   void clear() { erase(0, length_); }
