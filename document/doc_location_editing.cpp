@@ -8,6 +8,7 @@
 
 #include "document/doc_node.h"
 #include "document/doc_root_node.h"
+#include "document/document_rollback.h"
 #include "document/text_node.h"
 #include "libnvlocal/catch_frame.h"
 
@@ -140,12 +141,38 @@ void DocLocation::moveRangeTo(DocLocation& target) {
   uint32_t at = target.activePosition();
   if (target.node_ == node_ ? start_ < at && at < end_ : containsNode(target.node_)) return;
   DocRootNode* root = tree();
-  bool watch_target = root && target.node_ == node_ && !root->hasWatcher(&target);
-  if (watch_target) root->addWatcher(&target);
+  DocNode* node = node_;
+  uint32_t gap = start_;
+  const DocLocation target_was(target);
+  const DocLocation was(*this);
   auto* holder = new DocRootNode(nullptr);
-  extractInto(holder);
-  if (watch_target) root->removeWatcher(&target);
-  target.insertFragment(holder);
+  DocRootNode::WatcherSnapshot before;
+  bool watch_target = root && target.node_ == node_ && !root->hasWatcher(&target);
+  // A failure puts the range back at the gap (the room it left is there),
+  // then every location where it stood, and travels on.
+  bool moved = catch_frame(
+      [&] {
+        before.take(root);
+        if (watch_target) root->addWatcher(&target);
+        extractInto(holder);
+        if (watch_target) root->removeWatcher(&target);
+        watch_target = false;
+        target.insertFragment(holder);
+      },
+      [&] {
+        if (watch_target) root->removeWatcher(&target);
+        roll_back([&] {
+          if (holder->firstChild() || holder->length() > 0) insertFragment(holder);
+        });
+        if (!holder->firstChild() && holder->length() == 0) {
+          before.restore();
+          assignFields(was);
+        }
+        target.assignFields(target_was);
+        keepWatchers(holder, root, node, gap);
+        holder->destroyTree();
+      });
+  if (!moved) return;
   // This location selects the moved content at its new place.
   if (inWatchList() && root_ != target.root_) attachToRoot(target.root_);
   root_ = target.root_;
@@ -167,23 +194,30 @@ DocNode* DocLocation::unwrapNode() {
   return unwrapped;
 }
 
-DocRootNode* DocLocation::cutRange() {
-  DocNode* node = node_;
-  DocRootNode* root = tree();
-  uint32_t gap = start_;
-  auto* holder = new DocRootNode(nullptr);
-  extractInto(holder);
-  // Travelling watchers would be deleted with the holder, though others
-  // own them: they stay in this tree at the gap.
+// Travelling watchers would be deleted with a holder, though others own
+// them: they stay in the tree at the gap.
+void DocLocation::keepWatchers(DocRootNode* holder, DocRootNode* root, DocNode* node, uint32_t gap) {
   while (DocLocation* w = holder->firstWatcher()) {
     holder->removeWatcher(w);
     w->attachToRoot(root);
     w->relocate(node, gap, gap);
   }
+}
+
+DocRootNode* DocLocation::cutRange() {
+  DocNode* node = node_;
+  DocRootNode* root = tree();
+  uint32_t gap = start_;
+  auto* holder = new DocRootNode(nullptr);
+  // A failed extraction changed nothing; the empty holder goes.
+  if (!catch_frame([&] { extractInto(holder); }, [&] { holder->destroyTree(); })) return nullptr;
+  keepWatchers(holder, root, node, gap);
   return holder;
 }
 
-void DocLocation::deleteRange() { cutRange()->destroyTree(); }
+void DocLocation::deleteRange() {
+  if (DocRootNode* cut = cutRange()) cut->destroyTree();
+}
 
 void DocLocation::splitNode(DocNode* new_node) {
   const DocLocation editing(*this);
