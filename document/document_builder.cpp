@@ -130,6 +130,18 @@ bool parse_markup_string(BuildTarget& target, const char* text, std::int32_t len
   return builder.parseText(target, text, length);
 }
 
+bool parse_markup_string(Document& document, const char* text, std::int32_t length) {
+  DocumentTarget target(document);
+  return parse_markup_string(target, text, length);
+}
+
+bool reparse_document_text(Document& target, Document& source) {
+  DocumentTarget to(target);
+  DocumentTarget from(source);
+  DocumentBuilder builder;
+  return builder.reparseDocument(to, from);
+}
+
 void DocumentBuilder::beginParse() {
   SgmlParser& p = sgml_parser();
   p.setParseOptions(false, true, 1, 2, false);

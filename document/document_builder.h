@@ -33,6 +33,7 @@
 
 class BuildTarget;
 class DocLocation;
+class Document;
 class DocNode;
 class EntityTable;
 class NameDictionary;
@@ -219,3 +220,6 @@ bool parse_with_builder(DocumentBuilder& builder, BuildTarget& target, DocumentB
 
 // The short forms: a builder made, used for one parse and destroyed.
 bool parse_markup_string(BuildTarget& target, const char* text, std::int32_t length);
+bool parse_markup_string(Document& document, const char* text, std::int32_t length);
+// The source document's text parsed into the target document.
+bool reparse_document_text(Document& target, Document& source);

@@ -78,7 +78,12 @@ void DocumentBuilder::endElement(ElementIndex) { leaveNode(pointNode(), true); }
 
 void DocumentBuilder::characterData(const char* text, int length) { appendText(text, length); }
 
+// Separators between the top-level parts of a document with rules (the
+// line end after its DOCTYPE, say) are not content: kept in the root they
+// would grow by one line end at each write and re-parse.
 void DocumentBuilder::separatorText(const char* text) {
+  DocNode* node = pointNode();
+  if (node && node->isRoot() && target_->compiledRules()) return;
   appendText(text, text ? static_cast<std::int32_t>(std::strlen(text)) : 0);
 }
 

@@ -158,15 +158,28 @@ ElementIndex UnknownMarkupList::elementIndex(const char* name, int noAsk) {
   CompiledRules* r = rules();
   int index = r ? element_index_by_name(r->elementRules(), name) : -1;
   if (index >= 0 || (index < -1 && index != -9)) return static_cast<ElementIndex>(index);
-  if (noAsk) return -9;
+  if (noAsk) {
+    // The end tag of a corrected misspelling ends the corrected element.
+    ElementIndex corrected = correctedElement(name);
+    return corrected >= 0 ? corrected : static_cast<ElementIndex>(-9);
+  }
   return unknownElement(name);
+}
+
+ElementIndex UnknownMarkupList::correctedElement(const char* name) {
+  CompiledRules* r = rules();
+  if (!r) return -1;
+  for (const auto& [wrong, right] : misspelledElements())
+    if (same_name(wrong, name)) {
+      int index = r->elementRules().elementIndexByName(right.c_str());
+      if (index >= 0) return static_cast<ElementIndex>(index);
+    }
+  return -1;
 }
 
 ElementIndex UnknownMarkupList::unknownElement(const char* name) {
   CompiledRules* r = rules();
-  for (const auto& [wrong, right] : misspelledElements())
-    if (same_name(wrong, name) && r && r->elementRules().elementIndexByName(right.c_str()) >= 0)
-      return static_cast<ElementIndex>(r->elementRules().elementIndexByName(right.c_str()));
+  if (ElementIndex corrected = correctedElement(name); corrected >= 0) return corrected;
   if (discardAllElements_ || isDiscarded(name)) return discardTag();
   UnknownElementRecord record;
   record.name = std::string(name).substr(0, 63);

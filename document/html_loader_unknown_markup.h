@@ -91,6 +91,8 @@ class UnknownMarkupList : public ObjectBase {
 
  private:
   ElementIndex unknownElement(const char* name);
+  // The element a misspelled-elements pair corrects the name to, or -1.
+  ElementIndex correctedElement(const char* name);
   ElementIndex useElementName(const char* oldName, const UnknownElementRecord& record);
   ElementIndex discardTag();
   bool isDiscarded(const char* name) const;

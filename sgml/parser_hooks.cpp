@@ -2,11 +2,6 @@
 
 #include "sgml/parser_hook_defaults.h"
 
-ParserHooks& parser_hooks() {
-  static ParserHooks hooks{};
-  return hooks;
-}
-
 ParserHooks* installDefaultHooks() {
   ParserHooks& h = parser_hooks();
   using namespace hook_defaults;

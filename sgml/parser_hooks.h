@@ -84,7 +84,12 @@ inline constexpr int kParserHookCount = 42;
 inline constexpr int kFilterAbort = 1;
 inline constexpr int kFilterReport = 2;
 
-// The program-wide record.
-ParserHooks& parser_hooks();
+// The program-wide record (inline: the parser reads a hook for nearly
+// every token).
+inline ParserHooks& parser_hooks() {
+  static ParserHooks hooks{};
+  return hooks;
+}
+
 // Writes the 42 defaults and answers the record.
 ParserHooks* installDefaultHooks();

@@ -156,11 +156,6 @@ bool ParserRules::checkIntegrity() const {
 // Checked readers.
 
 
-const char* ParserRules::elementName(int index) const {
-  const ElementRecord* r = element(index);
-  return r ? elementNames.at(static_cast<std::uint32_t>(r->name)) : "";
-}
-
 
 std::int16_t ParserRules::inclusionEntry(int index) const {
   const std::int16_t* v = at(inclusions, index);
@@ -240,7 +235,7 @@ int ParserRules::hashedIndex(const char* name) const {
       bool present = false;
       for (; nameSlots_[slot] != -1 && !present; slot = (slot + 1) & mask)
         present = std::strcmp(elementNames.at(elements[static_cast<std::size_t>(nameSlots_[slot])].name), key) == 0;
-      if (!present) nameSlots_[slot] = static_cast<std::int16_t>(i);
+      if (!present) nameSlots_[slot] = static_cast<std::int32_t>(i);
     }
     hashedElements_ = count;
   }
@@ -260,8 +255,9 @@ void ParserRules::tablesChanged() const {
   targets_.clear();
 }
 
-bool ParserRules::transitionTarget(int index, int tag, int& target) const {
-  constexpr std::size_t kTargetSlots = 4096;
+// The slow half of transitionTarget: checks the table is still for these
+// tables, then scans the state's transitions and remembers the answer.
+bool ParserRules::findTransitionTarget(int index, int tag, int& target) const {
   if (targets_.empty() || targetSizes_[0] != states.size() || targetSizes_[1] != transitions.size() ||
       targetSizes_[2] != tagGroups.size()) {
     targets_.assign(kTargetSlots, TargetEntry{});
@@ -269,12 +265,7 @@ bool ParserRules::transitionTarget(int index, int tag, int& target) const {
     targetSizes_[1] = transitions.size();
     targetSizes_[2] = tagGroups.size();
   }
-  std::size_t slot = (static_cast<std::size_t>(index) * 131u + static_cast<std::size_t>(tag)) & (kTargetSlots - 1);
-  TargetEntry& entry = targets_[slot];
-  if (entry.state == index && entry.tag == tag && index >= 0) {
-    target = entry.target;
-    return entry.found;
-  }
+  TargetEntry& entry = targets_[targetSlot(index, tag)];
   bool found = false;
   target = -1;
   for (int i = state(index).firstTransition;; ++i) {

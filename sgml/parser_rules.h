@@ -102,7 +102,10 @@ class ParserRules {
   int elementCount() const { return static_cast<int>(elements.size()); }
   // (inline: the content-model walk reads them for every tag)
   const ElementRecord* element(int index) const { return checkedAt(elements, index); }
-  const char* elementName(int index) const;
+  const char* elementName(int index) const {
+    const ElementRecord* r = element(index);
+    return r ? elementNames.at(static_cast<std::uint32_t>(r->name)) : "";
+  }
   DfaState state(int index) const {
     const DfaState* s = checkedAt(states, index);
     return s ? *s : DfaState{};
@@ -134,7 +137,17 @@ class ParserRules {
   // The first transition of `state` whose tag stands for `tag`: false
   // when there is none, else true with its target (remembered per state
   // and tag).
-  bool transitionTarget(int state, int tag, int& target) const;
+  bool transitionTarget(int state, int tag, int& target) const {
+    if (!targets_.empty() && targetSizes_[0] == states.size() && targetSizes_[1] == transitions.size() &&
+        targetSizes_[2] == tagGroups.size()) {
+      const TargetEntry& entry = targets_[targetSlot(state, tag)];
+      if (entry.state == state && entry.tag == tag && state >= 0) {
+        target = entry.target;
+        return entry.found;
+      }
+    }
+    return findTransitionTarget(state, tag, target);
+  }
 
   // ---- element table (parser_rules.cpp) ----
   void initElementTable();
@@ -240,7 +253,7 @@ class ParserRules {
   // indexes by name over the first `hashedElements_` records, and per state
   // 0 unknown, 1 no AND-group transition, 2 some.
   int hashedIndex(const char* name) const;
-  mutable std::vector<std::int16_t> nameSlots_;
+  mutable std::vector<std::int32_t> nameSlots_;  // element indexes, -1 free
   mutable std::size_t hashedElements_ = 0;
   mutable std::vector<std::uint8_t> andStates_;
   mutable std::size_t andTransitions_ = 0;  // transitions when `andStates_` was sized
@@ -252,6 +265,11 @@ class ParserRules {
     std::int16_t target = -1;
     bool found = false;
   };
+  static constexpr std::size_t kTargetSlots = 4096;
+  static std::size_t targetSlot(int state, int tag) {
+    return (static_cast<std::size_t>(state) * 131u + static_cast<std::size_t>(tag)) & (kTargetSlots - 1);
+  }
+  bool findTransitionTarget(int state, int tag, int& target) const;
   mutable std::vector<TargetEntry> targets_;
   mutable std::size_t targetSizes_[3] = {};
 };

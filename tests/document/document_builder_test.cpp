@@ -236,3 +236,26 @@ TEST_F(DocumentBuilderTest, ADocumentIsBuiltWithCountedUses) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DocumentBuilderTest, ShortFormsParseIntoDocuments) {
+  CompiledRules* rules = find_rules_file(nullptr, nullptr, "qvapp4.qvr", true);
+  ASSERT_NE(rules, nullptr);
+  std::unique_ptr<Document> source(Document::withRules(rules));
+  rules_registry().release(rules);  // the document holds its own use
+  std::string text = std::string(kHtmlDoctype) + "<HTML><BODY><P>one <B>two</B></P></BODY></HTML>";
+  bool ok = false;
+  catch_frame([&] { ok = parse_markup_string(*source, text.data(), static_cast<int32_t>(text.size())); },
+              [] { set_pending_failure(nullptr); });
+  ASSERT_TRUE(ok) << all_alerts();
+  std::unique_ptr<Document> copy(Document::withRules(source->rules()));
+  catch_frame([&] { ok = reparse_document_text(*copy, *source); }, [] { set_pending_failure(nullptr); });
+  ASSERT_TRUE(ok) << all_alerts();
+  DocumentTarget a(*source);
+  DocumentTarget b(*copy);
+  EXPECT_EQ(dump(b), dump(a));
+  EXPECT_EQ(body_of(dump(a)), "<P>one <B>two</B></P>");
+}
+
+}  // namespace

@@ -1,6 +1,7 @@
 #include "document/html_loader.h"
 #include "document/html_loader_regions.h"
 #include "document/html_loader_unknown_markup.h"
+#include "libnvlocal/rc_lookup.h"
 #include "libnvlocal/rc_save.h"
 #include "tests/document/document_builder_fixture_test.h"
 
@@ -61,6 +62,12 @@ TEST_F(HtmlLoaderTest, EdgeCases) {
        "<HTML><HEAD><TITLE></TITLE></HEAD><BODY><P>textmore</P></BODY></HTML>"},
       {"explicit head", "<HEAD><TITLE>t</TITLE></HEAD><P>x",
        "<HTML><HEAD><TITLE>t</TITLE></HEAD><BODY><P>x</P></BODY></HTML>"},
+      {"text after the body end stays in the body", "<P>a</BODY> more",
+       "<HTML><HEAD><TITLE></TITLE></HEAD><BODY><P>a more</P></BODY></HTML>"},
+      {"b in body gets p", "<BODY><B>x</B>",
+       "<HTML><HEAD><TITLE></TITLE></HEAD><BODY><P><B>x</B></P></BODY></HTML>"},
+      {"li outside a list gets ul", "<LI>x",
+       "<HTML><HEAD><TITLE></TITLE></HEAD><BODY><UL><LI>x</LI></UL></BODY></HTML>"},
       {"b in ul gets li", "<UL><B>x</B></UL>",
        "<HTML><HEAD><TITLE></TITLE></HEAD><BODY><UL><LI><B>x</B></LI></UL></BODY></HTML>"},
       {"img loses naturalsizeflag", "<P><IMG SRC=\"a.gif\" NATURALSIZEFLAG=\"3\">",
@@ -99,6 +106,9 @@ TEST_F(HtmlLoaderTest, RegionWithoutItsEndIsError199) {
   non_sgml_comment_table().clear();
   EXPECT_EQ(tree.rfind("FAILED", 0), 0u) << tree;
   EXPECT_EQ(DocumentBuilder::lastError(), 199);
+  // The error points at the comment that opened the region, not the end.
+  EXPECT_LE(DocumentBuilder::lastErrorOffset(), static_cast<long>(std::string("<P>a<!--").size()));
+  EXPECT_TRUE(HtmlLoader::htmlTagsInferred());
   EXPECT_NE(tree.find("which starts non-HTML"), std::string::npos) << tree;
 }
 
@@ -113,6 +123,80 @@ TEST_F(HtmlLoaderTest, FragmentGetsNoImpliedStructure) {
   loader.setFragment(true);
   ASSERT_TRUE(parse_text(loader, target, "<B>bold</B> text")) << all_alerts();
   EXPECT_EQ(dump(target), "<B>bold</B> text");
+}
+
+}  // namespace
+
+namespace {
+
+// Answers every question with one answer and counts the questions.
+class FixedAnswers : public LoaderApplication {
+ public:
+  explicit FixedAnswers(int answer, const char* rename = nullptr) : answer_(answer), rename_(rename) {}
+  int askUnknownElement(UnknownElementRecord& record, bool (*)(const char*, void*), void*) override {
+    ++asked;
+    if (rename_) record.name = rename_;
+    record.declaredContent = 4;
+    return answer_;
+  }
+  int askUnknownAttribute(UnknownAttributeRecord& record) override {
+    ++asked;
+    if (rename_) record.name = rename_;
+    return answer_;
+  }
+  int asked = 0;
+
+ private:
+  int answer_;
+  const char* rename_;
+};
+
+TEST_F(HtmlLoaderTest, AnswersToTheUnknownMarkupQuestions) {
+  namespace a = unknown_markup_answer;
+  struct AnswerCase {
+    const char* name;
+    int answer;
+    const char* rename;
+    const char* input;
+    const char* body;  // null: the parse fails
+    int asked;
+  } cases[] = {
+      {"discard the name", a::kDiscardName, nullptr, "<P>a<ZIP>b<ZIP>c", "<P>abc</P>", 1},
+      {"discard every unknown element", a::kDiscardAll, nullptr, "<P>a<ZIP>b<ZAP>c", "<P>abc</P>", 1},
+      {"parser error ends the parse", a::kParserError, nullptr, "<P>a<ZUP>b", nullptr, 1},
+      {"abort ends the parse", a::kAbort, nullptr, "<P>a<ZOP>b", nullptr, 1},
+      {"a misspelling corrected by the user", a::kUseName, "B", "<P>a<BOLDX>b</BOLDX><BOLDX>c</BOLDX>",
+       "<P>a<B>b</B><B>c</B></P>", 1},
+      {"attribute discarded", a::kDiscardName, nullptr, "<P QQQ=1>a<P QQQ=2>b", "<P>a</P><P>b</P>", 1},
+      {"attribute renamed to a declared one", a::kUseName, "ALIGN", "<P ALIGNX=\"left\">a",
+       "<P ALIGN=\"left\">a</P>", 1},
+  };
+  for (const AnswerCase& c : cases) {
+    UnknownMarkupList::forgetRunLists();
+    setrc("elements_to_discard", "");
+    FixedAnswers application(c.answer, c.rename);
+    std::string tree;
+    bool ok = false;
+    {
+      StandaloneTarget target;
+      HtmlLoader loader(&application);
+      loader.setQuiet(true);
+      ok = parse_stream(loader, target, c.input);
+      tree = dump(target);
+    }
+    EXPECT_EQ(ok, c.body != nullptr) << c.name;
+    EXPECT_EQ(application.asked, c.asked) << c.name;
+    if (!ok || !c.body) continue;
+    std::size_t at = tree.find("<BODY>");
+    EXPECT_EQ(tree.substr(at + 6, tree.size() - at - 6 - 14), c.body) << c.name;
+    // A name discarded by the answer is kept for later imports.
+    std::string kept = getrc_string("elements_to_discard", "").value_or("");
+    if (c.answer == a::kDiscardName && std::string(c.input).find("<ZIP>") != std::string::npos) {
+      EXPECT_NE(kept.find("ZIP"), std::string::npos) << c.name << ": " << kept;
+    }
+  }
+  UnknownMarkupList::forgetRunLists();
+  setrc("elements_to_discard", "");
 }
 
 }  // namespace

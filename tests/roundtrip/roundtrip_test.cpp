@@ -80,6 +80,27 @@ TEST_F(RoundtripTest, GoldenOutputs) {
   }
 }
 
+// Other SGML goes through the document builder with rules compiled from
+// its own definition, found through a map the configuration names.
+TEST_F(RoundtripTest, SgmlDocumentOfItsOwnDocumentType) {
+  std::string rules = (dir_ / "memo.qvr").string();
+  std::string build = std::string(QV_BINARY_DIR) + "/bin/buildrules -o '" + rules + "' -d '" + QV_SOURCE_DIR +
+                      "/data/rules/qvapp4.dcl' --public '-//Test//DTD Memo//EN' --system '" + golden("memo.dtd") +
+                      "' MEMO";
+  ASSERT_EQ(std::system(build.c_str()), 0);
+  std::string map = (dir_ / "memo.map").string();
+  std::string config = (dir_ / "memo.rc").string();
+  FILE* f = std::fopen(map.c_str(), "w");
+  std::fputs("\"^-//Test//DTD Memo//EN$\" ~ memo.qvr\n", f);
+  std::fclose(f);
+  f = std::fopen(config.c_str(), "w");
+  std::fprintf(f, "rules_path = %s\nextid_map = %s\n", dir_.string().c_str(), map.c_str());
+  std::fclose(f);
+  std::string out;
+  ASSERT_EQ(run(golden("memo.sgml"), out, config), 0);
+  EXPECT_EQ(out, read_file(golden("memo.expected")));
+}
+
 TEST_F(RoundtripTest, ImportingTheOutputAgainGivesTheSameTree) {
   for (const char* name : {"plain_text.html", "small_page.html", "utf8_page.html"}) {
     std::string out;
@@ -94,6 +115,28 @@ TEST_F(RoundtripTest, Utf8PageKeepsEveryCharacter) {
   // e acute, i diaeresis and the euro sign are code page 1252 characters;
   // infinity and the CJK character are not and stay references.
   EXPECT_EQ(imported(out), "<BODY><P>caf\xE9 na\xEFve \x80 &#8734; &#20013;</P></BODY></HTML>");
+}
+
+// Line ends as the reader sees them: any of CR LF, LF and CR is one LF.
+std::string unified_line_ends(const std::string& text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r') {
+      out.push_back('\n');
+      if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+      continue;
+    }
+    out.push_back(text[i]);
+  }
+  return out;
+}
+
+TEST_F(RoundtripTest, ServerScriptsAndProtectedRegionsAreWrittenAsRead) {
+  std::string out;
+  ASSERT_EQ(run(golden("protected.html"), out, golden("regions.rc")), 0);
+  EXPECT_NE(unified_line_ends(out).find("<P>a<% if x < 3 then %>b<!-- begin --><b>raw & </i>\n  kept<!-- end -->c</P>"),
+            std::string::npos)
+      << out;
 }
 
 TEST_F(RoundtripTest, FailedImportExitsNonZeroWithTheMessage) {
