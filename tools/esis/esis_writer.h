@@ -68,6 +68,18 @@ class EsisWriter {
   }
   const Label& makeLabel(int index);
   std::vector<Label> labels_;  // by attribute definition
+  // A start tag that specifies no attribute writes what the definitions
+  // say, the same each time: kept by element, apart for a start without an
+  // attribute list (every attribute implied).  Not for elements with
+  // #CURRENT or NOTATION attributes, whose lines vary.
+  struct StartLines {
+    bool known = false, cacheable = false;
+    std::string lines[2];  // [0] without a list, [1] with one
+  };
+  bool unspecified(const AttributeSpecList* attributes) const;
+  void writeStart(int element, const AttributeSpecList* attributes);
+  std::vector<StartLines> startLines_;
+  std::size_t drains_ = 0;  // blocks written so far
   std::FILE* out_;
   bool appinfoDone_ = false;
   bool dataOpen_ = false;  // a "-" line is open
