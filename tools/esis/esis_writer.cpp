@@ -239,7 +239,18 @@ void EsisWriter::writeStart(int element, const AttributeSpecList* attributes) {
 
 void EsisWriter::endElement(int element) {
   flushData();
-  writeLine(')', element);
+  if (element < 0) {
+    writeLine(')', element);
+    return;
+  }
+  std::size_t at = static_cast<std::size_t>(element);
+  if (at >= endLines_.size()) endLines_.resize(at + 1);
+  std::string& line = endLines_[at];
+  if (line.empty()) {
+    const char* name = sgml_parser().rules().elementName(element);
+    line = std::string(")") + (name ? name : "") + "\n";
+  }
+  put(line);
 }
 
 void EsisWriter::processingInstruction(const char* text) {

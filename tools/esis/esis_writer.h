@@ -10,6 +10,9 @@
 // else.  A NOTATION attribute's notation is defined ("p" public and "s"
 // system identifier when it has them, then "N" name) before the first
 // attribute line that names it, once per parse.
+//
+// Element and attribute definitions do not change while the instance is
+// parsed (new ones may come): lines made from them are kept and reused.
 #pragma once
 
 #include <cstdio>
@@ -79,6 +82,7 @@ class EsisWriter {
   bool unspecified(const AttributeSpecList* attributes) const;
   void writeStart(int element, const AttributeSpecList* attributes);
   std::vector<StartLines> startLines_;
+  std::vector<std::string> endLines_;  // ")" and the name, by element
   std::size_t drains_ = 0;  // blocks written so far
   std::FILE* out_;
   bool appinfoDone_ = false;
