@@ -24,6 +24,7 @@ uint32_t position_span(const DocNode* node) {
 // watcher moves, so nobody is told of a change that does not happen and
 // no caller is handed a node that is still in the tree.
 bool keeps_its_place(const DocNode* node) { return !node || node->isReference(); }
+
 // Runs an edit that tells the watchers of `tree` (and adjusts `self`)
 // before the tree changes, where the change may still fail for want of
 // memory: a failure puts every watcher and `self` back where they stood

@@ -46,6 +46,7 @@ void TextNode::moveRangeFrom(DocNode* source, uint32_t first, uint32_t last) {
   DocNode::moveRangeFrom(source, first, last);
 }
 
+// Room for the placeholder first, as for every relinking edit below.
 void TextNode::insertChild(DocNode* child, uint32_t position) {
   if (!text_.makeRoomFor(text_.length() + 1)) return;
   DocNode::insertChild(child, position);
@@ -96,6 +97,8 @@ void TextNode::replaceRangeWith(uint32_t first, uint32_t last, DocNode* node) {
   text_.replace(first, last, "", 1);
 }
 
+// Room first in both nodes that grow: running out of memory then leaves
+// the tree as it was.
 void TextNode::splitAt(uint32_t position, DocNode* new_node) {
   uint32_t tail = position < text_.length() ? text_.length() - position : 0;
   TextNode* n = asText(new_node);
@@ -105,7 +108,7 @@ void TextNode::splitAt(uint32_t position, DocNode* new_node) {
   DocNode::splitAt(position, new_node);
   if (p) p->insertPlaceholder(index() + 1);
   if (position > text_.length()) position = text_.length();
-  if (TextNode* n = asText(new_node)) n->text_.insert(0, text_.data() + position, text_.length() - position);
+  if (n) n->text_.insert(0, text_.data() + position, text_.length() - position);
   text_.erase(position, text_.length());
 }
 
