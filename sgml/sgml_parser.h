@@ -468,7 +468,8 @@ class SgmlParser {
   bool askForMoreInput();
   // parser_names.cpp
   int readNameChars(std::string& out, bool fold, int limit, bool needStart, bool digitsOnly);
-  bool readPlainName(std::string& out, bool fold, bool digitsOnly, std::size_t room);
+  // `ended`: a plain character that is no name character (digit) follows.
+  bool readPlainName(std::string& out, bool fold, bool digitsOnly, std::size_t room, bool& ended);
   void reportNameTooLong();
   int parseGroup(bool fold, bool tokens);
   int readConnector();
