@@ -16,7 +16,8 @@
 # RUNS defaults to 5.
 # esis parses under the product's HTML rules source (qvapp4.dtd with
 # qvapp4.dcl, the W3C identifiers mapped by validate.map); roundtrip reads
-# the compiled rules qvapp4.qvr.  Both must accept the page.
+# the compiled rules qvapp4.qvr.  Both must accept the page.  The two run
+# in turns and the best time of each counts.
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build-rel}
 runs=${2:-5}
@@ -60,19 +61,17 @@ run_esis > /dev/null 2> "$work/esis.err" || { echo "esis rejects the page:"; hea
 run_roundtrip 2> "$work/roundtrip.err" || { echo "roundtrip fails:"; head "$work/roundtrip.err"; exit 1; }
 
 now() { date +%s.%N; }
-# best CMD: the shortest of $runs runs of CMD, in seconds.
-best() {
-  b=""
-  i=0
-  while [ "$i" -lt "$runs" ]; do
-    t0=$(now); "$1" > /dev/null 2>&1; t1=$(now)
-    b=$(awk -v a="$t0" -v z="$t1" -v b="$b" 'BEGIN { t = z - a; if (b == "" || t < b) print t; else print b }')
-    i=$((i + 1))
-  done
-  echo "$b"
-}
-e=$(best run_esis)
-r=$(best run_roundtrip)
+# The two programs run in turns, so that both meet the same load on a shared
+# machine; the shortest time of each counts.
+e=""
+r=""
+i=0
+while [ "$i" -lt "$runs" ]; do
+  t0=$(now); run_esis > /dev/null 2>&1; t1=$(now); run_roundtrip > /dev/null 2>&1; t2=$(now)
+  e=$(awk -v a="$t0" -v z="$t1" -v b="$e" 'BEGIN { t = z - a; if (b == "" || t < b) print t; else print b }')
+  r=$(awk -v a="$t1" -v z="$t2" -v b="$r" 'BEGIN { t = z - a; if (b == "" || t < b) print t; else print b }')
+  i=$((i + 1))
+done
 out=$(wc -c < "$work/out.html")
 awk -v s="$size" -v o="$out" -v e="$e" -v r="$r" -v n="$runs" 'BEGIN {
   printf "page: %d bytes (export %d bytes), best of %d runs\nesis parse:          %.3f s\nroundtrip (import+export): %.3f s\nratio roundtrip/esis: %.2f (goal <= 2)\n", s, o, n, e, r, r / e

@@ -117,7 +117,7 @@ bool DocWriter::writeText(const char* text, uint32_t length) {
   if (ignored_ || tracking_) return true;
   DocNode* here = node();
   int noted = column_;
-  bool keep_lines = isPreformatted(here) || !may_break_here_ || is_comment(here);
+  bool keep_lines = !may_break_here_ || is_comment(here) || isPreformatted(here);
   text_written_ = true;
   prepareText(0);
   std::string run(text, length);

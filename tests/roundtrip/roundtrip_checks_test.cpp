@@ -2,10 +2,12 @@
 // a small SGML document type written with the product's defaults and with
 // line breaks off (goldens in edges/ and sgml/); every HTML 4.01 fixture
 // page, exported, validates under the W3C DTDs and imports to the same
-// tree; a UTF-8 page keeps every character, read back as text.
+// tree; a UTF-8 page keeps every character, read back as text; OUT is
+// replaced only by a whole export.
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -176,6 +178,30 @@ TEST_F(SgmlRoundtrip, MemoWrittenWithDefaultsAndWithoutBreaksAndReadBackTheSame)
     ASSERT_EQ(runMemo((dir_ / "again.sgml").string(), again, c.config), 0) << read_file(dir_ / "err");
     EXPECT_EQ(again, out) << c.expected;
   }
+}
+
+// OUT is replaced only by a complete export, and no temporary file stays.
+TEST_F(RoundtripCheck, OutputIsReplacedWholeOrLeftAlone) {
+  fs::path folder = dir_ / "target";
+  fs::create_directories(folder);
+  fs::path target = folder / "page.html";
+  write_file(target, "old contents");
+  fs::path bad = dir_ / "bad.sgml";
+  write_file(bad, "<!DOCTYPE X PUBLIC \"-//Nobody//DTD X//EN\"><X>t</X>");
+  auto tool = [&](const fs::path& in) {
+    return shell(bin_dir() + "/roundtrip " + quoted(in) + " " + quoted(target) + " 2>/dev/null");
+  };
+  auto entries = [&] {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    return names;
+  };
+  EXPECT_NE(tool(bad), 0);
+  EXPECT_EQ(read_file(target), "old contents");
+  EXPECT_EQ(entries(), std::vector<std::string>{"page.html"});
+  EXPECT_EQ(tool(source("roundtrip/edges/stray_cell.html")), 0);
+  EXPECT_EQ(read_file(target), read_file(source("roundtrip/edges/stray_cell.expected")));
+  EXPECT_EQ(entries(), std::vector<std::string>{"page.html"});
 }
 
 std::vector<std::string> html401_pages() {
