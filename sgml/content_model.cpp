@@ -42,6 +42,8 @@ void ContentModel::reset() {
   lastEventImpliedStart = false;
   pendingEndTag = -1;
   matchDepth_ = 0;
+  ++stackVersion_;
+  known_.element = -2;
 }
 
 // ---------------------------------------------------------------------------
@@ -110,6 +112,7 @@ void ContentModel::pushLevel(int element, int startState, bool netEnabled, bool 
   level.netEnabled = netEnabled;
   level.byTransition = byTransition;
   stack_.push_back(std::move(level));
+  ++stackVersion_;
   enterContentModel(element);
 }
 
@@ -142,6 +145,7 @@ int ContentModel::popOpenElement(bool notify) {
   if (stack_.empty()) return -1;
   OpenLevel level = std::move(stack_.back());
   stack_.pop_back();
+  ++stackVersion_;
   if (level.element >= 0) lastClosed_ = level.element;
   lastClosedByTransition_ = level.byTransition;
   updateContentAfterPop();
@@ -286,7 +290,11 @@ int ContentModel::enterAndGroups(int element) {
 }
 
 int ContentModel::matchElement(int element, bool noImply) {
-  if (matchDepth_ == 0) matchBudget_ = kMatchBudget;
+  if (matchDepth_ == 0) {
+    int next = -1;
+    if (!noImply && rememberedMatch(element, next)) return next;
+    matchBudget_ = kMatchBudget;
+  }
   struct Depth {
     int& depth;
     explicit Depth(int& d) : depth(d) { ++depth; }
@@ -392,11 +400,27 @@ int ContentModel::matchInPlace(int element, bool& known) {
   const OpenLevel& level = stack_.back();
   int next = nextState(level.state, element);
   if (next != -1 || (!level.andGroup && !level.andMember && !rules().stateEntersAndGroup(level.state))) known = true;
+  if (known)
+    known_ = KnownMatch{stackVersion_, rules().states.size(), rules().transitions.size(), level.state, element, next,
+                        lastByTransition_};
   return next;
+}
+
+// What matchInPlace found for `element` with the stack as it is now:
+// matchLevels would find the same without changing a level.
+bool ContentModel::rememberedMatch(int element, int& next) {
+  if (known_.element != element || known_.version != stackVersion_ || stack_.empty() ||
+      stack_.back().state != known_.state || known_.states != rules().states.size() ||
+      known_.transitions != rules().transitions.size())
+    return false;
+  next = known_.next;
+  lastByTransition_ = known_.byTransition;
+  return true;
 }
 
 void ContentModel::restoreStateStack(const Saved& saved) {
   stack_ = saved.stack;
+  ++stackVersion_;
   contentType_ = saved.contentType;
   textNeedsCheck_ = saved.textNeedsCheck;
   lastClosed_ = saved.lastClosed;

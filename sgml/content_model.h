@@ -144,6 +144,7 @@ class ContentModel {
   bool wouldAcceptAt(int container, int element, bool tryImplied, int depth);
   bool canOmitLenient(int element);
   bool isOpenBelow(int element) const;
+  bool rememberedMatch(int element, int& next);
   std::string nameOf(int element) const;
 
   std::vector<OpenLevel> stack_;
@@ -156,4 +157,16 @@ class ContentModel {
   bool lastByTransition_ = true;
   int matchDepth_ = 0;
   int matchBudget_ = 0;
+  // Changes with every push, pop and restore of the stack.
+  std::uint32_t stackVersion_ = 0;
+  // The last known answer of matchInPlace and what it was asked for.
+  struct KnownMatch {
+    std::uint32_t version = 0;
+    std::size_t states = 0;       // the automata it was found in (rules
+    std::size_t transitions = 0;  // can be edited between two parses)
+    std::int32_t state = 0;
+    int element = -2;  // -2: none
+    int next = -1;
+    bool byTransition = true;
+  } known_;
 };
