@@ -401,8 +401,7 @@ int ContentModel::matchInPlace(int element, bool& known) {
   int next = nextState(level.state, element);
   if (next != -1 || (!level.andGroup && !level.andMember && !rules().stateEntersAndGroup(level.state))) known = true;
   if (known)
-    known_ = KnownMatch{stackVersion_, rules().states.size(), rules().transitions.size(), level.state, element, next,
-                        lastByTransition_};
+    known_ = KnownMatch{stackVersion_, rules().tablesVersion(), level.state, element, next, lastByTransition_};
   return next;
 }
 
@@ -410,8 +409,7 @@ int ContentModel::matchInPlace(int element, bool& known) {
 // matchLevels would find the same without changing a level.
 bool ContentModel::rememberedMatch(int element, int& next) {
   if (known_.element != element || known_.version != stackVersion_ || stack_.empty() ||
-      stack_.back().state != known_.state || known_.states != rules().states.size() ||
-      known_.transitions != rules().transitions.size())
+      stack_.back().state != known_.state || known_.tables != rules().tablesVersion())
     return false;
   next = known_.next;
   lastByTransition_ = known_.byTransition;

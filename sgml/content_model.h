@@ -162,8 +162,7 @@ class ContentModel {
   // The last known answer of matchInPlace and what it was asked for.
   struct KnownMatch {
     std::uint32_t version = 0;
-    std::size_t states = 0;       // the automata it was found in (rules
-    std::size_t transitions = 0;  // can be edited between two parses)
+    std::uint32_t tables = 0;  // the rules' tablesVersion
     std::int32_t state = 0;
     int element = -2;  // -2: none
     int next = -1;

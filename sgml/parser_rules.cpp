@@ -249,6 +249,7 @@ int ParserRules::hashedIndex(const char* name) const {
 }
 
 void ParserRules::tablesChanged() const {
+  ++tablesVersion_;
   nameSlots_.clear();
   hashedElements_ = 0;
   andStates_.clear();

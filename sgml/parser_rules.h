@@ -171,6 +171,9 @@ class ParserRules {
   // Drops the derived lookups; whoever changes element records or states
   // in place calls it.
   void tablesChanged() const;
+  // Changes with every tablesChanged: answers remembered from the tables
+  // hold while it stays.
+  std::uint32_t tablesVersion() const { return tablesVersion_; }
   // Does a transition of `state` name an AND-group element?
   bool stateEntersAndGroup(int state) const;
 
@@ -253,6 +256,7 @@ class ParserRules {
   // indexes by name over the first `hashedElements_` records, and per state
   // 0 unknown, 1 no AND-group transition, 2 some.
   int hashedIndex(const char* name) const;
+  mutable std::uint32_t tablesVersion_ = 0;
   mutable std::vector<std::int32_t> nameSlots_;  // element indexes, -1 free
   mutable std::size_t hashedElements_ = 0;
   mutable std::vector<std::uint8_t> andStates_;
