@@ -50,6 +50,8 @@ inline bool SgmlParser::delimiterHere(Delim role, int follow) {
 }
 
 int SgmlParser::nextContentToken() {
+  KnownToken known = knownToken_;
+  knownToken_.source = nullptr;
   if (contentModel_.pendingEndTag != -1 || endImplied_ || readEnd_ != -2) return kTokEndTag;
   if (pendingStartTag_ != -1 || impliedStart_ != -1) return kTokStartTag;
   if (pendingEntityReference_) return kTokEntityRef;
@@ -58,6 +60,11 @@ int SgmlParser::nextContentToken() {
       int token = callHook(parser_hooks().import.contentTokenHook);
       if (token != 14) return token;
     }
+  }
+  if (known.source) {
+    const InputSource* s = plainSource();
+    if (s == known.source && s->text == known.text && s->position == known.position && sources_.size() == known.depth)
+      return known.token;
   }
   int c = peekChar();
   if (c == kEndOfEntity) return kTokEntityEnd;
@@ -158,8 +165,16 @@ bool SgmlParser::readDataRun(bool recordEndPending) {
     }
     int c = peekChar();
     if (c < 0) break;
-    if (classes_.isStop(c) && (c == kCarriageReturn || c == kLineFeed ? false : nextContentToken() != kTokData))
-      break;
+    if (classes_.isStop(c) && c != kCarriageReturn && c != kLineFeed) {
+      int token = nextContentToken();
+      if (token != kTokData) {
+        // Without a host hook the content loop reads the same token here next.
+        const InputSource* s = plainSource();
+        if (s && !parser_hooks().import.contentTokenHook)
+          knownToken_ = KnownToken{s, s->text, s->position, sources_.size(), token};
+        break;
+      }
+    }
     nextChar();
     if (c == kLineFeed && strict) continue;
     if (c == kCarriageReturn && holdRecordEnds) {

@@ -618,6 +618,16 @@ class SgmlParser {
   AttributeSpecList pendingAttributes_;
   std::string data_;                    // character data not yet delivered
   std::string spareData_;               // room for the next piece flushData delivers
+  // The token a data run stopped at and where (source, its text and
+  // position, the source depth): the content loop's next read there answers it without
+  // matching the delimiters again.  Kept for one read only.
+  struct KnownToken {
+    const InputSource* source = nullptr;
+    const char* text = nullptr;
+    std::size_t position = 0;
+    std::size_t depth = 0;
+    int token = 0;
+  } knownToken_;
   bool recordEndHeld_ = false;          // a record end ending a data run
   bool elementDataSeen_ = false;        // data since the current element began
 
