@@ -30,7 +30,37 @@ std::vector<std::string> splitTokens(const std::string& value) {
 
 // Every attribute of the element gets its default; with `lastOnly` just
 // the last entry is (re)filled.
+// A whole list is copied from the element's remembered one (the copy
+// reuses the list's room); #CURRENT values change, so such lists are built
+// every time.
 void SgmlParser::initAttributeList(AttributeSpecList& list, int element, bool lastOnly) {
+  const ElementRecord* r = rules_.element(element);
+  if (lastOnly || !r || r->attributeCount <= 0 || element < 0) {
+    buildAttributeList(list, element, lastOnly);
+    return;
+  }
+  if (defaultAttributes_.size() <= static_cast<std::size_t>(element))
+    defaultAttributes_.resize(static_cast<std::size_t>(element) + 1);
+  DefaultAttributes& known = defaultAttributes_[static_cast<std::size_t>(element)];
+  if (known.attributeCount != r->attributeCount || known.firstAttribute != r->firstAttribute) {
+    known.attributeCount = -1;
+    AttributeSpecList built;
+    buildAttributeList(built, element, false);
+    for (int i = 0; i < r->attributeCount; ++i) {
+      const AttributeDefinition* d = rules_.attribute(r->firstAttribute + i);
+      if (d && d->defaultKind == default_kind::kCurrent) {
+        list.entries = std::move(built.entries);
+        return;
+      }
+    }
+    known.entries = std::move(built.entries);
+    known.firstAttribute = r->firstAttribute;
+    known.attributeCount = r->attributeCount;
+  }
+  list.entries = known.entries;
+}
+
+void SgmlParser::buildAttributeList(AttributeSpecList& list, int element, bool lastOnly) {
   const ElementRecord* r = rules_.element(element);
   if (!lastOnly) list.entries.clear();
   if (!r || r->attributeCount <= 0) return;

@@ -29,6 +29,7 @@ void SgmlParser::resetInstanceState() {
   startTagNet_ = false;
   pendingHasAttributes_ = false;
   pendingAttributes_.entries.clear();
+  defaultAttributes_.clear();
   data_.clear();
   recordEndHeld_ = false;
   elementDataSeen_ = false;

@@ -332,6 +332,7 @@ class SgmlParser {
   int parseAttributeSpecs(int element, AttributeSpecList& list, bool implied);
   int readAttributeSpecList(int element, AttributeSpecList& list) { return parseAttributeSpecs(element, list, false); }
   void initAttributeList(AttributeSpecList& list, int element, bool lastOnly = false);
+  void buildAttributeList(AttributeSpecList& list, int element, bool lastOnly);
   int readAttributeSpec(int element, std::string& value, AttributeSpecList& list);
   bool readAttributeValue(std::string& value, int attribute);
   void checkEntityAttribute(const std::string& value, int attribute);
@@ -618,6 +619,16 @@ class SgmlParser {
   AttributeSpecList pendingAttributes_;
   std::string data_;                    // character data not yet delivered
   std::string spareData_;               // room for the next piece flushData delivers
+  // Per element, its default attribute list as initAttributeList builds it
+  // for an element without #CURRENT attributes, and the definitions it was
+  // built from.  Emptied when an instance starts (rules may be edited
+  // between parses).
+  struct DefaultAttributes {
+    std::int16_t firstAttribute = -1;
+    std::int16_t attributeCount = -1;  // -1: not built
+    std::vector<AttributeSpec> entries;
+  };
+  std::vector<DefaultAttributes> defaultAttributes_;
   // The token a data run stopped at and where (source, its text and
   // position, the source depth): the content loop's next read there answers it without
   // matching the delimiters again.  Kept for one read only.
