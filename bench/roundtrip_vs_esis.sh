@@ -10,9 +10,8 @@
 #
 # BUILD (default build-rel in the source tree) must be a Release build
 # without sanitizers; the programs and the HTML rules it lacks are built
-# here (cmake -DCMAKE_BUILD_TYPE=Release -DQV_SANITIZE=OFF -DQV_WERROR=OFF:
-# GCC 12 at -O3 warns falsely of overlapping string copies in a few document
-# sources).  A debug or sanitizer build is refused: its times say nothing.
+# here (cmake -DCMAKE_BUILD_TYPE=Release -DQV_SANITIZE=OFF).  A debug or
+# sanitizer build is refused: its times say nothing.
 # RUNS defaults to 5.
 # esis parses under the product's HTML rules source (qvapp4.dtd with
 # qvapp4.dcl, the W3C identifiers mapped by validate.map); roundtrip reads
@@ -22,7 +21,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build-rel}
 runs=${2:-5}
 if [ ! -x "$build/bin/esis" ] || [ ! -x "$build/bin/roundtrip" ] || [ ! -f "$build/bin/qvapp4.qvr" ]; then
-  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQV_SANITIZE=OFF -DQV_WERROR=OFF >/dev/null &&
+  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQV_SANITIZE=OFF >/dev/null &&
     cmake --build "$build" -j3 --target esis roundtrip html_rules >/dev/null ||
     { echo "cannot build esis and roundtrip in $build"; exit 1; }
 fi
