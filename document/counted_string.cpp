@@ -53,6 +53,9 @@ CountedString CountedString::filled(char c, uint32_t count) {
 
 void CountedString::setCapacity(uint32_t capacity) {
   void* grown = local_realloc(buffer_, capacity);
+  // Shrinking only saves memory: when even that fails the larger block
+  // stays, and erasing text never fails.
+  if (!grown && buffer_ && capacity < capacity_) return;
   raise_if_null(grown);
   if (!grown) return;
   buffer_ = static_cast<char*>(grown);
@@ -63,6 +66,12 @@ void CountedString::reserve(uint32_t n) {
   uint64_t wanted = static_cast<uint64_t>(growth) * (n / growth) + growth;
   if (wanted > 0xffffffffu) raise_if_null(nullptr);
   if (wanted != capacity_) setCapacity(static_cast<uint32_t>(wanted));
+}
+
+bool CountedString::makeRoomFor(uint32_t length) {
+  if (length < length_) return true;
+  reserve(length + 1);
+  return capacity_ > length;
 }
 
 void CountedString::assign(const char* bytes, uint32_t length) {

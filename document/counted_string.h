@@ -41,6 +41,11 @@ class CountedString : public PersistentObject {
   void erase(uint32_t first, uint32_t last);
   void replace(uint32_t first, uint32_t last, const char* bytes, uint32_t length);
   void append(const char* bytes, uint32_t length) { insert(length_, bytes, length); }
+  // Sizes the buffer for a text of `length` bytes (not less than the text
+  // in it) as growing or setting it to that length would, so that doing
+  // so then needs no memory; answers whether the text then fits.  Edits that
+  // must not fail half way make their room first, then change the tree.
+  bool makeRoomFor(uint32_t length);
   void clear() { erase(0, length_); }
   void takeFrom(CountedString& other);
   void swap(CountedString& other);

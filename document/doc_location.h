@@ -163,7 +163,8 @@ class DocLocation : public PersistentObject {
   // left detached, empty, for the caller to destroy or reuse.
   DocNode* joinNodeWithPrevious();
   // Moves the range to the target's place; both then select the moved
-  // content.  Nothing happens when the target lies inside the range.
+  // content.  Nothing happens when the target lies inside the range; a
+  // failure puts the range, this location and the target back.
   void moveRangeTo(DocLocation& target);
   // Answers the unwrapped node, now detached and empty (the caller owns it);
   // null, and nothing changed, for a reference or a node without parent.
@@ -171,7 +172,8 @@ class DocLocation : public PersistentObject {
   void deleteRange();
   // Moves the range out into a new owner-less root and answers it (the
   // caller may count what it holds, then destroys it).  Watchers inside
-  // the range stay in this tree, collapsed at the gap.
+  // the range stay in this tree, collapsed at the gap.  Null when the
+  // extraction failed (nothing changed; the failure is pending).
   DocRootNode* cutRange();
   void splitNode(DocNode* new_node);
   // Each answers the old node, now detached (the caller owns it).
@@ -213,6 +215,7 @@ class DocLocation : public PersistentObject {
  private:
   bool selectIfAny(DocNode* node);
   bool inWatchList() const;
+  static void keepWatchers(DocRootNode* holder, DocRootNode* root, DocNode* node, uint32_t gap);
   // The root of the tree the location's node is in now: the one an edit
   // notifies, even when the location was placed before the node joined it.
   DocRootNode* tree() const { return rootOf(node_); }

@@ -1,11 +1,14 @@
 // The editing operations of DocLocation.  Each tells the root's watchers
 // what is about to change (through a snapshot of this location, so that
 // this one may be a watcher too), then adjusts itself, and only then
-// changes the tree.
+// changes the tree.  Nodes make their room before they change, so an
+// edit that runs out of memory changes no node; it then puts the
+// watchers and this location back as well.
 #include "document/doc_location.h"
 
 #include "document/doc_node.h"
 #include "document/doc_root_node.h"
+#include "document/document_rollback.h"
 #include "document/text_node.h"
 #include "libnvlocal/catch_frame.h"
 
@@ -21,25 +24,35 @@ uint32_t position_span(const DocNode* node) {
 // watcher moves, so nobody is told of a change that does not happen and
 // no caller is handed a node that is still in the tree.
 bool keeps_its_place(const DocNode* node) { return !node || node->isReference(); }
-// Runs an edit that tells the watchers of `tree` first and may then fail
-// (room for text): a failure puts every watcher back where it stood and
-// travels on.  Answers whether the edit completed.
+
+// Runs an edit that tells the watchers of `tree` (and adjusts `self`)
+// before the tree changes, where the change may still fail for want of
+// memory: a failure puts every watcher and `self` back where they stood
+// and travels on.  Answers whether the edit completed.
 template <class Edit>
-bool notifiedEdit(DocRootNode* tree, Edit&& edit) {
+bool notified_edit(DocLocation& self, DocRootNode* tree, Edit&& edit) {
   DocRootNode::WatcherSnapshot before;
+  const DocLocation was(self);
   return catch_frame(
       [&] {
         before.take(tree);
         edit();
       },
-      [&] { before.restore(); });
+      [&] {
+        before.restore();
+        self.assignFields(was);
+      });
 }
 }  // namespace
 
 void DocLocation::surroundWith(DocNode* wrapper) {
   const DocLocation editing(*this);
-  if (DocRootNode* t = tree()) t->notifyExtract(editing, wrapper);
-  wrapper->wrapRange(editing.node_, editing.start_, editing.end_);
+  DocRootNode* t = tree();
+  if (!notified_edit(*this, t, [&] {
+        if (t) t->notifyExtract(editing, wrapper);
+        wrapper->wrapRange(editing.node_, editing.start_, editing.end_);
+      }))
+    return;
   relocate(wrapper, 0, editing.end_ - editing.start_);
 }
 
@@ -49,7 +62,7 @@ void DocLocation::extractInto(DocNode* target) {
   const DocLocation editing(*this);
   bool listed = inWatchList();
   DocRootNode* t = tree();
-  if (!notifiedEdit(t, [&] {
+  if (!notified_edit(*this, t, [&] {
         if (t) t->notifyMove(editing, target);
         target->moveRangeFrom(editing.node_, editing.start_, editing.end_);
       }))
@@ -62,27 +75,35 @@ void DocLocation::extractInto(DocNode* target) {
 
 void DocLocation::insertNode(DocNode* node) {
   const DocLocation editing(*this);
-  if (DocRootNode* t = tree()) t->notifyInsert(editing, 1);
   uint32_t a = activePosition();
-  // Appending needs no child at or after a: in a node without text the
-  // last child stands at its length.
-  if (a >= node_->length() && !node_->childAtOrAfter(a))
-    node_->appendChild(node, a);
-  else
-    node_->insertChild(node, a);
+  DocRootNode* t = tree();
+  if (!notified_edit(*this, t, [&] {
+        if (t) t->notifyInsert(editing, 1);
+        // Appending needs no child at or after a: in a node without text
+        // the last child stands at its length.
+        if (a >= node_->length() && !node_->childAtOrAfter(a))
+          node_->appendChild(node, a);
+        else
+          node_->insertChild(node, a);
+      }))
+    return;
   setRange(a, a + 1);
 }
 
 void DocLocation::insertText(const CountedString& text) {
   if (!node_->hasText()) return;
   const DocLocation editing(*this);
-  if (DocRootNode* t = tree()) t->notifyInsert(editing, text.length());
   auto* n = static_cast<TextNode*>(node_);
   uint32_t a = activePosition();
-  if (a >= n->length())
-    n->appendTextAtEnd(text);
-  else
-    n->insertText(a, text);
+  DocRootNode* t = tree();
+  if (!notified_edit(*this, t, [&] {
+        if (t) t->notifyInsert(editing, text.length());
+        if (a >= n->length())
+          n->appendTextAtEnd(text);
+        else
+          n->insertText(a, text);
+      }))
+    return;
   setRange(a, a + text.length());
 }
 
@@ -91,7 +112,7 @@ void DocLocation::insertFragment(DocNode* fragment) {
   uint32_t n = position_span(fragment);
   uint32_t a = activePosition();
   DocRootNode* t = tree();
-  if (!notifiedEdit(t, [&] {
+  if (!notified_edit(*this, t, [&] {
         if (t) t->notifyInsert(editing, n);
         node_->insertContentsOf(fragment, a);
       }))
@@ -107,9 +128,12 @@ DocNode* DocLocation::joinNodeWithPrevious() {
   const DocLocation editing(*this);
   DocRootNode* t = tree();
   bool notified = watches(t);
-  if (t) t->notifyJoin(editing, previous);
-  if (!notified) onJoin(editing, previous);
-  editing.node_->joinWithPrevious();
+  if (!notified_edit(*this, t, [&] {
+        if (t) t->notifyJoin(editing, previous);
+        if (!notified) onJoin(editing, previous);
+        editing.node_->joinWithPrevious();
+      }))
+    return nullptr;
   return previous;
 }
 
@@ -118,12 +142,38 @@ void DocLocation::moveRangeTo(DocLocation& target) {
   uint32_t at = target.activePosition();
   if (target.node_ == node_ ? start_ < at && at < end_ : containsNode(target.node_)) return;
   DocRootNode* root = tree();
-  bool watch_target = root && target.node_ == node_ && !root->hasWatcher(&target);
-  if (watch_target) root->addWatcher(&target);
+  DocNode* node = node_;
+  uint32_t gap = start_;
+  const DocLocation target_was(target);
+  const DocLocation was(*this);
   auto* holder = new DocRootNode(nullptr);
-  extractInto(holder);
-  if (watch_target) root->removeWatcher(&target);
-  target.insertFragment(holder);
+  DocRootNode::WatcherSnapshot before;
+  bool watch_target = root && target.node_ == node_ && !root->hasWatcher(&target);
+  // A failure puts the range back at the gap (the room it left is there),
+  // then every location where it stood, and travels on.
+  bool moved = catch_frame(
+      [&] {
+        before.take(root);
+        if (watch_target) root->addWatcher(&target);
+        extractInto(holder);
+        if (watch_target) root->removeWatcher(&target);
+        watch_target = false;
+        target.insertFragment(holder);
+      },
+      [&] {
+        if (watch_target) root->removeWatcher(&target);
+        roll_back([&] {
+          if (holder->firstChild() || holder->length() > 0) insertFragment(holder);
+        });
+        if (!holder->firstChild() && holder->length() == 0) {
+          before.restore();
+          assignFields(was);
+        }
+        target.assignFields(target_was);
+        keepWatchers(holder, root, node, gap);
+        holder->destroyTree();
+      });
+  if (!moved) return;
   // This location selects the moved content at its new place.
   if (inWatchList() && root_ != target.root_) attachToRoot(target.root_);
   root_ = target.root_;
@@ -136,10 +186,23 @@ DocNode* DocLocation::unwrapNode() {
   if (keeps_its_place(unwrapped) || !unwrapped->parent()) return nullptr;
   DocRootNode* t = tree();
   bool notified = watches(t);
-  if (t) t->notifyUnwrap(unwrapped);
-  if (!notified) onUnwrap(unwrapped);
-  unwrapped->unwrap();
+  if (!notified_edit(*this, t, [&] {
+        if (t) t->notifyUnwrap(unwrapped);
+        if (!notified) onUnwrap(unwrapped);
+        unwrapped->unwrap();
+      }))
+    return nullptr;
   return unwrapped;
+}
+
+// Travelling watchers would be deleted with a holder, though others own
+// them: they stay in the tree at the gap.
+void DocLocation::keepWatchers(DocRootNode* holder, DocRootNode* root, DocNode* node, uint32_t gap) {
+  while (DocLocation* w = holder->firstWatcher()) {
+    holder->removeWatcher(w);
+    w->attachToRoot(root);
+    w->relocate(node, gap, gap);
+  }
 }
 
 DocRootNode* DocLocation::cutRange() {
@@ -147,26 +210,25 @@ DocRootNode* DocLocation::cutRange() {
   DocRootNode* root = tree();
   uint32_t gap = start_;
   auto* holder = new DocRootNode(nullptr);
-  extractInto(holder);
-  // Travelling watchers would be deleted with the holder, though others
-  // own them: they stay in this tree at the gap.
-  while (DocLocation* w = holder->firstWatcher()) {
-    holder->removeWatcher(w);
-    w->attachToRoot(root);
-    w->relocate(node, gap, gap);
-  }
+  // A failed extraction changed nothing; the empty holder goes.
+  if (!catch_frame([&] { extractInto(holder); }, [&] { holder->destroyTree(); })) return nullptr;
+  keepWatchers(holder, root, node, gap);
   return holder;
 }
 
-void DocLocation::deleteRange() { cutRange()->destroyTree(); }
+void DocLocation::deleteRange() {
+  if (DocRootNode* cut = cutRange()) cut->destroyTree();
+}
 
 void DocLocation::splitNode(DocNode* new_node) {
   const DocLocation editing(*this);
   DocRootNode* t = tree();
   bool notified = watches(t);
-  if (t) t->notifySplit(editing, new_node);
-  if (!notified) onSplit(editing, new_node);
-  editing.node_->splitAt(editing.activePosition(), new_node);
+  notified_edit(*this, t, [&] {
+    if (t) t->notifySplit(editing, new_node);
+    if (!notified) onSplit(editing, new_node);
+    editing.node_->splitAt(editing.activePosition(), new_node);
+  });
 }
 
 DocNode* DocLocation::replaceNode(DocNode* other) {

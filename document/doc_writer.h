@@ -27,6 +27,10 @@
 // byte above 127 is written as the UTF-8 form of its code page 1252
 // character.
 //
+// Attribute values: a numeric reference to a character above 255 stands
+// for that character (the loader stores one so) and is written as it is;
+// any other "&" that would read back as a reference is written "&#38;".
+//
 // Variants override the block questions (mayBreakInside, isBlock, both
 // false here), the list test and the attribute writer.
 #pragma once
@@ -205,6 +209,7 @@ class DocWriter : public DocLocation {
   std::string quotedLiteral(const char* text) const;
   std::string attributeLiteral(const char* value) const;
   bool startsReference(const char* ampersand) const;
+  static size_t wideCharacterReference(const char* ampersand);
 
   // The document, and the range as writeTo found it (the location moves).
   WriterDocument doc_;

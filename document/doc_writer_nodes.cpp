@@ -117,7 +117,7 @@ bool DocWriter::writeText(const char* text, uint32_t length) {
   if (ignored_ || tracking_) return true;
   DocNode* here = node();
   int noted = column_;
-  bool keep_lines = isPreformatted(here) || !may_break_here_ || is_comment(here);
+  bool keep_lines = !may_break_here_ || is_comment(here) || isPreformatted(here);
   text_written_ = true;
   prepareText(0);
   std::string run(text, length);
@@ -360,15 +360,36 @@ bool DocWriter::startsReference(const char* p) const {
   return doc_.entities->isValidIndex(id) && !doc_.entities->isUndefined(id);
 }
 
+// The length of a numeric character reference at `p` to a character above
+// 255 ("&#8734;", or without its ";" as the parser keeps one written so),
+// 0 when there is none.  The loader stores such a character of an
+// attribute value in this form, which code page 1252 text can hold, so the
+// writer passes it on as the reference it is.
+size_t DocWriter::wideCharacterReference(const char* p) {
+  if (p[0] != '&' || p[1] != '#') return 0;
+  size_t n = 2;
+  long code = 0;
+  while (std::isdigit(static_cast<unsigned char>(p[n]))) {
+    code = code * 10 + (p[n++] - '0');
+    if (code > 0x10FFFF) return 0;  // the parser reads it as no character
+  }
+  if (n == 2 || code <= 255) return 0;
+  return p[n] == ';' ? n + 1 : n;
+}
+
 // The value as a literal that reads back as the same value.
 std::string DocWriter::attributeLiteral(const char* value) const {
   std::string text;
   for (const char* p = value; *p; ++p) {
+    size_t wide = 0;
     if (*p != '&')
       text += *p;
     else if (no_ampersand_)
       text += ' ';
-    else if (startsReference(p))
+    else if ((wide = wideCharacterReference(p)) > 0) {
+      text.append(p, wide);
+      p += wide - 1;
+    } else if (startsReference(p))
       text += std::string(delim(Delim::CRO)) + "38" + delim(Delim::REFC);
     else
       text += '&';

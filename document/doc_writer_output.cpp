@@ -118,9 +118,10 @@ void DocWriter::prepareText(size_t length) {
 void DocWriter::writeWrapped(std::string_view text) {
   if (ignored_) return;
   last_output_ = LastOutput::Text;
-  bool whole = isPreformatted(node()) || !may_break_here_ ||
-               (node() && node()->kind() == 7) || !add_line_breaks_ ||
-               static_cast<long>(text.size()) + column_ <= max_line_length_;
+  // The ancestor walk of isPreformatted comes last: it is the dear test.
+  bool whole = !may_break_here_ || !add_line_breaks_ ||
+               static_cast<long>(text.size()) + column_ <= max_line_length_ ||
+               (node() && node()->kind() == 7) || isPreformatted(node());
   if (whole) {
     writeRaw(text);
     return;

@@ -66,7 +66,12 @@ LineEnds parse_line_ends(const char* text) {
 
 bool export_list_has(const std::vector<std::string>& list, const char* name) {
   if (!name || !*name) return false;
+  // The first letters are compared first (ASCII case folded): the lists are
+  // asked several times for every element.
+  const char first = static_cast<char>(*name | 0x20);
   for (const std::string& item : list)
-    if (!item.empty() && strcasecmp(item.c_str(), name) == 0) return true;
+    if (!item.empty() && static_cast<char>(item[0] | 0x20) == first &&
+        strcasecmp(item.c_str(), name) == 0)
+      return true;
   return false;
 }

@@ -27,6 +27,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -197,6 +198,9 @@ class Document : public PersistentObject {
   static void retainRules(CompiledRules* rules);
   Document& targetOf(Document* other);
   DocNode* takeNodeOut(DocLocation& location, Document& target, bool join);
+  void putNodeBack(DocNode* node, const struct TakenNodePlace& place, Document& target);
+  void takeDeclarationsBack(DocNode* node, Document& target);
+  void reinsertNode(DocLocation& a, Document& target, bool join, const std::function<void(DocNode*)>& place_in);
   void swapRangesAcross(DocLocation& a, DocLocation& b, Document& target);
   void loadFromRules();
   void takeDeclaration(const SgmlDeclaration& declaration);

@@ -211,7 +211,12 @@ void DocumentBuilder::enterNode(DocNode* node, std::uint32_t offset) {
 void DocumentBuilder::leaveNode(DocNode* node, bool normalize) {
   if (!node || !node->parent()) return;  // the root is never left
   point_->setNode(node);
-  point_->setAfterNode(normalize);
+  // Normalizing only moves the caret off affixes, and it finds them by
+  // walking every child of the parent: at each end tag of a wide body that
+  // made the build quadratic.  A tree being built has no affixes (views add
+  // them), so the walk runs only when the parent starts with one.
+  DocNode* first = node->parent()->firstChild();
+  point_->setAfterNode(normalize && first && first->adjustsLocations());
   lastLeaf_ = node;
 }
 

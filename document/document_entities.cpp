@@ -140,6 +140,7 @@ DocNode* Document::unwrapAt(DocLocation& location) {
 // marked section whose content is deleted) keeps its parameter uses.
 void Document::deleteAt(DocLocation& location) {
   DocRootNode* cut = location.cutRange();
+  if (!cut) return;
   releaseSubtreeEntityUses(cut);
   cut->destroyTree();
 }

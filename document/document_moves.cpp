@@ -3,6 +3,7 @@
 // reusing the same node objects.
 #include "document/document.h"
 
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -18,6 +19,13 @@ namespace {
 
 MarkedSectionNode* as_marked_section(DocNode* node) {
   return node && node->kind() == 11 ? static_cast<MarkedSectionNode*>(node) : nullptr;
+}
+
+// The positions a node's content takes up: its text, or its children.
+uint32_t position_span(const DocNode* node) {
+  if (node->hasText()) return node->length();
+  DocNode* last = node->lastChild();
+  return last ? last->index() + 1 : 0;
 }
 
 // The node alone, without its content: first and end of a transfer.
@@ -42,6 +50,25 @@ class Watching {
 };
 
 }  // namespace
+
+// Where takeNodeOut takes a node from, noted before it goes: after a join
+// its content starts at `at` in `holder` (the previous sibling); after an
+// unwrap it fills [at, at + span) of `holder` (the parent).
+struct TakenNodePlace {
+  DocNode* holder = nullptr;
+  uint32_t at = 0;
+  uint32_t span = 0;
+  bool join = false;
+
+  static TakenNodePlace of(DocNode* node, bool join) {
+    if (!node) return {};
+    if (join) {
+      DocNode* previous = node->previous();
+      return previous ? TakenNodePlace{previous, position_span(previous), 0, true} : TakenNodePlace{};
+    }
+    return {node->parent(), node->index(), position_span(node), false};
+  }
+};
 
 Document& Document::targetOf(Document* other) { return other ? *other : *this; }
 
@@ -88,36 +115,80 @@ DocNode* Document::takeNodeOut(DocLocation& location, Document& target, bool joi
         else
           location.unwrapNode();
       },
-      [&] { roll_back([&] { transferDeclarations(target, node, after_own(node), *this, false, true); }); });
+      [&] { roll_back([&] { takeDeclarationsBack(node, target); }); });
   return done ? node : nullptr;
 }
 
+// The node's own declarations went to the target uncounted; they come
+// back counted there first, so that releasing them drops the entries the
+// transfer made.
+void Document::takeDeclarationsBack(DocNode* node, Document& target) {
+  target.addNodeUses(node);
+  transferDeclarations(target, node, after_own(node), *this, true, true);
+}
+
+// The inverse of takeNodeOut: the node goes back by splitting the previous
+// sibling where its content begins, or by wrapping the content it left in
+// its parent (steps that reuse the room the node left behind); its own
+// uses count here again, its declarations coming back from the target.
+void Document::putNodeBack(DocNode* node, const TakenNodePlace& place, Document& target) {
+  DocLocation at(place.holder, place.at, place.at + place.span);
+  if (place.join)
+    at.splitNode(node);
+  else
+    at.surroundWith(node);
+  if (&target == this)
+    addNodeUses(as_marked_section(node));
+  else
+    takeDeclarationsBack(node, target);
+}
+
+// The node taken out at a goes in by `place_in`; a failure there puts it
+// back where it was, with its counts, and a where it stood.
+void Document::reinsertNode(DocLocation& a, Document& target, bool join,
+                            const std::function<void(DocNode*)>& place_in) {
+  TakenNodePlace place = TakenNodePlace::of(a.node(), join);
+  const DocLocation a_was(a);
+  DocNode* node = takeNodeOut(a, target, join);
+  if (!node) return;
+  catch_frame([&] { place_in(node); },
+              [&] {
+                roll_back([&] { putNodeBack(node, place, target); });
+                a.assignFields(a_was);
+              });
+}
+
+namespace {
+
+// Inserts at the start of b's range; b then selects the node (a failed
+// insertion leaves b alone).
+void insert_at_start(Document& target, DocLocation& b, DocNode* node) {
+  DocLocation at(b);
+  at.collapse(false);
+  target.insertNodeAt(at, node);
+  b.assignFields(at);
+}
+
+}  // namespace
+
 void Document::joinAndReinsert(DocLocation& a, DocLocation& b, Document* other) {
   Document& target = targetOf(other);
-  DocNode* node = takeNodeOut(a, target, true);
-  if (!node) return;
-  b.collapse(false);
-  target.insertNodeAt(b, node);
+  reinsertNode(a, target, true, [&](DocNode* node) { insert_at_start(target, b, node); });
 }
 
 void Document::unwrapAndReinsert(DocLocation& a, DocLocation& b, Document* other) {
   Document& target = targetOf(other);
-  DocNode* node = takeNodeOut(a, target, false);
-  if (!node) return;
-  b.collapse(false);
-  target.insertNodeAt(b, node);
+  reinsertNode(a, target, false, [&](DocNode* node) { insert_at_start(target, b, node); });
 }
 
 void Document::rewrapRange(DocLocation& a, DocLocation& b, Document* other) {
   Document& target = targetOf(other);
-  DocNode* node = takeNodeOut(a, target, false);
-  if (node) target.surroundRange(b, node);
+  reinsertNode(a, target, false, [&](DocNode* node) { target.surroundRange(b, node); });
 }
 
 void Document::rewrapAsSplit(DocLocation& a, DocLocation& b, Document* other) {
   Document& target = targetOf(other);
-  DocNode* node = takeNodeOut(a, target, false);
-  if (node) target.splitAtCounted(b, node);
+  reinsertNode(a, target, false, [&](DocNode* node) { target.splitAtCounted(b, node); });
 }
 
 // In one document A's range goes to a caret at B's end and B's range to a

@@ -18,7 +18,7 @@ bool g_tagsInferred = false;
 
 const char* const kIdNames[] = {"LI",   "UL",    "OL",    "TABLE", "CAPTION", "NVTBODY", "TBODY",
                                 "THEAD", "TFOOT", "ROWS", "TR",    "TD",      "TH",      "APPLET",
-                                "OBJECT", "P",    "BLOCKQUOTE", "FORM"};
+                                "OBJECT", "P",    "BLOCKQUOTE", "FORM", "IMG"};
 const char* const kTextLevel[] = {"A",   "IMG", "BR",   "NOBR", "WBR", "EM", "STRONG", "CODE", "SAMP", "KBD", "VAR",
                                   "CITE", "DFN", "BLINK", "TT",  "B",   "I",  "U",      "FONT", "SUB",  "SUP"};
 const char* const kPreformatted[] = {"PRE", "SCRIPT", "STYLE", "TEXTAREA", "SERVER", ".COMMENT", ".PROCINS"};
@@ -171,7 +171,10 @@ ElementIndex HtmlLoader::impliedContainer(ElementIndex e) {
 
 void HtmlLoader::startElement(ElementIndex e, AttributeSpecList* attributes) {
   CompiledRules* rules = target()->compiledRules();
-  if (rules) {
+  // The names are looked up only while a structure element is unrecorded.
+  bool unrecorded = false;
+  for (int s : structure_) unrecorded = unrecorded || s < 0;
+  if (rules && unrecorded) {
     const EditableRules& er = rules->elementRules();
     const int named[kStructureCount] = {target()->docTypeElement(), er.elementIndexByName("HEAD"),
                                         er.elementIndexByName("TITLE"), er.elementIndexByName("BODY")};
@@ -179,7 +182,8 @@ void HtmlLoader::startElement(ElementIndex e, AttributeSpecList* attributes) {
       if (structure_[s] < 0 && e >= 0 && e == named[s]) structure_[s] = e;
   }
   DocumentBuilder::startElement(e, attributes);
-  if (!rules || !attributes || e != rules->elementRules().elementIndexByName("IMG")) return;
+  lookUpIds();
+  if (!rules || !attributes || e != id(IMG)) return;
   DocNode* node = pointNode();
   if (node && node->nodeKind() == NodeKind::Element) {
     BuilderAttributeRules names(rules->elementRules());

@@ -61,7 +61,7 @@ class HtmlLoader : public DocumentBuilder {
 
  private:
   enum Id : int { LI, UL, OL, TABLE, CAPTION, NVTBODY, TBODY, THEAD, TFOOT, ROWS, TR, TD, TH, APPLET, OBJECT, P,
-                  BLOCKQUOTE, FORM, kIdCount };
+                  BLOCKQUOTE, FORM, IMG, kIdCount };
   enum Structure : int { kHtml, kHead, kTitle, kBody, kStructureCount };
 
   void lookUpIds();

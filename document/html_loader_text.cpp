@@ -31,6 +31,24 @@ const char* const kLatin1[96] = {
 };
 
 bool is_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+// A referenced character as the text it joins spells it: its UTF-8 bytes
+// in a document read as UTF-8 (the decoder gives the code page 1252 byte
+// back), else the byte; a lone high byte there would start a UTF-8
+// sequence and be held, or eat the bytes after it.
+std::string referenced_character(unsigned char byte, bool utf8) {
+  if (!utf8 || byte < 0x80) return std::string(1, static_cast<char>(byte));
+  std::uint32_t code = unicode_from_cp1252(byte);
+  std::string out;
+  if (code < 0x800) {
+    out += static_cast<char>(0xC0 | (code >> 6));
+  } else {
+    out += static_cast<char>(0xE0 | (code >> 12));
+    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+  }
+  out += static_cast<char>(0x80 | (code & 0x3F));
+  return out;
+}
 }  // namespace
 
 int html_latin1_char_code(const char* name) {
@@ -104,15 +122,15 @@ void HtmlLoader::characterReference(int character, int isFunctionName, const cha
     DocumentBuilder::characterReference(character, 0, text, referenceEnd);
     return;
   }
-  char one = static_cast<char>(byte);
-  appendText(&one, 1);
+  std::string one = referenced_character(static_cast<unsigned char>(byte), utf8Decoding());
+  appendText(one.data(), static_cast<std::int32_t>(one.size()));
 }
 
 EntityDescription* HtmlLoader::entityReference(EntityDescription* entity, int referenceEnd) {
   if (!entity || entity->parameter || !entity->name) return nullptr;
   SgmlParser& p = sgml_parser();
   if (int code = html_latin1_char_code(entity->name)) {
-    std::string one(1, static_cast<char>(code));
+    std::string one = referenced_character(static_cast<unsigned char>(code), utf8Decoding());
     p.pushOwnedInputSource(one, true, false);
     return nullptr;
   }

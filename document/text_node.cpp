@@ -20,8 +20,12 @@ uint32_t TextNode::streamSize(ObjectStream& stream) {
 void TextNode::insertPlaceholder(uint32_t position) { text_.insert(position, "", 1); }
 
 void TextNode::wrapRange(DocNode* parent, uint32_t first, uint32_t last) {
-  DocNode::wrapRange(parent, first, last);
   TextNode* p = asText(parent);
+  // Room first: running out of memory then leaves both nodes as they were.
+  if (p) text_.clear();
+  if (p && !text_.makeRoomFor(last - first)) return;
+  if (p && first == last && !p->text_.makeRoomFor(p->text_.length() + 1)) return;
+  DocNode::wrapRange(parent, first, last);
   if (!p) return;
   text_.assign(p->text_.data() + first, last - first);
   p->text_.replace(first, last, "", 1);
@@ -42,12 +46,15 @@ void TextNode::moveRangeFrom(DocNode* source, uint32_t first, uint32_t last) {
   DocNode::moveRangeFrom(source, first, last);
 }
 
+// Room for the placeholder first, as for every relinking edit below.
 void TextNode::insertChild(DocNode* child, uint32_t position) {
+  if (!text_.makeRoomFor(text_.length() + 1)) return;
   DocNode::insertChild(child, position);
   insertPlaceholder(position);
 }
 
 void TextNode::appendChild(DocNode* child, uint32_t position) {
+  if (!text_.makeRoomFor(text_.length() + 1)) return;
   DocNode::appendChild(child, position);
   insertPlaceholder(position);
 }
@@ -62,6 +69,7 @@ void TextNode::insertContentsOf(DocNode* source, uint32_t position) {
 void TextNode::joinWithPrevious() {
   DocNode* p = previous();
   if (!p) return;
+  if (TextNode* pt = asText(p); pt && !pt->text_.makeRoomFor(pt->text_.length() + text_.length())) return;
   DocNode* parent = this->parent();
   uint32_t at = index();
   DocNode::joinWithPrevious();
@@ -89,11 +97,18 @@ void TextNode::replaceRangeWith(uint32_t first, uint32_t last, DocNode* node) {
   text_.replace(first, last, "", 1);
 }
 
+// Room first in both nodes that grow: running out of memory then leaves
+// the tree as it was.
 void TextNode::splitAt(uint32_t position, DocNode* new_node) {
+  uint32_t tail = position < text_.length() ? text_.length() - position : 0;
+  TextNode* n = asText(new_node);
+  TextNode* p = asText(parent());
+  if (n && !n->text_.makeRoomFor(n->text_.length() + tail)) return;
+  if (p && !p->text_.makeRoomFor(p->text_.length() + 1)) return;
   DocNode::splitAt(position, new_node);
-  if (TextNode* p = asText(parent())) p->insertPlaceholder(index() + 1);
+  if (p) p->insertPlaceholder(index() + 1);
   if (position > text_.length()) position = text_.length();
-  if (TextNode* n = asText(new_node)) n->text_.insert(0, text_.data() + position, text_.length() - position);
+  if (n) n->text_.insert(0, text_.data() + position, text_.length() - position);
   text_.erase(position, text_.length());
 }
 

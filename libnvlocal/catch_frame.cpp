@@ -5,15 +5,14 @@
 
 #include "libnvlocal/app_fail.h"
 
+namespace catch_frame_detail {
+FailureState state;
+}  // namespace catch_frame_detail
+
 namespace {
 
-struct FailureState {
-  AppFail* pending = nullptr;
-  AppFail* held = nullptr;
-  CatchFrame* current = nullptr;
-};
-
-FailureState state;
+using catch_frame_detail::FailureState;
+using catch_frame_detail::state;
 
 // Frees a failure that no slot refers to any more.
 void release(AppFail* failure) {

@@ -33,6 +33,7 @@
 // boundary: code called from C catches at that boundary.
 #pragma once
 
+#include <cerrno>
 #include <utility>
 
 class AppFail;
@@ -78,6 +79,14 @@ AppFail* held_failure();
 void reset_failure_state();
 
 namespace catch_frame_detail {
+// The program-wide state, visible here so that a guarded block whose body
+// completes without a failure in sight costs no calls.
+struct FailureState {
+  AppFail* pending = nullptr;
+  AppFail* held = nullptr;
+  CatchFrame* current = nullptr;
+};
+extern FailureState state;
 // Runs when anything but an unwind escapes the body: a std::bad_alloc
 // becomes the out-of-memory failure, any other exception an application
 // failure, raised into the frame.
@@ -95,15 +104,17 @@ void handler_threw(CatchFrame& frame);
 // ran to its end without a failure arriving.
 template <class Body, class Handler>
 bool catch_frame(Body&& body, Handler&& handler) {
+  using catch_frame_detail::state;
   CatchFrame frame;
-  push_catch_frame(frame);
+  frame.link = state.current;  // push_catch_frame, inline
+  errno = 0;
   bool completed = false;
   for (bool again = true; again;) {
     again = false;
-    arm_catch_frame(frame);
+    state.current = &frame;  // arm_catch_frame, inline
     try {
       try {
-        if (deliver_pending_failure()) {
+        if (!state.pending || deliver_pending_failure()) {
           body();
           completed = true;
         }
@@ -132,7 +143,10 @@ bool catch_frame(Body&& body, Handler&& handler) {
       }
     }
   }
-  pop_catch_frame(frame);
+  if (state.pending || state.held)
+    pop_catch_frame(frame);
+  else
+    state.current = frame.link;  // nothing travels on
   return completed;
 }
 

@@ -19,7 +19,8 @@ enum Follow { kAny, kNameStart, kNameOrDigit, kDeclStart, kMdc, kNameOrTagc, kNa
 }  // namespace
 
 // Matches `role` here and gives it back: true when it opens its markup.
-bool SgmlParser::delimiterHere(Delim role, int follow) {
+// Inline: the content token reader asks it for every markup character.
+inline bool SgmlParser::delimiterHere(Delim role, int follow) {
   const std::string& text = delimiter(role);
   int c = 0;
   if (text.empty() || !peekAfterString(text.c_str(), c)) return false;
@@ -63,15 +64,20 @@ int SgmlParser::nextContentToken() {
   if (c == kEndOfEntity) return kTokEntityEnd;
   if (c == kEndOfInput) return kTokEndOfInput;
   if (!classes_.isStop(c)) return kTokData;
+  // A delimiter not starting with the next character is not worth matching.
+  auto here = [&](Delim role, int follow) {
+    const std::string& text = delimiter(role);
+    return !text.empty() && static_cast<unsigned char>(text[0]) == c && delimiterHere(role, follow);
+  };
   // "</>" is an end tag whatever SHORTTAG says: without it, error 65.
-  if (delimiterHere(Delim::ETAGO, kNameOrTagcAlways)) return kTokEndTag;
-  if (delimiterHere(Delim::STAGO, kNameOrTagc)) return kTokStartTag;
-  if (delimiterHere(Delim::ERO, kNameStart)) return kTokEntityRef;
-  if (delimiterHere(Delim::CRO, kNameOrDigit)) return kTokCharRef;
-  if (delimiterHere(Delim::MDO, kDeclStart)) return kTokMarkup;
-  if (delimiterHere(Delim::PIO, kAny)) return kTokPi;
-  if (delimiterHere(Delim::MSC, kMdc)) return kTokMsEnd;
-  if (delimiterHere(Delim::NET, kAny)) {
+  if (here(Delim::ETAGO, kNameOrTagcAlways)) return kTokEndTag;
+  if (here(Delim::STAGO, kNameOrTagc)) return kTokStartTag;
+  if (here(Delim::ERO, kNameStart)) return kTokEntityRef;
+  if (here(Delim::CRO, kNameOrDigit)) return kTokCharRef;
+  if (here(Delim::MDO, kDeclStart)) return kTokMarkup;
+  if (here(Delim::PIO, kAny)) return kTokPi;
+  if (here(Delim::MSC, kMdc)) return kTokMsEnd;
+  if (here(Delim::NET, kAny)) {
     for (const OpenLevel& level : contentModel_.stack())
       if (level.netEnabled) return kTokNet;
   }

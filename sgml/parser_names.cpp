@@ -34,8 +34,12 @@ int SgmlParser::readNameChars(std::string& out, bool fold, int limit, bool needS
   if (!starts) return 0;
   bool reported = false;
   for (;;) {
-    if (static_cast<int>(out.size()) < limit && readPlainName(out, fold, digitsOnly, static_cast<std::size_t>(limit) - out.size()))
+    bool ended = false;
+    if (static_cast<int>(out.size()) < limit &&
+        readPlainName(out, fold, digitsOnly, static_cast<std::size_t>(limit) - out.size(), ended)) {
+      if (ended) break;
       continue;
+    }
     c = peekChar();
     bool more = digitsOnly ? classes_.isDigit(c) : classes_.isNameChar(c);
     if (!more || abortPending_) break;
@@ -53,7 +57,7 @@ int SgmlParser::readNameChars(std::string& out, bool fold, int limit, bool needS
 
 // The name characters (digits) of the top source that read as themselves,
 // at most `room`, appended to `out` (folded when asked) and the raw name.
-bool SgmlParser::readPlainName(std::string& out, bool fold, bool digitsOnly, std::size_t room) {
+bool SgmlParser::readPlainName(std::string& out, bool fold, bool digitsOnly, std::size_t room, bool& ended) {
   InputSource* s = plainSource();
   if (!s) return false;
   const char* text = s->text + s->position;
@@ -65,6 +69,7 @@ bool SgmlParser::readPlainName(std::string& out, bool fold, bool digitsOnly, std
     if (!isPlainInput(c) || !classes_.is(c, mask)) break;
   }
   if (i == 0) return false;
+  ended = i < n && isPlainInput(static_cast<unsigned char>(text[i]));
   rawName_.append(text, i);
   std::size_t at = out.size();
   out.append(text, i);

@@ -2,6 +2,7 @@
 // comments: the references and comments that declarations and literals
 // contain.
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 
 #include "libnvlocal/format_message.h"
@@ -70,6 +71,24 @@ long characterNumber(const std::string& digits) {
   }
   return value;
 }
+
+// "x" followed by hexadecimal digits: the HTML form of a character number,
+// which no function name has.
+bool is_hex_reference(const std::string& name) {
+  if (name.size() < 2 || (name[0] != 'x' && name[0] != 'X')) return false;
+  return std::all_of(name.begin() + 1, name.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
+}
+
+// The value of the digits after the "x", -1 past the largest character.
+long hexCharacterNumber(const std::string& name) {
+  long value = 0;
+  for (std::size_t i = 1; i < name.size(); ++i) {
+    char d = static_cast<char>(std::tolower(static_cast<unsigned char>(name[i])));
+    value = value * 16 + (d <= '9' ? d - '0' : d - 'a' + 10);
+    if (value > kLargestCharacterNumber) return -1;
+  }
+  return value;
+}
 }  // namespace
 
 // CRO (function name | number) [reference end].  Answers -1 when no
@@ -96,13 +115,24 @@ int SgmlParser::readCharacterReference(std::string* name, bool pushBackFunction)
   std::string text;
   int character = 127;
   bool outsideSet = false;
+  long value = 0;
   if (isFunction) {
     readName(text, false);
     text = rawName_;
-    character = functionCharacter(text);
+    // A lenient parse reads HTML's hexadecimal references; a kept one is
+    // kept in decimal, the one form of a reference stored in text.
+    if (!strictMode() && is_hex_reference(text)) {
+      isFunction = false;
+      value = hexCharacterNumber(text);
+      if (value >= 0) text = std::to_string(value);
+    }
   } else {
     readNumber(text);
-    long value = characterNumber(text);
+    value = characterNumber(text);
+  }
+  if (isFunction) {
+    character = functionCharacter(text);
+  } else {
     outsideSet = value > 255;
     if (value < 0) {
       sgmlError(sgml_err::kIncorrectCharacters,

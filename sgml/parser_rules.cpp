@@ -156,11 +156,6 @@ bool ParserRules::checkIntegrity() const {
 // Checked readers.
 
 
-const char* ParserRules::elementName(int index) const {
-  const ElementRecord* r = element(index);
-  return r ? elementNames.at(static_cast<std::uint32_t>(r->name)) : "";
-}
-
 
 std::int16_t ParserRules::inclusionEntry(int index) const {
   const std::int16_t* v = at(inclusions, index);

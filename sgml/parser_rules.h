@@ -102,7 +102,10 @@ class ParserRules {
   int elementCount() const { return static_cast<int>(elements.size()); }
   // (inline: the content-model walk reads them for every tag)
   const ElementRecord* element(int index) const { return checkedAt(elements, index); }
-  const char* elementName(int index) const;
+  const char* elementName(int index) const {
+    const ElementRecord* r = element(index);
+    return r ? elementNames.at(static_cast<std::uint32_t>(r->name)) : "";
+  }
   DfaState state(int index) const {
     const DfaState* s = checkedAt(states, index);
     return s ? *s : DfaState{};

@@ -12,11 +12,6 @@ std::uint32_t StringSpace::add(const std::string& text) {
   return offset;
 }
 
-const char* StringSpace::at(std::uint32_t offset) const {
-  if (offset >= bytes_.size()) return "";
-  return bytes_.c_str() + offset;
-}
-
 void StringSpace::write(ByteWriter& out) const {
   out.u32(usedLength());
   out.bytes(bytes_.data(), bytes_.size());

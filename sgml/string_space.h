@@ -30,7 +30,7 @@ class StringSpace {
   void insert(std::uint32_t offset, const std::string& text);
   // Cuts the space back to `used` bytes (at least 1, ending in a NUL).
   void truncate(std::uint32_t used);
-  const char* at(std::uint32_t offset) const;
+  const char* at(std::uint32_t offset) const { return offset < bytes_.size() ? bytes_.c_str() + offset : ""; }
   std::uint32_t usedLength() const { return static_cast<std::uint32_t>(bytes_.size()); }
   const std::string& bytes() const { return bytes_; }
   bool contains(std::int64_t offset) const { return offset >= 0 && offset < usedLength(); }

@@ -325,4 +325,60 @@ TEST(DocLocationWatchTest, AFailedEditLeavesTheWatchersWhereTheyWere) {
   }
 }
 
+// Moving and deleting a range with an injected failure at every allocation
+// in turn: a failed edit leaves the tree, both locations and the watchers
+// as they were (and leaks nothing).  R's text is two bytes short of a
+// growth step, so that moving two more bytes into it needs room.
+TEST(DocLocationWatchTest, AFailedMoveOrDeletePutsTheRangeBack) {
+  for (bool move : {true, false}) {
+    SCOPED_TRACE(move ? "move" : "delete");
+    int failed = 0;
+    bool fired = true;
+    for (long n = 1; fired && n < 1000; ++n) {
+      std::string t(counted_string_growth() - 2, 'r');
+      t[3] = '\0';
+      auto* r = new DocRootNode;
+      TreeOwner owner(r);
+      CountedString s(t.data(), static_cast<uint32_t>(t.size()));
+      r->adoptText(s);
+      DocNode* x = put(r, element(1, "xyzw"), 3);
+      auto show = [&](const DocLocation& l) {
+        return std::string(l.node() == x ? "X" : l.node() == r ? "R" : "?") + "[" + std::to_string(l.start()) +
+               "," + std::to_string(l.end()) + ") ";
+      };
+      auto* travels = new DocLocation(x, 1, 2);
+      travels->setMarkFlag(kTravel);
+      r->addWatcher(travels);
+      r->addWatcher(new DocLocation(x, 2, 2));
+      r->addWatcher(new DocLocation(r, 20, 20));
+      r->addWatcher(new DocLocation(r, 3, 4));
+      DocLocation l(x, 1, 3);
+      DocLocation to(r, 10, 10);
+      auto state = [&] {
+        std::string out = dump(r) + " " + show(l) + show(to) + "|";
+        for (DocLocation* w = r->firstWatcher(); w; w = w->nextWatcher()) out += " " + show(*w);
+        return out;
+      };
+      std::string before = state();
+      set_local_alloc_failure(n);
+      bool done = guarded([&] {
+        if (move)
+          l.moveRangeTo(to);
+        else
+          l.deleteRange();
+      });
+      fired = local_alloc_failure_fired();
+      set_local_alloc_failure(0);
+      EXPECT_EQ(integrity(r), "") << n;
+      if (!done) {
+        ++failed;
+        EXPECT_EQ(state(), before) << "failing allocation " << n;
+      } else {
+        EXPECT_NE(state(), before) << n;
+      }
+    }
+    EXPECT_GT(failed, 0);
+  }
+}
+
 }  // namespace

@@ -10,6 +10,8 @@
 #include "document/document.h"
 #include "document/marked_section_node.h"
 #include "document/reference_nodes.h"
+#include "document/text_node.h"
+#include "document/counted_string.h"
 #include "libnvlocal/catch_frame.h"
 #include "libnvlocal/memory.h"
 #include "tree_fixture.h"
@@ -202,6 +204,70 @@ TEST_F(MovesTest, ADocumentFromAMarkedSectionHoldsItsParameters) {
   EXPECT_EQ(parameter_uses(*copy, "p"), 1u);
   EXPECT_STREQ(copy->parameterEntities().text(copy->parameterEntities().indexOf("p")), "IGNORE");
   EXPECT_EQ(parameter_uses(doc, "p"), 1u);
+}
+
+// Each move that takes a node out and puts it in elsewhere, within one
+// document and between two, with an injected failure at every allocation
+// in turn: a failed move leaves both trees, the counts and the taking
+// location as they were.  The target place is an element whose text is
+// one byte short of a growth step, so that putting the node in needs room.
+TEST_F(MovesTest, AFailedReinsertionPutsTheNodeBack) {
+  enum class Move { JoinAndReinsert, UnwrapAndReinsert, Rewrap, RewrapAsSplit };
+  const Move moves[] = {Move::JoinAndReinsert, Move::UnwrapAndReinsert, Move::Rewrap, Move::RewrapAsSplit};
+  for (Move move : moves) {
+    for (bool across : {false, true}) {
+      SCOPED_TRACE(std::to_string(static_cast<int>(move)) + (across ? " across" : " within"));
+      int failed = 0;
+      bool fired = true;
+      for (long n = 1; fired && n < 10000; ++n) {
+        Document one;
+        one.defineParameterEntity("p", "INCLUDE");
+        one.defineParameterEntity("q", "IGNORE");
+        text(one, "ab");
+        section(one, "p", "x");
+        MarkedSectionNode* taken = section(one, "q", "yz");
+        text(one, "cd");
+        Document two;
+        Document& target = across ? two : one;
+        TextNode* place = doctest::element(7, std::string(counted_string_growth() * 2 - 2, 't').c_str());
+        node(target, place);
+        DocLocation a(taken, 0, 0);
+        DocLocation b(place, 5, 5);
+        auto state = [&] {
+          return dump(one.root()) + dump(two.root()) + " p" + std::to_string(parameter_uses(one, "p")) + " q" +
+                 std::to_string(parameter_uses(one, "q")) + " q" + std::to_string(parameter_uses(two, "q")) +
+                 " a" + std::to_string(a.node()->kind()) + "@" + std::to_string(a.node()->index()) + "[" +
+                 std::to_string(a.start()) + "," + std::to_string(a.end()) + ")";
+        };
+        std::string before = state();
+        Document* other = across ? &two : nullptr;
+        set_local_alloc_failure(n);
+        bool done = catch_frame(
+            [&] {
+              switch (move) {
+                case Move::JoinAndReinsert: one.joinAndReinsert(a, b, other); break;
+                case Move::UnwrapAndReinsert: one.unwrapAndReinsert(a, b, other); break;
+                case Move::Rewrap: one.rewrapRange(a, b, other); break;
+                case Move::RewrapAsSplit: one.rewrapAsSplit(a, b, other); break;
+              }
+            },
+            [] { set_pending_failure(nullptr); });
+        fired = local_alloc_failure_fired();
+        set_local_alloc_failure(0);
+        EXPECT_EQ(doctest::integrity(one.root()), "") << n;
+        EXPECT_EQ(doctest::integrity(two.root()), "") << n;
+        if (!done) {
+          ++failed;
+          EXPECT_EQ(state(), before) << "failing allocation " << n;
+        } else {
+          EXPECT_NE(state(), before) << n;
+          EXPECT_EQ(parameter_uses(target, "q"), 1u) << n;
+        }
+        if (taken->isDetached()) taken->destroyTree();
+      }
+      EXPECT_GT(failed, 0);
+    }
+  }
 }
 
 }  // namespace

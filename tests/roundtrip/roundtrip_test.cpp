@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "document/html_loader.h"
@@ -23,6 +24,10 @@ std::string read_file(const std::string& path) {
   std::string text;
   readWholeFile(path.c_str(), text);
   return text;
+}
+
+void write_file(const std::string& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
 }
 
 class RoundtripTest : public BuilderTest {
@@ -154,6 +159,58 @@ TEST_F(RoundtripTest, FailedImportExitsNonZeroWithTheMessage) {
 TEST_F(RoundtripTest, BadCommandLineExitsWithTwo) {
   std::string out;
   EXPECT_EQ(std::system((std::string(QV_BINARY_DIR) + "/bin/roundtrip onlyone 2>/dev/null").c_str()) >> 8, 2);
+}
+
+// An attribute value keeps its characters through any number of round
+// trips, in a code page 1252 page and in a UTF-8 one.  A character code
+// page 1252 lacks is stored as its numeric reference, one it has as its
+// byte; entity references are kept as written.
+TEST_F(RoundtripTest, AttributeValuesKeepTheirCharacters) {
+  enum class Pages { Both, Utf8Only };
+  struct Case {
+    const char* written;  // as in the page (UTF-8 where the page is)
+    const char* cp1252;   // the same in a code page 1252 page
+    Pages pages;
+    const char* stored;
+  } cases[] = {
+      {"a &#8734; b", "a &#8734; b", Pages::Both, "a &#8734; b"},
+      {"a \xE2\x88\x9E b", nullptr, Pages::Utf8Only, "a &#8734; b"},
+      {"a &#x221E; b", "a &#x221E; b", Pages::Both, "a &#8734; b"},
+      {"a &#8734 b", "a &#8734 b", Pages::Both, "a &#8734 b"},
+      {"&#38;#38;", "&#38;#38;", Pages::Both, "&#38;"},
+      {"&#38;#200;", "&#38;#200;", Pages::Both, "&#200;"},
+      {"x &amp; y", "x &amp; y", Pages::Both, "x &amp; y"},
+      {"&eacute;t&eacute;", "&eacute;t&eacute;", Pages::Both, "&eacute;t&eacute;"},
+      {"\xC3\xA9t\xC3\xA9", "\xE9t\xE9", Pages::Both, "\xE9t\xE9"},
+      {"&#233; &#8364;", "&#233; &#8364;", Pages::Both, "\xE9 &#8364;"},
+  };
+  auto title = [](const std::string& body) {
+    std::size_t at = body.find("TITLE=\"");
+    if (at == std::string::npos) return "no title: " + body;
+    at += 7;
+    return body.substr(at, body.find("\">", at) - at);
+  };
+  for (const Case& c : cases) {
+    for (bool utf8 : {true, false}) {
+      if (!utf8 && c.pages == Pages::Utf8Only) continue;
+      std::string page = std::string("<HTML><HEAD>") +
+                         (utf8 ? "<META http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">" : "") +
+                         "<TITLE>t</TITLE></HEAD><BODY><P title=\"" + (utf8 ? c.written : c.cp1252) +
+                         "\">x</P></BODY></HTML>\n";
+      std::string label = std::string(c.written) + (utf8 ? " (UTF-8)" : " (1252)");
+      std::string in = (dir_ / "in.html").string();
+      write_file(in, page);
+      std::string first = imported(page);
+      EXPECT_EQ(title(first), c.stored) << label;
+      std::string out;
+      ASSERT_EQ(run(in, out), 0) << label;
+      EXPECT_EQ(imported(out), first) << label << "\n" << out;
+      write_file(in, out);
+      std::string again;
+      ASSERT_EQ(run(in, again), 0) << label;
+      EXPECT_EQ(again, out) << label;
+    }
+  }
 }
 
 }  // namespace

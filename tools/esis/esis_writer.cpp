@@ -1,5 +1,6 @@
 #include "tools/esis/esis_writer.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "sgml/attribute_spec_list.h"
@@ -17,48 +18,77 @@ const char* typeOf(int declaredValue) {
 }
 }  // namespace
 
-void EsisWriter::escape(std::string& to, const char* text, std::size_t length) const {
+namespace {
+// The end of the run of characters from `from` that need no escape (not
+// control characters, not backslashes), looking at eight at a time.
+std::size_t plainRunEnd(const char* text, std::size_t from, std::size_t length) {
+  constexpr std::uint64_t ones = 0x0101010101010101ull, highs = 0x8080808080808080ull;
+  std::size_t at = from;
+  for (; at + 8 <= length; at += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, text + at, 8);
+    std::uint64_t control = (word - ones * 32) & ~word & highs;  // some byte below 32
+    std::uint64_t backslashes = word ^ (ones * '\\');
+    std::uint64_t backslash = (backslashes - ones) & ~backslashes & highs;  // some byte is a backslash
+    if (control | backslash) break;
+  }
+  while (at < length && static_cast<unsigned char>(text[at]) >= 32 && text[at] != '\\') ++at;
+  return at;
+}
+}  // namespace
+
+void EsisWriter::escape(const char* text, std::size_t length) {
   for (std::size_t i = 0; i < length; ++i) {
-    std::size_t plain = i;
-    while (plain < length && static_cast<unsigned char>(text[plain]) >= 32 && text[plain] != '\\') ++plain;
-    to.append(text + i, plain - i);
+    std::size_t plain = plainRunEnd(text, i, length);
+    put(text + i, plain - i);
     if (plain == length) return;
     i = plain;
     unsigned char c = static_cast<unsigned char>(text[i]);
     if (c == '\\') {
-      to += "\\\\";
+      put("\\\\", 2);
     } else if (c == '\r') {
-      to += "\\n";
+      put("\\n", 2);
     } else if (c == '\n') {
       // a line feed the parser kept (lenient parses) is not a record end
     } else if (c < 32 && c != '\t') {
-      to += "\\#" + std::to_string(c) + ";";
+      put("\\#" + std::to_string(c) + ";");
     } else {
-      to += static_cast<char>(c);
+      put(static_cast<char>(c));
     }
   }
+}
+
+void EsisWriter::put(const char* text, std::size_t length) {
+  if (length > kBlock - used_) {
+    drain();
+    if (length > kBlock) {
+      std::fwrite(text, 1, length, out_);
+      ++drains_;
+      return;
+    }
+  }
+  std::memcpy(block_.data() + used_, text, length);
+  used_ += length;
+}
+
+void EsisWriter::drain() {
+  if (used_ > 0) std::fwrite(block_.data(), 1, used_, out_);
+  used_ = 0;
+  ++drains_;
 }
 
 void EsisWriter::writeLine(char kind, int element) {
   const char* name = sgml_parser().rules().elementName(element);
   put(kind);
-  put(name ? name : "");
+  if (name) put(name, std::strlen(name));
   put('\n');
-  writeFull();
 }
 
-void EsisWriter::writeFull() {
-  if (buffer_.size() < 65536) return;
-  std::fwrite(buffer_.data(), 1, buffer_.size(), out_);
-  buffer_.clear();
-}
-
-void EsisWriter::flushData() {
-  if (pending_.empty()) return;
+// Opens a "-" line unless one is open.
+void EsisWriter::openData() {
+  if (dataOpen_) return;
+  dataOpen_ = true;
   put('-');
-  put(pending_.data(), pending_.size());
-  put('\n');
-  pending_.clear();
 }
 
 void EsisWriter::appinfo() {
@@ -66,63 +96,115 @@ void EsisWriter::appinfo() {
   appinfoDone_ = true;
   const std::string* text = sgml_parser().appinfo();
   if (!text) return;
-  std::string line = "#";
-  escape(line, text->data(), text->size());
-  line += '\n';
-  emit(line);
+  flushData();
+  put('#');
+  escape(text->data(), text->size());
+  put('\n');
 }
-
-void EsisWriter::emit(const std::string& lines) { put(lines.data(), lines.size()); }
 
 void EsisWriter::flush() {
   flushData();
-  if (!buffer_.empty()) std::fwrite(buffer_.data(), 1, buffer_.size(), out_);
-  buffer_.clear();
+  drain();
 }
 
 void EsisWriter::data(const char* text, int length) {
-  if (length > 0) escape(pending_, text, static_cast<std::size_t>(length));
+  if (length <= 0) return;
+  if (dataOpen_) {
+    escape(text, static_cast<std::size_t>(length));
+    return;
+  }
+  // Data that escapes to nothing (line feeds alone) opens no line.
+  if (used_ == kBlock) drain();
+  std::size_t mark = used_;
+  openData();
+  escape(text, static_cast<std::size_t>(length));
+  if (used_ == mark + 1) {
+    used_ = mark;
+    dataOpen_ = false;
+  }
 }
 
 void EsisWriter::sdata(const char* text, int length) {
-  pending_ += "\\|";
-  if (length > 0) escape(pending_, text, static_cast<std::size_t>(length));
-  pending_ += "\\|";
+  openData();
+  put("\\|", 2);
+  if (length > 0) escape(text, static_cast<std::size_t>(length));
+  put("\\|", 2);
 }
 
 void EsisWriter::defineNotation(const std::string& name) {
   if (!notationsDefined_.insert(name).second) return;
   NotationList& notations = sgml_parser().notations;
   std::uint16_t index = notations.find(name.c_str());
-  std::string lines;
   auto identifier = [&](char kind, const char* text) {
     if (!text || !*text) return;
-    lines += kind;
-    escape(lines, text, std::strlen(text));
-    lines += '\n';
+    put(kind);
+    escape(text, std::strlen(text));
+    put('\n');
   };
   if (index != NotationList::kNone) {
     identifier('p', notations.publicId(index));
     identifier('s', notations.systemId(index));
   }
-  lines += "N" + name + "\n";
-  emit(lines);
+  put('N');
+  put(name);
+  put('\n');
 }
 
-// "A" and the attribute's name; the definitions do not change while the
-// instance is parsed.
-const std::string& EsisWriter::attributeLabel(int index) {
-  if (static_cast<std::size_t>(index) >= labels_.size()) labels_.resize(static_cast<std::size_t>(index) + 1);
-  std::string& label = labels_[static_cast<std::size_t>(index)];
-  if (label.empty()) {
+const EsisWriter::Label& EsisWriter::makeLabel(int index) {
+  std::size_t at = static_cast<std::size_t>(index);
+  if (at >= labels_.size()) labels_.resize(at + 1);
+  Label& label = labels_[at];
+  if (label.name.empty()) {
     const char* name = sgml_parser().rules().attributeNameAt(index);
-    label = std::string("A") + (name ? name : "");
+    label.name = std::string("A") + (name ? name : "");
+    label.implied = label.name + " IMPLIED\n";
   }
   return label;
 }
 
+bool EsisWriter::unspecified(const AttributeSpecList* attributes) const {
+  if (!attributes) return true;
+  for (const AttributeSpec& spec : attributes->entries)
+    if (!spec.notSpecified) return false;
+  return true;
+}
+
 void EsisWriter::startElement(int element, const AttributeSpecList* attributes) {
   flushData();
+  if (element < 0 || !unspecified(attributes)) {
+    writeStart(element, attributes);
+    return;
+  }
+  std::size_t at = static_cast<std::size_t>(element);
+  if (at >= startLines_.size()) startLines_.resize(at + 1);
+  StartLines& kept = startLines_[at];
+  if (!kept.known) {
+    kept.known = true;
+    kept.cacheable = true;
+    ParserRules& rules = sgml_parser().rules();
+    const ElementRecord* record = rules.element(element);
+    for (int i = 0; record && i < record->attributeCount; ++i) {
+      const AttributeDefinition* d = rules.attribute(record->firstAttribute + i);
+      if (d && (d->defaultKind == default_kind::kCurrent || d->declaredValue == declared_value::kNotation))
+        kept.cacheable = false;
+    }
+  }
+  if (!kept.cacheable) {
+    writeStart(element, attributes);
+    return;
+  }
+  std::string& lines = kept.lines[attributes ? 1 : 0];
+  if (!lines.empty()) {
+    put(lines);
+    return;
+  }
+  std::size_t mark = used_, drains = drains_;
+  writeStart(element, attributes);
+  if (drains_ == drains) lines.assign(block_.data() + mark, used_ - mark);
+}
+
+// The attribute lines and the start line.
+void EsisWriter::writeStart(int element, const AttributeSpecList* attributes) {
   ParserRules& rules = sgml_parser().rules();
   const ElementRecord* record = rules.element(element);
   for (int i = 0; record && i < record->attributeCount; ++i) {
@@ -139,16 +221,17 @@ void EsisWriter::startElement(int element, const AttributeSpecList* attributes) 
     bool implied = !spec || !spec->hasValue || (spec->notSpecified && d->defaultKind == default_kind::kImplied);
     // A notation's own records come before the attribute that names it.
     if (!implied && d->declaredValue == declared_value::kNotation) defineNotation(spec->value);
-    const std::string& label = attributeLabel(index);
-    put(label.data(), label.size());
+    const Label& label = attributeLabel(index);
     if (implied) {
-      put(" IMPLIED");
-    } else {
-      put(' ');
-      put(typeOf(d->declaredValue));
-      put(' ');
-      escape(buffer_, spec->value.data(), spec->value.size());
+      put(label.implied);
+      continue;
     }
+    put(label.name);
+    put(' ');
+    const char* type = typeOf(d->declaredValue);
+    put(type, std::strlen(type));
+    put(' ');
+    escape(spec->value.data(), spec->value.size());
     put('\n');
   }
   writeLine('(', element);
@@ -156,18 +239,28 @@ void EsisWriter::startElement(int element, const AttributeSpecList* attributes) 
 
 void EsisWriter::endElement(int element) {
   flushData();
-  writeLine(')', element);
+  if (element < 0) {
+    writeLine(')', element);
+    return;
+  }
+  std::size_t at = static_cast<std::size_t>(element);
+  if (at >= endLines_.size()) endLines_.resize(at + 1);
+  std::string& line = endLines_[at];
+  if (line.empty()) {
+    const char* name = sgml_parser().rules().elementName(element);
+    line = std::string(")") + (name ? name : "") + "\n";
+  }
+  put(line);
 }
 
 void EsisWriter::processingInstruction(const char* text) {
   flushData();
-  std::string line = "?";
-  escape(line, text, std::strlen(text));
-  line += '\n';
-  put(line.data(), line.size());
+  put('?');
+  escape(text, std::strlen(text));
+  put('\n');
 }
 
 void EsisWriter::conforming() {
   flushData();
-  put("C\n");
+  put("C\n", 2);
 }

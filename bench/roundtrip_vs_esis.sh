@@ -1,0 +1,78 @@
+#!/bin/sh
+# Times the headless import-and-export road (roundtrip: the HTML loader
+# builds the tree, the writer writes it with the product's export settings)
+# against the bare parse of the same page by esis, on a generated HTML 4.01
+# page of more than 5 MB (headings, paragraphs with inline markup and
+# entities, lists, tables, preformatted text, omitted end tags), and prints
+# the best of RUNS runs of each and their ratio (goal: at most 2).
+#
+#   bench/roundtrip_vs_esis.sh [BUILD] [RUNS]
+#
+# BUILD (default build-rel in the source tree) must be a Release build
+# without sanitizers; the programs and the HTML rules it lacks are built
+# here (cmake -DCMAKE_BUILD_TYPE=Release -DQV_SANITIZE=OFF -DQV_WERROR=OFF:
+# GCC 12 at -O3 warns falsely of overlapping string copies in a few document
+# sources).  A debug or sanitizer build is refused: its times say nothing.
+# RUNS defaults to 5.
+# esis parses under the product's HTML rules source (qvapp4.dtd with
+# qvapp4.dcl, the W3C identifiers mapped by validate.map); roundtrip reads
+# the compiled rules qvapp4.qvr.  Both must accept the page.  The two run
+# in turns and the best time of each counts.
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:-$root/build-rel}
+runs=${2:-5}
+if [ ! -x "$build/bin/esis" ] || [ ! -x "$build/bin/roundtrip" ] || [ ! -f "$build/bin/qvapp4.qvr" ]; then
+  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQV_SANITIZE=OFF -DQV_WERROR=OFF >/dev/null &&
+    cmake --build "$build" -j3 --target esis roundtrip html_rules >/dev/null ||
+    { echo "cannot build esis and roundtrip in $build"; exit 1; }
+fi
+cache="$build/CMakeCache.txt"
+if ! grep -q '^CMAKE_BUILD_TYPE:STRING=Release$' "$cache" 2>/dev/null ||
+   ! grep -q '^QV_SANITIZE:BOOL=OFF$' "$cache" 2>/dev/null; then
+  echo "$build is not a Release build without sanitizers"
+  exit 2
+fi
+bin=$(realpath "$build/bin")
+work=$(mktemp -d) || exit 1
+trap 'rm -rf "$work"' EXIT
+doc="$work/big.html"
+{
+  echo '<!DOCTYPE HTML PUBLIC "-//W3C//DTD HTML 4.01 Transitional//EN">'
+  echo '<html><head><title>Benchmark</title></head><body>'
+  awk 'BEGIN {
+    for (i = 0; i < 15000; i++) {
+      printf "<h2>Section %d</h2>\n", i
+      printf "<p>Paragraph %d with <b>bold</b>, <i>italic</i>, <a href=\"x%d.html\">a link</a> &amp; caf&eacute; text.\n", i, i
+      printf "More text on a second line of the paragraph, long enough to be realistic.\n"
+      printf "<ul><li>first item<li>second <em>item</em><li>third item</ul>\n"
+      printf "<table border=1><tr><td>a<td>b<tr><td>c<td>d</table>\n"
+      printf "<pre>\n  code line %d\n</pre>\n", i
+    }
+  }'
+  echo '</body></html>'
+} > "$doc"
+size=$(wc -c < "$doc")
+cd "$bin" || exit 1
+run_esis() { ./esis -d qvapp4.dcl -m validate.map "$doc"; }
+run_roundtrip() { ./roundtrip "$doc" "$work/out.html"; }
+
+run_esis > /dev/null 2> "$work/esis.err" || { echo "esis rejects the page:"; head "$work/esis.err"; exit 1; }
+[ -s "$work/esis.err" ] && { echo "warning: esis reports:"; head -3 "$work/esis.err"; }
+run_roundtrip 2> "$work/roundtrip.err" || { echo "roundtrip fails:"; head "$work/roundtrip.err"; exit 1; }
+
+now() { date +%s.%N; }
+# The two programs run in turns, so that both meet the same load on a shared
+# machine; the shortest time of each counts.
+e=""
+r=""
+i=0
+while [ "$i" -lt "$runs" ]; do
+  t0=$(now); run_esis > /dev/null 2>&1; t1=$(now); run_roundtrip > /dev/null 2>&1; t2=$(now)
+  e=$(awk -v a="$t0" -v z="$t1" -v b="$e" 'BEGIN { t = z - a; if (b == "" || t < b) print t; else print b }')
+  r=$(awk -v a="$t1" -v z="$t2" -v b="$r" 'BEGIN { t = z - a; if (b == "" || t < b) print t; else print b }')
+  i=$((i + 1))
+done
+out=$(wc -c < "$work/out.html")
+awk -v s="$size" -v o="$out" -v e="$e" -v r="$r" -v n="$runs" 'BEGIN {
+  printf "page: %d bytes (export %d bytes), best of %d runs\nesis parse:          %.3f s\nroundtrip (import+export): %.3f s\nratio roundtrip/esis: %.2f (goal <= 2)\n", s, o, n, e, r, r / e
+}'

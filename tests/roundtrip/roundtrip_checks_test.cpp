@@ -1,0 +1,348 @@
+// End-to-end checks of the roundtrip tool: the HTML loader's edge cases and
+// a small SGML document type written with the product's defaults and with
+// line breaks off (goldens in edges/ and sgml/); every HTML 4.01 fixture
+// page, exported, validates under the W3C DTDs and imports to the same
+// tree; a UTF-8 page keeps every character, read back as text; OUT is
+// replaced only by a whole export.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "document/html_loader.h"
+#include "document/html_loader_unknown_markup.h"
+#include "tests/document/document_builder_fixture_test.h"
+
+using namespace builder_test;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string source(const std::string& name) { return std::string(QV_SOURCE_DIR) + "/tests/" + name; }
+
+std::string read_file(const std::string& path) {
+  std::string text;
+  readWholeFile(path.c_str(), text);
+  return text;
+}
+
+void write_file(const fs::path& path, const std::string& text) {
+  FILE* f = std::fopen(path.c_str(), "wb");
+  ASSERT_NE(f, nullptr) << path;
+  std::fwrite(text.data(), 1, text.size(), f);
+  std::fclose(f);
+}
+
+int shell(const std::string& command) {
+  int status = std::system(command.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string quoted(const std::string& text) { return "'" + text + "'"; }
+
+class RoundtripCheck : public BuilderTest {
+ protected:
+  void SetUp() override {
+    BuilderTest::SetUp();
+    dir_ = fs::temp_directory_path() / ("qv_rtcheck_" + std::to_string(::getpid()) + "_" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(dir_);
+  }
+  void TearDown() override {
+    fs::remove_all(dir_);
+    BuilderTest::TearDown();
+  }
+  // Runs the tool on IN; answers its exit status and the output in `out`.
+  int run(const std::string& in, std::string& out, const std::string& config = "") {
+    fs::path outPath = dir_ / "out";
+    fs::remove(outPath);
+    std::string command = bin_dir() + "/roundtrip " + (config.empty() ? "" : "-c " + quoted(config) + " ") +
+                          quoted(in) + " " + quoted(outPath) + " 2>" + quoted(dir_ / "err");
+    int status = shell(command);
+    out = read_file(outPath);
+    return status;
+  }
+  // The whole tree of a page imported as the product imports HTML.
+  std::string tree(const std::string& text) {
+    StandaloneTarget target;
+    HtmlLoader loader(&batch_loader_application());
+    if (!parse_stream(loader, target, text)) return "FAILED: " + all_alerts();
+    return dump(target);
+  }
+  struct Golden {
+    const char* input;
+    const char* config;  // in the input's folder, or empty
+    const char* expected;
+  };
+  void expectGoldens(const std::string& folder, std::initializer_list<Golden> cases) {
+    for (const Golden& g : cases) {
+      std::string out;
+      ASSERT_EQ(run(folder + g.input, out, *g.config ? folder + g.config : ""), 0) << g.input << " " << g.config;
+      EXPECT_EQ(out, read_file(folder + g.expected)) << g.input << " " << g.config;
+    }
+  }
+  fs::path dir_;
+};
+
+TEST_F(RoundtripCheck, LoaderEdgeCasesWrittenWithDefaultsAndWithoutBreaks) {
+  expectGoldens(source("roundtrip/edges/"),
+                {
+                     {"plain_text.html", "", "plain_text.expected"},
+                     {"plain_text.html", "breaks_off.rc", "plain_text.breaks_off.expected"},
+                     {"stray_cell.html", "", "stray_cell.expected"},
+                     {"stray_cell.html", "breaks_off.rc", "stray_cell.breaks_off.expected"},
+                     {"server_script.html", "", "server_script.expected"},
+                     {"server_script.html", "breaks_off.rc", "server_script.breaks_off.expected"},
+                     {"protected_region.html", "protected_region.rc", "protected_region.expected"},
+                     {"protected_region.html", "protected_region.breaks_off.rc", "protected_region.breaks_off.expected"},
+                     {"lt_nbsp.html", "", "lt_nbsp.expected"},
+                     {"lt_nbsp.html", "breaks_off.rc", "lt_nbsp.breaks_off.expected"},
+                });
+}
+
+// Server-script blocks and protected regions come out as they went in; only
+// their line ends follow the export mode.
+TEST_F(RoundtripCheck, ScriptsAndProtectedRegionsKeptByteForByte) {
+  const std::string edges = source("roundtrip/edges/");
+  const std::string script = "<% if a < b and c > d then Response.Write(\"<b>x</b>\") %>";
+  const std::string block = "<%\n  dim x  \n  x = \"&amp;\"\n%>";
+  const std::string region =
+      "<!-- BEGIN LOCKED --><table><tr><td>raw & <b>unclosed\n   <i>spacing   kept</td></tr>\n<!-- END LOCKED -->";
+  auto with = [](std::string text, const char* eol) {
+    std::string out;
+    for (char c : text) out += c == '\n' ? std::string(eol) : std::string(1, c);
+    return out;
+  };
+  struct Case {
+    const char* input;
+    const char* config;
+    const char* eol;
+    std::vector<std::string> kept;
+  } cases[] = {
+      {"server_script.html", "", "\r\n", {script, block}},
+      {"server_script.html", "unix.rc", "\n", {script, block}},
+      {"protected_region.html", "protected_region.rc", "\r\n", {region}},
+      {"protected_region.html", "protected_region.breaks_off.rc", "\r\n", {region}},
+  };
+  for (const Case& c : cases) {
+    std::string out;
+    ASSERT_EQ(run(edges + c.input, out, *c.config ? edges + c.config : ""), 0) << c.input;
+    for (const std::string& kept : c.kept)
+      EXPECT_NE(out.find(with(kept, c.eol)), std::string::npos) << c.input << " " << c.config << "\n" << out;
+  }
+}
+
+// A document type other than HTML goes through the plain builder with rules
+// found through the configured map.
+class SgmlRoundtrip : public RoundtripCheck {
+ protected:
+  void SetUp() override {
+    RoundtripCheck::SetUp();
+    std::string sgml = source("roundtrip/sgml/");
+    ASSERT_EQ(shell(bin_dir() + "/buildrules -o " + quoted(dir_ / "memo.qvr") + " -d " +
+                    quoted(bin_dir() + "/qvapp4.dcl") + " --public \"-//Quorvel Test//DTD Memo//EN\" --system " +
+                    quoted(sgml + "memo.dtd") + " memo"),
+              0);
+    write_file(dir_ / "extid.map", "\"^-//Quorvel Test//DTD Memo//EN$\" ~ memo.qvr\n");
+    std::string common = "extid_map = " + (dir_ / "extid.map").string() + "\nrules_path = " + dir_.string() + "\n";
+    write_file(dir_ / "memo.rc", common);
+    write_file(dir_ / "memo.breaks_off.rc", common + "export_add_line_breaks = no\n");
+  }
+  // The tool with the memo rules; CONFIG names the extra settings.
+  int runMemo(const std::string& in, std::string& out, const std::string& config) {
+    return run(in, out, (dir_ / (config.empty() ? "memo.rc" : config)).string());
+  }
+};
+
+TEST_F(SgmlRoundtrip, MemoWrittenWithDefaultsAndWithoutBreaksAndReadBackTheSame) {
+  const std::string sgml = source("roundtrip/sgml/");
+  struct Case {
+    const char* config;
+    const char* expected;
+  } cases[] = {{"", "memo.expected"}, {"memo.breaks_off.rc", "memo.breaks_off.expected"}};
+  for (const Case& c : cases) {
+    std::string out;
+    ASSERT_EQ(runMemo(sgml + "memo.sgml", out, c.config), 0) << read_file(dir_ / "err");
+    EXPECT_EQ(out, read_file(sgml + c.expected)) << c.expected;
+    // The export read back writes the same text again.
+    write_file(dir_ / "again.sgml", out);
+    std::string again;
+    ASSERT_EQ(runMemo((dir_ / "again.sgml").string(), again, c.config), 0) << read_file(dir_ / "err");
+    EXPECT_EQ(again, out) << c.expected;
+  }
+}
+
+// OUT is replaced only by a complete export, and no temporary file stays.
+TEST_F(RoundtripCheck, OutputIsReplacedWholeOrLeftAlone) {
+  fs::path folder = dir_ / "target";
+  fs::create_directories(folder);
+  fs::path target = folder / "page.html";
+  write_file(target, "old contents");
+  fs::path bad = dir_ / "bad.sgml";
+  write_file(bad, "<!DOCTYPE X PUBLIC \"-//Nobody//DTD X//EN\"><X>t</X>");
+  auto tool = [&](const fs::path& in) {
+    return shell(bin_dir() + "/roundtrip " + quoted(in) + " " + quoted(target) + " 2>/dev/null");
+  };
+  auto entries = [&] {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    return names;
+  };
+  EXPECT_NE(tool(bad), 0);
+  EXPECT_EQ(read_file(target), "old contents");
+  EXPECT_EQ(entries(), std::vector<std::string>{"page.html"});
+  EXPECT_EQ(tool(source("roundtrip/edges/stray_cell.html")), 0);
+  EXPECT_EQ(read_file(target), read_file(source("roundtrip/edges/stray_cell.expected")));
+  EXPECT_EQ(entries(), std::vector<std::string>{"page.html"});
+}
+
+std::vector<std::string> html401_pages() {
+  std::vector<std::string> pages;
+  for (const auto& entry : fs::directory_iterator(source("fixtures/html401")))
+    if (entry.path().extension() == ".html") pages.push_back(entry.path().string());
+  std::sort(pages.begin(), pages.end());
+  return pages;
+}
+
+const char* const kW3cCatalog = "/usr/share/xml/w3c-sgml-lib/schema/dtd/sgml.soc";
+
+TEST_F(RoundtripCheck, Html401ExportsValidateUnderTheW3cDtds) {
+  if (shell("command -v onsgmls >/dev/null 2>&1") != 0 || !fs::exists(kW3cCatalog))
+    GTEST_SKIP() << "onsgmls (opensp) or w3c-sgml-lib not installed";
+  std::string breaksOff = (dir_ / "breaks_off.rc").string();
+  write_file(breaksOff, "export_add_line_breaks = no\n");
+  std::vector<std::string> pages = html401_pages();
+  ASSERT_FALSE(pages.empty());
+  for (const std::string& page : pages) {
+    for (const std::string& config : {std::string(), breaksOff}) {
+      std::string out;
+      ASSERT_EQ(run(page, out, config), 0) << page;
+      fs::path exported = dir_ / "exported.html";
+      write_file(exported, out);
+      fs::path report = dir_ / "onsgmls.txt";
+      int status = shell("onsgmls -c " + quoted(kW3cCatalog) + " -s " + quoted(exported) + " >" + quoted(report) +
+                         " 2>&1");
+      EXPECT_TRUE(status == 0 && fs::file_size(report) == 0)
+          << page << (config.empty() ? "" : " (breaks off)") << "\n" << read_file(report) << out;
+    }
+  }
+}
+
+TEST_F(RoundtripCheck, Html401ExportsImportToTheSameTree) {
+  for (const std::string& page : html401_pages()) {
+    std::string out;
+    ASSERT_EQ(run(page, out), 0) << page;
+    std::string first = tree(read_file(page));
+    ASSERT_EQ(first.rfind("FAILED", 0), std::string::npos) << page << first;
+    EXPECT_EQ(tree(out), first) << page;
+  }
+}
+
+// Text as a reader sees it: UTF-8 decoded, tags dropped, references
+// resolved (named ones through the product's entity sets), white space
+// runs as one blank.
+class TextReader {
+ public:
+  TextReader() {
+    std::regex declaration("<!ENTITY\\s+(\\w+)\\s+CDATA\\s+\"&#(\\d+);\"");
+    for (const char* set : {"qvapp4-lat1.ent", "qvapp4-symbol.ent", "qvapp4-special.ent"}) {
+      std::string text = read_file(bin_dir() + "/" + set);
+      for (std::sregex_iterator m(text.begin(), text.end(), declaration), end; m != end; ++m)
+        entities_[(*m)[1]] = static_cast<char32_t>(std::stoul((*m)[2]));
+    }
+  }
+  std::size_t entityCount() const { return entities_.size(); }
+
+  // Answers false when the bytes are not UTF-8.
+  bool read(const std::string& bytes, std::u32string& text) const {
+    std::u32string decoded;
+    if (!decode(bytes, decoded)) return false;
+    text.clear();
+    for (std::size_t i = 0; i < decoded.size(); ++i) {
+      char32_t c = decoded[i];
+      if (c == U'<') {
+        i = decoded.find(U'>', i);
+        if (i == std::u32string::npos) break;
+        c = U' ';
+      } else if (c == U'&') {
+        c = reference(decoded, i);
+      }
+      bool blank = c == U' ' || c == U'\t' || c == U'\r' || c == U'\n';
+      if (blank && (text.empty() || text.back() == U' ')) continue;
+      text += blank ? U' ' : c;
+    }
+    if (!text.empty() && text.back() == U' ') text.pop_back();
+    return true;
+  }
+
+ private:
+  static bool decode(const std::string& bytes, std::u32string& out) {
+    for (std::size_t i = 0; i < bytes.size();) {
+      unsigned char b = static_cast<unsigned char>(bytes[i]);
+      int more = b < 0x80 ? 0 : (b & 0xE0) == 0xC0 ? 1 : (b & 0xF0) == 0xE0 ? 2 : (b & 0xF8) == 0xF0 ? 3 : -1;
+      if (more < 0 || i + static_cast<std::size_t>(more) >= bytes.size()) return false;
+      char32_t c = more == 0 ? b : b & (0x3F >> more);
+      for (int k = 1; k <= more; ++k) {
+        unsigned char next = static_cast<unsigned char>(bytes[i + static_cast<std::size_t>(k)]);
+        if ((next & 0xC0) != 0x80) return false;
+        c = (c << 6) | (next & 0x3F);
+      }
+      out += c;
+      i += static_cast<std::size_t>(more) + 1;
+    }
+    return true;
+  }
+  // The character of the reference at `at` (moved to its last character);
+  // a "&" that starts no known reference stays itself.
+  char32_t reference(const std::u32string& text, std::size_t& at) const {
+    std::size_t end = text.find(U';', at);
+    if (end == std::u32string::npos || end - at > 12) return U'&';
+    std::string name;
+    for (std::size_t k = at + 1; k < end; ++k) name += static_cast<char>(text[k]);
+    char32_t c = 0;
+    if (name.size() > 2 && name[0] == '#' && (name[1] == 'x' || name[1] == 'X'))
+      c = static_cast<char32_t>(std::stoul(name.substr(2), nullptr, 16));
+    else if (name.size() > 1 && name[0] == '#')
+      c = static_cast<char32_t>(std::stoul(name.substr(1)));
+    else if (auto found = entities_.find(name); found != entities_.end())
+      c = found->second;
+    if (c == 0) return U'&';
+    at = end;
+    return c;
+  }
+  std::map<std::string, char32_t> entities_;
+};
+
+TEST_F(RoundtripCheck, Utf8PageKeepsEveryCharacterAsText) {
+  // e acute, c cedilla, a grave, E acute, u diaeresis, n tilde; the euro sign
+  // and curly quotes (code page 1252 128-159); infinity, omega, a CJK
+  // character and one beyond the basic plane (none in code page 1252).
+  const std::string page =
+      "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01//EN\">\n"
+      "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">"
+      "<title>Caf\xC3\xA9 \xE2\x80\x9C" "cr\xC3\xA8me\xE2\x80\x9D</title></head>\n"
+      "<body><p>Fran\xC3\xA7" "ais \xC3\xA0 l'\xC3\x89t\xC3\xA9, \xC3\xBC" "ber, se\xC3\xB1or, 5 \xE2\x82\xAC.\n"
+      "<p>\xE2\x88\x9E \xCE\xA9 \xE4\xB8\xAD \xF0\x9F\x98\x80 &amp; &lt;tag&gt; &eacute;&#233;</p></body></html>\n";
+  fs::path in = dir_ / "utf8.html";
+  write_file(in, page);
+  std::string out;
+  ASSERT_EQ(run(in.string(), out), 0) << read_file(dir_ / "err");
+  TextReader reader;
+  ASSERT_GT(reader.entityCount(), 200u);
+  std::u32string before;
+  std::u32string after;
+  ASSERT_TRUE(reader.read(page, before));
+  ASSERT_TRUE(reader.read(out, after)) << "the export is not UTF-8:\n" << out;
+  EXPECT_EQ(after, before) << out;
+  EXPECT_NE(before.find(U"\U0001F600"), std::u32string::npos);
+}
+
+}  // namespace
