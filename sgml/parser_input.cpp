@@ -257,23 +257,7 @@ std::size_t SgmlParser::readPlainData(std::string& out, std::size_t limit) {
 // in place: a mismatch leaves the input as reading and pushing back would.
 // Otherwise the characters are read one by one and pushed back on a
 // mismatch (those read equal the keyword's start).
-int SgmlParser::matchString(const char* keyword, std::string* matched) {
-  if (InputSource* s = plainSource()) {
-    const char* text = s->text + s->position;
-    std::size_t room = s->length - s->position;
-    std::size_t i = 0;
-    for (; keyword[i] && i < room; ++i) {
-      int c = static_cast<unsigned char>(text[i]);
-      if (!isPlainInput(c)) break;
-      if (c != static_cast<unsigned char>(keyword[i])) return 0;
-    }
-    if (!keyword[i]) {
-      s->position += i;
-      if (!s->verbatim && i > 0) s->afterCr = false;
-      if (matched) matched->assign(keyword, i);
-      return static_cast<int>(i);
-    }
-  }
+int SgmlParser::matchStringSlow(const char* keyword, std::string* matched) {
   std::size_t i = 0;
   for (; keyword[i]; ++i) {
     int c = nextChar();
@@ -287,28 +271,7 @@ int SgmlParser::matchString(const char* keyword, std::string* matched) {
   return static_cast<int>(i);
 }
 
-// As matchString, then peekChar, then pushing the keyword back; done in
-// place when the keyword and the character after it are in the top source.
-bool SgmlParser::peekAfterString(const char* keyword, int& after) {
-  if (!keyword[0]) return false;
-  if (InputSource* s = plainSource()) {
-    const char* text = s->text + s->position;
-    std::size_t room = s->length - s->position;
-    std::size_t i = 0;
-    for (; keyword[i] && i < room; ++i) {
-      int c = static_cast<unsigned char>(text[i]);
-      if (!isPlainInput(c)) break;
-      if (c != static_cast<unsigned char>(keyword[i])) return false;
-    }
-    if (!keyword[i] && i < room) {
-      int c = static_cast<unsigned char>(text[i]);
-      if (s->verbatim || isPlainInput(c))
-        after = c;
-      else
-        after = c == 26 ? kEndOfInput : kCarriageReturn;  // no CR is pending after plain characters
-      return true;
-    }
-  }
+bool SgmlParser::peekAfterStringSlow(const char* keyword, int& after) {
   std::size_t length = static_cast<std::size_t>(matchString(keyword));
   if (length == 0) return false;
   after = peekChar();

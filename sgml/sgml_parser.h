@@ -193,10 +193,51 @@ class SgmlParser {
   void pushBackChar(int c);
   void pushBackString(const char* text, std::size_t length);
   void pushBackString(const std::string& text) { pushBackString(text.data(), text.size()); }
-  int matchString(const char* keyword, std::string* matched = nullptr);
+  // Done in place when the keyword is in the top source as plain characters.
+  int matchString(const char* keyword, std::string* matched = nullptr) {
+    if (InputSource* s = plainSource()) {
+      const char* text = s->text + s->position;
+      std::size_t room = s->length - s->position;
+      std::size_t i = 0;
+      for (; keyword[i] && i < room; ++i) {
+        int c = static_cast<unsigned char>(text[i]);
+        if (!isPlainInput(c)) break;
+        if (c != static_cast<unsigned char>(keyword[i])) return 0;
+      }
+      if (!keyword[i]) {
+        s->position += i;
+        if (!s->verbatim && i > 0) s->afterCr = false;
+        if (matched) matched->assign(keyword, i);
+        return static_cast<int>(i);
+      }
+    }
+    return matchStringSlow(keyword, matched);
+  }
   // Does `keyword` (not empty) come next?  Then `after` is the character
-  // after it; the input is left as it was.
-  bool peekAfterString(const char* keyword, int& after);
+  // after it; the input is left as it was.  Done in place when the keyword
+  // and the character after it are in the top source.
+  bool peekAfterString(const char* keyword, int& after) {
+    if (!keyword[0]) return false;
+    if (InputSource* s = plainSource()) {
+      const char* text = s->text + s->position;
+      std::size_t room = s->length - s->position;
+      std::size_t i = 0;
+      for (; keyword[i] && i < room; ++i) {
+        int c = static_cast<unsigned char>(text[i]);
+        if (!isPlainInput(c)) break;
+        if (c != static_cast<unsigned char>(keyword[i])) return false;
+      }
+      if (!keyword[i] && i < room) {
+        int c = static_cast<unsigned char>(text[i]);
+        if (s->verbatim || isPlainInput(c))
+          after = c;
+        else
+          after = c == 26 ? kEndOfInput : kCarriageReturn;  // no CR is pending after plain characters
+        return true;
+      }
+    }
+    return peekAfterStringSlow(keyword, after);
+  }
   long inputOffset() const;
   const char* documentPosition() const;
   long inputAvailable() const;
@@ -456,6 +497,9 @@ class SgmlParser {
   static bool isPlainInput(int c) { return c != kCarriageReturn && c != kLineFeed && c != 26; }
   int readNextChar();
   int readPeekChar();
+  // matchString and peekAfterString by single characters.
+  int matchStringSlow(const char* keyword, std::string* matched);
+  bool peekAfterStringSlow(const char* keyword, int& after);
   // Appends to `out` at most `limit` characters of the top source that are
   // plain data (not stop characters), consuming them; answers how many.
   std::size_t readPlainData(std::string& out, std::size_t limit);

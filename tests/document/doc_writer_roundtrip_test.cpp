@@ -1,5 +1,6 @@
 // Pages loaded by the HTML loader and written back: what is written reads
 // back as the same document.
+#include "app/entity_mappers.h"
 #include "document/doc_writer.h"
 #include "document/doc_writer_settings.h"
 #include "document/html_loader.h"
@@ -10,20 +11,6 @@ using namespace builder_test;
 
 namespace {
 
-// The product's mapper, as the application installs it.
-const char* product_mapper(unsigned char c) {
-  switch (c) {
-    case '"': return "&quot;";
-    case '&': return "&amp;";
-    case '<': return "&lt;";
-    case '>': return "&gt;";
-    default: break;
-  }
-  if (c < 128) return nullptr;
-  if (const char* text = iso_lat1_entity(c)) return text;
-  return numeric_char_ref(c);
-}
-
 class WriterRoundTripTest : public BuilderTest {
  protected:
   void SetUp() override {
@@ -32,7 +19,7 @@ class WriterRoundTripTest : public BuilderTest {
     ExportSettings& s = export_settings();
     s.add_line_breaks = true;
     s.eol = LineEnds::Unix;
-    application_entity_mapper() = product_mapper;
+    application_entity_mapper() = product_entity_mapper;
   }
   void TearDown() override {
     application_entity_mapper() = nullptr;
@@ -92,7 +79,7 @@ TEST_F(WriterRoundTripTest, Utf8PagesAreWrittenAsUtf8) {
   application_entity_mapper() = nullptr;
   std::string out = loadAndWrite("<P>caf\xc3\xa9 \xe2\x80\x9cq\xe2\x80\x9d</P>");
   EXPECT_NE(out.find("caf\xc3\xa9 \xe2\x80\x9cq\xe2\x80\x9d"), std::string::npos) << out;
-  application_entity_mapper() = product_mapper;
+  application_entity_mapper() = product_entity_mapper;
   out = loadAndWrite("<P>caf\xc3\xa9 \xe2\x80\x9cq\xe2\x80\x9d</P>");
   EXPECT_NE(out.find("caf&eacute; &#8220;q&#8221;"), std::string::npos) << out;
 }

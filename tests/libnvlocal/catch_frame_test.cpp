@@ -239,6 +239,30 @@ TEST_F(CatchFrameTest, ForeignExceptionFromHandlerWithoutEnclosingFrameStaysPend
   EXPECT_EQ(current_failure()->kind(), AppFail::Application);
 }
 
+// A frame whose body completes with nothing pending unlinks itself: the
+// enclosing frame is current again and still catches.
+TEST_F(CatchFrameTest, CompletedFrameLeavesTheEnclosingFrameCurrent) {
+  CatchFrame* outer_frame = nullptr;
+  CatchFrame* after_inner = nullptr;
+  bool outer_handler = false;
+  catch_frame(
+      [&] {
+        outer_frame = current_catch_frame();
+        EXPECT_TRUE(catch_frame([&] { EXPECT_NE(current_catch_frame(), outer_frame); }));
+        after_inner = current_catch_frame();
+        raise_failure(app_failure());
+      },
+      [&] {
+        outer_handler = true;
+        set_pending_failure(nullptr);
+      });
+  EXPECT_NE(outer_frame, nullptr);
+  EXPECT_EQ(after_inner, outer_frame);
+  EXPECT_TRUE(outer_handler);
+  EXPECT_EQ(current_catch_frame(), nullptr);
+  EXPECT_FALSE(failure_pending());
+}
+
 TEST_F(CatchFrameTest, RaiseIfNullRaisesOutOfMemoryOnlyForNull) {
   int dummy = 0;
   raise_if_null(&dummy);

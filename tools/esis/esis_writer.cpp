@@ -63,6 +63,7 @@ void EsisWriter::put(const char* text, std::size_t length) {
     drain();
     if (length > kBlock) {
       std::fwrite(text, 1, length, out_);
+      ++drains_;
       return;
     }
   }
@@ -73,6 +74,7 @@ void EsisWriter::put(const char* text, std::size_t length) {
 void EsisWriter::drain() {
   if (used_ > 0) std::fwrite(block_.data(), 1, used_, out_);
   used_ = 0;
+  ++drains_;
 }
 
 void EsisWriter::writeLine(char kind, int element) {
@@ -160,8 +162,49 @@ const EsisWriter::Label& EsisWriter::makeLabel(int index) {
   return label;
 }
 
+bool EsisWriter::unspecified(const AttributeSpecList* attributes) const {
+  if (!attributes) return true;
+  for (const AttributeSpec& spec : attributes->entries)
+    if (!spec.notSpecified) return false;
+  return true;
+}
+
 void EsisWriter::startElement(int element, const AttributeSpecList* attributes) {
   flushData();
+  if (element < 0 || !unspecified(attributes)) {
+    writeStart(element, attributes);
+    return;
+  }
+  std::size_t at = static_cast<std::size_t>(element);
+  if (at >= startLines_.size()) startLines_.resize(at + 1);
+  StartLines& kept = startLines_[at];
+  if (!kept.known) {
+    kept.known = true;
+    kept.cacheable = true;
+    ParserRules& rules = sgml_parser().rules();
+    const ElementRecord* record = rules.element(element);
+    for (int i = 0; record && i < record->attributeCount; ++i) {
+      const AttributeDefinition* d = rules.attribute(record->firstAttribute + i);
+      if (d && (d->defaultKind == default_kind::kCurrent || d->declaredValue == declared_value::kNotation))
+        kept.cacheable = false;
+    }
+  }
+  if (!kept.cacheable) {
+    writeStart(element, attributes);
+    return;
+  }
+  std::string& lines = kept.lines[attributes ? 1 : 0];
+  if (!lines.empty()) {
+    put(lines);
+    return;
+  }
+  std::size_t mark = used_, drains = drains_;
+  writeStart(element, attributes);
+  if (drains_ == drains) lines.assign(block_.data() + mark, used_ - mark);
+}
+
+// The attribute lines and the start line.
+void EsisWriter::writeStart(int element, const AttributeSpecList* attributes) {
   ParserRules& rules = sgml_parser().rules();
   const ElementRecord* record = rules.element(element);
   for (int i = 0; record && i < record->attributeCount; ++i) {
@@ -196,7 +239,18 @@ void EsisWriter::startElement(int element, const AttributeSpecList* attributes) 
 
 void EsisWriter::endElement(int element) {
   flushData();
-  writeLine(')', element);
+  if (element < 0) {
+    writeLine(')', element);
+    return;
+  }
+  std::size_t at = static_cast<std::size_t>(element);
+  if (at >= endLines_.size()) endLines_.resize(at + 1);
+  std::string& line = endLines_[at];
+  if (line.empty()) {
+    const char* name = sgml_parser().rules().elementName(element);
+    line = std::string(")") + (name ? name : "") + "\n";
+  }
+  put(line);
 }
 
 void EsisWriter::processingInstruction(const char* text) {

@@ -10,6 +10,9 @@
 // else.  A NOTATION attribute's notation is defined ("p" public and "s"
 // system identifier when it has them, then "N" name) before the first
 // attribute line that names it, once per parse.
+//
+// Element and attribute definitions do not change while the instance is
+// parsed (new ones may come): lines made from them are kept and reused.
 #pragma once
 
 #include <cstdio>
@@ -68,6 +71,19 @@ class EsisWriter {
   }
   const Label& makeLabel(int index);
   std::vector<Label> labels_;  // by attribute definition
+  // A start tag that specifies no attribute writes what the definitions
+  // say, the same each time: kept by element, apart for a start without an
+  // attribute list (every attribute implied).  Not for elements with
+  // #CURRENT or NOTATION attributes, whose lines vary.
+  struct StartLines {
+    bool known = false, cacheable = false;
+    std::string lines[2];  // [0] without a list, [1] with one
+  };
+  bool unspecified(const AttributeSpecList* attributes) const;
+  void writeStart(int element, const AttributeSpecList* attributes);
+  std::vector<StartLines> startLines_;
+  std::vector<std::string> endLines_;  // ")" and the name, by element
+  std::size_t drains_ = 0;  // blocks written so far
   std::FILE* out_;
   bool appinfoDone_ = false;
   bool dataOpen_ = false;  // a "-" line is open
