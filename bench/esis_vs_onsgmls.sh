@@ -19,17 +19,8 @@ runs=${2:-5}
 html=/usr/share/sgml/html/dtd
 command -v onsgmls >/dev/null 2>&1 || { echo "onsgmls not installed"; exit 77; }
 [ -f "$html/html-3.2.dtd" ] || { echo "HTML 3.2 DTD not installed"; exit 77; }
-if [ ! -x "$build/bin/esis" ] || [ ! -x "$build/bin/catalog-to-map" ]; then
-  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQV_SANITIZE=OFF >/dev/null &&
-    cmake --build "$build" -j3 --target esis catalog-to-map >/dev/null ||
-    { echo "cannot build esis in $build"; exit 1; }
-fi
-cache="$build/CMakeCache.txt"
-if ! grep -q '^CMAKE_BUILD_TYPE:STRING=Release$' "$cache" 2>/dev/null ||
-   ! grep -q '^QV_SANITIZE:BOOL=OFF$' "$cache" 2>/dev/null; then
-  echo "$build is not a Release build without sanitizers"
-  exit 2
-fi
+. "$root/bench/release_build.sh"
+release_build "$root" "$build" "esis catalog-to-map" esis catalog-to-map
 esis=$(realpath "$build/bin/esis")
 tomap=$(realpath "$build/bin/catalog-to-map")
 work=$(mktemp -d) || exit 1
@@ -60,14 +51,13 @@ run_esis > "$work/esis.out" 2>&1
 run_onsgmls > "$work/onsgmls.out" 2>&1
 cmp -s "$work/esis.out" "$work/onsgmls.out" || echo "warning: the outputs differ"
 
-now() { date +%s.%N; }
 # best CMD: the shortest of $runs runs of CMD, in seconds.
 best() {
   b=""
   i=0
   while [ "$i" -lt "$runs" ]; do
     t0=$(now); "$1" > /dev/null 2>&1; t1=$(now)
-    b=$(awk -v a="$t0" -v z="$t1" -v b="$b" 'BEGIN { t = z - a; if (b == "" || t < b) print t; else print b }')
+    b=$(shortest "$t0" "$t1" "$b")
     i=$((i + 1))
   done
   echo "$b"

@@ -10,9 +10,8 @@
 #
 # BUILD (default build-rel in the source tree) must be a Release build
 # without sanitizers; the programs and the HTML rules it lacks are built
-# here (cmake -DCMAKE_BUILD_TYPE=Release -DQV_SANITIZE=OFF -DQV_WERROR=OFF:
-# GCC 12 at -O3 warns falsely of overlapping string copies in a few document
-# sources).  A debug or sanitizer build is refused: its times say nothing.
+# here (cmake -DCMAKE_BUILD_TYPE=Release -DQV_SANITIZE=OFF).  A debug or
+# sanitizer build is refused: its times say nothing.
 # RUNS defaults to 5.
 # esis parses under the product's HTML rules source (qvapp4.dtd with
 # qvapp4.dcl, the W3C identifiers mapped by validate.map); roundtrip reads
@@ -21,17 +20,8 @@
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build-rel}
 runs=${2:-5}
-if [ ! -x "$build/bin/esis" ] || [ ! -x "$build/bin/roundtrip" ] || [ ! -f "$build/bin/qvapp4.qvr" ]; then
-  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQV_SANITIZE=OFF -DQV_WERROR=OFF >/dev/null &&
-    cmake --build "$build" -j3 --target esis roundtrip html_rules >/dev/null ||
-    { echo "cannot build esis and roundtrip in $build"; exit 1; }
-fi
-cache="$build/CMakeCache.txt"
-if ! grep -q '^CMAKE_BUILD_TYPE:STRING=Release$' "$cache" 2>/dev/null ||
-   ! grep -q '^QV_SANITIZE:BOOL=OFF$' "$cache" 2>/dev/null; then
-  echo "$build is not a Release build without sanitizers"
-  exit 2
-fi
+. "$root/bench/release_build.sh"
+release_build "$root" "$build" "esis roundtrip html_rules" esis roundtrip qvapp4.qvr
 bin=$(realpath "$build/bin")
 work=$(mktemp -d) || exit 1
 trap 'rm -rf "$work"' EXIT
@@ -60,7 +50,6 @@ run_esis > /dev/null 2> "$work/esis.err" || { echo "esis rejects the page:"; hea
 [ -s "$work/esis.err" ] && { echo "warning: esis reports:"; head -3 "$work/esis.err"; }
 run_roundtrip 2> "$work/roundtrip.err" || { echo "roundtrip fails:"; head "$work/roundtrip.err"; exit 1; }
 
-now() { date +%s.%N; }
 # The two programs run in turns, so that both meet the same load on a shared
 # machine; the shortest time of each counts.
 e=""
@@ -68,8 +57,8 @@ r=""
 i=0
 while [ "$i" -lt "$runs" ]; do
   t0=$(now); run_esis > /dev/null 2>&1; t1=$(now); run_roundtrip > /dev/null 2>&1; t2=$(now)
-  e=$(awk -v a="$t0" -v z="$t1" -v b="$e" 'BEGIN { t = z - a; if (b == "" || t < b) print t; else print b }')
-  r=$(awk -v a="$t1" -v z="$t2" -v b="$r" 'BEGIN { t = z - a; if (b == "" || t < b) print t; else print b }')
+  e=$(shortest "$t0" "$t1" "$e")
+  r=$(shortest "$t1" "$t2" "$r")
   i=$((i + 1))
 done
 out=$(wc -c < "$work/out.html")

@@ -22,6 +22,7 @@ WriterDocument WriterDocument::of(const Document& document) {
   doc.doc_type_name = document.docTypeName();
   doc.public_id = document.publicId();
   doc.system_id = document.systemId();
+  doc.utf8 = document.isUtf8();
   return doc;
 }
 

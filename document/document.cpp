@@ -2,10 +2,12 @@
 // small definers.
 #include "document/document.h"
 
+#include <cstring>
 #include <new>
 
 #include "document/doc_location.h"
 #include "document/doc_root_node.h"
+#include "document/document_builder.h"
 #include "document/document_rollback.h"
 #include "document/element_node.h"
 #include "document/reference_nodes.h"
@@ -59,6 +61,7 @@ Document::Document(const Document& other)
       systemId_(other.systemId_),
       docTypeName_(other.docTypeName_),
       declaration_(other.declaration_) {
+  utf8_ = other.utf8_;
   if (held_failure()) reraise_held_failure();
   retainRules(rules_);
   if (rules_) checker_.setRules(&rules_->elementRules());
@@ -81,7 +84,13 @@ void Document::makeRoot() {
   root_ = new DocRootNode(this);
 }
 
-void Document::parseFrom(const char*) {}
+bool Document::parseFrom(const char* text) {
+  if (!text) return false;
+  bool ok = false;
+  catch_frame([&] { ok = parse_markup_string(*this, text, static_cast<std::int32_t>(std::strlen(text))); },
+              [] { set_pending_failure(nullptr); });
+  return ok;
+}
 
 // ---- rules and document type ----
 

@@ -71,8 +71,9 @@ class Document : public PersistentObject {
   ObjectStream& read(ObjectStream& stream) override;
   uint32_t streamSize(ObjectStream& stream) override;
 
-  // Text into this document; the parser side installs it.
-  virtual void parseFrom(const char* text);
+  // Markup text into this document through the document builder; false
+  // when the parse failed (the parser has reported why).
+  virtual bool parseFrom(const char* text);
   // A copy of the whole tree when the rules are the same (or equal by
   // identifier); otherwise the out-of-memory failure.
   virtual Document* cloneIfSameRules(CompiledRules* rules);
@@ -95,6 +96,10 @@ class Document : public PersistentObject {
   // Takes the new root (owned from now on) and answers the previous one.
   DocRootNode* setRoot(DocRootNode* root);
   bool validated() const { return validated_ != 0; }
+  // The document was imported from UTF-8 and is written back so.  Held in
+  // memory only: not part of the stored form.
+  bool isUtf8() const { return utf8_; }
+  void setUtf8(bool on) { utf8_ = on; }
   bool setValidated(bool flag);
   ObjectStreamCodec* auxObject() const { return formatCodec_; }
   void setAuxObject(ObjectStreamCodec* codec);
@@ -210,6 +215,7 @@ class Document : public PersistentObject {
   ObjectStreamCodec* formatCodec_ = nullptr;
   std::vector<ElementUsage> usage_;
   uint8_t validated_ = 0;
+  bool utf8_ = false;
   std::unique_ptr<EditableRules> storedRules_;
   std::unique_ptr<EntityTable> storedEntities_;
   std::optional<std::string> publicId_;

@@ -37,18 +37,7 @@ void markedSectionEnd() { b().markedSectionEnd(); }
 void separatorText(const char* text) { b().separatorText(text); }
 int filterError(int error) { return b().filterError(error); }
 EntityDescription* entityReference(EntityDescription* entity, int end) { return b().entityReference(entity, end); }
-// An answer of 0 means "recognise the token as usual"; the parser takes any
-// answer but 14 as the token, so the usual recognition runs here.
-int contentTokenHook() {
-  int token = b().prescanMarkup();
-  if (token != 0) return token;
-  auto& hook = parser_hooks().import.contentTokenHook;
-  auto saved = hook;
-  hook = nullptr;
-  token = sgml_parser().nextContentToken();
-  hook = saved;
-  return token;
-}
+int contentTokenHook() { return b().prescanMarkup(); }
 
 ElementIndex elementIndex(const char* name, int noAsk) { return b().elementIndex(name, noAsk); }
 const char* elementName(ElementIndex element) { return sgml_parser().rules().elementName(element); }

@@ -96,6 +96,9 @@ void DocumentTarget::setDocType(const char* name, const char* publicId, const ch
   document_.setDocType(name, publicId, systemId);
 }
 
+void DocumentTarget::setUtf8(bool on) { document_.setUtf8(on); }
+bool DocumentTarget::isUtf8() const { return document_.isUtf8(); }
+
 int DocumentTarget::docTypeElement() { return document_.docTypeElement(); }
 void DocumentTarget::insertNodeAt(DocLocation& at, DocNode* node) { document_.insertNodeAt(at, node); }
 void DocumentTarget::countUses(DocNode* node) { document_.addNodeUses(node); }
@@ -114,6 +117,6 @@ WriterDocument DocumentTarget::writerDocument() {
   d.doc_type_name = document_.docTypeName();
   d.public_id = document_.publicId();
   d.system_id = document_.systemId();
-  d.utf8 = utf8_;
+  d.utf8 = document_.isUtf8();
   return d;
 }

@@ -104,8 +104,9 @@ class DocumentTarget : public BuildTarget {
   // The document takes its own use; the finder's use is given back.
   void setRules(CompiledRules* rules) override;
   void setDocType(const char* name, const char* publicId, const char* systemId) override;
-  void setUtf8(bool on) override { utf8_ = on; }
-  bool isUtf8() const override { return utf8_; }
+  // The flag is the document's, so it outlives the target.
+  void setUtf8(bool on) override;
+  bool isUtf8() const override;
   int docTypeElement() override;
   void insertNodeAt(DocLocation& at, DocNode* node) override;
   void countUses(DocNode* node) override;
@@ -116,5 +117,4 @@ class DocumentTarget : public BuildTarget {
 
  private:
   Document& document_;
-  bool utf8_ = false;
 };

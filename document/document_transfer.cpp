@@ -220,6 +220,7 @@ Document* Document::cloneIfSameRules(CompiledRules* rules) {
   DocLocation whole(root_, 0, root_->length());
   Document* copy = copyRange(whole, nullptr, nullptr);
   raise_if_null(copy);
+  copy->utf8_ = utf8_;
   return copy;
 }
 

@@ -98,7 +98,8 @@ void HtmlLoader::appendCollapsed(const char* text, std::int32_t length) {
     bool holdSpace = piece.back() == ' ';
     if (holdSpace) piece.pop_back();
     appendRaw(piece);
-    piece.assign(holdSpace ? " " : "");
+    piece.clear();
+    if (holdSpace) piece.push_back(' ');
   }
   if (!piece.empty()) appendRaw(piece);
 }

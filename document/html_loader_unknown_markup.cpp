@@ -215,8 +215,24 @@ ElementIndex UnknownMarkupList::useElementName(const char* oldName, const Unknow
   return static_cast<ElementIndex>(made);
 }
 
-// The parser drops the rest of a tag answered -9 itself.
-ElementIndex UnknownMarkupList::discardTag() { return -9; }
+// The parser leaves the rest of a tag answered -9 in the input, so it is
+// dropped here: up to and including ">".  A "<" ends it too but stays, as
+// it starts the next tag.  Without either within 256 characters nothing is
+// dropped.
+ElementIndex UnknownMarkupList::discardTag() {
+  constexpr std::size_t kLimit = 256;
+  SgmlParser& p = sgml_parser();
+  std::string read;
+  while (read.size() < kLimit) {
+    int c = p.peekChar();
+    if (c < 0 || c == '<') return -9;
+    p.nextChar();
+    if (c == '>') return -9;
+    read.push_back(static_cast<char>(c));
+  }
+  p.pushBackString(read);
+  return -9;
+}
 
 void UnknownMarkupList::addDiscardedAttribute(const char* name) { discardedAttributes().push_back(name); }
 

@@ -83,6 +83,10 @@ bool ms_status_has(uint16_t status, uint16_t bits) {
   return (status & bits) == bits;
 }
 
+// Out of line: GCC 12 inlines resize on a new node at -O3 and warns
+// falsely of a copy beyond the empty vector's bounds.
+void MarkedSectionNode::setParameterCount(uint32_t n) { parameters_.resize(n, 0); }
+
 MarkedSectionNode* MarkedSectionNode::copy() const {
   auto* section = new MarkedSectionNode;
   section->declared_ = declared_;

@@ -53,7 +53,7 @@ class MarkedSectionNode : public TextNode {
   uint32_t parameterCount() const { return static_cast<uint32_t>(parameters_.size()); }
   uint16_t parameterAt(uint32_t i) const { return parameters_[i]; }
   void setParameterAt(uint32_t i, uint16_t id) { parameters_[i] = id; }
-  void setParameterCount(uint32_t n) { parameters_.resize(n, 0); }
+  void setParameterCount(uint32_t n);
   // A new section with the same status and parameters and no content.
   MarkedSectionNode* copy() const;
 

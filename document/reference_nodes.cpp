@@ -68,8 +68,9 @@ void CharRefNode::setName(const char* name) {
 }
 
 std::string CharRefNode::displayText() const {
-  if (named_ && name_) return "#" + *name_;
-  return "#" + std::to_string(code_);
+  std::string text(1, '#');  // appended: GCC 12 -O3 warns falsely on "#" + string
+  text += named_ && name_ ? *name_ : std::to_string(code_);
+  return text;
 }
 
 ObjectStream& CharRefNode::write(ObjectStream& stream) {

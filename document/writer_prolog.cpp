@@ -103,8 +103,13 @@ std::string DocWriter::quotedLiteral(const char* text) const {
   const char* value = text ? text : "";
   bool has_double = std::strchr(value, '"') != nullptr;
   bool has_single = std::strchr(value, '\'') != nullptr;
-  if (!has_double) return "\"" + std::string(value) + "\"";
-  if (!has_single) return "'" + std::string(value) + "'";
+  if (!has_double || !has_single) {
+    char quote = has_double ? '\'' : '"';
+    std::string out(1, quote);  // appended: GCC 12 -O3 warns falsely on literal + string
+    out += value;
+    out += quote;
+    return out;
+  }
   std::string reference = std::string(writer_delimiter(Delim::CRO)) + "34" +
                           writer_delimiter(Delim::REFC);
   std::string out = "\"";

@@ -55,11 +55,12 @@ int SgmlParser::nextContentToken() {
   if (contentModel_.pendingEndTag != -1 || endImplied_ || readEnd_ != -2) return kTokEndTag;
   if (pendingStartTag_ != -1 || impliedStart_ != -1) return kTokStartTag;
   if (pendingEntityReference_) return kTokEntityRef;
+  // The host may take input (and push some back) before the token is
+  // recognised; 14 asks to be called again, any other answer lets the
+  // usual recognition run.
   if (parser_hooks().import.contentTokenHook) {
-    for (int guard = 0; guard < 1000 && !abortPending_; ++guard) {
-      int token = callHook(parser_hooks().import.contentTokenHook);
-      if (token != 14) return token;
-    }
+    for (int guard = 0; guard < 1000 && !abortPending_; ++guard)
+      if (callHook(parser_hooks().import.contentTokenHook) != 14) break;
   }
   if (known.source) {
     const InputSource* s = plainSource();
@@ -300,8 +301,7 @@ void SgmlParser::parseContent() {
     int token = nextContentToken();
     switch (token) {
       case kTokStartTag: {
-        // Read again it would be the same token, unless a host hook answers it.
-        int element = readStartOrImply(parser_hooks().import.contentTokenHook ? 0 : token);
+        int element = readStartOrImply(token);
         if (element == -1) {
           flushData();
           return;

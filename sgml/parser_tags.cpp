@@ -96,10 +96,13 @@ int SgmlParser::parseStartTag() {
   readName(name, namecaseGeneral());
   int element = callHook(parser_hooks().elements.elementIndex, name.c_str(), 0);
   if (element == -1 || element == -9) {
-    if (element == -1)
+    // -9: the host has taken the tag; what is left of it (and whatever the
+    // host pushed back) is read on as content.
+    if (element == -1) {
       sgmlError(kUndefinedElement,
                 format_message_string("The element \"%1$s\" is not defined in the rules file.", {name}));
-    skipToTagEnd();
+      skipToTagEnd();
+    }
     popParseMode();
     return -9;
   }

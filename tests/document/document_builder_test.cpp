@@ -259,3 +259,61 @@ TEST_F(DocumentBuilderTest, ShortFormsParseIntoDocuments) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string written(const Document& document) {
+  DocWriter writer(WriterDocument::of(document));
+  MemoryStream out(1024);
+  writer.writeTo(out);
+  return std::string(out.data(), out.length());
+}
+
+// The flag is the document's: the target the import went through is gone
+// before the document is copied and written.
+TEST_F(DocumentBuilderTest, Utf8ImportIntoADocumentIsWrittenBackAsUtf8) {
+  struct EncodingCase {
+    const char* name;
+    const char* input;
+    bool utf8;
+    const char* kept;  // in the written text
+  } cases[] = {
+      {"UTF-8 page", "<P>caf\xC3\xA9 \xE2\x88\x9E", true, "caf\xC3\xA9 &#8734;"},
+      {"code page 1252 page", "<P>caf\xE9 \x93q\x94", false, "caf\xE9 \x93q\x94"},
+  };
+  for (const EncodingCase& c : cases) {
+    Document document;
+    {
+      DocumentTarget target(document);
+      HtmlLoader loader(&batch_loader_application());
+      ASSERT_TRUE(parse_stream(loader, target, c.input)) << c.name << all_alerts();
+    }
+    EXPECT_EQ(document.isUtf8(), c.utf8) << c.name;
+    std::unique_ptr<Document> copy(static_cast<Document*>(document.clone()));
+    EXPECT_EQ(copy->isUtf8(), c.utf8) << c.name;
+    std::string text = written(document);
+    EXPECT_NE(text.find(c.kept), std::string::npos) << c.name << ": " << text;
+  }
+}
+
+TEST_F(DocumentBuilderTest, ParseFromParsesTextIntoTheDocument) {
+  std::unique_ptr<Document> document(new Document());
+  std::string text = std::string(kHtmlDoctype) + "<HTML><BODY><P>one <B>two</B></P></BODY></HTML>";
+  EXPECT_TRUE(document->parseFrom(text.c_str())) << all_alerts();
+  ASSERT_NE(document->rules(), nullptr);
+  DocumentTarget target(*document);
+  EXPECT_EQ(body_of(dump(target)), "<P>one <B>two</B></P>");
+
+  // A document with rules takes a fragment without a document type.
+  std::unique_ptr<Document> fragment(Document::withRules(document->rules()));
+  EXPECT_TRUE(fragment->parseFrom("<B>bold</B> text")) << all_alerts();
+  DocumentTarget fragmentTarget(*fragment);
+  EXPECT_EQ(dump(fragmentTarget), "<B>bold</B> text");
+
+  // A failed parse answers false and leaves no failure pending.
+  Document failed;
+  EXPECT_FALSE(failed.parseFrom("<!DOCTYPE NOSUCH PUBLIC \"-//Nobody//DTD Nothing//EN\"><X>"));
+  EXPECT_FALSE(failure_pending());
+}
+
+}  // namespace

@@ -167,6 +167,9 @@ TEST_F(HtmlLoaderTest, AnswersToTheUnknownMarkupQuestions) {
       {"abort ends the parse", a::kAbort, nullptr, "<P>a<ZOP>b", nullptr, 1},
       {"a misspelling corrected by the user", a::kUseName, "B", "<P>a<BOLDX>b</BOLDX><BOLDX>c</BOLDX>",
        "<P>a<B>b</B><B>c</B></P>", 1},
+      {"read the tag as text", a::kReadAsText, nullptr, "<P>a<ZAP X=1>b<ZAP>c", "<P>a<ZAP X=1>b<ZAP>c</P>", 2},
+      // A discarded tag without its ">" ends where the next tag starts.
+      {"unclosed tag discarded", a::kDiscardName, nullptr, "<P>a<ZEP <B>b</B>c", "<P>a<B>b</B>c</P>", 1},
       {"attribute discarded", a::kDiscardName, nullptr, "<P QQQ=1>a<P QQQ=2>b", "<P>a</P><P>b</P>", 1},
       {"attribute renamed to a declared one", a::kUseName, "ALIGN", "<P ALIGNX=\"left\">a",
        "<P ALIGN=\"left\">a</P>", 1},

@@ -164,7 +164,9 @@ TEST_F(RoundtripTest, BadCommandLineExitsWithTwo) {
 // An attribute value keeps its characters through any number of round
 // trips, in a code page 1252 page and in a UTF-8 one.  A character code
 // page 1252 lacks is stored as its numeric reference, one it has as its
-// byte; entity references are kept as written.
+// byte; entity references are kept as written.  The tree alone cannot
+// tell "&#8734;" from "&#38;#8734;" (both store the same text), so the
+// exported text is checked too.
 TEST_F(RoundtripTest, AttributeValuesKeepTheirCharacters) {
   enum class Pages { Both, Utf8Only };
   struct Case {
@@ -172,23 +174,38 @@ TEST_F(RoundtripTest, AttributeValuesKeepTheirCharacters) {
     const char* cp1252;   // the same in a code page 1252 page
     Pages pages;
     const char* stored;
+    const char* exported;  // as the writer writes it (code page 1252)
   } cases[] = {
-      {"a &#8734; b", "a &#8734; b", Pages::Both, "a &#8734; b"},
-      {"a \xE2\x88\x9E b", nullptr, Pages::Utf8Only, "a &#8734; b"},
-      {"a &#x221E; b", "a &#x221E; b", Pages::Both, "a &#8734; b"},
-      {"a &#8734 b", "a &#8734 b", Pages::Both, "a &#8734 b"},
-      {"&#38;#38;", "&#38;#38;", Pages::Both, "&#38;"},
-      {"&#38;#200;", "&#38;#200;", Pages::Both, "&#200;"},
-      {"x &amp; y", "x &amp; y", Pages::Both, "x &amp; y"},
-      {"&eacute;t&eacute;", "&eacute;t&eacute;", Pages::Both, "&eacute;t&eacute;"},
-      {"\xC3\xA9t\xC3\xA9", "\xE9t\xE9", Pages::Both, "\xE9t\xE9"},
-      {"&#233; &#8364;", "&#233; &#8364;", Pages::Both, "\xE9 &#8364;"},
+      {"a &#8734; b", "a &#8734; b", Pages::Both, "a &#8734; b", "a &#8734; b"},
+      {"a \xE2\x88\x9E b", nullptr, Pages::Utf8Only, "a &#8734; b", "a &#8734; b"},
+      {"a &#x221E; b", "a &#x221E; b", Pages::Both, "a &#8734; b", "a &#8734; b"},
+      {"a &#8734 b", "a &#8734 b", Pages::Both, "a &#8734 b", "a &#8734 b"},
+      {"&#38;#38;", "&#38;#38;", Pages::Both, "&#38;", "&#38;#38;"},
+      {"&#38;#200;", "&#38;#200;", Pages::Both, "&#200;", "&#38;#200;"},
+      {"x &amp; y", "x &amp; y", Pages::Both, "x &amp; y", "x &amp; y"},
+      {"&eacute;t&eacute;", "&eacute;t&eacute;", Pages::Both, "&eacute;t&eacute;", "&eacute;t&eacute;"},
+      {"\xC3\xA9t\xC3\xA9", "\xE9t\xE9", Pages::Both, "\xE9t\xE9", "\xE9t\xE9"},
+      {"&#233; &#8364;", "&#233; &#8364;", Pages::Both, "\xE9 &#8364;", "\xE9 &#8364;"},
   };
-  auto title = [](const std::string& body) {
-    std::size_t at = body.find("TITLE=\"");
-    if (at == std::string::npos) return "no title: " + body;
+  auto title = [](const std::string& text) {
+    std::size_t at = text.find("TITLE=\"");
+    if (at == std::string::npos) return "no title: " + text;
     at += 7;
-    return body.substr(at, body.find("\">", at) - at);
+    return text.substr(at, text.find('"', at) - at);
+  };
+  // The Latin-1 letters of the table in UTF-8.
+  auto utf8_of = [](const std::string& text) {
+    std::string out;
+    for (char c : text) {
+      unsigned char b = static_cast<unsigned char>(c);
+      if (b < 0x80) {
+        out += c;
+      } else {
+        out += static_cast<char>(0xC0 | (b >> 6));
+        out += static_cast<char>(0x80 | (b & 0x3F));
+      }
+    }
+    return out;
   };
   for (const Case& c : cases) {
     for (bool utf8 : {true, false}) {
@@ -204,6 +221,7 @@ TEST_F(RoundtripTest, AttributeValuesKeepTheirCharacters) {
       EXPECT_EQ(title(first), c.stored) << label;
       std::string out;
       ASSERT_EQ(run(in, out), 0) << label;
+      EXPECT_EQ(title(out), utf8 ? utf8_of(c.exported) : std::string(c.exported)) << label;
       EXPECT_EQ(imported(out), first) << label << "\n" << out;
       write_file(in, out);
       std::string again;

@@ -47,9 +47,14 @@ struct InstanceRun {
   bool completed = false;
 };
 
+struct ExtraHooks {
+  int (*contentToken)() = nullptr;
+  ElementIndex (*elementIndex)(const char*, int) = nullptr;
+};
+
 InstanceRun runInstance(const std::vector<ElementSpec>& dtd, const char* docType, const std::string& text,
                         bool strict, bool omittag, bool shorttag, bool htmlCdata = false,
-                        bool fragment = false) {
+                        bool fragment = false, ExtraHooks extra = {}) {
   InstanceRun run;
   RulesTestHost host(strict, omittag, kFilterReport);
   SgmlParser& p = host.parser();
@@ -71,6 +76,8 @@ InstanceRun runInstance(const std::vector<ElementSpec>& dtd, const char* docType
   parser_hooks().application.characterData = onData;
   parser_hooks().application.processingInstruction = onPi;
   parser_hooks().import.contentError = hook_defaults::contentError;
+  if (extra.contentToken) parser_hooks().import.contentTokenHook = extra.contentToken;
+  if (extra.elementIndex) parser_hooks().elements.elementIndex = extra.elementIndex;
   host.input(text);
   // The documents have no prolog: the rules are declared above.
   run.completed = host.run([&] {
@@ -192,6 +199,43 @@ TEST(Instance, FragmentModeParsesTopLevelElementsInTurn) {
 TEST(Instance, LenientParseWithoutOmittagKeepsRecordEndsAsData) {
   InstanceRun run = runInstance(kStrictDtd, "ANY", "<any><a>x\ny</a></any>", false, false, false);
   EXPECT_EQ(run.events, "(ANY (A -x|y )A )ANY");
+  EXPECT_TRUE(run.errors.empty());
+}
+
+int g_tokenHookCalls = 0;
+int answerZero() {
+  ++g_tokenHookCalls;
+  return 0;
+}
+// Every other call asks to be called again.
+int answerFourteenThenZero() { return ++g_tokenHookCalls % 2 ? 14 : 0; }
+
+TEST(Instance, ContentTokenHookAnswerOtherThan14LetsTheTokenBeRecognised) {
+  for (int (*hook)() : {answerZero, answerFourteenThenZero}) {
+    g_tokenHookCalls = 0;
+    InstanceRun run = runInstance(kStrictDtd, "DOC", "<doc><a>x</a><c>y<em>z</em></c></doc>", true, false, false,
+                                  false, false, {hook, nullptr});
+    EXPECT_TRUE(run.completed);
+    EXPECT_EQ(run.events, "(DOC (A -x )A (C -y (EM -z )EM )C )DOC");
+    EXPECT_TRUE(run.errors.empty());
+    EXPECT_GT(g_tokenHookCalls, 0);
+  }
+}
+
+// A host that takes an unknown start tag as text: it pushes its own
+// opening and answers -9; the rest of the tag stays input.
+ElementIndex unknownStartTagAsText(const char* name, int noAsk) {
+  ElementIndex e = hook_defaults::elementIndex(name, noAsk);
+  if (e != -1 || noAsk) return e;
+  sgml_parser().pushOwnedInputSource(std::string("[") + name, false, false);
+  return -9;
+}
+
+TEST(Instance, StartTagTakenByTheHostLeavesTheRestOfTheTagAsInput) {
+  InstanceRun run = runInstance(kStrictDtd, "ANY", "<any><a>1</a><zz q=1>2</any>", true, false, false, false, false,
+                                {nullptr, unknownStartTagAsText});
+  EXPECT_TRUE(run.completed);
+  EXPECT_EQ(run.events, "(ANY (A -1 )A -[ZZ q=1>2 )ANY");
   EXPECT_TRUE(run.errors.empty());
 }
 

@@ -1,0 +1,30 @@
+# Shared by the timing scripts of bench/ (sourced, not run).
+
+# release_build ROOT BUILD "TARGETS" FILE...: BUILD must be a Release build
+# without sanitizers (a debug or sanitizer build's times say nothing); when
+# one of the FILEs (paths under BUILD/bin) is missing, BUILD is configured
+# and the TARGETS are built.  Exits the script when that cannot be done.
+release_build() {
+  rb_root=$1 rb_build=$2 rb_targets=$3
+  shift 3
+  rb_missing=
+  for rb_file in "$@"; do [ -e "$rb_build/bin/$rb_file" ] || rb_missing=1; done
+  if [ -n "$rb_missing" ]; then
+    cmake -S "$rb_root" -B "$rb_build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQV_SANITIZE=OFF >/dev/null &&
+      cmake --build "$rb_build" -j3 --target $rb_targets >/dev/null ||
+      { echo "cannot build $rb_targets in $rb_build"; exit 1; }
+  fi
+  rb_cache="$rb_build/CMakeCache.txt"
+  if ! grep -q '^CMAKE_BUILD_TYPE:STRING=Release$' "$rb_cache" 2>/dev/null ||
+     ! grep -q '^QV_SANITIZE:BOOL=OFF$' "$rb_cache" 2>/dev/null; then
+    echo "$rb_build is not a Release build without sanitizers"
+    exit 2
+  fi
+}
+
+now() { date +%s.%N; }
+
+# shortest START END BEST: END - START, or BEST when that is shorter.
+shortest() {
+  awk -v a="$1" -v z="$2" -v b="$3" 'BEGIN { t = z - a; if (b == "" || t < b) print t; else print b }'
+}
