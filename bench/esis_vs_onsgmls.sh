@@ -19,7 +19,7 @@ runs=${2:-5}
 html=/usr/share/sgml/html/dtd
 command -v onsgmls >/dev/null 2>&1 || { echo "onsgmls not installed"; exit 77; }
 [ -f "$html/html-3.2.dtd" ] || { echo "HTML 3.2 DTD not installed"; exit 77; }
-. "$root/bench/release_build.sh"
+. "$root/bench/timing_common.sh"
 release_build "$root" "$build" "esis catalog-to-map" esis catalog-to-map
 esis=$(realpath "$build/bin/esis")
 tomap=$(realpath "$build/bin/catalog-to-map")
@@ -27,21 +27,7 @@ work=$(mktemp -d) || exit 1
 trap 'rm -rf "$work"' EXIT
 "$tomap" /etc/sgml/catalog > "$work/map"
 doc="$work/big.html"
-{
-  echo '<!DOCTYPE HTML PUBLIC "-//W3C//DTD HTML 3.2 Final//EN">'
-  echo '<html><head><title>Benchmark</title></head><body>'
-  awk 'BEGIN {
-    for (i = 0; i < 16000; i++) {
-      printf "<h2>Section %d</h2>\n", i
-      printf "<p>Paragraph %d with <b>bold</b>, <i>italic</i>, <a href=\"x%d.html\">a link</a> &amp; text.\n", i, i
-      printf "More text on a second line of the paragraph, long enough to be realistic.\n"
-      printf "<ul><li>first item<li>second <em>item</em><li>third item</ul>\n"
-      printf "<table border=1><tr><td>a<td>b<tr><td>c<td>d</table>\n"
-      printf "<pre>\n  code line %d\n</pre>\n", i
-    }
-  }'
-  echo '</body></html>'
-} > "$doc"
+generate_page '<!DOCTYPE HTML PUBLIC "-//W3C//DTD HTML 3.2 Final//EN">' 16000 '' > "$doc"
 size=$(wc -c < "$doc")
 cd "$html" || exit 1
 run_esis() { "$esis" -d "$html/html-3.2.decl" -m "$work/map" "$doc"; }

@@ -20,27 +20,13 @@
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build-rel}
 runs=${2:-5}
-. "$root/bench/release_build.sh"
+. "$root/bench/timing_common.sh"
 release_build "$root" "$build" "esis roundtrip html_rules" esis roundtrip qvapp4.qvr
 bin=$(realpath "$build/bin")
 work=$(mktemp -d) || exit 1
 trap 'rm -rf "$work"' EXIT
 doc="$work/big.html"
-{
-  echo '<!DOCTYPE HTML PUBLIC "-//W3C//DTD HTML 4.01 Transitional//EN">'
-  echo '<html><head><title>Benchmark</title></head><body>'
-  awk 'BEGIN {
-    for (i = 0; i < 15000; i++) {
-      printf "<h2>Section %d</h2>\n", i
-      printf "<p>Paragraph %d with <b>bold</b>, <i>italic</i>, <a href=\"x%d.html\">a link</a> &amp; caf&eacute; text.\n", i, i
-      printf "More text on a second line of the paragraph, long enough to be realistic.\n"
-      printf "<ul><li>first item<li>second <em>item</em><li>third item</ul>\n"
-      printf "<table border=1><tr><td>a<td>b<tr><td>c<td>d</table>\n"
-      printf "<pre>\n  code line %d\n</pre>\n", i
-    }
-  }'
-  echo '</body></html>'
-} > "$doc"
+generate_page '<!DOCTYPE HTML PUBLIC "-//W3C//DTD HTML 4.01 Transitional//EN">' 15000 'caf&eacute; ' > "$doc"
 size=$(wc -c < "$doc")
 cd "$bin" || exit 1
 run_esis() { ./esis -d qvapp4.dcl -m validate.map "$doc"; }

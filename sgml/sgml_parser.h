@@ -196,14 +196,8 @@ class SgmlParser {
   // Done in place when the keyword is in the top source as plain characters.
   int matchString(const char* keyword, std::string* matched = nullptr) {
     if (InputSource* s = plainSource()) {
-      const char* text = s->text + s->position;
-      std::size_t room = s->length - s->position;
-      std::size_t i = 0;
-      for (; keyword[i] && i < room; ++i) {
-        int c = static_cast<unsigned char>(text[i]);
-        if (!isPlainInput(c)) break;
-        if (c != static_cast<unsigned char>(keyword[i])) return 0;
-      }
+      std::size_t i = plainPrefix(s, keyword);
+      if (i == kMismatch) return 0;
       if (!keyword[i]) {
         s->position += i;
         if (!s->verbatim && i > 0) s->afterCr = false;
@@ -219,16 +213,10 @@ class SgmlParser {
   bool peekAfterString(const char* keyword, int& after) {
     if (!keyword[0]) return false;
     if (InputSource* s = plainSource()) {
-      const char* text = s->text + s->position;
-      std::size_t room = s->length - s->position;
-      std::size_t i = 0;
-      for (; keyword[i] && i < room; ++i) {
-        int c = static_cast<unsigned char>(text[i]);
-        if (!isPlainInput(c)) break;
-        if (c != static_cast<unsigned char>(keyword[i])) return false;
-      }
-      if (!keyword[i] && i < room) {
-        int c = static_cast<unsigned char>(text[i]);
+      std::size_t i = plainPrefix(s, keyword);
+      if (i == kMismatch) return false;
+      if (!keyword[i] && i < s->length - s->position) {
+        int c = static_cast<unsigned char>(s->text[s->position + i]);
         if (s->verbatim || isPlainInput(c))
           after = c;
         else
@@ -496,6 +484,21 @@ class SgmlParser {
   }
   // Read as itself from a source that is not verbatim (not CR, LF, Ctrl-Z).
   static bool isPlainInput(int c) { return c != kCarriageReturn && c != kLineFeed && c != 26; }
+  // How many characters of `keyword` stand next in source s as plain
+  // characters (fewer than its length where the plain characters or the
+  // source end first), or kMismatch when a plain character differs.
+  static constexpr std::size_t kMismatch = ~std::size_t{0};
+  static std::size_t plainPrefix(const InputSource* s, const char* keyword) {
+    const char* text = s->text + s->position;
+    std::size_t room = s->length - s->position;
+    std::size_t i = 0;
+    for (; keyword[i] && i < room; ++i) {
+      int c = static_cast<unsigned char>(text[i]);
+      if (!isPlainInput(c)) break;
+      if (c != static_cast<unsigned char>(keyword[i])) return kMismatch;
+    }
+    return i;
+  }
   int readNextChar();
   int readPeekChar();
   // matchString and peekAfterString by single characters.

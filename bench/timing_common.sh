@@ -28,3 +28,22 @@ now() { date +%s.%N; }
 shortest() {
   awk -v a="$1" -v z="$2" -v b="$3" 'BEGIN { t = z - a; if (b == "" || t < b) print t; else print b }'
 }
+
+# generate_page DOCTYPE SECTIONS WORDS: an HTML page of SECTIONS sections
+# (headings, paragraphs with inline markup, an entity and WORDS, lists,
+# tables, preformatted text, omitted end tags) on standard output.
+generate_page() {
+  echo "$1"
+  echo '<html><head><title>Benchmark</title></head><body>'
+  awk -v n="$2" -v words="$3" 'BEGIN {
+    for (i = 0; i < n; i++) {
+      printf "<h2>Section %d</h2>\n", i
+      printf "<p>Paragraph %d with <b>bold</b>, <i>italic</i>, <a href=\"x%d.html\">a link</a> &amp; %stext.\n", i, i, words
+      printf "More text on a second line of the paragraph, long enough to be realistic.\n"
+      printf "<ul><li>first item<li>second <em>item</em><li>third item</ul>\n"
+      printf "<table border=1><tr><td>a<td>b<tr><td>c<td>d</table>\n"
+      printf "<pre>\n  code line %d\n</pre>\n", i
+    }
+  }'
+  echo '</body></html>'
+}
