@@ -21,7 +21,7 @@
 #include "sgml/parser_hooks.h"
 #include "sgml/parser_rules.h"
 #include "sgml/sgml_parser.h"
-#include "tests/fixtures/catalog_map.h"
+#include "tools/catalog-to-map/catalog_map.h"
 
 namespace {
 
@@ -179,7 +179,7 @@ TEST_P(BuildRulesTest, RoundTripsTheParsersTables) {
   for (const std::string& catalog : c.catalogs)
     if (!fs::exists(catalog)) GTEST_SKIP() << catalog << " is absent";
   if (!fs::exists(c.declaration)) GTEST_SKIP() << c.declaration << " is absent";
-  std::string mapText = mapFromCatalogs(c.catalogs);
+  std::string mapText = map_from_catalogs(c.catalogs);
   std::string map = (dir_ / "test.map").string();
   std::ofstream(map) << mapText;
 
@@ -380,7 +380,7 @@ TEST_P(BuildRulesCatalogTest, PublicEntriesOverrideSystemIdentifiersWhenTheCatal
                   " > " + shellQuoted(map)),
               0);
   } else {
-    std::ofstream(map) << mapFromCatalogs({(dir / "catalog").string()});
+    std::ofstream(map) << map_from_catalogs({(dir / "catalog").string()});
   }
   fs::path out = dir / "t.qvr";
   std::string command = shellQuoted(QV_BINARY_DIR "/bin/buildrules") + " -o " + shellQuoted(out.string()) +

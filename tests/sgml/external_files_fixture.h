@@ -25,5 +25,5 @@ class ExternalFilesTest : public testing::Test {
   bool configured_ = false;
 };
 
-// mapFromCatalogs: the catalogs' PUBLIC entries as map lines.
-#include "tests/fixtures/catalog_map.h"
+// map_from_catalogs: the catalogs' PUBLIC entries as map lines.
+#include "tools/catalog-to-map/catalog_map.h"

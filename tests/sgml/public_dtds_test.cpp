@@ -50,7 +50,7 @@ TEST_P(PublicDtdTest, ParsesWithoutErrors) {
   if (declaration.empty()) GTEST_SKIP() << d.declaration << " is absent (install " << d.package << ")";
   std::vector<std::string> catalogs(d.catalogs.begin(), d.catalogs.end());
   std::string folder = std::filesystem::path(catalogs[0]).parent_path().string();
-  write("extid.map", "# made from the catalogs\n" + mapFromCatalogs(catalogs));
+  write("extid.map", "# made from the catalogs\n" + map_from_catalogs(catalogs));
   configure({"extid_map: " + dir() + "/extid.map", "entity_path: " + folder, "rules_path: " + folder});
   // The parser's own entity manager, map and file reading throughout.
   DeclTestHost host(true, kFilterReport, -1, false);
