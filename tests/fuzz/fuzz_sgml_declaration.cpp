@@ -6,17 +6,12 @@
 #include <cstdlib>
 #include <string>
 
-#include "libnvlocal/app_services.h"
 #include "sgml/byte_order.h"
 #include "sgml/sgml_declaration.h"
 #include "sgml/sgml_parser.h"
+#include "tests/fuzz/sgml_fuzz_host.h"
 
 namespace {
-
-int filterAnswer = kFilterReport | kFilterAbort;
-int filter(int) { return filterAnswer; }
-void dropLines(const char* const*) {}
-int continueAll(const char* const*) { return 0; }
 
 void checkRoundTrip(const SgmlParser& p) {
   if (!p.declaration()) return;
@@ -33,14 +28,7 @@ void checkRoundTrip(const SgmlParser& p) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
-  app_services().show_error_alert = dropLines;
-  app_services().ask_continue = continueAll;
-  SgmlParser& p = sgml_parser();
-  p.setParseOptions((data[0] & 1) != 0, false, 1, 2, true);
-  p.sgmlReset();
-  p.freeInputStack();
-  filterAnswer = (data[0] & 2) ? kFilterReport : kFilterReport | kFilterAbort;
-  parser_hooks().import.filterError = filter;
+  SgmlParser& p = sgml_fuzz::quietParser(data[0], false, true);
   std::string text(reinterpret_cast<const char*>(data) + 1, size - 1);
   p.startDocumentInput(text.data(), text.size());
   p.abortPoint([&] {

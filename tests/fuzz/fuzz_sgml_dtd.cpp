@@ -10,15 +10,10 @@
 #include <string>
 #include <utility>
 
-#include "libnvlocal/app_services.h"
 #include "sgml/sgml_parser.h"
+#include "tests/fuzz/sgml_fuzz_host.h"
 
 namespace {
-
-int filterAnswer = kFilterReport | kFilterAbort;
-int filter(int) { return filterAnswer; }
-void dropLines(const char* const*) {}
-int continueAll(const char* const*) { return 0; }
 
 struct Entity {
   std::string text;
@@ -57,15 +52,8 @@ int noRules(const char*, const char*, const char*) { return 0; }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
-  app_services().show_error_alert = dropLines;
-  app_services().ask_continue = continueAll;
-  SgmlParser& p = sgml_parser();
-  p.setParseOptions((data[0] & 1) != 0, false, 1, 2, true);
-  p.sgmlReset();
-  p.freeInputStack();
-  filterAnswer = (data[0] & 2) ? kFilterReport : kFilterReport | kFilterAbort;
+  SgmlParser& p = sgml_fuzz::quietParser(data[0], false, true);
   ParserHooks& hooks = parser_hooks();
-  hooks.import.filterError = filter;
   hooks.import.isCompiledRules = noRules;
   hooks.import.loadRulesForDoctype = noRules;
   hooks.entities.defineTextEntity = defineText;
