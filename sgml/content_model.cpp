@@ -11,8 +11,6 @@
 #include "sgml/sgml_messages.h"
 #include "sgml/sgml_parser.h"
 
-SgmlParser& ContentModel::parser() const { return sgml_parser(); }
-ParserRules& ContentModel::rules() const { return sgml_parser().rules(); }
 bool ContentModel::checking() const { return parser().options().contentCheckLevel != 0; }
 
 int ContentModel::contentOf(int element) const {

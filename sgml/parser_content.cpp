@@ -18,35 +18,32 @@ constexpr std::size_t kDataPiece = 511;
 enum Follow { kAny, kNameStart, kNameOrDigit, kDeclStart, kMdc, kNameOrTagc, kNameOrTagcAlways };
 }  // namespace
 
+// Whether `c`, the character after a delimiter, lets the delimiter open
+// its markup (`follow` says what must come next).
+inline bool SgmlParser::delimiterFollows(int c, int follow) const {
+  auto first = [&](Delim d) {
+    const std::string& text = delimiter(d);
+    return !text.empty() && c == static_cast<unsigned char>(text[0]);
+  };
+  switch (follow) {
+    case kAny: return true;
+    case kNameStart: return classes_.isNameStart(c);
+    case kNameOrDigit: return classes_.isNameStart(c) || classes_.isDigit(c);
+    case kNameOrTagc: return classes_.isNameStart(c) || (shorttag() && first(Delim::TAGC));
+    case kNameOrTagcAlways: return classes_.isNameStart(c) || first(Delim::TAGC);
+    case kMdc: return first(Delim::MDC);
+    case kDeclStart: return classes_.isNameStart(c) || c == '-' || first(Delim::MDC) || first(Delim::DSO);
+  }
+  return false;
+}
+
 // Matches `role` here and gives it back: true when it opens its markup.
 // Inline: the content token reader asks it for every markup character.
 inline bool SgmlParser::delimiterHere(Delim role, int follow) {
   const std::string& text = delimiter(role);
   int c = 0;
   if (text.empty() || !peekAfterString(text.c_str(), c)) return false;
-  bool ok = false;
-  switch (follow) {
-    case kAny: ok = true; break;
-    case kNameStart: ok = classes_.isNameStart(c); break;
-    case kNameOrDigit: ok = classes_.isNameStart(c) || classes_.isDigit(c); break;
-    case kNameOrTagc:
-      ok = classes_.isNameStart(c) || (shorttag() && !delimiter(Delim::TAGC).empty() &&
-                                       c == static_cast<unsigned char>(delimiter(Delim::TAGC)[0]));
-      break;
-    case kNameOrTagcAlways:
-      ok = classes_.isNameStart(c) ||
-           (!delimiter(Delim::TAGC).empty() && c == static_cast<unsigned char>(delimiter(Delim::TAGC)[0]));
-      break;
-    case kMdc: ok = !delimiter(Delim::MDC).empty() && c == static_cast<unsigned char>(delimiter(Delim::MDC)[0]); break;
-    case kDeclStart: {
-      auto first = [&](Delim d) {
-        return !delimiter(d).empty() && c == static_cast<unsigned char>(delimiter(d)[0]);
-      };
-      ok = classes_.isNameStart(c) || c == '-' || first(Delim::MDC) || first(Delim::DSO);
-      break;
-    }
-  }
-  return ok;
+  return delimiterFollows(c, follow);
 }
 
 int SgmlParser::nextContentToken() {
@@ -71,10 +68,24 @@ int SgmlParser::nextContentToken() {
   if (c == kEndOfEntity) return kTokEntityEnd;
   if (c == kEndOfInput) return kTokEndOfInput;
   if (!classes_.isStop(c)) return kTokData;
-  // A delimiter not starting with the next character is not worth matching.
+  // A delimiter not starting with the next character is not worth matching;
+  // one that stands in the top source with the character after it is
+  // compared in place.
+  const InputSource* s = plainSource();
+  const char* text = s ? s->text + s->position : nullptr;
+  std::size_t room = s ? s->length - s->position : 0;
   auto here = [&](Delim role, int follow) {
-    const std::string& text = delimiter(role);
-    return !text.empty() && static_cast<unsigned char>(text[0]) == c && delimiterHere(role, follow);
+    const std::string& d = delimiter(role);
+    if (d.empty() || static_cast<unsigned char>(d[0]) != c) return false;
+    if (d.size() >= room) return delimiterHere(role, follow);
+    for (std::size_t i = 1; i < d.size(); ++i) {
+      int t = static_cast<unsigned char>(text[i]);
+      if (!isPlainInput(t)) return delimiterHere(role, follow);
+      if (t != static_cast<unsigned char>(d[i])) return false;
+    }
+    int after = static_cast<unsigned char>(text[d.size()]);
+    if (!s->verbatim && !isPlainInput(after)) after = after == 26 ? kEndOfInput : kCarriageReturn;  // as peekAfterString reads it
+    return delimiterFollows(after, follow);
   };
   // "</>" is an end tag whatever SHORTTAG says: without it, error 65.
   if (here(Delim::ETAGO, kNameOrTagcAlways)) return kTokEndTag;

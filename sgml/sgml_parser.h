@@ -602,6 +602,7 @@ class SgmlParser {
   // the document instance (parser_content.cpp, parser_tags.cpp)
   void resetInstanceState();
   bool delimiterHere(Delim role, int followKind);
+  bool delimiterFollows(int c, int followKind) const;
   void deliverHeldRecordEnd();
   void parseContentMarkup();
   void parseContentReference();
@@ -660,7 +661,7 @@ class SgmlParser {
 
   // rule tables, content models, model compiler
   ParserRules rules_;
-  ContentModel contentModel_;
+  ContentModel contentModel_{*this, rules_};
   ModelCompiler modelCompiler_;
 };
 
