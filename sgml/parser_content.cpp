@@ -47,7 +47,7 @@ inline bool SgmlParser::delimiterHere(Delim role, int follow) {
 }
 
 int SgmlParser::nextContentToken() {
-  KnownToken known = knownToken_;
+  const InputSource* knownSource = knownToken_.source;
   knownToken_.source = nullptr;
   if (contentModel_.pendingEndTag != -1 || endImplied_ || readEnd_ != -2) return kTokEndTag;
   if (pendingStartTag_ != -1 || impliedStart_ != -1) return kTokStartTag;
@@ -59,33 +59,48 @@ int SgmlParser::nextContentToken() {
     for (int guard = 0; guard < 1000 && !abortPending_; ++guard)
       if (callHook(parser_hooks().import.contentTokenHook) != 14) break;
   }
-  if (known.source) {
+  if (knownSource) {
     const InputSource* s = plainSource();
-    if (s == known.source && s->text == known.text && s->position == known.position && sources_.size() == known.depth)
-      return known.token;
+    if (s == knownSource && s->text == knownToken_.text && s->position == knownToken_.position &&
+        sources_.size() == knownToken_.depth)
+      return knownToken_.token;
   }
   int c = peekChar();
   if (c == kEndOfEntity) return kTokEntityEnd;
   if (c == kEndOfInput) return kTokEndOfInput;
   if (!classes_.isStop(c)) return kTokData;
-  // A delimiter not starting with the next character is not worth matching;
-  // one that stands in the top source with the character after it is
-  // compared in place.
+  return markupToken(c);
+}
+
+// 1 when delimiter `d` stands at `text` (plain characters of a source
+// that is verbatim or not, `room` of them) and `follow` accepts the
+// character after it, 0 when not; -1 when that cannot be told in place.
+inline int SgmlParser::delimiterInPlace(const std::string& d, int follow, const char* text, std::size_t room,
+                                        bool verbatim) const {
+  if (d.size() >= room) return -1;
+  for (std::size_t i = 1; i < d.size(); ++i) {
+    int t = static_cast<unsigned char>(text[i]);
+    if (!isPlainInput(t)) return -1;
+    if (t != static_cast<unsigned char>(d[i])) return 0;
+  }
+  int after = static_cast<unsigned char>(text[d.size()]);
+  if (!verbatim && !isPlainInput(after)) after = after == 26 ? kEndOfInput : kCarriageReturn;  // as peekAfterString reads it
+  return delimiterFollows(after, follow) ? 1 : 0;
+}
+
+// The token of markup that may start with the stop character `c`.  A
+// delimiter not starting with `c` is not worth matching; one that stands
+// in the top source with the character after it is compared in place.
+int SgmlParser::markupToken(int c) {
   const InputSource* s = plainSource();
   const char* text = s ? s->text + s->position : nullptr;
   std::size_t room = s ? s->length - s->position : 0;
+  bool verbatim = s && s->verbatim;
   auto here = [&](Delim role, int follow) {
     const std::string& d = delimiter(role);
     if (d.empty() || static_cast<unsigned char>(d[0]) != c) return false;
-    if (d.size() >= room) return delimiterHere(role, follow);
-    for (std::size_t i = 1; i < d.size(); ++i) {
-      int t = static_cast<unsigned char>(text[i]);
-      if (!isPlainInput(t)) return delimiterHere(role, follow);
-      if (t != static_cast<unsigned char>(d[i])) return false;
-    }
-    int after = static_cast<unsigned char>(text[d.size()]);
-    if (!s->verbatim && !isPlainInput(after)) after = after == 26 ? kEndOfInput : kCarriageReturn;  // as peekAfterString reads it
-    return delimiterFollows(after, follow);
+    int found = delimiterInPlace(d, follow, text, room, verbatim);
+    return found < 0 ? delimiterHere(role, follow) : found == 1;
   };
   // "</>" is an end tag whatever SHORTTAG says: without it, error 65.
   if (here(Delim::ETAGO, kNameOrTagcAlways)) return kTokEndTag;

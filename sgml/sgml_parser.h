@@ -603,6 +603,8 @@ class SgmlParser {
   void resetInstanceState();
   bool delimiterHere(Delim role, int followKind);
   bool delimiterFollows(int c, int followKind) const;
+  int delimiterInPlace(const std::string& d, int followKind, const char* text, std::size_t room, bool verbatim) const;
+  int markupToken(int c);
   void deliverHeldRecordEnd();
   void parseContentMarkup();
   void parseContentReference();
