@@ -479,9 +479,13 @@ class SgmlParser {
   // parser_input.cpp
   // The top source when nothing stands before its next character.
   InputSource* plainSource() {
-    if (abortPending_ || !lookAhead_.empty() || sources_.empty()) return nullptr;
-    InputSource& s = sources_.back();
-    return s.position < s.length ? &s : nullptr;
+    InputSource* s = frontSource_;
+    return s && s->position < s->length ? s : nullptr;
+  }
+  // Keeps `frontSource_` true to the input stack, the look-ahead and the
+  // abort state; called after every change of any of them.
+  void refreshFrontSource() {
+    frontSource_ = abortPending_ || !lookAhead_.empty() || sources_.empty() ? nullptr : &sources_.back();
   }
   // Read as itself from a source that is not verbatim (not CR, LF, Ctrl-Z).
   static bool isPlainInput(int c) { return c != kCarriageReturn && c != kLineFeed && c != 26; }
@@ -554,6 +558,9 @@ class SgmlParser {
   std::vector<InputSource> sources_;
   int stackCapacity_ = 0;
   std::vector<int> lookAhead_;
+  // The top source when no look-ahead stands before it and no abort is
+  // pending, else null (refreshFrontSource).
+  InputSource* frontSource_ = nullptr;
   int line_ = 1;
   long documentBase_ = 0;
   long lineFeeds_ = 0;
@@ -680,6 +687,7 @@ bool SgmlParser::abortPoint(Body&& body) {
     return true;
   } catch (const SgmlAbort&) {
     abortPending_ = false;
+    refreshFrontSource();
     return false;
   } catch (const std::bad_alloc&) {
     abandonForMemory();
