@@ -488,7 +488,7 @@ class SgmlParser {
     frontSource_ = abortPending_ || !lookAhead_.empty() || sources_.empty() ? nullptr : &sources_.back();
   }
   // Read as itself from a source that is not verbatim (not CR, LF, Ctrl-Z).
-  static bool isPlainInput(int c) { return c != kCarriageReturn && c != kLineFeed && c != 26; }
+  static bool isPlainInput(int c) { return c > 26 || (c != kCarriageReturn && c != kLineFeed && c != 26); }
   // How many characters of `keyword` stand next in source s as plain
   // characters (fewer than its length where the plain characters or the
   // source end first), or kMismatch when a plain character differs.
