@@ -147,16 +147,11 @@ EntityDescription* HtmlLoader::entityReference(EntityDescription* entity, int re
 
 int HtmlLoader::prescanMarkup() {
   SgmlParser& p = sgml_parser();
-  int c = p.nextChar();
-  if (c != '<') {
-    p.pushBackChar(c);
-    return 0;
-  }
-  int d = p.peekChar();
-  if (d != '%') {
-    p.pushBackChar(c);
-    return 0;
-  }
+  // Looked at, not read: read and pushed back, the characters would stand
+  // before the input and slow every token after them.
+  int after = 0;
+  if (!p.peekAfterString("<", after) || after != '%') return 0;
+  p.nextChar();
   auto block = std::make_unique<std::string>("<");
   block->reserve(4101);
   for (;;) {

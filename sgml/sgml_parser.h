@@ -318,9 +318,11 @@ class SgmlParser {
   int openMarkedSections() const { return markedSections_; }
   const std::vector<std::string>& markedSectionEntityNames() const { return markedSectionNames_; }
   int parseAttributeSpecs(int element, AttributeSpecList& list, bool implied);
-  int readAttributeSpecList(int element, AttributeSpecList& list) { return parseAttributeSpecs(element, list, false); }
+  // parseAttributeSpecs with `list` always filled in.
+  int readAttributeSpecList(int element, AttributeSpecList& list);
   void initAttributeList(AttributeSpecList& list, int element, bool lastOnly = false);
   void buildAttributeList(AttributeSpecList& list, int element, bool lastOnly);
+  AttributeSpecList* rememberedDefaults(int element);
   bool defaultsNeedCheck(int element) const;
   int readAttributeSpec(int element, std::string& value, AttributeSpecList& list);
   bool readAttributeValue(std::string& value, int attribute);
@@ -632,6 +634,11 @@ class SgmlParser {
   bool startTagNet_ = false;            // the pending start tag ended with NET
   bool pendingHasAttributes_ = false;
   AttributeSpecList pendingAttributes_;
+  // The last parseAttributeSpecs read no attribute: the remembered defaults
+  // that stand for its list (null otherwise).
+  AttributeSpecList* defaultsOnly_ = nullptr;
+  // The pending start tag gave no attribute: its list is these defaults.
+  AttributeSpecList* pendingDefaults_ = nullptr;
   std::string data_;                    // character data not yet delivered
   std::string spareData_;               // room for the next piece flushData delivers
   // Per element, its default attribute list as initAttributeList builds it
@@ -641,8 +648,9 @@ class SgmlParser {
   struct DefaultAttributes {
     std::int16_t firstAttribute = -1;
     std::int16_t attributeCount = -1;  // -1: not built
-    bool needsCheck = true;  // a required attribute, or an ENTITY or ENTITIES value
-    std::vector<AttributeSpec> entries;
+    bool needsCheck = true;  // a required or CURRENT attribute, or an ENTITY or ENTITIES value
+    bool hasCurrent = false;  // no list is kept
+    std::unique_ptr<AttributeSpecList> list;
   };
   std::vector<DefaultAttributes> defaultAttributes_;
   // The token a data run stopped at and where (source, its text and
