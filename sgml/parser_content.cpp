@@ -190,19 +190,24 @@ bool SgmlParser::readDataRun(bool recordEndPending) {
       if (data_.size() >= kDataPiece) flushData();
       continue;
     }
-    int c = peekChar();
-    if (c < 0) break;
-    if (classes_.isStop(c) && c != kCarriageReturn && c != kLineFeed) {
-      int token = nextContentToken();
-      if (token != kTokData) {
-        // Without a host hook the content loop reads the same token here next.
-        const InputSource* s = plainSource();
-        if (s && !parser_hooks().import.contentTokenHook)
-          knownToken_ = KnownToken{s, s->text, s->position, sources_.size(), token};
-        break;
+    int c = 0;
+    if (InputSource* s = plainSource(); s && isRecordEndHere(*s)) {
+      c = readFromSource(*s, true);  // what peekChar and nextChar would read
+    } else {
+      c = peekChar();
+      if (c < 0) break;
+      if (classes_.isStop(c) && c != kCarriageReturn && c != kLineFeed) {
+        int token = nextContentToken();
+        if (token != kTokData) {
+          // Without a host hook the content loop reads the same token here next.
+          const InputSource* plain = plainSource();
+          if (plain && !parser_hooks().import.contentTokenHook)
+            knownToken_ = KnownToken{plain, plain->text, plain->position, sources_.size(), token};
+          break;
+        }
       }
+      nextChar();
     }
-    nextChar();
     if (c == kLineFeed && strict) continue;
     if (c == kCarriageReturn && holdRecordEnds) {
       if (pending) data_ += static_cast<char>(kCarriageReturn);

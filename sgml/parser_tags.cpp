@@ -96,7 +96,7 @@ int SgmlParser::parseStartTag() {
   }
   std::string name;
   readName(name, namecaseGeneral());
-  int element = callHook(parser_hooks().elements.elementIndex, name.c_str(), 0);
+  int element = elementIndexOf(name.c_str(), 0);
   if (element == -1 || element == -9) {
     // -9: the host has taken the tag; what is left of it (and whatever the
     // host pushed back) is read on as content.
@@ -313,7 +313,7 @@ bool SgmlParser::parseEndTag(int token) {
   }
   std::string name;
   readName(name, namecaseGeneral());
-  int element = callHook(parser_hooks().elements.elementIndex, name.c_str(), 1);
+  int element = elementIndexOf(name.c_str(), 1);
   skipSeparators();
   if (!matchDelimiter(Delim::TAGC)) {
     bool unclosed = shorttag() && matchString(delimiter(Delim::STAGO).c_str()) > 0;

@@ -102,8 +102,21 @@ class SgmlParser {
                        bool ignoreMarkedSections);
   const ParseOptions& options() const { return options_; }
   bool strictMode() const { return options_.strictMode; }
-  void pushParseMode(ParseMode mode);
-  void popParseMode();
+  // Inline: every tag pushes and pops one.
+  void pushParseMode(ParseMode mode) {
+    mode_ = mode;
+    if (modeDepth_ >= 0 && modeDepth_ < 20) modeStack_[modeDepth_] = mode;
+    ++modeDepth_;
+  }
+  void popParseMode() {
+    --modeDepth_;
+    if (modeDepth_ <= 0) {
+      modeDepth_ = 0;
+      mode_ = ParseMode::None;
+    } else {
+      mode_ = modeDepth_ <= 20 ? modeStack_[modeDepth_ - 1] : ParseMode::None;
+    }
+  }
   ParseMode currentParseMode() const { return mode_; }
   int parseModeDepth() const { return modeDepth_; }
   void setErrorPhase(ErrorPhase phase) { phase_ = phase; }
@@ -155,6 +168,10 @@ class SgmlParser {
   template <class R, class... P, class... A>
   R callHook(R (*hook)(P...), A&&... args);
   int hookDepth() const { return hookDepth_; }
+  // The element index hook for the name of a tag (`create` as the hook
+  // takes it); the parser's own lookup is called directly, without the
+  // guard a host's hook needs.
+  int elementIndexOf(const char* name, int create);
 
   // ---- input stack and look-ahead (parser_input.cpp) ----
   void createInputStack();
@@ -508,6 +525,12 @@ class SgmlParser {
   }
   int readNextChar();
   int readPeekChar();
+  // A CR or LF stands next in source s (not verbatim): readFromSource reads
+  // it as a record end, or as the LF after one.
+  static bool isRecordEndHere(const InputSource& s) {
+    int raw = static_cast<unsigned char>(s.text[s.position]);
+    return !s.verbatim && (raw == kCarriageReturn || raw == kLineFeed);
+  }
   // matchString and peekAfterString by single characters.
   int matchStringSlow(const char* keyword, std::string* matched);
   bool peekAfterStringSlow(const char* keyword, int& after);
