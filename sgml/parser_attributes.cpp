@@ -136,13 +136,13 @@ int SgmlParser::normalizedTokenLength(const std::string& value) const {
 // `defaultsOnly_` at the element's remembered defaults, which stand for it.
 int SgmlParser::parseAttributeSpecs(int element, AttributeSpecList& list, bool implied) {
   defaultsOnly_ = nullptr;
+  conrefGiven_ = notationGiven_ = false;  // also for a tag that can give none
   AttributeSpecList* defaults = implied ? nullptr : rememberedDefaults(element);
   if (!defaults) initAttributeList(list, element);
   if (implied) return 0;
   const ElementRecord* r = rules_.element(element);
   bool hasAttributes = r && r->attributeCount > 0;
   if (!hasAttributes && !parser_hooks().elements.undeclaredAttribute && strictMode()) return 0;
-  conrefGiven_ = notationGiven_ = false;
   std::uint16_t order = 0;
   std::string value;
   for (int guard = 0; !abortPending_; ++guard) {

@@ -218,7 +218,10 @@ void EsisWriter::writeStart(int element, const AttributeSpecList* attributes) {
       spec = &attributes->entries[static_cast<std::size_t>(i)];
     else if (attributes)
       spec = attributes->find(index);
-    bool implied = !spec || !spec->hasValue || (spec->notSpecified && d->defaultKind == default_kind::kImplied);
+    // An attribute the tag did not give and whose default is no value.
+    bool implied = !spec || !spec->hasValue ||
+                   (spec->notSpecified && (d->defaultKind == default_kind::kImplied ||
+                                           d->defaultKind == default_kind::kConref));
     // A notation's own records come before the attribute that names it.
     if (!implied && d->declaredValue == declared_value::kNotation) defineNotation(spec->value);
     const Label& label = attributeLabel(index);
