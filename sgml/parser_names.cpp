@@ -29,6 +29,7 @@ int SgmlParser::readNameChars(std::string& out, bool fold, int limit, bool needS
                               bool digitsOnly) {
   if (readWholePlainName(out, fold, limit, needStart, digitsOnly)) return static_cast<int>(out.size());
   out.clear();
+  rawText_ = nullptr;
   rawName_.clear();
   int c = peekChar();
   bool starts = digitsOnly ? classes_.isDigit(c) : needStart ? classes_.isNameStart(c) : classes_.isNameChar(c);
@@ -77,7 +78,8 @@ bool SgmlParser::readWholePlainName(std::string& out, bool fold, int limit, bool
   if (i >= room) return false;  // the name may go on in the next source
   int after = static_cast<unsigned char>(text[i]);
   if (!isPlainInput(after) || classes_.is(after, mask)) return false;  // a record end, or too long
-  rawName_.assign(text, i);
+  rawText_ = text;
+  rawLength_ = i;
   out.assign(text, i);
   if (fold)
     for (char& c : out) c = static_cast<char>(classes_.foldCase(static_cast<unsigned char>(c)));

@@ -280,7 +280,14 @@ class SgmlParser {
   bool expectKeyword(const char* keyword, int error);
   int parseNameGroup(bool fold);
   int parseNameTokenGroup(bool fold);
-  const std::string& rawName() const { return rawName_; }
+  // The last name read as it was written (before folding).
+  const std::string& rawName() const {
+    if (rawText_) {  // kept as a view of the input until asked for
+      rawName_.assign(rawText_, rawLength_);
+      rawText_ = nullptr;
+    }
+    return rawName_;
+  }
   const std::vector<std::string>& groupNames() const { return groupNames_; }
   const std::vector<std::string>& groupTokens() const { return groupTokens_; }
   int groupConnector() const { return groupConnector_; }
@@ -596,7 +603,11 @@ class SgmlParser {
   std::string guardName_;
 
   CharClasses classes_;
-  std::string rawName_;
+  mutable std::string rawName_;
+  // When set, the raw name is these characters of a source (rawName copies
+  // them before the source goes).
+  mutable const char* rawText_ = nullptr;
+  std::size_t rawLength_ = 0;
   std::vector<std::string> groupNames_;
   std::vector<std::string> groupTokens_;
   int groupConnector_ = 0;
