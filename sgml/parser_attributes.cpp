@@ -145,7 +145,13 @@ int SgmlParser::parseAttributeSpecs(int element, AttributeSpecList& list, bool i
   if (!hasAttributes && !parser_hooks().elements.undeclaredAttribute && strictMode()) return 0;
   std::uint16_t order = 0;
   std::string value;
-  for (int guard = 0; !abortPending_; ++guard) {
+  // A tag that ends right after its name gives none (what reading one
+  // would find there).
+  const std::string& tagc = delimiter(Delim::TAGC);
+  int next = peekChar();
+  bool endsHere = !tagc.empty() && next == static_cast<unsigned char>(tagc[0]) && !classes_.isNameChar(next) &&
+                  !isSeparatorChar(next);
+  for (int guard = 0; !endsHere && !abortPending_; ++guard) {
     int attribute = readAttributeSpec(element, value, list);
     if (attribute == -1) break;
     if (attribute == -2) continue;
