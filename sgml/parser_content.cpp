@@ -9,6 +9,7 @@
 #include <string>
 
 #include "libnvlocal/format_message.h"
+#include "sgml/parser_hook_defaults.h"
 #include "sgml/parser_hooks.h"
 #include "sgml/sgml_messages.h"
 #include "sgml/sgml_parser.h"
@@ -154,12 +155,14 @@ bool SgmlParser::allowData() {
     }
   }
   if (omittag()) {
-    int implied = callHook(parser_hooks().import.impliedStartTag, static_cast<ElementIndex>(kPcdataTag));
+    int implied = callHookOrOwn(parser_hooks().import.impliedStartTag, &hook_defaults::impliedStartTag,
+                                static_cast<ElementIndex>(kPcdataTag));
     if (implied != -1) {
       impliedStart_ = static_cast<std::int16_t>(implied);
       return false;
     }
-    if (!cm.stack().empty() && callHook(parser_hooks().import.canOmitEndTag, static_cast<ElementIndex>(kPcdataTag))) {
+    if (!cm.stack().empty() && callHookOrOwn(parser_hooks().import.canOmitEndTag, &hook_defaults::canOmitEndTag,
+                                             static_cast<ElementIndex>(kPcdataTag))) {
       endImplied_ = true;
       return false;
     }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "libnvlocal/format_message.h"
+#include "sgml/parser_hook_defaults.h"
 #include "sgml/parser_hooks.h"
 #include "sgml/sgml_messages.h"
 #include "sgml/sgml_parser.h"
@@ -194,18 +195,21 @@ int SgmlParser::readStartOrImply(int token) {
     }
   }
   if (contentModel_.isAllowedHere(element)) return element;
-  int implied = callHook(parser_hooks().import.impliedStartTag, static_cast<ElementIndex>(element));
+  int implied = callHookOrOwn(parser_hooks().import.impliedStartTag, &hook_defaults::impliedStartTag,
+                              static_cast<ElementIndex>(element));
   if (implied != -1) {
     impliedStart_ = static_cast<std::int16_t>(implied);
     return implied;
   }
   if (!strictMode() || !contentModel_.lastEventImpliedStart) {
-    if (callHook(parser_hooks().import.canOmitEndTag, static_cast<ElementIndex>(element))) {
+    if (callHookOrOwn(parser_hooks().import.canOmitEndTag, &hook_defaults::canOmitEndTag,
+                      static_cast<ElementIndex>(element))) {
       endImplied_ = true;
       return -1;
     }
     if (!strictMode()) {
-      implied = callHook(parser_hooks().import.impliedContainer, static_cast<ElementIndex>(element));
+      implied = callHookOrOwn(parser_hooks().import.impliedContainer, &hook_defaults::impliedContainer,
+                              static_cast<ElementIndex>(element));
       if (implied != -1) {
         impliedStart_ = static_cast<std::int16_t>(implied);
         return implied;

@@ -128,7 +128,5 @@ void SgmlParser::hookFailed(bool outOfMemory) {
 }
 
 int SgmlParser::elementIndexOf(const char* name, int create) {
-  auto hook = parser_hooks().elements.elementIndex;
-  if (hook == &hook_defaults::elementIndex) return static_cast<ElementIndex>(rules_.defaultElementIndex(name, create != 0));
-  return callHook(hook, name, create);
+  return callHookOrOwn(parser_hooks().elements.elementIndex, &hook_defaults::elementIndex, name, create);
 }

@@ -168,6 +168,13 @@ class SgmlParser {
   template <class R, class... P, class... A>
   R callHook(R (*hook)(P...), A&&... args);
   int hookDepth() const { return hookDepth_; }
+  // callHook, except that the parser's own default (`own`), when installed,
+  // is called directly: it needs none of the guard a host's hook does.
+  template <class R, class... P, class... A>
+  R callHookOrOwn(R (*hook)(P...), R (*own)(P...), A&&... args) {
+    if (hook == own) return own(std::forward<A>(args)...);
+    return callHook(hook, std::forward<A>(args)...);
+  }
   // The element index hook for the name of a tag (`create` as the hook
   // takes it); the parser's own lookup is called directly, without the
   // guard a host's hook needs.
