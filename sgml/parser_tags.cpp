@@ -96,8 +96,8 @@ int SgmlParser::parseStartTag() {
     return element;
   }
   std::string name;
-  readName(name, namecaseGeneral());
-  int element = elementIndexOf(name.c_str(), 0);
+  std::size_t nameLength = 0;
+  int element = readTagName(name, 0, nameLength);
   if (element == -1 || element == -9) {
     // -9: the host has taken the tag; what is left of it (and whatever the
     // host pushed back) is read on as content.
@@ -117,7 +117,7 @@ int SgmlParser::parseStartTag() {
               format_message_string("Normalized length of attribute specification list is %1$d, which exceeds the "
                                     "maximum allowed (%2$d).",
                                     {length, quantity(Quantity::ATTSPLEN)}));
-  int tagLength = static_cast<int>(name.size()) + length;
+  int tagLength = static_cast<int>(nameLength) + length;
   if (tagLength > quantity(Quantity::TAGLEN))
     sgmlError(sgml_err::kBadStartTag,
               format_message_string("Length of start tag is %1$d characters which exceeds the maximum allowed (%2$d).",
@@ -316,8 +316,8 @@ bool SgmlParser::parseEndTag(int token) {
     return false;
   }
   std::string name;
-  readName(name, namecaseGeneral());
-  int element = elementIndexOf(name.c_str(), 1);
+  std::size_t nameLength = 0;
+  int element = readTagName(name, 1, nameLength);
   skipSeparators();
   if (!matchDelimiter(Delim::TAGC)) {
     bool unclosed = shorttag() && matchString(delimiter(Delim::STAGO).c_str()) > 0;

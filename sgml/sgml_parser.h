@@ -561,6 +561,10 @@ class SgmlParser {
   // parser_names.cpp
   int readNameChars(std::string& out, bool fold, int limit, bool needStart, bool digitsOnly);
   bool readWholePlainName(std::string& out, bool fold, int limit, bool needStart, bool digitsOnly);
+  std::size_t plainNameLength(int limit, bool needStart, bool digitsOnly);
+  void takePlainName(std::size_t length);
+  int readTagName(std::string& name, int create, std::size_t& length);
+  void upperFold(std::string& text) const;
   // `ended`: a plain character that is no name character (digit) follows.
   bool readPlainName(std::string& out, bool fold, bool digitsOnly, std::size_t room, bool& ended);
   void reportNameTooLong();
