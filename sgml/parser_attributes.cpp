@@ -143,15 +143,25 @@ int SgmlParser::parseAttributeSpecs(int element, AttributeSpecList& list, bool i
   const ElementRecord* r = rules_.element(element);
   bool hasAttributes = r && r->attributeCount > 0;
   if (!hasAttributes && !parser_hooks().elements.undeclaredAttribute && strictMode()) return 0;
-  std::uint16_t order = 0;
-  std::string value;
   // A tag that ends right after its name gives none (what reading one
   // would find there).
   const std::string& tagc = delimiter(Delim::TAGC);
   int next = peekChar();
-  bool endsHere = !tagc.empty() && next == static_cast<unsigned char>(tagc[0]) && !classes_.isNameChar(next) &&
-                  !isSeparatorChar(next);
-  for (int guard = 0; !endsHere && !abortPending_; ++guard) {
+  if (!tagc.empty() && next == static_cast<unsigned char>(tagc[0]) && !classes_.isNameChar(next) &&
+      !isSeparatorChar(next)) {
+    defaultsOnly_ = defaults;
+    // Defaults alone need a look only where one may be missing or names entities.
+    return defaultsNeedCheck(element) ? checkAttributeList(defaults ? *defaults : list) : 0;
+  }
+  return readGivenAttributes(element, list, defaults);
+}
+
+// The attribute specifications of a tag, into `list` (from `defaults`
+// once one is given); answers the normalized length.
+int SgmlParser::readGivenAttributes(int element, AttributeSpecList& list, AttributeSpecList* defaults) {
+  std::uint16_t order = 0;
+  std::string value;
+  for (int guard = 0; !abortPending_; ++guard) {
     int attribute = readAttributeSpec(element, value, list);
     if (attribute == -1) break;
     if (attribute == -2) continue;
@@ -183,10 +193,15 @@ int SgmlParser::parseAttributeSpecs(int element, AttributeSpecList& list, bool i
       rules_.recordIdValue(value, d->declaredValue, element);
   }
   defaultsOnly_ = defaults;
-  // Defaults alone need a look only where one may be missing or names entities.
   if (order == 0 && !defaultsNeedCheck(element)) return 0;
+  return checkAttributeList(defaults ? *defaults : list);
+}
+
+// Missing required and CURRENT values, entity names; the normalized
+// length of the given attributes.
+int SgmlParser::checkAttributeList(const AttributeSpecList& list) {
   int length = 0;
-  for (const AttributeSpec& spec : (defaults ? *defaults : list).entries) {
+  for (const AttributeSpec& spec : list.entries) {
     const AttributeDefinition* d = rules_.attribute(spec.attribute);
     if (!d) continue;
     if (!spec.hasValue) {

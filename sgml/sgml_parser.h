@@ -355,6 +355,8 @@ class SgmlParser {
   void buildAttributeList(AttributeSpecList& list, int element, bool lastOnly);
   AttributeSpecList* rememberedDefaults(int element);
   bool defaultsNeedCheck(int element) const;
+  int readGivenAttributes(int element, AttributeSpecList& list, AttributeSpecList* defaults);
+  int checkAttributeList(const AttributeSpecList& list);
   int readAttributeSpec(int element, std::string& value, AttributeSpecList& list);
   bool readAttributeValue(std::string& value, int attribute);
   void checkEntityAttribute(const std::string& value, int attribute);
