@@ -200,7 +200,9 @@ bool SgmlParser::readDataRun(bool recordEndPending) {
       c = peekChar();
       if (c < 0) break;
       if (classes_.isStop(c) && c != kCarriageReturn && c != kLineFeed) {
-        int token = nextContentToken();
+        // Nothing can be pending inside a run: without a host's token hook
+        // the markup is recognised at once.
+        int token = parser_hooks().import.contentTokenHook ? nextContentToken() : markupToken(c);
         if (token != kTokData) {
           // Without a host hook the content loop reads the same token here next.
           const InputSource* plain = plainSource();
