@@ -93,15 +93,16 @@ inline int SgmlParser::delimiterInPlace(const std::string& d, int follow, const 
 // delimiter not starting with `c` is not worth matching; one that stands
 // in the top source with the character after it is compared in place.
 int SgmlParser::markupToken(int c) {
-  const InputSource* s = plainSource();
-  const char* text = s ? s->text + s->position : nullptr;
-  std::size_t room = s ? s->length - s->position : 0;
-  bool verbatim = s && s->verbatim;
   auto here = [&](Delim role, int follow) {
     const std::string& d = delimiter(role);
     if (d.empty() || static_cast<unsigned char>(d[0]) != c) return false;
-    int found = delimiterInPlace(d, follow, text, room, verbatim);
-    return found < 0 ? delimiterHere(role, follow) : found == 1;
+    // The source is looked up for each delimiter: matching one by single
+    // characters may have finished (and freed) the source that was on top.
+    if (const InputSource* s = plainSource()) {
+      int found = delimiterInPlace(d, follow, s->text + s->position, s->length - s->position, s->verbatim);
+      if (found >= 0) return found == 1;
+    }
+    return delimiterHere(role, follow);
   };
   // "</>" is an end tag whatever SHORTTAG says: without it, error 65.
   if (here(Delim::ETAGO, kNameOrTagcAlways)) return kTokEndTag;

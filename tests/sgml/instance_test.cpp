@@ -210,6 +210,28 @@ int answerZero() {
 // Every other call asks to be called again.
 int answerFourteenThenZero() { return ++g_tokenHookCalls % 2 ? 14 : 0; }
 
+// Before "1" the host puts "</" in a source of its own, once: looking for
+// the character after "</" reads past that source's end and frees it, and
+// the delimiters tried after that must not look at its text.
+bool g_etagoPushed = false;
+int pushEtagoBeforeOne() {
+  SgmlParser& p = sgml_parser();
+  if (!g_etagoPushed && p.peekChar() == '1') {
+    g_etagoPushed = true;
+    p.pushOwnedInputSource("</", false, false);
+  }
+  return 0;
+}
+
+TEST(Instance, DelimitersTriedAfterAHostSourceEndedAreReadFromTheInputLeft) {
+  g_etagoPushed = false;
+  InstanceRun run = runInstance(kStrictDtd, "DOC", "<doc><a>1</a><c></c></doc>", true, false, false, false, false,
+                                {pushEtagoBeforeOne, nullptr});
+  EXPECT_TRUE(g_etagoPushed);
+  EXPECT_EQ(run.events, "(DOC (A -</1 )A (C )C )DOC");
+  EXPECT_TRUE(run.errors.empty());
+}
+
 TEST(Instance, ContentTokenHookAnswerOtherThan14LetsTheTokenBeRecognised) {
   for (int (*hook)() : {answerZero, answerFourteenThenZero}) {
     g_tokenHookCalls = 0;
