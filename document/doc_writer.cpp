@@ -143,7 +143,9 @@ void DocWriter::writeTo(ObjectStream& stream) {
   range_node_ = node();
   range_start_ = start();
   range_end_ = end();
+  output_.clear();
   if (!tracking_ && range_node_) scanText(true, false, true, true);
+  flushOutput();
 }
 
 void DocWriter::writeToFile(const char* path) {

@@ -23,9 +23,10 @@
 //    values of the open nodes are kept on a stack that grows as needed;
 //  - ignored node: while set nothing is written (its content is passed
 //    over); a range inside such a node writes nothing.
-// Every output piece goes to the stream at once; with UTF-8 output each
-// byte above 127 is written as the UTF-8 form of its code page 1252
-// character.
+// Output pieces collect in a buffer that goes to the stream in blocks and
+// when writeTo ends (so the stream holds the whole output only once writeTo
+// has returned); with UTF-8 output each byte above 127 is written as the
+// UTF-8 form of its code page 1252 character.
 //
 // Attribute values: a numeric reference to a character above 255 stands
 // for that character (the loader stores one so) and is written as it is;
@@ -162,6 +163,8 @@ class DocWriter : public DocLocation {
   void writeMapped(std::string_view text);
   // The bytes as they are: no column, no breaks.
   void emit(std::string_view text);
+  // Hands the buffered output to the stream.
+  void flushOutput();
 
   // Questions on nodes.
   bool isPreformatted(DocNode* node);
@@ -218,6 +221,8 @@ class DocWriter : public DocLocation {
   uint32_t range_end_ = 0;
 
   ObjectStream* stream_ = nullptr;
+  static constexpr size_t kOutputBlock = 64 * 1024;
+  std::string output_;  // written, not yet handed to the stream
   uint16_t prolog_flags_ = 0;
   bool range_export_ = false;
   int max_line_length_ = 0;

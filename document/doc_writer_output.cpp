@@ -24,21 +24,31 @@ void append_utf8(std::string& out, unsigned char c) {
 
 }  // namespace
 
+// Output collects in one buffer that goes to the stream a block at a time:
+// a stream call per piece (tags, words, line ends) cost more than the
+// writing itself.
 void DocWriter::emit(std::string_view text) {
   if (ignored_ || !stream_ || text.empty()) return;
   if (!utf8_) {
-    stream_->putArray(text.data(), static_cast<uint32_t>(text.size()));
-    return;
+    output_.append(text);
+  } else {
+    for (char c : text) {
+      if (static_cast<unsigned char>(c) < 128)
+        output_ += c;
+      else
+        append_utf8(output_, static_cast<unsigned char>(c));
+    }
   }
-  std::string encoded;
-  encoded.reserve(text.size() + 8);
-  for (char c : text) {
-    if (static_cast<unsigned char>(c) < 128)
-      encoded += c;
-    else
-      append_utf8(encoded, static_cast<unsigned char>(c));
-  }
-  stream_->putArray(encoded.data(), static_cast<uint32_t>(encoded.size()));
+  if (output_.size() >= kOutputBlock) flushOutput();
+}
+
+void DocWriter::flushOutput() {
+  if (output_.empty()) return;
+  // Cleared first: a failing stream leaves nothing to write again.
+  std::string block;
+  block.swap(output_);
+  output_.reserve(kOutputBlock + 256);
+  stream_->putArray(block.data(), static_cast<uint32_t>(block.size()));
 }
 
 // Writes the text and moves the column over it.
