@@ -166,13 +166,32 @@ class DocWriter : public DocLocation {
   // Hands the buffered output to the stream.
   void flushOutput();
 
+  // What the writer asks of every element of one id, looked up once per
+  // output: the rules, the skip list and the export lists do not change
+  // while a range is written.
+  struct ElementFacts {
+    bool looked_up = false;
+    bool skipped = false;       // in the skip list
+    bool preformatted = false;  // one of the elements whose lines are kept
+    int content_type = -1;
+    const char* name = "";
+    bool line_break = false;  // BR: a line end of its own
+    uint16_t lists_asked = 0;  // bit per ExportList: nameInList answered
+    uint16_t lists_in = 0;     // bit per ExportList: its answer
+  };
+  // The facts of an element node's id; null for other nodes.
+  ElementFacts* factsOf(DocNode* node);
+  // nameInList for the node's name, asked once per element id and list.
+  bool inList(DocNode* node, const char* name, ExportList list);
+
   // Questions on nodes.
   bool isPreformatted(DocNode* node);
   bool breaksLine(DocNode* node);
+  bool answerBreaksLine(DocNode* node);
   bool mustStayEmpty(DocNode* node);
-  bool inSkipList(DocNode* node) const;
-  const char* nodeName(DocNode* node) const;  // "!--" for a comment
-  int contentType(DocNode* node) const;
+  bool inSkipList(DocNode* node);
+  const char* nodeName(DocNode* node);  // "!--" for a comment
+  int contentType(DocNode* node);
   bool atIndentation() const { return column_ == indentWidth(); }
   bool atLineStart() const { return column_ == (may_break_here_ ? indentWidth() : 0); }
   int indentWidth() const { return indent_level_ * indent_step_; }
@@ -206,6 +225,7 @@ class DocWriter : public DocLocation {
   void writeParameterEntity(uint16_t id);
   std::vector<uint16_t> referencedEntities() const;
   void lookUpPreformattedIds();
+  void lookUpMappedCharacters();
   // The text between literal quotes: double quotes, or apostrophes when
   // it holds a double quote; double quotes when it holds both, with each
   // double quote written as a character reference.
@@ -249,5 +269,14 @@ class DocWriter : public DocLocation {
   bool line_break_pending_ = false;
   bool preformatted_looked_up_ = false;
   std::vector<int> preformatted_ids_;
+  std::vector<ElementFacts> facts_;  // by element id, for one output
+  // The mapper's answers by character code, for one output.
+  bool mapped_looked_up_ = false;
+  bool mapped_[256] = {};
+  std::string replacements_[256];
+  // breaksLine's last question and answer (asked for every text piece).
+  DocNode* breaks_node_ = nullptr;
+  bool breaks_answer_ = false;
+  std::string text_run_;  // writeText's copy of a run, kept for its room
   std::vector<bool> may_break_stack_;
 };

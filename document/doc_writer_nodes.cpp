@@ -36,29 +36,62 @@ const char* delim(Delim role) { return writer_delimiter(role); }
 
 // ---- questions on nodes ----
 
-int DocWriter::contentType(DocNode* node) const {
-  if (!doc_.rules || !node || !is_element_kind(node)) return -1;
-  return doc_.rules->contentType(node->elementId());
+DocWriter::ElementFacts* DocWriter::factsOf(DocNode* node) {
+  if (!node || !is_element_kind(node)) return nullptr;
+  auto id = static_cast<size_t>(node->elementId());
+  if (id >= facts_.size()) facts_.resize(id + 1);
+  ElementFacts& facts = facts_[id];
+  if (facts.looked_up) return &facts;
+  facts.looked_up = true;
+  int element = static_cast<int>(id);
+  for (int skipped : skip_list_)
+    if (skipped == element) facts.skipped = true;
+  if (!doc_.rules) return &facts;
+  facts.content_type = doc_.rules->contentType(element);
+  const char* name = element_name(*doc_.rules, element);
+  facts.name = name ? name : "";
+  facts.line_break = strcasecmp(facts.name, "BR") == 0;
+  if (!preformatted_looked_up_) lookUpPreformattedIds();
+  for (int pre : preformatted_ids_)
+    if (pre == element) facts.preformatted = true;
+  return &facts;
 }
 
-const char* DocWriter::nodeName(DocNode* node) const {
+bool DocWriter::inList(DocNode* node, const char* name, ExportList list) {
+  ElementFacts* facts = factsOf(node);
+  if (!facts) return nameInList(name, list);
+  auto bit = static_cast<uint16_t>(1u << static_cast<int>(list));
+  if (!(facts->lists_asked & bit)) {
+    facts->lists_asked |= bit;
+    if (nameInList(name, list)) facts->lists_in |= bit;
+  }
+  return (facts->lists_in & bit) != 0;
+}
+
+int DocWriter::contentType(DocNode* node) {
+  const ElementFacts* facts = factsOf(node);
+  return facts ? facts->content_type : -1;
+}
+
+const char* DocWriter::nodeName(DocNode* node) {
   if (is_comment(node)) return "!--";
   if (!doc_.rules) return "";
+  if (const ElementFacts* facts = factsOf(node)) return facts->name;
   const char* name = element_name(*doc_.rules, node->elementId());
   return name ? name : "";
 }
 
-bool DocWriter::inSkipList(DocNode* node) const {
-  if (skip_list_.empty() || !node || !is_element_kind(node)) return false;
-  for (int id : skip_list_)
-    if (id == node->elementId()) return true;
-  return false;
+bool DocWriter::inSkipList(DocNode* node) {
+  if (skip_list_.empty()) return false;
+  const ElementFacts* facts = factsOf(node);
+  return facts && facts->skipped;
 }
 
 bool DocWriter::mustStayEmpty(DocNode* node) {
-  if (!is_element_kind(node)) return false;
+  const ElementFacts* facts = factsOf(node);
+  if (!facts) return false;
   return node->hasFlag(node_flag::kContentRef) ||
-         contentType(node) == static_cast<int>(DeclaredContent::Empty);
+         facts->content_type == static_cast<int>(DeclaredContent::Empty);
 }
 
 void DocWriter::lookUpPreformattedIds() {
@@ -71,21 +104,31 @@ void DocWriter::lookUpPreformattedIds() {
 
 bool DocWriter::isPreformatted(DocNode* node) {
   if (!doc_.rules) return true;
-  if (!preformatted_looked_up_) lookUpPreformattedIds();
   for (DocNode* n = node; n; n = n->parent()) {
-    if (n->kind() == 7 || n->kind() == 8) return true;
-    if (!is_element_kind(n)) continue;
-    for (int id : preformatted_ids_)
-      if (id == n->elementId()) return true;
+    int kind = n->kind();
+    if (kind == 7 || kind == 8) return true;
+    const ElementFacts* facts = factsOf(n);
+    if (facts && facts->preformatted) return true;
   }
   return false;
 }
 
 bool DocWriter::breaksLine(DocNode* node) {
-  while (node && inSkipList(node)) node = node->parent();
+  if (node && node == breaks_node_) return breaks_answer_;
+  breaks_node_ = node;
+  breaks_answer_ = answerBreaksLine(node);
+  return breaks_answer_;
+}
+
+bool DocWriter::answerBreaksLine(DocNode* node) {
+  const ElementFacts* facts = factsOf(node);
+  while (facts && facts->skipped) {
+    node = node->parent();
+    facts = factsOf(node);
+  }
   if (!node || !add_line_breaks_) return false;
   if (node->kind() == 12 || node == doc_.root) return true;
-  return is_element_kind(node) && contentType(node) == static_cast<int>(DeclaredContent::Element);
+  return facts && facts->content_type == static_cast<int>(DeclaredContent::Element);
 }
 
 bool DocWriter::mayBreakInside(DocNode*) { return false; }
@@ -120,7 +163,8 @@ bool DocWriter::writeText(const char* text, uint32_t length) {
   bool keep_lines = !may_break_here_ || is_comment(here) || isPreformatted(here);
   text_written_ = true;
   prepareText(0);
-  std::string run(text, length);
+  std::string& run = text_run_;
+  run.assign(text, length);
   if (!run.empty() && run[0] == '\r' && last_output_ == LastOutput::StartTag) {
     newLine(false);
     run.erase(0, 1);
@@ -283,13 +327,13 @@ void DocWriter::enterElement(DocNode* node) {
   beforeStartTag(node, name, own_line, may_break);
   writeStartTag(node, name, own_line);
   blank_line_written_ = false;
-  if (!empty && nameInList(name, ExportList::IndentTags)) ++indent_level_;
+  if (!empty && inList(node, name, ExportList::IndentTags)) ++indent_level_;
   if (own_line && inline_depth_ == 0) {
-    if (nameInList(name, ExportList::NewLineAfterStartTags)) {
+    if (inList(node, name, ExportList::NewLineAfterStartTags)) {
       if (!atIndentation()) newLine(false);
       text_written_ = false;
       held_blank_ = 0;
-    } else if (nameInList(name, ExportList::BlankLineAfterStartTags)) {
+    } else if (inList(node, name, ExportList::BlankLineAfterStartTags)) {
       if (!atIndentation()) newLine(false);
       newLine(false);
       blank_line_written_ = true;
@@ -302,14 +346,15 @@ void DocWriter::enterElement(DocNode* node) {
 
 // The line ends before a start tag.
 void DocWriter::beforeStartTag(DocNode* node, const char* name, bool& own_line, bool may_break) {
-  if (strcasecmp(name, "BR") == 0) {
+  const ElementFacts* facts = factsOf(node);
+  if (facts ? facts->line_break : strcasecmp(name, "BR") == 0) {
     column_ = 0;
     return;
   }
   bool alone = own_line || held_blank_;
   if ((alone && inline_depth_ == 1 && !may_break) ||
       (inline_depth_ == 0 &&
-       (blank_line_pending_ || nameInList(name, ExportList::BlankLineBeforeStartTags)))) {
+       (blank_line_pending_ || inList(node, name, ExportList::BlankLineBeforeStartTags)))) {
     if (column_ != (may_break_here_ ? 1 : 0) && indentWidth() != 0) newLine(false);
     if (!blank_line_written_) newLine(false);
     blank_line_pending_ = text_written_ = own_line = false;
@@ -317,7 +362,7 @@ void DocWriter::beforeStartTag(DocNode* node, const char* name, bool& own_line, 
     return;
   }
   if (alone && inline_depth_ == 0 &&
-      (nameInList(name, ExportList::NewLineBeforeStartTags) || line_break_pending_ ||
+      (inList(node, name, ExportList::NewLineBeforeStartTags) || line_break_pending_ ||
        (text_written_ && isBlock(node)))) {
     if (!atIndentation()) newLine(false);
     line_break_pending_ = text_written_ = own_line = false;
@@ -472,14 +517,14 @@ void DocWriter::leaveElement(DocNode* node) {
   const char* name = nodeName(node);
   bool comment = is_comment(node);
   bool own_line = breaksLine(node);
-  if (nameInList(name, ExportList::IndentTags) && indent_level_ > 0) --indent_level_;
+  if (inList(node, name, ExportList::IndentTags) && indent_level_ > 0) --indent_level_;
   if (own_line && inline_depth_ == 0) {
-    if (nameInList(name, ExportList::NewLineBeforeEndTags) || line_break_pending_) {
+    if (inList(node, name, ExportList::NewLineBeforeEndTags) || line_break_pending_) {
       if (!atIndentation()) newLine(false);
       line_break_pending_ = text_written_ = false;
       held_blank_ = 0;
     } else if (blank_line_pending_ ||
-               (!blank_line_written_ && nameInList(name, ExportList::BlankLineBeforeEndTags))) {
+               (!blank_line_written_ && inList(node, name, ExportList::BlankLineBeforeEndTags))) {
       if (!atIndentation()) newLine(false);
       newLine(false);
       blank_line_pending_ = text_written_ = false;
@@ -494,7 +539,7 @@ void DocWriter::leaveElement(DocNode* node) {
   if (!may_break_here_ && inline_depth_ > 0) --inline_depth_;
   own_line = own_line || isBlock(node);
   if (own_line && inline_depth_ == 0 &&
-      (!may_break_here_ || nameInList(name, ExportList::BlankLineAfterEndTags))) {
+      (!may_break_here_ || inList(node, name, ExportList::BlankLineAfterEndTags))) {
     if (comment) {
       if (!atLineStart()) newLine(false);
       newLine(false);
@@ -504,7 +549,7 @@ void DocWriter::leaveElement(DocNode* node) {
     } else {
       blank_line_pending_ = true;
     }
-  } else if (own_line && inline_depth_ == 0 && nameInList(name, ExportList::NewLineAfterEndTags)) {
+  } else if (own_line && inline_depth_ == 0 && inList(node, name, ExportList::NewLineAfterEndTags)) {
     if (comment) {
       if (!atLineStart()) newLine(false);
     } else {

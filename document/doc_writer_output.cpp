@@ -55,11 +55,14 @@ void DocWriter::flushOutput() {
 void DocWriter::writeRaw(std::string_view text) {
   if (ignored_) return;
   emit(text);
-  size_t last = text.find_last_of("\r\n");
-  if (last == std::string_view::npos)
-    column_ += static_cast<int>(text.size());
+  size_t end = text.size();
+  size_t after_line_end = end;
+  while (after_line_end > 0 && text[after_line_end - 1] != '\r' && text[after_line_end - 1] != '\n')
+    --after_line_end;
+  if (after_line_end == 0)
+    column_ += static_cast<int>(end);
   else
-    column_ = static_cast<int>(text.size() - last - 1);
+    column_ = static_cast<int>(end - after_line_end);
 }
 
 // An empty text writes nothing, not even a line end.
@@ -174,18 +177,29 @@ void DocWriter::writeWrapped(std::string_view text) {
   }
 }
 
+// The mapper is asked once per character code and output: a call per
+// character of the text was most of the cost of writing it.
+void DocWriter::lookUpMappedCharacters() {
+  mapped_looked_up_ = true;
+  for (int c = 0; c < 256; ++c) {
+    const char* entity = mapper_(static_cast<unsigned char>(c));
+    mapped_[c] = entity != nullptr;
+    replacements_[c] = entity ? entity : "";
+  }
+}
+
 void DocWriter::writeMapped(std::string_view text) {
   if (!mapper_) {
     writeWrapped(text);
     return;
   }
+  if (!mapped_looked_up_) lookUpMappedCharacters();
   size_t from = 0;
   for (size_t i = 0; i < text.size(); ++i) {
-    const char* entity = mapper_(static_cast<unsigned char>(text[i]));
-    if (!entity) continue;
-    std::string replacement(entity);
+    auto c = static_cast<unsigned char>(text[i]);
+    if (!mapped_[c]) continue;
     if (i > from) writeWrapped(text.substr(from, i - from));
-    writeWrapped(replacement);
+    writeWrapped(replacements_[c]);
     from = i + 1;
   }
   if (from < text.size()) writeWrapped(text.substr(from));
