@@ -90,21 +90,20 @@ void DocLocation::insertNode(DocNode* node) {
   setRange(a, a + 1);
 }
 
-void DocLocation::insertText(const CountedString& text) {
+void DocLocation::insertText(const CountedString& text) { insertText(text.data(), text.length()); }
+
+void DocLocation::insertText(const char* bytes, uint32_t length) {
   if (!node_->hasText()) return;
   const DocLocation editing(*this);
   auto* n = static_cast<TextNode*>(node_);
   uint32_t a = activePosition();
   DocRootNode* t = tree();
   if (!notified_edit(*this, t, [&] {
-        if (t) t->notifyInsert(editing, text.length());
-        if (a >= n->length())
-          n->appendTextAtEnd(text);
-        else
-          n->insertText(a, text);
+        if (t) t->notifyInsert(editing, length);
+        n->insertBytes(a, bytes, length);
       }))
     return;
-  setRange(a, a + text.length());
+  setRange(a, a + length);
 }
 
 void DocLocation::insertFragment(DocNode* fragment) {

@@ -270,12 +270,17 @@ void DocumentBuilder::warnDroppedNul() {
 }
 
 void DocumentBuilder::deliverText(const char* text, std::int32_t length) {
-  std::int32_t start = 0;
-  for (std::int32_t i = 0; i <= length; ++i) {
-    if (i < length && text[i] != '\0') continue;
-    deliverPiece(text + start, i - start);
-    if (i < length) warnDroppedNul();
-    start = i + 1;
+  if (length <= 0) return;
+  const char* end = text + length;
+  for (const char* from = text;;) {
+    auto nul = static_cast<const char*>(std::memchr(from, '\0', static_cast<std::size_t>(end - from)));
+    if (!nul) {
+      deliverPiece(from, static_cast<std::int32_t>(end - from));
+      return;
+    }
+    deliverPiece(from, static_cast<std::int32_t>(nul - from));
+    warnDroppedNul();
+    from = nul + 1;
   }
 }
 

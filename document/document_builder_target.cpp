@@ -34,7 +34,7 @@ void BuildTarget::countUses(DocNode* node) {
 
 void BuildTarget::insertTextAt(DocLocation& at, const char* text, std::uint32_t length) {
   if (length == 0) return;
-  at.insertText(CountedString(text, length));
+  at.insertText(text, length);
 }
 
 StandaloneTarget::StandaloneTarget(CompiledRules* rules)

@@ -15,8 +15,6 @@
 #include "sgml/sgml_parser.h"
 
 namespace {
-constexpr std::size_t kPiece = 512;
-
 // HTML's Latin-1 names of the characters 160 to 255.
 const char* const kLatin1[96] = {
     "nbsp",   "iexcl",  "cent",   "pound",  "curren", "yen",    "brvbar", "sect",   "uml",    "copy",   "ordf",
@@ -79,27 +77,24 @@ void HtmlLoader::appendCollapsed(const char* text, std::int32_t length) {
   lookUpIds();
   int c = currentElement();
   bool cellStart = pointStart() == 0 && c >= 0 && (c == id(TD) || c == id(TH));
-  std::string piece;
-  piece.reserve(kPiece);
+  std::string& piece = collapsed_;
+  piece.clear();
   // A run of white space split over two pieces of data still gives one space.
   bool lastSpace = spaceBeforePoint();
-  for (std::int32_t i = 0; i < length; ++i) {
-    char ch = text[i];
-    if (is_space(ch)) {
+  std::int32_t i = 0;
+  while (i < length) {
+    if (is_space(text[i])) {
+      ++i;
       if (lastSpace || (cellStart && piece.empty())) continue;
       piece.push_back(' ');
       lastSpace = true;
-    } else {
-      piece.push_back(ch);
-      lastSpace = false;
-      cellStart = false;
+      continue;
     }
-    if (piece.size() < kPiece) continue;
-    bool holdSpace = piece.back() == ' ';
-    if (holdSpace) piece.pop_back();
-    appendRaw(piece);
-    piece.clear();
-    if (holdSpace) piece.push_back(' ');
+    std::int32_t word = i;
+    while (i < length && !is_space(text[i])) ++i;
+    piece.append(text + word, static_cast<std::size_t>(i - word));
+    lastSpace = false;
+    cellStart = false;
   }
   if (!piece.empty()) appendRaw(piece);
 }
