@@ -36,6 +36,7 @@ void CharClasses::build(const std::string& lcnmstrt, const std::string& ucnmstrt
   mark(ucnmchar_, kUcNameChar);
   mark(lcnmchar_, kLcNameChar);
   classes_['\t' + 10] |= kTab;
+  for (int c : {10, 13, 26}) classes_[c + 10] |= kRecordChar;
   for (int i = 0; i < kStartRoleCount; ++i) {
     const std::string& text = delimiters[static_cast<int>(kStartDelims[i])];
     starts_[i] = text.empty() ? referenceDelimiter(kStartDelims[i])[0] : text[0];

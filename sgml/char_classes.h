@@ -28,6 +28,7 @@ inline constexpr std::uint16_t kTab = 0x0400;
 inline constexpr std::uint16_t kUcNameChar = 0x0800;
 inline constexpr std::uint16_t kUcNameStart = 0x1000;
 inline constexpr std::uint16_t kStop = 0x2000;
+inline constexpr std::uint16_t kRecordChar = 0x4000;  // CR, LF and Ctrl-Z: read through the record-end rules
 inline constexpr std::uint16_t kNameStartMask = 0x104a;
 inline constexpr std::uint16_t kNameCharMask = 0x186b;
 }  // namespace charclass

@@ -11,8 +11,6 @@
 #include "sgml/sgml_messages.h"
 #include "sgml/sgml_parser.h"
 
-SgmlParser& ContentModel::parser() const { return sgml_parser(); }
-ParserRules& ContentModel::rules() const { return sgml_parser().rules(); }
 bool ContentModel::checking() const { return parser().options().contentCheckLevel != 0; }
 
 int ContentModel::contentOf(int element) const {
@@ -106,12 +104,11 @@ void ContentModel::pushLevel(int element, int startState, bool netEnabled, bool 
   contentType_ = element >= 0 ? contentOf(element)
                  : parser().options().fragmentModeCopy ? declared::kAny
                                                        : declared::kMixed;
-  OpenLevel level;
+  OpenLevel& level = stack_.emplace_back();
   level.state = startState;
   level.element = static_cast<std::int16_t>(element);
   level.netEnabled = netEnabled;
   level.byTransition = byTransition;
-  stack_.push_back(std::move(level));
   ++stackVersion_;
   enterContentModel(element);
 }
@@ -143,17 +140,17 @@ void ContentModel::updateContentAfterPop() {
 
 int ContentModel::popOpenElement(bool notify) {
   if (stack_.empty()) return -1;
-  OpenLevel level = std::move(stack_.back());
+  int element = stack_.back().element;
+  lastClosedByTransition_ = stack_.back().byTransition;
   stack_.pop_back();
   ++stackVersion_;
-  if (level.element >= 0) lastClosed_ = level.element;
-  lastClosedByTransition_ = level.byTransition;
+  if (element >= 0) lastClosed_ = element;
   updateContentAfterPop();
-  const ElementRecord* r = rules().element(level.element);
+  const ElementRecord* r = rules().element(element);
   if (r && r->exclusions != -1) recomputeExclusions();
-  if (notify && level.element >= 0)
-    parser().callHook(parser_hooks().application.endElement, static_cast<ElementIndex>(level.element));
-  return level.element;
+  if (notify && element >= 0)
+    parser().callHook(parser_hooks().application.endElement, static_cast<ElementIndex>(element));
+  return element;
 }
 
 void ContentModel::popPseudoLevelsAbove(int index) {

@@ -46,6 +46,11 @@ struct OpenLevel {
 
 class ContentModel {
  public:
+  // The parser that owns this model and its rule tables.
+  ContentModel(SgmlParser& parser, ParserRules& rules) : parser_(parser), rules_(rules) {}
+  ContentModel(const ContentModel&) = delete;
+  ContentModel& operator=(const ContentModel&) = delete;
+
   static constexpr std::int32_t kFragmentState = -4;
   static constexpr int kMaxAndDepth = 64;
   static constexpr int kMatchBudget = 4096;
@@ -114,8 +119,8 @@ class ContentModel {
   void restoreStateStack(const Saved& saved);
 
  private:
-  SgmlParser& parser() const;
-  ParserRules& rules() const;
+  SgmlParser& parser() const { return parser_; }
+  ParserRules& rules() const { return rules_; }
   bool checking() const;
   int contentOf(int element) const;
   int modelStartOf(int element) const;
@@ -147,6 +152,8 @@ class ContentModel {
   bool rememberedMatch(int element, int& next);
   std::string nameOf(int element) const;
 
+  SgmlParser& parser_;
+  ParserRules& rules_;
   std::vector<OpenLevel> stack_;
   std::vector<std::int16_t> exclusionSet_;
   int contentType_ = 4;

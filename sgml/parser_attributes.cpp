@@ -1,5 +1,7 @@
 // Attribute specification lists: defaults, reading specifications and
 // values, normalising and checking them.
+#include <algorithm>
+
 #include "libnvlocal/format_message.h"
 #include "sgml/parser_rules.h"
 #include "sgml/sgml_messages.h"
@@ -46,12 +48,17 @@ void SgmlParser::initAttributeList(AttributeSpecList& list, int element, bool la
     known.attributeCount = -1;
     AttributeSpecList built;
     buildAttributeList(built, element, false);
+    known.needsCheck = false;
     for (int i = 0; i < r->attributeCount; ++i) {
       const AttributeDefinition* d = rules_.attribute(r->firstAttribute + i);
-      if (d && d->defaultKind == default_kind::kCurrent) {
+      if (!d) continue;
+      if (d->defaultKind == default_kind::kCurrent) {
         list.entries = std::move(built.entries);
         return;
       }
+      if (d->defaultKind == default_kind::kRequired || d->declaredValue == declared_value::kEntity ||
+          d->declaredValue == declared_value::kEntities)
+        known.needsCheck = true;
     }
     known.entries = std::move(built.entries);
     known.firstAttribute = r->firstAttribute;
@@ -93,6 +100,15 @@ void SgmlParser::buildAttributeList(AttributeSpecList& list, int element, bool l
       }
     }
   }
+}
+
+// Whether the defaults of `element` hold a required or CURRENT attribute
+// or an entity name: true unless its remembered default list says not.
+bool SgmlParser::defaultsNeedCheck(int element) const {
+  const ElementRecord* r = rules_.element(element);
+  if (!r || element < 0 || static_cast<std::size_t>(element) >= defaultAttributes_.size()) return true;
+  const DefaultAttributes& known = defaultAttributes_[static_cast<std::size_t>(element)];
+  return known.attributeCount != r->attributeCount || known.firstAttribute != r->firstAttribute || known.needsCheck;
 }
 
 int SgmlParser::normalizedTokenLength(const std::string& value) const {
@@ -138,6 +154,8 @@ int SgmlParser::parseAttributeSpecs(int element, AttributeSpecList& list, bool i
     if (d->declaredValue >= declared_value::kId && d->declaredValue <= declared_value::kIdrefs)
       rules_.recordIdValue(value, d->declaredValue, element);
   }
+  // Defaults alone need a look only where one may be missing or names entities.
+  if (order == 0 && !defaultsNeedCheck(element)) return 0;
   int length = 0;
   for (const AttributeSpec& spec : list.entries) {
     const AttributeDefinition* d = rules_.attribute(spec.attribute);
@@ -210,6 +228,7 @@ int SgmlParser::readValueWithoutName(int element, const std::string& token, Attr
 
 int SgmlParser::readAttributeSpec(int element, std::string& value, AttributeSpecList& list) {
   skipSeparators();
+  if (!classes_.isNameChar(peekChar())) return skipStrayAttributeText();
   std::string name;
   if (readNameToken(name, namecaseGeneral(), quantity(Quantity::NAMELEN)) == 0) return skipStrayAttributeText();
   skipSeparators();
@@ -363,7 +382,27 @@ void SgmlParser::readCdataLiteral(std::string& value, int attribute, const std::
     }
     value.push_back(ch);
   };
+  const int quoteChar = static_cast<unsigned char>(quote[0]);
+  const int croChar = static_cast<unsigned char>(delimiter(Delim::CRO)[0]);
+  const int eroChar = static_cast<unsigned char>(delimiter(Delim::ERO)[0]);
   while (!abortPending_) {
+    // Runs of characters that stand for themselves go in whole.
+    long room = quantity(Quantity::LITLEN) - static_cast<long>(value.size());
+    if (InputSource* s = plainSource(); s && room > 0) {
+      const char* text = s->text + s->position;
+      std::size_t n = std::min(s->length - s->position, static_cast<std::size_t>(room));
+      std::size_t i = 0;
+      for (; i < n; ++i) {
+        int ch = static_cast<unsigned char>(text[i]);
+        if (!isPlainInput(ch) || ch == quoteChar || ch == croChar || ch == eroChar || ch == '\t') break;
+      }
+      if (i > 0) {
+        value.append(text, i);
+        s->position += i;
+        if (!s->verbatim) s->afterCr = false;
+        continue;
+      }
+    }
     int c = peekChar();
     if (c == kEndOfInput) {
       sgmlErrorWithName(sgml_err::kEndOfFileInAttributeValue, nullptr, attribute);

@@ -18,39 +18,36 @@ constexpr std::size_t kDataPiece = 511;
 enum Follow { kAny, kNameStart, kNameOrDigit, kDeclStart, kMdc, kNameOrTagc, kNameOrTagcAlways };
 }  // namespace
 
+// Whether `c`, the character after a delimiter, lets the delimiter open
+// its markup (`follow` says what must come next).
+inline bool SgmlParser::delimiterFollows(int c, int follow) const {
+  auto first = [&](Delim d) {
+    const std::string& text = delimiter(d);
+    return !text.empty() && c == static_cast<unsigned char>(text[0]);
+  };
+  switch (follow) {
+    case kAny: return true;
+    case kNameStart: return classes_.isNameStart(c);
+    case kNameOrDigit: return classes_.isNameStart(c) || classes_.isDigit(c);
+    case kNameOrTagc: return classes_.isNameStart(c) || (shorttag() && first(Delim::TAGC));
+    case kNameOrTagcAlways: return classes_.isNameStart(c) || first(Delim::TAGC);
+    case kMdc: return first(Delim::MDC);
+    case kDeclStart: return classes_.isNameStart(c) || c == '-' || first(Delim::MDC) || first(Delim::DSO);
+  }
+  return false;
+}
+
 // Matches `role` here and gives it back: true when it opens its markup.
 // Inline: the content token reader asks it for every markup character.
 inline bool SgmlParser::delimiterHere(Delim role, int follow) {
   const std::string& text = delimiter(role);
   int c = 0;
   if (text.empty() || !peekAfterString(text.c_str(), c)) return false;
-  bool ok = false;
-  switch (follow) {
-    case kAny: ok = true; break;
-    case kNameStart: ok = classes_.isNameStart(c); break;
-    case kNameOrDigit: ok = classes_.isNameStart(c) || classes_.isDigit(c); break;
-    case kNameOrTagc:
-      ok = classes_.isNameStart(c) || (shorttag() && !delimiter(Delim::TAGC).empty() &&
-                                       c == static_cast<unsigned char>(delimiter(Delim::TAGC)[0]));
-      break;
-    case kNameOrTagcAlways:
-      ok = classes_.isNameStart(c) ||
-           (!delimiter(Delim::TAGC).empty() && c == static_cast<unsigned char>(delimiter(Delim::TAGC)[0]));
-      break;
-    case kMdc: ok = !delimiter(Delim::MDC).empty() && c == static_cast<unsigned char>(delimiter(Delim::MDC)[0]); break;
-    case kDeclStart: {
-      auto first = [&](Delim d) {
-        return !delimiter(d).empty() && c == static_cast<unsigned char>(delimiter(d)[0]);
-      };
-      ok = classes_.isNameStart(c) || c == '-' || first(Delim::MDC) || first(Delim::DSO);
-      break;
-    }
-  }
-  return ok;
+  return delimiterFollows(c, follow);
 }
 
 int SgmlParser::nextContentToken() {
-  KnownToken known = knownToken_;
+  const InputSource* knownSource = knownToken_.source;
   knownToken_.source = nullptr;
   if (contentModel_.pendingEndTag != -1 || endImplied_ || readEnd_ != -2) return kTokEndTag;
   if (pendingStartTag_ != -1 || impliedStart_ != -1) return kTokStartTag;
@@ -62,19 +59,48 @@ int SgmlParser::nextContentToken() {
     for (int guard = 0; guard < 1000 && !abortPending_; ++guard)
       if (callHook(parser_hooks().import.contentTokenHook) != 14) break;
   }
-  if (known.source) {
+  if (knownSource) {
     const InputSource* s = plainSource();
-    if (s == known.source && s->text == known.text && s->position == known.position && sources_.size() == known.depth)
-      return known.token;
+    if (s == knownSource && s->text == knownToken_.text && s->position == knownToken_.position &&
+        sources_.size() == knownToken_.depth)
+      return knownToken_.token;
   }
   int c = peekChar();
   if (c == kEndOfEntity) return kTokEntityEnd;
   if (c == kEndOfInput) return kTokEndOfInput;
   if (!classes_.isStop(c)) return kTokData;
-  // A delimiter not starting with the next character is not worth matching.
+  return markupToken(c);
+}
+
+// 1 when delimiter `d` stands at `text` (plain characters of a source
+// that is verbatim or not, `room` of them) and `follow` accepts the
+// character after it, 0 when not; -1 when that cannot be told in place.
+inline int SgmlParser::delimiterInPlace(const std::string& d, int follow, const char* text, std::size_t room,
+                                        bool verbatim) const {
+  if (d.size() >= room) return -1;
+  for (std::size_t i = 1; i < d.size(); ++i) {
+    int t = static_cast<unsigned char>(text[i]);
+    if (!isPlainInput(t)) return -1;
+    if (t != static_cast<unsigned char>(d[i])) return 0;
+  }
+  int after = static_cast<unsigned char>(text[d.size()]);
+  if (!verbatim && !isPlainInput(after)) after = after == 26 ? kEndOfInput : kCarriageReturn;  // as peekAfterString reads it
+  return delimiterFollows(after, follow) ? 1 : 0;
+}
+
+// The token of markup that may start with the stop character `c`.  A
+// delimiter not starting with `c` is not worth matching; one that stands
+// in the top source with the character after it is compared in place.
+int SgmlParser::markupToken(int c) {
+  const InputSource* s = plainSource();
+  const char* text = s ? s->text + s->position : nullptr;
+  std::size_t room = s ? s->length - s->position : 0;
+  bool verbatim = s && s->verbatim;
   auto here = [&](Delim role, int follow) {
-    const std::string& text = delimiter(role);
-    return !text.empty() && static_cast<unsigned char>(text[0]) == c && delimiterHere(role, follow);
+    const std::string& d = delimiter(role);
+    if (d.empty() || static_cast<unsigned char>(d[0]) != c) return false;
+    int found = delimiterInPlace(d, follow, text, room, verbatim);
+    return found < 0 ? delimiterHere(role, follow) : found == 1;
   };
   // "</>" is an end tag whatever SHORTTAG says: without it, error 65.
   if (here(Delim::ETAGO, kNameOrTagcAlways)) return kTokEndTag;

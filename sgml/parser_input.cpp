@@ -241,11 +241,7 @@ std::size_t SgmlParser::readPlainData(std::string& out, std::size_t limit) {
   const char* text = s->text + s->position;
   std::size_t n = std::min(limit, s->length - s->position);
   std::size_t i = 0;
-  while (i < n) {
-    int c = static_cast<unsigned char>(text[i]);
-    if (!isPlainInput(c) || classes_.isStop(c)) break;
-    ++i;
-  }
+  while (i < n && !classes_.is(static_cast<unsigned char>(text[i]), charclass::kStop | charclass::kRecordChar)) ++i;
   if (i == 0) return 0;
   out.append(text, i);
   s->position += i;

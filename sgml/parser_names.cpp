@@ -27,6 +27,7 @@ void SgmlParser::reportNameTooLong() {
 // consumed but not stored, after one error 1.
 int SgmlParser::readNameChars(std::string& out, bool fold, int limit, bool needStart,
                               bool digitsOnly) {
+  if (readWholePlainName(out, fold, limit, needStart, digitsOnly)) return static_cast<int>(out.size());
   out.clear();
   rawName_.clear();
   int c = peekChar();
@@ -53,6 +54,36 @@ int SgmlParser::readNameChars(std::string& out, bool fold, int limit, bool needS
     rawName_.push_back(static_cast<char>(c));
   }
   return static_cast<int>(out.size());
+}
+
+// The usual case in one pass: the whole name stands in the top source as
+// plain characters, within `limit`, and a plain character ends it there.
+bool SgmlParser::readWholePlainName(std::string& out, bool fold, int limit, bool needStart, bool digitsOnly) {
+  InputSource* s = plainSource();
+  if (!s || limit <= 0) return false;
+  const char* text = s->text + s->position;
+  std::size_t room = s->length - s->position;
+  int first = static_cast<unsigned char>(text[0]);
+  std::uint16_t startMask = digitsOnly  ? charclass::kDigit
+                            : needStart ? charclass::kNameStartMask
+                                        : charclass::kNameCharMask;
+  if (!isPlainInput(first) || !classes_.is(first, startMask)) return false;
+  std::uint16_t mask = digitsOnly ? charclass::kDigit : charclass::kNameCharMask;
+  std::size_t n = std::min(room, static_cast<std::size_t>(limit));
+  std::size_t i = 1;
+  while (i < n && classes_.is(static_cast<unsigned char>(text[i]), mask) &&
+         isPlainInput(static_cast<unsigned char>(text[i])))
+    ++i;
+  if (i >= room) return false;  // the name may go on in the next source
+  int after = static_cast<unsigned char>(text[i]);
+  if (!isPlainInput(after) || classes_.is(after, mask)) return false;  // a record end, or too long
+  rawName_.assign(text, i);
+  out.assign(text, i);
+  if (fold)
+    for (char& c : out) c = static_cast<char>(classes_.foldCase(static_cast<unsigned char>(c)));
+  s->position += i;
+  if (!s->verbatim) s->afterCr = false;
+  return true;
 }
 
 // The name characters (digits) of the top source that read as themselves,

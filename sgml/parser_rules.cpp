@@ -243,7 +243,11 @@ int ParserRules::hashedIndex(const char* name) const {
   std::size_t mask = nameSlots_.size() - 1;
   for (std::size_t slot = nameHash(name) & mask; nameSlots_[slot] != -1; slot = (slot + 1) & mask) {
     int index = nameSlots_[slot];
-    if (std::strcmp(elementNames.at(elements[static_cast<std::size_t>(index)].name), name) == 0) return index;
+    // Names are short: compared here rather than through a library call.
+    const char* a = elementNames.at(elements[static_cast<std::size_t>(index)].name);
+    const char* b = name;
+    while (*a && *a == *b) ++a, ++b;
+    if (*a == *b) return index;
   }
   return -1;
 }

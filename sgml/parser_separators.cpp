@@ -11,6 +11,7 @@ constexpr std::size_t kSeparatorPiece = 127;
 
 // In content the skipped characters reach the host in pieces of 127.
 bool SgmlParser::skipSeparators() {
+  if (!isSeparatorChar(peekChar())) return false;
   bool skipped = false;
   bool toHost = mode_ == ParseMode::Content;
   separators_.clear();

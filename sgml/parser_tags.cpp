@@ -133,7 +133,7 @@ int SgmlParser::parseStartTag() {
   const ElementRecord* r = rules_.element(element);
   pendingHasAttributes_ = r && r->attributeCount > 0;
   if (pendingHasAttributes_)
-    pendingAttributes_.entries = globalAttributes_.entries;  // reuses the list's room
+    pendingAttributes_.entries.swap(globalAttributes_.entries);  // each keeps the other's room
   else
     pendingAttributes_.entries.clear();
   pendingConref_ = conref;

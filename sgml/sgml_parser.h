@@ -321,6 +321,7 @@ class SgmlParser {
   int readAttributeSpecList(int element, AttributeSpecList& list) { return parseAttributeSpecs(element, list, false); }
   void initAttributeList(AttributeSpecList& list, int element, bool lastOnly = false);
   void buildAttributeList(AttributeSpecList& list, int element, bool lastOnly);
+  bool defaultsNeedCheck(int element) const;
   int readAttributeSpec(int element, std::string& value, AttributeSpecList& list);
   bool readAttributeValue(std::string& value, int attribute);
   void checkEntityAttribute(const std::string& value, int attribute);
@@ -516,6 +517,7 @@ class SgmlParser {
   bool askForMoreInput();
   // parser_names.cpp
   int readNameChars(std::string& out, bool fold, int limit, bool needStart, bool digitsOnly);
+  bool readWholePlainName(std::string& out, bool fold, int limit, bool needStart, bool digitsOnly);
   // `ended`: a plain character that is no name character (digit) follows.
   bool readPlainName(std::string& out, bool fold, bool digitsOnly, std::size_t room, bool& ended);
   void reportNameTooLong();
@@ -600,6 +602,9 @@ class SgmlParser {
   // the document instance (parser_content.cpp, parser_tags.cpp)
   void resetInstanceState();
   bool delimiterHere(Delim role, int followKind);
+  bool delimiterFollows(int c, int followKind) const;
+  int delimiterInPlace(const std::string& d, int followKind, const char* text, std::size_t room, bool verbatim) const;
+  int markupToken(int c);
   void deliverHeldRecordEnd();
   void parseContentMarkup();
   void parseContentReference();
@@ -629,6 +634,7 @@ class SgmlParser {
   struct DefaultAttributes {
     std::int16_t firstAttribute = -1;
     std::int16_t attributeCount = -1;  // -1: not built
+    bool needsCheck = true;  // a required attribute, or an ENTITY or ENTITIES value
     std::vector<AttributeSpec> entries;
   };
   std::vector<DefaultAttributes> defaultAttributes_;
@@ -657,7 +663,7 @@ class SgmlParser {
 
   // rule tables, content models, model compiler
   ParserRules rules_;
-  ContentModel contentModel_;
+  ContentModel contentModel_{*this, rules_};
   ModelCompiler modelCompiler_;
 };
 
