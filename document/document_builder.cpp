@@ -107,6 +107,7 @@ bool parse_with_builder(DocumentBuilder& b, BuildTarget& target, DocumentBuilder
   b.point_ = std::make_unique<DocLocation>(target.rootNode(), 0, 0);
   b.droppedNuls_ = 0;
   b.hasPendingComment_ = false;
+  b.elementNames_.clear();
   b.beginParse();
   install_builder_hooks(false);
   parser_hooks().import.readMoreInput();

@@ -25,7 +25,9 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "document/element_name_cache.h"
 #include "document/utf8_import.h"
 #include "libnvlocal/script_obj.h"
 #include "sgml/entity_description.h"
@@ -212,6 +214,8 @@ class DocumentBuilder : public ObjectBase {
   Utf8Decoder decoder_;
   std::string lastBlock_;
   int droppedNuls_ = 0;
+  ElementNameCache elementNames_;
+  std::vector<int> attributeByOrder_;  // copyAttributes' entry of each written position
   std::string pendingComment_;  // an entity declaration's comment, before its name is known
   bool hasPendingComment_ = false;
 };

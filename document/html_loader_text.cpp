@@ -2,6 +2,9 @@
 // server-script blocks, comments and the non-SGML regions.
 #include <cstring>
 #include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
 
 #include "document/document_builder_target.h"
 #include "document/html_loader.h"
@@ -51,12 +54,15 @@ std::string referenced_character(unsigned char byte, bool utf8) {
 
 int html_latin1_char_code(const char* name) {
   if (!name) return 0;
-  for (int i = 0; i < 96; ++i)
-    if (std::strcmp(kLatin1[i], name) == 0) return 160 + i;
-  static const struct { const char* name; int code; } kMarkup[] = {{"lt", 60}, {"gt", 62}, {"amp", 38}, {"quot", 34}};
-  for (const auto& m : kMarkup)
-    if (std::strcmp(m.name, name) == 0) return m.code;
-  return 0;
+  // Built once: every entity reference of a page asks.
+  static const std::unordered_map<std::string_view, int> codes = [] {
+    std::unordered_map<std::string_view, int> table;
+    for (int i = 0; i < 96; ++i) table.emplace(kLatin1[i], 160 + i);
+    for (auto [markup, code] : {std::pair{"lt", 60}, {"gt", 62}, {"amp", 38}, {"quot", 34}}) table.emplace(markup, code);
+    return table;
+  }();
+  auto found = codes.find(name);
+  return found == codes.end() ? 0 : found->second;
 }
 
 // ---- white space ----
@@ -142,16 +148,11 @@ EntityDescription* HtmlLoader::entityReference(EntityDescription* entity, int re
 
 int HtmlLoader::prescanMarkup() {
   SgmlParser& p = sgml_parser();
-  int c = p.nextChar();
-  if (c != '<') {
-    p.pushBackChar(c);
-    return 0;
-  }
-  int d = p.peekChar();
-  if (d != '%') {
-    p.pushBackChar(c);
-    return 0;
-  }
+  // Asked before every token: the input is only looked at, and read only
+  // when a block starts here.
+  int after = 0;
+  if (p.peekChar() != '<' || !p.peekAfterString("<", after) || after != '%') return 0;
+  p.nextChar();
   auto block = std::make_unique<std::string>("<");
   block->reserve(4101);
   for (;;) {
