@@ -176,19 +176,22 @@ class DocWriter : public DocLocation {
     int content_type = -1;
     const char* name = "";
     bool line_break = false;  // BR: a line end of its own
+    std::string start_tag;    // "<NAME", attributes to follow
+    std::string end_tag;      // "</NAME>"
     uint16_t lists_asked = 0;  // bit per ExportList: nameInList answered
     uint16_t lists_in = 0;     // bit per ExportList: its answer
   };
   // The facts of an element node's id; null for other nodes.
   ElementFacts* factsOf(DocNode* node);
-  // nameInList for the node's name, asked once per element id and list.
-  bool inList(DocNode* node, const char* name, ExportList list);
+  // nameInList for an element's name, asked once per element id and list
+  // (facts null: asked each time).
+  bool inList(ElementFacts* facts, const char* name, ExportList list);
 
   // Questions on nodes.
   bool isPreformatted(DocNode* node);
   bool breaksLine(DocNode* node);
-  bool answerBreaksLine(DocNode* node);
   bool mustStayEmpty(DocNode* node);
+  bool staysEmpty(DocNode* node, const ElementFacts* facts);
   bool inSkipList(DocNode* node);
   const char* nodeName(DocNode* node);  // "!--" for a comment
   int contentType(DocNode* node);
@@ -213,8 +216,9 @@ class DocWriter : public DocLocation {
   void enterReference(DocNode* node);
   void enterProcessingInstruction(DocNode* node);
   void enterElement(DocNode* node);
-  void beforeStartTag(DocNode* node, const char* name, bool& own_line, bool may_break);
-  void writeStartTag(DocNode* node, const char* name, bool own_line);
+  void beforeStartTag(ElementFacts* facts, const char* name, bool& own_line, bool may_break,
+                      DocNode* node);
+  void writeStartTag(DocNode* node, const ElementFacts* facts, const char* name, bool own_line);
   void leaveElement(DocNode* node);
   void leaveMarkedSection();
   void writeTextPiece(DocNode* node, std::string_view text, bool keep_lines);
@@ -274,9 +278,6 @@ class DocWriter : public DocLocation {
   bool mapped_looked_up_ = false;
   bool mapped_[256] = {};
   std::string replacements_[256];
-  // breaksLine's last question and answer (asked for every text piece).
-  DocNode* breaks_node_ = nullptr;
-  bool breaks_answer_ = false;
   std::string text_run_;  // writeText's copy of a run, kept for its room
   std::vector<bool> may_break_stack_;
 };

@@ -51,14 +51,15 @@ DocWriter::ElementFacts* DocWriter::factsOf(DocNode* node) {
   const char* name = element_name(*doc_.rules, element);
   facts.name = name ? name : "";
   facts.line_break = strcasecmp(facts.name, "BR") == 0;
+  facts.start_tag = std::string(delim(Delim::STAGO)) + facts.name;
+  facts.end_tag = std::string(delim(Delim::ETAGO)) + facts.name + delim(Delim::TAGC);
   if (!preformatted_looked_up_) lookUpPreformattedIds();
   for (int pre : preformatted_ids_)
     if (pre == element) facts.preformatted = true;
   return &facts;
 }
 
-bool DocWriter::inList(DocNode* node, const char* name, ExportList list) {
-  ElementFacts* facts = factsOf(node);
+bool DocWriter::inList(ElementFacts* facts, const char* name, ExportList list) {
   if (!facts) return nameInList(name, list);
   auto bit = static_cast<uint16_t>(1u << static_cast<int>(list));
   if (!(facts->lists_asked & bit)) {
@@ -87,8 +88,9 @@ bool DocWriter::inSkipList(DocNode* node) {
   return facts && facts->skipped;
 }
 
-bool DocWriter::mustStayEmpty(DocNode* node) {
-  const ElementFacts* facts = factsOf(node);
+bool DocWriter::mustStayEmpty(DocNode* node) { return staysEmpty(node, factsOf(node)); }
+
+bool DocWriter::staysEmpty(DocNode* node, const ElementFacts* facts) {
   if (!facts) return false;
   return node->hasFlag(node_flag::kContentRef) ||
          facts->content_type == static_cast<int>(DeclaredContent::Empty);
@@ -114,21 +116,14 @@ bool DocWriter::isPreformatted(DocNode* node) {
 }
 
 bool DocWriter::breaksLine(DocNode* node) {
-  if (node && node == breaks_node_) return breaks_answer_;
-  breaks_node_ = node;
-  breaks_answer_ = answerBreaksLine(node);
-  return breaks_answer_;
-}
-
-bool DocWriter::answerBreaksLine(DocNode* node) {
   const ElementFacts* facts = factsOf(node);
   while (facts && facts->skipped) {
     node = node->parent();
     facts = factsOf(node);
   }
   if (!node || !add_line_breaks_) return false;
-  if (node->kind() == 12 || node == doc_.root) return true;
-  return facts && facts->content_type == static_cast<int>(DeclaredContent::Element);
+  if (facts) return node == doc_.root || facts->content_type == static_cast<int>(DeclaredContent::Element);
+  return node->kind() == 12 || node == doc_.root;
 }
 
 bool DocWriter::mayBreakInside(DocNode*) { return false; }
@@ -318,22 +313,23 @@ void DocWriter::enterMarkedSection(DocNode* node) {
 }
 
 void DocWriter::enterElement(DocNode* node) {
-  const char* name = nodeName(node);
+  ElementFacts* facts = factsOf(node);  // null for a comment
+  const char* name = facts ? facts->name : nodeName(node);
   bool own_line = breaksLine(node->parent()) || isBlock(node);
   bool may_break = add_line_breaks_ && mayBreakInside(node);
-  bool empty = mustStayEmpty(node);
+  bool empty = staysEmpty(node, facts);
   if (!empty && !may_break) ++inline_depth_;
   if (!own_line && held_blank_) blank_line_written_ = true;
-  beforeStartTag(node, name, own_line, may_break);
-  writeStartTag(node, name, own_line);
+  beforeStartTag(facts, name, own_line, may_break, node);
+  writeStartTag(node, facts, name, own_line);
   blank_line_written_ = false;
-  if (!empty && inList(node, name, ExportList::IndentTags)) ++indent_level_;
+  if (!empty && inList(facts, name, ExportList::IndentTags)) ++indent_level_;
   if (own_line && inline_depth_ == 0) {
-    if (inList(node, name, ExportList::NewLineAfterStartTags)) {
+    if (inList(facts, name, ExportList::NewLineAfterStartTags)) {
       if (!atIndentation()) newLine(false);
       text_written_ = false;
       held_blank_ = 0;
-    } else if (inList(node, name, ExportList::BlankLineAfterStartTags)) {
+    } else if (inList(facts, name, ExportList::BlankLineAfterStartTags)) {
       if (!atIndentation()) newLine(false);
       newLine(false);
       blank_line_written_ = true;
@@ -345,8 +341,8 @@ void DocWriter::enterElement(DocNode* node) {
 }
 
 // The line ends before a start tag.
-void DocWriter::beforeStartTag(DocNode* node, const char* name, bool& own_line, bool may_break) {
-  const ElementFacts* facts = factsOf(node);
+void DocWriter::beforeStartTag(ElementFacts* facts, const char* name, bool& own_line, bool may_break,
+                               DocNode* node) {
   if (facts ? facts->line_break : strcasecmp(name, "BR") == 0) {
     column_ = 0;
     return;
@@ -354,7 +350,7 @@ void DocWriter::beforeStartTag(DocNode* node, const char* name, bool& own_line, 
   bool alone = own_line || held_blank_;
   if ((alone && inline_depth_ == 1 && !may_break) ||
       (inline_depth_ == 0 &&
-       (blank_line_pending_ || inList(node, name, ExportList::BlankLineBeforeStartTags)))) {
+       (blank_line_pending_ || inList(facts, name, ExportList::BlankLineBeforeStartTags)))) {
     if (column_ != (may_break_here_ ? 1 : 0) && indentWidth() != 0) newLine(false);
     if (!blank_line_written_) newLine(false);
     blank_line_pending_ = text_written_ = own_line = false;
@@ -362,7 +358,7 @@ void DocWriter::beforeStartTag(DocNode* node, const char* name, bool& own_line, 
     return;
   }
   if (alone && inline_depth_ == 0 &&
-      (inList(node, name, ExportList::NewLineBeforeStartTags) || line_break_pending_ ||
+      (inList(facts, name, ExportList::NewLineBeforeStartTags) || line_break_pending_ ||
        (text_written_ && isBlock(node)))) {
     if (!atIndentation()) newLine(false);
     line_break_pending_ = text_written_ = own_line = false;
@@ -370,14 +366,14 @@ void DocWriter::beforeStartTag(DocNode* node, const char* name, bool& own_line, 
   }
 }
 
-void DocWriter::writeStartTag(DocNode* node, const char* name, bool own_line) {
+void DocWriter::writeStartTag(DocNode* node, const ElementFacts* facts, const char* name, bool own_line) {
   if (is_comment(node)) {
     std::string open = std::string(delim(Delim::MDO)) + delim(Delim::COM);
     prepareText(open.size());
     write(open, true);
     return;
   }
-  std::string tag = std::string(delim(Delim::STAGO)) + name;
+  std::string tag = facts ? facts->start_tag : std::string(delim(Delim::STAGO)) + name;
   if (node->kind() != 9 && !ignored_) {
     auto* element = static_cast<ElementNode*>(node);
     if (element->attributeCount() > 0) writeAttributes(element, tag);
@@ -510,36 +506,42 @@ bool DocWriter::endNode(DocNode* node) {
 }
 
 void DocWriter::leaveElement(DocNode* node) {
-  if (mustStayEmpty(node)) {
+  ElementFacts* facts = factsOf(node);  // null for a comment
+  if (staysEmpty(node, facts)) {
     prepareText(0);
     return;
   }
-  const char* name = nodeName(node);
+  const char* name = facts ? facts->name : nodeName(node);
   bool comment = is_comment(node);
   bool own_line = breaksLine(node);
-  if (inList(node, name, ExportList::IndentTags) && indent_level_ > 0) --indent_level_;
+  if (inList(facts, name, ExportList::IndentTags) && indent_level_ > 0) --indent_level_;
   if (own_line && inline_depth_ == 0) {
-    if (inList(node, name, ExportList::NewLineBeforeEndTags) || line_break_pending_) {
+    if (inList(facts, name, ExportList::NewLineBeforeEndTags) || line_break_pending_) {
       if (!atIndentation()) newLine(false);
       line_break_pending_ = text_written_ = false;
       held_blank_ = 0;
     } else if (blank_line_pending_ ||
-               (!blank_line_written_ && inList(node, name, ExportList::BlankLineBeforeEndTags))) {
+               (!blank_line_written_ && inList(facts, name, ExportList::BlankLineBeforeEndTags))) {
       if (!atIndentation()) newLine(false);
       newLine(false);
       blank_line_pending_ = text_written_ = false;
       held_blank_ = 0;
     }
   }
-  std::string end = comment ? std::string(delim(Delim::COM)) + delim(Delim::MDC)
-                            : std::string(delim(Delim::ETAGO)) + name + delim(Delim::TAGC);
-  prepareText(end.size());
-  write(end, true);
+  if (facts) {
+    prepareText(facts->end_tag.size());
+    write(facts->end_tag, true);
+  } else {
+    std::string end = comment ? std::string(delim(Delim::COM)) + delim(Delim::MDC)
+                              : std::string(delim(Delim::ETAGO)) + name + delim(Delim::TAGC);
+    prepareText(end.size());
+    write(end, true);
+  }
   blank_line_written_ = false;
   if (!may_break_here_ && inline_depth_ > 0) --inline_depth_;
   own_line = own_line || isBlock(node);
   if (own_line && inline_depth_ == 0 &&
-      (!may_break_here_ || inList(node, name, ExportList::BlankLineAfterEndTags))) {
+      (!may_break_here_ || inList(facts, name, ExportList::BlankLineAfterEndTags))) {
     if (comment) {
       if (!atLineStart()) newLine(false);
       newLine(false);
@@ -549,7 +551,7 @@ void DocWriter::leaveElement(DocNode* node) {
     } else {
       blank_line_pending_ = true;
     }
-  } else if (own_line && inline_depth_ == 0 && inList(node, name, ExportList::NewLineAfterEndTags)) {
+  } else if (own_line && inline_depth_ == 0 && inList(facts, name, ExportList::NewLineAfterEndTags)) {
     if (comment) {
       if (!atLineStart()) newLine(false);
     } else {

@@ -1,5 +1,7 @@
 // The output primitives of DocWriter: every piece of text goes through
 // these, which keep the column and add line ends and indentation.
+#include <string.h>
+
 #include <string>
 
 #include "document/doc_node.h"
@@ -55,14 +57,14 @@ void DocWriter::flushOutput() {
 void DocWriter::writeRaw(std::string_view text) {
   if (ignored_) return;
   emit(text);
-  size_t end = text.size();
-  size_t after_line_end = end;
-  while (after_line_end > 0 && text[after_line_end - 1] != '\r' && text[after_line_end - 1] != '\n')
-    --after_line_end;
-  if (after_line_end == 0)
-    column_ += static_cast<int>(end);
+  const char* last_cr = static_cast<const char*>(memrchr(text.data(), '\r', text.size()));
+  const char* last_lf = static_cast<const char*>(memrchr(text.data(), '\n', text.size()));
+  const char* last = last_cr;
+  if (last_lf && (!last || last_lf > last)) last = last_lf;
+  if (!last)
+    column_ += static_cast<int>(text.size());
   else
-    column_ = static_cast<int>(end - after_line_end);
+    column_ = static_cast<int>(text.data() + text.size() - last - 1);
 }
 
 // An empty text writes nothing, not even a line end.
