@@ -94,10 +94,17 @@ void DocLocation::insertText(const CountedString& text) { insertText(text.data()
 
 void DocLocation::insertText(const char* bytes, uint32_t length) {
   if (!node_->hasText()) return;
-  const DocLocation editing(*this);
   auto* n = static_cast<TextNode*>(node_);
   uint32_t a = activePosition();
   DocRootNode* t = tree();
+  // A tree nobody watches has no places to keep in step or to put back on
+  // a failure (a builder's tree while it grows): the text goes straight in.
+  if (!t || !t->firstWatcher()) {
+    n->insertBytes(a, bytes, length);
+    setRange(a, a + length);
+    return;
+  }
+  const DocLocation editing(*this);
   if (!notified_edit(*this, t, [&] {
         if (t) t->notifyInsert(editing, length);
         n->insertBytes(a, bytes, length);

@@ -46,9 +46,12 @@ void DocumentBuilder::copyAttributes(ElementNode& node, ElementIndex element, At
   // The attributes go in the order they were written: the first of the n
   // entries written at each position 1, 2, ... up to the first position
   // none was written at.
+  int first = 0;  // most tags write no attribute: one look at each entry
+  while (first < n && attributes.entries[static_cast<std::size_t>(first)].order == 0) ++first;
+  if (first == n) return;
   std::vector<int>& byOrder = attributeByOrder_;
-  byOrder.assign(static_cast<std::size_t>(n > 0 ? n + 1 : 1), -1);
-  for (int k = n - 1; k >= 0; --k) {
+  byOrder.assign(static_cast<std::size_t>(n + 1), -1);
+  for (int k = n - 1; k >= first; --k) {
     int order = attributes.entries[static_cast<std::size_t>(k)].order;
     if (order >= 1 && order <= n) byOrder[static_cast<std::size_t>(order)] = k;
   }
