@@ -43,6 +43,7 @@
 
 #include "document/char_entities.h"
 #include "document/doc_location.h"
+#include "document/doc_node.h"
 #include "document/doc_writer_settings.h"
 
 class BuildTarget;
@@ -181,8 +182,17 @@ class DocWriter : public DocLocation {
     uint16_t lists_asked = 0;  // bit per ExportList: nameInList answered
     uint16_t lists_in = 0;     // bit per ExportList: its answer
   };
-  // The facts of an element node's id; null for other nodes.
-  ElementFacts* factsOf(DocNode* node);
+  // The facts of an element node's id; null for other nodes.  Asked many
+  // times for every node, so the hit is inline.
+  ElementFacts* factsOf(DocNode* node) {
+    if (!node) return nullptr;
+    int kind = node->kind();
+    if (kind != 9 && kind != 10 && kind != 15) return nullptr;
+    auto id = static_cast<size_t>(node->elementId());
+    if (id < facts_.size() && facts_[id].looked_up) return &facts_[id];
+    return lookUpFacts(id);
+  }
+  ElementFacts* lookUpFacts(size_t id);
   // nameInList for an element's name, asked once per element id and list
   // (facts null: asked each time).
   bool inList(ElementFacts* facts, const char* name, ExportList list);

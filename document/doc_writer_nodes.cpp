@@ -36,12 +36,9 @@ const char* delim(Delim role) { return writer_delimiter(role); }
 
 // ---- questions on nodes ----
 
-DocWriter::ElementFacts* DocWriter::factsOf(DocNode* node) {
-  if (!node || !is_element_kind(node)) return nullptr;
-  auto id = static_cast<size_t>(node->elementId());
+DocWriter::ElementFacts* DocWriter::lookUpFacts(size_t id) {
   if (id >= facts_.size()) facts_.resize(id + 1);
   ElementFacts& facts = facts_[id];
-  if (facts.looked_up) return &facts;
   facts.looked_up = true;
   int element = static_cast<int>(id);
   for (int skipped : skip_list_)

@@ -24,6 +24,21 @@ void append_utf8(std::string& out, unsigned char c) {
   out += static_cast<char>(0x80 | (cp & 0x3F));
 }
 
+// The offset just after the text's last CR or LF; 0 when it has none.
+// Tags and words are short: a plain loop; long runs: memrchr.
+size_t after_last_line_end(std::string_view text) {
+  if (text.size() < 64) {
+    size_t i = text.size();
+    while (i > 0 && text[i - 1] != '\r' && text[i - 1] != '\n') --i;
+    return i;
+  }
+  const char* cr = static_cast<const char*>(memrchr(text.data(), '\r', text.size()));
+  const char* lf = static_cast<const char*>(memrchr(text.data(), '\n', text.size()));
+  const char* last = cr;
+  if (lf && (!last || lf > last)) last = lf;
+  return last ? static_cast<size_t>(last - text.data()) + 1 : 0;
+}
+
 }  // namespace
 
 // Output collects in one buffer that goes to the stream a block at a time:
@@ -57,14 +72,11 @@ void DocWriter::flushOutput() {
 void DocWriter::writeRaw(std::string_view text) {
   if (ignored_) return;
   emit(text);
-  const char* last_cr = static_cast<const char*>(memrchr(text.data(), '\r', text.size()));
-  const char* last_lf = static_cast<const char*>(memrchr(text.data(), '\n', text.size()));
-  const char* last = last_cr;
-  if (last_lf && (!last || last_lf > last)) last = last_lf;
-  if (!last)
+  size_t after = after_last_line_end(text);
+  if (after == 0)
     column_ += static_cast<int>(text.size());
   else
-    column_ = static_cast<int>(text.data() + text.size() - last - 1);
+    column_ = static_cast<int>(text.size() - after);
 }
 
 // An empty text writes nothing, not even a line end.
