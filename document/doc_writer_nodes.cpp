@@ -2,6 +2,7 @@
 // entering and leaving each node.
 #include <strings.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -155,28 +156,29 @@ bool DocWriter::writeText(const char* text, uint32_t length) {
   bool keep_lines = !may_break_here_ || is_comment(here) || isPreformatted(here);
   text_written_ = true;
   prepareText(0);
-  std::string& run = text_run_;
-  run.assign(text, length);
+  std::string_view run(text, length);
   if (!run.empty() && run[0] == '\r' && last_output_ == LastOutput::StartTag) {
     newLine(false);
-    run.erase(0, 1);
+    run.remove_prefix(1);
   }
   char held = 0;
   if (!keep_lines && !run.empty() && std::strchr("\t\r ", run.back())) {
     held = run.back();
-    run.pop_back();
+    run.remove_suffix(1);
+  }
+  if (!keep_lines && run.find('\r') != std::string_view::npos) {
+    // Line ends become blanks: in a copy, the tree's text stays as it is.
+    text_run_.assign(run);
+    std::replace(text_run_.begin(), text_run_.end(), '\r', ' ');
+    run = text_run_;
   }
   size_t from = 0;
-  for (size_t cr = run.find('\r'); cr != std::string::npos; cr = run.find('\r', from)) {
-    if (!keep_lines) {
-      run[cr] = ' ';
-      continue;
-    }
-    writeTextPiece(here, std::string_view(run).substr(from, cr - from), keep_lines);
+  for (size_t cr = run.find('\r'); cr != std::string_view::npos; cr = run.find('\r', from)) {
+    writeTextPiece(here, run.substr(from, cr - from), keep_lines);
     newLine(false);
     from = cr + 1;
   }
-  writeTextPiece(here, std::string_view(run).substr(from), keep_lines);
+  writeTextPiece(here, run.substr(from), keep_lines);
   last_output_ = LastOutput::Text;
   if (here && here->kind() == 8) column_ = noted;
   held_blank_ = held;

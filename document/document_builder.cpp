@@ -321,12 +321,22 @@ void DocumentBuilder::setUtf8Decoding(bool on) {
 void DocumentBuilder::decideEncoding() {
   encodingDecided_ = true;
   std::int64_t at = stream_->tell();
-  std::string all(remaining_, '\0');
-  if (remaining_ > 0) stream_->getArray(all.data(), remaining_);
-  stream_->seek(at);
-  bool utf8 = detect_import_encoding(all.data(), all.size()) == TextEncoding::Utf8;
+  // A memory stream's bytes are looked at where they are; other streams'
+  // are read into a copy.
+  std::string copy;
+  const char* all = nullptr;
+  auto* memory = dynamic_cast<MemoryStream*>(stream_);
+  if (memory && at >= 0 && static_cast<std::uint64_t>(at) + remaining_ <= memory->length()) {
+    all = memory->data() + at;
+  } else {
+    copy.assign(remaining_, '\0');
+    if (remaining_ > 0) stream_->getArray(copy.data(), remaining_);
+    stream_->seek(at);
+    all = copy.data();
+  }
+  bool utf8 = detect_import_encoding(all, remaining_) == TextEncoding::Utf8;
   setUtf8Decoding(utf8);
-  std::size_t bom = utf8_bom_length(all.data(), all.size());
+  std::size_t bom = utf8_bom_length(all, remaining_);
   if (bom == 0) return;
   stream_->seekRelative(static_cast<std::int64_t>(bom));
   remaining_ -= static_cast<std::uint32_t>(bom);

@@ -51,6 +51,8 @@ StandaloneTarget::~StandaloneTarget() {
 
 DocNode* StandaloneTarget::rootNode() { return root_.get(); }
 
+std::unique_ptr<DocRootNode> StandaloneTarget::releaseRoot() { return std::move(root_); }
+
 void StandaloneTarget::setRules(CompiledRules* rules) {
   if (rules_ == rules) return;
   if (rules_) rules_registry().release(rules_);

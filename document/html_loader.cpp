@@ -93,6 +93,16 @@ bool HtmlLoader::preformattedContext() {
 // builder only adds nodes during a parse, so a node's address stays its
 // own; the path starts empty with each parse.
 bool HtmlLoader::preformattedAt(DocNode* node) {
+  // The usual moves: still in the same node, or into a child of it.
+  if (!path_.empty()) {
+    const PathEntry& top = path_.back();
+    if (top.node == node) return top.preformatted;
+    if (node->parent() == top.node) {
+      bool preformatted = top.preformatted || ownPreformatted(node);
+      path_.push_back({node, preformatted});
+      return preformatted;
+    }
+  }
   pathScratch_.clear();
   std::size_t keep = 0;
   bool preformatted = false;

@@ -151,7 +151,7 @@ int HtmlLoader::prescanMarkup() {
   // Asked before every token: the input is only looked at, and read only
   // when a block starts here.
   int after = 0;
-  if (p.peekChar() != '<' || !p.peekAfterString("<", after) || after != '%') return 0;
+  if (!p.peekAfterString("<", after) || after != '%') return 0;
   p.nextChar();
   auto block = std::make_unique<std::string>("<");
   block->reserve(4101);

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "document/doc_root_node.h"
 #include "document/doc_writer.h"
 #include "document/doc_writer_html.h"
 #include "document/document_builder.h"
@@ -160,5 +161,11 @@ int main(int argc, char** argv) {
                  DocumentBuilder::lastError());
     return 1;
   }
-  return write(target, files[1], html) ? 0 : 1;
+  bool written = write(target, files[1], html);
+  // The tree lives until the process ends: giving its hundreds of
+  // thousands of nodes back one by one just before exit costs time and
+  // changes nothing.  Held by a static, it stays reachable for leak checks.
+  static DocRootNode* kept = target.releaseRoot().release();
+  (void)kept;
+  return written ? 0 : 1;
 }
