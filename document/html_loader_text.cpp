@@ -148,8 +148,8 @@ EntityDescription* HtmlLoader::entityReference(EntityDescription* entity, int re
 
 int HtmlLoader::prescanMarkup() {
   SgmlParser& p = sgml_parser();
-  // Asked before every token: the input is only looked at, and read only
-  // when a block starts here.
+  // Looked at, not read: read and pushed back, the characters would stand
+  // before the input and slow every token after them.
   int after = 0;
   if (!p.peekAfterString("<", after) || after != '%') return 0;
   p.nextChar();

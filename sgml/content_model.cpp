@@ -30,6 +30,7 @@ std::string ContentModel::nameOf(int element) const {
 
 void ContentModel::reset() {
   stack_.clear();
+  inclusionLevels_ = 0;
   exclusionSet_.clear();
   contentType_ = declared::kAny;
   textNeedsCheck_ = false;
@@ -51,7 +52,21 @@ bool ContentModel::isExcluded(int element) const {
   return std::find(exclusionSet_.begin(), exclusionSet_.end(), element) != exclusionSet_.end();
 }
 
+bool ContentModel::hasInclusions(int element) const {
+  const ElementRecord* r = rules().element(element);
+  return r && r->inclusions != -1;
+}
+
+void ContentModel::countInclusionLevels() const {
+  inclusionLevels_ = 0;
+  for (const OpenLevel& level : stack_)
+    if (hasInclusions(level.element)) ++inclusionLevels_;
+  inclusionTables_ = rules().tablesVersion();
+}
+
 bool ContentModel::isIncluded(int element) const {
+  if (inclusionTables_ != rules().tablesVersion()) countInclusionLevels();
+  if (inclusionLevels_ == 0) return false;
   for (const OpenLevel& level : stack_) {
     const ElementRecord* r = rules().element(level.element);
     if (r && r->inclusions != -1 && rules().listHolds(rules().inclusions, r->inclusions, element)) return true;
@@ -110,6 +125,7 @@ void ContentModel::pushLevel(int element, int startState, bool netEnabled, bool 
   level.netEnabled = netEnabled;
   level.byTransition = byTransition;
   ++stackVersion_;
+  if (hasInclusions(element)) ++inclusionLevels_;
   enterContentModel(element);
 }
 
@@ -144,6 +160,7 @@ int ContentModel::popOpenElement(bool notify) {
   lastClosedByTransition_ = stack_.back().byTransition;
   stack_.pop_back();
   ++stackVersion_;
+  if (hasInclusions(element)) --inclusionLevels_;
   if (element >= 0) lastClosed_ = element;
   updateContentAfterPop();
   const ElementRecord* r = rules().element(element);
@@ -416,6 +433,7 @@ bool ContentModel::rememberedMatch(int element, int& next) {
 void ContentModel::restoreStateStack(const Saved& saved) {
   stack_ = saved.stack;
   ++stackVersion_;
+  inclusionTables_ = ~0u;
   contentType_ = saved.contentType;
   textNeedsCheck_ = saved.textNeedsCheck;
   lastClosed_ = saved.lastClosed;

@@ -166,6 +166,12 @@ class ContentModel {
   int matchBudget_ = 0;
   // Changes with every push, pop and restore of the stack.
   std::uint32_t stackVersion_ = 0;
+  // How many open levels have inclusions, counted under the rules'
+  // tablesVersion `inclusionTables_` (another version: count again).
+  mutable int inclusionLevels_ = 0;
+  mutable std::uint32_t inclusionTables_ = ~0u;
+  bool hasInclusions(int element) const;
+  void countInclusionLevels() const;
   // The last known answer of matchInPlace and what it was asked for.
   struct KnownMatch {
     std::uint32_t version = 0;

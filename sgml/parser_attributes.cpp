@@ -31,40 +31,48 @@ std::vector<std::string> splitTokens(const std::string& value) {
 }  // namespace
 
 // Every attribute of the element gets its default; with `lastOnly` just
-// the last entry is (re)filled.
-// A whole list is copied from the element's remembered one (the copy
-// reuses the list's room); #CURRENT values change, so such lists are built
-// every time.
+// the last entry is (re)filled.  A whole list is copied from the element's
+// remembered one (the copy reuses the list's room).
 void SgmlParser::initAttributeList(AttributeSpecList& list, int element, bool lastOnly) {
-  const ElementRecord* r = rules_.element(element);
-  if (lastOnly || !r || r->attributeCount <= 0 || element < 0) {
-    buildAttributeList(list, element, lastOnly);
-    return;
+  if (!lastOnly) {
+    if (const AttributeSpecList* defaults = rememberedDefaults(element)) {
+      list.entries = defaults->entries;
+      return;
+    }
   }
+  buildAttributeList(list, element, lastOnly);
+}
+
+// The default list of `element`, built on first use and kept at a fixed
+// address until the next instance starts; null for an element without attributes and
+// for one with a CURRENT attribute, whose defaults change as the document
+// goes on.
+AttributeSpecList* SgmlParser::rememberedDefaults(int element) {
+  const ElementRecord* r = rules_.element(element);
+  if (!r || r->attributeCount <= 0 || element < 0) return nullptr;
   if (defaultAttributes_.size() <= static_cast<std::size_t>(element))
     defaultAttributes_.resize(static_cast<std::size_t>(element) + 1);
   DefaultAttributes& known = defaultAttributes_[static_cast<std::size_t>(element)];
   if (known.attributeCount != r->attributeCount || known.firstAttribute != r->firstAttribute) {
-    known.attributeCount = -1;
-    AttributeSpecList built;
-    buildAttributeList(built, element, false);
     known.needsCheck = false;
+    known.hasCurrent = false;
     for (int i = 0; i < r->attributeCount; ++i) {
       const AttributeDefinition* d = rules_.attribute(r->firstAttribute + i);
       if (!d) continue;
-      if (d->defaultKind == default_kind::kCurrent) {
-        list.entries = std::move(built.entries);
-        return;
-      }
-      if (d->defaultKind == default_kind::kRequired || d->declaredValue == declared_value::kEntity ||
-          d->declaredValue == declared_value::kEntities)
+      if (d->defaultKind == default_kind::kCurrent) known.hasCurrent = true;
+      if (d->defaultKind == default_kind::kRequired || d->defaultKind == default_kind::kCurrent ||
+          d->declaredValue == declared_value::kEntity || d->declaredValue == declared_value::kEntities)
         known.needsCheck = true;
     }
-    known.entries = std::move(built.entries);
+    if (!known.hasCurrent) {
+      // Rebuilt in place: a list handed out earlier stays valid.
+      if (!known.list) known.list = std::make_unique<AttributeSpecList>();
+      buildAttributeList(*known.list, element, false);
+    }
     known.firstAttribute = r->firstAttribute;
     known.attributeCount = r->attributeCount;
   }
-  list.entries = known.entries;
+  return known.hasCurrent ? nullptr : known.list.get();
 }
 
 void SgmlParser::buildAttributeList(AttributeSpecList& list, int element, bool lastOnly) {
@@ -111,6 +119,12 @@ bool SgmlParser::defaultsNeedCheck(int element) const {
   return known.attributeCount != r->attributeCount || known.firstAttribute != r->firstAttribute || known.needsCheck;
 }
 
+int SgmlParser::readAttributeSpecList(int element, AttributeSpecList& list) {
+  int length = parseAttributeSpecs(element, list, false);
+  if (defaultsOnly_) list.entries = defaultsOnly_->entries;
+  return length;
+}
+
 int SgmlParser::normalizedTokenLength(const std::string& value) const {
   int length = 0;
   for (const std::string& token : splitTokens(value))
@@ -118,8 +132,12 @@ int SgmlParser::normalizedTokenLength(const std::string& value) const {
   return length;
 }
 
+// A tag that gives no attribute leaves `list` as it was and points
+// `defaultsOnly_` at the element's remembered defaults, which stand for it.
 int SgmlParser::parseAttributeSpecs(int element, AttributeSpecList& list, bool implied) {
-  initAttributeList(list, element);
+  defaultsOnly_ = nullptr;
+  AttributeSpecList* defaults = implied ? nullptr : rememberedDefaults(element);
+  if (!defaults) initAttributeList(list, element);
   if (implied) return 0;
   const ElementRecord* r = rules_.element(element);
   bool hasAttributes = r && r->attributeCount > 0;
@@ -131,6 +149,10 @@ int SgmlParser::parseAttributeSpecs(int element, AttributeSpecList& list, bool i
     int attribute = readAttributeSpec(element, value, list);
     if (attribute == -1) break;
     if (attribute == -2) continue;
+    if (defaults) {  // the first attribute given: the list starts from the defaults
+      list.entries = defaults->entries;
+      defaults = nullptr;
+    }
     AttributeSpec* spec = list.find(attribute);
     if (!spec) {
       list.entries.push_back(AttributeSpec{});
@@ -154,10 +176,11 @@ int SgmlParser::parseAttributeSpecs(int element, AttributeSpecList& list, bool i
     if (d->declaredValue >= declared_value::kId && d->declaredValue <= declared_value::kIdrefs)
       rules_.recordIdValue(value, d->declaredValue, element);
   }
+  defaultsOnly_ = defaults;
   // Defaults alone need a look only where one may be missing or names entities.
   if (order == 0 && !defaultsNeedCheck(element)) return 0;
   int length = 0;
-  for (const AttributeSpec& spec : list.entries) {
+  for (const AttributeSpec& spec : (defaults ? *defaults : list).entries) {
     const AttributeDefinition* d = rules_.attribute(spec.attribute);
     if (!d) continue;
     if (!spec.hasValue) {

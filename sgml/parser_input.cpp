@@ -15,11 +15,13 @@ void SgmlParser::createInputStack() {
   sources_.clear();
   sources_.reserve(kInitialStack);
   stackCapacity_ = kInitialStack;
+  refreshFrontSource();
 }
 
 void SgmlParser::freeInputStack() {
   sources_.clear();
   stackCapacity_ = 0;
+  refreshFrontSource();
 }
 
 void SgmlParser::pushInputSource(const char* text, std::size_t length, bool entityEnd,
@@ -53,6 +55,7 @@ void SgmlParser::pushSource(InputSource&& source) {
   if (source.ownLines) line_ = 1;
   if (sources_.empty() && !source.verbatim) documentBase_ += static_cast<long>(source.length);
   sources_.push_back(std::move(source));
+  refreshFrontSource();
 }
 
 // Characters looked at before a new source is pushed are read after it:
@@ -77,6 +80,7 @@ void SgmlParser::moveLookAheadToSources() {
   }
   if (!piece.owned->empty()) pieces.push_back(std::move(piece));
   lookAhead_.clear();
+  refreshFrontSource();
   for (auto it = pieces.rbegin(); it != pieces.rend(); ++it) {
     it->verbatim = true;
     it->text = it->owned->data();
@@ -91,6 +95,7 @@ bool SgmlParser::popInputSource() {
   if (sources_.size() > 1) line_ = sources_.back().savedLine;  // the document keeps its count
   sources_.pop_back();
   lookAhead_.clear();
+  refreshFrontSource();
   if (sources_.empty()) freeInputStack();
   return entityEnd;
 }
@@ -101,6 +106,7 @@ void SgmlParser::pushEntityInput(const char* text, std::size_t length, bool ownL
 
 void SgmlParser::startDocumentInput(const char* text, std::size_t length) {
   lookAhead_.clear();
+  refreshFrontSource();
   line_ = 1;
   documentBase_ = 0;
   lineFeeds_ = 0;
@@ -199,6 +205,7 @@ int SgmlParser::readNextChar() {
     if (!lookAhead_.empty()) {
       int c = lookAhead_.back();
       lookAhead_.pop_back();
+      if (lookAhead_.empty()) refreshFrontSource();
       return c;
     }
     if (sources_.empty()) {
@@ -229,10 +236,14 @@ int SgmlParser::readPeekChar() {
   }
 }
 
-void SgmlParser::pushBackChar(int c) { lookAhead_.push_back(c); }
+void SgmlParser::pushBackChar(int c) {
+  lookAhead_.push_back(c);
+  frontSource_ = nullptr;
+}
 
 void SgmlParser::pushBackString(const char* text, std::size_t length) {
   for (std::size_t i = length; i > 0; --i) lookAhead_.push_back(static_cast<unsigned char>(text[i - 1]));
+  if (!lookAhead_.empty()) frontSource_ = nullptr;
 }
 
 std::size_t SgmlParser::readPlainData(std::string& out, std::size_t limit) {

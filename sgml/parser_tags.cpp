@@ -29,6 +29,7 @@ void SgmlParser::resetInstanceState() {
   startTagNet_ = false;
   pendingHasAttributes_ = false;
   pendingAttributes_.entries.clear();
+  defaultsOnly_ = pendingDefaults_ = nullptr;
   defaultAttributes_.clear();
   data_.clear();
   recordEndHeld_ = false;
@@ -72,6 +73,7 @@ int SgmlParser::emptyStartTagElement() {
   }
   initAttributeList(pendingAttributes_, element);
   pendingHasAttributes_ = !pendingAttributes_.entries.empty();
+  pendingDefaults_ = nullptr;
   pendingConref_ = false;
   pendingStartTag_ = static_cast<std::int16_t>(element);
   return element;
@@ -106,7 +108,8 @@ int SgmlParser::parseStartTag() {
     popParseMode();
     return -9;
   }
-  int length = readAttributeSpecList(element, globalAttributes_);
+  int length = parseAttributeSpecs(element, globalAttributes_, false);
+  AttributeSpecList* defaultsOnly = defaultsOnly_;
   bool conref = conrefGiven_;
   if (length > quantity(Quantity::ATTSPLEN))
     sgmlError(sgml_err::kBadAttributeSpecList,
@@ -132,7 +135,8 @@ int SgmlParser::parseStartTag() {
   if (callHook(parser_hooks().import.ignoreStartTag, static_cast<ElementIndex>(element))) return -9;
   const ElementRecord* r = rules_.element(element);
   pendingHasAttributes_ = r && r->attributeCount > 0;
-  if (pendingHasAttributes_)
+  pendingDefaults_ = pendingHasAttributes_ ? defaultsOnly : nullptr;
+  if (pendingHasAttributes_ && !defaultsOnly)
     pendingAttributes_.entries.swap(globalAttributes_.entries);  // each keeps the other's room
   else
     pendingAttributes_.entries.clear();
@@ -220,9 +224,13 @@ bool SgmlParser::startNextElement() {
   if (impliedStart_ != -1) {
     int element = impliedStart_;
     impliedStart_ = -1;
-    AttributeSpecList defaults;
-    initAttributeList(defaults, element);
-    contentModel_.openElement(element, defaults.entries.empty() ? nullptr : &defaults, false, false);
+    AttributeSpecList built;
+    AttributeSpecList* defaults = rememberedDefaults(element);
+    if (!defaults) {
+      initAttributeList(built, element);
+      if (!built.entries.empty()) defaults = &built;
+    }
+    contentModel_.openElement(element, defaults, false, false);
     contentModel_.lastEventImpliedStart = true;
     return true;
   }
@@ -237,7 +245,9 @@ void SgmlParser::openPendingStartTag() {
   attributes.entries.swap(pendingAttributes_.entries);
   bool net = startTagNet_;
   startTagNet_ = false;
-  contentModel_.openElement(element, pendingHasAttributes_ ? &attributes : nullptr, net, pendingConref_);
+  AttributeSpecList* handed = pendingHasAttributes_ ? (pendingDefaults_ ? pendingDefaults_ : &attributes) : nullptr;
+  pendingDefaults_ = nullptr;
+  contentModel_.openElement(element, handed, net, pendingConref_);
   contentModel_.lastEventImpliedStart = false;
   if (pendingAttributes_.entries.empty()) {  // the next tag reuses the room
     attributes.entries.clear();

@@ -79,6 +79,7 @@ bool SgmlParser::sgmlReset() {
     abortPending_ = false;
     hookDepth_ = 0;
     lookAhead_.clear();
+    refreshFrontSource();
     line_ = 1;
     documentBase_ = 0;
     lineFeeds_ = 0;
@@ -101,6 +102,7 @@ void SgmlParser::sgmlEndParse() {
 // point, or, inside a hook, waits until the outermost hook has returned.
 void SgmlParser::abandonParse() {
   abortPending_ = true;
+  frontSource_ = nullptr;
   if (hookDepth_ > 0) return;
   reportingHookFailure_ = false;
   finishDeferredAbort();
@@ -109,6 +111,7 @@ void SgmlParser::abandonParse() {
 void SgmlParser::finishDeferredAbort() {
   freeInputStack();
   lookAhead_.clear();
+  refreshFrontSource();
   closeAllEntities();
   sgmlEndParse();
   throw SgmlAbort{};
@@ -122,6 +125,7 @@ void SgmlParser::abandonForMemory() {
   } catch (const std::bad_alloc&) {
   }
   abortPending_ = false;
+  refreshFrontSource();
 }
 
 // A hook (or an alert) failed.  Reporting that calls the filter and the

@@ -318,9 +318,11 @@ class SgmlParser {
   int openMarkedSections() const { return markedSections_; }
   const std::vector<std::string>& markedSectionEntityNames() const { return markedSectionNames_; }
   int parseAttributeSpecs(int element, AttributeSpecList& list, bool implied);
-  int readAttributeSpecList(int element, AttributeSpecList& list) { return parseAttributeSpecs(element, list, false); }
+  // parseAttributeSpecs with `list` always filled in.
+  int readAttributeSpecList(int element, AttributeSpecList& list);
   void initAttributeList(AttributeSpecList& list, int element, bool lastOnly = false);
   void buildAttributeList(AttributeSpecList& list, int element, bool lastOnly);
+  AttributeSpecList* rememberedDefaults(int element);
   bool defaultsNeedCheck(int element) const;
   int readAttributeSpec(int element, std::string& value, AttributeSpecList& list);
   bool readAttributeValue(std::string& value, int attribute);
@@ -479,12 +481,16 @@ class SgmlParser {
   // parser_input.cpp
   // The top source when nothing stands before its next character.
   InputSource* plainSource() {
-    if (abortPending_ || !lookAhead_.empty() || sources_.empty()) return nullptr;
-    InputSource& s = sources_.back();
-    return s.position < s.length ? &s : nullptr;
+    InputSource* s = frontSource_;
+    return s && s->position < s->length ? s : nullptr;
+  }
+  // Keeps `frontSource_` true to the input stack, the look-ahead and the
+  // abort state; called after every change of any of them.
+  void refreshFrontSource() {
+    frontSource_ = abortPending_ || !lookAhead_.empty() || sources_.empty() ? nullptr : &sources_.back();
   }
   // Read as itself from a source that is not verbatim (not CR, LF, Ctrl-Z).
-  static bool isPlainInput(int c) { return c != kCarriageReturn && c != kLineFeed && c != 26; }
+  static bool isPlainInput(int c) { return c > 26 || (c != kCarriageReturn && c != kLineFeed && c != 26); }
   // How many characters of `keyword` stand next in source s as plain
   // characters (fewer than its length where the plain characters or the
   // source end first), or kMismatch when a plain character differs.
@@ -554,6 +560,9 @@ class SgmlParser {
   std::vector<InputSource> sources_;
   int stackCapacity_ = 0;
   std::vector<int> lookAhead_;
+  // The top source when no look-ahead stands before it and no abort is
+  // pending, else null (refreshFrontSource).
+  InputSource* frontSource_ = nullptr;
   int line_ = 1;
   long documentBase_ = 0;
   long lineFeeds_ = 0;
@@ -625,6 +634,11 @@ class SgmlParser {
   bool startTagNet_ = false;            // the pending start tag ended with NET
   bool pendingHasAttributes_ = false;
   AttributeSpecList pendingAttributes_;
+  // The last parseAttributeSpecs read no attribute: the remembered defaults
+  // that stand for its list (null otherwise).
+  AttributeSpecList* defaultsOnly_ = nullptr;
+  // The pending start tag gave no attribute: its list is these defaults.
+  AttributeSpecList* pendingDefaults_ = nullptr;
   std::string data_;                    // character data not yet delivered
   std::string spareData_;               // room for the next piece flushData delivers
   // Per element, its default attribute list as initAttributeList builds it
@@ -634,8 +648,9 @@ class SgmlParser {
   struct DefaultAttributes {
     std::int16_t firstAttribute = -1;
     std::int16_t attributeCount = -1;  // -1: not built
-    bool needsCheck = true;  // a required attribute, or an ENTITY or ENTITIES value
-    std::vector<AttributeSpec> entries;
+    bool needsCheck = true;  // a required or CURRENT attribute, or an ENTITY or ENTITIES value
+    bool hasCurrent = false;  // no list is kept
+    std::unique_ptr<AttributeSpecList> list;
   };
   std::vector<DefaultAttributes> defaultAttributes_;
   // The token a data run stopped at and where (source, its text and
@@ -680,6 +695,7 @@ bool SgmlParser::abortPoint(Body&& body) {
     return true;
   } catch (const SgmlAbort&) {
     abortPending_ = false;
+    refreshFrontSource();
     return false;
   } catch (const std::bad_alloc&) {
     abandonForMemory();
