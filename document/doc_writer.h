@@ -200,6 +200,7 @@ class DocWriter : public DocLocation {
   // Questions on nodes.
   bool isPreformatted(DocNode* node);
   bool breaksLine(DocNode* node);
+  bool breaksHere();
   bool mustStayEmpty(DocNode* node);
   bool staysEmpty(DocNode* node, const ElementFacts* facts);
   bool inSkipList(DocNode* node);
@@ -288,6 +289,8 @@ class DocWriter : public DocLocation {
   bool mapped_looked_up_ = false;
   bool mapped_[256] = {};
   std::string replacements_[256];
+  DocNode* breaks_node_ = nullptr;  // breaksHere's node and answer, for one output
+  bool breaks_here_ = false;
   std::string text_run_;  // writeText's copy of a run, kept for its room
   std::vector<bool> may_break_stack_;
 };

@@ -25,7 +25,12 @@ class ElementNameCache {
  private:
   struct Hash {
     using is_transparent = void;
-    std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>()(name); }
+    // FNV-1a: names are short, a general hash costs more than the lookup.
+    std::size_t operator()(std::string_view name) const {
+      std::size_t hash = 14695981039346656037ull;
+      for (char c : name) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+      return hash;
+    }
   };
   const EditableRules* rules_ = nullptr;
   std::unordered_map<std::string, int, Hash, std::equal_to<>> known_;

@@ -93,7 +93,8 @@ bool HtmlLoader::preformattedContext() {
 // builder only adds nodes during a parse, so a node's address stays its
 // own; the path starts empty with each parse.
 bool HtmlLoader::preformattedAt(DocNode* node) {
-  // The usual moves: still in the same node, or into a child of it.
+  // The usual moves: still in the same node, into a child of it, back to
+  // its parent.
   if (!path_.empty()) {
     const PathEntry& top = path_.back();
     if (top.node == node) return top.preformatted;
@@ -101,6 +102,10 @@ bool HtmlLoader::preformattedAt(DocNode* node) {
       bool preformatted = top.preformatted || ownPreformatted(node);
       path_.push_back({node, preformatted});
       return preformatted;
+    }
+    if (path_.size() >= 2 && path_[path_.size() - 2].node == node) {
+      path_.pop_back();
+      return path_.back().preformatted;
     }
   }
   pathScratch_.clear();
