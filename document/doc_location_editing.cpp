@@ -74,17 +74,26 @@ void DocLocation::extractInto(DocNode* target) {
 }
 
 void DocLocation::insertNode(DocNode* node) {
-  const DocLocation editing(*this);
   uint32_t a = activePosition();
   DocRootNode* t = tree();
+  auto insert = [&] {
+    // Appending needs no child at or after a: in a node without text the
+    // last child stands at its length.
+    if (a >= node_->length() && !node_->childAtOrAfter(a))
+      node_->appendChild(node, a);
+    else
+      node_->insertChild(node, a);
+  };
+  // As for text: a tree nobody watches takes the node straight in.
+  if (!t || !t->firstWatcher()) {
+    insert();
+    setRange(a, a + 1);
+    return;
+  }
+  const DocLocation editing(*this);
   if (!notified_edit(*this, t, [&] {
-        if (t) t->notifyInsert(editing, 1);
-        // Appending needs no child at or after a: in a node without text
-        // the last child stands at its length.
-        if (a >= node_->length() && !node_->childAtOrAfter(a))
-          node_->appendChild(node, a);
-        else
-          node_->insertChild(node, a);
+        t->notifyInsert(editing, 1);
+        insert();
       }))
     return;
   setRange(a, a + 1);
