@@ -372,13 +372,17 @@ void DocWriter::writeStartTag(DocNode* node, const ElementFacts* facts, const ch
     write(open, true);
     return;
   }
-  std::string tag = facts ? facts->start_tag : std::string(delim(Delim::STAGO)) + name;
-  if (node->kind() != 9 && !ignored_) {
-    auto* element = static_cast<ElementNode*>(node);
-    if (element->attributeCount() > 0) writeAttributes(element, tag);
+  std::string_view tagc = delim(Delim::TAGC);
+  bool attributes = node->kind() != 9 && !ignored_ && static_cast<ElementNode*>(node)->attributeCount() > 0;
+  if (facts && !attributes) {  // the usual tag, as made once for its element
+    prepareText(facts->start_tag.size() + tagc.size() + 1);
+    write(facts->start_tag, own_line);
+    write(tagc, true);
+    return;
   }
-  const char* tagc = delim(Delim::TAGC);
-  prepareText(tag.size() + std::strlen(tagc) + 1);
+  std::string tag = facts ? facts->start_tag : std::string(delim(Delim::STAGO)) + name;
+  if (attributes) writeAttributes(static_cast<ElementNode*>(node), tag);
+  prepareText(tag.size() + tagc.size() + 1);
   write(tag, own_line);
   write(tagc, true);
 }

@@ -33,6 +33,21 @@ const char* const kLatin1[96] = {
 
 bool is_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
+// Where the loader's white-space collapsing would change the text: a tab or
+// line end, or a blank after a blank.  -1 when it leaves it as it is.
+std::int32_t first_collapsed(const char* text, std::int32_t length, bool lastSpace) {
+  for (std::int32_t i = 0; i < length; ++i) {
+    char c = text[i];
+    if (c > ' ') {
+      lastSpace = false;
+      continue;
+    }
+    if (c == '\t' || c == '\n' || c == '\r' || (c == ' ' && lastSpace)) return i;
+    lastSpace = c == ' ';
+  }
+  return -1;
+}
+
 // A referenced character as the text it joins spells it: its UTF-8 bytes
 // in a document read as UTF-8 (the decoder gives the code page 1252 byte
 // back), else the byte; a lone high byte there would start a UTF-8
@@ -83,10 +98,16 @@ void HtmlLoader::appendCollapsed(const char* text, std::int32_t length) {
   lookUpIds();
   int c = currentElement();
   bool cellStart = pointStart() == 0 && c >= 0 && (c == id(TD) || c == id(TH));
-  std::string& piece = collapsed_;
-  piece.clear();
   // A run of white space split over two pieces of data still gives one space.
   bool lastSpace = spaceBeforePoint();
+  // Most data has nothing to collapse: then it goes in as it is.
+  bool leadingBlankDropped = cellStart && length > 0 && text[0] == ' ';
+  if (!leadingBlankDropped && first_collapsed(text, length, lastSpace) < 0) {
+    if (length > 0) DocumentBuilder::appendText(text, length);
+    return;
+  }
+  std::string& piece = collapsed_;
+  piece.clear();
   std::int32_t i = 0;
   while (i < length) {
     if (is_space(text[i])) {
