@@ -292,5 +292,5 @@ class DocWriter : public DocLocation {
   DocNode* breaks_node_ = nullptr;  // breaksHere's node and answer, for one output
   bool breaks_here_ = false;
   std::string text_run_;  // writeText's copy of a run, kept for its room
-  std::vector<bool> may_break_stack_;
+  std::vector<char> may_break_stack_;  // char, not bool: pushed and popped per node
 };

@@ -137,13 +137,13 @@ bool DocWriter::mayBreakFor(DocNode* node) {
 }
 
 void DocWriter::pushMayBreak(DocNode* node) {
-  may_break_stack_.push_back(may_break_here_);
+  may_break_stack_.push_back(may_break_here_ ? 1 : 0);
   may_break_here_ = mayBreakFor(node);
 }
 
 void DocWriter::popMayBreak() {
   if (may_break_stack_.empty()) return;
-  may_break_here_ = may_break_stack_.back();
+  may_break_here_ = may_break_stack_.back() != 0;
   may_break_stack_.pop_back();
 }
 
@@ -377,7 +377,7 @@ void DocWriter::writeStartTag(DocNode* node, const ElementFacts* facts, const ch
   if (facts && !attributes) {  // the usual tag, as made once for its element
     prepareText(facts->start_tag.size() + tagc.size() + 1);
     write(facts->start_tag, own_line);
-    write(tagc, true);
+    writeRaw(tagc);  // write without breaks: the bytes and the column
     return;
   }
   std::string tag = facts ? facts->start_tag : std::string(delim(Delim::STAGO)) + name;
@@ -533,7 +533,7 @@ void DocWriter::leaveElement(DocNode* node) {
   }
   if (facts) {
     prepareText(facts->end_tag.size());
-    write(facts->end_tag, true);
+    writeRaw(facts->end_tag);  // write without breaks: the bytes and the column
   } else {
     std::string end = comment ? std::string(delim(Delim::COM)) + delim(Delim::MDC)
                               : std::string(delim(Delim::ETAGO)) + name + delim(Delim::TAGC);
