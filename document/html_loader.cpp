@@ -94,7 +94,7 @@ bool HtmlLoader::preformattedContext() {
 // own; the path starts empty with each parse.
 bool HtmlLoader::preformattedAt(DocNode* node) {
   // The usual moves: still in the same node, into a child of it, back to
-  // its parent.
+  // its parent, on to its sibling.
   if (!path_.empty()) {
     const PathEntry& top = path_.back();
     if (top.node == node) return top.preformatted;
@@ -103,9 +103,17 @@ bool HtmlLoader::preformattedAt(DocNode* node) {
       path_.push_back({node, preformatted});
       return preformatted;
     }
-    if (path_.size() >= 2 && path_[path_.size() - 2].node == node) {
-      path_.pop_back();
-      return path_.back().preformatted;
+    if (path_.size() >= 2) {
+      const PathEntry& parent = path_[path_.size() - 2];
+      if (parent.node == node) {
+        path_.pop_back();
+        return path_.back().preformatted;
+      }
+      if (node->parent() == parent.node) {  // a sibling of the top
+        bool preformatted = parent.preformatted || ownPreformatted(node);
+        path_.back() = {node, preformatted};
+        return preformatted;
+      }
     }
   }
   pathScratch_.clear();
