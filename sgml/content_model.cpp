@@ -77,9 +77,14 @@ bool ContentModel::isIncluded(int element) const {
 int ContentModel::nextState(int state, int tag) {
   lastByTransition_ = true;
   if (state < 0) return state == kFragmentState && !isExcluded(tag) ? kFragmentState : -1;
-  if (isExcluded(tag)) return -1;
+  if (!exclusionSet_.empty() && isExcluded(tag)) return -1;
   int target = -1;
   if (rules().transitionTarget(state, tag, target)) return target;
+  return stateByInclusion(state, tag);
+}
+
+// No transition: an inclusion keeps the state.
+int ContentModel::stateByInclusion(int state, int tag) {
   lastByTransition_ = false;
   return isIncluded(tag) ? state : -1;
 }
@@ -125,8 +130,10 @@ void ContentModel::pushLevel(int element, int startState, bool netEnabled, bool 
   level.netEnabled = netEnabled;
   level.byTransition = byTransition;
   ++stackVersion_;
-  if (hasInclusions(element)) ++inclusionLevels_;
-  enterContentModel(element);
+  const ElementRecord* r = rules().element(element);
+  if (!r) return;
+  if (r->inclusions != -1) ++inclusionLevels_;
+  if (r->exclusions != -1) enterContentModel(element);
 }
 
 void ContentModel::pushOpenElement(int element, int startState, bool netEnabled, bool byTransition) {

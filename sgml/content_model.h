@@ -171,6 +171,7 @@ class ContentModel {
   mutable int inclusionLevels_ = 0;
   mutable std::uint32_t inclusionTables_ = ~0u;
   bool hasInclusions(int element) const;
+  int stateByInclusion(int state, int tag);
   void countInclusionLevels() const;
   // The last known answer of matchInPlace and what it was asked for.
   struct KnownMatch {

@@ -109,6 +109,10 @@ ExternalIdMap& external_id_map() {
 
 bool readWholeFile(const char* path, std::string& out) {
   out.clear();
+  return appendWholeFile(path, out);
+}
+
+bool appendWholeFile(const char* path, std::string& out) {
   if (!path || !*path) return false;
   int fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return false;
@@ -117,19 +121,26 @@ bool readWholeFile(const char* path, std::string& out) {
     ::close(fd);
     return false;
   }
-  char block[4096];
+  // Read straight into room for the whole file (a growing string would copy
+  // a large document several times); a file that grows meanwhile is read on.
+  constexpr std::size_t kMore = 65536;
+  std::size_t start = out.size();
+  out.resize(start + (info.st_size > 0 ? static_cast<std::size_t>(info.st_size) : kMore));
+  std::size_t have = start;
   bool ok = true;
   for (;;) {
-    ssize_t got = ::read(fd, block, sizeof block);
+    if (have == out.size()) out.resize(out.size() + kMore);
+    ssize_t got = ::read(fd, out.data() + have, out.size() - have);
     if (got == 0) break;
     if (got < 0) {
       if (errno == EINTR) continue;
       ok = false;
       break;
     }
-    out.append(block, static_cast<std::size_t>(got));
+    have += static_cast<std::size_t>(got);
   }
   ::close(fd);
+  out.resize(ok ? have : start);
   return ok;
 }
 

@@ -87,3 +87,5 @@ ExternalIdMap& external_id_map();
 
 // Reads a whole regular file read-only; false when it cannot.
 bool readWholeFile(const char* path, std::string& out);
+// The same onto the end of `out` (left as it was when the file cannot be read).
+bool appendWholeFile(const char* path, std::string& out);

@@ -136,16 +136,22 @@ int SgmlParser::normalizedTokenLength(const std::string& value) const {
 // `defaultsOnly_` at the element's remembered defaults, which stand for it.
 int SgmlParser::parseAttributeSpecs(int element, AttributeSpecList& list, bool implied) {
   defaultsOnly_ = nullptr;
+  conrefGiven_ = notationGiven_ = false;  // also for a tag that can give none
   AttributeSpecList* defaults = implied ? nullptr : rememberedDefaults(element);
   if (!defaults) initAttributeList(list, element);
   if (implied) return 0;
   const ElementRecord* r = rules_.element(element);
   bool hasAttributes = r && r->attributeCount > 0;
   if (!hasAttributes && !parser_hooks().elements.undeclaredAttribute && strictMode()) return 0;
-  conrefGiven_ = notationGiven_ = false;
   std::uint16_t order = 0;
   std::string value;
-  for (int guard = 0; !abortPending_; ++guard) {
+  // A tag that ends right after its name gives none (what reading one
+  // would find there).
+  const std::string& tagc = delimiter(Delim::TAGC);
+  int next = peekChar();
+  bool endsHere = !tagc.empty() && next == static_cast<unsigned char>(tagc[0]) && !classes_.isNameChar(next) &&
+                  !isSeparatorChar(next);
+  for (int guard = 0; !endsHere && !abortPending_; ++guard) {
     int attribute = readAttributeSpec(element, value, list);
     if (attribute == -1) break;
     if (attribute == -2) continue;

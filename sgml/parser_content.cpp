@@ -9,6 +9,7 @@
 #include <string>
 
 #include "libnvlocal/format_message.h"
+#include "sgml/parser_hook_defaults.h"
 #include "sgml/parser_hooks.h"
 #include "sgml/sgml_messages.h"
 #include "sgml/sgml_parser.h"
@@ -154,12 +155,14 @@ bool SgmlParser::allowData() {
     }
   }
   if (omittag()) {
-    int implied = callHook(parser_hooks().import.impliedStartTag, static_cast<ElementIndex>(kPcdataTag));
+    int implied = callHookOrOwn(parser_hooks().import.impliedStartTag, &hook_defaults::impliedStartTag,
+                                static_cast<ElementIndex>(kPcdataTag));
     if (implied != -1) {
       impliedStart_ = static_cast<std::int16_t>(implied);
       return false;
     }
-    if (!cm.stack().empty() && callHook(parser_hooks().import.canOmitEndTag, static_cast<ElementIndex>(kPcdataTag))) {
+    if (!cm.stack().empty() && callHookOrOwn(parser_hooks().import.canOmitEndTag, &hook_defaults::canOmitEndTag,
+                                             static_cast<ElementIndex>(kPcdataTag))) {
       endImplied_ = true;
       return false;
     }
@@ -190,19 +193,24 @@ bool SgmlParser::readDataRun(bool recordEndPending) {
       if (data_.size() >= kDataPiece) flushData();
       continue;
     }
-    int c = peekChar();
-    if (c < 0) break;
-    if (classes_.isStop(c) && c != kCarriageReturn && c != kLineFeed) {
-      int token = nextContentToken();
-      if (token != kTokData) {
-        // Without a host hook the content loop reads the same token here next.
-        const InputSource* s = plainSource();
-        if (s && !parser_hooks().import.contentTokenHook)
-          knownToken_ = KnownToken{s, s->text, s->position, sources_.size(), token};
-        break;
+    int c = 0;
+    if (InputSource* s = plainSource(); s && isRecordEndHere(*s)) {
+      c = readFromSource(*s, true);  // what peekChar and nextChar would read
+    } else {
+      c = peekChar();
+      if (c < 0) break;
+      if (classes_.isStop(c) && c != kCarriageReturn && c != kLineFeed) {
+        int token = nextContentToken();
+        if (token != kTokData) {
+          // Without a host hook the content loop reads the same token here next.
+          const InputSource* plain = plainSource();
+          if (plain && !parser_hooks().import.contentTokenHook)
+            knownToken_ = KnownToken{plain, plain->text, plain->position, sources_.size(), token};
+          break;
+        }
       }
+      nextChar();
     }
-    nextChar();
     if (c == kLineFeed && strict) continue;
     if (c == kCarriageReturn && holdRecordEnds) {
       if (pending) data_ += static_cast<char>(kCarriageReturn);

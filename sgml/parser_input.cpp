@@ -19,6 +19,7 @@ void SgmlParser::createInputStack() {
 }
 
 void SgmlParser::freeInputStack() {
+  rawName();  // copied out before the texts go
   sources_.clear();
   stackCapacity_ = 0;
   refreshFrontSource();
@@ -93,6 +94,7 @@ bool SgmlParser::popInputSource() {
   if (sources_.empty()) return false;
   bool entityEnd = sources_.back().entityEnd;
   if (sources_.size() > 1) line_ = sources_.back().savedLine;  // the document keeps its count
+  rawName();  // copied out before the text goes
   sources_.pop_back();
   lookAhead_.clear();
   refreshFrontSource();

@@ -170,7 +170,7 @@ bool SgmlParser::readCharacterReferenceText(std::string& name) {
   name.clear();
   if (classes_.isNameStart(c)) {
     readName(name, false);
-    name = rawName_;
+    name = rawName();
   } else if (classes_.isDigit(c)) {
     readNumber(name);
   } else {

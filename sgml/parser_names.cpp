@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "libnvlocal/format_message.h"
+#include "sgml/parser_hook_defaults.h"
 #include "sgml/sgml_messages.h"
 #include "sgml/sgml_parser.h"
 
@@ -29,6 +30,7 @@ int SgmlParser::readNameChars(std::string& out, bool fold, int limit, bool needS
                               bool digitsOnly) {
   if (readWholePlainName(out, fold, limit, needStart, digitsOnly)) return static_cast<int>(out.size());
   out.clear();
+  rawText_ = nullptr;
   rawName_.clear();
   int c = peekChar();
   bool starts = digitsOnly ? classes_.isDigit(c) : needStart ? classes_.isNameStart(c) : classes_.isNameChar(c);
@@ -56,34 +58,78 @@ int SgmlParser::readNameChars(std::string& out, bool fold, int limit, bool needS
   return static_cast<int>(out.size());
 }
 
-// The usual case in one pass: the whole name stands in the top source as
-// plain characters, within `limit`, and a plain character ends it there.
-bool SgmlParser::readWholePlainName(std::string& out, bool fold, int limit, bool needStart, bool digitsOnly) {
+// The length of the name (number) standing whole in the top source as
+// plain characters, within `limit`, with a plain character after it; 0
+// when there is none (or it cannot be told in place).
+std::size_t SgmlParser::plainNameLength(int limit, bool needStart, bool digitsOnly) {
   InputSource* s = plainSource();
-  if (!s || limit <= 0) return false;
+  if (!s || limit <= 0) return 0;
   const char* text = s->text + s->position;
   std::size_t room = s->length - s->position;
   int first = static_cast<unsigned char>(text[0]);
   std::uint16_t startMask = digitsOnly  ? charclass::kDigit
                             : needStart ? charclass::kNameStartMask
                                         : charclass::kNameCharMask;
-  if (!isPlainInput(first) || !classes_.is(first, startMask)) return false;
+  if (!isPlainInput(first) || !classes_.is(first, startMask)) return 0;
   std::uint16_t mask = digitsOnly ? charclass::kDigit : charclass::kNameCharMask;
   std::size_t n = std::min(room, static_cast<std::size_t>(limit));
   std::size_t i = 1;
   while (i < n && classes_.is(static_cast<unsigned char>(text[i]), mask) &&
          isPlainInput(static_cast<unsigned char>(text[i])))
     ++i;
-  if (i >= room) return false;  // the name may go on in the next source
+  if (i >= room) return 0;  // the name may go on in the next source
   int after = static_cast<unsigned char>(text[i]);
-  if (!isPlainInput(after) || classes_.is(after, mask)) return false;  // a record end, or too long
-  rawName_.assign(text, i);
-  out.assign(text, i);
-  if (fold)
-    for (char& c : out) c = static_cast<char>(classes_.foldCase(static_cast<unsigned char>(c)));
-  s->position += i;
+  if (!isPlainInput(after) || classes_.is(after, mask)) return 0;  // a record end, or too long
+  return i;
+}
+
+// Consumes the `length` characters of a name read in place; its raw form
+// is kept as a view of them.
+void SgmlParser::takePlainName(std::size_t length) {
+  InputSource* s = plainSource();
+  rawText_ = s->text + s->position;
+  rawLength_ = length;
+  s->position += length;
   if (!s->verbatim) s->afterCr = false;
+}
+
+// The usual case in one pass: the whole name stands in the top source.
+bool SgmlParser::readWholePlainName(std::string& out, bool fold, int limit, bool needStart, bool digitsOnly) {
+  std::size_t length = plainNameLength(limit, needStart, digitsOnly);
+  if (length == 0) return false;
+  const char* text = plainSource()->text + plainSource()->position;
+  out.assign(text, length);
+  if (fold) upperFold(out);
+  takePlainName(length);
   return true;
+}
+
+// The name of a start (`create` 0) or end tag (1) and its element, as
+// readName and the element-index hook answer them.  Where the parser's
+// own lookup is installed and the name stands whole in the input, the
+// name is looked up in place and `name` is filled only for an unknown
+// element; `length` is the name's length either way.
+int SgmlParser::readTagName(std::string& name, int create, std::size_t& length) {
+  if (parser_hooks().elements.elementIndex == &hook_defaults::elementIndex && !rules_.sorted) {
+    std::size_t n = plainNameLength(quantity(Quantity::NAMELEN), true, false);
+    if (n > 0) {
+      const char* text = plainSource()->text + plainSource()->position;
+      int element = rules_.hashedIndexOf(text, n, namecaseGeneral() ? &classes_ : nullptr);
+      takePlainName(n);
+      length = n;
+      if (element >= 0) return element;
+      name.assign(text, n);
+      if (namecaseGeneral()) upperFold(name);
+      return create ? -9 : -1;  // as the lookup answers an absent name
+    }
+  }
+  readName(name, namecaseGeneral());
+  length = name.size();
+  return elementIndexOf(name.c_str(), create);
+}
+
+void SgmlParser::upperFold(std::string& text) const {
+  for (char& c : text) c = static_cast<char>(classes_.foldCase(static_cast<unsigned char>(c)));
 }
 
 // The name characters (digits) of the top source that read as themselves,

@@ -118,7 +118,7 @@ int SgmlParser::readCharacterReference(std::string* name, bool pushBackFunction)
   long value = 0;
   if (isFunction) {
     readName(text, false);
-    text = rawName_;
+    text = rawName();
     // A lenient parse reads HTML's hexadecimal references; a kept one is
     // kept in decimal, the one form of a reference stored in text.
     if (!strictMode() && is_hex_reference(text)) {

@@ -7,6 +7,7 @@
 
 #include "libnvlocal/format_message.h"
 #include "sgml/byte_order.h"
+#include "sgml/char_classes.h"
 #include "sgml/sgml_messages.h"
 #include "sgml/sgml_parser.h"
 
@@ -218,6 +219,44 @@ std::size_t nameHash(const char* name) {
 
 // The first record of each name, as a scan from the start would find it.
 int ParserRules::hashedIndex(const char* name) const {
+  if (elements.size() != hashedElements_) hashNewElements();
+  if (nameSlots_.empty()) return -1;
+  std::size_t mask = nameSlots_.size() - 1;
+  for (std::size_t slot = nameHash(name) & mask; nameSlots_[slot] != -1; slot = (slot + 1) & mask) {
+    int index = nameSlots_[slot];
+    // Names are short: compared here rather than through a library call.
+    const char* a = elementNames.at(elements[static_cast<std::size_t>(index)].name);
+    const char* b = name;
+    while (*a && *a == *b) ++a, ++b;
+    if (*a == *b) return index;
+  }
+  return -1;
+}
+
+int ParserRules::hashedIndexOf(const char* text, std::size_t length, const CharClasses* fold) const {
+  if (sorted) return -1;
+  if (elements.size() != hashedElements_) hashNewElements();
+  if (nameSlots_.empty()) return -1;
+  auto at = [&](std::size_t k) {
+    int c = static_cast<unsigned char>(text[k]);
+    return static_cast<unsigned char>(fold ? fold->foldCase(c) : c);
+  };
+  std::size_t h = 2166136261u;  // nameHash of the folded name
+  for (std::size_t k = 0; k < length; ++k) h = (h ^ at(k)) * 16777619u;
+  std::size_t mask = nameSlots_.size() - 1;
+  for (std::size_t slot = h & mask; nameSlots_[slot] != -1; slot = (slot + 1) & mask) {
+    int index = nameSlots_[slot];
+    const char* stored = elementNames.at(elements[static_cast<std::size_t>(index)].name);
+    std::size_t k = 0;
+    while (k < length && static_cast<unsigned char>(stored[k]) == at(k)) ++k;
+    if (k == length && stored[k] == '\0') return index;
+  }
+  return -1;
+}
+
+// Elements added since the last lookup join the name table (all of them,
+// anew, after the table shrank).
+void ParserRules::hashNewElements() const {
   std::size_t count = elements.size();
   if (count < hashedElements_) tablesChanged();
   if (count > hashedElements_) {
@@ -239,17 +278,6 @@ int ParserRules::hashedIndex(const char* name) const {
     }
     hashedElements_ = count;
   }
-  if (nameSlots_.empty()) return -1;
-  std::size_t mask = nameSlots_.size() - 1;
-  for (std::size_t slot = nameHash(name) & mask; nameSlots_[slot] != -1; slot = (slot + 1) & mask) {
-    int index = nameSlots_[slot];
-    // Names are short: compared here rather than through a library call.
-    const char* a = elementNames.at(elements[static_cast<std::size_t>(index)].name);
-    const char* b = name;
-    while (*a && *a == *b) ++a, ++b;
-    if (*a == *b) return index;
-  }
-  return -1;
 }
 
 void ParserRules::tablesChanged() const {

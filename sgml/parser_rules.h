@@ -33,6 +33,8 @@
 #include "sgml/element_section.h"
 #include "sgml/string_space.h"
 
+class CharClasses;
+
 // Declared content codes of element records.
 namespace declared {
 inline constexpr int kMixed = 0;
@@ -152,6 +154,10 @@ class ParserRules {
   // ---- element table (parser_rules.cpp) ----
   void initElementTable();
   int defaultElementIndex(const char* name, bool flag) const;
+  // The element of the `length` characters at `text`, folded by `fold`
+  // when given (names are stored folded), by the name hash; -1 when there
+  // is none or the records are sorted (no hash).
+  int hashedIndexOf(const char* text, std::size_t length, const CharClasses* fold) const;
   int lookupOrCreateElement(const std::string& name);
   int createElement(const std::string& name);
   // False for an element declared before (error 32 reported).
@@ -256,6 +262,7 @@ class ParserRules {
   // indexes by name over the first `hashedElements_` records, and per state
   // 0 unknown, 1 no AND-group transition, 2 some.
   int hashedIndex(const char* name) const;
+  void hashNewElements() const;
   mutable std::uint32_t tablesVersion_ = 0;
   mutable std::vector<std::int32_t> nameSlots_;  // element indexes, -1 free
   mutable std::size_t hashedElements_ = 0;

@@ -73,6 +73,7 @@ void SgmlParser::initCharClasses() {
 }
 
 void SgmlParser::initParserBuffers() {
+  rawText_ = nullptr;
   rawName_.clear();
   groupNames_.clear();
   groupTokens_.clear();
@@ -88,6 +89,7 @@ void SgmlParser::initParserBuffers() {
 void SgmlParser::allocateParserBuffers() { initCharClasses(); }
 
 void SgmlParser::freeParserBuffers() {
+  rawText_ = nullptr;
   rawName_.clear();
   groupNames_.clear();
   groupTokens_.clear();

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "libnvlocal/format_message.h"
+#include "sgml/parser_hook_defaults.h"
 #include "sgml/parser_hooks.h"
 #include "sgml/sgml_messages.h"
 #include "sgml/sgml_parser.h"
@@ -95,8 +96,8 @@ int SgmlParser::parseStartTag() {
     return element;
   }
   std::string name;
-  readName(name, namecaseGeneral());
-  int element = callHook(parser_hooks().elements.elementIndex, name.c_str(), 0);
+  std::size_t nameLength = 0;
+  int element = readTagName(name, 0, nameLength);
   if (element == -1 || element == -9) {
     // -9: the host has taken the tag; what is left of it (and whatever the
     // host pushed back) is read on as content.
@@ -116,7 +117,7 @@ int SgmlParser::parseStartTag() {
               format_message_string("Normalized length of attribute specification list is %1$d, which exceeds the "
                                     "maximum allowed (%2$d).",
                                     {length, quantity(Quantity::ATTSPLEN)}));
-  int tagLength = static_cast<int>(name.size()) + length;
+  int tagLength = static_cast<int>(nameLength) + length;
   if (tagLength > quantity(Quantity::TAGLEN))
     sgmlError(sgml_err::kBadStartTag,
               format_message_string("Length of start tag is %1$d characters which exceeds the maximum allowed (%2$d).",
@@ -194,18 +195,21 @@ int SgmlParser::readStartOrImply(int token) {
     }
   }
   if (contentModel_.isAllowedHere(element)) return element;
-  int implied = callHook(parser_hooks().import.impliedStartTag, static_cast<ElementIndex>(element));
+  int implied = callHookOrOwn(parser_hooks().import.impliedStartTag, &hook_defaults::impliedStartTag,
+                              static_cast<ElementIndex>(element));
   if (implied != -1) {
     impliedStart_ = static_cast<std::int16_t>(implied);
     return implied;
   }
   if (!strictMode() || !contentModel_.lastEventImpliedStart) {
-    if (callHook(parser_hooks().import.canOmitEndTag, static_cast<ElementIndex>(element))) {
+    if (callHookOrOwn(parser_hooks().import.canOmitEndTag, &hook_defaults::canOmitEndTag,
+                      static_cast<ElementIndex>(element))) {
       endImplied_ = true;
       return -1;
     }
     if (!strictMode()) {
-      implied = callHook(parser_hooks().import.impliedContainer, static_cast<ElementIndex>(element));
+      implied = callHookOrOwn(parser_hooks().import.impliedContainer, &hook_defaults::impliedContainer,
+                              static_cast<ElementIndex>(element));
       if (implied != -1) {
         impliedStart_ = static_cast<std::int16_t>(implied);
         return implied;
@@ -312,8 +316,8 @@ bool SgmlParser::parseEndTag(int token) {
     return false;
   }
   std::string name;
-  readName(name, namecaseGeneral());
-  int element = callHook(parser_hooks().elements.elementIndex, name.c_str(), 1);
+  std::size_t nameLength = 0;
+  int element = readTagName(name, 1, nameLength);
   skipSeparators();
   if (!matchDelimiter(Delim::TAGC)) {
     bool unclosed = shorttag() && matchString(delimiter(Delim::STAGO).c_str()) > 0;

@@ -2,6 +2,7 @@
 
 #include "sgml/entity_manager.h"
 #include "sgml/external_id_map.h"
+#include "sgml/parser_hook_defaults.h"
 #include "sgml/sgml_messages.h"
 
 SgmlParser::SgmlParser()
@@ -24,24 +25,6 @@ void SgmlParser::setParseOptions(bool strict, bool fragment, int stored, int con
 
 // The stack keeps at most 20 saved modes; deeper pushes are counted only,
 // and popping back from there leaves mode 0 until the depth is 20 again.
-void SgmlParser::pushParseMode(ParseMode mode) {
-  mode_ = mode;
-  if (modeDepth_ >= 0 && modeDepth_ < 20) modeStack_[modeDepth_] = mode;
-  ++modeDepth_;
-}
-
-void SgmlParser::popParseMode() {
-  --modeDepth_;
-  if (modeDepth_ <= 0) {
-    modeDepth_ = 0;
-    mode_ = ParseMode::None;
-  } else if (modeDepth_ <= 20) {
-    mode_ = modeStack_[modeDepth_ - 1];
-  } else {
-    mode_ = ParseMode::None;
-  }
-}
-
 void SgmlParser::resetParserState() {
   if (optionsPreset_)
     optionsPreset_ = false;
@@ -142,4 +125,8 @@ void SgmlParser::hookFailed(bool outOfMemory) {
   else
     sgmlError(sgml_err::kGeneralError, "A parser call-back failed.");
   reportingHookFailure_ = false;
+}
+
+int SgmlParser::elementIndexOf(const char* name, int create) {
+  return callHookOrOwn(parser_hooks().elements.elementIndex, &hook_defaults::elementIndex, name, create);
 }

@@ -102,8 +102,21 @@ class SgmlParser {
                        bool ignoreMarkedSections);
   const ParseOptions& options() const { return options_; }
   bool strictMode() const { return options_.strictMode; }
-  void pushParseMode(ParseMode mode);
-  void popParseMode();
+  // Inline: every tag pushes and pops one.
+  void pushParseMode(ParseMode mode) {
+    mode_ = mode;
+    if (modeDepth_ >= 0 && modeDepth_ < 20) modeStack_[modeDepth_] = mode;
+    ++modeDepth_;
+  }
+  void popParseMode() {
+    --modeDepth_;
+    if (modeDepth_ <= 0) {
+      modeDepth_ = 0;
+      mode_ = ParseMode::None;
+    } else {
+      mode_ = modeDepth_ <= 20 ? modeStack_[modeDepth_ - 1] : ParseMode::None;
+    }
+  }
   ParseMode currentParseMode() const { return mode_; }
   int parseModeDepth() const { return modeDepth_; }
   void setErrorPhase(ErrorPhase phase) { phase_ = phase; }
@@ -155,6 +168,17 @@ class SgmlParser {
   template <class R, class... P, class... A>
   R callHook(R (*hook)(P...), A&&... args);
   int hookDepth() const { return hookDepth_; }
+  // callHook, except that the parser's own default (`own`), when installed,
+  // is called directly: it needs none of the guard a host's hook does.
+  template <class R, class... P, class... A>
+  R callHookOrOwn(R (*hook)(P...), R (*own)(P...), A&&... args) {
+    if (hook == own) return own(std::forward<A>(args)...);
+    return callHook(hook, std::forward<A>(args)...);
+  }
+  // The element index hook for the name of a tag (`create` as the hook
+  // takes it); the parser's own lookup is called directly, without the
+  // guard a host's hook needs.
+  int elementIndexOf(const char* name, int create);
 
   // ---- input stack and look-ahead (parser_input.cpp) ----
   void createInputStack();
@@ -263,7 +287,14 @@ class SgmlParser {
   bool expectKeyword(const char* keyword, int error);
   int parseNameGroup(bool fold);
   int parseNameTokenGroup(bool fold);
-  const std::string& rawName() const { return rawName_; }
+  // The last name read as it was written (before folding).
+  const std::string& rawName() const {
+    if (rawText_) {  // kept as a view of the input until asked for
+      rawName_.assign(rawText_, rawLength_);
+      rawText_ = nullptr;
+    }
+    return rawName_;
+  }
   const std::vector<std::string>& groupNames() const { return groupNames_; }
   const std::vector<std::string>& groupTokens() const { return groupTokens_; }
   int groupConnector() const { return groupConnector_; }
@@ -508,6 +539,12 @@ class SgmlParser {
   }
   int readNextChar();
   int readPeekChar();
+  // A CR or LF stands next in source s (not verbatim): readFromSource reads
+  // it as a record end, or as the LF after one.
+  static bool isRecordEndHere(const InputSource& s) {
+    int raw = static_cast<unsigned char>(s.text[s.position]);
+    return !s.verbatim && (raw == kCarriageReturn || raw == kLineFeed);
+  }
   // matchString and peekAfterString by single characters.
   int matchStringSlow(const char* keyword, std::string* matched);
   bool peekAfterStringSlow(const char* keyword, int& after);
@@ -524,6 +561,10 @@ class SgmlParser {
   // parser_names.cpp
   int readNameChars(std::string& out, bool fold, int limit, bool needStart, bool digitsOnly);
   bool readWholePlainName(std::string& out, bool fold, int limit, bool needStart, bool digitsOnly);
+  std::size_t plainNameLength(int limit, bool needStart, bool digitsOnly);
+  void takePlainName(std::size_t length);
+  int readTagName(std::string& name, int create, std::size_t& length);
+  void upperFold(std::string& text) const;
   // `ended`: a plain character that is no name character (digit) follows.
   bool readPlainName(std::string& out, bool fold, bool digitsOnly, std::size_t room, bool& ended);
   void reportNameTooLong();
@@ -573,7 +614,11 @@ class SgmlParser {
   std::string guardName_;
 
   CharClasses classes_;
-  std::string rawName_;
+  mutable std::string rawName_;
+  // When set, the raw name is these characters of a source (rawName copies
+  // them before the source goes).
+  mutable const char* rawText_ = nullptr;
+  std::size_t rawLength_ = 0;
   std::vector<std::string> groupNames_;
   std::vector<std::string> groupTokens_;
   int groupConnector_ = 0;

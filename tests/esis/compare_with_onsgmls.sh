@@ -25,7 +25,8 @@ html20_basic.html $html/html-2.decl $html valid
 docbook45_article.sgml $docbook/docbook.dcl $docbook valid
 invalid_html32.html $html/html-3.2.decl $html invalid
 invalid_docbook45.sgml $docbook/docbook.dcl $docbook invalid
-notation_attributes.sgml - $fixtures valid"
+notation_attributes.sgml - $fixtures valid
+conref_then_plain_tags.sgml - $fixtures valid"
 echo "$cases" | while read -r name decl folder expect; do
   doc="$fixtures/$name"
   if [ "$decl" = - ]; then

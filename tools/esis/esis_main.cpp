@@ -65,7 +65,7 @@ int onWarning(const char* const* lines) {
 }
 
 bool readFile(const char* path, std::string& out) {
-  if (!readWholeFile(path, out)) {
+  if (!appendWholeFile(path, out)) {
     std::fprintf(stderr, "esis: cannot read \"%s\"\n", path);
     return false;
   }
@@ -94,13 +94,11 @@ int main(int argc, char** argv) {
       filePath = argv[i];
   }
   if (!mapPath || !filePath) return usage();
-  std::string document;
-  std::string declaration;
-  std::string map;
-  if (!readFile(filePath, document) || !readFile(mapPath, map)) return 2;
-  if (declPath && !readFile(declPath, declaration)) return 2;
   // The declaration is read as the beginning of the document entity.
-  std::string text = declaration + document;
+  std::string text;
+  std::string map;
+  if (declPath && !readFile(declPath, text)) return 2;
+  if (!readFile(filePath, text) || !readFile(mapPath, map)) return 2;
   g_file = filePath;
 
   app_services().show_error_alert = onErrorAlert;
