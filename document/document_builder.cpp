@@ -2,6 +2,8 @@
 // point and the feeding of input.
 #include "document/document_builder.h"
 
+#include <string.h>
+
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -309,6 +311,12 @@ void DocumentBuilder::finishText() {
                 failed_ = true;
                 settle();
               });
+}
+
+bool DocumentBuilder::inputMayHold(std::string_view bytes) const {
+  auto* memory = sourceKind_ == SourceKind::Stream ? dynamic_cast<MemoryStream*>(stream_) : nullptr;
+  if (!memory || bytes.empty()) return true;
+  return memmem(memory->data(), memory->length(), bytes.data(), bytes.size()) != nullptr;
 }
 
 void DocumentBuilder::setUtf8Decoding(bool on) {

@@ -25,6 +25,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "document/element_name_cache.h"
@@ -129,6 +130,9 @@ class DocumentBuilder : public ObjectBase {
   virtual const char* attributeValueReplacement(ElementIndex element, const char* value);
   virtual const char* nameGroupValueReplacement(int attribute, const char* value);
   virtual int prescanMarkup();
+  // Whether prescanMarkup is to be asked before each content token (asked
+  // once the first input is read); the builder's own answers no.
+  virtual bool watchesTokens() { return false; }
   virtual ElementIndex unknownElement(const char* name);
   // Inserts text at the insertion point (character data, separators,
   // comment texts); the one place subclasses filter text.
@@ -164,6 +168,9 @@ class DocumentBuilder : public ObjectBase {
   const std::string& lastBlock() const { return lastBlock_; }
   bool utf8Decoding() const { return utf8_; }
   void setUtf8Decoding(bool on);
+  // Whether the input may hold the bytes: false only when the whole input is
+  // at hand (a memory stream) and lacks them.
+  bool inputMayHold(std::string_view bytes) const;
   void reportOutOfMemory();
   static void setLastErrorOffset(long offset);
 

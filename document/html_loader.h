@@ -57,6 +57,7 @@ class HtmlLoader : public DocumentBuilder {
   void beginParse() override;
   void readStreamInput() override;
   int prescanMarkup() override;
+  bool watchesTokens() override;
   void appendText(const char* text, std::int32_t length) override;
 
  private:

@@ -167,6 +167,11 @@ EntityDescription* HtmlLoader::entityReference(EntityDescription* entity, int re
 
 // ---- server-script blocks ----
 
+// A block starts with "<%"; its "<" may also come from "&lt;", which the
+// loader feeds back as input ('%' is never fed back).  Input holding
+// neither needs no look before each token.
+bool HtmlLoader::watchesTokens() { return inputMayHold("<%") || inputMayHold("&lt"); }
+
 int HtmlLoader::prescanMarkup() {
   SgmlParser& p = sgml_parser();
   // Looked at, not read: read and pushed back, the characters would stand
