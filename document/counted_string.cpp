@@ -1,5 +1,6 @@
 #include "document/counted_string.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -84,11 +85,18 @@ void CountedString::assign(const char* bytes, uint32_t length) {
 void CountedString::insert(uint32_t offset, const char* bytes, uint32_t length) {
   if (offset > length_) offset = length_;
   if (length == 0) return;
-  // The bytes may lie inside this string: keep a copy across the move.
-  std::string copy(bytes, length);
+  // The bytes may lie inside this string: then a copy is kept across the
+  // move.
+  std::string copy;
+  auto from = reinterpret_cast<std::uintptr_t>(bytes);
+  auto own = reinterpret_cast<std::uintptr_t>(buffer_);
+  if (from < own + capacity_ && own < from + length) {
+    copy.assign(bytes, length);
+    bytes = copy.data();
+  }
   reserve(length_ + length + 1);
   std::memmove(buffer_ + offset + length, buffer_ + offset, length_ - offset + 1);
-  std::memcpy(buffer_ + offset, copy.data(), length);
+  std::memcpy(buffer_ + offset, bytes, length);
   length_ += length;
 }
 

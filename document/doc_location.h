@@ -157,6 +157,7 @@ class DocLocation : public PersistentObject {
   void extractInto(DocNode* target);
   void insertNode(DocNode* node);
   void insertText(const CountedString& text);
+  void insertText(const char* bytes, uint32_t length);
   void insertFragment(DocNode* fragment);
   // Answers the previous sibling that took the content (null: none, or the
   // node is a reference, and nothing changed); this location's node is

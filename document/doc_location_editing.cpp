@@ -74,37 +74,52 @@ void DocLocation::extractInto(DocNode* target) {
 }
 
 void DocLocation::insertNode(DocNode* node) {
-  const DocLocation editing(*this);
   uint32_t a = activePosition();
   DocRootNode* t = tree();
+  auto insert = [&] {
+    // Appending needs no child at or after a: in a node without text the
+    // last child stands at its length.
+    if (a >= node_->length() && !node_->childAtOrAfter(a))
+      node_->appendChild(node, a);
+    else
+      node_->insertChild(node, a);
+  };
+  // As for text: a tree nobody watches takes the node straight in.
+  if (!t || !t->firstWatcher()) {
+    insert();
+    setRange(a, a + 1);
+    return;
+  }
+  const DocLocation editing(*this);
   if (!notified_edit(*this, t, [&] {
-        if (t) t->notifyInsert(editing, 1);
-        // Appending needs no child at or after a: in a node without text
-        // the last child stands at its length.
-        if (a >= node_->length() && !node_->childAtOrAfter(a))
-          node_->appendChild(node, a);
-        else
-          node_->insertChild(node, a);
+        t->notifyInsert(editing, 1);
+        insert();
       }))
     return;
   setRange(a, a + 1);
 }
 
-void DocLocation::insertText(const CountedString& text) {
+void DocLocation::insertText(const CountedString& text) { insertText(text.data(), text.length()); }
+
+void DocLocation::insertText(const char* bytes, uint32_t length) {
   if (!node_->hasText()) return;
-  const DocLocation editing(*this);
   auto* n = static_cast<TextNode*>(node_);
   uint32_t a = activePosition();
   DocRootNode* t = tree();
+  // A tree nobody watches has no places to keep in step or to put back on
+  // a failure (a builder's tree while it grows): the text goes straight in.
+  if (!t || !t->firstWatcher()) {
+    n->insertBytes(a, bytes, length);
+    setRange(a, a + length);
+    return;
+  }
+  const DocLocation editing(*this);
   if (!notified_edit(*this, t, [&] {
-        if (t) t->notifyInsert(editing, text.length());
-        if (a >= n->length())
-          n->appendTextAtEnd(text);
-        else
-          n->insertText(a, text);
+        if (t) t->notifyInsert(editing, length);
+        n->insertBytes(a, bytes, length);
       }))
     return;
-  setRange(a, a + text.length());
+  setRange(a, a + length);
 }
 
 void DocLocation::insertFragment(DocNode* fragment) {

@@ -136,6 +136,7 @@ EntityMapper DocWriter::setEntityMapper(EntityMapper mapper) {
 void DocWriter::setSkipList(const int* ids) {
   skip_list_.clear();
   for (; ids && *ids != -1; ++ids) skip_list_.push_back(*ids);
+  facts_.clear();
 }
 
 void DocWriter::writeTo(ObjectStream& stream) {
@@ -143,7 +144,12 @@ void DocWriter::writeTo(ObjectStream& stream) {
   range_node_ = node();
   range_start_ = start();
   range_end_ = end();
+  output_.clear();
+  facts_.clear();
+  mapped_looked_up_ = false;
+  breaks_node_ = nullptr;
   if (!tracking_ && range_node_) scanText(true, false, true, true);
+  flushOutput();
 }
 
 void DocWriter::writeToFile(const char* path) {

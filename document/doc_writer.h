@@ -23,9 +23,10 @@
 //    values of the open nodes are kept on a stack that grows as needed;
 //  - ignored node: while set nothing is written (its content is passed
 //    over); a range inside such a node writes nothing.
-// Every output piece goes to the stream at once; with UTF-8 output each
-// byte above 127 is written as the UTF-8 form of its code page 1252
-// character.
+// Output pieces collect in a buffer that goes to the stream in blocks and
+// when writeTo ends (so the stream holds the whole output only once writeTo
+// has returned); with UTF-8 output each byte above 127 is written as the
+// UTF-8 form of its code page 1252 character.
 //
 // Attribute values: a numeric reference to a character above 255 stands
 // for that character (the loader stores one so) and is written as it is;
@@ -42,6 +43,7 @@
 
 #include "document/char_entities.h"
 #include "document/doc_location.h"
+#include "document/doc_node.h"
 #include "document/doc_writer_settings.h"
 
 class BuildTarget;
@@ -162,14 +164,48 @@ class DocWriter : public DocLocation {
   void writeMapped(std::string_view text);
   // The bytes as they are: no column, no breaks.
   void emit(std::string_view text);
+  // Hands the buffered output to the stream.
+  void flushOutput();
+
+  // What the writer asks of every element of one id, looked up once per
+  // output: the rules, the skip list and the export lists do not change
+  // while a range is written.
+  struct ElementFacts {
+    bool looked_up = false;
+    bool skipped = false;       // in the skip list
+    bool preformatted = false;  // one of the elements whose lines are kept
+    int content_type = -1;
+    const char* name = "";
+    bool line_break = false;  // BR: a line end of its own
+    std::string start_tag;    // "<NAME", attributes to follow
+    std::string end_tag;      // "</NAME>"
+    uint16_t lists_asked = 0;  // bit per ExportList: nameInList answered
+    uint16_t lists_in = 0;     // bit per ExportList: its answer
+  };
+  // The facts of an element node's id; null for other nodes.  Asked many
+  // times for every node, so the hit is inline.
+  ElementFacts* factsOf(DocNode* node) {
+    if (!node) return nullptr;
+    int kind = node->kind();
+    if (kind != 9 && kind != 10 && kind != 15) return nullptr;
+    auto id = static_cast<size_t>(node->elementId());
+    if (id < facts_.size() && facts_[id].looked_up) return &facts_[id];
+    return lookUpFacts(id);
+  }
+  ElementFacts* lookUpFacts(size_t id);
+  // nameInList for an element's name, asked once per element id and list
+  // (facts null: asked each time).
+  bool inList(ElementFacts* facts, const char* name, ExportList list);
 
   // Questions on nodes.
   bool isPreformatted(DocNode* node);
   bool breaksLine(DocNode* node);
+  bool breaksHere();
   bool mustStayEmpty(DocNode* node);
-  bool inSkipList(DocNode* node) const;
-  const char* nodeName(DocNode* node) const;  // "!--" for a comment
-  int contentType(DocNode* node) const;
+  bool staysEmpty(DocNode* node, const ElementFacts* facts);
+  bool inSkipList(DocNode* node);
+  const char* nodeName(DocNode* node);  // "!--" for a comment
+  int contentType(DocNode* node);
   bool atIndentation() const { return column_ == indentWidth(); }
   bool atLineStart() const { return column_ == (may_break_here_ ? indentWidth() : 0); }
   int indentWidth() const { return indent_level_ * indent_step_; }
@@ -191,8 +227,9 @@ class DocWriter : public DocLocation {
   void enterReference(DocNode* node);
   void enterProcessingInstruction(DocNode* node);
   void enterElement(DocNode* node);
-  void beforeStartTag(DocNode* node, const char* name, bool& own_line, bool may_break);
-  void writeStartTag(DocNode* node, const char* name, bool own_line);
+  void beforeStartTag(ElementFacts* facts, const char* name, bool& own_line, bool may_break,
+                      DocNode* node);
+  void writeStartTag(DocNode* node, const ElementFacts* facts, const char* name, bool own_line);
   void leaveElement(DocNode* node);
   void leaveMarkedSection();
   void writeTextPiece(DocNode* node, std::string_view text, bool keep_lines);
@@ -203,6 +240,7 @@ class DocWriter : public DocLocation {
   void writeParameterEntity(uint16_t id);
   std::vector<uint16_t> referencedEntities() const;
   void lookUpPreformattedIds();
+  void lookUpMappedCharacters();
   // The text between literal quotes: double quotes, or apostrophes when
   // it holds a double quote; double quotes when it holds both, with each
   // double quote written as a character reference.
@@ -218,6 +256,8 @@ class DocWriter : public DocLocation {
   uint32_t range_end_ = 0;
 
   ObjectStream* stream_ = nullptr;
+  static constexpr size_t kOutputBlock = 64 * 1024;
+  std::string output_;  // written, not yet handed to the stream
   uint16_t prolog_flags_ = 0;
   bool range_export_ = false;
   int max_line_length_ = 0;
@@ -244,5 +284,13 @@ class DocWriter : public DocLocation {
   bool line_break_pending_ = false;
   bool preformatted_looked_up_ = false;
   std::vector<int> preformatted_ids_;
-  std::vector<bool> may_break_stack_;
+  std::vector<ElementFacts> facts_;  // by element id, for one output
+  // The mapper's answers by character code, for one output.
+  bool mapped_looked_up_ = false;
+  bool mapped_[256] = {};
+  std::string replacements_[256];
+  DocNode* breaks_node_ = nullptr;  // breaksHere's node and answer, for one output
+  bool breaks_here_ = false;
+  std::string text_run_;  // writeText's copy of a run, kept for its room
+  std::vector<char> may_break_stack_;  // char, not bool: pushed and popped per node
 };

@@ -2,6 +2,7 @@
 // entering and leaving each node.
 #include <strings.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -36,29 +37,61 @@ const char* delim(Delim role) { return writer_delimiter(role); }
 
 // ---- questions on nodes ----
 
-int DocWriter::contentType(DocNode* node) const {
-  if (!doc_.rules || !node || !is_element_kind(node)) return -1;
-  return doc_.rules->contentType(node->elementId());
+DocWriter::ElementFacts* DocWriter::lookUpFacts(size_t id) {
+  if (id >= facts_.size()) facts_.resize(id + 1);
+  ElementFacts& facts = facts_[id];
+  facts.looked_up = true;
+  int element = static_cast<int>(id);
+  for (int skipped : skip_list_)
+    if (skipped == element) facts.skipped = true;
+  if (!doc_.rules) return &facts;
+  facts.content_type = doc_.rules->contentType(element);
+  const char* name = element_name(*doc_.rules, element);
+  facts.name = name ? name : "";
+  facts.line_break = strcasecmp(facts.name, "BR") == 0;
+  facts.start_tag = std::string(delim(Delim::STAGO)) + facts.name;
+  facts.end_tag = std::string(delim(Delim::ETAGO)) + facts.name + delim(Delim::TAGC);
+  if (!preformatted_looked_up_) lookUpPreformattedIds();
+  for (int pre : preformatted_ids_)
+    if (pre == element) facts.preformatted = true;
+  return &facts;
 }
 
-const char* DocWriter::nodeName(DocNode* node) const {
+bool DocWriter::inList(ElementFacts* facts, const char* name, ExportList list) {
+  if (!facts) return nameInList(name, list);
+  auto bit = static_cast<uint16_t>(1u << static_cast<int>(list));
+  if (!(facts->lists_asked & bit)) {
+    facts->lists_asked |= bit;
+    if (nameInList(name, list)) facts->lists_in |= bit;
+  }
+  return (facts->lists_in & bit) != 0;
+}
+
+int DocWriter::contentType(DocNode* node) {
+  const ElementFacts* facts = factsOf(node);
+  return facts ? facts->content_type : -1;
+}
+
+const char* DocWriter::nodeName(DocNode* node) {
   if (is_comment(node)) return "!--";
   if (!doc_.rules) return "";
+  if (const ElementFacts* facts = factsOf(node)) return facts->name;
   const char* name = element_name(*doc_.rules, node->elementId());
   return name ? name : "";
 }
 
-bool DocWriter::inSkipList(DocNode* node) const {
-  if (skip_list_.empty() || !node || !is_element_kind(node)) return false;
-  for (int id : skip_list_)
-    if (id == node->elementId()) return true;
-  return false;
+bool DocWriter::inSkipList(DocNode* node) {
+  if (skip_list_.empty()) return false;
+  const ElementFacts* facts = factsOf(node);
+  return facts && facts->skipped;
 }
 
-bool DocWriter::mustStayEmpty(DocNode* node) {
-  if (!is_element_kind(node)) return false;
+bool DocWriter::mustStayEmpty(DocNode* node) { return staysEmpty(node, factsOf(node)); }
+
+bool DocWriter::staysEmpty(DocNode* node, const ElementFacts* facts) {
+  if (!facts) return false;
   return node->hasFlag(node_flag::kContentRef) ||
-         contentType(node) == static_cast<int>(DeclaredContent::Empty);
+         facts->content_type == static_cast<int>(DeclaredContent::Empty);
 }
 
 void DocWriter::lookUpPreformattedIds() {
@@ -71,21 +104,24 @@ void DocWriter::lookUpPreformattedIds() {
 
 bool DocWriter::isPreformatted(DocNode* node) {
   if (!doc_.rules) return true;
-  if (!preformatted_looked_up_) lookUpPreformattedIds();
   for (DocNode* n = node; n; n = n->parent()) {
-    if (n->kind() == 7 || n->kind() == 8) return true;
-    if (!is_element_kind(n)) continue;
-    for (int id : preformatted_ids_)
-      if (id == n->elementId()) return true;
+    int kind = n->kind();
+    if (kind == 7 || kind == 8) return true;
+    const ElementFacts* facts = factsOf(n);
+    if (facts && facts->preformatted) return true;
   }
   return false;
 }
 
 bool DocWriter::breaksLine(DocNode* node) {
-  while (node && inSkipList(node)) node = node->parent();
+  const ElementFacts* facts = factsOf(node);
+  while (facts && facts->skipped) {
+    node = node->parent();
+    facts = factsOf(node);
+  }
   if (!node || !add_line_breaks_) return false;
-  if (node->kind() == 12 || node == doc_.root) return true;
-  return is_element_kind(node) && contentType(node) == static_cast<int>(DeclaredContent::Element);
+  if (facts) return node == doc_.root || facts->content_type == static_cast<int>(DeclaredContent::Element);
+  return node->kind() == 12 || node == doc_.root;
 }
 
 bool DocWriter::mayBreakInside(DocNode*) { return false; }
@@ -101,13 +137,13 @@ bool DocWriter::mayBreakFor(DocNode* node) {
 }
 
 void DocWriter::pushMayBreak(DocNode* node) {
-  may_break_stack_.push_back(may_break_here_);
+  may_break_stack_.push_back(may_break_here_ ? 1 : 0);
   may_break_here_ = mayBreakFor(node);
 }
 
 void DocWriter::popMayBreak() {
   if (may_break_stack_.empty()) return;
-  may_break_here_ = may_break_stack_.back();
+  may_break_here_ = may_break_stack_.back() != 0;
   may_break_stack_.pop_back();
 }
 
@@ -120,27 +156,29 @@ bool DocWriter::writeText(const char* text, uint32_t length) {
   bool keep_lines = !may_break_here_ || is_comment(here) || isPreformatted(here);
   text_written_ = true;
   prepareText(0);
-  std::string run(text, length);
+  std::string_view run(text, length);
   if (!run.empty() && run[0] == '\r' && last_output_ == LastOutput::StartTag) {
     newLine(false);
-    run.erase(0, 1);
+    run.remove_prefix(1);
   }
   char held = 0;
   if (!keep_lines && !run.empty() && std::strchr("\t\r ", run.back())) {
     held = run.back();
-    run.pop_back();
+    run.remove_suffix(1);
+  }
+  if (!keep_lines && run.find('\r') != std::string_view::npos) {
+    // Line ends become blanks: in a copy, the tree's text stays as it is.
+    text_run_.assign(run);
+    std::replace(text_run_.begin(), text_run_.end(), '\r', ' ');
+    run = text_run_;
   }
   size_t from = 0;
-  for (size_t cr = run.find('\r'); cr != std::string::npos; cr = run.find('\r', from)) {
-    if (!keep_lines) {
-      run[cr] = ' ';
-      continue;
-    }
-    writeTextPiece(here, std::string_view(run).substr(from, cr - from), keep_lines);
+  for (size_t cr = run.find('\r'); cr != std::string_view::npos; cr = run.find('\r', from)) {
+    writeTextPiece(here, run.substr(from, cr - from), keep_lines);
     newLine(false);
     from = cr + 1;
   }
-  writeTextPiece(here, std::string_view(run).substr(from), keep_lines);
+  writeTextPiece(here, run.substr(from), keep_lines);
   last_output_ = LastOutput::Text;
   if (here && here->kind() == 8) column_ = noted;
   held_blank_ = held;
@@ -274,22 +312,23 @@ void DocWriter::enterMarkedSection(DocNode* node) {
 }
 
 void DocWriter::enterElement(DocNode* node) {
-  const char* name = nodeName(node);
+  ElementFacts* facts = factsOf(node);  // null for a comment
+  const char* name = facts ? facts->name : nodeName(node);
   bool own_line = breaksLine(node->parent()) || isBlock(node);
   bool may_break = add_line_breaks_ && mayBreakInside(node);
-  bool empty = mustStayEmpty(node);
+  bool empty = staysEmpty(node, facts);
   if (!empty && !may_break) ++inline_depth_;
   if (!own_line && held_blank_) blank_line_written_ = true;
-  beforeStartTag(node, name, own_line, may_break);
-  writeStartTag(node, name, own_line);
+  beforeStartTag(facts, name, own_line, may_break, node);
+  writeStartTag(node, facts, name, own_line);
   blank_line_written_ = false;
-  if (!empty && nameInList(name, ExportList::IndentTags)) ++indent_level_;
+  if (!empty && inList(facts, name, ExportList::IndentTags)) ++indent_level_;
   if (own_line && inline_depth_ == 0) {
-    if (nameInList(name, ExportList::NewLineAfterStartTags)) {
+    if (inList(facts, name, ExportList::NewLineAfterStartTags)) {
       if (!atIndentation()) newLine(false);
       text_written_ = false;
       held_blank_ = 0;
-    } else if (nameInList(name, ExportList::BlankLineAfterStartTags)) {
+    } else if (inList(facts, name, ExportList::BlankLineAfterStartTags)) {
       if (!atIndentation()) newLine(false);
       newLine(false);
       blank_line_written_ = true;
@@ -301,15 +340,16 @@ void DocWriter::enterElement(DocNode* node) {
 }
 
 // The line ends before a start tag.
-void DocWriter::beforeStartTag(DocNode* node, const char* name, bool& own_line, bool may_break) {
-  if (strcasecmp(name, "BR") == 0) {
+void DocWriter::beforeStartTag(ElementFacts* facts, const char* name, bool& own_line, bool may_break,
+                               DocNode* node) {
+  if (facts ? facts->line_break : strcasecmp(name, "BR") == 0) {
     column_ = 0;
     return;
   }
   bool alone = own_line || held_blank_;
   if ((alone && inline_depth_ == 1 && !may_break) ||
       (inline_depth_ == 0 &&
-       (blank_line_pending_ || nameInList(name, ExportList::BlankLineBeforeStartTags)))) {
+       (blank_line_pending_ || inList(facts, name, ExportList::BlankLineBeforeStartTags)))) {
     if (column_ != (may_break_here_ ? 1 : 0) && indentWidth() != 0) newLine(false);
     if (!blank_line_written_) newLine(false);
     blank_line_pending_ = text_written_ = own_line = false;
@@ -317,7 +357,7 @@ void DocWriter::beforeStartTag(DocNode* node, const char* name, bool& own_line, 
     return;
   }
   if (alone && inline_depth_ == 0 &&
-      (nameInList(name, ExportList::NewLineBeforeStartTags) || line_break_pending_ ||
+      (inList(facts, name, ExportList::NewLineBeforeStartTags) || line_break_pending_ ||
        (text_written_ && isBlock(node)))) {
     if (!atIndentation()) newLine(false);
     line_break_pending_ = text_written_ = own_line = false;
@@ -325,20 +365,24 @@ void DocWriter::beforeStartTag(DocNode* node, const char* name, bool& own_line, 
   }
 }
 
-void DocWriter::writeStartTag(DocNode* node, const char* name, bool own_line) {
+void DocWriter::writeStartTag(DocNode* node, const ElementFacts* facts, const char* name, bool own_line) {
   if (is_comment(node)) {
     std::string open = std::string(delim(Delim::MDO)) + delim(Delim::COM);
     prepareText(open.size());
     write(open, true);
     return;
   }
-  std::string tag = std::string(delim(Delim::STAGO)) + name;
-  if (node->kind() != 9 && !ignored_) {
-    auto* element = static_cast<ElementNode*>(node);
-    if (element->attributeCount() > 0) writeAttributes(element, tag);
+  std::string_view tagc = delim(Delim::TAGC);
+  bool attributes = node->kind() != 9 && !ignored_ && static_cast<ElementNode*>(node)->attributeCount() > 0;
+  if (facts && !attributes) {  // the usual tag, as made once for its element
+    prepareText(facts->start_tag.size() + tagc.size() + 1);
+    write(facts->start_tag, own_line);
+    writeRaw(tagc);  // write without breaks: the bytes and the column
+    return;
   }
-  const char* tagc = delim(Delim::TAGC);
-  prepareText(tag.size() + std::strlen(tagc) + 1);
+  std::string tag = facts ? facts->start_tag : std::string(delim(Delim::STAGO)) + name;
+  if (attributes) writeAttributes(static_cast<ElementNode*>(node), tag);
+  prepareText(tag.size() + tagc.size() + 1);
   write(tag, own_line);
   write(tagc, true);
 }
@@ -465,36 +509,42 @@ bool DocWriter::endNode(DocNode* node) {
 }
 
 void DocWriter::leaveElement(DocNode* node) {
-  if (mustStayEmpty(node)) {
+  ElementFacts* facts = factsOf(node);  // null for a comment
+  if (staysEmpty(node, facts)) {
     prepareText(0);
     return;
   }
-  const char* name = nodeName(node);
+  const char* name = facts ? facts->name : nodeName(node);
   bool comment = is_comment(node);
   bool own_line = breaksLine(node);
-  if (nameInList(name, ExportList::IndentTags) && indent_level_ > 0) --indent_level_;
+  if (inList(facts, name, ExportList::IndentTags) && indent_level_ > 0) --indent_level_;
   if (own_line && inline_depth_ == 0) {
-    if (nameInList(name, ExportList::NewLineBeforeEndTags) || line_break_pending_) {
+    if (inList(facts, name, ExportList::NewLineBeforeEndTags) || line_break_pending_) {
       if (!atIndentation()) newLine(false);
       line_break_pending_ = text_written_ = false;
       held_blank_ = 0;
     } else if (blank_line_pending_ ||
-               (!blank_line_written_ && nameInList(name, ExportList::BlankLineBeforeEndTags))) {
+               (!blank_line_written_ && inList(facts, name, ExportList::BlankLineBeforeEndTags))) {
       if (!atIndentation()) newLine(false);
       newLine(false);
       blank_line_pending_ = text_written_ = false;
       held_blank_ = 0;
     }
   }
-  std::string end = comment ? std::string(delim(Delim::COM)) + delim(Delim::MDC)
-                            : std::string(delim(Delim::ETAGO)) + name + delim(Delim::TAGC);
-  prepareText(end.size());
-  write(end, true);
+  if (facts) {
+    prepareText(facts->end_tag.size());
+    writeRaw(facts->end_tag);  // write without breaks: the bytes and the column
+  } else {
+    std::string end = comment ? std::string(delim(Delim::COM)) + delim(Delim::MDC)
+                              : std::string(delim(Delim::ETAGO)) + name + delim(Delim::TAGC);
+    prepareText(end.size());
+    write(end, true);
+  }
   blank_line_written_ = false;
   if (!may_break_here_ && inline_depth_ > 0) --inline_depth_;
   own_line = own_line || isBlock(node);
   if (own_line && inline_depth_ == 0 &&
-      (!may_break_here_ || nameInList(name, ExportList::BlankLineAfterEndTags))) {
+      (!may_break_here_ || inList(facts, name, ExportList::BlankLineAfterEndTags))) {
     if (comment) {
       if (!atLineStart()) newLine(false);
       newLine(false);
@@ -504,7 +554,7 @@ void DocWriter::leaveElement(DocNode* node) {
     } else {
       blank_line_pending_ = true;
     }
-  } else if (own_line && inline_depth_ == 0 && nameInList(name, ExportList::NewLineAfterEndTags)) {
+  } else if (own_line && inline_depth_ == 0 && inList(facts, name, ExportList::NewLineAfterEndTags)) {
     if (comment) {
       if (!atLineStart()) newLine(false);
     } else {

@@ -1,5 +1,7 @@
 // The output primitives of DocWriter: every piece of text goes through
 // these, which keep the column and add line ends and indentation.
+#include <string.h>
+
 #include <string>
 
 #include "document/doc_node.h"
@@ -22,34 +24,59 @@ void append_utf8(std::string& out, unsigned char c) {
   out += static_cast<char>(0x80 | (cp & 0x3F));
 }
 
+// The offset just after the text's last CR or LF; 0 when it has none.
+// Tags and words are short: a plain loop; long runs: memrchr.
+size_t after_last_line_end(std::string_view text) {
+  if (text.size() < 64) {
+    size_t i = text.size();
+    while (i > 0 && text[i - 1] != '\r' && text[i - 1] != '\n') --i;
+    return i;
+  }
+  const char* cr = static_cast<const char*>(memrchr(text.data(), '\r', text.size()));
+  const char* lf = static_cast<const char*>(memrchr(text.data(), '\n', text.size()));
+  const char* last = cr;
+  if (lf && (!last || lf > last)) last = lf;
+  return last ? static_cast<size_t>(last - text.data()) + 1 : 0;
+}
+
 }  // namespace
 
+// Output collects in one buffer that goes to the stream a block at a time:
+// a stream call per piece (tags, words, line ends) cost more than the
+// writing itself.
 void DocWriter::emit(std::string_view text) {
   if (ignored_ || !stream_ || text.empty()) return;
   if (!utf8_) {
-    stream_->putArray(text.data(), static_cast<uint32_t>(text.size()));
-    return;
+    output_.append(text);
+  } else {
+    for (char c : text) {
+      if (static_cast<unsigned char>(c) < 128)
+        output_ += c;
+      else
+        append_utf8(output_, static_cast<unsigned char>(c));
+    }
   }
-  std::string encoded;
-  encoded.reserve(text.size() + 8);
-  for (char c : text) {
-    if (static_cast<unsigned char>(c) < 128)
-      encoded += c;
-    else
-      append_utf8(encoded, static_cast<unsigned char>(c));
-  }
-  stream_->putArray(encoded.data(), static_cast<uint32_t>(encoded.size()));
+  if (output_.size() >= kOutputBlock) flushOutput();
+}
+
+void DocWriter::flushOutput() {
+  if (output_.empty()) return;
+  // Cleared first: a failing stream leaves nothing to write again.
+  std::string block;
+  block.swap(output_);
+  output_.reserve(kOutputBlock + 256);
+  stream_->putArray(block.data(), static_cast<uint32_t>(block.size()));
 }
 
 // Writes the text and moves the column over it.
 void DocWriter::writeRaw(std::string_view text) {
   if (ignored_) return;
   emit(text);
-  size_t last = text.find_last_of("\r\n");
-  if (last == std::string_view::npos)
+  size_t after = after_last_line_end(text);
+  if (after == 0)
     column_ += static_cast<int>(text.size());
   else
-    column_ = static_cast<int>(text.size() - last - 1);
+    column_ = static_cast<int>(text.size() - after);
 }
 
 // An empty text writes nothing, not even a line end.
@@ -95,13 +122,23 @@ void DocWriter::writeIndent() {
   column_ += width;
 }
 
+// breaksLine for the place being written, remembered while the walk stays
+// in the same node: every piece of output asks.
+bool DocWriter::breaksHere() {
+  if (node() != breaks_node_ || !breaks_node_) {
+    breaks_node_ = node();
+    breaks_here_ = breaksLine(breaks_node_);
+  }
+  return breaks_here_;
+}
+
 void DocWriter::prepareText(size_t length) {
   if (ignored_) return;
   bool passes = static_cast<long>(length) + column_ + 1 > max_line_length_;
   char held = held_blank_;
   held_blank_ = 0;
   if (held == 0) {
-    if (breaksLine(node()) && inline_depth_ == 0 && passes && !atIndentation()) newLine(false);
+    if (breaksHere() && inline_depth_ == 0 && passes && !atIndentation()) newLine(false);
     return;
   }
   if (held == '\r') {
@@ -164,18 +201,29 @@ void DocWriter::writeWrapped(std::string_view text) {
   }
 }
 
+// The mapper is asked once per character code and output: a call per
+// character of the text was most of the cost of writing it.
+void DocWriter::lookUpMappedCharacters() {
+  mapped_looked_up_ = true;
+  for (int c = 0; c < 256; ++c) {
+    const char* entity = mapper_(static_cast<unsigned char>(c));
+    mapped_[c] = entity != nullptr;
+    replacements_[c] = entity ? entity : "";
+  }
+}
+
 void DocWriter::writeMapped(std::string_view text) {
   if (!mapper_) {
     writeWrapped(text);
     return;
   }
+  if (!mapped_looked_up_) lookUpMappedCharacters();
   size_t from = 0;
   for (size_t i = 0; i < text.size(); ++i) {
-    const char* entity = mapper_(static_cast<unsigned char>(text[i]));
-    if (!entity) continue;
-    std::string replacement(entity);
+    auto c = static_cast<unsigned char>(text[i]);
+    if (!mapped_[c]) continue;
     if (i > from) writeWrapped(text.substr(from, i - from));
-    writeWrapped(replacement);
+    writeWrapped(replacements_[c]);
     from = i + 1;
   }
   if (from < text.size()) writeWrapped(text.substr(from));

@@ -2,6 +2,8 @@
 // point and the feeding of input.
 #include "document/document_builder.h"
 
+#include <string.h>
+
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -107,6 +109,7 @@ bool parse_with_builder(DocumentBuilder& b, BuildTarget& target, DocumentBuilder
   b.point_ = std::make_unique<DocLocation>(target.rootNode(), 0, 0);
   b.droppedNuls_ = 0;
   b.hasPendingComment_ = false;
+  b.elementNames_.clear();
   b.beginParse();
   install_builder_hooks(false);
   parser_hooks().import.readMoreInput();
@@ -270,12 +273,17 @@ void DocumentBuilder::warnDroppedNul() {
 }
 
 void DocumentBuilder::deliverText(const char* text, std::int32_t length) {
-  std::int32_t start = 0;
-  for (std::int32_t i = 0; i <= length; ++i) {
-    if (i < length && text[i] != '\0') continue;
-    deliverPiece(text + start, i - start);
-    if (i < length) warnDroppedNul();
-    start = i + 1;
+  if (length <= 0) return;
+  const char* end = text + length;
+  for (const char* from = text;;) {
+    auto nul = static_cast<const char*>(std::memchr(from, '\0', static_cast<std::size_t>(end - from)));
+    if (!nul) {
+      deliverPiece(from, static_cast<std::int32_t>(end - from));
+      return;
+    }
+    deliverPiece(from, static_cast<std::int32_t>(nul - from));
+    warnDroppedNul();
+    from = nul + 1;
   }
 }
 
@@ -305,6 +313,12 @@ void DocumentBuilder::finishText() {
               });
 }
 
+bool DocumentBuilder::inputMayHold(std::string_view bytes) const {
+  auto* memory = sourceKind_ == SourceKind::Stream ? dynamic_cast<MemoryStream*>(stream_) : nullptr;
+  if (!memory || bytes.empty()) return true;
+  return memmem(memory->data(), memory->length(), bytes.data(), bytes.size()) != nullptr;
+}
+
 void DocumentBuilder::setUtf8Decoding(bool on) {
   utf8_ = on;
   if (target_) target_->setUtf8(on);
@@ -315,12 +329,22 @@ void DocumentBuilder::setUtf8Decoding(bool on) {
 void DocumentBuilder::decideEncoding() {
   encodingDecided_ = true;
   std::int64_t at = stream_->tell();
-  std::string all(remaining_, '\0');
-  if (remaining_ > 0) stream_->getArray(all.data(), remaining_);
-  stream_->seek(at);
-  bool utf8 = detect_import_encoding(all.data(), all.size()) == TextEncoding::Utf8;
+  // A memory stream's bytes are looked at where they are; other streams'
+  // are read into a copy.
+  std::string copy;
+  const char* all = nullptr;
+  auto* memory = dynamic_cast<MemoryStream*>(stream_);
+  if (memory && at >= 0 && static_cast<std::uint64_t>(at) + remaining_ <= memory->length()) {
+    all = memory->data() + at;
+  } else {
+    copy.assign(remaining_, '\0');
+    if (remaining_ > 0) stream_->getArray(copy.data(), remaining_);
+    stream_->seek(at);
+    all = copy.data();
+  }
+  bool utf8 = detect_import_encoding(all, remaining_) == TextEncoding::Utf8;
   setUtf8Decoding(utf8);
-  std::size_t bom = utf8_bom_length(all.data(), all.size());
+  std::size_t bom = utf8_bom_length(all, remaining_);
   if (bom == 0) return;
   stream_->seekRelative(static_cast<std::int64_t>(bom));
   remaining_ -= static_cast<std::uint32_t>(bom);

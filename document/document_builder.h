@@ -25,7 +25,10 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
+#include "document/element_name_cache.h"
 #include "document/utf8_import.h"
 #include "libnvlocal/script_obj.h"
 #include "sgml/entity_description.h"
@@ -127,6 +130,9 @@ class DocumentBuilder : public ObjectBase {
   virtual const char* attributeValueReplacement(ElementIndex element, const char* value);
   virtual const char* nameGroupValueReplacement(int attribute, const char* value);
   virtual int prescanMarkup();
+  // Whether prescanMarkup is to be asked before each content token (asked
+  // once the first input is read); the builder's own answers no.
+  virtual bool watchesTokens() { return false; }
   virtual ElementIndex unknownElement(const char* name);
   // Inserts text at the insertion point (character data, separators,
   // comment texts); the one place subclasses filter text.
@@ -162,6 +168,9 @@ class DocumentBuilder : public ObjectBase {
   const std::string& lastBlock() const { return lastBlock_; }
   bool utf8Decoding() const { return utf8_; }
   void setUtf8Decoding(bool on);
+  // Whether the input may hold the bytes: false only when the whole input is
+  // at hand (a memory stream) and lacks them.
+  bool inputMayHold(std::string_view bytes) const;
   void reportOutOfMemory();
   static void setLastErrorOffset(long offset);
 
@@ -212,6 +221,8 @@ class DocumentBuilder : public ObjectBase {
   Utf8Decoder decoder_;
   std::string lastBlock_;
   int droppedNuls_ = 0;
+  ElementNameCache elementNames_;
+  std::vector<int> attributeByOrder_;  // copyAttributes' entry of each written position
   std::string pendingComment_;  // an entity declaration's comment, before its name is known
   bool hasPendingComment_ = false;
 };

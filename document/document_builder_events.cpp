@@ -43,11 +43,22 @@ void DocumentBuilder::copyAttributes(ElementNode& node, ElementIndex element, At
   BuilderAttributeRules names(er);
   int declared = er.attributeCount(element);
   int n = declared < attributes.count() ? declared : attributes.count();
+  // The attributes go in the order they were written: the first of the n
+  // entries written at each position 1, 2, ... up to the first position
+  // none was written at.
+  int first = 0;  // most tags write no attribute: one look at each entry
+  while (first < n && attributes.entries[static_cast<std::size_t>(first)].order == 0) ++first;
+  if (first == n) return;
+  std::vector<int>& byOrder = attributeByOrder_;
+  byOrder.assign(static_cast<std::size_t>(n + 1), -1);
+  for (int k = n - 1; k >= first; --k) {
+    int order = attributes.entries[static_cast<std::size_t>(k)].order;
+    if (order >= 1 && order <= n) byOrder[static_cast<std::size_t>(order)] = k;
+  }
   for (int order = 1; order <= n; ++order) {
-    const AttributeSpec* spec = nullptr;
-    for (int k = 0; k < n && !spec; ++k)
-      if (attributes.entries[static_cast<std::size_t>(k)].order == order) spec = &attributes.entries[static_cast<std::size_t>(k)];
-    if (!spec) return;
+    int k = byOrder[static_cast<std::size_t>(order)];
+    if (k < 0) return;
+    const AttributeSpec* spec = &attributes.entries[static_cast<std::size_t>(k)];
     std::string value = spec->hasValue ? spec->value : std::string();
     if (utf8_) value = decode_utf8_value(value);
     node.addAttribute(spec->attribute, names, value.c_str());
@@ -118,7 +129,7 @@ int DocumentBuilder::ignoreEndTag(ElementIndex) { return 0; }
 
 ElementIndex DocumentBuilder::elementIndex(const char* name, int noAsk) {
   CompiledRules* rules = target_ ? target_->compiledRules() : nullptr;
-  int index = rules ? element_index_by_name(rules->elementRules(), name) : -1;
+  int index = rules ? elementNames_.indexOf(rules->elementRules(), name) : -1;
   if (index >= 0 || (index < -1 && index != pseudo_element::kAny)) return static_cast<ElementIndex>(index);
   if (!rules) return hook_defaults::elementIndex(name, noAsk);
   if (noAsk) return static_cast<ElementIndex>(pseudo_element::kAny);

@@ -77,6 +77,9 @@ void install_builder_hooks(bool comments) {
     h.import.commentStart = commentStart;
     h.import.commentText = commentText;
     h.import.commentEnd = commentEnd;
+    // Asked once the first input is read: the parser recognises tokens
+    // quicker when nobody looks before each.
+    h.import.contentTokenHook = b().watchesTokens() ? contentTokenHook : nullptr;
     return;
   }
   h.application.startElement = startElement;

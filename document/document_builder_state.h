@@ -28,5 +28,6 @@ BuilderState& builder_state();
 
 // Points every hook the builder answers at its forwarding function; the
 // comment hooks only when `comments` (they are installed after the first
-// input has been read).
+// input has been read, and the content-token hook then stays only for a
+// builder that watches tokens).
 void install_builder_hooks(bool comments);

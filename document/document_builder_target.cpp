@@ -34,7 +34,7 @@ void BuildTarget::countUses(DocNode* node) {
 
 void BuildTarget::insertTextAt(DocLocation& at, const char* text, std::uint32_t length) {
   if (length == 0) return;
-  at.insertText(CountedString(text, length));
+  at.insertText(text, length);
 }
 
 StandaloneTarget::StandaloneTarget(CompiledRules* rules)
@@ -50,6 +50,8 @@ StandaloneTarget::~StandaloneTarget() {
 }
 
 DocNode* StandaloneTarget::rootNode() { return root_.get(); }
+
+std::unique_ptr<DocRootNode> StandaloneTarget::releaseRoot() { return std::move(root_); }
 
 void StandaloneTarget::setRules(CompiledRules* rules) {
   if (rules_ == rules) return;

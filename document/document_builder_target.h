@@ -79,6 +79,9 @@ class StandaloneTarget : public BuildTarget {
   const std::string& docTypeName() const { return docTypeName_; }
   const std::string& publicId() const { return publicId_; }
   const std::string& systemId() const { return systemId_; }
+  // Hands the tree to the caller; the target is left without one, fit only
+  // to be destroyed (a tool that exits right after may keep the tree).
+  std::unique_ptr<DocRootNode> releaseRoot();
 
  private:
   std::unique_ptr<DocRootNode> root_;

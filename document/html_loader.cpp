@@ -59,30 +59,90 @@ bool HtmlLoader::currentOrAncestorIn(std::initializer_list<int> elements) const 
   return false;
 }
 
-bool HtmlLoader::isTextLevel(int element) {
-  if (!listsBuilt_) {
-    listsBuilt_ = true;
-    CompiledRules* rules = target()->compiledRules();
-    if (rules) {
-      const EditableRules& er = rules->elementRules();
-      for (const char* name : kTextLevel)
-        if (int e = er.elementIndexByName(name); e >= 0) textLevel_.push_back(e);
-      for (const char* name : kPreformatted)
-        if (int e = element_index_by_name(er, name); e != -1) preformatted_.push_back(e);
+void HtmlLoader::buildLists() {
+  if (listsBuilt_) return;
+  listsBuilt_ = true;
+  CompiledRules* rules = target()->compiledRules();
+  if (!rules) return;
+  const EditableRules& er = rules->elementRules();
+  for (const char* name : kTextLevel)
+    if (int e = er.elementIndexByName(name); e >= 0) {
+      if (static_cast<std::size_t>(e) >= textLevel_.size()) textLevel_.resize(static_cast<std::size_t>(e) + 1);
+      textLevel_[static_cast<std::size_t>(e)] = true;
     }
-  }
-  for (int e : textLevel_)
-    if (e == element) return true;
-  return false;
+  for (const char* name : kPreformatted)
+    if (int e = element_index_by_name(er, name); e != -1) preformatted_.push_back(e);
+}
+
+bool HtmlLoader::isTextLevel(int element) {
+  buildLists();
+  return element >= 0 && static_cast<std::size_t>(element) < textLevel_.size() &&
+         textLevel_[static_cast<std::size_t>(element)];
 }
 
 bool HtmlLoader::preformattedContext() {
   if (keepWhiteSpace()) return true;
   if (!target()->compiledRules()) return false;
-  isTextLevel(-1);  // builds the lists
-  for (DocNode* n = pointNode(); n; n = n->parent())
-    for (int e : preformatted_)
-      if (n->elementId() == e && !n->isRoot()) return true;
+  buildLists();
+  DocNode* node = pointNode();
+  return node && preformattedAt(node);
+}
+
+// Whether the node or an ancestor is preformatted, from the remembered
+// path: the nodes above the deepest one on it are walked and added.  The
+// builder only adds nodes during a parse, so a node's address stays its
+// own; the path starts empty with each parse.
+bool HtmlLoader::preformattedAt(DocNode* node) {
+  // The usual moves: still in the same node, into a child of it, back to
+  // its parent, on to its sibling.
+  if (!path_.empty()) {
+    const PathEntry& top = path_.back();
+    if (top.node == node) return top.preformatted;
+    if (node->parent() == top.node) {
+      bool preformatted = top.preformatted || ownPreformatted(node);
+      path_.push_back({node, preformatted});
+      return preformatted;
+    }
+    if (path_.size() >= 2) {
+      const PathEntry& parent = path_[path_.size() - 2];
+      if (parent.node == node) {
+        path_.pop_back();
+        return path_.back().preformatted;
+      }
+      if (node->parent() == parent.node) {  // a sibling of the top
+        bool preformatted = parent.preformatted || ownPreformatted(node);
+        path_.back() = {node, preformatted};
+        return preformatted;
+      }
+    }
+  }
+  pathScratch_.clear();
+  std::size_t keep = 0;
+  bool preformatted = false;
+  for (DocNode* n = node; n; n = n->parent()) {
+    std::size_t at = path_.size();
+    while (at > 0 && path_[at - 1].node != n) --at;
+    if (at > 0) {
+      keep = at;
+      preformatted = path_[at - 1].preformatted;
+      break;
+    }
+    pathScratch_.push_back(n);
+  }
+  path_.resize(keep);
+  for (std::size_t i = pathScratch_.size(); i-- > 0;) {
+    DocNode* n = pathScratch_[i];
+    preformatted = preformatted || ownPreformatted(n);
+    path_.push_back({n, preformatted});
+  }
+  return preformatted;
+}
+
+bool HtmlLoader::ownPreformatted(DocNode* node) const {
+  if (node->isRoot()) return false;
+  int element = node->elementId();
+  for (int e : preformatted_)
+    if (element == e) return true;
   return false;
 }
 
@@ -213,6 +273,7 @@ void HtmlLoader::beginParse() {
   p.lenientCommentEnd = true;
   load_non_sgml_comment_table();
   region_ = nullptr;
+  path_.clear();
 }
 
 int HtmlLoader::loadRulesForDoctype(const char* name, const char* publicId, const char* systemId) {

@@ -57,6 +57,7 @@ class HtmlLoader : public DocumentBuilder {
   void beginParse() override;
   void readStreamInput() override;
   int prescanMarkup() override;
+  bool watchesTokens() override;
   void appendText(const char* text, std::int32_t length) override;
 
  private:
@@ -69,8 +70,11 @@ class HtmlLoader : public DocumentBuilder {
   int currentElement() const;
   bool currentOrAncestorIs(int element) const;
   bool currentOrAncestorIn(std::initializer_list<int> elements) const;
+  void buildLists();
   bool isTextLevel(int element);
   bool preformattedContext();
+  bool preformattedAt(DocNode* node);
+  bool ownPreformatted(DocNode* node) const;
   void appendCollapsed(const char* text, std::int32_t length);
   bool spaceBeforePoint() const;
   void appendRaw(const std::string& text) { DocumentBuilder::appendText(text.data(), static_cast<std::int32_t>(text.size())); }
@@ -82,8 +86,18 @@ class HtmlLoader : public DocumentBuilder {
   bool idsLookedUp_ = false;
   int structure_[kStructureCount] = {-1, -1, -1, -1};
   int ids_[kIdCount] = {};
-  std::vector<int> textLevel_;
+  std::vector<bool> textLevel_;  // by element id
   std::vector<int> preformatted_;
+  // The insertion point's path from the root, each node with its answer to
+  // preformattedContext: the point moves a level at a time, so most
+  // questions are answered by the top entry instead of a walk to the root.
+  struct PathEntry {
+    DocNode* node;
+    bool preformatted;
+  };
+  std::vector<PathEntry> path_;
+  std::vector<DocNode*> pathScratch_;
+  std::string collapsed_;  // appendCollapsed's text, kept for its room
   bool listsBuilt_ = false;
   bool fragment_ = false;
   bool firstBlock_ = true;

@@ -2,6 +2,9 @@
 // server-script blocks, comments and the non-SGML regions.
 #include <cstring>
 #include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
 
 #include "document/document_builder_target.h"
 #include "document/html_loader.h"
@@ -15,8 +18,6 @@
 #include "sgml/sgml_parser.h"
 
 namespace {
-constexpr std::size_t kPiece = 512;
-
 // HTML's Latin-1 names of the characters 160 to 255.
 const char* const kLatin1[96] = {
     "nbsp",   "iexcl",  "cent",   "pound",  "curren", "yen",    "brvbar", "sect",   "uml",    "copy",   "ordf",
@@ -31,6 +32,21 @@ const char* const kLatin1[96] = {
 };
 
 bool is_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+// Where the loader's white-space collapsing would change the text: a tab or
+// line end, or a blank after a blank.  -1 when it leaves it as it is.
+std::int32_t first_collapsed(const char* text, std::int32_t length, bool lastSpace) {
+  for (std::int32_t i = 0; i < length; ++i) {
+    char c = text[i];
+    if (c > ' ') {
+      lastSpace = false;
+      continue;
+    }
+    if (c == '\t' || c == '\n' || c == '\r' || (c == ' ' && lastSpace)) return i;
+    lastSpace = c == ' ';
+  }
+  return -1;
+}
 
 // A referenced character as the text it joins spells it: its UTF-8 bytes
 // in a document read as UTF-8 (the decoder gives the code page 1252 byte
@@ -53,12 +69,15 @@ std::string referenced_character(unsigned char byte, bool utf8) {
 
 int html_latin1_char_code(const char* name) {
   if (!name) return 0;
-  for (int i = 0; i < 96; ++i)
-    if (std::strcmp(kLatin1[i], name) == 0) return 160 + i;
-  static const struct { const char* name; int code; } kMarkup[] = {{"lt", 60}, {"gt", 62}, {"amp", 38}, {"quot", 34}};
-  for (const auto& m : kMarkup)
-    if (std::strcmp(m.name, name) == 0) return m.code;
-  return 0;
+  // Built once: every entity reference of a page asks.
+  static const std::unordered_map<std::string_view, int> codes = [] {
+    std::unordered_map<std::string_view, int> table;
+    for (int i = 0; i < 96; ++i) table.emplace(kLatin1[i], 160 + i);
+    for (auto [markup, code] : {std::pair{"lt", 60}, {"gt", 62}, {"amp", 38}, {"quot", 34}}) table.emplace(markup, code);
+    return table;
+  }();
+  auto found = codes.find(name);
+  return found == codes.end() ? 0 : found->second;
 }
 
 // ---- white space ----
@@ -79,27 +98,30 @@ void HtmlLoader::appendCollapsed(const char* text, std::int32_t length) {
   lookUpIds();
   int c = currentElement();
   bool cellStart = pointStart() == 0 && c >= 0 && (c == id(TD) || c == id(TH));
-  std::string piece;
-  piece.reserve(kPiece);
   // A run of white space split over two pieces of data still gives one space.
   bool lastSpace = spaceBeforePoint();
-  for (std::int32_t i = 0; i < length; ++i) {
-    char ch = text[i];
-    if (is_space(ch)) {
+  // Most data has nothing to collapse: then it goes in as it is.
+  bool leadingBlankDropped = cellStart && length > 0 && text[0] == ' ';
+  if (!leadingBlankDropped && first_collapsed(text, length, lastSpace) < 0) {
+    if (length > 0) DocumentBuilder::appendText(text, length);
+    return;
+  }
+  std::string& piece = collapsed_;
+  piece.clear();
+  std::int32_t i = 0;
+  while (i < length) {
+    if (is_space(text[i])) {
+      ++i;
       if (lastSpace || (cellStart && piece.empty())) continue;
       piece.push_back(' ');
       lastSpace = true;
-    } else {
-      piece.push_back(ch);
-      lastSpace = false;
-      cellStart = false;
+      continue;
     }
-    if (piece.size() < kPiece) continue;
-    bool holdSpace = piece.back() == ' ';
-    if (holdSpace) piece.pop_back();
-    appendRaw(piece);
-    piece.clear();
-    if (holdSpace) piece.push_back(' ');
+    std::int32_t word = i;
+    while (i < length && !is_space(text[i])) ++i;
+    piece.append(text + word, static_cast<std::size_t>(i - word));
+    lastSpace = false;
+    cellStart = false;
   }
   if (!piece.empty()) appendRaw(piece);
 }
@@ -144,6 +166,11 @@ EntityDescription* HtmlLoader::entityReference(EntityDescription* entity, int re
 }
 
 // ---- server-script blocks ----
+
+// A block starts with "<%"; its "<" may also come from "&lt;", which the
+// loader feeds back as input ('%' is never fed back).  Input holding
+// neither needs no look before each token.
+bool HtmlLoader::watchesTokens() { return inputMayHold("<%") || inputMayHold("&lt"); }
 
 int HtmlLoader::prescanMarkup() {
   SgmlParser& p = sgml_parser();

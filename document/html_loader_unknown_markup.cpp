@@ -156,7 +156,7 @@ const char* UnknownMarkupList::elementName(ElementIndex element) {
 
 ElementIndex UnknownMarkupList::elementIndex(const char* name, int noAsk) {
   CompiledRules* r = rules();
-  int index = r ? element_index_by_name(r->elementRules(), name) : -1;
+  int index = r ? names_.indexOf(r->elementRules(), name) : -1;
   if (index >= 0 || (index < -1 && index != -9)) return static_cast<ElementIndex>(index);
   if (noAsk) {
     // The end tag of a corrected misspelling ends the corrected element.

@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "document/element_name_cache.h"
 #include "libnvlocal/script_obj.h"
 #include "sgml/entity_description.h"
 
@@ -103,6 +104,7 @@ class UnknownMarkupList : public ObjectBase {
 
   LoaderApplication* application_;
   BuildTarget* target_;
+  ElementNameCache names_;
   std::vector<std::string> discard_;
   bool changed_ = false;
   bool discardAllElements_ = false;

@@ -153,9 +153,15 @@ void TextNode::cutText(uint32_t first, uint32_t last, CountedString& out) {
 }
 
 void TextNode::insertText(uint32_t position, const CountedString& string) {
+  insertBytes(position, string.data(), string.length());
+}
+
+void TextNode::insertBytes(uint32_t position, const char* bytes, uint32_t length) {
   if (position > text_.length()) position = text_.length();
-  shiftChain(childAtOrAfter(position), string.length());
-  text_.insert(position, string.data(), string.length());
+  // Every child stands inside the text, so none follows its end: appending
+  // needs no walk along the children.
+  if (position < text_.length()) shiftChain(childAtOrAfter(position), length);
+  text_.insert(position, bytes, length);
 }
 
 void TextNode::appendTextAtEnd(const CountedString& string) { insertText(length(), string); }

@@ -54,6 +54,9 @@ class TextNode : public DocNode {
   virtual void appendTextAtEnd(const CountedString& string);
   virtual void replaceText(uint32_t first, uint32_t last, const CountedString& string);
   void insertPlaceholder(uint32_t position);
+  // insertText for bytes outside a CountedString (an editing location's
+  // and the builder's way in).
+  void insertBytes(uint32_t position, const char* bytes, uint32_t length);
 
  protected:
   CountedString& mutableText() { return text_; }

@@ -32,12 +32,8 @@ struct Walk {
   DocNode* next;  // the next child in the walk direction
 };
 
-void mark_place(DocLocation& l, const Walk& w) {
-  if (!w.backward || w.offset == 0)
-    l.set(w.offset, w.offset, w.node);
-  else
-    l.set(w.offset - 1, w.offset, w.node);
-}
+// The range mark_place gives the location.
+uint32_t place_start(const Walk& w) { return !w.backward || w.offset == 0 ? w.offset : w.offset - 1; }
 
 uint32_t stop_of(const Walk& w) {
   if (w.node == w.bound_node) return w.bound;
@@ -102,7 +98,10 @@ bool DocLocation::textRunCallback(uint32_t to, uint32_t, bool backward) {
     return go_on;
   }
   const CountedString& text = static_cast<TextNode*>(node_)->text();
-  // A NUL-terminated copy: the tree's own text stays untouched.
+  // Most runs end at a child's placeholder or at the end of the text, both
+  // NULs already; only a run that stops inside the text needs a
+  // NUL-terminated copy (the tree's own text stays untouched).
+  if (text.at(high) == '\0') return onTextRun(text.data() + low, high - low);
   std::string run(text.data() + low, high - low);
   return onTextRun(run.c_str(), high - low);
 }
@@ -118,7 +117,10 @@ void DocLocation::scanText(bool bounded, bool backward, bool visit_hidden, bool 
     w.offset = activePosition();
   }
   bool empty = bounded && start_ == end_;
-  mark_place(*this, w);
+  // Every node of the walk is in the tree of the first one, so only the
+  // first mark looks up the root.
+  set(place_start(w), w.offset, w.node);
+  auto mark_place = [this](const Walk& at) { relocate(at.node, place_start(at), at.offset); };
   if (empty || !onScanStart()) return onScanEnd(empty);
   w.next = backward ? w.node->childBefore(w.offset + (w.node->hasText() ? 0 : 1))
                     : w.node->childAtOrAfter(w.offset);
@@ -131,12 +133,12 @@ void DocLocation::scanText(bool bounded, bool backward, bool visit_hidden, bool 
         pass_over(w);
         continue;
       }
-      mark_place(*this, w);
+      mark_place(w);
       int answer = onEnterNode(k);
       if (answer == walk_answer::kStop) return onScanEnd(false);
       if (answer == walk_answer::kDescend) {
         descend(w, k);
-        mark_place(*this, w);
+        mark_place(w);
       } else {
         pass_over(w);
       }
@@ -145,14 +147,14 @@ void DocLocation::scanText(bool bounded, bool backward, bool visit_hidden, bool 
     bool at_stop = backward ? w.offset <= stop : w.offset >= stop;
     if (!at_stop) {
       uint32_t to = run_end(w, stop);
-      mark_place(*this, w);
+      mark_place(w);
       if (!textRunCallback(to, stop, backward)) return onScanEnd(false);
       w.offset = to;
-      mark_place(*this, w);
+      mark_place(w);
       continue;
     }
     if (!w.node->hasText() && stop == 0) {
-      mark_place(*this, w);
+      mark_place(w);
       if (!onNonTextRun(w.node, 0, 0)) return onScanEnd(false);
     }
     DocNode* parent = w.node->parent();
@@ -161,7 +163,7 @@ void DocLocation::scanText(bool bounded, bool backward, bool visit_hidden, bool 
     w.node = parent;
     w.offset = backward ? left->index() : left->index() + 1;
     w.next = backward ? left->previous() : left->next();
-    mark_place(*this, w);
+    mark_place(w);
     if (!onLeaveNode(left)) return onScanEnd(false);
   }
 }

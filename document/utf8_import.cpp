@@ -12,12 +12,21 @@ constexpr std::uint16_t kHighControls[32] = {
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
 };
 
-char lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
+// ASCII case folding: the words searched for are ASCII, and the search runs
+// over whole pages.
+char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
-// Case-insensitive search for an ASCII word from `from`.
+// Case-insensitive search for an ASCII word (lower case) from `from`; a
+// word that starts with a character without case is found by memchr.
 std::size_t find_word(const char* bytes, std::size_t length, std::size_t from, const char* word) {
   std::size_t n = std::strlen(word);
+  bool caseless_start = lower(word[0]) == word[0] && !(word[0] >= 'a' && word[0] <= 'z');
   for (std::size_t i = from; i + n <= length; ++i) {
+    if (caseless_start) {
+      auto next = static_cast<const char*>(std::memchr(bytes + i, word[0], length - n + 1 - i));
+      if (!next) break;
+      i = static_cast<std::size_t>(next - bytes);
+    }
     std::size_t k = 0;
     while (k < n && lower(bytes[i + k]) == word[k]) ++k;
     if (k == n) return i;
@@ -104,6 +113,12 @@ bool is_non_ascii_utf8(const char* bytes, std::size_t length) {
   const unsigned char* p = reinterpret_cast<const unsigned char*>(bytes);
   bool nonAscii = false;
   for (std::size_t i = 0; i < length;) {
+    // Eight ASCII bytes at a time.
+    std::uint64_t eight = 0;
+    if (i + 8 <= length && (std::memcpy(&eight, p + i, 8), (eight & 0x8080808080808080ull) == 0)) {
+      i += 8;
+      continue;
+    }
     if (p[i] < 0x80) {
       ++i;
       continue;

@@ -7,13 +7,16 @@
 // unreadable IN.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "document/doc_root_node.h"
 #include "document/doc_writer.h"
 #include "document/doc_writer_html.h"
 #include "document/document_builder.h"
@@ -91,10 +94,29 @@ bool configure(const char* config) {
   return true;
 }
 
-bool import(BuildTarget& target, const std::string& text, bool html) {
-  MemoryStream stream(static_cast<std::uint32_t>(text.size() + 1));
-  if (!text.empty()) stream.putArray(text.data(), static_cast<std::uint32_t>(text.size()));
-  stream.rewind();
+// The whole file in a memory stream, read straight into it (a page of
+// several megabytes is not held twice).
+std::unique_ptr<MemoryStream> readInput(const char* path) {
+  std::FILE* file = std::fopen(path, "rb");
+  if (!file) return nullptr;
+  long size = std::fseek(file, 0, SEEK_END) == 0 ? std::ftell(file) : -1;
+  if (size < 0 || size >= UINT32_MAX || std::fseek(file, 0, SEEK_SET) != 0) {
+    std::fclose(file);
+    return nullptr;
+  }
+  auto stream = std::make_unique<MemoryStream>(static_cast<std::uint32_t>(size + 1));
+  char block[65536];
+  bool ok = true;
+  for (std::size_t n; (n = std::fread(block, 1, sizeof block, file)) > 0;)
+    stream->putArray(block, static_cast<std::uint32_t>(n));
+  if (std::ferror(file)) ok = false;
+  std::fclose(file);
+  if (!ok) return nullptr;
+  stream->rewind();
+  return stream;
+}
+
+bool import(BuildTarget& target, MemoryStream& stream, bool html) {
   bool ok = false;
   catch_frame(
       [&] {
@@ -146,19 +168,25 @@ int main(int argc, char** argv) {
       files.push_back(argv[i]);
   }
   if (files.size() != 2) return usage();
-  std::string text;
-  if (!readWholeFile(files[0], text)) {
+  std::unique_ptr<MemoryStream> input = readInput(files[0]);
+  if (!input) {
     std::fprintf(stderr, "roundtrip: cannot read \"%s\"\n", files[0]);
     return 2;
   }
   app_services().ask_want_to_cancel = tellAndGoOn;
   if (!configure(config)) return 2;
   StandaloneTarget target;
-  bool html = isHtml(text);
-  if (!import(target, text, html)) {
+  bool html = isHtml(std::string(input->data(), std::min<std::uint32_t>(input->length(), 4096)));
+  if (!import(target, *input, html)) {
     std::fprintf(stderr, "roundtrip: \"%s\" was not imported (parser error %d)\n", files[0],
                  DocumentBuilder::lastError());
     return 1;
   }
-  return write(target, files[1], html) ? 0 : 1;
+  bool written = write(target, files[1], html);
+  // The tree lives until the process ends: giving its hundreds of
+  // thousands of nodes back one by one just before exit costs time and
+  // changes nothing.  Held by a static, it stays reachable for leak checks.
+  static DocRootNode* kept = target.releaseRoot().release();
+  (void)kept;
+  return written ? 0 : 1;
 }
