@@ -28,9 +28,12 @@ std::string default_display_options_path(const CompiledRules& rules) {
 void no_element_declared(CompiledRules&, int, bool) {}
 void no_rules_loaded(CompiledRules&) {}
 
+// Never destroyed: the rules registry, itself a static, forgets its rules
+// here when it is destroyed at exit, which may come after this table's
+// turn in the order of destruction.
 std::map<const CompiledRules*, int>& base_counts() {
-  static std::map<const CompiledRules*, int> counts;
-  return counts;
+  static auto* counts = new std::map<const CompiledRules*, int>;
+  return *counts;
 }
 
 int base_element_count(const CompiledRules& rules) {

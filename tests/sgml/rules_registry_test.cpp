@@ -316,3 +316,20 @@ TEST(RulesRegistry, AMissingOrDamagedRulesFileRaises) {
   folder.write("sample.qvr", bytes);
   EXPECT_NE(registry.rulesFromFile("C:\\rules\\sample.qvr", true), nullptr);
 }
+
+// A registry that is itself a static (as the program-wide one is) forgets
+// its rules' extension counts when it is destroyed at exit, which comes
+// after the end of statics made later: the table of counts must outlive it.
+// (Run alone, as CTest runs each test, this test makes the table after the
+// registry.)
+TEST(RulesRegistry, AStaticRegistryStillHoldingRulesAtExitForgetsThemSafely) {
+  RecordingServices services;
+  ScratchFolder folder;
+  folder.write("sample.qvr", sampleRulesBytes());
+  static RulesRegistry registry;
+  registry.setRulesPath(folder.path().c_str());
+  CompiledRules* rules = registry.rulesFromFile("sample.qvr", true);
+  ASSERT_NE(rules, nullptr);
+  apply_user_extensions(*rules);
+  EXPECT_EQ(registry.count(), 1u);
+}
