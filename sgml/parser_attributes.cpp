@@ -1,6 +1,7 @@
 // Attribute specification lists: defaults, reading specifications and
 // values, normalising and checking them.
 #include <algorithm>
+#include <cstring>
 
 #include "libnvlocal/format_message.h"
 #include "sgml/parser_rules.h"
@@ -218,7 +219,7 @@ int SgmlParser::checkAttributeList(const AttributeSpecList& list) {
     bool entityValue = d->declaredValue == declared_value::kEntity || d->declaredValue == declared_value::kEntities;
     if (entityValue && (!spec.notSpecified || !spec.defaultMarker)) checkEntityAttribute(spec.value, spec.attribute);
     if (spec.notSpecified) continue;
-    length += static_cast<int>(attributeName(spec.attribute).size()) + quantity(Quantity::NORMSEP);
+    length += static_cast<int>(std::strlen(rules_.attributeNameAt(spec.attribute))) + quantity(Quantity::NORMSEP);
     length += declared_value::isList(d->declaredValue) ? normalizedTokenLength(spec.value)
                                                        : static_cast<int>(spec.value.size()) + quantity(Quantity::NORMSEP);
   }

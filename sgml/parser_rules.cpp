@@ -449,9 +449,17 @@ int ParserRules::attributeIndexForElement(int element, const char* name) const {
   const ElementRecord* r = this->element(element);
   if (!r || !name) return -1;
   bool fold = sgml_parser().namecaseGeneral();
-  for (int i = 0; i < r->attributeCount; ++i)
-    if (attribute(r->firstAttribute + i) && compareNames(attributeNameAt(r->firstAttribute + i), name, fold) == 0)
-      return r->firstAttribute + i;
+  auto first = [fold](const char* text) {
+    int c = static_cast<unsigned char>(*text);
+    return fold ? SgmlParser::toUpperAscii(c) : c;
+  };
+  int wanted = first(name);
+  for (int i = 0; i < r->attributeCount; ++i) {
+    const AttributeDefinition* d = attribute(r->firstAttribute + i);
+    if (!d) continue;
+    const char* candidate = attributeNames.at(static_cast<std::uint32_t>(d->name));
+    if (first(candidate) == wanted && compareNames(candidate, name, fold) == 0) return r->firstAttribute + i;
+  }
   auto hook = parser_hooks().elements.undeclaredAttribute;
   if (!hook) return -1;
   return sgml_parser().callHook(hook, name, static_cast<ElementIndex>(element));
