@@ -123,6 +123,21 @@ uint32_t cp1252_to_unicode(unsigned char c) {
   return c;
 }
 
+void append_cp1252_as_utf8(std::string& out, unsigned char c) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+    return;
+  }
+  uint32_t cp = cp1252_to_unicode(c);
+  if (cp < 0x800) {
+    out += static_cast<char>(0xC0 | (cp >> 6));
+  } else {
+    out += static_cast<char>(0xE0 | (cp >> 12));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+  }
+  out += static_cast<char>(0x80 | (cp & 0x3F));
+}
+
 int unicode_to_cp1252(uint32_t code_point) {
   if (code_point < 128 || (code_point >= 160 && code_point <= 255)) return static_cast<int>(code_point);
   for (int i = 0; i < 32; ++i)

@@ -17,6 +17,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "sgml/sgml_delimiters.h"
 
@@ -49,6 +50,8 @@ unsigned iso_num_code(const char* name);
 uint32_t cp1252_to_unicode(unsigned char c);
 // The code page 1252 character of a code point; -1 when it has none.
 int unicode_to_cp1252(uint32_t code_point);
+// Appends the UTF-8 form of a code page 1252 character.
+void append_cp1252_as_utf8(std::string& out, unsigned char c);
 
 // A function from a character to the text to write instead, or null.
 using EntityMapper = const char* (*)(unsigned char c);

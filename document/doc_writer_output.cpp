@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "document/char_entities.h"
 #include "document/doc_node.h"
 #include "document/doc_writer.h"
 #include "libnvlocal/object_stream.h"
@@ -11,18 +12,6 @@
 namespace {
 
 bool is_separator(char c) { return c == '\n' || c == '\r' || c == ' '; }
-
-// The code page 1252 character as UTF-8.
-void append_utf8(std::string& out, unsigned char c) {
-  uint32_t cp = cp1252_to_unicode(c);
-  if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-  } else {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-  }
-  out += static_cast<char>(0x80 | (cp & 0x3F));
-}
 
 // The offset just after the text's last CR or LF; 0 when it has none.
 // Tags and words are short: a plain loop; long runs: memrchr.
@@ -49,12 +38,7 @@ void DocWriter::emit(std::string_view text) {
   if (!utf8_) {
     output_.append(text);
   } else {
-    for (char c : text) {
-      if (static_cast<unsigned char>(c) < 128)
-        output_ += c;
-      else
-        append_utf8(output_, static_cast<unsigned char>(c));
-    }
+    for (char c : text) append_cp1252_as_utf8(output_, static_cast<unsigned char>(c));
   }
   if (output_.size() >= kOutputBlock) flushOutput();
 }

@@ -109,16 +109,4 @@ void DocumentTarget::rulesExtended() {
   if (CompiledRules* rules = document_.rules()) document_.rulesChecker().setRules(&rules->elementRules());
 }
 
-WriterDocument DocumentTarget::writerDocument() {
-  WriterDocument d;
-  d.root = document_.root();
-  d.rules = document_.elementRules();
-  d.entities = &document_.entities();
-  d.parameters = &document_.parameterEntities();
-  d.declaration = &document_.sgmlDeclaration();
-  d.doc_type_name = document_.docTypeName();
-  d.public_id = document_.publicId();
-  d.system_id = document_.systemId();
-  d.utf8 = document_.isUtf8();
-  return d;
-}
+WriterDocument DocumentTarget::writerDocument() { return WriterDocument::of(document_); }

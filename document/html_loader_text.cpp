@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "document/char_entities.h"
 #include "document/document_builder_target.h"
 #include "document/html_loader.h"
 #include "document/html_loader_regions.h"
@@ -53,16 +54,9 @@ std::int32_t first_collapsed(const char* text, std::int32_t length, bool lastSpa
 // back), else the byte; a lone high byte there would start a UTF-8
 // sequence and be held, or eat the bytes after it.
 std::string referenced_character(unsigned char byte, bool utf8) {
-  if (!utf8 || byte < 0x80) return std::string(1, static_cast<char>(byte));
-  std::uint32_t code = unicode_from_cp1252(byte);
+  if (!utf8) return std::string(1, static_cast<char>(byte));
   std::string out;
-  if (code < 0x800) {
-    out += static_cast<char>(0xC0 | (code >> 6));
-  } else {
-    out += static_cast<char>(0xE0 | (code >> 12));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-  }
-  out += static_cast<char>(0x80 | (code & 0x3F));
+  append_cp1252_as_utf8(out, byte);
   return out;
 }
 }  // namespace

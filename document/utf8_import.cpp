@@ -3,14 +3,9 @@
 #include <cctype>
 #include <cstring>
 
-namespace {
+#include "document/char_entities.h"
 
-// Code points of the bytes 128 to 159 (0 where code page 1252 has none).
-constexpr std::uint16_t kHighControls[32] = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
-};
+namespace {
 
 // ASCII case folding: the words searched for are ASCII, and the search runs
 // over whole pages.
@@ -55,15 +50,9 @@ std::string charset_in_tag(const char* bytes, std::size_t begin, std::size_t end
 int cp1252_from_unicode(std::uint32_t codePoint) {
   if (codePoint < 0x80 || (codePoint >= 0xA0 && codePoint <= 0xFF)) return static_cast<int>(codePoint);
   if (codePoint < 0xA0) return -1;  // C1 controls: 1252 uses these bytes for other characters
-  for (int i = 0; i < 32; ++i)
-    if (kHighControls[i] == codePoint) return 0x80 + i;
+  for (int byte = 0x80; byte < 0xA0; ++byte)
+    if (cp1252_to_unicode(static_cast<unsigned char>(byte)) == codePoint) return byte;
   return -1;
-}
-
-std::uint32_t unicode_from_cp1252(unsigned char byte) {
-  if (byte < 0x80 || byte >= 0xA0) return byte;
-  std::uint16_t cp = kHighControls[byte - 0x80];
-  return cp ? cp : byte;
 }
 
 int utf8_sequence(const unsigned char* p, std::size_t available, std::uint32_t* codePoint) {

@@ -17,9 +17,6 @@
 // The code page 1252 byte of a Unicode code point, -1 when it has none.
 // Code points 0 to 127 and 160 to 255 are their own bytes.
 int cp1252_from_unicode(std::uint32_t codePoint);
-// The Unicode code point of a code page 1252 byte (the five unassigned
-// bytes answer themselves).
-std::uint32_t unicode_from_cp1252(unsigned char byte);
 
 enum class TextEncoding { Cp1252, Utf8 };
 
