@@ -219,18 +219,7 @@ std::size_t nameHash(const char* name) {
 
 // The first record of each name, as a scan from the start would find it.
 int ParserRules::hashedIndex(const char* name) const {
-  if (elements.size() != hashedElements_) hashNewElements();
-  if (nameSlots_.empty()) return -1;
-  std::size_t mask = nameSlots_.size() - 1;
-  for (std::size_t slot = nameHash(name) & mask; nameSlots_[slot] != -1; slot = (slot + 1) & mask) {
-    int index = nameSlots_[slot];
-    // Names are short: compared here rather than through a library call.
-    const char* a = elementNames.at(elements[static_cast<std::size_t>(index)].name);
-    const char* b = name;
-    while (*a && *a == *b) ++a, ++b;
-    if (*a == *b) return index;
-  }
-  return -1;
+  return hashedIndexOf(name, std::strlen(name), nullptr);
 }
 
 int ParserRules::hashedIndexOf(const char* text, std::size_t length, const CharClasses* fold) const {

@@ -38,38 +38,7 @@ std::size_t plainRunEnd(const char* text, std::size_t from, std::size_t length) 
 }  // namespace
 
 void EsisWriter::escape(const char* text, std::size_t length) {
-  // Short pieces that fit the block even if every character doubled go in
-  // by one pass over them.
-  if (length <= 64 && 2 * length <= kBlock - used_) {
-    char* out = block_.data() + used_;
-    for (std::size_t i = 0; i < length; ++i) {
-      unsigned char c = static_cast<unsigned char>(text[i]);
-      if (c >= 32 && c != '\\') {
-        *out++ = static_cast<char>(c);
-      } else if (c == '\\') {
-        *out++ = '\\';
-        *out++ = '\\';
-      } else if (c == '\r') {
-        *out++ = '\\';
-        *out++ = 'n';
-      } else if (c == '\n') {
-        // a line feed the parser kept (lenient parses) is not a record end
-      } else if (c == '\t') {
-        *out++ = static_cast<char>(c);
-      } else {
-        used_ = static_cast<std::size_t>(out - block_.data());
-        escapeFrom(text, i, length);  // a numbered control character: the general path
-        return;
-      }
-    }
-    used_ = static_cast<std::size_t>(out - block_.data());
-    return;
-  }
-  escapeFrom(text, 0, length);
-}
-
-void EsisWriter::escapeFrom(const char* text, std::size_t from, std::size_t length) {
-  for (std::size_t i = from; i < length; ++i) {
+  for (std::size_t i = 0; i < length; ++i) {
     std::size_t plain = plainRunEnd(text, i, length);
     put(text + i, plain - i);
     if (plain == length) return;

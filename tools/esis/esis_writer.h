@@ -62,7 +62,6 @@ class EsisWriter {
     block_[used_++] = c;
   }
   void put(const char* text, std::size_t length);
-  void escapeFrom(const char* text, std::size_t from, std::size_t length);
   void put(const std::string& text) { put(text.data(), text.size()); }
   void drain();
   const Label& attributeLabel(int index) {
