@@ -37,17 +37,9 @@ run_esis > "$work/esis.out" 2>&1
 run_onsgmls > "$work/onsgmls.out" 2>&1
 cmp -s "$work/esis.out" "$work/onsgmls.out" || echo "warning: the outputs differ"
 
-# The runs alternate between the two parsers, so that both meet the same
-# conditions of a shared machine; each keeps its shortest time.
-e=""
-o=""
-i=0
-while [ "$i" -lt "$runs" ]; do
-  t0=$(now); run_esis > /dev/null 2>&1; t1=$(now); run_onsgmls > /dev/null 2>&1; t2=$(now)
-  e=$(shortest "$t0" "$t1" "$e")
-  o=$(shortest "$t1" "$t2" "$o")
-  i=$((i + 1))
-done
+times=$(in_turns "$runs" run_esis run_onsgmls)
+e=${times% *}
+o=${times#* }
 awk -v s="$size" -v e="$e" -v o="$o" -v n="$runs" 'BEGIN {
   printf "document: %d bytes, best of %d runs\nesis:     %.3f s\nonsgmls:  %.3f s\nratio esis/onsgmls: %.2f (goal <= 0.50)\n", s, n, e, o, e / o
 }'

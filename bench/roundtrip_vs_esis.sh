@@ -36,17 +36,9 @@ run_esis > /dev/null 2> "$work/esis.err" || { echo "esis rejects the page:"; hea
 [ -s "$work/esis.err" ] && { echo "warning: esis reports:"; head -3 "$work/esis.err"; }
 run_roundtrip 2> "$work/roundtrip.err" || { echo "roundtrip fails:"; head "$work/roundtrip.err"; exit 1; }
 
-# The two programs run in turns, so that both meet the same load on a shared
-# machine; the shortest time of each counts.
-e=""
-r=""
-i=0
-while [ "$i" -lt "$runs" ]; do
-  t0=$(now); run_esis > /dev/null 2>&1; t1=$(now); run_roundtrip > /dev/null 2>&1; t2=$(now)
-  e=$(shortest "$t0" "$t1" "$e")
-  r=$(shortest "$t1" "$t2" "$r")
-  i=$((i + 1))
-done
+times=$(in_turns "$runs" run_esis run_roundtrip)
+e=${times% *}
+r=${times#* }
 out=$(wc -c < "$work/out.html")
 awk -v s="$size" -v o="$out" -v e="$e" -v r="$r" -v n="$runs" 'BEGIN {
   printf "page: %d bytes (export %d bytes), best of %d runs\nesis parse:          %.3f s\nroundtrip (import+export): %.3f s\nratio roundtrip/esis: %.2f (goal <= 2)\n", s, o, n, e, r, r / e

@@ -29,6 +29,20 @@ shortest() {
   awk -v a="$1" -v z="$2" -v b="$3" 'BEGIN { t = z - a; if (b == "" || t < b) print t; else print b }'
 }
 
+# in_turns RUNS A B: runs the commands A and B in turns RUNS times, so that
+# both meet the same load on a shared machine, and prints the shortest time
+# of each ("A B", in seconds).
+in_turns() {
+  it_a="" it_b="" it_i=0
+  while [ "$it_i" -lt "$1" ]; do
+    t0=$(now); "$2" > /dev/null 2>&1; t1=$(now); "$3" > /dev/null 2>&1; t2=$(now)
+    it_a=$(shortest "$t0" "$t1" "$it_a")
+    it_b=$(shortest "$t1" "$t2" "$it_b")
+    it_i=$((it_i + 1))
+  done
+  echo "$it_a $it_b"
+}
+
 # generate_page DOCTYPE SECTIONS WORDS: an HTML page of SECTIONS sections
 # (headings, paragraphs with inline markup, an entity and WORDS, lists,
 # tables, preformatted text, omitted end tags) on standard output.
