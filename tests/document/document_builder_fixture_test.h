@@ -59,6 +59,13 @@ inline std::string all_alerts() {
 
 inline std::string bin_dir() { return std::string(QV_BINARY_DIR) + "/bin"; }
 
+// A whole file's bytes ("" when it cannot be read).
+inline std::string read_file(const std::string& path) {
+  std::string text;
+  readWholeFile(path.c_str(), text);
+  return text;
+}
+
 // Points the rules registry at the build's rules and records alerts.
 class BuilderTest : public ::testing::Test {
  protected:

@@ -28,12 +28,6 @@ namespace fs = std::filesystem;
 
 std::string source(const std::string& name) { return std::string(QV_SOURCE_DIR) + "/tests/" + name; }
 
-std::string read_file(const std::string& path) {
-  std::string text;
-  readWholeFile(path.c_str(), text);
-  return text;
-}
-
 void write_file(const fs::path& path, const std::string& text) {
   FILE* f = std::fopen(path.c_str(), "wb");
   ASSERT_NE(f, nullptr) << path;

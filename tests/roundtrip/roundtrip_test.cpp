@@ -20,12 +20,6 @@ namespace {
 
 std::string golden(const std::string& name) { return std::string(QV_SOURCE_DIR) + "/tests/roundtrip/golden/" + name; }
 
-std::string read_file(const std::string& path) {
-  std::string text;
-  readWholeFile(path.c_str(), text);
-  return text;
-}
-
 void write_file(const std::string& path, const std::string& text) {
   std::ofstream(path, std::ios::binary) << text;
 }
