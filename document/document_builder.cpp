@@ -2,8 +2,6 @@
 // point and the feeding of input.
 #include "document/document_builder.h"
 
-#include <string.h>
-
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -313,10 +311,10 @@ void DocumentBuilder::finishText() {
               });
 }
 
-bool DocumentBuilder::inputMayHold(std::string_view bytes) const {
+std::optional<std::string_view> DocumentBuilder::wholeInput() const {
   auto* memory = sourceKind_ == SourceKind::Stream ? dynamic_cast<MemoryStream*>(stream_) : nullptr;
-  if (!memory || bytes.empty()) return true;
-  return memmem(memory->data(), memory->length(), bytes.data(), bytes.size()) != nullptr;
+  if (!memory) return std::nullopt;
+  return std::string_view(memory->data(), memory->length());
 }
 
 void DocumentBuilder::setUtf8Decoding(bool on) {

@@ -24,6 +24,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -168,9 +169,9 @@ class DocumentBuilder : public ObjectBase {
   const std::string& lastBlock() const { return lastBlock_; }
   bool utf8Decoding() const { return utf8_; }
   void setUtf8Decoding(bool on);
-  // Whether the input may hold the bytes: false only when the whole input is
-  // at hand (a memory stream) and lacks them.
-  bool inputMayHold(std::string_view bytes) const;
+  // The whole input of a stream parse when it is at hand (a memory stream),
+  // else nothing.
+  std::optional<std::string_view> wholeInput() const;
   void reportOutOfMemory();
   static void setLastErrorOffset(long offset);
 
