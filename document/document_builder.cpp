@@ -7,6 +7,7 @@
 #include <string>
 
 #include "document/document_builder_state.h"
+#include "document/counted_string.h"
 #include "document/doc_location.h"
 #include "document/doc_writer.h"
 #include "document/document_builder_target.h"
@@ -26,6 +27,28 @@
 
 namespace {
 constexpr int kNoMoreReports = (1 << 28) - 1;
+
+// The granularity texts grow by while a tree is built.  Built texts are
+// mostly a few words each and nobody types into them during the build, so
+// narrow granules make a big page's tree a sixth smaller; later edits
+// reserve with the program's granularity again.
+constexpr std::uint32_t kBuildGrowth = 16;
+
+// Narrows the growth of texts for one parse and puts it back afterwards.
+class NarrowTextGrowth {
+ public:
+  NarrowTextGrowth() : saved_(counted_string_growth()) {
+    while (counted_string_growth() > kBuildGrowth) counted_string_shrink_growth();
+  }
+  ~NarrowTextGrowth() {
+    while (counted_string_growth() < saved_) counted_string_grow_growth();
+  }
+  NarrowTextGrowth(const NarrowTextGrowth&) = delete;
+  NarrowTextGrowth& operator=(const NarrowTextGrowth&) = delete;
+
+ private:
+  std::uint32_t saved_;
+};
 
 // Settles the failure a node operation's frame caught.
 void settle() { set_pending_failure(nullptr); }
@@ -95,6 +118,7 @@ void DocumentBuilder::setSourceRange(std::int32_t start, std::int32_t end) {
 }
 
 bool parse_with_builder(DocumentBuilder& b, BuildTarget& target, DocumentBuilder::SourceKind kind) {
+  NarrowTextGrowth growth;
   BuilderState& st = builder_state();
   st.current = &b;
   st.lastError = 0;
