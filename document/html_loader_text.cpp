@@ -95,15 +95,21 @@ void HtmlLoader::appendCollapsed(const char* text, std::int32_t length) {
   bool cellStart = pointStart() == 0 && c >= 0 && (c == id(TD) || c == id(TH));
   // A run of white space split over two pieces of data still gives one space.
   bool lastSpace = spaceBeforePoint();
-  // Most data has nothing to collapse: then it goes in as it is.
+  // Most data has nothing to collapse: then it goes in as it is.  Other
+  // data goes in as it is up to the first change (say the line end of a
+  // line of text), and collapsed from there on.
   bool leadingBlankDropped = cellStart && length > 0 && text[0] == ' ';
-  if (!leadingBlankDropped && first_collapsed(text, length, lastSpace) < 0) {
+  std::int32_t i = leadingBlankDropped ? 0 : first_collapsed(text, length, lastSpace);
+  if (i < 0) {
     if (length > 0) DocumentBuilder::appendText(text, length);
     return;
   }
   std::string& piece = collapsed_;
-  piece.clear();
-  std::int32_t i = 0;
+  piece.assign(text, static_cast<std::size_t>(i));
+  if (i > 0) {  // the unchanged part has single blanks only, and a cell's start lies behind
+    lastSpace = text[i - 1] == ' ';
+    cellStart = false;
+  }
   while (i < length) {
     if (is_space(text[i])) {
       ++i;
