@@ -54,6 +54,15 @@ class NarrowTextGrowth {
 void settle() { set_pending_failure(nullptr); }
 }  // namespace
 
+// The insertion point.  It moves only among the nodes of the tree being
+// built, so it keeps the root it was placed in instead of looking the root
+// up, a walk from the node, at every move.
+class BuildPoint : public DocLocation {
+ public:
+  using DocLocation::DocLocation;
+  void moveTo(DocNode* node, std::uint32_t offset) { relocate(node, offset, offset); }
+};
+
 DocumentBuilder::DocumentBuilder() = default;
 DocumentBuilder::~DocumentBuilder() = default;
 
@@ -128,7 +137,7 @@ bool parse_with_builder(DocumentBuilder& b, BuildTarget& target, DocumentBuilder
   b.generalEntities_ = &target.generalEntities();
   b.parameterEntities_ = &target.parameterEntities();
   b.lastLeaf_ = nullptr;
-  b.point_ = std::make_unique<DocLocation>(target.rootNode(), 0, 0);
+  b.point_ = std::make_unique<BuildPoint>(target.rootNode(), 0, 0);
   b.droppedNuls_ = 0;
   b.hasPendingComment_ = false;
   b.elementNames_.clear();
@@ -229,20 +238,24 @@ DocNode* DocumentBuilder::pointNode() const { return point_ ? point_->node() : n
 std::uint32_t DocumentBuilder::pointStart() const { return point_ ? point_->start() : 0; }
 
 void DocumentBuilder::enterNode(DocNode* node, std::uint32_t offset) {
-  point_->set(offset, offset, node, false);
+  point_->moveTo(node, offset);
   lastLeaf_ = nullptr;
 }
 
 void DocumentBuilder::leaveNode(DocNode* node, bool normalize) {
   if (!node || !node->parent()) return;  // the root is never left
-  point_->setNode(node);
+  lastLeaf_ = node;
   // Normalizing only moves the caret off affixes, and it finds them by
   // walking every child of the parent: at each end tag of a wide body that
   // made the build quadratic.  A tree being built has no affixes (views add
   // them), so the walk runs only when the parent starts with one.
   DocNode* first = node->parent()->firstChild();
-  point_->setAfterNode(normalize && first && first->adjustsLocations());
-  lastLeaf_ = node;
+  if (normalize && first && first->adjustsLocations()) {
+    point_->setNode(node);
+    point_->setAfterNode(true);
+    return;
+  }
+  point_->moveTo(node->parent(), node->index() + 1);
 }
 
 // ---- text ----

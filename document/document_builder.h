@@ -35,6 +35,7 @@
 #include "sgml/entity_description.h"
 #include "sgml/parser_hooks.h"
 
+class BuildPoint;
 class BuildTarget;
 class DocLocation;
 class Document;
@@ -196,7 +197,7 @@ class DocumentBuilder : public ObjectBase {
   BuildTarget* target_ = nullptr;
   EntityTable* generalEntities_ = nullptr;
   NameDictionary* parameterEntities_ = nullptr;
-  std::unique_ptr<DocLocation> point_;  // the insertion point, for one parse
+  std::unique_ptr<BuildPoint> point_;  // the insertion point, for one parse
   bool failed_ = false;
   bool quiet_ = false;
   SourceKind sourceKind_ = SourceKind::Stream;
