@@ -95,7 +95,11 @@ void CountedString::insert(uint32_t offset, const char* bytes, uint32_t length) 
     bytes = copy.data();
   }
   reserve(length_ + length + 1);
-  std::memmove(buffer_ + offset + length, buffer_ + offset, length_ - offset + 1);
+  // Appending, the usual case of a growing text, has only the NUL to move.
+  if (offset == length_)
+    buffer_[offset + length] = '\0';
+  else
+    std::memmove(buffer_ + offset + length, buffer_ + offset, length_ - offset + 1);
   std::memcpy(buffer_ + offset, bytes, length);
   length_ += length;
 }
