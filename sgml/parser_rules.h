@@ -186,8 +186,16 @@ class ParserRules {
   // Changes with every tablesChanged: answers remembered from the tables
   // hold while it stays.
   std::uint32_t tablesVersion() const { return tablesVersion_; }
-  // Does a transition of `state` name an AND-group element?
-  bool stateEntersAndGroup(int state) const;
+  // Does a transition of `state` name an AND-group element?  (Worked out
+  // once per state and kept.)
+  bool stateEntersAndGroup(int state) const {
+    if (state >= 0 && static_cast<std::size_t>(state) < andStates_.size() && andStates_.size() == states.size() &&
+        andTransitions_ == transitions.size()) {
+      std::uint8_t known = andStates_[static_cast<std::size_t>(state)];
+      if (known != 0) return known == 2;
+    }
+    return findStateEntersAndGroup(state);
+  }
 
   // ---- attributes (parser_rules.cpp) ----
   const char* attributeNameAt(int definition) const;
@@ -269,13 +277,15 @@ class ParserRules {
   // 0 unknown, 1 no AND-group transition, 2 some.
   int hashedIndex(const char* name) const;
   void hashNewElements() const;
+  bool findStateEntersAndGroup(int state) const;
   mutable std::uint32_t tablesVersion_ = 0;
   mutable std::vector<std::int32_t> nameSlots_;  // element indexes, -1 free
   mutable std::size_t hashedElements_ = 0;
   mutable std::vector<std::uint8_t> andStates_;
   mutable std::size_t andTransitions_ = 0;  // transitions when `andStates_` was sized
   // Remembered transition targets: a direct-mapped table of (state, tag,
-  // target), valid for the table sizes it was filled with.
+  // target), forgotten by tablesChanged and refilled when the table sizes
+  // differ from those it was filled with.
   struct TargetEntry {
     std::int32_t state = -1;
     std::int16_t tag = 0;
@@ -289,4 +299,15 @@ class ParserRules {
   bool findTransitionTarget(int state, int tag, int& target) const;
   mutable std::vector<TargetEntry> targets_;
   mutable std::size_t targetSizes_[3] = {};
+  // Remembered attribute lookups: a direct-mapped table of (element, hash
+  // of the folded name, definition).  An entry is only a hint: it is used
+  // when its definition belongs to the element and has the name asked for.
+  struct AttributeSlot {
+    std::int32_t element = -1;
+    std::uint32_t hash = 0;
+    std::int32_t definition = -1;
+  };
+  static constexpr std::size_t kAttributeSlots = 1024;
+  int scanAttributes(const ElementRecord& r, const char* name, bool fold) const;
+  mutable std::vector<AttributeSlot> attributeSlots_;
 };
