@@ -39,7 +39,9 @@ CountedString::CountedString(uint32_t exact_capacity, bool) {
   buffer_[0] = '\0';
 }
 
-CountedString::~CountedString() { local_free(buffer_); }
+CountedString::~CountedString() {
+  if (!isInline()) local_free(buffer_);
+}
 
 CountedString CountedString::withCapacity(uint32_t capacity) { return CountedString(capacity, true); }
 
@@ -53,6 +55,14 @@ CountedString CountedString::filled(char c, uint32_t count) {
 }
 
 void CountedString::setCapacity(uint32_t capacity) {
+  if (capacity <= kInlineCapacity) {
+    moveInline(capacity);
+    return;
+  }
+  if (isInline()) {
+    moveToHeap(capacity);
+    return;
+  }
   void* grown = local_realloc(buffer_, capacity);
   // Shrinking only saves memory: when even that fails the larger block
   // stays, and erasing text never fails.
@@ -60,6 +70,24 @@ void CountedString::setCapacity(uint32_t capacity) {
   raise_if_null(grown);
   if (!grown) return;
   buffer_ = static_cast<char*>(grown);
+  capacity_ = capacity;
+}
+
+void CountedString::moveToHeap(uint32_t capacity) {
+  void* block = local_alloc(capacity);
+  raise_if_null(block);
+  if (!block) return;
+  std::memcpy(block, inline_, capacity_);
+  buffer_ = static_cast<char*>(block);
+  capacity_ = capacity;
+}
+
+void CountedString::moveInline(uint32_t capacity) {
+  if (!isInline()) {
+    std::memcpy(inline_, buffer_, capacity < capacity_ ? capacity : capacity_);
+    local_free(buffer_);
+    buffer_ = inline_;
+  }
   capacity_ = capacity;
 }
 
@@ -95,7 +123,11 @@ void CountedString::insert(uint32_t offset, const char* bytes, uint32_t length) 
     bytes = copy.data();
   }
   reserve(length_ + length + 1);
-  std::memmove(buffer_ + offset + length, buffer_ + offset, length_ - offset + 1);
+  // Appending, the usual case of a growing text, has only the NUL to move.
+  if (offset == length_)
+    buffer_[offset + length] = '\0';
+  else
+    std::memmove(buffer_ + offset + length, buffer_ + offset, length_ - offset + 1);
   std::memcpy(buffer_ + offset, bytes, length);
   length_ += length;
 }
@@ -123,15 +155,24 @@ void CountedString::replace(uint32_t first, uint32_t last, const char* bytes, ui
 
 void CountedString::takeFrom(CountedString& other) {
   if (&other == this) return;
-  local_free(buffer_);
-  buffer_ = std::exchange(other.buffer_, nullptr);
+  if (!isInline()) local_free(buffer_);
+  buffer_ = inline_;
+  if (other.isInline())
+    std::memcpy(inline_, other.inline_, other.capacity_);
+  else
+    buffer_ = std::exchange(other.buffer_, other.inline_);
   length_ = std::exchange(other.length_, 0);
   capacity_ = std::exchange(other.capacity_, 0);
   other.assign("", 0);
 }
 
+// Heap buffers change hands; inline ones travel with the inline bytes.
 void CountedString::swap(CountedString& other) {
-  std::swap(buffer_, other.buffer_);
+  char* mine = isInline() ? nullptr : buffer_;
+  char* theirs = other.isInline() ? nullptr : other.buffer_;
+  std::swap(inline_, other.inline_);
+  buffer_ = theirs ? theirs : inline_;
+  other.buffer_ = mine ? mine : other.inline_;
   std::swap(length_, other.length_);
   std::swap(capacity_, other.capacity_);
 }

@@ -5,6 +5,10 @@
 // NULs (text nodes keep child placeholders in them).  Capacity follows the
 // program-wide granularity G: reserving room for n bytes makes it the next
 // multiple of G above n, so a reservation can shrink the buffer too.
+// A capacity of at most kInlineCapacity bytes lives inside the object
+// itself (the texts of most nodes of a built tree are that short), any
+// larger one on the heap; the buffer moves between the two as the capacity
+// changes, so data() is stable only until the next change or swap.
 // Stream form: a 32-bit length and the bytes, no terminator.
 #pragma once
 
@@ -61,7 +65,15 @@ class CountedString : public PersistentObject {
   void reserve(uint32_t n);
   void setCapacity(uint32_t capacity);
 
-  char* buffer_ = nullptr;
+  static constexpr uint32_t kInlineCapacity = 16;
+  bool isInline() const { return buffer_ == inline_; }
+  // The capacity's bytes on the heap (capacity_ bytes kept), or null.
+  void moveToHeap(uint32_t capacity);
+  // Back inside the object: the first `capacity` bytes kept.
+  void moveInline(uint32_t capacity);
+
+  char* buffer_ = inline_;
   uint32_t length_ = 0;
   uint32_t capacity_ = 0;
+  char inline_[kInlineCapacity] = {};
 };

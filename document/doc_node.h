@@ -21,8 +21,10 @@
 // check_tree (tree_check.h) verifies all of this for a whole tree.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
+#include "document/node_heap.h"
 #include "libnvlocal/persistent_object.h"
 
 struct Cell;
@@ -81,6 +83,10 @@ class DocNode : public PersistentObject {
   DocNode(const DocNode& other);
   DocNode& operator=(const DocNode&) = delete;
   ~DocNode() override;
+
+  // Every node lives in the node heap (node_heap.h).
+  static void* operator new(std::size_t size) { return node_heap_allocate(size); }
+  static void operator delete(void* block, std::size_t size) { node_heap_release(block, size); }
 
   // Links and fields.
   DocNode* firstChild() const { return first_; }

@@ -2,13 +2,12 @@
 // point and the feeding of input.
 #include "document/document_builder.h"
 
-#include <string.h>
-
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "document/document_builder_state.h"
+#include "document/counted_string.h"
 #include "document/doc_location.h"
 #include "document/doc_writer.h"
 #include "document/document_builder_target.h"
@@ -29,9 +28,40 @@
 namespace {
 constexpr int kNoMoreReports = (1 << 28) - 1;
 
+// The granularity texts grow by while a tree is built.  Built texts are
+// mostly a few words each and nobody types into them during the build, so
+// narrow granules make a big page's tree a sixth smaller; later edits
+// reserve with the program's granularity again.
+constexpr std::uint32_t kBuildGrowth = 16;
+
+// Narrows the growth of texts for one parse and puts it back afterwards.
+class NarrowTextGrowth {
+ public:
+  NarrowTextGrowth() : saved_(counted_string_growth()) {
+    while (counted_string_growth() > kBuildGrowth) counted_string_shrink_growth();
+  }
+  ~NarrowTextGrowth() {
+    while (counted_string_growth() < saved_) counted_string_grow_growth();
+  }
+  NarrowTextGrowth(const NarrowTextGrowth&) = delete;
+  NarrowTextGrowth& operator=(const NarrowTextGrowth&) = delete;
+
+ private:
+  std::uint32_t saved_;
+};
+
 // Settles the failure a node operation's frame caught.
 void settle() { set_pending_failure(nullptr); }
 }  // namespace
+
+// The insertion point.  It moves only among the nodes of the tree being
+// built, so it keeps the root it was placed in instead of looking the root
+// up, a walk from the node, at every move.
+class BuildPoint : public DocLocation {
+ public:
+  using DocLocation::DocLocation;
+  void moveTo(DocNode* node, std::uint32_t offset) { relocate(node, offset, offset); }
+};
 
 DocumentBuilder::DocumentBuilder() = default;
 DocumentBuilder::~DocumentBuilder() = default;
@@ -97,6 +127,7 @@ void DocumentBuilder::setSourceRange(std::int32_t start, std::int32_t end) {
 }
 
 bool parse_with_builder(DocumentBuilder& b, BuildTarget& target, DocumentBuilder::SourceKind kind) {
+  NarrowTextGrowth growth;
   BuilderState& st = builder_state();
   st.current = &b;
   st.lastError = 0;
@@ -106,7 +137,7 @@ bool parse_with_builder(DocumentBuilder& b, BuildTarget& target, DocumentBuilder
   b.generalEntities_ = &target.generalEntities();
   b.parameterEntities_ = &target.parameterEntities();
   b.lastLeaf_ = nullptr;
-  b.point_ = std::make_unique<DocLocation>(target.rootNode(), 0, 0);
+  b.point_ = std::make_unique<BuildPoint>(target.rootNode(), 0, 0);
   b.droppedNuls_ = 0;
   b.hasPendingComment_ = false;
   b.elementNames_.clear();
@@ -207,20 +238,24 @@ DocNode* DocumentBuilder::pointNode() const { return point_ ? point_->node() : n
 std::uint32_t DocumentBuilder::pointStart() const { return point_ ? point_->start() : 0; }
 
 void DocumentBuilder::enterNode(DocNode* node, std::uint32_t offset) {
-  point_->set(offset, offset, node, false);
+  point_->moveTo(node, offset);
   lastLeaf_ = nullptr;
 }
 
 void DocumentBuilder::leaveNode(DocNode* node, bool normalize) {
   if (!node || !node->parent()) return;  // the root is never left
-  point_->setNode(node);
+  lastLeaf_ = node;
   // Normalizing only moves the caret off affixes, and it finds them by
   // walking every child of the parent: at each end tag of a wide body that
   // made the build quadratic.  A tree being built has no affixes (views add
   // them), so the walk runs only when the parent starts with one.
   DocNode* first = node->parent()->firstChild();
-  point_->setAfterNode(normalize && first && first->adjustsLocations());
-  lastLeaf_ = node;
+  if (normalize && first && first->adjustsLocations()) {
+    point_->setNode(node);
+    point_->setAfterNode(true);
+    return;
+  }
+  point_->moveTo(node->parent(), node->index() + 1);
 }
 
 // ---- text ----
@@ -313,10 +348,10 @@ void DocumentBuilder::finishText() {
               });
 }
 
-bool DocumentBuilder::inputMayHold(std::string_view bytes) const {
+std::optional<std::string_view> DocumentBuilder::wholeInput() const {
   auto* memory = sourceKind_ == SourceKind::Stream ? dynamic_cast<MemoryStream*>(stream_) : nullptr;
-  if (!memory || bytes.empty()) return true;
-  return memmem(memory->data(), memory->length(), bytes.data(), bytes.size()) != nullptr;
+  if (!memory) return std::nullopt;
+  return std::string_view(memory->data(), memory->length());
 }
 
 void DocumentBuilder::setUtf8Decoding(bool on) {

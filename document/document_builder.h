@@ -24,6 +24,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,6 +35,7 @@
 #include "sgml/entity_description.h"
 #include "sgml/parser_hooks.h"
 
+class BuildPoint;
 class BuildTarget;
 class DocLocation;
 class Document;
@@ -168,9 +170,9 @@ class DocumentBuilder : public ObjectBase {
   const std::string& lastBlock() const { return lastBlock_; }
   bool utf8Decoding() const { return utf8_; }
   void setUtf8Decoding(bool on);
-  // Whether the input may hold the bytes: false only when the whole input is
-  // at hand (a memory stream) and lacks them.
-  bool inputMayHold(std::string_view bytes) const;
+  // The whole input of a stream parse when it is at hand (a memory stream),
+  // else nothing.
+  std::optional<std::string_view> wholeInput() const;
   void reportOutOfMemory();
   static void setLastErrorOffset(long offset);
 
@@ -195,7 +197,7 @@ class DocumentBuilder : public ObjectBase {
   BuildTarget* target_ = nullptr;
   EntityTable* generalEntities_ = nullptr;
   NameDictionary* parameterEntities_ = nullptr;
-  std::unique_ptr<DocLocation> point_;  // the insertion point, for one parse
+  std::unique_ptr<BuildPoint> point_;  // the insertion point, for one parse
   bool failed_ = false;
   bool quiet_ = false;
   SourceKind sourceKind_ = SourceKind::Stream;

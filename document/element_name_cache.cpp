@@ -1,21 +1,64 @@
 #include "document/element_name_cache.h"
 
+#include <cstring>
+#include <utility>
+
 #include "sgml/editable_rules.h"
+
+namespace {
+constexpr std::size_t kFirstSlotCount = 64;
+}  // namespace
 
 int ElementNameCache::indexOf(const EditableRules& rules, const char* name) {
   if (!name) return rules.elementIndexByName(name);
   if (rules_ != &rules) {
-    known_.clear();
+    clear();
     rules_ = &rules;
   }
-  std::string_view key(name);
-  if (auto found = known_.find(key); found != known_.end()) return found->second;
+  // FNV-1a over the name, measuring it on the way.
+  std::uint64_t hash = 14695981039346656037ull;
+  std::size_t length = 0;
+  for (; name[length]; ++length) hash = (hash ^ static_cast<unsigned char>(name[length])) * 1099511628211ull;
+  if (!slots_.empty()) {
+    const Slot& slot = slotFor(name, length, hash);
+    if (slot.index >= 0) return slot.index;
+  }
   int index = rules.elementIndexByName(name);
-  if (index >= 0) known_.emplace(key, index);
+  if (index >= 0) remember(name, length, hash, index);
   return index;
 }
 
+ElementNameCache::Slot& ElementNameCache::slotFor(const char* name, std::size_t length, std::uint64_t hash) {
+  std::size_t mask = slots_.size() - 1;
+  for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
+    Slot& slot = slots_[at];
+    if (slot.index < 0) return slot;
+    if (slot.hash == hash && slot.name.size() == length && std::memcmp(slot.name.data(), name, length) == 0)
+      return slot;
+  }
+}
+
+void ElementNameCache::remember(const char* name, std::size_t length, std::uint64_t hash, int index) {
+  if (2 * (used_ + 1) > slots_.size()) grow();
+  Slot& slot = slotFor(name, length, hash);
+  slot.name.assign(name, length);
+  slot.hash = hash;
+  slot.index = index;
+  ++used_;
+}
+
+void ElementNameCache::grow() {
+  std::vector<Slot> old(slots_.empty() ? kFirstSlotCount : 2 * slots_.size());
+  old.swap(slots_);
+  for (Slot& entry : old) {
+    if (entry.index < 0) continue;
+    Slot& slot = slotFor(entry.name.data(), entry.name.size(), entry.hash);
+    slot = std::move(entry);
+  }
+}
+
 void ElementNameCache::clear() {
-  known_.clear();
+  slots_.clear();
+  used_ = 0;
   rules_ = nullptr;
 }

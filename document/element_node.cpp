@@ -23,15 +23,30 @@ ObjectStream& PlainElementNode::read(ObjectStream& stream) {
 
 uint32_t PlainElementNode::streamSize(ObjectStream& stream) { return TextNode::streamSize(stream) + 2; }
 
+ElementNode::ElementNode(const ElementNode& other)
+    : PlainElementNode(other),
+      attributes_(other.attributes_ ? std::make_unique<AttributeBlock>(*other.attributes_) : nullptr) {}
+
+void ElementNode::adoptAttributes(std::vector<AttributePair>& pairs, std::vector<char>& buffer) {
+  if (pairs.empty() && buffer.empty()) {
+    attributes_.reset();
+    return;
+  }
+  if (!attributes_) attributes_ = std::make_unique<AttributeBlock>();
+  attributes_->pairs.swap(pairs);
+  attributes_->buffer.swap(buffer);
+}
+
 // The attribute record: buffer length, count, buffer bytes, pairs.  The
 // tree writer refuses elements whose values exceed 64 KiB before anything
 // is written, so the 16-bit length is never truncated here.
 ObjectStream& ElementNode::write(ObjectStream& stream) {
   PlainElementNode::write(stream);
-  stream.put(static_cast<uint16_t>(buffer_.size()));
-  stream.put(static_cast<uint16_t>(pairs_.size()));
-  if (!buffer_.empty()) stream.putArray(buffer_.data(), static_cast<uint32_t>(buffer_.size()));
-  for (const AttributePair& p : pairs_) {
+  stream.put(static_cast<uint16_t>(bufferLength()));
+  stream.put(static_cast<uint16_t>(attributeCount()));
+  if (!attributes_) return stream;
+  stream.putArray(attributes_->buffer.data(), bufferLength());
+  for (const AttributePair& p : attributes_->pairs) {
     stream.put(p.number);
     stream.put(static_cast<uint16_t>(p.offset));
   }
@@ -62,20 +77,17 @@ ObjectStream& ElementNode::read(ObjectStream& stream) {
     raise_damaged_node_stream(stream);
     return stream;
   }
-  buffer_.swap(buffer);
-  pairs_.swap(pairs);
+  adoptAttributes(pairs, buffer);
   return stream;
 }
 
 uint32_t ElementNode::streamSize(ObjectStream& stream) {
-  return PlainElementNode::streamSize(stream) + 4 + static_cast<uint32_t>(buffer_.size()) +
-         4 * static_cast<uint32_t>(pairs_.size());
+  return PlainElementNode::streamSize(stream) + 4 + bufferLength() + 4 * attributeCount();
 }
 
 void ElementNode::copyAttributesFrom(const ElementNode& other) {
   if (&other == this) return;
-  pairs_ = other.pairs_;
-  buffer_ = other.buffer_;
+  attributes_ = other.attributes_ ? std::make_unique<AttributeBlock>(*other.attributes_) : nullptr;
 }
 
 void ElementNode::copyAttributesByName(const ElementNode& other, const AttributeRules& rules,
@@ -85,7 +97,7 @@ void ElementNode::copyAttributesByName(const ElementNode& other, const Attribute
   source.copyAttributesFrom(other);  // other may be this node
   int other_start = from.attributeStart(other.elementId());
   for (uint32_t i = 0; i < source.attributeCount(); ++i) {
-    int other_index = other_start + source.pairs_[i].number;
+    int other_index = other_start + source.pairAt(i).number;
     int mine = rules.attributeIndexByName(elementId(), from.attributeName(other_index));
     if (mine < 0) continue;
     if (rules.attributeDeclaredValue(mine) != from.attributeDeclaredValue(other_index)) continue;
@@ -99,12 +111,12 @@ int ElementNode::attributeIndex(const char* name, const AttributeRules& rules) c
 }
 
 int ElementNode::attributeIndexAt(uint32_t i, const AttributeRules& rules) const {
-  return rules.attributeStart(elementId()) + pairs_[i].number;
+  return rules.attributeStart(elementId()) + pairAt(i).number;
 }
 
 int ElementNode::pairWithNumber(int number) const {
-  for (uint32_t i = 0; i < pairs_.size(); ++i)
-    if (pairs_[i].number == number) return static_cast<int>(i);
+  for (uint32_t i = 0; i < attributeCount(); ++i)
+    if (pairAt(i).number == number) return static_cast<int>(i);
   return -1;
 }
 
@@ -152,30 +164,33 @@ bool ElementNode::setAttributeByIndex(int attribute_index, const AttributeRules&
 
 void ElementNode::addAttribute(int attribute_index, const AttributeRules& rules, const char* value) {
   uint32_t n = text_length(value) + 1;
-  // Vectors give the strong guarantee: a failed growth changes nothing.
-  pairs_.reserve(pairs_.size() + 1);
-  buffer_.reserve(buffer_.size() + n);
+  // An empty block stands for none until the pair is in; vectors give the
+  // strong guarantee: a failed growth changes nothing.
+  if (!attributes_) attributes_ = std::make_unique<AttributeBlock>();
+  std::vector<AttributePair>& pairs = attributes_->pairs;
+  std::vector<char>& buffer = attributes_->buffer;
+  pairs.reserve(pairs.size() + 1);
+  buffer.reserve(buffer.size() + n);
   int number = attribute_index - rules.attributeStart(elementId());
-  pairs_.push_back({static_cast<uint16_t>(number), static_cast<uint32_t>(buffer_.size())});
-  buffer_.insert(buffer_.end(), value, value + n);
+  pairs.push_back({static_cast<uint16_t>(number), static_cast<uint32_t>(buffer.size())});
+  buffer.insert(buffer.end(), value, value + n);
 }
 
 void ElementNode::rebuildBuffer(uint32_t skip, const char* value) {
   std::vector<char> rebuilt;
   std::vector<AttributePair> pairs;
-  rebuilt.reserve(buffer_.size() + (value ? text_length(value) + 1 : 0));
-  for (uint32_t i = 0; i < pairs_.size(); ++i) {
+  rebuilt.reserve(bufferLength() + (value ? text_length(value) + 1 : 0));
+  for (uint32_t i = 0; i < attributeCount(); ++i) {
     const char* v = i == skip ? value : valueAt(i);
     if (!v) continue;
-    pairs.push_back({pairs_[i].number, static_cast<uint32_t>(rebuilt.size())});
+    pairs.push_back({pairAt(i).number, static_cast<uint32_t>(rebuilt.size())});
     rebuilt.insert(rebuilt.end(), v, v + text_length(v) + 1);
   }
-  buffer_.swap(rebuilt);
-  pairs_.swap(pairs);
+  adoptAttributes(pairs, rebuilt);
 }
 
 void ElementNode::removeAttributeAt(uint32_t i) {
-  if (i < pairs_.size()) rebuildBuffer(i, nullptr);
+  if (i < attributeCount()) rebuildBuffer(i, nullptr);
 }
 
 void ElementNode::replaceAttribute(int attribute_index, const AttributeRules& rules,
@@ -188,25 +203,19 @@ void ElementNode::replaceAttribute(int attribute_index, const AttributeRules& ru
     return;
   }
   if (text_length(value) == text_length(valueAt(at))) {
-    std::memcpy(buffer_.data() + pairs_[at].offset, value, text_length(value));
+    std::memcpy(attributes_->buffer.data() + pairAt(at).offset, value, text_length(value));
     return;
   }
   rebuildBuffer(at, value);
 }
 
-void ElementNode::clearAttributes() {
-  pairs_.clear();
-  buffer_.clear();
-}
+void ElementNode::clearAttributes() { attributes_.reset(); }
 
-void ElementNode::swapAttributes(ElementNode& other) {
-  pairs_.swap(other.pairs_);
-  buffer_.swap(other.buffer_);
-}
+void ElementNode::swapAttributes(ElementNode& other) { attributes_.swap(other.attributes_); }
 
 std::string ElementNode::attributesText(const AttributeRules& rules) const {
   std::string text;
-  for (uint32_t i = 0; i < pairs_.size(); ++i) {
+  for (uint32_t i = 0; i < attributeCount(); ++i) {
     const char* value = valueAt(i);
     char quote = std::strchr(value, '"') ? '\'' : '"';
     if (i) text += ' ';

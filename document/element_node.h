@@ -6,10 +6,13 @@
 // Invariant: values follow one another in pair order without gaps, each
 // pair's offset is where its value starts, and the buffer length is the
 // sum of the values' lengths plus one NUL each (removals and changes of
-// length compact the buffer).  TablePartNode records its role in a
-// graphical table.  Names, types and defaults come from AttributeRules.
+// length compact the buffer).  An element without attributes has no
+// attribute block at all (most elements of a page specify none, and a tree
+// holds hundreds of thousands of them).  TablePartNode records its role in
+// a graphical table.  Names, types and defaults come from AttributeRules.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -46,7 +49,7 @@ class ElementNode : public PlainElementNode {
   static constexpr uint32_t kBufferLimit = 0xFFFF;
 
   explicit ElementNode(int element_id = 0) : PlainElementNode(element_id) {}
-  ElementNode(const ElementNode& other) = default;
+  ElementNode(const ElementNode& other);
 
   ObjectBase* clone() override { return new ElementNode(*this); }
   ObjectStream& write(ObjectStream& stream) override;
@@ -54,10 +57,16 @@ class ElementNode : public PlainElementNode {
   uint32_t streamSize(ObjectStream& stream) override;
   int kind() const override { return 10; }
 
-  uint32_t attributeCount() const { return static_cast<uint32_t>(pairs_.size()); }
-  const AttributePair& pairAt(uint32_t i) const { return pairs_[i]; }
-  uint32_t bufferLength() const { return static_cast<uint32_t>(buffer_.size()); }
-  const char* valueAt(uint32_t i) const { return buffer_.data() + pairs_[i].offset; }
+  uint32_t attributeCount() const {
+    return attributes_ ? static_cast<uint32_t>(attributes_->pairs.size()) : 0;
+  }
+  const AttributePair& pairAt(uint32_t i) const { return attributes_->pairs[i]; }
+  uint32_t bufferLength() const {
+    return attributes_ ? static_cast<uint32_t>(attributes_->buffer.size()) : 0;
+  }
+  const char* valueAt(uint32_t i) const {
+    return attributes_->buffer.data() + attributes_->pairs[i].offset;
+  }
 
   void copyAttributesFrom(const ElementNode& other);
   void copyAttributesByName(const ElementNode& other, const AttributeRules& rules,
@@ -80,12 +89,20 @@ class ElementNode : public PlainElementNode {
   std::string attributesText(const AttributeRules& rules) const;
 
  private:
+  struct AttributeBlock {
+    std::vector<AttributePair> pairs;
+    std::vector<char> buffer;
+  };
+
   int pairWithNumber(int number) const;
   // Rebuilds the buffer with `value` in pair i's place (null drops pair i).
   void rebuildBuffer(uint32_t i, const char* value);
+  // Takes the pairs and buffer as the node's attributes (null when both
+  // are empty).
+  void adoptAttributes(std::vector<AttributePair>& pairs, std::vector<char>& buffer);
 
-  std::vector<AttributePair> pairs_;
-  std::vector<char> buffer_;
+  // The specified attributes; null when there are none.
+  std::unique_ptr<AttributeBlock> attributes_;
 };
 
 class TablePartNode : public ElementNode {

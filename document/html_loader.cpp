@@ -89,9 +89,9 @@ bool HtmlLoader::preformattedContext() {
 }
 
 // Whether the node or an ancestor is preformatted, from the remembered
-// path: the nodes above the deepest one on it are walked and added.  The
-// builder only adds nodes during a parse, so a node's address stays its
-// own; the path starts empty with each parse.
+// path: the nodes below the part it shares with the node's own path are
+// added.  The builder only adds nodes during a parse, so a node's address
+// and place stay its own; the path starts empty with each parse.
 bool HtmlLoader::preformattedAt(DocNode* node) {
   // The usual moves: still in the same node, into a child of it, back to
   // its parent, on to its sibling.
@@ -116,21 +116,17 @@ bool HtmlLoader::preformattedAt(DocNode* node) {
       }
     }
   }
+  // Elsewhere: the path from the root to the node, compared with the
+  // remembered one from the root down (an entry's place on the path is its
+  // depth); the part they share is kept.
   pathScratch_.clear();
+  for (DocNode* n = node; n; n = n->parent()) pathScratch_.push_back(n);
   std::size_t keep = 0;
-  bool preformatted = false;
-  for (DocNode* n = node; n; n = n->parent()) {
-    std::size_t at = path_.size();
-    while (at > 0 && path_[at - 1].node != n) --at;
-    if (at > 0) {
-      keep = at;
-      preformatted = path_[at - 1].preformatted;
-      break;
-    }
-    pathScratch_.push_back(n);
-  }
+  std::size_t depth = pathScratch_.size();
+  while (keep < path_.size() && keep < depth && path_[keep].node == pathScratch_[depth - 1 - keep]) ++keep;
   path_.resize(keep);
-  for (std::size_t i = pathScratch_.size(); i-- > 0;) {
+  bool preformatted = keep > 0 && path_.back().preformatted;
+  for (std::size_t i = depth - keep; i-- > 0;) {
     DocNode* n = pathScratch_[i];
     preformatted = preformatted || ownPreformatted(n);
     path_.push_back({n, preformatted});

@@ -1,6 +1,7 @@
 // The HTML loader's text: white space, character and entity references,
 // server-script blocks, comments and the non-SGML regions.
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -94,15 +95,21 @@ void HtmlLoader::appendCollapsed(const char* text, std::int32_t length) {
   bool cellStart = pointStart() == 0 && c >= 0 && (c == id(TD) || c == id(TH));
   // A run of white space split over two pieces of data still gives one space.
   bool lastSpace = spaceBeforePoint();
-  // Most data has nothing to collapse: then it goes in as it is.
+  // Most data has nothing to collapse: then it goes in as it is.  Other
+  // data goes in as it is up to the first change (say the line end of a
+  // line of text), and collapsed from there on.
   bool leadingBlankDropped = cellStart && length > 0 && text[0] == ' ';
-  if (!leadingBlankDropped && first_collapsed(text, length, lastSpace) < 0) {
+  std::int32_t i = leadingBlankDropped ? 0 : first_collapsed(text, length, lastSpace);
+  if (i < 0) {
     if (length > 0) DocumentBuilder::appendText(text, length);
     return;
   }
   std::string& piece = collapsed_;
-  piece.clear();
-  std::int32_t i = 0;
+  piece.assign(text, static_cast<std::size_t>(i));
+  if (i > 0) {  // the unchanged part has single blanks only, and a cell's start lies behind
+    lastSpace = text[i - 1] == ' ';
+    cellStart = false;
+  }
   while (i < length) {
     if (is_space(text[i])) {
       ++i;
@@ -161,10 +168,22 @@ EntityDescription* HtmlLoader::entityReference(EntityDescription* entity, int re
 
 // ---- server-script blocks ----
 
-// A block starts with "<%"; its "<" may also come from "&lt;", which the
-// loader feeds back as input ('%' is never fed back).  Input holding
-// neither needs no look before each token.
-bool HtmlLoader::watchesTokens() { return inputMayHold("<%") || inputMayHold("&lt"); }
+// A block starts with "<%"; its "<" may also come from "&lt", which the
+// loader feeds back as input, while '%' is never fed back.  So only input
+// with a '%' right after a '<' or close after an "&lt" (its reference end,
+// ';' or a line end, between them) needs a look before each token; one
+// pass for the rare '%' tells.
+bool HtmlLoader::watchesTokens() {
+  std::optional<std::string_view> input = wholeInput();
+  if (!input) return true;
+  constexpr std::size_t kReach = 6;  // "&lt" + "\r\n" fits, with room to spare
+  for (std::size_t at = input->find('%'); at != std::string_view::npos; at = input->find('%', at + 1)) {
+    if (at > 0 && (*input)[at - 1] == '<') return true;
+    std::size_t from = at > kReach ? at - kReach : 0;
+    if (input->substr(from, at - from).find("&lt") != std::string_view::npos) return true;
+  }
+  return false;
+}
 
 int HtmlLoader::prescanMarkup() {
   SgmlParser& p = sgml_parser();

@@ -39,6 +39,49 @@ TEST(CountedStringTest, CapacityFollowsTheGranularity) {
   EXPECT_EQ(counted_string_growth(), g);
 }
 
+// Capacities up to 16 bytes live inside the string, larger ones on the
+// heap: texts keep their bytes across every move between the two.
+TEST(CountedStringTest, ShortAndLongTextsKeepTheirBytesAcrossMoves) {
+  uint32_t g = counted_string_growth();
+  while (counted_string_growth() > 16) counted_string_shrink_growth();
+  const std::string longText(40, 'x');
+  CountedString s("ab");
+  EXPECT_EQ(s.capacity(), 16u);
+  s.insert(1, longText.data(), 40);  // out to the heap
+  EXPECT_EQ(str(s), "a" + longText + "b");
+  s.erase(1, 41);  // back inside
+  EXPECT_EQ(str(s), "ab");
+  EXPECT_EQ(s.capacity(), 16u);
+  s.insert(1, s.data(), 2);  // bytes from inside the string itself
+  EXPECT_EQ(str(s), "aabb");
+
+  struct Pair {
+    const char* name;
+    std::string a, b;
+  };
+  const Pair pairs[] = {{"short and short", "abc", "de"},
+                        {"short and long", "abc", longText},
+                        {"long and short", longText, "de"},
+                        {"long and long", longText, longText + "y"}};
+  for (const Pair& p : pairs) {
+    CountedString a(p.a.data(), static_cast<uint32_t>(p.a.size()));
+    CountedString b(p.b.data(), static_cast<uint32_t>(p.b.size()));
+    a.swap(b);
+    EXPECT_EQ(str(a), p.b) << p.name;
+    EXPECT_EQ(str(b), p.a) << p.name;
+    EXPECT_EQ(a.data()[a.length()], '\0') << p.name;
+    EXPECT_EQ(b.data()[b.length()], '\0') << p.name;
+    a.takeFrom(b);
+    EXPECT_EQ(str(a), p.a) << p.name;
+    EXPECT_STREQ(b.data(), "") << p.name;
+    CountedString copy(a);
+    EXPECT_EQ(str(copy), p.a) << p.name;
+  }
+  EXPECT_EQ(CountedString::withCapacity(16).capacity(), 16u);
+  EXPECT_EQ(CountedString::withCapacity(17).capacity(), 17u);
+  while (counted_string_growth() < g) counted_string_grow_growth();
+}
+
 TEST(CountedStringTest, TakeSwapAndTrim) {
   CountedString a("abc");
   CountedString b(std::string("xy\0\0", 4).data(), 4);

@@ -1,3 +1,4 @@
+#include "document/counted_string.h"
 #include "document/doc_location.h"
 #include "document/document.h"
 #include "document/html_loader.h"
@@ -140,6 +141,21 @@ TEST_F(DocumentBuilderTest, MissingRulesEndTheParseWithoutAParserMessage) {
   DocumentBuilder builder;
   EXPECT_FALSE(parse_stream(builder, target, "<!DOCTYPE X PUBLIC \"-//Nobody//DTD X//EN\"><X>t</X>"));
   EXPECT_EQ(DocumentBuilder::lastError(), 0);
+}
+
+// A build narrows the granularity of text growth and puts the program's
+// back afterwards, whether the parse succeeds or fails.
+TEST_F(DocumentBuilderTest, TextGrowthIsTheProgramsAfterAParse) {
+  uint32_t before = counted_string_growth();
+  StandaloneTarget target;
+  DocumentBuilder builder;
+  std::string text = std::string(kHtmlDoctype) + "<HTML><HEAD><TITLE>T</TITLE></HEAD><BODY><P>Hello</P></BODY></HTML>";
+  ASSERT_TRUE(parse_stream(builder, target, text)) << all_alerts();
+  EXPECT_EQ(counted_string_growth(), before);
+  StandaloneTarget other;
+  DocumentBuilder failing;
+  EXPECT_FALSE(parse_stream(failing, other, "<!DOCTYPE X PUBLIC \"-//Nobody//DTD X//EN\"><X>t</X>"));
+  EXPECT_EQ(counted_string_growth(), before);
 }
 
 }  // namespace
