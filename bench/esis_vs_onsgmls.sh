@@ -8,9 +8,10 @@
 #   bench/esis_vs_onsgmls.sh [BUILD] [RUNS]
 #
 # BUILD (default build-rel in the source tree) must be a Release build
-# without sanitizers; when it has no esis yet it is configured and built
-# here (cmake -DCMAKE_BUILD_TYPE=Release -DQV_SANITIZE=OFF).  A debug or
-# sanitizer build is refused: its times say nothing.  RUNS defaults to 5.
+# without sanitizers; it is configured here when new (cmake
+# -DCMAKE_BUILD_TYPE=Release -DQV_SANITIZE=OFF) and its esis is brought up
+# to date with the sources.  A debug or sanitizer build is refused: its
+# times say nothing.  RUNS defaults to 5.
 # Both parsers read the same files and write to /dev/null; both outputs
 # are also compared once, so that the times are for the same work.
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -20,7 +21,7 @@ html=/usr/share/sgml/html/dtd
 command -v onsgmls >/dev/null 2>&1 || { echo "onsgmls not installed"; exit 77; }
 [ -f "$html/html-3.2.dtd" ] || { echo "HTML 3.2 DTD not installed"; exit 77; }
 . "$root/bench/timing_common.sh"
-release_build "$root" "$build" "esis catalog-to-map" esis catalog-to-map
+release_build "$root" "$build" "esis catalog-to-map"
 esis=$(realpath "$build/bin/esis")
 tomap=$(realpath "$build/bin/catalog-to-map")
 work=$(mktemp -d) || exit 1

@@ -9,8 +9,9 @@
 #   bench/roundtrip_vs_esis.sh [BUILD] [RUNS]
 #
 # BUILD (default build-rel in the source tree) must be a Release build
-# without sanitizers; the programs and the HTML rules it lacks are built
-# here (cmake -DCMAKE_BUILD_TYPE=Release -DQV_SANITIZE=OFF).  A debug or
+# without sanitizers; it is configured here when new (cmake
+# -DCMAKE_BUILD_TYPE=Release -DQV_SANITIZE=OFF) and its programs and HTML
+# rules are brought up to date with the sources.  A debug or
 # sanitizer build is refused: its times say nothing.
 # RUNS defaults to 5.
 # esis parses under the product's HTML rules source (qvapp4.dtd with
@@ -21,7 +22,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build-rel}
 runs=${2:-5}
 . "$root/bench/timing_common.sh"
-release_build "$root" "$build" "esis roundtrip html_rules" esis roundtrip qvapp4.qvr
+release_build "$root" "$build" "esis roundtrip html_rules"
 bin=$(realpath "$build/bin")
 work=$(mktemp -d) || exit 1
 trap 'rm -rf "$work"' EXIT

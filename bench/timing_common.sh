@@ -1,25 +1,24 @@
 # Shared by the timing scripts of bench/ (sourced, not run).
 
-# release_build ROOT BUILD "TARGETS" FILE...: BUILD must be a Release build
-# without sanitizers (a debug or sanitizer build's times say nothing); when
-# one of the FILEs (paths under BUILD/bin) is missing, BUILD is configured
-# and the TARGETS are built.  Exits the script when that cannot be done.
+# release_build ROOT BUILD "TARGETS": BUILD must be a Release build without
+# sanitizers (a debug or sanitizer build's times say nothing); it is
+# configured when new, and the TARGETS are brought up to date with the
+# sources, so that the times are those of the code as it stands.  Exits the
+# script when that cannot be done.
 release_build() {
   rb_root=$1 rb_build=$2 rb_targets=$3
-  shift 3
-  rb_missing=
-  for rb_file in "$@"; do [ -e "$rb_build/bin/$rb_file" ] || rb_missing=1; done
-  if [ -n "$rb_missing" ]; then
-    cmake -S "$rb_root" -B "$rb_build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQV_SANITIZE=OFF >/dev/null &&
-      cmake --build "$rb_build" -j3 --target $rb_targets >/dev/null ||
-      { echo "cannot build $rb_targets in $rb_build"; exit 1; }
-  fi
   rb_cache="$rb_build/CMakeCache.txt"
+  if [ ! -f "$rb_cache" ]; then
+    cmake -S "$rb_root" -B "$rb_build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQV_SANITIZE=OFF >/dev/null ||
+      { echo "cannot configure $rb_build"; exit 1; }
+  fi
   if ! grep -q '^CMAKE_BUILD_TYPE:STRING=Release$' "$rb_cache" 2>/dev/null ||
      ! grep -q '^QV_SANITIZE:BOOL=OFF$' "$rb_cache" 2>/dev/null; then
     echo "$rb_build is not a Release build without sanitizers"
     exit 2
   fi
+  cmake --build "$rb_build" -j3 --target $rb_targets >/dev/null ||
+    { echo "cannot build $rb_targets in $rb_build"; exit 1; }
 }
 
 now() { date +%s.%N; }
