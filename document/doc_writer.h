@@ -160,7 +160,8 @@ class DocWriter : public DocLocation {
   void newLine(bool keep_held);
   void writeIndent();
   void prepareText(size_t length);
-  void writeWrapped(std::string_view text);
+  // in_line: the text holds no CR or LF (the column just moves on).
+  void writeWrapped(std::string_view text, bool in_line = false);
   void writeMapped(std::string_view text);
   // The bytes as they are: no column, no breaks.
   void emit(std::string_view text);
@@ -236,6 +237,8 @@ class DocWriter : public DocLocation {
   void writeLineEnd();
   void writeBlankLineBreak();
   void writeRaw(std::string_view text);
+  // writeRaw for text without CR or LF (tags, words, pieces of a run).
+  void writeInLine(std::string_view text);
   void writeGeneralEntities(bool& bracket_open);
   void writeParameterEntity(uint16_t id);
   std::vector<uint16_t> referencedEntities() const;
@@ -285,10 +288,13 @@ class DocWriter : public DocLocation {
   bool preformatted_looked_up_ = false;
   std::vector<int> preformatted_ids_;
   std::vector<ElementFacts> facts_;  // by element id, for one output
-  // The mapper's answers by character code, for one output.
+  // The mapper's answers by character code, for one output; the text
+  // scan stops at mapped characters and at line ends.
+  enum CharStop : uint8_t { kPlain, kMapped, kLineEnd };
   bool mapped_looked_up_ = false;
-  bool mapped_[256] = {};
+  CharStop stops_[256] = {};
   std::string replacements_[256];
+  bool replacement_in_line_[256] = {};
   DocNode* breaks_node_ = nullptr;  // breaksHere's node and answer, for one output
   bool breaks_here_ = false;
   std::string text_run_;  // writeText's copy of a run, kept for its room

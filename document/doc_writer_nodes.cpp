@@ -377,7 +377,7 @@ void DocWriter::writeStartTag(DocNode* node, const ElementFacts* facts, const ch
   if (facts && !attributes) {  // the usual tag, as made once for its element
     prepareText(facts->start_tag.size() + tagc.size() + 1);
     write(facts->start_tag, own_line);
-    writeRaw(tagc);  // write without breaks: the bytes and the column
+    writeInLine(tagc);  // write without breaks: the bytes and the column
     return;
   }
   std::string tag = facts ? facts->start_tag : std::string(delim(Delim::STAGO)) + name;
@@ -533,7 +533,7 @@ void DocWriter::leaveElement(DocNode* node) {
   }
   if (facts) {
     prepareText(facts->end_tag.size());
-    writeRaw(facts->end_tag);  // write without breaks: the bytes and the column
+    writeInLine(facts->end_tag);  // write without breaks: the bytes and the column
   } else {
     std::string end = comment ? std::string(delim(Delim::COM)) + delim(Delim::MDC)
                               : std::string(delim(Delim::ETAGO)) + name + delim(Delim::TAGC);

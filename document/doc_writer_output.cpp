@@ -63,6 +63,12 @@ void DocWriter::writeRaw(std::string_view text) {
     column_ = static_cast<int>(text.size() - after);
 }
 
+void DocWriter::writeInLine(std::string_view text) {
+  if (ignored_) return;
+  emit(text);
+  column_ += static_cast<int>(text.size());
+}
+
 // An empty text writes nothing, not even a line end.
 void DocWriter::write(std::string_view text, bool no_break) {
   if (ignored_ || text.empty()) return;
@@ -136,7 +142,7 @@ void DocWriter::prepareText(size_t length) {
   if (!atLineStart()) writeRaw(std::string_view(&held, 1));
 }
 
-void DocWriter::writeWrapped(std::string_view text) {
+void DocWriter::writeWrapped(std::string_view text, bool in_line) {
   if (ignored_) return;
   last_output_ = LastOutput::Text;
   // The ancestor walk of isPreformatted comes last: it is the dear test.
@@ -144,14 +150,17 @@ void DocWriter::writeWrapped(std::string_view text) {
                static_cast<long>(text.size()) + column_ <= max_line_length_ ||
                (node() && node()->kind() == 7) || isPreformatted(node());
   if (whole) {
-    writeRaw(text);
+    if (in_line)
+      writeInLine(text);
+    else
+      writeRaw(text);
     return;
   }
   if (text.size() == 1) {
     if (is_separator(text[0]))
       newLine(false);
     else
-      writeRaw(text);
+      writeInLine(text);
     return;
   }
   // Words end at each separator; the separator that ended the previous
@@ -167,17 +176,17 @@ void DocWriter::writeWrapped(std::string_view text) {
       if (static_cast<long>(word.size()) + column_ + 1 > max_line_length_) {
         if (!atLineStart()) newLine(true);
       } else {
-        writeRaw(" ");
+        writeInLine(" ");
       }
     }
-    writeRaw(word);
+    writeInLine(word);
     first = false;
     pending = end < text.size();
     from = end + (pending ? 1 : 0);
     if (pending && from >= text.size()) {
       // The separator ended the last word.
       if (column_ + 1 < max_line_length_)
-        writeRaw(" ");
+        writeInLine(" ");
       else
         newLine(false);
       break;
@@ -191,11 +200,17 @@ void DocWriter::lookUpMappedCharacters() {
   mapped_looked_up_ = true;
   for (int c = 0; c < 256; ++c) {
     const char* entity = mapper_(static_cast<unsigned char>(c));
-    mapped_[c] = entity != nullptr;
+    if (entity)
+      stops_[c] = kMapped;
+    else
+      stops_[c] = c == '\r' || c == '\n' ? kLineEnd : kPlain;
     replacements_[c] = entity ? entity : "";
+    replacement_in_line_[c] = after_last_line_end(replacements_[c]) == 0;
   }
 }
 
+// One scan finds both the characters to replace and the line ends, so
+// the pieces between need no second look for the column.
 void DocWriter::writeMapped(std::string_view text) {
   if (!mapper_) {
     writeWrapped(text);
@@ -203,12 +218,19 @@ void DocWriter::writeMapped(std::string_view text) {
   }
   if (!mapped_looked_up_) lookUpMappedCharacters();
   size_t from = 0;
+  bool line_end = false;  // in text[from, i)
   for (size_t i = 0; i < text.size(); ++i) {
     auto c = static_cast<unsigned char>(text[i]);
-    if (!mapped_[c]) continue;
-    if (i > from) writeWrapped(text.substr(from, i - from));
-    writeWrapped(replacements_[c]);
+    CharStop stop = stops_[c];
+    if (stop == kPlain) continue;
+    if (stop == kLineEnd) {
+      line_end = true;
+      continue;
+    }
+    if (i > from) writeWrapped(text.substr(from, i - from), !line_end);
+    writeWrapped(replacements_[c], replacement_in_line_[c]);
     from = i + 1;
+    line_end = false;
   }
-  if (from < text.size()) writeWrapped(text.substr(from));
+  if (from < text.size()) writeWrapped(text.substr(from), !line_end);
 }
