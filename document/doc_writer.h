@@ -179,6 +179,7 @@ class DocWriter : public DocLocation {
     const char* name = "";
     bool line_break = false;  // BR: a line end of its own
     std::string start_tag;    // "<NAME", attributes to follow
+    std::string open_tag;     // "<NAME>", the tag without attributes
     std::string end_tag;      // "</NAME>"
     uint16_t lists_asked = 0;  // bit per ExportList: nameInList answered
     uint16_t lists_in = 0;     // bit per ExportList: its answer

@@ -50,6 +50,7 @@ DocWriter::ElementFacts* DocWriter::lookUpFacts(size_t id) {
   facts.name = name ? name : "";
   facts.line_break = strcasecmp(facts.name, "BR") == 0;
   facts.start_tag = std::string(delim(Delim::STAGO)) + facts.name;
+  facts.open_tag = facts.start_tag + delim(Delim::TAGC);
   facts.end_tag = std::string(delim(Delim::ETAGO)) + facts.name + delim(Delim::TAGC);
   if (!preformatted_looked_up_) lookUpPreformattedIds();
   for (int pre : preformatted_ids_)
@@ -375,7 +376,12 @@ void DocWriter::writeStartTag(DocNode* node, const ElementFacts* facts, const ch
   std::string_view tagc = delim(Delim::TAGC);
   bool attributes = node->kind() != 9 && !ignored_ && static_cast<ElementNode*>(node)->attributeCount() > 0;
   if (facts && !attributes) {  // the usual tag, as made once for its element
-    prepareText(facts->start_tag.size() + tagc.size() + 1);
+    prepareText(facts->open_tag.size() + 1);
+    // One piece unless write would end the line after the name.
+    if (own_line || !add_line_breaks_ || column_ <= max_line_length_) {
+      writeInLine(facts->open_tag);
+      return;
+    }
     write(facts->start_tag, own_line);
     writeInLine(tagc);  // write without breaks: the bytes and the column
     return;
