@@ -147,7 +147,6 @@ void DocWriter::writeTo(ObjectStream& stream) {
   output_.clear();
   facts_.clear();
   mapped_looked_up_ = false;
-  breaks_node_ = nullptr;
   if (!tracking_ && range_node_) scanText(true, false, true, true);
   flushOutput();
 }

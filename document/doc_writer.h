@@ -21,6 +21,8 @@
 //    tag lists act only at inline depth 0;
 //  - may-break-here: line breaks may be added inside the current node; its
 //    values of the open nodes are kept on a stack that grows as needed;
+//  - breaks-here: breaksLine of the node the walk is in, kept on the same
+//    stack (while a node is left the walk is already in its parent);
 //  - ignored node: while set nothing is written (its content is passed
 //    over); a range inside such a node writes nothing.
 // Output pieces collect in a buffer that goes to the stream in blocks and
@@ -202,7 +204,7 @@ class DocWriter : public DocLocation {
   // Questions on nodes.
   bool isPreformatted(DocNode* node);
   bool breaksLine(DocNode* node);
-  bool breaksHere();
+  bool breaksHere() const { return breaks_here_; }
   bool mustStayEmpty(DocNode* node);
   bool staysEmpty(DocNode* node, const ElementFacts* facts);
   bool inSkipList(DocNode* node);
@@ -232,7 +234,8 @@ class DocWriter : public DocLocation {
   void beforeStartTag(ElementFacts* facts, const char* name, bool& own_line, bool may_break,
                       DocNode* node);
   void writeStartTag(DocNode* node, const ElementFacts* facts, const char* name, bool own_line);
-  void leaveElement(DocNode* node);
+  // own_line: breaksLine of the node.
+  void leaveElement(DocNode* node, bool own_line);
   void leaveMarkedSection();
   void writeTextPiece(DocNode* node, std::string_view text, bool keep_lines);
   void writeLineEnd();
@@ -296,8 +299,12 @@ class DocWriter : public DocLocation {
   CharStop stops_[256] = {};
   std::string replacements_[256];
   bool replacement_in_line_[256] = {};
-  DocNode* breaks_node_ = nullptr;  // breaksHere's node and answer, for one output
   bool breaks_here_ = false;
   std::string text_run_;  // writeText's copy of a run, kept for its room
-  std::vector<char> may_break_stack_;  // char, not bool: pushed and popped per node
+  // may-break-here and breaks-here outside each open node.
+  struct OuterState {
+    bool may_break;
+    bool breaks;
+  };
+  std::vector<OuterState> may_break_stack_;
 };

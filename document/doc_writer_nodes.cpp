@@ -137,14 +137,18 @@ bool DocWriter::mayBreakFor(DocNode* node) {
   return add_line_breaks_ && breakable && mayBreakInside(node);
 }
 
+// breaksLine is asked for every piece of output and so is answered once
+// per node, as the walk enters it.
 void DocWriter::pushMayBreak(DocNode* node) {
-  may_break_stack_.push_back(may_break_here_ ? 1 : 0);
+  may_break_stack_.push_back({may_break_here_, breaks_here_});
   may_break_here_ = mayBreakFor(node);
+  breaks_here_ = breaksLine(node);
 }
 
 void DocWriter::popMayBreak() {
   if (may_break_stack_.empty()) return;
-  may_break_here_ = may_break_stack_.back() != 0;
+  may_break_here_ = may_break_stack_.back().may_break;
+  breaks_here_ = may_break_stack_.back().breaks;
   may_break_stack_.pop_back();
 }
 
@@ -315,7 +319,7 @@ void DocWriter::enterMarkedSection(DocNode* node) {
 void DocWriter::enterElement(DocNode* node) {
   ElementFacts* facts = factsOf(node);  // null for a comment
   const char* name = facts ? facts->name : nodeName(node);
-  bool own_line = breaksLine(node->parent()) || isBlock(node);
+  bool own_line = breaksHere() || isBlock(node);  // the walk is in the parent
   bool may_break = add_line_breaks_ && mayBreakInside(node);
   bool empty = staysEmpty(node, facts);
   if (!empty && !may_break) ++inline_depth_;
@@ -474,7 +478,7 @@ void DocWriter::writeAttributes(ElementNode* element, std::string& tag) {
       }
     }
     bool passes = static_cast<long>(piece.size()) + column_ + 1 > max_line_length_;
-    if (breaksLine(element->parent()) && inline_depth_ == 0 && passes && !atIndentation())
+    if (breaksHere() && inline_depth_ == 0 && passes && !atIndentation())
       newLine(false);
     prepareText(piece.size());
     write(piece, true);
@@ -486,13 +490,15 @@ void DocWriter::writeAttributes(ElementNode* element, std::string& tag) {
 bool DocWriter::endNode(DocNode* node) {
   if (ignored_ == node) ignored_ = nullptr;
   if (ignored_) return true;
+  bool own_line = breaks_here_;
+  if (!may_break_stack_.empty()) breaks_here_ = may_break_stack_.back().breaks;
   if (!inSkipList(node)) {
     switch (node->nodeKind()) {
       case NodeKind::Comment:
       case NodeKind::PlainElement:
       case NodeKind::Element:
       case NodeKind::TablePart:
-        leaveElement(node);
+        leaveElement(node, own_line);
         break;
       case NodeKind::MarkedSection:
         leaveMarkedSection();
@@ -514,7 +520,7 @@ bool DocWriter::endNode(DocNode* node) {
   return true;
 }
 
-void DocWriter::leaveElement(DocNode* node) {
+void DocWriter::leaveElement(DocNode* node, bool own_line) {
   ElementFacts* facts = factsOf(node);  // null for a comment
   if (staysEmpty(node, facts)) {
     prepareText(0);
@@ -522,7 +528,6 @@ void DocWriter::leaveElement(DocNode* node) {
   }
   const char* name = facts ? facts->name : nodeName(node);
   bool comment = is_comment(node);
-  bool own_line = breaksLine(node);
   if (inList(facts, name, ExportList::IndentTags) && indent_level_ > 0) --indent_level_;
   if (own_line && inline_depth_ == 0) {
     if (inList(facts, name, ExportList::NewLineBeforeEndTags) || line_break_pending_) {
@@ -583,6 +588,7 @@ void DocWriter::leaveMarkedSection() {
 
 bool DocWriter::beginOutput() {
   install_writer_delimiters(doc_.declaration);
+  breaks_here_ = breaksLine(node());
   writeProlog();
   may_break_here_ = mayBreakFor(node());
   return true;

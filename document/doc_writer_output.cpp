@@ -112,16 +112,6 @@ void DocWriter::writeIndent() {
   column_ += width;
 }
 
-// breaksLine for the place being written, remembered while the walk stays
-// in the same node: every piece of output asks.
-bool DocWriter::breaksHere() {
-  if (node() != breaks_node_ || !breaks_node_) {
-    breaks_node_ = node();
-    breaks_here_ = breaksLine(breaks_node_);
-  }
-  return breaks_here_;
-}
-
 void DocWriter::prepareText(size_t length) {
   if (ignored_) return;
   bool passes = static_cast<long>(length) + column_ + 1 > max_line_length_;
