@@ -144,7 +144,8 @@ void DocWriter::writeTo(ObjectStream& stream) {
   range_node_ = node();
   range_start_ = start();
   range_end_ = end();
-  output_.clear();
+  output_.resize(kOutputBlock);
+  output_used_ = 0;
   facts_.clear();
   mapped_looked_up_ = false;
   if (!tracking_ && range_node_) scanText(true, false, true, true);

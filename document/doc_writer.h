@@ -39,6 +39,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -165,8 +166,16 @@ class DocWriter : public DocLocation {
   // in_line: the text holds no CR or LF (the column just moves on).
   void writeWrapped(std::string_view text, bool in_line = false);
   void writeMapped(std::string_view text);
-  // The bytes as they are: no column, no breaks.
-  void emit(std::string_view text);
+  // The bytes as they are: no column, no breaks.  Inline: every tag and
+  // piece of text comes here.
+  void emit(std::string_view text) {
+    if (ignored_ || !stream_ || text.empty()) return;
+    if (utf8_ || text.size() > kOutputBlock - output_used_) return emitSlowly(text);
+    std::memcpy(output_.data() + output_used_, text.data(), text.size());
+    output_used_ += text.size();
+  }
+  // emit for UTF-8 output and for a piece that does not fit the buffer.
+  void emitSlowly(std::string_view text);
   // Hands the buffered output to the stream.
   void flushOutput();
 
@@ -242,7 +251,11 @@ class DocWriter : public DocLocation {
   void writeBlankLineBreak();
   void writeRaw(std::string_view text);
   // writeRaw for text without CR or LF (tags, words, pieces of a run).
-  void writeInLine(std::string_view text);
+  void writeInLine(std::string_view text) {
+    if (ignored_) return;
+    emit(text);
+    column_ += static_cast<int>(text.size());
+  }
   void writeGeneralEntities(bool& bracket_open);
   void writeParameterEntity(uint16_t id);
   std::vector<uint16_t> referencedEntities() const;
@@ -264,7 +277,9 @@ class DocWriter : public DocLocation {
 
   ObjectStream* stream_ = nullptr;
   static constexpr size_t kOutputBlock = 64 * 1024;
-  std::string output_;  // written, not yet handed to the stream
+  std::string output_;      // kOutputBlock bytes, the first output_used_ of them
+  size_t output_used_ = 0;  // written, not yet handed to the stream
+  std::string utf8_piece_;  // emitSlowly's UTF-8 form of a piece, kept for its room
   uint16_t prolog_flags_ = 0;
   bool range_export_ = false;
   int max_line_length_ = 0;

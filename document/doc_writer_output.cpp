@@ -33,23 +33,27 @@ size_t after_last_line_end(std::string_view text) {
 // Output collects in one buffer that goes to the stream a block at a time:
 // a stream call per piece (tags, words, line ends) cost more than the
 // writing itself.
-void DocWriter::emit(std::string_view text) {
-  if (ignored_ || !stream_ || text.empty()) return;
-  if (!utf8_) {
-    output_.append(text);
-  } else {
-    for (char c : text) append_cp1252_as_utf8(output_, static_cast<unsigned char>(c));
+void DocWriter::emitSlowly(std::string_view text) {
+  if (utf8_) {
+    utf8_piece_.clear();
+    for (char c : text) append_cp1252_as_utf8(utf8_piece_, static_cast<unsigned char>(c));
+    text = utf8_piece_;
   }
-  if (output_.size() >= kOutputBlock) flushOutput();
+  if (text.size() > kOutputBlock - output_used_) flushOutput();
+  if (text.size() > kOutputBlock) {  // larger than the buffer: straight on
+    stream_->putArray(text.data(), static_cast<uint32_t>(text.size()));
+    return;
+  }
+  std::memcpy(output_.data() + output_used_, text.data(), text.size());
+  output_used_ += text.size();
 }
 
 void DocWriter::flushOutput() {
-  if (output_.empty()) return;
-  // Cleared first: a failing stream leaves nothing to write again.
-  std::string block;
-  block.swap(output_);
-  output_.reserve(kOutputBlock + 256);
-  stream_->putArray(block.data(), static_cast<uint32_t>(block.size()));
+  if (output_used_ == 0) return;
+  // Emptied first: a failing stream leaves nothing to write again.
+  auto used = static_cast<uint32_t>(output_used_);
+  output_used_ = 0;
+  stream_->putArray(output_.data(), used);
 }
 
 // Writes the text and moves the column over it.
@@ -61,12 +65,6 @@ void DocWriter::writeRaw(std::string_view text) {
     column_ += static_cast<int>(text.size());
   else
     column_ = static_cast<int>(text.size() - after);
-}
-
-void DocWriter::writeInLine(std::string_view text) {
-  if (ignored_) return;
-  emit(text);
-  column_ += static_cast<int>(text.size());
 }
 
 // An empty text writes nothing, not even a line end.
