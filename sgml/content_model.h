@@ -156,6 +156,8 @@ class ContentModel {
   ParserRules& rules_;
   std::vector<OpenLevel> stack_;
   std::vector<std::int16_t> exclusionSet_;
+  // The levels canOmitLenient has popped to look below them (kept for its room).
+  std::vector<OpenLevel> lookedPast_;
   int contentType_ = 4;
   bool textNeedsCheck_ = false;
   bool taglvlArmed_ = true;

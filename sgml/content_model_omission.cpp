@@ -101,28 +101,50 @@ bool ContentModel::defaultCanOmitEndTag(int element) {
   return rules().stateIsFinal(level->state) && (r->minimisation & 2);
 }
 
+// Looks below the innermost element by popping levels, then puts them
+// back as they were: copying the whole stack for each end tag costs more
+// than the look.
 bool ContentModel::canOmitLenient(int element) {
-  Saved saved = saveStateStack();
-  while (!stack_.empty() && isPseudo(stack_.back())) popOpenElement(false);
+  const int contentType = contentType_;
+  const bool textNeedsCheck = textNeedsCheck_;
+  const int lastClosed = lastClosed_;
+  const int inclusionLevels = inclusionLevels_;
+  const std::uint32_t inclusionTables = inclusionTables_;
+  bool exclusionsChanged = false;
+  std::vector<OpenLevel>& popped = lookedPast_;
+  popped.clear();
+  auto pop = [&] {
+    const ElementRecord* r = rules().element(stack_.back().element);
+    exclusionsChanged = exclusionsChanged || (r && r->exclusions != -1);
+    popped.push_back(std::move(stack_.back()));
+    popOpenElement(false);
+  };
+  while (!stack_.empty() && isPseudo(stack_.back())) pop();
   bool answer = false;
   if (!stack_.empty()) {
-    popOpenElement(false);
+    pop();
     if (stack_.size() == 1) {
       answer = stack_[0].element != rules().documentTypeElement();
     } else {
       while (!stack_.empty()) {
-        recomputeExclusions();
         const OpenLevel& level = stack_.back();
         if (nextState(level.state, element) != -1 || impliedFrom(element, 1) != -1 ||
             rules().stateIsFinal(level.state)) {
           answer = true;
           break;
         }
-        popOpenElement(false);
+        pop();
       }
     }
   }
-  restoreStateStack(saved);
+  for (auto level = popped.rbegin(); level != popped.rend(); ++level) stack_.push_back(std::move(*level));
+  ++stackVersion_;
+  contentType_ = contentType;
+  textNeedsCheck_ = textNeedsCheck;
+  lastClosed_ = lastClosed;
+  inclusionLevels_ = inclusionLevels;
+  inclusionTables_ = inclusionTables;
+  if (exclusionsChanged) recomputeExclusions();
   return answer;
 }
 
