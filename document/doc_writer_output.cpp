@@ -197,6 +197,20 @@ void DocWriter::lookUpMappedCharacters() {
   }
 }
 
+namespace {
+
+// The first character from p on that the table does not mark kPlain (0);
+// end when there is none.  Four at a time: most of a run is plain.
+template <class Stop>
+const char* next_stop(const Stop* stops, const char* p, const char* end) {
+  auto at = [&](int i) { return stops[static_cast<unsigned char>(p[i])]; };
+  while (end - p >= 4 && (at(0) | at(1) | at(2) | at(3)) == 0) p += 4;
+  while (p != end && at(0) == 0) ++p;
+  return p;
+}
+
+}  // namespace
+
 // One scan finds both the characters to replace and the line ends, so
 // the pieces between need no second look for the column.
 void DocWriter::writeMapped(std::string_view text) {
@@ -205,20 +219,20 @@ void DocWriter::writeMapped(std::string_view text) {
     return;
   }
   if (!mapped_looked_up_) lookUpMappedCharacters();
-  size_t from = 0;
-  bool line_end = false;  // in text[from, i)
-  for (size_t i = 0; i < text.size(); ++i) {
-    auto c = static_cast<unsigned char>(text[i]);
-    CharStop stop = stops_[c];
-    if (stop == kPlain) continue;
-    if (stop == kLineEnd) {
+  const char* end = text.data() + text.size();
+  const char* from = text.data();
+  bool line_end = false;  // in [from, p)
+  for (const char* p = from; (p = next_stop(stops_, p, end)) != end;) {
+    auto c = static_cast<unsigned char>(*p);
+    if (stops_[c] == kLineEnd) {
       line_end = true;
+      ++p;
       continue;
     }
-    if (i > from) writeWrapped(text.substr(from, i - from), !line_end);
+    if (p > from) writeWrapped(std::string_view(from, static_cast<size_t>(p - from)), !line_end);
     writeWrapped(replacements_[c], replacement_in_line_[c]);
-    from = i + 1;
+    from = ++p;
     line_end = false;
   }
-  if (from < text.size()) writeWrapped(text.substr(from), !line_end);
+  if (end > from) writeWrapped(std::string_view(from, static_cast<size_t>(end - from)), !line_end);
 }
