@@ -316,6 +316,7 @@ class DocWriter : public DocLocation {
   bool replacement_in_line_[256] = {};
   bool breaks_here_ = false;
   std::string text_run_;  // writeText's copy of a run, kept for its room
+  std::string attribute_piece_;  // writeAttributes' piece, kept for its room
   // may-break-here and breaks-here outside each open node.
   struct OuterState {
     bool may_break;

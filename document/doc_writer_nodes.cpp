@@ -451,35 +451,45 @@ std::string DocWriter::attributeLiteral(const char* value) const {
   return quotedLiteral(text.c_str());
 }
 
+// Each attribute is a piece "NAME=literal" (with the blank that follows
+// it unless it is the last), written on the tag's line or, when it would
+// pass the maximum, on a line of its own; the tag's name goes with the
+// first piece unless that piece is long.
 void DocWriter::writeAttributes(ElementNode* element, std::string& tag) {
   if (!doc_.rules) return;
   int start = doc_.rules->attributeStart(element->elementId());
-  std::vector<std::string> pieces;
-  std::vector<size_t> sizes;  // name plus value, for the first piece's test
-  for (uint32_t i = 0; i < element->attributeCount(); ++i) {
+  uint32_t count = element->attributeCount();
+  // The name of attribute i; null when it is left out.
+  auto kept_name = [&](uint32_t i) -> const char* {
     const char* name = doc_.rules->attributeName(start + element->pairAt(i).number);
-    if (!name || omitsAttribute(element, name)) continue;
-    const char* value = element->valueAt(i);
-    pieces.push_back(std::string(name) + "=" + attributeLiteral(value));
-    sizes.push_back(std::strlen(name) + std::strlen(value));
-  }
-  for (size_t i = 0; i < pieces.size(); ++i) {
-    std::string piece = pieces[i];
-    if (i + 1 < pieces.size()) piece += ' ';
-    if (i == 0) {
-      std::string head = tag + " ";
-      tag.clear();
-      if (!held_blank_ &&
-          column_ + static_cast<long>(head.size() - 1 + sizes[0]) + 10 > max_line_length_ + 15) {
-        prepareText(head.size());
-        write(head, true);
+    return name && !omitsAttribute(element, name) ? name : nullptr;
+  };
+  const char* next_name = nullptr;
+  uint32_t next = 0;
+  while (next < count && !(next_name = kept_name(next))) ++next;
+  std::string& piece = attribute_piece_;
+  for (bool first = true; next < count; first = false) {
+    const char* name = next_name;
+    const char* value = element->valueAt(next);
+    for (++next; next < count && !(next_name = kept_name(next));) ++next;
+    piece.clear();
+    if (first) {
+      tag += ' ';
+      long size = static_cast<long>(tag.size() - 1 + std::strlen(name) + std::strlen(value));
+      if (!held_blank_ && column_ + size + 10 > max_line_length_ + 15) {
+        prepareText(tag.size());
+        write(tag, true);
       } else {
-        piece = head + piece;
+        piece = tag;
       }
+      tag.clear();
     }
+    piece += name;
+    piece += '=';
+    piece += attributeLiteral(value);
+    if (next < count) piece += ' ';
     bool passes = static_cast<long>(piece.size()) + column_ + 1 > max_line_length_;
-    if (breaksHere() && inline_depth_ == 0 && passes && !atIndentation())
-      newLine(false);
+    if (breaksHere() && inline_depth_ == 0 && passes && !atIndentation()) newLine(false);
     prepareText(piece.size());
     write(piece, true);
   }
