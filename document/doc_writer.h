@@ -22,7 +22,8 @@
 //  - may-break-here: line breaks may be added inside the current node; its
 //    values of the open nodes are kept on a stack that grows as needed;
 //  - breaks-here: breaksLine of the node the walk is in, kept on the same
-//    stack (while a node is left the walk is already in its parent);
+//    stack (while a node is left the walk is already in its parent), as
+//    are whether its text is mapped and its element facts;
 //  - ignored node: while set nothing is written (its content is passed
 //    over); a range inside such a node writes nothing.
 // Output pieces collect in a buffer that goes to the stream in blocks and
@@ -40,6 +41,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -183,7 +185,6 @@ class DocWriter : public DocLocation {
   // output: the rules, the skip list and the export lists do not change
   // while a range is written.
   struct ElementFacts {
-    bool looked_up = false;
     bool skipped = false;       // in the skip list
     bool preformatted = false;  // one of the elements whose lines are kept
     int content_type = -1;
@@ -196,13 +197,14 @@ class DocWriter : public DocLocation {
     uint16_t lists_in = 0;     // bit per ExportList: its answer
   };
   // The facts of an element node's id; null for other nodes.  Asked many
-  // times for every node, so the hit is inline.
+  // times for every node, so the hit is inline.  They stay where they are
+  // for the whole output.
   ElementFacts* factsOf(DocNode* node) {
     if (!node) return nullptr;
     int kind = node->kind();
     if (kind != 9 && kind != 10 && kind != 15) return nullptr;
     auto id = static_cast<size_t>(node->elementId());
-    if (id < facts_.size() && facts_[id].looked_up) return &facts_[id];
+    if (id < facts_.size() && facts_[id]) return facts_[id].get();
     return lookUpFacts(id);
   }
   ElementFacts* lookUpFacts(size_t id);
@@ -222,9 +224,11 @@ class DocWriter : public DocLocation {
   bool atIndentation() const { return column_ == indentWidth(); }
   bool atLineStart() const { return column_ == (may_break_here_ ? indentWidth() : 0); }
   int indentWidth() const { return indent_level_ * indent_step_; }
-  void pushMayBreak(DocNode* node);
+  void pushMayBreak(DocNode* node, ElementFacts* facts);
   void popMayBreak();
   bool mayBreakFor(DocNode* node);
+  // Whether the writer maps the characters of the node's own text.
+  bool mapsText(DocNode* node, const ElementFacts* facts);
 
   const WriterDocument& document() const { return doc_; }
   ObjectStream* stream() const { return stream_; }
@@ -239,14 +243,14 @@ class DocWriter : public DocLocation {
   void enterMarkedSection(DocNode* node);
   void enterReference(DocNode* node);
   void enterProcessingInstruction(DocNode* node);
-  void enterElement(DocNode* node);
+  void enterElement(DocNode* node, ElementFacts* facts);
   void beforeStartTag(ElementFacts* facts, const char* name, bool& own_line, bool may_break,
                       DocNode* node);
   void writeStartTag(DocNode* node, const ElementFacts* facts, const char* name, bool own_line);
   // own_line: breaksLine of the node.
-  void leaveElement(DocNode* node, bool own_line);
+  void leaveElement(DocNode* node, ElementFacts* facts, bool own_line);
   void leaveMarkedSection();
-  void writeTextPiece(DocNode* node, std::string_view text, bool keep_lines);
+  void writeTextPiece(std::string_view text);
   void writeLineEnd();
   void writeBlankLineBreak();
   void writeRaw(std::string_view text);
@@ -306,7 +310,7 @@ class DocWriter : public DocLocation {
   bool line_break_pending_ = false;
   bool preformatted_looked_up_ = false;
   std::vector<int> preformatted_ids_;
-  std::vector<ElementFacts> facts_;  // by element id, for one output
+  std::vector<std::unique_ptr<ElementFacts>> facts_;  // by element id, for one output
   // The mapper's answers by character code, for one output; the text
   // scan stops at mapped characters and at line ends.
   enum CharStop : uint8_t { kPlain, kMapped, kLineEnd };
@@ -315,12 +319,16 @@ class DocWriter : public DocLocation {
   std::string replacements_[256];
   bool replacement_in_line_[256] = {};
   bool breaks_here_ = false;
+  bool maps_text_here_ = false;
+  ElementFacts* facts_here_ = nullptr;
   std::string text_run_;  // writeText's copy of a run, kept for its room
   std::string attribute_piece_;  // writeAttributes' piece, kept for its room
-  // may-break-here and breaks-here outside each open node.
+  // The state of the node the walk is in, kept outside each open node.
   struct OuterState {
     bool may_break;
     bool breaks;
+    bool maps_text;
+    ElementFacts* facts;
   };
   std::vector<OuterState> may_break_stack_;
 };

@@ -39,8 +39,8 @@ const char* delim(Delim role) { return writer_delimiter(role); }
 
 DocWriter::ElementFacts* DocWriter::lookUpFacts(size_t id) {
   if (id >= facts_.size()) facts_.resize(id + 1);
-  ElementFacts& facts = facts_[id];
-  facts.looked_up = true;
+  facts_[id] = std::make_unique<ElementFacts>();
+  ElementFacts& facts = *facts_[id];
   int element = static_cast<int>(id);
   for (int skipped : skip_list_)
     if (skipped == element) facts.skipped = true;
@@ -138,18 +138,33 @@ bool DocWriter::mayBreakFor(DocNode* node) {
 }
 
 // breaksLine is asked for every piece of output and so is answered once
-// per node, as the walk enters it.
-void DocWriter::pushMayBreak(DocNode* node) {
-  may_break_stack_.push_back({may_break_here_, breaks_here_});
+// per node, as the walk enters it; so are the node's facts and whether its
+// text is mapped.
+void DocWriter::pushMayBreak(DocNode* node, ElementFacts* facts) {
+  may_break_stack_.push_back({may_break_here_, breaks_here_, maps_text_here_, facts_here_});
   may_break_here_ = mayBreakFor(node);
   breaks_here_ = breaksLine(node);
+  maps_text_here_ = mapsText(node, facts);
+  facts_here_ = facts;
 }
 
 void DocWriter::popMayBreak() {
   if (may_break_stack_.empty()) return;
-  may_break_here_ = may_break_stack_.back().may_break;
-  breaks_here_ = may_break_stack_.back().breaks;
+  const OuterState& outer = may_break_stack_.back();
+  may_break_here_ = outer.may_break;
+  breaks_here_ = outer.breaks;
+  maps_text_here_ = outer.maps_text;
+  facts_here_ = outer.facts;
   may_break_stack_.pop_back();
+}
+
+bool DocWriter::mapsText(DocNode* node, const ElementFacts* facts) {
+  if (!node) return false;
+  if (is_element_kind(node)) return !facts || facts->content_type != static_cast<int>(DeclaredContent::Cdata);
+  if (node->kind() != 11) return false;
+  uint16_t status = static_cast<MarkedSectionNode*>(node)->effectiveStatus();
+  return (status & (ms_status::kInclude | ms_status::kRcdata)) != 0 &&
+         (status & (ms_status::kCdata | ms_status::kIgnore)) == 0;
 }
 
 // ---- text runs ----
@@ -179,28 +194,20 @@ bool DocWriter::writeText(const char* text, uint32_t length) {
   }
   size_t from = 0;
   for (size_t cr = run.find('\r'); cr != std::string_view::npos; cr = run.find('\r', from)) {
-    writeTextPiece(here, run.substr(from, cr - from), keep_lines);
+    writeTextPiece(run.substr(from, cr - from));
     newLine(false);
     from = cr + 1;
   }
-  writeTextPiece(here, run.substr(from), keep_lines);
+  writeTextPiece(run.substr(from));
   last_output_ = LastOutput::Text;
   if (here && here->kind() == 8) column_ = noted;
   held_blank_ = held;
   return true;
 }
 
-void DocWriter::writeTextPiece(DocNode* node, std::string_view text, bool) {
+void DocWriter::writeTextPiece(std::string_view text) {
   if (text.empty()) return;
-  bool mapped = false;
-  if (node && is_element_kind(node)) {
-    mapped = contentType(node) != static_cast<int>(DeclaredContent::Cdata);
-  } else if (node && node->kind() == 11) {
-    uint16_t status = static_cast<MarkedSectionNode*>(node)->effectiveStatus();
-    mapped = (status & (ms_status::kInclude | ms_status::kRcdata)) != 0 &&
-             (status & (ms_status::kCdata | ms_status::kIgnore)) == 0;
-  }
-  if (mapped)
+  if (maps_text_here_)
     writeMapped(text);
   else
     writeWrapped(text);
@@ -210,7 +217,8 @@ void DocWriter::writeTextPiece(DocNode* node, std::string_view text, bool) {
 
 EnterAnswer DocWriter::startNode(DocNode* node) {
   if (ignored_) return EnterAnswer::PassOver;
-  if (!inSkipList(node)) {
+  ElementFacts* facts = factsOf(node);
+  if (!(facts && facts->skipped)) {
     switch (node->nodeKind()) {
       case NodeKind::EntityRef:
       case NodeKind::CharRef:
@@ -226,7 +234,7 @@ EnterAnswer DocWriter::startNode(DocNode* node) {
       case NodeKind::PlainElement:
       case NodeKind::Element:
       case NodeKind::TablePart:
-        enterElement(node);
+        enterElement(node, facts);
         break;
       case NodeKind::Container:
       case NodeKind::Generated:
@@ -237,7 +245,7 @@ EnterAnswer DocWriter::startNode(DocNode* node) {
         break;
     }
   }
-  pushMayBreak(node);
+  pushMayBreak(node, facts);
   if (node->hasFlag(node_flag::kIgnoreContent)) ignored_ = node;
   return EnterAnswer::Descend;
 }
@@ -316,8 +324,8 @@ void DocWriter::enterMarkedSection(DocNode* node) {
   last_output_ = LastOutput::StartTag;
 }
 
-void DocWriter::enterElement(DocNode* node) {
-  ElementFacts* facts = factsOf(node);  // null for a comment
+// facts: null for a comment.
+void DocWriter::enterElement(DocNode* node, ElementFacts* facts) {
   const char* name = facts ? facts->name : nodeName(node);
   bool own_line = breaksHere() || isBlock(node);  // the walk is in the parent
   bool may_break = add_line_breaks_ && mayBreakInside(node);
@@ -501,14 +509,15 @@ bool DocWriter::endNode(DocNode* node) {
   if (ignored_ == node) ignored_ = nullptr;
   if (ignored_) return true;
   bool own_line = breaks_here_;
+  ElementFacts* facts = facts_here_;  // the node's: the walk was in it
   if (!may_break_stack_.empty()) breaks_here_ = may_break_stack_.back().breaks;
-  if (!inSkipList(node)) {
+  if (!(facts && facts->skipped)) {
     switch (node->nodeKind()) {
       case NodeKind::Comment:
       case NodeKind::PlainElement:
       case NodeKind::Element:
       case NodeKind::TablePart:
-        leaveElement(node, own_line);
+        leaveElement(node, facts, own_line);
         break;
       case NodeKind::MarkedSection:
         leaveMarkedSection();
@@ -530,8 +539,8 @@ bool DocWriter::endNode(DocNode* node) {
   return true;
 }
 
-void DocWriter::leaveElement(DocNode* node, bool own_line) {
-  ElementFacts* facts = factsOf(node);  // null for a comment
+// facts: null for a comment.
+void DocWriter::leaveElement(DocNode* node, ElementFacts* facts, bool own_line) {
   if (staysEmpty(node, facts)) {
     prepareText(0);
     return;
@@ -599,6 +608,8 @@ void DocWriter::leaveMarkedSection() {
 bool DocWriter::beginOutput() {
   install_writer_delimiters(doc_.declaration);
   breaks_here_ = breaksLine(node());
+  facts_here_ = factsOf(node());
+  maps_text_here_ = mapsText(node(), facts_here_);
   writeProlog();
   may_break_here_ = mayBreakFor(node());
   return true;
