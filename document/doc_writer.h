@@ -215,6 +215,8 @@ class DocWriter : public DocLocation {
   // Questions on nodes.
   bool isPreformatted(DocNode* node);
   bool breaksLine(DocNode* node);
+  // breaksLine of a node not in the skip list, its facts known.
+  bool ownBreaksLine(DocNode* node, const ElementFacts* facts);
   bool breaksHere() const { return breaks_here_; }
   bool mustStayEmpty(DocNode* node);
   bool staysEmpty(DocNode* node, const ElementFacts* facts);
@@ -224,9 +226,10 @@ class DocWriter : public DocLocation {
   bool atIndentation() const { return column_ == indentWidth(); }
   bool atLineStart() const { return column_ == (may_break_here_ ? indentWidth() : 0); }
   int indentWidth() const { return indent_level_ * indent_step_; }
-  void pushMayBreak(DocNode* node, ElementFacts* facts);
+  // may_break: mayBreakFor the node.
+  void pushMayBreak(DocNode* node, ElementFacts* facts, bool may_break);
   void popMayBreak();
-  bool mayBreakFor(DocNode* node);
+  bool mayBreakFor(DocNode* node, const ElementFacts* facts);
   // Whether the writer maps the characters of the node's own text.
   bool mapsText(DocNode* node, const ElementFacts* facts);
 
@@ -243,7 +246,7 @@ class DocWriter : public DocLocation {
   void enterMarkedSection(DocNode* node);
   void enterReference(DocNode* node);
   void enterProcessingInstruction(DocNode* node);
-  void enterElement(DocNode* node, ElementFacts* facts);
+  void enterElement(DocNode* node, ElementFacts* facts, bool may_break);
   void beforeStartTag(ElementFacts* facts, const char* name, bool& own_line, bool may_break,
                       DocNode* node);
   void writeStartTag(DocNode* node, const ElementFacts* facts, const char* name, bool own_line);

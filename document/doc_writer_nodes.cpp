@@ -120,6 +120,10 @@ bool DocWriter::breaksLine(DocNode* node) {
     node = node->parent();
     facts = factsOf(node);
   }
+  return ownBreaksLine(node, facts);
+}
+
+bool DocWriter::ownBreaksLine(DocNode* node, const ElementFacts* facts) {
   if (!node || !add_line_breaks_) return false;
   if (facts) return node == doc_.root || facts->content_type == static_cast<int>(DeclaredContent::Element);
   return node->kind() == 12 || node == doc_.root;
@@ -132,18 +136,19 @@ bool DocWriter::nameInList(const char* name, ExportList list) {
   return add_line_breaks_ && export_list_has(export_settings().list(list), name);
 }
 
-bool DocWriter::mayBreakFor(DocNode* node) {
-  bool breakable = is_element_kind(node) || is_comment(node) || node->kind() == 12;
+bool DocWriter::mayBreakFor(DocNode* node, const ElementFacts* facts) {
+  bool breakable = facts || is_comment(node) || node->kind() == 12;
   return add_line_breaks_ && breakable && mayBreakInside(node);
 }
 
 // breaksLine is asked for every piece of output and so is answered once
 // per node, as the walk enters it; so are the node's facts and whether its
 // text is mapped.
-void DocWriter::pushMayBreak(DocNode* node, ElementFacts* facts) {
+void DocWriter::pushMayBreak(DocNode* node, ElementFacts* facts, bool may_break) {
   may_break_stack_.push_back({may_break_here_, breaks_here_, maps_text_here_, facts_here_});
-  may_break_here_ = mayBreakFor(node);
-  breaks_here_ = breaksLine(node);
+  may_break_here_ = may_break;
+  // A skipped element breaks as its parent, the node the walk was in.
+  if (!(facts && facts->skipped)) breaks_here_ = ownBreaksLine(node, facts);
   maps_text_here_ = mapsText(node, facts);
   facts_here_ = facts;
 }
@@ -218,6 +223,7 @@ void DocWriter::writeTextPiece(std::string_view text) {
 EnterAnswer DocWriter::startNode(DocNode* node) {
   if (ignored_) return EnterAnswer::PassOver;
   ElementFacts* facts = factsOf(node);
+  bool may_break = mayBreakFor(node, facts);
   if (!(facts && facts->skipped)) {
     switch (node->nodeKind()) {
       case NodeKind::EntityRef:
@@ -234,7 +240,7 @@ EnterAnswer DocWriter::startNode(DocNode* node) {
       case NodeKind::PlainElement:
       case NodeKind::Element:
       case NodeKind::TablePart:
-        enterElement(node, facts);
+        enterElement(node, facts, may_break);
         break;
       case NodeKind::Container:
       case NodeKind::Generated:
@@ -245,7 +251,7 @@ EnterAnswer DocWriter::startNode(DocNode* node) {
         break;
     }
   }
-  pushMayBreak(node, facts);
+  pushMayBreak(node, facts, may_break);
   if (node->hasFlag(node_flag::kIgnoreContent)) ignored_ = node;
   return EnterAnswer::Descend;
 }
@@ -325,10 +331,9 @@ void DocWriter::enterMarkedSection(DocNode* node) {
 }
 
 // facts: null for a comment.
-void DocWriter::enterElement(DocNode* node, ElementFacts* facts) {
+void DocWriter::enterElement(DocNode* node, ElementFacts* facts, bool may_break) {
   const char* name = facts ? facts->name : nodeName(node);
   bool own_line = breaksHere() || isBlock(node);  // the walk is in the parent
-  bool may_break = add_line_breaks_ && mayBreakInside(node);
   bool empty = staysEmpty(node, facts);
   if (!empty && !may_break) ++inline_depth_;
   if (!own_line && held_blank_) blank_line_written_ = true;
@@ -611,7 +616,7 @@ bool DocWriter::beginOutput() {
   facts_here_ = factsOf(node());
   maps_text_here_ = mapsText(node(), facts_here_);
   writeProlog();
-  may_break_here_ = mayBreakFor(node());
+  may_break_here_ = mayBreakFor(node(), facts_here_);
   return true;
 }
 
