@@ -209,8 +209,14 @@ class DocWriter : public DocLocation {
   }
   ElementFacts* lookUpFacts(size_t id);
   // nameInList for an element's name, asked once per element id and list
-  // (facts null: asked each time).
-  bool inList(ElementFacts* facts, const char* name, ExportList list);
+  // (facts null: asked each time).  Asked several times per element, so
+  // the known answer is inline.
+  bool inList(ElementFacts* facts, const char* name, ExportList list) {
+    auto bit = static_cast<uint16_t>(1u << static_cast<int>(list));
+    if (facts && (facts->lists_asked & bit)) return (facts->lists_in & bit) != 0;
+    return askList(facts, name, list);
+  }
+  bool askList(ElementFacts* facts, const char* name, ExportList list);
 
   // Questions on nodes.
   bool isPreformatted(DocNode* node);

@@ -58,14 +58,13 @@ DocWriter::ElementFacts* DocWriter::lookUpFacts(size_t id) {
   return &facts;
 }
 
-bool DocWriter::inList(ElementFacts* facts, const char* name, ExportList list) {
-  if (!facts) return nameInList(name, list);
+bool DocWriter::askList(ElementFacts* facts, const char* name, ExportList list) {
+  bool in = nameInList(name, list);
+  if (!facts) return in;
   auto bit = static_cast<uint16_t>(1u << static_cast<int>(list));
-  if (!(facts->lists_asked & bit)) {
-    facts->lists_asked |= bit;
-    if (nameInList(name, list)) facts->lists_in |= bit;
-  }
-  return (facts->lists_in & bit) != 0;
+  facts->lists_asked |= bit;
+  if (in) facts->lists_in |= bit;
+  return in;
 }
 
 int DocWriter::contentType(DocNode* node) {
