@@ -74,8 +74,7 @@ bool ContentModel::isIncluded(int element) const {
   return false;
 }
 
-int ContentModel::nextState(int state, int tag) {
-  lastByTransition_ = true;
+int ContentModel::nextStateOtherwise(int state, int tag) {
   if (state < 0) return state == kFragmentState && !isExcluded(tag) ? kFragmentState : -1;
   if (!exclusionSet_.empty() && isExcluded(tag)) return -1;
   int target = -1;

@@ -29,7 +29,8 @@
 #include <string>
 #include <vector>
 
-class ParserRules;
+#include "sgml/parser_rules.h"
+
 class SgmlParser;
 
 struct OpenLevel {
@@ -73,7 +74,12 @@ class ContentModel {
   std::int16_t pendingEndTag = -1;
 
   // ---- automata ----
-  int nextState(int state, int tag);
+  int nextState(int state, int tag) {
+    lastByTransition_ = true;
+    int target = -1;
+    if (state >= 0 && exclusionSet_.empty() && rules_.transitionTarget(state, tag, target)) return target;
+    return nextStateOtherwise(state, tag);
+  }
   // Calls `visit(target, tag)` for each transition (groups expanded) until
   // it answers false.
   void forEachTransition(int state, const std::function<bool(int target, int tag)>& visit) const;
@@ -148,6 +154,9 @@ class ContentModel {
   int andRequiredCandidate(const OpenLevel& level) const;
   bool wouldAcceptAt(int container, int element, bool tryImplied, int depth);
   bool canOmitLenient(int element);
+  // nextState where the quick answer (a remembered transition, nothing
+  // excluded) does not do.
+  int nextStateOtherwise(int state, int tag);
   bool isOpenBelow(int element) const;
   bool rememberedMatch(int element, int& next);
   std::string nameOf(int element) const;

@@ -83,6 +83,32 @@ std::size_t SgmlParser::plainNameLength(int limit, bool needStart, bool digitsOn
   return i;
 }
 
+// plainNameLength for a tag's name, hashed (folded by `fold` when given)
+// as the element table hashes names, in the same pass.
+std::size_t SgmlParser::plainTagNameLength(const CharClasses* fold, std::size_t& hash) {
+  InputSource* s = plainSource();
+  if (!s) return 0;
+  const char* text = s->text + s->position;
+  std::size_t room = s->length - s->position;
+  std::size_t n = std::min(room, static_cast<std::size_t>(std::max(quantity(Quantity::NAMELEN), 0)));
+  if (n == 0) return 0;
+  auto hashed = [&](int c) { return static_cast<unsigned char>(fold ? fold->foldCase(c) : c); };
+  int first = static_cast<unsigned char>(text[0]);
+  if (!isPlainInput(first) || !classes_.is(first, charclass::kNameStartMask)) return 0;
+  std::size_t h = ParserRules::nameHashStep(ParserRules::kNameHashStart, hashed(first));
+  std::size_t i = 1;
+  for (; i < n; ++i) {
+    int c = static_cast<unsigned char>(text[i]);
+    if (!classes_.is(c, charclass::kNameCharMask) || !isPlainInput(c)) break;
+    h = ParserRules::nameHashStep(h, hashed(c));
+  }
+  if (i >= room) return 0;  // the name may go on in the next source
+  int after = static_cast<unsigned char>(text[i]);
+  if (!isPlainInput(after) || classes_.is(after, charclass::kNameCharMask)) return 0;  // a record end, or too long
+  hash = h;
+  return i;
+}
+
 // Consumes the `length` characters of a name read in place; its raw form
 // is kept as a view of them.
 void SgmlParser::takePlainName(std::size_t length) {
@@ -111,10 +137,12 @@ bool SgmlParser::readWholePlainName(std::string& out, bool fold, int limit, bool
 // element; `length` is the name's length either way.
 int SgmlParser::readTagName(std::string& name, int create, std::size_t& length) {
   if (parser_hooks().elements.elementIndex == &hook_defaults::elementIndex && !rules_.sorted) {
-    std::size_t n = plainNameLength(quantity(Quantity::NAMELEN), true, false);
+    const CharClasses* fold = namecaseGeneral() ? &classes_ : nullptr;
+    std::size_t hash = 0;
+    std::size_t n = plainTagNameLength(fold, hash);
     if (n > 0) {
       const char* text = plainSource()->text + plainSource()->position;
-      int element = rules_.hashedIndexOf(text, n, namecaseGeneral() ? &classes_ : nullptr);
+      int element = rules_.hashedIndexOf(text, n, fold, hash);
       takePlainName(n);
       length = n;
       if (element >= 0) return element;

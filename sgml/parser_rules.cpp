@@ -211,8 +211,8 @@ int ParserRules::defaultElementIndex(const char* name, bool flag) const {
 
 namespace {
 std::size_t nameHash(const char* name) {
-  std::size_t h = 2166136261u;
-  for (; *name; ++name) h = (h ^ static_cast<unsigned char>(*name)) * 16777619u;
+  std::size_t h = ParserRules::kNameHashStart;
+  for (; *name; ++name) h = ParserRules::nameHashStep(h, static_cast<unsigned char>(*name));
   return h;
 }
 }  // namespace
@@ -223,21 +223,27 @@ int ParserRules::hashedIndex(const char* name) const {
 }
 
 int ParserRules::hashedIndexOf(const char* text, std::size_t length, const CharClasses* fold) const {
+  std::size_t h = kNameHashStart;
+  for (std::size_t k = 0; k < length; ++k) {
+    int c = static_cast<unsigned char>(text[k]);
+    h = nameHashStep(h, static_cast<unsigned char>(fold ? fold->foldCase(c) : c));
+  }
+  return hashedIndexOf(text, length, fold, h);
+}
+
+int ParserRules::hashedIndexOf(const char* text, std::size_t length, const CharClasses* fold, std::size_t hash) const {
   if (sorted) return -1;
   if (elements.size() != hashedElements_) hashNewElements();
   if (nameSlots_.empty()) return -1;
-  auto at = [&](std::size_t k) {
-    int c = static_cast<unsigned char>(text[k]);
-    return static_cast<unsigned char>(fold ? fold->foldCase(c) : c);
-  };
-  std::size_t h = 2166136261u;  // nameHash of the folded name
-  for (std::size_t k = 0; k < length; ++k) h = (h ^ at(k)) * 16777619u;
   std::size_t mask = nameSlots_.size() - 1;
-  for (std::size_t slot = h & mask; nameSlots_[slot] != -1; slot = (slot + 1) & mask) {
+  for (std::size_t slot = hash & mask; nameSlots_[slot] != -1; slot = (slot + 1) & mask) {
     int index = nameSlots_[slot];
     const char* stored = elementNames.at(elements[static_cast<std::size_t>(index)].name);
     std::size_t k = 0;
-    while (k < length && static_cast<unsigned char>(stored[k]) == at(k)) ++k;
+    if (fold)
+      while (k < length && static_cast<unsigned char>(stored[k]) == fold->foldCase(static_cast<unsigned char>(text[k]))) ++k;
+    else
+      while (k < length && stored[k] == text[k]) ++k;
     if (k == length && stored[k] == '\0') return index;
   }
   return -1;

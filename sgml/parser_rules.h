@@ -138,10 +138,10 @@ class ParserRules {
   }
   // The first transition of `state` whose tag stands for `tag`: false
   // when there is none, else true with its target (remembered per state
-  // and tag).
+  // and tag; every change of the automata goes through tablesChanged,
+  // which forgets what was remembered).
   bool transitionTarget(int state, int tag, int& target) const {
-    if (!targets_.empty() && targetSizes_[0] == states.size() && targetSizes_[1] == transitions.size() &&
-        targetSizes_[2] == tagGroups.size()) {
+    if (!targets_.empty()) {
       const TargetEntry& entry = targets_[targetSlot(state, tag)];
       if (entry.state == state && entry.tag == tag && state >= 0) {
         target = entry.target;
@@ -158,6 +158,12 @@ class ParserRules {
   // when given (names are stored folded), by the name hash; -1 when there
   // is none or the records are sorted (no hash).
   int hashedIndexOf(const char* text, std::size_t length, const CharClasses* fold) const;
+  // The same where the caller has worked out `hash`, the name hash of the
+  // folded characters (a reader that hashes while it scans a name).
+  int hashedIndexOf(const char* text, std::size_t length, const CharClasses* fold, std::size_t hash) const;
+  // The name hash, a character at a time, from kNameHashStart.
+  static constexpr std::size_t kNameHashStart = 2166136261u;
+  static std::size_t nameHashStep(std::size_t hash, unsigned char c) { return (hash ^ c) * 16777619u; }
   int lookupOrCreateElement(const std::string& name);
   int createElement(const std::string& name);
   // False for an element declared before (error 32 reported).

@@ -133,7 +133,9 @@ int SgmlParser::parseStartTag() {
     }
   }
   popParseMode();
-  if (callHook(parser_hooks().import.ignoreStartTag, static_cast<ElementIndex>(element))) return -9;
+  if (callHookOrOwn(parser_hooks().import.ignoreStartTag, &hook_defaults::ignoreStartTag,
+                    static_cast<ElementIndex>(element)))
+    return -9;
   const ElementRecord* r = rules_.element(element);
   pendingHasAttributes_ = r && r->attributeCount > 0;
   pendingDefaults_ = pendingHasAttributes_ ? defaultsOnly : nullptr;
@@ -263,7 +265,9 @@ void SgmlParser::openPendingStartTag() {
 // not mean to close.
 bool SgmlParser::keepEndTag(int element) {
   if (strictMode()) return true;
-  if (callHook(parser_hooks().import.ignoreEndTag, static_cast<ElementIndex>(element))) return false;
+  if (callHookOrOwn(parser_hooks().import.ignoreEndTag, &hook_defaults::ignoreEndTag,
+                    static_cast<ElementIndex>(element)))
+    return false;
   const auto& stack = contentModel_.stack();
   if (stack.size() == 2 && stack.back().element != rules_.documentTypeElement()) return true;
   if (omittag()) {

@@ -564,6 +564,7 @@ class SgmlParser {
   int readNameChars(std::string& out, bool fold, int limit, bool needStart, bool digitsOnly);
   bool readWholePlainName(std::string& out, bool fold, int limit, bool needStart, bool digitsOnly);
   std::size_t plainNameLength(int limit, bool needStart, bool digitsOnly);
+  std::size_t plainTagNameLength(const CharClasses* fold, std::size_t& hash);
   void takePlainName(std::size_t length);
   int readTagName(std::string& name, int create, std::size_t& length);
   void upperFold(std::string& text) const;
