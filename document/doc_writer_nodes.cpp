@@ -498,12 +498,24 @@ void DocWriter::writeAttributes(ElementNode* element, std::string& tag) {
     }
     piece += name;
     piece += '=';
-    piece += attributeLiteral(value);
+    // Most values need neither a reference nor the other quote, nor hold
+    // a line end: quoted as they are, and the column just moves on.
+    bool plain = !std::strpbrk(value, "&\"'\r\n");
+    if (plain) {
+      piece += '"';
+      piece += value;
+      piece += '"';
+    } else {
+      piece += attributeLiteral(value);
+    }
     if (next < count) piece += ' ';
     bool passes = static_cast<long>(piece.size()) + column_ + 1 > max_line_length_;
     if (breaksHere() && inline_depth_ == 0 && passes && !atIndentation()) newLine(false);
     prepareText(piece.size());
-    write(piece, true);
+    if (plain)
+      writeInLine(piece);
+    else
+      write(piece, true);
   }
 }
 
