@@ -166,7 +166,17 @@ class DocWriter : public DocLocation {
   void writeIndent();
   void prepareText(size_t length);
   // in_line: the text holds no CR or LF (the column just moves on).
-  void writeWrapped(std::string_view text, bool in_line = false);
+  // Inline: every piece of a text run comes here.
+  void writeWrapped(std::string_view text, bool in_line = false) {
+    if (ignored_) return;
+    last_output_ = LastOutput::Text;
+    if (may_break_here_ && add_line_breaks_) return wrapText(text, in_line);
+    if (in_line)
+      writeInLine(text);
+    else
+      writeRaw(text);
+  }
+  void wrapText(std::string_view text, bool in_line);
   void writeMapped(std::string_view text);
   // The bytes as they are: no column, no breaks.  Inline: every tag and
   // piece of text comes here.

@@ -130,12 +130,10 @@ void DocWriter::prepareText(size_t length) {
   if (!atLineStart()) writeRaw(std::string_view(&held, 1));
 }
 
-void DocWriter::writeWrapped(std::string_view text, bool in_line) {
-  if (ignored_) return;
-  last_output_ = LastOutput::Text;
+// writeWrapped where line breaks may be added.
+void DocWriter::wrapText(std::string_view text, bool in_line) {
   // The ancestor walk of isPreformatted comes last: it is the dear test.
-  bool whole = !may_break_here_ || !add_line_breaks_ ||
-               static_cast<long>(text.size()) + column_ <= max_line_length_ ||
+  bool whole = static_cast<long>(text.size()) + column_ <= max_line_length_ ||
                (node() && node()->kind() == 7) || isPreformatted(node());
   if (whole) {
     if (in_line)
