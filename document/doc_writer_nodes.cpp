@@ -383,14 +383,14 @@ void DocWriter::beforeStartTag(ElementFacts* facts, const char* name, bool& own_
 }
 
 void DocWriter::writeStartTag(DocNode* node, const ElementFacts* facts, const char* name, bool own_line) {
-  if (is_comment(node)) {
+  int kind = node->kind();
+  if (kind == 7) {  // a comment
     std::string open = std::string(delim(Delim::MDO)) + delim(Delim::COM);
     prepareText(open.size());
     write(open, true);
     return;
   }
-  std::string_view tagc = delim(Delim::TAGC);
-  bool attributes = node->kind() != 9 && !ignored_ && static_cast<ElementNode*>(node)->attributeCount() > 0;
+  bool attributes = kind != 9 && !ignored_ && static_cast<ElementNode*>(node)->attributeCount() > 0;
   if (facts && !attributes) {  // the usual tag, as made once for its element
     prepareText(facts->open_tag.size() + 1);
     // One piece unless write would end the line after the name.
@@ -399,9 +399,10 @@ void DocWriter::writeStartTag(DocNode* node, const ElementFacts* facts, const ch
       return;
     }
     write(facts->start_tag, own_line);
-    writeInLine(tagc);  // write without breaks: the bytes and the column
+    writeInLine(delim(Delim::TAGC));  // write without breaks: the bytes and the column
     return;
   }
+  std::string_view tagc = delim(Delim::TAGC);
   std::string tag = facts ? facts->start_tag : std::string(delim(Delim::STAGO)) + name;
   if (attributes) writeAttributes(static_cast<ElementNode*>(node), tag);
   prepareText(tag.size() + tagc.size() + 1);
