@@ -24,11 +24,6 @@ namespace {
 
 constexpr const char* kPreformattedNames[] = {"PRE", "SCRIPT", "STYLE", "TEXTAREA", "SERVER"};
 
-bool is_element_kind(const DocNode* node) {
-  int kind = node->kind();
-  return kind == 9 || kind == 10 || kind == 15;
-}
-
 bool is_comment(const DocNode* node) { return node && node->kind() == 7; }
 
 const char* delim(Delim role) { return writer_delimiter(role); }
@@ -162,10 +157,10 @@ void DocWriter::popMayBreak() {
   may_break_stack_.pop_back();
 }
 
+// facts: factsOf the node (an element has them).
 bool DocWriter::mapsText(DocNode* node, const ElementFacts* facts) {
-  if (!node) return false;
-  if (is_element_kind(node)) return !facts || facts->content_type != static_cast<int>(DeclaredContent::Cdata);
-  if (node->kind() != 11) return false;
+  if (facts) return facts->content_type != static_cast<int>(DeclaredContent::Cdata);
+  if (!node || node->kind() != 11) return false;
   uint16_t status = static_cast<MarkedSectionNode*>(node)->effectiveStatus();
   return (status & (ms_status::kInclude | ms_status::kRcdata)) != 0 &&
          (status & (ms_status::kCdata | ms_status::kIgnore)) == 0;
@@ -563,7 +558,7 @@ void DocWriter::leaveElement(DocNode* node, ElementFacts* facts, bool own_line) 
     return;
   }
   const char* name = facts ? facts->name : nodeName(node);
-  bool comment = is_comment(node);
+  bool comment = !facts && is_comment(node);
   if (inList(facts, name, ExportList::IndentTags) && indent_level_ > 0) --indent_level_;
   if (own_line && inline_depth_ == 0) {
     if (inList(facts, name, ExportList::NewLineBeforeEndTags) || line_break_pending_) {
