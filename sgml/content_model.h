@@ -104,7 +104,7 @@ class ContentModel {
   // match is needed and `known` is false.
   int matchInPlace(int element, bool& known);
   int closeElementsForEndTag(int element);
-  void reportContentError(int error, int element);
+  [[gnu::cold]] void reportContentError(int error, int element);
   // The innermost open level that holds an element, or -1.
   int innermostElement() const;
 

@@ -281,6 +281,7 @@ void ParserRules::tablesChanged() const {
   hashedElements_ = 0;
   andStates_.clear();
   targets_.clear();
+  attributeSlots_.clear();
 }
 
 // The slow half of transitionTarget: checks the table is still for these
@@ -444,20 +445,42 @@ int ParserRules::attributeIndexForElement(int element, const char* name) const {
   const ElementRecord* r = this->element(element);
   if (!r || !name) return -1;
   bool fold = sgml_parser().namecaseGeneral();
+  std::uint32_t hash = static_cast<std::uint32_t>(kNameHashStart);
+  for (const char* c = name; *c; ++c) {
+    int folded = static_cast<unsigned char>(*c);
+    hash = static_cast<std::uint32_t>(
+        nameHashStep(hash, static_cast<unsigned char>(fold ? SgmlParser::toUpperAscii(folded) : folded)));
+  }
+  if (attributeSlots_.empty()) attributeSlots_.resize(kAttributeSlots);
+  AttributeSlot& slot = attributeSlots_[(hash ^ static_cast<std::uint32_t>(element) * 40503u) & (kAttributeSlots - 1)];
+  if (slot.element == element && slot.hash == hash && slot.definition >= r->firstAttribute &&
+      slot.definition < r->firstAttribute + r->attributeCount) {
+    const AttributeDefinition* d = attribute(slot.definition);
+    if (d && compareNames(attributeNames.at(static_cast<std::uint32_t>(d->name)), name, fold) == 0) return slot.definition;
+  }
+  int found = scanAttributes(*r, name, fold);
+  if (found >= 0) {
+    slot = AttributeSlot{element, hash, found};
+    return found;
+  }
+  auto hook = parser_hooks().elements.undeclaredAttribute;
+  if (!hook) return -1;
+  return sgml_parser().callHook(hook, name, static_cast<ElementIndex>(element));
+}
+
+int ParserRules::scanAttributes(const ElementRecord& r, const char* name, bool fold) const {
   auto first = [fold](const char* text) {
     int c = static_cast<unsigned char>(*text);
     return fold ? SgmlParser::toUpperAscii(c) : c;
   };
   int wanted = first(name);
-  for (int i = 0; i < r->attributeCount; ++i) {
-    const AttributeDefinition* d = attribute(r->firstAttribute + i);
+  for (int i = 0; i < r.attributeCount; ++i) {
+    const AttributeDefinition* d = attribute(r.firstAttribute + i);
     if (!d) continue;
     const char* candidate = attributeNames.at(static_cast<std::uint32_t>(d->name));
-    if (first(candidate) == wanted && compareNames(candidate, name, fold) == 0) return r->firstAttribute + i;
+    if (first(candidate) == wanted && compareNames(candidate, name, fold) == 0) return r.firstAttribute + i;
   }
-  auto hook = parser_hooks().elements.undeclaredAttribute;
-  if (!hook) return -1;
-  return sgml_parser().callHook(hook, name, static_cast<ElementIndex>(element));
+  return -1;
 }
 
 bool ParserRules::groupHoldsToken(const char* token, int definition) const {

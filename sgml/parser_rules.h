@@ -275,7 +275,8 @@ class ParserRules {
   mutable std::vector<std::uint8_t> andStates_;
   mutable std::size_t andTransitions_ = 0;  // transitions when `andStates_` was sized
   // Remembered transition targets: a direct-mapped table of (state, tag,
-  // target), valid for the table sizes it was filled with.
+  // target), forgotten by tablesChanged and refilled when the table sizes
+  // differ from those it was filled with.
   struct TargetEntry {
     std::int32_t state = -1;
     std::int16_t tag = 0;
@@ -289,4 +290,15 @@ class ParserRules {
   bool findTransitionTarget(int state, int tag, int& target) const;
   mutable std::vector<TargetEntry> targets_;
   mutable std::size_t targetSizes_[3] = {};
+  // Remembered attribute lookups: a direct-mapped table of (element, hash
+  // of the folded name, definition).  An entry is only a hint: it is used
+  // when its definition belongs to the element and has the name asked for.
+  struct AttributeSlot {
+    std::int32_t element = -1;
+    std::uint32_t hash = 0;
+    std::int32_t definition = -1;
+  };
+  static constexpr std::size_t kAttributeSlots = 1024;
+  int scanAttributes(const ElementRecord& r, const char* name, bool fold) const;
+  mutable std::vector<AttributeSlot> attributeSlots_;
 };

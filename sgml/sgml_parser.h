@@ -147,11 +147,11 @@ class SgmlParser {
   bool abortPoint(Body&& body);
 
   // ---- diagnostics (parser_diagnostics.cpp) ----
-  int sgmlError(int number, const char* detail = nullptr);
-  int sgmlError(int number, const std::string& detail) { return sgmlError(number, detail.c_str()); }
-  int sgmlWarning(int number, const char* detail = nullptr);
-  int sgmlWarning(int number, const std::string& detail) { return sgmlWarning(number, detail.c_str()); }
-  int sgmlErrorWithName(int number, const char* detail, int attribute);
+  [[gnu::cold]] int sgmlError(int number, const char* detail = nullptr);
+  [[gnu::cold]] int sgmlError(int number, const std::string& detail) { return sgmlError(number, detail.c_str()); }
+  [[gnu::cold]] int sgmlWarning(int number, const char* detail = nullptr);
+  [[gnu::cold]] int sgmlWarning(int number, const std::string& detail) { return sgmlWarning(number, detail.c_str()); }
+  [[gnu::cold]] int sgmlErrorWithName(int number, const char* detail, int attribute);
   int reportCommentError(int number, const char* detail);
   // The entity context clause of a message ("" with no entity open).
   std::string entityContext() const;
@@ -505,10 +505,10 @@ class SgmlParser {
   // sgml_parser.cpp
   template <class Call>
   void guardHook(Call&& call);
-  void abandonParse();
-  void finishDeferredAbort();
+  [[gnu::cold]] void abandonParse();
+  [[gnu::cold]] void finishDeferredAbort();
   void abandonForMemory();
-  void hookFailed(bool outOfMemory);
+  [[gnu::cold]] void hookFailed(bool outOfMemory);
   // parser_diagnostics.cpp
   void showError(int number, const char* detail);
   // parser_input.cpp
@@ -570,7 +570,7 @@ class SgmlParser {
   void upperFold(std::string& text) const;
   // `ended`: a plain character that is no name character (digit) follows.
   bool readPlainName(std::string& out, bool fold, bool digitsOnly, std::size_t room, bool& ended);
-  void reportNameTooLong();
+  [[gnu::cold]] void reportNameTooLong();
   int parseGroup(bool fold, bool tokens);
   int readConnector();
   void skipGroupSeparators(int& level, const char* after);

@@ -164,6 +164,19 @@ TEST(ParserRules, AttributeLookup) {
   EXPECT_FALSE(r.groupHoldsToken("RIGHT", 1));
   EXPECT_STREQ(r.attributeNameAt(1), "SRC");
   EXPECT_STREQ(r.attributeNameAt(7), "");
+  // Lookups are remembered, but answered from the tables as they are now:
+  // the definitions trade places, and another element shares a name.
+  r.attributes = {src, align};
+  EXPECT_EQ(r.attributeIndexForElement(e, "src"), 0);
+  EXPECT_EQ(r.attributeIndexForElement(e, "Align"), 1);
+  int other = r.createElement("P");
+  r.elements[static_cast<std::size_t>(other)].firstAttribute = 1;
+  r.elements[static_cast<std::size_t>(other)].attributeCount = 1;
+  for (int round = 0; round < 2; ++round) {
+    EXPECT_EQ(r.attributeIndexForElement(other, "ALIGN"), 1);
+    EXPECT_EQ(r.attributeIndexForElement(other, "SRC"), -1);
+    EXPECT_EQ(r.attributeIndexForElement(e, "SRC"), 0);
+  }
 }
 
 // One ATTLIST built step by step: "name" starts a definition, "=kind" sets
