@@ -103,7 +103,7 @@ void DocWriter::reset(bool tracking) {
   blank_line_written_ = blank_line_pending_ = line_break_pending_ = false;
   preformatted_looked_up_ = false;
   preformatted_ids_.clear();
-  may_break_stack_.clear();
+  outer_states_.clear();
   findIgnoredAncestor();
 }
 

@@ -19,11 +19,13 @@
 //    is written, or turned into a line end, before the next output;
 //  - inline depth: open nodes inside which no line breaks are added; the
 //    tag lists act only at inline depth 0;
-//  - may-break-here: line breaks may be added inside the current node; its
-//    values of the open nodes are kept on a stack that grows as needed;
-//  - breaks-here: breaksLine of the node the walk is in, kept on the same
-//    stack (while a node is left the walk is already in its parent), as
-//    are whether its text is mapped and its element facts;
+//  - may-break-here: line breaks may be added inside the current node;
+//  - breaks-here: breaksLine of the node the walk is in (while a node is
+//    left the walk is already in its parent);
+//  - the node state: these two, whether the text of the node the walk is
+//    in is mapped, and its element facts, answered once as the walk enters
+//    the node; the states outside the open nodes are kept on a stack that
+//    grows as needed;
 //  - ignored node: while set nothing is written (its content is passed
 //    over); a range inside such a node writes nothing.
 // Output pieces collect in a buffer that goes to the stream in blocks and
@@ -243,8 +245,8 @@ class DocWriter : public DocLocation {
   bool atLineStart() const { return column_ == (may_break_here_ ? indentWidth() : 0); }
   int indentWidth() const { return indent_level_ * indent_step_; }
   // may_break: mayBreakFor the node.
-  void pushMayBreak(DocNode* node, ElementFacts* facts, bool may_break);
-  void popMayBreak();
+  void pushNodeState(DocNode* node, ElementFacts* facts, bool may_break);
+  void popNodeState();
   bool mayBreakFor(DocNode* node, const ElementFacts* facts);
   // Whether the writer maps the characters of the node's own text.
   bool mapsText(DocNode* node, const ElementFacts* facts);
@@ -342,12 +344,12 @@ class DocWriter : public DocLocation {
   ElementFacts* facts_here_ = nullptr;
   std::string text_run_;  // writeText's copy of a run, kept for its room
   std::string attribute_piece_;  // writeAttributes' piece, kept for its room
-  // The state of the node the walk is in, kept outside each open node.
+  // A node state, kept on outer_states_ for the node around each open node.
   struct OuterState {
     bool may_break;
     bool breaks;
     bool maps_text;
     ElementFacts* facts;
   };
-  std::vector<OuterState> may_break_stack_;
+  std::vector<OuterState> outer_states_;
 };

@@ -138,8 +138,8 @@ bool DocWriter::mayBreakFor(DocNode* node, const ElementFacts* facts) {
 // breaksLine is asked for every piece of output and so is answered once
 // per node, as the walk enters it; so are the node's facts and whether its
 // text is mapped.
-void DocWriter::pushMayBreak(DocNode* node, ElementFacts* facts, bool may_break) {
-  may_break_stack_.push_back({may_break_here_, breaks_here_, maps_text_here_, facts_here_});
+void DocWriter::pushNodeState(DocNode* node, ElementFacts* facts, bool may_break) {
+  outer_states_.push_back({may_break_here_, breaks_here_, maps_text_here_, facts_here_});
   may_break_here_ = may_break;
   // A skipped element breaks as its parent, the node the walk was in.
   if (!(facts && facts->skipped)) breaks_here_ = ownBreaksLine(node, facts);
@@ -147,14 +147,14 @@ void DocWriter::pushMayBreak(DocNode* node, ElementFacts* facts, bool may_break)
   facts_here_ = facts;
 }
 
-void DocWriter::popMayBreak() {
-  if (may_break_stack_.empty()) return;
-  const OuterState& outer = may_break_stack_.back();
+void DocWriter::popNodeState() {
+  if (outer_states_.empty()) return;
+  const OuterState& outer = outer_states_.back();
   may_break_here_ = outer.may_break;
   breaks_here_ = outer.breaks;
   maps_text_here_ = outer.maps_text;
   facts_here_ = outer.facts;
-  may_break_stack_.pop_back();
+  outer_states_.pop_back();
 }
 
 // facts: factsOf the node (an element has them).
@@ -245,7 +245,7 @@ EnterAnswer DocWriter::startNode(DocNode* node) {
         break;
     }
   }
-  pushMayBreak(node, facts, may_break);
+  pushNodeState(node, facts, may_break);
   if (node->hasFlag(node_flag::kIgnoreContent)) ignored_ = node;
   return EnterAnswer::Descend;
 }
@@ -522,7 +522,9 @@ bool DocWriter::endNode(DocNode* node) {
   if (ignored_) return true;
   bool own_line = breaks_here_;
   ElementFacts* facts = facts_here_;  // the node's: the walk was in it
-  if (!may_break_stack_.empty()) breaks_here_ = may_break_stack_.back().breaks;
+  // The end tag's line questions are the parent's (the walk is in it);
+  // may-break-here stays the node's until its state is popped.
+  if (!outer_states_.empty()) breaks_here_ = outer_states_.back().breaks;
   if (!(facts && facts->skipped)) {
     switch (node->nodeKind()) {
       case NodeKind::Comment:
@@ -547,7 +549,7 @@ bool DocWriter::endNode(DocNode* node) {
     }
     last_output_ = LastOutput::EndTag;
   }
-  popMayBreak();
+  popNodeState();
   return true;
 }
 
