@@ -190,6 +190,8 @@ class DocWriter : public DocLocation {
   }
   // emit for UTF-8 output and for a piece that does not fit the buffer.
   void emitSlowly(std::string_view text);
+  // The bytes into the buffer (a piece larger than it straight on).
+  void emitBytes(std::string_view text);
   // Hands the buffered output to the stream.
   void flushOutput();
 

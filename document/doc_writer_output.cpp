@@ -2,6 +2,8 @@
 // these, which keep the column and add line ends and indentation.
 #include <string.h>
 
+#include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "document/char_entities.h"
@@ -28,17 +30,40 @@ size_t after_last_line_end(std::string_view text) {
   return last ? static_cast<size_t>(last - text.data()) + 1 : 0;
 }
 
+// The length of the text's leading run of ASCII characters, eight at a
+// time where it can.
+size_t ascii_prefix(std::string_view text) {
+  size_t n = 0;
+  for (uint64_t word; n + 8 <= text.size(); n += 8) {
+    std::memcpy(&word, text.data() + n, 8);
+    if (word & 0x8080808080808080u) break;
+  }
+  while (n < text.size() && static_cast<unsigned char>(text[n]) < 0x80) ++n;
+  return n;
+}
+
 }  // namespace
 
 // Output collects in one buffer that goes to the stream a block at a time:
 // a stream call per piece (tags, words, line ends) cost more than the
 // writing itself.
 void DocWriter::emitSlowly(std::string_view text) {
-  if (utf8_) {
+  if (!utf8_) return emitBytes(text);
+  // ASCII goes as it is; each other byte as the UTF-8 form of its
+  // code page 1252 character.
+  while (!text.empty()) {
+    size_t plain = ascii_prefix(text);
+    emitBytes(text.substr(0, plain));
+    if (plain == text.size()) return;
     utf8_piece_.clear();
-    for (char c : text) append_cp1252_as_utf8(utf8_piece_, static_cast<unsigned char>(c));
-    text = utf8_piece_;
+    append_cp1252_as_utf8(utf8_piece_, static_cast<unsigned char>(text[plain]));
+    emitBytes(utf8_piece_);
+    text.remove_prefix(plain + 1);
   }
+}
+
+void DocWriter::emitBytes(std::string_view text) {
+  if (text.empty()) return;
   if (text.size() > kOutputBlock - output_used_) flushOutput();
   if (text.size() > kOutputBlock) {  // larger than the buffer: straight on
     stream_->putArray(text.data(), static_cast<uint32_t>(text.size()));
