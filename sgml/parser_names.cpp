@@ -131,25 +131,30 @@ bool SgmlParser::readWholePlainName(std::string& out, bool fold, int limit, bool
 }
 
 // The name of a start (`create` 0) or end tag (1) and its element, as
-// readName and the element-index hook answer them.  Where the parser's
-// own lookup is installed and the name stands whole in the input, the
-// name is looked up in place and `name` is filled only for an unknown
-// element; `length` is the name's length either way.
+// readName and the element-index hook answer them.  A name that stands
+// whole in the input is read in one pass; with the parser's own lookup it
+// is also looked up where it stands, and `name` is filled only for an
+// unknown element.  `length` is the name's length either way.
 int SgmlParser::readTagName(std::string& name, int create, std::size_t& length) {
+  const CharClasses* fold = namecaseGeneral() ? &classes_ : nullptr;
+  std::size_t hash = 0;
   if (parser_hooks().elements.elementIndex == &hook_defaults::elementIndex && !rules_.sorted) {
-    const CharClasses* fold = namecaseGeneral() ? &classes_ : nullptr;
-    std::size_t hash = 0;
-    std::size_t n = plainTagNameLength(fold, hash);
-    if (n > 0) {
+    if (std::size_t n = plainTagNameLength(fold, hash); n > 0) {
       const char* text = plainSource()->text + plainSource()->position;
       int element = rules_.hashedIndexOf(text, n, fold, hash);
       takePlainName(n);
       length = n;
       if (element >= 0) return element;
       name.assign(text, n);
-      if (namecaseGeneral()) upperFold(name);
+      if (fold) upperFold(name);
       return create ? -9 : -1;  // as the lookup answers an absent name
     }
+  } else if (std::size_t n = plainTagNameLength(fold, hash); n > 0) {
+    name.assign(plainSource()->text + plainSource()->position, n);
+    if (fold) upperFold(name);
+    takePlainName(n);
+    length = n;
+    return elementIndexOf(name.c_str(), create);
   }
   readName(name, namecaseGeneral());
   length = name.size();

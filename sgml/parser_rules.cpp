@@ -311,7 +311,7 @@ bool ParserRules::findTransitionTarget(int index, int tag, int& target) const {
   return found;
 }
 
-bool ParserRules::stateEntersAndGroup(int index) const {
+bool ParserRules::findStateEntersAndGroup(int index) const {
   if (andStates_.size() != states.size() || andTransitions_ != transitions.size()) {
     andStates_.assign(states.size(), 0);
     andTransitions_ = transitions.size();

@@ -186,8 +186,16 @@ class ParserRules {
   // Changes with every tablesChanged: answers remembered from the tables
   // hold while it stays.
   std::uint32_t tablesVersion() const { return tablesVersion_; }
-  // Does a transition of `state` name an AND-group element?
-  bool stateEntersAndGroup(int state) const;
+  // Does a transition of `state` name an AND-group element?  (Worked out
+  // once per state and kept.)
+  bool stateEntersAndGroup(int state) const {
+    if (state >= 0 && static_cast<std::size_t>(state) < andStates_.size() && andStates_.size() == states.size() &&
+        andTransitions_ == transitions.size()) {
+      std::uint8_t known = andStates_[static_cast<std::size_t>(state)];
+      if (known != 0) return known == 2;
+    }
+    return findStateEntersAndGroup(state);
+  }
 
   // ---- attributes (parser_rules.cpp) ----
   const char* attributeNameAt(int definition) const;
@@ -269,6 +277,7 @@ class ParserRules {
   // 0 unknown, 1 no AND-group transition, 2 some.
   int hashedIndex(const char* name) const;
   void hashNewElements() const;
+  bool findStateEntersAndGroup(int state) const;
   mutable std::uint32_t tablesVersion_ = 0;
   mutable std::vector<std::int32_t> nameSlots_;  // element indexes, -1 free
   mutable std::size_t hashedElements_ = 0;

@@ -91,8 +91,7 @@ void EsisWriter::openData() {
   put('-');
 }
 
-void EsisWriter::appinfo() {
-  if (appinfoDone_) return;
+void EsisWriter::writeAppinfo() {
   appinfoDone_ = true;
   const std::string* text = sgml_parser().appinfo();
   if (!text) return;

@@ -36,7 +36,9 @@ class EsisWriter {
   void flush();
   // Writes the parser's APPINFO line the first time only; the host calls
   // it before every event.
-  void appinfo();
+  void appinfo() {
+    if (!appinfoDone_) writeAppinfo();
+  }
 
  private:
   // Output is collected in a block of this size and written when full.
@@ -47,6 +49,7 @@ class EsisWriter {
     std::string name;     // "A" and the attribute's name
     std::string implied;  // the whole line of an implied value
   };
+  void writeAppinfo();
   void writeLine(char kind, int element);
   void defineNotation(const std::string& name);
   void escape(const char* text, std::size_t length);
