@@ -341,6 +341,8 @@ class DocWriter : public DocLocation {
   CharStop stops_[256] = {};
   std::string replacements_[256];
   bool replacement_in_line_[256] = {};
+  // The first character from p on that is no kPlain; end when none is.
+  static const char* nextStop(const CharStop* stops, const char* p, const char* end);
   bool breaks_here_ = false;
   bool maps_text_here_ = false;
   ElementFacts* facts_here_ = nullptr;

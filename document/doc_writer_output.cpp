@@ -220,19 +220,13 @@ void DocWriter::lookUpMappedCharacters() {
   }
 }
 
-namespace {
-
-// The first character from p on that the table does not mark kPlain (0);
-// end when there is none.  Four at a time: most of a run is plain.
-template <class Stop>
-const char* next_stop(const Stop* stops, const char* p, const char* end) {
+// Four at a time: most of a run is plain.
+const char* DocWriter::nextStop(const CharStop* stops, const char* p, const char* end) {
   auto at = [&](int i) { return stops[static_cast<unsigned char>(p[i])]; };
-  while (end - p >= 4 && (at(0) | at(1) | at(2) | at(3)) == 0) p += 4;
-  while (p != end && at(0) == 0) ++p;
+  while (end - p >= 4 && (at(0) | at(1) | at(2) | at(3)) == kPlain) p += 4;
+  while (p != end && at(0) == kPlain) ++p;
   return p;
 }
-
-}  // namespace
 
 // One scan finds both the characters to replace and the line ends, so
 // the pieces between need no second look for the column.
@@ -245,7 +239,7 @@ void DocWriter::writeMapped(std::string_view text) {
   const char* end = text.data() + text.size();
   const char* from = text.data();
   bool line_end = false;  // in [from, p)
-  for (const char* p = from; (p = next_stop(stops_, p, end)) != end;) {
+  for (const char* p = from; (p = nextStop(stops_, p, end)) != end;) {
     auto c = static_cast<unsigned char>(*p);
     if (stops_[c] == kLineEnd) {
       line_end = true;
