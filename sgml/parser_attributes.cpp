@@ -194,15 +194,17 @@ int SgmlParser::readGivenAttributes(int element, AttributeSpecList& list, Attrib
       rules_.recordIdValue(value, d->declaredValue, element);
   }
   defaultsOnly_ = defaults;
-  if (order == 0 && !defaultsNeedCheck(element)) return 0;
-  return checkAttributeList(defaults ? *defaults : list);
+  bool defaultsToo = defaultsNeedCheck(element);
+  if (order == 0 && !defaultsToo) return 0;
+  return checkAttributeList(defaults ? *defaults : list, defaultsToo);
 }
 
 // Missing required and CURRENT values, entity names; the normalized
 // length of the given attributes.
-int SgmlParser::checkAttributeList(const AttributeSpecList& list) {
+int SgmlParser::checkAttributeList(const AttributeSpecList& list, bool defaultsToo) {
   int length = 0;
   for (const AttributeSpec& spec : list.entries) {
+    if (spec.notSpecified && !defaultsToo) continue;
     const AttributeDefinition* d = rules_.attribute(spec.attribute);
     if (!d) continue;
     if (!spec.hasValue) {

@@ -356,7 +356,10 @@ class SgmlParser {
   AttributeSpecList* rememberedDefaults(int element);
   bool defaultsNeedCheck(int element) const;
   int readGivenAttributes(int element, AttributeSpecList& list, AttributeSpecList* defaults);
-  int checkAttributeList(const AttributeSpecList& list);
+  // The checks of `list` and its normalized length.  Without `defaultsToo`
+  // the defaults are taken as sound (defaultsNeedCheck said so) and only
+  // the specified entries are looked at.
+  int checkAttributeList(const AttributeSpecList& list, bool defaultsToo = true);
   int readAttributeSpec(int element, std::string& value, AttributeSpecList& list);
   bool readAttributeValue(std::string& value, int attribute);
   void checkEntityAttribute(const std::string& value, int attribute);
