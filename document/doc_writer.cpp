@@ -103,7 +103,7 @@ void DocWriter::reset(bool tracking) {
   blank_line_written_ = blank_line_pending_ = line_break_pending_ = false;
   preformatted_looked_up_ = false;
   preformatted_ids_.clear();
-  may_break_stack_.clear();
+  outer_states_.clear();
   findIgnoredAncestor();
 }
 
@@ -144,10 +144,10 @@ void DocWriter::writeTo(ObjectStream& stream) {
   range_node_ = node();
   range_start_ = start();
   range_end_ = end();
-  output_.clear();
+  output_.resize(kOutputBlock);
+  output_used_ = 0;
   facts_.clear();
   mapped_looked_up_ = false;
-  breaks_node_ = nullptr;
   if (!tracking_ && range_node_) scanText(true, false, true, true);
   flushOutput();
 }

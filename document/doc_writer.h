@@ -19,8 +19,13 @@
 //    is written, or turned into a line end, before the next output;
 //  - inline depth: open nodes inside which no line breaks are added; the
 //    tag lists act only at inline depth 0;
-//  - may-break-here: line breaks may be added inside the current node; its
-//    values of the open nodes are kept on a stack that grows as needed;
+//  - may-break-here: line breaks may be added inside the current node;
+//  - breaks-here: breaksLine of the node the walk is in (while a node is
+//    left the walk is already in its parent);
+//  - the node state: these two, whether the text of the node the walk is
+//    in is mapped, and its element facts, answered once as the walk enters
+//    the node; the states outside the open nodes are kept on a stack that
+//    grows as needed;
 //  - ignored node: while set nothing is written (its content is passed
 //    over); a range inside such a node writes nothing.
 // Output pieces collect in a buffer that goes to the stream in blocks and
@@ -37,6 +42,8 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -160,10 +167,31 @@ class DocWriter : public DocLocation {
   void newLine(bool keep_held);
   void writeIndent();
   void prepareText(size_t length);
-  void writeWrapped(std::string_view text);
+  // in_line: the text holds no CR or LF (the column just moves on).
+  // Inline: every piece of a text run comes here.
+  void writeWrapped(std::string_view text, bool in_line = false) {
+    if (ignored_) return;
+    last_output_ = LastOutput::Text;
+    if (may_break_here_ && add_line_breaks_) return wrapText(text, in_line);
+    if (in_line)
+      writeInLine(text);
+    else
+      writeRaw(text);
+  }
+  void wrapText(std::string_view text, bool in_line);
   void writeMapped(std::string_view text);
-  // The bytes as they are: no column, no breaks.
-  void emit(std::string_view text);
+  // The bytes as they are: no column, no breaks.  Inline: every tag and
+  // piece of text comes here.
+  void emit(std::string_view text) {
+    if (ignored_ || !stream_ || text.empty()) return;
+    if (utf8_ || text.size() > kOutputBlock - output_used_) return emitSlowly(text);
+    std::memcpy(output_.data() + output_used_, text.data(), text.size());
+    output_used_ += text.size();
+  }
+  // emit for UTF-8 output and for a piece that does not fit the buffer.
+  void emitSlowly(std::string_view text);
+  // The bytes into the buffer (a piece larger than it straight on).
+  void emitBytes(std::string_view text);
   // Hands the buffered output to the stream.
   void flushOutput();
 
@@ -171,36 +199,45 @@ class DocWriter : public DocLocation {
   // output: the rules, the skip list and the export lists do not change
   // while a range is written.
   struct ElementFacts {
-    bool looked_up = false;
     bool skipped = false;       // in the skip list
     bool preformatted = false;  // one of the elements whose lines are kept
     int content_type = -1;
     const char* name = "";
     bool line_break = false;  // BR: a line end of its own
     std::string start_tag;    // "<NAME", attributes to follow
+    std::string open_tag;     // "<NAME>", the tag without attributes
     std::string end_tag;      // "</NAME>"
     uint16_t lists_asked = 0;  // bit per ExportList: nameInList answered
     uint16_t lists_in = 0;     // bit per ExportList: its answer
   };
   // The facts of an element node's id; null for other nodes.  Asked many
-  // times for every node, so the hit is inline.
+  // times for every node, so the hit is inline.  They stay where they are
+  // for the whole output.
   ElementFacts* factsOf(DocNode* node) {
     if (!node) return nullptr;
     int kind = node->kind();
     if (kind != 9 && kind != 10 && kind != 15) return nullptr;
     auto id = static_cast<size_t>(node->elementId());
-    if (id < facts_.size() && facts_[id].looked_up) return &facts_[id];
+    if (id < facts_.size() && facts_[id]) return facts_[id].get();
     return lookUpFacts(id);
   }
   ElementFacts* lookUpFacts(size_t id);
   // nameInList for an element's name, asked once per element id and list
-  // (facts null: asked each time).
-  bool inList(ElementFacts* facts, const char* name, ExportList list);
+  // (facts null: asked each time).  Asked several times per element, so
+  // the known answer is inline.
+  bool inList(ElementFacts* facts, const char* name, ExportList list) {
+    auto bit = static_cast<uint16_t>(1u << static_cast<int>(list));
+    if (facts && (facts->lists_asked & bit)) return (facts->lists_in & bit) != 0;
+    return askList(facts, name, list);
+  }
+  bool askList(ElementFacts* facts, const char* name, ExportList list);
 
   // Questions on nodes.
   bool isPreformatted(DocNode* node);
   bool breaksLine(DocNode* node);
-  bool breaksHere();
+  // breaksLine of a node not in the skip list, its facts known.
+  bool ownBreaksLine(DocNode* node, const ElementFacts* facts);
+  bool breaksHere() const { return breaks_here_; }
   bool mustStayEmpty(DocNode* node);
   bool staysEmpty(DocNode* node, const ElementFacts* facts);
   bool inSkipList(DocNode* node);
@@ -209,9 +246,12 @@ class DocWriter : public DocLocation {
   bool atIndentation() const { return column_ == indentWidth(); }
   bool atLineStart() const { return column_ == (may_break_here_ ? indentWidth() : 0); }
   int indentWidth() const { return indent_level_ * indent_step_; }
-  void pushMayBreak(DocNode* node);
-  void popMayBreak();
-  bool mayBreakFor(DocNode* node);
+  // may_break: mayBreakFor the node.
+  void pushNodeState(DocNode* node, ElementFacts* facts, bool may_break);
+  void popNodeState();
+  bool mayBreakFor(DocNode* node, const ElementFacts* facts);
+  // Whether the writer maps the characters of the node's own text.
+  bool mapsText(DocNode* node, const ElementFacts* facts);
 
   const WriterDocument& document() const { return doc_; }
   ObjectStream* stream() const { return stream_; }
@@ -226,16 +266,23 @@ class DocWriter : public DocLocation {
   void enterMarkedSection(DocNode* node);
   void enterReference(DocNode* node);
   void enterProcessingInstruction(DocNode* node);
-  void enterElement(DocNode* node);
+  void enterElement(DocNode* node, ElementFacts* facts, bool may_break);
   void beforeStartTag(ElementFacts* facts, const char* name, bool& own_line, bool may_break,
                       DocNode* node);
   void writeStartTag(DocNode* node, const ElementFacts* facts, const char* name, bool own_line);
-  void leaveElement(DocNode* node);
+  // own_line: breaksLine of the node.
+  void leaveElement(DocNode* node, ElementFacts* facts, bool own_line);
   void leaveMarkedSection();
-  void writeTextPiece(DocNode* node, std::string_view text, bool keep_lines);
+  void writeTextPiece(std::string_view text);
   void writeLineEnd();
   void writeBlankLineBreak();
   void writeRaw(std::string_view text);
+  // writeRaw for text without CR or LF (tags, words, pieces of a run).
+  void writeInLine(std::string_view text) {
+    if (ignored_) return;
+    emit(text);
+    column_ += static_cast<int>(text.size());
+  }
   void writeGeneralEntities(bool& bracket_open);
   void writeParameterEntity(uint16_t id);
   std::vector<uint16_t> referencedEntities() const;
@@ -257,7 +304,9 @@ class DocWriter : public DocLocation {
 
   ObjectStream* stream_ = nullptr;
   static constexpr size_t kOutputBlock = 64 * 1024;
-  std::string output_;  // written, not yet handed to the stream
+  std::string output_;      // kOutputBlock bytes, the first output_used_ of them
+  size_t output_used_ = 0;  // written, not yet handed to the stream
+  std::string utf8_piece_;  // emitSlowly's UTF-8 form of a piece, kept for its room
   uint16_t prolog_flags_ = 0;
   bool range_export_ = false;
   int max_line_length_ = 0;
@@ -284,13 +333,27 @@ class DocWriter : public DocLocation {
   bool line_break_pending_ = false;
   bool preformatted_looked_up_ = false;
   std::vector<int> preformatted_ids_;
-  std::vector<ElementFacts> facts_;  // by element id, for one output
-  // The mapper's answers by character code, for one output.
+  std::vector<std::unique_ptr<ElementFacts>> facts_;  // by element id, for one output
+  // The mapper's answers by character code, for one output; the text
+  // scan stops at mapped characters and at line ends.
+  enum CharStop : uint8_t { kPlain, kMapped, kLineEnd };
   bool mapped_looked_up_ = false;
-  bool mapped_[256] = {};
+  CharStop stops_[256] = {};
   std::string replacements_[256];
-  DocNode* breaks_node_ = nullptr;  // breaksHere's node and answer, for one output
+  bool replacement_in_line_[256] = {};
+  // The first character from p on that is no kPlain; end when none is.
+  static const char* nextStop(const CharStop* stops, const char* p, const char* end);
   bool breaks_here_ = false;
+  bool maps_text_here_ = false;
+  ElementFacts* facts_here_ = nullptr;
   std::string text_run_;  // writeText's copy of a run, kept for its room
-  std::vector<char> may_break_stack_;  // char, not bool: pushed and popped per node
+  std::string attribute_piece_;  // writeAttributes' piece, kept for its room
+  // A node state, kept on outer_states_ for the node around each open node.
+  struct OuterState {
+    bool may_break;
+    bool breaks;
+    bool maps_text;
+    ElementFacts* facts;
+  };
+  std::vector<OuterState> outer_states_;
 };

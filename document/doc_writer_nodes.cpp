@@ -24,11 +24,6 @@ namespace {
 
 constexpr const char* kPreformattedNames[] = {"PRE", "SCRIPT", "STYLE", "TEXTAREA", "SERVER"};
 
-bool is_element_kind(const DocNode* node) {
-  int kind = node->kind();
-  return kind == 9 || kind == 10 || kind == 15;
-}
-
 bool is_comment(const DocNode* node) { return node && node->kind() == 7; }
 
 const char* delim(Delim role) { return writer_delimiter(role); }
@@ -39,8 +34,8 @@ const char* delim(Delim role) { return writer_delimiter(role); }
 
 DocWriter::ElementFacts* DocWriter::lookUpFacts(size_t id) {
   if (id >= facts_.size()) facts_.resize(id + 1);
-  ElementFacts& facts = facts_[id];
-  facts.looked_up = true;
+  facts_[id] = std::make_unique<ElementFacts>();
+  ElementFacts& facts = *facts_[id];
   int element = static_cast<int>(id);
   for (int skipped : skip_list_)
     if (skipped == element) facts.skipped = true;
@@ -50,6 +45,7 @@ DocWriter::ElementFacts* DocWriter::lookUpFacts(size_t id) {
   facts.name = name ? name : "";
   facts.line_break = strcasecmp(facts.name, "BR") == 0;
   facts.start_tag = std::string(delim(Delim::STAGO)) + facts.name;
+  facts.open_tag = facts.start_tag + delim(Delim::TAGC);
   facts.end_tag = std::string(delim(Delim::ETAGO)) + facts.name + delim(Delim::TAGC);
   if (!preformatted_looked_up_) lookUpPreformattedIds();
   for (int pre : preformatted_ids_)
@@ -57,14 +53,13 @@ DocWriter::ElementFacts* DocWriter::lookUpFacts(size_t id) {
   return &facts;
 }
 
-bool DocWriter::inList(ElementFacts* facts, const char* name, ExportList list) {
-  if (!facts) return nameInList(name, list);
+bool DocWriter::askList(ElementFacts* facts, const char* name, ExportList list) {
+  bool in = nameInList(name, list);
+  if (!facts) return in;
   auto bit = static_cast<uint16_t>(1u << static_cast<int>(list));
-  if (!(facts->lists_asked & bit)) {
-    facts->lists_asked |= bit;
-    if (nameInList(name, list)) facts->lists_in |= bit;
-  }
-  return (facts->lists_in & bit) != 0;
+  facts->lists_asked |= bit;
+  if (in) facts->lists_in |= bit;
+  return in;
 }
 
 int DocWriter::contentType(DocNode* node) {
@@ -119,6 +114,10 @@ bool DocWriter::breaksLine(DocNode* node) {
     node = node->parent();
     facts = factsOf(node);
   }
+  return ownBreaksLine(node, facts);
+}
+
+bool DocWriter::ownBreaksLine(DocNode* node, const ElementFacts* facts) {
   if (!node || !add_line_breaks_) return false;
   if (facts) return node == doc_.root || facts->content_type == static_cast<int>(DeclaredContent::Element);
   return node->kind() == 12 || node == doc_.root;
@@ -131,20 +130,40 @@ bool DocWriter::nameInList(const char* name, ExportList list) {
   return add_line_breaks_ && export_list_has(export_settings().list(list), name);
 }
 
-bool DocWriter::mayBreakFor(DocNode* node) {
-  bool breakable = is_element_kind(node) || is_comment(node) || node->kind() == 12;
+bool DocWriter::mayBreakFor(DocNode* node, const ElementFacts* facts) {
+  bool breakable = facts || is_comment(node) || node->kind() == 12;
   return add_line_breaks_ && breakable && mayBreakInside(node);
 }
 
-void DocWriter::pushMayBreak(DocNode* node) {
-  may_break_stack_.push_back(may_break_here_ ? 1 : 0);
-  may_break_here_ = mayBreakFor(node);
+// breaksLine is asked for every piece of output and so is answered once
+// per node, as the walk enters it; so are the node's facts and whether its
+// text is mapped.
+void DocWriter::pushNodeState(DocNode* node, ElementFacts* facts, bool may_break) {
+  outer_states_.push_back({may_break_here_, breaks_here_, maps_text_here_, facts_here_});
+  may_break_here_ = may_break;
+  // A skipped element breaks as its parent, the node the walk was in.
+  if (!(facts && facts->skipped)) breaks_here_ = ownBreaksLine(node, facts);
+  maps_text_here_ = mapsText(node, facts);
+  facts_here_ = facts;
 }
 
-void DocWriter::popMayBreak() {
-  if (may_break_stack_.empty()) return;
-  may_break_here_ = may_break_stack_.back() != 0;
-  may_break_stack_.pop_back();
+void DocWriter::popNodeState() {
+  if (outer_states_.empty()) return;
+  const OuterState& outer = outer_states_.back();
+  may_break_here_ = outer.may_break;
+  breaks_here_ = outer.breaks;
+  maps_text_here_ = outer.maps_text;
+  facts_here_ = outer.facts;
+  outer_states_.pop_back();
+}
+
+// facts: factsOf the node (an element has them).
+bool DocWriter::mapsText(DocNode* node, const ElementFacts* facts) {
+  if (facts) return facts->content_type != static_cast<int>(DeclaredContent::Cdata);
+  if (!node || node->kind() != 11) return false;
+  uint16_t status = static_cast<MarkedSectionNode*>(node)->effectiveStatus();
+  return (status & (ms_status::kInclude | ms_status::kRcdata)) != 0 &&
+         (status & (ms_status::kCdata | ms_status::kIgnore)) == 0;
 }
 
 // ---- text runs ----
@@ -174,28 +193,20 @@ bool DocWriter::writeText(const char* text, uint32_t length) {
   }
   size_t from = 0;
   for (size_t cr = run.find('\r'); cr != std::string_view::npos; cr = run.find('\r', from)) {
-    writeTextPiece(here, run.substr(from, cr - from), keep_lines);
+    writeTextPiece(run.substr(from, cr - from));
     newLine(false);
     from = cr + 1;
   }
-  writeTextPiece(here, run.substr(from), keep_lines);
+  writeTextPiece(run.substr(from));
   last_output_ = LastOutput::Text;
   if (here && here->kind() == 8) column_ = noted;
   held_blank_ = held;
   return true;
 }
 
-void DocWriter::writeTextPiece(DocNode* node, std::string_view text, bool) {
+void DocWriter::writeTextPiece(std::string_view text) {
   if (text.empty()) return;
-  bool mapped = false;
-  if (node && is_element_kind(node)) {
-    mapped = contentType(node) != static_cast<int>(DeclaredContent::Cdata);
-  } else if (node && node->kind() == 11) {
-    uint16_t status = static_cast<MarkedSectionNode*>(node)->effectiveStatus();
-    mapped = (status & (ms_status::kInclude | ms_status::kRcdata)) != 0 &&
-             (status & (ms_status::kCdata | ms_status::kIgnore)) == 0;
-  }
-  if (mapped)
+  if (maps_text_here_)
     writeMapped(text);
   else
     writeWrapped(text);
@@ -205,7 +216,9 @@ void DocWriter::writeTextPiece(DocNode* node, std::string_view text, bool) {
 
 EnterAnswer DocWriter::startNode(DocNode* node) {
   if (ignored_) return EnterAnswer::PassOver;
-  if (!inSkipList(node)) {
+  ElementFacts* facts = factsOf(node);
+  bool may_break = mayBreakFor(node, facts);
+  if (!(facts && facts->skipped)) {
     switch (node->nodeKind()) {
       case NodeKind::EntityRef:
       case NodeKind::CharRef:
@@ -221,7 +234,7 @@ EnterAnswer DocWriter::startNode(DocNode* node) {
       case NodeKind::PlainElement:
       case NodeKind::Element:
       case NodeKind::TablePart:
-        enterElement(node);
+        enterElement(node, facts, may_break);
         break;
       case NodeKind::Container:
       case NodeKind::Generated:
@@ -232,7 +245,7 @@ EnterAnswer DocWriter::startNode(DocNode* node) {
         break;
     }
   }
-  pushMayBreak(node);
+  pushNodeState(node, facts, may_break);
   if (node->hasFlag(node_flag::kIgnoreContent)) ignored_ = node;
   return EnterAnswer::Descend;
 }
@@ -311,11 +324,10 @@ void DocWriter::enterMarkedSection(DocNode* node) {
   last_output_ = LastOutput::StartTag;
 }
 
-void DocWriter::enterElement(DocNode* node) {
-  ElementFacts* facts = factsOf(node);  // null for a comment
+// facts: null for a comment.
+void DocWriter::enterElement(DocNode* node, ElementFacts* facts, bool may_break) {
   const char* name = facts ? facts->name : nodeName(node);
-  bool own_line = breaksLine(node->parent()) || isBlock(node);
-  bool may_break = add_line_breaks_ && mayBreakInside(node);
+  bool own_line = breaksHere() || isBlock(node);  // the walk is in the parent
   bool empty = staysEmpty(node, facts);
   if (!empty && !may_break) ++inline_depth_;
   if (!own_line && held_blank_) blank_line_written_ = true;
@@ -366,20 +378,26 @@ void DocWriter::beforeStartTag(ElementFacts* facts, const char* name, bool& own_
 }
 
 void DocWriter::writeStartTag(DocNode* node, const ElementFacts* facts, const char* name, bool own_line) {
-  if (is_comment(node)) {
+  int kind = node->kind();
+  if (kind == 7) {  // a comment
     std::string open = std::string(delim(Delim::MDO)) + delim(Delim::COM);
     prepareText(open.size());
     write(open, true);
     return;
   }
-  std::string_view tagc = delim(Delim::TAGC);
-  bool attributes = node->kind() != 9 && !ignored_ && static_cast<ElementNode*>(node)->attributeCount() > 0;
+  bool attributes = kind != 9 && !ignored_ && static_cast<ElementNode*>(node)->attributeCount() > 0;
   if (facts && !attributes) {  // the usual tag, as made once for its element
-    prepareText(facts->start_tag.size() + tagc.size() + 1);
+    prepareText(facts->open_tag.size() + 1);
+    // One piece unless write would end the line after the name.
+    if (own_line || !add_line_breaks_ || column_ <= max_line_length_) {
+      writeInLine(facts->open_tag);
+      return;
+    }
     write(facts->start_tag, own_line);
-    writeRaw(tagc);  // write without breaks: the bytes and the column
+    writeInLine(delim(Delim::TAGC));  // write without breaks: the bytes and the column
     return;
   }
+  std::string_view tagc = delim(Delim::TAGC);
   std::string tag = facts ? facts->start_tag : std::string(delim(Delim::STAGO)) + name;
   if (attributes) writeAttributes(static_cast<ElementNode*>(node), tag);
   prepareText(tag.size() + tagc.size() + 1);
@@ -441,37 +459,59 @@ std::string DocWriter::attributeLiteral(const char* value) const {
   return quotedLiteral(text.c_str());
 }
 
+// Each attribute is a piece "NAME=literal" (with the blank that follows
+// it unless it is the last), written on the tag's line or, when it would
+// pass the maximum, on a line of its own; the tag's name goes with the
+// first piece unless that piece is long.
 void DocWriter::writeAttributes(ElementNode* element, std::string& tag) {
   if (!doc_.rules) return;
   int start = doc_.rules->attributeStart(element->elementId());
-  std::vector<std::string> pieces;
-  std::vector<size_t> sizes;  // name plus value, for the first piece's test
-  for (uint32_t i = 0; i < element->attributeCount(); ++i) {
+  uint32_t count = element->attributeCount();
+  // The name of attribute i; null when it is left out.
+  auto kept_name = [&](uint32_t i) -> const char* {
     const char* name = doc_.rules->attributeName(start + element->pairAt(i).number);
-    if (!name || omitsAttribute(element, name)) continue;
-    const char* value = element->valueAt(i);
-    pieces.push_back(std::string(name) + "=" + attributeLiteral(value));
-    sizes.push_back(std::strlen(name) + std::strlen(value));
-  }
-  for (size_t i = 0; i < pieces.size(); ++i) {
-    std::string piece = pieces[i];
-    if (i + 1 < pieces.size()) piece += ' ';
-    if (i == 0) {
-      std::string head = tag + " ";
-      tag.clear();
-      if (!held_blank_ &&
-          column_ + static_cast<long>(head.size() - 1 + sizes[0]) + 10 > max_line_length_ + 15) {
-        prepareText(head.size());
-        write(head, true);
+    return name && !omitsAttribute(element, name) ? name : nullptr;
+  };
+  const char* next_name = nullptr;
+  uint32_t next = 0;
+  while (next < count && !(next_name = kept_name(next))) ++next;
+  std::string& piece = attribute_piece_;
+  for (bool first = true; next < count; first = false) {
+    const char* name = next_name;
+    const char* value = element->valueAt(next);
+    for (++next; next < count && !(next_name = kept_name(next));) ++next;
+    piece.clear();
+    if (first) {
+      tag += ' ';
+      long size = static_cast<long>(tag.size() - 1 + std::strlen(name) + std::strlen(value));
+      if (!held_blank_ && column_ + size + 10 > max_line_length_ + 15) {
+        prepareText(tag.size());
+        write(tag, true);
       } else {
-        piece = head + piece;
+        piece = tag;
       }
+      tag.clear();
     }
+    piece += name;
+    piece += '=';
+    // Most values need neither a reference nor the other quote, nor hold
+    // a line end: quoted as they are, and the column just moves on.
+    bool plain = !std::strpbrk(value, "&\"'\r\n");
+    if (plain) {
+      piece += '"';
+      piece += value;
+      piece += '"';
+    } else {
+      piece += attributeLiteral(value);
+    }
+    if (next < count) piece += ' ';
     bool passes = static_cast<long>(piece.size()) + column_ + 1 > max_line_length_;
-    if (breaksLine(element->parent()) && inline_depth_ == 0 && passes && !atIndentation())
-      newLine(false);
+    if (breaksHere() && inline_depth_ == 0 && passes && !atIndentation()) newLine(false);
     prepareText(piece.size());
-    write(piece, true);
+    if (plain)
+      writeInLine(piece);
+    else
+      write(piece, true);
   }
 }
 
@@ -480,13 +520,18 @@ void DocWriter::writeAttributes(ElementNode* element, std::string& tag) {
 bool DocWriter::endNode(DocNode* node) {
   if (ignored_ == node) ignored_ = nullptr;
   if (ignored_) return true;
-  if (!inSkipList(node)) {
+  bool own_line = breaks_here_;
+  ElementFacts* facts = facts_here_;  // the node's: the walk was in it
+  // The end tag's line questions are the parent's (the walk is in it);
+  // may-break-here stays the node's until its state is popped.
+  if (!outer_states_.empty()) breaks_here_ = outer_states_.back().breaks;
+  if (!(facts && facts->skipped)) {
     switch (node->nodeKind()) {
       case NodeKind::Comment:
       case NodeKind::PlainElement:
       case NodeKind::Element:
       case NodeKind::TablePart:
-        leaveElement(node);
+        leaveElement(node, facts, own_line);
         break;
       case NodeKind::MarkedSection:
         leaveMarkedSection();
@@ -504,19 +549,18 @@ bool DocWriter::endNode(DocNode* node) {
     }
     last_output_ = LastOutput::EndTag;
   }
-  popMayBreak();
+  popNodeState();
   return true;
 }
 
-void DocWriter::leaveElement(DocNode* node) {
-  ElementFacts* facts = factsOf(node);  // null for a comment
+// facts: null for a comment.
+void DocWriter::leaveElement(DocNode* node, ElementFacts* facts, bool own_line) {
   if (staysEmpty(node, facts)) {
     prepareText(0);
     return;
   }
   const char* name = facts ? facts->name : nodeName(node);
-  bool comment = is_comment(node);
-  bool own_line = breaksLine(node);
+  bool comment = !facts && is_comment(node);
   if (inList(facts, name, ExportList::IndentTags) && indent_level_ > 0) --indent_level_;
   if (own_line && inline_depth_ == 0) {
     if (inList(facts, name, ExportList::NewLineBeforeEndTags) || line_break_pending_) {
@@ -533,7 +577,7 @@ void DocWriter::leaveElement(DocNode* node) {
   }
   if (facts) {
     prepareText(facts->end_tag.size());
-    writeRaw(facts->end_tag);  // write without breaks: the bytes and the column
+    writeInLine(facts->end_tag);  // write without breaks: the bytes and the column
   } else {
     std::string end = comment ? std::string(delim(Delim::COM)) + delim(Delim::MDC)
                               : std::string(delim(Delim::ETAGO)) + name + delim(Delim::TAGC);
@@ -577,8 +621,11 @@ void DocWriter::leaveMarkedSection() {
 
 bool DocWriter::beginOutput() {
   install_writer_delimiters(doc_.declaration);
+  breaks_here_ = breaksLine(node());
+  facts_here_ = factsOf(node());
+  maps_text_here_ = mapsText(node(), facts_here_);
   writeProlog();
-  may_break_here_ = mayBreakFor(node());
+  may_break_here_ = mayBreakFor(node(), facts_here_);
   return true;
 }
 

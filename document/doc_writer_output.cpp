@@ -2,6 +2,8 @@
 // these, which keep the column and add line ends and indentation.
 #include <string.h>
 
+#include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "document/char_entities.h"
@@ -28,28 +30,55 @@ size_t after_last_line_end(std::string_view text) {
   return last ? static_cast<size_t>(last - text.data()) + 1 : 0;
 }
 
+// The length of the text's leading run of ASCII characters, eight at a
+// time where it can.
+size_t ascii_prefix(std::string_view text) {
+  size_t n = 0;
+  for (uint64_t word; n + 8 <= text.size(); n += 8) {
+    std::memcpy(&word, text.data() + n, 8);
+    if (word & 0x8080808080808080u) break;
+  }
+  while (n < text.size() && static_cast<unsigned char>(text[n]) < 0x80) ++n;
+  return n;
+}
+
 }  // namespace
 
 // Output collects in one buffer that goes to the stream a block at a time:
 // a stream call per piece (tags, words, line ends) cost more than the
 // writing itself.
-void DocWriter::emit(std::string_view text) {
-  if (ignored_ || !stream_ || text.empty()) return;
-  if (!utf8_) {
-    output_.append(text);
-  } else {
-    for (char c : text) append_cp1252_as_utf8(output_, static_cast<unsigned char>(c));
+void DocWriter::emitSlowly(std::string_view text) {
+  if (!utf8_) return emitBytes(text);
+  // ASCII goes as it is; each other byte as the UTF-8 form of its
+  // code page 1252 character.
+  while (!text.empty()) {
+    size_t plain = ascii_prefix(text);
+    emitBytes(text.substr(0, plain));
+    if (plain == text.size()) return;
+    utf8_piece_.clear();
+    append_cp1252_as_utf8(utf8_piece_, static_cast<unsigned char>(text[plain]));
+    emitBytes(utf8_piece_);
+    text.remove_prefix(plain + 1);
   }
-  if (output_.size() >= kOutputBlock) flushOutput();
+}
+
+void DocWriter::emitBytes(std::string_view text) {
+  if (text.empty()) return;
+  if (text.size() > kOutputBlock - output_used_) flushOutput();
+  if (text.size() > kOutputBlock) {  // larger than the buffer: straight on
+    stream_->putArray(text.data(), static_cast<uint32_t>(text.size()));
+    return;
+  }
+  std::memcpy(output_.data() + output_used_, text.data(), text.size());
+  output_used_ += text.size();
 }
 
 void DocWriter::flushOutput() {
-  if (output_.empty()) return;
-  // Cleared first: a failing stream leaves nothing to write again.
-  std::string block;
-  block.swap(output_);
-  output_.reserve(kOutputBlock + 256);
-  stream_->putArray(block.data(), static_cast<uint32_t>(block.size()));
+  if (output_used_ == 0) return;
+  // Emptied first: a failing stream leaves nothing to write again.
+  auto used = static_cast<uint32_t>(output_used_);
+  output_used_ = 0;
+  stream_->putArray(output_.data(), used);
 }
 
 // Writes the text and moves the column over it.
@@ -106,16 +135,6 @@ void DocWriter::writeIndent() {
   column_ += width;
 }
 
-// breaksLine for the place being written, remembered while the walk stays
-// in the same node: every piece of output asks.
-bool DocWriter::breaksHere() {
-  if (node() != breaks_node_ || !breaks_node_) {
-    breaks_node_ = node();
-    breaks_here_ = breaksLine(breaks_node_);
-  }
-  return breaks_here_;
-}
-
 void DocWriter::prepareText(size_t length) {
   if (ignored_) return;
   bool passes = static_cast<long>(length) + column_ + 1 > max_line_length_;
@@ -136,22 +155,23 @@ void DocWriter::prepareText(size_t length) {
   if (!atLineStart()) writeRaw(std::string_view(&held, 1));
 }
 
-void DocWriter::writeWrapped(std::string_view text) {
-  if (ignored_) return;
-  last_output_ = LastOutput::Text;
+// writeWrapped where line breaks may be added.
+void DocWriter::wrapText(std::string_view text, bool in_line) {
   // The ancestor walk of isPreformatted comes last: it is the dear test.
-  bool whole = !may_break_here_ || !add_line_breaks_ ||
-               static_cast<long>(text.size()) + column_ <= max_line_length_ ||
+  bool whole = static_cast<long>(text.size()) + column_ <= max_line_length_ ||
                (node() && node()->kind() == 7) || isPreformatted(node());
   if (whole) {
-    writeRaw(text);
+    if (in_line)
+      writeInLine(text);
+    else
+      writeRaw(text);
     return;
   }
   if (text.size() == 1) {
     if (is_separator(text[0]))
       newLine(false);
     else
-      writeRaw(text);
+      writeInLine(text);
     return;
   }
   // Words end at each separator; the separator that ended the previous
@@ -167,17 +187,17 @@ void DocWriter::writeWrapped(std::string_view text) {
       if (static_cast<long>(word.size()) + column_ + 1 > max_line_length_) {
         if (!atLineStart()) newLine(true);
       } else {
-        writeRaw(" ");
+        writeInLine(" ");
       }
     }
-    writeRaw(word);
+    writeInLine(word);
     first = false;
     pending = end < text.size();
     from = end + (pending ? 1 : 0);
     if (pending && from >= text.size()) {
       // The separator ended the last word.
       if (column_ + 1 < max_line_length_)
-        writeRaw(" ");
+        writeInLine(" ");
       else
         newLine(false);
       break;
@@ -191,24 +211,45 @@ void DocWriter::lookUpMappedCharacters() {
   mapped_looked_up_ = true;
   for (int c = 0; c < 256; ++c) {
     const char* entity = mapper_(static_cast<unsigned char>(c));
-    mapped_[c] = entity != nullptr;
+    if (entity)
+      stops_[c] = kMapped;
+    else
+      stops_[c] = c == '\r' || c == '\n' ? kLineEnd : kPlain;
     replacements_[c] = entity ? entity : "";
+    replacement_in_line_[c] = after_last_line_end(replacements_[c]) == 0;
   }
 }
 
+// Four at a time: most of a run is plain.
+const char* DocWriter::nextStop(const CharStop* stops, const char* p, const char* end) {
+  auto at = [&](int i) { return stops[static_cast<unsigned char>(p[i])]; };
+  while (end - p >= 4 && (at(0) | at(1) | at(2) | at(3)) == kPlain) p += 4;
+  while (p != end && at(0) == kPlain) ++p;
+  return p;
+}
+
+// One scan finds both the characters to replace and the line ends, so
+// the pieces between need no second look for the column.
 void DocWriter::writeMapped(std::string_view text) {
   if (!mapper_) {
     writeWrapped(text);
     return;
   }
   if (!mapped_looked_up_) lookUpMappedCharacters();
-  size_t from = 0;
-  for (size_t i = 0; i < text.size(); ++i) {
-    auto c = static_cast<unsigned char>(text[i]);
-    if (!mapped_[c]) continue;
-    if (i > from) writeWrapped(text.substr(from, i - from));
-    writeWrapped(replacements_[c]);
-    from = i + 1;
+  const char* end = text.data() + text.size();
+  const char* from = text.data();
+  bool line_end = false;  // in [from, p)
+  for (const char* p = from; (p = nextStop(stops_, p, end)) != end;) {
+    auto c = static_cast<unsigned char>(*p);
+    if (stops_[c] == kLineEnd) {
+      line_end = true;
+      ++p;
+      continue;
+    }
+    if (p > from) writeWrapped(std::string_view(from, static_cast<size_t>(p - from)), !line_end);
+    writeWrapped(replacements_[c], replacement_in_line_[c]);
+    from = ++p;
+    line_end = false;
   }
-  if (from < text.size()) writeWrapped(text.substr(from));
+  if (end > from) writeWrapped(std::string_view(from, static_cast<size_t>(end - from)), !line_end);
 }

@@ -333,6 +333,27 @@ TEST_F(DocWriterTest, Utf8OutputEncodesCodePage1252) {
             "<A TITLE=\"\xc3\xa9t\xc3\xa9\">caf\xc3\xa9 \xe2\x80\x9cq\xe2\x80\x9d \xe2\x82\xac</A>");
 }
 
+// The output buffer holds 64 KB: tags and words that cross its end, and a
+// run longer than the whole buffer, arrive whole and in order.
+TEST_F(DocWriterTest, OutputLongerThanTheBufferArrivesWhole) {
+  std::string run_text(150000, 'a');
+  for (size_t i = 0; i < run_text.size(); i += 1000) run_text[i] = '\xe9';
+  for (int i = 0; i < 4000; ++i) content({el("B", {"bold"}), " and ", el("A", {"link"}), " "});
+  content({el("P", {run_text.c_str()}), el("B", {"end"})});
+  std::string pieces;
+  for (int i = 0; i < 4000; ++i) pieces += "<B>bold</B> and <A>link</A> ";
+  std::string expected = pieces + "<P>" + run_text + "</P><B>end</B>";
+  EXPECT_EQ(write(), expected);
+
+  WriterDocument doc = document();
+  doc.utf8 = true;
+  DocWriter writer(doc);
+  writer.setPrologFlags(0);
+  std::string utf8 = pieces + "<P>";
+  for (char c : run_text) utf8 += c == 'a' ? "a" : "\xc3\xa9";
+  EXPECT_EQ(run(writer), utf8 + "</P><B>end</B>");
+}
+
 TEST_F(DocWriterTest, HtmlWriterLeavesOutCellPositionsAndWritesOffers) {
   content({ela("TD", {"COLSTART", "1", "ALIGN", "left", "ROWSTART", "2"}, {"x"}),
            el("P", {"offer"})});
