@@ -76,7 +76,9 @@ void DocumentBuilder::startElement(ElementIndex element, AttributeSpecList* attr
   }
   ElementNode* node = new ElementNode(element);
   if (!checkNewNode(node)) return;
-  bool copied = catch_frame([&] { copyAttributes(*node, element, *attributes); }, [] { settle(); });
+  // Most tags specify no attribute: then there is nothing to copy.
+  bool copied = attributes->given == 0 ||
+                catch_frame([&] { copyAttributes(*node, element, *attributes); }, [] { settle(); });
   if (!copied) {
     delete node;
     reportOutOfMemory();

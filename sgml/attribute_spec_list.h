@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct AttributeSpec {
@@ -26,7 +27,16 @@ struct AttributeSpec {
 
 struct AttributeSpecList {
   std::vector<AttributeSpec> entries;
+  // How many entries the tag specified (their `order`s run from 1), when
+  // the parser counted them: 0 for a list of defaults alone, -1 for a list
+  // nobody counted (look at each entry's `order`).
+  int given = -1;
   int count() const { return static_cast<int>(entries.size()); }
+  // Trades entries and counts; each list keeps the other's room.
+  void swap(AttributeSpecList& other) {
+    entries.swap(other.entries);
+    std::swap(given, other.given);
+  }
   // The entry of attribute definition `attribute`, or null.
   AttributeSpec* find(int attribute);
   const AttributeSpec* find(int attribute) const;

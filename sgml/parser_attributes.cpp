@@ -38,6 +38,7 @@ void SgmlParser::initAttributeList(AttributeSpecList& list, int element, bool la
   if (!lastOnly) {
     if (const AttributeSpecList* defaults = rememberedDefaults(element)) {
       list.entries = defaults->entries;
+      list.given = 0;
       return;
     }
   }
@@ -78,7 +79,10 @@ AttributeSpecList* SgmlParser::rememberedDefaults(int element) {
 
 void SgmlParser::buildAttributeList(AttributeSpecList& list, int element, bool lastOnly) {
   const ElementRecord* r = rules_.element(element);
-  if (!lastOnly) list.entries.clear();
+  if (!lastOnly) {
+    list.entries.clear();
+    list.given = 0;
+  }
   if (!r || r->attributeCount <= 0) return;
   int first = lastOnly ? r->attributeCount - 1 : 0;
   if (lastOnly && !list.entries.empty()) list.entries.pop_back();
@@ -122,7 +126,10 @@ bool SgmlParser::defaultsNeedCheck(int element) const {
 
 int SgmlParser::readAttributeSpecList(int element, AttributeSpecList& list) {
   int length = parseAttributeSpecs(element, list, false);
-  if (defaultsOnly_) list.entries = defaultsOnly_->entries;
+  if (defaultsOnly_) {
+    list.entries = defaultsOnly_->entries;
+    list.given = 0;
+  }
   return length;
 }
 
@@ -137,6 +144,7 @@ int SgmlParser::normalizedTokenLength(const std::string& value) const {
 // `defaultsOnly_` at the element's remembered defaults, which stand for it.
 int SgmlParser::parseAttributeSpecs(int element, AttributeSpecList& list, bool implied) {
   defaultsOnly_ = nullptr;
+  list.given = 0;
   conrefGiven_ = notationGiven_ = false;  // also for a tag that can give none
   AttributeSpecList* defaults = implied ? nullptr : rememberedDefaults(element);
   if (!defaults) initAttributeList(list, element);
@@ -194,6 +202,7 @@ int SgmlParser::readGivenAttributes(int element, AttributeSpecList& list, Attrib
       rules_.recordIdValue(value, d->declaredValue, element);
   }
   defaultsOnly_ = defaults;
+  list.given = order;
   bool defaultsToo = defaultsNeedCheck(element);
   if (order == 0 && !defaultsToo) return 0;
   return checkAttributeList(defaults ? *defaults : list, defaultsToo);

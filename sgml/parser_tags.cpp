@@ -140,7 +140,7 @@ int SgmlParser::parseStartTag() {
   pendingHasAttributes_ = r && r->attributeCount > 0;
   pendingDefaults_ = pendingHasAttributes_ ? defaultsOnly : nullptr;
   if (pendingHasAttributes_ && !defaultsOnly)
-    pendingAttributes_.entries.swap(globalAttributes_.entries);  // each keeps the other's room
+    pendingAttributes_.swap(globalAttributes_);  // each keeps the other's room
   else
     pendingAttributes_.entries.clear();
   pendingConref_ = conref;
@@ -248,7 +248,7 @@ void SgmlParser::openPendingStartTag() {
   int element = pendingStartTag_;
   pendingStartTag_ = -1;
   AttributeSpecList attributes;
-  attributes.entries.swap(pendingAttributes_.entries);
+  attributes.swap(pendingAttributes_);
   bool net = startTagNet_;
   startTagNet_ = false;
   AttributeSpecList* handed = pendingHasAttributes_ ? (pendingDefaults_ ? pendingDefaults_ : &attributes) : nullptr;
@@ -257,7 +257,7 @@ void SgmlParser::openPendingStartTag() {
   contentModel_.lastEventImpliedStart = false;
   if (pendingAttributes_.entries.empty()) {  // the next tag reuses the room
     attributes.entries.clear();
-    attributes.entries.swap(pendingAttributes_.entries);
+    attributes.swap(pendingAttributes_);
   }
 }
 

@@ -2,6 +2,8 @@
 // checks of values, fed as the text after a start tag's name.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "tests/sgml/rules_test_support.h"
 
 namespace {
@@ -114,6 +116,11 @@ TEST(AttributeSpecs, ReadingAndErrors) {
     AttributeHost host(c.strict, c.shorttag);
     EXPECT_EQ(host.read(c.input), c.given) << c.input;
     EXPECT_EQ(host.errors, c.errors) << c.input;
+    // The list counts what the tag specified, so that a host can skip lists of defaults.
+    const AttributeSpecList& list = host.parser().globalAttributeList();
+    EXPECT_EQ(list.given, std::count_if(list.entries.begin(), list.entries.end(),
+                                        [](const AttributeSpec& spec) { return !spec.notSpecified; }))
+        << c.input;
   }
 }
 
@@ -137,7 +144,9 @@ TEST(AttributeSpecs, DefaultsAndNormalizedLength) {
   EXPECT_EQ(host.readFor(host.p_, ">"), "");
   EXPECT_EQ(host.errors, std::vector<int>{44});
   EXPECT_EQ(host.readFor(host.p_, "KIND=k>"), "KIND=K");
+  EXPECT_EQ(host.parser().globalAttributeList().given, 1);
   EXPECT_EQ(host.readFor(host.p_, ">"), "");
+  EXPECT_EQ(host.parser().globalAttributeList().given, 0);
   EXPECT_STREQ(list.entries[0].valueText(), "K");
   EXPECT_EQ(host.errors, std::vector<int>{44});
 }
