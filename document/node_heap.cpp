@@ -1,5 +1,7 @@
 #include "document/node_heap.h"
 
+#include <sys/mman.h>
+
 #include <new>
 
 namespace {
@@ -50,7 +52,10 @@ void NodeHeap::release(void* block, std::size_t size) {
 }
 
 void NodeHeap::startBlock() {
-  char* block = static_cast<char*>(::operator new(kBlockSize));
+  char* block = static_cast<char*>(::operator new(kBlockSize, std::align_val_t{kBlockSize}));
+#ifdef MADV_HUGEPAGE
+  ::madvise(block, kBlockSize, MADV_HUGEPAGE);  // only advice: without huge pages the block works the same
+#endif
   *reinterpret_cast<void**>(block) = blocks_;
   blocks_ = block;
   next_ = block + kGrain;
@@ -61,7 +66,7 @@ void NodeHeap::releaseBlocks() {
   while (blocks_) {
     void* block = blocks_;
     blocks_ = *static_cast<void**>(block);
-    ::operator delete(block, kBlockSize);
+    ::operator delete(block, kBlockSize, std::align_val_t{kBlockSize});
   }
   for (FreeSlot*& list : free_) list = nullptr;
   next_ = end_ = nullptr;

@@ -22,7 +22,10 @@ class NodeHeap {
  public:
   static constexpr std::size_t kGrain = alignof(void*);
   static constexpr std::size_t kLargest = 256;
-  static constexpr std::size_t kBlockSize = 1024 * 1024;  // mapped apart from the general heap
+  // Blocks are mapped apart from the general heap, aligned to their size:
+  // where the system offers huge pages a block is one (a large tree then
+  // costs a few page faults and TLB entries instead of thousands).
+  static constexpr std::size_t kBlockSize = 2 * 1024 * 1024;
 
   // Storage for `size` bytes (never null: exhaustion throws std::bad_alloc).
   void* allocate(std::size_t size);
