@@ -11,12 +11,14 @@
 # without sanitizers; it is configured here when new (cmake
 # -DCMAKE_BUILD_TYPE=Release -DQV_SANITIZE=OFF) and its esis is brought up
 # to date with the sources.  A debug or sanitizer build is refused: its
-# times say nothing.  RUNS defaults to 5.
+# times say nothing.  RUNS defaults to 11: on a shared machine single runs
+# vary by a third, and the shortest of more runs is nearer each program's
+# own time.
 # Both parsers read the same files and write to /dev/null; both outputs
 # are also compared once, so that the times are for the same work.
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build-rel}
-runs=${2:-5}
+runs=${2:-11}
 html=/usr/share/sgml/html/dtd
 command -v onsgmls >/dev/null 2>&1 || { echo "onsgmls not installed"; exit 77; }
 [ -f "$html/html-3.2.dtd" ] || { echo "HTML 3.2 DTD not installed"; exit 77; }

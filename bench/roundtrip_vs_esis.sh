@@ -13,14 +13,15 @@
 # -DCMAKE_BUILD_TYPE=Release -DQV_SANITIZE=OFF) and its programs and HTML
 # rules are brought up to date with the sources.  A debug or
 # sanitizer build is refused: its times say nothing.
-# RUNS defaults to 5.
+# RUNS defaults to 11 (single runs vary by a third on a shared machine; the
+# shortest of more runs is nearer each program's own time).
 # esis parses under the product's HTML rules source (qvapp4.dtd with
 # qvapp4.dcl, the W3C identifiers mapped by validate.map); roundtrip reads
 # the compiled rules qvapp4.qvr.  Both must accept the page.  The two run
 # in turns and the best time of each counts.
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build-rel}
-runs=${2:-5}
+runs=${2:-11}
 . "$root/bench/timing_common.sh"
 release_build "$root" "$build" "esis roundtrip html_rules"
 bin=$(realpath "$build/bin")
