@@ -42,7 +42,7 @@ void* NodeHeap::allocate(std::size_t size) {
 void NodeHeap::release(void* block, std::size_t size) {
   if (!block) return;
   if (size > kLargest) {
-    ::operator delete(block, size);
+    ::operator delete(block);
     return;
   }
   std::size_t slots = slots_of(size);
@@ -66,7 +66,7 @@ void NodeHeap::releaseBlocks() {
   while (blocks_) {
     void* block = blocks_;
     blocks_ = *static_cast<void**>(block);
-    ::operator delete(block, kBlockSize, std::align_val_t{kBlockSize});
+    ::operator delete(block, std::align_val_t{kBlockSize});
   }
   for (FreeSlot*& list : free_) list = nullptr;
   next_ = end_ = nullptr;
@@ -78,7 +78,7 @@ void* node_heap_allocate(std::size_t size) {
 
 void node_heap_release(void* block, std::size_t size) {
   if (kSanitized)
-    ::operator delete(block, size);
+    ::operator delete(block);
   else
     program_heap.release(block, size);
 }
