@@ -144,6 +144,7 @@ int SgmlParser::normalizedTokenLength(const std::string& value) const {
 // `defaultsOnly_` at the element's remembered defaults, which stand for it.
 int SgmlParser::parseAttributeSpecs(int element, AttributeSpecList& list, bool implied) {
   defaultsOnly_ = nullptr;
+  tagcNext_ = false;
   list.given = 0;
   conrefGiven_ = notationGiven_ = false;  // also for a tag that can give none
   AttributeSpecList* defaults = implied ? nullptr : rememberedDefaults(element);
@@ -151,13 +152,15 @@ int SgmlParser::parseAttributeSpecs(int element, AttributeSpecList& list, bool i
   if (implied) return 0;
   const ElementRecord* r = rules_.element(element);
   bool hasAttributes = r && r->attributeCount > 0;
-  if (!hasAttributes && !parser_hooks().elements.undeclaredAttribute && strictMode()) return 0;
   // A tag that ends right after its name gives none (what reading one
   // would find there).
   const std::string& tagc = delimiter(Delim::TAGC);
   int next = peekChar();
-  if (!tagc.empty() && next == static_cast<unsigned char>(tagc[0]) && !classes_.isNameChar(next) &&
-      !isSeparatorChar(next)) {
+  bool endsHere = !tagc.empty() && next == static_cast<unsigned char>(tagc[0]) && !classes_.isNameChar(next) &&
+                  !isSeparatorChar(next);
+  tagcNext_ = endsHere && tagc.size() == 1;
+  if (!hasAttributes && !parser_hooks().elements.undeclaredAttribute && strictMode()) return 0;
+  if (endsHere) {
     defaultsOnly_ = defaults;
     // Defaults alone need a look only where one may be missing or names entities.
     return defaultsNeedCheck(element) ? checkAttributeList(defaults ? *defaults : list) : 0;

@@ -122,8 +122,14 @@ int SgmlParser::parseStartTag() {
     sgmlError(sgml_err::kBadStartTag,
               format_message_string("Length of start tag is %1$d characters which exceeds the maximum allowed (%2$d).",
                                     {tagLength, quantity(Quantity::TAGLEN)}));
-  skipSeparators();
-  if (!matchDelimiter(Delim::TAGC)) {
+  bool closed = tagcNext_;
+  if (closed) {
+    nextChar();  // the tag's TAGC, seen by the attribute reader
+  } else {
+    skipSeparators();
+    closed = matchDelimiter(Delim::TAGC);
+  }
+  if (!closed) {
     if (shorttag() && matchDelimiter(Delim::NET)) {
       startTagNet_ = true;
     } else if (!(shorttag() && matchString(delimiter(Delim::STAGO).c_str()) > 0 &&

@@ -688,6 +688,9 @@ class SgmlParser {
   // The last parseAttributeSpecs read no attribute: the remembered defaults
   // that stand for its list (null otherwise).
   AttributeSpecList* defaultsOnly_ = nullptr;
+  // parseAttributeSpecs found the tag's TAGC (one character) right after
+  // the name: the tag reader takes it without looking again.
+  bool tagcNext_ = false;
   // The pending start tag gave no attribute: its list is these defaults.
   AttributeSpecList* pendingDefaults_ = nullptr;
   std::string data_;                    // character data not yet delivered

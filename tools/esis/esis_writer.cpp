@@ -162,7 +162,8 @@ const EsisWriter::Label& EsisWriter::makeLabel(int index) {
 }
 
 bool EsisWriter::unspecified(const AttributeSpecList* attributes) const {
-  if (!attributes) return true;
+  if (!attributes || attributes->given == 0) return true;
+  if (attributes->given > 0) return false;
   for (const AttributeSpec& spec : attributes->entries)
     if (!spec.notSpecified) return false;
   return true;
