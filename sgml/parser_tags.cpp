@@ -122,14 +122,7 @@ int SgmlParser::parseStartTag() {
     sgmlError(sgml_err::kBadStartTag,
               format_message_string("Length of start tag is %1$d characters which exceeds the maximum allowed (%2$d).",
                                     {tagLength, quantity(Quantity::TAGLEN)}));
-  bool closed = tagcNext_;
-  if (closed) {
-    nextChar();  // the tag's TAGC, seen by the attribute reader
-  } else {
-    skipSeparators();
-    closed = matchDelimiter(Delim::TAGC);
-  }
-  if (!closed) {
+  if (!takeTagc(tagcNext_)) {
     if (shorttag() && matchDelimiter(Delim::NET)) {
       startTagNet_ = true;
     } else if (!(shorttag() && matchString(delimiter(Delim::STAGO).c_str()) > 0 &&
@@ -328,8 +321,7 @@ bool SgmlParser::parseEndTag(int token) {
   std::string name;
   std::size_t nameLength = 0;
   int element = readTagName(name, 1, nameLength);
-  skipSeparators();
-  if (!matchDelimiter(Delim::TAGC)) {
+  if (!takeTagc(false)) {
     bool unclosed = shorttag() && matchString(delimiter(Delim::STAGO).c_str()) > 0;
     if (unclosed)
       pushBackString(delimiter(Delim::STAGO));

@@ -674,6 +674,18 @@ class SgmlParser {
   bool checkEndOfInputInContent();
   bool keepEndTag(int element);
   void skipToTagEnd();
+  // The tag's TAGC after its name and attributes: true when it was there
+  // (and is read).  `seen`: the attribute reader saw a one-character TAGC
+  // next, the usual end of a tag, as is one right after an end tag's name.
+  bool takeTagc(bool seen) {
+    const std::string& tagc = delimiter(Delim::TAGC);
+    if (seen || (tagc.size() == 1 && peekChar() == static_cast<unsigned char>(tagc[0]))) {
+      nextChar();
+      return true;
+    }
+    skipSeparators();
+    return matchDelimiter(Delim::TAGC);
+  }
   void openPendingStartTag();
   void parseTextElement(bool rcdata);
   std::int16_t readEnd_ = -2;           // the end tag read (-1: the innermost), -2 none
