@@ -83,7 +83,10 @@ int SgmlParser::emptyStartTagElement() {
 // After STAGO (still in the input).  A tag that cannot be used answers -9
 // so that the content goes on.
 int SgmlParser::parseStartTag() {
-  matchDelimiter(Delim::STAGO);
+  if (delimiter(Delim::STAGO).size() == 1)
+    nextChar();  // the content token reader has seen it
+  else
+    matchDelimiter(Delim::STAGO);
   pushParseMode(ParseMode::Tag);
   startTagNet_ = false;
   if (!classes_.isNameStart(peekChar())) {
@@ -260,10 +263,7 @@ void SgmlParser::openPendingStartTag() {
   }
 }
 
-// A lenient parse drops end tags that would close what the document did
-// not mean to close.
-bool SgmlParser::keepEndTag(int element) {
-  if (strictMode()) return true;
+bool SgmlParser::keepEndTagLeniently(int element) {
   if (callHookOrOwn(parser_hooks().import.ignoreEndTag, &hook_defaults::ignoreEndTag,
                     static_cast<ElementIndex>(element)))
     return false;

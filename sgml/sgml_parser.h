@@ -672,7 +672,10 @@ class SgmlParser {
   void parseContentData();
   int emptyStartTagElement();
   bool checkEndOfInputInContent();
-  bool keepEndTag(int element);
+  // A strict parse keeps every end tag; a lenient one drops those that
+  // would close what the document did not mean to close.
+  bool keepEndTag(int element) { return strictMode() || keepEndTagLeniently(element); }
+  bool keepEndTagLeniently(int element);
   void skipToTagEnd();
   // The tag's TAGC after its name and attributes: true when it was there
   // (and is read).  `seen`: the attribute reader saw a one-character TAGC
