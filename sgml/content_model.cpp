@@ -166,10 +166,10 @@ int ContentModel::popOpenElement(bool notify) {
   lastClosedByTransition_ = stack_.back().byTransition;
   stack_.pop_back();
   ++stackVersion_;
-  if (hasInclusions(element)) --inclusionLevels_;
+  const ElementRecord* r = rules().element(element);
+  if (r && r->inclusions != -1) --inclusionLevels_;
   if (element >= 0) lastClosed_ = element;
   updateContentAfterPop();
-  const ElementRecord* r = rules().element(element);
   if (r && r->exclusions != -1) recomputeExclusions();
   if (notify && element >= 0)
     parser().callHook(parser_hooks().application.endElement, static_cast<ElementIndex>(element));

@@ -60,53 +60,49 @@ int SgmlParser::readNameChars(std::string& out, bool fold, int limit, bool needS
 
 // The length of the name (number) standing whole in the top source as
 // plain characters, within `limit`, with a plain character after it; 0
-// when there is none (or it cannot be told in place).
-std::size_t SgmlParser::plainNameLength(int limit, bool needStart, bool digitsOnly) {
+// when there is none (or it cannot be told in place).  `take` sees each of
+// its characters.
+template <class Take>
+std::size_t SgmlParser::scanPlainName(int limit, std::uint16_t startMask, std::uint16_t mask, Take&& take) {
   InputSource* s = plainSource();
   if (!s || limit <= 0) return 0;
   const char* text = s->text + s->position;
   std::size_t room = s->length - s->position;
   int first = static_cast<unsigned char>(text[0]);
-  std::uint16_t startMask = digitsOnly  ? charclass::kDigit
-                            : needStart ? charclass::kNameStartMask
-                                        : charclass::kNameCharMask;
   if (!isPlainInput(first) || !classes_.is(first, startMask)) return 0;
-  std::uint16_t mask = digitsOnly ? charclass::kDigit : charclass::kNameCharMask;
+  take(first);
   std::size_t n = std::min(room, static_cast<std::size_t>(limit));
   std::size_t i = 1;
-  while (i < n && classes_.is(static_cast<unsigned char>(text[i]), mask) &&
-         isPlainInput(static_cast<unsigned char>(text[i])))
-    ++i;
+  for (; i < n; ++i) {
+    int c = static_cast<unsigned char>(text[i]);
+    if (!classes_.is(c, mask) || !isPlainInput(c)) break;
+    take(c);
+  }
   if (i >= room) return 0;  // the name may go on in the next source
   int after = static_cast<unsigned char>(text[i]);
   if (!isPlainInput(after) || classes_.is(after, mask)) return 0;  // a record end, or too long
   return i;
 }
 
+std::size_t SgmlParser::plainNameLength(int limit, bool needStart, bool digitsOnly) {
+  std::uint16_t startMask = digitsOnly  ? charclass::kDigit
+                            : needStart ? charclass::kNameStartMask
+                                        : charclass::kNameCharMask;
+  std::uint16_t mask = digitsOnly ? charclass::kDigit : charclass::kNameCharMask;
+  return scanPlainName(limit, startMask, mask, [](int) {});
+}
+
 // plainNameLength for a tag's name, hashed (folded by `fold` when given)
 // as the element table hashes names, in the same pass.
 std::size_t SgmlParser::plainTagNameLength(const CharClasses* fold, std::size_t& hash) {
-  InputSource* s = plainSource();
-  if (!s) return 0;
-  const char* text = s->text + s->position;
-  std::size_t room = s->length - s->position;
-  std::size_t n = std::min(room, static_cast<std::size_t>(std::max(quantity(Quantity::NAMELEN), 0)));
-  if (n == 0) return 0;
-  auto hashed = [&](int c) { return static_cast<unsigned char>(fold ? fold->foldCase(c) : c); };
-  int first = static_cast<unsigned char>(text[0]);
-  if (!isPlainInput(first) || !classes_.is(first, charclass::kNameStartMask)) return 0;
-  std::size_t h = ParserRules::nameHashStep(ParserRules::kNameHashStart, hashed(first));
-  std::size_t i = 1;
-  for (; i < n; ++i) {
-    int c = static_cast<unsigned char>(text[i]);
-    if (!classes_.is(c, charclass::kNameCharMask) || !isPlainInput(c)) break;
-    h = ParserRules::nameHashStep(h, hashed(c));
-  }
-  if (i >= room) return 0;  // the name may go on in the next source
-  int after = static_cast<unsigned char>(text[i]);
-  if (!isPlainInput(after) || classes_.is(after, charclass::kNameCharMask)) return 0;  // a record end, or too long
+  std::size_t h = ParserRules::kNameHashStart;
+  auto hashed = [&](int c) {
+    h = ParserRules::nameHashStep(h, static_cast<unsigned char>(fold ? fold->foldCase(c) : c));
+  };
+  std::size_t n =
+      scanPlainName(quantity(Quantity::NAMELEN), charclass::kNameStartMask, charclass::kNameCharMask, hashed);
   hash = h;
-  return i;
+  return n;
 }
 
 // Consumes the `length` characters of a name read in place; its raw form
@@ -137,23 +133,17 @@ bool SgmlParser::readWholePlainName(std::string& out, bool fold, int limit, bool
 // unknown element.  `length` is the name's length either way.
 int SgmlParser::readTagName(std::string& name, int create, std::size_t& length) {
   const CharClasses* fold = namecaseGeneral() ? &classes_ : nullptr;
+  bool ownLookup = parser_hooks().elements.elementIndex == &hook_defaults::elementIndex && !rules_.sorted;
   std::size_t hash = 0;
-  if (parser_hooks().elements.elementIndex == &hook_defaults::elementIndex && !rules_.sorted) {
-    if (std::size_t n = plainTagNameLength(fold, hash); n > 0) {
-      const char* text = plainSource()->text + plainSource()->position;
-      int element = rules_.hashedIndexOf(text, n, fold, hash);
-      takePlainName(n);
-      length = n;
-      if (element >= 0) return element;
-      name.assign(text, n);
-      if (fold) upperFold(name);
-      return create ? -9 : -1;  // as the lookup answers an absent name
-    }
-  } else if (std::size_t n = plainTagNameLength(fold, hash); n > 0) {
-    name.assign(plainSource()->text + plainSource()->position, n);
-    if (fold) upperFold(name);
+  if (std::size_t n = plainTagNameLength(fold, hash); n > 0) {
+    const char* text = plainSource()->text + plainSource()->position;
+    int element = ownLookup ? rules_.hashedIndexOf(text, n, fold, hash) : -1;
     takePlainName(n);
     length = n;
+    if (element >= 0) return element;
+    name.assign(text, n);
+    if (fold) upperFold(name);
+    if (ownLookup) return create ? -9 : -1;  // as the lookup answers an absent name
     return elementIndexOf(name.c_str(), create);
   }
   readName(name, namecaseGeneral());

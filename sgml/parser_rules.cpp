@@ -210,9 +210,13 @@ int ParserRules::defaultElementIndex(const char* name, bool flag) const {
 }
 
 namespace {
-std::size_t nameHash(const char* name) {
+// The name hash of the `length` characters at `text`, folded by `fold` when given.
+std::size_t nameHash(const char* text, std::size_t length, const CharClasses* fold) {
   std::size_t h = ParserRules::kNameHashStart;
-  for (; *name; ++name) h = ParserRules::nameHashStep(h, static_cast<unsigned char>(*name));
+  for (std::size_t k = 0; k < length; ++k) {
+    int c = static_cast<unsigned char>(text[k]);
+    h = ParserRules::nameHashStep(h, static_cast<unsigned char>(fold ? fold->foldCase(c) : c));
+  }
   return h;
 }
 }  // namespace
@@ -223,12 +227,7 @@ int ParserRules::hashedIndex(const char* name) const {
 }
 
 int ParserRules::hashedIndexOf(const char* text, std::size_t length, const CharClasses* fold) const {
-  std::size_t h = kNameHashStart;
-  for (std::size_t k = 0; k < length; ++k) {
-    int c = static_cast<unsigned char>(text[k]);
-    h = nameHashStep(h, static_cast<unsigned char>(fold ? fold->foldCase(c) : c));
-  }
-  return hashedIndexOf(text, length, fold, h);
+  return hashedIndexOf(text, length, fold, nameHash(text, length, fold));
 }
 
 int ParserRules::hashedIndexOf(const char* text, std::size_t length, const CharClasses* fold, std::size_t hash) const {
@@ -265,7 +264,7 @@ void ParserRules::hashNewElements() const {
     std::size_t mask = capacity - 1;
     for (std::size_t i = hashedElements_; i < count; ++i) {
       const char* key = elementNames.at(elements[i].name);
-      std::size_t slot = nameHash(key) & mask;
+      std::size_t slot = nameHash(key, std::strlen(key), nullptr) & mask;
       bool present = false;
       for (; nameSlots_[slot] != -1 && !present; slot = (slot + 1) & mask)
         present = std::strcmp(elementNames.at(elements[static_cast<std::size_t>(nameSlots_[slot])].name), key) == 0;

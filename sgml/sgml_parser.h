@@ -566,6 +566,8 @@ class SgmlParser {
   // parser_names.cpp
   int readNameChars(std::string& out, bool fold, int limit, bool needStart, bool digitsOnly);
   bool readWholePlainName(std::string& out, bool fold, int limit, bool needStart, bool digitsOnly);
+  template <class Take>
+  std::size_t scanPlainName(int limit, std::uint16_t startMask, std::uint16_t mask, Take&& take);
   std::size_t plainNameLength(int limit, bool needStart, bool digitsOnly);
   std::size_t plainTagNameLength(const CharClasses* fold, std::size_t& hash);
   void takePlainName(std::size_t length);
