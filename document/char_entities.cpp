@@ -138,6 +138,17 @@ void append_cp1252_as_utf8(std::string& out, unsigned char c) {
   out += static_cast<char>(0x80 | (cp & 0x3F));
 }
 
+// Eight characters at a time where it can.
+size_t ascii_prefix(std::string_view text) {
+  size_t n = 0;
+  for (uint64_t word; n + 8 <= text.size(); n += 8) {
+    std::memcpy(&word, text.data() + n, 8);
+    if (word & 0x8080808080808080u) break;
+  }
+  while (n < text.size() && static_cast<unsigned char>(text[n]) < 0x80) ++n;
+  return n;
+}
+
 int unicode_to_cp1252(uint32_t code_point) {
   if (code_point < 128 || (code_point >= 160 && code_point <= 255)) return static_cast<int>(code_point);
   for (int i = 0; i < 32; ++i)

@@ -16,8 +16,10 @@
 // own when it starts (null maps nothing).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "sgml/sgml_delimiters.h"
 
@@ -52,6 +54,8 @@ uint32_t cp1252_to_unicode(unsigned char c);
 int unicode_to_cp1252(uint32_t code_point);
 // Appends the UTF-8 form of a code page 1252 character.
 void append_cp1252_as_utf8(std::string& out, unsigned char c);
+// The length of the text's leading run of ASCII characters.
+size_t ascii_prefix(std::string_view text);
 
 // A function from a character to the text to write instead, or null.
 using EntityMapper = const char* (*)(unsigned char c);

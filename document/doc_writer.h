@@ -164,6 +164,9 @@ class DocWriter : public DocLocation {
   // Output primitives.
   using DocLocation::write;  // the stream form
   void write(std::string_view text, bool no_break);
+  // Whether write would end the line at the text (the column is past the
+  // maximum and breaks are allowed).
+  bool breaksAt(bool no_break) const { return add_line_breaks_ && !no_break && column_ > max_line_length_; }
   void newLine(bool keep_held);
   void writeIndent();
   void prepareText(size_t length);
@@ -238,11 +241,8 @@ class DocWriter : public DocLocation {
   // breaksLine of a node not in the skip list, its facts known.
   bool ownBreaksLine(DocNode* node, const ElementFacts* facts);
   bool breaksHere() const { return breaks_here_; }
-  bool mustStayEmpty(DocNode* node);
   bool staysEmpty(DocNode* node, const ElementFacts* facts);
-  bool inSkipList(DocNode* node);
   const char* nodeName(DocNode* node);  // "!--" for a comment
-  int contentType(DocNode* node);
   bool atIndentation() const { return column_ == indentWidth(); }
   bool atLineStart() const { return column_ == (may_break_here_ ? indentWidth() : 0); }
   int indentWidth() const { return indent_level_ * indent_step_; }

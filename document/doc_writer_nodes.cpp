@@ -62,11 +62,6 @@ bool DocWriter::askList(ElementFacts* facts, const char* name, ExportList list) 
   return in;
 }
 
-int DocWriter::contentType(DocNode* node) {
-  const ElementFacts* facts = factsOf(node);
-  return facts ? facts->content_type : -1;
-}
-
 const char* DocWriter::nodeName(DocNode* node) {
   if (is_comment(node)) return "!--";
   if (!doc_.rules) return "";
@@ -74,14 +69,6 @@ const char* DocWriter::nodeName(DocNode* node) {
   const char* name = element_name(*doc_.rules, node->elementId());
   return name ? name : "";
 }
-
-bool DocWriter::inSkipList(DocNode* node) {
-  if (skip_list_.empty()) return false;
-  const ElementFacts* facts = factsOf(node);
-  return facts && facts->skipped;
-}
-
-bool DocWriter::mustStayEmpty(DocNode* node) { return staysEmpty(node, factsOf(node)); }
 
 bool DocWriter::staysEmpty(DocNode* node, const ElementFacts* facts) {
   if (!facts) return false;
@@ -389,7 +376,7 @@ void DocWriter::writeStartTag(DocNode* node, const ElementFacts* facts, const ch
   if (facts && !attributes) {  // the usual tag, as made once for its element
     prepareText(facts->open_tag.size() + 1);
     // One piece unless write would end the line after the name.
-    if (own_line || !add_line_breaks_ || column_ <= max_line_length_) {
+    if (!breaksAt(own_line)) {
       writeInLine(facts->open_tag);
       return;
     }

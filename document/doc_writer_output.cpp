@@ -30,18 +30,6 @@ size_t after_last_line_end(std::string_view text) {
   return last ? static_cast<size_t>(last - text.data()) + 1 : 0;
 }
 
-// The length of the text's leading run of ASCII characters, eight at a
-// time where it can.
-size_t ascii_prefix(std::string_view text) {
-  size_t n = 0;
-  for (uint64_t word; n + 8 <= text.size(); n += 8) {
-    std::memcpy(&word, text.data() + n, 8);
-    if (word & 0x8080808080808080u) break;
-  }
-  while (n < text.size() && static_cast<unsigned char>(text[n]) < 0x80) ++n;
-  return n;
-}
-
 }  // namespace
 
 // Output collects in one buffer that goes to the stream a block at a time:
@@ -95,7 +83,7 @@ void DocWriter::writeRaw(std::string_view text) {
 // An empty text writes nothing, not even a line end.
 void DocWriter::write(std::string_view text, bool no_break) {
   if (ignored_ || text.empty()) return;
-  bool beyond = add_line_breaks_ && !no_break && column_ > max_line_length_;
+  bool beyond = breaksAt(no_break);
   bool before = beyond && column_ > max_line_length_ + 4;
   if (before) newLine(false);
   writeRaw(text);

@@ -368,9 +368,9 @@ void DocumentBuilder::decideEncoding() {
   // are read into a copy.
   std::string copy;
   const char* all = nullptr;
-  auto* memory = dynamic_cast<MemoryStream*>(stream_);
-  if (memory && at >= 0 && static_cast<std::uint64_t>(at) + remaining_ <= memory->length()) {
-    all = memory->data() + at;
+  std::optional<std::string_view> whole = wholeInput();
+  if (whole && at >= 0 && static_cast<std::uint64_t>(at) + remaining_ <= whole->size()) {
+    all = whole->data() + at;
   } else {
     copy.assign(remaining_, '\0');
     if (remaining_ > 0) stream_->getArray(copy.data(), remaining_);

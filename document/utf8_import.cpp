@@ -48,11 +48,8 @@ std::string charset_in_tag(const char* bytes, std::size_t begin, std::size_t end
 }  // namespace
 
 int cp1252_from_unicode(std::uint32_t codePoint) {
-  if (codePoint < 0x80 || (codePoint >= 0xA0 && codePoint <= 0xFF)) return static_cast<int>(codePoint);
-  if (codePoint < 0xA0) return -1;  // C1 controls: 1252 uses these bytes for other characters
-  for (int byte = 0x80; byte < 0xA0; ++byte)
-    if (cp1252_to_unicode(static_cast<unsigned char>(byte)) == codePoint) return byte;
-  return -1;
+  if (codePoint >= 0x80 && codePoint < 0xA0) return -1;  // C1 controls: 1252 uses these bytes for other characters
+  return unicode_to_cp1252(codePoint);
 }
 
 int utf8_sequence(const unsigned char* p, std::size_t available, std::uint32_t* codePoint) {
@@ -102,16 +99,8 @@ bool is_non_ascii_utf8(const char* bytes, std::size_t length) {
   const unsigned char* p = reinterpret_cast<const unsigned char*>(bytes);
   bool nonAscii = false;
   for (std::size_t i = 0; i < length;) {
-    // Eight ASCII bytes at a time.
-    std::uint64_t eight = 0;
-    if (i + 8 <= length && (std::memcpy(&eight, p + i, 8), (eight & 0x8080808080808080ull) == 0)) {
-      i += 8;
-      continue;
-    }
-    if (p[i] < 0x80) {
-      ++i;
-      continue;
-    }
+    i += ascii_prefix({bytes + i, length - i});
+    if (i == length) break;
     std::uint32_t cp = 0;
     int n = utf8_sequence(p + i, length - i, &cp);
     if (n <= 0) return false;
