@@ -121,11 +121,12 @@ bool appendWholeFile(const char* path, std::string& out) {
     ::close(fd);
     return false;
   }
-  // Read straight into room for the whole file (a growing string would copy
-  // a large document several times); a file that grows meanwhile is read on.
+  // Read straight into room for the whole file and one byte more, so that
+  // the read that meets the end finds room without copying the text; a
+  // file that grows meanwhile is read on.
   constexpr std::size_t kMore = 65536;
   std::size_t start = out.size();
-  out.resize(start + (info.st_size > 0 ? static_cast<std::size_t>(info.st_size) : kMore));
+  out.resize(start + (info.st_size > 0 ? static_cast<std::size_t>(info.st_size) + 1 : kMore));
   std::size_t have = start;
   bool ok = true;
   for (;;) {

@@ -17,6 +17,13 @@ done
 work=$(mktemp -d) || exit 1
 trap 'rm -rf "$work"' EXIT
 "$tomap" "$catalog" > "$work/map" || exit 1
+# A page large enough that esis maps it rather than reading it.
+awk 'BEGIN {
+  print "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 3.2 Final//EN\">"
+  print "<title>Generated</title>"
+  for (i = 0; i < 800; i++)
+    printf "<h2>Section %d</h2>\n<p>Text with <b>bold</b> &amp; <a href=\"x%d.html\">a link</a>.\n<ul><li>one<li>two</ul>\n", i, i
+}' > "$work/generated_html32.html"
 
 failed=0
 # fixture  declaration  folder  expectation
@@ -26,9 +33,11 @@ docbook45_article.sgml $docbook/docbook.dcl $docbook valid
 invalid_html32.html $html/html-3.2.decl $html invalid
 invalid_docbook45.sgml $docbook/docbook.dcl $docbook invalid
 notation_attributes.sgml - $fixtures valid
-conref_then_plain_tags.sgml - $fixtures valid"
+conref_then_plain_tags.sgml - $fixtures valid
+generated_html32.html $html/html-3.2.decl $html valid"
 echo "$cases" | while read -r name decl folder expect; do
   doc="$fixtures/$name"
+  [ -f "$work/$name" ] && doc="$work/$name"
   if [ "$decl" = - ]; then
     (cd "$folder" && onsgmls -c "$catalog" "$doc") > "$work/ref" 2> "$work/ref.err"
     ref=$?

@@ -10,6 +10,7 @@
 #include "sgml/external_id_map.h"
 #include "sgml/parser_hooks.h"
 #include "sgml/sgml_parser.h"
+#include "tools/esis/document_text.h"
 #include "tools/esis/esis_writer.h"
 
 namespace {
@@ -64,13 +65,12 @@ int onWarning(const char* const* lines) {
   return 0;  // continue
 }
 
-bool readFile(const char* path, std::string& out) {
-  if (!appendWholeFile(path, out)) {
-    std::fprintf(stderr, "esis: cannot read \"%s\"\n", path);
-    return false;
-  }
-  return true;
+bool cannotRead(const char* path) {
+  std::fprintf(stderr, "esis: cannot read \"%s\"\n", path);
+  return false;
 }
+
+bool readFile(const char* path, std::string& out) { return appendWholeFile(path, out) || cannotRead(path); }
 
 int usage() {
   std::fputs("usage: esis [-d DECL] -m MAP FILE\n", stderr);
@@ -95,10 +95,11 @@ int main(int argc, char** argv) {
   }
   if (!mapPath || !filePath) return usage();
   // The declaration is read as the beginning of the document entity.
-  std::string text;
+  std::string declaration;
   std::string map;
-  if (declPath && !readFile(declPath, text)) return 2;
-  if (!readFile(filePath, text) || !readFile(mapPath, map)) return 2;
+  DocumentText text;
+  if (declPath && !readFile(declPath, declaration)) return 2;
+  if (!(text.load(declaration, filePath) || cannotRead(filePath)) || !readFile(mapPath, map)) return 2;
   g_file = filePath;
 
   app_services().show_error_alert = onErrorAlert;
