@@ -581,9 +581,22 @@ class SgmlParser {
   template <class Take>
   std::size_t scanPlainName(int limit, std::uint16_t startMask, std::uint16_t mask, Take&& take);
   std::size_t plainNameLength(int limit, bool needStart, bool digitsOnly);
+  // The characters of a short name, the first in the low byte (the key of
+  // ParserRules' written names).
+  static std::uint64_t writtenName(const char* text, std::size_t length);
   std::size_t plainTagNameLength(const CharClasses* fold, std::size_t& hash);
-  void takePlainName(std::size_t length);
+  // Consumes the `length` characters of a name read in place; its raw form
+  // is kept as a view of them.
+  void takePlainName(std::size_t length) {
+    InputSource* s = plainSource();
+    rawText_ = s->text + s->position;
+    rawLength_ = length;
+    s->position += length;
+    if (!s->verbatim) s->afterCr = false;
+  }
   int readTagName(std::string& name, int create, std::size_t& length);
+  // parser_tags.cpp: readTagName's answer for a short name it found before.
+  inline int rememberedTagName(std::size_t& length);
   void upperFold(std::string& text) const;
   // `ended`: a plain character that is no name character (digit) follows.
   bool readPlainName(std::string& out, bool fold, bool digitsOnly, std::size_t room, bool& ended);
