@@ -121,8 +121,7 @@ int SgmlParser::markupToken(int c) {
 
 // The hook gets the data in a string of its own (it may add more data);
 // the room of the last one is kept for the next.
-void SgmlParser::flushData() {
-  if (data_.empty()) return;
+void SgmlParser::deliverData() {
   std::string piece = std::move(spareData_);
   piece.clear();
   piece.swap(data_);

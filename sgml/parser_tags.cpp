@@ -278,13 +278,19 @@ bool SgmlParser::startNextElement() {
 void SgmlParser::openPendingStartTag() {
   int element = pendingStartTag_;
   pendingStartTag_ = -1;
-  AttributeSpecList attributes;
-  attributes.swap(pendingAttributes_);
   bool net = startTagNet_;
   startTagNet_ = false;
-  AttributeSpecList* handed = pendingHasAttributes_ ? (pendingDefaults_ ? pendingDefaults_ : &attributes) : nullptr;
+  AttributeSpecList* handed = pendingHasAttributes_ ? pendingDefaults_ : nullptr;
   pendingDefaults_ = nullptr;
-  contentModel_.openElement(element, handed, net, pendingConref_);
+  if (!pendingHasAttributes_ || handed) {  // nothing of the tag's own to hand over
+    contentModel_.openElement(element, handed, net, pendingConref_);
+    contentModel_.lastEventImpliedStart = false;
+    return;
+  }
+  // The tag's list leaves pendingAttributes_, which the hook may fill again.
+  AttributeSpecList attributes;
+  attributes.swap(pendingAttributes_);
+  contentModel_.openElement(element, &attributes, net, pendingConref_);
   contentModel_.lastEventImpliedStart = false;
   if (pendingAttributes_.entries.empty()) {  // the next tag reuses the room
     attributes.entries.clear();

@@ -450,7 +450,9 @@ class SgmlParser {
   void parseCdataContent();
   void parseRcdataContent();
   bool readDataRun(bool recordEndPending);
-  void flushData();
+  void flushData() {
+    if (!data_.empty()) deliverData();
+  }
   bool allowData();
   // A tag read but not yet processed (start, implied start or end).
   bool tagPending() const;
@@ -693,6 +695,7 @@ class SgmlParser {
   int delimiterInPlace(const std::string& d, int followKind, const char* text, std::size_t room, bool verbatim) const;
   int markupToken(int c);
   void deliverHeldRecordEnd();
+  void deliverData();  // flushData with data to deliver
   void parseContentMarkup();
   void parseContentReference();
   void parseContentCharacterReference();
