@@ -29,20 +29,28 @@ std::string plainEscape(const std::string& text) {
   return out;
 }
 
-// What the writer prints for `runs` passed as consecutive data events.
-std::string written(const std::vector<std::string>& runs) {
+// What the writer prints for the events `write` passes it.
+template <typename Events>
+std::string writtenBy(Events write) {
   char* buffer = nullptr;
   std::size_t size = 0;
   std::FILE* stream = open_memstream(&buffer, &size);
   {
     EsisWriter writer(stream);
-    for (const std::string& run : runs) writer.data(run.data(), static_cast<int>(run.size()));
+    write(writer);
     writer.flush();
   }
   std::fclose(stream);
   std::string out(buffer, size);
   std::free(buffer);
   return out;
+}
+
+// What the writer prints for `runs` passed as consecutive data events.
+std::string written(const std::vector<std::string>& runs) {
+  return writtenBy([&](EsisWriter& writer) {
+    for (const std::string& run : runs) writer.data(run.data(), static_cast<int>(run.size()));
+  });
 }
 
 std::string dataLine(const std::string& text) {
@@ -77,6 +85,19 @@ TEST(EsisWriterData, RunsLongerThanTheBlock) {
   std::string feeds(100000, '\n');
   EXPECT_EQ(written({feeds + "z" + text}), dataLine("z" + text));
   EXPECT_EQ(written({"y", text, text}), dataLine("y" + text + text));
+}
+
+TEST(EsisWriterData, SdataAndProcessingInstructionsLongerThanTheBlock) {
+  std::string text;
+  for (int i = 0; i < 100000; ++i) text += static_cast<char>(i % 5 == 0 ? '\\' : 'a' + i % 26);
+  std::string out = writtenBy([&](EsisWriter& writer) {
+    writer.data("a", 1);
+    writer.sdata(text.data(), static_cast<int>(text.size()));
+    writer.data("b", 1);
+    writer.processingInstruction(text.c_str());
+    writer.sdata("", 0);
+  });
+  EXPECT_EQ(out, "-a\\|" + plainEscape(text) + "\\|b\n?" + plainEscape(text) + "\n-\\|\\|\n");
 }
 
 }  // namespace

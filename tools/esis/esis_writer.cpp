@@ -125,22 +125,13 @@ void EsisWriter::writeLine(char kind, int element) {
   put('\n');
 }
 
-void EsisWriter::settle() {
-  switch (lead_) {
-    case Lead::kAppinfo:
-      if (const std::string* text = sgml_parser().appinfo()) {
-        put('#');
-        escape(text->data(), text->size());
-        put('\n');
-      }
-      break;
-    case Lead::kDataLine:
-      put('\n');
-      break;
-    case Lead::kNothing:
-      break;
-  }
+void EsisWriter::writeAppinfo() {
   lead_ = Lead::kNothing;
+  const std::string* text = sgml_parser().appinfo();
+  if (!text) return;
+  put('#');
+  escape(text->data(), text->size());
+  put('\n');
 }
 
 void EsisWriter::flush() {
@@ -166,7 +157,7 @@ void EsisWriter::data(const char* text, int length) {
 }
 
 void EsisWriter::dataInPieces(const char* text, std::size_t size) {
-  if (lead_ == Lead::kAppinfo) settle();
+  if (lead_ == Lead::kAppinfo) writeAppinfo();
   while (size > 0) {
     std::size_t piece = size < kPiece ? size : kPiece;
     data(text, static_cast<int>(piece));
@@ -206,7 +197,6 @@ void EsisWriter::defineNotation(const std::string& name) {
 }
 
 EsisWriter::Line EsisWriter::keep(const std::string& text) {
-  if (text.size() > kBlock) return {};
   Line line{static_cast<std::uint32_t>(keptText_.size() - kSlack), static_cast<std::uint32_t>(text.size())};
   keptText_.resize(line.offset);
   keptText_ += text;
@@ -247,7 +237,8 @@ EsisWriter::ElementLines& EsisWriter::elementLines(int element) {
   ParserRules& rules = sgml_parser().rules();
   const char* name = rules.elementName(element);
   lines.open = keep(std::string("(") + (name ? name : "") + "\n");
-  lines.end = keep(std::string(")") + (name ? name : "") + "\n");
+  std::string end = std::string(")") + (name ? name : "") + "\n";
+  if (end.size() <= kBlock) lines.end = keep(end);
   state.cacheable = true;
   const ElementRecord* record = rules.element(element);
   for (int i = 0; record && i < record->attributeCount; ++i) {
@@ -325,8 +316,8 @@ void EsisWriter::writeAttribute(const AttributeDefinition& d, Label& label, cons
 }
 
 void EsisWriter::endElementSlow(int element) {
-  if (element < 0) return writeLine(')', element);
-  put(elementLines(element).end);
+  if (element >= 0) elementLines(element);  // the next end of this element is quicker
+  writeLine(')', element);
 }
 
 void EsisWriter::processingInstruction(const char* text) {

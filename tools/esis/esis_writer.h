@@ -16,7 +16,9 @@
 //
 // Output goes into a block that is written out when the next piece would
 // not fit.  The block has kSlack bytes beyond its end, so that the escape
-// loop may store whole words past the end of what it keeps.
+// loop may store whole words past the end of what it keeps.  Kept lines
+// are texts in one store with kSlack bytes of padding after the last, so
+// that they are copied in fixed steps of kSlack bytes.
 #pragma once
 
 #include <cstdint>
@@ -30,7 +32,6 @@
 
 struct AttributeDefinition;
 
-
 class EsisWriter {
  public:
   explicit EsisWriter(std::FILE* out) : out_(out) {}
@@ -42,14 +43,14 @@ class EsisWriter {
     std::size_t at = static_cast<std::size_t>(element);
     if (at < elementLines_.size() && unspecified(attributes)) {
       Line line = elementLines_[at].start[attributes ? 1 : 0];
-      if (line.length != 0) return put(line);
+      if (line.length != 0) return putShort(line);
     }
     startElementSlow(element, attributes);
   }
   void endElement(int element) {
     lead();
     std::size_t at = static_cast<std::size_t>(element);
-    if (at < elementLines_.size() && elementLines_[at].end.length != 0) return put(elementLines_[at].end);
+    if (at < elementLines_.size() && elementLines_[at].end.length != 0) return putShort(elementLines_[at].end);
     endElementSlow(element);
   }
   void data(const char* text, int length);
@@ -61,7 +62,7 @@ class EsisWriter {
   // Writes the parser's APPINFO line unless it is written; every event
   // does so first, the host need only call it before the end of the parse.
   void appinfo() {
-    if (lead_ == Lead::kAppinfo) settle();
+    if (lead_ == Lead::kAppinfo) writeAppinfo();
   }
 
  private:
@@ -82,11 +83,13 @@ class EsisWriter {
   struct alignas(8) Line {
     std::uint32_t offset = 0, length = 0;
   };
-  // Keeps `text` (no longer than kBlock, else nothing is kept).
   Line keep(const std::string& text);
-  // Copies in kSlack steps: keptText_ has kSlack bytes of padding at its
-  // end, and the block room beyond its limit.
   void put(Line line) {
+    if (line.length > kBlock) return putLong(keptText_.data() + line.offset, line.length);
+    putShort(line);
+  }
+  // A line no longer than kBlock.
+  void putShort(Line line) {
     char* out = reserve(line.length);
     const char* from = keptText_.data() + line.offset;
     for (std::size_t i = 0; i < line.length; i += kSlack) std::memcpy(out + i, from + i, kSlack);
@@ -98,10 +101,10 @@ class EsisWriter {
       put('\n');
       lead_ = Lead::kNothing;
     } else if (lead_ == Lead::kAppinfo) {
-      settle();
+      writeAppinfo();
     }
   }
-  void settle();
+  void writeAppinfo();
   void dataInPieces(const char* text, std::size_t size);
   void writeLine(char kind, int element);
   void defineNotation(const std::string& name);
@@ -114,7 +117,10 @@ class EsisWriter {
     if (static_cast<std::size_t>(limit_ - next_) < length) drain();
     return next_;
   }
-  void put(char c) { *reserve(1) = c, ++next_; }
+  void put(char c) {
+    *reserve(1) = c;
+    ++next_;
+  }
   void put(const char* text, std::size_t length) {
     if (length > kBlock) return putLong(text, length);
     std::memcpy(reserve(length), text, length);
@@ -147,9 +153,9 @@ class EsisWriter {
   // with #CURRENT or NOTATION attributes, whose lines vary.
   static_assert(sizeof(Label) == 32, "labels are found by a shift");
   struct ElementLines {
-    Line start[2];  // [0] without a list, [1] with one
+    Line start[2];  // [0] without a list, [1] with one (short)
     Line open;      // "(" and the name
-    Line end;       // ")" and the name
+    Line end;       // ")" and the name, when short
   };
   struct ElementState {
     bool known = false, cacheable = false;
