@@ -256,11 +256,12 @@ void EsisWriter::startElementSlow(int element, const AttributeSpecList* attribut
     return;
   }
   ElementLines& lines = elementLines(element);
-  if (!elementStates_[static_cast<std::size_t>(element)].cacheable || !unspecified(attributes)) {
+  if (!elementStates_[static_cast<std::size_t>(element)].cacheable) {
     writeAttributes(element, attributes);
     put(lines.open);
     return;
   }
+  if (!unspecified(attributes)) return writeGiven(element, *attributes);
   const char* mark = next_;
   std::size_t drains = drains_;
   writeAttributes(element, attributes);
@@ -269,6 +270,23 @@ void EsisWriter::startElementSlow(int element, const AttributeSpecList* attribut
 }
 
 namespace {
+// Sets `given` to the attributes the list gives, a bit each by their place
+// among the element's; false unless the list is in definition order and
+// gives only some of the first 64, each with a value.
+bool givenBits(const ElementRecord& record, const AttributeSpecList& attributes, std::uint64_t& given) {
+  std::size_t count = static_cast<std::size_t>(record.attributeCount < 0 ? 0 : record.attributeCount);
+  if (attributes.entries.size() < count) return false;
+  given = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    const AttributeSpec& entry = attributes.entries[i];
+    if (entry.attribute != record.firstAttribute + static_cast<int>(i)) return false;
+    if (entry.notSpecified) continue;
+    if (i >= 64 || !entry.hasValue) return false;
+    given |= std::uint64_t{1} << i;
+  }
+  return given != 0;
+}
+
 // The entry of attribute definition `index`, the element's `i`-th.
 const AttributeSpec* specOf(const AttributeSpecList* attributes, int i, int index) {
   if (!attributes) return nullptr;
@@ -279,7 +297,43 @@ const AttributeSpec* specOf(const AttributeSpecList* attributes, int i, int inde
 }
 }  // namespace
 
-void EsisWriter::writeAttributes(int element, const AttributeSpecList* attributes) {
+void EsisWriter::writeGiven(int element, const AttributeSpecList& attributes) {
+  std::size_t at = static_cast<std::size_t>(element);
+  const ElementRecord* record = sgml_parser().rules().element(element);
+  std::uint64_t given = 0;
+  if (!record || !givenBits(*record, attributes, given)) {
+    writeAttributes(element, &attributes);
+    put(elementLines_[at].open);
+    return;
+  }
+  if (at >= givenPatterns_.size()) givenPatterns_.resize(at + 1);
+  for (const GivenPattern& pattern : givenPatterns_[at]) {
+    if (pattern.given != given) continue;
+    std::size_t part = 0;
+    for (std::uint64_t rest = given; rest != 0; rest &= rest - 1) {
+      putShort(pattern.parts[part++]);
+      const std::string& value = attributes.entries[static_cast<std::size_t>(std::countr_zero(rest))].value;
+      escape(value.data(), value.size());
+    }
+    putShort(pattern.parts[part]);
+    return;
+  }
+  // The first such tag: its lines are written in full, then cut at its values.
+  const char* mark = next_;
+  std::size_t drains = drains_;
+  std::vector<const char*> edges{mark};
+  writeAttributes(element, &attributes, &edges);
+  put(elementLines_[at].open);
+  edges.push_back(next_);
+  if (drains_ != drains || givenPatterns_[at].size() == kPatternsPerElement) return;
+  GivenPattern pattern{given, {}};
+  for (std::size_t i = 0; i < edges.size(); i += 2)
+    pattern.parts.push_back(keep(std::string(edges[i], static_cast<std::size_t>(edges[i + 1] - edges[i]))));
+  givenPatterns_[at].push_back(std::move(pattern));
+}
+
+void EsisWriter::writeAttributes(int element, const AttributeSpecList* attributes,
+                                 std::vector<const char*>* valueEdges) {
   ParserRules& rules = sgml_parser().rules();
   const ElementRecord* record = rules.element(element);
   if (!record) return;
@@ -290,19 +344,21 @@ void EsisWriter::writeAttributes(int element, const AttributeSpecList* attribute
     const AttributeSpec* spec = specOf(attributes, i, index);
     Label& label = attributeLabel(index);
     if (!spec || !spec->notSpecified || label.variable) {
-      writeAttribute(*d, label, spec);
+      writeAttribute(*d, label, spec, valueEdges);
     } else if (label.unspecified.length != 0) {
       put(label.unspecified);
     } else {
       const char* mark = next_;
       std::size_t drains = drains_;
-      writeAttribute(*d, label, spec);
+      writeAttribute(*d, label, spec, nullptr);
       if (drains_ == drains) label.unspecified = keep(std::string(mark, static_cast<std::size_t>(next_ - mark)));
     }
   }
 }
 
-void EsisWriter::writeAttribute(const AttributeDefinition& d, Label& label, const AttributeSpec* spec) {
+// A given value's escaped text starts and ends at the `valueEdges` added.
+void EsisWriter::writeAttribute(const AttributeDefinition& d, Label& label, const AttributeSpec* spec,
+                                std::vector<const char*>* valueEdges) {
   // An attribute the tag did not give and whose default is no value.
   bool implied = !spec || !spec->hasValue ||
                  (spec->notSpecified &&
@@ -311,7 +367,9 @@ void EsisWriter::writeAttribute(const AttributeDefinition& d, Label& label, cons
   // A notation's own records come before the attribute that names it.
   if (d.declaredValue == declared_value::kNotation) defineNotation(spec->value);
   put(label.given);
+  if (valueEdges) valueEdges->push_back(next_);
   escape(spec->value.data(), spec->value.size());
+  if (valueEdges) valueEdges->push_back(next_);
   put('\n');
 }
 

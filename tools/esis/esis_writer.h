@@ -160,6 +160,14 @@ class EsisWriter {
   struct ElementState {
     bool known = false, cacheable = false;
   };
+  // A start tag that gives some attributes writes what the definitions say
+  // but for the values it gives: the kept text around them, by element and
+  // by which of the element's first 64 attributes the tag gives (a bit each).
+  struct GivenPattern {
+    std::uint64_t given = 0;
+    std::vector<Line> parts;  // one more than the values
+  };
+  static constexpr std::size_t kPatternsPerElement = 8;
   ElementLines& elementLines(int element);
   // Does the tag specify no attribute?
   static bool unspecified(const AttributeSpecList* attributes) {
@@ -169,10 +177,13 @@ class EsisWriter {
   static bool noneGiven(const AttributeSpecList& attributes);
   void startElementSlow(int element, const AttributeSpecList* attributes);
   void endElementSlow(int element);
-  void writeAttributes(int element, const AttributeSpecList* attributes);
-  void writeAttribute(const AttributeDefinition& definition, Label& label, const AttributeSpec* spec);
+  void writeGiven(int element, const AttributeSpecList& attributes);
+  void writeAttributes(int element, const AttributeSpecList* attributes, std::vector<const char*>* valueEdges = nullptr);
+  void writeAttribute(const AttributeDefinition& definition, Label& label, const AttributeSpec* spec,
+                      std::vector<const char*>* valueEdges);
   std::vector<ElementLines> elementLines_;
   std::vector<ElementState> elementStates_;
+  std::vector<std::vector<GivenPattern>> givenPatterns_;  // by element
   std::string keptText_ = std::string(kSlack, '\0');
   std::size_t drains_ = 0;  // blocks written so far
   std::FILE* out_;
