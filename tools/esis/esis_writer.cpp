@@ -23,19 +23,16 @@ namespace {
 static_assert(std::endian::native == std::endian::little, "words are read lowest byte first");
 constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
 
-// The first `length` (one to seven) characters from `text` as one word,
+// The first `length` (four to seven) characters from `text` as one word,
 // the first in the lowest byte; the bytes above are zero.
 std::uint64_t loadShort(const char* text, std::size_t length) {
-  if (length >= 4) {  // two overlapping halves
-    std::uint32_t low, high;
-    std::memcpy(&low, text, 4);
-    std::memcpy(&high, text + length - 4, 4);
-    return low | std::uint64_t{high} << 8 * (length - 4);
-  }
-  // one to three characters: first, middle, last
-  auto at = [text](std::size_t i) { return std::uint64_t{static_cast<unsigned char>(text[i])} << 8 * i; };
-  return at(0) | at(length / 2) | at(length - 1);
+  std::uint32_t low, high;  // two overlapping halves
+  std::memcpy(&low, text, 4);
+  std::memcpy(&high, text + length - 4, 4);
+  return low | std::uint64_t{high} << 8 * (length - 4);
 }
+
+bool needsEscape(unsigned char c) { return c < 32 || c == '\\'; }
 
 // The high bit of each byte of `word` that needs an escape (a control
 // character or a backslash).  Above a marked byte, a byte may be marked
@@ -84,12 +81,20 @@ inline char* EsisWriter::escapeTo(char* out, const char* text, std::size_t lengt
         text += 8;
         continue;
       }
-    } else {
-      if (left == 0) return out;
+    } else if (left >= 4) {
       word = loadShort(text, left);
       std::memcpy(out, &word, 8);
       escapes = escapesIn(word) & kHighs >> 8 * (8 - left);  // the zeros above are no characters
       if (escapes == 0) return out + left;
+    } else {  // a few characters, one by one
+      for (; text != end; ++text) {
+        unsigned char c = static_cast<unsigned char>(*text);
+        if (needsEscape(c))
+          out = escapeCharTo(out, c);
+        else
+          *out++ = static_cast<char>(c);
+      }
+      return out;
     }
     std::size_t plain = static_cast<std::size_t>(std::countr_zero(escapes)) / 8;
     out = escapeCharTo(out + plain, static_cast<unsigned char>(text[plain]));
@@ -144,14 +149,10 @@ void EsisWriter::data(const char* text, int length) {
   std::size_t size = static_cast<std::size_t>(length);
   if (size > kPiece || lead_ == Lead::kAppinfo) return dataInPieces(text, size);
   char* out = reserve(size * kMaxEscape + 1);
-  if (lead_ == Lead::kDataLine) {
-    next_ = escapeTo(out, text, size);
-    return;
-  }
+  if (lead_ != Lead::kDataLine) *out++ = '-';
+  char* end = escapeTo(out, text, size);
   // Data that escapes to nothing (line feeds alone) opens no line.
-  *out = '-';
-  char* end = escapeTo(out + 1, text, size);
-  if (end == out + 1) return;
+  if (end == out) return;
   next_ = end;
   lead_ = Lead::kDataLine;
 }
