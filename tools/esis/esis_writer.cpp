@@ -17,9 +17,7 @@ const char* typeOf(int declaredValue) {
     default: return "TOKEN";
   }
 }
-}  // namespace
 
-namespace {
 static_assert(std::endian::native == std::endian::little, "words are read lowest byte first");
 constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
 
@@ -44,13 +42,16 @@ std::uint64_t escapesIn(std::uint64_t word) {
   return (control | backslash) & kHighs;
 }
 
+// Writes the escape of `c`, one that needsEscape, at `out`; answers its end.
 char* escapeCharTo(char* out, unsigned char c) {
   switch (c) {
     case '\\':
-      out[0] = out[1] = '\\';
+      out[0] = '\\';
+      out[1] = '\\';
       return out + 2;
     case '\r':
-      out[0] = '\\', out[1] = 'n';
+      out[0] = '\\';
+      out[1] = 'n';
       return out + 2;
     case '\n':  // a line feed the parser kept (lenient parses) is not a record end
       return out;
@@ -59,7 +60,8 @@ char* escapeCharTo(char* out, unsigned char c) {
       return out + 1;
   }
   // \#n; for other control characters
-  *out++ = '\\', *out++ = '#';
+  *out++ = '\\';
+  *out++ = '#';
   if (c >= 10) *out++ = static_cast<char>('0' + c / 10);
   *out++ = static_cast<char>('0' + c % 10);
   *out++ = ';';
