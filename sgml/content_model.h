@@ -96,6 +96,12 @@ class ContentModel {
   int matchElement(int element, bool noImply);
   void textTransition(int c);
   bool doTextTrans();
+  // `next`, what matchInPlace answered for #PCDATA, keeps the top level's
+  // state: data changes nothing there, so no data needs the check until
+  // the stack changes (which sets it again).
+  void noteTextTransition(int next) {
+    if (!stack_.empty() && next == stack_.back().state) textNeedsCheck_ = false;
+  }
   bool isAcceptingState() const;
   bool isAllowedHere(int element);
   // matchElement(element, false) when it can be answered without changing

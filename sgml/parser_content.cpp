@@ -146,7 +146,10 @@ bool SgmlParser::allowData() {
   if (!cm.stack().empty()) {
     bool known = false;
     int next = cm.matchInPlace(kPcdataTag, known);
-    if (known && next != -1) return true;
+    if (known && next != -1) {
+      cm.noteTextTransition(next);
+      return true;
+    }
     if (!known) {
       ContentModel::Saved saved = cm.saveStateStack();
       next = cm.matchElement(kPcdataTag, false);
