@@ -192,8 +192,10 @@ bool SgmlParser::readDataRun(bool recordEndPending) {
   while (!abortPending_) {
     // Runs of plain characters go in whole, cut where the loop below cuts.
     std::size_t room = data_.size() < kDataPiece ? kDataPiece - data_.size() : 0;
-    if (!pending && !checking && readPlainData(data_, room) > 0) {
-      if (data_.size() >= kDataPiece) flushData();
+    // A run stops at a character that needs the look below (or at the end
+    // of the piece or of its source).
+    if (!pending && !checking && readPlainData(data_, room) > 0 && data_.size() >= kDataPiece) {
+      flushData();
       continue;
     }
     int c = 0;
