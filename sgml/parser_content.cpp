@@ -53,19 +53,26 @@ int SgmlParser::nextContentToken() {
   if (contentModel_.pendingEndTag != -1 || endImplied_ || readEnd_ != -2) return kTokEndTag;
   if (pendingStartTag_ != -1 || impliedStart_ != -1) return kTokStartTag;
   if (pendingEntityReference_) return kTokEntityRef;
-  // The host may take input (and push some back) before the token is
-  // recognised; 14 asks to be called again, any other answer lets the
-  // usual recognition run.
-  if (parser_hooks().import.contentTokenHook) {
-    for (int guard = 0; guard < 1000 && !abortPending_; ++guard)
-      if (callHook(parser_hooks().import.contentTokenHook) != 14) break;
-  }
-  if (knownSource) {
+  if (parser_hooks().import.contentTokenHook) return hostContentToken();
+  if (knownSource) {  // set only without a host hook
     const InputSource* s = plainSource();
     if (s == knownSource && s->text == knownToken_.text && s->position == knownToken_.position &&
         sources_.size() == knownToken_.depth)
       return knownToken_.token;
   }
+  return tokenHere();
+}
+
+// The host may take input (and push some back) before the token is
+// recognised; 14 asks to be called again, any other answer lets the usual
+// recognition run.
+int SgmlParser::hostContentToken() {
+  for (int guard = 0; guard < 1000 && !abortPending_; ++guard)
+    if (callHook(parser_hooks().import.contentTokenHook) != 14) break;
+  return tokenHere();
+}
+
+int SgmlParser::tokenHere() {
   int c = peekChar();
   if (c == kEndOfEntity) return kTokEntityEnd;
   if (c == kEndOfInput) return kTokEndOfInput;
