@@ -399,16 +399,20 @@ bool ContentModel::isAllowedHere(int element) {
       bool known = false;
       int next = matchInPlace(element, known);
       if (known) return next != -1;
-      Saved saved = saveStateStack();
-      bool found = matchElement(element, false) != -1;
-      restoreStateStack(saved);
-      return found;
+      return matchesLeavingStack(element);
     }
     case declared::kAny:
       return nextState(stack_.back().state, element) != -1;
     default:
       return false;
   }
+}
+
+bool ContentModel::matchesLeavingStack(int element) {
+  Saved saved = saveStateStack();
+  bool found = matchElement(element, false) != -1;
+  restoreStateStack(saved);
+  return found;
 }
 
 // What matchLevels does first: a transition of the top level; without

@@ -109,6 +109,9 @@ class ContentModel {
   // whose state leads into no AND group.  Otherwise (AND levels) the full
   // match is needed and `known` is false.
   int matchInPlace(int element, bool& known);
+  // matchElement(element, false) != -1, on a copy of the stack (AND
+  // levels, where the match may change levels).
+  bool matchesLeavingStack(int element);
   int closeElementsForEndTag(int element);
   [[gnu::cold]] void reportContentError(int error, int element);
   // The innermost open level that holds an element, or -1.

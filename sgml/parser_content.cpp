@@ -157,12 +157,7 @@ bool SgmlParser::allowData() {
       cm.noteTextTransition(next);
       return true;
     }
-    if (!known) {
-      ContentModel::Saved saved = cm.saveStateStack();
-      next = cm.matchElement(kPcdataTag, false);
-      cm.restoreStateStack(saved);
-      if (next != -1) return true;
-    }
+    if (!known && cm.matchesLeavingStack(kPcdataTag)) return true;
   }
   if (omittag()) {
     int implied = callHookOrOwn(parser_hooks().import.impliedStartTag, &hook_defaults::impliedStartTag,

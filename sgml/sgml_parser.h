@@ -697,6 +697,8 @@ class SgmlParser {
   // nextContentToken's parts: with a host's token hook, and the token the
   // input holds.
   int hostContentToken();
+  void reportStartTagLength(int attributesLength, int tagLength);
+  void endStartTagWithoutTagc();
   int tokenHere();
   void deliverHeldRecordEnd();
   void deliverData();  // flushData with data to deliver
