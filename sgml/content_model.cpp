@@ -509,7 +509,7 @@ void ContentModel::closeAndLevelsForEnd(int element) {
 
 int ContentModel::closeElementsForEndTag(int element) {
   SgmlParser& p = parser();
-  closeAndLevelsForEnd(element);
+  if (!stack_.empty() && isPseudo(stack_.back())) closeAndLevelsForEnd(element);
   if (stack_.empty()) {
     p.sgmlError(sgml_err::kInvalidElement,
                 element >= 0 ? format_message_string("The end tag \"%1$s\" is missing a matching start tag.",
