@@ -415,20 +415,6 @@ bool ContentModel::matchesLeavingStack(int element) {
   return found;
 }
 
-// What matchLevels does first: a transition of the top level; without
-// one, a level that is no AND level and whose state enters no AND group
-// fails there.  Neither changes a level.
-int ContentModel::matchInPlace(int element, bool& known) {
-  known = false;
-  if (stack_.empty()) return -1;
-  const OpenLevel& level = stack_.back();
-  int next = nextState(level.state, element);
-  if (next != -1 || (!level.andGroup && !level.andMember && !rules().stateEntersAndGroup(level.state))) known = true;
-  if (known)
-    known_ = KnownMatch{stackVersion_, rules().tablesVersion(), level.state, element, next, lastByTransition_};
-  return next;
-}
-
 // What matchInPlace found for `element` with the stack as it is now:
 // matchLevels would find the same without changing a level.
 bool ContentModel::rememberedMatch(int element, int& next) {
