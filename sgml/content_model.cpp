@@ -309,12 +309,8 @@ int ContentModel::enterAndGroups(int element) {
   return -1;
 }
 
-int ContentModel::matchElement(int element, bool noImply) {
-  if (matchDepth_ == 0) {
-    int next = -1;
-    if (!noImply && rememberedMatch(element, next)) return next;
-    matchBudget_ = kMatchBudget;
-  }
+int ContentModel::matchElementOtherwise(int element, bool noImply) {
+  if (matchDepth_ == 0) matchBudget_ = kMatchBudget;
   struct Depth {
     int& depth;
     explicit Depth(int& d) : depth(d) { ++depth; }
@@ -413,17 +409,6 @@ bool ContentModel::matchesLeavingStack(int element) {
   bool found = matchElement(element, false) != -1;
   restoreStateStack(saved);
   return found;
-}
-
-// What matchInPlace found for `element` with the stack as it is now:
-// matchLevels would find the same without changing a level.
-bool ContentModel::rememberedMatch(int element, int& next) {
-  if (known_.element != element || known_.version != stackVersion_ || stack_.empty() ||
-      stack_.back().state != known_.state || known_.tables != rules().tablesVersion())
-    return false;
-  next = known_.next;
-  lastByTransition_ = known_.byTransition;
-  return true;
 }
 
 void ContentModel::restoreStateStack(const Saved& saved) {

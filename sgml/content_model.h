@@ -93,7 +93,11 @@ class ContentModel {
   int popOpenElement(bool notify);
   // `conrefGiven`: the attribute list gave a CONREF attribute a value.
   void openElement(int element, void* attributes, bool netEnabled, bool conrefGiven);
-  int matchElement(int element, bool noImply);
+  int matchElement(int element, bool noImply) {
+    int next = -1;
+    if (matchDepth_ == 0 && !noImply && rememberedMatch(element, next)) return next;
+    return matchElementOtherwise(element, noImply);
+  }
   void textTransition(int c);
   bool doTextTrans();
   // `next`, what matchInPlace answered for #PCDATA, keeps the top level's
@@ -179,7 +183,17 @@ class ContentModel {
   // excluded) does not do.
   int nextStateOtherwise(int state, int tag);
   bool isOpenBelow(int element) const;
-  bool rememberedMatch(int element, int& next);
+  int matchElementOtherwise(int element, bool noImply);
+  // What matchInPlace found for `element` with the stack as it is now:
+  // matchLevels would find the same without changing a level.
+  bool rememberedMatch(int element, int& next) {
+    if (known_.element != element || known_.version != stackVersion_ || stack_.empty() ||
+        stack_.back().state != known_.state || known_.tables != rules_.tablesVersion())
+      return false;
+    next = known_.next;
+    lastByTransition_ = known_.byTransition;
+    return true;
+  }
   std::string nameOf(int element) const;
 
   SgmlParser& parser_;
