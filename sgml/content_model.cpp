@@ -48,10 +48,6 @@ void ContentModel::reset() {
 // ---------------------------------------------------------------------------
 // Automata.
 
-bool ContentModel::isExcluded(int element) const {
-  return std::find(exclusionSet_.begin(), exclusionSet_.end(), element) != exclusionSet_.end();
-}
-
 bool ContentModel::hasInclusions(int element) const {
   const ElementRecord* r = rules().element(element);
   return r && r->inclusions != -1;

@@ -77,7 +77,8 @@ class ContentModel {
   int nextState(int state, int tag) {
     lastByTransition_ = true;
     int target = -1;
-    if (state >= 0 && exclusionSet_.empty() && rules_.transitionTarget(state, tag, target)) return target;
+    if (state >= 0 && rules_.transitionTarget(state, tag, target) && (exclusionSet_.empty() || !isExcluded(tag)))
+      return target;
     return nextStateOtherwise(state, tag);
   }
   // Calls `visit(target, tag)` for each transition (groups expanded) until
@@ -85,7 +86,11 @@ class ContentModel {
   void forEachTransition(int state, const std::function<bool(int target, int tag)>& visit) const;
   void enterContentModel(int element);
   void recomputeExclusions();
-  bool isExcluded(int element) const;
+  bool isExcluded(int element) const {
+    for (std::int16_t excluded : exclusionSet_)
+      if (excluded == element) return true;
+    return false;
+  }
   bool isIncluded(int element) const;
 
   // ---- open elements ----
