@@ -200,6 +200,10 @@ class ParserRules {
   // ---- attributes (parser_rules.cpp) ----
   const char* attributeNameAt(int definition) const;
   int attributeIndexForElement(int element, const char* name) const;
+  // The same for the `length` characters at `name` (a NUL follows them),
+  // folded as the parser folds names, whose name hash (kNameHashStart,
+  // nameHashStep) the caller worked out while it read them.
+  int attributeIndexForElement(int element, const char* name, std::size_t length, std::size_t hash) const;
   int attributeForToken(const char* token, int element) const;
   bool groupHoldsToken(const char* token, int definition) const;
 
@@ -308,6 +312,6 @@ class ParserRules {
     std::int32_t definition = -1;
   };
   static constexpr std::size_t kAttributeSlots = 1024;
-  int scanAttributes(const ElementRecord& r, const char* name, bool fold) const;
+  int scanAttributes(const ElementRecord& r, const char* name, std::size_t length, bool fold) const;
   mutable std::vector<AttributeSlot> attributeSlots_;
 };

@@ -354,12 +354,14 @@ class SgmlParser {
   void initAttributeList(AttributeSpecList& list, int element, bool lastOnly = false);
   void buildAttributeList(AttributeSpecList& list, int element, bool lastOnly);
   AttributeSpecList* rememberedDefaults(int element);
+  AttributeSpecList* rememberDefaults(int element);
   bool defaultsNeedCheck(int element) const;
   int readGivenAttributes(int element, AttributeSpecList& list, AttributeSpecList* defaults);
   // The checks of `list` and its normalized length.  Without `defaultsToo`
   // the defaults are taken as sound (defaultsNeedCheck said so) and only
   // the specified entries are looked at.
   int checkAttributeList(const AttributeSpecList& list, bool defaultsToo = true);
+  int specifiedLength(int attribute, const AttributeDefinition& d, const std::string& value) const;
   int readAttributeSpec(int element, std::string& value, AttributeSpecList& list);
   bool readAttributeValue(std::string& value, int attribute);
   void checkEntityAttribute(const std::string& value, int attribute);
