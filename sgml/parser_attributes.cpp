@@ -350,8 +350,58 @@ int SgmlParser::readValueWithoutName(int element, const std::string& token, Attr
 }
 
 int SgmlParser::readAttributeSpec(int element, std::string& value, AttributeSpecList& list) {
-  skipSeparators();
+  skipTagSeparators();
   if (!classes_.isNameChar(peekChar())) return skipStrayAttributeText();
+  int attribute = readDeclaredNameAndVi(element);
+  if (attribute < 0) {
+    bool done = false;
+    attribute = readAttributeNameAndVi(element, value, list, done);
+    if (done) return attribute;
+  }
+  if (const AttributeDefinition* d = rules_.attribute(attribute)) {
+    if (d->defaultKind == default_kind::kConref) conrefGiven_ = true;
+    if (d->declaredValue == declared_value::kNotation) notationGiven_ = true;
+    if (strictMode() && conrefGiven_ && notationGiven_)
+      sgmlError(sgml_err::kBadAttributeSpecList,
+                "An attribute specification list cannot contain a value for\nboth a notation and a content reference attribute.");
+  }
+  skipTagSeparators();
+  readAttributeValue(value, strictMode() ? attribute : -1);
+  if (!strictMode()) {
+    const AttributeDefinition* d = rules_.attribute(attribute);
+    auto hook = parser_hooks().elements.unlistedTokenValue;
+    if (d && d->declaredValue == declared_value::kGroup && hook && !rules_.groupHoldsToken(value.c_str(), attribute))
+      if (const char* replacement = callHook(hook, attribute, value.c_str())) value = replacement;
+  }
+  return attribute;
+}
+
+// The usual specification: a declared attribute's name standing whole in
+// the input with a one-character VI right after it, looked up where it
+// stands; both are read.  -1 (nothing read) otherwise.
+int SgmlParser::readDeclaredNameAndVi(int element) {
+  const std::string& vi = delimiter(Delim::VI);
+  if (vi.size() != 1 || isSeparatorChar(static_cast<unsigned char>(vi[0]))) return -1;
+  const CharClasses* fold = namecaseGeneral() ? &classes_ : nullptr;
+  std::size_t hash = 0;
+  std::size_t n = plainTagNameLength(fold, hash);
+  if (n == 0) return -1;
+  InputSource* s = plainSource();
+  const char* text = s->text + s->position;
+  if (text[n] != vi[0]) return -1;  // (a plain character: the scan looked at it)
+  int attribute = rules_.declaredAttributeIndex(element, text, n, fold, hash);
+  if (attribute < 0) return -1;
+  takePlainName(n);
+  ++s->position;
+  if (!s->verbatim) s->afterCr = false;
+  return attribute;
+}
+
+// The attribute name, its VI, and its definition, as the general case
+// reads them.  With `done` the answer is readAttributeSpec's (a value
+// without a name, or a specification read and dropped).
+int SgmlParser::readAttributeNameAndVi(int element, std::string& value, AttributeSpecList& list, bool& done) {
+  done = true;
   std::string name;
   const CharClasses* fold = namecaseGeneral() ? &classes_ : nullptr;
   std::size_t hash = 0;
@@ -396,21 +446,7 @@ int SgmlParser::readAttributeSpec(int element, std::string& value, AttributeSpec
     readAttributeValue(value, -1);
     return -2;
   }
-  if (const AttributeDefinition* d = rules_.attribute(attribute)) {
-    if (d->defaultKind == default_kind::kConref) conrefGiven_ = true;
-    if (d->declaredValue == declared_value::kNotation) notationGiven_ = true;
-    if (strictMode() && conrefGiven_ && notationGiven_)
-      sgmlError(sgml_err::kBadAttributeSpecList,
-                "An attribute specification list cannot contain a value for\nboth a notation and a content reference attribute.");
-  }
-  skipSeparators();
-  readAttributeValue(value, strictMode() ? attribute : -1);
-  if (!strictMode()) {
-    const AttributeDefinition* d = rules_.attribute(attribute);
-    auto hook = parser_hooks().elements.unlistedTokenValue;
-    if (d && d->declaredValue == declared_value::kGroup && hook && !rules_.groupHoldsToken(value.c_str(), attribute))
-      if (const char* replacement = callHook(hook, attribute, value.c_str())) value = replacement;
-  }
+  done = false;
   return attribute;
 }
 

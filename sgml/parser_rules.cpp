@@ -458,6 +458,18 @@ bool sameName(const char* stored, const char* name, std::size_t length, bool fol
   return k == length && stored[k] == '\0';
 }
 
+// sameName for a name as written, which `fold` (when given) folds as the
+// parser folds names (and then NAMECASE GENERAL holds).
+bool sameNameAsWritten(const char* stored, const char* text, std::size_t length, const CharClasses* fold) {
+  if (!fold) return sameName(stored, text, length, false);
+  for (std::size_t k = 0; k < length; ++k) {
+    int have = static_cast<unsigned char>(stored[k]);
+    int folded = fold->foldCase(static_cast<unsigned char>(text[k]));
+    if (have != folded && upperAscii(have) != upperAscii(folded)) return false;
+  }
+  return stored[length] == '\0';
+}
+
 [[gnu::noinline]] int askUndeclaredAttribute(const char* name, int element) {
   auto hook = parser_hooks().elements.undeclaredAttribute;
   if (!hook) return -1;
@@ -477,31 +489,39 @@ int ParserRules::attributeIndexForElement(int element, const char* name) const {
   return attributeIndexForElement(element, name, static_cast<std::size_t>(c - name), hash);
 }
 
-// A remembered answer is taken only after its name is compared: the slot
-// is a hint, whatever hash the caller worked out.
 int ParserRules::attributeIndexForElement(int element, const char* name, std::size_t length, std::size_t hash) const {
   const ElementRecord* r = this->element(element);
   if (!r || !name) return -1;
   bool fold = sgml_parser().namecaseGeneral();
-  auto folded = static_cast<std::uint32_t>(hash);
-  if (attributeSlots_.empty()) attributeSlots_.resize(kAttributeSlots);
-  AttributeSlot& slot = attributeSlots_[(folded ^ static_cast<std::uint32_t>(element) * 40503u) & (kAttributeSlots - 1)];
-  if (slot.element == element && slot.hash == folded && slot.definition >= r->firstAttribute &&
-      slot.definition < r->firstAttribute + r->attributeCount) {
-    const AttributeDefinition* d = attribute(slot.definition);
-    if (d && sameName(attributeNames.at(static_cast<std::uint32_t>(d->name)), name, length, fold)) return slot.definition;
-  }
-  int found = scanAttributes(*r, name, length, fold);
-  if (found < 0) return askUndeclaredAttribute(name, element);
-  slot = AttributeSlot{element, folded, found};
-  return found;
+  int found = findAttribute(*r, element, hash, [&](const char* stored) { return sameName(stored, name, length, fold); });
+  return found >= 0 ? found : askUndeclaredAttribute(name, element);
 }
 
-int ParserRules::scanAttributes(const ElementRecord& r, const char* name, std::size_t length, bool fold) const {
+int ParserRules::declaredAttributeIndex(int element, const char* text, std::size_t length, const CharClasses* fold,
+                                        std::size_t hash) const {
+  const ElementRecord* r = this->element(element);
+  if (!r) return -1;
+  return findAttribute(*r, element, hash, [&](const char* stored) { return sameNameAsWritten(stored, text, length, fold); });
+}
+
+// A remembered answer is taken only after its name is compared: the slot
+// is a hint, whatever hash the caller worked out.
+template <class Same>
+int ParserRules::findAttribute(const ElementRecord& r, int element, std::size_t hash, Same&& same) const {
+  auto key = static_cast<std::uint32_t>(hash);
+  if (attributeSlots_.empty()) attributeSlots_.resize(kAttributeSlots);
+  AttributeSlot& slot = attributeSlots_[(key ^ static_cast<std::uint32_t>(element) * 40503u) & (kAttributeSlots - 1)];
+  if (slot.element == element && slot.hash == key && slot.definition >= r.firstAttribute &&
+      slot.definition < r.firstAttribute + r.attributeCount) {
+    const AttributeDefinition* d = attribute(slot.definition);
+    if (d && same(attributeNames.at(static_cast<std::uint32_t>(d->name)))) return slot.definition;
+  }
   for (int i = 0; i < r.attributeCount; ++i) {
     const AttributeDefinition* d = attribute(r.firstAttribute + i);
-    if (d && sameName(attributeNames.at(static_cast<std::uint32_t>(d->name)), name, length, fold))
+    if (d && same(attributeNames.at(static_cast<std::uint32_t>(d->name)))) {
+      slot = AttributeSlot{element, key, r.firstAttribute + i};
       return r.firstAttribute + i;
+    }
   }
   return -1;
 }

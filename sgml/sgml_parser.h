@@ -649,6 +649,13 @@ class SgmlParser {
   void normalizeTokens(std::string& value, int attribute, bool listType);
   void checkGroupAndFixed(const std::string& value, int attribute, bool literal);
   int readValueWithoutName(int element, const std::string& token, AttributeSpecList& list);
+  int readDeclaredNameAndVi(int element);
+  int readAttributeNameAndVi(int element, std::string& value, AttributeSpecList& list, bool& done);
+  // skipSeparators where one may stand (inline: a tag looks at least
+  // once per attribute).
+  void skipTagSeparators() {
+    if (isSeparatorChar(peekChar())) skipSeparators();
+  }
   int skipStrayAttributeText();
   bool notationDeclared(const char* name) const;
   EntityDescription* pendingEntityReference_ = nullptr;
