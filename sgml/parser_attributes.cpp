@@ -185,6 +185,17 @@ int SgmlParser::normalizedTokenLength(const std::string& value) const {
   return length;
 }
 
+// A one-character TAGC stands next in the top source (read as itself):
+// the tag ends right after its name.
+inline bool SgmlParser::tagEndsAfterName() {
+  const std::string& tagc = delimiter(Delim::TAGC);
+  InputSource* s = plainSource();
+  if (!s || tagc.size() != 1) return false;
+  int next = static_cast<unsigned char>(s->text[s->position]);
+  return next == static_cast<unsigned char>(tagc[0]) && isPlainInput(next) && !classes_.isNameChar(next) &&
+         !isSeparatorChar(next);
+}
+
 // A tag that gives no attribute leaves `list` as it was and points
 // `defaultsOnly_` at the element's remembered defaults, which stand for it.
 int SgmlParser::parseAttributeSpecs(int element, AttributeSpecList& list, bool implied) {
@@ -196,6 +207,28 @@ int SgmlParser::parseAttributeSpecs(int element, AttributeSpecList& list, bool i
     initAttributeList(list, element);
     return 0;
   }
+  const ElementRecord* r = rules_.element(element);
+  if (tagEndsAfterName() && r) {  // the usual tag: what the general case below does then
+    if (r->attributeCount <= 0 && !parser_hooks().elements.undeclaredAttribute && strictMode()) {
+      list.entries.clear();
+      tagcNext_ = true;
+      return 0;
+    }
+    if (r->attributeCount > 0 && static_cast<std::size_t>(element) < defaultAttributes_.size()) {
+      const DefaultAttributes& known = defaultAttributes_[static_cast<std::size_t>(element)];
+      if (known.attributeCount == r->attributeCount && known.firstAttribute == r->firstAttribute && !known.hasCurrent &&
+          !known.needsCheck) {
+        tagcNext_ = true;
+        defaultsOnly_ = known.list.get();
+        return 0;
+      }
+    }
+  }
+  return parseGivenOrDefaultAttributes(element, list);
+}
+
+// parseAttributeSpecs beyond the usual tag that ends right after its name.
+int SgmlParser::parseGivenOrDefaultAttributes(int element, AttributeSpecList& list) {
   const ElementRecord* r = rules_.element(element);
   bool hasAttributes = r && r->attributeCount > 0;
   // As initAttributeList: the remembered defaults, else a list built here.

@@ -650,6 +650,8 @@ class SgmlParser {
   void checkGroupAndFixed(const std::string& value, int attribute, bool literal);
   int readValueWithoutName(int element, const std::string& token, AttributeSpecList& list);
   int readDeclaredNameAndVi(int element);
+  bool tagEndsAfterName();
+  [[gnu::noinline]] int parseGivenOrDefaultAttributes(int element, AttributeSpecList& list);
   int readAttributeNameAndVi(int element, std::string& value, AttributeSpecList& list, bool& done);
   // skipSeparators where one may stand (inline: a tag looks at least
   // once per attribute).

@@ -28,11 +28,12 @@ const std::vector<AttributeDef> kImg = {
 
 class AttributeHost : public RulesTestHost {
  public:
-  AttributeHost(bool strict, bool shorttag) : RulesTestHost(strict, true, kFilterReport) {
+  AttributeHost(bool strict, bool shorttag, bool namecaseGeneral = true) : RulesTestHost(strict, true, kFilterReport) {
     SgmlParser& p = parser();
     SgmlDeclRecord record = SgmlDeclRecord::makeDefault(strict);
     record.omittag = 1;
     record.shorttag = shorttag ? 1 : 0;
+    record.namecaseGeneral = namecaseGeneral ? 1 : 0;
     p.installSgmlDeclaration(record, StringSpace());
     p.applySgmlDeclaration();
     ParserRules& r = p.rules();
@@ -185,6 +186,24 @@ TEST(AttributeSpecs, GivenAttributesOfAnElementWithoutRequiredOnes) {
     EXPECT_EQ(host.errors, c.errors) << c.input;
     // The same names once more: the remembered lookups answer alike.
     EXPECT_EQ(host.readFor(host.q, c.input), c.given) << c.input;
+  }
+}
+
+// Without NAMECASE GENERAL a name must be written as declared.
+TEST(AttributeSpecs, NamesUnfolded) {
+  struct Case {
+    const char* input;
+    const char* given;
+    std::vector<int> errors;
+  } cases[] = {
+      {"HREF=x>", "HREF=x", {}},
+      {"href=x HREF=y>", "HREF=y", {100}},
+      {"HREf=x>", "", {100}},
+  };
+  for (const Case& c : cases) {
+    AttributeHost host(true, true, false);
+    EXPECT_EQ(host.readFor(host.q, c.input), c.given) << c.input;
+    EXPECT_EQ(host.errors, c.errors) << c.input;
   }
 }
 
