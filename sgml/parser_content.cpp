@@ -85,7 +85,7 @@ inline int SgmlParser::delimiterInPlace(const std::string& d, int follow, const 
     if (t != static_cast<unsigned char>(d[i])) return 0;
   }
   int after = static_cast<unsigned char>(text[d.size()]);
-  if (!verbatim && !isPlainInput(after)) after = after == 26 ? kEndOfInput : kCarriageReturn;  // as peekAfterString reads it
+  if (!verbatim && !isPlainInput(after)) after = after == kCtrlZ ? kEndOfInput : kCarriageReturn;  // as peekAfterString reads it
   return delimiterFollows(after, follow) ? 1 : 0;
 }
 
@@ -121,8 +121,7 @@ int SgmlParser::markupToken(int c) {
 
 // The hook gets the data in a string of its own (it may add more data);
 // the room of the last one is kept for the next.
-void SgmlParser::flushData() {
-  if (data_.empty()) return;
+void SgmlParser::deliverData() {
   std::string piece = std::move(spareData_);
   piece.clear();
   piece.swap(data_);
@@ -197,6 +196,7 @@ bool SgmlParser::readDataRun(bool recordEndPending) {
     int c = 0;
     if (InputSource* s = plainSource(); s && isRecordEndHere(*s)) {
       c = readFromSource(*s, true);  // what peekChar and nextChar would read
+      if (c == kCarriageReturn && strict) takeLineFeedOfRecordEnd();
     } else {
       c = peekChar();
       if (c < 0) break;
@@ -251,6 +251,8 @@ void SgmlParser::parseContentData() {
     } else {
       recordEndHeld_ = true;
     }
+    // A host's token hook sees the LF as the content loop would.
+    if (strictMode() && !parser_hooks().import.contentTokenHook) takeLineFeedOfRecordEnd();
     return;
   }
   if (!allowData()) return;

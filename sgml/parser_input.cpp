@@ -6,7 +6,6 @@
 #include <cstring>
 
 namespace {
-constexpr int kCtrlZ = 26;
 constexpr int kInitialStack = 10;
 constexpr int kStackGrowth = 2;
 }  // namespace

@@ -105,14 +105,10 @@ std::size_t SgmlParser::plainTagNameLength(const CharClasses* fold, std::size_t&
   return n;
 }
 
-// Consumes the `length` characters of a name read in place; its raw form
-// is kept as a view of them.
-void SgmlParser::takePlainName(std::size_t length) {
-  InputSource* s = plainSource();
-  rawText_ = s->text + s->position;
-  rawLength_ = length;
-  s->position += length;
-  if (!s->verbatim) s->afterCr = false;
+std::uint64_t SgmlParser::writtenName(const char* text, std::size_t length) {
+  std::uint64_t written = 0;
+  for (std::size_t i = 0; i < length; ++i) written |= static_cast<std::uint64_t>(static_cast<unsigned char>(text[i])) << (8 * i);
+  return written;
 }
 
 // The usual case in one pass: the whole name stands in the top source.
@@ -138,6 +134,8 @@ int SgmlParser::readTagName(std::string& name, int create, std::size_t& length) 
   if (std::size_t n = plainTagNameLength(fold, hash); n > 0) {
     const char* text = plainSource()->text + plainSource()->position;
     int element = ownLookup ? rules_.hashedIndexOf(text, n, fold, hash) : -1;
+    if (element >= 0 && n <= ParserRules::kWrittenNameMax)
+      rules_.rememberWrittenName(writtenName(text, n), fold != nullptr, element);
     takePlainName(n);
     length = n;
     if (element >= 0) return element;

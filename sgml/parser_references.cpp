@@ -225,6 +225,19 @@ bool SgmlParser::readComment(bool htmlStyle) {
   const std::string& com = delimiter(Delim::COM);
   comment_.clear();
   while (!abortPending_) {
+    // Plain text up to the next character that may start COM goes in whole.
+    if (InputSource* s = plainSource(); s && !com.empty()) {
+      const char* text = s->text + s->position;
+      std::size_t room = s->length - s->position;
+      std::size_t i = 0;
+      while (i < room && text[i] != com[0] && isPlainInput(static_cast<unsigned char>(text[i]))) ++i;
+      if (i > 0) {
+        comment_.append(text, i);
+        s->position += i;
+        if (!s->verbatim) s->afterCr = false;
+        continue;
+      }
+    }
     int c = nextChar();
     if (c == kEndOfInput) {
       reportCommentError(sgml_err::kEndOfFileInComment, nullptr);

@@ -279,9 +279,16 @@ void ParserRules::hashNewElements() const {
   }
 }
 
+void ParserRules::rememberWrittenName(std::uint64_t written, bool folded, int element) const {
+  if (element < 0 || sorted) return;
+  if (writtenNames_.empty()) writtenNames_.resize(kWrittenNameSlots);
+  writtenNames_[writtenNameSlot(written, folded)] = WrittenName{written, static_cast<std::uint32_t>(element), folded};
+}
+
 void ParserRules::tablesChanged() const {
   ++tablesVersion_;
   nameSlots_.clear();
+  writtenNames_.clear();
   hashedElements_ = 0;
   andStates_.clear();
   targets_.clear();

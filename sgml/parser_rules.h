@@ -161,6 +161,18 @@ class ParserRules {
   // The same where the caller has worked out `hash`, the name hash of the
   // folded characters (a reader that hashes while it scans a name).
   int hashedIndexOf(const char* text, std::size_t length, const CharClasses* fold, std::size_t hash) const;
+  // Element indexes of names of at most kWrittenNameMax characters as a
+  // tag wrote them (not folded: `written` holds its characters, the first
+  // in the low byte), so that a tag's name is found by one comparison.
+  // -1 when not remembered; forgotten with the name table.
+  static constexpr std::size_t kWrittenNameMax = 8;
+  int rememberedWrittenName(std::uint64_t written, bool folded) const {
+    if (writtenNames_.empty()) return -1;
+    const WrittenName& entry = writtenNames_[writtenNameSlot(written, folded)];
+    if (entry.written != written || entry.folded != folded || entry.element >= elements.size()) return -1;
+    return static_cast<int>(entry.element);
+  }
+  void rememberWrittenName(std::uint64_t written, bool folded, int element) const;
   // The name hash, a character at a time, from kNameHashStart.
   static constexpr std::size_t kNameHashStart = 2166136261u;
   static std::size_t nameHashStep(std::size_t hash, unsigned char c) { return (hash ^ c) * 16777619u; }
@@ -296,6 +308,16 @@ class ParserRules {
   // Remembered transition targets: a direct-mapped table of (state, tag,
   // target), forgotten by tablesChanged and refilled when the table sizes
   // differ from those it was filled with.
+  struct WrittenName {
+    std::uint64_t written = 0;  // no name is empty: a free entry matches nothing
+    std::uint32_t element = 0;
+    bool folded = false;
+  };
+  static constexpr std::size_t kWrittenNameSlots = 256;
+  static std::size_t writtenNameSlot(std::uint64_t written, bool folded) {
+    return static_cast<std::size_t>(((written ^ (folded ? 1u : 0u)) * 0x9E3779B97F4A7C15ull) >> 56);
+  }
+  mutable std::vector<WrittenName> writtenNames_;
   struct TargetEntry {
     std::int32_t state = -1;
     std::int16_t tag = 0;

@@ -1,6 +1,7 @@
 // Start tags, end tags and the decisions about which element opens or
 // closes next: explicit tags, empty and unclosed tags (SHORTTAG), null end
 // tags and the tags the content model or the host implies.
+#include <algorithm>
 #include <string>
 
 #include "libnvlocal/format_message.h"
@@ -80,6 +81,33 @@ int SgmlParser::emptyStartTagElement() {
   return element;
 }
 
+// A tag's name of at most ParserRules::kWrittenNameMax plain characters
+// standing whole in the top source, written as the parser's own element
+// lookup found it before: its element, the name consumed.  -1 (nothing
+// read) for any other name, where readTagName does the full work.
+inline int SgmlParser::rememberedTagName(std::size_t& length) {
+  InputSource* s = plainSource();
+  if (!s) return -1;
+  const char* text = s->text + s->position;
+  std::size_t room = s->length - s->position;
+  std::size_t limit = std::min(room, ParserRules::kWrittenNameMax);
+  std::uint64_t written = 0;
+  std::size_t n = 0;
+  for (; n < limit; ++n) {
+    int c = static_cast<unsigned char>(text[n]);
+    if (!isPlainInput(c) || !classes_.is(c, n == 0 ? charclass::kNameStartMask : charclass::kNameCharMask)) break;
+    written |= static_cast<std::uint64_t>(c) << (8 * n);
+  }
+  if (n == 0 || n >= room || static_cast<int>(n) > quantity(Quantity::NAMELEN)) return -1;
+  int after = static_cast<unsigned char>(text[n]);
+  if (!isPlainInput(after) || classes_.is(after, charclass::kNameCharMask)) return -1;  // a record end, or longer
+  int element = rules_.rememberedWrittenName(written, namecaseGeneral());
+  if (element < 0 || rules_.sorted || parser_hooks().elements.elementIndex != &hook_defaults::elementIndex) return -1;
+  takePlainName(n);
+  length = n;
+  return element;
+}
+
 // After STAGO (still in the input).  A tag that cannot be used answers -9
 // so that the content goes on.
 int SgmlParser::parseStartTag() {
@@ -100,7 +128,8 @@ int SgmlParser::parseStartTag() {
   }
   std::string name;
   std::size_t nameLength = 0;
-  int element = readTagName(name, 0, nameLength);
+  int element = rememberedTagName(nameLength);
+  if (element < 0) element = readTagName(name, 0, nameLength);
   if (element == -1 || element == -9) {
     // -9: the host has taken the tag; what is left of it (and whatever the
     // host pushed back) is read on as content.
@@ -249,13 +278,19 @@ bool SgmlParser::startNextElement() {
 void SgmlParser::openPendingStartTag() {
   int element = pendingStartTag_;
   pendingStartTag_ = -1;
-  AttributeSpecList attributes;
-  attributes.swap(pendingAttributes_);
   bool net = startTagNet_;
   startTagNet_ = false;
-  AttributeSpecList* handed = pendingHasAttributes_ ? (pendingDefaults_ ? pendingDefaults_ : &attributes) : nullptr;
+  AttributeSpecList* handed = pendingHasAttributes_ ? pendingDefaults_ : nullptr;
   pendingDefaults_ = nullptr;
-  contentModel_.openElement(element, handed, net, pendingConref_);
+  if (!pendingHasAttributes_ || handed) {  // nothing of the tag's own to hand over
+    contentModel_.openElement(element, handed, net, pendingConref_);
+    contentModel_.lastEventImpliedStart = false;
+    return;
+  }
+  // The tag's list leaves pendingAttributes_, which the hook may fill again.
+  AttributeSpecList attributes;
+  attributes.swap(pendingAttributes_);
+  contentModel_.openElement(element, &attributes, net, pendingConref_);
   contentModel_.lastEventImpliedStart = false;
   if (pendingAttributes_.entries.empty()) {  // the next tag reuses the room
     attributes.entries.clear();
@@ -320,7 +355,8 @@ bool SgmlParser::parseEndTag(int token) {
   }
   std::string name;
   std::size_t nameLength = 0;
-  int element = readTagName(name, 1, nameLength);
+  int element = rememberedTagName(nameLength);
+  if (element < 0) element = readTagName(name, 1, nameLength);
   if (!takeTagc(false)) {
     bool unclosed = shorttag() && matchString(delimiter(Delim::STAGO).c_str()) > 0;
     if (unclosed)

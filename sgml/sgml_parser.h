@@ -53,6 +53,7 @@ inline constexpr int kEndOfInput = -1;
 inline constexpr int kEndOfEntity = -2;
 inline constexpr int kCarriageReturn = 13;
 inline constexpr int kLineFeed = 10;
+inline constexpr int kCtrlZ = 26;  // ends the input where it stands
 
 // Lexical (recognition) modes: what the reader is inside of.
 enum class ParseMode : std::int16_t {
@@ -189,8 +190,8 @@ class SgmlParser {
   bool popInputSource();
   void pushEntityInput(const char* text, std::size_t length, bool ownLines);
   void startDocumentInput(const char* text, std::size_t length);
-  // Plain characters of the top source are read here; everything else
-  // (look-ahead, record ends, Ctrl-Z, source ends, abort) by the full
+  // Characters of the top source are read here (record ends and Ctrl-Z
+  // by readFromSource); look-ahead, source ends and abort by the full
   // readers in parser_input.cpp.
   int nextChar() {
     if (InputSource* s = plainSource()) {
@@ -204,13 +205,24 @@ class SgmlParser {
         s->afterCr = false;
         return c;
       }
+      return readFromSource(*s, true);
     }
     return readNextChar();
+  }
+  // In a strict parse the LF of a line end reads on its own after the
+  // record end's CR; where it means nothing to the reader it is taken
+  // with the CR.
+  void takeLineFeedOfRecordEnd() {
+    InputSource* s = plainSource();
+    if (s && !s->verbatim && s->afterCr && s->text[s->position] == '\n') readFromSource(*s, true);
   }
   int peekChar() {
     if (InputSource* s = plainSource()) {
       int c = static_cast<unsigned char>(s->text[s->position]);
       if (s->verbatim || isPlainInput(c)) return c;
+      // What readFromSource answers without consuming.
+      if (c == kCtrlZ) return kEndOfInput;
+      return c == kLineFeed && s->afterCr ? kLineFeed : kCarriageReturn;
     }
     return readPeekChar();
   }
@@ -244,7 +256,7 @@ class SgmlParser {
         if (s->verbatim || isPlainInput(c))
           after = c;
         else
-          after = c == 26 ? kEndOfInput : kCarriageReturn;  // no CR is pending after plain characters
+          after = c == kCtrlZ ? kEndOfInput : kCarriageReturn;  // no CR is pending after plain characters
         return true;
       }
     }
@@ -440,7 +452,9 @@ class SgmlParser {
   void parseCdataContent();
   void parseRcdataContent();
   bool readDataRun(bool recordEndPending);
-  void flushData();
+  void flushData() {
+    if (!data_.empty()) deliverData();
+  }
   bool allowData();
   // A tag read but not yet processed (start, implied start or end).
   bool tagPending() const;
@@ -528,7 +542,7 @@ class SgmlParser {
     frontSource_ = abortPending_ || !lookAhead_.empty() || sources_.empty() ? nullptr : &sources_.back();
   }
   // Read as itself from a source that is not verbatim (not CR, LF, Ctrl-Z).
-  static bool isPlainInput(int c) { return c > 26 || (c != kCarriageReturn && c != kLineFeed && c != 26); }
+  static bool isPlainInput(int c) { return c > kCtrlZ || (c != kCarriageReturn && c != kLineFeed && c != kCtrlZ); }
   // How many characters of `keyword` stand next in source s as plain
   // characters (fewer than its length where the plain characters or the
   // source end first), or kMismatch when a plain character differs.
@@ -571,9 +585,22 @@ class SgmlParser {
   template <class Take>
   std::size_t scanPlainName(int limit, std::uint16_t startMask, std::uint16_t mask, Take&& take);
   std::size_t plainNameLength(int limit, bool needStart, bool digitsOnly);
+  // The characters of a short name, the first in the low byte (the key of
+  // ParserRules' written names).
+  static std::uint64_t writtenName(const char* text, std::size_t length);
   std::size_t plainTagNameLength(const CharClasses* fold, std::size_t& hash);
-  void takePlainName(std::size_t length);
+  // Consumes the `length` characters of a name read in place; its raw form
+  // is kept as a view of them.
+  void takePlainName(std::size_t length) {
+    InputSource* s = plainSource();
+    rawText_ = s->text + s->position;
+    rawLength_ = length;
+    s->position += length;
+    if (!s->verbatim) s->afterCr = false;
+  }
   int readTagName(std::string& name, int create, std::size_t& length);
+  // parser_tags.cpp: readTagName's answer for a short name it found before.
+  inline int rememberedTagName(std::size_t& length);
   void upperFold(std::string& text) const;
   // `ended`: a plain character that is no name character (digit) follows.
   bool readPlainName(std::string& out, bool fold, bool digitsOnly, std::size_t room, bool& ended);
@@ -679,6 +706,7 @@ class SgmlParser {
   int delimiterInPlace(const std::string& d, int followKind, const char* text, std::size_t room, bool verbatim) const;
   int markupToken(int c);
   void deliverHeldRecordEnd();
+  void deliverData();  // flushData with data to deliver
   void parseContentMarkup();
   void parseContentReference();
   void parseContentCharacterReference();

@@ -261,6 +261,24 @@ TEST(Instance, StartTagTakenByTheHostLeavesTheRestOfTheTagAsInput) {
   EXPECT_TRUE(run.errors.empty());
 }
 
+// Tag names are remembered as written: each spelling, short or long, and a
+// name that begins another must still find its own element.
+TEST(Instance, TagNamesAreFoundAgainWhateverTheirSpelling) {
+  const std::vector<ElementSpec> dtd = {
+      {"doc", "(a|ab|eightchr|eightchrs)*", "--"}, {"a", "(#PCDATA)", "--"},        {"ab", "(#PCDATA)", "--"},
+      {"eightchr", "(#PCDATA)", "--"},            {"eightchrs", "(#PCDATA)", "--"},
+  };
+  InstanceRun run = runInstance(dtd, "DOC",
+                                "<doc><a>1</a><AB>2</ab><A>3</A><ab>4</Ab><eightchr>5</EIGHTCHR><EightChr>6</eightchr>"
+                                "<eightchrs>7</EIGHTCHRS><EightChrs>8</eightchrs><zz></doc>",
+                                true, false, false);
+  EXPECT_TRUE(run.completed);
+  EXPECT_EQ(run.events,
+            "(DOC (A -1 )A (AB -2 )AB (A -3 )A (AB -4 )AB (EIGHTCHR -5 )EIGHTCHR (EIGHTCHR -6 )EIGHTCHR "
+            "(EIGHTCHRS -7 )EIGHTCHRS (EIGHTCHRS -8 )EIGHTCHRS )DOC");
+  EXPECT_EQ(run.errors, std::vector<int>{4});
+}
+
 TEST(Instance, AbortedParseLeavesTheParserUsable) {
   {
     SgmlTestHost host(true);  // filter: report and abort

@@ -19,25 +19,13 @@ EsisWriter* g_writer = nullptr;
 int g_errors = 0;
 std::string g_file;
 
-// Every event comes after the SGML declaration: the APPINFO line leads.
-void onStart(ElementIndex element, AttributeSpecList* attributes) {
-  g_writer->appinfo();
-  g_writer->startElement(element, attributes);
-}
-void onEnd(ElementIndex element) {
-  g_writer->appinfo();
-  g_writer->endElement(element);
-}
-void onData(const char* text, int length) {
-  g_writer->appinfo();
-  g_writer->data(text, length);
-}
-void onPi(const char* text) {
-  g_writer->appinfo();
-  g_writer->processingInstruction(text);
-}
+// Every event comes after the SGML declaration: the writer puts the
+// APPINFO line before the first.
+void onStart(ElementIndex element, AttributeSpecList* attributes) { g_writer->startElement(element, attributes); }
+void onEnd(ElementIndex element) { g_writer->endElement(element); }
+void onData(const char* text, int length) { g_writer->data(text, length); }
+void onPi(const char* text) { g_writer->processingInstruction(text); }
 void onDataEntity(EntityDescription* entity) {
-  g_writer->appinfo();
   if (!entity) return;
   const char* text = entity->text ? entity->text : "";
   int length = entity->text ? entity->length : 0;
