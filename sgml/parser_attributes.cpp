@@ -104,6 +104,7 @@ AttributeSpecList* SgmlParser::rememberDefaults(int element) {
   DefaultAttributes& known = defaultAttributes_[static_cast<std::size_t>(element)];
   known.needsCheck = false;
   known.hasCurrent = false;
+  known.writtenCount = 0;
   for (int i = 0; i < r->attributeCount; ++i) {
     const AttributeDefinition* d = rules_.attribute(r->firstAttribute + i);
     if (!d) continue;
@@ -414,16 +415,47 @@ int SgmlParser::readAttributeSpec(int element, std::string& value, AttributeSpec
 // stands; both are read.  -1 (nothing read) otherwise.
 int SgmlParser::readDeclaredNameAndVi(int element) {
   const std::string& vi = delimiter(Delim::VI);
-  if (vi.size() != 1 || isSeparatorChar(static_cast<unsigned char>(vi[0]))) return -1;
-  const CharClasses* fold = namecaseGeneral() ? &classes_ : nullptr;
-  std::size_t hash = 0;
-  std::size_t n = plainTagNameLength(fold, hash);
-  if (n == 0) return -1;
   InputSource* s = plainSource();
+  if (!s || vi.size() != 1) return -1;
+  const int viChar = static_cast<unsigned char>(vi[0]);
+  if (isSeparatorChar(viChar) || !isPlainInput(viChar)) return -1;
   const char* text = s->text + s->position;
-  if (text[n] != vi[0]) return -1;  // (a plain character: the scan looked at it)
-  int attribute = rules_.declaredAttributeIndex(element, text, n, fold, hash);
-  if (attribute < 0) return -1;
+  std::size_t room = s->length - s->position;
+  // A short name is first looked for as written among the element's
+  // remembered ones (kept with its defaults, for as long as they are).
+  DefaultAttributes* known = nullptr;
+  if (const ElementRecord* r = rules_.element(element); r && static_cast<std::size_t>(element) < defaultAttributes_.size()) {
+    DefaultAttributes& entry = defaultAttributes_[static_cast<std::size_t>(element)];
+    if (entry.attributeCount == r->attributeCount && entry.firstAttribute == r->firstAttribute) known = &entry;
+  }
+  constexpr std::size_t kWrittenMax = 8;
+  std::uint64_t written = 0;
+  std::size_t shortLength = 0;
+  for (std::size_t limit = std::min(room, kWrittenMax); shortLength < limit; ++shortLength) {
+    int c = static_cast<unsigned char>(text[shortLength]);
+    if (!isPlainInput(c) || !classes_.is(c, shortLength == 0 ? charclass::kNameStartMask : charclass::kNameCharMask)) break;
+    written |= static_cast<std::uint64_t>(c) << (8 * shortLength);
+  }
+  bool isShort = shortLength > 0 && shortLength < room && static_cast<unsigned char>(text[shortLength]) == viChar &&
+                 static_cast<int>(shortLength) <= quantity(Quantity::NAMELEN);
+  int attribute = -1;
+  if (known && isShort)
+    for (int i = 0; i < known->writtenCount; ++i)
+      if (known->writtenNames[i] == written) attribute = known->writtenDefinitions[i];
+  std::size_t n = shortLength;
+  if (attribute < 0) {
+    const CharClasses* fold = namecaseGeneral() ? &classes_ : nullptr;
+    std::size_t hash = 0;
+    n = plainTagNameLength(fold, hash);
+    if (n == 0 || static_cast<unsigned char>(text[n]) != viChar) return -1;  // (a plain character: the scan looked at it)
+    attribute = rules_.declaredAttributeIndex(element, text, n, fold, hash);
+    if (attribute < 0) return -1;
+    if (known && isShort && n == shortLength) {
+      int slot = known->writtenCount < DefaultAttributes::kWrittenNames ? known->writtenCount++ : static_cast<int>(written % DefaultAttributes::kWrittenNames);
+      known->writtenNames[slot] = written;
+      known->writtenDefinitions[slot] = static_cast<std::int16_t>(attribute);
+    }
+  }
   takePlainName(n);
   ++s->position;
   if (!s->verbatim) s->afterCr = false;
@@ -555,7 +587,7 @@ int SgmlParser::readLiteralValue(std::string& value, int attribute) {
     popParseMode();
     return -1;
   }
-  readCdataLiteral(value, attribute, std::string(1, static_cast<char>(quote)));
+  if (!readLiteralInPlace(value, quote)) readCdataLiteral(value, attribute, std::string(1, static_cast<char>(quote)));
   const AttributeDefinition* d = rules_.attribute(attribute);
   if (d && d->declaredValue != declared_value::kCdata && strictMode()) {
     normalizeTokens(value, attribute, declared_value::isList(d->declaredValue));
@@ -565,6 +597,33 @@ int SgmlParser::readLiteralValue(std::string& value, int attribute) {
   }
   popParseMode();
   return static_cast<int>(value.size());
+}
+
+// The usual literal, after its opening quote: up to its closing quote in
+// the top source, within LITLEN, of characters that stand for themselves
+// (no reference, TAB or record end).  Read whole, as readCdataLiteral
+// would read it, with the quote; false (nothing read) otherwise.
+bool SgmlParser::readLiteralInPlace(std::string& value, int quote) {
+  InputSource* s = plainSource();
+  long room = quantity(Quantity::LITLEN) - static_cast<long>(value.size());
+  if (!s || room < 0) return false;
+  const char* text = s->text + s->position;
+  std::size_t n = std::min(s->length - s->position, static_cast<std::size_t>(room) + 1);  // the quote may follow LITLEN characters
+  const int croChar = static_cast<unsigned char>(delimiter(Delim::CRO)[0]);
+  const int eroChar = static_cast<unsigned char>(delimiter(Delim::ERO)[0]);
+  const int highestStop = std::max({quote, croChar, eroChar, static_cast<int>('\t'), 26});
+  for (std::size_t i = 0; i < n; ++i) {
+    int ch = static_cast<unsigned char>(text[i]);
+    if (ch > highestStop) continue;
+    if (ch == quote) {
+      value.append(text, i);
+      s->position += i + 1;
+      if (!s->verbatim) s->afterCr = false;
+      return true;
+    }
+    if (!isPlainInput(ch) || ch == croChar || ch == eroChar || ch == '\t') return false;
+  }
+  return false;
 }
 
 void SgmlParser::readCdataLiteral(std::string& value, int attribute, const std::string& quote) {

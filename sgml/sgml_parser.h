@@ -673,6 +673,7 @@ class SgmlParser {
   void keepCharacterReference(int character, bool function, const std::string& text, int end);
   int readLiteralValue(std::string& value, int attribute);
   void readCdataLiteral(std::string& value, int attribute, const std::string& quote);
+  bool readLiteralInPlace(std::string& value, int quote);
   void normalizeTokens(std::string& value, int attribute, bool listType);
   void checkGroupAndFixed(const std::string& value, int attribute, bool literal);
   int readValueWithoutName(int element, const std::string& token, AttributeSpecList& list);
@@ -761,6 +762,12 @@ class SgmlParser {
     bool needsCheck = true;  // a required or CURRENT attribute, or an ENTITY or ENTITIES value
     bool hasCurrent = false;  // no list is kept
     std::unique_ptr<AttributeSpecList> list;
+    // Attribute names of up to eight characters as tags wrote them (the
+    // first in the low byte) with their definitions, as they were found.
+    static constexpr int kWrittenNames = 4;
+    std::uint64_t writtenNames[kWrittenNames] = {};
+    std::int16_t writtenDefinitions[kWrittenNames] = {};
+    std::uint8_t writtenCount = 0;
   };
   std::vector<DefaultAttributes> defaultAttributes_;
   // The token a data run stopped at and where (source, its text and
