@@ -35,6 +35,9 @@ void copyEntries(std::vector<AttributeSpec>& dst, const std::vector<AttributeSpe
   dst.insert(dst.end(), src.begin() + static_cast<std::ptrdiff_t>(i), src.end());
 }
 
+// Out of line: the tag reader's usual path keeps no registers for it.
+[[gnu::noinline]] void clearEntries(AttributeSpecList& list) { list.entries.clear(); }
+
 // SgmlParser::upperCaseString, inline.
 void upperAsciiString(std::string& text) {
   for (char& c : text)
@@ -70,7 +73,7 @@ std::vector<std::string> splitTokens(const std::string& value) {
 // Every attribute of the element gets its default; with `lastOnly` just
 // the last entry is (re)filled.  A whole list is copied from the element's
 // remembered one (the copy reuses the list's room).
-void SgmlParser::initAttributeList(AttributeSpecList& list, int element, bool lastOnly) {
+[[gnu::noinline]] void SgmlParser::initAttributeList(AttributeSpecList& list, int element, bool lastOnly) {
   if (!lastOnly) {
     if (const AttributeSpecList* defaults = rememberedDefaults(element)) {
       list.entries = defaults->entries;
@@ -211,7 +214,7 @@ int SgmlParser::parseAttributeSpecs(int element, AttributeSpecList& list, bool i
   const ElementRecord* r = rules_.element(element);
   if (tagEndsAfterName() && r) {  // the usual tag: what the general case below does then
     if (r->attributeCount <= 0 && !parser_hooks().elements.undeclaredAttribute && strictMode()) {
-      list.entries.clear();
+      clearEntries(list);
       tagcNext_ = true;
       return 0;
     }
@@ -465,7 +468,8 @@ int SgmlParser::readDeclaredNameAndVi(int element) {
 // The attribute name, its VI, and its definition, as the general case
 // reads them.  With `done` the answer is readAttributeSpec's (a value
 // without a name, or a specification read and dropped).
-int SgmlParser::readAttributeNameAndVi(int element, std::string& value, AttributeSpecList& list, bool& done) {
+[[gnu::noinline]] int SgmlParser::readAttributeNameAndVi(int element, std::string& value, AttributeSpecList& list,
+                                                          bool& done) {
   done = true;
   std::string name;
   const CharClasses* fold = namecaseGeneral() ? &classes_ : nullptr;

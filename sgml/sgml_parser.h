@@ -682,8 +682,17 @@ class SgmlParser {
   [[gnu::noinline]] int parseGivenOrDefaultAttributes(int element, AttributeSpecList& list);
   int readAttributeNameAndVi(int element, std::string& value, AttributeSpecList& list, bool& done);
   // skipSeparators where one may stand (inline: a tag looks at least
-  // once per attribute).
+  // once per attribute); outside content, where they reach no host, a
+  // lone blank is passed over in place.
   void skipTagSeparators() {
+    if (InputSource* s = plainSource(); s && s->position + 1 < s->length && mode_ != ParseMode::Content) {
+      const char* text = s->text + s->position;
+      if ((text[0] == ' ' || text[0] == '\t') && !isSeparatorChar(static_cast<unsigned char>(text[1]))) {
+        ++s->position;
+        if (!s->verbatim) s->afterCr = false;
+        return;
+      }
+    }
     if (isSeparatorChar(peekChar())) skipSeparators();
   }
   int skipStrayAttributeText();
