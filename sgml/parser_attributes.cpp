@@ -427,7 +427,8 @@ int SgmlParser::readDeclaredNameAndVi(int element) {
   // A short name is first looked for as written among the element's
   // remembered ones (kept with its defaults, for as long as they are).
   DefaultAttributes* known = nullptr;
-  if (const ElementRecord* r = rules_.element(element); r && static_cast<std::size_t>(element) < defaultAttributes_.size()) {
+  const ElementRecord* r = rules_.element(element);
+  if (r && static_cast<std::size_t>(element) < defaultAttributes_.size()) {
     DefaultAttributes& entry = defaultAttributes_[static_cast<std::size_t>(element)];
     if (entry.attributeCount == r->attributeCount && entry.firstAttribute == r->firstAttribute) known = &entry;
   }
@@ -454,7 +455,8 @@ int SgmlParser::readDeclaredNameAndVi(int element) {
     attribute = rules_.declaredAttributeIndex(element, text, n, fold, hash);
     if (attribute < 0) return -1;
     if (known && isShort && n == shortLength) {
-      int slot = known->writtenCount < DefaultAttributes::kWrittenNames ? known->writtenCount++ : static_cast<int>(written % DefaultAttributes::kWrittenNames);
+      constexpr int kKept = DefaultAttributes::kWrittenNames;
+      int slot = known->writtenCount < kKept ? known->writtenCount++ : static_cast<int>(written % kKept);
       known->writtenNames[slot] = written;
       known->writtenDefinitions[slot] = static_cast<std::int16_t>(attribute);
     }
