@@ -399,10 +399,7 @@ bool ContentModel::isAllowedHere(int element) {
       bool known = false;
       int next = matchInPlace(element, known);
       if (known) return next != -1;
-      Saved saved = saveStateStack();
-      bool found = matchElement(element, false) != -1;
-      restoreStateStack(saved);
-      return found;
+      return matchesLeavingStack(element);
     }
     case declared::kAny:
       return nextState(stack_.back().state, element) != -1;
@@ -411,18 +408,11 @@ bool ContentModel::isAllowedHere(int element) {
   }
 }
 
-// What matchLevels does first: a transition of the top level; without
-// one, a level that is no AND level and whose state enters no AND group
-// fails there.  Neither changes a level.
-int ContentModel::matchInPlace(int element, bool& known) {
-  known = false;
-  if (stack_.empty()) return -1;
-  const OpenLevel& level = stack_.back();
-  int next = nextState(level.state, element);
-  if (next != -1 || (!level.andGroup && !level.andMember && !rules().stateEntersAndGroup(level.state))) known = true;
-  if (known)
-    known_ = KnownMatch{stackVersion_, rules().tablesVersion(), level.state, element, next, lastByTransition_};
-  return next;
+bool ContentModel::matchesLeavingStack(int element) {
+  Saved saved = saveStateStack();
+  bool found = matchElement(element, false) != -1;
+  restoreStateStack(saved);
+  return found;
 }
 
 // What matchInPlace found for `element` with the stack as it is now:
@@ -505,7 +495,7 @@ void ContentModel::closeAndLevelsForEnd(int element) {
 
 int ContentModel::closeElementsForEndTag(int element) {
   SgmlParser& p = parser();
-  closeAndLevelsForEnd(element);
+  if (!stack_.empty() && isPseudo(stack_.back())) closeAndLevelsForEnd(element);
   if (stack_.empty()) {
     p.sgmlError(sgml_err::kInvalidElement,
                 element >= 0 ? format_message_string("The end tag \"%1$s\" is missing a matching start tag.",

@@ -96,13 +96,34 @@ class ContentModel {
   int matchElement(int element, bool noImply);
   void textTransition(int c);
   bool doTextTrans();
+  // `next`, what matchInPlace answered for #PCDATA, keeps the top level's
+  // state: data changes nothing there, so no data needs the check until
+  // the stack changes (which sets it again).
+  void noteTextTransition(int next) {
+    if (!stack_.empty() && next == stack_.back().state) textNeedsCheck_ = false;
+  }
   bool isAcceptingState() const;
   bool isAllowedHere(int element);
   // matchElement(element, false) when it can be answered without changing
   // the stack: true with the next state, or false (-1) for a plain level
   // whose state leads into no AND group.  Otherwise (AND levels) the full
   // match is needed and `known` is false.
-  int matchInPlace(int element, bool& known);
+  // (What matchLevels does first: a transition of the top level; without
+  // one, a level that is no AND level and whose state enters no AND group
+  // fails there.  Neither changes a level.  Inline: asked for every tag
+  // and for data.)
+  int matchInPlace(int element, bool& known) {
+    known = false;
+    if (stack_.empty()) return -1;
+    const OpenLevel& level = stack_.back();
+    int next = nextState(level.state, element);
+    if (next != -1 || (!isPseudo(level) && !rules_.stateEntersAndGroup(level.state))) known = true;
+    if (known) known_ = KnownMatch{stackVersion_, rules_.tablesVersion(), level.state, element, next, lastByTransition_};
+    return next;
+  }
+  // matchElement(element, false) != -1, on a copy of the stack (AND
+  // levels, where the match may change levels).
+  bool matchesLeavingStack(int element);
   int closeElementsForEndTag(int element);
   [[gnu::cold]] void reportContentError(int error, int element);
   // The innermost open level that holds an element, or -1.

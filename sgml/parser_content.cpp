@@ -53,19 +53,26 @@ int SgmlParser::nextContentToken() {
   if (contentModel_.pendingEndTag != -1 || endImplied_ || readEnd_ != -2) return kTokEndTag;
   if (pendingStartTag_ != -1 || impliedStart_ != -1) return kTokStartTag;
   if (pendingEntityReference_) return kTokEntityRef;
-  // The host may take input (and push some back) before the token is
-  // recognised; 14 asks to be called again, any other answer lets the
-  // usual recognition run.
-  if (parser_hooks().import.contentTokenHook) {
-    for (int guard = 0; guard < 1000 && !abortPending_; ++guard)
-      if (callHook(parser_hooks().import.contentTokenHook) != 14) break;
-  }
-  if (knownSource) {
+  if (parser_hooks().import.contentTokenHook) return hostContentToken();
+  if (knownSource) {  // set only without a host hook
     const InputSource* s = plainSource();
     if (s == knownSource && s->text == knownToken_.text && s->position == knownToken_.position &&
         sources_.size() == knownToken_.depth)
       return knownToken_.token;
   }
+  return tokenHere();
+}
+
+// The host may take input (and push some back) before the token is
+// recognised; 14 asks to be called again, any other answer lets the usual
+// recognition run.
+int SgmlParser::hostContentToken() {
+  for (int guard = 0; guard < 1000 && !abortPending_; ++guard)
+    if (callHook(parser_hooks().import.contentTokenHook) != 14) break;
+  return tokenHere();
+}
+
+int SgmlParser::tokenHere() {
   int c = peekChar();
   if (c == kEndOfEntity) return kTokEntityEnd;
   if (c == kEndOfInput) return kTokEndOfInput;
@@ -146,13 +153,11 @@ bool SgmlParser::allowData() {
   if (!cm.stack().empty()) {
     bool known = false;
     int next = cm.matchInPlace(kPcdataTag, known);
-    if (known && next != -1) return true;
-    if (!known) {
-      ContentModel::Saved saved = cm.saveStateStack();
-      next = cm.matchElement(kPcdataTag, false);
-      cm.restoreStateStack(saved);
-      if (next != -1) return true;
+    if (known && next != -1) {
+      cm.noteTextTransition(next);
+      return true;
     }
+    if (!known && cm.matchesLeavingStack(kPcdataTag)) return true;
   }
   if (omittag()) {
     int implied = callHookOrOwn(parser_hooks().import.impliedStartTag, &hook_defaults::impliedStartTag,
@@ -189,8 +194,10 @@ bool SgmlParser::readDataRun(bool recordEndPending) {
   while (!abortPending_) {
     // Runs of plain characters go in whole, cut where the loop below cuts.
     std::size_t room = data_.size() < kDataPiece ? kDataPiece - data_.size() : 0;
-    if (!pending && !checking && readPlainData(data_, room) > 0) {
-      if (data_.size() >= kDataPiece) flushData();
+    // A run stops at a character that needs the look below (or at the end
+    // of the piece or of its source).
+    if (!pending && !checking && readPlainData(data_, room) > 0 && data_.size() >= kDataPiece) {
+      flushData();
       continue;
     }
     int c = 0;

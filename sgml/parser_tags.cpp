@@ -108,6 +108,30 @@ inline int SgmlParser::rememberedTagName(std::size_t& length) {
   return element;
 }
 
+[[gnu::cold]] void SgmlParser::reportStartTagLength(int attributesLength, int tagLength) {
+  if (attributesLength > quantity(Quantity::ATTSPLEN))
+    sgmlError(sgml_err::kBadAttributeSpecList,
+              format_message_string("Normalized length of attribute specification list is %1$d, which exceeds the "
+                                    "maximum allowed (%2$d).",
+                                    {attributesLength, quantity(Quantity::ATTSPLEN)}));
+  if (tagLength > quantity(Quantity::TAGLEN))
+    sgmlError(sgml_err::kBadStartTag,
+              format_message_string("Length of start tag is %1$d characters which exceeds the maximum allowed (%2$d).",
+                                    {tagLength, quantity(Quantity::TAGLEN)}));
+}
+
+// A start tag that TAGC does not close: NET (SHORTTAG), an unclosed tag
+// before the next STAGO (SHORTTAG), or an error.
+void SgmlParser::endStartTagWithoutTagc() {
+  if (shorttag() && matchDelimiter(Delim::NET)) {
+    startTagNet_ = true;
+  } else if (!(shorttag() && matchString(delimiter(Delim::STAGO).c_str()) > 0 &&
+               (pushBackString(delimiter(Delim::STAGO)), true))) {
+    sgmlError(sgml_err::kBadStartTag, expected(delimiter(Delim::TAGC)));
+    skipToTagEnd();
+  }
+}
+
 // After STAGO (still in the input).  A tag that cannot be used answers -9
 // so that the content goes on.
 int SgmlParser::parseStartTag() {
@@ -144,25 +168,10 @@ int SgmlParser::parseStartTag() {
   int length = parseAttributeSpecs(element, globalAttributes_, false);
   AttributeSpecList* defaultsOnly = defaultsOnly_;
   bool conref = conrefGiven_;
-  if (length > quantity(Quantity::ATTSPLEN))
-    sgmlError(sgml_err::kBadAttributeSpecList,
-              format_message_string("Normalized length of attribute specification list is %1$d, which exceeds the "
-                                    "maximum allowed (%2$d).",
-                                    {length, quantity(Quantity::ATTSPLEN)}));
   int tagLength = static_cast<int>(nameLength) + length;
-  if (tagLength > quantity(Quantity::TAGLEN))
-    sgmlError(sgml_err::kBadStartTag,
-              format_message_string("Length of start tag is %1$d characters which exceeds the maximum allowed (%2$d).",
-                                    {tagLength, quantity(Quantity::TAGLEN)}));
-  if (!takeTagc(tagcNext_)) {
-    if (shorttag() && matchDelimiter(Delim::NET)) {
-      startTagNet_ = true;
-    } else if (!(shorttag() && matchString(delimiter(Delim::STAGO).c_str()) > 0 &&
-                 (pushBackString(delimiter(Delim::STAGO)), true))) {
-      sgmlError(sgml_err::kBadStartTag, expected(delimiter(Delim::TAGC)));
-      skipToTagEnd();
-    }
-  }
+  if (length > quantity(Quantity::ATTSPLEN) || tagLength > quantity(Quantity::TAGLEN))
+    reportStartTagLength(length, tagLength);
+  if (!takeTagc(tagcNext_)) endStartTagWithoutTagc();
   popParseMode();
   if (callHookOrOwn(parser_hooks().import.ignoreStartTag, &hook_defaults::ignoreStartTag,
                     static_cast<ElementIndex>(element)))

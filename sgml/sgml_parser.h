@@ -715,6 +715,12 @@ class SgmlParser {
   bool delimiterFollows(int c, int followKind) const;
   int delimiterInPlace(const std::string& d, int followKind, const char* text, std::size_t room, bool verbatim) const;
   int markupToken(int c);
+  // nextContentToken's parts: with a host's token hook, and the token the
+  // input holds.
+  int hostContentToken();
+  void reportStartTagLength(int attributesLength, int tagLength);
+  void endStartTagWithoutTagc();
+  int tokenHere();
   void deliverHeldRecordEnd();
   void deliverData();  // flushData with data to deliver
   void parseContentMarkup();
