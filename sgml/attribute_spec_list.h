@@ -37,9 +37,18 @@ struct AttributeSpecList {
     entries.swap(other.entries);
     std::swap(given, other.given);
   }
-  // The entry of attribute definition `attribute`, or null.
-  AttributeSpec* find(int attribute);
-  const AttributeSpec* find(int attribute) const;
+  // The entry of attribute definition `attribute`, or null.  (Inline: a
+  // start tag looks up each attribute it gives.)
+  AttributeSpec* find(int attribute) {
+    for (AttributeSpec& e : entries)
+      if (e.attribute == attribute) return &e;
+    return nullptr;
+  }
+  const AttributeSpec* find(int attribute) const {
+    for (const AttributeSpec& e : entries)
+      if (e.attribute == attribute) return &e;
+    return nullptr;
+  }
 };
 
 // Declared value codes of attribute definitions.
@@ -47,7 +56,9 @@ namespace declared_value {
 inline constexpr int kCdata = 0, kEntity = 1, kEntities = 2, kId = 3, kIdref = 4, kIdrefs = 5, kName = 6,
                      kNames = 7, kNmtoken = 8, kNmtokens = 9, kNotation = 10, kNumber = 11, kNumbers = 12,
                      kNutoken = 13, kNutokens = 14, kGroup = 15;
-bool isList(int declaredValue);
+inline bool isList(int v) {
+  return v == kEntities || v == kIdrefs || v == kNames || v == kNmtokens || v == kNumbers || v == kNutokens;
+}
 }  // namespace declared_value
 
 // Default kinds of attribute definitions.
@@ -56,7 +67,18 @@ inline constexpr int kRequired = 0, kCurrent = 1, kConref = 2, kImplied = 3, kVa
 }  // namespace default_kind
 
 enum class TokenKind { Name, Number, NameToken, NumberToken };
-TokenKind tokenKindOf(int declaredValue);
+inline TokenKind tokenKindOf(int declaredValue) {
+  switch (declaredValue) {
+    case declared_value::kNumber:
+    case declared_value::kNumbers: return TokenKind::Number;
+    case declared_value::kNmtoken:
+    case declared_value::kNmtokens:
+    case declared_value::kGroup: return TokenKind::NameToken;
+    case declared_value::kNutoken:
+    case declared_value::kNutokens: return TokenKind::NumberToken;
+    default: return TokenKind::Name;
+  }
+}
 
 // The outcome of a syntax check that asked for a result instead of a
 // report: error number, message, offset of the first offending character.

@@ -14,6 +14,45 @@ std::string attributeName(int attribute) { return sgml_parser().rules().attribut
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
+// dst = src, entry by entry in the room dst has (most default values are
+// empty).
+void copyEntries(std::vector<AttributeSpec>& dst, const std::vector<AttributeSpec>& src) {
+  if (dst.size() > src.size()) dst.resize(src.size());
+  std::size_t i = 0;
+  for (; i < dst.size(); ++i) {
+    AttributeSpec& to = dst[i];
+    const AttributeSpec& from = src[i];
+    to.attribute = from.attribute;
+    to.notSpecified = from.notSpecified;
+    to.defaultMarker = from.defaultMarker;
+    to.order = from.order;
+    to.hasValue = from.hasValue;
+    if (from.value.empty())
+      to.value.clear();
+    else
+      to.value = from.value;
+  }
+  dst.insert(dst.end(), src.begin() + static_cast<std::ptrdiff_t>(i), src.end());
+}
+
+// Out of line: the tag reader's usual path keeps no registers for it.
+[[gnu::noinline]] void clearEntries(AttributeSpecList& list) { list.entries.clear(); }
+
+// SgmlParser::upperCaseString, inline.
+void upperAsciiString(std::string& text) {
+  for (char& c : text)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+}
+
+// The position of the first character of `token` that `ok` refuses; 0
+// for an empty token, -1 when all pass.
+template <class Ok>
+int firstBadChar(const std::string& token, Ok ok) {
+  for (std::size_t i = 0; i < token.size(); ++i)
+    if (!ok(static_cast<unsigned char>(token[i]), i)) return static_cast<int>(i);
+  return token.empty() ? 0 : -1;
+}
+
 std::vector<std::string> splitTokens(const std::string& value) {
   std::vector<std::string> tokens;
   std::string token;
@@ -34,7 +73,7 @@ std::vector<std::string> splitTokens(const std::string& value) {
 // Every attribute of the element gets its default; with `lastOnly` just
 // the last entry is (re)filled.  A whole list is copied from the element's
 // remembered one (the copy reuses the list's room).
-void SgmlParser::initAttributeList(AttributeSpecList& list, int element, bool lastOnly) {
+[[gnu::noinline]] void SgmlParser::initAttributeList(AttributeSpecList& list, int element, bool lastOnly) {
   if (!lastOnly) {
     if (const AttributeSpecList* defaults = rememberedDefaults(element)) {
       list.entries = defaults->entries;
@@ -51,29 +90,39 @@ void SgmlParser::initAttributeList(AttributeSpecList& list, int element, bool la
 // goes on.
 AttributeSpecList* SgmlParser::rememberedDefaults(int element) {
   const ElementRecord* r = rules_.element(element);
-  if (!r || r->attributeCount <= 0 || element < 0) return nullptr;
+  if (!r || r->attributeCount <= 0) return nullptr;
+  if (static_cast<std::size_t>(element) < defaultAttributes_.size()) {
+    const DefaultAttributes& known = defaultAttributes_[static_cast<std::size_t>(element)];
+    if (known.attributeCount == r->attributeCount && known.firstAttribute == r->firstAttribute)
+      return known.hasCurrent ? nullptr : known.list.get();
+  }
+  return rememberDefaults(element);
+}
+
+// rememberedDefaults for an element whose list is not (or no longer) right.
+AttributeSpecList* SgmlParser::rememberDefaults(int element) {
+  const ElementRecord* r = rules_.element(element);
   if (defaultAttributes_.size() <= static_cast<std::size_t>(element))
     defaultAttributes_.resize(static_cast<std::size_t>(element) + 1);
   DefaultAttributes& known = defaultAttributes_[static_cast<std::size_t>(element)];
-  if (known.attributeCount != r->attributeCount || known.firstAttribute != r->firstAttribute) {
-    known.needsCheck = false;
-    known.hasCurrent = false;
-    for (int i = 0; i < r->attributeCount; ++i) {
-      const AttributeDefinition* d = rules_.attribute(r->firstAttribute + i);
-      if (!d) continue;
-      if (d->defaultKind == default_kind::kCurrent) known.hasCurrent = true;
-      if (d->defaultKind == default_kind::kRequired || d->defaultKind == default_kind::kCurrent ||
-          d->declaredValue == declared_value::kEntity || d->declaredValue == declared_value::kEntities)
-        known.needsCheck = true;
-    }
-    if (!known.hasCurrent) {
-      // Rebuilt in place: a list handed out earlier stays valid.
-      if (!known.list) known.list = std::make_unique<AttributeSpecList>();
-      buildAttributeList(*known.list, element, false);
-    }
-    known.firstAttribute = r->firstAttribute;
-    known.attributeCount = r->attributeCount;
+  known.needsCheck = false;
+  known.hasCurrent = false;
+  known.writtenCount = 0;
+  for (int i = 0; i < r->attributeCount; ++i) {
+    const AttributeDefinition* d = rules_.attribute(r->firstAttribute + i);
+    if (!d) continue;
+    if (d->defaultKind == default_kind::kCurrent) known.hasCurrent = true;
+    if (d->defaultKind == default_kind::kRequired || d->defaultKind == default_kind::kCurrent ||
+        d->declaredValue == declared_value::kEntity || d->declaredValue == declared_value::kEntities)
+      known.needsCheck = true;
   }
+  if (!known.hasCurrent) {
+    // Rebuilt in place: a list handed out earlier stays valid.
+    if (!known.list) known.list = std::make_unique<AttributeSpecList>();
+    buildAttributeList(*known.list, element, false);
+  }
+  known.firstAttribute = r->firstAttribute;
+  known.attributeCount = r->attributeCount;
   return known.hasCurrent ? nullptr : known.list.get();
 }
 
@@ -140,6 +189,17 @@ int SgmlParser::normalizedTokenLength(const std::string& value) const {
   return length;
 }
 
+// A one-character TAGC stands next in the top source (read as itself):
+// the tag ends right after its name.
+inline bool SgmlParser::tagEndsAfterName() {
+  const std::string& tagc = delimiter(Delim::TAGC);
+  InputSource* s = plainSource();
+  if (!s || tagc.size() != 1) return false;
+  int next = static_cast<unsigned char>(s->text[s->position]);
+  return next == static_cast<unsigned char>(tagc[0]) && isPlainInput(next) && !classes_.isNameChar(next) &&
+         !isSeparatorChar(next);
+}
+
 // A tag that gives no attribute leaves `list` as it was and points
 // `defaultsOnly_` at the element's remembered defaults, which stand for it.
 int SgmlParser::parseAttributeSpecs(int element, AttributeSpecList& list, bool implied) {
@@ -147,11 +207,40 @@ int SgmlParser::parseAttributeSpecs(int element, AttributeSpecList& list, bool i
   tagcNext_ = false;
   list.given = 0;
   conrefGiven_ = notationGiven_ = false;  // also for a tag that can give none
-  AttributeSpecList* defaults = implied ? nullptr : rememberedDefaults(element);
-  if (!defaults) initAttributeList(list, element);
-  if (implied) return 0;
+  if (implied) {
+    initAttributeList(list, element);
+    return 0;
+  }
+  const ElementRecord* r = rules_.element(element);
+  if (tagEndsAfterName() && r) {  // the usual tag: what the general case below does then
+    if (r->attributeCount <= 0 && !parser_hooks().elements.undeclaredAttribute && strictMode()) {
+      clearEntries(list);
+      tagcNext_ = true;
+      return 0;
+    }
+    if (r->attributeCount > 0 && static_cast<std::size_t>(element) < defaultAttributes_.size()) {
+      const DefaultAttributes& known = defaultAttributes_[static_cast<std::size_t>(element)];
+      if (known.attributeCount == r->attributeCount && known.firstAttribute == r->firstAttribute && !known.hasCurrent &&
+          !known.needsCheck) {
+        tagcNext_ = true;
+        defaultsOnly_ = known.list.get();
+        return 0;
+      }
+    }
+  }
+  return parseGivenOrDefaultAttributes(element, list);
+}
+
+// parseAttributeSpecs beyond the usual tag that ends right after its name.
+int SgmlParser::parseGivenOrDefaultAttributes(int element, AttributeSpecList& list) {
   const ElementRecord* r = rules_.element(element);
   bool hasAttributes = r && r->attributeCount > 0;
+  // As initAttributeList: the remembered defaults, else a list built here.
+  AttributeSpecList* defaults = hasAttributes ? rememberedDefaults(element) : nullptr;
+  if (!hasAttributes)
+    list.entries.clear();
+  else if (!defaults)
+    buildAttributeList(list, element, false);
   // A tag that ends right after its name gives none (what reading one
   // would find there).
   const std::string& tagc = delimiter(Delim::TAGC);
@@ -163,7 +252,8 @@ int SgmlParser::parseAttributeSpecs(int element, AttributeSpecList& list, bool i
   if (endsHere) {
     defaultsOnly_ = defaults;
     // Defaults alone need a look only where one may be missing or names entities.
-    return defaultsNeedCheck(element) ? checkAttributeList(defaults ? *defaults : list) : 0;
+    bool check = defaults ? defaultAttributes_[static_cast<std::size_t>(element)].needsCheck : defaultsNeedCheck(element);
+    return check ? checkAttributeList(defaults ? *defaults : list) : 0;
   }
   return readGivenAttributes(element, list, defaults);
 }
@@ -172,13 +262,15 @@ int SgmlParser::parseAttributeSpecs(int element, AttributeSpecList& list, bool i
 // once one is given); answers the normalized length.
 int SgmlParser::readGivenAttributes(int element, AttributeSpecList& list, AttributeSpecList* defaults) {
   std::uint16_t order = 0;
+  int length = 0;  // what checkAttributeList answers for the given ones
+  bool entityGiven = false;
   std::string value;
   for (int guard = 0; !abortPending_; ++guard) {
     int attribute = readAttributeSpec(element, value, list);
     if (attribute == -1) break;
     if (attribute == -2) continue;
     if (defaults) {  // the first attribute given: the list starts from the defaults
-      list.entries = defaults->entries;
+      copyEntries(list.entries, defaults->entries);
       defaults = nullptr;
     }
     AttributeSpec* spec = list.find(attribute);
@@ -203,12 +295,23 @@ int SgmlParser::readGivenAttributes(int element, AttributeSpecList& list, Attrib
     if (d->defaultKind == default_kind::kCurrent) rules_.setCurrentAttributeValue(element, attribute, value);
     if (d->declaredValue >= declared_value::kId && d->declaredValue <= declared_value::kIdrefs)
       rules_.recordIdValue(value, d->declaredValue, element);
+    entityGiven = entityGiven || d->declaredValue == declared_value::kEntity || d->declaredValue == declared_value::kEntities;
+    length += specifiedLength(attribute, *d, value);
   }
   defaultsOnly_ = defaults;
   list.given = order;
   bool defaultsToo = defaultsNeedCheck(element);
   if (order == 0 && !defaultsToo) return 0;
+  if (!defaultsToo && !entityGiven) return length;  // nothing else to look at
   return checkAttributeList(defaults ? *defaults : list, defaultsToo);
+}
+
+// The normalized length of one specified attribute: its name and value,
+// each with NORMSEP.
+int SgmlParser::specifiedLength(int attribute, const AttributeDefinition& d, const std::string& value) const {
+  int normsep = quantity(Quantity::NORMSEP);
+  int length = static_cast<int>(std::strlen(rules_.attributeNameAt(attribute))) + normsep;
+  return length + (declared_value::isList(d.declaredValue) ? normalizedTokenLength(value) : static_cast<int>(value.size()) + normsep);
 }
 
 // Missing required and CURRENT values, entity names; the normalized
@@ -233,9 +336,7 @@ int SgmlParser::checkAttributeList(const AttributeSpecList& list, bool defaultsT
     bool entityValue = d->declaredValue == declared_value::kEntity || d->declaredValue == declared_value::kEntities;
     if (entityValue && (!spec.notSpecified || !spec.defaultMarker)) checkEntityAttribute(spec.value, spec.attribute);
     if (spec.notSpecified) continue;
-    length += static_cast<int>(std::strlen(rules_.attributeNameAt(spec.attribute))) + quantity(Quantity::NORMSEP);
-    length += declared_value::isList(d->declaredValue) ? normalizedTokenLength(spec.value)
-                                                       : static_cast<int>(spec.value.size()) + quantity(Quantity::NORMSEP);
+    length += specifiedLength(spec.attribute, *d, spec.value);
   }
   return length;
 }
@@ -286,10 +387,104 @@ int SgmlParser::readValueWithoutName(int element, const std::string& token, Attr
 }
 
 int SgmlParser::readAttributeSpec(int element, std::string& value, AttributeSpecList& list) {
-  skipSeparators();
+  skipTagSeparators();
   if (!classes_.isNameChar(peekChar())) return skipStrayAttributeText();
+  int attribute = readDeclaredNameAndVi(element);
+  if (attribute < 0) {
+    bool done = false;
+    attribute = readAttributeNameAndVi(element, value, list, done);
+    if (done) return attribute;
+  }
+  if (const AttributeDefinition* d = rules_.attribute(attribute)) {
+    if (d->defaultKind == default_kind::kConref) conrefGiven_ = true;
+    if (d->declaredValue == declared_value::kNotation) notationGiven_ = true;
+    if (strictMode() && conrefGiven_ && notationGiven_)
+      sgmlError(sgml_err::kBadAttributeSpecList,
+                "An attribute specification list cannot contain a value for\nboth a notation and a content reference attribute.");
+  }
+  skipTagSeparators();
+  readAttributeValue(value, strictMode() ? attribute : -1);
+  if (!strictMode()) {
+    const AttributeDefinition* d = rules_.attribute(attribute);
+    auto hook = parser_hooks().elements.unlistedTokenValue;
+    if (d && d->declaredValue == declared_value::kGroup && hook && !rules_.groupHoldsToken(value.c_str(), attribute))
+      if (const char* replacement = callHook(hook, attribute, value.c_str())) value = replacement;
+  }
+  return attribute;
+}
+
+// The usual specification: a declared attribute's name standing whole in
+// the input with a one-character VI right after it, looked up where it
+// stands; both are read.  -1 (nothing read) otherwise.
+int SgmlParser::readDeclaredNameAndVi(int element) {
+  const std::string& vi = delimiter(Delim::VI);
+  InputSource* s = plainSource();
+  if (!s || vi.size() != 1) return -1;
+  const int viChar = static_cast<unsigned char>(vi[0]);
+  if (isSeparatorChar(viChar) || !isPlainInput(viChar)) return -1;
+  const char* text = s->text + s->position;
+  std::size_t room = s->length - s->position;
+  // A short name is first looked for as written among the element's
+  // remembered ones (kept with its defaults, for as long as they are).
+  DefaultAttributes* known = nullptr;
+  const ElementRecord* r = rules_.element(element);
+  if (r && static_cast<std::size_t>(element) < defaultAttributes_.size()) {
+    DefaultAttributes& entry = defaultAttributes_[static_cast<std::size_t>(element)];
+    if (entry.attributeCount == r->attributeCount && entry.firstAttribute == r->firstAttribute) known = &entry;
+  }
+  constexpr std::size_t kWrittenMax = 8;
+  std::uint64_t written = 0;
+  std::size_t shortLength = 0;
+  for (std::size_t limit = std::min(room, kWrittenMax); shortLength < limit; ++shortLength) {
+    int c = static_cast<unsigned char>(text[shortLength]);
+    if (!isPlainInput(c) || !classes_.is(c, shortLength == 0 ? charclass::kNameStartMask : charclass::kNameCharMask)) break;
+    written |= static_cast<std::uint64_t>(c) << (8 * shortLength);
+  }
+  bool isShort = shortLength > 0 && shortLength < room && static_cast<unsigned char>(text[shortLength]) == viChar &&
+                 static_cast<int>(shortLength) <= quantity(Quantity::NAMELEN);
+  int attribute = -1;
+  if (known && isShort)
+    for (int i = 0; i < known->writtenCount; ++i)
+      if (known->writtenNames[i] == written) attribute = known->writtenDefinitions[i];
+  std::size_t n = shortLength;
+  if (attribute < 0) {
+    const CharClasses* fold = namecaseGeneral() ? &classes_ : nullptr;
+    std::size_t hash = 0;
+    n = plainTagNameLength(fold, hash);
+    if (n == 0 || static_cast<unsigned char>(text[n]) != viChar) return -1;  // (a plain character: the scan looked at it)
+    attribute = rules_.declaredAttributeIndex(element, text, n, fold, hash);
+    if (attribute < 0) return -1;
+    if (known && isShort && n == shortLength) {
+      constexpr int kKept = DefaultAttributes::kWrittenNames;
+      int slot = known->writtenCount < kKept ? known->writtenCount++ : static_cast<int>(written % kKept);
+      known->writtenNames[slot] = written;
+      known->writtenDefinitions[slot] = static_cast<std::int16_t>(attribute);
+    }
+  }
+  takePlainName(n);
+  ++s->position;
+  if (!s->verbatim) s->afterCr = false;
+  return attribute;
+}
+
+// The attribute name, its VI, and its definition, as the general case
+// reads them.  With `done` the answer is readAttributeSpec's (a value
+// without a name, or a specification read and dropped).
+[[gnu::noinline]] int SgmlParser::readAttributeNameAndVi(int element, std::string& value, AttributeSpecList& list,
+                                                          bool& done) {
+  done = true;
   std::string name;
-  if (readNameToken(name, namecaseGeneral(), quantity(Quantity::NAMELEN)) == 0) return skipStrayAttributeText();
+  const CharClasses* fold = namecaseGeneral() ? &classes_ : nullptr;
+  std::size_t hash = 0;
+  if (std::size_t n = plainTagNameLength(fold, hash); n > 0) {  // the usual name: read and hashed in place
+    name.assign(plainSource()->text + plainSource()->position, n);
+    if (fold) upperFold(name);
+    takePlainName(n);
+  } else {
+    if (readNameToken(name, fold != nullptr, quantity(Quantity::NAMELEN)) == 0) return skipStrayAttributeText();
+    hash = ParserRules::kNameHashStart;
+    for (char c : name) hash = ParserRules::nameHashStep(hash, static_cast<unsigned char>(c));
+  }
   skipSeparators();
   if (!matchDelimiter(Delim::VI)) {
     if (shorttag_) {
@@ -301,7 +496,7 @@ int SgmlParser::readAttributeSpec(int element, std::string& value, AttributeSpec
     sgmlError(sgml_err::kBadAttributeSpec, format_message_string("Expected a \"%1$c\".", {'='}));
     return -2;
   }
-  int attribute = rules_.attributeIndexForElement(element, name.c_str());
+  int attribute = rules_.attributeIndexForElement(element, name.c_str(), name.size(), hash);
   if (attribute == -2) {
     skipSeparators();
     readAttributeValue(value, -1);
@@ -322,21 +517,7 @@ int SgmlParser::readAttributeSpec(int element, std::string& value, AttributeSpec
     readAttributeValue(value, -1);
     return -2;
   }
-  if (const AttributeDefinition* d = rules_.attribute(attribute)) {
-    if (d->defaultKind == default_kind::kConref) conrefGiven_ = true;
-    if (d->declaredValue == declared_value::kNotation) notationGiven_ = true;
-    if (strictMode() && conrefGiven_ && notationGiven_)
-      sgmlError(sgml_err::kBadAttributeSpecList,
-                "An attribute specification list cannot contain a value for\nboth a notation and a content reference attribute.");
-  }
-  skipSeparators();
-  readAttributeValue(value, strictMode() ? attribute : -1);
-  if (!strictMode()) {
-    const AttributeDefinition* d = rules_.attribute(attribute);
-    auto hook = parser_hooks().elements.unlistedTokenValue;
-    if (d && d->declaredValue == declared_value::kGroup && hook && !rules_.groupHoldsToken(value.c_str(), attribute))
-      if (const char* replacement = callHook(hook, attribute, value.c_str())) value = replacement;
-  }
+  done = false;
   return attribute;
 }
 
@@ -365,10 +546,9 @@ bool SgmlParser::readAttributeValue(std::string& value, int attribute) {
   }
   bool cdata = d && d->declaredValue == declared_value::kCdata;
   bool entity = d && (d->declaredValue == declared_value::kEntity || d->declaredValue == declared_value::kEntities);
-  if (cdata)
-    readNameToken(value, false, quantity(Quantity::LITLEN));
-  else
-    readNameToken(value, entity ? namecaseEntity() : namecaseGeneral(), quantity(Quantity::NAMELEN));
+  bool fold = !cdata && (entity ? namecaseEntity() : namecaseGeneral());
+  int limit = quantity(cdata ? Quantity::LITLEN : Quantity::NAMELEN);
+  if (!readWholePlainName(value, fold, limit, false, false)) readNameToken(value, fold, limit);
   if (value.empty()) {
     sgmlErrorWithName(sgml_err::kBadAttributeValue, "Expected a name.", attribute);
     return false;
@@ -413,7 +593,7 @@ int SgmlParser::readLiteralValue(std::string& value, int attribute) {
     popParseMode();
     return -1;
   }
-  readCdataLiteral(value, attribute, std::string(1, static_cast<char>(quote)));
+  if (!readLiteralInPlace(value, quote)) readCdataLiteral(value, attribute, std::string(1, static_cast<char>(quote)));
   const AttributeDefinition* d = rules_.attribute(attribute);
   if (d && d->declaredValue != declared_value::kCdata && strictMode()) {
     normalizeTokens(value, attribute, declared_value::isList(d->declaredValue));
@@ -423,6 +603,33 @@ int SgmlParser::readLiteralValue(std::string& value, int attribute) {
   }
   popParseMode();
   return static_cast<int>(value.size());
+}
+
+// The usual literal, after its opening quote: up to its closing quote in
+// the top source, within LITLEN, of characters that stand for themselves
+// (no reference, TAB or record end).  Read whole, as readCdataLiteral
+// would read it, with the quote; false (nothing read) otherwise.
+bool SgmlParser::readLiteralInPlace(std::string& value, int quote) {
+  InputSource* s = plainSource();
+  long room = quantity(Quantity::LITLEN) - static_cast<long>(value.size());
+  if (!s || room < 0) return false;
+  const char* text = s->text + s->position;
+  std::size_t n = std::min(s->length - s->position, static_cast<std::size_t>(room) + 1);  // the quote may follow LITLEN characters
+  const int croChar = static_cast<unsigned char>(delimiter(Delim::CRO)[0]);
+  const int eroChar = static_cast<unsigned char>(delimiter(Delim::ERO)[0]);
+  const int highestStop = std::max({quote, croChar, eroChar, static_cast<int>('\t'), 26});
+  for (std::size_t i = 0; i < n; ++i) {
+    int ch = static_cast<unsigned char>(text[i]);
+    if (ch > highestStop) continue;
+    if (ch == quote) {
+      value.append(text, i);
+      s->position += i + 1;
+      if (!s->verbatim) s->afterCr = false;
+      return true;
+    }
+    if (!isPlainInput(ch) || ch == croChar || ch == eroChar || ch == '\t') return false;
+  }
+  return false;
 }
 
 void SgmlParser::readCdataLiteral(std::string& value, int attribute, const std::string& quote) {
@@ -444,8 +651,11 @@ void SgmlParser::readCdataLiteral(std::string& value, int attribute, const std::
   const int quoteChar = static_cast<unsigned char>(quote[0]);
   const int croChar = static_cast<unsigned char>(delimiter(Delim::CRO)[0]);
   const int eroChar = static_cast<unsigned char>(delimiter(Delim::ERO)[0]);
+  // Characters above this one stand for themselves.
+  const int highestStop = std::max({quoteChar, croChar, eroChar, static_cast<int>('\t'), 26});
   while (!abortPending_) {
-    // Runs of characters that stand for themselves go in whole.
+    // Runs of characters that stand for themselves go in whole; the quote
+    // that closes the literal right after one is taken at once.
     long room = quantity(Quantity::LITLEN) - static_cast<long>(value.size());
     if (InputSource* s = plainSource(); s && room > 0) {
       const char* text = s->text + s->position;
@@ -453,14 +663,21 @@ void SgmlParser::readCdataLiteral(std::string& value, int attribute, const std::
       std::size_t i = 0;
       for (; i < n; ++i) {
         int ch = static_cast<unsigned char>(text[i]);
+        if (ch > highestStop) continue;
         if (!isPlainInput(ch) || ch == quoteChar || ch == croChar || ch == eroChar || ch == '\t') break;
       }
       if (i > 0) {
         value.append(text, i);
         s->position += i;
         if (!s->verbatim) s->afterCr = false;
-        continue;
       }
+      if (s->position < s->length && static_cast<unsigned char>(s->text[s->position]) == quoteChar &&
+          openEntityDepth() <= depth) {
+        ++s->position;
+        if (!s->verbatim) s->afterCr = false;
+        return;
+      }
+      if (i > 0) continue;
     }
     int c = peekChar();
     if (c == kEndOfInput) {
@@ -558,32 +775,28 @@ std::unique_ptr<AttributeCheck> SgmlParser::checkTokenSyntax(std::string& token,
                                       "The value of NAMELEN can be increased using an SGML Declaration.",
                                       {namelen}),
                 namelen);
-  if (fold) upperCaseString(token);
-  auto firstBad = [&](bool (*ok)(const CharClasses&, int, std::size_t)) -> int {
-    for (std::size_t i = 0; i < token.size(); ++i)
-      if (!ok(classes_, static_cast<unsigned char>(token[i]), i)) return static_cast<int>(i);
-    return token.empty() ? 0 : -1;
-  };
+  if (fold) upperAsciiString(token);
+  const CharClasses& k = classes_;
   int bad = -1;
   switch (kind) {
     case TokenKind::Name:
-      bad = firstBad([](const CharClasses& k, int c, std::size_t i) { return i == 0 ? k.isNameStart(c) : k.isNameChar(c); });
+      bad = firstBadChar(token, [&k](int c, std::size_t i) { return i == 0 ? k.isNameStart(c) : k.isNameChar(c); });
       if (bad >= 0)
         return fail(sgml_err::kIncorrectCharacters,
                     "Name must start with an alphabetic character followed by alphabetic characters, digits, \"-\", or \".\"", bad);
       break;
     case TokenKind::Number:
-      bad = firstBad([](const CharClasses& k, int c, std::size_t) { return k.isDigit(c); });
+      bad = firstBadChar(token, [&k](int c, std::size_t) { return k.isDigit(c); });
       if (bad >= 0) return fail(sgml_err::kIncorrectCharacters, "Number must only consist of digits.", bad);
       break;
     case TokenKind::NameToken:
-      bad = firstBad([](const CharClasses& k, int c, std::size_t) { return k.isNameChar(c); });
+      bad = firstBadChar(token, [&k](int c, std::size_t) { return k.isNameChar(c); });
       if (bad >= 0)
         return fail(sgml_err::kIncorrectCharacters,
                     "Name token must only consist of alphabetic characters, digits, \"-\", or \".\"", bad);
       break;
     case TokenKind::NumberToken:
-      bad = firstBad([](const CharClasses& k, int c, std::size_t i) { return i == 0 ? k.isDigit(c) : k.isNameChar(c); });
+      bad = firstBadChar(token, [&k](int c, std::size_t i) { return i == 0 ? k.isDigit(c) : k.isNameChar(c); });
       if (bad >= 0)
         return fail(sgml_err::kIncorrectCharacters,
                     "Number token must start with a digit followed by alphabetic characters, digits, \"-\", or \".\"", bad);

@@ -41,7 +41,16 @@ int SgmlParser::readParameterEntityReference(std::string* name) {
 
 // REFC or a record end after a reference name, consumed; 0 when neither.
 int SgmlParser::readReferenceEnd() {
-  if (matchDelimiter(Delim::REFC)) return static_cast<unsigned char>(delimiter(Delim::REFC)[0]);
+  const std::string& refc = delimiter(Delim::REFC);
+  if (InputSource* s = plainSource(); s && refc.size() == 1) {  // the usual ";" in place
+    int c = static_cast<unsigned char>(s->text[s->position]);
+    if (c == static_cast<unsigned char>(refc[0]) && isPlainInput(c)) {
+      ++s->position;
+      if (!s->verbatim) s->afterCr = false;
+      return c;
+    }
+  }
+  if (matchDelimiter(Delim::REFC)) return static_cast<unsigned char>(refc[0]);
   if (peekChar() == kCarriageReturn) return nextChar();
   return 0;
 }
@@ -186,7 +195,8 @@ EntityDescription* SgmlParser::readEntityReference() {
   }
   referenceConsumed_ = true;
   std::string name;
-  readName(name, namecaseEntity());
+  bool fold = namecaseEntity();
+  if (!readWholePlainName(name, fold, quantity(Quantity::NAMELEN), true, false)) readName(name, fold);
   pushParseMode(ParseMode::EntityReference);
   int end = readReferenceEnd();
   popParseMode();

@@ -177,11 +177,16 @@ void ParserRules::initElementTable() {
   elements.reserve(100);
 }
 
+namespace {
+// SgmlParser::toUpperAscii, inline for the name comparisons.
+int upperAscii(int c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c; }
+}  // namespace
+
 int ParserRules::compareNames(const char* a, const char* b, bool fold) {
   if (!fold) return std::strcmp(a, b);
   for (;; ++a, ++b) {
-    int ca = SgmlParser::toUpperAscii(static_cast<unsigned char>(*a));
-    int cb = SgmlParser::toUpperAscii(static_cast<unsigned char>(*b));
+    int ca = upperAscii(static_cast<unsigned char>(*a));
+    int cb = upperAscii(static_cast<unsigned char>(*b));
     if (ca != cb || ca == 0) return ca - cb;
   }
 }
@@ -447,44 +452,83 @@ const char* ParserRules::attributeNameAt(int definition) const {
   return d ? attributeNames.at(static_cast<std::uint32_t>(d->name)) : "";
 }
 
-int ParserRules::attributeIndexForElement(int element, const char* name) const {
-  const ElementRecord* r = this->element(element);
-  if (!r || !name) return -1;
-  bool fold = sgml_parser().namecaseGeneral();
-  std::uint32_t hash = static_cast<std::uint32_t>(kNameHashStart);
-  for (const char* c = name; *c; ++c) {
-    int folded = static_cast<unsigned char>(*c);
-    hash = static_cast<std::uint32_t>(
-        nameHashStep(hash, static_cast<unsigned char>(fold ? SgmlParser::toUpperAscii(folded) : folded)));
+namespace {
+// compareNames(stored, name, fold) == 0 for a name of `length` characters
+// (stored names are mostly written as the parser folds them: the exact
+// comparison comes first).
+bool sameName(const char* stored, const char* name, std::size_t length, bool fold) {
+  std::size_t k = 0;
+  while (k < length && stored[k] == name[k]) ++k;
+  if (fold)
+    while (k < length && upperAscii(static_cast<unsigned char>(stored[k])) == upperAscii(static_cast<unsigned char>(name[k])))
+      ++k;
+  return k == length && stored[k] == '\0';
+}
+
+// sameName for a name as written, which `fold` (when given) folds as the
+// parser folds names (and then NAMECASE GENERAL holds).
+bool sameNameAsWritten(const char* stored, const char* text, std::size_t length, const CharClasses* fold) {
+  if (!fold) return sameName(stored, text, length, false);
+  for (std::size_t k = 0; k < length; ++k) {
+    int have = static_cast<unsigned char>(stored[k]);
+    int folded = fold->foldCase(static_cast<unsigned char>(text[k]));
+    if (have != folded && upperAscii(have) != upperAscii(folded)) return false;
   }
-  if (attributeSlots_.empty()) attributeSlots_.resize(kAttributeSlots);
-  AttributeSlot& slot = attributeSlots_[(hash ^ static_cast<std::uint32_t>(element) * 40503u) & (kAttributeSlots - 1)];
-  if (slot.element == element && slot.hash == hash && slot.definition >= r->firstAttribute &&
-      slot.definition < r->firstAttribute + r->attributeCount) {
-    const AttributeDefinition* d = attribute(slot.definition);
-    if (d && compareNames(attributeNames.at(static_cast<std::uint32_t>(d->name)), name, fold) == 0) return slot.definition;
-  }
-  int found = scanAttributes(*r, name, fold);
-  if (found >= 0) {
-    slot = AttributeSlot{element, hash, found};
-    return found;
-  }
+  return stored[length] == '\0';
+}
+
+[[gnu::noinline]] int askUndeclaredAttribute(const char* name, int element) {
   auto hook = parser_hooks().elements.undeclaredAttribute;
   if (!hook) return -1;
   return sgml_parser().callHook(hook, name, static_cast<ElementIndex>(element));
 }
+}  // namespace
 
-int ParserRules::scanAttributes(const ElementRecord& r, const char* name, bool fold) const {
-  auto first = [fold](const char* text) {
-    int c = static_cast<unsigned char>(*text);
-    return fold ? SgmlParser::toUpperAscii(c) : c;
-  };
-  int wanted = first(name);
+int ParserRules::attributeIndexForElement(int element, const char* name) const {
+  if (!name) return -1;
+  bool fold = sgml_parser().namecaseGeneral();
+  std::size_t hash = kNameHashStart;
+  const char* c = name;
+  for (; *c; ++c) {
+    int raw = static_cast<unsigned char>(*c);
+    hash = nameHashStep(hash, static_cast<unsigned char>(fold ? upperAscii(raw) : raw));
+  }
+  return attributeIndexForElement(element, name, static_cast<std::size_t>(c - name), hash);
+}
+
+int ParserRules::attributeIndexForElement(int element, const char* name, std::size_t length, std::size_t hash) const {
+  const ElementRecord* r = this->element(element);
+  if (!r || !name) return -1;
+  bool fold = sgml_parser().namecaseGeneral();
+  int found = findAttribute(*r, element, hash, [&](const char* stored) { return sameName(stored, name, length, fold); });
+  return found >= 0 ? found : askUndeclaredAttribute(name, element);
+}
+
+int ParserRules::declaredAttributeIndex(int element, const char* text, std::size_t length, const CharClasses* fold,
+                                        std::size_t hash) const {
+  const ElementRecord* r = this->element(element);
+  if (!r) return -1;
+  return findAttribute(*r, element, hash, [&](const char* stored) { return sameNameAsWritten(stored, text, length, fold); });
+}
+
+// A remembered answer is taken only after its name is compared: the slot
+// is a hint, whatever hash the caller worked out.
+template <class Same>
+int ParserRules::findAttribute(const ElementRecord& r, int element, std::size_t hash, Same&& same) const {
+  auto key = static_cast<std::uint32_t>(hash);
+  if (attributeSlots_.empty()) attributeSlots_.resize(kAttributeSlots);
+  AttributeSlot& slot = attributeSlots_[(key ^ static_cast<std::uint32_t>(element) * 40503u) & (kAttributeSlots - 1)];
+  if (slot.element == element && slot.hash == key && slot.definition >= r.firstAttribute &&
+      slot.definition < r.firstAttribute + r.attributeCount) {
+    const AttributeDefinition* d = attribute(slot.definition);
+    if (d && same(attributeNames.at(static_cast<std::uint32_t>(d->name)))) return slot.definition;
+  }
   for (int i = 0; i < r.attributeCount; ++i) {
     const AttributeDefinition* d = attribute(r.firstAttribute + i);
-    if (!d) continue;
-    const char* candidate = attributeNames.at(static_cast<std::uint32_t>(d->name));
-    if (first(candidate) == wanted && compareNames(candidate, name, fold) == 0) return r.firstAttribute + i;
+    if (d && same(attributeNames.at(static_cast<std::uint32_t>(d->name)))) {
+      slot = AttributeSlot{element, key, r.firstAttribute + i};
+      return r.firstAttribute + i;
+    }
   }
   return -1;
 }

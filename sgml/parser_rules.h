@@ -212,6 +212,16 @@ class ParserRules {
   // ---- attributes (parser_rules.cpp) ----
   const char* attributeNameAt(int definition) const;
   int attributeIndexForElement(int element, const char* name) const;
+  // The same for the `length` characters at `name` (a NUL follows them),
+  // folded as the parser folds names, whose name hash (kNameHashStart,
+  // nameHashStep) the caller worked out while it read them.
+  int attributeIndexForElement(int element, const char* name, std::size_t length, std::size_t hash) const;
+  // The declared attribute named by the `length` characters at `text` as
+  // written, which `fold` (when given: NAMECASE GENERAL) folds; `hash` is
+  // the name hash of the folded characters.  -1 when there is none: the
+  // host is not asked.
+  int declaredAttributeIndex(int element, const char* text, std::size_t length, const CharClasses* fold,
+                             std::size_t hash) const;
   int attributeForToken(const char* token, int element) const;
   bool groupHoldsToken(const char* token, int definition) const;
 
@@ -330,6 +340,9 @@ class ParserRules {
     std::int32_t definition = -1;
   };
   static constexpr std::size_t kAttributeSlots = 1024;
-  int scanAttributes(const ElementRecord& r, const char* name, bool fold) const;
+  // The attribute of `r` that `same` finds by its stored name, looked for
+  // in the slot of `hash` first; -1 when there is none.
+  template <class Same>
+  int findAttribute(const ElementRecord& r, int element, std::size_t hash, Same&& same) const;
   mutable std::vector<AttributeSlot> attributeSlots_;
 };

@@ -10,10 +10,27 @@ constexpr std::size_t kSeparatorPiece = 127;
 }  // namespace
 
 // In content the skipped characters reach the host in pieces of 127.
+// Elsewhere nothing keeps them: runs of blanks are passed over in place.
 bool SgmlParser::skipSeparators() {
   if (!isSeparatorChar(peekChar())) return false;
-  bool skipped = false;
   bool toHost = mode_ == ParseMode::Content;
+  if (!toHost) {
+    do {
+      if (InputSource* s = plainSource()) {
+        const char* text = s->text;
+        std::size_t i = s->position;
+        while (i < s->length && (text[i] == ' ' || text[i] == '\t')) ++i;
+        if (i > s->position) {
+          s->position = i;
+          if (!s->verbatim) s->afterCr = false;
+          continue;
+        }
+      }
+      nextChar();
+    } while (isSeparatorChar(peekChar()));
+    return true;
+  }
+  bool skipped = false;
   separators_.clear();
   while (isSeparatorChar(peekChar())) {
     separators_.push_back(static_cast<char>(nextChar()));

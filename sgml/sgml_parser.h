@@ -366,12 +366,14 @@ class SgmlParser {
   void initAttributeList(AttributeSpecList& list, int element, bool lastOnly = false);
   void buildAttributeList(AttributeSpecList& list, int element, bool lastOnly);
   AttributeSpecList* rememberedDefaults(int element);
+  AttributeSpecList* rememberDefaults(int element);
   bool defaultsNeedCheck(int element) const;
   int readGivenAttributes(int element, AttributeSpecList& list, AttributeSpecList* defaults);
   // The checks of `list` and its normalized length.  Without `defaultsToo`
   // the defaults are taken as sound (defaultsNeedCheck said so) and only
   // the specified entries are looked at.
   int checkAttributeList(const AttributeSpecList& list, bool defaultsToo = true);
+  int specifiedLength(int attribute, const AttributeDefinition& d, const std::string& value) const;
   int readAttributeSpec(int element, std::string& value, AttributeSpecList& list);
   bool readAttributeValue(std::string& value, int attribute);
   void checkEntityAttribute(const std::string& value, int attribute);
@@ -671,9 +673,28 @@ class SgmlParser {
   void keepCharacterReference(int character, bool function, const std::string& text, int end);
   int readLiteralValue(std::string& value, int attribute);
   void readCdataLiteral(std::string& value, int attribute, const std::string& quote);
+  bool readLiteralInPlace(std::string& value, int quote);
   void normalizeTokens(std::string& value, int attribute, bool listType);
   void checkGroupAndFixed(const std::string& value, int attribute, bool literal);
   int readValueWithoutName(int element, const std::string& token, AttributeSpecList& list);
+  int readDeclaredNameAndVi(int element);
+  bool tagEndsAfterName();
+  [[gnu::noinline]] int parseGivenOrDefaultAttributes(int element, AttributeSpecList& list);
+  int readAttributeNameAndVi(int element, std::string& value, AttributeSpecList& list, bool& done);
+  // skipSeparators where one may stand (inline: a tag looks at least
+  // once per attribute); outside content, where they reach no host, a
+  // lone blank is passed over in place.
+  void skipTagSeparators() {
+    if (InputSource* s = plainSource(); s && s->position + 1 < s->length && mode_ != ParseMode::Content) {
+      const char* text = s->text + s->position;
+      if ((text[0] == ' ' || text[0] == '\t') && !isSeparatorChar(static_cast<unsigned char>(text[1]))) {
+        ++s->position;
+        if (!s->verbatim) s->afterCr = false;
+        return;
+      }
+    }
+    if (isSeparatorChar(peekChar())) skipSeparators();
+  }
   int skipStrayAttributeText();
   bool notationDeclared(const char* name) const;
   EntityDescription* pendingEntityReference_ = nullptr;
@@ -756,6 +777,12 @@ class SgmlParser {
     bool needsCheck = true;  // a required or CURRENT attribute, or an ENTITY or ENTITIES value
     bool hasCurrent = false;  // no list is kept
     std::unique_ptr<AttributeSpecList> list;
+    // Attribute names of up to eight characters as tags wrote them (the
+    // first in the low byte) with their definitions, as they were found.
+    static constexpr int kWrittenNames = 4;
+    std::uint64_t writtenNames[kWrittenNames] = {};
+    std::int16_t writtenDefinitions[kWrittenNames] = {};
+    std::uint8_t writtenCount = 0;
   };
   std::vector<DefaultAttributes> defaultAttributes_;
   // The token a data run stopped at and where (source, its text and

@@ -28,20 +28,29 @@ const std::vector<AttributeDef> kImg = {
 
 class AttributeHost : public RulesTestHost {
  public:
-  AttributeHost(bool strict, bool shorttag) : RulesTestHost(strict, true, kFilterReport) {
+  AttributeHost(bool strict, bool shorttag, bool namecaseGeneral = true) : RulesTestHost(strict, true, kFilterReport) {
     SgmlParser& p = parser();
     SgmlDeclRecord record = SgmlDeclRecord::makeDefault(strict);
     record.omittag = 1;
     record.shorttag = shorttag ? 1 : 0;
+    record.namecaseGeneral = namecaseGeneral ? 1 : 0;
     p.installSgmlDeclaration(record, StringSpace());
     p.applySgmlDeclaration();
     ParserRules& r = p.rules();
-    declare({{"IMG", "EMPTY", "-O"}, {"P", "EMPTY", "-O"}});
+    declare({{"IMG", "EMPTY", "-O"}, {"P", "EMPTY", "-O"}, {"Q", "EMPTY", "-O"}});
     run([&] {
       r.beginAttributeList({"P"});
       r.addAttributeDefinition("KIND");
       r.setDeclaredValue(6);
       r.setAttributeDefault(nullptr, 1);
+      r.endAttributeList();
+      r.beginAttributeList({"Q"});  // nothing required: defaults need no look
+      r.addAttributeDefinition("HREF");
+      r.setDeclaredValue(0);
+      r.setAttributeDefault(nullptr, 3);
+      r.addAttributeDefinition("TOKENS");
+      r.setDeclaredValue(9);
+      r.setAttributeDefault(nullptr, 3);
       r.endAttributeList();
       r.beginAttributeList({"IMG"});
       for (const AttributeDef& a : kImg) {
@@ -54,6 +63,7 @@ class AttributeHost : public RulesTestHost {
     });
     img = index("IMG");
     p_ = index("P");
+    q = index("Q");
     errors.clear();
     alerts.clear();
     parser_hooks().entities.defineTextEntity("txt", 0, "text");
@@ -77,6 +87,7 @@ class AttributeHost : public RulesTestHost {
   }
   int img = -1;
   int p_ = -1;
+  int q = -1;
 };
 
 TEST(AttributeSpecs, ReadingAndErrors) {
@@ -149,6 +160,63 @@ TEST(AttributeSpecs, DefaultsAndNormalizedLength) {
   EXPECT_EQ(host.parser().globalAttributeList().given, 0);
   EXPECT_STREQ(list.entries[0].valueText(), "K");
   EXPECT_EQ(host.errors, std::vector<int>{44});
+}
+
+// Names in any case, separators of every kind, a value given twice; the
+// normalized length of an element whose defaults need no look.
+TEST(AttributeSpecs, GivenAttributesOfAnElementWithoutRequiredOnes) {
+  struct Case {
+    const char* input;
+    const char* given;
+    int length;
+    std::vector<int> errors;
+  } cases[] = {
+      {"href=\"ab\" Tokens=\" x  y \">", "HREF=ab TOKENS=X Y", 6 + 4 + 8 + 3 + 3, {}},
+      {" \t\r\n HrEf \r\n= \t'ab'\r\n>", "HREF=ab", 6 + 4, {}},
+      {"HREF=\"ab\" href=cd>", "HREF=ab", 6 + 4, {64}},  // given twice: counted once
+      {"TOKENS=x>", "TOKENS=X", 8 + 3, {}},
+      {"HREFS=x>", "", 0, {100}},
+      {">", "", 0, {}},
+  };
+  for (const Case& c : cases) {
+    AttributeHost host(true, true);
+    int length = -1;
+    EXPECT_EQ(host.readFor(host.q, c.input, &length), c.given) << c.input;
+    EXPECT_EQ(length, c.length) << c.input;
+    EXPECT_EQ(host.errors, c.errors) << c.input;
+    // The same names once more: the remembered lookups answer alike.
+    EXPECT_EQ(host.readFor(host.q, c.input), c.given) << c.input;
+  }
+}
+
+// Without NAMECASE GENERAL a name must be written as declared.
+TEST(AttributeSpecs, NamesUnfolded) {
+  struct Case {
+    const char* input;
+    const char* given;
+    std::vector<int> errors;
+  } cases[] = {
+      {"HREF=x>", "HREF=x", {}},
+      {"href=x HREF=y>", "HREF=y", {100}},
+      {"HREf=x>", "", {100}},
+  };
+  for (const Case& c : cases) {
+    AttributeHost host(true, true, false);
+    EXPECT_EQ(host.readFor(host.q, c.input), c.given) << c.input;
+    EXPECT_EQ(host.errors, c.errors) << c.input;
+  }
+}
+
+// A value literal keeps LITLEN characters (error 48 once) and reads on to
+// its closing quote.
+TEST(AttributeSpecs, LiteralsUpToLitlen) {
+  for (std::size_t size : {239u, 240u, 241u, 300u}) {
+    AttributeHost host(true, true);
+    std::string text(size, 'v');
+    std::string read = host.readFor(host.q, "HREF=\"" + text + "\" TOKENS=t>");
+    EXPECT_EQ(read, "HREF=" + text.substr(0, 240) + " TOKENS=T") << size;
+    EXPECT_EQ(host.errors, size > 240 ? std::vector<int>{48} : std::vector<int>{}) << size;
+  }
 }
 
 TEST(AttributeSpecs, TokenSyntaxChecksAnswerResults) {
