@@ -71,7 +71,12 @@ void HtmlLoader::buildLists() {
       textLevel_[static_cast<std::size_t>(e)] = true;
     }
   for (const char* name : kPreformatted)
-    if (int e = element_index_by_name(er, name); e != -1) preformatted_.push_back(e);
+    if (int e = element_index_by_name(er, name); e >= 0) {
+      if (static_cast<std::size_t>(e) >= preformattedIds_.size()) preformattedIds_.resize(static_cast<std::size_t>(e) + 1);
+      preformattedIds_[static_cast<std::size_t>(e)] = true;
+    } else if (e != -1) {
+      preformatted_.push_back(e);
+    }
 }
 
 bool HtmlLoader::isTextLevel(int element) {
@@ -93,32 +98,27 @@ bool HtmlLoader::preformattedContext() {
 // added.  The builder only adds nodes during a parse, so a node's address
 // and place stay its own; the path starts empty with each parse.
 bool HtmlLoader::preformattedAt(DocNode* node) {
-  // The usual moves: still in the same node, into a child of it, back to
-  // its parent, on to its sibling.
-  if (!path_.empty()) {
-    const PathEntry& top = path_.back();
-    if (top.node == node) return top.preformatted;
-    if (node->parent() == top.node) {
-      bool preformatted = top.preformatted || ownPreformatted(node);
+  // The usual moves: still in the same node or back to one on the path (an
+  // end tag or more), into a child of one of them (a start tag, or text
+  // after end tags), on to a sibling.  The path is searched from the top.
+  DocNode* parent = node->parent();
+  for (std::size_t i = path_.size(); i-- > 0;) {
+    const PathEntry& entry = path_[i];
+    if (entry.node == node) {
+      path_.resize(i + 1);
+      return entry.preformatted;
+    }
+    if (parent && entry.node == parent) {
+      bool preformatted = entry.preformatted || ownPreformatted(node);
+      path_.resize(i + 1);
       path_.push_back({node, preformatted});
       return preformatted;
     }
-    if (path_.size() >= 2) {
-      const PathEntry& parent = path_[path_.size() - 2];
-      if (parent.node == node) {
-        path_.pop_back();
-        return path_.back().preformatted;
-      }
-      if (node->parent() == parent.node) {  // a sibling of the top
-        bool preformatted = parent.preformatted || ownPreformatted(node);
-        path_.back() = {node, preformatted};
-        return preformatted;
-      }
-    }
   }
-  // Elsewhere: the path from the root to the node, compared with the
-  // remembered one from the root down (an entry's place on the path is its
-  // depth); the part they share is kept.
+  // Elsewhere (the path is empty, or the node lies in another branch): the
+  // path from the root to the node, compared with the remembered one from
+  // the root down (an entry's place on the path is its depth); the part
+  // they share is kept.
   pathScratch_.clear();
   for (DocNode* n = node; n; n = n->parent()) pathScratch_.push_back(n);
   std::size_t keep = 0;
@@ -137,6 +137,9 @@ bool HtmlLoader::preformattedAt(DocNode* node) {
 bool HtmlLoader::ownPreformatted(DocNode* node) const {
   if (node->isRoot()) return false;
   int element = node->elementId();
+  if (element >= 0)
+    return static_cast<std::size_t>(element) < preformattedIds_.size() &&
+           preformattedIds_[static_cast<std::size_t>(element)];
   for (int e : preformatted_)
     if (element == e) return true;
   return false;

@@ -75,7 +75,9 @@ class HtmlLoader : public DocumentBuilder {
   bool preformattedContext();
   bool preformattedAt(DocNode* node);
   bool ownPreformatted(DocNode* node) const;
-  void appendCollapsed(const char* text, std::int32_t length);
+  // The text from i on with its white space collapsed; lastSpace and
+  // cellStart as they stand before the text.
+  void appendCollapsed(const char* text, std::int32_t length, std::int32_t i, bool lastSpace, bool cellStart);
   bool spaceBeforePoint() const;
   void appendRaw(const std::string& text) { DocumentBuilder::appendText(text.data(), static_cast<std::int32_t>(text.size())); }
   ElementIndex impliedStructure(ElementIndex element);
@@ -87,7 +89,8 @@ class HtmlLoader : public DocumentBuilder {
   int structure_[kStructureCount] = {-1, -1, -1, -1};
   int ids_[kIdCount] = {};
   std::vector<bool> textLevel_;  // by element id
-  std::vector<int> preformatted_;
+  std::vector<bool> preformattedIds_;  // by element id
+  std::vector<int> preformatted_;      // the kinds of other nodes (negative ids)
   // The insertion point's path from the root, each node with its answer to
   // preformattedContext: the point moves a level at a time, so most
   // questions are answered by the top entry instead of a walk to the root.

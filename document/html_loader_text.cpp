@@ -82,28 +82,26 @@ void HtmlLoader::separatorText(const char* text) {
 }
 
 void HtmlLoader::appendText(const char* text, std::int32_t length) {
-  if (preformattedContext()) {
-    DocumentBuilder::appendText(text, length);
-    return;
-  }
-  appendCollapsed(text, length);
-}
-
-void HtmlLoader::appendCollapsed(const char* text, std::int32_t length) {
+  // Most data has nothing to collapse: then it goes in as it is, whether
+  // the point is preformatted or not, and the question needs no answer.
+  // Other data goes in as it is up to the first change (say the line end
+  // of a line of text), and collapsed from there on.
   lookUpIds();
   int c = currentElement();
   bool cellStart = pointStart() == 0 && c >= 0 && (c == id(TD) || c == id(TH));
   // A run of white space split over two pieces of data still gives one space.
   bool lastSpace = spaceBeforePoint();
-  // Most data has nothing to collapse: then it goes in as it is.  Other
-  // data goes in as it is up to the first change (say the line end of a
-  // line of text), and collapsed from there on.
   bool leadingBlankDropped = cellStart && length > 0 && text[0] == ' ';
   std::int32_t i = leadingBlankDropped ? 0 : first_collapsed(text, length, lastSpace);
-  if (i < 0) {
-    if (length > 0) DocumentBuilder::appendText(text, length);
+  if (i < 0 || preformattedContext()) {
+    DocumentBuilder::appendText(text, length);
     return;
   }
+  appendCollapsed(text, length, i, lastSpace, cellStart);
+}
+
+void HtmlLoader::appendCollapsed(const char* text, std::int32_t length, std::int32_t i, bool lastSpace,
+                                 bool cellStart) {
   std::string& piece = collapsed_;
   piece.assign(text, static_cast<std::size_t>(i));
   if (i > 0) {  // the unchanged part has single blanks only, and a cell's start lies behind
