@@ -2,6 +2,9 @@
 
 #include <cctype>
 #include <cstring>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "document/char_entities.h"
 
@@ -11,13 +14,41 @@ namespace {
 // over whole pages.
 char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
+// The first place from `from` on where `first` stands followed by a byte
+// that may be `second` in either case (equal once bit 0x20 is set in both),
+// or `last` when there is none before it.  A filter for find_word: tags
+// start often in a page, so it looks at two bytes per place, 16 places at
+// a time.
+std::size_t next_candidate(const char* bytes, std::size_t from, std::size_t last, char first, char second) {
+  std::size_t i = from;
+#ifdef __SSE2__
+  const __m128i firsts = _mm_set1_epi8(first);
+  const __m128i seconds = _mm_set1_epi8(static_cast<char>(second | 0x20));
+  const __m128i caseBit = _mm_set1_epi8(0x20);
+  for (; i + 16 <= last; i += 16) {
+    __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
+    __m128i next = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i + 1)), caseBit);
+    int hits = _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(here, firsts), _mm_cmpeq_epi8(next, seconds)));
+    if (hits) return i + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(hits)));
+  }
+#endif
+  for (; i < last; ++i)
+    if (bytes[i] == first && (bytes[i + 1] | 0x20) == (second | 0x20)) return i;
+  return last;
+}
+
 // Case-insensitive search for an ASCII word (lower case) from `from`; a
 // word that starts with a character without case is found by memchr.
 std::size_t find_word(const char* bytes, std::size_t length, std::size_t from, const char* word) {
   std::size_t n = std::strlen(word);
   bool caseless_start = lower(word[0]) == word[0] && !(word[0] >= 'a' && word[0] <= 'z');
   for (std::size_t i = from; i + n <= length; ++i) {
-    if (caseless_start) {
+    if (caseless_start && n >= 2) {
+      // Places i with i + n <= length; the filter reads bytes up to i + 1.
+      std::size_t last = length - n + 1;
+      i = next_candidate(bytes, i, last, word[0], word[1]);
+      if (i == last) break;
+    } else if (caseless_start) {
       auto next = static_cast<const char*>(std::memchr(bytes + i, word[0], length - n + 1 - i));
       if (!next) break;
       i = static_cast<std::size_t>(next - bytes);
