@@ -92,7 +92,8 @@ void CountedString::moveInline(uint32_t capacity) {
 }
 
 void CountedString::reserve(uint32_t n) {
-  uint64_t wanted = static_cast<uint64_t>(growth) * (n / growth) + growth;
+  // The growth step is a power of two: n rounded down to it, one step on.
+  uint64_t wanted = static_cast<uint64_t>(n & ~(growth - 1)) + growth;
   if (wanted > 0xffffffffu) raise_if_null(nullptr);
   if (wanted != capacity_) setCapacity(static_cast<uint32_t>(wanted));
 }
@@ -115,12 +116,12 @@ void CountedString::insert(uint32_t offset, const char* bytes, uint32_t length) 
   if (length == 0) return;
   // The bytes may lie inside this string: then a copy is kept across the
   // move.
-  std::string copy;
   auto from = reinterpret_cast<std::uintptr_t>(bytes);
   auto own = reinterpret_cast<std::uintptr_t>(buffer_);
   if (from < own + capacity_ && own < from + length) {
-    copy.assign(bytes, length);
-    bytes = copy.data();
+    std::string copy(bytes, length);
+    insert(offset, copy.data(), length);
+    return;
   }
   reserve(length_ + length + 1);
   // Appending, the usual case of a growing text, has only the NUL to move.
