@@ -49,7 +49,7 @@ int HtmlLoader::currentElement() const {
 bool HtmlLoader::currentOrAncestorIs(int element) const {
   if (element < 0) return false;
   for (DocNode* n = pointNode(); n; n = n->parent())
-    if (n->isElement() && n->elementId() == element) return true;
+    if (n->elementId() == element && n->isElement()) return true;  // the id first: it rules out most nodes
   return false;
 }
 
