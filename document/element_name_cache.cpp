@@ -1,12 +1,18 @@
 #include "document/element_name_cache.h"
 
-#include <cstring>
 #include <utility>
 
 #include "sgml/editable_rules.h"
 
 namespace {
 constexpr std::size_t kFirstSlotCount = 64;
+
+// A tag name is a few bytes: compared in place rather than by a call.
+bool same_bytes(const char* a, const char* b, std::size_t length) {
+  for (std::size_t i = 0; i < length; ++i)
+    if (a[i] != b[i]) return false;
+  return true;
+}
 }  // namespace
 
 int ElementNameCache::indexOf(const EditableRules& rules, const char* name) {
@@ -33,7 +39,7 @@ ElementNameCache::Slot& ElementNameCache::slotFor(const char* name, std::size_t 
   for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
     Slot& slot = slots_[at];
     if (slot.index < 0) return slot;
-    if (slot.hash == hash && slot.name.size() == length && std::memcmp(slot.name.data(), name, length) == 0)
+    if (slot.hash == hash && slot.name.size() == length && same_bytes(slot.name.data(), name, length))
       return slot;
   }
 }
