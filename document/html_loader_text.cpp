@@ -116,10 +116,12 @@ void HtmlLoader::appendCollapsed(const char* text, std::int32_t length, std::int
       lastSpace = true;
       continue;
     }
-    std::int32_t word = i;
-    while (i < length && !is_space(text[i])) ++i;
-    piece.append(text + word, static_cast<std::size_t>(i - word));
-    lastSpace = false;
+    // A run that collapsing leaves alone: words with single blanks between
+    // them (a blank after a word always stays), taken in one piece.
+    std::int32_t run = i++;
+    while (i < length && (!is_space(text[i]) || (text[i] == ' ' && text[i - 1] != ' '))) ++i;
+    piece.append(text + run, static_cast<std::size_t>(i - run));
+    lastSpace = text[i - 1] == ' ';
     cellStart = false;
   }
   if (!piece.empty()) appendRaw(piece);
