@@ -59,9 +59,15 @@ void DocumentBuilder::copyAttributes(ElementNode& node, ElementIndex element, At
     int k = byOrder[static_cast<std::size_t>(order)];
     if (k < 0) return;
     const AttributeSpec* spec = &attributes.entries[static_cast<std::size_t>(k)];
-    std::string value = spec->hasValue ? spec->value : std::string();
-    if (utf8_) value = decode_utf8_value(value);
-    node.addAttribute(spec->attribute, names, value.c_str());
+    // The value as written goes in without a copy; read as UTF-8 it is
+    // decoded first.
+    const char* value = spec->hasValue ? spec->value.c_str() : "";
+    std::string decoded;
+    if (utf8_) {
+      decoded = decode_utf8_value(spec->hasValue ? spec->value : std::string());
+      value = decoded.c_str();
+    }
+    node.addAttribute(spec->attribute, names, value);
     if (er.attributeDefaultKind(spec->attribute) == default_kind::kConref)
       node.setFlags(node.flags() | node_flag::kContentRef);
   }
