@@ -105,6 +105,14 @@ bool ContentModel::defaultCanOmitEndTag(int element) {
 // back as they were: copying the whole stack for each end tag costs more
 // than the look.
 bool ContentModel::canOmitLenient(int element) {
+  // The usual answer needs no popping: the level below the innermost
+  // element takes `element`, and popping that element would have changed
+  // neither inclusions nor exclusions.
+  if (stack_.size() >= 3 && !isPseudo(stack_.back())) {
+    const ElementRecord* r = rules().element(stack_.back().element);
+    bool plain = !r || (r->inclusions == -1 && r->exclusions == -1);
+    if (plain && nextState(stack_[stack_.size() - 2].state, element) != -1) return true;
+  }
   const int contentType = contentType_;
   const bool textNeedsCheck = textNeedsCheck_;
   const int lastClosed = lastClosed_;
