@@ -129,7 +129,10 @@ void CountedString::insert(uint32_t offset, const char* bytes, uint32_t length) 
     buffer_[offset + length] = '\0';
   else
     std::memmove(buffer_ + offset + length, buffer_ + offset, length_ - offset + 1);
-  std::memcpy(buffer_ + offset, bytes, length);
+  if (length == 1)  // a child's placeholder, a typed character
+    buffer_[offset] = *bytes;
+  else
+    std::memcpy(buffer_ + offset, bytes, length);
   length_ += length;
 }
 
