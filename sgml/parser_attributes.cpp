@@ -432,14 +432,8 @@ int SgmlParser::readDeclaredNameAndVi(int element) {
     DefaultAttributes& entry = defaultAttributes_[static_cast<std::size_t>(element)];
     if (entry.attributeCount == r->attributeCount && entry.firstAttribute == r->firstAttribute) known = &entry;
   }
-  constexpr std::size_t kWrittenMax = 8;
   std::uint64_t written = 0;
-  std::size_t shortLength = 0;
-  for (std::size_t limit = std::min(room, kWrittenMax); shortLength < limit; ++shortLength) {
-    int c = static_cast<unsigned char>(text[shortLength]);
-    if (!isPlainInput(c) || !classes_.is(c, shortLength == 0 ? charclass::kNameStartMask : charclass::kNameCharMask)) break;
-    written |= static_cast<std::uint64_t>(c) << (8 * shortLength);
-  }
+  std::size_t shortLength = scanShortName(text, room, written);
   bool isShort = shortLength > 0 && shortLength < room && static_cast<unsigned char>(text[shortLength]) == viChar &&
                  static_cast<int>(shortLength) <= quantity(Quantity::NAMELEN);
   int attribute = -1;
@@ -462,8 +456,7 @@ int SgmlParser::readDeclaredNameAndVi(int element) {
     }
   }
   takePlainName(n);
-  ++s->position;
-  if (!s->verbatim) s->afterCr = false;
+  s->passOver(1);  // VI
   return attribute;
 }
 
@@ -623,8 +616,7 @@ bool SgmlParser::readLiteralInPlace(std::string& value, int quote) {
     if (ch > highestStop) continue;
     if (ch == quote) {
       value.append(text, i);
-      s->position += i + 1;
-      if (!s->verbatim) s->afterCr = false;
+      s->passOver(i + 1);
       return true;
     }
     if (!isPlainInput(ch) || ch == croChar || ch == eroChar || ch == '\t') return false;
@@ -668,13 +660,11 @@ void SgmlParser::readCdataLiteral(std::string& value, int attribute, const std::
       }
       if (i > 0) {
         value.append(text, i);
-        s->position += i;
-        if (!s->verbatim) s->afterCr = false;
+        s->passOver(i);
       }
       if (s->position < s->length && static_cast<unsigned char>(s->text[s->position]) == quoteChar &&
           openEntityDepth() <= depth) {
-        ++s->position;
-        if (!s->verbatim) s->afterCr = false;
+        s->passOver(1);
         return;
       }
       if (i > 0) continue;

@@ -256,8 +256,7 @@ std::size_t SgmlParser::readPlainData(std::string& out, std::size_t limit) {
   while (i < n && !classes_.is(static_cast<unsigned char>(text[i]), charclass::kStop | charclass::kRecordChar)) ++i;
   if (i == 0) return 0;
   out.append(text, i);
-  s->position += i;
-  if (!s->verbatim) s->afterCr = false;
+  s->passOver(i);
   return i;
 }
 

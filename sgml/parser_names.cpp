@@ -10,7 +10,6 @@ namespace {
 constexpr int kKeywordLimit = 64;  // longer than any keyword of the syntax
 }  // namespace
 
-int SgmlParser::toUpperAscii(int c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c; }
 
 void SgmlParser::upperCaseString(std::string& text) {
   for (char& c : text) c = static_cast<char>(toUpperAscii(static_cast<unsigned char>(c)));
@@ -105,11 +104,6 @@ std::size_t SgmlParser::plainTagNameLength(const CharClasses* fold, std::size_t&
   return n;
 }
 
-std::uint64_t SgmlParser::writtenName(const char* text, std::size_t length) {
-  std::uint64_t written = 0;
-  for (std::size_t i = 0; i < length; ++i) written |= static_cast<std::uint64_t>(static_cast<unsigned char>(text[i])) << (8 * i);
-  return written;
-}
 
 // The usual case in one pass: the whole name stands in the top source.
 bool SgmlParser::readWholePlainName(std::string& out, bool fold, int limit, bool needStart, bool digitsOnly) {
@@ -134,8 +128,9 @@ int SgmlParser::readTagName(std::string& name, int create, std::size_t& length) 
   if (std::size_t n = plainTagNameLength(fold, hash); n > 0) {
     const char* text = plainSource()->text + plainSource()->position;
     int element = ownLookup ? rules_.hashedIndexOf(text, n, fold, hash) : -1;
-    if (element >= 0 && n <= ParserRules::kWrittenNameMax)
-      rules_.rememberWrittenName(writtenName(text, n), fold != nullptr, element);
+    std::uint64_t written = 0;
+    if (element >= 0 && n <= ParserRules::kWrittenNameMax && scanShortName(text, n, written) == n)
+      rules_.rememberWrittenName(written, fold != nullptr, element);
     takePlainName(n);
     length = n;
     if (element >= 0) return element;
@@ -174,8 +169,7 @@ bool SgmlParser::readPlainName(std::string& out, bool fold, bool digitsOnly, std
   if (fold)
     for (std::size_t k = at; k < out.size(); ++k)
       out[k] = static_cast<char>(classes_.foldCase(static_cast<unsigned char>(out[k])));
-  s->position += i;
-  if (!s->verbatim) s->afterCr = false;
+  s->passOver(i);
   return true;
 }
 

@@ -45,8 +45,7 @@ int SgmlParser::readReferenceEnd() {
   if (InputSource* s = plainSource(); s && refc.size() == 1) {  // the usual ";" in place
     int c = static_cast<unsigned char>(s->text[s->position]);
     if (c == static_cast<unsigned char>(refc[0]) && isPlainInput(c)) {
-      ++s->position;
-      if (!s->verbatim) s->afterCr = false;
+      s->passOver(1);
       return c;
     }
   }
@@ -233,8 +232,7 @@ bool SgmlParser::readComment(bool htmlStyle) {
       while (i < room && text[i] != com[0] && isPlainInput(static_cast<unsigned char>(text[i]))) ++i;
       if (i > 0) {
         comment_.append(text, i);
-        s->position += i;
-        if (!s->verbatim) s->afterCr = false;
+        s->passOver(i);
         continue;
       }
     }

@@ -177,16 +177,11 @@ void ParserRules::initElementTable() {
   elements.reserve(100);
 }
 
-namespace {
-// SgmlParser::toUpperAscii, inline for the name comparisons.
-int upperAscii(int c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c; }
-}  // namespace
-
 int ParserRules::compareNames(const char* a, const char* b, bool fold) {
   if (!fold) return std::strcmp(a, b);
   for (;; ++a, ++b) {
-    int ca = upperAscii(static_cast<unsigned char>(*a));
-    int cb = upperAscii(static_cast<unsigned char>(*b));
+    int ca = SgmlParser::toUpperAscii(static_cast<unsigned char>(*a));
+    int cb = SgmlParser::toUpperAscii(static_cast<unsigned char>(*b));
     if (ca != cb || ca == 0) return ca - cb;
   }
 }
@@ -460,7 +455,8 @@ bool sameName(const char* stored, const char* name, std::size_t length, bool fol
   std::size_t k = 0;
   while (k < length && stored[k] == name[k]) ++k;
   if (fold)
-    while (k < length && upperAscii(static_cast<unsigned char>(stored[k])) == upperAscii(static_cast<unsigned char>(name[k])))
+    while (k < length && SgmlParser::toUpperAscii(static_cast<unsigned char>(stored[k])) ==
+                             SgmlParser::toUpperAscii(static_cast<unsigned char>(name[k])))
       ++k;
   return k == length && stored[k] == '\0';
 }
@@ -472,7 +468,7 @@ bool sameNameAsWritten(const char* stored, const char* text, std::size_t length,
   for (std::size_t k = 0; k < length; ++k) {
     int have = static_cast<unsigned char>(stored[k]);
     int folded = fold->foldCase(static_cast<unsigned char>(text[k]));
-    if (have != folded && upperAscii(have) != upperAscii(folded)) return false;
+    if (have != folded && SgmlParser::toUpperAscii(have) != SgmlParser::toUpperAscii(folded)) return false;
   }
   return stored[length] == '\0';
 }
@@ -491,7 +487,7 @@ int ParserRules::attributeIndexForElement(int element, const char* name) const {
   const char* c = name;
   for (; *c; ++c) {
     int raw = static_cast<unsigned char>(*c);
-    hash = nameHashStep(hash, static_cast<unsigned char>(fold ? upperAscii(raw) : raw));
+    hash = nameHashStep(hash, static_cast<unsigned char>(fold ? SgmlParser::toUpperAscii(raw) : raw));
   }
   return attributeIndexForElement(element, name, static_cast<std::size_t>(c - name), hash);
 }

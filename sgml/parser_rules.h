@@ -305,9 +305,8 @@ class ParserRules {
   mutable std::size_t hashedElements_ = 0;
   mutable std::vector<std::uint8_t> andStates_;
   mutable std::size_t andTransitions_ = 0;  // transitions when `andStates_` was sized
-  // Remembered transition targets: a direct-mapped table of (state, tag,
-  // target), forgotten by tablesChanged and refilled when the table sizes
-  // differ from those it was filled with.
+  // Element indexes by names as written (rememberedWrittenName): a
+  // direct-mapped table, forgotten by tablesChanged.
   struct WrittenName {
     std::uint64_t written = 0;  // no name is empty: a free entry matches nothing
     std::uint32_t element = 0;
@@ -318,6 +317,9 @@ class ParserRules {
     return static_cast<std::size_t>(((written ^ (folded ? 1u : 0u)) * 0x9E3779B97F4A7C15ull) >> 56);
   }
   mutable std::vector<WrittenName> writtenNames_;
+  // Remembered transition targets: a direct-mapped table of (state, tag,
+  // target), forgotten by tablesChanged and refilled when the table sizes
+  // differ from those it was filled with.
   struct TargetEntry {
     std::int32_t state = -1;
     std::int16_t tag = 0;

@@ -21,8 +21,7 @@ bool SgmlParser::skipSeparators() {
         std::size_t i = s->position;
         while (i < s->length && (text[i] == ' ' || text[i] == '\t')) ++i;
         if (i > s->position) {
-          s->position = i;
-          if (!s->verbatim) s->afterCr = false;
+          s->passOver(i - s->position);
           continue;
         }
       }

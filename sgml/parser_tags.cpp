@@ -90,14 +90,8 @@ inline int SgmlParser::rememberedTagName(std::size_t& length) {
   if (!s) return -1;
   const char* text = s->text + s->position;
   std::size_t room = s->length - s->position;
-  std::size_t limit = std::min(room, ParserRules::kWrittenNameMax);
   std::uint64_t written = 0;
-  std::size_t n = 0;
-  for (; n < limit; ++n) {
-    int c = static_cast<unsigned char>(text[n]);
-    if (!isPlainInput(c) || !classes_.is(c, n == 0 ? charclass::kNameStartMask : charclass::kNameCharMask)) break;
-    written |= static_cast<std::uint64_t>(c) << (8 * n);
-  }
+  std::size_t n = scanShortName(text, room, written);
   if (n == 0 || n >= room || static_cast<int>(n) > quantity(Quantity::NAMELEN)) return -1;
   int after = static_cast<unsigned char>(text[n]);
   if (!isPlainInput(after) || classes_.is(after, charclass::kNameCharMask)) return -1;  // a record end, or longer

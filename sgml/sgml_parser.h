@@ -26,6 +26,7 @@
 //    open until the parse is abandoned.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <new>
@@ -235,8 +236,7 @@ class SgmlParser {
       std::size_t i = plainPrefix(s, keyword);
       if (i == kMismatch) return 0;
       if (!keyword[i]) {
-        s->position += i;
-        if (!s->verbatim && i > 0) s->afterCr = false;
+        if (i > 0) s->passOver(i);
         if (matched) matched->assign(keyword, i);
         return static_cast<int>(i);
       }
@@ -289,7 +289,7 @@ class SgmlParser {
   // ---- character classes, names and groups (parser_names.cpp) ----
   const CharClasses& charClasses() const { return classes_; }
   int foldCase(int c) const { return classes_.foldCase(c); }
-  static int toUpperAscii(int c);
+  static int toUpperAscii(int c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c; }
   static void upperCaseString(std::string& text);
   int readName(std::string& out, bool fold);
   int readNameToken(std::string& out, bool fold, int limit);
@@ -511,6 +511,11 @@ class SgmlParser {
     bool afterCr = false;     // the last character read ended a record with CR
     std::unique_ptr<std::string> owned;
     int savedLine = 1;
+    // Consumes `n` plain characters read in place.
+    void passOver(std::size_t n) {
+      position += n;
+      if (!verbatim) afterCr = false;
+    }
   };
   struct OpenEntity {
     std::string name;
@@ -585,9 +590,20 @@ class SgmlParser {
   template <class Take>
   std::size_t scanPlainName(int limit, std::uint16_t startMask, std::uint16_t mask, Take&& take);
   std::size_t plainNameLength(int limit, bool needStart, bool digitsOnly);
-  // The characters of a short name, the first in the low byte (the key of
-  // ParserRules' written names).
-  static std::uint64_t writtenName(const char* text, std::size_t length);
+  // The name characters of plain input at `text` (`room` of them), at most
+  // ParserRules::kWrittenNameMax, with their characters in `written`, the
+  // first in the low byte (the key of names remembered as written).
+  std::size_t scanShortName(const char* text, std::size_t room, std::uint64_t& written) const {
+    std::size_t limit = std::min(room, ParserRules::kWrittenNameMax);
+    std::size_t n = 0;
+    written = 0;
+    for (; n < limit; ++n) {
+      int c = static_cast<unsigned char>(text[n]);
+      if (!isPlainInput(c) || !classes_.is(c, n == 0 ? charclass::kNameStartMask : charclass::kNameCharMask)) break;
+      written |= static_cast<std::uint64_t>(c) << (8 * n);
+    }
+    return n;
+  }
   std::size_t plainTagNameLength(const CharClasses* fold, std::size_t& hash);
   // Consumes the `length` characters of a name read in place; its raw form
   // is kept as a view of them.
@@ -595,8 +611,7 @@ class SgmlParser {
     InputSource* s = plainSource();
     rawText_ = s->text + s->position;
     rawLength_ = length;
-    s->position += length;
-    if (!s->verbatim) s->afterCr = false;
+    s->passOver(length);
   }
   int readTagName(std::string& name, int create, std::size_t& length);
   // parser_tags.cpp: readTagName's answer for a short name it found before.
@@ -688,8 +703,7 @@ class SgmlParser {
     if (InputSource* s = plainSource(); s && s->position + 1 < s->length && mode_ != ParseMode::Content) {
       const char* text = s->text + s->position;
       if ((text[0] == ' ' || text[0] == '\t') && !isSeparatorChar(static_cast<unsigned char>(text[1]))) {
-        ++s->position;
-        if (!s->verbatim) s->afterCr = false;
+        s->passOver(1);
         return;
       }
     }
