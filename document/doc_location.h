@@ -206,6 +206,10 @@ class DocLocation : public PersistentObject {
     start_ = start;
     end_ = end;
   }
+  // The tree an insertion here changes (and whose watchers it tells): the
+  // root of the node's tree, a walk up from the node.  A location that
+  // keeps its root in step answers without the walk.
+  virtual DocRootNode* editedTree() const { return tree(); }
   // Moves onto a node that is (or is about to be) in the same tree,
   // keeping the root.
   void relocate(DocNode* node, uint32_t start, uint32_t end) {

@@ -75,7 +75,7 @@ void DocLocation::extractInto(DocNode* target) {
 
 void DocLocation::insertNode(DocNode* node) {
   uint32_t a = activePosition();
-  DocRootNode* t = DocRootNode::anyTreeWatched() ? tree() : nullptr;
+  DocRootNode* t = editedTree();
   auto insert = [&] {
     // Appending needs no child at or after a: in a node without text the
     // last child stands at its length.
@@ -105,7 +105,7 @@ void DocLocation::insertText(const char* bytes, uint32_t length) {
   if (!node_->hasText()) return;
   auto* n = static_cast<TextNode*>(node_);
   uint32_t a = activePosition();
-  DocRootNode* t = DocRootNode::anyTreeWatched() ? tree() : nullptr;
+  DocRootNode* t = editedTree();
   // A tree nobody watches has no places to keep in step or to put back on
   // a failure (a builder's tree while it grows): the text goes straight in.
   if (!t || !t->firstWatcher()) {

@@ -32,7 +32,6 @@ bool DocRootNode::hasWatcher(const DocLocation* location) const {
 }
 
 void DocRootNode::addWatcher(DocLocation* location) {
-  anyTreeWatched_ = true;
   if (hasWatcher(location)) return;
   location->setNextWatcher(watchers_);
   watchers_ = location;

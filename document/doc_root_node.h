@@ -35,9 +35,6 @@ class DocRootNode : public TextNode {
 
   // The watch list.
   DocLocation* firstWatcher() const { return watchers_; }
-  // Whether any tree has ever had a watcher: until one has, no tree has
-  // one, and an edit need not walk to its root to look.
-  static bool anyTreeWatched() { return anyTreeWatched_; }
   bool hasWatcher(const DocLocation* location) const;
   void addWatcher(DocLocation* location);
   void removeWatcher(DocLocation* location);
@@ -87,7 +84,6 @@ class DocRootNode : public TextNode {
   void notifyAll(Update&& update);
 
   DocLocation* watchers_ = nullptr;
-  static inline bool anyTreeWatched_ = false;  // set by addWatcher, where every watch list starts
   Document* owner_ = nullptr;
 };
 

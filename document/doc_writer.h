@@ -292,7 +292,7 @@ class DocWriter : public DocLocation {
   // it holds a double quote; double quotes when it holds both, with each
   // double quote written as a character reference.
   std::string quotedLiteral(const char* text) const;
-  std::string attributeLiteral(const char* value) const;
+  bool appendAttributeLiteral(std::string& out, const char* value) const;
   bool startsReference(const char* ampersand) const;
   static size_t wideCharacterReference(const char* ampersand);
 

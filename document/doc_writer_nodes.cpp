@@ -426,8 +426,17 @@ size_t DocWriter::wideCharacterReference(const char* p) {
   return p[n] == ';' ? n + 1 : n;
 }
 
-// The value as a literal that reads back as the same value.
-std::string DocWriter::attributeLiteral(const char* value) const {
+// Appends the value as a literal that reads back as the same value.  Most
+// values need neither a reference nor the other quote: they go in as they
+// stand, quoted as quotedLiteral would quote them.  Answers whether the
+// value went in so and holds no line end either.
+bool DocWriter::appendAttributeLiteral(std::string& out, const char* value) const {
+  if (!std::strpbrk(value, "&\"'\r\n")) {
+    out += '"';
+    out += value;
+    out += '"';
+    return true;
+  }
   std::string text;
   for (const char* p = value; *p; ++p) {
     size_t wide = 0;
@@ -443,7 +452,8 @@ std::string DocWriter::attributeLiteral(const char* value) const {
     else
       text += '&';
   }
-  return quotedLiteral(text.c_str());
+  out += quotedLiteral(text.c_str());
+  return false;
 }
 
 // Each attribute is a piece "NAME=literal" (with the blank that follows
@@ -481,16 +491,8 @@ void DocWriter::writeAttributes(ElementNode* element, std::string& tag) {
     }
     piece += name;
     piece += '=';
-    // Most values need neither a reference nor the other quote, nor hold
-    // a line end: quoted as they are, and the column just moves on.
-    bool plain = !std::strpbrk(value, "&\"'\r\n");
-    if (plain) {
-      piece += '"';
-      piece += value;
-      piece += '"';
-    } else {
-      piece += attributeLiteral(value);
-    }
+    // A plain literal holds no line end: the column just moves on.
+    bool plain = appendAttributeLiteral(piece, value);
     if (next < count) piece += ' ';
     bool passes = static_cast<long>(piece.size()) + column_ + 1 > max_line_length_;
     if (breaksHere() && inline_depth_ == 0 && passes && !atIndentation()) newLine(false);

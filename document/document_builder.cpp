@@ -61,6 +61,9 @@ class BuildPoint : public DocLocation {
  public:
   using DocLocation::DocLocation;
   void moveTo(DocNode* node, std::uint32_t offset) { relocate(node, offset, offset); }
+
+ protected:
+  DocRootNode* editedTree() const override { return root(); }
 };
 
 DocumentBuilder::DocumentBuilder() = default;

@@ -59,6 +59,17 @@ bool HtmlLoader::currentOrAncestorIn(std::initializer_list<int> elements) const 
   return false;
 }
 
+namespace {
+// Sets of element ids, one flag each.
+void mark_id(std::vector<bool>& set, int element) {
+  if (static_cast<std::size_t>(element) >= set.size()) set.resize(static_cast<std::size_t>(element) + 1);
+  set[static_cast<std::size_t>(element)] = true;
+}
+bool has_id(const std::vector<bool>& set, int element) {
+  return element >= 0 && static_cast<std::size_t>(element) < set.size() && set[static_cast<std::size_t>(element)];
+}
+}  // namespace
+
 void HtmlLoader::buildLists() {
   if (listsBuilt_) return;
   listsBuilt_ = true;
@@ -66,14 +77,10 @@ void HtmlLoader::buildLists() {
   if (!rules) return;
   const EditableRules& er = rules->elementRules();
   for (const char* name : kTextLevel)
-    if (int e = er.elementIndexByName(name); e >= 0) {
-      if (static_cast<std::size_t>(e) >= textLevel_.size()) textLevel_.resize(static_cast<std::size_t>(e) + 1);
-      textLevel_[static_cast<std::size_t>(e)] = true;
-    }
+    if (int e = er.elementIndexByName(name); e >= 0) mark_id(textLevel_, e);
   for (const char* name : kPreformatted)
     if (int e = element_index_by_name(er, name); e >= 0) {
-      if (static_cast<std::size_t>(e) >= preformattedIds_.size()) preformattedIds_.resize(static_cast<std::size_t>(e) + 1);
-      preformattedIds_[static_cast<std::size_t>(e)] = true;
+      mark_id(preformattedIds_, e);
     } else if (e != -1) {
       preformatted_.push_back(e);
     }
@@ -81,8 +88,7 @@ void HtmlLoader::buildLists() {
 
 bool HtmlLoader::isTextLevel(int element) {
   buildLists();
-  return element >= 0 && static_cast<std::size_t>(element) < textLevel_.size() &&
-         textLevel_[static_cast<std::size_t>(element)];
+  return has_id(textLevel_, element);
 }
 
 bool HtmlLoader::preformattedContext() {
@@ -137,9 +143,7 @@ bool HtmlLoader::preformattedAt(DocNode* node) {
 bool HtmlLoader::ownPreformatted(DocNode* node) const {
   if (node->isRoot()) return false;
   int element = node->elementId();
-  if (element >= 0)
-    return static_cast<std::size_t>(element) < preformattedIds_.size() &&
-           preformattedIds_[static_cast<std::size_t>(element)];
+  if (element >= 0) return has_id(preformattedIds_, element);
   for (int e : preformatted_)
     if (element == e) return true;
   return false;
