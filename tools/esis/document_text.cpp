@@ -19,15 +19,16 @@ DocumentText::~DocumentText() {
 }
 
 bool DocumentText::load(const std::string& declaration, const char* path) {
-  int fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return false;
-  struct stat info {};
-  bool regular = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
-  bool mapped = regular && static_cast<std::size_t>(info.st_size) >= kMapFrom &&
-                map(declaration, fd, static_cast<std::size_t>(info.st_size));
-  ::close(fd);
-  if (!regular) return false;
-  if (mapped) return true;
+  // A regular file of some size is mapped; anything else is read (and
+  // refused there when it is no regular file).
+  if (int fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK); fd >= 0) {
+    struct stat info {};
+    bool mapped = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
+                  static_cast<std::size_t>(info.st_size) >= kMapFrom &&
+                  map(declaration, fd, static_cast<std::size_t>(info.st_size));
+    ::close(fd);
+    if (mapped) return true;
+  }
   copy_ = declaration;
   if (!appendWholeFile(path, copy_)) return false;
   data_ = copy_.data();

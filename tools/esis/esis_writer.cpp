@@ -18,6 +18,12 @@ const char* typeOf(int declaredValue) {
   }
 }
 
+// A #CURRENT or NOTATION attribute writes lines that vary from tag to tag:
+// they are not kept.
+bool varies(const AttributeDefinition& d) {
+  return d.defaultKind == default_kind::kCurrent || d.declaredValue == declared_value::kNotation;
+}
+
 static_assert(std::endian::native == std::endian::little, "words are read lowest byte first");
 constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
 
@@ -199,7 +205,7 @@ void EsisWriter::defineNotation(const std::string& name) {
   put('\n');
 }
 
-EsisWriter::Line EsisWriter::keep(const std::string& text) {
+EsisWriter::Line EsisWriter::keep(std::string_view text) {
   Line line{static_cast<std::uint32_t>(keptText_.size() - kSlack), static_cast<std::uint32_t>(text.size())};
   keptText_.resize(line.offset);
   keptText_ += text;
@@ -217,7 +223,7 @@ EsisWriter::Label& EsisWriter::makeLabel(int index) {
   const AttributeDefinition* d = rules.attribute(index);
   label.given = keep(start + " " + typeOf(d ? d->declaredValue : declared_value::kCdata) + " ");
   label.implied = keep(start + " IMPLIED\n");
-  label.variable = !d || d->defaultKind == default_kind::kCurrent || d->declaredValue == declared_value::kNotation;
+  label.variable = !d || varies(*d);
   return label;
 }
 
@@ -235,8 +241,7 @@ EsisWriter::ElementLines& EsisWriter::elementLines(int element) {
   }
   ElementLines& lines = elementLines_[at];
   ElementState& state = elementStates_[at];
-  if (state.known) return lines;
-  state.known = true;
+  if (lines.open.length != 0) return lines;
   ParserRules& rules = sgml_parser().rules();
   const char* name = rules.elementName(element);
   lines.open = keep(std::string("(") + (name ? name : "") + "\n");
@@ -246,8 +251,7 @@ EsisWriter::ElementLines& EsisWriter::elementLines(int element) {
   const ElementRecord* record = rules.element(element);
   for (int i = 0; record && i < record->attributeCount; ++i) {
     const AttributeDefinition* d = rules.attribute(record->firstAttribute + i);
-    if (d && (d->defaultKind == default_kind::kCurrent || d->declaredValue == declared_value::kNotation))
-      state.cacheable = false;
+    if (d && varies(*d)) state.cacheable = false;
   }
   return lines;
 }
@@ -269,7 +273,7 @@ void EsisWriter::startElementSlow(int element, const AttributeSpecList* attribut
   std::size_t drains = drains_;
   writeAttributes(element, attributes);
   put(lines.open);
-  if (drains_ == drains) lines.start[attributes ? 1 : 0] = keep(std::string(mark, static_cast<std::size_t>(next_ - mark)));
+  lines.start[attributes ? 1 : 0] = keepSince(mark, drains);
 }
 
 namespace {
@@ -309,8 +313,8 @@ void EsisWriter::writeGiven(int element, const AttributeSpecList& attributes) {
     put(elementLines_[at].open);
     return;
   }
-  if (at >= givenPatterns_.size()) givenPatterns_.resize(at + 1);
-  for (const GivenPattern& pattern : givenPatterns_[at]) {
+  std::vector<GivenPattern>& patterns = elementStates_[at].patterns;
+  for (const GivenPattern& pattern : patterns) {
     if (pattern.given != given) continue;
     std::size_t part = 0;
     for (std::uint64_t rest = given; rest != 0; rest &= rest - 1) {
@@ -328,11 +332,11 @@ void EsisWriter::writeGiven(int element, const AttributeSpecList& attributes) {
   writeAttributes(element, &attributes, &edges);
   put(elementLines_[at].open);
   edges.push_back(next_);
-  if (drains_ != drains || givenPatterns_[at].size() == kPatternsPerElement) return;
+  if (drains_ != drains || patterns.size() == kPatternsPerElement) return;
   GivenPattern pattern{given, {}};
   for (std::size_t i = 0; i < edges.size(); i += 2)
-    pattern.parts.push_back(keep(std::string(edges[i], static_cast<std::size_t>(edges[i + 1] - edges[i]))));
-  givenPatterns_[at].push_back(std::move(pattern));
+    pattern.parts.push_back(keep(std::string_view(edges[i], static_cast<std::size_t>(edges[i + 1] - edges[i]))));
+  patterns.push_back(std::move(pattern));
 }
 
 void EsisWriter::writeAttributes(int element, const AttributeSpecList* attributes,
@@ -354,7 +358,7 @@ void EsisWriter::writeAttributes(int element, const AttributeSpecList* attribute
       const char* mark = next_;
       std::size_t drains = drains_;
       writeAttribute(*d, label, spec, nullptr);
-      if (drains_ == drains) label.unspecified = keep(std::string(mark, static_cast<std::size_t>(next_ - mark)));
+      label.unspecified = keepSince(mark, drains);
     }
   }
 }

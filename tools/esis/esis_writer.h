@@ -26,6 +26,7 @@
 #include <cstring>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "sgml/attribute_spec_list.h"
@@ -83,7 +84,13 @@ class EsisWriter {
   struct alignas(8) Line {
     std::uint32_t offset = 0, length = 0;
   };
-  Line keep(const std::string& text);
+  Line keep(std::string_view text);
+  // What was written since `mark`, kept, when no block went out meanwhile
+  // (`drains`: drains_ at the mark); else none.
+  Line keepSince(const char* mark, std::size_t drains) {
+    if (drains_ != drains) return Line{};
+    return keep(std::string_view(mark, static_cast<std::size_t>(next_ - mark)));
+  }
   void put(Line line) {
     if (line.length > kBlock) return putLong(keptText_.data() + line.offset, line.length);
     putShort(line);
@@ -157,15 +164,17 @@ class EsisWriter {
     Line open;      // "(" and the name
     Line end;       // ")" and the name, when short
   };
-  struct ElementState {
-    bool known = false, cacheable = false;
-  };
   // A start tag that gives some attributes writes what the definitions say
   // but for the values it gives: the kept text around them, by element and
   // by which of the element's first 64 attributes the tag gives (a bit each).
   struct GivenPattern {
     std::uint64_t given = 0;
     std::vector<Line> parts;  // one more than the values
+  };
+  // An element's lines are known once its `open` line is kept (never empty).
+  struct ElementState {
+    bool cacheable = false;
+    std::vector<GivenPattern> patterns;
   };
   static constexpr std::size_t kPatternsPerElement = 8;
   ElementLines& elementLines(int element);
@@ -183,7 +192,6 @@ class EsisWriter {
                       std::vector<const char*>* valueEdges);
   std::vector<ElementLines> elementLines_;
   std::vector<ElementState> elementStates_;
-  std::vector<std::vector<GivenPattern>> givenPatterns_;  // by element
   std::string keptText_ = std::string(kSlack, '\0');
   std::size_t drains_ = 0;  // blocks written so far
   std::FILE* out_;
