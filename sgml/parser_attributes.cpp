@@ -38,12 +38,6 @@ void copyEntries(std::vector<AttributeSpec>& dst, const std::vector<AttributeSpe
 // Out of line: the tag reader's usual path keeps no registers for it.
 [[gnu::noinline]] void clearEntries(AttributeSpecList& list) { list.entries.clear(); }
 
-// SgmlParser::upperCaseString, inline.
-void upperAsciiString(std::string& text) {
-  for (char& c : text)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-}
-
 // The position of the first character of `token` that `ok` refuses; 0
 // for an empty token, -1 when all pass.
 template <class Ok>
@@ -91,11 +85,7 @@ std::vector<std::string> splitTokens(const std::string& value) {
 AttributeSpecList* SgmlParser::rememberedDefaults(int element) {
   const ElementRecord* r = rules_.element(element);
   if (!r || r->attributeCount <= 0) return nullptr;
-  if (static_cast<std::size_t>(element) < defaultAttributes_.size()) {
-    const DefaultAttributes& known = defaultAttributes_[static_cast<std::size_t>(element)];
-    if (known.attributeCount == r->attributeCount && known.firstAttribute == r->firstAttribute)
-      return known.hasCurrent ? nullptr : known.list.get();
-  }
+  if (const DefaultAttributes* known = knownDefaults(element, r)) return known->hasCurrent ? nullptr : known->list.get();
   return rememberDefaults(element);
 }
 
@@ -167,10 +157,8 @@ void SgmlParser::buildAttributeList(AttributeSpecList& list, int element, bool l
 // Whether the defaults of `element` hold a required or CURRENT attribute
 // or an entity name: true unless its remembered default list says not.
 bool SgmlParser::defaultsNeedCheck(int element) const {
-  const ElementRecord* r = rules_.element(element);
-  if (!r || element < 0 || static_cast<std::size_t>(element) >= defaultAttributes_.size()) return true;
-  const DefaultAttributes& known = defaultAttributes_[static_cast<std::size_t>(element)];
-  return known.attributeCount != r->attributeCount || known.firstAttribute != r->firstAttribute || known.needsCheck;
+  const DefaultAttributes* known = knownDefaults(element, rules_.element(element));
+  return !known || known->needsCheck;
 }
 
 int SgmlParser::readAttributeSpecList(int element, AttributeSpecList& list) {
@@ -218,14 +206,11 @@ int SgmlParser::parseAttributeSpecs(int element, AttributeSpecList& list, bool i
       tagcNext_ = true;
       return 0;
     }
-    if (r->attributeCount > 0 && static_cast<std::size_t>(element) < defaultAttributes_.size()) {
-      const DefaultAttributes& known = defaultAttributes_[static_cast<std::size_t>(element)];
-      if (known.attributeCount == r->attributeCount && known.firstAttribute == r->firstAttribute && !known.hasCurrent &&
-          !known.needsCheck) {
-        tagcNext_ = true;
-        defaultsOnly_ = known.list.get();
-        return 0;
-      }
+    const DefaultAttributes* known = r->attributeCount > 0 ? knownDefaults(element, r) : nullptr;
+    if (known && !known->hasCurrent && !known->needsCheck) {
+      tagcNext_ = true;
+      defaultsOnly_ = known->list.get();
+      return 0;
     }
   }
   return parseGivenOrDefaultAttributes(element, list);
@@ -426,12 +411,7 @@ int SgmlParser::readDeclaredNameAndVi(int element) {
   std::size_t room = s->length - s->position;
   // A short name is first looked for as written among the element's
   // remembered ones (kept with its defaults, for as long as they are).
-  DefaultAttributes* known = nullptr;
-  const ElementRecord* r = rules_.element(element);
-  if (r && static_cast<std::size_t>(element) < defaultAttributes_.size()) {
-    DefaultAttributes& entry = defaultAttributes_[static_cast<std::size_t>(element)];
-    if (entry.attributeCount == r->attributeCount && entry.firstAttribute == r->firstAttribute) known = &entry;
-  }
+  DefaultAttributes* known = knownDefaults(element, rules_.element(element));
   std::uint64_t written = 0;
   std::size_t shortLength = scanShortName(text, room, written);
   bool isShort = shortLength > 0 && shortLength < room && static_cast<unsigned char>(text[shortLength]) == viChar &&
@@ -608,20 +588,28 @@ bool SgmlParser::readLiteralInPlace(std::string& value, int quote) {
   if (!s || room < 0) return false;
   const char* text = s->text + s->position;
   std::size_t n = std::min(s->length - s->position, static_cast<std::size_t>(room) + 1);  // the quote may follow LITLEN characters
+  std::size_t i = literalRun(text, n, quote);
+  if (i == n || static_cast<unsigned char>(text[i]) != quote) return false;
+  value.append(text, i);
+  s->passOver(i + 1);
+  return true;
+}
+
+// How many of the `n` characters at `text` stand for themselves in a
+// literal that `quote` closes: up to the quote, a CRO or ERO, a TAB or a
+// character that is no plain input.
+std::size_t SgmlParser::literalRun(const char* text, std::size_t n, int quote) const {
   const int croChar = static_cast<unsigned char>(delimiter(Delim::CRO)[0]);
   const int eroChar = static_cast<unsigned char>(delimiter(Delim::ERO)[0]);
-  const int highestStop = std::max({quote, croChar, eroChar, static_cast<int>('\t'), 26});
-  for (std::size_t i = 0; i < n; ++i) {
+  // Characters above this one stand for themselves.
+  const int highestStop = std::max({quote, croChar, eroChar, static_cast<int>('\t'), kCtrlZ});
+  std::size_t i = 0;
+  for (; i < n; ++i) {
     int ch = static_cast<unsigned char>(text[i]);
     if (ch > highestStop) continue;
-    if (ch == quote) {
-      value.append(text, i);
-      s->passOver(i + 1);
-      return true;
-    }
-    if (!isPlainInput(ch) || ch == croChar || ch == eroChar || ch == '\t') return false;
+    if (!isPlainInput(ch) || ch == quote || ch == croChar || ch == eroChar || ch == '\t') break;
   }
-  return false;
+  return i;
 }
 
 void SgmlParser::readCdataLiteral(std::string& value, int attribute, const std::string& quote) {
@@ -641,10 +629,6 @@ void SgmlParser::readCdataLiteral(std::string& value, int attribute, const std::
     value.push_back(ch);
   };
   const int quoteChar = static_cast<unsigned char>(quote[0]);
-  const int croChar = static_cast<unsigned char>(delimiter(Delim::CRO)[0]);
-  const int eroChar = static_cast<unsigned char>(delimiter(Delim::ERO)[0]);
-  // Characters above this one stand for themselves.
-  const int highestStop = std::max({quoteChar, croChar, eroChar, static_cast<int>('\t'), 26});
   while (!abortPending_) {
     // Runs of characters that stand for themselves go in whole; the quote
     // that closes the literal right after one is taken at once.
@@ -652,12 +636,7 @@ void SgmlParser::readCdataLiteral(std::string& value, int attribute, const std::
     if (InputSource* s = plainSource(); s && room > 0) {
       const char* text = s->text + s->position;
       std::size_t n = std::min(s->length - s->position, static_cast<std::size_t>(room));
-      std::size_t i = 0;
-      for (; i < n; ++i) {
-        int ch = static_cast<unsigned char>(text[i]);
-        if (ch > highestStop) continue;
-        if (!isPlainInput(ch) || ch == quoteChar || ch == croChar || ch == eroChar || ch == '\t') break;
-      }
+      std::size_t i = literalRun(text, n, quoteChar);
       if (i > 0) {
         value.append(text, i);
         s->passOver(i);
@@ -765,7 +744,7 @@ std::unique_ptr<AttributeCheck> SgmlParser::checkTokenSyntax(std::string& token,
                                       "The value of NAMELEN can be increased using an SGML Declaration.",
                                       {namelen}),
                 namelen);
-  if (fold) upperAsciiString(token);
+  if (fold) upperCaseString(token);
   const CharClasses& k = classes_;
   int bad = -1;
   switch (kind) {

@@ -11,10 +11,6 @@ constexpr int kKeywordLimit = 64;  // longer than any keyword of the syntax
 }  // namespace
 
 
-void SgmlParser::upperCaseString(std::string& text) {
-  for (char& c : text) c = static_cast<char>(toUpperAscii(static_cast<unsigned char>(c)));
-}
-
 void SgmlParser::reportNameTooLong() {
   sgmlError(sgml_err::kNameTooLong,
             format_message_string("The length of a name must not exceed NAMELEN (%1$d) characters. "

@@ -290,7 +290,9 @@ class SgmlParser {
   const CharClasses& charClasses() const { return classes_; }
   int foldCase(int c) const { return classes_.foldCase(c); }
   static int toUpperAscii(int c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c; }
-  static void upperCaseString(std::string& text);
+  static void upperCaseString(std::string& text) {
+    for (char& c : text) c = static_cast<char>(toUpperAscii(static_cast<unsigned char>(c)));
+  }
   int readName(std::string& out, bool fold);
   int readNameToken(std::string& out, bool fold, int limit);
   int readNameTokenChecked(std::string& out, bool fold);
@@ -689,6 +691,7 @@ class SgmlParser {
   int readLiteralValue(std::string& value, int attribute);
   void readCdataLiteral(std::string& value, int attribute, const std::string& quote);
   bool readLiteralInPlace(std::string& value, int quote);
+  std::size_t literalRun(const char* text, std::size_t n, int quote) const;
   void normalizeTokens(std::string& value, int attribute, bool listType);
   void checkGroupAndFixed(const std::string& value, int attribute, bool literal);
   int readValueWithoutName(int element, const std::string& token, AttributeSpecList& list);
@@ -799,6 +802,16 @@ class SgmlParser {
     std::uint8_t writtenCount = 0;
   };
   std::vector<DefaultAttributes> defaultAttributes_;
+  // The entry of `element` (record `r`) when it was built for the
+  // element's attributes as they are now; null otherwise.
+  DefaultAttributes* knownDefaults(int element, const ElementRecord* r) {
+    if (!r || element < 0 || static_cast<std::size_t>(element) >= defaultAttributes_.size()) return nullptr;
+    DefaultAttributes& known = defaultAttributes_[static_cast<std::size_t>(element)];
+    return known.attributeCount == r->attributeCount && known.firstAttribute == r->firstAttribute ? &known : nullptr;
+  }
+  const DefaultAttributes* knownDefaults(int element, const ElementRecord* r) const {
+    return const_cast<SgmlParser*>(this)->knownDefaults(element, r);
+  }
   // The token a data run stopped at and where (source, its text and
   // position, the source depth): the content loop's next read there answers it without
   // matching the delimiters again.  Kept for one read only.
