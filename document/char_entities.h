@@ -21,6 +21,7 @@
 #include <string>
 #include <string_view>
 
+#include "libnvlocal/cp1252.h"
 #include "sgml/sgml_delimiters.h"
 
 class SgmlDeclaration;
@@ -48,12 +49,6 @@ const char* numeric_char_ref(unsigned code);
 unsigned iso_lat1_code(const char* name);
 unsigned iso_num_code(const char* name);
 
-// The Unicode code point of a code page 1252 character.
-uint32_t cp1252_to_unicode(unsigned char c);
-// The code page 1252 character of a code point; -1 when it has none.
-int unicode_to_cp1252(uint32_t code_point);
-// Appends the UTF-8 form of a code page 1252 character.
-void append_cp1252_as_utf8(std::string& out, unsigned char c);
 // The length of the text's leading run of ASCII characters.
 size_t ascii_prefix(std::string_view text);
 

@@ -22,6 +22,7 @@
 #include "sgml/parser_rules.h"
 #include "sgml/sgml_parser.h"
 #include "tools/catalog-to-map/catalog_map.h"
+#include "qv_test_paths.h"
 
 namespace {
 

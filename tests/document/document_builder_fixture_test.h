@@ -28,6 +28,7 @@
 #include "sgml/external_id_map.h"
 #include "sgml/rules_registry.h"
 #include "sgml/user_extensions.h"
+#include "qv_test_paths.h"
 
 namespace builder_test {
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "libnvlocal/rc_init.h"
+#include "qv_test_paths.h"
 
 namespace {
 

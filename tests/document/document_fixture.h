@@ -6,6 +6,7 @@
 
 #include "libnvlocal/catch_frame.h"
 #include "sgml/compiled_rules.h"
+#include "qv_test_paths.h"
 
 namespace doctest {
 

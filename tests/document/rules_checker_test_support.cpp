@@ -13,6 +13,7 @@
 #include "libnvlocal/app_services.h"
 #include "libnvlocal/catch_frame.h"
 #include "sgml/sgml_parser.h"
+#include "qv_test_paths.h"
 
 namespace checktest {
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "tests/libpsi/psi_fixture.h"
+#include "qv_test_paths.h"
 
 namespace {
 

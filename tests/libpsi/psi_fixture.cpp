@@ -19,6 +19,7 @@
 #include "libpsi/read.h"
 #include "libpsi/scio.h"
 #include "libpsi/util.h"
+#include "qv_test_paths.h"
 
 namespace psi_test {
 

@@ -12,13 +12,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
-#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "document/html_loader.h"
 #include "document/html_loader_unknown_markup.h"
 #include "tests/document/document_builder_fixture_test.h"
+#include "qv_test_paths.h"
 
 using namespace builder_test;
 
@@ -246,14 +247,23 @@ TEST_F(RoundtripCheck, Html401ExportsImportToTheSameTree) {
 class TextReader {
  public:
   TextReader() {
-    std::regex declaration("<!ENTITY\\s+(\\w+)\\s+CDATA\\s+\"&#(\\d+);\"");
     for (const char* set : {"qvapp4-lat1.ent", "qvapp4-symbol.ent", "qvapp4-special.ent"}) {
       std::string text = read_file(bin_dir() + "/" + set);
-      for (std::sregex_iterator m(text.begin(), text.end(), declaration), end; m != end; ++m)
-        entities_[(*m)[1]] = static_cast<char32_t>(std::stoul((*m)[2]));
+      for (std::size_t at = text.find("<!ENTITY"); at != std::string::npos;
+           at = text.find("<!ENTITY", at + 1))
+        addDeclaration(text.substr(at + 8, text.find('>', at) - at - 8));
     }
   }
   std::size_t entityCount() const { return entities_.size(); }
+
+  // One declaration of the form: name CDATA "&#NNN;" -- comment --
+  void addDeclaration(const std::string& declaration) {
+    std::istringstream words(declaration);
+    std::string name, type, literal;
+    words >> name >> type >> literal;
+    if (type != "CDATA" || literal.rfind("\"&#", 0) != 0) return;
+    entities_[name] = static_cast<char32_t>(std::stoul(literal.substr(3)));
+  }
 
   // Answers false when the bytes are not UTF-8.
   bool read(const std::string& bytes, std::u32string& text) const {

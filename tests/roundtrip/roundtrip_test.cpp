@@ -13,6 +13,7 @@
 #include "document/html_loader.h"
 #include "document/html_loader_unknown_markup.h"
 #include "tests/document/document_builder_fixture_test.h"
+#include "qv_test_paths.h"
 
 using namespace builder_test;
 

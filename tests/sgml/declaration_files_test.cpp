@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/sgml/sgml_test_host.h"
+#include "qv_test_paths.h"
 
 namespace {
 

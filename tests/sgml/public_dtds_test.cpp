@@ -9,6 +9,7 @@
 
 #include "tests/sgml/decl_test_host.h"
 #include "tests/sgml/external_files_fixture.h"
+#include "qv_test_paths.h"
 
 namespace {
 

@@ -16,6 +16,7 @@
 #include "sgml/extid_mapping.h"
 #include "sgml/rules_registry.h"
 #include "sgml/user_extensions.h"
+#include "qv_test_paths.h"
 
 namespace {
 

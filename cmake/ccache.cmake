@@ -1,0 +1,12 @@
+# Compiles go through ccache when it is installed.  Paths below the source
+# folder are hashed relative to it and the build folder is left out of the
+# hash, so a fresh clone in another folder reuses what an earlier build of
+# the same sources compiled.
+option(QV_CCACHE "Compile through ccache when it is installed" ON)
+find_program(QV_CCACHE_PROGRAM ccache)
+if(QV_CCACHE AND QV_CCACHE_PROGRAM AND NOT CMAKE_CXX_COMPILER_LAUNCHER)
+  set(launcher ${CMAKE_COMMAND} -E env CCACHE_BASEDIR=${PROJECT_SOURCE_DIR} CCACHE_NOHASHDIR=1
+      ${QV_CCACHE_PROGRAM})
+  set(CMAKE_C_COMPILER_LAUNCHER ${launcher})
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${launcher})
+endif()
