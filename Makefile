@@ -25,7 +25,7 @@ test: build
 fuzz:
 	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DQV_FUZZ=ON \
 	    -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-	@cmake --build $(FUZZ_BUILD) -j $(JOBS) >$(FUZZ_BUILD).log 2>&1 || \
+	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzzers >$(FUZZ_BUILD).log 2>&1 || \
 	    { tail -n 80 $(FUZZ_BUILD).log; exit 1; }
 	@scripts/run-fuzzers $(FUZZ_BUILD) $(FUZZ_RUNS)
 
