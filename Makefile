@@ -27,7 +27,7 @@ fuzz:
 	    -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzzers >$(FUZZ_BUILD).log 2>&1 || \
 	    { tail -n 80 $(FUZZ_BUILD).log; exit 1; }
-	@scripts/run-fuzzers $(FUZZ_BUILD) $(FUZZ_RUNS)
+	@scripts/run-fuzzers $(FUZZ_BUILD) $(FUZZ_RUNS) $(JOBS)
 
 run: build
 	@scripts/run-latest $(BUILD)
