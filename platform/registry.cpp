@@ -1,9 +1,11 @@
 #include "platform/registry.h"
 
+#include <cstdlib>
 #include <map>
 #include <optional>
 
 #include "libnvlocal/path_utils.h"
+#include "libnvlocal/rc_entries.h"
 #include "libnvlocal/rc_lookup.h"
 #include "platform/file_text.h"
 #include "platform/profiles.h"
@@ -151,7 +153,13 @@ void load_registry(const std::string& installed_file, const std::string& user_fi
 }
 
 std::string installed_registry_path() {
-  std::optional<std::string> nvdir = getrc_string("NVDIR", nullptr);
+  // Before the configuration is read, only the environment can name NVDIR.
+  std::optional<std::string> nvdir;
+  if (rc_initialised()) {
+    nvdir = getrc_string("NVDIR", nullptr);
+  } else if (const char* environment = std::getenv("NVDIR")) {
+    nvdir = environment;
+  }
   if (!nvdir || nvdir->empty()) return {};
   return join_path_string(*nvdir, kRegistryFileName);
 }

@@ -72,8 +72,9 @@ int reg_set_value_ex(HKey key, const char* value_name, uint32_t type, std::strin
 // (a missing file, or an empty path, reads as nothing) and closes every
 // open key.
 void load_registry(const std::string& installed_file, const std::string& user_file);
-// The files the first call reads: "${NVDIR}/registry.txt" (empty when
-// NVDIR is unknown) and "registry.txt" in the user's profile folder.
+// The files the first call reads: "${NVDIR}/registry.txt" (NVDIR from the
+// configuration, or before it is read from the environment; empty when
+// unknown) and "registry.txt" in the user's profile folder.
 std::string installed_registry_path();
 std::string user_registry_path();
 
