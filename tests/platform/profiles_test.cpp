@@ -141,6 +141,8 @@ TEST_F(ProfilesTest, WritesWhatReadsBack) {
   EXPECT_TRUE(win::write_private_profile_string("Quorvel PRO", "x", "40", ini.c_str()));
   EXPECT_EQ(read_bytes(ini), "[Custom Colors]\n01=FF00FF\n02=00FF00\n[Quorvel PRO]\nx=40\n");
   EXPECT_EQ(win::get_private_profile_string("custom colors", "01", "", ini.c_str()), "FF00FF");
+  EXPECT_TRUE(win::write_private_profile_string("Caf\xe9", "\xc9t\xe9", "1", ini.c_str()));
+  EXPECT_EQ(win::get_private_profile_string("CAF\xc9", "\xe9T\xc9", "", ini.c_str()), "1");
 
   // Line ends stay as the file has them; a last line without one gets one.
   std::string crlf = file("crlf.ini", "[a]\r\nk=1\r\n; note\r\n[b]\r\nj=2");

@@ -81,6 +81,7 @@ TEST_F(RegistryTest, QueriesValues) {
       {cr, ".htm", "CONTENT TYPE", "text/x-html"},           // the user's file read over
       {cr, ".htm", "Extra", "from the user"},
       {cr, ".txt", nullptr, "txtfile"},                      // a key only the user's file has
+      {cr, "CAF\xc9", nullptr, "accented"},                  // code page 1252 letters fold too
       {cr, "htmlfile\\shell\\open\\command", nullptr, "qvapp4 \"%1\""},
       {cr, "HTMLFILE\\Shell", nullptr, "error 2"},           // made by the path, no default value
       {lm, "software\\classes\\clsid\\{0001}", "Path", "C:\\Program Files\\x"},
@@ -123,7 +124,7 @@ TEST_F(RegistryTest, EnumeratesKeysAndValuesInOrder) {
   EXPECT_EQ(subkeys(win::kHkeyLocalMachine, "SOFTWARE\\Classes\\CLSID"),
             (std::vector<std::string>{"{0001}", "{0002}"}));
   EXPECT_EQ(subkeys(win::kHkeyClassesRoot, nullptr),
-            (std::vector<std::string>{".htm", "htmlfile", ".txt"}));
+            (std::vector<std::string>{".htm", "htmlfile", ".txt", "Caf\xe9"}));
   EXPECT_EQ(subkeys(win::kHkeyClassesRoot, ".htm"), std::vector<std::string>{});
   EXPECT_EQ(values(win::kHkeyClassesRoot, ".htm"),
             (std::vector<std::string>{"=htmlfile", "Content Type=text/x-html", "Extra=from the user"}));
