@@ -85,16 +85,6 @@ std::string config_base_name() {
   return base.empty() ? "qvapp4" : base;
 }
 
-std::string user_config_folder() {
-  const char* xdg = std::getenv("XDG_CONFIG_HOME");
-  if (xdg && xdg[0] == '/') return xdg;
-  const char* home = std::getenv("HOME");
-  if (home && *home) return join_path_string(home, ".config");
-  if (const passwd* entry = getpwuid(getuid()); entry && entry->pw_dir && *entry->pw_dir)
-    return join_path_string(entry->pw_dir, ".config");
-  return {};
-}
-
 std::string default_config_list(const std::string& nvdir) {
   std::string base = config_base_name();
   std::string system_file = join_path_string(nvdir, base + ".INI");
@@ -166,6 +156,16 @@ void trace_from_files(int outside_level) {
 }
 
 }  // namespace
+
+std::string user_config_folder() {
+  const char* xdg = std::getenv("XDG_CONFIG_HOME");
+  if (xdg && xdg[0] == '/') return xdg;
+  const char* home = std::getenv("HOME");
+  if (home && *home) return join_path_string(home, ".config");
+  if (const passwd* entry = getpwuid(getuid()); entry && entry->pw_dir && *entry->pw_dir)
+    return join_path_string(entry->pw_dir, ".config");
+  return {};
+}
 
 int rc_trace_level_of(std::string_view text) {
   std::string lower = lower_ascii(text);

@@ -36,6 +36,10 @@ std::optional<std::string> take_rc_option(int& argc, char** argv, const char* op
 // "bin" folder; empty for a path that is not absolute.
 std::string install_dir_from_path(std::string_view path);
 
+// The user's configuration folder: $XDG_CONFIG_HOME when it is absolute,
+// else ~/.config of $HOME or of the password entry; empty when neither.
+std::string user_config_folder();
+
 // Checks the installation folder: a warning for a relative path, the end
 // of the program when it cannot be examined or is not a folder.
 void check_nvdir(const std::string& nvdir);
