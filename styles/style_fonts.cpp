@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "libnvlocal/memory.h"
+#include "libnvlocal/rc_entries.h"
 #include "libnvlocal/rc_lookup.h"
 #include "libnvlocal/rc_readers.h"
 
@@ -40,9 +41,14 @@ int mul_div(int a, int b, int c) {
   return static_cast<int>(quotient);
 }
 
-FixedStyleFonts::FixedStyleFonts()
-    : default_size_(getrc_int_bounded("default_font_size", 12, 6, 32767)) {
-  std::string first = getrc_string("default_font_name", "helvetica").value_or("helvetica");
+// The settings are read only once the configuration has started: the
+// default answerer may be asked first by a tool that has none.
+FixedStyleFonts::FixedStyleFonts() : default_size_(12) {
+  std::string first = "helvetica";
+  if (rc_initialised()) {
+    default_size_ = getrc_int_bounded("default_font_size", 12, 6, 32767);
+    first = getrc_string("default_font_name", "helvetica").value_or("helvetica");
+  }
   for (const char* name : {first.c_str(), "serif", "sans-serif", "monospace"})
     if (faceIndex(name) == kNoFace) faces_.emplace_back(name);
 }

@@ -67,8 +67,9 @@ int mul_div(int a, int b, int c);
 //
 // Faces: the setting `default_font_name` (default "helvetica") as face 0,
 // the default face, then "serif", "sans-serif" and "monospace" (a name
-// already present is not repeated).  The setting is read when the object
-// is made.
+// already present is not repeated).  The settings are read when the
+// object is made (before the configuration has started, their defaults
+// hold).
 //
 // Metrics, with the pixel height h = mul_div(size, y, 72) (size unchanged
 // when printing): descent = (h + 3) / 4 and line height = h + descent;
