@@ -10,6 +10,7 @@
 #include <iterator>
 #include <string>
 #include <vector>
+#include "qv_test_paths.h"
 
 namespace platform_test {
 

@@ -8,6 +8,7 @@
 
 #include "platform/registry_file.h"
 #include "platform_test_support.h"
+#include "qv_test_paths.h"
 
 namespace {
 
