@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -289,4 +290,19 @@ TEST_F(Fonts, ADcWithoutAPictureMeasuresAndDrawsNothing) {
   EXPECT_TRUE(rectangle(dc, 0, 0, 5, 5));
   EXPECT_EQ(get_pixel(dc, 0, 0), CLR_INVALID);
   detail::release_image_dc(dc);
+}
+
+TEST_F(Fonts, HugeHeightsAreCut) {
+  HFONT font = make_font("Arial", INT_MIN);
+  Picture pic(4, 4);
+  select_object(pic.dc(), font);
+  TEXTMETRIC tm;
+  ASSERT_TRUE(get_text_metrics(pic.dc(), tm));
+  EXPECT_LE(tm.tmHeight - tm.tmInternalLeading, 2048);
+  EXPECT_TRUE(text_out(pic.dc(), -30000, 30000, "W", 1));
+  set_map_mode(pic.dc(), MM_ANISOTROPIC);
+  set_viewport_ext_ex(pic.dc(), 3, 3);
+  EXPECT_TRUE(get_text_metrics(pic.dc(), tm));
+  select_object(pic.dc(), HFONT(get_stock_object(SYSTEM_FONT)));
+  delete_object(font);
 }
