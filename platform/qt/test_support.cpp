@@ -1,5 +1,7 @@
 #include "platform/qt/test_support.h"
 
+#include <QApplication>
+#include <QMouseEvent>
 #include <QTest>
 #include <QWidget>
 
@@ -78,7 +80,19 @@ void mouse_click(HWND hwnd, POINT at, Qt::MouseButton button, Qt::KeyboardModifi
 }
 
 void mouse_move(HWND hwnd, POINT at) {
-  if (QWidget* w = widget(hwnd)) QTest::mouseMove(w, widget_point(hwnd, at));
+  QWidget* w = widget(hwnd);
+  if (!w) return;
+  QPoint local = widget_point(hwnd, at);
+  if (QTestPrivate::qtestMouseButtons != Qt::NoButton) {
+    QTest::mouseMove(w, local);
+    return;
+  }
+  // Without a button held Qt's test move only places the pointer (and the
+  // offscreen platform reports no move); deliver the move as Qt would.
+  QCursor::setPos(w->mapToGlobal(local));
+  QMouseEvent move(QEvent::MouseMove, local, w->mapToGlobal(local), Qt::NoButton, Qt::NoButton,
+                   QGuiApplication::keyboardModifiers());
+  QApplication::sendEvent(w, &move);
 }
 
 namespace {
