@@ -1,8 +1,11 @@
 #include "platform/qt/layer_start.h"
 
+#include <QApplication>
+
 #include <vector>
 
 #include "platform/qt/cursors.h"
+#include "platform/qt/dc_target.h"
 #include "platform/qt/message_loop.h"
 #include "platform/qt/painting.h"
 #include "platform/qt/qt_entry.h"
@@ -14,6 +17,8 @@
 namespace win::detail {
 
 void start_layer() {
+  install_pinned_fonts();
+  QApplication::setPalette(classic_palette());
   install_window_services();
   start_socket_watch();
 }

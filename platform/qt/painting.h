@@ -61,6 +61,9 @@ void erase_background_now(Window& w);
 LRESULT erase_with_class_background(HWND hwnd, HDC dc);
 // The desktop overlay's picture, or null when nothing drew on it yet.
 const QImage* desktop_overlay();
+// Asks Qt to show the overlay when it was drawn on; keeps it on top.
+void sync_overlay();
+void raise_overlay();
 // Frees the desktop DC and its overlay (win::stop).
 void forget_desktop_dc();
 

@@ -96,6 +96,7 @@ void sync_shown_pictures() {
     w.shown_key = w.picture.cacheKey();
     w.widget->update();
   });
+  sync_overlay();
 }
 
 void move_pixels(Window& w, const QRect& area, int dx, int dy) {

@@ -7,6 +7,7 @@
 
 #include "platform/qt/message_loop.h"
 #include "platform/qt/messages.h"
+#include "platform/qt/painting.h"
 #include "platform/qt/qt_events.h"
 #include "platform/qt/update_area.h"
 #include "platform/qt/window.h"
@@ -114,6 +115,7 @@ void restack_widgets(HWND parent) {
   if (Window* p = find_window(parent)) list = &p->children;
   for (auto it = list->rbegin(); it != list->rend(); ++it)
     if (Window* w = find_window(*it); w && w->widget && !w->widget->isWindow()) w->widget->raise();
+  raise_overlay();
 }
 
 void ask_min_max_info(HWND hwnd) {
