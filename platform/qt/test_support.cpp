@@ -87,9 +87,8 @@ void mouse_move(HWND hwnd, POINT at) {
     QTest::mouseMove(w, local);
     return;
   }
-  // Without a button held Qt's test move only places the pointer (and the
-  // offscreen platform reports no move); deliver the move as Qt would.
-  QCursor::setPos(w->mapToGlobal(local));
+  // Without a button held Qt's test move only places the pointer, and what
+  // the platform then reports varies; deliver the move as Qt would.
   QMouseEvent move(QEvent::MouseMove, local, w->mapToGlobal(local), Qt::NoButton, Qt::NoButton,
                    QGuiApplication::keyboardModifiers());
   QApplication::sendEvent(w, &move);

@@ -1,8 +1,10 @@
 #include "platform/qt/window_state.h"
 
+#include <QApplication>
 #include <QPointer>
 
 #include <algorithm>
+#include <deque>
 #include <cstring>
 
 #include "libnvlocal/cp1252.h"
@@ -22,8 +24,9 @@ namespace {
 struct StateRecord {
   HWND focus;
   HWND active;
-  // The Qt window the layer last asked Qt to activate, until Qt says so.
-  QPointer<QWidget> requested;
+  // The Qt windows the layer asked Qt to activate, oldest first, until Qt
+  // reports them active: news from Qt older than the layer's own wishes.
+  std::deque<QPointer<QWidget>> requested;
 };
 
 StateRecord& state() {
@@ -185,7 +188,9 @@ void activate_window(HWND hwnd, WORD code) {
   if (w->widget) {
     w->widget->raise();
     if (w->widget->isVisible()) {
-      state().requested = w->widget;
+      auto& requested = state().requested;
+      requested.emplace_back(w->widget);
+      if (requested.size() > 8) requested.pop_front();
       w->widget->activateWindow();
     }
   }
@@ -255,11 +260,15 @@ void qt_close_requested(HWND hwnd) { send_message(hwnd, WM_SYSCOMMAND, SC_CLOSE,
 
 void qt_activation_changed(HWND hwnd) {
   Window* w = find_window(hwnd);
-  if (!w || !w->widget || !w->widget->isActiveWindow()) return;
-  if (state().requested == w->widget) state().requested = nullptr;
-  // An activation the layer asked for and Qt has not confirmed yet wins
+  // (isActiveWindow would also count the tool windows of the active window.)
+  if (!w || !w->widget || QApplication::activeWindow() != w->widget) return;
+  auto& requested = state().requested;
+  auto it = std::find(requested.begin(), requested.end(), w->widget);
+  if (it != requested.end()) requested.erase(requested.begin(), it + 1);
+  // An activation the layer asked for and Qt has not reported yet wins
   // over older news from Qt.
-  if (state().requested || state().active == hwnd) return;
+  std::erase_if(requested, [](const QPointer<QWidget>& p) { return p.isNull(); });
+  if (!requested.empty() || state().active == hwnd) return;
   activate_window(hwnd, WA_ACTIVE);
 }
 
