@@ -263,10 +263,14 @@ bool take_input(const QueuedMessage& q) {
 }
 
 int typed_character(const MSG& msg) {
-  for (const auto& [m, typed] : input().typed)
+  // Newest first: a loop translates each key press right after taking it.
+  auto& memo = input().typed;
+  for (auto it = memo.rbegin(); it != memo.rend(); ++it) {
+    const MSG& m = it->first;
     if (m.hwnd == msg.hwnd && m.message == msg.message && m.wParam == msg.wParam && m.lParam == msg.lParam &&
         m.time == msg.time)
-      return typed;
+      return it->second;
+  }
   // A key press that did not come from Qt: the US layout's character.
   const KeyStates& k = input().sync;
   return us_layout_character(static_cast<int>(msg.wParam & 0xFF), down(k, VK_SHIFT), k[VK_CAPITAL] & kToggled,
