@@ -1,6 +1,7 @@
 #include "platform/qt/painting.h"
 
 #include <QPainter>
+#include <QPointer>
 #include <QWidget>
 
 #include <algorithm>
@@ -51,7 +52,8 @@ struct Desktop {
   QImage overlay;
   HWND over;  // the top-level window the overlay lies on
   QPoint origin;  // the overlay's top-left corner on the screen
-  std::unique_ptr<OverlayWidget> widget;
+  // Qt's child of the top-level widget: it goes with that widget too.
+  QPointer<OverlayWidget> widget;
   qint64 shown_key = 0;
   std::vector<HDC> dcs;
 };
@@ -121,12 +123,13 @@ void place_overlay() {
     d.over = top->handle;
     d.overlay = QImage(host->size(), QImage::Format_RGB32);
     d.overlay.fill(Qt::black);
-    d.widget = std::make_unique<OverlayWidget>(host, &d.overlay);
+    delete d.widget.data();
+    d.widget = new OverlayWidget(host, &d.overlay);
     d.widget->setGeometry(host->rect());
     d.widget->show();
     for (HDC dc : d.dcs) set_image_dc_target(dc, &d.overlay);
   }
-  d.widget->raise();
+  if (d.widget) d.widget->raise();
   for (HDC dc : d.dcs) set_viewport_org_ex(dc, -origin.x(), -origin.y());
 }
 
@@ -153,7 +156,7 @@ void forget_window_dcs(Window& w) {
   for (HDC dc : w.dcs) release_image_dc(dc);
   w.dcs.clear();
   if (desktop().over == w.handle) {
-    desktop().widget.reset();
+    delete desktop().widget.data();
     desktop().over = HWND();
   }
 }
@@ -193,7 +196,7 @@ void forget_desktop_dc() {
   Desktop& d = desktop();
   for (HDC dc : d.dcs) release_image_dc(dc);
   d.dcs.clear();
-  d.widget.reset();
+  delete d.widget.data();
   d.overlay = QImage();
   d.over = HWND();
 }

@@ -107,6 +107,11 @@ RECT work_area() {
 void place_widget(Window& w) {
   if (!w.widget) return;
   QRect r = widget_rect(w);
+  // The minimum tracking size limits the user's sizing only; the layer's
+  // own sizes always go through.
+  QSize minimum = w.widget->minimumSize();
+  if (r.width() < minimum.width() || r.height() < minimum.height())
+    w.widget->setMinimumSize(minimum.boundedTo(r.size()));
   if (w.widget->geometry() != r) w.widget->setGeometry(r);
 }
 
@@ -132,9 +137,10 @@ void ask_min_max_info(HWND hwnd) {
   w = find_window(hwnd);
   if (!w) return;
   w->min_track = mmi.ptMinTrackSize;
-  if (w->widget && w->widget->isWindow())
+  if (w->widget && w->widget->isWindow() && (w->style & WS_THICKFRAME))
     w->widget->setMinimumSize(std::max(0, mmi.ptMinTrackSize.x - in.left - in.right),
                               std::max(0, mmi.ptMinTrackSize.y - in.top - in.bottom + w->menu_height));
+  place_widget(*w);
 }
 
 void change_rect(HWND hwnd, const RECT& rect, bool redraw, bool state_changed) {

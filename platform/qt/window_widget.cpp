@@ -68,6 +68,7 @@ void WindowWidget::paintEvent(QPaintEvent*) {
   QPainter p(this);
   if (!w) return;
   QPoint at = client_offset();
+  if (!QRect(at, w->picture.size()).contains(rect())) p.fillRect(rect(), QColor(0xC0, 0xC0, 0xC0));
   p.drawImage(at, w->picture);
   if (is_child_style(*w)) draw_frame(p, *w, rect());
 }

@@ -115,6 +115,14 @@ TEST_F(WindowStateTest, MaximiseMinimiseAndRestoreKeepTheRestoredRectangle) {
   EXPECT_EQ(r, (RECT{10, 10, 110, 90}));
 }
 
+TEST_F(WindowStateTest, TheMinimumTrackingSizeLeavesTheLayersOwnSizesAlone) {
+  HWND hwnd = create_window(0, "StateClass", "", WS_OVERLAPPEDWINDOW, 0, 0, 60, 40, HWND(), HMENU(), kInstance,
+                            nullptr);
+  RECT client;
+  get_client_rect(hwnd, &client);
+  EXPECT_EQ(test::widget(hwnd)->size(), QSize(client.right, client.bottom));
+}
+
 TEST_F(WindowStateTest, TextIsCodePage1252InsideAndUtf8InTheQtTitle) {
   HWND hwnd = top("Caf\xE9 \x80");
   char buffer[16];
