@@ -1,3 +1,5 @@
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -234,11 +236,28 @@ void socket_handler(int, uint32_t word) {
   post_message(socket_window, WM_USER + 5, word, 0);
 }
 
+// A connected pair of TCP sockets on the loopback interface: the accepted
+// end first.
+bool loopback_pair(int fds[2]) {
+  int listener = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  bool ok = listener >= 0 && bind(listener, reinterpret_cast<sockaddr*>(&address), length) == 0 &&
+            listen(listener, 1) == 0 && getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length) == 0;
+  fds[1] = ok ? socket(AF_INET, SOCK_STREAM, 0) : -1;
+  ok = ok && fds[1] >= 0 && connect(fds[1], reinterpret_cast<sockaddr*>(&address), length) == 0;
+  fds[0] = ok ? accept(listener, nullptr, nullptr) : -1;
+  if (listener >= 0) close(listener);
+  return ok && fds[0] >= 0;
+}
+
 class SocketLoopTest : public MessageLoopTest {
  protected:
   void SetUp() override {
     MessageLoopTest::SetUp();
-    ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, fds_), 0);
+    ASSERT_TRUE(loopback_pair(fds_));
     socket_events.clear();
     socket_window = make(test_class("SocketClass", recording_proc), WS_POPUP);
     event_source().select(fds_[0], kFdRead | kFdClose, socket_handler);
