@@ -225,6 +225,14 @@ TEST_F(MessageLoopTest, WaitingLoopsOnTheManualClockMoveItToTheNextEvent) {
   EXPECT_FALSE(ran);
   EXPECT_FALSE(peek_message(&msg, HWND(), 0, 0, PM_REMOVE));
   EXPECT_TRUE(ran);
+  // wait_message waits (here: the clock jumps) until a message is there.
+  test::schedule(900, [] { post_thread_message(get_current_thread_id(), WM_USER, 0, 0); });
+  EXPECT_TRUE(wait_message());
+  EXPECT_EQ(get_tick_count(), 900u);
+  ASSERT_TRUE(peek_message(&msg, HWND(), 0, 0, PM_REMOVE));
+  EXPECT_EQ(msg.message, WM_USER);
+  EXPECT_FALSE(msg.hwnd);
+  EXPECT_EQ(get_message_time(), 900u);
 }
 
 // Socket events posted to a window, as the script IPC does.

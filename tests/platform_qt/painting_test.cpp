@@ -9,6 +9,7 @@
 #include "platform/qt/def_window_proc.h"
 #include "platform/qt/device_context.h"
 #include "platform/qt/drawing.h"
+#include "platform/qt/fonts.h"
 #include "platform/qt/gdi_objects.h"
 #include "platform/qt/message_loop.h"
 #include "platform/qt/messages.h"
@@ -223,6 +224,18 @@ TEST_F(PaintingTest, TheDesktopDcDrawsExclusiveOrOutlinesOverTheActiveWindow) {
   rectangle(screen, 105, 55, 115, 65);
   EXPECT_EQ(release_dc(HWND(), screen), 1);
   EXPECT_EQ(test::grab(hwnd), before);
+}
+
+TEST_F(PaintingTest, TheDesktopDcMeasuresTextWithNoWindowShown) {
+  HDC screen = get_dc(HWND());
+  ASSERT_TRUE(screen);
+  select_object(screen, HFONT(get_stock_object(SYSTEM_FONT)));
+  SIZE size;
+  ASSERT_TRUE(get_text_extent_point(screen, "Wide", 4, size));
+  EXPECT_GT(size.cx, 0);
+  EXPECT_GT(size.cy, 0);
+  rectangle(screen, 0, 0, 10, 10);  // nothing to draw on: nothing happens
+  EXPECT_EQ(release_dc(HWND(), screen), 1);
 }
 
 // A fixed pattern without text, drawn through the DC: the golden picture.
