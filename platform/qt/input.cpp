@@ -288,6 +288,10 @@ void forget_window_input(HWND hwnd) {
 
 int beep_count() { return input().beeps; }
 
+void cancel_mode() {
+  if (HWND capture = get_capture()) send_message(capture, WM_CANCELMODE, 0, 0);
+}
+
 void reset_input_state() {
   InputState& s = input();
   s.async = {};

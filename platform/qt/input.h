@@ -59,6 +59,9 @@ int typed_character(const MSG& msg);
 void release_capture_within(HWND hwnd);
 void forget_window_input(HWND hwnd);
 int beep_count();
+// A modal loop or a menu starts: WM_CANCELMODE to the window holding the
+// capture (def_window_proc then releases it).
+void cancel_mode();
 // Forgets held keys and buttons and the click count (tests).
 void reset_input_state();
 

@@ -116,6 +116,16 @@ TEST_F(KeysTest, KeysGoToTheFocusWindowWhicheverWidgetQtDeliversThemTo) {
   EXPECT_TRUE(matches(message_log(), {{&hwnd_, WM_SYSKEYDOWN}, {&hwnd_, WM_SYSCHAR}, {&hwnd_, WM_SYSKEYUP}}));
 }
 
+TEST_F(KeysTest, TheMenuKeyAsksForAContextMenuAndAltF4Closes) {
+  logged_messages() = {WM_CONTEXTMENU, WM_CLOSE};
+  test::key_click(hwnd_, Qt::Key_Menu);
+  test::pump();
+  EXPECT_TRUE(matches(message_log(), {{&hwnd_, WM_CONTEXTMENU, kWparam | kLparam, hwnd_.value, make_lparam(-1, -1)}}));
+  test::key_click(hwnd_, Qt::Key_F4, Qt::AltModifier);
+  test::pump();
+  EXPECT_FALSE(is_window(hwnd_));
+}
+
 TEST_F(KeysTest, ATranslatedKeyThatNeverCameFromQtTypesItsUsLayoutCharacter) {
   MSG msg{hwnd_, WM_KEYDOWN, 'Q', 1, 0, {}};
   EXPECT_TRUE(translate_message(&msg));

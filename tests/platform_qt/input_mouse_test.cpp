@@ -225,6 +225,16 @@ TEST_F(MouseTest, MovingThePointerMovesOverTheWindowUnderIt) {
   EXPECT_TRUE(matches(message_log(), {{&hwnd, WM_MOUSEMOVE, kLparam, 0, make_lparam(1, 2)}}));
 }
 
+TEST_F(MouseTest, AModalLoopStartingCancelsTheCapture) {
+  HWND hwnd = make(test_class("CaptureClass", recording_proc));
+  set_capture(hwnd);
+  logged_messages() = {WM_CANCELMODE, WM_CAPTURECHANGED};
+  message_log().clear();
+  detail::cancel_mode();
+  EXPECT_FALSE(get_capture());
+  EXPECT_TRUE(matches(message_log(), {{&hwnd, WM_CANCELMODE}, {&hwnd, WM_CAPTURECHANGED}}));
+}
+
 TEST_F(MouseTest, MessageBeepCounts) {
   int before = test::beep_count();
   message_beep(MB_OK);

@@ -171,6 +171,11 @@ TEST_F(WindowLifeTest, TheTreeAnswersParentsChildrenOwnersAndIds) {
   EXPECT_EQ(child_window_from_point(top, {100, 50}), top);
   set_window_pos(b, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
   EXPECT_EQ(get_window(top, GW_CHILD), b);
+  set_window_pos(b, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  EXPECT_EQ(get_window(top, GW_CHILD), a);
+  set_window_pos(b, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  // HWND_BOTTOM's value is never a window's handle.
+  EXPECT_FALSE(is_window(HWND_BOTTOM));
   // Destroying the owner takes the owned pop-up first.
   logged_messages() = {WM_DESTROY};
   message_log().clear();
