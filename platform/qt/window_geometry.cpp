@@ -9,6 +9,7 @@
 #include "platform/qt/messages.h"
 #include "platform/qt/painting.h"
 #include "platform/qt/qt_events.h"
+#include "platform/qt/system_values.h"
 #include "platform/qt/update_area.h"
 #include "platform/qt/window.h"
 #include "platform/qt/window_record.h"
@@ -20,28 +21,22 @@ namespace detail {
 
 namespace {
 
-constexpr int kBorder = 1;
-constexpr int kDialogFrame = 3;
-constexpr int kSizingFrame = 4;
-constexpr int kClientEdge = 2;
-constexpr int kStaticEdge = 1;
-constexpr int kCaption = 18;
+// A tool window's small caption (the metrics have no entry for it).
 constexpr int kToolCaption = 15;
-constexpr int kMinTrackWidth = 112;
-constexpr int kMinTrackHeight = 27;
 
 RECT insets_of(DWORD style, DWORD ex_style, int menu_height) {
   int frame = 0;
   if (style & WS_THICKFRAME)
-    frame = kSizingFrame;
+    frame = get_system_metrics(SM_CXFRAME);
   else if ((style & WS_DLGFRAME) || (ex_style & WS_EX_DLGMODALFRAME))
-    frame = kDialogFrame;
+    frame = get_system_metrics(SM_CXDLGFRAME);
   else if (style & WS_BORDER)
-    frame = kBorder;
-  if (ex_style & WS_EX_CLIENTEDGE) frame += kClientEdge;
-  if (ex_style & WS_EX_STATICEDGE) frame += kStaticEdge;
+    frame = get_system_metrics(SM_CXBORDER);
+  if (ex_style & WS_EX_CLIENTEDGE) frame += get_system_metrics(SM_CXEDGE);
+  if (ex_style & WS_EX_STATICEDGE) frame += get_system_metrics(SM_CXBORDER);
   int top = frame + menu_height;
-  if ((style & WS_CAPTION) == WS_CAPTION) top += (ex_style & WS_EX_TOOLWINDOW) ? kToolCaption : kCaption;
+  if ((style & WS_CAPTION) == WS_CAPTION)
+    top += (ex_style & WS_EX_TOOLWINDOW) ? kToolCaption : get_system_metrics(SM_CYCAPTION);
   return {frame, top, frame, frame};
 }
 
@@ -131,7 +126,7 @@ void ask_min_max_info(HWND hwnd) {
   MINMAXINFO mmi;
   mmi.ptMaxSize = {work.right - work.left + in.left + in.right, work.bottom - work.top + in.top + in.bottom};
   mmi.ptMaxPosition = {-in.left, -in.top};
-  mmi.ptMinTrackSize = {kMinTrackWidth, kMinTrackHeight};
+  mmi.ptMinTrackSize = {get_system_metrics(SM_CXMINTRACK), get_system_metrics(SM_CYMINTRACK)};
   mmi.ptMaxTrackSize = {mmi.ptMaxSize.x, mmi.ptMaxSize.y};
   send_message(hwnd, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&mmi));
   w = find_window(hwnd);
@@ -351,7 +346,7 @@ bool adjust_window_rect_ex(RECT* rect, DWORD style, bool menu, DWORD ex_style) {
   if (!(style & (WS_CHILD | WS_POPUP))) style |= WS_CAPTION;
   RECT in = insets_of(style, ex_style, 0);
   rect->left -= in.left;
-  rect->top -= in.top + (menu ? kCaption + 1 : 0);
+  rect->top -= in.top + (menu ? get_system_metrics(SM_CYMENU) : 0);
   rect->right += in.right;
   rect->bottom += in.bottom;
   return true;

@@ -4,9 +4,10 @@
 //
 // A window's rectangle is kept by the layer (in the parent's client
 // coordinates, or on the screen for a top-level window); the client area
-// lies inside it by the frame of the style: 1 pixel for WS_BORDER, 3 for a
-// dialog frame, 4 for a sizing frame, 2 more for WS_EX_CLIENTEDGE, and a
-// caption of 18 (15 for a tool window) plus any menu bar on top.
+// lies inside it by the frame of the style, as the system metrics give it
+// (1 pixel for WS_BORDER, 3 for a dialog frame, 4 for a sizing frame, 2
+// more for WS_EX_CLIENTEDGE), and a caption of 18 (15 for a tool window)
+// plus any menu bar on top.
 //
 // Moving a window sends WM_MOVE (the client area's new origin) and sizing
 // it WM_SIZE (the client size), in that order, each only when that

@@ -1,13 +1,12 @@
 #include "platform/qt/window_services.h"
 
 #include "platform/qt/messages.h"
+#include "platform/qt/system_values.h"
 #include "platform/qt/window.h"
 #include "platform/qt/window_geometry.h"
 
 namespace win::detail {
 namespace {
-
-constexpr int kCaptionHeight = 18;
 
 bool service_is_window(WindowHandle h) { return is_window(from_window_handle(h)); }
 
@@ -32,14 +31,13 @@ WindowHandle service_parent(WindowHandle h) { return to_window_handle(get_parent
 WindowHandle service_desktop() { return to_window_handle(get_desktop_window()); }
 
 int service_metric(ScreenMetric metric) {
-  RECT work = work_area();
   switch (metric) {
     case ScreenMetric::FullScreenWidth:
-      return work.right - work.left;
+      return get_system_metrics(SM_CXFULLSCREEN);
     case ScreenMetric::FullScreenHeight:
-      return work.bottom - work.top - kCaptionHeight;
+      return get_system_metrics(SM_CYFULLSCREEN);
     case ScreenMetric::CaptionHeight:
-      return kCaptionHeight;
+      return get_system_metrics(SM_CYCAPTION);
   }
   return 0;
 }

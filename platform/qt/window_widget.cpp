@@ -7,25 +7,32 @@
 #include "platform/qt/messages.h"
 #include "platform/qt/qt_entry.h"
 #include "platform/qt/qt_events.h"
+#include "platform/qt/system_values.h"
 #include "platform/qt/window_record.h"
 
 namespace win::detail {
 namespace {
 
+QColor system_colour(int index) {
+  COLORREF c = get_sys_color(index);
+  return QColor(get_r_value(c), get_g_value(c), get_b_value(c));
+}
+
 // The border of a child window with WS_BORDER or an edge style, in the
-// fixed classic colours.
+// system colours.
 void draw_frame(QPainter& p, const Window& w, const QRect& all) {
   RECT in = frame_insets(w);
   if (in.left == 0 && in.top == 0 && in.right == 0 && in.bottom == 0) return;
   QRect r = all;
   if (w.style & WS_BORDER) {
-    p.setPen(Qt::black);
+    p.setPen(system_colour(COLOR_WINDOWFRAME));
     p.drawRect(r.adjusted(0, 0, -1, -1));
     r.adjust(1, 1, -1, -1);
   }
   if (w.ex_style & WS_EX_CLIENTEDGE) {
     // Sunken: shadow and dark shadow above and left, highlight and face below and right.
-    const QColor shadow(0x80, 0x80, 0x80), dark(0, 0, 0), light(0xFF, 0xFF, 0xFF), face(0xC0, 0xC0, 0xC0);
+    const QColor shadow = system_colour(COLOR_BTNSHADOW), dark = system_colour(COLOR_3DDKSHADOW),
+                 light = system_colour(COLOR_BTNHIGHLIGHT), face = system_colour(COLOR_BTNFACE);
     p.setPen(shadow);
     p.drawLine(r.left(), r.top(), r.right(), r.top());
     p.drawLine(r.left(), r.top(), r.left(), r.bottom());
@@ -68,7 +75,7 @@ void WindowWidget::paintEvent(QPaintEvent*) {
   QPainter p(this);
   if (!w) return;
   QPoint at = client_offset();
-  if (!QRect(at, w->picture.size()).contains(rect())) p.fillRect(rect(), QColor(0xC0, 0xC0, 0xC0));
+  if (!QRect(at, w->picture.size()).contains(rect())) p.fillRect(rect(), system_colour(COLOR_BTNFACE));
   p.drawImage(at, w->picture);
   if (is_child_style(*w)) draw_frame(p, *w, rect());
 }
