@@ -113,7 +113,7 @@ struct Extent {
 
 Extent device_extent(const DcState& s, int x, int y, int w, int h) {
   POINT a = to_device(s, POINT{x, y});
-  POINT b = to_device(s, POINT{x + w, y + h});
+  POINT b = to_device(s, POINT{clamp_coord(int64_t{x} + w), clamp_coord(int64_t{y} + h)});
   return Extent{a.x, a.y, b.x - a.x, b.y - a.y};
 }
 
@@ -261,21 +261,21 @@ int set_di_bits_to_device(HDC dc, int x, int y, DWORD width, DWORD height, int s
   if (width > static_cast<DWORD>(kMaxBitmapSide) || height > static_cast<DWORD>(kMaxBitmapSide)) return 0;
   int w = static_cast<int>(width), ht = static_cast<int>(height);
   // The source rectangle's top picture row.
-  int src_top = h.biHeight > 0 ? dib_height - src_y - ht : src_y;
+  int64_t src_top = h.biHeight > 0 ? int64_t{dib_height} - src_y - ht : src_y;
   Surface s = surface_of(*d);
   POINT origin = to_device(d->state, POINT{x, y});
   const auto* in = static_cast<const unsigned char*>(bits);
   for (UINT i = 0; i < lines; ++i) {
     int picture_row = row_of_scan(h, static_cast<int>(start_scan + i));
-    int ry = picture_row - src_top;
+    int64_t ry = picture_row - src_top;
     if (ry < 0 || ry >= ht) continue;
-    int dy = origin.y + ry;
+    int dy = clamp_coord(origin.y + ry);
     const unsigned char* row = in + row_bytes * i;
     for (int rx = 0; rx < w; ++rx) {
-      int sx = src_x + rx;
+      int64_t sx = int64_t{src_x} + rx;
       if (sx < 0 || sx >= h.biWidth) continue;
-      int dx = origin.x + rx;
-      if (clip_contains(s, dx, dy)) s.row(dy)[dx] = read_dib_pixel(row, sx, h.biBitCount);
+      int dx = clamp_coord(int64_t{origin.x} + rx);
+      if (clip_contains(s, dx, dy)) s.row(dy)[dx] = read_dib_pixel(row, static_cast<int>(sx), h.biBitCount);
     }
   }
   return static_cast<int>(lines);

@@ -78,6 +78,9 @@ int to_logical_dy(const DcState& s, int dy);
 // A logical rectangle as a device rectangle, normalised (left <= right).
 QRect to_device_rect(const DcState& s, const RECT& r);
 bool is_identity_mapping(const DcState& s);
+// a + b (or any int64 value) kept within the range drawing works in, so
+// that extreme arguments cannot overflow.
+int clamp_coord(int64_t v);
 
 // Whether any DC (or a saved state of one) holds the object.
 bool object_in_use(HGDIOBJ object);

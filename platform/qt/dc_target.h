@@ -28,8 +28,8 @@ void release_image_dc(HDC dc);
 // The region of a region handle in its own coordinates (empty for a stale
 // handle).
 QRegion region_of(HRGN region);
-// Loads the pinned DejaVu Sans files into Qt's font database (once; later
-// calls do nothing).  A missing file is reported on standard error, naming
+// Loads the pinned DejaVu Sans files into Qt's font database (once the
+// application exists; later calls do nothing).  A missing file is reported on standard error, naming
 // the package to install, and the fonts then come from the system.
 void install_pinned_fonts();
 // Whether all pinned files were loaded.

@@ -14,8 +14,6 @@ namespace {
 // products in the drawing code cannot overflow.
 constexpr int64_t kCoordLimit = 1 << 28;
 
-int clamp_coord(int64_t v) { return static_cast<int>(std::clamp(v, -kCoordLimit, kCoordLimit)); }
-
 // a / b rounded to nearest, halves away from zero.
 int64_t round_div(int64_t a, int64_t b) {
   if (b < 0) a = -a, b = -b;
@@ -26,6 +24,8 @@ int64_t round_div(int64_t a, int64_t b) {
 const QRect kEverywhere(-(1 << 28), -(1 << 28), 1 << 29, 1 << 29);
 
 }  // namespace
+
+int clamp_coord(int64_t v) { return static_cast<int>(std::clamp(v, -kCoordLimit, kCoordLimit)); }
 
 DcTable& dc_table() {
   static DcTable table;

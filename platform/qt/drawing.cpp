@@ -24,6 +24,9 @@ constexpr DashPattern kDot{{3, 3}, 2};
 constexpr DashPattern kDashDot{{9, 6, 3, 6}, 4};
 constexpr DashPattern kDashDotDot{{9, 3, 3, 3, 3, 3}, 6};
 
+// Wider pens draw this wide.
+constexpr int kMaxPenWidth = 256;
+
 // The pen of one drawing call, in device pixels.
 class Stroke {
  public:
@@ -31,7 +34,7 @@ class Stroke {
     PenData* pen = pen_of(d.state.pen);
     if (!pen) pen = pen_of(default_pen());
     null_ = pen->style == PS_NULL;
-    width_ = pen->width <= 1 ? 1 : std::max(1, std::abs(to_device_dx(d.state, pen->width)));
+    width_ = pen->width <= 1 ? 1 : std::clamp(std::abs(to_device_dx(d.state, pen->width)), 1, kMaxPenWidth);
     color_ = picture_pixel(d, pen->color);
     back_ = picture_pixel(d, d.state.bk_color);
     opaque_gaps_ = d.state.bk_mode == OPAQUE;
@@ -105,22 +108,29 @@ class Stroke {
   // A wide pen: the union of round dots along the path, each pixel of the
   // union painted once.
   void wide_path(const std::vector<POINT>& pts, size_t segments) {
-    QRect box = s_.bounds.adjusted(-width_, -width_, width_, width_);
+    // The mask covers what can be painted; dots centred up to a radius
+    // outside it still reach in.
+    int64_t x0 = pts[0].x, y0 = pts[0].y, x1 = x0, y1 = y0;
+    for (const POINT& p : pts) x0 = std::min<int64_t>(x0, p.x), y0 = std::min<int64_t>(y0, p.y), x1 = std::max<int64_t>(x1, p.x), y1 = std::max<int64_t>(y1, p.y);
+    QRect around(QPoint(clamp_coord(x0 - width_), clamp_coord(y0 - width_)), QPoint(clamp_coord(x1 + width_), clamp_coord(y1 + width_)));
+    QRect box = s_.bounds & around;
+    if (box.isEmpty()) return;
     int bw = box.width();
     std::vector<uint8_t> mask(static_cast<size_t>(bw) * static_cast<size_t>(box.height()), 0);
     int lo = -(width_ - 1) / 2, hi = width_ / 2;
     double c = (lo + hi) / 2.0, r2 = width_ * width_ / 4.0;
     auto stamp = [&](int x, int y, int64_t) {
-      for (int j = lo; j <= hi; ++j)
-        for (int i = lo; i <= hi; ++i) {
+      int j0 = std::max(lo, box.top() - y), j1 = std::min(hi, box.bottom() - y);
+      int i0 = std::max(lo, box.left() - x), i1 = std::min(hi, box.right() - x);
+      for (int j = j0; j <= j1; ++j)
+        for (int i = i0; i <= i1; ++i) {
           if ((i - c) * (i - c) + (j - c) * (j - c) > r2) continue;
-          int px = x + i, py = y + j;
-          if (!box.contains(px, py)) continue;
-          mask[static_cast<size_t>(py - box.top()) * static_cast<size_t>(bw) + static_cast<size_t>(px - box.left())] = 1;
+          mask[static_cast<size_t>(y + j - box.top()) * static_cast<size_t>(bw) + static_cast<size_t>(x + i - box.left())] = 1;
         }
     };
+    QRect reach = box.adjusted(-hi - 1, -hi - 1, hi + 1, hi + 1);
     if (segments == 0) stamp(pts[0].x, pts[0].y, 0);
-    for (size_t i = 0; i < segments; ++i) line_pixels(pts[i], pts[(i + 1) % pts.size()], true, box, stamp);
+    for (size_t i = 0; i < segments; ++i) line_pixels(pts[i], pts[(i + 1) % pts.size()], true, reach, stamp);
     for (const QRect& clip : s_.clip) {
       for (int y = clip.top(); y <= clip.bottom(); ++y) {
         uint32_t* row = s_.row(y);
@@ -319,7 +329,7 @@ BOOL pat_blt(HDC dc, int x, int y, int width, int height, DWORD rop) {
     if (rop3_uses_pattern(rop)) return TRUE;
     p = Paint::solid(0);
   }
-  detail::fill_rect_rop3(s, to_device_rect(d->state, RECT{x, y, x + width, y + height}), p, rop);
+  detail::fill_rect_rop3(s, to_device_rect(d->state, RECT{x, y, clamp_coord(int64_t{x} + width), clamp_coord(int64_t{y} + height)}), p, rop);
   return TRUE;
 }
 

@@ -35,8 +35,10 @@ const char* const kFontFolders[] = {"/usr/share/fonts/truetype/dejavu/", "/usr/s
 // The Windows faces that stand for the pinned family.
 const char* const kAliases[] = {"MS Sans Serif", "Helv", "helvetica", "Arial", "System"};
 
-// The default character height when a LOGFONT gives none.
+// The default character height when a LOGFONT gives none, and the largest
+// height a font is made at (larger requests are cut to it).
 constexpr int kDefaultPixelHeight = 13;
+constexpr int kMaxPixelHeight = 2048;
 
 bool& pinned_loaded() {
   static bool loaded = false;
@@ -115,6 +117,7 @@ char16_t display_char(unsigned char byte) {
 }
 
 const RealizedFont& realize(FontData& data, int device_height) {
+  device_height = std::clamp(device_height, -kMaxPixelHeight, kMaxPixelHeight);
   auto found = data.realized.find(device_height);
   if (found != data.realized.end()) return *found->second;
   const LOGFONT& lf = data.logfont;
@@ -209,7 +212,7 @@ int get_object(HFONT font, LOGFONT& out) {
 const RealizedFont* detail::dc_font(DeviceContext& d) {
   FontData* f = font_of(d.state.font);
   if (!f) f = font_of(default_font());
-  int h = f->logfont.lfHeight;
+  int h = std::clamp(f->logfont.lfHeight, -(1 << 28), 1 << 28);
   if (!is_identity_mapping(d.state) && h != 0) {
     int dh = std::abs(to_device_dy(d.state, std::abs(h)));
     h = h < 0 ? -std::max(1, dh) : std::max(1, dh);

@@ -79,29 +79,25 @@ bool drawable_format(const QImage& image) {
 
 }  // namespace
 
-Surface surface_of(DeviceContext& dc) {
+namespace {
+
+Surface surface_with_clip(DeviceContext& dc, const QRegion* cut) {
   Surface s;
   QImage* image = target_image(dc);
   if (!image || image->isNull() || !drawable_format(*image)) return s;
   s.image = image;
   s.mono = target_is_mono(dc);
   QRegion clip = device_clip(dc);
+  if (cut) clip &= *cut;
   s.clip.assign(clip.begin(), clip.end());
   s.bounds = clip.boundingRect();
   return s;
 }
 
-Surface surface_of(DeviceContext& dc, const QRegion& cut) {
-  Surface s = surface_of(dc);
-  if (s.empty()) return s;
-  QRegion clip = QRegion(s.bounds) & cut;
-  QRegion full;
-  for (const QRect& r : s.clip) full += r;
-  clip &= full;
-  s.clip.assign(clip.begin(), clip.end());
-  s.bounds = clip.boundingRect();
-  return s;
-}
+}  // namespace
+
+Surface surface_of(DeviceContext& dc) { return surface_with_clip(dc, nullptr); }
+Surface surface_of(DeviceContext& dc, const QRegion& cut) { return surface_with_clip(dc, &cut); }
 
 uint32_t picture_pixel(const DeviceContext& dc, COLORREF color) {
   uint32_t p = pixel_of(color);

@@ -1,5 +1,6 @@
 #include "platform/qt/regions.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/qt/dc_state.h"
@@ -14,8 +15,11 @@ using namespace detail;
 
 namespace {
 
-// Shapes are built within this square; larger coordinates are cut.
+// Rectangles are kept within this square; larger coordinates are cut.
 const QRect kRegionLimit(-(1 << 27), -(1 << 27), 1 << 28, 1 << 28);
+// Polygons and ellipses are scanned row by row, within these rows only
+// (well beyond the +-32000 that drawing code uses).
+const QRect kShapeRows(-(1 << 16), -(1 << 16), 1 << 17, 1 << 17);
 
 HRGN add_region(QRegion region) { return add_object<HRGN>(RegionData{std::move(region)}); }
 
@@ -24,7 +28,10 @@ int kind_of(const QRegion& r) {
   return r.rectCount() == 1 ? SIMPLEREGION : COMPLEXREGION;
 }
 
+int limit(int v) { return std::clamp(v, -(1 << 27), 1 << 27); }
+
 QRect rect_of(int left, int top, int right, int bottom) {
+  left = limit(left), top = limit(top), right = limit(right), bottom = limit(bottom);
   if (left > right) std::swap(left, right);
   if (top > bottom) std::swap(top, bottom);
   return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)) & kRegionLimit;
@@ -57,11 +64,13 @@ HRGN create_rect_rgn_indirect(const RECT& rect) { return create_rect_rgn(rect.le
 
 HRGN create_polygon_rgn(const POINT* points, int count, int mode) {
   if (count < 0 || (count > 0 && !points) || (mode != ALTERNATE && mode != WINDING)) return HRGN();
-  return add_region(region_of_spans(polygon_spans(points, count, mode == WINDING, kRegionLimit)));
+  std::vector<POINT> pts(points, points + count);
+  for (POINT& p : pts) p = POINT{limit(p.x), limit(p.y)};
+  return add_region(region_of_spans(polygon_spans(pts.data(), count, mode == WINDING, kShapeRows)));
 }
 
 HRGN create_elliptic_rgn(int left, int top, int right, int bottom) {
-  return add_region(region_of_spans(ellipse_spans(rect_of(left, top, right, bottom), kRegionLimit)));
+  return add_region(region_of_spans(ellipse_spans(rect_of(left, top, right, bottom), kShapeRows)));
 }
 
 int combine_rgn(HRGN dest, HRGN a, HRGN b, int mode) {
@@ -99,7 +108,7 @@ BOOL pt_in_region(HRGN region, int x, int y) {
 int offset_rgn(HRGN region, int dx, int dy) {
   RegionData* r = region_data_of(region);
   if (!r) return RGN_ERROR;
-  r->region = r->region.translated(dx, dy) & kRegionLimit;
+  r->region = r->region.translated(limit(dx), limit(dy)) & kRegionLimit;
   return kind_of(r->region);
 }
 
@@ -151,6 +160,7 @@ BOOL frame_rgn(HDC dc, HRGN region, HBRUSH brush, int width, int height) {
   if (!r || !b || width < 0 || height < 0) return FALSE;
   // The border is what the region loses when shrunk by the frame's size.
   const QRegion& g = r->region;
+  width = limit(width), height = limit(height);
   QRegion inner = g & g.translated(width, 0) & g.translated(-width, 0) & g.translated(0, height) & g.translated(0, -height);
   return fill_region(dc, g - inner, b, R2_COPYPEN, false);
 }

@@ -98,9 +98,25 @@ std::vector<Span> erode_rows(const std::vector<Span>& spans, int times) {
 }
 
 QRegion region_of_spans(const std::vector<Span>& spans) {
+  // Rows with the same spans as the row above join its band.
   std::vector<QRect> rects;
   rects.reserve(spans.size());
-  for (const Span& s : spans) rects.emplace_back(s.x0, s.y, s.x1 - s.x0, 1);
+  size_t band = 0;  // first rect of the last band
+  for (size_t i = 0; i < spans.size();) {
+    size_t j = i;
+    while (j < spans.size() && spans[j].y == spans[i].y) ++j;
+    size_t band_size = rects.size() - band;
+    bool same = band_size == j - i && !rects.empty() && rects[band].bottom() + 1 == spans[i].y;
+    for (size_t k = 0; same && k < band_size; ++k)
+      same = rects[band + k].left() == spans[i + k].x0 && rects[band + k].right() + 1 == spans[i + k].x1;
+    if (same) {
+      for (size_t k = band; k < rects.size(); ++k) rects[k].setBottom(spans[i].y);
+    } else {
+      band = rects.size();
+      for (size_t k = i; k < j; ++k) rects.emplace_back(spans[k].x0, spans[k].y, spans[k].x1 - spans[k].x0, 1);
+    }
+    i = j;
+  }
   QRegion region;
   region.setRects(rects.data(), static_cast<int>(rects.size()));
   return region;

@@ -91,11 +91,11 @@ Placed place(const DeviceContext& d, const RealizedFont& f, int x, int top, cons
   int64_t sum = 0;
   p.baseline = origin.y + f.metrics.tmAscent;
   for (int a : advances) {
-    POINT at = to_device(d.state, POINT{static_cast<int>(x + sum), top});
+    POINT at = to_device(d.state, POINT{clamp_coord(x + sum), top});
     p.positions.emplace_back(at.x, p.baseline);
     sum += a;
   }
-  POINT end = to_device(d.state, POINT{static_cast<int>(x + sum), top});
+  POINT end = to_device(d.state, POINT{clamp_coord(x + sum), top});
   p.cell = QRect(std::min(origin.x, end.x), origin.y, std::abs(end.x - origin.x), f.metrics.tmHeight);
   return p;
 }
@@ -145,8 +145,8 @@ BOOL ext_text_out(HDC dc, int x, int y, UINT options, const RECT* rect, const ch
   if (align & TA_UPDATECP) {
     if ((align & TA_CENTER) != TA_CENTER) d->state.position.x = static_cast<int>(align & TA_RIGHT ? left : left + total);
   }
-  int top = y - vertical_offset(*d, f, align);
-  Placed p = place(*d, f, static_cast<int>(left), top, advances);
+  int top = clamp_coord(int64_t{y} - vertical_offset(*d, f, align));
+  Placed p = place(*d, f, clamp_coord(left), top, advances);
 
   QRegion cut;
   bool clipped = rect && (options & ETO_CLIPPED);
@@ -206,16 +206,16 @@ int draw_text(HDC dc, const char* text, int count, RECT& rect, UINT format) {
       const auto* b = reinterpret_cast<const unsigned char*>(l.text.data());
       widest = std::max(widest, total_of(advances_of(*d, f, b, l.text.size(), nullptr)));
     }
-    rect.right = static_cast<int>(rect.left + widest);
-    rect.bottom = rect.top + height;
+    rect.right = clamp_coord(rect.left + widest);
+    rect.bottom = clamp_coord(int64_t{rect.top} + height);
     return height;
   }
-  int top = rect.top;
+  int64_t top = rect.top;
   if (format & DT_SINGLELINE) {
     if (format & DT_VCENTER)
-      top = rect.top + (rect.bottom - rect.top - line_height) / 2;
+      top = rect.top + (int64_t{rect.bottom} - rect.top - line_height) / 2;
     else if (format & DT_BOTTOM)
-      top = rect.bottom - line_height;
+      top = int64_t{rect.bottom} - line_height;
   }
   QRegion cut(to_device_rect(d->state, rect));
   const QRegion* clip = (format & DT_NOCLIP) ? nullptr : &cut;
@@ -226,15 +226,15 @@ int draw_text(HDC dc, const char* text, int count, RECT& rect, UINT format) {
     int64_t width = total_of(advances);
     int64_t left = rect.left;
     if (format & DT_CENTER)
-      left = rect.left + (rect.right - rect.left - width) / 2;
+      left = rect.left + (int64_t{rect.right} - rect.left - width) / 2;
     else if (format & DT_RIGHT)
       left = rect.right - width;
-    Placed p = place(*d, f, static_cast<int>(left), top, advances);
+    Placed p = place(*d, f, clamp_coord(left), clamp_coord(top), advances);
     if (d->state.bk_mode == OPAQUE) fill_device(*d, p.cell, clip, back);
     draw_glyphs(*d, f, b, l.text.size(), p, clip, l.mark);
     top += line_height;
   }
-  return top - rect.top;
+  return clamp_coord(top - rect.top);
 }
 
 }  // namespace win

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "platform/qt/bitmaps.h"
 #include "platform/qt/device_context.h"
 #include "platform/qt/gdi_objects.h"
@@ -229,4 +231,40 @@ TEST(Drawing, RegionXorThenInvertRgnInvertsOnlyTheDifference) {
   invert_rgn(pic.dc(), x);
   EXPECT_EQ(pic.rows(), "##..##");
   for (HRGN r : {a, b, x}) delete_object(r);
+}
+
+TEST(Drawing, ExtremeCoordinatesAreClippedWithoutOverflow) {
+  Picture pic(8, 8);
+  HDC dc = pic.dc();
+  constexpr int lo = INT_MIN, hi = INT_MAX;
+  HPEN wide = create_pen(PS_SOLID, hi, 0);
+  POINT far[] = {{lo, lo}, {hi, hi}, {lo, hi}, {hi, 0}};
+  auto draw_all = [&] {
+    move_to_ex(dc, lo, lo);
+    line_to(dc, hi, hi);
+    polyline(dc, far, 4);
+    polygon(dc, far, 4);
+    rectangle(dc, lo, lo, hi, hi);
+    ellipse(dc, lo, lo, hi, hi);
+    fill_rect(dc, RECT{lo, lo, hi, hi}, stock_brush(GRAY_BRUSH));
+    frame_rect(dc, RECT{lo, lo, hi, hi}, stock_brush(BLACK_BRUSH));
+    pat_blt(dc, hi, hi, hi, hi, PATCOPY);
+    pat_blt(dc, lo, lo, lo, lo, PATCOPY);
+    HRGN r = create_polygon_rgn(far, 4, WINDING);
+    offset_rgn(r, hi, lo);
+    frame_rgn(dc, r, stock_brush(BLACK_BRUSH), hi, hi);
+    delete_object(r);
+    bit_blt(dc, lo, hi, hi, hi, dc, hi, lo, SRCCOPY);
+    stretch_blt(dc, 0, 0, 8, 8, dc, lo, lo, hi, hi, SRCINVERT);
+  };
+  draw_all();
+  select_object(dc, wide);
+  set_map_mode(dc, MM_ANISOTROPIC);
+  set_window_ext_ex(dc, 1, hi);
+  set_viewport_ext_ex(dc, hi, 1);
+  set_window_org_ex(dc, lo, hi);
+  draw_all();
+  select_object(dc, stock_pen(BLACK_PEN));
+  delete_object(wide);
+  SUCCEED();
 }

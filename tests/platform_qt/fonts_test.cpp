@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "platform/qt/bitmaps.h"
 #include "platform/qt/dc_target.h"
 #include "platform/qt/device_context.h"
 #include "platform/qt/drawing.h"
@@ -257,4 +259,50 @@ TEST_F(Fonts, DrawTextPlacesMeasuresAndUnderlinesThePrefix) {
   EXPECT_GT(count_dark(prefixed.image(), under), count_dark(plain.image(), under));
   QRect rest(sw, 0, 100 - sw, 40);
   EXPECT_EQ(prefixed.image().copy(rest), plain.image().copy(rest));
+}
+
+TEST_F(Fonts, TextOnAMonochromeBitmapStaysBlackAndWhite) {
+  HDC memory = create_compatible_dc(HDC());
+  HBITMAP mono = create_bitmap(60, 20, 1, 1);
+  HBITMAP old = select_object(memory, mono);
+  fill_rect(memory, RECT{0, 0, 60, 20}, HBRUSH(get_stock_object(WHITE_BRUSH)));
+  set_text_color(memory, rgb(200, 0, 0));  // dark: becomes black
+  text_out(memory, 2, 2, "Wag", 3);
+  int black = 0;
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 60; ++x) {
+      COLORREF c = get_pixel(memory, x, y);
+      EXPECT_TRUE(c == 0 || c == 0xFFFFFF) << x << "," << y;
+      black += c == 0;
+    }
+  EXPECT_GT(black, 10);
+  select_object(memory, old);
+  delete_object(mono);
+  delete_dc(memory);
+}
+
+TEST_F(Fonts, ADcWithoutAPictureMeasuresAndDrawsNothing) {
+  HDC dc = detail::create_image_dc(nullptr);
+  SIZE extent;
+  EXPECT_TRUE(get_text_extent_point(dc, "abc", 3, extent));
+  EXPECT_GT(extent.cx, 0);
+  EXPECT_TRUE(text_out(dc, 0, 0, "abc", 3));
+  EXPECT_TRUE(rectangle(dc, 0, 0, 5, 5));
+  EXPECT_EQ(get_pixel(dc, 0, 0), CLR_INVALID);
+  detail::release_image_dc(dc);
+}
+
+TEST_F(Fonts, HugeHeightsAreCut) {
+  HFONT font = make_font("Arial", INT_MIN);
+  Picture pic(4, 4);
+  select_object(pic.dc(), font);
+  TEXTMETRIC tm;
+  ASSERT_TRUE(get_text_metrics(pic.dc(), tm));
+  EXPECT_LE(tm.tmHeight - tm.tmInternalLeading, 2048);
+  EXPECT_TRUE(text_out(pic.dc(), -30000, 30000, "W", 1));
+  set_map_mode(pic.dc(), MM_ANISOTROPIC);
+  set_viewport_ext_ex(pic.dc(), 3, 3);
+  EXPECT_TRUE(get_text_metrics(pic.dc(), tm));
+  select_object(pic.dc(), HFONT(get_stock_object(SYSTEM_FONT)));
+  delete_object(font);
 }
