@@ -125,6 +125,20 @@ bool is_button_down(UINT m) {
          m == WM_MBUTTONDOWN || m == WM_MBUTTONDBLCLK;
 }
 
+// A press in a child window: WM_PARENTNOTIFY to each parent up the chain
+// (as far as a window that asks not to tell its parent), with the point
+// in that parent's client coordinates.
+void notify_parents_of_click(HWND hwnd, UINT message, POINT screen) {
+  for (Window* w = find_window(hwnd); w && is_child_style(*w) && !(w->ex_style & WS_EX_NOPARENTNOTIFY);) {
+    HWND parent = w->parent;
+    Window* p = find_window(parent);
+    if (!p) return;
+    POINT origin = client_origin_on_screen(*p);
+    send_message(parent, WM_PARENTNOTIFY, message, make_lparam(screen.x - origin.x, screen.y - origin.y));
+    w = find_window(parent);
+  }
+}
+
 void enqueue_input(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam, int typed) {
   QueuedMessage q;
   q.msg.hwnd = hwnd;
@@ -246,6 +260,8 @@ bool take_input(const QueuedMessage& q) {
   }
   if (!is_mouse_message(m)) return true;
   if (is_button_down(m)) {
+    notify_parents_of_click(hwnd, m, q.msg.pt);
+    if (!find_window(hwnd)) return false;
     Window* top = top_level_of(find_window(hwnd));
     if (top && top->handle != get_active_window()) {
       HWND top_handle = top->handle;

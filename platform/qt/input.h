@@ -11,7 +11,8 @@
 // click for a class with CS_DBLCLKS, a plain press otherwise.  Moves
 // merge with a move of the same window still waiting at the end of the
 // queue.  A disabled window, or one inside a disabled window, gets no
-// input.
+// input.  A press in a child window first tells its parents
+// (WM_PARENTNOTIFY with the point in each parent's client coordinates).
 //
 // Keys go to the focus window; with Alt held (not with Ctrl: that is
 // AltGr) they are WM_SYSKEYDOWN and WM_SYSKEYUP, and so is every key

@@ -17,7 +17,8 @@
 //
 // Taking an input message out of the queue does what Windows does at that
 // moment: the key states become those of the message; a mouse button
-// press on a window of an inactive top-level window first asks it
+// press in a child window sends WM_PARENTNOTIFY up the chain of parents;
+// a press on a window of an inactive top-level window first asks it
 // WM_MOUSEACTIVATE (an answer with "eat" drops the press); every mouse
 // message is preceded by WM_SETCURSOR unless a window holds the capture.
 #pragma once

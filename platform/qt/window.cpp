@@ -316,7 +316,8 @@ bool is_window(HWND hwnd) { return find_window(hwnd) != nullptr; }
 HWND get_parent(HWND hwnd) {
   Window* w = find_window(hwnd);
   if (!w) return HWND();
-  return is_child_style(*w) ? w->parent : w->owner;
+  if (is_child_style(*w)) return w->parent;
+  return (w->style & WS_POPUP) ? w->owner : HWND();  // an owned overlapped window has no parent
 }
 
 HWND set_parent(HWND hwnd, HWND new_parent) {

@@ -44,7 +44,8 @@ HWND create_window(DWORD ex_style, const char* class_name, const char* title, DW
 bool destroy_window(HWND hwnd);
 bool is_window(HWND hwnd);
 
-HWND get_parent(HWND hwnd);  // the parent of a child, the owner of a top-level window
+// The parent of a child window, the owner of a pop-up, else none.
+HWND get_parent(HWND hwnd);
 HWND set_parent(HWND child, HWND new_parent);
 bool is_child(HWND parent, HWND hwnd);  // hwnd lies (at any depth) within parent
 HWND get_window(HWND hwnd, UINT command);

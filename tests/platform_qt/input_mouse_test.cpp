@@ -235,6 +235,19 @@ TEST_F(MouseTest, AModalLoopStartingCancelsTheCapture) {
   EXPECT_TRUE(matches(message_log(), {{&hwnd, WM_CANCELMODE}, {&hwnd, WM_CAPTURECHANGED}}));
 }
 
+TEST_F(MouseTest, APressInAChildTellsItsParentsFirst) {
+  const char* cls = test_class("NotifyClass", recording_proc);
+  HWND parent = make(cls);
+  HWND child = make(cls, 10, parent);
+  test::pump();
+  logged_messages() = {WM_PARENTNOTIFY, WM_LBUTTONDOWN};
+  message_log().clear();
+  test::mouse_click(child, {3, 4});
+  test::pump();
+  EXPECT_TRUE(matches(message_log(), {{&parent, WM_PARENTNOTIFY, kWparam | kLparam, WM_LBUTTONDOWN, make_lparam(13, 4)},
+                                      {&child, WM_LBUTTONDOWN, kLparam, 0, make_lparam(3, 4)}}));
+}
+
 TEST_F(MouseTest, MessageBeepCounts) {
   int before = test::beep_count();
   message_beep(MB_OK);
