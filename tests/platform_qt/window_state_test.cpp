@@ -116,8 +116,8 @@ TEST_F(WindowStateTest, MaximiseMinimiseAndRestoreKeepTheRestoredRectangle) {
 }
 
 TEST_F(WindowStateTest, TheMinimumTrackingSizeLeavesTheLayersOwnSizesAlone) {
-  HWND hwnd = create_window(0, "StateClass", "", WS_OVERLAPPEDWINDOW, 0, 0, 60, 40, HWND(), HMENU(), kInstance,
-                            nullptr);
+  HWND hwnd = create_window(0, test_class("StateClass", recording_proc), "", WS_OVERLAPPEDWINDOW, 0, 0, 60, 40,
+                            HWND(), HMENU(), kInstance, nullptr);
   RECT client;
   get_client_rect(hwnd, &client);
   EXPECT_EQ(test::widget(hwnd)->size(), QSize(client.right, client.bottom));
