@@ -62,7 +62,10 @@ void EventSource::select(int socket, unsigned events, SocketEventHandler handler
   events &= kFdAllEvents;
   Entry* e = find(socket);
   if (events == 0 || !handler) {
-    if (e) entries_.erase(entries_.begin() + (e - entries_.data()));
+    if (e) {
+      entries_.erase(entries_.begin() + (e - entries_.data()));
+      tell_watcher(socket);
+    }
     return;
   }
   SocketState state = state_of(socket);
@@ -74,10 +77,27 @@ void EventSource::select(int socket, unsigned events, SocketEventHandler handler
     *e = fresh;
   else
     entries_.push_back(fresh);
+  tell_watcher(socket);
 }
 
 void EventSource::reenable(int socket, unsigned events) {
-  if (Entry* e = find(socket)) e->quiet &= ~events;
+  Entry* e = find(socket);
+  if (!e) return;
+  e->quiet &= ~events;
+  tell_watcher(socket);
+}
+
+std::vector<int> EventSource::sockets() const {
+  std::vector<int> list;
+  for (const Entry& e : entries_) list.push_back(e.socket);
+  return list;
+}
+
+short EventSource::watched_events(int socket) {
+  Entry* e = find(socket);
+  if (!e) return 0;
+  if (!e->closed && !e->opened) e->state = state_of(e->socket);
+  return poll_mask(*e);
 }
 
 bool EventSource::can_deliver() {

@@ -21,6 +21,10 @@
 //    are delivered: an event is dropped when its socket was removed or
 //    re-registered after the poll that found it.
 //  - No limit on the number of sockets.  One thread.
+//  - A watcher (the windowing layer's message loop) is told whenever a
+//    socket is registered, registered again, removed or re-enabled, so
+//    that it can wait on the sockets with its own means and call pump(0)
+//    when one is ready; delivery stays pump's alone.
 #pragma once
 
 #include <cstddef>
@@ -43,6 +47,7 @@ constexpr uint32_t make_event_word(unsigned event, int error) {
 }
 
 using SocketEventHandler = void (*)(int socket, uint32_t event_word);
+using SocketWatcher = void (*)(int socket);
 
 // What the kernel says a socket is doing (non-TCP sockets count as open).
 enum class SocketState { Fresh, Connecting, Listening, Open };
@@ -64,6 +69,14 @@ class EventSource {
   int pump(int timeout_ms);
   // Forgets every registration (shut-down).
   void clear() { entries_.clear(); }
+
+  // The watcher (null: none) told of every change of a registration.
+  void set_watcher(SocketWatcher watcher) { watcher_ = watcher; }
+  // The registered sockets.
+  std::vector<int> sockets() const;
+  // The poll() events the next pump would wait for on that socket, with
+  // its state read afresh (0 when none, or not registered).
+  short watched_events(int socket);
 
  private:
   struct Entry {
@@ -93,8 +106,13 @@ class EventSource {
   void collect(Entry& e, short revents, std::vector<Event>& out);
   void deliver(const std::vector<Event>& events, int& delivered);
 
+  void tell_watcher(int socket) {
+    if (watcher_) watcher_(socket);
+  }
+
   std::vector<Entry> entries_;
   uint64_t next_serial_ = 1;
+  SocketWatcher watcher_ = nullptr;
 };
 
 // The program's one event source.

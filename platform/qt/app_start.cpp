@@ -5,6 +5,8 @@
 
 #include <memory>
 
+#include "platform/qt/layer_start.h"
+
 namespace win {
 namespace {
 
@@ -19,9 +21,14 @@ void start(int& argc, char** argv) {
   if (application()) return;
   application() = std::make_unique<QApplication>(argc, argv);
   QApplication::setStyle(QStyleFactory::create("Fusion"));
+  detail::start_layer();
 }
 
-void stop() { application().reset(); }
+void stop() {
+  if (!application()) return;
+  detail::stop_layer();
+  application().reset();
+}
 
 bool started() { return application() != nullptr; }
 

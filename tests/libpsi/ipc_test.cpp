@@ -1,6 +1,7 @@
 // Sockets and socket events over loopback: the "ipc" primitives, the event
 // source that delivers events to `ipc-handler`, and WinSock error names.
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -354,6 +355,30 @@ TEST(EventSourceTest, ReadIsQuietUntilReenabledAndCloseComesOnce) {
   source.select(fds[0], 0, nullptr);
   EXPECT_EQ(source.count(), 0u);
   close(fds[0]);
+}
+
+TEST(EventSourceTest, TheWatcherHearsOfEveryChangeAndSeesWhatPollWouldWaitFor) {
+  int fds[2];
+  ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, fds), 0);
+  static std::vector<int> told;
+  told.clear();
+  win::EventSource source;
+  source.set_watcher([](int socket) { told.push_back(socket); });
+  source.select(fds[0], win::kFdRead, [](int, uint32_t) {});
+  EXPECT_EQ(told, (std::vector<int>{fds[0]}));
+  EXPECT_EQ(source.sockets(), (std::vector<int>{fds[0]}));
+  EXPECT_TRUE(source.watched_events(fds[0]) & POLLIN);
+  ASSERT_EQ(write(fds[1], "x", 1), 1);
+  EXPECT_EQ(source.pump(1000), 1);
+  EXPECT_EQ(source.watched_events(fds[0]), 0);  // read is quiet until re-enabled
+  source.reenable(fds[0], win::kFdRead);
+  EXPECT_TRUE(source.watched_events(fds[0]) & POLLIN);
+  source.select(fds[0], 0, nullptr);
+  EXPECT_EQ(told, (std::vector<int>{fds[0], fds[0], fds[0]}));
+  EXPECT_EQ(source.watched_events(fds[0]), 0);
+  EXPECT_TRUE(source.sockets().empty());
+  close(fds[0]);
+  close(fds[1]);
 }
 
 }  // namespace

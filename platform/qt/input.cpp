@@ -1,0 +1,377 @@
+#include "platform/qt/input.h"
+
+#include <QApplication>
+#include <QCursor>
+
+#include <cstdlib>
+#include <deque>
+
+#include "platform/qt/clock.h"
+#include "platform/qt/cursors.h"
+#include "platform/qt/keys.h"
+#include "platform/qt/message_loop.h"
+#include "platform/qt/messages.h"
+#include "platform/qt/qt_events.h"
+#include "platform/qt/window_class.h"
+#include "platform/qt/window_geometry.h"
+#include "platform/qt/window_record.h"
+#include "platform/qt/window_state.h"
+#include "platform/qt/window_widget.h"
+
+namespace win {
+namespace detail {
+namespace {
+
+constexpr uint8_t kDown = 0x80;
+constexpr uint8_t kToggled = 0x01;
+constexpr int kDoubleClickReach = 2;  // half of the 4-pixel double-click rectangle
+
+struct Click {
+  HWND hwnd;
+  int vk = 0;
+  DWORD time = 0;
+  POINT at;  // screen
+};
+
+struct InputState {
+  KeyStates async{};
+  KeyStates sync{};
+  HWND capture;
+  bool have_pos = false;
+  POINT pos;
+  Click last_click;
+  int beeps = 0;
+  // The characters of the last key presses taken out of the queue.
+  std::deque<std::pair<MSG, int>> typed;
+};
+
+InputState& input() {
+  static InputState state;
+  return state;
+}
+
+bool down(const KeyStates& keys, int vk) { return (keys[vk & 0xFF] & kDown) != 0; }
+
+void press(int vk) {
+  uint8_t& k = input().async[vk & 0xFF];
+  if (!(k & kDown)) k ^= kToggled;
+  k |= kDown;
+}
+
+void release(int vk) { input().async[vk & 0xFF] &= static_cast<uint8_t>(~kDown); }
+
+void set_key(int vk, bool is_down) {
+  if (is_down)
+    press(vk);
+  else
+    release(vk);
+}
+
+// Shift, Ctrl and Alt as the event says they are.
+void take_modifiers(Qt::KeyboardModifiers m) {
+  set_key(VK_SHIFT, m & Qt::ShiftModifier);
+  set_key(VK_CONTROL, m & Qt::ControlModifier);
+  set_key(VK_MENU, m & Qt::AltModifier);
+}
+
+WPARAM mouse_flags() {
+  const KeyStates& k = input().async;
+  WPARAM flags = 0;
+  if (down(k, VK_LBUTTON)) flags |= MK_LBUTTON;
+  if (down(k, VK_RBUTTON)) flags |= MK_RBUTTON;
+  if (down(k, VK_MBUTTON)) flags |= MK_MBUTTON;
+  if (down(k, VK_SHIFT)) flags |= MK_SHIFT;
+  if (down(k, VK_CONTROL)) flags |= MK_CONTROL;
+  return flags;
+}
+
+int button_vk(Qt::MouseButton b) {
+  switch (b) {
+    case Qt::LeftButton:
+      return VK_LBUTTON;
+    case Qt::RightButton:
+      return VK_RBUTTON;
+    case Qt::MiddleButton:
+      return VK_MBUTTON;
+    default:
+      return 0;
+  }
+}
+
+UINT button_message(int vk, bool is_down, bool is_double) {
+  UINT base = vk == VK_LBUTTON ? WM_LBUTTONDOWN : vk == VK_RBUTTON ? WM_RBUTTONDOWN : WM_MBUTTONDOWN;
+  if (!is_down) return base + 1;
+  return is_double ? base + 2 : base;
+}
+
+// Whether this press completes a double click (and remembers it either way).
+bool counts_as_double(const Window& w, int vk, POINT at) {
+  Click& last = input().last_click;
+  DWORD now = get_tick_count();
+  bool close = last.hwnd == w.handle && last.vk == vk && now - last.time <= get_double_click_time() &&
+               std::abs(at.x - last.at.x) <= kDoubleClickReach && std::abs(at.y - last.at.y) <= kDoubleClickReach;
+  bool is_double = close && w.cls && (w.cls->style & CS_DBLCLKS);
+  if (is_double)
+    last = Click{};  // a third press starts again
+  else
+    last = Click{w.handle, vk, now, at};
+  return is_double;
+}
+
+bool is_mouse_message(UINT m) { return m >= WM_MOUSEFIRST && m <= WM_MOUSELAST; }
+
+bool is_button_down(UINT m) {
+  return m == WM_LBUTTONDOWN || m == WM_LBUTTONDBLCLK || m == WM_RBUTTONDOWN || m == WM_RBUTTONDBLCLK ||
+         m == WM_MBUTTONDOWN || m == WM_MBUTTONDBLCLK;
+}
+
+// A press in a child window: WM_PARENTNOTIFY to each parent up the chain
+// (as far as a window that asks not to tell its parent), with the point
+// in that parent's client coordinates.
+void notify_parents_of_click(HWND hwnd, UINT message, POINT screen) {
+  for (Window* w = find_window(hwnd); w && is_child_style(*w) && !(w->ex_style & WS_EX_NOPARENTNOTIFY);) {
+    HWND parent = w->parent;
+    Window* p = find_window(parent);
+    if (!p) return;
+    POINT origin = client_origin_on_screen(*p);
+    send_message(parent, WM_PARENTNOTIFY, message, make_lparam(screen.x - origin.x, screen.y - origin.y));
+    w = find_window(parent);
+  }
+}
+
+void enqueue_input(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam, int typed) {
+  QueuedMessage q;
+  q.msg.hwnd = hwnd;
+  q.msg.message = message;
+  q.msg.wParam = wparam;
+  q.msg.lParam = lparam;
+  q.msg.time = get_tick_count();
+  q.msg.pt = cursor_position();
+  q.input = true;
+  q.keys = input().async;
+  q.typed = typed;
+  enqueue(q);
+}
+
+// Queues the mouse message of a pointer at a screen point.
+void mouse_at(POINT screen, UINT kind_message, int vk) {
+  HWND target = input().capture;
+  if (!find_window(target)) target = window_from_point(screen);
+  Window* w = find_window(target);
+  if (!w || !really_enabled(*w)) return;
+  POINT origin = client_origin_on_screen(*w);
+  POINT client{screen.x - origin.x, screen.y - origin.y};
+  bool inside = client.x >= 0 && client.y >= 0 && client.x < client_width(*w) && client.y < client_height(*w);
+  if (!input().capture && !inside) return;  // the frame: no client message
+  UINT message = kind_message;
+  if (kind_message == WM_LBUTTONDOWN) message = button_message(vk, true, counts_as_double(*w, vk, screen));
+  if (kind_message == WM_LBUTTONUP) message = button_message(vk, false, false);
+  WPARAM flags = mouse_flags();
+  LPARAM at = make_lparam(client.x, client.y);
+  if (message == WM_MOUSEMOVE) {
+    if (QueuedMessage* last = last_move_of(target); last && last->msg.wParam == flags) {
+      last->msg.lParam = at;
+      last->msg.time = get_tick_count();
+      last->msg.pt = screen;
+      last->keys = input().async;
+      return;
+    }
+  }
+  enqueue_input(target, message, flags, at, -1);
+}
+
+}  // namespace
+
+POINT cursor_position() {
+  InputState& s = input();
+  if (!s.have_pos) {
+    QPoint p = QCursor::pos();
+    s.pos = {p.x(), p.y()};
+    s.have_pos = true;
+  }
+  return s.pos;
+}
+
+void qt_mouse_event(HWND, QMouseEvent* event) {
+  QPoint global = event->globalPosition().toPoint();
+  input().pos = {global.x(), global.y()};
+  input().have_pos = true;
+  take_modifiers(event->modifiers());
+  int vk = button_vk(event->button());
+  switch (event->type()) {
+    case QEvent::MouseMove:
+      mouse_at(input().pos, WM_MOUSEMOVE, 0);
+      return;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+      // Qt reports a double click after its press; the layer counts clicks itself.
+      if (!vk || down(input().async, vk)) return;
+      press(vk);
+      mouse_at(input().pos, WM_LBUTTONDOWN, vk);
+      return;
+    case QEvent::MouseButtonRelease:
+      if (!vk || !down(input().async, vk)) return;
+      release(vk);
+      mouse_at(input().pos, WM_LBUTTONUP, vk);
+      return;
+    default:
+      return;
+  }
+}
+
+void qt_key_event(QKeyEvent* event) {
+  bool is_press = event->type() == QEvent::KeyPress;
+  VirtualKey key = virtual_key_of(event->key(), event->modifiers());
+  take_modifiers(event->modifiers());
+  bool was_down = down(input().async, key.vk) || event->isAutoRepeat();
+  set_key(key.vk, is_press);
+  const KeyStates& k = input().async;
+  bool alt = down(k, VK_MENU), ctrl = down(k, VK_CONTROL), shift = down(k, VK_SHIFT);
+  HWND target = get_focus();
+  bool sys = (alt && !ctrl) || key.vk == VK_F10 || key.vk == VK_MENU;
+  if (!target) {
+    target = get_active_window();
+    sys = true;
+  }
+  Window* w = find_window(target);
+  if (!w || !really_enabled(*w)) return;
+  UINT message = is_press ? (sys ? WM_SYSKEYDOWN : WM_KEYDOWN) : (sys ? WM_SYSKEYUP : WM_KEYUP);
+  LPARAM lparam = 1;
+  if (key.extended) lparam |= KF_EXTENDED_BIT;
+  if (alt && sys) lparam |= KF_ALTDOWN_BIT;
+  if (!is_press)
+    lparam |= KF_REPEAT_BIT | KF_UP_BIT;
+  else if (was_down)
+    lparam |= KF_REPEAT_BIT;
+  int typed = is_press ? character_typed(key.vk, event->text(), shift, ctrl, alt) : -1;
+  enqueue_input(target, message, static_cast<WPARAM>(key.vk), lparam, typed);
+}
+
+bool take_input(const QueuedMessage& q) {
+  input().sync = q.keys;
+  HWND hwnd = q.msg.hwnd;
+  if (!find_window(hwnd)) return false;
+  UINT m = q.msg.message;
+  if (m == WM_KEYDOWN || m == WM_SYSKEYDOWN) {
+    auto& typed = input().typed;
+    typed.emplace_back(q.msg, q.typed);
+    if (typed.size() > 16) typed.pop_front();
+    return true;
+  }
+  if (!is_mouse_message(m)) return true;
+  if (is_button_down(m)) {
+    notify_parents_of_click(hwnd, m, q.msg.pt);
+    if (!find_window(hwnd)) return false;
+    Window* top = top_level_of(find_window(hwnd));
+    if (top && top->handle != get_active_window()) {
+      HWND top_handle = top->handle;
+      LRESULT r = send_message(hwnd, WM_MOUSEACTIVATE, static_cast<WPARAM>(top_handle.value), make_lparam(HTCLIENT, m));
+      if (r == MA_ACTIVATE || r == MA_ACTIVATEANDEAT) activate_window(top_handle, WA_CLICKACTIVE);
+      if (r == MA_ACTIVATEANDEAT || r == MA_NOACTIVATEANDEAT) return false;
+      if (!find_window(hwnd)) return false;
+    }
+  }
+  if (!find_window(input().capture)) {
+    send_message(hwnd, WM_SETCURSOR, static_cast<WPARAM>(hwnd.value), make_lparam(HTCLIENT, m));
+    if (!find_window(hwnd)) return false;
+  }
+  return true;
+}
+
+int typed_character(const MSG& msg) {
+  // Newest first: a loop translates each key press right after taking it.
+  auto& memo = input().typed;
+  for (auto it = memo.rbegin(); it != memo.rend(); ++it) {
+    const MSG& m = it->first;
+    if (m.hwnd == msg.hwnd && m.message == msg.message && m.wParam == msg.wParam && m.lParam == msg.lParam &&
+        m.time == msg.time)
+      return it->second;
+  }
+  // A key press that did not come from Qt: the US layout's character.
+  const KeyStates& k = input().sync;
+  return us_layout_character(static_cast<int>(msg.wParam & 0xFF), down(k, VK_SHIFT), k[VK_CAPITAL] & kToggled,
+                             down(k, VK_CONTROL), down(k, VK_MENU));
+}
+
+void release_capture_within(HWND hwnd) {
+  if (input().capture && is_within(input().capture, hwnd)) release_capture();
+}
+
+void forget_window_input(HWND hwnd) {
+  if (input().capture == hwnd) input().capture = HWND();
+  if (input().last_click.hwnd == hwnd) input().last_click = Click{};
+}
+
+int beep_count() { return input().beeps; }
+
+void cancel_mode() {
+  if (HWND capture = get_capture()) send_message(capture, WM_CANCELMODE, 0, 0);
+}
+
+void reset_input_state() {
+  InputState& s = input();
+  s.async = {};
+  s.sync = {};
+  s.last_click = Click{};
+  s.typed.clear();
+}
+
+}  // namespace detail
+
+using namespace detail;
+
+HWND set_capture(HWND hwnd) {
+  HWND old = find_window(input().capture) ? input().capture : HWND();
+  Window* w = find_window(hwnd);
+  if (!w) return old;
+  input().capture = hwnd;
+  if (w->widget && w->widget->isVisible()) w->widget->grabMouse();
+  if (old && old != hwnd) {
+    if (Window* o = find_window(old); o && o->widget) o->widget->releaseMouse();
+    send_message(old, WM_CAPTURECHANGED, 0, static_cast<LPARAM>(hwnd.value));
+  }
+  return old;
+}
+
+bool release_capture() {
+  HWND old = input().capture;
+  input().capture = HWND();
+  Window* w = find_window(old);
+  if (!w) return true;
+  if (w->widget) w->widget->releaseMouse();
+  send_message(old, WM_CAPTURECHANGED, 0, 0);
+  return true;
+}
+
+HWND get_capture() { return find_window(input().capture) ? input().capture : HWND(); }
+
+int16_t get_key_state(int vk) {
+  uint8_t k = input().sync[vk & 0xFF];
+  return static_cast<int16_t>(((k & kDown) ? 0xFF80 : 0) | (k & kToggled));
+}
+
+int16_t get_async_key_state(int vk) {
+  return static_cast<int16_t>((input().async[vk & 0xFF] & kDown) ? 0x8000 : 0);
+}
+
+bool get_cursor_pos(POINT* point) {
+  if (!point) return false;
+  *point = cursor_position();
+  return true;
+}
+
+bool set_cursor_pos(int x, int y) {
+  input().pos = {x, y};
+  input().have_pos = true;
+  QCursor::setPos(x, y);
+  mouse_at(input().pos, WM_MOUSEMOVE, 0);
+  return true;
+}
+
+bool message_beep(UINT) {
+  ++input().beeps;
+  QApplication::beep();
+  return true;
+}
+
+}  // namespace win

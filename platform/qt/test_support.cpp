@@ -1,0 +1,130 @@
+#include "platform/qt/test_support.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QTest>
+#include <QWidget>
+
+#include "platform/qt/clock.h"
+#include "platform/qt/input.h"
+#include "platform/qt/message_loop.h"
+#include "platform/qt/messages.h"
+#include "platform/qt/qt_entry.h"
+#include "platform/qt/window.h"
+#include "platform/qt/window_record.h"
+#include "platform/qt/window_widget.h"
+
+namespace win::test {
+namespace {
+
+using detail::find_window;
+using detail::Window;
+
+QPoint widget_point(HWND hwnd, POINT at) {
+  Window* w = find_window(hwnd);
+  QPoint offset = w && w->widget ? w->widget->client_offset() : QPoint();
+  return QPoint(at.x, at.y) + offset;
+}
+
+}  // namespace
+
+QImage picture(HWND hwnd) {
+  Window* w = find_window(hwnd);
+  return w ? w->picture.copy() : QImage();
+}
+
+QImage grab(HWND hwnd) {
+  detail::process_pending();
+  Window* w = find_window(hwnd);
+  if (!w || !w->widget) return QImage();
+  return w->widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+QWidget* widget(HWND hwnd) {
+  Window* w = find_window(hwnd);
+  return w ? w->widget.data() : nullptr;
+}
+
+void use_manual_clock(DWORD start) { detail::use_manual_clock(start); }
+void use_real_clock() { detail::use_real_clock(); }
+void advance_clock(DWORD ms) { detail::advance_manual_clock(ms); }
+void schedule(DWORD at, std::function<void()> action) { detail::schedule_action(at, std::move(action)); }
+
+int pump() {
+  int count = 0;
+  for (;;) {
+    detail::process_pending();
+    MSG msg;
+    if (!detail::look_for_message(&msg, HWND(), 0, 0, true)) return count;
+    if (msg.message == WM_QUIT) {
+      post_quit_message(static_cast<int>(msg.wParam));
+      return count;
+    }
+    translate_message(&msg);
+    dispatch_message(&msg);
+    ++count;
+  }
+}
+
+void mouse_press(HWND hwnd, POINT at, Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {
+  if (QWidget* w = widget(hwnd)) QTest::mousePress(w, button, modifiers, widget_point(hwnd, at));
+}
+
+void mouse_release(HWND hwnd, POINT at, Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {
+  if (QWidget* w = widget(hwnd)) QTest::mouseRelease(w, button, modifiers, widget_point(hwnd, at));
+}
+
+void mouse_click(HWND hwnd, POINT at, Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {
+  mouse_press(hwnd, at, button, modifiers);
+  mouse_release(hwnd, at, button, modifiers);
+}
+
+void mouse_move(HWND hwnd, POINT at) {
+  QWidget* w = widget(hwnd);
+  if (!w) return;
+  QPoint local = widget_point(hwnd, at);
+  if (QTestPrivate::qtestMouseButtons != Qt::NoButton) {
+    QTest::mouseMove(w, local);
+    return;
+  }
+  // Without a button held Qt's test move only places the pointer, and what
+  // the platform then reports varies; deliver the move as Qt would.
+  QMouseEvent move(QEvent::MouseMove, local, w->mapToGlobal(local), Qt::NoButton, Qt::NoButton,
+                   QGuiApplication::keyboardModifiers());
+  QApplication::sendEvent(w, &move);
+}
+
+namespace {
+
+void key(QTest::KeyAction action, HWND hwnd, Qt::Key k, Qt::KeyboardModifiers modifiers, const QString& text) {
+  QWidget* w = widget(hwnd);
+  if (!w) return;
+  if (text.isEmpty())
+    QTest::keyEvent(action, w, k, modifiers);
+  else
+    QTest::sendKeyEvent(action, w, k, text, modifiers);
+}
+
+}  // namespace
+
+void key_click(HWND hwnd, Qt::Key k, Qt::KeyboardModifiers modifiers, const QString& text) {
+  key(QTest::Click, hwnd, k, modifiers, text);
+}
+void key_press(HWND hwnd, Qt::Key k, Qt::KeyboardModifiers modifiers, const QString& text) {
+  key(QTest::Press, hwnd, k, modifiers, text);
+}
+void key_release(HWND hwnd, Qt::Key k, Qt::KeyboardModifiers modifiers, const QString& text) {
+  key(QTest::Release, hwnd, k, modifiers, text);
+}
+
+int beep_count() { return detail::beep_count(); }
+
+void reset() {
+  release_capture();
+  std::vector<HWND> tops = detail::top_levels();
+  for (HWND top : tops) destroy_window(top);
+  detail::reset_input_state();
+  detail::delete_waiting_widgets();
+}
+
+}  // namespace win::test

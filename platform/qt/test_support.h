@@ -1,0 +1,66 @@
+// What tests of windows need: pictures, the manual clock, a pump, and
+// input through Qt's test functions on the real widgets, so that a test's
+// click takes the path of a person's click (Qt event, queued message,
+// WM_MOUSEACTIVATE and WM_SETCURSOR when taken out, the window procedure).
+// Points are in the window's client coordinates.
+#pragma once
+
+#include <Qt>
+#include <QImage>
+#include <QString>
+
+#include <functional>
+
+#include "platform/qt/win_types.h"
+
+class QWidget;
+
+namespace win::test {
+
+// The window's kept picture (its client area).
+QImage picture(HWND hwnd);
+// A top-level window as shown, child windows and controls included.
+QImage grab(HWND hwnd);
+// The Qt widget of a window.
+QWidget* widget(HWND hwnd);
+
+// The manual clock (see clock.h) from `start` on; every scheduled action
+// is dropped when the clock is switched.
+void use_manual_clock(DWORD start = 0);
+void use_real_clock();
+void advance_clock(DWORD ms);
+// Runs `action` from the message loop once the clock reaches `at`.
+void schedule(DWORD at, std::function<void()> action);
+// The manual clock for the life of a test.
+class ManualClock {
+ public:
+  explicit ManualClock(DWORD start = 0) { use_manual_clock(start); }
+  ~ManualClock() { use_real_clock(); }
+  ManualClock(const ManualClock&) = delete;
+  ManualClock& operator=(const ManualClock&) = delete;
+};
+
+// Takes, translates and dispatches messages until none is left (WM_PAINT
+// and due timers included; the clock does not move); a WM_QUIT stays
+// requested.  Answers how many were dispatched.
+int pump();
+
+void mouse_press(HWND hwnd, POINT at, Qt::MouseButton button = Qt::LeftButton,
+                 Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+void mouse_release(HWND hwnd, POINT at, Qt::MouseButton button = Qt::LeftButton,
+                   Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+void mouse_click(HWND hwnd, POINT at, Qt::MouseButton button = Qt::LeftButton,
+                 Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+void mouse_move(HWND hwnd, POINT at);
+// A key pressed and released on the window's widget; `text` is what the
+// key types (Qt's default for the key when empty).
+void key_click(HWND hwnd, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString& text = {});
+void key_press(HWND hwnd, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString& text = {});
+void key_release(HWND hwnd, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString& text = {});
+
+// How often message_beep rang.
+int beep_count();
+// Destroys every window and forgets held keys and buttons (between tests).
+void reset();
+
+}  // namespace win::test
