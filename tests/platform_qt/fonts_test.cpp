@@ -210,7 +210,7 @@ TEST_F(Fonts, SpacingArrayAndCurrentPosition) {
   const int dx[] = {15, 15, 15};
   ext_text_out(spaced.dc(), 0, 0, 0, nullptr, "abc", 3, dx);
   set_bk_mode(pieces.dc(), TRANSPARENT);
-  for (int i = 0; i < 3; ++i) text_out(pieces.dc(), 15 * i, 0, "abc" + i, 1);
+  for (int i = 0; i < 3; ++i) text_out(pieces.dc(), 15 * i, 0, &"abc"[i], 1);
   // Opaque background fills 45 pixels; compare the glyphs only.
   for (int y = 0; y < 20; ++y)
     for (int x = 0; x < 60; ++x) EXPECT_EQ(qGray(spaced.image().pixel(x, y)), qGray(pieces.image().pixel(x, y)));
