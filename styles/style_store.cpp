@@ -114,11 +114,11 @@ void StyleStore::readBody(ObjectStream& stream) {
   uint32_t live_count = 0;
   stream.get(&slot_count).get(&live_count);
   if (live_count > slot_count) raise_damaged_data(stream);
-  if (!stored_bytes_left(stream, uint64_t{live_count} * 2)) return;
+  if (!stored_bytes_left(stream, uint64_t{live_count} * (2 + minimumStoredSize()))) return;
   slots_.reset(slot_count);
   for (uint16_t slot = 0; slot < slot_count; ++slot) store_pointer<PersistentObject>(slots_.at(slot) + 2, nullptr);
   for (uint32_t n = 0; n < live_count; ++n) {
-    if (!stored_bytes_left(stream, 2)) return;
+    if (!stored_bytes_left(stream, 2 + minimumStoredSize())) return;
     uint16_t refid = kNone;
     stream.get(&refid);
     if (refid >= slot_count || slots_.isUsed(refid)) raise_damaged_data(stream);

@@ -30,6 +30,18 @@
 #include "libnvlocal/persistent_object.h"
 #include "libnvlocal/record_array.h"
 
+class AffixRecord;
+class RulerRecord;
+class TabStopList;
+
+// The fewest bytes an object's stored form takes, checked before each
+// object is read.
+template <class T> inline constexpr uint32_t kMinimumStoredSize = 0;
+template <> inline constexpr uint32_t kMinimumStoredSize<RulerRecord> = 10;
+template <> inline constexpr uint32_t kMinimumStoredSize<AffixRecord> = 12;
+template <> inline constexpr uint32_t kMinimumStoredSize<TabStopList> = 4;
+template <> inline constexpr uint32_t kMinimumStoredSize<KindStringItem> = 10;
+
 class StyleStore : public PersistentObject {
  public:
   static constexpr uint16_t kNone = 0xFFFF;
@@ -68,6 +80,7 @@ class StyleStore : public PersistentObject {
   // A new object of the store's type, to read into.
   virtual std::unique_ptr<PersistentObject> newObject() const = 0;
   virtual PersistentObject& sharedDefault() const = 0;
+  virtual uint32_t minimumStoredSize() const = 0;
   // The text of the alert's first line.
   virtual const char* alertName() const { return "Accessing a StyleStore with an invalid RefID"; }
 
@@ -103,6 +116,7 @@ class TypedStyleStore final : public StyleStore {
     static T shared;
     return shared;
   }
+  uint32_t minimumStoredSize() const override { return kMinimumStoredSize<T>; }
 };
 
 template <class T>
@@ -110,9 +124,6 @@ ObjectBase* TypedStyleStore<T>::clone() {
   return new (std::nothrow) TypedStyleStore(*this);
 }
 
-class AffixRecord;
-class RulerRecord;
-class TabStopList;
 using RulerStore = TypedStyleStore<RulerRecord>;
 using TabListStore = TypedStyleStore<TabStopList>;
 using AffixStore = TypedStyleStore<AffixRecord>;

@@ -6,6 +6,7 @@
 
 #include "libnvlocal/le_word.h"
 #include "styles/lengths.h"
+#include "styles/stored_form.h"
 #include "styles/style_value.h"
 
 namespace {
@@ -28,6 +29,11 @@ uint32_t first_word(const TabStop& stop) {
 TabStopList::TabStopList() : FixedArray(kStopSize, kGrowthCount) {}
 
 ObjectBase* TabStopList::clone() { return new (std::nothrow) TabStopList(*this); }
+
+ObjectStream& TabStopList::read(ObjectStream& stream) {
+  if (!stored_bytes_left(stream, 4)) return stream;
+  return FixedArray::read(stream);
+}
 
 TabStop TabStopList::stop(uint16_t i) const {
   TabStop stop;

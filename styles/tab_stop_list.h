@@ -43,6 +43,8 @@ class TabStopList : public FixedArray {
   TabStopList();
   TabStopList(const TabStopList& other) = default;
   ObjectBase* clone() override;
+  // The FixedArray form, refused when even its length is missing.
+  ObjectStream& read(ObjectStream& stream) override;
 
   uint16_t count() const { return elementCount(); }
   // Stop i (a default stop when i is not below the count).
