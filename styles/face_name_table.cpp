@@ -52,6 +52,8 @@ ObjectStream& FaceNameTable::read(ObjectStream& stream) {
   clear();
   catch_frame(
       [&] {
+        // Even the fixed part of the names' form must be there (the table is empty now).
+        if (!stored_bytes_left(stream, NameHashTable::streamSize(stream))) return;
         NameHashTable::read(stream);
         if (!stored_bytes_left(stream, 2u * liveCount())) return;
         for (uint16_t id = firstId(); id != kNone; id = nextId(id)) {

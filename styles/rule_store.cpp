@@ -122,6 +122,8 @@ ObjectStream& RuleStore::read(ObjectStream& stream) {
 }
 
 void RuleStore::readBody(ObjectStream& stream) {
+  // Even the fixed part of the slots' form must be there (they are empty now).
+  if (!stored_bytes_left(stream, slots_.streamSize(stream))) return;
   slots_.read(stream);
   rules_.resize(slots_.slotCount());
   for (uint16_t id = slots_.firstUsed(); id != kNone; id = slots_.nextUsed(id)) store_le32(slots_.get(id), 0);

@@ -138,7 +138,10 @@ ObjectStream& StyleSheetStore::read(ObjectStream& stream) {
   return stream;
 }
 
+// The names' form read over the end of the data would come back as an
+// empty table, so even its fixed part must be there.
 void StyleSheetStore::readBody(ObjectStream& stream) {
+  if (!stored_bytes_left(stream, table_->streamSize(stream))) return;  // the empty table's size
   table_->read(stream);
   if (!stored_bytes_left(stream, uint64_t{liveCount()} * 4)) return;
   for (uint16_t id = firstId(); id != kNone; id = nextId(id)) {
