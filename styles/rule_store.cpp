@@ -41,6 +41,7 @@ ObjectBase* RuleStore::clone() { return new (std::nothrow) RuleStore(*this); }
 void RuleStore::setStyleOf(uint16_t refid, uint16_t style_id) { store_le16(slots_.get(refid) + kStyleAt, style_id); }
 
 uint16_t RuleStore::add(std::unique_ptr<StoredRule>& rule, uint16_t style_id) {
+  if (!rule) return kNone;
   if (rules_.size() <= slots_.slotCount()) rules_.resize(slots_.slotCount() + 1u);
   uint16_t refid = slots_.allocate();
   if (refid == kNone) return kNone;

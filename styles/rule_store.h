@@ -37,8 +37,9 @@ class RuleStore : public PersistentObject {
   ~RuleStore() override;
   ObjectBase* clone() override;
 
-  // The RefID; kNone when no slot can be had (after the out-of-memory
-  // failure), the store then as it was and the rule still the caller's.
+  // The RefID; kNone for no rule, or when no slot can be had (after the
+  // out-of-memory failure), the store then as it was and the rule still
+  // the caller's.
   uint16_t add(std::unique_ptr<StoredRule>& rule, uint16_t style_id);
   // The first live RefID (in RefID order) of the style; kNone when none.
   uint16_t findByStyle(uint16_t style_id) const;

@@ -61,7 +61,7 @@ StyleRecord* StyleSheetStore::lookup(uint16_t refid) const {
 }
 
 uint16_t StyleSheetStore::add(const char* name, std::unique_ptr<StyleRecord>& record) {
-  if (!name) return kNone;
+  if (!name || !record) return kNone;
   uint16_t refid = table_->find(name);
   if (refid != kNone) return refid;
   refid = table_->insert(name);

@@ -44,8 +44,8 @@ class StyleSheetStore : public PersistentObject {
   ObjectBase* clone() override;
 
   // The RefID of the name.  A name already present answers its RefID and
-  // keeps its record (the given one stays the caller's); kNone when the
-  // name cannot be added (after the out-of-memory failure, the store then
+  // keeps its record (the given one stays the caller's); kNone without a
+  // name or record, or when the name cannot be added (after the out-of-memory failure, the store then
   // as it was).
   uint16_t add(const char* name, std::unique_ptr<StyleRecord>& record);
   StyleRecord* get(uint16_t refid);

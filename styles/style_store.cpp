@@ -42,6 +42,7 @@ StyleStore::StyleStore(const StyleStore& other) : PersistentObject(other), slots
 StyleStore::~StyleStore() { clear(); }
 
 uint16_t StyleStore::add(std::unique_ptr<PersistentObject>& object) {
+  if (!object) return kNone;
   uint16_t refid = slots_.allocate();
   if (refid == kNone) return kNone;
   store_pointer(slots_.get(refid), object.release());
@@ -57,7 +58,7 @@ PersistentObject* StyleStore::get(uint16_t refid) {
   if (PersistentObject* object = lookup(refid)) return object;
   char line[32];
   std::snprintf(line, sizeof line, "RefID = %d", static_cast<int>(refid));
-  const char* lines[] = {alertName(), line, nullptr};
+  const char* lines[] = {"Accessing a StyleStore with an invalid RefID", line, nullptr};
   show_error_alert(lines);
   if (PersistentObject* object = lookup(0)) return object;
   return &sharedDefault();

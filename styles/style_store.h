@@ -53,8 +53,9 @@ class StyleStore : public PersistentObject {
   StyleStore& operator=(const StyleStore&) = delete;
   ~StyleStore() override;
 
-  // The RefID; kNone when no slot can be had (after the out-of-memory
-  // failure), the store then as it was and the object still the caller's.
+  // The RefID; kNone for no object, or when no slot can be had (after the
+  // out-of-memory failure), the store then as it was and the object still
+  // the caller's.
   uint16_t add(std::unique_ptr<PersistentObject>& object);
   PersistentObject* get(uint16_t refid);
   // Null when the RefID is not live (no alert).
@@ -81,8 +82,6 @@ class StyleStore : public PersistentObject {
   virtual std::unique_ptr<PersistentObject> newObject() const = 0;
   virtual PersistentObject& sharedDefault() const = 0;
   virtual uint32_t minimumStoredSize() const = 0;
-  // The text of the alert's first line.
-  virtual const char* alertName() const { return "Accessing a StyleStore with an invalid RefID"; }
 
  private:
   void readBody(ObjectStream& stream);
