@@ -22,6 +22,7 @@
 
 #include "libnvlocal/persistent_object.h"
 #include "libnvlocal/record_array.h"
+#include "styles/stored_form.h"
 #include "styles/stored_rule.h"
 
 class RuleStore : public PersistentObject {
@@ -72,6 +73,6 @@ class RuleStore : public PersistentObject {
   void readBody(ObjectStream& stream);
 
   StoredRuleFactory factory_;
-  RecordArray slots_;
+  StoreSlots slots_;
   std::vector<std::unique_ptr<StoredRule>> rules_;  // by RefID
 };

@@ -11,6 +11,7 @@
 
 #include "libnvlocal/persistent_object.h"
 #include "libnvlocal/record_array.h"
+#include "styles/stored_form.h"
 #include "styles/spacing_record.h"
 
 class SpacingStore : public PersistentObject {
@@ -41,5 +42,5 @@ class SpacingStore : public PersistentObject {
  private:
   void readBody(ObjectStream& stream);
 
-  RecordArray slots_;
+  StoreSlots slots_;
 };

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <string>
 
+#include "libnvlocal/record_array.h"
 #include "styles/style_kinds.h"
 
 class ObjectStream;
@@ -48,6 +49,18 @@ bool stored_bytes_left(ObjectStream& stream, uint64_t bytes);
 std::string read_stored_bytes(ObjectStream& stream, uint32_t length);
 // `length` bytes and their NUL (a missing NUL is damaged data).
 std::string read_stored_text(ObjectStream& stream, uint32_t length);
+
+// The slots of a store: a RecordArray that allocates nothing before its
+// first slot and then grows by whole steps of slots.
+class StoreSlots : public RecordArray {
+ public:
+  StoreSlots(uint16_t payload_size, uint16_t step) : RecordArray(payload_size, 0), step_(step) {}
+  StoreSlots(const StoreSlots&) = default;
+  uint16_t growthStep() override { return step_; }
+
+ private:
+  uint16_t step_;
+};
 
 // A pointer kept in the payload bytes of a record (which need not be
 // aligned for it).

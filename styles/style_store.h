@@ -29,6 +29,7 @@
 #include "libnvlocal/kind_string_item.h"
 #include "libnvlocal/persistent_object.h"
 #include "libnvlocal/record_array.h"
+#include "styles/stored_form.h"
 
 class AffixRecord;
 class RulerRecord;
@@ -86,7 +87,7 @@ class StyleStore : public PersistentObject {
  private:
   void readBody(ObjectStream& stream);
 
-  RecordArray slots_;
+  StoreSlots slots_;
 };
 
 // A store of one object type.

@@ -26,7 +26,9 @@ uint32_t first_word(const TabStop& stop) {
 
 }  // namespace
 
-TabStopList::TabStopList() : FixedArray(kStopSize, kGrowthCount) {}
+TabStopList::TabStopList() : FixedArray(kStopSize, 0) {}
+
+uint16_t TabStopList::growthStep() { return kGrowthCount; }
 
 ObjectBase* TabStopList::clone() { return new (std::nothrow) TabStopList(*this); }
 

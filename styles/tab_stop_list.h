@@ -43,6 +43,7 @@ class TabStopList : public FixedArray {
   TabStopList();
   TabStopList(const TabStopList& other) = default;
   ObjectBase* clone() override;
+  uint16_t growthStep() override;
   // The FixedArray form, refused when even its length is missing.
   ObjectStream& read(ObjectStream& stream) override;
 
