@@ -282,12 +282,13 @@ void FontFormat::applyProperties(const PropertyList& list) {
 void FontFormat::appendProperties(PropertyList& list) const {
   list.append(colour_value(background_, hasBackground(), StyleProperty::BackgroundColor));
   list.append(colour_value(foreground_, hasForeground(), StyleProperty::ForegroundColor));
+  // A face the fonts cannot name stays an index, so that it survives.
   const char* face = faceIndex() >= 0 ? style_fonts().faceName(faceIndex()) : nullptr;
   if (face) {
     list.append(StyleValue::withString(face, StyleProperty::FontFamily));
   } else {
     StyleValue family = StyleValue::withProperty(StyleProperty::FontFamily);
-    family.setFaceIndex(-1);
+    family.setFaceIndex(static_cast<int16_t>(faceIndex()));
     list.append(family);
   }
   list.append(size_);

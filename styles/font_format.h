@@ -96,8 +96,9 @@ class FontFormat {
   // sets its colour, adopt-current unsets it, a colour the list does not
   // name stays.
   void applyProperties(const PropertyList& list);
-  // Background, foreground, family, size, then one font-style value per
-  // set bit in list order (one plain value when none).
+  // Background, foreground, family (the face name; an index for an unset
+  // face or one the fonts cannot name), size, then one font-style value
+  // per set bit in list order (one plain value when none).
   void appendProperties(PropertyList& list) const;
   // Family, size, style, foreground, background, as text properties.
   void writeText(ObjectStream& stream) const;

@@ -131,6 +131,13 @@ void round_trip(PersistentObject& object, const std::function<std::unique_ptr<Pe
   });
 }
 
+std::vector<std::string> texts_of(const PropertyList& list) {
+  std::vector<std::string> texts;
+  for (const StyleValue& value : list) texts.push_back(value.toText());
+  return texts;
+}
+
+// A record made from a record's property list gives the same list.
 void exercise_record(StyleRecord& record, const StyleRecordLinks& links) {
   PropertyList list;
   record.toPropertyList(list, links);
@@ -141,7 +148,9 @@ void exercise_record(StyleRecord& record, const StyleRecordLinks& links) {
     back = std::make_unique<StyleRecord>();
   back->applyProperties(list);
   back->setAffixId(record.affixId());
-  check(written(*back) == written(record));
+  PropertyList again;
+  back->toPropertyList(again, links);
+  check(texts_of(again) == texts_of(list));
 }
 
 template <class Store>

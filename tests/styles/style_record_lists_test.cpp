@@ -130,6 +130,16 @@ TEST_F(StyleRecordListsTest, PlainRecordToList) {
   EXPECT_EQ(bare[2].kind(), K::FaceIndex);
   EXPECT_EQ(bare[2].faceIndex(), -1);
   EXPECT_EQ(bare[4].valueCopy(), "plain");
+
+  // A face the fonts cannot name stays an index.
+  fresh.setFaceIndex(40);
+  PropertyList unnamed;
+  fresh.toPropertyList(unnamed, links());
+  EXPECT_EQ(unnamed[2].kind(), K::FaceIndex);
+  EXPECT_EQ(unnamed[2].faceIndex(), 40);
+  StyleRecord back;
+  back.applyProperties(unnamed);
+  EXPECT_EQ(back.font().faceIndex(), 40);
 }
 
 TEST_F(StyleRecordListsTest, RecordsComeBackFromTheirLists) {
