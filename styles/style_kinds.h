@@ -90,6 +90,10 @@ constexpr uint16_t kCondense = 0x0800;
 constexpr uint16_t kExtend = 0x1000;
 constexpr uint16_t kOverbar = 0x2000;
 constexpr uint16_t kStrikethrough = 0x4000;
+// The order in which text forms and property lists give the bits.
+constexpr uint16_t kInListOrder[] = {kBold,        kItalic,    kUnderline, kSuperscript, kSubscript,
+                                     kStrikethrough, kToggle,  kAdoptCurrent, kSmallCaps, kOutline,
+                                     kShadow,      kCondense,  kExtend,    kOverbar};
 }  // namespace font_style
 
 // Values of the Enumeration kind.

@@ -110,6 +110,15 @@ std::string font_style_words(uint16_t bits) {
 
 bool is_blank(char c) { return c == 9 || c == 10 || c == 13 || c == 32; }
 
+// The text between double quotes (built by appending: GCC 12 misreports
+// a literal + std::string at -O2).
+std::string quoted(const std::string& text) {
+  std::string out = "\"";
+  out += text;
+  out += '"';
+  return out;
+}
+
 }  // namespace
 
 const char* property_keyword(StyleProperty property) {
@@ -311,12 +320,12 @@ std::string StyleValue::valueTextImpl(bool for_file) const {
       if (faceIndex() == -1) return "adopt-current";
       const char* name = style_fonts().faceName(faceIndex());
       std::string face = name ? name : "";
-      return "\"" + (for_file ? escaped_text(face) : face) + "\"";
+      return quoted(for_file ? escaped_text(face) : face);
     }
     case StyleKind::FontStyle:
       return font_style_words(fontStyle());
     case StyleKind::String:
-      return "\"" + (for_file ? escaped_text(text_) : text_) + "\"";
+      return quoted(for_file ? escaped_text(text_) : text_);
     case StyleKind::Pixels:
     case StyleKind::Points:
     case StyleKind::Picas:
@@ -359,7 +368,10 @@ std::string StyleValue::displayText() const {
                                            " inches", " machine units", "%"};
   int kind = static_cast<int>(kind_);
   const char* unit = kind < static_cast<int>(std::size(kUnits)) ? kUnits[kind] : "";
-  return ((flags_ & kRelativePlus) ? "+" : "") + format_g(number_) + unit;
+  std::string text = (flags_ & kRelativePlus) ? "+" : "";
+  text += format_g(number_);
+  text += unit;
+  return text;
 }
 
 std::string StyleValue::propertyName() const {
@@ -383,7 +395,14 @@ std::string StyleValue::unitText() const {
 }
 
 std::string StyleValue::toText() const {
-  return "(" + propertyName() + signText() + " " + valueText() + unitText() + ")";
+  std::string text = "(";
+  text += propertyName();
+  text += signText();
+  text += ' ';
+  text += valueText();
+  text += unitText();
+  text += ')';
+  return text;
 }
 
 std::string StyleValue::keywordCopy() const { return propertyName(); }
@@ -409,7 +428,10 @@ ObjectStream& StyleValue::writeText(ObjectStream& stream) const {
   line += "(";
   line += keyword;
   line += signText();
-  if (kind_ != StyleKind::AdoptCurrent) line += " " + valueTextImpl(true);
+  if (kind_ != StyleKind::AdoptCurrent) {
+    line += ' ';
+    line += valueTextImpl(true);
+  }
   line += unitText();
   line += ")";
   write_text(stream, line);

@@ -1,0 +1,3 @@
+#include "styles/stored_rule.h"
+
+StoredRule::~StoredRule() = default;
