@@ -343,9 +343,9 @@ int FontCache::defaultFace() { return default_face_; }
 
 const char* FontCache::faceNameAndStyle(int face, unsigned flags, std::string& style) {
   style.clear();
-  if (flags == 0) style = "p";
-  if (flags & font_flags::kBold) style += 'b';
-  if (flags & font_flags::kItalic) style += 'i';
+  if (flags == 0) style.push_back('p');
+  if (flags & font_flags::kBold) style.push_back('b');
+  if (flags & font_flags::kItalic) style.push_back('i');
   return faceName(face);
 }
 

@@ -13,6 +13,7 @@
 #include "libnvlocal/rc_save.h"
 #include "platform/qt/device_context.h"
 #include "platform/qt/gdi_objects.h"
+#include "styles/lengths.h"
 #include "tests/styles/styles_test_support.h"
 
 namespace {
@@ -366,6 +367,16 @@ TEST_F(FontCacheTest, FirstCacheIsTheProgramWideOne) {
     }
     EXPECT_EQ(style_fonts().lineHeight(-1, 10, 1, 0), 14);
     EXPECT_STREQ(style_fonts().faceName(0), "helvetica");
+    // Lengths follow the context the cache measures on.
+    EXPECT_EQ(refresh_device_resolution().y, 96);
+    win::HDC print = win::create_compatible_dc(win::HDC());
+    win::set_map_mode(print, win::MM_ANISOTROPIC);
+    first.setDeviceContext(print);
+    EXPECT_EQ(refresh_device_resolution().y, 72);
+    EXPECT_TRUE(device_resolution().printing);
+    first.setDeviceContext(win::HDC());
+    win::delete_dc(print);
+    EXPECT_EQ(refresh_device_resolution().y, 96);
   }
   EXPECT_EQ(font_cache(), nullptr);
   EXPECT_EQ(&style_fonts(), static_cast<StyleFonts*>(fonts_));
