@@ -126,9 +126,10 @@ class FontCache : public ScriptObj, public StyleFonts {
   virtual int chooseEntry();
   // Frees every entry and selects the stock font; the use counter restarts.
   virtual void releaseAll();
-  // Measuring and selecting go on on `dc` (which the caller keeps).  Widths
-  // and font heights belong to a context, so the entries are made again
-  // there: the current font is selected anew on `dc`.
+  // Measuring and selecting go on on `dc` (which the caller keeps; null:
+  // the cache's own context again).  Widths and font heights belong to a
+  // context, so the entries are released and the current font is made
+  // anew on `dc`.
   virtual void setDeviceContext(win::HDC dc);
   // Deletes the entry's font and frees the entry.
   virtual void deleteEntryFont(int index);
