@@ -14,6 +14,7 @@
 
 #include "libnvlocal/app_fail.h"
 #include "libnvlocal/catch_frame.h"
+#include "libnvlocal/memory.h"
 #include "libnvlocal/path_utils.h"
 
 namespace {
@@ -21,6 +22,7 @@ namespace {
 constexpr size_t kSniffBytes = 1024;
 constexpr long long kSaveReserve = 2048;
 constexpr long long kFileSlack = 512;
+constexpr size_t kLoadChunk = 4096;
 
 bool status_of(const char* path, struct stat& status) {
   return path && *path && stat(path, &status) == 0;
@@ -142,6 +144,46 @@ char* read_whole_file(const char* path) {
   if (!block) return nullptr;
   std::memcpy(block, text.data(), text.size());
   block[text.size()] = block[text.size() + 1] = '\0';
+  return block;
+}
+
+bool non_empty_string(const char* text) { return text && *text; }
+
+std::FILE* open_file_if_named(const char* name, const char* mode) {
+  if (!non_empty_string(name) || !non_empty_string(mode)) return nullptr;
+  return std::fopen(name, mode);
+}
+
+// Read to the end rather than trusting the size reported before: the file
+// may change while it is read, and devices and pipes report none.
+char* load_file_text(const char* path) {
+  std::FILE* file = open_file_if_named(path, "rb");
+  if (!file) return nullptr;
+  size_t capacity = kLoadChunk;
+  size_t used = 0;
+  char* block = static_cast<char*>(local_alloc(capacity));
+  while (block) {
+    if (capacity - used == 1) {
+      char* grown = static_cast<char*>(local_realloc(block, capacity * 2));
+      if (!grown) {
+        local_free(block);
+        block = nullptr;
+        break;
+      }
+      block = grown;
+      capacity *= 2;
+    }
+    size_t got = std::fread(block + used, 1, capacity - 1 - used, file);
+    used += got;
+    if (got == 0) break;
+  }
+  bool failed = std::ferror(file) != 0;
+  std::fclose(file);
+  if (block && failed) {
+    local_free(block);
+    block = nullptr;
+  }
+  if (block) block[used] = '\0';
   return block;
 }
 

@@ -1,12 +1,14 @@
 // Tests and small services on files: access tests, copying, free space
-// before a save, reading a whole text file, and sniffing whether a file is
-// markup, plain text or binary.
+// before a save, reading a whole text or binary file, and sniffing whether
+// a file is markup, plain text or binary.
 //
 // The tests answer false when the system call fails; only read_whole_file
-// raises failures.  Texts handed out are std::malloc'd (std::free them).
+// raises failures.  read_whole_file's texts are std::malloc'd (std::free
+// them); load_file_text's blocks come from local_alloc (local_free them).
 #pragma once
 
 #include <cstddef>
+#include <cstdio>
 #include <string>
 
 bool file_readable(const char* path);
@@ -31,6 +33,17 @@ long long disk_space_after_save(long long byte_count, const char* path, const ch
 // NUL-terminated text.  A failure to open or read raises a FileError
 // (with no catch frame armed it stays pending and the answer is null).
 char* read_whole_file(const char* path);
+
+// A text that exists and is not empty.
+bool non_empty_string(const char* text);
+// The file opened with fopen when both the name and the mode are non-empty
+// texts; null otherwise or when it cannot be opened.
+std::FILE* open_file_if_named(const char* name, const char* mode);
+// The whole file, read as bytes with nothing translated, in a new block one
+// byte longer than the file whose last byte is NUL.  Null, with the file
+// closed again, when it cannot be opened or read or memory is short; no
+// failure is raised.
+char* load_file_text(const char* path);
 
 // 2 markup, 1 plain text, 0 binary.
 int classify_text(const unsigned char* bytes, size_t count);

@@ -1,10 +1,10 @@
 // StyleFonts: what the styles layer asks of the program's font cache.
 //
-// The font cache creates and measures real fonts, so it lives with the
-// platform layer above this one; styles reach it only through this
-// interface.  One program-wide answerer is installed (the font cache
-// installs itself when it is made); until then FixedStyleFonts answers
-// without any font.
+// The font cache (font_cache.h) answers with the platform's real fonts;
+// the style values ask only through this interface, so they can also be
+// measured without any font.  One program-wide answerer is installed (the
+// font cache installs itself when it is made); until then FixedStyleFonts
+// answers without any font.
 //
 // Faces are numbered from 0 in the order they became known; index -1 is
 // the system's stock font ("System").  Font style flags: bold 0x0001,

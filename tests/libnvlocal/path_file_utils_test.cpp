@@ -10,6 +10,7 @@
 #include "libnvlocal/app_fail.h"
 #include "libnvlocal/catch_frame.h"
 #include "libnvlocal/file_utils.h"
+#include "libnvlocal/memory.h"
 
 namespace {
 
@@ -128,6 +129,74 @@ TEST_F(FileUtilsTest, DiskSpaceAfterSave) {
   long long over = disk_space_after_save(1000, existing.c_str(), nullptr);
   EXPECT_NEAR(static_cast<double>(over), static_cast<double>(free_now), 1 << 20);
   EXPECT_EQ(disk_space_after_save(1, "/no/such/folder/x", nullptr), -1);
+}
+
+// The whole file as stored (bytes above 127, NUL, CR LF untouched) with a
+// NUL after it; null for what cannot be opened or read, never a failure.
+TEST_F(FileUtilsTest, LoadFileTextReadsAllBytes) {
+  std::string big;
+  for (int i = 0; i < 10000; ++i) big += static_cast<char>(i * 7 + 1);
+  std::filesystem::create_directories(dir_ / "folder");
+  struct Case {
+    const char* what;
+    std::string path;
+    bool loads;
+    std::string bytes;
+  } cases[] = {
+      {"empty file", file("empty", ""), true, ""},
+      {"binary", file("bin", std::string("a\r\nb\0c\xff", 7)), true, std::string("a\r\nb\0c\xff", 7)},
+      {"longer than a read", file("big", big), true, big},
+      {"missing file", (dir_ / "missing").string(), false, ""},
+      {"folder", (dir_ / "folder").string(), false, ""},
+      {"empty name", "", false, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    char* block = load_file_text(c.path.c_str());
+    ASSERT_EQ(block != nullptr, c.loads);
+    if (block) {
+      EXPECT_EQ(std::string(block, c.bytes.size()), c.bytes);
+      EXPECT_EQ(block[c.bytes.size()], '\0');
+    }
+    local_free(block);
+    EXPECT_FALSE(failure_pending());
+  }
+  EXPECT_EQ(load_file_text(nullptr), nullptr);
+}
+
+// Memory running out at any allocation gives null and leaks nothing.
+TEST_F(FileUtilsTest, LoadFileTextWithoutMemoryAnswersNull) {
+  std::string path = file("big", std::string(20000, 'x'));
+  for (long n = 1;; ++n) {
+    set_local_alloc_failure(n);
+    char* block = load_file_text(path.c_str());
+    bool fired = local_alloc_failure_fired();
+    set_local_alloc_failure(0);
+    EXPECT_FALSE(failure_pending());
+    if (!fired) {
+      ASSERT_NE(block, nullptr);
+      EXPECT_EQ(std::strlen(block), 20000u);
+      local_free(block);
+      break;
+    }
+    EXPECT_EQ(block, nullptr) << n;
+  }
+}
+
+TEST_F(FileUtilsTest, OpenFileIfNamedNeedsBothTexts) {
+  std::string path = file("f", "x");
+  EXPECT_FALSE(non_empty_string(nullptr));
+  EXPECT_FALSE(non_empty_string(""));
+  EXPECT_TRUE(non_empty_string(" "));
+  EXPECT_EQ(open_file_if_named(nullptr, "rb"), nullptr);
+  EXPECT_EQ(open_file_if_named("", "rb"), nullptr);
+  EXPECT_EQ(open_file_if_named(path.c_str(), ""), nullptr);
+  EXPECT_EQ(open_file_if_named(path.c_str(), nullptr), nullptr);
+  EXPECT_EQ(open_file_if_named((dir_ / "missing").c_str(), "rb"), nullptr);
+  std::FILE* f = open_file_if_named(path.c_str(), "rb");
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(std::fgetc(f), 'x');
+  std::fclose(f);
 }
 
 }  // namespace
