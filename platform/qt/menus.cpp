@@ -361,24 +361,43 @@ void fill_bar(MenuBar* bar, HMENU h) {
 
 }  // namespace
 
+namespace detail {
+
+int menu_bar_height() {
+  // Every bar has the height of a bar with one entry, empty or not, so a
+  // window's client area does not depend on what its bar holds.
+  static int height = [] {
+    QMenuBar probe;
+    probe.setNativeMenuBar(false);
+    probe.addAction(QStringLiteral("&File"));
+    return probe.sizeHint().height();
+  }();
+  return height;
+}
+
+void attach_menu_bar(Window& w) {
+  if (!w.widget) return;
+  MenuBar* bar = bar_of(w);
+  if (!bar) bar = new MenuBar(w.handle, w.widget);
+  fill_bar(bar, HMENU(static_cast<uint32_t>(w.id)));
+  bar->setGeometry(0, 0, w.widget->width(), menu_bar_height());
+  bar->show();
+}
+
+}  // namespace detail
+
 bool set_menu(HWND hwnd, HMENU menu) {
   detail::Window* w = detail::find_window(hwnd);
   if (!w || detail::is_child_style(*w)) return false;
   if (menu && !find_menu(menu)) return false;
   w->id = static_cast<intptr_t>(menu.value);
-  MenuBar* bar = bar_of(*w);
   if (!menu) {
-    delete bar;
+    delete bar_of(*w);
     detail::change_menu_height(hwnd, 0);
     return true;
   }
-  if (!w->widget) return true;
-  if (!bar) bar = new MenuBar(hwnd, w->widget);
-  fill_bar(bar, menu);
-  int height = bar->sizeHint().height();
-  bar->setGeometry(0, 0, w->widget->width(), height);
-  bar->show();
-  detail::change_menu_height(hwnd, height);
+  detail::attach_menu_bar(*w);
+  detail::change_menu_height(hwnd, detail::menu_bar_height());
   return true;
 }
 

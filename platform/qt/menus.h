@@ -104,6 +104,15 @@ bool draw_menu_bar(HWND hwnd);
 // answer.  Answers nonzero when an entry was chosen.
 int track_popup_menu(HMENU menu, UINT flags, int x, int y, int reserved, HWND owner, const RECT* rect);
 
+namespace detail {
+struct Window;
+// The height of every menu bar.
+int menu_bar_height();
+// Shows the window's menu (its id) as its Qt menu bar; the window's
+// menu_height is set by the caller.
+void attach_menu_bar(Window& w);
+}  // namespace detail
+
 namespace test {
 // The next tracked pop-up menu answers `id` (0: dismissed) without
 // showing; the menu's handle and point are recorded.

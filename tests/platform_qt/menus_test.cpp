@@ -133,8 +133,19 @@ TEST_F(MenuWindowTest, TheBarTakesRoomFromTheClientArea) {
   ASSERT_NE(qt_bar(), nullptr);
   EXPECT_TRUE(qt_bar()->isVisible());
   ASSERT_TRUE(set_menu(hwnd_, HMENU()));
-  get_client_rect(hwnd_, &after);
-  EXPECT_EQ(after, before);
+  RECT without;
+  get_client_rect(hwnd_, &without);
+  EXPECT_EQ(without, before);
+
+  // A menu given at creation is there from the start, as big.
+  HWND other = create_window(0, "MenuWindow", "other", WS_OVERLAPPEDWINDOW, 50, 40, 300, 200, HWND(), bar_, kInstance,
+                             nullptr);
+  RECT created;
+  get_client_rect(other, &created);
+  EXPECT_EQ(created, after);
+  EXPECT_EQ(get_menu(other), bar_);
+  EXPECT_NE(test::widget(other)->findChild<QMenuBar*>(), nullptr);
+  destroy_window(other);
 }
 
 TEST_F(MenuWindowTest, OpeningInitialisesFirstAndChoosingPostsTheCommand) {
