@@ -122,6 +122,36 @@ TEST_F(MdiTest, MinimisedWithoutActivationStaysInactiveAndQueryOpenCanRefuse) {
   EXPECT_FALSE(is_iconic(a));
 }
 
+// Takes the queued messages as the program's loop does, offering keys to
+// translate_mdi_sys_accel first; answers how many it took.
+int pump_with_mdi_keys(HWND client) {
+  int taken = 0;
+  MSG msg;
+  while (peek_message(&msg, HWND(), 0, 0, 1)) {
+    if (translate_mdi_sys_accel(client, &msg)) {
+      ++taken;
+      continue;
+    }
+    dispatch_message(&msg);
+  }
+  return taken;
+}
+
+TEST_F(MdiTest, ControlF6GoesToTheNextChildAndControlF4ClosesTheActiveOne) {
+  set_focus(children_[2]);
+  pump_with_mdi_keys(client_);
+  test::key_click(children_[2], Qt::Key_F6, Qt::ControlModifier);
+  EXPECT_EQ(pump_with_mdi_keys(client_), 1);
+  EXPECT_EQ(active(), children_[1]);
+  test::key_click(children_[1], Qt::Key_F6);  // without Control: an ordinary key
+  EXPECT_EQ(pump_with_mdi_keys(client_), 0);
+  EXPECT_EQ(active(), children_[1]);
+  test::key_click(children_[1], Qt::Key_F4, Qt::ControlModifier);
+  EXPECT_EQ(pump_with_mdi_keys(client_), 1);
+  EXPECT_FALSE(is_window(children_[1]));
+  EXPECT_EQ(active(), children_[0]);
+}
+
 TEST_F(MdiTest, TileAndCascadeArrangeTheChildren) {
   RECT area;
   get_client_rect(client_, &area);
