@@ -2,8 +2,10 @@
 
 #include <QAction>
 #include <QEvent>
+#include <QIcon>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPixmap>
 
 #include <algorithm>
 #include <cassert>
@@ -13,6 +15,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/qt/gdi_object_data.h"
 #include "platform/qt/handle_table.h"
 #include "platform/qt/message_loop.h"
 #include "platform/qt/messages.h"
@@ -290,7 +293,11 @@ void fill_qt_menu(QMenu* qmenu, HMENU h, HWND owner, const Chooser& choose, bool
     }
     QAction* action = qmenu->addAction(label);
     action->setEnabled(enabled);
-    if (e.flags & MF_CHECKED) {
+    // A picture given for the state stands in place of the check mark.
+    HBITMAP picture = e.flags & MF_CHECKED ? e.checked : e.unchecked;
+    if (detail::BitmapData* bitmap = detail::bitmap_of(picture)) {
+      action->setIcon(QIcon(QPixmap::fromImage(bitmap->image)));
+    } else if (e.flags & MF_CHECKED) {
       action->setCheckable(true);
       action->setChecked(true);
     }

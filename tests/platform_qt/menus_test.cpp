@@ -9,6 +9,8 @@
 
 #include "message_log.h"
 #include "platform/qt/accelerators.h"
+#include "platform/qt/bitmaps.h"
+#include "platform/qt/gdi_objects.h"
 #include "platform/qt/menus.h"
 #include "platform/qt/message_loop.h"
 #include "platform/qt/messages.h"
@@ -157,9 +159,13 @@ TEST_F(MenuWindowTest, OpeningInitialisesFirstAndChoosingPostsTheCommand) {
   message_log().clear();
   // The window renames the entry while it is set up: the menu shows the new label.
   set_window_proc(hwnd_, [](HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) -> LRESULT {
-    if (message == WM_INITMENUPOPUP) modify_menu(HMENU(static_cast<uint32_t>(wparam)), 101, MF_BYCOMMAND, 101, "Cu&t now\tCtrl+X");
+    if (message == WM_INITMENUPOPUP) modify_menu(HMENU(static_cast<uint32_t>(wparam)), 101, MF_BYCOMMAND | MF_CHECKED, 101, "Cu&t now\tCtrl+X");
     return recording_proc(hwnd, message, wparam, lparam);
   });
+  // A picture for the checked state replaces the check mark.
+  HBITMAP bullet = create_bitmap(8, 8, 1, 32);
+  ASSERT_TRUE(set_menu_item_bitmaps(bar_, 101, MF_BYCOMMAND, HBITMAP(), bullet));
+  check_menu_item(bar_, 101, MF_BYCOMMAND | MF_CHECKED);
   QAction* title = bar->actions()[0];
   QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(title).center());
   QMenu* menu = title->menu();
@@ -173,6 +179,8 @@ TEST_F(MenuWindowTest, OpeningInitialisesFirstAndChoosingPostsTheCommand) {
   EXPECT_EQ(cut->text(), "Cu&t now\tCtrl+X");
   EXPECT_TRUE(cut->shortcut().isEmpty());
   EXPECT_FALSE(paste->isEnabled());
+  EXPECT_FALSE(cut->icon().isNull());
+  EXPECT_FALSE(cut->isCheckable());
 
   message_log().clear();
   QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(paste).center());
@@ -181,6 +189,7 @@ TEST_F(MenuWindowTest, OpeningInitialisesFirstAndChoosingPostsTheCommand) {
   QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(cut).center());
   test::pump();
   EXPECT_TRUE(matches(message_log(), {{&hwnd_, WM_COMMAND, kWparam | kLparam, 101, 0}}));
+  delete_object(bullet);
 }
 
 TEST_F(MenuWindowTest, KeysOfHintsReachTheWindowAndAcceleratorsMakeCommands) {
