@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 
 #include <string>
@@ -246,6 +248,22 @@ TEST_F(MenuWindowTest, KeysOfHintsReachTheWindowAndAcceleratorsMakeCommands) {
   }
   EXPECT_TRUE(destroy_accelerator_table(table));
   EXPECT_FALSE(destroy_accelerator_table(table));
+}
+
+TEST_F(MenuWindowTest, ShownPopupAnswersTheEntryClicked) {
+  // The pop-up runs its own loop: the click comes from a timer inside it.
+  bool clicked = false;
+  QTimer::singleShot(0, [&clicked] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu || menu->actions().size() != 2) {
+      if (menu) menu->close();
+      return;
+    }
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(menu->actions()[0]).center());
+    clicked = true;
+  });
+  EXPECT_EQ(track_popup_menu(edit_, TPM_RETURNCMD | TPM_NONOTIFY, 100, 100, 0, hwnd_, nullptr), 101);
+  EXPECT_TRUE(clicked);
 }
 
 TEST_F(MenuWindowTest, TrackedPopupAnswersThroughTheOwner) {
