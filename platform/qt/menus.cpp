@@ -335,6 +335,21 @@ MenuBar* bar_of(const detail::Window& w) {
 
 void post_command(HWND hwnd, UINT id) { post_message(hwnd, WM_COMMAND, id, 0); }
 
+// A bar title without its mnemonic mark: Qt's menu bar would make Alt and
+// the letter a shortcut of its own, and keys belong to the window.
+QString bar_title(const std::string& text) {
+  QString in = cp1252_to_qstring(text), out;
+  for (qsizetype i = 0; i < in.size(); ++i) {
+    if (in[i] != QLatin1Char('&')) {
+      out += in[i];
+    } else if (i + 1 < in.size() && in[i + 1] == QLatin1Char('&')) {
+      out += QStringLiteral("&&");
+      ++i;
+    }
+  }
+  return out;
+}
+
 void fill_bar(MenuBar* bar, HMENU h) {
   bar->clear();
   Menu* menu = find_menu(h);
@@ -344,7 +359,7 @@ void fill_bar(MenuBar* bar, HMENU h) {
   for (size_t i = 0; i < menu->entries.size(); ++i) {
     const Entry& e = menu->entries[i];
     if (e.flags & MF_SEPARATOR) continue;
-    QString label = cp1252_to_qstring(e.text);
+    QString label = bar_title(e.text);
     bool enabled = !(e.flags & (MF_GRAYED | MF_DISABLED));
     if (e.flags & MF_POPUP) {
       QMenu* sub = bar->addMenu(label);

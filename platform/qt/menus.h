@@ -13,7 +13,9 @@
 // the model by draw_menu_bar.  WM_INITMENU (the bar's handle) reaches the
 // window before a menu of the bar opens, and WM_INITMENUPOPUP (the pop-up,
 // its position, 0) before each pop-up opens, so the window can set its
-// entries first; choosing an entry posts WM_COMMAND (id, 0).
+// entries first; choosing an entry posts WM_COMMAND (id, 0).  The bar's
+// titles show without their mnemonic mark, since Qt's bar would take Alt
+// and the letter for itself.
 #pragma once
 
 #include <string>

@@ -246,6 +246,15 @@ TEST_F(MenuWindowTest, KeysOfHintsReachTheWindowAndAcceleratorsMakeCommands) {
       EXPECT_EQ(keys.size(), 1u);
     }
   }
+  // The bar's mnemonic is no shortcut either: Alt+E reaches the window.
+  message_log().clear();
+  logged_messages() = {WM_SYSKEYDOWN};
+  test::key_click(hwnd_, Qt::Key_E, Qt::AltModifier);
+  test::pump();
+  bool alt_e = false;
+  for (const Seen& m : message_log()) alt_e = alt_e || m.wparam == 'E';
+  EXPECT_TRUE(alt_e);
+  EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
   EXPECT_TRUE(destroy_accelerator_table(table));
   EXPECT_FALSE(destroy_accelerator_table(table));
 }
