@@ -6,6 +6,7 @@
 
 #include "platform/qt/cursors.h"
 #include "platform/qt/dc_target.h"
+#include "platform/qt/mdi.h"
 #include "platform/qt/message_loop.h"
 #include "platform/qt/painting.h"
 #include "platform/qt/qt_entry.h"
@@ -20,6 +21,8 @@ void start_layer() {
   install_pinned_fonts();
   QApplication::setPalette(classic_palette());
   install_window_services();
+  // The layer's own window classes.
+  register_mdi_client_class();
   start_socket_watch();
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/qt/input.h"
+#include "platform/qt/menus.h"
 #include "platform/qt/message_loop.h"
 #include "platform/qt/message_queue.h"
 #include "platform/qt/messages.h"
@@ -239,6 +240,8 @@ HWND create_window(DWORD ex_style, const char* class_name, const char* title, DW
   } else {
     if (parent_window && !parent_window->desktop) w->owner = top_level_of(parent_window)->handle;
     w->id = static_cast<intptr_t>(menu.value);
+    // A menu given at creation is the window's bar from the start.
+    if (is_menu(menu)) w->menu_height = menu_bar_height();
   }
   w->words.assign((cls->window_extra + 3) / 4, 0);
   w->rect = {x, y, x + width, y + height};
@@ -248,6 +251,7 @@ HWND create_window(DWORD ex_style, const char* class_name, const char* title, DW
   link(*w);
   init_picture(*w);
   attach_widget(*w);
+  if (w->menu_height) attach_menu_bar(*w);
 
   CREATESTRUCT cs;
   cs.lpCreateParams = param;

@@ -138,11 +138,30 @@ void ask_min_max_info(HWND hwnd) {
   place_widget(*w);
 }
 
+namespace {
+void apply_rect(HWND hwnd, const RECT& rect, const RECT& old_client, bool redraw, bool state_changed);
+}  // namespace
+
 void change_rect(HWND hwnd, const RECT& rect, bool redraw, bool state_changed) {
   Window* w = find_window(hwnd);
   if (!w) return;
-  RECT old_rect = w->rect;
+  apply_rect(hwnd, rect, client_rect_in_parent(*w), redraw, state_changed);
+}
+
+// A menu bar given or taken: the window keeps its rectangle and the
+// client area below the bar changes.
+void change_menu_height(HWND hwnd, int height) {
+  Window* w = find_window(hwnd);
+  if (!w || w->menu_height == height) return;
   RECT old_client = client_rect_in_parent(*w);
+  w->menu_height = height;
+  apply_rect(hwnd, w->rect, old_client, true, false);
+}
+
+namespace {
+void apply_rect(HWND hwnd, const RECT& rect, const RECT& old_client, bool redraw, bool state_changed) {
+  Window* w = find_window(hwnd);
+  RECT old_rect = w->rect;
   w->rect = rect;
   if (w->rect.right < w->rect.left) w->rect.right = w->rect.left;
   if (w->rect.bottom < w->rect.top) w->rect.bottom = w->rect.top;
@@ -163,6 +182,7 @@ void change_rect(HWND hwnd, const RECT& rect, bool redraw, bool state_changed) {
   if ((sized || state_changed) && w)
     send_message(hwnd, WM_SIZE, w->zoomed ? SIZE_MAXIMIZED : SIZE_RESTORED, make_lparam(width, height));
 }
+}  // namespace
 
 void qt_geometry_changed(HWND hwnd) {
   Window* w = find_window(hwnd);

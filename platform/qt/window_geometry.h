@@ -79,6 +79,9 @@ void ask_min_max_info(HWND hwnd);
 // after a change of the minimised or maximised state WM_SIZE comes even
 // when the size stayed.
 void change_rect(HWND hwnd, const RECT& rect, bool redraw, bool state_changed = false);
+// Sets a top-level window's menu bar height (0: none), sending WM_SIZE
+// for the changed client area.
+void change_menu_height(HWND hwnd, int height);
 // The work area (the screen less any panels).
 RECT work_area();
 

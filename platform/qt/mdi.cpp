@@ -1,0 +1,323 @@
+#include "platform/qt/mdi.h"
+
+#include <algorithm>
+#include <map>
+#include <vector>
+
+#include "platform/qt/def_window_proc.h"
+#include "platform/qt/input.h"
+#include "platform/qt/menus.h"
+#include "platform/qt/message_loop.h"
+#include "platform/qt/messages.h"
+#include "platform/qt/system_values.h"
+#include "platform/qt/window.h"
+#include "platform/qt/window_class.h"
+#include "platform/qt/window_geometry.h"
+#include "platform/qt/window_state.h"
+
+namespace win {
+namespace {
+
+constexpr int kVkF6 = 0x75;
+constexpr int kCascadeStep = 20;
+
+struct Client {
+  HMENU window_menu;
+  UINT next_id = 0;
+  std::vector<HWND> order;  // activation order, the active child first
+  HWND active;
+};
+
+std::map<uint32_t, Client>& clients() {
+  static std::map<uint32_t, Client> map;
+  return map;
+}
+
+Client* client_of(HWND client) {
+  auto it = clients().find(client.value);
+  if (it == clients().end()) return nullptr;
+  Client& c = it->second;
+  // Children destroyed without WM_MDIDESTROY leave the list here.
+  std::erase_if(c.order, [](HWND h) { return !is_window(h); });
+  if (c.active && !is_window(c.active)) c.active = HWND();
+  return &c;
+}
+
+void client_size(HWND client, int* width, int* height) {
+  RECT r;
+  get_client_rect(client, &r);
+  *width = r.right;
+  *height = r.bottom;
+}
+
+// Restores a minimised child unless it refuses through WM_QUERYOPEN.
+bool restore_child(HWND child) {
+  if (is_iconic(child) && send_message(child, WM_QUERYOPEN, 0, 0) == 0) return false;
+  show_window(child, SW_RESTORE);
+  return true;
+}
+
+void activate(HWND client, HWND child) {
+  Client* c = client_of(client);
+  if (!c || !is_window(child) || get_parent(child) != client) return;
+  HWND old = c->active;
+  auto it = std::find(c->order.begin(), c->order.end(), child);
+  if (it != c->order.end()) c->order.erase(it);
+  c->order.insert(c->order.begin(), child);
+  if (old == child) return;
+  bool was_maximized = old && is_zoomed(old);
+  c->active = child;
+  if (old) send_message(old, WM_MDIACTIVATE, old.value, static_cast<LPARAM>(child.value));
+  if (was_maximized && is_window(old)) show_window(old, SW_SHOWNOACTIVATE);
+  if (!is_window(child)) return;
+  bring_window_to_top(child);
+  if (was_maximized) show_window(child, SW_MAXIMIZE);
+  send_message(child, WM_MDIACTIVATE, old.value, static_cast<LPARAM>(child.value));
+  if (is_window(child) && !is_iconic(child)) set_focus(child);
+}
+
+// After the active child went away: the next in activation order.
+void activate_next_after_loss(HWND client) {
+  Client* c = client_of(client);
+  if (!c || (c->active && is_window(c->active))) return;
+  c->active = HWND();
+  if (!c->order.empty()) activate(client, c->order.front());
+}
+
+HWND create_child(HWND client, const MDICREATESTRUCT* mcs) {
+  Client* c = client_of(client);
+  if (!c || !mcs) return HWND();
+  int width, height;
+  client_size(client, &width, &height);
+  int slot = static_cast<int>(c->order.size());
+  int x = mcs->x == CW_USEDEFAULT ? (slot * kCascadeStep) % std::max(1, height / 2) : mcs->x;
+  int y = mcs->y == CW_USEDEFAULT ? (slot * kCascadeStep) % std::max(1, height / 2) : mcs->y;
+  int cx = mcs->cx == CW_USEDEFAULT ? width * 3 / 4 : mcs->cx;
+  int cy = mcs->cy == CW_USEDEFAULT ? height * 3 / 4 : mcs->cy;
+  bool maximize = (mcs->style & WS_MAXIMIZE) || (c->active && is_zoomed(c->active));
+  DWORD style = (mcs->style & ~(WS_MAXIMIZE | WS_MINIMIZE | WS_POPUP)) | WS_CHILD | WS_CLIPSIBLINGS | WS_CAPTION |
+                WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
+  UINT id = c->next_id++;
+  MDICREATESTRUCT copy = *mcs;
+  HWND child = create_window(WS_EX_MDICHILD, mcs->szClass, mcs->szTitle, style & ~WS_VISIBLE, x, y, cx, cy, client,
+                             HMENU(id), kInstance, &copy);
+  if (!child) return HWND();
+  c = client_of(client);
+  if (!c) return child;
+  c->order.push_back(child);
+  show_window(child, SW_SHOWNA);
+  activate(client, child);
+  if (maximize && is_window(child) && !is_zoomed(child)) show_window(child, SW_MAXIMIZE);
+  return child;
+}
+
+// The children that take part in an arrangement, bottom of the order
+// first so that the active child ends on top.
+std::vector<HWND> arranged(Client& c) {
+  std::vector<HWND> list;
+  for (auto it = c.order.rbegin(); it != c.order.rend(); ++it)
+    if (is_window_visible(*it) && !is_iconic(*it)) list.push_back(*it);
+  for (HWND h : list)
+    if (is_zoomed(h)) show_window(h, SW_SHOWNOACTIVATE);
+  return list;
+}
+
+void cascade(HWND client, Client& c) {
+  std::vector<HWND> list = arranged(c);
+  int width, height;
+  client_size(client, &width, &height);
+  int n = static_cast<int>(list.size());
+  int cx = std::max(100, width - kCascadeStep * (n - 1));
+  int cy = std::max(60, height - kCascadeStep * (n - 1));
+  for (int i = 0; i < n; ++i) {
+    move_window(list[static_cast<size_t>(i)], i * kCascadeStep, i * kCascadeStep, cx, cy, true);
+    bring_window_to_top(list[static_cast<size_t>(i)]);
+  }
+}
+
+// Horizontal: each child as wide as the client, one under another;
+// vertical: side by side.  The active child takes the first place.
+void tile(HWND client, Client& c, WPARAM how) {
+  std::vector<HWND> list = arranged(c);
+  std::reverse(list.begin(), list.end());
+  if (list.empty()) return;
+  int width, height;
+  client_size(client, &width, &height);
+  int n = static_cast<int>(list.size());
+  for (int i = 0; i < n; ++i) {
+    HWND h = list[static_cast<size_t>(i)];
+    if (how & MDITILE_HORIZONTAL)
+      move_window(h, 0, height * i / n, width, height * (i + 1) / n - height * i / n, true);
+    else
+      move_window(h, width * i / n, 0, width * (i + 1) / n - width * i / n, height, true);
+  }
+}
+
+LRESULT client_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+  switch (message) {
+    case WM_CREATE: {
+      const auto* cs = reinterpret_cast<const CREATESTRUCT*>(lparam);
+      Client c;
+      if (cs && cs->lpCreateParams) {
+        const auto* ccs = static_cast<const CLIENTCREATESTRUCT*>(cs->lpCreateParams);
+        c.window_menu = ccs->hWindowMenu;
+        c.next_id = ccs->idFirstChild;
+      }
+      clients()[hwnd.value] = c;
+      return 0;
+    }
+    case WM_NCDESTROY:
+      clients().erase(hwnd.value);
+      break;
+    case WM_MDICREATE:
+      return static_cast<LRESULT>(create_child(hwnd, reinterpret_cast<const MDICREATESTRUCT*>(lparam)).value);
+    case WM_MDIDESTROY: {
+      HWND child(static_cast<uint32_t>(wparam));
+      if (get_parent(child) != hwnd) return 0;
+      destroy_window(child);
+      activate_next_after_loss(hwnd);
+      return 0;
+    }
+    case WM_MDIACTIVATE:
+      activate(hwnd, HWND(static_cast<uint32_t>(wparam)));
+      return 0;
+    case WM_MDIGETACTIVE: {
+      Client* c = client_of(hwnd);
+      HWND active = c ? c->active : HWND();
+      if (lparam) *reinterpret_cast<BOOL*>(lparam) = active && is_zoomed(active) ? TRUE : FALSE;
+      return static_cast<LRESULT>(active.value);
+    }
+    case WM_MDIMAXIMIZE: {
+      HWND child(static_cast<uint32_t>(wparam));
+      if (get_parent(child) != hwnd) return 0;
+      if (is_iconic(child) && send_message(child, WM_QUERYOPEN, 0, 0) == 0) return 0;
+      show_window(child, SW_MAXIMIZE);
+      activate(hwnd, child);
+      return 0;
+    }
+    case WM_MDIRESTORE: {
+      HWND child(static_cast<uint32_t>(wparam));
+      if (get_parent(child) == hwnd) restore_child(child);
+      return 0;
+    }
+    case WM_MDINEXT: {
+      Client* c = client_of(hwnd);
+      if (!c || c->order.size() < 2) return 0;
+      if (lparam == 0) {
+        HWND current = c->order.front();
+        HWND next = c->order[1];
+        c->order.erase(c->order.begin());
+        c->order.push_back(current);
+        activate(hwnd, next);
+      } else {
+        activate(hwnd, c->order.back());
+      }
+      return 0;
+    }
+    case WM_MDICASCADE:
+      if (Client* c = client_of(hwnd)) cascade(hwnd, *c);
+      return TRUE;
+    case WM_MDITILE:
+      if (Client* c = client_of(hwnd)) tile(hwnd, *c, wparam);
+      return TRUE;
+    case WM_MDIICONARRANGE:
+      return 0;
+    case WM_MDISETMENU: {
+      // Sets the frame's menu (and the window menu, kept but not filled:
+      // the program keeps its own window list); answers the old menu.
+      HWND frame = get_parent(hwnd);
+      HMENU old = get_menu(frame);
+      if (Client* c = client_of(hwnd); c && lparam) c->window_menu = HMENU(static_cast<uint32_t>(lparam));
+      if (wparam) set_menu(frame, HMENU(static_cast<uint32_t>(wparam)));
+      return static_cast<LRESULT>(old.value);
+    }
+    case WM_MDIREFRESHMENU:
+      return static_cast<LRESULT>(get_menu(get_parent(hwnd)).value);
+    case WM_SETFOCUS:
+      if (Client* c = client_of(hwnd); c && c->active && !is_iconic(c->active)) set_focus(c->active);
+      return 0;
+    default:
+      break;
+  }
+  return def_window_proc(hwnd, message, wparam, lparam);
+}
+
+}  // namespace
+
+namespace detail {
+void register_mdi_client_class() {
+  WNDCLASS wc;
+  wc.lpfnWndProc = client_proc;
+  wc.hInstance = kInstance;
+  wc.hbrBackground = HBRUSH(static_cast<uint32_t>(COLOR_APPWORKSPACE + 1));
+  wc.lpszClassName = "MDICLIENT";
+  register_class(wc);
+}
+}  // namespace detail
+
+LRESULT def_frame_proc(HWND hwnd, HWND client, UINT message, WPARAM wparam, LPARAM lparam) {
+  switch (message) {
+    case WM_SIZE:
+      if (client && wparam != SIZE_MINIMIZED) move_window(client, 0, 0, loword(lparam), hiword(lparam), true);
+      return 0;
+    case WM_SETFOCUS:
+      if (client) set_focus(client);
+      return 0;
+    default:
+      return def_window_proc(hwnd, message, wparam, lparam);
+  }
+}
+
+LRESULT def_mdi_child_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+  HWND client = get_parent(hwnd);
+  switch (message) {
+    case WM_SYSCOMMAND:
+      switch (wparam & 0xFFF0) {
+        case SC_MAXIMIZE:
+          send_message(client, WM_MDIMAXIMIZE, hwnd.value, 0);
+          return 0;
+        case SC_RESTORE:
+          send_message(client, WM_MDIRESTORE, hwnd.value, 0);
+          return 0;
+        case SC_MINIMIZE:
+          show_window(hwnd, SW_MINIMIZE);
+          return 0;
+        case SC_NEXTWINDOW:
+          send_message(client, WM_MDINEXT, 0, 0);
+          return 0;
+        case SC_PREVWINDOW:
+          send_message(client, WM_MDINEXT, 0, 1);
+          return 0;
+        default:
+          break;
+      }
+      break;
+    case WM_CLOSE:
+      send_message(client, WM_MDIDESTROY, hwnd.value, 0);
+      return 0;
+    case WM_SETFOCUS:
+      if (Client* c = client_of(client); c && c->active != hwnd) activate(client, hwnd);
+      break;
+    default:
+      break;
+  }
+  return def_window_proc(hwnd, message, wparam, lparam);
+}
+
+bool translate_mdi_sys_accel(HWND client, const MSG* msg) {
+  if (!msg || (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN)) return false;
+  if (get_key_state(VK_CONTROL) >= 0 || get_key_state(VK_MENU) < 0) return false;
+  Client* c = client_of(client);
+  if (!c || !c->active) return false;
+  WPARAM command;
+  if (msg->wParam == static_cast<WPARAM>(VK_F4))
+    command = SC_CLOSE;
+  else if (msg->wParam == static_cast<WPARAM>(kVkF6))
+    command = get_key_state(VK_SHIFT) < 0 ? SC_PREVWINDOW : SC_NEXTWINDOW;
+  else
+    return false;
+  send_message(c->active, WM_SYSCOMMAND, command, 0);
+  return true;
+}
+
+}  // namespace win
