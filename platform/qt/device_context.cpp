@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "platform/qt/dc_state.h"
+#include "platform/qt/dc_target.h"
 #include "platform/qt/gdi_object_data.h"
 
 namespace win {
@@ -47,6 +48,7 @@ HDC add_dc(DcKind kind, QImage* image) {
 QImage* target_image(const DeviceContext& dc) {
   switch (dc.kind) {
     case DcKind::Image:
+    case DcKind::Page:
       return dc.image;
     case DcKind::Memory: {
       BitmapData* bm = bitmap_of(dc.state.bitmap);
@@ -141,6 +143,8 @@ HDC create_compatible_dc(HDC) { return add_dc(DcKind::Memory, nullptr); }
 
 BOOL delete_dc(HDC dc) {
   DeviceContext* d = dc_of(dc);
+  // A printer DC ends its print job (which forgets the DC).
+  if (d && d->kind == DcKind::Page) return delete_page_dc(dc) ? TRUE : FALSE;
   if (!d || d->kind != DcKind::Memory) return FALSE;
   change_bitmap(dc, d->state, HBITMAP());
   dc_table().remove(dc);
