@@ -3,6 +3,7 @@
 // where there is a Cancel button, else IDNO for Yes/No, else IDOK.
 #pragma once
 
+#include "platform/qt/dialog_ids.h"
 #include "platform/qt/messages.h"
 #include "platform/qt/win_types.h"
 
@@ -24,14 +25,6 @@ constexpr UINT MB_DEFBUTTON3 = 0x0200;
 constexpr UINT MB_DEFMASK = 0x0F00;
 constexpr UINT MB_APPLMODAL = 0x0000;
 constexpr UINT MB_TASKMODAL = 0x2000;
-
-constexpr int IDOK = 1;
-constexpr int IDCANCEL = 2;
-constexpr int IDABORT = 3;
-constexpr int IDRETRY = 4;
-constexpr int IDIGNORE = 5;
-constexpr int IDYES = 6;
-constexpr int IDNO = 7;
 
 // Text and caption are code page 1252; a null caption shows "Error".
 int message_box(HWND owner, const char* text, const char* caption, UINT type);
