@@ -240,6 +240,10 @@ UINT get_text_align(HDC dc) { return read_field(dc, &DcState::text_align, GDI_ER
 
 int set_rop2(HDC dc, int rop2) {
   if (rop2 < R2_BLACK || rop2 > R2_WHITE) return 0;
+  // Paper cannot combine with what is already printed: a printer DC draws
+  // every line mode as a plain copy.
+  DeviceContext* d = dc_of(dc);
+  if (d && d->kind == DcKind::Page) rop2 = R2_COPYPEN;
   return exchange_field(dc, &DcState::rop2, rop2, 0);
 }
 int get_rop2(HDC dc) { return read_field(dc, &DcState::rop2, 0); }

@@ -40,6 +40,8 @@ TEST(PrintingTest, PapersAndTheDeviceCapsAreInPoints) {
     EXPECT_EQ(get_device_caps(dc, HORZRES), c.width);
     EXPECT_EQ(get_device_caps(dc, VERTRES), c.height);
     EXPECT_EQ(get_device_caps(dc, TECHNOLOGY), DT_RASPRINTER);
+    set_rop2(dc, R2_XORPEN);
+    EXPECT_EQ(get_rop2(dc), R2_COPYPEN);
     EXPECT_TRUE(delete_dc(dc));
     EXPECT_FALSE(delete_dc(dc));
   }
