@@ -38,15 +38,16 @@ struct DcState {
   POINT brush_org;
 };
 
-// What a DC draws on.  Printer pages will be a third kind.
+// What a DC draws on.
 enum class DcKind {
   Image,   // an image owned elsewhere (a window's picture, an overlay)
   Memory,  // the bitmap selected into it
+  Page,    // a printer page: an image in points that the print job owns
 };
 
 struct DeviceContext {
   DcKind kind = DcKind::Image;
-  QImage* image = nullptr;  // DcKind::Image
+  QImage* image = nullptr;  // DcKind::Image and DcKind::Page
   QRegion base_clip;        // device pixels; empty = none
   int dpi = 96;
   DcState state;

@@ -11,6 +11,22 @@ void set_image_dc_target(HDC dc, QImage* image) {
   if (d && d->kind == DcKind::Image) d->image = image;
 }
 
+HDC create_page_dc() {
+  HDC dc = add_dc(DcKind::Page, nullptr);
+  dc_of(dc)->dpi = 72;
+  return dc;
+}
+
+void set_page_dc_target(HDC dc, QImage* page) {
+  DeviceContext* d = dc_of(dc);
+  if (d && d->kind == DcKind::Page) d->image = page;
+}
+
+void release_page_dc(HDC dc) {
+  DeviceContext* d = dc_of(dc);
+  if (d && d->kind == DcKind::Page) dc_table().remove(dc);
+}
+
 void set_dc_base_clip(HDC dc, const QRegion& clip) {
   if (DeviceContext* d = dc_of(dc)) d->base_clip = clip;
 }

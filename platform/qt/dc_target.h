@@ -25,6 +25,15 @@ void set_image_dc_target(HDC dc, QImage* image);
 void set_dc_base_clip(HDC dc, const QRegion& clip);
 // Forgets the DC; the image stays with its owner.
 void release_image_dc(HDC dc);
+// A printer DC: it draws on page images in points (72 per inch) that its
+// print job owns and sets with set_page_dc_target; get_device_caps answers
+// the page's size for its printable area.  delete_dc of it calls
+// delete_page_dc (printing.cpp), which ends the job.
+HDC create_page_dc();
+void set_page_dc_target(HDC dc, QImage* page);
+bool delete_page_dc(HDC dc);
+// The release of the DC itself, for the print job.
+void release_page_dc(HDC dc);
 // The region of a region handle in its own coordinates (empty for a stale
 // handle).
 QRegion region_of(HRGN region);

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "platform/qt/dc_state.h"
+#include "platform/qt/dc_target.h"
 #include "platform/qt/gdi_object_data.h"
 
 namespace win {
@@ -47,6 +48,7 @@ HDC add_dc(DcKind kind, QImage* image) {
 QImage* target_image(const DeviceContext& dc) {
   switch (dc.kind) {
     case DcKind::Image:
+    case DcKind::Page:
       return dc.image;
     case DcKind::Memory: {
       BitmapData* bm = bitmap_of(dc.state.bitmap);
@@ -141,6 +143,8 @@ HDC create_compatible_dc(HDC) { return add_dc(DcKind::Memory, nullptr); }
 
 BOOL delete_dc(HDC dc) {
   DeviceContext* d = dc_of(dc);
+  // A printer DC ends its print job (which forgets the DC).
+  if (d && d->kind == DcKind::Page) return delete_page_dc(dc) ? TRUE : FALSE;
   if (!d || d->kind != DcKind::Memory) return FALSE;
   change_bitmap(dc, d->state, HBITMAP());
   dc_table().remove(dc);
@@ -236,6 +240,10 @@ UINT get_text_align(HDC dc) { return read_field(dc, &DcState::text_align, GDI_ER
 
 int set_rop2(HDC dc, int rop2) {
   if (rop2 < R2_BLACK || rop2 > R2_WHITE) return 0;
+  // Paper cannot combine with what is already printed: a printer DC draws
+  // every line mode as a plain copy.
+  DeviceContext* d = dc_of(dc);
+  if (d && d->kind == DcKind::Page) rop2 = R2_COPYPEN;
   return exchange_field(dc, &DcState::rop2, rop2, 0);
 }
 int get_rop2(HDC dc) { return read_field(dc, &DcState::rop2, 0); }

@@ -104,6 +104,12 @@ int get_device_caps(HDC dc, int index) {
   detail::DeviceContext* d = detail::dc_of(dc);
   if (!d) return 0;
   QRect screen = screen_rect(false);
+  // A printer DC measures its page (in points) instead of the screen.
+  if (d->kind == detail::DcKind::Page) {
+    QSize page = d->image ? d->image->size() : QSize();
+    screen = QRect(QPoint(), page);
+    if (index == TECHNOLOGY) return DT_RASPRINTER;
+  }
   switch (index) {
     case DRIVERVERSION:
       return 0x400;

@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QPaintEvent>
 
+#include "platform/qt/drag_drop.h"
 #include "platform/qt/messages.h"
 #include "platform/qt/qt_entry.h"
 #include "platform/qt/qt_events.h"
@@ -96,6 +97,16 @@ bool WindowWidget::event(QEvent* event) {
       from_qt([&] { qt_key_event(static_cast<QKeyEvent*>(event)); });
       event->accept();
       return true;
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::DragLeave:
+    case QEvent::Drop: {
+      // A window that takes no drops ignores them, so Qt offers them to
+      // the window's parent.
+      bool taken = false;
+      from_qt([&] { taken = qt_drag_event(hwnd, this, event); });
+      return taken;
+    }
     case QEvent::ContextMenu:
     case QEvent::Wheel:
       event->accept();

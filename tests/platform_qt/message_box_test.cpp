@@ -1,0 +1,102 @@
+#include "platform/qt/message_box.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+#include "message_log.h"
+#include "platform/qt/dialog_answers.h"
+#include "platform/qt/messages.h"
+#include "platform/qt/window.h"
+#include "platform/qt/window_state.h"
+#include "window_fixture.h"
+
+namespace qvtest {
+namespace {
+
+using namespace win;
+
+class MessageBoxTest : public WindowTest {
+ protected:
+  void SetUp() override {
+    WindowTest::SetUp();
+    test::clear_dialog_answers();
+    owner = create_window(0, test_class("BoxOwner", recording_proc), "Owner", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100,
+                          HWND(), HMENU(), kInstance, nullptr);
+    show_window(owner, SW_SHOW);
+  }
+  void TearDown() override {
+    test::clear_dialog_answers();
+    WindowTest::TearDown();
+  }
+  // Acts on the box once it is shown, from inside its nested loop.
+  void when_shown(std::function<void(QMessageBox*)> act) {
+    QTimer::singleShot(0, [this, act] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      ASSERT_NE(box, nullptr);
+      owner_enabled_during_run = is_window_enabled(owner);
+      shown_text = box->text();
+      shown_title = box->windowTitle();
+      act(box);
+    });
+  }
+  HWND owner;
+  bool owner_enabled_during_run = true;
+  QString shown_text;
+  QString shown_title;
+};
+
+TEST_F(MessageBoxTest, AnswersTheButtonChosenWithTheOwnerDisabledMeanwhile) {
+  struct Case {
+    UINT type;
+    Qt::Key key;  // Enter takes the default button
+    int expected;
+  };
+  const Case cases[] = {
+      {MB_OK, Qt::Key_Return, IDOK},
+      {MB_OKCANCEL, Qt::Key_Escape, IDCANCEL},
+      {MB_YESNO | MB_ICONQUESTION, Qt::Key_Return, IDYES},
+      {MB_YESNO | MB_DEFBUTTON2, Qt::Key_Return, IDNO},
+      {MB_YESNO, Qt::Key_Escape, IDNO},
+      {MB_YESNOCANCEL | MB_ICONWARNING | MB_DEFBUTTON2, Qt::Key_Return, IDNO},
+      {MB_YESNOCANCEL, Qt::Key_Escape, IDCANCEL},
+      {MB_RETRYCANCEL | MB_ICONERROR | MB_TASKMODAL, Qt::Key_Return, IDRETRY},
+      {MB_OK | MB_ICONINFORMATION, Qt::Key_Escape, IDOK},
+  };
+  for (const Case& c : cases) {
+    owner_enabled_during_run = true;
+    when_shown([&c](QMessageBox* box) { QTest::keyClick(box, c.key); });
+    EXPECT_EQ(message_box(owner, "Line\r\ncaf\xE9", "Title", c.type), c.expected) << c.type;
+    EXPECT_FALSE(owner_enabled_during_run);
+    EXPECT_TRUE(is_window_enabled(owner));
+  }
+  EXPECT_EQ(shown_text, QString::fromUtf8("Line\ncaf\xC3\xA9"));
+  EXPECT_EQ(shown_title, "Title");
+}
+
+TEST_F(MessageBoxTest, AClickedButtonAnswersItsId) {
+  when_shown([](QMessageBox* box) { box->button(QMessageBox::Retry)->click(); });
+  EXPECT_EQ(message_box(owner, "x", nullptr, MB_RETRYCANCEL), IDRETRY);
+  EXPECT_EQ(shown_title, "Error");
+}
+
+TEST_F(MessageBoxTest, ASetAnswerIsTakenAndTheRequestRecorded) {
+  test::answer_message_box(IDNO);
+  EXPECT_EQ(message_box(owner, "Save changes?", "Editor", MB_YESNOCANCEL | MB_ICONQUESTION), IDNO);
+  ASSERT_EQ(test::requests().size(), 1u);
+  const test::Request& r = test::requests()[0];
+  EXPECT_EQ(r.kind, test::Asked::message_box);
+  EXPECT_EQ(r.title, "Editor");
+  EXPECT_EQ(r.texts, std::vector<std::string>{"Save changes?"});
+  EXPECT_EQ(r.flags, MB_YESNOCANCEL | MB_ICONQUESTION);
+  EXPECT_TRUE(is_window_enabled(owner));
+}
+
+}  // namespace
+}  // namespace qvtest
