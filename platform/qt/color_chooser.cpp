@@ -16,7 +16,7 @@ COLORREF colorref(const QColor& c) {
 }  // namespace
 
 bool choose_color(CHOOSECOLOR* cc) {
-  detail::record_request({test::Asked::color, {}, {}, {}, {}, cc->flags});
+  detail::record_request(test::make_request(test::Asked::color, cc->flags));
   if (auto answer = detail::take_color_answer()) {
     const auto& [ok, given] = *answer;
     if (given.custom)

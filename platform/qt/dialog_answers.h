@@ -16,7 +16,7 @@ namespace win::test {
 enum class Asked { message_box, open_file, save_file, color, printer, popup_menu };
 
 struct Request {
-  Asked kind;
+  Asked kind = Asked::message_box;
   std::string title;
   // A message box's text; the three identification texts of a file chooser.
   std::vector<std::string> texts;
@@ -24,7 +24,18 @@ struct Request {
   std::vector<std::pair<std::string, std::string>> filters;
   std::string folder;
   DWORD flags = 0;
+  // A tracked popup menu and its screen point.
+  HMENU menu;
+  POINT at;
 };
+
+// A request of the kind with its flags; the asker fills in the rest.
+inline Request make_request(Asked kind, DWORD flags) {
+  Request request;
+  request.kind = kind;
+  request.flags = flags;
+  return request;
+}
 
 struct FileAnswer {
   std::string path;

@@ -28,8 +28,10 @@ QString qt_filter(const std::pair<std::string, std::string>& filter) {
 std::string file_system_bytes(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
 test::Request request_of(const OPENFILENAME& ofn, bool save) {
-  test::Request r{save ? test::Asked::save_file : test::Asked::open_file, ofn.title, {}, ofn.filters,
-                  ofn.initial_dir, ofn.flags};
+  test::Request r = test::make_request(save ? test::Asked::save_file : test::Asked::open_file, ofn.flags);
+  r.title = ofn.title;
+  r.filters = ofn.filters;
+  r.folder = ofn.initial_dir;
   for (const auto& [label, text] : ofn.identification) r.texts.push_back(text);
   return r;
 }

@@ -13,8 +13,10 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
+#include "platform/qt/dialog_answers.h"
 #include "platform/qt/gdi_object_data.h"
 #include "platform/qt/handle_table.h"
 #include "platform/qt/message_loop.h"
@@ -116,16 +118,6 @@ bool take_entry(HMENU h, UINT item, UINT flags, bool destroy_sub) {
 }
 
 // --- Showing menus with Qt ---
-
-struct TestAnswer {
-  bool set = false;
-  UINT id = 0;
-  test::PopupRequest request;
-};
-TestAnswer& test_answer() {
-  static TestAnswer answer;
-  return answer;
-}
 
 }  // namespace
 
@@ -444,11 +436,12 @@ int track_popup_menu(HMENU h, UINT flags, int x, int y, int, HWND owner, const R
     send_message(owner, WM_INITMENUPOPUP, h.value, 0);
   }
   UINT id = 0;
-  TestAnswer& answer = test_answer();
-  if (answer.set) {
-    answer.set = false;
-    answer.request = test::PopupRequest{h, POINT{x, y}, flags};
-    id = answer.id;
+  test::Request request = test::make_request(test::Asked::popup_menu, flags);
+  request.menu = h;
+  request.at = POINT{x, y};
+  detail::record_request(std::move(request));
+  if (std::optional<int> answer = detail::take_popup_menu_answer()) {
+    id = static_cast<UINT>(*answer);
   } else {
     QMenu qmenu;
     fill_qt_menu(&qmenu, h, owner, [&id](UINT chosen) { id = chosen; }, notify);
@@ -460,12 +453,5 @@ int track_popup_menu(HMENU h, UINT flags, int x, int y, int, HWND owner, const R
   return 1;
 }
 
-namespace test {
-void answer_next_popup_menu(UINT id) {
-  test_answer().set = true;
-  test_answer().id = id;
-}
-const PopupRequest& last_popup_request() { return test_answer().request; }
-}  // namespace test
 
 }  // namespace win

@@ -115,17 +115,5 @@ int menu_bar_height();
 void attach_menu_bar(Window& w);
 }  // namespace detail
 
-namespace test {
-// The next tracked pop-up menu answers `id` (0: dismissed) without
-// showing; the menu's handle and point are recorded.
-void answer_next_popup_menu(UINT id);
-struct PopupRequest {
-  HMENU menu;
-  POINT at;
-  UINT flags = 0;
-};
-// The last tracked pop-up menu that a set answer took.
-const PopupRequest& last_popup_request();
-}  // namespace test
 
 }  // namespace win

@@ -43,7 +43,10 @@ QString shown(const char* text) { return QString::fromUtf8(program_text_to_deskt
 
 int message_box(HWND owner, const char* text, const char* caption, UINT type) {
   const char* title = caption ? caption : "Error";
-  detail::record_request({test::Asked::message_box, title, {text ? text : ""}, {}, {}, type});
+  test::Request request = test::make_request(test::Asked::message_box, type);
+  request.title = title;
+  request.texts = {text ? text : ""};
+  detail::record_request(std::move(request));
   if (std::optional<int> answer = detail::take_message_box_answer()) return *answer;
 
   const ButtonSet* set = &kButtonSets[0];

@@ -194,7 +194,7 @@ bool print_dlg(PRINTDLG* pd) {
   if (pd->flags & PD_RETURNDEFAULT) {
     pd->printer = default_printer();
   } else {
-    detail::record_request({test::Asked::printer, {}, {}, {}, {}, pd->flags});
+    detail::record_request(test::make_request(test::Asked::printer, pd->flags));
     if (auto answer = detail::take_printer_answer()) {
       if (!*answer) return false;
       pd->printer = **answer;

@@ -12,6 +12,7 @@
 #include "message_log.h"
 #include "platform/qt/accelerators.h"
 #include "platform/qt/bitmaps.h"
+#include "platform/qt/dialog_answers.h"
 #include "platform/qt/gdi_objects.h"
 #include "platform/qt/menus.h"
 #include "platform/qt/message_loop.h"
@@ -277,19 +278,21 @@ TEST_F(MenuWindowTest, ShownPopupAnswersTheEntryClicked) {
 
 TEST_F(MenuWindowTest, TrackedPopupAnswersThroughTheOwner) {
   logged_messages() = {WM_INITMENU, WM_INITMENUPOPUP, WM_COMMAND};
-  test::answer_next_popup_menu(101);
+  test::answer_popup_menu(101);
   EXPECT_EQ(track_popup_menu(edit_, TPM_RIGHTBUTTON, 120, 90, 0, hwnd_, nullptr), 1);
-  EXPECT_EQ(test::last_popup_request().menu, edit_);
-  EXPECT_EQ(test::last_popup_request().at, (POINT{120, 90}));
+  ASSERT_FALSE(test::requests().empty());
+  EXPECT_EQ(test::requests().back().kind, test::Asked::popup_menu);
+  EXPECT_EQ(test::requests().back().menu, edit_);
+  EXPECT_EQ(test::requests().back().at, (POINT{120, 90}));
   test::pump();
   EXPECT_TRUE(matches(message_log(), {{&hwnd_, WM_INITMENU, kWparam, edit_.value},
                                       {&hwnd_, WM_INITMENUPOPUP, kWparam, edit_.value},
                                       {&hwnd_, WM_COMMAND, kWparam | kLparam, 101, 0}}));
   // Dismissed: nothing; with TPM_RETURNCMD the id is the answer and nothing is posted.
   message_log().clear();
-  test::answer_next_popup_menu(0);
+  test::answer_popup_menu(0);
   EXPECT_EQ(track_popup_menu(edit_, TPM_NONOTIFY, 0, 0, 0, hwnd_, nullptr), 0);
-  test::answer_next_popup_menu(101);
+  test::answer_popup_menu(101);
   EXPECT_EQ(track_popup_menu(edit_, TPM_RETURNCMD | TPM_NONOTIFY, 0, 0, 0, hwnd_, nullptr), 101);
   test::pump();
   EXPECT_TRUE(message_log().empty());
