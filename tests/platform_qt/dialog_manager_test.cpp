@@ -290,6 +290,35 @@ TEST_F(DialogTest, ModalRunAnswersTheEndValueWithTheOwnerDisabledMeanwhile) {
   EXPECT_FALSE(find_window(kDialogClassName, nullptr));
 }
 
+std::vector<LPARAM>& moves() {
+  static std::vector<LPARAM> list;
+  return list;
+}
+
+intptr_t move_logging_proc(HWND, UINT message, WPARAM, LPARAM lparam) {
+  if (message == WM_MOVE) moves().push_back(lparam);
+  return message == WM_INITDIALOG;
+}
+
+TEST_F(DialogTest, MovingTheDialogSendsItsNewClientOrigin) {
+  HWND dialog = create_dialog_indirect_param(kInstance, kFindDialog, sizeof kFindDialog, HWND(),
+                                             move_logging_proc, 0);
+  ASSERT_TRUE(dialog);
+  test::pump();
+  moves().clear();
+  // Offscreen, Qt's own moves are not reported; a move of the window
+  // takes the same path as the user's.
+  RECT r;
+  get_window_rect(dialog, &r);
+  move_window(dialog, 300, 200, r.right - r.left, r.bottom - r.top, true);
+  test::pump();
+  ASSERT_FALSE(moves().empty());
+  POINT origin{0, 0};
+  client_to_screen(dialog, &origin);
+  EXPECT_EQ(moves().back(), make_lparam(origin.x, origin.y));
+  EXPECT_GE(origin.x, 300);
+}
+
 TEST_F(DialogTest, TruncatedTemplateIsRefused) {
   EXPECT_FALSE(create_dialog_indirect_param(kInstance, kFindDialog, kFindDialogEnd - 1, HWND(),
                                             logging_dialog_proc, 0));
