@@ -262,6 +262,31 @@ TEST_F(DialogTest, TabAndShiftTabMoveTheFocus) {
   EXPECT_EQ(get_focus(), get_dlg_item(dialog, 3));
 }
 
+TEST_F(DialogTest, ArrowsMoveWithinTheGroup) {
+  // Two groups: 11 and 12, then 13 and 14.
+  std::vector<BYTE> bytes = DialogResourceBuilder("Groups", 0, 0, 100, 80, WS_VISIBLE | WS_CAPTION)
+                                .control("DlgProbe", "a", 11, 5, 5, 40, 10, WS_VISIBLE | WS_GROUP | WS_TABSTOP)
+                                .control("DlgProbe", "b", 12, 5, 20, 40, 10, WS_VISIBLE)
+                                .control("DlgProbe", "c", 13, 5, 35, 40, 10, WS_VISIBLE | WS_GROUP | WS_TABSTOP)
+                                .control("DlgProbe", "d", 14, 5, 50, 40, 10, WS_VISIBLE)
+                                .build();
+  HWND dialog = create_dialog_indirect_param(kInstance, bytes.data(), bytes.size(), HWND(), logging_dialog_proc, 0);
+  ASSERT_TRUE(dialog);
+  auto item = [dialog](int id) { return get_dlg_item(dialog, id); };
+  EXPECT_EQ(get_next_dlg_group_item(dialog, item(11), false), item(12));
+  EXPECT_EQ(get_next_dlg_group_item(dialog, item(12), false), item(11));
+  EXPECT_EQ(get_next_dlg_group_item(dialog, item(13), true), item(14));
+  EXPECT_EQ(get_next_dlg_tab_item(dialog, item(11), false), item(13));
+  run(dialog);
+  set_focus(item(12));
+  test::key_click(item(12), Qt::Key_Down);
+  run(dialog);
+  EXPECT_EQ(get_focus(), item(11));
+  test::key_click(item(11), Qt::Key_Tab);
+  run(dialog);
+  EXPECT_EQ(get_focus(), item(13));
+}
+
 HWND modal_owner;
 bool owner_enabled_during_run = true;
 
