@@ -51,6 +51,12 @@ std::map<uint32_t, std::unique_ptr<Dialog>>& dialogs() {
   return table;
 }
 
+// The record of the dialog window being created, until it binds.
+std::unique_ptr<Dialog>*& creating() {
+  static std::unique_ptr<Dialog>* pending = nullptr;
+  return pending;
+}
+
 Dialog* find_dialog(HWND hwnd) {
   auto it = dialogs().find(hwnd.value);
   return it == dialogs().end() ? nullptr : it->second.get();
@@ -133,8 +139,13 @@ void send_command(HWND dialog, int id) {
 
 LRESULT dialog_class_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
   if (message == WM_NCCREATE) {
+    // Only the window make_dialog is creating binds its record: a window
+    // of this class named by a template's control record stays a plain
+    // window, whatever its creation data.
     auto* cs = reinterpret_cast<CREATESTRUCT*>(lparam);
     auto* pending = static_cast<std::unique_ptr<Dialog>*>(cs->lpCreateParams);
+    if (!pending || pending != creating() || !*pending) return def_window_proc(hwnd, message, wparam, lparam);
+    creating() = nullptr;
     (*pending)->hwnd = hwnd;
     set_window_long(hwnd, DWLP_DLGPROC, reinterpret_cast<intptr_t>((*pending)->proc));
     dialogs()[hwnd.value] = std::move(*pending);
@@ -245,8 +256,10 @@ HWND make_dialog(const DialogTemplate& t, HWND owner, DLGPROC proc, LPARAM param
   if (!(t.style & (DS_ABSALIGN | WS_CHILD)) && owner) client_to_screen(owner, &origin);
   HFONT font = d->font;
   bool set_font = (t.style & DS_SETFONT) != 0;
+  creating() = &d;
   HWND hwnd = create_window(t.ex_style, kDialogClassName, t.caption.c_str(), style, origin.x + r.left,
                             origin.y + r.top, r.right - r.left, r.bottom - r.top, owner, HMENU(), kInstance, &d);
+  creating() = nullptr;
   if (!hwnd) return HWND();
   if (set_font) send_message(hwnd, WM_SETFONT, font.value, FALSE);
   for (const DialogItemTemplate& item : t.items) {

@@ -344,6 +344,20 @@ TEST_F(DialogTest, MovingTheDialogSendsItsNewClientOrigin) {
   EXPECT_GE(origin.x, 300);
 }
 
+TEST_F(DialogTest, ControlOfTheDialogClassIsAPlainWindow) {
+  // Creation data that a dialog record would misread.
+  std::vector<BYTE> bytes = DialogResourceBuilder("Nested", 0, 0, 100, 80, WS_CAPTION)
+                                .control(kDialogClassName, "inner", 5, 5, 5, 40, 10, WS_VISIBLE)
+                                .build();
+  HWND dialog = create_dialog_indirect_param(kInstance, bytes.data(), bytes.size(), HWND(), logging_dialog_proc, 0);
+  ASSERT_TRUE(dialog);
+  HWND inner = get_dlg_item(dialog, 5);
+  ASSERT_TRUE(inner);
+  RECT r{0, 0, 4, 8};
+  EXPECT_FALSE(map_dialog_rect(inner, &r));
+  EXPECT_EQ(send_message(inner, DM_GETDEFID, 0, 0), 0);
+}
+
 TEST_F(DialogTest, TruncatedTemplateIsRefused) {
   EXPECT_FALSE(create_dialog_indirect_param(kInstance, kFindDialog, kFindDialogEnd - 1, HWND(),
                                             logging_dialog_proc, 0));
