@@ -1,0 +1,386 @@
+#include "platform/qt/dialog_manager.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/qt/def_window_proc.h"
+#include "platform/qt/dialog_resources.h"
+#include "platform/qt/dialog_template.h"
+#include "platform/qt/message_loop.h"
+#include "platform/qt/test_support.h"
+#include "platform/qt/window.h"
+#include "platform/qt/window_geometry.h"
+#include "platform/qt/window_state.h"
+#include "window_fixture.h"
+
+namespace {
+
+using namespace win;
+
+// A dialog "Find" at (10, 20), 120 x 60, "MS Sans Serif" 8, absolute
+// alignment, visible, with three controls of the probe class: "&Go" (id
+// 1), an owner-drawn "Owner" (id 7) and "Third" (id 3), all tab stops.
+const BYTE kFindDialog[] = {
+    0xC5, 0x01, 0xC8, 0x10, 0x00, 0x00, 0x00, 0x00, 0x03, 0x00, 0x0A, 0x00, 0x14, 0x00, 0x78, 0x00,
+    0x3C, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46, 0x00, 0x69, 0x00, 0x6E, 0x00, 0x64, 0x00, 0x00, 0x00,
+    0x08, 0x00, 0x4D, 0x00, 0x53, 0x00, 0x20, 0x00, 0x53, 0x00, 0x61, 0x00, 0x6E, 0x00, 0x73, 0x00,
+    0x20, 0x00, 0x53, 0x00, 0x65, 0x00, 0x72, 0x00, 0x69, 0x00, 0x66, 0x00, 0x00, 0x00, 0x00, 0x00,
+    0x00, 0x00, 0x01, 0x50, 0x00, 0x00, 0x00, 0x00, 0x05, 0x00, 0x05, 0x00, 0x32, 0x00, 0x0E, 0x00,
+    0x01, 0x00, 0x44, 0x00, 0x6C, 0x00, 0x67, 0x00, 0x50, 0x00, 0x72, 0x00, 0x6F, 0x00, 0x62, 0x00,
+    0x65, 0x00, 0x00, 0x00, 0x26, 0x00, 0x47, 0x00, 0x6F, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+    0x0B, 0x00, 0x01, 0x50, 0x00, 0x00, 0x00, 0x00, 0x3C, 0x00, 0x05, 0x00, 0x32, 0x00, 0x0E, 0x00,
+    0x07, 0x00, 0x44, 0x00, 0x6C, 0x00, 0x67, 0x00, 0x50, 0x00, 0x72, 0x00, 0x6F, 0x00, 0x62, 0x00,
+    0x65, 0x00, 0x00, 0x00, 0x4F, 0x00, 0x77, 0x00, 0x6E, 0x00, 0x65, 0x00, 0x72, 0x00, 0x00, 0x00,
+    0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01, 0x50, 0x00, 0x00, 0x00, 0x00, 0x05, 0x00, 0x19, 0x00,
+    0x32, 0x00, 0x0E, 0x00, 0x03, 0x00, 0x44, 0x00, 0x6C, 0x00, 0x67, 0x00, 0x50, 0x00, 0x72, 0x00,
+    0x6F, 0x00, 0x62, 0x00, 0x65, 0x00, 0x00, 0x00, 0x54, 0x00, 0x68, 0x00, 0x69, 0x00, 0x72, 0x00,
+    0x64, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,};
+// Where the last record's creation-data count ends; what follows is the
+// padding to a 4-byte boundary.
+constexpr size_t kFindDialogEnd = sizeof kFindDialog - 2;
+
+constexpr UINT kProbeClick = 0x00F5;
+constexpr DWORD kProbeOwnerDraw = 0x000B;
+
+std::vector<HWND>& created() {
+  static std::vector<HWND> list;
+  return list;
+}
+
+// A control: logs its creation, asks its parent for its item height when
+// owner-drawn, is a button to the dialog manager and answers a click with
+// WM_COMMAND to its parent.
+LRESULT probe_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+  switch (message) {
+    case WM_CREATE: {
+      created().push_back(hwnd);
+      auto* cs = reinterpret_cast<CREATESTRUCT*>(lparam);
+      if ((cs->style & 0xF) == kProbeOwnerDraw)
+        send_message(cs->hwndParent, WM_MEASUREITEM, static_cast<WPARAM>(cs->hMenu.value), 0);
+      return 0;
+    }
+    case WM_GETDLGCODE:
+      return DLGC_BUTTON;
+    case kProbeClick:
+      send_message(get_parent(hwnd), WM_COMMAND, static_cast<WPARAM>(get_dlg_ctrl_id(hwnd)),
+                   static_cast<LPARAM>(hwnd.value));
+      return 0;
+    default:
+      return def_window_proc(hwnd, message, wparam, lparam);
+  }
+}
+
+struct Seen {
+  UINT message;
+  WPARAM wparam;
+  LPARAM lparam;
+};
+
+std::vector<Seen>& seen() {
+  static std::vector<Seen> list;
+  return list;
+}
+
+intptr_t logging_dialog_proc(HWND, UINT message, WPARAM wparam, LPARAM lparam) {
+  if (message == WM_SETFONT || message == WM_MEASUREITEM || message == WM_INITDIALOG || message == WM_COMMAND)
+    seen().push_back({message, wparam, lparam});
+  return message == WM_INITDIALOG ? TRUE : message == WM_COMMAND;
+}
+
+class DialogTest : public qvtest::WindowTest {
+ protected:
+  void SetUp() override {
+    WindowTest::SetUp();
+    qvtest::test_class("DlgProbe", probe_proc);
+    created().clear();
+    seen().clear();
+  }
+
+  // Delivers the queued messages the way a program's loop offers them to
+  // a modeless dialog.
+  static void run(HWND dialog) {
+    MSG msg;
+    while (peek_message(&msg, HWND(), 0, 0, 1)) {
+      if (!is_dialog_message(dialog, &msg)) {
+        translate_message(&msg);
+        dispatch_message(&msg);
+      }
+    }
+  }
+
+  static std::vector<WPARAM> commands() {
+    std::vector<WPARAM> ids;
+    for (const Seen& s : seen())
+      if (s.message == WM_COMMAND) ids.push_back(loword(s.wparam));
+    return ids;
+  }
+};
+
+TEST(DialogTemplateTest, ReadsTheHeaderAndRecords) {
+  auto t = read_dialog_template(kFindDialog, sizeof kFindDialog);
+  ASSERT_TRUE(t);
+  EXPECT_EQ(t->style, 0x10C801C5u);
+  EXPECT_EQ(t->x, 10);
+  EXPECT_EQ(t->y, 20);
+  EXPECT_EQ(t->cx, 120);
+  EXPECT_EQ(t->cy, 60);
+  EXPECT_EQ(t->caption, "Find");
+  EXPECT_EQ(t->point_size, 8);
+  EXPECT_EQ(t->face, "MS Sans Serif");
+  ASSERT_EQ(t->items.size(), 3u);
+  EXPECT_EQ(t->items[1].style, 0x5001000Bu);
+  EXPECT_EQ(t->items[1].x, 60);
+  EXPECT_EQ(t->items[1].cy, 14);
+  EXPECT_EQ(t->items[1].id, 7);
+  EXPECT_EQ(t->items[1].class_name, "DlgProbe");
+  EXPECT_EQ(t->items[0].text, "&Go");
+  EXPECT_EQ(t->items[2].text, "Third");
+}
+
+TEST(DialogTemplateTest, StandardClassAtomsAndWideCharacters) {
+  // One record: the STATIC atom, text "\xE9" and a character above 0xFF.
+  const BYTE bytes[] = {
+      0x00, 0x00, 0x00, 0x80, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 10, 0, 10, 0, 0, 0, 0, 0, 0, 0,
+      0x00, 0x00, 0x00, 0x50, 0, 0, 0, 0, 1, 0, 2, 0, 3, 0, 4, 0, 0x2E, 0x01,
+      0xFF, 0xFF, 0x82, 0x00, 0xE9, 0x00, 0xAC, 0x20, 0x00, 0x00, 0x00, 0x00};
+  auto t = read_dialog_template(bytes, sizeof bytes);
+  ASSERT_TRUE(t);
+  ASSERT_EQ(t->items.size(), 1u);
+  EXPECT_EQ(t->items[0].class_name, "STATIC");
+  EXPECT_EQ(t->items[0].text, "\xE9?");
+  EXPECT_EQ(t->items[0].id, 302);
+}
+
+TEST(DialogTemplateTest, RefusesEveryTruncation) {
+  for (size_t size = 0; size < kFindDialogEnd; ++size)
+    EXPECT_FALSE(read_dialog_template(kFindDialog, size)) << size;
+  EXPECT_TRUE(read_dialog_template(kFindDialog, kFindDialogEnd));
+  // A record count beyond the records there are.
+  std::vector<BYTE> more(kFindDialog, kFindDialog + sizeof kFindDialog);
+  more[8] = 4;
+  EXPECT_FALSE(read_dialog_template(more.data(), more.size()));
+  more[8] = 0xFF;
+  more[9] = 0xFF;
+  EXPECT_FALSE(read_dialog_template(more.data(), more.size()));
+}
+
+TEST_F(DialogTest, CreatesControlsInRecordOrderAtTheirRectangles) {
+  HWND dialog = create_dialog_indirect_param(kInstance, kFindDialog, sizeof kFindDialog, HWND(),
+                                             logging_dialog_proc, 0x1234);
+  ASSERT_TRUE(dialog);
+  EXPECT_TRUE(is_window_visible(dialog));
+  ASSERT_EQ(created().size(), 3u);
+  const int ids[] = {1, 7, 3};
+  const RECT units[] = {{5, 5, 55, 19}, {60, 5, 110, 19}, {5, 25, 55, 39}};
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(created()[i], get_dlg_item(dialog, ids[i]));
+    RECT expected = units[i];
+    ASSERT_TRUE(map_dialog_rect(dialog, &expected));
+    RECT r;
+    get_window_rect(created()[i], &r);
+    POINT origin{0, 0};
+    client_to_screen(dialog, &origin);
+    EXPECT_EQ((RECT{r.left - origin.x, r.top - origin.y, r.right - origin.x, r.bottom - origin.y}), expected) << i;
+  }
+  // The client area is the template's size in dialog units.
+  RECT client;
+  get_client_rect(dialog, &client);
+  RECT size{0, 0, 120, 60};
+  map_dialog_rect(dialog, &size);
+  EXPECT_EQ(client, size);
+  // Tab order is record order and wraps.
+  EXPECT_EQ(get_focus(), created()[0]);
+  EXPECT_EQ(get_next_dlg_tab_item(dialog, created()[0], false), created()[1]);
+  EXPECT_EQ(get_next_dlg_tab_item(dialog, created()[2], false), created()[0]);
+  EXPECT_EQ(get_next_dlg_tab_item(dialog, created()[0], true), created()[2]);
+  // Font, then the owner-drawn control's measuring, then WM_INITDIALOG
+  // with the creation parameter.
+  ASSERT_EQ(seen().size(), 3u);
+  EXPECT_EQ(seen()[0].message, WM_SETFONT);
+  EXPECT_EQ(seen()[1].message, WM_MEASUREITEM);
+  EXPECT_EQ(seen()[1].wparam, 7u);
+  EXPECT_EQ(seen().back().message, WM_INITDIALOG);
+  EXPECT_EQ(seen().back().lparam, 0x1234);
+  EXPECT_EQ(seen().back().wparam, created()[0].value);
+}
+
+TEST_F(DialogTest, BaseUnitsFollowTheFont) {
+  long units = get_dialog_base_units();
+  int x = loword(static_cast<uintptr_t>(units));
+  int y = hiword(static_cast<uintptr_t>(units));
+  EXPECT_GT(x, 3);
+  EXPECT_LT(x, 10);
+  EXPECT_GE(y, 11);
+  EXPECT_LT(y, 20);
+  HWND dialog = create_dialog_indirect_param(kInstance, kFindDialog, sizeof kFindDialog, HWND(),
+                                             logging_dialog_proc, 0);
+  RECT r{4, 8, 8, 16};
+  map_dialog_rect(dialog, &r);
+  EXPECT_EQ(r, (RECT{x, y, 2 * x, 2 * y}));
+}
+
+TEST_F(DialogTest, KeysSendTheirCommands) {
+  HWND dialog = create_dialog_indirect_param(kInstance, kFindDialog, sizeof kFindDialog, HWND(),
+                                             logging_dialog_proc, 0);
+  ASSERT_TRUE(dialog);
+  HWND first = get_dlg_item(dialog, 1);
+  run(dialog);
+  seen().clear();
+  // Enter without a default id is IDOK; with DM_SETDEFID it is that id.
+  test::key_click(first, Qt::Key_Return);
+  run(dialog);
+  EXPECT_EQ(send_message(dialog, DM_GETDEFID, 0, 0), 0);
+  send_message(dialog, DM_SETDEFID, 3, 0);
+  EXPECT_EQ(send_message(dialog, DM_GETDEFID, 0, 0), static_cast<LRESULT>(makelong(3, DC_HASDEFID)));
+  test::key_click(first, Qt::Key_Return);
+  run(dialog);
+  // Escape is IDCANCEL though no control has that id; so is closing.
+  test::key_click(first, Qt::Key_Escape);
+  run(dialog);
+  send_message(dialog, WM_CLOSE, 0, 0);
+  // Alt+G clicks "&Go".
+  test::key_click(get_dlg_item(dialog, 3), Qt::Key_G, Qt::AltModifier, "g");
+  run(dialog);
+  EXPECT_EQ(commands(), (std::vector<WPARAM>{1, 3, 2, 2, 1}));
+  EXPECT_TRUE(is_window(dialog));
+}
+
+TEST_F(DialogTest, TabAndShiftTabMoveTheFocus) {
+  HWND dialog = create_dialog_indirect_param(kInstance, kFindDialog, sizeof kFindDialog, HWND(),
+                                             logging_dialog_proc, 0);
+  run(dialog);
+  ASSERT_EQ(get_focus(), get_dlg_item(dialog, 1));
+  test::key_click(get_focus(), Qt::Key_Tab);
+  run(dialog);
+  EXPECT_EQ(get_focus(), get_dlg_item(dialog, 7));
+  test::key_click(get_focus(), Qt::Key_Backtab, Qt::ShiftModifier);
+  run(dialog);
+  EXPECT_EQ(get_focus(), get_dlg_item(dialog, 1));
+  test::key_click(get_focus(), Qt::Key_Backtab, Qt::ShiftModifier);
+  run(dialog);
+  EXPECT_EQ(get_focus(), get_dlg_item(dialog, 3));
+}
+
+TEST_F(DialogTest, ArrowsMoveWithinTheGroup) {
+  // Two groups: 11 and 12, then 13 and 14.
+  std::vector<BYTE> bytes = DialogResourceBuilder("Groups", 0, 0, 100, 80, WS_VISIBLE | WS_CAPTION)
+                                .control("DlgProbe", "a", 11, 5, 5, 40, 10, WS_VISIBLE | WS_GROUP | WS_TABSTOP)
+                                .control("DlgProbe", "b", 12, 5, 20, 40, 10, WS_VISIBLE)
+                                .control("DlgProbe", "c", 13, 5, 35, 40, 10, WS_VISIBLE | WS_GROUP | WS_TABSTOP)
+                                .control("DlgProbe", "d", 14, 5, 50, 40, 10, WS_VISIBLE)
+                                .build();
+  HWND dialog = create_dialog_indirect_param(kInstance, bytes.data(), bytes.size(), HWND(), logging_dialog_proc, 0);
+  ASSERT_TRUE(dialog);
+  auto item = [dialog](int id) { return get_dlg_item(dialog, id); };
+  EXPECT_EQ(get_next_dlg_group_item(dialog, item(11), false), item(12));
+  EXPECT_EQ(get_next_dlg_group_item(dialog, item(12), false), item(11));
+  EXPECT_EQ(get_next_dlg_group_item(dialog, item(13), true), item(14));
+  EXPECT_EQ(get_next_dlg_tab_item(dialog, item(11), false), item(13));
+  run(dialog);
+  set_focus(item(12));
+  test::key_click(item(12), Qt::Key_Down);
+  run(dialog);
+  EXPECT_EQ(get_focus(), item(11));
+  test::key_click(item(11), Qt::Key_Tab);
+  run(dialog);
+  EXPECT_EQ(get_focus(), item(13));
+}
+
+HWND modal_owner;
+bool owner_enabled_during_run = true;
+
+intptr_t ending_dialog_proc(HWND hwnd, UINT message, WPARAM, LPARAM) {
+  if (message == WM_INITDIALOG) {
+    post_message(hwnd, WM_APP, 0, 0);
+    return TRUE;
+  }
+  if (message == WM_APP) {
+    owner_enabled_during_run = is_window_enabled(modal_owner);
+    end_dialog(hwnd, 42);
+    return TRUE;
+  }
+  return FALSE;
+}
+
+TEST_F(DialogTest, ModalRunAnswersTheEndValueWithTheOwnerDisabledMeanwhile) {
+  modal_owner = create_window(0, qvtest::test_class("DlgOwner", def_window_proc), "Owner",
+                              WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 200, HWND(), HMENU(), kInstance, nullptr);
+  ASSERT_TRUE(modal_owner);
+  owner_enabled_during_run = true;
+  EXPECT_EQ(dialog_box_indirect_param(kInstance, kFindDialog, sizeof kFindDialog, modal_owner, ending_dialog_proc, 0),
+            42);
+  EXPECT_FALSE(owner_enabled_during_run);
+  EXPECT_TRUE(is_window_enabled(modal_owner));
+  EXPECT_FALSE(find_window(kDialogClassName, nullptr));
+}
+
+std::vector<LPARAM>& moves() {
+  static std::vector<LPARAM> list;
+  return list;
+}
+
+intptr_t move_logging_proc(HWND, UINT message, WPARAM, LPARAM lparam) {
+  if (message == WM_MOVE) moves().push_back(lparam);
+  return message == WM_INITDIALOG;
+}
+
+TEST_F(DialogTest, MovingTheDialogSendsItsNewClientOrigin) {
+  HWND dialog = create_dialog_indirect_param(kInstance, kFindDialog, sizeof kFindDialog, HWND(),
+                                             move_logging_proc, 0);
+  ASSERT_TRUE(dialog);
+  test::pump();
+  moves().clear();
+  // Offscreen, Qt's own moves are not reported; a move of the window
+  // takes the same path as the user's.
+  RECT r;
+  get_window_rect(dialog, &r);
+  move_window(dialog, 300, 200, r.right - r.left, r.bottom - r.top, true);
+  test::pump();
+  ASSERT_FALSE(moves().empty());
+  POINT origin{0, 0};
+  client_to_screen(dialog, &origin);
+  EXPECT_EQ(moves().back(), make_lparam(origin.x, origin.y));
+  EXPECT_GE(origin.x, 300);
+}
+
+TEST_F(DialogTest, ControlOfTheDialogClassIsAPlainWindow) {
+  // Creation data that a dialog record would misread.
+  std::vector<BYTE> bytes = DialogResourceBuilder("Nested", 0, 0, 100, 80, WS_CAPTION)
+                                .control(kDialogClassName, "inner", 5, 5, 5, 40, 10, WS_VISIBLE)
+                                .build();
+  HWND dialog = create_dialog_indirect_param(kInstance, bytes.data(), bytes.size(), HWND(), logging_dialog_proc, 0);
+  ASSERT_TRUE(dialog);
+  HWND inner = get_dlg_item(dialog, 5);
+  ASSERT_TRUE(inner);
+  RECT r{0, 0, 4, 8};
+  EXPECT_FALSE(map_dialog_rect(inner, &r));
+  EXPECT_EQ(send_message(inner, DM_GETDEFID, 0, 0), 0);
+}
+
+TEST_F(DialogTest, TruncatedTemplateIsRefused) {
+  EXPECT_FALSE(create_dialog_indirect_param(kInstance, kFindDialog, kFindDialogEnd - 1, HWND(),
+                                            logging_dialog_proc, 0));
+  EXPECT_EQ(dialog_box_indirect_param(kInstance, kFindDialog, 40, HWND(), logging_dialog_proc, 0), -1);
+  EXPECT_TRUE(created().empty());
+  EXPECT_TRUE(seen().empty());
+}
+
+TEST_F(DialogTest, NamedTemplatesBuiltInCodeRunByName) {
+  std::vector<BYTE> built = DialogResourceBuilder("Find", 10, 20, 120, 60, 0x10C801C5)
+                                .font(8, "MS Sans Serif")
+                                .control("DlgProbe", "&Go", 1, 5, 5, 50, 14, 0x50010000)
+                                .control("DlgProbe", "Owner", 7, 60, 5, 50, 14, 0x5001000B)
+                                .control("DlgProbe", "Third", 3, 5, 25, 50, 14, 0x50010000)
+                                .build();
+  EXPECT_EQ(built, std::vector<BYTE>(kFindDialog, kFindDialog + sizeof kFindDialog));
+  register_dialog_resource("FindDlg", built);
+  ASSERT_TRUE(find_dialog_resource("finddlg"));
+  EXPECT_EQ(dialog_box_param(kInstance, "FINDDLG", HWND(), ending_dialog_proc, 0), 42);
+  EXPECT_EQ(dialog_box_param(kInstance, "NoSuchDlg", HWND(), ending_dialog_proc, 0), -1);
+  HWND dialog = create_dialog_param(kInstance, "FindDlg", HWND(), logging_dialog_proc, 0);
+  ASSERT_TRUE(dialog);
+  EXPECT_EQ(created().size(), 6u);
+}
+
+}  // namespace
