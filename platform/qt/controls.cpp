@@ -10,6 +10,7 @@
 #include "platform/qt/button_control.h"
 #include "platform/qt/edit_control.h"
 #include "platform/qt/list_box_control.h"
+#include "platform/qt/scroll_bar_control.h"
 #include "platform/qt/message_loop.h"
 #include "platform/qt/input.h"
 #include "platform/qt/messages.h"
@@ -86,6 +87,7 @@ void ensure_standard_controls() {
   register_button_class();
   register_edit_class();
   register_list_box_class();
+  register_scroll_bar_class();
 }
 
 void host_control_widget(HWND control, QWidget* widget) {
