@@ -9,6 +9,7 @@
 
 #include "platform/qt/button_control.h"
 #include "platform/qt/edit_control.h"
+#include "platform/qt/header_control.h"
 #include "platform/qt/list_box_control.h"
 #include "platform/qt/scroll_bar_control.h"
 #include "platform/qt/message_loop.h"
@@ -88,6 +89,7 @@ void ensure_standard_controls() {
   register_edit_class();
   register_list_box_class();
   register_scroll_bar_class();
+  register_header_class();
 }
 
 void host_control_widget(HWND control, QWidget* widget) {
