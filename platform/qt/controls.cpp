@@ -12,6 +12,7 @@
 #include "platform/qt/header_control.h"
 #include "platform/qt/list_box_control.h"
 #include "platform/qt/scroll_bar_control.h"
+#include "platform/qt/static_control.h"
 #include "platform/qt/message_loop.h"
 #include "platform/qt/input.h"
 #include "platform/qt/messages.h"
@@ -90,6 +91,7 @@ void ensure_standard_controls() {
   register_list_box_class();
   register_scroll_bar_class();
   register_header_class();
+  register_static_class();
 }
 
 void host_control_widget(HWND control, QWidget* widget) {
