@@ -3,6 +3,8 @@
 #include <strings.h>
 
 #include <QListWidget>
+#include <QPainter>
+#include <QStyledItemDelegate>
 #include <QScrollBar>
 #include <QSignalBlocker>
 
@@ -31,6 +33,45 @@ struct Item {
   bool selected = false;
 };
 
+// Draws an item's tab-separated parts each at the next tab stop.
+class TabStopDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  std::vector<int> stops;  // pixels from the item's left edge; the last one repeats
+
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QStyleOptionViewItem item = option;
+    initStyleOption(&item, index);
+    QString text = item.text;
+    item.text.clear();
+    item.widget->style()->drawControl(QStyle::CE_ItemViewItem, &item, painter, item.widget);
+    QRect r = item.widget->style()->subElementRect(QStyle::SE_ItemViewItemText, &item, item.widget);
+    painter->save();
+    painter->setFont(item.font);
+    painter->setPen(item.palette.color((item.state & QStyle::State_Selected) ? QPalette::HighlightedText : QPalette::Text));
+    QFontMetrics metrics(item.font);
+    int x = 0;
+    const QStringList parts = text.split(QChar('\t'));
+    for (int i = 0; i < parts.size(); ++i) {
+      if (i > 0) x = next_stop(x);
+      painter->drawText(QRect(r.left() + x, r.top(), r.width() - x, r.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                        parts[i]);
+      x += metrics.horizontalAdvance(parts[i]);
+    }
+    painter->restore();
+  }
+
+ private:
+  int next_stop(int x) const {
+    for (int stop : stops)
+      if (stop > x) return stop;
+    int step = stops.size() > 1 ? stops.back() - stops[stops.size() - 2] : stops.empty() ? 1 : stops.back();
+    if (step <= 0) return x;
+    int last = stops.empty() ? 0 : stops.back();
+    return last + ((x - last) / step + 1) * step;
+  }
+};
+
 struct ListState {
   std::vector<Item> items;
   int caret = -1;   // the current item (the selected one without LBS_EXTENDEDSEL)
@@ -38,7 +79,19 @@ struct ListState {
   bool extended = false;
   HFONT font;
   QListWidget* qt = nullptr;
+  TabStopDelegate* tabs = nullptr;  // with LBS_USETABSTOPS
 };
+
+// Tab stops in dialog units (a quarter of the font's average character
+// width) as pixels; none given: every 32 units; one: every that many.
+std::vector<int> stop_pixels(const ListState& s, int count, const int* stops) {
+  QFontMetrics metrics(s.qt->font());
+  int base_x = (metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) + 26) / 52;
+  std::vector<int> out;
+  if (count <= 0 || !stops) return {32 * base_x / 4};
+  for (int i = 0; i < count; ++i) out.push_back(stops[i] * base_x / 4);
+  return out;
+}
 
 ListState* state_of(HWND hwnd) { return reinterpret_cast<ListState*>(get_window_long(hwnd, 0)); }
 DWORD style_of(HWND hwnd) { return static_cast<DWORD>(get_window_long(hwnd, GWL_STYLE)); }
@@ -153,6 +206,11 @@ LRESULT list_box_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
       s->qt->setSelectionMode(QAbstractItemView::MultiSelection);  // chosen by the procedure only
       s->qt->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
       s->qt->setFrameShape(QFrame::NoFrame);
+      if (style_of(hwnd) & LBS_USETABSTOPS) {
+        s->tabs = new TabStopDelegate(s->qt);
+        s->tabs->stops = stop_pixels(*s, 0, nullptr);
+        s->qt->setItemDelegate(s->tabs);
+      }
       detail::host_control_widget(hwnd, s->qt);
       return 0;
     case WM_NCDESTROY:
@@ -255,6 +313,11 @@ LRESULT list_box_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
       show_items(*s);
       return at;
     }
+    case LB_SETTABSTOPS:
+      if (!s->tabs) return 0;
+      s->tabs->stops = stop_pixels(*s, static_cast<int>(wparam), reinterpret_cast<const int*>(lparam));
+      s->qt->viewport()->update();
+      return 1;
     case LB_SETTOPINDEX:
       if (!valid(*s, index)) return LB_ERR;
       s->qt->scrollToItem(s->qt->item(static_cast<int>(index)), QAbstractItemView::PositionAtTop);

@@ -139,3 +139,32 @@ TEST_F(ListBoxTest, ShiftExtendsAndCtrlTogglesAnExtendedSelection) {
 
 }  // namespace
 }  // namespace qvtest
+
+namespace qvtest {
+namespace {
+
+TEST_F(ListBoxTest, TabSeparatedPartsStartAtTheStops) {
+  make(LBS_USETABSTOPS);
+  add("i\tX");
+  int stops[] = {100};  // dialog units: 25 average characters in
+  EXPECT_EQ(send(LB_SETTABSTOPS, 1, reinterpret_cast<LPARAM>(stops)), 1);
+  test::pump();  // the list lays its items out later
+  QImage shown = list_widget()->viewport()->grab().toImage();
+  QFontMetrics metrics(list_widget()->font());
+  int base_x = (metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) + 26) / 52;
+  int stop = 100 * base_x / 4;
+  QRect row = list_widget()->visualItemRect(list_widget()->item(0));
+  // Ink well before the stop (the "i") and after it (the "X"), none in between.
+  auto ink_between = [&](int from, int to) {
+    for (int x = from; x < to && x < shown.width(); ++x)
+      for (int y = row.top(); y <= row.bottom(); ++y)
+        if (qGray(shown.pixel(x, y)) < 128) return true;
+    return false;
+  };
+  EXPECT_TRUE(ink_between(0, stop / 2));
+  EXPECT_FALSE(ink_between(stop / 2, stop - 1));
+  EXPECT_TRUE(ink_between(stop, stop + 3 * base_x));
+}
+
+}  // namespace
+}  // namespace qvtest
