@@ -1,5 +1,6 @@
 #include "platform/qt/controls.h"
 
+#include <algorithm>
 #include <cassert>
 
 #include <QCoreApplication>
@@ -8,6 +9,7 @@
 #include <QWidget>
 
 #include "platform/qt/button_control.h"
+#include "platform/qt/combo_box_control.h"
 #include "platform/qt/edit_control.h"
 #include "platform/qt/header_control.h"
 #include "platform/qt/list_box_control.h"
@@ -45,7 +47,9 @@ class ControlHost : public QObject {
   void fit() {
     const Window* w = find_window(hwnd_);
     if (!w || !w->widget) return;
-    control_->setGeometry(QRect(w->widget->client_offset(), QSize(client_width(*w), client_height(*w))));
+    // A widget with a height of its own (a combo box's closed part) keeps it.
+    int height = std::min(client_height(*w), control_->maximumHeight());
+    control_->setGeometry(QRect(w->widget->client_offset(), QSize(client_width(*w), height)));
   }
 
  protected:
@@ -92,6 +96,7 @@ void ensure_standard_controls() {
   register_scroll_bar_class();
   register_header_class();
   register_static_class();
+  register_combo_box_class();
 }
 
 void host_control_widget(HWND control, QWidget* widget) {
