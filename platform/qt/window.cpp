@@ -9,6 +9,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/qt/controls.h"
 #include "platform/qt/input.h"
 #include "platform/qt/menus.h"
 #include "platform/qt/message_loop.h"
@@ -217,6 +218,7 @@ using namespace detail;
 
 HWND create_window(DWORD ex_style, const char* class_name, const char* title, DWORD style, int x, int y,
                    int width, int height, HWND parent, HMENU menu, uintptr_t instance, void* param) {
+  ensure_standard_controls();  // "BUTTON" and the other standard classes exist from the first window on
   const WindowClass* cls = find_class(class_name);
   if (!cls) return HWND();
   Window* parent_window = find_window(parent);

@@ -1,0 +1,147 @@
+#include "platform/qt/controls.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QMouseEvent>
+#include <QWidget>
+
+#include "platform/qt/button_control.h"
+#include "platform/qt/combo_box_control.h"
+#include "platform/qt/edit_control.h"
+#include "platform/qt/header_control.h"
+#include "platform/qt/list_box_control.h"
+#include "platform/qt/scroll_bar_control.h"
+#include "platform/qt/static_control.h"
+#include "platform/qt/message_loop.h"
+#include "platform/qt/input.h"
+#include "platform/qt/messages.h"
+#include "platform/qt/qt_entry.h"
+#include "platform/qt/qt_events.h"
+#include "platform/qt/window_record.h"
+#include "platform/qt/window_widget.h"
+
+namespace win {
+
+void notify_parent(HWND control, WORD code) {
+  detail::Window* w = detail::find_window(control);
+  if (!w || !detail::is_child_style(*w)) return;
+  send_message(w->parent, WM_COMMAND, makelong(static_cast<WORD>(w->id), code), static_cast<LPARAM>(control.value));
+}
+
+namespace detail {
+namespace {
+
+// Keeps a hosted Qt control widget over its window's client area and turns
+// its mouse events into the layer's messages, so that the window procedure
+// (and any subclass of it) decides what a click does.
+bool forwarding = false;  // the control's procedure hands an event on to its widget
+
+class ControlHost : public QObject {
+ public:
+  ControlHost(HWND hwnd, QWidget* control, QWidget* window_widget)
+      : QObject(control), hwnd_(hwnd), control_(control), window_widget_(window_widget) {}
+
+  void fit() {
+    const Window* w = find_window(hwnd_);
+    if (!w || !w->widget) return;
+    // A widget with a height of its own (a combo box's closed part) keeps it.
+    int height = std::min(client_height(*w), control_->maximumHeight());
+    control_->setGeometry(QRect(w->widget->client_offset(), QSize(client_width(*w), height)));
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == window_widget_) {
+      if (event->type() == QEvent::Resize) fit();
+      return false;
+    }
+    if (forwarding) return false;
+    switch (event->type()) {
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonRelease:
+      case QEvent::MouseButtonDblClick:
+      case QEvent::MouseMove: {
+        HWND hwnd = hwnd_;
+        if (find_window(hwnd)) from_qt([&] { qt_mouse_event(hwnd, static_cast<QMouseEvent*>(event)); });
+        return true;
+      }
+      case QEvent::Wheel:
+      case QEvent::ContextMenu:
+      case QEvent::KeyPress:
+      case QEvent::KeyRelease:
+        return true;
+      default:
+        return false;
+    }
+  }
+
+ private:
+  HWND hwnd_;
+  QWidget* control_;
+  QObject* window_widget_;  // compared only: it may be in its destructor
+};
+
+}  // namespace
+
+void ensure_standard_controls() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  register_button_class();
+  register_edit_class();
+  register_list_box_class();
+  register_scroll_bar_class();
+  register_header_class();
+  register_static_class();
+  register_combo_box_class();
+}
+
+void host_control_widget(HWND control, QWidget* widget) {
+  Window* w = find_window(control);
+  assert(w && w->widget);
+  widget->setParent(w->widget);
+  widget->setFocusPolicy(Qt::NoFocus);
+  widget->setMouseTracking(true);
+  set_widget_window(widget, control);
+  auto* host = new ControlHost(control, widget, w->widget);
+  widget->installEventFilter(host);
+  for (QWidget* part : widget->findChildren<QWidget*>()) {
+    part->installEventFilter(host);
+    part->setFocusPolicy(Qt::NoFocus);
+  }
+  w->widget->installEventFilter(host);
+  host->fit();
+  widget->show();
+}
+
+void forward_to_control(QWidget* target, QEvent& event) {
+  bool was = forwarding;
+  forwarding = true;
+  QCoreApplication::sendEvent(target, &event);
+  forwarding = was;
+}
+
+void forward_mouse(QWidget* control, UINT message, LPARAM lparam) {
+  QPoint at(static_cast<int16_t>(loword(lparam)), static_cast<int16_t>(hiword(lparam)));
+  QWidget* target = control->childAt(at);
+  if (!target) target = control;
+  QPoint local = target->mapFrom(control, at);
+  QEvent::Type type = message == WM_LBUTTONDOWN    ? QEvent::MouseButtonPress
+                      : message == WM_LBUTTONUP    ? QEvent::MouseButtonRelease
+                      : message == WM_LBUTTONDBLCLK ? QEvent::MouseButtonDblClick
+                                                    : QEvent::MouseMove;
+  Qt::MouseButtons held = get_key_state(VK_LBUTTON) < 0 ? Qt::LeftButton : Qt::NoButton;
+  Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+  if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) held |= Qt::LeftButton;
+  if (type == QEvent::MouseButtonRelease) held &= ~Qt::MouseButtons(Qt::LeftButton);
+  Qt::KeyboardModifiers mods = get_key_state(VK_SHIFT) < 0 ? Qt::ShiftModifier : Qt::NoModifier;
+  if (get_key_state(VK_CONTROL) < 0) mods |= Qt::ControlModifier;
+  QMouseEvent event(type, QPointF(local), QPointF(target->mapToGlobal(local)), button, held, mods);
+  forward_to_control(target, event);
+}
+
+}  // namespace detail
+}  // namespace win

@@ -1,0 +1,77 @@
+// The standard controls: the window classes "BUTTON" (and later the other
+// standard classes) that the layer registers itself, the records their
+// owner-draw messages carry, and the hosting of a Qt control widget inside
+// a window.
+//
+// A control is an ordinary window of its class: its procedure is a real
+// window procedure (a subclass wraps it with set_window_proc), and it acts
+// only on the messages that reach it.  The Qt widget that shows it takes
+// no input of its own: its mouse events become the layer's queued messages
+// like those of any window, and the control's procedure drives the widget.
+// Notifications go to the parent at once (send_message): WM_COMMAND with
+// the control id in the low word, the code in the high word and the
+// control's handle in the long parameter.
+#pragma once
+
+#include "platform/qt/win_types.h"
+
+class QEvent;
+class QWidget;
+
+namespace win {
+
+// Owner-draw control kinds, actions and states.
+constexpr UINT ODT_MENU = 1;
+constexpr UINT ODT_LISTBOX = 2;
+constexpr UINT ODT_COMBOBOX = 3;
+constexpr UINT ODT_BUTTON = 4;
+constexpr UINT ODA_DRAWENTIRE = 0x0001;
+constexpr UINT ODA_SELECT = 0x0002;
+constexpr UINT ODA_FOCUS = 0x0004;
+constexpr UINT ODS_SELECTED = 0x0001;
+constexpr UINT ODS_GRAYED = 0x0002;
+constexpr UINT ODS_DISABLED = 0x0004;
+constexpr UINT ODS_CHECKED = 0x0008;
+constexpr UINT ODS_FOCUS = 0x0010;
+
+struct DRAWITEMSTRUCT {
+  UINT CtlType = 0;
+  UINT CtlID = 0;
+  UINT itemID = 0;
+  UINT itemAction = 0;
+  UINT itemState = 0;
+  HWND hwndItem;
+  HDC hDC;
+  RECT rcItem;
+  uintptr_t itemData = 0;
+};
+
+struct MEASUREITEMSTRUCT {
+  UINT CtlType = 0;
+  UINT CtlID = 0;
+  UINT itemID = 0;
+  UINT itemWidth = 0;
+  UINT itemHeight = 0;
+  uintptr_t itemData = 0;
+};
+
+// WM_COMMAND to the control's parent with the control's id and `code`.
+void notify_parent(HWND control, WORD code);
+
+namespace detail {
+
+// Registers the standard control classes once (create_window asks before
+// it looks a class up).
+void ensure_standard_controls();
+
+// Shows `widget` inside the control's window, over its whole client area,
+// with its mouse events turned into the layer's messages and no Qt focus.
+void host_control_widget(HWND control, QWidget* widget);
+// Hands an event to a hosted widget (or one of its parts) past the layer.
+void forward_to_control(QWidget* target, QEvent& event);
+// A left-button message (or a move) of the control, at its client point,
+// handed to the part of the hosted widget there.
+void forward_mouse(QWidget* control, UINT message, LPARAM lparam);
+
+}  // namespace detail
+}  // namespace win
