@@ -27,15 +27,13 @@
 
 #include <cstddef>
 
+#include "platform/qt/dialog_ids.h"
 #include "platform/qt/messages.h"
 #include "platform/qt/win_types.h"
 
 namespace win {
 
 using DLGPROC = intptr_t (*)(HWND, UINT, WPARAM, LPARAM);
-
-constexpr int IDOK = 1;
-constexpr int IDCANCEL = 2;
 
 // Window long offsets of a dialog (pointer-sized slots).
 constexpr int DWLP_MSGRESULT = 0;

@@ -44,7 +44,6 @@ constexpr WPARAM PSBTN_OK = 3;
 constexpr WPARAM PSBTN_CANCEL = 5;
 constexpr WPARAM PSBTN_HELP = 6;
 
-constexpr int IDHELP = 9;
 
 struct PSHNOTIFY {
   NMHDR hdr;
