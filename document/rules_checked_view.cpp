@@ -144,11 +144,11 @@ std::vector<uint16_t> RulesCheckedView::insertDocument(DocLocation& location, Do
 }
 
 void RulesCheckedView::rewrapRange(DocLocation& range, DocLocation& node, Document* fragment) {
-  DocNode* wrapper = node.node();
   fragment->rewrapRange(node, range, document_);
   document_->setValidated(false);
-  if (wrapper && wrapper->parent()) range.selectNode();
-  setSelection(range);
+  DocLocation selected(range);
+  if (range.node() && range.node()->parent()) selected.selectNode();
+  setSelection(selected);
 }
 
 void RulesCheckedView::unwrapNode(DocLocation* result, DocLocation& location, DocLocation& other,

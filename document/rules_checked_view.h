@@ -61,7 +61,8 @@ class RulesCheckedView : public DocumentObject {
   // Answers the ids of the general entity declarations the insertion added.
   virtual std::vector<uint16_t> insertDocument(DocLocation& location, Document* fragment);
   // The node at `node` leaves the fragment and wraps the range; the range
-  // then covers the node in its parent.
+  // then covers the node's content (its node is the wrapper), and the node
+  // is selected.
   virtual void rewrapRange(DocLocation& range, DocLocation& node, Document* fragment);
   // The node at `location` is removed keeping its content in place, the
   // emptied node going to the start of `other` in the fragment; `result`
