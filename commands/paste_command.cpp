@@ -178,7 +178,7 @@ void PasteCommand::release() {
   if (ownsPaste_) delete paste_;
   paste_ = nullptr;
   ownsPaste_ = false;
-  if (state() == CommandState::Undone)
+  if (state() == CommandState::Undone && document())
     for (uint16_t id : added_) document()->entities().remove(id);
   added_.clear();
   EditCommand::release();

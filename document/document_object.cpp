@@ -149,6 +149,15 @@ bool DocumentObject::isHeldOpenElsewhere(const char* path) {
   return held;
 }
 
+void DocumentObject::releaseHistory() {
+  while (history_.isGrouping()) {
+    UndoHistory* group = history_.endGroup(true);
+    group->setEnclosing(nullptr);
+    delete group;
+  }
+  commitHistory();
+}
+
 void DocumentObject::commitHistory() {
   history_.commit(history_.undoCount());
   history_.discardRedo(-1);

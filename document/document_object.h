@@ -114,6 +114,9 @@ class DocumentObject : public CommandContext {
   void addToHistory(EditCommand* command) { history_.add(command); }
   // Commits every done command and discards the redoable ones.
   void commitHistory();
+  // Releases every command of the history, open groups included (before
+  // the document the commands work on goes).
+  void releaseHistory();
   UndoHistory& history() { return history_; }
   UndoHistory* undoHistory() override { return &history_; }
   // Opens a nested history inside the innermost open one.

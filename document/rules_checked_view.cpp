@@ -40,13 +40,16 @@ RulesCheckedView::RulesCheckedView(const RulesCheckedView& other) : DocumentObje
 }
 
 RulesCheckedView::~RulesCheckedView() {
+  // Commands may still need the document when they are released.
+  releaseHistory();
   detachSelection();
   delete document_;
 }
 
 void RulesCheckedView::detachSelection() {
   if (!selection_) return;
-  if (document_ && document_->root()->hasWatcher(selection_)) document_->root()->removeWatcher(selection_);
+  DocRootNode* root = selection_->root();
+  if (root && root->hasWatcher(selection_)) root->removeWatcher(selection_);
   delete selection_;
   selection_ = nullptr;
 }
@@ -55,6 +58,9 @@ void RulesCheckedView::attachSelection() {
   detachSelection();
   if (!document_) return;
   selection_ = new DocLocation(document_->root(), 0, 0);
+  // The selection stays in the document when content moves out of it (to
+  // a command's fragment): it collapses at the gap instead.
+  selection_->setMarkFlag(false);
   document_->root()->addWatcher(selection_);
 }
 
