@@ -130,21 +130,15 @@ bool PasteCommand::apply(CommandState target) {
   // A failure closes the edit bracket and travels on.
   bool done = catch_frame(
       [&] {
+        // The declarations the paste added come back before its content
+        // does, so that the content takes the same entries again; undone,
+        // they are hidden once the content has left.
+        if (target == CommandState::Redone)
+          for (uint16_t id : added_) doc->entities().restoreEntry(id);
         perform();
-        switch (target) {
-          case CommandState::Done:
-            added_ = v->insertDocument(*selection_, paste_);
-            break;
-          case CommandState::Undone:
-            for (uint16_t id : added_) doc->entities().hideEntry(id);
-            break;
-          case CommandState::Redone:
-            for (uint16_t id : added_) doc->entities().restoreEntry(id);
-            break;
-          case CommandState::NotDone:
-          case CommandState::Released:
-            break;
-        }
+        if (target == CommandState::Done) added_ = v->insertDocument(*selection_, paste_);
+        if (target == CommandState::Undone)
+          for (uint16_t id : added_) doc->entities().hideEntry(id);
         if (!added_.empty()) open_registry_dialog(kEntityListDialog);
         afterApply(target == CommandState::Undone);
         if (commandNumber() != cmd::kSemiForcePaste) v->redisplay();

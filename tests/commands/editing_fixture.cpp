@@ -12,7 +12,7 @@
 #include "document/html_loader_unknown_markup.h"
 #include "document/node_tree_stream.h"
 #include "document/tree_check.h"
-#include "libnvlocal/memory_stream.h"
+#include "libnvlocal/file_stream.h"
 #include "tests/document/script_request.h"
 
 namespace edittest {
@@ -189,9 +189,16 @@ std::string EditingTest::markup(bool bodyOnly) {
 }
 
 std::string EditingTest::treeBytes() {
-  MemoryStream out(4096);
+  FileStream out(std::tmpfile(), "tree", ObjectStream::CreateUpdateBinary);
   bool ok = catch_frame([&] { write_subtree(doc->root(), out, nullptr); }, [] { set_pending_failure(nullptr); });
-  return ok ? std::string(out.data(), out.length()) : "unwritable";
+  if (!ok) return "unwritable";
+  std::FILE* f = out.file();
+  std::fflush(f);
+  std::fseek(f, 0, SEEK_END);
+  std::string bytes(static_cast<size_t>(std::ftell(f)), '\0');
+  std::fseek(f, 0, SEEK_SET);
+  bytes.resize(std::fread(bytes.data(), 1, bytes.size(), f));
+  return bytes;
 }
 
 std::string EditingTest::treeFault() { return check_tree(doc->root()); }
