@@ -381,9 +381,10 @@ std::string EditSession::written(bool selectionOnly) {
       [&] {
         WriterDocument source = WriterDocument::of(*doc);
         std::unique_ptr<DocWriter> writer;
-        if (selectionOnly)
+        if (selectionOnly) {
           writer = std::make_unique<HtmlOutputWriter>(source, view_->selection());
-        else
+          writer->setPrologFlags(0);  // the markup of the range alone
+        } else
           writer = std::make_unique<HtmlOutputWriter>(source);
         writer->setMaxLineLength(true, 0);
         writer->setLineEnds(1);
