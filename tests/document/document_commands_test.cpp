@@ -12,6 +12,7 @@
 #include "document/null_context.h"
 #include "libnvlocal/app_fail.h"
 #include "libnvlocal/catch_frame.h"
+#include "libpsi/cons.h"
 #include "script_request.h"
 
 using namespace doctest;
@@ -181,6 +182,34 @@ TEST_F(DocumentCommandsTest, ScriptRequestsRaiseTheDepthWhilePassedOn) {
   CommandRequest plain(431);
   EXPECT_TRUE(dispatch_command(&head, plain));
   EXPECT_EQ(doc.depthSeen, 0);
+}
+
+// Script handlers are script objects: the dispatcher context's chain and
+// the program-wide waiting list keep their twins from the collector.
+struct TwinnedHandler : CommandContext {
+  DECLARESCRIPTOBJ("twinned-handler")
+};
+
+TEST_F(DocumentCommandsTest, HandlerChainsAreCollectorRoots) {
+  TwinnedHandler waiting, installed;
+  Cell* first = cons(make_fixnum(11), Pnil);
+  waiting.setMe(first);
+  NullContext::addHandler(&waiting);  // no dispatcher context yet
+  collect_garbage();
+  EXPECT_EQ(fixnum_value(car(first)), 11);
+  {
+    NullContext head;
+    Cell* second = cons(make_fixnum(22), Pnil);
+    installed.setMe(second);
+    NullContext::addHandler(&installed, &head);
+    collect_garbage();
+    EXPECT_EQ(fixnum_value(car(first)), 11);  // taken over from the list
+    EXPECT_EQ(fixnum_value(car(second)), 22);
+    NullContext::removeHandler(&installed, &head);
+    NullContext::removeHandler(&waiting, &head);
+  }
+  collect_garbage();
+  EXPECT_TRUE(is(first, CellType::Free));
 }
 
 }  // namespace
