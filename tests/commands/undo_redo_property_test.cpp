@@ -65,7 +65,7 @@ bool dispatch_with(EditingTest& t, int16_t number, const char* text,
   return done;
 }
 
-// The command table: each later issue adds its commands here.
+// The command table: each new family of commands adds its commands here.
 const Step kCommands[] = {
     {"surround",
      [](EditingTest& t, std::mt19937& random) {
