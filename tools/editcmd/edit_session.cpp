@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdio>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <sstream>
 
@@ -112,15 +113,29 @@ std::string hex(const std::string& bytes) {
   return out;
 }
 
+// Joins the parts by appending (GCC 12 misreads "literal" + string at -O2).
+std::string joined_parts(std::initializer_list<std::string> parts) {
+  std::string out;
+  for (const std::string& p : parts) out += p;
+  return out;
+}
+
+// The child-index path from the root ("/1/0"); "-" for no node.
 std::string path_of(const DocNode* node) {
   if (!node) return "-";
-  std::string path;
+  std::vector<int> steps;
   for (; node->parent(); node = node->parent()) {
     int n = 0;
     for (const DocNode* c = node->parent()->firstChild(); c && c != node; c = c->next()) ++n;
-    path = "/" + std::to_string(n) + path;
+    steps.push_back(n);
   }
-  return path.empty() ? "/" : path;
+  if (steps.empty()) return "/";
+  std::string path;
+  for (auto step = steps.rbegin(); step != steps.rend(); ++step) {
+    path += '/';
+    path += std::to_string(*step);
+  }
+  return path;
 }
 
 // The document's character data in order, with the place of each byte.
@@ -412,7 +427,7 @@ std::string EditSession::canonical() {
     std::fseek(f, 0, SEEK_SET);
     bytes.resize(std::fread(bytes.data(), 1, bytes.size(), f));
   }
-  out += "tree " + (ok ? hex(bytes) : std::string("unwritable")) + "\n";
+  out += joined_parts({"tree ", ok ? hex(bytes) : std::string("unwritable"), "\n"});
   // Hidden and anonymous entries are left out: undo hides declarations
   // instead of removing them.
   EntityTable& entities = doc->entities();
@@ -420,22 +435,23 @@ std::string EditSession::canonical() {
     const char* name = entities.nameAt(id);
     if (!entities.isLive(id) || !name || !*name) continue;
     const char* text = entities.text(id);
-    out += std::string("entity ") + name + " " + std::to_string(entities.kind(id)) + " " + (text ? text : "") + "\n";
+    out += joined_parts({"entity ", name, " ", std::to_string(entities.kind(id)), " ", text ? text : "", "\n"});
   }
   NameDictionary& parameters = doc->parameterEntities();
   for (uint16_t id = parameters.first(); id != 0xFFFF; id = parameters.next(id)) {
     const char* name = parameters.nameAt(id);
     if (!parameters.isLive(id) || !name || !*name) continue;
     const char* text = parameters.text(id);
-    out += std::string("parameter ") + name + " " + (text ? text : "") + "\n";
+    out += joined_parts({"parameter ", name, " ", text ? text : "", "\n"});
   }
   out += "marks\n";  // the window's marks come with the document window
   const DocLocation& s = view_->selection();
-  out += "selection " + path_of(s.node()) + " " + std::to_string(s.start()) + " " + std::to_string(s.end()) + " " +
-         std::to_string(s.activeEnd()) + "\n";
-  out += "rules " + std::to_string(doc->checkingMode()) + "\n";
-  out += "changes " + std::to_string(view_->changeCount()) + " undo " + std::to_string(view_->history().undoCount()) +
-         " redo " + std::to_string(view_->history().redoCount()) + "\n";
+  out += joined_parts({"selection ", path_of(s.node()), " ", std::to_string(s.start()), " ", std::to_string(s.end()),
+                       " ", std::to_string(s.activeEnd()), "\n"});
+  out += joined_parts({"rules ", std::to_string(doc->checkingMode()), "\n"});
+  out += joined_parts({"changes ", std::to_string(view_->changeCount()), " undo ",
+                       std::to_string(view_->history().undoCount()), " redo ",
+                       std::to_string(view_->history().redoCount()), "\n"});
   return out;
 }
 
