@@ -7,12 +7,17 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include "document/command_dispatch.h"
+#include "document/command_request.h"
+#include "document/edit_command.h"
+#include "h/command_names.h"
 #include "libnvlocal/app_fail.h"
 #include "libnvlocal/catch_frame.h"
 #include "libnvlocal/memory.h"
 #include "libnvlocal/object_stream.h"
 #include "libnvlocal/path_utils.h"
 #include "libnvlocal/rc_readers.h"
+#include "libpsi/arg_cursor.h"
 
 DmsDocument::~DmsDocument() = default;
 
@@ -31,10 +36,12 @@ DocumentShellHooks& document_shell_hooks() {
 
 int32_t undo_limit_setting() { return getrc_int_bounded("undo_limit", 30, 0, 65535); }
 
-DocumentObject::DocumentObject() : history_(this, undo_limit_setting()) {}
+DocumentObject::DocumentObject() : history_(this, undo_limit_setting()) { setParent(this); }
 
 DocumentObject::DocumentObject(const DocumentObject& other)
-    : CommandContext(other), changes_(other.changes_), history_(this, other.history_.undoLimit()) {}
+    : CommandContext(other), changes_(other.changes_), history_(this, other.history_.undoLimit()) {
+  setParent(this);
+}
 
 DocumentObject::~DocumentObject() {
   closeFile();
@@ -142,6 +149,15 @@ bool DocumentObject::isHeldOpenElsewhere(const char* path) {
   return held;
 }
 
+void DocumentObject::releaseHistory() {
+  while (history_.isGrouping()) {
+    UndoHistory* group = history_.endGroup(true);
+    group->setEnclosing(nullptr);
+    delete group;
+  }
+  commitHistory();
+}
+
 void DocumentObject::commitHistory() {
   history_.commit(history_.undoCount());
   history_.discardRedo(-1);
@@ -225,4 +241,79 @@ ObjectStream& DocumentObject::read(ObjectStream& stream) {
 uint32_t DocumentObject::streamSize(ObjectStream&) {
   auto length = [](const char* text) { return static_cast<uint32_t>(text ? std::strlen(text) : 0); };
   return 8 + length(path_) + length(title_);
+}
+
+namespace {
+
+// The command undo, redo and commit stand for in the hooks: made once, never
+// run or released.
+EditCommand& shared_request_command() {
+  static EditCommand command(cmd::kUndo, nullptr);
+  return command;
+}
+
+int32_t request_count(CommandRequest& request) {
+  if (request.argType() == arg_kind::kPointer) {
+    auto* count = static_cast<const int32_t*>(request.argPointer());
+    return count ? *count : 1;
+  }
+  if (ArgCursor* cursor = request.argCursor()) {
+    int32_t n = cursor->getInt();
+    cursor->finish();
+    return n;
+  }
+  return 1;
+}
+
+// The silent refusal; null for a caller without a catch frame.
+EditCommand* cancel() {
+  raise_failure(&cancel_failure());
+  return nullptr;
+}
+
+void finish_arguments(CommandRequest& request) {
+  if (ArgCursor* cursor = request.argCursor()) cursor->finish();
+}
+
+}  // namespace
+
+EditCommand* DocumentObject::commandForRequest(CommandRequest& request) {
+  int16_t number = request.commandNumber();
+  switch (number) {
+    case cmd::kUndo:
+    case cmd::kRedo:
+    case cmd::kCommit: {
+      EditCommand& shared = shared_request_command();
+      shared.setCommandNumber(number);
+      bool hooked = number != cmd::kCommit;
+      if (hooked && !preCommandHook(&shared, request)) return cancel();
+      int32_t n = request_count(request);
+      if (failure_pending()) return nullptr;
+      UndoHistory* open = history_.innermost();
+      if (number == cmd::kCommit) {
+        if (history_.undoCount() <= 0) return cancel();
+        history_.commit(n);
+      } else if (number == cmd::kRedo) {
+        // An open group redoes its own undone commands only: the enclosing
+        // history's would be redone over the changes made inside the group.
+        if (open->redoCount() <= 0) return cancel();
+        open->redo(n);
+      } else {
+        if (history_.undoCount() <= 0) return cancel();
+        history_.undo(n);
+      }
+      if (hooked) postCommandHook(&shared, request);
+      return handled_command();
+    }
+    case cmd::kEndCommandGroup:
+      finish_arguments(request);
+      endCommandGroup(false);
+      return handled_command();
+    case cmd::kGroupCommands:
+      finish_arguments(request);
+      beginCommandGroup(kScriptGroupLimit);
+      return handled_command();
+    default:
+      return nullptr;
+  }
 }

@@ -1,5 +1,6 @@
 // DocumentObject: the part of a document window that exists without any
-// drawing: the command context of the document, its undo history, the
+// drawing: the command context of the document (its own parent: the
+// undoable commands it makes go to its history), its undo history, the
 // count of unsaved changes, the file path and title, the file held open
 // for shared reading, and the document-management object of a document
 // opened through document management.
@@ -23,6 +24,9 @@
 
 #include "document/command_context.h"
 #include "document/undo_history.h"
+
+class CommandRequest;
+class EditCommand;
 
 class DocumentFrame;  // the frame window of the views layer (opaque here)
 class DocumentObject;
@@ -57,6 +61,9 @@ int32_t undo_limit_setting();
 
 class DocumentObject : public CommandContext {
  public:
+  // The limit of a group a script opens with group-commands.
+  static constexpr int32_t kScriptGroupLimit = 1000;
+
   DocumentObject();
   // Takes the change count and the undo limit; frame, path, descriptor,
   // title and document-management object start empty.
@@ -104,10 +111,27 @@ class DocumentObject : public CommandContext {
   // save must refuse to overwrite it.
   static bool isHeldOpenElsewhere(const char* path);
 
-  void addToHistory(UndoableCommand* command) { history_.add(command); }
+  void addToHistory(EditCommand* command) { history_.add(command); }
   // Commits every done command and discards the redoable ones.
   void commitHistory();
+  // Releases every command of the history, open groups included (before
+  // the document the commands work on goes).
+  void releaseHistory();
   UndoHistory& history() { return history_; }
+  UndoHistory* undoHistory() override { return &history_; }
+  // Opens a nested history inside the innermost open one.
+  UndoHistory* beginCommandGroup(int32_t limit) { return history_.beginGroup(limit); }
+  // Closes the innermost open group (nothing when none is open); answers
+  // the history when kept.
+  UndoHistory* endCommandGroup(bool keep) { return history_.isGrouping() ? history_.endGroup(keep) : nullptr; }
+
+  // undo, redo and commit with a count (a pointer argument to a 32-bit
+  // count, or the script's next argument, else 1), group-commands (limit
+  // 1000) and end-command-group; each answers the handled marker.  Nothing
+  // to undo, redo or commit is the silent cancel failure.  While a group
+  // is open, redo reaches only that group's own undone commands.
+  EditCommand* commandForRequest(CommandRequest& request) override;
+  bool typeCharacter(char, bool) override { return true; }
 
   void setDmsDocument(DmsDocument* dms);
   DmsDocument* dmsDocument() const { return dms_; }

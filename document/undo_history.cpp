@@ -1,8 +1,9 @@
 #include "document/undo_history.h"
 
 #include "document/command_context.h"
-
-UndoableCommand::~UndoableCommand() = default;
+#include "document/command_group.h"
+#include "document/edit_command.h"
+#include "libnvlocal/catch_frame.h"
 
 UndoHistory::UndoHistory(CommandContext* owner, int32_t limit, UndoHistory* enclosing)
     : owner_(owner), enclosing_(enclosing), limit_(limit) {}
@@ -23,13 +24,12 @@ UndoHistory* UndoHistory::innermost() {
   return h;
 }
 
-int32_t UndoHistory::add(UndoableCommand* command) {
+int32_t UndoHistory::add(EditCommand* command) {
   UndoHistory* h = innermost();
   if (h != this) return h->add(command);
   int32_t released = discardRedo(-1);
-  command->older_ = newest_;
-  command->newer_ = nullptr;
-  if (newest_) newest_->newer_ = command;
+  command->newer_ = command->older_ = nullptr;
+  command->linkBefore(newest_);
   newest_ = command;
   if (!oldest_) oldest_ = command;
   current_ = command;
@@ -43,22 +43,20 @@ int32_t UndoHistory::add(UndoableCommand* command) {
   return released;
 }
 
-UndoableCommand* UndoHistory::takeNewest() {
-  UndoableCommand* c = newest_;
+EditCommand* UndoHistory::takeNewest() {
+  EditCommand* c = newest_;
   newest_ = c->older_;
-  if (newest_) newest_->newer_ = nullptr;
-  c->older_ = c->newer_ = nullptr;
+  c->unlink();
   --count_;
   resetIfEmpty();
   return c;
 }
 
-UndoableCommand* UndoHistory::takeOldest() {
-  UndoableCommand* c = oldest_;
+EditCommand* UndoHistory::takeOldest() {
+  EditCommand* c = oldest_;
   if (c == current_) current_ = nullptr;
   oldest_ = c->newer_;
-  if (oldest_) oldest_->older_ = nullptr;
-  c->older_ = c->newer_ = nullptr;
+  c->unlink();
   --count_;
   resetIfEmpty();
   return c;
@@ -68,6 +66,14 @@ void UndoHistory::resetIfEmpty() {
   if (count_ > 0 && oldest_ && newest_) return;
   newest_ = oldest_ = current_ = nullptr;
   count_ = 0;
+}
+
+void UndoHistory::resetTo(EditCommand* command) {
+  if (command) {
+    command->newer_ = command->older_ = nullptr;
+  }
+  newest_ = oldest_ = current_ = command;
+  count_ = command ? 1 : 0;
 }
 
 int32_t UndoHistory::discardRedo(int32_t n) {
@@ -97,37 +103,60 @@ int32_t UndoHistory::clear() {
   return released + undo;
 }
 
+bool UndoHistory::step(EditCommand* command, bool redoing) {
+  CommandContext* context = command->context();
+  auto close = [&] {
+    if (!context) return;
+    context->endBusy();
+    context->showBusy(false);
+  };
+  if (context) {
+    context->showBusy(true);
+    context->beginBusy();
+  }
+  // A failure closes the busy section and travels on; the command stays
+  // where it was.
+  if (!catch_frame([&] { redoing ? command->redo() : command->undo(); }, close)) return false;
+  if (command->causesChange() && owner_) {
+    if (redoing)
+      owner_->incrementChanges();
+    else
+      owner_->decrementChanges();
+  }
+  close();
+  return true;
+}
+
 int32_t UndoHistory::undo(int32_t n) {
   UndoHistory* h = innermost();
   if (h != this) return h->undo(n);
   int32_t steps = 0;
   for (; steps < n && current_; ++steps) {
-    UndoableCommand* c = current_;
+    EditCommand* c = current_;
+    if (!step(c, false)) break;
     current_ = c->older_;
-    c->undo();
-    if (c->causesChange() && owner_) owner_->decrementChanges();
   }
   return steps;
 }
 
 int32_t UndoHistory::redo(int32_t n) {
+  UndoHistory* h = innermost();
+  if (h != this) return h->redo(n);
   int32_t steps = 0;
   for (; steps < n; ++steps) {
-    UndoableCommand* c = current_ ? current_->newer_ : oldest_;
-    if (!c) break;
-    c->redo();
-    if (c->causesChange() && owner_) owner_->incrementChanges();
+    EditCommand* c = current_ ? current_->newer_ : oldest_;
+    if (!c || !step(c, true)) break;
     current_ = c;
   }
   return steps;
 }
 
-int32_t UndoHistory::distance(const UndoableCommand* a, const UndoableCommand* b) const {
+int32_t UndoHistory::distance(const EditCommand* a, const EditCommand* b) const {
   int32_t n = 0;
-  for (const UndoableCommand* c = a; c; c = c->newer_, ++n)
+  for (const EditCommand* c = a; c; c = c->newer_, ++n)
     if (c == b) return n;
   n = 0;
-  for (const UndoableCommand* c = b; c; c = c->newer_, ++n)
+  for (const EditCommand* c = b; c; c = c->newer_, ++n)
     if (c == a) return n;
   return -1;
 }
@@ -146,18 +175,27 @@ UndoHistory* UndoHistory::beginGroup(int32_t limit) {
   return h->nested_;
 }
 
-UndoHistory* UndoHistory::takeGroup() {
+UndoHistory* UndoHistory::endGroup(bool keep) {
   if (!nested_) return nullptr;
   UndoHistory* parent = this;
   while (parent->nested_->nested_) parent = parent->nested_;
   UndoHistory* group = parent->nested_;
   parent->nested_ = nullptr;
-  return group;
+  if (keep) return group;
+  group->enclosing_ = nullptr;  // deleting it must not reach past itself
+  if (group->undoCount() == 0) {
+    delete group;
+    return nullptr;
+  }
+  auto* command = new CommandGroup(0, owner_, group);
+  command->setCausesChange(true);
+  parent->add(command);
+  return nullptr;
 }
 
 int32_t UndoHistory::undoCount() const {
   if (!current_) return 0;
   int32_t n = 1;
-  for (const UndoableCommand* c = oldest_; c && c != current_; c = c->newer_) ++n;
+  for (const EditCommand* c = oldest_; c && c != current_; c = c->newer_) ++n;
   return n;
 }

@@ -6,19 +6,16 @@
 #include "libnvlocal/catch_frame.h"
 #include "libnvlocal/regexp_compiler.h"
 #include "libnvlocal/regexp_matcher.h"
+#include "libnvlocal/text.h"
 
 namespace {
 
 // "?", "+" or "*" preceded by an even number of backslashes.
 bool has_unescaped_quantifier(const char* pattern) {
-  int backslashes = 0;
-  for (const char* p = pattern; *p; ++p) {
-    if (*p == '\\') {
-      ++backslashes;
-      continue;
-    }
-    if ((*p == '?' || *p == '+' || *p == '*') && backslashes % 2 == 0) return true;
-    backslashes = 0;
+  for (const char* q = compare_with_folded(pattern, "?+*"); q; q = compare_with_folded(q + 1, "?+*")) {
+    int backslashes = 0;
+    for (const char* p = q; p > pattern && p[-1] == '\\'; --p) ++backslashes;
+    if (backslashes % 2 == 0) return true;
   }
   return false;
 }

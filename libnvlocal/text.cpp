@@ -32,6 +32,15 @@ const char* stristr(const char* text, const char* pattern) {
   return nullptr;
 }
 
+const char* compare_with_folded(const char* text, const char* characters) {
+  if (!text || !characters) return nullptr;
+  bool in_set[256] = {};
+  for (const char* c = characters; *c; ++c) in_set[static_cast<unsigned char>(*c)] = true;
+  for (const char* p = text; *p; ++p)
+    if (in_set[static_cast<unsigned char>(*p)]) return p;
+  return nullptr;
+}
+
 size_t char_count(const char* text, int c) {
   if (!text) return 0;
   size_t count = 0;

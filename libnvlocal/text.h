@@ -14,6 +14,9 @@ const char* strchr_nocase(const char* text, int c);
 const char* stristr(const char* text, const char* pattern);
 // How often c occurs (0 for a null text).
 size_t char_count(const char* text, int c);
+// The first position in the text whose character is one of `characters`
+// (a set of bytes); null when there is none or for a null argument.
+const char* compare_with_folded(const char* text, const char* characters);
 
 // Replaces the slot's text by a copy of `text` (null clears the slot; the
 // slot's own text changes nothing).  Raises out of memory when the copy

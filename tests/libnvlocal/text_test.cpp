@@ -42,6 +42,24 @@ TEST_F(TextTest, CountsAndLists) {
   EXPECT_FALSE(string_in_list(nullptr, list, false));
 }
 
+TEST_F(TextTest, FirstOfASetOfCharacters) {
+  struct Case {
+    const char* text;
+    const char* set;
+    int at;  // -1: none
+  } cases[] = {
+      {"ab+c*", "?+*", 2}, {"abc", "?+*", -1}, {"*", "?+*", 0}, {"abc", "", -1},
+      {"x\xE9y", "\xE9", 1},  // bytes above 127 are members like any other
+      {"", "?", -1},
+  };
+  for (const Case& c : cases) {
+    const char* hit = compare_with_folded(c.text, c.set);
+    EXPECT_EQ(hit ? hit - c.text : -1, c.at) << c.text << " / " << c.set;
+  }
+  EXPECT_EQ(compare_with_folded(nullptr, "a"), nullptr);
+  EXPECT_EQ(compare_with_folded("a", nullptr), nullptr);
+}
+
 TEST_F(TextTest, ReplaceHeapString) {
   char* slot = nullptr;
   replace_heap_string(&slot, "one");

@@ -1,0 +1,75 @@
+#include "commands/edit_info_command.h"
+
+#include <utility>
+
+#include "document/command_request.h"
+#include "document/doc_location.h"
+#include "document/doc_node.h"
+#include "document/doc_root_node.h"
+#include "document/document.h"
+#include "document/graphical_table_hooks.h"
+#include "document/rules_checked_view.h"
+#include "libnvlocal/app_fail.h"
+#include "libnvlocal/catch_frame.h"
+#include "libpsi/arg_cursor.h"
+
+namespace {
+constexpr uint16_t kEmptyByContentReference = 0x0400;
+}  // namespace
+
+EditInfoCommand::EditInfoCommand(int16_t number, RulesCheckedView* view) : EditCommand(number, view), view_(view) {
+  setCausesChange(true);
+  setUndoable(true);
+  if (auto create = graphical_table_hooks().create) table_ = create(view);
+  const DocLocation& selection = view->selection();
+  path_ = NodeAddress(selection.node());
+  start_ = selection.start();
+  end_ = selection.end();
+}
+
+EditInfoCommand::~EditInfoCommand() {
+  if (auto destroy = graphical_table_hooks().destroy; destroy && table_) destroy(table_);
+}
+
+void EditInfoCommand::readArguments(CommandRequest& request) {
+  if (ArgCursor* cursor = request.argCursor()) cursor->finish();
+}
+
+void EditInfoCommand::doIt() {
+  apply();
+  if (!failure_pending()) EditCommand::doIt();
+}
+
+void EditInfoCommand::undo() {
+  apply();
+  if (!failure_pending()) EditCommand::undo();
+}
+
+void EditInfoCommand::redo() {
+  apply();
+  if (!failure_pending()) EditCommand::redo();
+}
+
+void EditInfoCommand::apply() {
+  Document* doc = view_->document();
+  DocNode* node = doc ? path_.resolve(doc->root()) : nullptr;
+  if (!node) {
+    raise_failure(&cancel_failure());
+    return;
+  }
+  DocLocation place(node, start_, end_);
+  const GraphicalTableHooks& hooks = graphical_table_hooks();
+  if (table_ && hooks.bind) hooks.bind(table_, view_, node);
+  if (table_ && hooks.updateAllFormats) hooks.updateAllFormats(table_);
+  if (table_ && hooks.redisplay) hooks.redisplay(table_);
+  view_->setSelection(place);
+  view_->followSelection();
+}
+
+void EditInfoCommand::copyNodeFlags(DocNode*& inTree, DocNode*& replacement) {
+  uint16_t flag = inTree->flags() & kEmptyByContentReference;
+  DocLocation at(inTree, 0, 0);
+  view_->document()->swapNodeAt(at, replacement);
+  replacement->setFlags(static_cast<uint16_t>((replacement->flags() & ~kEmptyByContentReference) | flag));
+  std::swap(inTree, replacement);
+}

@@ -1,0 +1,8 @@
+#include "commands/editing_services.h"
+
+MarkedSectionChoice::~MarkedSectionChoice() = default;
+
+EditingServices& editing_services() {
+  static EditingServices services;
+  return services;
+}

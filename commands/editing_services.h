@@ -1,0 +1,59 @@
+// What the editing commands read from the dialogs and tools of the layers
+// above: the marked-section dialog, the find, spelling, stop-word and
+// thesaurus dialogs and the find walker, the application's clipboard
+// document and its parse-into operation.
+//
+// The layers above fill editing_services() when they start.  A text a
+// command needs from a dialog that is not there refuses the command with
+// the silent cancel failure.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+class DocLocation;
+class Document;
+
+// The choices of the marked-section dialog, handed to insert-marked-section
+// as its pointer argument.
+class MarkedSectionChoice {
+ public:
+  virtual ~MarkedSectionChoice();
+  // Status bits: TEMP 1, INCLUDE 2, CDATA 4, RCDATA 8, IGNORE 16.
+  virtual uint16_t statusFlags() = 0;
+  virtual int selectedEntityCount() = 0;
+  // The chosen parameter entities' ids (selectedEntityCount of them).
+  virtual const uint16_t* selectedEntityIds() = 0;
+};
+
+// Where a replacement text comes from.
+enum class ReplacementSource { Find, Spelling, StopWords, Thesaurus };
+
+struct EditingServices {
+  // The replacement field of a dialog; null when the dialog is not there.
+  const char* (*replacementText)(ReplacementSource source) = nullptr;
+  // The current find walker: whether there is one, whether it searches
+  // backwards, and its replacement operation (true with a new text in
+  // `out`, false when the text stays).
+  bool (*hasFindWalker)() = nullptr;
+  bool (*findWalkerBackward)() = nullptr;
+  bool (*walkerReplacement)(const char* text, std::string& out) = nullptr;
+  // Clears the find dialog's status text.
+  void (*clearFindStatus)() = nullptr;
+  // After replace-misspelled-text (331) or replace-stop-text (333) is undone
+  // or redone: the spelling or stop-word walker moves to the selection and
+  // on to the next word it rejects, and its dialog shows it (undo) or checks
+  // on (redo).
+  void (*proofingFollows)(int16_t command, const DocLocation& selection, bool undoing) = nullptr;
+  // The application's clipboard document for a document's rules; null when
+  // there is none.
+  Document* (*clipboardDocument)(Document* forDocument) = nullptr;
+  // The clipboard as text: markup for a document with rules, its plain
+  // text otherwise.
+  bool (*clipboardText)(Document* forDocument, std::string& out) = nullptr;
+  // Parses markup text into a fragment with its rules; false when the
+  // parse failed.  Default: the fragment's own parse.
+  bool (*parseInto)(Document* fragment, const char* text) = nullptr;
+};
+
+EditingServices& editing_services();

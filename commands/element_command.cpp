@@ -1,0 +1,79 @@
+#include "commands/element_command.h"
+
+#include "document/command_request.h"
+#include "document/doc_location.h"
+#include "document/doc_node.h"
+#include "document/doc_root_node.h"
+#include "document/document.h"
+#include "document/rules_checked_view.h"
+#include "libpsi/arg_cursor.h"
+
+namespace {
+
+uint32_t content_span(const DocNode* node) {
+  if (node->hasText()) return node->length();
+  DocNode* last = node->lastChild();
+  return last ? last->index() + 1 : 0;
+}
+
+}  // namespace
+
+ElementCommand::ElementCommand(int16_t number, RulesCheckedView* view) : DocumentCommand(number, view) {}
+
+ElementCommand::~ElementCommand() {
+  delete selection_;
+  delete fragment_;
+}
+
+void ElementCommand::readArguments(CommandRequest& request) {
+  parseArguments(request);
+  if (ArgCursor* cursor = request.argCursor()) cursor->finish();
+  newFragment();
+  checkRules();
+}
+
+void ElementCommand::doIt() {
+  perform();
+  EditCommand::doIt();
+}
+
+void ElementCommand::undo() {
+  perform();
+  EditCommand::undo();
+}
+
+void ElementCommand::redo() {
+  perform();
+  EditCommand::redo();
+}
+
+Document* ElementCommand::makeFragmentDocument() const {
+  Document* doc = document();
+  CompiledRules* rules = doc ? doc->rules() : nullptr;
+  return rules ? Document::withRules(rules) : new Document();
+}
+
+void ElementCommand::newFragment() {
+  delete fragment_;
+  fragment_ = nullptr;
+  fragment_ = makeFragmentDocument();
+}
+
+void ElementCommand::copyViewSelection() {
+  delete selection_;
+  selection_ = nullptr;
+  selection_ = new DocLocation(view()->selection());
+}
+
+void ElementCommand::swapFragment() {
+  if (!fragment_) newFragment();
+  takeSelectionIfNone();
+  DocRootNode* root = fragment_->root();
+  DocLocation whole(root, 0, content_span(root));
+  view()->swapWithFragment(*selection_, whole, fragment_, nullptr);
+}
+
+void ElementCommand::perform() {
+  swapFragment();
+  refreshRulesState();
+}

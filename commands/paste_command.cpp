@@ -1,0 +1,191 @@
+#include "commands/paste_command.h"
+
+#include "commands/editing_services.h"
+#include "document/command_request.h"
+#include "document/command_shell_hooks.h"
+#include "document/doc_location.h"
+#include "document/doc_root_node.h"
+#include "document/document.h"
+#include "document/macro_text.h"
+#include "document/rules_checked_view.h"
+#include "h/command_names.h"
+#include "libnvlocal/app_fail.h"
+#include "libnvlocal/catch_frame.h"
+#include "libpsi/arg_cursor.h"
+#include "libpsi/cell.h"
+#include "libpsi/errs.h"
+
+namespace {
+
+constexpr int kEntityListDialog = 12;
+
+void cancel() { raise_failure(&cancel_failure()); }
+
+bool takes_text(int16_t number) {
+  switch (number) {
+    case cmd::kPasteString:
+    case cmd::kPasteStringKeepSelection:
+    case cmd::kReplaceWith:
+    case cmd::kReplaceWithThenFind:
+    case cmd::kReplacingAllWith:
+    case cmd::kSemiForcePaste:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+PasteCommand::PasteCommand(int16_t number, RulesCheckedView* view) : ElementCommand(number, view) {}
+
+PasteCommand::~PasteCommand() {
+  if (ownsPaste_) delete paste_;
+}
+
+void PasteCommand::readArguments(CommandRequest& request) {
+  parseArguments(request);
+  if (failure_pending()) return;
+  newFragment();
+  checkRules();
+}
+
+void PasteCommand::parseArguments(CommandRequest& request) {
+  takeFragment(request);
+  if (failure_pending()) return;
+  ArgCursor* cursor = request.argCursor();
+  if (cursor && commandNumber() != cmd::kReplaceWithThenFind) cursor->finish();
+  copyViewSelection();
+}
+
+void PasteCommand::takeFragment(CommandRequest& request) {
+  int16_t number = commandNumber();
+  if (number == cmd::kCopyFrom) {
+    DocLocation* from = nullptr;
+    if (ArgCursor* cursor = request.argCursor())
+      from = static_cast<DocLocation*>(cursor->getObject("selection"));
+    else if (request.fromScript())
+      raise_script_error("LESSARGS", "psi", commandName(), Pnil);
+    else if (request.argType() == arg_kind::kPointer)
+      from = static_cast<DocLocation*>(request.argPointer());
+    if (failure_pending()) return;
+    DocRootNode* root = from ? DocLocation::rootOf(from->node()) : nullptr;
+    if (!from || from->isCaret() || !root || !root->owner()) return cancel();
+    paste_ = root->owner()->copyRange(*from, nullptr, nullptr);
+    ownsPaste_ = true;
+    if (!paste_) cancel();
+    return;
+  }
+  if (number == cmd::kPaste) {
+    auto source = editing_services().clipboardDocument;
+    paste_ = source ? source(document()) : nullptr;
+    ownsPaste_ = false;
+    if (!paste_) cancel();
+    return;
+  }
+  if (takes_text(number)) return takeText(request);
+  cancel();
+}
+
+const char* PasteCommand::textArgument(CommandRequest& request) {
+  if (const char* text = request.stringArg()) return text;
+  return request.argType() == arg_kind::kPointer ? static_cast<const char*>(request.argPointer()) : nullptr;
+}
+
+void PasteCommand::takeText(CommandRequest& request) {
+  const char* text = nullptr;
+  if (ArgCursor* cursor = request.argCursor())
+    text = cursor->getString();
+  else if (request.fromScript())
+    raise_script_error("LESSARGS", "psi", commandName(), Pnil);
+  else
+    text = textArgument(request);
+  if (failure_pending()) return;
+  if (!text) return cancel();
+  text_ = text;
+  int16_t number = commandNumber();
+  if (number == cmd::kReplaceWith || number == cmd::kReplaceWithThenFind || number == cmd::kReplacingAllWith) {
+    std::string replaced;
+    auto walker = editing_services().walkerReplacement;
+    if (walker && walker(text_.c_str(), replaced)) text_ = replaced;
+  }
+  paste_ = makeFragmentDocument();
+  ownsPaste_ = true;
+  if (paste_->rules()) {
+    auto parse = editing_services().parseInto;
+    bool parsed = parse ? parse(paste_, text_.c_str()) : paste_->parseFrom(text_.c_str());
+    if (!parsed) cancel();
+    return;
+  }
+  DocLocation start(paste_->root(), 0, 0);
+  paste_->insertTextAt(start, text_.c_str());
+}
+
+int PasteCommand::rulesPermission() { return view()->canPaste(*selection_, paste_, true); }
+
+bool PasteCommand::apply(CommandState target) {
+  RulesCheckedView* v = view();
+  Document* doc = document();
+  v->beginEdit();
+  // A failure closes the edit bracket and travels on.
+  bool done = catch_frame(
+      [&] {
+        // The declarations the paste added come back before its content
+        // does, so that the content takes the same entries again; undone,
+        // they are hidden once the content has left.
+        if (target == CommandState::Redone)
+          for (uint16_t id : added_) doc->entities().restoreEntry(id);
+        perform();
+        if (target == CommandState::Done) added_ = v->insertDocument(*selection_, paste_);
+        if (target == CommandState::Undone)
+          for (uint16_t id : added_) doc->entities().hideEntry(id);
+        if (!added_.empty()) open_registry_dialog(kEntityListDialog);
+        afterApply(target == CommandState::Undone);
+        if (commandNumber() != cmd::kSemiForcePaste) v->redisplay();
+      },
+      [&] { v->endEdit(); });
+  if (!done) return false;
+  v->endEdit();
+  return true;
+}
+
+void PasteCommand::doIt() {
+  if (apply(CommandState::Done)) EditCommand::doIt();
+}
+
+void PasteCommand::undo() {
+  if (apply(CommandState::Undone)) EditCommand::undo();
+}
+
+void PasteCommand::redo() {
+  if (apply(CommandState::Redone)) EditCommand::redo();
+}
+
+void PasteCommand::afterApply(bool undoing) {
+  if (commandNumber() == cmd::kPasteStringKeepSelection) return;
+  DocLocation place(*selection_);
+  if (!undoing) place.collapse(true);
+  view()->setSelection(place);
+}
+
+void PasteCommand::release() {
+  if (ownsPaste_) delete paste_;
+  paste_ = nullptr;
+  ownsPaste_ = false;
+  if (state() == CommandState::Undone && document())
+    for (uint16_t id : added_) document()->entities().remove(id);
+  added_.clear();
+  EditCommand::release();
+}
+
+std::string PasteCommand::makeMacroString() {
+  switch (commandNumber()) {
+    case cmd::kPasteString:
+    case cmd::kPasteStringKeepSelection:
+    case cmd::kReplaceWith:
+    case cmd::kReplaceWithThenFind:
+      return format_command_call(commandName(), text_.c_str(), true);
+    default:
+      return EditCommand::makeMacroString();
+  }
+}

@@ -1,0 +1,3 @@
+#include "document/input_event.h"
+
+InputEvent::~InputEvent() = default;

@@ -1,0 +1,114 @@
+// InputEvent: the program's own record of one user action (a key press, a
+// mouse button, a menu or toolbar choice, an activation change, a timer
+// tick, an application event).
+//
+// The command machinery carries it inside a CommandRequest to the command
+// that runs; views read it for caret moves and selection drags; scripts
+// read its kind as an event symbol.  This layer holds the record and its
+// accessors; the shell builds events from window messages and resolves
+// key commands through its key maps.
+//
+// Kinds (names as scripts see them): 0 IDLE, 1 QUIT, 2 MOUSE-BUTTON-1,
+// 3 MOUSE-BUTTON-2, 4 MOUSE-BUTTON-3, 5 KEY-PRESS, 6 ACTIVATE, 7 UPDATE,
+// 8 right button up (no name), 9 MENU, 10 TOOLBAR, 11 MOUSE-DRAG,
+// 12 ADJUST-SELECTION, 13 RESIZE-WINDOW, 14 GRAPHICS-EXPOSE,
+// 15 BLINK-CARET, 16 PRIMARY-PASTE, 17 APPLICATION-EVENT, 18 CLOSE-WINDOW,
+// 19 MOUSE-DOWN, 20 MOUSE-UP, 21 mouse move without buttons (no name).
+//
+// Modifier bits: 1 pressed, 2 shift, 4 control, 8 meta (Alt), 16 free for
+// the caller, 32 deactivating, 64 command (never set on this platform).
+#pragma once
+
+#include <cstdint>
+
+#include "libnvlocal/script_obj.h"
+#include "libnvlocal/sec_ms.h"
+
+namespace event_kind {
+constexpr int32_t kIdle = 0;
+constexpr int32_t kMouseButton1 = 2;
+constexpr int32_t kMouseButton3 = 4;
+constexpr int32_t kKeyPress = 5;
+constexpr int32_t kActivate = 6;
+constexpr int32_t kMenu = 9;
+constexpr int32_t kToolbar = 10;
+constexpr int32_t kMouseUp = 20;
+}  // namespace event_kind
+
+namespace event_modifier {
+constexpr uint16_t kPressed = 1;
+constexpr uint16_t kShift = 2;
+constexpr uint16_t kControl = 4;
+constexpr uint16_t kMeta = 8;
+constexpr uint16_t kBit16 = 16;
+constexpr uint16_t kDeactivating = 32;
+constexpr uint16_t kCommand = 64;
+}  // namespace event_modifier
+
+class InputEvent : public ObjectBase {
+ public:
+  // An empty event of the kind: time zero, every other field zero.
+  explicit InputEvent(int32_t kind = event_kind::kIdle) : kind_(kind) {}
+  InputEvent(const InputEvent&) = default;
+  InputEvent& operator=(const InputEvent&) = default;
+  ~InputEvent() override;
+  ObjectBase* clone() override { return new InputEvent(*this); }
+
+  int32_t kind() const { return kind_; }
+  void setKind(int32_t kind) { kind_ = kind; }
+  const SecMs& time() const { return time_; }
+  void setTime(int32_t seconds, uint32_t milliseconds) { time_.set(seconds, milliseconds); }
+  int32_t x() const { return x_; }
+  int32_t y() const { return y_; }
+  void setPosition(int32_t x, int32_t y) {
+    x_ = x;
+    y_ = y;
+  }
+  void setX(int32_t x) { x_ = x; }
+  void setY(int32_t y) { y_ = y; }
+  int32_t keyCode() const { return key_; }
+  void setKey(int32_t key) { key_ = key; }
+  int16_t command() const { return command_; }
+  // The command bound to the event (0 none, -2 typing).
+  void setBoundCommand(int16_t command) { command_ = command; }
+  int16_t clickCount() const { return clicks_; }
+  void setClickCount(int16_t clicks) { clicks_ = clicks; }
+  void* target() const { return target_; }
+  void setTarget(void* target) { target_ = target; }
+  int32_t applicationData() const { return applicationData_; }
+  void setApplicationData(int32_t data) { applicationData_ = data; }
+  uint16_t characterData() const { return characterData_; }
+  void setCharacterData(uint16_t data) { characterData_ = data; }
+
+  uint16_t modifiers() const { return modifiers_; }
+  bool buttonDown() const { return has(event_modifier::kPressed); }
+  bool shiftDown() const { return has(event_modifier::kShift); }
+  bool controlDown() const { return has(event_modifier::kControl); }
+  bool metaDown() const { return has(event_modifier::kMeta); }
+  bool modifierBit16() const { return has(event_modifier::kBit16); }
+  bool deactivating() const { return has(event_modifier::kDeactivating); }
+  bool commandDown() const { return has(event_modifier::kCommand); }
+  void setPressed(bool on) { put(event_modifier::kPressed, on); }
+  void setShift(bool on) { put(event_modifier::kShift, on); }
+  void setControl(bool on) { put(event_modifier::kControl, on); }
+  void setMeta(bool on) { put(event_modifier::kMeta, on); }
+  void setModifierBit16(bool on) { put(event_modifier::kBit16, on); }
+  void setDeactivating(bool on) { put(event_modifier::kDeactivating, on); }
+  void setCommand(bool on) { put(event_modifier::kCommand, on); }
+
+ private:
+  bool has(uint16_t bit) const { return (modifiers_ & bit) != 0; }
+  void put(uint16_t bit, bool on) { modifiers_ = static_cast<uint16_t>(on ? modifiers_ | bit : modifiers_ & ~bit); }
+
+  SecMs time_;
+  int32_t kind_;
+  int16_t command_ = 0;
+  int32_t key_ = 0;
+  int32_t x_ = 0;
+  int32_t y_ = 0;
+  uint16_t modifiers_ = 0;
+  int16_t clicks_ = 0;
+  void* target_ = nullptr;  // the window object the event was built for
+  int32_t applicationData_ = 0;
+  uint16_t characterData_ = 0;
+};

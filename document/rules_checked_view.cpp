@@ -1,0 +1,209 @@
+#include "document/rules_checked_view.h"
+
+#include "document/doc_location.h"
+#include "document/doc_node.h"
+#include "document/doc_root_node.h"
+#include "document/document.h"
+#include "document/rules_checker.h"
+#include "libnvlocal/catch_frame.h"
+
+namespace {
+
+// The positions a node's content takes up: its text, or its children.
+uint32_t content_span(const DocNode* node) {
+  if (node->hasText()) return node->length();
+  DocNode* last = node->lastChild();
+  return last ? last->index() + 1 : 0;
+}
+
+// Lowers the checker's prompt level for a quiet question.
+class QuietQuestion {
+ public:
+  QuietQuestion(RulesChecker& checker, bool quiet) : checker_(checker), saved_(checker.quietCounter()) {
+    if (quiet) checker_.beginQuiet();
+  }
+  ~QuietQuestion() { checker_.setQuietCounter(saved_); }
+  QuietQuestion(const QuietQuestion&) = delete;
+  QuietQuestion& operator=(const QuietQuestion&) = delete;
+
+ private:
+  RulesChecker& checker_;
+  int saved_;
+};
+
+}  // namespace
+
+RulesCheckedView::RulesCheckedView() = default;
+
+RulesCheckedView::RulesCheckedView(const RulesCheckedView& other) : DocumentObject(other) {
+  if (other.document_) setDocument(static_cast<Document*>(other.document_->clone()));
+}
+
+RulesCheckedView::~RulesCheckedView() {
+  // Commands may still need the document when they are released.
+  releaseHistory();
+  detachSelection();
+  delete document_;
+}
+
+void RulesCheckedView::detachSelection() {
+  if (!selection_) return;
+  DocRootNode* root = selection_->root();
+  if (root && root->hasWatcher(selection_)) root->removeWatcher(selection_);
+  delete selection_;
+  selection_ = nullptr;
+}
+
+void RulesCheckedView::attachSelection() {
+  detachSelection();
+  if (!document_) return;
+  selection_ = new DocLocation(document_->root(), 0, 0);
+  // The selection stays in the document when content moves out of it (to
+  // a command's fragment): it collapses at the gap instead.
+  selection_->setMarkFlag(false);
+  document_->root()->addWatcher(selection_);
+}
+
+void RulesCheckedView::setDocument(Document* document) {
+  if (document == document_) return;
+  detachSelection();
+  delete document_;
+  document_ = document;
+  if (document_) document_->rulesChecker().setOwningView(this);
+  attachSelection();
+}
+
+bool RulesCheckedView::hasRules() const { return document_ && document_->rulesChecker().rules(); }
+
+int RulesCheckedView::checkWith(const DocLocation& selection, bool ask, int noRules,
+                                const std::function<bool(RulesChecker&)>& test) {
+  if (!hasRules()) return noRules;
+  RulesChecker& checker = document_->rulesChecker();
+  if (!checker.checking()) return 2;
+  QuietQuestion quiet(checker, !ask);
+  int answer = 2;
+  catch_frame(
+      [&] {
+        checker.setSelection(selection);
+        if (!test(checker)) {
+          answer = 0;
+          return;
+        }
+        if (checker.checking()) return;
+        // The user turned rules checking off at the prompt: it goes off
+        // again through the view, so that everyone sees it go.
+        checker.setMode(RulesChecker::kOn);
+        toggleRulesChecking();
+        answer = 1;
+      },
+      [&] {
+        set_pending_failure(nullptr);
+        answer = 2;
+      });
+  return answer;
+}
+
+int RulesCheckedView::canDelete(const DocLocation& selection, int command, bool ask) {
+  return checkWith(selection, ask, 2, [&](RulesChecker& c) { return c.canDelete(command); });
+}
+
+int RulesCheckedView::canInsert(const DocLocation& selection, int element, bool ask) {
+  return checkWith(selection, ask, 0, [&](RulesChecker& c) { return c.canInsert(element); });
+}
+
+int RulesCheckedView::canPaste(const DocLocation& selection, Document* fragment, bool ask) {
+  return checkWith(selection, ask, 2,
+                   [&](RulesChecker& c) { return c.canPasteDocument(fragment ? fragment->root() : nullptr); });
+}
+
+int RulesCheckedView::canTypeText(const DocLocation& selection, int character, bool* blank, bool ask) {
+  if (blank) *blank = false;
+  return checkWith(selection, ask, 2, [&](RulesChecker& c) {
+    int answer = c.canTypeText(character);
+    if (answer == RulesChecker::kTypeBlank && blank) *blank = true;
+    return answer != RulesChecker::kTypeRefused;
+  });
+}
+
+int RulesCheckedView::canSurround(const DocLocation& selection, int element, bool ask) {
+  return checkWith(selection, ask, 0, [&](RulesChecker& c) { return c.canSurround(element); });
+}
+
+int RulesCheckedView::canSurroundWithMarkedSection(const DocLocation& selection, int status, bool ask) {
+  return checkWith(selection, ask, 0, [&](RulesChecker& c) { return c.canSurroundWithMarkedSection(status); });
+}
+
+void RulesCheckedView::swapWithFragment(DocLocation& range, DocLocation& fragmentRange, Document* fragment,
+                                        DocLocation* mapped) {
+  document_->swapRanges(range, fragmentRange, fragment);
+  document_->setValidated(false);
+  setSelection(mapped ? *mapped : range);
+}
+
+std::vector<uint16_t> RulesCheckedView::insertDocument(DocLocation& location, Document* fragment) {
+  document_->insertDocument(location, fragment);
+  document_->setValidated(false);
+  std::vector<uint16_t> added = Document::takeAddedEntities();
+  if (!added.empty() && added.back() == 0xFFFF) added.pop_back();
+  setSelection(location);
+  return added;
+}
+
+void RulesCheckedView::rewrapRange(DocLocation& range, DocLocation& node, Document* fragment) {
+  fragment->rewrapRange(node, range, document_);
+  document_->setValidated(false);
+  DocLocation selected(range);
+  if (range.node() && range.node()->parent()) selected.selectNode();
+  setSelection(selected);
+}
+
+void RulesCheckedView::unwrapNode(DocLocation* result, DocLocation& location, DocLocation& other,
+                                  Document* fragment) {
+  DocNode* node = location.node();
+  DocNode* parent = node ? node->parent() : nullptr;
+  if (!parent) return;
+  uint32_t at = node->index();
+  uint32_t span = content_span(node);
+  document_->unwrapAndReinsert(location, other, fragment);
+  document_->setValidated(false);
+  if (node->parent() == parent) return;  // nothing moved
+  DocLocation former(parent, at, at + span);
+  if (result) result->assignFields(former);
+  setSelection(former);
+}
+
+void RulesCheckedView::insertNodeAt(DocLocation& location, DocNode* node) {
+  document_->insertNodeAt(location, node);
+  document_->setValidated(false);
+}
+
+void RulesCheckedView::beginEdit() {
+  beginUpdate();
+  beginBusy();
+}
+
+void RulesCheckedView::endEdit() {
+  endBusy();
+  endUpdate(true);
+}
+
+void RulesCheckedView::toggleRulesChecking() {
+  if (hasRules()) document_->rulesChecker().toggle();
+}
+
+DocLocation& RulesCheckedView::selection() {
+  if (!selection_) {
+    // A view without a document still answers a (detached) caret.
+    selection_ = new DocLocation();
+  }
+  return *selection_;
+}
+
+void RulesCheckedView::setSelection(const DocLocation& location) {
+  // The selection stays in the document's watch list: a place in another
+  // tree (or in none) is not taken.
+  if (!document_ || DocLocation::rootOf(location.node()) != document_->root()) return;
+  DocLocation& s = selection();
+  s.set(location.start(), location.end(), location.node());
+  s.setActiveEnd(location.activeEnd());
+}

@@ -1,0 +1,98 @@
+// RulesCheckedView: the layer between the editing commands and the
+// document model.  It owns the Document, asks the document's RulesChecker
+// the permission questions for a given selection, and performs the
+// structural edits through the Document's operations; commands call these
+// operations only and never edit the tree directly.
+//
+// Every test answers 0 refused, 1 allowed because the user turned rules
+// checking off at the prompt (checking is then off, through
+// toggleRulesChecking), or 2 allowed (also when checking is off, and with
+// the answer the test names for a document without rules).  A failure
+// inside a test allows the edit: the checker never blocks an edit because
+// it failed.  Every structural edit clears the document's validated flag.
+//
+// The document window builds on this class and replaces the window side
+// below (the selection, the update bracket, the redisplay): here the
+// selection is a location the document's root keeps up to date across
+// edits, and the bracket and the redisplay do nothing.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "document/document_object.h"
+
+class DocLocation;
+class DocNode;
+class Document;
+class RulesChecker;
+
+class RulesCheckedView : public DocumentObject {
+ public:
+  RulesCheckedView();
+  // Copies the document (a deep copy) and attaches the copy.
+  RulesCheckedView(const RulesCheckedView& other);
+  RulesCheckedView& operator=(const RulesCheckedView&) = delete;
+  ~RulesCheckedView() override;
+
+  // Attaches the document (owned from now on) and makes this view the
+  // owning view of its checker; the selection becomes a caret at the start.
+  virtual void setDocument(Document* document);
+  Document* document() const { return document_; }
+  bool hasRules() const;
+
+  // ---- tests ----
+  virtual int canDelete(const DocLocation& selection, int command, bool ask);
+  virtual int canInsert(const DocLocation& selection, int element, bool ask);
+  virtual int canPaste(const DocLocation& selection, Document* fragment, bool ask);
+  // Allowed for a typing answer of 1 or 2; `blank` is set for 2.
+  virtual int canTypeText(const DocLocation& selection, int character, bool* blank, bool ask);
+  virtual int canSurround(const DocLocation& selection, int element, bool ask);
+  virtual int canSurroundWithMarkedSection(const DocLocation& selection, int status, bool ask);
+
+  // ---- edits ----
+  // Exchanges the range with the fragment's range (the content of another
+  // document); doing it twice restores both.  Selects the mapped location
+  // when given, else the range.
+  virtual void swapWithFragment(DocLocation& range, DocLocation& fragmentRange, Document* fragment,
+                                DocLocation* mapped);
+  // Inserts a copy of the fragment's content; the location then covers it.
+  // Answers the ids of the general entity declarations the insertion added.
+  virtual std::vector<uint16_t> insertDocument(DocLocation& location, Document* fragment);
+  // The node at `node` leaves the fragment and wraps the range; the range
+  // then covers the node's content (its node is the wrapper), and the node
+  // is selected.
+  virtual void rewrapRange(DocLocation& range, DocLocation& node, Document* fragment);
+  // The node at `location` is removed keeping its content in place, the
+  // emptied node going to the start of `other` in the fragment; `result`
+  // (when given) becomes the range of the former content.
+  virtual void unwrapNode(DocLocation* result, DocLocation& location, DocLocation& other, Document* fragment);
+  virtual void insertNodeAt(DocLocation& location, DocNode* node);
+  // The bracket of commands that make several edits: update, busy.
+  virtual void beginEdit();
+  virtual void endEdit();
+  // Flips rules checking between off and on when the document has rules.
+  virtual void toggleRulesChecking();
+
+  // ---- the window side ----
+  virtual DocLocation& selection();
+  virtual void setSelection(const DocLocation& location);
+  virtual void beginUpdate() {}
+  virtual void endUpdate(bool /*redraw*/) {}
+  virtual void redisplay() {}
+  virtual bool showsIgnoredSections() const { return true; }
+  // The structure pane follows the selection.
+  virtual void followSelection() {}
+
+ protected:
+  // The single path from a test to the checker (see the header comment).
+  int checkWith(const DocLocation& selection, bool ask, int noRules, const std::function<bool(RulesChecker&)>& test);
+
+ private:
+  void attachSelection();
+  void detachSelection();
+
+  Document* document_ = nullptr;
+  DocLocation* selection_ = nullptr;
+};

@@ -1,0 +1,191 @@
+// UndoRedoProperty: random sequences of commands on random selections of
+// fixture pages, with random undos and redos, against a list of snapshots
+// with a cursor.  Undoing everything gives back the original tree byte for
+// byte, redoing everything the final one; the counts and the change count
+// follow the cursor; the tree stays sound after every step.
+//
+// The seed of each run is printed; QV_UNDO_SEED=N replays one.  Later
+// command families add their commands to kCommands.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "commands/edit_info_command.h"
+#include "commands/insert_or_surround_command.h"
+#include "commands/paste_command.h"
+#include "document/command_request.h"
+#include "document/doc_location.h"
+#include "document/doc_root_node.h"
+#include "document/document.h"
+#include "document/element_node.h"
+#include "h/command_names.h"
+#include "sgml/editable_rules.h"
+#include "tests/commands/editing_fixture.h"
+
+namespace {
+
+using edittest::EditingTest;
+
+// Exchanges the selection's element with a copy of another element type
+// (B, I, EM or SPAN): a node exchange as the table property commands make.
+struct ExchangeCommand : EditInfoCommand {
+  ExchangeCommand(RulesCheckedView* view, DocNode* node, DocNode* copy)
+      : EditInfoCommand(cmd::kSurround, view), node(node), copy(copy) {}
+  // `copy` is always the node out of the tree.
+  ~ExchangeCommand() override { delete copy; }
+  void apply() override {
+    copyNodeFlags(node, copy);
+    EditInfoCommand::apply();
+  }
+  DocNode* node;
+  DocNode* copy;
+};
+
+const char* const kElements[] = {"B", "I", "EM", "SPAN", "DIV", "P", "LI"};
+const char* const kTexts[] = {"x", "<B>y</B> z", "two words", "", "<EM>a</EM><I>b</I>", "&amp;&lt;"};
+const char* const kExchanges[] = {"B", "I", "EM", "SPAN"};
+
+struct Step {
+  const char* name;
+  // Makes the request's command; null when it does not apply here.
+  std::function<bool(EditingTest&, std::mt19937&)> run;
+};
+
+bool dispatch_with(EditingTest& t, int16_t number, const char* text,
+                   std::function<EditCommand*(CommandRequest&)> make) {
+  t.view->factory = std::move(make);
+  CommandRequest r(number);
+  if (text) r.setStringArg(text);
+  bool done = t.request(r);
+  t.view->factory = nullptr;
+  return done;
+}
+
+// The command table: each new family of commands adds its commands here.
+const Step kCommands[] = {
+    {"surround",
+     [](EditingTest& t, std::mt19937& random) {
+       const char* name = kElements[random() % std::size(kElements)];
+       return dispatch_with(t, cmd::kSurround, name, [&](CommandRequest& r) {
+         return new InsertOrSurroundCommand(r.commandNumber(), t.view.get());
+       });
+     }},
+    {"paste-string",
+     [](EditingTest& t, std::mt19937& random) {
+       const char* text = kTexts[random() % std::size(kTexts)];
+       return dispatch_with(t, cmd::kPasteString, text,
+                            [&](CommandRequest& r) { return new PasteCommand(r.commandNumber(), t.view.get()); });
+     }},
+    {"exchange",
+     [](EditingTest& t, std::mt19937& random) {
+       DocNode* node = t.view->selection().node();
+       if (!node || (node->kind() != 9 && node->kind() != 10)) return false;
+       const char* name = kExchanges[random() % std::size(kExchanges)];
+       int element = element_index_by_name(*t.doc->elementRules(), name);
+       auto* copy = static_cast<PlainElementNode*>(node->clone());
+       copy->setElementId(element);
+       return dispatch_with(t, cmd::kSurround, nullptr,
+                            [&](CommandRequest&) { return new ExchangeCommand(t.view.get(), node, copy); });
+     }},
+};
+
+class UndoRedoProperty : public EditingTest {
+ protected:
+  // The tree and the visible declarations.
+  std::string snapshot() {
+    std::string all = canonical();
+    return all.substr(0, all.find("\nselection "));
+  }
+
+  // A random range in a random element (or the root) with text.
+  void randomSelection(std::mt19937& random) {
+    std::vector<DocNode*> nodes;
+    for (DocNode* n = doc->root(); n; n = n->nextInTree())
+      if (n->hasText() && (n->kind() == 9 || n->kind() == 10 || n == doc->root())) nodes.push_back(n);
+    DocNode* node = nodes[random() % nodes.size()];
+    uint32_t length = node->length();
+    uint32_t a = length ? static_cast<uint32_t>(random() % (length + 1)) : 0;
+    uint32_t b = length ? static_cast<uint32_t>(random() % (length + 1)) : 0;
+    if (random() % 4 == 0) b = a;  // carets too
+    select(node, std::min(a, b), std::max(a, b));
+  }
+
+  void run(const std::string& fixture, unsigned seed) {
+    SCOPED_TRACE(fixture + " seed " + std::to_string(seed));
+    ASSERT_TRUE(loadFile(fixture)) << builder_test::all_alerts();
+    view->history().setUndoLimit(1000);
+    std::mt19937 random(seed);
+    std::vector<std::string> snapshots{snapshot()};
+    size_t cursor = 0;
+    for (int i = 0; i < 40; ++i) {
+      unsigned what = random() % 10;
+      if (what < 6) {
+        randomSelection(random);
+        const Step& step = kCommands[random() % std::size(kCommands)];
+        std::string before = snapshot();
+        bool done = step.run(*this, random);
+        ASSERT_EQ(treeFault(), "") << step.name;
+        if (!done) {
+          ASSERT_EQ(snapshot(), before) << step.name << " refused but changed the document";
+          continue;
+        }
+        snapshots.resize(cursor + 1);
+        snapshots.push_back(snapshot());
+        ++cursor;
+      } else if (what < 8) {
+        int32_t n = 1 + static_cast<int32_t>(random() % 3);
+        bool expected = cursor > 0;
+        CommandRequest undo(cmd::kUndo, &n);
+        ASSERT_EQ(request(undo), expected);
+        cursor -= std::min<size_t>(cursor, static_cast<size_t>(n));
+      } else {
+        int32_t n = 1 + static_cast<int32_t>(random() % 3);
+        bool expected = cursor + 1 < snapshots.size();
+        CommandRequest redo(cmd::kRedo, &n);
+        ASSERT_EQ(request(redo), expected);
+        cursor = std::min(snapshots.size() - 1, cursor + static_cast<size_t>(n));
+      }
+      ASSERT_EQ(treeFault(), "");
+      ASSERT_EQ(snapshot(), snapshots[cursor]) << "step " << i;
+      ASSERT_EQ(view->history().undoCount(), static_cast<int32_t>(cursor));
+      ASSERT_EQ(view->history().redoCount(), static_cast<int32_t>(snapshots.size() - 1 - cursor));
+      ASSERT_EQ(view->changeCount(), static_cast<int32_t>(cursor));
+    }
+    if (cursor > 0) {
+      int32_t all = static_cast<int32_t>(cursor);
+      CommandRequest undo(cmd::kUndo, &all);
+      ASSERT_TRUE(request(undo));
+    }
+    ASSERT_EQ(snapshot(), snapshots.front());
+    if (snapshots.size() > 1) {
+      int32_t all = static_cast<int32_t>(snapshots.size());
+      CommandRequest redo(cmd::kRedo, &all);
+      ASSERT_TRUE(request(redo));
+    }
+    ASSERT_EQ(snapshot(), snapshots.back());
+    ASSERT_EQ(treeFault(), "");
+  }
+};
+
+TEST_F(UndoRedoProperty, RandomCommandsUndoAndRedoExactly) {
+  const char* fixtures[] = {"html401/text.html", "html401/lists.html", "html401/tables.html",
+                            "html401/entities.html", "html401/forms.html"};
+  std::vector<unsigned> seeds;
+  if (const char* replay = std::getenv("QV_UNDO_SEED"))
+    seeds.push_back(static_cast<unsigned>(std::strtoul(replay, nullptr, 10)));
+  else
+    seeds = {std::random_device()(), 1, 2, 3};
+  for (unsigned seed : seeds) {
+    std::printf("UndoRedoProperty seed %u (QV_UNDO_SEED=%u replays it)\n", seed, seed);
+    for (const char* fixture : fixtures) {
+      run(fixture, seed);
+      if (HasFatalFailure()) return;
+    }
+  }
+}
+
+}  // namespace

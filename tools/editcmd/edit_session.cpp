@@ -1,0 +1,532 @@
+#include "tools/editcmd/edit_session.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <fstream>
+#include <initializer_list>
+#include <iterator>
+#include <sstream>
+
+#include "commands/insert_or_surround_command.h"
+#include "commands/paste_command.h"
+#include "commands/replace_text_command.h"
+#include "commands/surround_with_marked_section_command.h"
+#include "document/command_dispatch.h"
+#include "document/command_request.h"
+#include "document/command_shell_hooks.h"
+#include "document/doc_location.h"
+#include "document/doc_root_node.h"
+#include "document/doc_writer.h"
+#include "document/doc_writer_html.h"
+#include "document/document.h"
+#include "document/document_builder.h"
+#include "document/document_builder_target.h"
+#include "document/edit_command.h"
+#include "document/element_node.h"
+#include "document/html_loader.h"
+#include "document/html_loader_unknown_markup.h"
+#include "document/input_event.h"
+#include "document/node_tree_stream.h"
+#include "h/command_names.h"
+#include "libnvlocal/app_fail.h"
+#include "libnvlocal/app_services.h"
+#include "libnvlocal/catch_frame.h"
+#include "libnvlocal/file_stream.h"
+#include "libnvlocal/memory_stream.h"
+#include "libpsi/arg_cursor.h"
+#include "libpsi/cell.h"
+#include "libpsi/gcprot.h"
+#include "libpsi/read.h"
+#include "libpsi/scio.h"
+#include "sgml/editable_rules.h"
+
+namespace {
+
+EditSession* session = nullptr;
+
+void alert(const char* const* lines) {
+  for (int i = 0; lines && lines[i]; ++i) session->event(std::string("alert: ") + lines[i]);
+}
+
+std::string joined(const char* const* lines) {
+  std::string all;
+  for (int i = 0; lines && lines[i]; ++i) all += std::string(i ? " " : "") + lines[i];
+  return all;
+}
+
+// Two buttons; `answer` 1 or 2 chooses one, 0 the last.
+int choose(const char* const* lines, const char* first, const char* second) {
+  int chosen = session->answer() == 1 ? 0 : 1;
+  session->event("question: " + joined(lines) + " -> " + (chosen == 0 ? first : second));
+  return chosen;
+}
+
+int want_to_cancel(const char* const* lines, const char* first, const char* second) {
+  return choose(lines, first, second);
+}
+
+int continue_or_cancel(const char* const* lines) { return choose(lines, "Continue", "Cancel"); }
+
+void install_services() {
+  AppServices& app = app_services();
+  app.show_error_alert = alert;
+  app.show_info_alert = alert;
+  app.show_warning_lines = alert;
+  app.ask_want_to_cancel = want_to_cancel;
+  app.ask_continue = continue_or_cancel;
+  CommandShellHooks& hooks = command_shell_hooks();
+  hooks.beepRefusal = [] { session->event("beep"); };
+  hooks.showStatusText = [](const char* text) { session->event(std::string("status: ") + text); };
+  hooks.openRegistryDialog = [](int n) { session->event("dialog " + std::to_string(n)); };
+  hooks.macroRecordingActive = [] { return session->recording(); };
+  hooks.recordCommand = [](EditCommand* command) {
+    if (session->recording()) session->record(command->makeMacroString());
+  };
+  hooks.recordUndoRedo = [](int16_t number) {
+    if (session->recording()) session->record(number == cmd::kUndo ? "(undo 1)" : "(redo 1)");
+  };
+}
+
+std::string lower(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+// HTML unless a document type declaration names another document type.
+bool is_html(const std::string& text) {
+  std::string head = lower(text.substr(0, 4096));
+  size_t at = head.find("<!doctype");
+  if (at == std::string::npos) return true;
+  at += 9;
+  while (at < head.size() && std::isspace(static_cast<unsigned char>(head[at]))) ++at;
+  return head.compare(at, 4, "html") == 0;
+}
+
+std::string hex(const std::string& bytes) {
+  static const char digits[] = "0123456789abcdef";
+  std::string out;
+  for (unsigned char c : bytes) {
+    out += digits[c >> 4];
+    out += digits[c & 15];
+  }
+  return out;
+}
+
+// Joins the parts by appending (GCC 12 misreads "literal" + string at -O2).
+std::string joined_parts(std::initializer_list<std::string> parts) {
+  std::string out;
+  for (const std::string& p : parts) out += p;
+  return out;
+}
+
+// The child-index path from the root ("/1/0"); "-" for no node.
+std::string path_of(const DocNode* node) {
+  if (!node) return "-";
+  std::vector<int> steps;
+  for (; node->parent(); node = node->parent()) {
+    int n = 0;
+    for (const DocNode* c = node->parent()->firstChild(); c && c != node; c = c->next()) ++n;
+    steps.push_back(n);
+  }
+  if (steps.empty()) return "/";
+  std::string path;
+  for (auto step = steps.rbegin(); step != steps.rend(); ++step) {
+    path += '/';
+    path += std::to_string(*step);
+  }
+  return path;
+}
+
+// The document's character data in order, with the place of each byte.
+void collect_text(DocNode* node, std::string& text, std::vector<std::pair<DocNode*, uint32_t>>& where) {
+  if (!node->hasText()) {
+    for (DocNode* c = node->firstChild(); c; c = c->next()) collect_text(c, text, where);
+    return;
+  }
+  const char* t = static_cast<TextNode*>(node)->text().data();
+  DocNode* child = node->firstChild();
+  for (uint32_t i = 0; i < node->length(); ++i) {
+    if (t[i] != '\0') {
+      text += t[i];
+      where.emplace_back(node, i);
+    } else if (child && child->index() == i) {
+      collect_text(child, text, where);
+      child = child->next();
+    }
+  }
+}
+
+// "\n", "\t", "\b" and "\\" in key texts.
+std::string unescape(const std::string& text) {
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\\' || i + 1 == text.size()) {
+      out += text[i];
+      continue;
+    }
+    char c = text[++i];
+    out += c == 'n' ? '\r' : c == 't' ? '\t' : c == 'b' ? '\b' : c;
+  }
+  return out;
+}
+
+}  // namespace
+
+EditCommand* SessionView::commandForRequest(CommandRequest& request) {
+  int16_t number = request.commandNumber();
+  switch (number) {
+    case cmd::kSurround:
+    case cmd::kInsertElement:
+      return new InsertOrSurroundCommand(number, this);
+    case cmd::kInsertMarkedSection:
+      return new SurroundWithMarkedSectionCommand(number, this);
+    case cmd::kPasteString:
+    case cmd::kPasteStringKeepSelection:
+      return new PasteCommand(number, this);
+    case cmd::kText:
+      return new ReplaceTextCommand(number, this);
+    default:
+      return RulesCheckedView::commandForRequest(request);
+  }
+}
+
+void SessionView::reportFailure(CommandRequest& request, AppFail* failure) {
+  if (failure->kind() == AppFail::Silent) return;
+  session_->event("failure " + std::to_string(failure->kind()));
+  RulesCheckedView::reportFailure(request, failure);
+}
+
+void SessionView::toggleRulesChecking() {
+  RulesCheckedView::toggleRulesChecking();
+  show_status_text(document()->checkingMode() ? "Rules Checking: On" : "Rules Checking: Off");
+}
+
+void SessionView::setupMenu() {
+  states_.init();
+  RulesCheckedView::setupMenu();
+}
+
+EditSession::EditSession() : head_(nullptr) {
+  session = this;
+  install_services();
+}
+
+EditSession::~EditSession() {
+  view_.reset();
+  session = nullptr;
+}
+
+bool EditSession::open(const char* path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    std::fprintf(stderr, "editcmd: cannot read \"%s\"\n", path);
+    return false;
+  }
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  auto* document = new Document();
+  bool ok = false;
+  {
+    DocumentTarget target(*document);
+    MemoryStream stream(static_cast<uint32_t>(text.size() + 1));
+    if (!text.empty()) stream.putArray(text.data(), static_cast<uint32_t>(text.size()));
+    stream.rewind();
+    catch_frame(
+        [&] {
+          if (is_html(text)) {
+            HtmlLoader loader(&batch_loader_application());
+            ok = loader.parseStream(target, stream);
+          } else {
+            DocumentBuilder builder;
+            ok = builder.parseStream(target, stream);
+          }
+        },
+        [] { set_pending_failure(nullptr); });
+  }
+  view_ = std::make_unique<SessionView>(this);
+  view_->setDocument(document);
+  head_.setNext(view_.get());
+  if (!ok) {
+    std::fprintf(stderr, "editcmd: \"%s\" was not imported\n", path);
+    return false;
+  }
+  if (document->rules()) document->setCheckingMode(1);
+  return true;
+}
+
+bool EditSession::selectText(const std::string& text, int how) {
+  std::string all;
+  std::vector<std::pair<DocNode*, uint32_t>> where;
+  collect_text(view_->document()->root(), all, where);
+  size_t at = text.empty() ? std::string::npos : all.find(text);
+  if (at == std::string::npos) return false;
+  auto [first, start] = where[at];
+  auto [last, end] = where[at + text.size() - 1];
+  DocLocation place;
+  if (how == 0)
+    place.set(start, start, first);
+  else if (how == 1)
+    place.set(end + 1, end + 1, last);
+  else if (first == last)
+    place.set(start, end + 1, first);
+  else
+    return false;
+  place.setActiveEnd(1);
+  view_->setSelection(place);
+  return true;
+}
+
+bool EditSession::selectPath(const std::string& path, uint32_t start, uint32_t end) {
+  DocNode* node = view_->document()->root();
+  std::stringstream parts(path);
+  std::string part;
+  while (node && std::getline(parts, part, '/')) {
+    if (part.empty()) continue;
+    int n = std::atoi(part.c_str());
+    DocNode* child = node->firstChild();
+    while (child && n-- > 0) child = child->next();
+    node = child;
+  }
+  if (!node || start > end || end > node->length()) return false;
+  DocLocation place(node, start, end);
+  place.setActiveEnd(1);
+  view_->setSelection(place);
+  return true;
+}
+
+bool EditSession::request(const std::string& form) {
+  Cell* datum = nullptr;
+  {
+    GcBracket bracket;
+    Cell* port = mopen(form.data(), static_cast<long>(form.size()), CellType::InputString);
+    protect(port);
+    datum = psi_read(port);
+    port_close(port);
+  }
+  if (!datum || !is_pair(datum) || !is_symbol(car(datum))) return false;
+  gc_protect_root(datum);
+  int number = command_number(symbol_name(car(datum)));
+  if (number == -1) {
+    gc_unprotect_root(datum);
+    return false;
+  }
+  ArgCursor cursor(symbol_name(car(datum)), cdr(datum));
+  CommandRequest r(static_cast<int16_t>(number), &cursor);
+  dispatch_command(&head_, r);
+  gc_unprotect_root(datum);
+  return true;
+}
+
+bool EditSession::menu(const std::string& rest) {
+  std::string name = rest.substr(0, rest.find(' '));
+  int number = command_number(name.c_str());
+  if (number < 0) return false;
+  InputEvent event(event_kind::kMenu);
+  event.setBoundCommand(static_cast<int16_t>(number));
+  CommandRequest r(static_cast<int16_t>(number), &event);
+  std::string text;
+  if (name.size() < rest.size()) {
+    text = rest.substr(name.size() + 1);
+    r.setStringArg(text.c_str());
+  }
+  dispatch_command(&head_, r);
+  return true;
+}
+
+bool EditSession::keys(const std::string& rest) {
+  std::string text = rest;
+  bool shift = false;
+  bool control = false;
+  for (;;) {
+    if (text.rfind("shift ", 0) == 0) {
+      shift = true;
+      text = text.substr(6);
+    } else if (text.rfind("ctrl ", 0) == 0) {
+      control = true;
+      text = text.substr(5);
+    } else {
+      break;
+    }
+  }
+  for (char c : unescape(text)) {
+    InputEvent event(event_kind::kKeyPress);
+    event.setKey(static_cast<unsigned char>(c));
+    event.setBoundCommand(kTypingCommand);
+    event.setPressed(true);
+    event.setShift(shift);
+    event.setControl(control);
+    CommandRequest r(kTypingCommand, &event);
+    dispatch_command(&head_, r);
+  }
+  return true;
+}
+
+// The graphical-table elements become table parts with their roles, as the
+// table build makes them.
+void EditSession::tableParts() {
+  Document* doc = view_->document();
+  EditableRules* rules = doc->elementRules();
+  if (!rules) return;
+  struct Role {
+    const char* name;
+    uint8_t role;
+  } roles[] = {{"NVTBODY", TablePartNode::Body}, {"COLDEFS", TablePartNode::ColumnDefs},
+               {"COLDEF", TablePartNode::ColumnDef}, {"ROWS", TablePartNode::Rows},
+               {"TR", TablePartNode::Row}, {"TD", TablePartNode::Cell}, {"TH", TablePartNode::Cell}};
+  std::vector<DocNode*> nodes;
+  for (DocNode* n = doc->root(); n; n = n->nextInTree())
+    if (n->kind() == 9 || n->kind() == 10) nodes.push_back(n);
+  for (DocNode* node : nodes) {
+    for (const Role& r : roles) {
+      if (element_index_by_name(*rules, r.name) != node->elementId()) continue;
+      auto* part = new TablePartNode(node->elementId(), r.role);
+      part->setText(static_cast<TextNode*>(node)->text());
+      if (node->kind() == 10) part->copyAttributesFrom(*static_cast<ElementNode*>(node));
+      DocLocation at(node, 0, 0);
+      delete doc->swapNodeAt(at, part);
+      break;
+    }
+  }
+}
+
+std::string EditSession::written(bool selectionOnly) {
+  Document* doc = view_->document();
+  MemoryStream out(4096);
+  bool ok = catch_frame(
+      [&] {
+        WriterDocument source = WriterDocument::of(*doc);
+        std::unique_ptr<DocWriter> writer;
+        if (selectionOnly) {
+          writer = std::make_unique<HtmlOutputWriter>(source, view_->selection());
+          writer->setPrologFlags(0);  // the markup of the range alone
+        } else
+          writer = std::make_unique<HtmlOutputWriter>(source);
+        writer->setMaxLineLength(true, 0);
+        writer->setLineEnds(1);
+        std::vector<int> skip = preformatted_element_ids(doc->elementRules());
+        writer->setSkipList(skip.data());
+        writer->writeTo(out);
+      },
+      [] { set_pending_failure(nullptr); });
+  return ok ? std::string(out.data(), out.length()) : "(not written)\n";
+}
+
+std::string EditSession::canonical() {
+  Document* doc = view_->document();
+  std::string out;
+  // The node stream goes through a binary file stream (a memory stream
+  // keeps texts only).
+  FileStream tree(std::tmpfile(), "tree", ObjectStream::CreateUpdateBinary);
+  bool ok = catch_frame([&] { write_subtree(doc->root(), tree, nullptr); }, [] { set_pending_failure(nullptr); });
+  std::string bytes;
+  if (ok) {
+    std::FILE* f = tree.file();
+    std::fflush(f);
+    std::fseek(f, 0, SEEK_END);
+    bytes.resize(static_cast<size_t>(std::ftell(f)));
+    std::fseek(f, 0, SEEK_SET);
+    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), f));
+  }
+  out += joined_parts({"tree ", ok ? hex(bytes) : std::string("unwritable"), "\n"});
+  // Hidden and anonymous entries are left out: undo hides declarations
+  // instead of removing them.
+  EntityTable& entities = doc->entities();
+  for (uint16_t id = entities.first(); id != EntityTable::kNone; id = entities.next(id)) {
+    const char* name = entities.nameAt(id);
+    if (!entities.isLive(id) || !name || !*name) continue;
+    const char* text = entities.text(id);
+    out += joined_parts({"entity ", name, " ", std::to_string(entities.kind(id)), " ", text ? text : "", "\n"});
+  }
+  NameDictionary& parameters = doc->parameterEntities();
+  for (uint16_t id = parameters.first(); id != 0xFFFF; id = parameters.next(id)) {
+    const char* name = parameters.nameAt(id);
+    if (!parameters.isLive(id) || !name || !*name) continue;
+    const char* text = parameters.text(id);
+    out += joined_parts({"parameter ", name, " ", text ? text : "", "\n"});
+  }
+  out += "marks\n";  // the window's marks come with the document window
+  const DocLocation& s = view_->selection();
+  out += joined_parts({"selection ", path_of(s.node()), " ", std::to_string(s.start()), " ", std::to_string(s.end()),
+                       " ", std::to_string(s.activeEnd()), "\n"});
+  out += joined_parts({"rules ", std::to_string(doc->checkingMode()), "\n"});
+  out += joined_parts({"changes ", std::to_string(view_->changeCount()), " undo ",
+                       std::to_string(view_->history().undoCount()), " redo ",
+                       std::to_string(view_->history().redoCount()), "\n"});
+  return out;
+}
+
+bool EditSession::runLine(const std::string& line) {
+  if (line.empty() || line[0] == '#') return true;
+  if (line[0] == '(') return request(line);
+  size_t space = line.find(' ');
+  std::string word = line.substr(0, space);
+  std::string rest = space == std::string::npos ? "" : line.substr(space + 1);
+  if (word == "caret" || word == "caret-after" || word == "find") {
+    if (!selectText(rest, word == "caret" ? 0 : word == "caret-after" ? 1 : 2)) event("not found: " + rest);
+    return true;
+  }
+  if (word == "select") {
+    std::istringstream in(rest);
+    std::string path;
+    uint32_t start = 0;
+    uint32_t end = 0;
+    if (!(in >> path >> start >> end)) return false;
+    if (!selectPath(path, start, end)) event("no such place: " + rest);
+    return true;
+  }
+  if (word == "node") {
+    DocLocation place(view_->selection());
+    if (place.node() && place.node()->parent()) {
+      place.selectNode();
+      view_->setSelection(place);
+    }
+    return true;
+  }
+  if (word == "menu") return menu(rest);
+  if (word == "key") return keys(rest);
+  if (word == "answer") {
+    answer_ = std::atoi(rest.c_str());
+    return true;
+  }
+  if (word == "table-parts") {
+    tableParts();
+    return true;
+  }
+  if (word == "write" || word == "selected") {
+    std::fputs(written(word == "selected").c_str(), stdout);
+    std::fputs("\n", stdout);
+    return true;
+  }
+  if (word == "dump") {
+    std::fputs(canonical().c_str(), stdout);
+    return true;
+  }
+  if (word == "log") {
+    for (const std::string& e : events_) std::printf("%s\n", e.c_str());
+    events_.clear();
+    return true;
+  }
+  if (word == "state") {
+    int number = command_number(rest.c_str());
+    if (number < 0) return false;
+    view_->setupMenu();
+    std::printf("%s %d\n", rest.c_str(), view_->states().get(static_cast<int16_t>(number)));
+    return true;
+  }
+  if (word == "macro") {
+    if (rest == "start") {
+      recording_ = true;
+      macro_.clear();
+    } else if (rest == "stop") {
+      recording_ = false;
+    } else if (rest == "print") {
+      std::string all = "(";
+      for (const std::string& m : macro_) all += m;
+      std::printf("%s)\n", all.c_str());
+    } else {
+      return false;
+    }
+    return true;
+  }
+  return false;
+}
