@@ -1,0 +1,291 @@
+#include "styles/display_options.h"
+
+#include "libnvlocal/catch_frame.h"
+#include "libnvlocal/rc_readers.h"
+#include "sgml/compiled_rules.h"
+#include "sgml/editable_rules.h"
+#include "styles/color_map.h"
+#include "styles/property_list.h"
+#include "styles/style_fonts.h"
+#include "styles/style_record_ex.h"
+
+namespace {
+
+// The default style's tab list: a stop every 640 units.
+constexpr int kDefaultTabCount = 12;
+constexpr int16_t kDefaultTabStep = 640;
+
+bool is_ruler_property(StyleProperty p) {
+  return p == StyleProperty::LeftIndent || p == StyleProperty::RightIndent || p == StyleProperty::FirstIndent ||
+         p == StyleProperty::LastIndent || p == StyleProperty::Tabs;
+}
+
+bool has_property(const PropertyList& list, bool (*test)(StyleProperty)) {
+  for (const StyleValue& value : list)
+    if (test(value.property())) return true;
+  return false;
+}
+
+std::unique_ptr<StyleRule> as_style_rule(std::unique_ptr<StoredRule> rule) {
+  return std::unique_ptr<StyleRule>(static_cast<StyleRule*>(rule.release()));
+}
+
+}  // namespace
+
+const RulerRecord& shared_default_ruler() {
+  static const RulerRecord ruler;
+  return ruler;
+}
+
+DisplayOptions::DisplayOptions(EditableRules* rules) : rules_(rules) {
+  shared_default_ruler();
+  makeDefaultStyle();
+}
+
+DisplayOptions::DisplayOptions(const DisplayOptions& other)
+    : rules_ref_(other.rules_ref_),
+      global_(other.global_),
+      spacing_(other.spacing_),
+      items_(other.items_),
+      rulers_(other.rulers_),
+      tab_lists_(other.tab_lists_),
+      affixes_(other.affixes_),
+      styles_(other.styles_),
+      rule_store_(other.rule_store_),
+      rules_(other.rules_),
+      owns_rules_(other.owns_rules_),
+      default_style_(other.default_style_),
+      modifications_(other.modifications_),
+      file_name_(other.file_name_) {
+  if (owns_rules_ && rules_) {
+    rules_ = static_cast<EditableRules*>(other.rules_->clone());
+    if (!rules_) owns_rules_ = false;
+    raise_if_null(rules_);
+  }
+}
+
+DisplayOptions::~DisplayOptions() {
+  if (owns_rules_) delete rules_;
+}
+
+std::unique_ptr<DisplayOptions> DisplayOptions::clone() const { return std::make_unique<DisplayOptions>(*this); }
+
+void DisplayOptions::makeDefaultStyle() {
+  uint16_t tab_id = kNone;
+  uint16_t ruler_id = kNone;
+  catch_frame(
+      [&] {
+        auto tabs = std::make_unique<TabStopList>();
+        TabStop stop;
+        stop.position = kDefaultTabStep;
+        for (int i = 0; i < kDefaultTabCount; ++i) tabs->appendStop(stop);
+        if (tabs->count() != kDefaultTabCount) raise_if_null(nullptr);
+        tab_id = tab_lists_.add(tabs);
+        if (tab_id == kNone) raise_if_null(nullptr);
+
+        auto ruler = std::make_unique<RulerRecord>();
+        for (int i = 0; i < RulerRecord::kIndents; ++i) {
+          StyleValue indent = ruler->indent(i);
+          indent.set(0, StyleKind::Pixels);
+          ruler->setIndent(i, indent);
+        }
+        ruler->setTabListId(tab_id);
+        ruler_id = rulers_.add(ruler);
+        if (ruler_id == kNone) raise_if_null(nullptr);
+
+        std::unique_ptr<StyleRecord> record = std::make_unique<StyleRecordEx>();
+        record->setFaceIndex(style_fonts().defaultFace());
+        record->setSize(StyleValue::withMeasure(getrc_int_bounded("default_font_size", 12, 6, 32767),
+                                                StyleKind::Points, StyleProperty::FontSize));
+        record->setStyleBits(0);
+        if (ColorMap* colors = color_map()) {
+          record->setForegroundIndex(static_cast<int16_t>(colors->defaultForeground()));
+          record->setBackgroundIndex(static_cast<int16_t>(colors->defaultBackground()));
+        }
+        PropertyList paragraph;
+        paragraph.append(StyleValue::withEnum(0, StyleProperty::LineHeight));
+        record->setParagraph(paragraph);
+        record->setJustification(0);
+        record->setFillMode(1);
+        record->setRulerId(ruler_id);
+        default_style_ = styles_.add(".DEFAULT", record);
+        if (default_style_ == kNone) raise_if_null(nullptr);
+      },
+      [&] {
+        // Undo the partial work; the failure travels on.
+        rulers_.remove(ruler_id);
+        tab_lists_.remove(tab_id);
+        default_style_ = kNone;
+      });
+}
+
+uint16_t DisplayOptions::styleId(const char* name) const { return styles_.find(name); }
+
+const char* DisplayOptions::styleName(uint16_t id) const {
+  const char* name = styles_.isLive(id) ? styles_.nameOf(id) : nullptr;
+  return name ? name : "";
+}
+
+int DisplayOptions::styleKind(uint16_t id) { return styles_.get(id)->kind(); }
+
+uint16_t DisplayOptions::addStyle(const char* name, int kind, const StyleRule* rule) {
+  uint16_t id = styleId(name);
+  if (id != kNone) return id;
+  std::unique_ptr<StyleRecord> record;
+  if (kind == 1)
+    record = std::make_unique<StyleRecordEx>();
+  else
+    record = std::make_unique<StyleRecord>();
+  return addStyleRecord(name, record, rule);
+}
+
+uint16_t DisplayOptions::addStyleRecord(const char* name, std::unique_ptr<StyleRecord>& record,
+                                        const StyleRule* rule) {
+  uint16_t id = styles_.add(name, record);
+  if (rule && styles_.isLive(id)) {
+    std::unique_ptr<StoredRule> copy = rule->cloneRule();
+    rule_store_.add(copy, id);
+  }
+  return id;
+}
+
+uint16_t DisplayOptions::addStyleFromInfo(StyleEntryInfo* info) {
+  if (!info) return kNone;
+  return addStyleRecord(info->name.c_str(), info->record, info->rule.get());
+}
+
+std::unique_ptr<StyleEntryInfo> DisplayOptions::styleEntry(uint16_t id) {
+  if (!styles_.isLive(id)) return nullptr;
+  auto info = std::make_unique<StyleEntryInfo>();
+  info->name = styles_.nameOf(id);
+  info->rule = as_style_rule(rule_store_.takeByStyle(id));
+  info->record = styles_.take(id);
+  return info;
+}
+
+void DisplayOptions::replaceStyle(uint16_t id, std::unique_ptr<StyleRecord> record) {
+  if (!styles_.isLive(id)) return;
+  styles_.set(id, record);
+}
+
+std::unique_ptr<StyleRecord> DisplayOptions::cloneStyle(const StyleRecord& record) {
+  std::unique_ptr<StyleRecord> copy(static_cast<StyleRecord*>(const_cast<StyleRecord&>(record).clone()));
+  raise_if_null(copy.get());
+  copy->setAffixId(record.affixId());
+  if (AffixRecord* affixes = affixesOf(record)) {
+    std::unique_ptr<AffixRecord> affix_copy = std::make_unique<AffixRecord>(*affixes);
+    copy->setAffixId(affixes_.add(affix_copy));
+  }
+  return copy;
+}
+
+void DisplayOptions::makeStylePlain(uint16_t id) {
+  StyleRecord* old = styles_.lookup(id);
+  if (!old || old->kind() == 0) return;
+  std::unique_ptr<StyleRecord> plain = std::make_unique<StyleRecord>(*old);
+  plain->setAffixId(kNone);
+  styles_.set(id, plain);
+}
+
+void DisplayOptions::makeStyleExtended(uint16_t id) {
+  StyleRecord* old = styles_.lookup(id);
+  if (!old || old->kind() == 1) return;
+  std::unique_ptr<StyleRecord> block = std::make_unique<StyleRecordEx>(*old);
+  block->setAffixId(kNone);
+  styles_.set(id, block);
+}
+
+void DisplayOptions::removeStyleParts(StyleEntryInfo& info) {
+  if (!info.record) return;
+  if (std::unique_ptr<RulerRecord> ruler = rulers_.remove(info.record->rulerId()))
+    tab_lists_.remove(ruler->tabListId());
+  affixes_.remove(info.record->affixId());
+  info.record.reset();
+}
+
+uint16_t DisplayOptions::tabListFromProperties(const PropertyList& list) {
+  const StyleValue* tabs = nullptr;
+  for (const StyleValue& value : list)
+    if (value.property() == StyleProperty::Tabs) tabs = &value;
+  if (!tabs || tabs->text().empty()) return kNone;
+  auto stops = std::make_unique<TabStopList>();
+  stops->addFromText(tabs->text().c_str());
+  return tab_lists_.add(stops);
+}
+
+void DisplayOptions::applyProperties(StyleRecord& record, const PropertyList& list) {
+  record.applyProperties(list);
+  if (record.kind() == 1 && has_property(list, is_ruler_property)) {
+    if (!rulers_.isLive(record.rulerId())) {
+      std::unique_ptr<RulerRecord> ruler = std::make_unique<RulerRecord>(shared_default_ruler());
+      uint16_t id = rulers_.add(ruler);
+      if (id == kNone) return;
+      record.setRulerId(id);
+    }
+    RulerRecord* ruler = rulers_.lookup(record.rulerId());
+    ruler->applyProperties(list);
+    ruler->setTabListId(tabListFromProperties(list));
+  }
+  auto is_affix = [](StyleProperty p) { return p == StyleProperty::Prefix || p == StyleProperty::Suffix; };
+  if (has_property(list, is_affix)) {
+    if (!affixesOf(record)) {
+      std::unique_ptr<AffixRecord> affixes = std::make_unique<AffixRecord>(styleId(".AFFIX"));
+      uint16_t id = affixes_.add(affixes);
+      if (id == kNone) return;
+      record.setAffixId(id);
+    }
+    affixesOf(record)->applyProperties(list);
+  }
+}
+
+std::unique_ptr<StyleRule> DisplayOptions::setRuleForStyle(uint16_t id, std::unique_ptr<StyleRule> rule) {
+  uint16_t refid = rule_store_.findByStyle(id);
+  if (refid != RuleStore::kNone) return as_style_rule(rule_store_.replaceRule(refid, std::move(rule)));
+  if (rule) {
+    std::unique_ptr<StoredRule> held(rule.release());
+    rule_store_.add(held, id);
+  }
+  return nullptr;
+}
+
+StyleRule* DisplayOptions::ruleOfStyle(uint16_t id) const {
+  return static_cast<StyleRule*>(rule_store_.ruleOf(rule_store_.findByStyle(id)));
+}
+
+std::optional<SpacingRecord> DisplayOptions::spacingOf(const StyleRecord& record) const {
+  return spacing_.record(record.spacingId());
+}
+
+const RulerRecord& DisplayOptions::rulerById(uint16_t id) const {
+  const RulerRecord* ruler = rulers_.lookup(id);
+  return ruler ? *ruler : shared_default_ruler();
+}
+
+AffixRecord* DisplayOptions::affixesOfStyle(uint16_t id) const {
+  const StyleRecord* record = styles_.lookup(id);
+  return record ? affixesOf(*record) : nullptr;
+}
+
+void DisplayOptions::setFileName(const char* name) {
+  if (name)
+    file_name_ = name;
+  else
+    file_name_.reset();
+}
+
+void DisplayOptions::addPseudoStyles(CompiledRules& rules) {
+  static constexpr struct {
+    const char* name;
+    int kind;
+  } kPseudo[] = {{".COMMENT", 1}, {".MARKSEC", 0}, {".PROCINS", 1},
+                 {".VERSION", 0}, {".ENTITY", 0},  {".AFFIX", 0}};
+  for (const auto& pseudo : kPseudo) addStyle(pseudo.name, pseudo.kind, nullptr);
+  if (owns_rules_) delete rules_;
+  owns_rules_ = false;
+  rules_ = &rules.elementRules();
+  for (int i = 0; i < rules_->elementCount(); ++i)
+    if (const char* name = rules_->elementName(i)) addStyle(name, 1, nullptr);
+  rules_ref_ = rules.identifier();
+}
+
+void add_pseudo_styles(DisplayOptions& options, CompiledRules& rules) { options.addPseudoStyles(rules); }
