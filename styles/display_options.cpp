@@ -8,6 +8,7 @@
 #include "styles/property_list.h"
 #include "styles/style_fonts.h"
 #include "styles/style_record_ex.h"
+#include "styles/style_selector_parser.h"
 
 namespace {
 
@@ -236,6 +237,29 @@ void DisplayOptions::applyProperties(StyleRecord& record, const PropertyList& li
     }
     affixesOf(record)->applyProperties(list);
   }
+}
+
+std::unique_ptr<StyleRule> DisplayOptions::parseSelector(const PropertyList& list, const EditableRules& rules) {
+  const StyleValue* context[4] = {};  // element, ancestor, attribute, position
+  for (const StyleValue& value : list) {
+    int i = static_cast<int>(value.property()) - static_cast<int>(StyleProperty::ElementContext);
+    if (i >= 0 && i < 4) context[i] = &value;
+  }
+  if (!context[0]) return nullptr;
+  StyleSelectorParser parser(rules);
+  int element = element_index_by_name(rules, context[0]->text().c_str());
+  if (element < 0) return nullptr;
+  parser.result().setElementId(element);
+  if (context[2]) {
+    parser.setInput(context[2]->text().c_str());
+    parser.parseAttributeConditions();
+  }
+  if (context[1]) {
+    parser.setInput(context[1]->text().c_str());
+    parser.parseAncestors();
+  }
+  if (context[3]) parser.result().setPosition(static_cast<int32_t>(context[3]->number()));
+  return parser.result().clone();
 }
 
 std::unique_ptr<StyleRule> DisplayOptions::setRuleForStyle(uint16_t id, std::unique_ptr<StyleRule> rule) {

@@ -79,6 +79,10 @@ class DisplayOptions {
   // Deletes what a taken-out entry refers to: ruler, its tab list, affixes.
   void removeStyleParts(StyleEntryInfo& info);
   void applyProperties(StyleRecord& record, const PropertyList& list);
+  // The rule of a property list's context properties; null without an
+  // element-context or for an unknown element.  Errors in the attribute or
+  // ancestor text are shown and the rule built so far is answered.
+  static std::unique_ptr<StyleRule> parseSelector(const PropertyList& list, const EditableRules& rules);
   std::unique_ptr<StyleRule> setRuleForStyle(uint16_t id, std::unique_ptr<StyleRule> rule);
   StyleRule* ruleOfStyle(uint16_t id) const;
 
