@@ -1,5 +1,7 @@
 #include "styles/display_options.h"
 
+#include <vector>
+
 #include "libnvlocal/catch_frame.h"
 #include "libnvlocal/rc_readers.h"
 #include "sgml/compiled_rules.h"
@@ -313,3 +315,50 @@ void DisplayOptions::addPseudoStyles(CompiledRules& rules) {
 }
 
 void add_pseudo_styles(DisplayOptions& options, CompiledRules& rules) { options.addPseudoStyles(rules); }
+
+bool DisplayOptions::convertStyleEntry(StyleRule& rule, const EditableRules& new_rules) const {
+  if (!rules_) return false;
+  auto map_element = [&](int32_t id) {
+    const char* name = element_name(*rules_, id);
+    return name ? element_index_by_name(new_rules, name) : -1;
+  };
+  StyleRule converted = rule;
+  converted.setElementId(map_element(rule.elementId()));
+  if (converted.elementId() < 0) return false;
+  for (AttributeCondition& c : converted.conditions()) {
+    const char* name = rules_->attributeName(c.attribute);
+    c.attribute = name ? new_rules.attributeIndexByName(converted.elementId(), name) : -1;
+    if (c.attribute < 0) return false;
+  }
+  for (int32_t& id : converted.ancestors()) {
+    if (id == StyleRule::kAnyAncestors) continue;
+    id = map_element(id);
+    if (id < 0) return false;
+  }
+  rule = std::move(converted);
+  return true;
+}
+
+void DisplayOptions::convertEntries(CompiledRules& new_rules) {
+  const EditableRules& elements = new_rules.elementRules();
+  rules_ref_ = new_rules.identifier();
+  std::vector<uint16_t> examined;
+  for (uint16_t id = styles_.firstId(); id != kNone; id = styles_.nextId(id)) {
+    const char* name = styles_.nameOf(id);
+    if (name[0] != '.' && element_index_by_name(elements, name) < 0) examined.push_back(id);
+  }
+  for (uint16_t id : examined) {
+    StyleRule* rule = ruleOfStyle(id);
+    if (rule && convertStyleEntry(*rule, elements)) continue;
+    styleEntry(id);  // the dropped entry and its rule go; shared parts stay
+  }
+  if (owns_rules_) delete rules_;
+  owns_rules_ = false;
+  rules_ = &new_rules.elementRules();
+  for (int i = 0; i < rules_->elementCount(); ++i)
+    if (const char* name = rules_->elementName(i)) addStyle(name, 1, nullptr);
+}
+
+void convert_display_options_entries(DisplayOptions& options, CompiledRules& new_rules) {
+  options.convertEntries(new_rules);
+}

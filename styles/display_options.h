@@ -101,8 +101,14 @@ class DisplayOptions {
   void setGlobalProperty(StyleValue& value) { global_.exchangeProperty(value); }
   const GlobalStyleRecord& global() const { return global_; }
 
+  // Maps the rule's element, attributes and ancestors by name from the
+  // options' rules to the new rules; false (the rule unchanged) when a name
+  // is missing there.
+  bool convertStyleEntry(StyleRule& rule, const EditableRules& new_rules) const;
+
   // Rules, state and file.
   void addPseudoStyles(CompiledRules& rules);
+  void convertEntries(CompiledRules& new_rules);
   EditableRules* rules() const { return rules_; }
   const RulesIdentifier& rulesReference() const { return rules_ref_; }
   bool rulesMatch(const RulesIdentifier& identifier) const { return rules_ref_.equals(identifier); }
@@ -137,6 +143,12 @@ class DisplayOptions {
   int32_t modifications_ = 0;
   std::optional<std::string> file_name_;
 };
+
+// Makes options made for other rules use the new rules: entries of
+// elements the new rules lack are dropped, conditional entries are mapped
+// by name (dropped when that fails), and every new element gets an entry.
+// Saving the converted options is the caller's.
+void convert_display_options_entries(DisplayOptions& options, CompiledRules& new_rules);
 
 // Adds the pseudo entries and a block entry for every element of the rules.
 void add_pseudo_styles(DisplayOptions& options, CompiledRules& rules);

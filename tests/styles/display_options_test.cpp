@@ -181,6 +181,62 @@ TEST_F(DisplayOptionsTest, CopiesAndCounts) {
   EXPECT_EQ(options.fileName(), nullptr);
 }
 
+TEST_F(DisplayOptionsTest, ConversionFollowsRenamedElements) {
+  int cls = rules_.elementRules().addAttribute(p_, "CLASS", 0, nullptr, 0, 0, nullptr, false, nullptr);
+  ASSERT_GE(cls, 0);
+  DisplayOptions options(nullptr);
+  add_pseudo_styles(options, rules_);
+  StyleRule on_p = ruleFor(p_, "Note");
+  on_p.conditions().push_back({cls, "note"});
+  on_p.ancestors() = {StyleRule::kAnyAncestors, a_};
+  options.addStyle("Note", 1, &on_p);
+  StyleRule in_a = ruleFor(p_, "In A");
+  in_a.ancestors() = {a_};
+  options.addStyle("In A", 1, &in_a);
+  options.addStyle("Loose", 0, nullptr);  // no rule: dropped
+  options.styleByName("P")->setStyleBits(font_style::kItalic);
+
+  // New rules: A renamed LINK, P kept at another index with its attribute.
+  CompiledRules renamed;
+  EditableRules& e = renamed.elementRules();
+  int link = e.addElement("LINK", 1, 0, nullptr);
+  int p = e.addElement("P", 1, 0, nullptr);
+  e.addAttribute(link, "HREF", 0, nullptr, 0, 0, nullptr, false, nullptr);
+  int new_cls = e.addAttribute(p, "CLASS", 0, nullptr, 0, 0, nullptr, false, nullptr);
+  new_cls = e.attributeIndexByName(p, "CLASS");
+
+  // Mapping only P and CLASS works; the rule naming A fails unchanged.
+  StyleRule simple = ruleFor(p_, "x");
+  simple.conditions().push_back({cls, "v"});
+  ASSERT_TRUE(options.convertStyleEntry(simple, e));
+  EXPECT_EQ(simple.elementId(), p);
+  EXPECT_EQ(simple.conditions()[0].attribute, new_cls);
+  StyleRule failing = in_a;
+  EXPECT_FALSE(options.convertStyleEntry(failing, e));
+  EXPECT_EQ(failing, in_a);
+
+  convert_display_options_entries(options, renamed);
+  EXPECT_EQ(names(options), (std::vector<std::string>{".AFFIX", ".COMMENT", ".DEFAULT", ".ENTITY", ".MARKSEC",
+                                                      ".PROCINS", ".VERSION", "LINK", "P"}));
+  EXPECT_EQ(options.rules(), &e);
+  EXPECT_EQ(options.styleByName("P")->font().styleBits(), font_style::kItalic);
+  EXPECT_TRUE(options.ruleStore().empty());
+}
+
+TEST_F(DisplayOptionsTest, ConversionKeepsMappedConditionalEntries) {
+  DisplayOptions options(nullptr);
+  add_pseudo_styles(options, rules_);
+  StyleRule rule = ruleFor(p_, "First");
+  rule.setPosition(1);
+  options.addStyle("First", 1, &rule);
+  CompiledRules reordered;
+  reordered.elementRules().addElement("A", 1, 0, nullptr);
+  int p = reordered.elementRules().addElement("P", 1, 0, nullptr);
+  convert_display_options_entries(options, reordered);
+  ASSERT_NE(options.ruleOfStyle(options.styleId("First")), nullptr);
+  EXPECT_EQ(options.ruleOfStyle(options.styleId("First"))->elementId(), p);
+}
+
 TEST_F(DisplayOptionsTest, FailedConstructionPassesTheFailureOnAndLeaksNothing) {
   // Each failing allocation point: the construction fails (the partial
   // default style undone; the sanitizer sees any leak) until none is left.
