@@ -1,5 +1,6 @@
 #include "styles/display_options.h"
 
+#include <ctime>
 #include <vector>
 
 #include "libnvlocal/catch_frame.h"
@@ -46,7 +47,8 @@ DisplayOptions::DisplayOptions(EditableRules* rules) : rules_(rules) {
 }
 
 DisplayOptions::DisplayOptions(const DisplayOptions& other)
-    : rules_ref_(other.rules_ref_),
+    : header_(other.header_),
+      rules_ref_(other.rules_ref_),
       global_(other.global_),
       spacing_(other.spacing_),
       items_(other.items_),
@@ -290,6 +292,12 @@ const RulerRecord& DisplayOptions::rulerById(uint16_t id) const {
 AffixRecord* DisplayOptions::affixesOfStyle(uint16_t id) const {
   const StyleRecord* record = styles_.lookup(id);
   return record ? affixesOf(*record) : nullptr;
+}
+
+void DisplayOptions::fillHeader() {
+  header_ = DisplayOptionsHeader();
+  header_.setCreated(static_cast<uint32_t>(std::time(nullptr)));
+  header_.setField(9, rule_store_.empty() ? 0 : 1);
 }
 
 void DisplayOptions::setFileName(const char* name) {

@@ -18,6 +18,7 @@
 
 #include "libnvlocal/kind_string_item.h"
 #include "sgml/rules_identifier.h"
+#include "styles/display_options_header.h"
 #include "styles/affix_record.h"
 #include "styles/global_style_record.h"
 #include "styles/rule_store.h"
@@ -111,6 +112,10 @@ class DisplayOptions {
   void convertEntries(CompiledRules& new_rules);
   EditableRules* rules() const { return rules_; }
   const RulesIdentifier& rulesReference() const { return rules_ref_; }
+  const DisplayOptionsHeader& header() const { return header_; }
+  bool headerMatches(const DisplayOptionsHeader& header) const { return header_ == header; }
+  // A new creation time, field 9 telling whether a rule store follows.
+  void fillHeader();
   bool rulesMatch(const RulesIdentifier& identifier) const { return rules_ref_.equals(identifier); }
   uint16_t defaultStyleId() const { return default_style_; }
   void addModifications(int32_t n) { modifications_ += n; }
@@ -128,6 +133,7 @@ class DisplayOptions {
  private:
   void makeDefaultStyle();
 
+  DisplayOptionsHeader header_;
   RulesIdentifier rules_ref_;
   GlobalStyleRecord global_;
   SpacingStore spacing_;

@@ -237,6 +237,33 @@ TEST_F(DisplayOptionsTest, ConversionKeepsMappedConditionalEntries) {
   EXPECT_EQ(options.ruleOfStyle(options.styleId("First"))->elementId(), p);
 }
 
+TEST_F(DisplayOptionsTest, HeaderStoredFormAndFilling) {
+  DisplayOptions options(nullptr);
+  options.fillHeader();
+  EXPECT_EQ(options.header().field(9), 0);
+  EXPECT_GT(options.header().created(), 0u);
+  StyleRule rule = ruleFor(p_, "r");
+  options.addStyle("r", 0, &rule);
+  options.fillHeader();
+  EXPECT_EQ(options.header().field(9), 1);
+
+  DisplayOptionsHeader header = options.header();
+  header.setCreated(0x01020304);
+  Bytes bytes = styles_test::written_bytes([&](ObjectStream& s) { header.write(s); });
+  Bytes expected = ByteBuilder().u32(0x01020304).u16(0).u16(0).u16(0).u32(0).add(Bytes(28, 0)).u32(1).add(Bytes(16, 0));
+  EXPECT_EQ(bytes, expected);
+  ASSERT_EQ(bytes.size(), DisplayOptionsHeader::kStoredSize);
+  DisplayOptionsHeader back;
+  EXPECT_TRUE(styles_test::read_bytes(bytes, [&](ObjectStream& s) { back.read(s); }));
+  EXPECT_EQ(back, header);
+  EXPECT_FALSE(options.headerMatches(back));
+  back.setCreated(options.header().created());
+  EXPECT_TRUE(options.headerMatches(back));
+  DisplayOptionsHeader cut;
+  EXPECT_FALSE(styles_test::read_bytes(Bytes(bytes.begin(), bytes.end() - 1), [&](ObjectStream& s) { cut.read(s); }));
+  EXPECT_EQ(cut, DisplayOptionsHeader());
+}
+
 TEST_F(DisplayOptionsTest, FailedConstructionPassesTheFailureOnAndLeaksNothing) {
   // Each failing allocation point: the construction fails (the partial
   // default style undone; the sanitizer sees any leak) until none is left.
