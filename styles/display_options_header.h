@@ -17,7 +17,12 @@ class DisplayOptionsHeader : public TimestampedObject {
 
   DisplayOptionsHeader() { setCreated(0); }
   DisplayOptionsHeader(const DisplayOptionsHeader&) = default;
-  DisplayOptionsHeader& operator=(const DisplayOptionsHeader&) = default;
+  // The time and the fields (the base keeps no other state worth copying).
+  DisplayOptionsHeader& operator=(const DisplayOptionsHeader& other) {
+    setCreated(other.created());
+    fields_ = other.fields_;
+    return *this;
+  }
   ObjectBase* clone() override;
 
   // Field n, 1 to 13.
