@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "libnvlocal/catch_frame.h"
+#include "libnvlocal/object_stream.h"
+#include "styles/stored_form.h"
 #include "libnvlocal/rc_readers.h"
 #include "sgml/compiled_rules.h"
 #include "sgml/editable_rules.h"
@@ -297,7 +299,7 @@ AffixRecord* DisplayOptions::affixesOfStyle(uint16_t id) const {
 void DisplayOptions::fillHeader() {
   header_ = DisplayOptionsHeader();
   header_.setCreated(static_cast<uint32_t>(std::time(nullptr)));
-  header_.setField(9, rule_store_.empty() ? 0 : 1);
+  header_.setField(9, writesRules() ? 1 : 0);
 }
 
 void DisplayOptions::setFileName(const char* name) {
@@ -369,4 +371,86 @@ void DisplayOptions::convertEntries(CompiledRules& new_rules) {
 
 void convert_display_options_entries(DisplayOptions& options, CompiledRules& new_rules) {
   options.convertEntries(new_rules);
+}
+
+namespace {
+
+// The faces the program knows now, by name.
+std::unique_ptr<FaceNameTable> current_faces() {
+  auto faces = std::make_unique<FaceNameTable>();
+  StyleFonts& fonts = style_fonts();
+  for (int i = 0; i < fonts.faceCount(); ++i)
+    if (const char* name = fonts.faceName(i)) faces->addFace(name, static_cast<uint16_t>(i));
+  return faces;
+}
+
+}  // namespace
+
+void DisplayOptions::write(ObjectStream& stream) {
+  fillHeader();
+  header_.write(stream);
+  rules_ref_.write(stream);
+  global_.write(stream);
+  spacing_.write(stream);
+  items_.write(stream);
+  rulers_.write(stream);
+  tab_lists_.write(stream);
+  affixes_.write(stream);
+  styles_.write(stream);
+  if (header_.hasRules()) {
+    rule_store_.write(stream);
+    rules_->writeToDocument(stream);
+  }
+  current_faces()->write(stream);
+}
+
+uint32_t DisplayOptions::size(ObjectStream& stream) {
+  uint32_t total = DisplayOptionsHeader::kStoredSize + rules_ref_.streamSize(stream) + global_.streamSize(stream) +
+                   spacing_.streamSize(stream) + items_.streamSize(stream) + rulers_.streamSize(stream) +
+                   tab_lists_.streamSize(stream) + affixes_.streamSize(stream) + styles_.streamSize(stream);
+  if (writesRules()) total += rule_store_.streamSize(stream) + rules_->documentStreamSize();
+  return total + current_faces()->streamSize(stream);
+}
+
+void DisplayOptions::read(ObjectStream& stream) {
+  header_.read(stream);
+  rules_ref_.read(stream);
+  global_.read(stream);
+  spacing_.read(stream);
+  items_.read(stream);
+  rulers_.read(stream);
+  tab_lists_.read(stream);
+  affixes_.read(stream);
+  styles_.read(stream);
+  if (header_.hasRules()) {
+    rule_store_.read(stream);
+    auto copy = std::make_unique<EditableRules>();
+    uint32_t length = 0;
+    stored_bytes_left(stream, 4);
+    stream.get(&length);
+    stored_bytes_left(stream, length);
+    copy->readFromDocument(stream);
+    if (failure_pending()) return;
+    if (owns_rules_) delete rules_;
+    rules_ = copy.release();
+    owns_rules_ = true;
+  }
+  if (!styles_.isLive(styles_.find(".AFFIX"))) addStyle(".AFFIX", 0, nullptr);
+  default_style_ = styles_.find(".DEFAULT");
+  FaceNameTable saved;
+  saved.read(stream);
+  remapFaces(saved);
+}
+
+void DisplayOptions::remapFaces(FaceNameTable& saved) {
+  std::unique_ptr<FaceNameTable> now = current_faces();
+  for (uint16_t id = styles_.firstId(); id != kNone; id = styles_.nextId(id)) {
+    StyleRecord* record = styles_.lookup(id);
+    int face = record->font().faceIndex();
+    if (face < 0) continue;
+    uint16_t saved_id = saved.idOfFaceIndex(static_cast<uint16_t>(face));
+    const char* name = saved_id == FaceNameTable::kNone ? nullptr : saved.nameOf(saved_id);
+    uint16_t now_id = name ? now->find(name) : FaceNameTable::kNone;
+    record->setFaceIndex(now_id == FaceNameTable::kNone ? -1 : now->faceIndexOf(now_id));
+  }
 }

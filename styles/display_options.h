@@ -20,6 +20,7 @@
 #include "sgml/rules_identifier.h"
 #include "styles/display_options_header.h"
 #include "styles/affix_record.h"
+#include "styles/face_name_table.h"
 #include "styles/global_style_record.h"
 #include "styles/rule_store.h"
 #include "styles/ruler_record.h"
@@ -32,6 +33,7 @@
 
 class CompiledRules;
 class EditableRules;
+class ObjectStream;
 class PropertyList;
 
 // A style entry taken out of the options for editing, owning its parts.
@@ -116,6 +118,15 @@ class DisplayOptions {
   bool headerMatches(const DisplayOptionsHeader& header) const { return header_ == header; }
   // A new creation time, field 9 telling whether a rule store follows.
   void fillHeader();
+
+  // The body of a display options file and of a saved document's options:
+  // header, rules reference, global record, the stores, the rule store and
+  // a copy of the element rules when the header says so, and the face
+  // names.  Reading remaps every style's face to the index its name has
+  // now and adds ".AFFIX" when missing; a damaged body raises its failure.
+  void write(ObjectStream& stream);
+  void read(ObjectStream& stream);
+  uint32_t size(ObjectStream& stream);
   bool rulesMatch(const RulesIdentifier& identifier) const { return rules_ref_.equals(identifier); }
   uint16_t defaultStyleId() const { return default_style_; }
   void addModifications(int32_t n) { modifications_ += n; }
@@ -132,6 +143,8 @@ class DisplayOptions {
 
  private:
   void makeDefaultStyle();
+  bool writesRules() const { return !rule_store_.empty() && rules_ != nullptr; }
+  void remapFaces(FaceNameTable& saved);
 
   DisplayOptionsHeader header_;
   RulesIdentifier rules_ref_;

@@ -22,6 +22,8 @@ class DisplayOptionsTest : public StylesTest {
     EditableRules& elements = rules_.elementRules();
     p_ = elements.addElement("P", 1, 0, nullptr);
     a_ = elements.addElement("A", 1, 0, nullptr);
+    const uint32_t numbers[5] = {1, 2, 3, 4, 5};
+    rules_.identifier() = RulesIdentifier(numbers, "HTML", "", "html.dtd", "fixture.qvr");
   }
 
   std::vector<std::string> names(const DisplayOptions& options) {
@@ -239,6 +241,7 @@ TEST_F(DisplayOptionsTest, ConversionKeepsMappedConditionalEntries) {
 
 TEST_F(DisplayOptionsTest, HeaderStoredFormAndFilling) {
   DisplayOptions options(nullptr);
+  add_pseudo_styles(options, rules_);
   options.fillHeader();
   EXPECT_EQ(options.header().field(9), 0);
   EXPECT_GT(options.header().created(), 0u);
@@ -262,6 +265,61 @@ TEST_F(DisplayOptionsTest, HeaderStoredFormAndFilling) {
   DisplayOptionsHeader cut;
   EXPECT_FALSE(styles_test::read_bytes(Bytes(bytes.begin(), bytes.end() - 1), [&](ObjectStream& s) { cut.read(s); }));
   EXPECT_EQ(cut, DisplayOptionsHeader());
+}
+
+// Fonts whose faces the test names.
+class NamedFaces : public FixedStyleFonts {
+ public:
+  explicit NamedFaces(std::vector<std::string> faces) : faces_(std::move(faces)) {}
+  int faceCount() override { return static_cast<int>(faces_.size()); }
+  const char* faceName(int i) override { return faces_[static_cast<size_t>(i)].c_str(); }
+  int defaultFace() override { return 0; }
+
+ private:
+  std::vector<std::string> faces_;
+};
+
+TEST_F(DisplayOptionsTest, BodyReadsBackWithRulesAndRemappedFaces) {
+  NamedFaces before({"Arial", "Courier", "Times", "Symbol", "Gone"});
+  set_style_fonts(&before);
+  DisplayOptions options(nullptr);
+  add_pseudo_styles(options, rules_);
+  StyleRule rule = ruleFor(p_, "Note");
+  rule.ancestors() = {a_};
+  options.addStyle("Note", 0, &rule);
+  options.styleByName("P")->setFaceIndex(3);     // Symbol
+  options.styleByName("Note")->setFaceIndex(4);  // Gone
+  delete options.styles().takeByName(".AFFIX").release();
+
+  Bytes bytes = styles_test::written_bytes([&](ObjectStream& s) { options.write(s); });
+  EXPECT_EQ(options.header().field(9), 1);
+  EXPECT_EQ(options.size(*styles_test::stream_of({})), bytes.size());
+
+  NamedFaces after({"Arial", "Courier", "Times", "Other", "Wide", "Symbol"});
+  set_style_fonts(&after);
+  DisplayOptions back(nullptr);
+  ASSERT_TRUE(styles_test::read_bytes(bytes, [&](ObjectStream& s) { back.read(s); }));
+  EXPECT_EQ(names(back), (std::vector<std::string>{".AFFIX", ".COMMENT", ".DEFAULT", ".ENTITY", ".MARKSEC",
+                                                   ".PROCINS", ".VERSION", "A", "Note", "P"}));
+  EXPECT_EQ(back.styleByName("P")->font().faceIndex(), 5);
+  EXPECT_EQ(back.styleByName("Note")->font().faceIndex(), -1);
+  ASSERT_NE(back.ruleOfStyle(back.styleId("Note")), nullptr);
+  EXPECT_EQ(*back.ruleOfStyle(back.styleId("Note")), rule);
+  ASSERT_NE(back.rules(), nullptr);
+  EXPECT_STREQ(back.rules()->elementName(a_), "A");
+  EXPECT_EQ(back.defaultStyleId(), back.styleId(".DEFAULT"));
+  EXPECT_TRUE(back.rulesMatch(rules_.identifier()));
+  std::unique_ptr<DisplayOptions> copy = back.clone();
+  EXPECT_NE(copy->rules(), back.rules());
+
+  // Every cut of the body is refused without a leak.
+  for (size_t cut = 0; cut < bytes.size(); cut += 7) {
+    DisplayOptions partial(nullptr);
+    EXPECT_FALSE(styles_test::read_bytes(Bytes(bytes.begin(), bytes.begin() + static_cast<long>(cut)),
+                                         [&](ObjectStream& s) { partial.read(s); }))
+        << cut;
+  }
+  set_style_fonts(fonts_);
 }
 
 TEST_F(DisplayOptionsTest, FailedConstructionPassesTheFailureOnAndLeaksNothing) {
