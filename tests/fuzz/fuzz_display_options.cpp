@@ -1,6 +1,7 @@
 // Display options data from arbitrary bytes.  The first byte picks the
-// reader: the stored form of a conditional style rule (alone and inside a
-// rule store), or the selector parser on the rest as text.  A rule that
+// reader: the display options body, the stored form of a conditional style
+// rule (alone and inside a rule store), or the selector parser on the rest
+// as text.  A rule that
 // reads must size itself, write the same bytes and read back equal; a
 // damaged form must end in a failure, never a crash or a leak.
 #include <cstddef>
@@ -16,6 +17,7 @@
 #include "libnvlocal/memory_stream.h"
 #include "libnvlocal/rc_init.h"
 #include "sgml/compiled_rules.h"
+#include "styles/display_options.h"
 #include "styles/rule_store.h"
 #include "styles/style_rule.h"
 #include "styles/style_selector_parser.h"
@@ -79,7 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!rules || size == 0) return 0;
   reset_failure_state();
   Bytes bytes(data + 1, data + size);
-  switch (data[0] % 3) {
+  switch (data[0] % 4) {
     case 0: {
       StyleRule rule;
       if (!read_from(bytes, [&](ObjectStream& s) { rule.read(s); })) {
@@ -104,6 +106,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       Bytes first = written([&](ObjectStream& s) { store.write(s); });
       MemoryStream sizing(16);
       check(store.streamSize(sizing) == first.size());
+      break;
+    }
+    case 3: {
+      DisplayOptions options(nullptr);
+      if (!read_from(bytes, [&](ObjectStream& s) { options.read(s); })) break;
+      Bytes first = written([&](ObjectStream& s) { options.write(s); });
+      MemoryStream sizing(16);
+      check(options.size(sizing) == first.size());
+      DisplayOptions again(nullptr);
+      check(read_from(first, [&](ObjectStream& s) { again.read(s); }));
       break;
     }
     case 2: {
