@@ -1,9 +1,12 @@
 #include "styles/display_options.h"
 
+#include <cassert>
 #include <ctime>
 #include <vector>
 
 #include "libnvlocal/catch_frame.h"
+#include "libnvlocal/file_stream.h"
+#include "libnvlocal/safe_file_replace.h"
 #include "libnvlocal/object_stream.h"
 #include "styles/stored_form.h"
 #include "libnvlocal/rc_readers.h"
@@ -453,4 +456,31 @@ void DisplayOptions::remapFaces(FaceNameTable& saved) {
     uint16_t now_id = name ? now->find(name) : FaceNameTable::kNone;
     record->setFaceIndex(now_id == FaceNameTable::kNone ? -1 : now->faceIndexOf(now_id));
   }
+}
+
+namespace {
+
+constexpr const char* kFileType = "STS";
+constexpr const char* kRelease = "2.1";
+constexpr const char* kMachineName = "80386";
+
+}  // namespace
+
+int32_t DisplayOptions::saveBinaryFile() {
+  assert(file_name_);
+  int32_t saved = modifications_;
+  SafeFileReplace file(file_name_->c_str());
+  raise_if_null(file.stream());
+  file.stream()->writeHeader(kFileType, kRelease, writesRules() ? 3 : 2, kMachineName);
+  write(*file.stream());
+  file.commit();
+  subtractModifications(saved);
+  return saved;
+}
+
+bool DisplayOptions::readBinaryFile(const char* path) {
+  std::unique_ptr<FileStream> stream(open_versioned_file(path, kFileType, kRelease, 1, 3, kMachineName, false));
+  if (!stream) return false;
+  read(*stream);
+  return true;
 }

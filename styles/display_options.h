@@ -127,6 +127,16 @@ class DisplayOptions {
   void write(ObjectStream& stream);
   void read(ObjectStream& stream);
   uint32_t size(ObjectStream& stream);
+
+  // Writes the options' file ("STS" header, version 3 with a rule store,
+  // else 2) through a temporary file renamed over it, so a failed save
+  // leaves the old file intact; answers the modification count it saved,
+  // which it subtracts.  Failures raise their file error.
+  int32_t saveBinaryFile();
+  // Opens a display options file and reads its body: false (nothing
+  // pending) when the file is missing or of another type or version; a
+  // damaged body raises its failure.
+  bool readBinaryFile(const char* path);
   bool rulesMatch(const RulesIdentifier& identifier) const { return rules_ref_.equals(identifier); }
   uint16_t defaultStyleId() const { return default_style_; }
   void addModifications(int32_t n) { modifications_ += n; }

@@ -1,5 +1,6 @@
 #include "styles/display_options.h"
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -320,6 +321,42 @@ TEST_F(DisplayOptionsTest, BodyReadsBackWithRulesAndRemappedFaces) {
         << cut;
   }
   set_style_fonts(fonts_);
+}
+
+TEST_F(DisplayOptionsTest, SavedFileReadsBackWithItsVersion) {
+  DisplayOptions options(nullptr);
+  add_pseudo_styles(options, rules_);
+  std::string path = (dir_ / "html.stl").string();
+  options.setFileName(path.c_str());
+  options.addModifications(4);
+  EXPECT_EQ(options.saveBinaryFile(), 4);
+  EXPECT_EQ(options.modificationCount(), 0);
+  auto header_of = [&] {
+    std::ifstream in(path, std::ios::binary);
+    std::string head(40, '\0');
+    in.read(head.data(), 40);
+    return head.substr(0, head.find('\0'));
+  };
+  EXPECT_EQ(options.header().field(9), 0);
+  std::string v2 = header_of();
+  EXPECT_NE(v2.find("//2//80386"), std::string::npos) << v2;
+  DisplayOptions back(nullptr);
+  ASSERT_TRUE(back.readBinaryFile(path.c_str()));
+  EXPECT_EQ(names(back), names(options));
+
+  StyleRule rule = ruleFor(p_, "Note");
+  options.addStyle("Note", 0, &rule);
+  options.saveBinaryFile();
+  EXPECT_EQ(options.header().field(9), 1);
+  EXPECT_NE(header_of().find("//3//80386"), std::string::npos);
+  DisplayOptions again(nullptr);
+  ASSERT_TRUE(again.readBinaryFile(path.c_str()));
+  EXPECT_EQ(*again.ruleOfStyle(again.styleId("Note")), rule);
+
+  EXPECT_FALSE(again.readBinaryFile((dir_ / "missing.stl").string().c_str()));
+  std::ofstream(dir_ / "other.stl") << "not a styles file";
+  EXPECT_FALSE(again.readBinaryFile((dir_ / "other.stl").string().c_str()));
+  EXPECT_FALSE(failure_pending());
 }
 
 TEST_F(DisplayOptionsTest, FailedConstructionPassesTheFailureOnAndLeaksNothing) {
