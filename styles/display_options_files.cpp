@@ -3,9 +3,14 @@
 #include <cstdlib>
 #include <memory>
 
+#include "libnvlocal/app_fail.h"
+#include "libnvlocal/app_services.h"
+#include "libnvlocal/catch_frame.h"
 #include "libnvlocal/path_list.h"
 #include "libnvlocal/rc_readers.h"
+#include "sgml/compiled_rules.h"
 #include "sgml/rules_identifier.h"
+#include "styles/display_options.h"
 
 namespace {
 
@@ -38,4 +43,21 @@ std::string display_options_path(const RulesIdentifier& rules) {
   if (const char* found = find_file_on_path(name.c_str(), list.c_str(), PathTest{})) return found;
   const char* next = nullptr;
   return next_path_in_list(list.c_str(), &next, true) + name;
+}
+
+std::unique_ptr<DisplayOptions> open_display_options(CompiledRules& rules) {
+  // The options are deleted by the unwinding when anything below fails.
+  auto options = std::make_unique<DisplayOptions>(&rules.elementRules());
+  std::string path = display_options_path(rules.identifier());
+  options->setFileName(path.c_str());
+  if (options->readBinaryFile(path.c_str())) return options;
+  const char* lines[] = {"The display options file ", path.c_str(), "does not exist or is of the wrong type.", " ",
+                         "Do you want to create a new display options file?", nullptr};
+  if (ask_want_to_cancel(lines, "Create new display options file", "Cancel") != 0) {
+    raise_failure(&cancel_failure());
+    return nullptr;
+  }
+  add_pseudo_styles(*options, rules);
+  options->saveBinaryFile();
+  return options;
 }

@@ -4,8 +4,11 @@
 // first folder.
 #pragma once
 
+#include <memory>
 #include <string>
 
+class CompiledRules;
+class DisplayOptions;
 class RulesIdentifier;
 
 // Settings and their defaults.
@@ -25,3 +28,9 @@ std::string display_options_file_name(const RulesIdentifier& rules);
 // The full path: the first folder of `styles_path` holding the name, else
 // the first folder with the name appended.
 std::string display_options_path(const RulesIdentifier& rules);
+
+// The display options of the rules: read from their file, or, when it is
+// missing or of another type and the user agrees, made new and saved
+// there.  "Cancel" raises the cancel failure; any failure deletes the
+// options and goes on to the caller.
+std::unique_ptr<DisplayOptions> open_display_options(CompiledRules& rules);

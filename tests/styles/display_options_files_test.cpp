@@ -3,8 +3,14 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
+#include "libnvlocal/app_fail.h"
+#include "libnvlocal/app_services.h"
+#include "libnvlocal/catch_frame.h"
 #include "libnvlocal/rc_save.h"
+#include "sgml/compiled_rules.h"
+#include "styles/display_options.h"
 #include "sgml/rules_identifier.h"
 #include "styles_test_support.h"
 
@@ -51,6 +57,59 @@ TEST_F(DisplayOptionsFilesTest, PathSearchesTheFoldersAndFallsBackToTheFirst) {
   EXPECT_EQ(display_options_path(identifier("html.dtd", "")), (first / "html.stl").string());
   std::ofstream(second / "html.stl") << "x";
   EXPECT_EQ(display_options_path(identifier("html.dtd", "")), (second / "html.stl").string());
+}
+
+int g_answer = 0;
+std::vector<std::string> g_question;
+int answer(const char* const* lines, const char* first, const char* second) {
+  g_question.clear();
+  for (int i = 0; lines[i]; ++i) g_question.push_back(lines[i]);
+  g_question.push_back(first);
+  g_question.push_back(second);
+  return g_answer;
+}
+
+TEST_F(DisplayOptionsFilesTest, OpeningCreatesAfterTheQuestionAndReadsThereafter) {
+  app_services().ask_want_to_cancel = answer;
+  std::filesystem::path first = dir_ / "first", second = dir_ / "second";
+  std::filesystem::create_directories(second);
+  setrc("styles_path", (first.string() + ";" + second.string()).c_str());
+  std::filesystem::create_directories(first);
+  CompiledRules rules;
+  rules.elementRules().addElement("P", 1, 0, nullptr);
+  const uint32_t numbers[5] = {1, 2, 3, 4, 5};
+  rules.identifier() = RulesIdentifier(numbers, "HTML", "", "html.dtd", "x.qvr");
+  std::string target = (first / "html.stl").string();
+
+  // Cancel: the cancel failure, nothing created.
+  g_answer = 1;
+  std::unique_ptr<DisplayOptions> options;
+  bool opened = catch_frame([&] { options = open_display_options(rules); }, [&] {
+    EXPECT_EQ(current_failure(), &cancel_failure());
+    set_pending_failure(nullptr);
+  });
+  EXPECT_FALSE(opened);
+  EXPECT_FALSE(std::filesystem::exists(target));
+  EXPECT_EQ(g_question, (std::vector<std::string>{"The display options file ", target,
+                                                  "does not exist or is of the wrong type.", " ",
+                                                  "Do you want to create a new display options file?",
+                                                  "Create new display options file", "Cancel"}));
+
+  // Create: made in the first folder, with the entries of the rules.
+  g_answer = 0;
+  options = open_display_options(rules);
+  ASSERT_NE(options, nullptr);
+  EXPECT_TRUE(std::filesystem::exists(target));
+  EXPECT_STREQ(options->fileName(), target.c_str());
+  EXPECT_NE(options->styleId("P"), DisplayOptions::kNone);
+
+  // Then read without a question.
+  g_question.clear();
+  options = open_display_options(rules);
+  ASSERT_NE(options, nullptr);
+  EXPECT_TRUE(g_question.empty());
+  EXPECT_TRUE(options->rulesMatch(rules.identifier()));
+  EXPECT_NE(options->styleId(".AFFIX"), DisplayOptions::kNone);
 }
 
 }  // namespace
