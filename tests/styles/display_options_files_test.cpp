@@ -8,6 +8,7 @@
 #include "libnvlocal/app_fail.h"
 #include "libnvlocal/app_services.h"
 #include "libnvlocal/catch_frame.h"
+#include "libnvlocal/memory.h"
 #include "libnvlocal/rc_save.h"
 #include "sgml/compiled_rules.h"
 #include "styles/display_options.h"
@@ -110,6 +111,20 @@ TEST_F(DisplayOptionsFilesTest, OpeningCreatesAfterTheQuestionAndReadsThereafter
   EXPECT_TRUE(g_question.empty());
   EXPECT_TRUE(options->rulesMatch(rules.identifier()));
   EXPECT_NE(options->styleId(".AFFIX"), DisplayOptions::kNone);
+
+  // Allocations failing one by one: each open fails cleanly until none is left.
+  bool made = false;
+  int failures = 0;
+  for (int n = 1; n < 400 && !made; ++n) {
+    reset_failure_state();
+    set_local_alloc_failure(n);
+    std::unique_ptr<DisplayOptions> opened_now;
+    made = catch_frame([&] { opened_now = open_display_options(rules); }, [] { set_pending_failure(nullptr); });
+    set_local_alloc_failure(0);
+    if (!made) ++failures;
+  }
+  EXPECT_TRUE(made);
+  EXPECT_GT(failures, 0);
 }
 
 }  // namespace
