@@ -1,0 +1,63 @@
+#include "styles/display_options_files.h"
+
+#include <cstdlib>
+#include <memory>
+
+#include "libnvlocal/app_fail.h"
+#include "libnvlocal/app_services.h"
+#include "libnvlocal/catch_frame.h"
+#include "libnvlocal/path_list.h"
+#include "libnvlocal/rc_readers.h"
+#include "sgml/compiled_rules.h"
+#include "sgml/rules_identifier.h"
+#include "styles/display_options.h"
+
+namespace {
+
+constexpr size_t kMaxFileName = 255;
+
+std::string setting(const char* name, const char* default_value) {
+  std::unique_ptr<char, decltype(&std::free)> value(getrc_strdup(name, default_value), &std::free);
+  return value ? value.get() : "";
+}
+
+}  // namespace
+
+std::string display_options_file_name(const RulesIdentifier& rules) {
+  const char* source = rules.systemId();
+  if (!source || !*source) source = rules.fileName();
+  std::string name = source ? source : "";
+  size_t slash = name.find_last_of("/\\");
+  if (slash != std::string::npos) name.erase(0, slash + 1);
+  std::string ext = setting(kStylesExtSetting, kStylesExtDefault);
+  size_t dot = name.rfind('.');
+  if (dot != std::string::npos) name.erase(dot);
+  if (ext.size() >= kMaxFileName) ext.resize(kMaxFileName - 1);
+  if (name.size() + ext.size() > kMaxFileName) name.resize(kMaxFileName - ext.size());
+  return name + ext;
+}
+
+std::string display_options_path(const RulesIdentifier& rules) {
+  std::string name = display_options_file_name(rules);
+  std::string list = setting(kStylesPathSetting, kStylesPathDefault);
+  if (const char* found = find_file_on_path(name.c_str(), list.c_str(), PathTest{})) return found;
+  const char* next = nullptr;
+  return next_path_in_list(list.c_str(), &next, true) + name;
+}
+
+std::unique_ptr<DisplayOptions> open_display_options(CompiledRules& rules) {
+  // The options are deleted by the unwinding when anything below fails.
+  auto options = std::make_unique<DisplayOptions>(&rules.elementRules());
+  std::string path = display_options_path(rules.identifier());
+  options->setFileName(path.c_str());
+  if (options->readBinaryFile(path.c_str())) return options;
+  const char* lines[] = {"The display options file ", path.c_str(), "does not exist or is of the wrong type.", " ",
+                         "Do you want to create a new display options file?", nullptr};
+  if (ask_want_to_cancel(lines, "Create new display options file", "Cancel") != 0) {
+    raise_failure(&cancel_failure());
+    return nullptr;
+  }
+  add_pseudo_styles(*options, rules);
+  options->saveBinaryFile();
+  return options;
+}

@@ -1,0 +1,36 @@
+// Where the display options of a rules file live: a file named after the
+// rules' system identifier (or, without one, the rules file) with the
+// extension of `styles_ext`, found along `styles_path` or else made in its
+// first folder.
+#pragma once
+
+#include <memory>
+#include <string>
+
+class CompiledRules;
+class DisplayOptions;
+class RulesIdentifier;
+
+// Settings and their defaults.
+inline constexpr const char* kStylesPathSetting = "styles_path";
+inline constexpr const char* kStylesPathDefault = "${NVDIR}";
+inline constexpr const char* kStylesExtSetting = "styles_ext";
+inline constexpr const char* kStylesExtDefault = ".stl";
+inline constexpr const char* kAsciiStylesPathSetting = "ascii_styles_path";
+inline constexpr const char* kAsciiStylesExtSetting = "ascii_styles_ext";
+inline constexpr const char* kAsciiStylesExtDefault = ".asf";
+
+// The file name (no folder) of the rules' display options: the last path
+// component of the system identifier (after the last "/" or "\"), else of
+// the rules file name, at most 255 characters, its extension from the
+// last "." replaced by (or, without one, followed by) `styles_ext`.
+std::string display_options_file_name(const RulesIdentifier& rules);
+// The full path: the first folder of `styles_path` holding the name, else
+// the first folder with the name appended.
+std::string display_options_path(const RulesIdentifier& rules);
+
+// The display options of the rules: read from their file, or, when it is
+// missing or of another type and the user agrees, made new and saved
+// there.  "Cancel" raises the cancel failure; any failure deletes the
+// options and goes on to the caller.
+std::unique_ptr<DisplayOptions> open_display_options(CompiledRules& rules);

@@ -1,0 +1,45 @@
+#include "styles/styles_services.h"
+
+#include <memory>
+
+#include "sgml/compiled_rules.h"
+#include "sgml/editable_rules.h"
+#include "sgml/user_extensions.h"
+#include "styles/display_options.h"
+#include "styles/display_options_files.h"
+
+namespace {
+
+std::string options_path(const CompiledRules& rules) { return display_options_path(rules.identifier()); }
+
+void element_declared(CompiledRules& rules, int element, bool block) {
+  std::unique_ptr<DisplayOptions> options = open_display_options(rules);
+  if (!options) return;
+  const char* name = rules.elementRules().elementName(element);
+  if (!name) return;
+  options->addStyle(name, block ? 1 : 0, nullptr);
+  options->saveBinaryFile();
+}
+
+void rules_loaded(CompiledRules& rules) {
+  std::unique_ptr<DisplayOptions> options = open_display_options(rules);
+  if (!options) return;
+  const EditableRules& elements = rules.elementRules();
+  bool added = false;
+  for (int i = 0; i < elements.elementCount(); ++i) {
+    const char* name = elements.elementName(i);
+    if (!name || options->isValidStyleId(options->styleId(name))) continue;
+    options->addStyle(name, 1, nullptr);
+    added = true;
+  }
+  if (added) options->saveBinaryFile();
+}
+
+}  // namespace
+
+void install_styles_services() {
+  UserExtensionServices& services = user_extension_services();
+  services.displayOptionsPath = options_path;
+  services.elementDeclared = element_declared;
+  services.rulesLoaded = rules_loaded;
+}

@@ -1,0 +1,64 @@
+#include "styles/styles_services.h"
+
+#include <filesystem>
+
+#include "libnvlocal/app_services.h"
+#include "libnvlocal/rc_save.h"
+#include "sgml/compiled_rules.h"
+#include "sgml/user_extensions.h"
+#include "styles/display_options.h"
+#include "styles/display_options_files.h"
+#include "styles_test_support.h"
+
+namespace {
+
+using styles_test::StylesTest;
+
+class StylesServicesTest : public StylesTest {
+ protected:
+  void SetUp() override {
+    StylesTest::SetUp();
+    saved_ = user_extension_services();
+    install_styles_services();
+    setrc("styles_path", dir_.string().c_str());
+    const uint32_t numbers[5] = {1, 2, 3, 4, 5};
+    rules_.identifier() = RulesIdentifier(numbers, "HTML", "", "html.dtd", "x.qvr");
+    rules_.elementRules().addElement("P", 1, 0, nullptr);
+  }
+  void TearDown() override {
+    user_extension_services() = saved_;
+    StylesTest::TearDown();
+  }
+  std::unique_ptr<DisplayOptions> reopen() {
+    auto options = std::make_unique<DisplayOptions>(&rules_.elementRules());
+    EXPECT_TRUE(options->readBinaryFile((dir_ / "html.stl").string().c_str()));
+    return options;
+  }
+  UserExtensionServices saved_;
+  CompiledRules rules_;
+};
+
+TEST_F(StylesServicesTest, LoadingAndDeclaringAddTheMissingStyles) {
+  EXPECT_EQ(user_extension_services().displayOptionsPath(rules_), (dir_ / "html.stl").string());
+  // The first load creates the file (the question answered by the default
+  // service), with P.
+  user_extension_services().rulesLoaded(rules_);
+  ASSERT_TRUE(std::filesystem::exists(dir_ / "html.stl"));
+  EXPECT_NE(reopen()->styleId("P"), DisplayOptions::kNone);
+
+  // Elements added to the rules get their block styles on the next load.
+  rules_.elementRules().addElement("EM", 1, 0, nullptr);
+  user_extension_services().rulesLoaded(rules_);
+  std::unique_ptr<DisplayOptions> options = reopen();
+  ASSERT_NE(options->styleId("EM"), DisplayOptions::kNone);
+  EXPECT_EQ(options->styleKind(options->styleId("EM")), 1);
+
+  // A declared inline element gets a plain style.
+  int span = rules_.elementRules().addElement("SPAN", 1, 0, nullptr);
+  user_extension_services().elementDeclared(rules_, span, false);
+  options = reopen();
+  ASSERT_NE(options->styleId("SPAN"), DisplayOptions::kNone);
+  EXPECT_EQ(options->styleKind(options->styleId("SPAN")), 0);
+}
+
+}  // namespace
