@@ -157,7 +157,9 @@ bool ProfileText::setValue(std::string_view section, std::string_view key,
     }
   }
   if (after == npos) {
-    insertLine(lines_.size(), "[" + std::string(trim_blanks(section)) + "]");
+    std::string header(1, '[');
+    header.append(trim_blanks(section)).push_back(']');
+    insertLine(lines_.size(), header);
     after = lines_.size() - 1;
   }
   insertLine(after + 1, entry);
