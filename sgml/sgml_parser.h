@@ -743,6 +743,7 @@ class SgmlParser {
   void noteContentMarkup() {
     if (lineContent_ == LineContent::kNothing) lineContent_ = LineContent::kMarkup;
   }
+  bool freshImplication(int implied);
   void parseContentRecordEnd();
   void recordEndInContent();
   void parseContentStart(int element);
@@ -829,6 +830,13 @@ class SgmlParser {
     std::size_t depth = 0;
     int token = 0;
   } knownToken_;
+  // The elements implied so far for the pending start tag (the tag by
+  // the count of start tags read when it was read).
+  std::uint64_t startTagsRead_ = 0;
+  struct Implications {
+    std::uint64_t tag = 0;
+    std::vector<int> elements;
+  } implications_;
   bool recordEndHeld_ = false;    // a record end that is data unless the element ends first
   bool elementDataSeen_ = false;  // a record start, data or a proper subelement in the current element
   // What the current line of the current element holds since its record

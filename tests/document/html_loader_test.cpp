@@ -220,4 +220,19 @@ TEST_F(HtmlLoaderTest, AnswersToTheUnknownMarkupQuestions) {
   setrc("elements_to_discard", "");
 }
 
+// An A inside an A, with a BODY of an element declared as an extension
+// between them: the P implied for the inner A in BODY excludes it too and
+// closes at once; the A is taken where it stands instead of implying that
+// P for ever.
+TEST_F(HtmlLoaderTest, TagExcludedInTheImpliedParagraphIsTakenWhereItStands) {
+  UnknownMarkupList::forgetRunLists();
+  FixedAnswers application(unknown_markup_answer::kUseName);
+  StandaloneTarget target;
+  HtmlLoader loader(&application);
+  loader.setQuiet(true);
+  ASSERT_TRUE(parse_stream(loader, target, "<XUL><A><ALL><BODY><A>x"));
+  EXPECT_EQ(dump(target), "<HTML><XUL><A><ALL><BODY><P></P><A>x</A></BODY></ALL></A></XUL></HTML>");
+  UnknownMarkupList::forgetRunLists();
+}
+
 }  // namespace
