@@ -360,9 +360,10 @@ void SgmlParser::parseContentCharacterReference() {
   contentModel_.textTransition(c);
 }
 
-// A start tag read in content: a proper subelement shows that a held record
-// end was not the last; an included one leaves it held across itself.
-void SgmlParser::parseContentStart(int element) {
+// A start tag read in content, and the element it opens (answers whether
+// it opened one): a proper subelement shows that a held record end was not
+// the last; an included one leaves it held across itself.
+bool SgmlParser::parseContentStart(int element) {
   bool included = contentModel_.isIncluded(element);
   if (!included) deliverHeldRecordEnd();
   flushData();
@@ -370,13 +371,16 @@ void SgmlParser::parseContentStart(int element) {
   bool held = included && recordEndHeld_;
   LineContent line = included ? std::max(lineContent_, LineContent::kMarkup) : LineContent::kData;
   recordEndHeld_ = false;
-  if (startNextElement()) {
+  bool opened = startNextElement();
+  if (opened) {
     parseElementContent();
     endCurrentElement();
+    // Between top-level elements of a fragment a record end stays a separator.
+    elementDataSeen_ = seen || (!included && contentModel_.innermostElement() >= 0);
+    lineContent_ = line;
   }
-  elementDataSeen_ = seen || (!included && contentModel_.innermostElement() >= 0);
   recordEndHeld_ = held;
-  lineContent_ = line;
+  return opened;
 }
 
 void SgmlParser::parseContent() {
@@ -399,7 +403,7 @@ void SgmlParser::parseContent() {
           noteContentMarkup();
           continue;
         }
-        parseContentStart(element);
+        if (!parseContentStart(element)) continue;
         if (endImplied_ || contentModel_.pendingEndTag != -1) return;
         continue;
       }

@@ -746,7 +746,7 @@ class SgmlParser {
   bool freshImplication(int implied);
   void parseContentRecordEnd();
   void recordEndInContent();
-  void parseContentStart(int element);
+  bool parseContentStart(int element);
   void deliverData();  // flushData with data to deliver
   void parseContentMarkup();
   void parseContentReference();
