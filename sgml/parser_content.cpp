@@ -279,14 +279,18 @@ void SgmlParser::parseContentRecordEnd() {
   if (strictMode() && !parser_hooks().import.contentTokenHook) takeLineFeedOfRecordEnd();
 }
 
-// A record end just read in content, by the rules above.
+// A record end just read in content, by the rules above.  One that ends a
+// line of markup while another is held is no separator for the host: a
+// host that keeps separators as text would have it before the held one,
+// which it gets later, and write two line ends after the markup.
 void SgmlParser::recordEndInContent() {
-  if (!elementDataSeen_ || lineContent_ == LineContent::kMarkup) {
-    char re[2] = {static_cast<char>(kCarriageReturn), 0};
-    callHook(parser_hooks().import.separatorText, static_cast<const char*>(re));
-  } else {
+  bool separator = !elementDataSeen_ || lineContent_ == LineContent::kMarkup;
+  if (!separator) {
     deliverHeldRecordEnd();  // this one follows it: it was not the last
     recordEndHeld_ = true;
+  } else if (!recordEndHeld_) {
+    char re[2] = {static_cast<char>(kCarriageReturn), 0};
+    callHook(parser_hooks().import.separatorText, static_cast<const char*>(re));
   }
   // A record start follows; between top-level elements of a fragment a
   // record end stays a separator.

@@ -176,6 +176,34 @@ TEST_F(SgmlRoundtrip, MemoWrittenWithDefaultsAndWithoutBreaksAndReadBackTheSame)
   }
 }
 
+// Record ends around comments, processing instructions and elements mean
+// the same after an export through the plain builder: the reference
+// parser reads the same ESIS from the export as from the document.
+TEST_F(SgmlRoundtrip, RecordEndsKeepTheirMeaning) {
+  if (shell("command -v onsgmls >/dev/null 2>&1") != 0) GTEST_SKIP() << "onsgmls (opensp) not installed";
+  write_file(dir_ / "memo.cat",
+             "PUBLIC \"-//Quorvel Test//DTD Memo//EN\" \"" + source("roundtrip/sgml/memo.dtd") + "\"\n");
+  auto esisOf = [&](const fs::path& file) {
+    shell("onsgmls -c " + quoted(dir_ / "memo.cat") + " " + quoted(bin_dir() + "/qvapp4.dcl") + " " + quoted(file) +
+          " >" + quoted(dir_ / "esis") + " 2>&1");
+    return read_file(dir_ / "esis");
+  };
+  fs::path in = dir_ / "ends.sgml";
+  write_file(in,
+             "<!DOCTYPE memo PUBLIC \"-//Quorvel Test//DTD Memo//EN\">\n<memo>\n<to>All\n<from>x\n<body>\n"
+             "<para>a\n<!-- c -->\nb <em>x</em>\n\n<para>\n\nc\n<?pi>\n\nd\n"
+             "<para>e <em>y</em>\n<!-- c -->\n\n<para>f\n\n\n</body>\n</memo>\n");
+  std::string before = esisOf(in);
+  ASSERT_NE(before.find("\nC\n"), std::string::npos) << before;
+  for (const char* config : {"", "memo.breaks_off.rc"}) {
+    std::string out;
+    ASSERT_EQ(runMemo(in.string(), out, config), 0) << read_file(dir_ / "err");
+    fs::path exported = dir_ / "exported.sgml";
+    write_file(exported, out);
+    EXPECT_EQ(esisOf(exported), before) << out;
+  }
+}
+
 // OUT is replaced only by a complete export, and no temporary file stays.
 TEST_F(RoundtripCheck, OutputIsReplacedWholeOrLeftAlone) {
   fs::path folder = dir_ / "target";
