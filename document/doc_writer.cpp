@@ -92,6 +92,7 @@ void DocWriter::reset(bool tracking) {
   indent_level_ = 0;
   indent_step_ = settings.indent_spaces;
   held_blank_ = 0;
+  text_line_end_ = false;
   may_break_here_ = false;
   line_ends_ = settings.eol;
   mapper_ = application_entity_mapper();

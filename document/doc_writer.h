@@ -270,6 +270,8 @@ class DocWriter : public DocLocation {
   void beforeStartTag(ElementFacts* facts, const char* name, bool& own_line, bool may_break,
                       DocNode* node);
   void writeStartTag(DocNode* node, const ElementFacts* facts, const char* name, bool own_line);
+  bool placeTagBreak(DocNode* node, bool& after);
+  void writeTagName(std::string_view tag, bool own_line, bool after);
   // own_line: breaksLine of the node.
   void leaveElement(DocNode* node, ElementFacts* facts, bool own_line);
   void leaveMarkedSection();
@@ -313,6 +315,9 @@ class DocWriter : public DocLocation {
   int column_ = 0;
   bool add_line_breaks_ = false;
   bool text_written_ = false;
+  // The last text written in the current element ended with a line end of
+  // its own: no data, element or reference has come since.
+  bool text_line_end_ = false;
   char held_blank_ = 0;
   bool may_break_here_ = false;
   EntityMapper mapper_ = nullptr;

@@ -14,6 +14,7 @@
 #include "document/marked_section_node.h"
 #include "document/markup_nodes.h"
 #include "document/reference_nodes.h"
+#include "document/text_node.h"
 #include "libnvlocal/object_stream.h"
 #include "sgml/element_section.h"
 #include "sgml/editable_rules.h"
@@ -186,6 +187,8 @@ bool DocWriter::writeText(const char* text, uint32_t length) {
   }
   writeTextPiece(run.substr(from));
   last_output_ = LastOutput::Text;
+  // The text of a comment or a processing instruction is no content.
+  if (!here || (here->kind() != 7 && here->kind() != 8)) text_line_end_ = !run.empty() && run.back() == '\r';
   if (here && here->kind() == 8) column_ = noted;
   held_blank_ = held;
   return true;
@@ -256,6 +259,7 @@ void DocWriter::enterReference(DocNode* node) {
     prepareText(text.size());
     writeWrapped(text);
   }
+  text_line_end_ = false;
   last_output_ = LastOutput::Reference;
 }
 
@@ -320,6 +324,7 @@ void DocWriter::enterElement(DocNode* node, ElementFacts* facts, bool may_break)
   if (!own_line && held_blank_) blank_line_written_ = true;
   beforeStartTag(facts, name, own_line, may_break, node);
   writeStartTag(node, facts, name, own_line);
+  if (facts) text_line_end_ = false;  // a comment is no content
   blank_line_written_ = false;
   if (!empty && inList(facts, name, ExportList::IndentTags)) ++indent_level_;
   if (own_line && inline_depth_ == 0) {
@@ -373,23 +378,64 @@ void DocWriter::writeStartTag(DocNode* node, const ElementFacts* facts, const ch
     return;
   }
   bool attributes = kind != 9 && !ignored_ && static_cast<ElementNode*>(node)->attributeCount() > 0;
+  bool breaks_after = false;  // the line end goes after the name, inside the tag
   if (facts && !attributes) {  // the usual tag, as made once for its element
+    bool breaks = breaksAt(own_line) && placeTagBreak(node, breaks_after);
     prepareText(facts->open_tag.size() + 1);
-    // One piece unless write would end the line after the name.
-    if (!breaksAt(own_line)) {
+    // One piece unless the line ends after the name.
+    if (!breaks) {
       writeInLine(facts->open_tag);
       return;
     }
-    write(facts->start_tag, own_line);
+    writeTagName(facts->start_tag, own_line, breaks_after);
     writeInLine(delim(Delim::TAGC));  // write without breaks: the bytes and the column
     return;
   }
   std::string_view tagc = delim(Delim::TAGC);
   std::string tag = facts ? facts->start_tag : std::string(delim(Delim::STAGO)) + name;
   if (attributes) writeAttributes(static_cast<ElementNode*>(node), tag);
+  bool breaks = !tag.empty() && breaksAt(own_line) && placeTagBreak(node, breaks_after);
   prepareText(tag.size() + tagc.size() + 1);
-  write(tag, own_line);
+  if (breaks)
+    writeTagName(tag, own_line, breaks_after);
+  else
+    writeInLine(tag);
   write(tagc, true);
+}
+
+// Where the line may end at a start tag whose line is past the maximum (so
+// that write would end it before or after the tag's name); false for
+// nowhere.  In content a line end is data except where the parser ignores
+// it, so it goes before the tag only in place of a blank or right after
+// the parent's start tag; elsewhere after the name, inside the tag.
+// Preformatted content keeps its lines as they are.
+bool DocWriter::placeTagBreak(DocNode* node, bool& after) {
+  DocNode* parent = node->parent();
+  if (isPreformatted(parent)) return false;
+  after = true;
+  if (column_ <= max_line_length_ + 4) return true;  // write ends the line after the name
+  if (held_blank_ == ' ' || held_blank_ == '\t') {
+    held_blank_ = '\r';  // prepareText ends the line in its place
+    after = false;
+    return true;
+  }
+  // Nothing before the node in its parent (no sibling, no text), or a blank.
+  uint32_t at = node->index();
+  bool text_before = parent->hasText() && at > 0;
+  if (text_before) {
+    char c = static_cast<TextNode*>(parent)->text().at(at - 1);
+    after = !(c == ' ' || c == '\t' || c == '\r');
+    return true;
+  }
+  const ElementFacts* outer = factsOf(parent);
+  after = node->previous() || !outer || outer->skipped;
+  return true;
+}
+
+void DocWriter::writeTagName(std::string_view tag, bool own_line, bool after) {
+  if (!after) return write(tag, own_line);
+  writeInLine(tag);
+  newLine(false);
 }
 
 bool DocWriter::omitsAttribute(ElementNode*, const char*) { return false; }
@@ -564,6 +610,17 @@ void DocWriter::leaveElement(DocNode* node, ElementFacts* facts, bool own_line) 
       held_blank_ = 0;
     }
   }
+  // A line end that ends the element's text is data, which the parser
+  // would take for the element's last record end and drop: one more line
+  // end goes before the end tag to be that one.  (CDATA and RCDATA text is
+  // read back as it stands.)
+  bool text_kept = facts && (facts->content_type == static_cast<int>(DeclaredContent::Cdata) ||
+                             facts->content_type == static_cast<int>(DeclaredContent::Rcdata));
+  if (!comment && !text_kept && (text_line_end_ || held_blank_ == '\r')) {
+    prepareText(0);
+    newLine(false);
+  }
+  text_line_end_ = false;
   if (facts) {
     prepareText(facts->end_tag.size());
     writeInLine(facts->end_tag);  // write without breaks: the bytes and the column

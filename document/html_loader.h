@@ -105,6 +105,9 @@ class HtmlLoader : public DocumentBuilder {
   bool fragment_ = false;
   bool firstBlock_ = true;
   const NonSgmlRegion* region_ = nullptr;
+  // The comment declaration being read made a node (a comment or a region):
+  // one that made none (an empty declaration, "<!>") still gets its comment.
+  bool commentMade_ = false;
   int regionState_ = 0;
   long regionOffset_ = 0;
   std::unique_ptr<std::string> scriptBlock_;

@@ -217,6 +217,7 @@ void HtmlLoader::processingInstruction(const char* text) {
 // ---- comments and non-SGML regions ----
 
 void HtmlLoader::comment() {
+  commentMade_ = false;
   if (region_) return;
   SgmlParser& p = sgml_parser();
   regionOffset_ = p.inputOffset() - p.lineFeedCount();
@@ -235,18 +236,24 @@ void HtmlLoader::commentText(const char* text) {
     if (!checkNewNode(node)) return;
     node->setName(entry.tag.c_str());
     addNode(node, AddMode::Container);
+    commentMade_ = true;
     region_ = &entry;
     regionState_ = 0;
     appendRaw(marked);
     if (region_pattern_matches(*entry.end, text)) regionState_ = 2;
     return;
   }
-  DocumentBuilder::comment();
+  if (!commentMade_) DocumentBuilder::comment();  // one node for all comments of a declaration
+  commentMade_ = true;
   DocumentBuilder::commentText(text);
 }
 
+// The end of a comment declaration closes the node it made: the comment, or
+// the region's when the region ends here.
 void HtmlLoader::closeCurrentElement() {
   if (!region_) {
+    if (!commentMade_) DocumentBuilder::comment();
+    commentMade_ = false;
     DocumentBuilder::closeCurrentElement();
     return;
   }

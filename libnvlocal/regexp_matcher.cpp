@@ -12,6 +12,9 @@ long step_limit = 0;
 
 void regexp_set_step_limit(long steps) { step_limit = steps; }
 
+RegexpStepLimit::RegexpStepLimit(long steps) : saved_(step_limit) { step_limit = steps; }
+RegexpStepLimit::~RegexpStepLimit() { step_limit = saved_; }
+
 namespace regexp_detail {
 
 unsigned char other_case(unsigned char c) {

@@ -72,6 +72,19 @@ class RegexpMatcher {
 // fuzzing and tests that feed patterns with exponential backtracking.
 void regexp_set_step_limit(long steps);
 
+// The step limit for the searches of its lifetime (for patterns read from
+// outside data, which must not hang their reader); the one before after.
+class RegexpStepLimit {
+ public:
+  explicit RegexpStepLimit(long steps);
+  ~RegexpStepLimit();
+  RegexpStepLimit(const RegexpStepLimit&) = delete;
+  RegexpStepLimit& operator=(const RegexpStepLimit&) = delete;
+
+ private:
+  long saved_;
+};
+
 namespace regexp_detail {
 // The other ASCII case of a letter, or the byte itself.
 unsigned char other_case(unsigned char c);

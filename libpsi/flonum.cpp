@@ -192,7 +192,13 @@ void h_print(Cell* c, Cell* port) {
   port_puts(text, port);
 }
 
-Cell* h_make_float(const NumberText& parts) { return make_flonum(std::strtod(parts.text, nullptr)); }
+// The text in decimal; an inexact ratio is its numerator over its denominator.
+Cell* h_make_float(const NumberText& parts) {
+  char* end = nullptr;
+  double value = std::strtod(parts.text, &end);
+  if (end && *end == '/') value /= std::strtod(end + 1, nullptr);
+  return make_flonum(value);
+}
 
 void install_flonum_hooks() {
   NumberHooks& h = number_hooks();

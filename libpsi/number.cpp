@@ -391,7 +391,8 @@ Cell* p_string_to_number(Cell* args) {
     radix = is_fixnum(r) ? fixnum_value(r) : 0;
     if (radix != 2 && radix != 8 && radix != 10 && radix != 16) return invargs("string->number", r);
   }
-  Cell* n = parse_number(string_bytes(s), static_cast<size_t>(string_length(s)), radix);
+  // Any text that gives no number answers #f: reader errors are for source code.
+  Cell* n = parse_number(string_bytes(s), static_cast<size_t>(string_length(s)), radix, false);
   return n == NON ? Pfalse : n;
 }
 

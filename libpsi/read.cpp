@@ -1,6 +1,7 @@
 #include "libpsi/read.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -360,6 +361,25 @@ bool scan_number(const char* text, size_t length, NumberParts& n, size_t& start)
   return i == length && n.digits > 0;
 }
 
+// An integer or ratio of another radix ([sign] digits [/ digits]) written
+// in decimal, each part exact up to 2^53.
+std::string in_decimal(const std::string& text, int radix) {
+  double parts[2] = {0, 0};
+  int part = 0;
+  for (char c : text) {
+    if (c == '/') part = 1;
+    int digit = digit_value(c);
+    if (digit < radix) parts[part] = parts[part] * radix + digit;
+  }
+  char out[80];
+  const char* sign = !text.empty() && text[0] == '-' ? "-" : "";
+  if (part == 0)
+    std::snprintf(out, sizeof out, "%s%.17g", sign, parts[0]);
+  else
+    std::snprintf(out, sizeof out, "%s%.17g/%.17g", sign, parts[0], parts[1]);
+  return out;
+}
+
 int32_t clamp32(int64_t v) {
   if (v > INT32_MAX) return INT32_MAX;
   if (v < INT32_MIN) return INT32_MIN;
@@ -368,11 +388,15 @@ int32_t clamp32(int64_t v) {
 
 }  // namespace
 
-Cell* parse_number(const char* text, size_t length, int radix) {
+Cell* parse_number(const char* text, size_t length, int radix, bool errors) {
   NumberParts n;
   if (radix) n.radix = radix;
   size_t start = 0;
   if (!scan_number(text, length, n, start)) return NON;
+  // A number no installed type can hold: a reader error, or no number.
+  auto none = [errors](const char* symbol, const char* primitive) {
+    return errors ? psi_error(symbol, "psi", primitive) : NON;
+  };
   int64_t integer = n.negative ? -n.integer : n.integer;
   int64_t fraction = (n.negative && n.integer == 0) ? -n.fraction : n.fraction;
   bool plain = !n.ratio && n.fraction == 0 && n.exponent == 0 && !n.inexact;
@@ -385,17 +409,24 @@ Cell* parse_number(const char* text, size_t length, int radix) {
       parts.fraction = clamp32(n.denominator);
       return number_hooks().make_rational(parts);
     }
-    return psi_error("FIXNUMFRAC", "psi", "read (a number)");
+    return none("FIXNUMFRAC", "read (a number)");
   }
-  if (n.exact) return psi_error("BADNUMBER", "psi", "read (exact number)");
+  if (n.exact) return none("BADNUMBER", "read (exact number)");
+  if (n.ratio && n.denominator == 0) return none("BADNUMBER", "read (a number)");
+  // The other types read the decimal text, ended here (the text need not
+  // be): in another radix (an integer or a ratio) its value in decimal.
+  std::string decimal(text + start, length - start);
+  if (n.radix != 10) decimal = in_decimal(decimal, n.radix);
+  parts.text = decimal.c_str();
+  if (n.ratio) parts.scale = clamp32(n.denominator);
   if (numtype_implemented(static_cast<int>(CellType::Fixptnum)) && fits)
     return number_hooks().make_fixpt(parts);
   if (numtype_implemented(static_cast<int>(CellType::Flonum)))
     return number_hooks().make_float(parts);
   // Integers too large for a fixnum are never wrapped.
-  if (plain || (!n.has_fraction && !n.has_exponent)) return psi_error("BADNUMBER", "psi", "read (a number)");
-  if (n.has_exponent) return psi_error("FIXNUMEXP", "psi", "read (a number)");
-  return psi_error("FIXNUMFRAC", "psi", "read (a number)");
+  if (plain || (!n.has_fraction && !n.has_exponent)) return none("BADNUMBER", "read (a number)");
+  if (n.has_exponent) return none("FIXNUMEXP", "read (a number)");
+  return none("FIXNUMFRAC", "read (a number)");
 }
 
 bool set_literal_readonly(bool on) {

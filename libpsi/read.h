@@ -21,6 +21,10 @@
 
 Cell* psi_read(Cell* port);
 Cell* read_datum(Cell* port);
-Cell* parse_number(const char* text, size_t length, int radix);
+// The number the text spells (radix 0 meaning 10), or NON when it spells
+// none.  A number that no installed type can hold (a ratio or an exact
+// fraction without their types, say) is a reader error (BAD) when `errors`
+// is set, and NON otherwise.
+Cell* parse_number(const char* text, size_t length, int radix, bool errors = true);
 bool set_literal_readonly(bool on);
 void set_first_expression();

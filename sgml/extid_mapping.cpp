@@ -8,6 +8,7 @@
 #include "libnvlocal/app_services.h"
 #include "libnvlocal/format_message.h"
 #include "libnvlocal/reg_exp.h"
+#include "libnvlocal/regexp_matcher.h"
 
 namespace {
 
@@ -23,10 +24,17 @@ bool has_group_reference(const std::string& text) {
   return false;
 }
 
+// A search that would visit more nodes than this fails: a map's pattern
+// that backtracks without end ("(.+)+x", say) must not hang the lookup of
+// every document's rules, and no sensible one comes near it on an
+// identifier.
+constexpr long kPatternSteps = 1000000;
+
 // The search finds the leftmost match; only one covering the whole
 // identifier counts.
 bool matches_whole(RegExp& pattern, const char* id) {
   long start = 0, end = 0;
+  RegexpStepLimit bounded(kPatternSteps);
   if (!pattern.match(id, &start, &end, true, true)) return false;
   return start == 0 && end == static_cast<long>(std::strlen(id));
 }

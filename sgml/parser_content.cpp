@@ -2,10 +2,14 @@
 // data with its record ends, references and markup in content, and the
 // text of CDATA and RCDATA elements.
 //
-// Record ends (strict parses, and lenient ones with OMITTAG): one before
-// any data of an element, or right after a held one, is a separator; one
-// that ends a run of data is held and becomes data only when data or an
-// element opened by the content model follows; anything else drops it.
+// Record ends (strict parses, and lenient ones with OMITTAG) follow the
+// standard's rules: the first one of an element before any record start,
+// data or proper subelement is a separator, and so is one that ends a line
+// of markup alone (a comment, a processing instruction, an included
+// element).  Any other is data, but for the last of its element: each is
+// held until data, a proper subelement or another record end shows that it
+// was not the last, and dropped when the element ends first.
+#include <algorithm>
 #include <string>
 
 #include "libnvlocal/format_message.h"
@@ -144,6 +148,15 @@ void SgmlParser::deliverHeldRecordEnd() {
   flushData();
 }
 
+// Data other than a run's (a reference's character or text) follows: a
+// held record end was not the last.
+void SgmlParser::noteContentData() {
+  deliverHeldRecordEnd();
+  flushData();
+  elementDataSeen_ = true;
+  lineContent_ = LineContent::kData;
+}
+
 bool SgmlParser::allowData() {
   if (impliedStart_ != -1 || pendingStartTag_ != -1 || endImplied_ || readEnd_ != -2 ||
       contentModel_.pendingEndTag != -1)
@@ -183,14 +196,9 @@ bool SgmlParser::readDataRun(bool recordEndPending) {
   bool holdRecordEnds = strictMode() || omittag();
   bool strict = strictMode();
   bool checking = contentModel_.textNeedsCheck();
-  bool pending = false;
-  if (recordEndPending) {
-    while (strict && peekChar() == kLineFeed) nextChar();
-    if (peekChar() != kCarriageReturn) {
-      if (checking && contentModel_.doTextTrans()) checking = false;
-      data_ += static_cast<char>(kCarriageReturn);
-    }
-  }
+  // A held record end goes in before the run's first character (or is
+  // given up for the next held one).
+  bool pending = recordEndPending;
   while (!abortPending_) {
     // Runs of plain characters go in whole, cut where the loop below cuts.
     std::size_t room = data_.size() < kDataPiece ? kDataPiece - data_.size() : 0;
@@ -251,15 +259,7 @@ void SgmlParser::parseContentData() {
     return;
   }
   if (c == kCarriageReturn) {
-    nextChar();
-    if (!elementDataSeen_ || recordEndHeld_) {
-      char re[2] = {static_cast<char>(kCarriageReturn), 0};
-      callHook(parser_hooks().import.separatorText, static_cast<const char*>(re));
-    } else {
-      recordEndHeld_ = true;
-    }
-    // A host's token hook sees the LF as the content loop would.
-    if (strictMode() && !parser_hooks().import.contentTokenHook) takeLineFeedOfRecordEnd();
+    parseContentRecordEnd();
     return;
   }
   if (!allowData()) return;
@@ -267,6 +267,35 @@ void SgmlParser::parseContentData() {
   bool held = recordEndHeld_;
   recordEndHeld_ = false;
   recordEndHeld_ = readDataRun(held);
+  lineContent_ = recordEndHeld_ ? LineContent::kNothing : LineContent::kData;
+}
+
+// A record end where no data run reads it (after markup, a reference or a
+// subelement, or at the start of the element).
+void SgmlParser::parseContentRecordEnd() {
+  nextChar();
+  recordEndInContent();
+  // A host's token hook sees the LF as the content loop would.
+  if (strictMode() && !parser_hooks().import.contentTokenHook) takeLineFeedOfRecordEnd();
+}
+
+// A record end just read in content, by the rules above.  One that ends a
+// line of markup while another is held is no separator for the host: a
+// host that keeps separators as text would have it before the held one,
+// which it gets later, and write two line ends after the markup.
+void SgmlParser::recordEndInContent() {
+  bool separator = !elementDataSeen_ || lineContent_ == LineContent::kMarkup;
+  if (!separator) {
+    deliverHeldRecordEnd();  // this one follows it: it was not the last
+    recordEndHeld_ = true;
+  } else if (!recordEndHeld_) {
+    char re[2] = {static_cast<char>(kCarriageReturn), 0};
+    callHook(parser_hooks().import.separatorText, static_cast<const char*>(re));
+  }
+  // A record start follows; between top-level elements of a fragment a
+  // record end stays a separator.
+  if (contentModel_.innermostElement() >= 0) elementDataSeen_ = true;
+  lineContent_ = LineContent::kNothing;
 }
 
 // After MDO: a comment or empty declaration, a marked section, USEMAP.
@@ -291,6 +320,7 @@ void SgmlParser::parseContentReference() {
   if (!entity) {
     if (!referenceConsumed_) {  // ERO that opens no reference is data
       if (allowData()) {
+        noteContentData();
         data_ += static_cast<char>(nextChar());
         flushData();
       }
@@ -307,13 +337,11 @@ void SgmlParser::parseContentReference() {
         pendingEntityReference_ = entity;
         return;
       }
-      deliverHeldRecordEnd();
-      flushData();
-      elementDataSeen_ = true;
+      noteContentData();
       callHook(parser_hooks().application.dataEntity, entity);
       return;
     case entity_kind::kProcessingInstruction:
-      recordEndHeld_ = false;
+      noteContentMarkup();
       callHook(parser_hooks().application.processingInstruction, static_cast<const char*>(entity->text ? entity->text : ""));
       return;
     case entity_kind::kSubdoc: sgmlError(sgml_err::kGeneralError, "SUBDOC entities not supported."); return;
@@ -326,20 +354,43 @@ void SgmlParser::parseContentCharacterReference() {
   std::string text;
   int c = readCharacterReference(&text);
   if (c == kCharacterKept) {
+    noteContentData();
     data_ += delimiter(Delim::CRO) + text;
     flushData();
     return;
   }
-  if (c < 0 || c == 127) return;
-  deliverHeldRecordEnd();
-  flushData();
-  elementDataSeen_ = true;
+  if (c < 0 || c == 127) return noteContentMarkup();
+  noteContentData();
   contentModel_.textTransition(c);
+}
+
+// A start tag read in content, and the element it opens (answers whether
+// it opened one): a proper subelement shows that a held record end was not
+// the last; an included one leaves it held across itself.
+bool SgmlParser::parseContentStart(int element) {
+  bool included = contentModel_.isIncluded(element);
+  if (!included) deliverHeldRecordEnd();
+  flushData();
+  bool seen = elementDataSeen_;  // the child's content has its own
+  bool held = included && recordEndHeld_;
+  LineContent line = included ? std::max(lineContent_, LineContent::kMarkup) : LineContent::kData;
+  recordEndHeld_ = false;
+  bool opened = startNextElement();
+  if (opened) {
+    parseElementContent();
+    endCurrentElement();
+    // Between top-level elements of a fragment a record end stays a separator.
+    elementDataSeen_ = seen || (!included && contentModel_.innermostElement() >= 0);
+    lineContent_ = line;
+  }
+  recordEndHeld_ = held;
+  return opened;
 }
 
 void SgmlParser::parseContent() {
   elementDataSeen_ = false;
   recordEndHeld_ = false;
+  lineContent_ = LineContent::kNothing;
   while (!abortPending_) {
     if (contentModel_.contentType() == declared::kElement && !tagPending() && !pendingEntityReference_) {
       while (isSeparatorChar(peekChar())) nextChar();
@@ -352,38 +403,34 @@ void SgmlParser::parseContent() {
           flushData();
           return;
         }
-        if (element == -9) continue;
-        if (recordEndHeld_ && !contentModel_.isIncluded(element)) deliverHeldRecordEnd();
-        recordEndHeld_ = false;
-        flushData();
-        bool seen = elementDataSeen_;  // the child's content has its own
-        if (!startNextElement()) continue;
-        parseElementContent();
-        endCurrentElement();
-        // Between top-level elements of a fragment a record end stays a separator.
-        elementDataSeen_ = seen || contentModel_.innermostElement() >= 0;
-        recordEndHeld_ = false;
+        if (element == -9) {
+          noteContentMarkup();
+          continue;
+        }
+        if (!parseContentStart(element)) continue;
         if (endImplied_ || contentModel_.pendingEndTag != -1) return;
         continue;
       }
       case kTokEndTag:
       case kTokNet:
-        recordEndHeld_ = false;
         flushData();
-        if (parseEndTag(token)) return;
+        if (parseEndTag(token)) return;  // a held record end was the element's last
+        noteContentMarkup();
         continue;
       case kTokData: parseContentData(); continue;
       case kTokPi:
-        recordEndHeld_ = false;
         parseProcessingInstruction();
+        noteContentMarkup();
         continue;
       case kTokMarkup:
-        recordEndHeld_ = false;
+        noteContentMarkup();
         parseContentMarkup();
+        noteContentMarkup();  // a marked section's text may have ended its line
         continue;
       case kTokEntityRef: parseContentReference(); continue;
       case kTokMsEnd:
         if (!parseMarkedSectionEnd()) nextChar();
+        noteContentMarkup();
         continue;
       case kTokCharRef: parseContentCharacterReference(); continue;
       case kTokEntityEnd: nextChar(); continue;

@@ -195,7 +195,10 @@ void SgmlParser::parseTextSection(bool rcdata, bool afterRecordStart, bool check
               format_message_string("Marked section has type %1$s but text is not allowed.", {kind}));
     return;
   }
-  if (afterRecordStart && peekChar() == kCarriageReturn) {
+  // Record ends in the text of a section in content follow the content's
+  // rules (the text of an ignored section kept as text stays as it is).
+  bool recordEnds = checkContent && (strictMode() || omittag());
+  if (!recordEnds && afterRecordStart && peekChar() == kCarriageReturn) {
     nextChar();
     if (peekChar() == kLineFeed) nextChar();
   }
@@ -211,6 +214,15 @@ void SgmlParser::parseTextSection(bool rcdata, bool afterRecordStart, bool check
       break;
     }
     if (c < 0) continue;
+    if (recordEnds && c == kCarriageReturn) {
+      deliverSectionData(data);
+      recordEndInContent();
+      continue;
+    }
+    if (recordEnds && (recordEndHeld_ || lineContent_ != LineContent::kData)) {
+      deliverSectionData(data);
+      noteContentData();
+    }
     if (checkContent && contentModel_.textNeedsCheck()) {
       deliverSectionData(data);
       contentModel_.textTransition(c);

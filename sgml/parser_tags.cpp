@@ -129,6 +129,7 @@ void SgmlParser::endStartTagWithoutTagc() {
 // After STAGO (still in the input).  A tag that cannot be used answers -9
 // so that the content goes on.
 int SgmlParser::parseStartTag() {
+  ++startTagsRead_;
   if (delimiter(Delim::STAGO).size() == 1)
     nextChar();  // the content token reader has seen it
   else
@@ -233,7 +234,7 @@ int SgmlParser::readStartOrImply(int token) {
   if (contentModel_.isAllowedHere(element)) return element;
   int implied = callHookOrOwn(parser_hooks().import.impliedStartTag, &hook_defaults::impliedStartTag,
                               static_cast<ElementIndex>(element));
-  if (implied != -1) {
+  if (implied != -1 && freshImplication(implied)) {
     impliedStart_ = static_cast<std::int16_t>(implied);
     return implied;
   }
@@ -246,13 +247,28 @@ int SgmlParser::readStartOrImply(int token) {
     if (!strictMode()) {
       implied = callHookOrOwn(parser_hooks().import.impliedContainer, &hook_defaults::impliedContainer,
                               static_cast<ElementIndex>(element));
-      if (implied != -1) {
+      if (implied != -1 && freshImplication(implied)) {
         impliedStart_ = static_cast<std::int16_t>(implied);
         return implied;
       }
     }
   }
   return element;
+}
+
+// Whether opening `implied` for the pending start tag gets anywhere.  The
+// same element implied again for the same tag was closed without taking
+// it (the tag is excluded inside it, say) and would be implied and closed
+// for ever: the tag is then taken where it stands.
+bool SgmlParser::freshImplication(int implied) {
+  if (implications_.tag != startTagsRead_) {
+    implications_.tag = startTagsRead_;
+    implications_.elements.clear();
+  }
+  for (int known : implications_.elements)
+    if (known == implied) return false;
+  implications_.elements.push_back(implied);
+  return true;
 }
 
 bool SgmlParser::startNextElement() {

@@ -739,6 +739,14 @@ class SgmlParser {
   void endStartTagWithoutTagc();
   int tokenHere();
   void deliverHeldRecordEnd();
+  void noteContentData();
+  void noteContentMarkup() {
+    if (lineContent_ == LineContent::kNothing) lineContent_ = LineContent::kMarkup;
+  }
+  bool freshImplication(int implied);
+  void parseContentRecordEnd();
+  void recordEndInContent();
+  bool parseContentStart(int element);
   void deliverData();  // flushData with data to deliver
   void parseContentMarkup();
   void parseContentReference();
@@ -822,8 +830,19 @@ class SgmlParser {
     std::size_t depth = 0;
     int token = 0;
   } knownToken_;
-  bool recordEndHeld_ = false;          // a record end ending a data run
-  bool elementDataSeen_ = false;        // data since the current element began
+  // The elements implied so far for the pending start tag (the tag by
+  // the count of start tags read when it was read).
+  std::uint64_t startTagsRead_ = 0;
+  struct Implications {
+    std::uint64_t tag = 0;
+    std::vector<int> elements;
+  } implications_;
+  bool recordEndHeld_ = false;    // a record end that is data unless the element ends first
+  bool elementDataSeen_ = false;  // a record start, data or a proper subelement in the current element
+  // What the current line of the current element holds since its record
+  // start: a record end after markup alone is no data.
+  enum class LineContent : std::uint8_t { kNothing, kMarkup, kData };
+  LineContent lineContent_ = LineContent::kNothing;
 
   std::unique_ptr<SgmlDeclRecord> decl_;
   StringSpace declStrings_;

@@ -60,12 +60,14 @@ class BlockWriter : public DocWriter {
   }
 };
 
+// Past the maximum the line ends inside the UL tag: before it, between
+// the P and the UL in BODY's mixed content, a line end would be data.
 TEST_F(DocWriterTest, ProductSettingsGolden) {
   productSettings();
   page();
   EXPECT_EQ(write(),
             "\n<HTML><HEAD><TITLE>Hello</TITLE></HEAD><BODY><H1>Head</H1><P>Some <B>bold</B> "
-            "text. </P>\n<UL><LI>one</LI><LI>two</LI></UL><IMG SRC=\"a.gif\" ALT=\"x\"><P>A long "
+            "text. </P><UL\n><LI>one</LI><LI>two</LI></UL><IMG SRC=\"a.gif\" ALT=\"x\"><P>A long "
             "paragraph of text that goes on and on and on well beyond the eighty columns of a "
             "line.</P></BODY></HTML>");
 }

@@ -82,6 +82,16 @@ TEST_F(HtmlLoaderTest, EdgeCases) {
        "<HTML><HEAD><TITLE></TITLE></HEAD><BODY><P><IMG SRC=\"a.gif\"></IMG></P></BODY></HTML>"},
       {"comment", "<P>a<!-- c -->b",
        "<HTML><HEAD><TITLE></TITLE></HEAD><BODY><P>a<!-- c -->b</P></BODY></HTML>"},
+      // An empty comment declaration is an empty comment: it closes nothing.
+      {"empty comment declaration", "<P>one <!> two<P>three",
+       "<HTML><HEAD><TITLE></TITLE></HEAD><BODY><P>one <!----> two</P><P>three</P></BODY></HTML>"},
+      {"empty comment declaration in pre", "<PRE>op<<!>(x)\n  y  z</PRE><P>w",
+       "<HTML><HEAD><TITLE></TITLE></HEAD><BODY><PRE>op<<!---->(x)\r  y  z</PRE><P>w</P></BODY></HTML>"},
+      // Of the record ends before an implied end tag only the last is none.
+      {"record ends before an implied end", "<P>a <B>x</B>\n\n<P>b",
+       "<HTML><HEAD><TITLE></TITLE></HEAD><BODY><P>a <B>x</B> </P><P>b</P></BODY></HTML>"},
+      {"record ends in pre before an implied end", "<PRE>a\n\n\n<P>b",
+       "<HTML><HEAD><TITLE></TITLE></HEAD><BODY><PRE>a\r\r</PRE><P>b</P></BODY></HTML>"},
   };
   for (const Case& c : cases) EXPECT_EQ(load(c.input), c.expected) << c.name;
 }
@@ -208,6 +218,21 @@ TEST_F(HtmlLoaderTest, AnswersToTheUnknownMarkupQuestions) {
   }
   UnknownMarkupList::forgetRunLists();
   setrc("elements_to_discard", "");
+}
+
+// An A inside an A, with a BODY of an element declared as an extension
+// between them: the P implied for the inner A in BODY excludes it too and
+// closes at once; the A is taken where it stands instead of implying that
+// P for ever.
+TEST_F(HtmlLoaderTest, TagExcludedInTheImpliedParagraphIsTakenWhereItStands) {
+  UnknownMarkupList::forgetRunLists();
+  FixedAnswers application(unknown_markup_answer::kUseName);
+  StandaloneTarget target;
+  HtmlLoader loader(&application);
+  loader.setQuiet(true);
+  ASSERT_TRUE(parse_stream(loader, target, "<XUL><A><ALL><BODY><A>x"));
+  EXPECT_EQ(dump(target), "<HTML><XUL><A><ALL><BODY><P></P><A>x</A></BODY></ALL></A></XUL></HTML>");
+  UnknownMarkupList::forgetRunLists();
 }
 
 }  // namespace

@@ -11,7 +11,7 @@ html=/usr/share/sgml/html/dtd
 docbook=/usr/share/sgml/docbook/dtd/4.5
 command -v onsgmls >/dev/null 2>&1 || { echo "onsgmls not installed"; exit 77; }
 [ -x "$esis" ] || { echo "esis not built"; exit 77; }
-for f in "$catalog" "$html/html-3.2.dtd" "$html/html.dtd" "$docbook/docbook.dtd"; do
+for f in "$catalog" "$html/html-3.2.dtd" "$html/html.dtd" "$html/4.01/strict.dtd" "$docbook/docbook.dtd"; do
   [ -f "$f" ] || { echo "missing $f"; exit 77; }
 done
 work=$(mktemp -d) || exit 1
@@ -25,6 +25,24 @@ awk 'BEGIN {
     printf "<h2>Section %d</h2>\n<p>Text with <b>bold</b> &amp; <a href=\"x%d.html\">a link</a>.\n<ul><li>one<li>two</ul>\n", i, i
 }' > "$work/generated_html32.html"
 
+# The small pages of small_pages.txt, each a file of its own (HTML 4.01
+# under the product's SGML declaration, which esis reads).
+html401=/usr/share/sgml/html/dtd/4.01
+pages=
+while IFS='|' read -r name kind text; do
+  case "$name" in ''|'#'*) continue ;; esac
+  case "$kind" in
+    html32) head='<!DOCTYPE HTML PUBLIC "-//W3C//DTD HTML 3.2 Final//EN">\n<TITLE>t</TITLE>\n'
+            where="$html/html-3.2.decl $html" ;;
+    html401) head='<!DOCTYPE HTML PUBLIC "-//W3C//DTD HTML 4.01//EN">\n<TITLE>t</TITLE>\n'
+             where="$(dirname "$esis")/qvapp4.dcl $html401" ;;
+    *) head= where="- $fixtures" ;;
+  esac
+  printf '%b%b\n' "$head" "$text" > "$work/$name.html"
+  pages="$pages
+$name.html $where valid"
+done < "$fixtures/small_pages.txt"
+
 failed=0
 # fixture  declaration  folder  expectation
 cases="html32_basic.html $html/html-3.2.decl $html valid
@@ -34,7 +52,7 @@ invalid_html32.html $html/html-3.2.decl $html invalid
 invalid_docbook45.sgml $docbook/docbook.dcl $docbook invalid
 notation_attributes.sgml - $fixtures valid
 conref_then_plain_tags.sgml - $fixtures valid
-generated_html32.html $html/html-3.2.decl $html valid"
+generated_html32.html $html/html-3.2.decl $html valid$pages"
 echo "$cases" | while read -r name decl folder expect; do
   doc="$fixtures/$name"
   [ -f "$work/$name" ] && doc="$work/$name"

@@ -19,10 +19,8 @@ std::string plainEscape(const std::string& text) {
       out += "\\\\";
     else if (c == '\r')
       out += "\\n";
-    else if (c == '\n')
-      continue;
-    else if (c < 32 && c != '\t')
-      out += "\\#" + std::to_string(c) + ";";
+    else if (c < 32)
+      out += {'\\', static_cast<char>('0' + c / 64), static_cast<char>('0' + c / 8 % 8), static_cast<char>('0' + c % 8)};
     else
       out += static_cast<char>(c);
   }
@@ -53,10 +51,7 @@ std::string written(const std::vector<std::string>& runs) {
   });
 }
 
-std::string dataLine(const std::string& text) {
-  std::string escaped = plainEscape(text);
-  return escaped.empty() ? "" : "-" + escaped + "\n";
-}
+std::string dataLine(const std::string& text) { return "-" + plainEscape(text) + "\n"; }
 
 TEST(EsisWriterData, EscapesEveryCharacterAtEveryPlace) {
   const std::string specials = std::string("\\\r\n\t\x01\x1f\x7f\xff \x80 ", 11) + '\0';
@@ -72,10 +67,18 @@ TEST(EsisWriterData, EscapesEveryCharacterAtEveryPlace) {
   }
 }
 
-TEST(EsisWriterData, LineFeedsAloneOpenNoLine) {
-  EXPECT_EQ(written({"\n"}), "");
-  EXPECT_EQ(written({"\n\n", "ab", "\n", "c"}), "-abc\n");
-  EXPECT_EQ(written({"ab", "\n"}), "-ab\n");
+// Control characters are written as the reference parser writes them: a
+// record end as "\n", any other (a tab, a line feed) as three octal digits.
+TEST(EsisWriterData, ControlCharactersInOctal) {
+  EXPECT_EQ(written({"a\tb"}), "-a\\011b\n");
+  EXPECT_EQ(written({"\n"}), "-\\012\n");
+  EXPECT_EQ(written({"\r", "\x01\x1f", "\\"}), "-\\n\\001\\037\\\\\n");
+  EXPECT_EQ(written({std::string(1, '\0'), "\x7f\x80"}), "-\\000\x7f\x80\n");
+  std::string out = writtenBy([](EsisWriter& writer) {
+    writer.sdata("\t", 1);
+    writer.processingInstruction("x\ty");
+  });
+  EXPECT_EQ(out, "-\\|\\011\\|\n?x\\011y\n");
 }
 
 TEST(EsisWriterData, RunsLongerThanTheBlock) {
@@ -83,7 +86,7 @@ TEST(EsisWriterData, RunsLongerThanTheBlock) {
   for (int i = 0; i < 300000; ++i) text += static_cast<char>(i % 7 == 0 ? i % 33 : 'a' + i % 26);
   EXPECT_EQ(written({text}), dataLine(text));
   std::string feeds(100000, '\n');
-  EXPECT_EQ(written({feeds + "z" + text}), dataLine("z" + text));
+  EXPECT_EQ(written({feeds + "z" + text}), dataLine(feeds + "z" + text));
   EXPECT_EQ(written({"y", text, text}), dataLine("y" + text + text));
 }
 

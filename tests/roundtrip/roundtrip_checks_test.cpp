@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -175,6 +176,34 @@ TEST_F(SgmlRoundtrip, MemoWrittenWithDefaultsAndWithoutBreaksAndReadBackTheSame)
   }
 }
 
+// Record ends around comments, processing instructions and elements mean
+// the same after an export through the plain builder: the reference
+// parser reads the same ESIS from the export as from the document.
+TEST_F(SgmlRoundtrip, RecordEndsKeepTheirMeaning) {
+  if (shell("command -v onsgmls >/dev/null 2>&1") != 0) GTEST_SKIP() << "onsgmls (opensp) not installed";
+  write_file(dir_ / "memo.cat",
+             "PUBLIC \"-//Quorvel Test//DTD Memo//EN\" \"" + source("roundtrip/sgml/memo.dtd") + "\"\n");
+  auto esisOf = [&](const fs::path& file) {
+    shell("onsgmls -c " + quoted(dir_ / "memo.cat") + " " + quoted(bin_dir() + "/qvapp4.dcl") + " " + quoted(file) +
+          " >" + quoted(dir_ / "esis") + " 2>&1");
+    return read_file(dir_ / "esis");
+  };
+  fs::path in = dir_ / "ends.sgml";
+  write_file(in,
+             "<!DOCTYPE memo PUBLIC \"-//Quorvel Test//DTD Memo//EN\">\n<memo>\n<to>All\n<from>x\n<body>\n"
+             "<para>a\n<!-- c -->\nb <em>x</em>\n\n<para>\n\nc\n<?pi>\n\nd\n"
+             "<para>e <em>y</em>\n<!-- c -->\n\n<para>f\n\n\n</body>\n</memo>\n");
+  std::string before = esisOf(in);
+  ASSERT_NE(before.find("\nC\n"), std::string::npos) << before;
+  for (const char* config : {"", "memo.breaks_off.rc"}) {
+    std::string out;
+    ASSERT_EQ(runMemo(in.string(), out, config), 0) << read_file(dir_ / "err");
+    fs::path exported = dir_ / "exported.sgml";
+    write_file(exported, out);
+    EXPECT_EQ(esisOf(exported), before) << out;
+  }
+}
+
 // OUT is replaced only by a complete export, and no temporary file stays.
 TEST_F(RoundtripCheck, OutputIsReplacedWholeOrLeftAlone) {
   fs::path folder = dir_ / "target";
@@ -204,6 +233,41 @@ std::vector<std::string> html401_pages() {
   for (const auto& entry : fs::directory_iterator(source("fixtures/html401")))
     if (entry.path().extension() == ".html") pages.push_back(entry.path().string());
   std::sort(pages.begin(), pages.end());
+  return pages;
+}
+
+// The pages of tests/fixtures/esis/small_pages.txt ("name|kind|text", the
+// text with printf's \\n, \\t and \\\\), the HTML ones with their DOCTYPE and
+// TITLE put before.
+struct SmallPage {
+  std::string name, kind, text;
+};
+
+void PrintTo(const SmallPage& page, std::ostream* out) { *out << page.name; }
+
+std::vector<SmallPage> small_pages() {
+  std::vector<SmallPage> pages;
+  std::istringstream lines(read_file(source("fixtures/esis/small_pages.txt")));
+  for (std::string line; std::getline(lines, line);) {
+    std::size_t bar = line.find('|');
+    std::size_t second = bar == std::string::npos ? bar : line.find('|', bar + 1);
+    if (line.empty() || line[0] == '#' || second == std::string::npos) continue;
+    SmallPage page{line.substr(0, bar), line.substr(bar + 1, second - bar - 1), ""};
+    if (page.kind == "html32")
+      page.text = "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 3.2 Final//EN\">\n<TITLE>t</TITLE>\n";
+    else if (page.kind == "html401")
+      page.text = "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01//EN\">\n<TITLE>t</TITLE>\n";
+    for (std::size_t i = second + 1; i < line.size(); ++i) {
+      char c = line[i];
+      if (c == '\\' && i + 1 < line.size()) {
+        char e = line[++i];
+        c = e == 'n' ? '\n' : e == 't' ? '\t' : e;
+      }
+      page.text += c;
+    }
+    page.text += '\n';
+    pages.push_back(page);
+  }
   return pages;
 }
 
@@ -348,5 +412,110 @@ TEST_F(RoundtripCheck, Utf8PageKeepsEveryCharacterAsText) {
   EXPECT_EQ(after, before) << out;
   EXPECT_NE(before.find(U"\U0001F600"), std::u32string::npos);
 }
+
+// What a reader of a page sees, from the reference parser's ESIS: the
+// elements and attributes as they are; the text with each run of white
+// space one blank, none at the edges of blocks, and as it stands in PRE.
+std::string readerView(const std::string& esis) {
+  static const std::set<std::string> kBlocks = {"HTML", "HEAD", "TITLE", "BODY", "P",   "H1",    "H2", "H3",
+                                                "PRE",  "UL",   "OL",    "LI",   "DL",  "DT",    "DD", "DIV",
+                                                "TABLE", "TR",  "TD",    "TH",   "BLOCKQUOTE"};
+  std::string view;
+  std::string text;        // since the last tag
+  int preformatted = 0;    // open PRE elements
+  bool blockEdge = true;   // no text since the last block's tag
+  bool lastBlank = false;  // the text so far ends with a blank
+  auto flush = [&](bool block) {
+    if (block && preformatted == 0 && !text.empty() && text.back() == ' ') text.pop_back();
+    if (!text.empty()) view += "-" + text + "\n";
+    text.clear();
+    if (block) blockEdge = true, lastBlank = false;
+  };
+  auto add = [&](char c) {
+    bool blank = c == ' ' || c == '\t' || c == '\n' || c == '\r';
+    if (preformatted > 0 || !blank) {
+      text += c;
+      blockEdge = lastBlank = false;
+    } else if (!blockEdge && !lastBlank) {
+      text += ' ';
+      lastBlank = true;
+    }
+  };
+  std::istringstream lines(esis);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.empty()) continue;
+    if (line[0] != '-') {
+      std::string name = line.substr(1);
+      bool tag = line[0] == '(' || line[0] == ')';
+      flush(tag && kBlocks.count(name) > 0);
+      if (tag && name == "PRE") preformatted += line[0] == '(' ? 1 : -1;
+      view += line + "\n";
+      continue;
+    }
+    for (std::size_t i = 1; i < line.size(); ++i) {
+      if (line[i] != '\\' || i + 1 == line.size()) {
+        add(line[i]);
+        continue;
+      }
+      char e = line[++i];
+      if (e == 'n') {
+        add('\n');
+      } else if (e >= '0' && e <= '7' && i + 2 < line.size()) {
+        add(static_cast<char>(std::stoi(line.substr(i, 3), nullptr, 8)));
+        i += 2;
+      } else {  // "\\" and the SDATA brackets stay as written
+        add('\\');
+        add(e);
+      }
+    }
+  }
+  flush(true);
+  return view;
+}
+
+// Pages whose text the earlier import and export changed (record ends
+// before an implied end tag, empty comment declarations, line ends added
+// to inline content) keep their elements and their text through an
+// export with the product's settings and one without line breaks; the
+// exports are valid.  One test per page of the table.
+class SmallPageRoundtrip : public RoundtripCheck, public ::testing::WithParamInterface<SmallPage> {};
+
+TEST_P(SmallPageRoundtrip, KeepsItsElementsAndText) {
+  if (shell("command -v onsgmls >/dev/null 2>&1") != 0 || !fs::exists(kW3cCatalog))
+    GTEST_SKIP() << "onsgmls (opensp) or w3c-sgml-lib not installed";
+  const SmallPage& page = GetParam();
+  auto esisOf = [&](const fs::path& file, std::string& esis) {
+    fs::path report = dir_ / "onsgmls.err";
+    int status = shell("onsgmls -c " + quoted(kW3cCatalog) + " " + quoted(file) + " >" + quoted(dir_ / "esis") +
+                       " 2>" + quoted(report));
+    esis = read_file(dir_ / "esis");
+    return status == 0 && fs::file_size(report) == 0;
+  };
+  fs::path in = dir_ / "page.html";
+  write_file(in, page.text);
+  std::string before;
+  ASSERT_TRUE(esisOf(in, before)) << read_file(dir_ / "onsgmls.err");
+  std::string breaksOff = (dir_ / "breaks_off.rc").string();
+  write_file(breaksOff, "export_add_line_breaks = no\n");
+  for (const std::string& config : {std::string(), breaksOff}) {
+    std::string out;
+    ASSERT_EQ(run(in.string(), out, config), 0);
+    fs::path exported = dir_ / "exported.html";
+    write_file(exported, out);
+    std::string after;
+    EXPECT_TRUE(esisOf(exported, after)) << read_file(dir_ / "onsgmls.err") << out;
+    EXPECT_EQ(readerView(after), readerView(before)) << (config.empty() ? "" : "breaks off\n") << out;
+  }
+}
+
+std::vector<SmallPage> small_html_pages() {
+  std::vector<SmallPage> pages;
+  for (const SmallPage& page : small_pages())
+    if (page.kind == "html32" || page.kind == "html401") pages.push_back(page);
+  return pages;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SmallPageRoundtrip, ::testing::ValuesIn(small_html_pages()),
+                         [](const ::testing::TestParamInfo<SmallPage>& info) { return info.param.name; });
 
 }  // namespace

@@ -138,6 +138,15 @@ TEST(ExtIdMapping, DropsResultsOf256CharactersOrMore) {
   EXPECT_EQ(candidates(groups, nullptr, nullptr), Names{});
 }
 
+// A pattern that backtracks without end matches nothing (at once), and the
+// lines after it still count.
+TEST(ExtIdMapping, APatternThatBacktracksForEverMatchesNothing) {
+  ExtIdMapping map;
+  map.loadText("! \"(.+)+(.+)tf*dd\" slow.qvr\n! \"(.*)\\.dtd\" \\1.qvr\n", "extid.map");
+  EXPECT_EQ(candidates(map, "the-strict-document-type-of-the-w3c.dtd", nullptr),
+            (Names{"the-strict-document-type-of-the-w3c.qvr", "the-strict-document-type-of-the-w3c.dtd"}));
+}
+
 TEST(ExtIdMapping, AnErrorKeepsTheLinesBeforeItWhateverTheLineEnds) {
   struct Case {
     const char* text;

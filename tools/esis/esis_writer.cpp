@@ -48,30 +48,23 @@ std::uint64_t escapesIn(std::uint64_t word) {
   return (control | backslash) & kHighs;
 }
 
-// Writes the escape of `c`, one that needsEscape, at `out`; answers its end.
+// Writes the escape of `c`, one that needsEscape, at `out`; answers its end:
+// "\\" for a backslash, "\n" for a record end, three octal digits for
+// every other control character (a tab or a line feed included).
 char* escapeCharTo(char* out, unsigned char c) {
-  switch (c) {
-    case '\\':
-      out[0] = '\\';
-      out[1] = '\\';
-      return out + 2;
-    case '\r':
-      out[0] = '\\';
-      out[1] = 'n';
-      return out + 2;
-    case '\n':  // a line feed the parser kept (lenient parses) is not a record end
-      return out;
-    case '\t':
-      *out = '\t';
-      return out + 1;
+  out[0] = '\\';
+  if (c == '\\') {
+    out[1] = '\\';
+    return out + 2;
   }
-  // \#n; for other control characters
-  *out++ = '\\';
-  *out++ = '#';
-  if (c >= 10) *out++ = static_cast<char>('0' + c / 10);
-  *out++ = static_cast<char>('0' + c % 10);
-  *out++ = ';';
-  return out;
+  if (c == '\r') {
+    out[1] = 'n';
+    return out + 2;
+  }
+  out[1] = static_cast<char>('0' + (c >> 6));
+  out[2] = static_cast<char>('0' + (c >> 3 & 7));
+  out[3] = static_cast<char>('0' + (c & 7));
+  return out + 4;
 }
 }  // namespace
 
@@ -158,10 +151,7 @@ void EsisWriter::data(const char* text, int length) {
   if (size > kPiece || lead_ == Lead::kAppinfo) return dataInPieces(text, size);
   char* out = reserve(size * kMaxEscape + 1);
   if (lead_ != Lead::kDataLine) *out++ = '-';
-  char* end = escapeTo(out, text, size);
-  // Data that escapes to nothing (line feeds alone) opens no line.
-  if (end == out) return;
-  next_ = end;
+  next_ = escapeTo(out, text, size);
   lead_ = Lead::kDataLine;
 }
 

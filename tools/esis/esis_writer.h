@@ -4,7 +4,7 @@
 // written as one "-" line, ended when another event follows, so that the
 // output does not depend on how the parser cut its data into pieces.
 // Escapes: "\\" for a backslash, "\n" for a record end, "\|" around SDATA
-// text, "\#n;" for other control characters.
+// text, "\" and three octal digits for other control characters.
 //
 // The SGML declaration's APPINFO literal is one "#" line before anything
 // else.  A NOTATION attribute's notation is defined ("p" public and "s"
@@ -70,8 +70,8 @@ class EsisWriter {
   // Output is collected in a block of this size and written when full.
   static constexpr std::size_t kBlock = 65536;
   static constexpr std::size_t kSlack = 32;
-  // One character escapes to at most this many ("\#31;").
-  static constexpr std::size_t kMaxEscape = 5;
+  // One character escapes to at most this many ("\037").
+  static constexpr std::size_t kMaxEscape = 4;
   // Escaping works through text in pieces of at most this many characters.
   static constexpr std::size_t kPiece = kBlock / kMaxEscape - 1;
   // What the next line must be preceded by.

@@ -87,9 +87,19 @@
 (check= "string->number flonum" 2.5 (string->number "2.5"))
 (check-true "big literal reads as flonum" (flonum? 12345678901))
 ;; With only the floating-point type installed the reader reports ratios and
-;; exact fractions itself.
-(check-error "ratio" "FIXNUMFRAC" (lambda () (string->number "1/2")))
-(check-error "exact fraction" "BADNUMBER" (lambda () (string->number "#e1.5")))
+;; exact fractions in source code; string->number answers #f for them and
+;; for every other text that gives no number.
+(check-error "read ratio" "FIXNUMFRAC" (lambda () (read (open-input-string "1/2"))))
+(check-error "read exact fraction" "BADNUMBER" (lambda () (read (open-input-string "#e1.5"))))
+(check-error "read zero denominator" "BADNUMBER" (lambda () (read (open-input-string "#i1/0"))))
+(check "string->number no number"
+       '(#f #f #f #f #f #f #f #f #f #f #f #f #f #f #f)
+       (map string->number '("1/0" "1/2" "-3/4" "1/" "#e1.5" "#e1e3" "#i" "#" "1/0i" "+#.#" "#i1/0" "#x1/0"
+                             "#b#i1" "1.5e" ".")))
+(check "string->number no number in radix 16" '(#f #f) (list (string->number "ff/2" 16) (string->number "1.5" 16)))
+(check= "string->number inexact ratio" '(0.5 -0.75) (list (string->number "#i1/2") (string->number "#i-3/4")))
+(check= "string->number inexact in radix 16" '(255 4294967295 -255)
+        (list (string->number "#iff" 16) (string->number "ffffffff" 16) (string->number "#x-ff")))
 (check= "exponent" 1500 (string->number "1.5e3"))
 (check-true "big literal value" (> 12345678901 2147483647))
 
