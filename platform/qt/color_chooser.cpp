@@ -19,9 +19,8 @@ bool choose_color(CHOOSECOLOR* cc) {
   detail::record_request(test::make_request(test::Asked::color, cc->flags));
   if (auto answer = detail::take_color_answer()) {
     const auto& [ok, given] = *answer;
-    if (given.custom)
-      for (std::size_t i = 0; i < cc->custom_colors.size() && i < given.custom->size(); ++i)
-        cc->custom_colors[i] = (*given.custom)[i];
+    for (std::size_t i = 0; i < cc->custom_colors.size() && i < given.custom.size(); ++i)
+      cc->custom_colors[i] = given.custom[i];
     if (ok) cc->rgb_result = given.color;
     return ok;
   }

@@ -22,7 +22,7 @@ Answers& answers() {
 template <class T>
 std::optional<T> take(std::deque<T>& queue) {
   if (queue.empty()) return std::nullopt;
-  T front = std::move(queue.front());
+  std::optional<T> front(std::in_place, std::move(queue.front()));
   queue.pop_front();
   return front;
 }

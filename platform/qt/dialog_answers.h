@@ -46,8 +46,9 @@ struct FileAnswer {
 
 struct ColorAnswer {
   COLORREF color = 0;
-  // Custom colours to report back (they come back even on cancel).
-  std::optional<std::vector<COLORREF>> custom;
+  // Custom colours to report back, from the first on (they come back even
+  // on cancel); empty leaves them as they were.
+  std::vector<COLORREF> custom;
 };
 
 // Every request since the last clear_dialog_answers, in order.

@@ -179,7 +179,7 @@ TEST_F(CommonDialogTest, AnswerHooksAnswerAndRecordTheirRequests) {
   test::answer_color_chooser(false, {0, std::vector<COLORREF>{rgb(1, 1, 1)}});
   EXPECT_FALSE(choose_color(&cc));
   EXPECT_EQ(cc.custom_colors[0], rgb(1, 1, 1));
-  test::answer_color_chooser(true, {rgb(9, 8, 7), std::nullopt});
+  test::answer_color_chooser(true, {rgb(9, 8, 7), {}});
   EXPECT_TRUE(choose_color(&cc));
   EXPECT_EQ(cc.rgb_result, rgb(9, 8, 7));
 
