@@ -135,17 +135,6 @@ bool inside(HWND hwnd, LPARAM lparam) {
   return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
 }
 
-QFont qt_font_of(HFONT font) {
-  LOGFONT lf;
-  QFont f;
-  if (!get_object(font, lf)) return f;
-  if (lf.lfFaceName[0]) f.setFamily(cp1252_to_qstring(lf.lfFaceName));
-  if (lf.lfHeight) f.setPixelSize(lf.lfHeight < 0 ? -lf.lfHeight : lf.lfHeight);
-  f.setBold(lf.lfWeight >= FW_BOLD);
-  f.setItalic(lf.lfItalic != 0);
-  return f;
-}
-
 }  // namespace
 
 LRESULT button_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
@@ -177,7 +166,7 @@ LRESULT button_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
     }
     case WM_SETFONT:
       s->font = HFONT(static_cast<uint32_t>(wparam));
-      if (s->qt && s->font) s->qt->setFont(qt_font_of(s->font));
+      if (s->qt && s->font) s->qt->setFont(detail::control_font(s->font));
       if (loword(lparam)) invalidate_rect(hwnd, nullptr, true);
       return 0;
     case WM_GETFONT:
@@ -275,17 +264,4 @@ LRESULT button_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
   }
 }
 
-namespace detail {
-
-void register_button_class() {
-  WNDCLASS wc;
-  wc.style = CS_DBLCLKS;
-  wc.lpfnWndProc = button_proc;
-  wc.cbWndExtra = 8;
-  wc.hbrBackground = HBRUSH(COLOR_BTNFACE + 1);
-  wc.lpszClassName = "BUTTON";
-  register_class(wc);
-}
-
-}  // namespace detail
 }  // namespace win

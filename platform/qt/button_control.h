@@ -41,8 +41,4 @@ constexpr WORD BN_CLICKED = 0;
 
 LRESULT button_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
 
-namespace detail {
-void register_button_class();
-}  // namespace detail
-
 }  // namespace win

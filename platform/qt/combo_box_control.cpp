@@ -192,17 +192,4 @@ LRESULT combo_box_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
   }
 }
 
-namespace detail {
-
-void register_combo_box_class() {
-  WNDCLASS wc;
-  wc.style = CS_DBLCLKS;
-  wc.lpfnWndProc = combo_box_proc;
-  wc.cbWndExtra = 8;
-  wc.hbrBackground = HBRUSH(COLOR_WINDOW + 1);
-  wc.lpszClassName = "COMBOBOX";
-  register_class(wc);
-}
-
-}  // namespace detail
 }  // namespace win

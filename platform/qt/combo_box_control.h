@@ -54,8 +54,4 @@ constexpr WORD CBN_SELENDOK = 9;
 
 LRESULT combo_box_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
 
-namespace detail {
-void register_combo_box_class();
-}  // namespace detail
-
 }  // namespace win

@@ -11,15 +11,20 @@
 #include "platform/qt/button_control.h"
 #include "platform/qt/combo_box_control.h"
 #include "platform/qt/edit_control.h"
+#include "platform/qt/fonts.h"
+#include "platform/qt/gdi_objects.h"
 #include "platform/qt/header_control.h"
-#include "platform/qt/list_box_control.h"
-#include "platform/qt/scroll_bar_control.h"
-#include "platform/qt/static_control.h"
-#include "platform/qt/message_loop.h"
 #include "platform/qt/input.h"
+#include "platform/qt/list_box_control.h"
+#include "platform/qt/message_loop.h"
 #include "platform/qt/messages.h"
 #include "platform/qt/qt_entry.h"
 #include "platform/qt/qt_events.h"
+#include "platform/qt/scroll_bar_control.h"
+#include "platform/qt/static_control.h"
+#include "platform/qt/system_values.h"
+#include "platform/qt/text_convert.h"
+#include "platform/qt/window_class.h"
 #include "platform/qt/window_record.h"
 #include "platform/qt/window_widget.h"
 
@@ -87,16 +92,45 @@ class ControlHost : public QObject {
 }  // namespace
 
 void ensure_standard_controls() {
+  // Every standard class keeps its state behind window word 0.
+  struct StandardClass {
+    const char* name;
+    WNDPROC proc;
+    UINT style;
+    int background;  // a system colour
+  };
+  static const StandardClass kClasses[] = {
+      {"BUTTON", button_proc, CS_DBLCLKS, COLOR_BTNFACE},
+      {"EDIT", edit_proc, CS_DBLCLKS, COLOR_WINDOW},
+      {"LISTBOX", list_box_proc, CS_DBLCLKS, COLOR_WINDOW},
+      {"SCROLLBAR", scroll_bar_proc, CS_DBLCLKS, COLOR_SCROLLBAR},
+      {"SysHeader32", header_proc, CS_DBLCLKS, COLOR_BTNFACE},
+      {"STATIC", static_proc, 0, COLOR_BTNFACE},
+      {"COMBOBOX", combo_box_proc, CS_DBLCLKS, COLOR_WINDOW},
+  };
   static bool done = false;
   if (done) return;
   done = true;
-  register_button_class();
-  register_edit_class();
-  register_list_box_class();
-  register_scroll_bar_class();
-  register_header_class();
-  register_static_class();
-  register_combo_box_class();
+  for (const StandardClass& c : kClasses) {
+    WNDCLASS wc;
+    wc.style = c.style;
+    wc.lpfnWndProc = c.proc;
+    wc.cbWndExtra = 8;
+    wc.hbrBackground = HBRUSH(static_cast<uint32_t>(c.background + 1));
+    wc.lpszClassName = c.name;
+    register_class(wc);
+  }
+}
+
+QFont control_font(HFONT font) {
+  LOGFONT lf;
+  QFont f;
+  if (!get_object(font, lf)) return f;
+  if (lf.lfFaceName[0]) f.setFamily(cp1252_to_qstring(lf.lfFaceName));
+  if (lf.lfHeight) f.setPixelSize(lf.lfHeight < 0 ? -lf.lfHeight : lf.lfHeight);
+  f.setBold(lf.lfWeight >= FW_BOLD);
+  f.setItalic(lf.lfItalic != 0);
+  return f;
 }
 
 void host_control_widget(HWND control, QWidget* widget) {

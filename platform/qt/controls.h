@@ -13,6 +13,8 @@
 // control's handle in the long parameter.
 #pragma once
 
+#include <QFont>
+
 #include "platform/qt/win_types.h"
 
 class QEvent;
@@ -63,6 +65,10 @@ namespace detail {
 // Registers the standard control classes once (create_window asks before
 // it looks a class up).
 void ensure_standard_controls();
+
+// The Qt font a control shows for a font handle (WM_SETFONT); Qt's default
+// font for a stale handle.
+QFont control_font(HFONT font);
 
 // Shows `widget` inside the control's window, over its whole client area,
 // with its mouse events turned into the layer's messages and no Qt focus.

@@ -211,17 +211,6 @@ void typed(HWND hwnd, EditState& s, WPARAM ch) {
   }
 }
 
-QFont qt_font_of(HFONT font) {
-  LOGFONT lf;
-  QFont f;
-  if (!get_object(font, lf)) return f;
-  if (lf.lfFaceName[0]) f.setFamily(cp1252_to_qstring(lf.lfFaceName));
-  if (lf.lfHeight) f.setPixelSize(lf.lfHeight < 0 ? -lf.lfHeight : lf.lfHeight);
-  f.setBold(lf.lfWeight >= FW_BOLD);
-  f.setItalic(lf.lfItalic != 0);
-  return f;
-}
-
 }  // namespace
 
 LRESULT edit_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
@@ -263,7 +252,7 @@ LRESULT edit_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
     }
     case WM_SETFONT:
       s->font = HFONT(static_cast<uint32_t>(wparam));
-      if (s->font) s->widget()->setFont(qt_font_of(s->font));
+      if (s->font) s->widget()->setFont(detail::control_font(s->font));
       return 0;
     case WM_GETFONT:
       return static_cast<LRESULT>(s->font.value);
@@ -330,17 +319,4 @@ LRESULT edit_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
   }
 }
 
-namespace detail {
-
-void register_edit_class() {
-  WNDCLASS wc;
-  wc.style = CS_DBLCLKS;
-  wc.lpfnWndProc = edit_proc;
-  wc.cbWndExtra = 8;
-  wc.hbrBackground = HBRUSH(COLOR_WINDOW + 1);
-  wc.lpszClassName = "EDIT";
-  register_class(wc);
-}
-
-}  // namespace detail
 }  // namespace win

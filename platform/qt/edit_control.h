@@ -41,8 +41,4 @@ constexpr int kEditMaxText = 32767;
 
 LRESULT edit_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
 
-namespace detail {
-void register_edit_class();
-}  // namespace detail
-
 }  // namespace win

@@ -194,17 +194,4 @@ LRESULT header_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
   }
 }
 
-namespace detail {
-
-void register_header_class() {
-  WNDCLASS wc;
-  wc.style = CS_DBLCLKS;
-  wc.lpfnWndProc = header_proc;
-  wc.cbWndExtra = 8;
-  wc.hbrBackground = HBRUSH(COLOR_BTNFACE + 1);
-  wc.lpszClassName = "SysHeader32";
-  register_class(wc);
-}
-
-}  // namespace detail
 }  // namespace win

@@ -47,8 +47,4 @@ struct NMHEADER {
 
 LRESULT header_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
 
-namespace detail {
-void register_header_class();
-}  // namespace detail
-
 }  // namespace win

@@ -331,17 +331,4 @@ LRESULT list_box_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
   }
 }
 
-namespace detail {
-
-void register_list_box_class() {
-  WNDCLASS wc;
-  wc.style = CS_DBLCLKS;
-  wc.lpfnWndProc = list_box_proc;
-  wc.cbWndExtra = 8;
-  wc.hbrBackground = HBRUSH(COLOR_WINDOW + 1);
-  wc.lpszClassName = "LISTBOX";
-  register_class(wc);
-}
-
-}  // namespace detail
 }  // namespace win

@@ -49,8 +49,4 @@ constexpr WORD LBN_KILLFOCUS = 5;
 
 LRESULT list_box_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
 
-namespace detail {
-void register_list_box_class();
-}  // namespace detail
-
 }  // namespace win

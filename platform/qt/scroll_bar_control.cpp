@@ -298,17 +298,4 @@ bool enable_scroll_bar(HWND hwnd, UINT bar, UINT arrows) {
   return h && send_message(h, SBM_ENABLE_ARROWS, arrows, 0) != 0;
 }
 
-namespace detail {
-
-void register_scroll_bar_class() {
-  WNDCLASS wc;
-  wc.style = CS_DBLCLKS;
-  wc.lpfnWndProc = scroll_bar_proc;
-  wc.cbWndExtra = 8;
-  wc.hbrBackground = HBRUSH(COLOR_SCROLLBAR + 1);
-  wc.lpszClassName = "SCROLLBAR";
-  register_class(wc);
-}
-
-}  // namespace detail
 }  // namespace win

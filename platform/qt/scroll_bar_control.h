@@ -81,8 +81,4 @@ bool enable_scroll_bar(HWND hwnd, UINT bar, UINT arrows);
 
 LRESULT scroll_bar_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
 
-namespace detail {
-void register_scroll_bar_class();
-}  // namespace detail
-
 }  // namespace win

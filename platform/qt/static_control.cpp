@@ -122,16 +122,4 @@ LRESULT static_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
   }
 }
 
-namespace detail {
-
-void register_static_class() {
-  WNDCLASS wc;
-  wc.lpfnWndProc = static_proc;
-  wc.cbWndExtra = 8;
-  wc.hbrBackground = HBRUSH(COLOR_BTNFACE + 1);
-  wc.lpszClassName = "STATIC";
-  register_class(wc);
-}
-
-}  // namespace detail
 }  // namespace win

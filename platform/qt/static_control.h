@@ -24,8 +24,4 @@ LRESULT static_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
 // The label as shown: "&&" becomes "&", a single "&" goes.
 std::string without_prefix(const std::string& text);
 
-namespace detail {
-void register_static_class();
-}  // namespace detail
-
 }  // namespace win
