@@ -22,7 +22,6 @@
 // 2 for a bad command line or a line that is not understood.
 #include <unistd.h>
 
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -31,45 +30,13 @@
 #include <string>
 #include <vector>
 
-#include "app/entity_mappers.h"
 #include "app/export_settings_reader.h"
-#include "libnvlocal/rc_init.h"
-#include "libnvlocal/rc_lookup.h"
+#include "app/tool_setup.h"
 #include "libnvlocal/rc_save.h"
 #include "libpsi/init.h"
 #include "tools/editcmd/edit_session.h"
 
 namespace {
-
-std::string program_folder() {
-  char path[PATH_MAX] = {};
-  ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-  std::string exe(path, n > 0 ? static_cast<std::size_t>(n) : 0);
-  return exe.substr(0, exe.rfind('/'));
-}
-
-bool configure(const char* config) {
-  std::vector<std::string> args = {program_folder() + "/editcmd"};
-  if (!std::getenv("NVDIR")) {
-    args.push_back("-nvdir");
-    args.push_back(program_folder());
-  }
-  if (config) {
-    args.push_back("-nvconfig");
-    args.push_back(config);
-  }
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  int argc = static_cast<int>(args.size());
-  if (init_configuration("qvapp4", argc, argv.data()) != 0) return false;
-  if (!getrc_string("rules_path", nullptr)) setrc("rules_path", program_folder().c_str());
-  if (!getrc_string("extid_map", nullptr)) setrc("extid_map", (program_folder() + "/extid.map").c_str());
-  read_export_settings();
-  install_general_entity_mapper();
-  install_product_entity_mapper();
-  return true;
-}
 
 int usage() {
   std::fputs("usage: editcmd [-c CONFIG] FILE [SCRIPT]\n", stderr);
@@ -90,7 +57,7 @@ int main(int argc, char** argv) {
       files.push_back(argv[i]);
   }
   if (files.empty() || files.size() > 2) return usage();
-  if (!configure(config)) return 2;
+  if (!configure_product_tool("editcmd", config)) return 2;
   psi_init();
   EditSession session;
   if (!session.open(files[0])) return 1;

@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -27,10 +26,8 @@
 #include "libnvlocal/app_services.h"
 #include "libnvlocal/catch_frame.h"
 #include "libnvlocal/memory_stream.h"
-#include "app/entity_mappers.h"
 #include "app/export_settings_reader.h"
-#include "libnvlocal/rc_init.h"
-#include "libnvlocal/rc_lookup.h"
+#include "app/tool_setup.h"
 #include "libnvlocal/rc_save.h"
 #include "sgml/external_id_map.h"
 
@@ -48,13 +45,6 @@ int usage() {
   return 2;
 }
 
-std::string programFolder() {
-  char path[PATH_MAX] = {};
-  ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-  std::string exe(path, n > 0 ? static_cast<std::size_t>(n) : 0);
-  return exe.substr(0, exe.rfind('/'));
-}
-
 std::string lower(std::string text) {
   for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return text;
@@ -68,30 +58,6 @@ bool isHtml(const std::string& text) {
   at += 9;
   while (at < head.size() && std::isspace(static_cast<unsigned char>(head[at]))) ++at;
   return head.compare(at, 4, "html") == 0;
-}
-
-bool configure(const char* config) {
-  std::vector<std::string> args = {programFolder() + "/roundtrip"};
-  if (!std::getenv("NVDIR")) {
-    args.push_back("-nvdir");
-    args.push_back(programFolder());
-  }
-  if (config) {
-    args.push_back("-nvconfig");
-    args.push_back(config);
-  }
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  int argc = static_cast<int>(args.size());
-  if (init_configuration("qvapp4", argc, argv.data()) != 0) return false;
-  // The rules and the map live beside the program unless configured.
-  if (!getrc_string("rules_path", nullptr)) setrc("rules_path", programFolder().c_str());
-  if (!getrc_string("extid_map", nullptr)) setrc("extid_map", (programFolder() + "/extid.map").c_str());
-  read_export_settings();
-  install_general_entity_mapper();
-  install_product_entity_mapper();
-  return true;
 }
 
 // The whole file in a memory stream, read straight into it (a page of
@@ -174,7 +140,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   app_services().ask_want_to_cancel = tellAndGoOn;
-  if (!configure(config)) return 2;
+  if (!configure_product_tool("roundtrip", config)) return 2;
   StandaloneTarget target;
   bool html = isHtml(std::string(input->data(), std::min<std::uint32_t>(input->length(), 4096)));
   if (!import(target, *input, html)) {
