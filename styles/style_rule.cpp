@@ -112,5 +112,7 @@ std::string StyleRule::ancestorText(const EditableRules& rules) const {
 }
 
 std::string StyleRule::positionText() const {
-  return position_ == 0 ? std::string() : "#" + std::to_string(position_);
+  if (position_ == 0) return std::string();
+  std::string text(1, '#');
+  return text.append(std::to_string(position_));
 }
