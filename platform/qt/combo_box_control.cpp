@@ -48,19 +48,6 @@ void show(ComboState& s) {
   s.qt->setCurrentIndex(s.current);
 }
 
-int find(const ComboState& s, intptr_t start, const char* text, bool exact) {
-  int n = static_cast<int>(s.entries.size());
-  if (!text || n == 0) return static_cast<int>(CB_ERR);
-  size_t len = std::strlen(text);
-  int first = valid(s, start) ? static_cast<int>(start) + 1 : 0;
-  for (int k = 0; k < n; ++k) {
-    const std::string& t = s.entries[(first + k) % n].text;
-    bool hit = exact ? strcasecmp(t.c_str(), text) == 0 : t.size() >= len && strncasecmp(t.c_str(), text, len) == 0;
-    if (hit) return (first + k) % n;
-  }
-  return static_cast<int>(CB_ERR);
-}
-
 // The closed part is one entry high; the rest of the window's height is
 // the dropped list.
 void fit_list(HWND hwnd, ComboState& s) {
@@ -174,9 +161,9 @@ LRESULT combo_box_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
       return valid(*s, s->current) ? s->current : CB_ERR;
     case CB_FINDSTRING:
     case CB_FINDSTRINGEXACT:
-      return find(*s, index, text, message == CB_FINDSTRINGEXACT);
+      return detail::find_entry_text(s->entries, index, text, message == CB_FINDSTRINGEXACT);
     case CB_SELECTSTRING: {
-      int at = find(*s, index, text, false);
+      int at = detail::find_entry_text(s->entries, index, text, false);
       if (at < 0) return CB_ERR;
       s->current = at;
       show(*s);

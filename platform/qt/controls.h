@@ -13,7 +13,13 @@
 // control's handle in the long parameter.
 #pragma once
 
+#include <strings.h>
+
 #include <QFont>
+
+#include <cstdint>
+#include <cstring>
+#include <string>
 
 #include "platform/qt/win_types.h"
 
@@ -69,6 +75,25 @@ void ensure_standard_controls();
 // The Qt font a control shows for a font handle (WM_SETFONT); Qt's default
 // font for a stale handle.
 QFont control_font(HFONT font);
+
+// The index of the first entry after `start` (wrapping round; from the
+// first when `start` names no entry) whose text starts with, or with
+// `exact` is, `text` without regard to case; -1 when none is (LB_ERR and
+// CB_ERR).  Entries have a `text` string.
+template <class Entries>
+int find_entry_text(const Entries& entries, intptr_t start, const char* text, bool exact) {
+  int n = static_cast<int>(entries.size());
+  if (!text || n == 0) return -1;
+  size_t len = std::strlen(text);
+  int first = start >= 0 && start < n ? static_cast<int>(start) + 1 : 0;
+  for (int k = 0; k < n; ++k) {
+    const std::string& t = entries[static_cast<size_t>((first + k) % n)].text;
+    bool hit = exact ? strcasecmp(t.c_str(), text) == 0
+                     : t.size() >= len && strncasecmp(t.c_str(), text, len) == 0;
+    if (hit) return (first + k) % n;
+  }
+  return -1;
+}
 
 // Shows `widget` inside the control's window, over its whole client area,
 // with its mouse events turned into the layer's messages and no Qt focus.

@@ -134,21 +134,6 @@ int sorted_place(const ListState& s, const char* text) {
   return i;
 }
 
-// The first item after `start` (wrapping) whose text starts with, or is,
-// `text` without regard to case.
-int find(const ListState& s, intptr_t start, const char* text, bool exact) {
-  int n = static_cast<int>(s.items.size());
-  if (!text || n == 0) return static_cast<int>(LB_ERR);
-  size_t len = std::strlen(text);
-  int first = valid(s, start) ? static_cast<int>(start) + 1 : 0;
-  for (int k = 0; k < n; ++k) {
-    const std::string& t = s.items[(first + k) % n].text;
-    bool hit = exact ? strcasecmp(t.c_str(), text) == 0 : t.size() >= len && strncasecmp(t.c_str(), text, len) == 0;
-    if (hit) return (first + k) % n;
-  }
-  return static_cast<int>(LB_ERR);
-}
-
 // The item under a client point, -1 below the last one.
 int item_at(const ListState& s, LPARAM lparam) {
   QPoint at(static_cast<int16_t>(loword(lparam)), static_cast<int16_t>(hiword(lparam)));
@@ -305,9 +290,9 @@ LRESULT list_box_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
     }
     case LB_FINDSTRING:
     case LB_FINDSTRINGEXACT:
-      return find(*s, index, text, message == LB_FINDSTRINGEXACT);
+      return detail::find_entry_text(s->items, index, text, message == LB_FINDSTRINGEXACT);
     case LB_SELECTSTRING: {
-      int at = find(*s, index, text, false);
+      int at = detail::find_entry_text(s->items, index, text, false);
       if (at < 0 || s->extended) return at < 0 ? LB_ERR : at;
       select_only(*s, at);
       show_items(*s);
