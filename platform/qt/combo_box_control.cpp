@@ -142,9 +142,8 @@ LRESULT combo_box_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
     case CB_GETCOUNT:
       return static_cast<LRESULT>(s->entries.size());
     case CB_GETLBTEXT:
-      if (!valid(*s, index) || !lparam) return CB_ERR;
-      std::memcpy(reinterpret_cast<char*>(lparam), s->entries[index].text.c_str(), s->entries[index].text.size() + 1);
-      return static_cast<LRESULT>(s->entries[index].text.size());
+      if (!valid(*s, index)) return CB_ERR;
+      return detail::copy_entry_text(s->entries[index].text, lparam);
     case CB_GETLBTEXTLEN:
       return valid(*s, index) ? static_cast<LRESULT>(s->entries[index].text.size()) : CB_ERR;
     case CB_SETITEMDATA:

@@ -76,6 +76,15 @@ void ensure_standard_controls();
 // font for a stale handle.
 QFont control_font(HFONT font);
 
+// Copies an entry's text with its NUL to the caller's buffer `out` (an
+// address in a long parameter, as LB_GETTEXT and CB_GETLBTEXT pass it) and
+// answers its length; -1 (LB_ERR, CB_ERR) for no buffer.
+inline intptr_t copy_entry_text(const std::string& text, intptr_t out) {
+  if (!out) return -1;
+  std::memcpy(reinterpret_cast<char*>(out), text.c_str(), text.size() + 1);
+  return static_cast<intptr_t>(text.size());
+}
+
 // The index of the first entry after `start` (wrapping round; from the
 // first when `start` names no entry) whose text starts with, or with
 // `exact` is, `text` without regard to case; -1 when none is (LB_ERR and

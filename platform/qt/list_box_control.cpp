@@ -253,8 +253,7 @@ LRESULT list_box_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
       return static_cast<LRESULT>(s->items.size());
     case LB_GETTEXT:
       if (!valid(*s, index)) return LB_ERR;
-      std::memcpy(reinterpret_cast<char*>(lparam), s->items[index].text.c_str(), s->items[index].text.size() + 1);
-      return static_cast<LRESULT>(s->items[index].text.size());
+      return detail::copy_entry_text(s->items[index].text, lparam);
     case LB_GETTEXTLEN:
       return valid(*s, index) ? static_cast<LRESULT>(s->items[index].text.size()) : LB_ERR;
     case LB_SETITEMDATA:

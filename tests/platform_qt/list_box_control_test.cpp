@@ -93,6 +93,15 @@ TEST_F(ListBoxTest, SortingPlacesAddedTextsButNeverInsertedOnes) {
   EXPECT_EQ(send(LB_GETTEXTLEN, 9), LB_ERR);
 }
 
+TEST_F(ListBoxTest, TextAsksForABufferAndAnIndexThatExists) {
+  add("alpha");
+  EXPECT_EQ(send(LB_GETTEXT, 0, 0), LB_ERR);
+  char text[8] = {};
+  EXPECT_EQ(send(LB_GETTEXT, 1, reinterpret_cast<LPARAM>(text)), LB_ERR);
+  EXPECT_EQ(send(LB_GETTEXT, 0, reinterpret_cast<LPARAM>(text)), 5);
+  EXPECT_STREQ(text, "alpha");
+}
+
 TEST_F(ListBoxTest, OnlyTheUsersChoicesAreReported) {
   make(LBS_NOTIFY);
   for (const char* t : {"one", "two", "three"}) add(t);
