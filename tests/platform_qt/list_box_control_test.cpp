@@ -94,6 +94,7 @@ TEST_F(ListBoxTest, SortingPlacesAddedTextsButNeverInsertedOnes) {
 }
 
 TEST_F(ListBoxTest, TextAsksForABufferAndAnIndexThatExists) {
+  make(0);
   add("alpha");
   EXPECT_EQ(send(LB_GETTEXT, 0, 0), LB_ERR);
   char text[8] = {};
