@@ -87,9 +87,13 @@ void check_lines(const MarkupTokenTree& tree, std::string_view text, const std::
   check(tree.longestLine() == longest);
 }
 
-void seek_offset(TokenCursor& cursor, std::uint32_t n, std::size_t size) {
+// The node that holds offset n, with the line breaks before it counted.
+void seek_offset(TokenCursor& cursor, std::uint32_t n, const std::vector<std::uint32_t>& line_starts,
+                 std::size_t size) {
   cursor.seekOffset(n);
   check(cursor.position() == n);
+  auto after = std::upper_bound(line_starts.begin(), line_starts.end(), cursor.start());
+  check(cursor.line() == static_cast<std::uint32_t>(after - line_starts.begin() - 1));
   if (n == 0) {
     check(cursor.type() == TokenNodeType::root);
     return;
@@ -133,15 +137,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   check_lines(tree, text, line_starts);
 
   TokenCursor& cursor = tree.cursor();
-  for (std::uint32_t n = 0; n <= size; ++n) seek_offset(cursor, n, size);
-  for (std::uint32_t n = static_cast<std::uint32_t>(size) + 1; n-- > 0;) seek_offset(cursor, n, size);
+  for (std::uint32_t n = 0; n <= size; ++n) seek_offset(cursor, n, line_starts, size);
+  for (std::uint32_t n = static_cast<std::uint32_t>(size) + 1; n-- > 0;) seek_offset(cursor, n, line_starts, size);
   auto lines = static_cast<std::uint32_t>(line_starts.size());
   for (std::uint32_t i = 0; i < lines; ++i) seek_line(cursor, i, line_starts, size);
   for (std::uint32_t i = lines; i-- > 0;) seek_line(cursor, i, line_starts, size);
   // A step from every line to far away and back.
   for (std::uint32_t i = 0; i < lines; i += 7) {
     seek_line(cursor, i, line_starts, size);
-    seek_offset(cursor, static_cast<std::uint32_t>(size / 2), size);
+    seek_offset(cursor, static_cast<std::uint32_t>(size / 2), line_starts, size);
   }
   return 0;
 }
