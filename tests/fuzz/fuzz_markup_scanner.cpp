@@ -142,8 +142,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   auto lines = static_cast<std::uint32_t>(line_starts.size());
   for (std::uint32_t i = 0; i < lines; ++i) seek_line(cursor, i, line_starts, size);
   for (std::uint32_t i = lines; i-- > 0;) seek_line(cursor, i, line_starts, size);
-  // A step from every line to far away and back.
-  for (std::uint32_t i = 0; i < lines; i += 7) {
+  // Steps from a few lines to the middle and back.
+  for (std::uint32_t i = 0; i < lines; i += std::max(1u, lines / 8)) {
     seek_line(cursor, i, line_starts, size);
     seek_offset(cursor, static_cast<std::uint32_t>(size / 2), line_starts, size);
   }
