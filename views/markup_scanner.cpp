@@ -120,7 +120,7 @@ void MarkupScanner::scanWithQuotes(std::string_view closer, MarkupTokenKind kind
         ++pos_;
       }
     }
-    // A quoted value ran past the closer found: that one did not count.
+    // Past the closer found, which stood inside a quoted value: look again.
     if (pos_ == found || pos_ == end_) break;
     found = find(closer, pos_);
   }
