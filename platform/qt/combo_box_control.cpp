@@ -4,6 +4,7 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
@@ -224,6 +225,14 @@ void choose(HWND hwnd, int chosen) {
   }
 }
 
+// The edit part never takes Qt's focus; it is told of the window's, which
+// shows its caret.
+void show_caret(const ComboState& s, bool shown) {
+  if (!edit_part(s)) return;
+  QFocusEvent event(shown ? QEvent::FocusIn : QEvent::FocusOut, Qt::OtherFocusReason);
+  detail::forward_to_control(edit_part(s), event);
+}
+
 void forward_key(ComboState& s, int key, Qt::KeyboardModifiers mods, const QString& text = {}) {
   QKeyEvent event(QEvent::KeyPress, key, mods, text);
   detail::forward_to_control(edit_part(s), event);
@@ -377,12 +386,14 @@ LRESULT combo_box_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
       return 1;
     }
     case WM_SETFOCUS:
+      show_caret(*s, true);
       if (owner_drawn(hwnd)) invalidate_rect(hwnd, nullptr, false);
       notify_parent(hwnd, CBN_SETFOCUS);
       return 0;
     case WM_KILLFOCUS:
       if (s->qt->view()->isVisible()) s->qt->hidePopup();
       if (!(s = state_of(hwnd))) return 0;
+      show_caret(*s, false);
       if (owner_drawn(hwnd)) invalidate_rect(hwnd, nullptr, false);
       notify_parent(hwnd, CBN_KILLFOCUS);
       return 0;
