@@ -1,6 +1,10 @@
 #include "platform/qt/mdi.h"
 
+#include <QHBoxLayout>
+#include <QMenuBar>
 #include <QPainter>
+#include <QStyle>
+#include <QToolButton>
 #include <QWidget>
 
 #include <algorithm>
@@ -136,6 +140,51 @@ HWND icon_at(HWND hwnd, LPARAM lparam, WPARAM* command) {
   return HWND();
 }
 
+// While the active child is maximised its caption lies outside the client,
+// so its minimise, restore and close buttons show at the right end of the
+// frame's menu bar (when the frame has one).
+void show_maximized_buttons(HWND client) {
+  Client* c = client_of(client);
+  detail::Window* frame = detail::find_window(get_parent(client));
+  if (!c || !frame || !frame->widget) return;
+  auto* bar = frame->widget->findChild<QMenuBar*>(QString(), Qt::FindDirectChildrenOnly);
+  if (!bar) return;
+  bool wanted = c->active && is_zoomed(c->active);
+  QWidget* corner = bar->cornerWidget(Qt::TopRightCorner);
+  if (!wanted) {
+    if (corner) {
+      bar->setCornerWidget(nullptr, Qt::TopRightCorner);
+      corner->deleteLater();
+    }
+    return;
+  }
+  if (corner) return;
+  corner = new QWidget(bar);
+  auto* row = new QHBoxLayout(corner);
+  row->setContentsMargins(0, 0, 2, 0);
+  row->setSpacing(0);
+  struct Button {
+    QStyle::StandardPixmap picture;
+    WPARAM command;
+  };
+  for (const Button& b : {Button{QStyle::SP_TitleBarMinButton, SC_MINIMIZE},
+                          Button{QStyle::SP_TitleBarNormalButton, SC_RESTORE},
+                          Button{QStyle::SP_TitleBarCloseButton, SC_CLOSE}}) {
+    auto* button = new QToolButton(corner);
+    button->setIcon(bar->style()->standardIcon(b.picture, nullptr, bar));
+    button->setAutoRaise(true);
+    button->setFocusPolicy(Qt::NoFocus);
+    WPARAM command = b.command;
+    // The command goes to the child active when the button is clicked.
+    QObject::connect(button, &QToolButton::clicked, button, [client, command] {
+      if (Client* now = client_of(client); now && now->active) post_message(now->active, WM_SYSCOMMAND, command, 0);
+    });
+    row->addWidget(button);
+  }
+  bar->setCornerWidget(corner, Qt::TopRightCorner);
+  corner->show();
+}
+
 // The caption of each child shows whether it is the active one.
 void show_caption_active(HWND child, bool active) {
   detail::Window* w = detail::find_window(child);
@@ -178,6 +227,7 @@ void activate(HWND client, HWND child) {
   if (was_maximized) show_window(child, SW_MAXIMIZE);
   send_message(child, WM_MDIACTIVATE, old.value, static_cast<LPARAM>(child.value));
   if (is_window(child) && !is_iconic(child)) set_focus(child);
+  show_maximized_buttons(client);
 }
 
 // After the active child went away: the next in activation order.
@@ -280,6 +330,7 @@ LRESULT client_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
       if (get_parent(child) != hwnd) return 0;
       destroy_window(child);
       activate_next_after_loss(hwnd);
+      show_maximized_buttons(hwnd);
       return 0;
     }
     case WM_MDIACTIVATE:
@@ -437,8 +488,10 @@ LRESULT def_mdi_child_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam
       if (Client* c = client_of(client); c && c->active != hwnd) activate(client, hwnd);
       break;
     case WM_SIZE:
-      // Minimised or back: the client's icons change.
+      // Minimised, maximised or back: the client's icons and the frame's
+      // buttons for a maximised child change.
       invalidate_rect(client, nullptr, true);
+      show_maximized_buttons(client);
       break;
     default:
       break;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QMenuBar>
 #include <QTest>
+#include <QToolButton>
 #include <QWidget>
 
 #include <vector>
@@ -9,6 +11,7 @@
 #include "platform/qt/caption.h"
 #include "platform/qt/def_window_proc.h"
 #include "platform/qt/mdi.h"
+#include "platform/qt/menus.h"
 #include "platform/qt/message_loop.h"
 #include "platform/qt/messages.h"
 #include "platform/qt/system_values.h"
@@ -266,6 +269,33 @@ TEST_F(MdiTest, CaptionButtonsAndIconsSendSystemCommands) {
                                       {&b, WM_SYSCOMMAND, kWparam, SC_MINIMIZE},
                                       {&c, WM_SYSCOMMAND, kWparam, SC_RESTORE},
                                       {&c, WM_SYSCOMMAND, kWparam, SC_CLOSE}}));
+}
+
+TEST_F(MdiTest, AMaximisedChildsButtonsShowInTheFramesMenuBar) {
+  HMENU bar = create_menu();
+  HMENU file = create_popup_menu();
+  append_menu(file, MF_STRING, 10, "&Open");
+  append_menu(bar, MF_POPUP, file.value, "&File");
+  ASSERT_TRUE(set_menu(frame_, bar));
+  auto* shown = test::widget(frame_)->findChild<QMenuBar*>();
+  ASSERT_TRUE(shown);
+  EXPECT_FALSE(shown->cornerWidget(Qt::TopRightCorner));
+  HWND c = children_[2];
+  send_message(client_, WM_MDIMAXIMIZE, c.value, 0);
+  QWidget* corner = shown->cornerWidget(Qt::TopRightCorner);
+  ASSERT_TRUE(corner);
+  QList<QToolButton*> buttons = corner->findChildren<QToolButton*>();
+  ASSERT_EQ(buttons.size(), 3);
+  // Minimise, restore, close: restore brings the child back.
+  logged_messages() = {WM_SYSCOMMAND};
+  message_log().clear();
+  QTest::mouseClick(buttons[1], Qt::LeftButton);
+  test::pump();
+  EXPECT_TRUE(matches(message_log(), {{&c, WM_SYSCOMMAND, kWparam, SC_RESTORE}}));
+  EXPECT_FALSE(is_zoomed(c));
+  EXPECT_FALSE(shown->cornerWidget(Qt::TopRightCorner));
+  set_menu(frame_, HMENU());
+  destroy_menu(bar);
 }
 
 }  // namespace
