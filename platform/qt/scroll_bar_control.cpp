@@ -64,6 +64,7 @@ struct BarState {
   bool disabled_by_range = false;
   ShownBar* qt = nullptr;
   HMENU context;  // made on the first right click
+  HFONT font;     // kept for WM_GETFONT: a bar shows no text
 };
 
 // The context menu's entries: their ids are the codes they send plus 1
@@ -121,6 +122,11 @@ LRESULT scroll_bar_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
       if (s->context) destroy_menu(s->context);
       delete s;
       return def_window_proc(hwnd, message, wparam, lparam);
+    case WM_SETFONT:
+      s->font = HFONT(static_cast<uint32_t>(wparam));
+      return 0;
+    case WM_GETFONT:
+      return static_cast<LRESULT>(s->font.value);
     case WM_ENABLE:
       s->qt->setEnabled(wparam != 0 && !s->disabled_by_range);
       return 0;
