@@ -309,6 +309,24 @@ TEST_F(MenuWindowTest, ShownPopupAnswersTheEntryClicked) {
   EXPECT_TRUE(clicked);
 }
 
+TEST_F(MenuWindowTest, TheLayersLoopRunsWhileAPopupIsOpen) {
+  // A posted message is dispatched and a scheduled action runs while the
+  // menu waits for its choice; the action chooses.
+  test::ManualClock clock(0);
+  logged_messages() = {WM_USER + 5};
+  post_message(hwnd_, WM_USER + 5, 0, 0);
+  bool menu_was_open = false;
+  test::schedule(10, [&menu_was_open] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu) return;
+    menu_was_open = true;
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(menu->actions()[0]).center());
+  });
+  EXPECT_EQ(track_popup_menu(edit_, TPM_RETURNCMD | TPM_NONOTIFY, 100, 100, 0, hwnd_, nullptr), 101);
+  EXPECT_TRUE(menu_was_open);
+  EXPECT_TRUE(matches(message_log(), {{&hwnd_, WM_USER + 5}}));
+}
+
 TEST_F(MenuWindowTest, TrackedPopupAnswersThroughTheOwner) {
   logged_messages() = {WM_INITMENU, WM_INITMENUPOPUP, WM_COMMAND};
   test::answer_popup_menu(101);
