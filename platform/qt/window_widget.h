@@ -11,9 +11,9 @@
 
 #include <QWidget>
 
-class QMouseEvent;
-
 #include "platform/qt/win_types.h"
+
+class QMouseEvent;
 
 namespace win::detail {
 
