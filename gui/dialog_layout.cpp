@@ -1,0 +1,173 @@
+// DialogBase's anchored layout, button rows and columns, labelled columns
+// and the choice of the focus item.
+#include <algorithm>
+
+#include "gui/dialog_base.h"
+#include "platform/qt/window.h"
+#include "platform/qt/window_state.h"
+
+namespace {
+
+// The extents of the layout under way: the right and bottom edges (plus
+// margin) of what was placed so far, in chain order.
+int horizontal_extent = 0;
+int vertical_extent = 0;
+
+void clear_marks(DialogBase& dialog) {
+  for (WindowBase* w = dialog.next(); w; w = w->next()) {
+    auto* item = static_cast<DialogItem*>(w);
+    item->setPlaced(false);
+    item->setBeingPlaced(false);
+  }
+}
+
+}  // namespace
+
+void DialogBase::layoutItems() {
+  horizontal_extent = 0;
+  vertical_extent = 0;
+  for (WindowBase* w = next(); w; w = w->next()) placeItem(static_cast<DialogItem*>(w), true);
+  clear_marks(*this);
+  for (WindowBase* w = next(); w; w = w->next()) placeItem(static_cast<DialogItem*>(w), false);
+  clear_marks(*this);
+}
+
+void DialogBase::placeItem(DialogItem* item, bool horizontal) {
+  if (item->placed() || item->beingPlaced()) return;
+  WindowBase* anchor = horizontal ? item->horizontalAnchor() : item->verticalAnchor();
+  if (!anchor) {
+    item->setPlaced(true);
+    return;
+  }
+  item->setBeingPlaced(true);
+  int x = item->left();
+  int y = item->top();
+  if (anchor == this) {
+    if (horizontal) {
+      x = item->horizontalOffset();
+      if (item->alignLeft())
+        x = std::min(horizontal_extent + item->horizontalOffset(),
+                     horizontal_extent - item->width() - leftMargin());
+    } else {
+      y = item->verticalOffset();
+      if (item->alignTop())
+        y = std::min(vertical_extent + item->verticalOffset(), vertical_extent - item->height() - topMargin());
+    }
+  } else {
+    auto* other = static_cast<DialogItem*>(anchor);
+    placeItem(other, horizontal);
+    if (horizontal)
+      x = (item->alignLeft() ? other->left() : other->right()) + item->horizontalOffset();
+    else
+      y = (item->alignTop() ? other->top() : other->bottom()) + item->verticalOffset();
+  }
+  if (horizontal)
+    x = std::max(x, leftMargin());
+  else
+    y = std::max(y, topMargin());
+  win::POINT p{x, y};
+  item->setPosition(&p);
+  item->setPlaced(true);
+  item->setBeingPlaced(false);
+  horizontal_extent = std::max(horizontal_extent, item->right() + leftMargin());
+  vertical_extent = std::max(vertical_extent, item->bottom() + topMargin());
+}
+
+void DialogBase::layoutButtons(DialogItem* const* items, int count, WindowBase* below, WindowBase* rightOf,
+                               bool sameSize) {
+  DialogItem* first = nullptr;
+  for (int i = 0; i < count && !first; ++i) first = items[i];
+  if (!first) return;
+  setDefaultButton(first->controlId());
+  if (sameSize) {
+    int w = 0;
+    int h = 0;
+    for (int i = 0; i < count; ++i)
+      if (items[i]) {
+        w = std::max(w, items[i]->width());
+        h = std::max(h, items[i]->height());
+      }
+    win::SIZE size{w, h};
+    for (int i = 0; i < count; ++i)
+      if (items[i]) items[i]->setSize(&size);
+  }
+  first->placeBelow(below, false);
+  first->placeRightOf(rightOf, false);
+  DialogItem* previous = first;
+  for (int i = 0; i < count; ++i) {
+    DialogItem* item = items[i];
+    if (!item || item == first) continue;
+    if (sameSize) {
+      item->placeBelow(previous, false);
+      item->setVerticalOffset(verticalSpacing() / 2);
+      item->placeRightOf(first, true);
+    } else {
+      item->placeBelow(first, true);
+      item->placeRightOf(previous, false);
+      item->setHorizontalOffset(horizontalSpacing());
+    }
+    previous = item;
+  }
+}
+
+void DialogBase::layoutButtonsByIds(const int32_t* ids, int count, WindowBase* below, WindowBase* rightOf,
+                                    bool sameSize) {
+  DialogItem* items[64] = {};
+  int n = 0;
+  for (int i = 0; i < count && i < 64; ++i)
+    if (DialogItem* button = findButton(ids[i])) items[n++] = button;
+  layoutButtons(items, n, below, rightOf, sameSize);
+}
+
+void DialogBase::alignLabelledColumn(DialogItem* const* items, int count, WindowBase* below, WindowBase* rightOf) {
+  int widest = 0;
+  for (int i = 0; i < count; ++i)
+    if (items[i]) widest = std::max(widest, items[i]->labelWidth());
+  bool fromDialog = !rightOf || rightOf == this;
+  int gap = fromDialog ? leftMargin() : horizontalSpacing();
+  WindowBase* above = below;
+  for (int i = 0; i < count; ++i) {
+    DialogItem* item = items[i];
+    if (!item) continue;
+    item->placeBelow(above, false);
+    item->placeRightOf(rightOf, false);
+    item->setHorizontalOffset(gap + widest - item->labelWidth());
+    above = item;
+  }
+}
+
+void DialogBase::alignColumn(DialogItem* const* items, int count, WindowBase* below, WindowBase* rightOf) {
+  for (int i = 0; i < count; ++i)
+    if (items[i]) items[i]->setLabelAbove(false);
+  alignLabelledColumn(items, count, below, rightOf);
+}
+
+int32_t DialogBase::setFocusItem(int32_t id) {
+  DialogItem* chosen = id != -1 ? findItem(id) : nullptr;
+  if (chosen && !chosen->isEnabled()) chosen = nullptr;
+  if (!chosen) {
+    DialogItem* edit = nullptr;
+    for (WindowBase* w = next(); w; w = w->next()) {
+      auto* item = static_cast<DialogItem*>(w);
+      if (!item->isEnabled()) continue;
+      if (item->typeCode() == item_type::kList) {
+        chosen = item;
+        break;
+      }
+      if (!edit && (item->typeCode() == item_type::kEditStack || item->typeCode() == item_type::kEditText))
+        edit = item;
+    }
+    if (!chosen) chosen = edit;
+  }
+  if (!chosen) {
+    DialogItem* button = defaultItem();
+    if (button && button->isEnabled()) chosen = button;
+  }
+  if (!chosen)
+    for (WindowBase* w = next(); w && !chosen; w = w->next())
+      if (w->isEnabled()) chosen = static_cast<DialogItem*>(w);
+  if (!chosen) return -1;
+  if (hasLiveWindow())
+    if (win::HWND control = win::get_dlg_item(handle(), chosen->controlId())) win::set_focus(control);
+  return chosen->controlId();
+}
