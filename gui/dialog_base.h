@@ -13,8 +13,7 @@
 // Layout (layoutItems): a horizontal pass, then a vertical pass, each
 // placing every item once by its anchor on that axis (placeItem); an item
 // without an anchor keeps its place and does not count toward the extent;
-// a cycle of anchors stops at the item met again, which keeps its
-// coordinate.
+// the items of a cycle of anchors keep their coordinates on that axis.
 #pragma once
 
 #include <cstdint>
@@ -180,6 +179,7 @@ class DialogBase : public ControlWindow {
  private:
   friend intptr_t ToolkitDialogProc(win::HWND, win::UINT, win::WPARAM, win::LPARAM);
   void addStatusLabel();
+  DialogItem* placeOnAxis(DialogItem* item, bool horizontal);
   void showModal();
   void showModeless();
   void closeWindow();

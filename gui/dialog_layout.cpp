@@ -32,16 +32,23 @@ void DialogBase::layoutItems() {
   clear_marks(*this);
 }
 
-void DialogBase::placeItem(DialogItem* item, bool horizontal) {
-  if (item->placed() || item->beingPlaced()) return;
+void DialogBase::placeItem(DialogItem* item, bool horizontal) { placeOnAxis(item, horizontal); }
+
+// Answers the item that closed a cycle of anchors while the cycle unwinds
+// (none otherwise).  Every item of a cycle keeps its coordinate on the
+// axis; items anchored to the cycle from outside are placed after it.
+DialogItem* DialogBase::placeOnAxis(DialogItem* item, bool horizontal) {
+  if (item->placed()) return nullptr;
+  if (item->beingPlaced()) return item;
   WindowBase* anchor = horizontal ? item->horizontalAnchor() : item->verticalAnchor();
   if (!anchor) {
     item->setPlaced(true);
-    return;
+    return nullptr;
   }
   item->setBeingPlaced(true);
   int x = item->left();
   int y = item->top();
+  DialogItem* cycle = nullptr;
   if (anchor == this) {
     if (horizontal) {
       x = item->horizontalOffset();
@@ -55,22 +62,24 @@ void DialogBase::placeItem(DialogItem* item, bool horizontal) {
     }
   } else {
     auto* other = static_cast<DialogItem*>(anchor);
-    placeItem(other, horizontal);
+    cycle = placeOnAxis(other, horizontal);
     if (horizontal)
       x = (item->alignLeft() ? other->left() : other->right()) + item->horizontalOffset();
     else
       y = (item->alignTop() ? other->top() : other->bottom()) + item->verticalOffset();
   }
+  item->setBeingPlaced(false);
+  item->setPlaced(true);
+  if (cycle) return cycle == item ? nullptr : cycle;
   if (horizontal)
     x = std::max(x, leftMargin());
   else
     y = std::max(y, topMargin());
   win::POINT p{x, y};
   item->setPosition(&p);
-  item->setPlaced(true);
-  item->setBeingPlaced(false);
   horizontal_extent = std::max(horizontal_extent, item->right() + leftMargin());
   vertical_extent = std::max(vertical_extent, item->bottom() + topMargin());
+  return nullptr;
 }
 
 void DialogBase::layoutButtons(DialogItem* const* items, int count, WindowBase* below, WindowBase* rightOf,
