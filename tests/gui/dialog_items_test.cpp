@@ -176,9 +176,14 @@ TEST_F(DialogItemsTest, TooManyItemsAreRefused) {
   d.setAutoLayout(false);
   std::string text(200, 'x');
   for (int i = 0; i < 200; ++i) create_label(&d, 100 + i, text.c_str());
-  bool built = true;
-  catch_frame([&] { built = d.buildTemplate(); }, [] { set_pending_failure(nullptr); });
-  EXPECT_FALSE(built);
+  int reported = 0;
+  bool completed = catch_frame([&] { d.buildTemplate(); },
+                               [&] {
+                                 reported += current_failure() != nullptr;
+                                 set_pending_failure(nullptr);
+                               });
+  EXPECT_FALSE(completed);
+  EXPECT_EQ(reported, 1);
   EXPECT_FALSE(d.templateBuilt());
 }
 
