@@ -7,6 +7,8 @@
 #include "platform/qt/drawing.h"
 #include "platform/qt/fonts.h"
 #include "platform/qt/gdi_objects.h"
+#include "platform/qt/icons.h"
+#include "platform/qt/update_area.h"
 #include "platform/qt/messages.h"
 #include "platform/qt/painting.h"
 #include "platform/qt/system_values.h"
@@ -47,6 +49,22 @@ void show_text(HWND hwnd, StaticState& s, const char* text) {
   if (!s.qt) return;
   std::string t = text ? text : "";
   s.qt->setText(cp1252_to_qstring((style_of(hwnd) & SS_NOPREFIX) ? t : without_prefix(t)));
+}
+
+
+// An SS_ICON static shows its icon at its top-left corner; pixels less
+// than half covered leave the background.
+void paint_icon(HDC dc, HICON icon) {
+  const QImage* image = detail::icon_image(icon);
+  if (!image) return;
+  for (int y = 0; y < image->height(); ++y)
+    for (int x = 0; x < image->width(); ++x) {
+      QRgb p = image->pixel(x, y);
+      if (qAlpha(p) < 128) continue;
+      QColor c = QColor::fromRgba(p);
+      if (qAlpha(p) < 255) c = QColor::fromRgb(qUnpremultiply(p));
+      set_pixel(dc, x, y, rgb(static_cast<BYTE>(c.red()), static_cast<BYTE>(c.green()), static_cast<BYTE>(c.blue())));
+    }
 }
 
 }  // namespace
@@ -100,6 +118,7 @@ LRESULT static_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
     case STM_SETICON: {
       HICON old = s->icon;
       s->icon = HICON(static_cast<uint32_t>(wparam));
+      invalidate_rect(hwnd, nullptr, true);
       return static_cast<LRESULT>(old.value);
     }
     case STM_GETICON:
@@ -113,6 +132,13 @@ LRESULT static_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
         HBRUSH brush = create_solid_brush(get_sys_color(COLOR_BTNSHADOW));
         fill_rect(dc, r, brush);
         delete_object(HGDIOBJ(brush));
+        end_paint(hwnd, &ps);
+        return 0;
+      }
+      if ((style_of(hwnd) & SS_TYPEMASK) == SS_ICON && s->icon) {
+        PAINTSTRUCT ps;
+        HDC dc = begin_paint(hwnd, &ps);
+        paint_icon(dc, s->icon);
         end_paint(hwnd, &ps);
         return 0;
       }
