@@ -59,7 +59,7 @@ class DialogBase : public ControlWindow {
   // Modal: ends with IDOK; modeless: show(false).
   virtual void dismiss();
   // True creates and runs (modal: returns when it ends); false closes.
-  virtual void show(bool flag);
+  void show(bool flag) override;
   virtual bool isVisible() const;
   // Lays out (when auto layout is on), adds the status label, writes the
   // header and every item's records.  False when a record cannot be
