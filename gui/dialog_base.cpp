@@ -174,6 +174,81 @@ void DialogBase::setItemSize(int32_t id, int width, int height) {
   if (DialogItem* item = findItem(id)) item->setSize(&size);
 }
 
+int DialogBase::itemLabelHeight(int32_t id) {
+  DialogItem* item = findItem(id);
+  return item ? item->labelHeight() : 0;
+}
+
+int DialogBase::itemLabelWidth(int32_t id) {
+  DialogItem* item = findItem(id);
+  return item ? item->labelWidth() : 0;
+}
+
+void DialogBase::setItemHeight(int32_t id, int height) {
+  if (DialogItem* item = findItem(id)) setItemSize(id, item->WindowBase::width(), height);
+}
+
+void DialogBase::setItemWidth(int32_t id, int width) {
+  if (DialogItem* item = findItem(id)) setItemSize(id, width, item->height());
+}
+
+void DialogBase::setItemVerticalOffset(int offset, int32_t id) {
+  if (DialogItem* item = findItem(id)) item->setVerticalOffset(offset);
+}
+
+int DialogBase::itemVerticalOffset(int32_t id) {
+  DialogItem* item = findItem(id);
+  return item ? item->verticalOffset() : 0;
+}
+
+void DialogBase::setItemHorizontalOffset(int offset, int32_t id) {
+  if (DialogItem* item = findItem(id)) item->setHorizontalOffset(offset);
+}
+
+int DialogBase::itemHorizontalOffset(int32_t id) {
+  DialogItem* item = findItem(id);
+  return item ? item->horizontalOffset() : 0;
+}
+
+void DialogBase::setItemTop(int value, int32_t id) {
+  DialogItem* item = findItem(id);
+  if (!item) return;
+  win::POINT p{item->left(), value};
+  item->setPosition(&p);
+  item->clearVerticalAnchor();
+}
+
+void DialogBase::setItemLeft(int value, int32_t id) {
+  DialogItem* item = findItem(id);
+  if (!item) return;
+  win::POINT p{value, item->top()};
+  item->setPosition(&p);
+  item->clearHorizontalAnchor();
+}
+
+DialogItem* DialogBase::findItemOfType(int32_t id, int32_t typeCode) {
+  DialogItem* item = findItem(id);
+  return item && item->typeCode() == typeCode ? item : nullptr;
+}
+
+const char* DialogBase::getItemEntryText(int32_t id, int n) {
+  DialogItem* item = findItemOfType(id, item_type::kList);
+  if (!item) item = findItemOfType(id, item_type::kChoice);
+  return item ? item->entryText(n) : nullptr;
+}
+
+void DialogBase::addChoiceEntry(int32_t id, const char* text, int32_t value) {
+  if (DialogItem* item = choiceItemById(id)) item->addEntry(text, value, nullptr);
+}
+
+void DialogBase::addEditStackEntry(int32_t id, const char* text, int32_t value) {
+  if (DialogItem* item = editStackById(id)) item->addEntry(text, value, nullptr);
+}
+
+void DialogBase::addToggleEntry(int32_t id, const char* text, int32_t value) {
+  if (DialogItem* item = toggleById(id)) item->addEntry(text, value, nullptr);
+}
+
 void DialogBase::setItemPosition(int32_t id, int x, int y) {
   if (DialogItem* item = findItem(id)) resetItemPosition(item, x, y);
 }

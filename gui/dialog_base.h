@@ -109,6 +109,19 @@ class DialogBase : public ControlWindow {
   DialogItem* firstItem() const { return static_cast<DialogItem*>(next()); }
   DialogItem* findItem(int32_t id);
   DialogItem* findButton(int32_t id);
+  // The item of that id when it has that type code.
+  DialogItem* findItemOfType(int32_t id, int32_t typeCode);
+  DialogItem* listItemById(int32_t id) { return findItemOfType(id, item_type::kList); }
+  DialogItem* editItemById(int32_t id) { return findItemOfType(id, item_type::kEditText); }
+  DialogItem* choiceItemById(int32_t id) { return findItemOfType(id, item_type::kChoice); }
+  DialogItem* editStackById(int32_t id) { return findItemOfType(id, item_type::kEditStack); }
+  DialogItem* toggleById(int32_t id) { return findItemOfType(id, item_type::kToggle); }
+  // Entry n of a list or choice; none without such an item.
+  const char* getItemEntryText(int32_t id, int n);
+  // Text and value appended through the item's addEntry.
+  void addChoiceEntry(int32_t id, const char* text, int32_t value);
+  void addEditStackEntry(int32_t id, const char* text, int32_t value);
+  void addToggleEntry(int32_t id, const char* text, int32_t value);
   const char* getItemText(int32_t id);
   void setItemText(int32_t id, const char* text);
   int32_t getItemValue(int32_t id);
@@ -123,7 +136,21 @@ class DialogBase : public ControlWindow {
   int itemLeft(int32_t id);
   int itemHeight(int32_t id);
   int itemWidth(int32_t id);
+  int itemLabelHeight(int32_t id);
+  int itemLabelWidth(int32_t id);
   void setItemSize(int32_t id, int width, int height);
+  void resizeItem(int32_t id, int width, int height) { setItemSize(id, width, height); }
+  // The other dimension stays.
+  void setItemHeight(int32_t id, int height);
+  void setItemWidth(int32_t id, int width);
+  void setItemVerticalOffset(int offset, int32_t id);
+  int itemVerticalOffset(int32_t id);
+  void setItemHorizontalOffset(int offset, int32_t id);
+  int itemHorizontalOffset(int32_t id);
+  // Fix one coordinate; the other axis keeps its anchor, align flag,
+  // anchor id and offset.
+  void setItemTop(int value, int32_t id);
+  void setItemLeft(int value, int32_t id);
   void setItemPosition(int32_t id, int x, int y);
   void resetItemPosition(DialogItem* item, int x, int y);
 
@@ -136,6 +163,15 @@ class DialogBase : public ControlWindow {
   void layoutButtonsByIds(const int32_t* ids, int count, WindowBase* below, WindowBase* rightOf, bool sameSize);
   void alignLabelledColumn(DialogItem* const* items, int count, WindowBase* below, WindowBase* rightOf);
   void alignColumn(DialogItem* const* items, int count, WindowBase* below, WindowBase* rightOf);
+  // Up to 64 ids; unknown ids are skipped (and, for the first, items that
+  // are not edit fields).
+  void alignEditColumnByIds(const int32_t* ids, int count, WindowBase* below, WindowBase* rightOf);
+  void alignColumnByIds(const int32_t* ids, int count, WindowBase* below, WindowBase* rightOf);
+  // Direction 0: a row below the rectangle (top, left, bottom, right);
+  // direction 1: a column of equal items right of it.  Mode 0 starts
+  // after the spacing, 1 moves by the free room, 2 by half of it, 3
+  // shares it out equally.
+  void distributeItems(int direction, int mode, const Rect16& rect, int count, DialogItem* const* items);
   // Chooses the focus item (see setFocusItem in the source) and focuses
   // its control when the window exists; answers the chosen id (-1 none).
   int32_t setFocusItem(int32_t id);

@@ -355,6 +355,18 @@ void DialogItem::clearAnchors() {
   vResolved_ = hResolved_ = true;
 }
 
+void DialogItem::clearVerticalAnchor() {
+  vAnchor_ = nullptr;
+  vAnchorId_ = kNoVerticalAnchor;
+  vResolved_ = true;
+}
+
+void DialogItem::clearHorizontalAnchor() {
+  hAnchor_ = nullptr;
+  hAnchorId_ = kNoHorizontalAnchor;
+  hResolved_ = true;
+}
+
 void DialogItem::moveWithLabels(int dx, int dy) {
   if (dx == 0 && dy == 0) return;
   for (DialogItem* sub = group_; sub; sub = static_cast<DialogItem*>(sub->next())) {

@@ -160,6 +160,8 @@ class DialogItem : public WindowBase {
   void setHorizontalOffset(int offset) { hOffset_ = static_cast<int16_t>(offset); }
   // Both anchors none.
   void clearAnchors();
+  void clearVerticalAnchor();
+  void clearHorizontalAnchor();
   int32_t verticalAnchorId() const { return vAnchorId_; }
   int32_t horizontalAnchorId() const { return hAnchorId_; }
   // Layout marks.

@@ -180,3 +180,64 @@ int32_t DialogBase::setFocusItem(int32_t id) {
     if (win::HWND control = win::get_dlg_item(handle(), chosen->controlId())) win::set_focus(control);
   return chosen->controlId();
 }
+
+namespace {
+
+int collect_by_ids(DialogBase& d, const int32_t* ids, int count, bool editOnly, DialogItem** out) {
+  int n = 0;
+  for (int i = 0; i < count && i < 64; ++i) {
+    DialogItem* item = editOnly ? d.editItemById(ids[i]) : d.findItem(ids[i]);
+    if (item) out[n++] = item;
+  }
+  return n;
+}
+
+}  // namespace
+
+void DialogBase::alignEditColumnByIds(const int32_t* ids, int count, WindowBase* below, WindowBase* rightOf) {
+  DialogItem* items[64] = {};
+  int n = collect_by_ids(*this, ids, count, true, items);
+  alignLabelledColumn(items, n, below, rightOf);
+}
+
+void DialogBase::alignColumnByIds(const int32_t* ids, int count, WindowBase* below, WindowBase* rightOf) {
+  DialogItem* items[64] = {};
+  int n = collect_by_ids(*this, ids, count, false, items);
+  alignColumn(items, n, below, rightOf);
+}
+
+void DialogBase::distributeItems(int direction, int mode, const Rect16& rect, int count, DialogItem* const* items) {
+  if (count <= 0) return;
+  bool row = direction == 0;
+  if (!row) {
+    int w = 0;
+    int h = 0;
+    for (int i = 0; i < count; ++i) {
+      w = std::max(w, items[i]->WindowBase::width());
+      h = std::max(h, items[i]->height());
+    }
+    win::SIZE size{w, h};
+    for (int i = 0; i < count; ++i) items[i]->setSize(&size);
+  }
+  int room = row ? rect.right - rect.left : rect.bottom - rect.top;
+  int spacing = row ? horizontalSpacing() : verticalSpacing();
+  int used = spacing * (count + 1);
+  for (int i = 0; i < count; ++i) used += row ? items[i]->WindowBase::width() : items[i]->height();
+  int free_room = std::max(0, room - used);
+  int start = (row ? rect.left : rect.top) + spacing;
+  if (mode == 1) start += free_room;
+  if (mode == 2) start += free_room / 2;
+  if (mode == 3) {
+    int sizes = 0;
+    for (int i = 0; i < count; ++i) sizes += row ? items[i]->WindowBase::width() : items[i]->height();
+    spacing = std::max(0, room - sizes) / (count + 1);
+    start = (row ? rect.left : rect.top) + spacing;
+  }
+  int at = start;
+  for (int i = 0; i < count; ++i) {
+    win::POINT p = row ? win::POINT{at, rect.bottom + verticalSpacing()}
+                       : win::POINT{rect.right + verticalSpacing(), at};
+    items[i]->setPosition(&p);
+    at += (row ? items[i]->WindowBase::width() : items[i]->height()) + spacing;
+  }
+}

@@ -200,3 +200,45 @@ TEST_F(DialogLayoutTest, ItemsById) {
   d.setStatusText("Ready");
   EXPECT_STREQ(d.statusText(), "Ready");
 }
+
+TEST_F(DialogLayoutTest, FixingOneCoordinateKeepsTheOtherAxissAnchor) {
+  DialogBase d("D", win::HWND(), nullptr, nullptr, 1, false);
+  DialogItem* a = item(d, 1, 0, 0, 40, 20);
+  a->placeRightOf(nullptr, false);
+  a->placeBelow(nullptr, false);
+  DialogItem* b = item(d, 2, 0, 0, 10, 10);
+  b->placeRightOf(a, false);
+  b->placeBelow(a, false);
+  d.setItemTop(100, 2);
+  d.layoutItems();
+  EXPECT_EQ(b->top(), 100);
+  EXPECT_EQ(b->left(), 12 + 40 + 12);
+  d.setItemLeft(7, 2);
+  d.setItemVerticalOffset(9, 2);
+  EXPECT_EQ(d.itemVerticalOffset(2), 9);
+  d.layoutItems();
+  EXPECT_EQ(b->left(), 7);
+  EXPECT_EQ(d.itemLeft(99), 0);
+}
+
+TEST_F(DialogLayoutTest, DistributeARowBelowARectangle) {
+  struct Case {
+    int mode;
+    int first;
+    int second;
+  } cases[] = {
+      // room 200, items 40 and 60, spacing 12: free 200 - 100 - 36 = 64
+      {0, 12, 12 + 40 + 12},
+      {1, 12 + 64, 12 + 64 + 52},
+      {2, 12 + 32, 12 + 32 + 52},
+      {3, 33, 33 + 40 + 33},  // (200 - 100) / 3
+  };
+  for (const Case& c : cases) {
+    DialogBase d("D", win::HWND(), nullptr, nullptr, 1, false);
+    DialogItem* items[] = {item(d, 1, 0, 0, 40, 20), item(d, 2, 0, 0, 60, 20)};
+    d.distributeItems(0, c.mode, Rect16{10, 0, 50, 200}, 2, items);
+    EXPECT_EQ(items[0]->left(), c.first) << c.mode;
+    EXPECT_EQ(items[1]->left(), c.second) << c.mode;
+    EXPECT_EQ(items[0]->top(), 50 + 6) << c.mode;
+  }
+}

@@ -222,3 +222,47 @@ TEST_F(DialogShowTest, ModalRunDisablesTheFrameAroundItAndEndsWithIdOk) {
   EXPECT_EQ(enabling, (std::vector<std::string>{"-toolbars", "-dialogs", "-main", "+toolbars", "+dialogs", "+main"}));
   EXPECT_TRUE(d.templateBuilt());
 }
+
+namespace {
+
+// An owner-drawn choice whose combo box asks its entry height while the
+// dialog window is being made.
+struct OwnerDrawnChoice : DialogItem {
+  explicit OwnerDrawnChoice(DialogBase* d)
+      : DialogItem("", nullptr, nullptr, item_type::kChoice, 20, d, false, 0, nullptr) {
+    win::SIZE s{100, 80};
+    setSize(&s);
+  }
+  bool appendTemplate(TemplateBuffer& buffer, Rect16& extent, int& count) override {
+    ItemTemplateRecord r;
+    r.className = "COMBOBOX";
+    r.style = 0x30003 | 0x0010;  // drop-down list, owner-drawn with fixed entries
+    r.left = static_cast<int16_t>(left());
+    r.top = static_cast<int16_t>(top());
+    r.width = static_cast<int16_t>(WindowBase::width());
+    r.height = static_cast<int16_t>(height());
+    r.id = static_cast<uint16_t>(controlId());
+    ++count;
+    return append_item_template(buffer, extent, r);
+  }
+  int itemHeight(int) override {
+    askedWhileCreating = DialogBase::beingCreated() == dialog() && !dialog()->handle();
+    return 27;
+  }
+  bool askedWhileCreating = false;
+};
+
+}  // namespace
+
+TEST_F(DialogShowTest, MeasuringBeforeInitDialogReachesTheDialogBeingCreated) {
+  win::HWND owner = guitest::make_frame(100, 100, 400, 300);
+  DialogBase d("Measure", owner, nullptr, nullptr, 1, false);
+  auto* choice = new OwnerDrawnChoice(&d);
+  choice->placeBelow(nullptr, false);
+  choice->placeRightOf(nullptr, false);
+  d.show(true);
+  ASSERT_TRUE(d.handle());
+  EXPECT_TRUE(choice->askedWhileCreating);
+  EXPECT_EQ(DialogBase::beingCreated(), nullptr);
+  d.show(false);
+}
