@@ -13,6 +13,7 @@
 #include "platform/qt/dialog_manager.h"
 #include "platform/qt/gdi_objects.h"
 #include "platform/qt/global_memory.h"
+#include "platform/qt/menus.h"
 #include "platform/qt/message_loop.h"
 #include "platform/qt/named_bitmaps.h"
 #include "platform/qt/window.h"
@@ -42,6 +43,7 @@ DialogBase::~DialogBase() {
   while (next()) deleteFromChain(next());
   for (win::HGDIOBJ object : gdiObjects_) win::delete_object(object);
   if (handle() && win::is_window(handle())) win::destroy_window(handle());
+  dropSystemMenu();
   if (global_) win::global_free(global_);
 }
 
@@ -324,4 +326,33 @@ void DialogBase::disableCommandItems(int16_t command, bool disable) {
 void DialogBase::noteMoved(int x, int y) {
   win::POINT p{x, y};
   WindowBase::setPosition(&p);
+}
+
+void DialogBase::setPinned(bool pinned) {
+  pinned_ = pinned ? 1 : 0;
+  if (systemMenu_)
+    win::check_menu_item(systemMenu_, kPinMenuId, win::MF_BYCOMMAND | (pinned ? win::MF_CHECKED : win::MF_UNCHECKED));
+}
+
+void DialogBase::makeSystemMenu() {
+  dropSystemMenu();
+  systemMenu_ = win::create_popup_menu();
+  win::append_menu(systemMenu_, win::MF_STRING, win::SC_CLOSE, "&Close");
+  if (modal_) return;
+  int last = win::get_menu_item_count(systemMenu_) - 1;
+  win::insert_menu(systemMenu_, static_cast<win::UINT>(last),
+                   win::MF_BYPOSITION | win::MF_STRING | (pinned_ ? win::MF_CHECKED : win::MF_UNCHECKED), kPinMenuId,
+                   "&Pin");
+}
+
+void DialogBase::dropSystemMenu() {
+  if (systemMenu_) win::destroy_menu(systemMenu_);
+  systemMenu_ = win::HMENU();
+}
+
+void DialogBase::openSystemMenu(win::POINT screen) {
+  if (!systemMenu_ || !hasLiveWindow()) return;
+  int chosen = win::track_popup_menu(systemMenu_, win::TPM_RETURNCMD | win::TPM_RIGHTBUTTON, screen.x, screen.y, 0,
+                                     handle(), nullptr);
+  if (chosen) win::send_message(handle(), win::WM_SYSCOMMAND, static_cast<win::WPARAM>(chosen), 0);
 }

@@ -183,7 +183,8 @@ class DialogBase : public ControlWindow {
   void registerGdiObject(win::HGDIOBJ object);
   win::HBITMAP loadBitmap(const char* name);
   win::HBITMAP addDisabledBitmap(win::HBITMAP bitmap);
-  void setPinned(bool pinned) { pinned_ = pinned ? 1 : 0; }
+  // Also checks or unchecks "&Pin" in the window's menu.
+  void setPinned(bool pinned);
   bool pinned() const { return pinned_ != 0; }
   bool isModal() const { return modal_ != 0; }
   bool closing() const { return closing_ != 0; }
@@ -209,6 +210,13 @@ class DialogBase : public ControlWindow {
   // The dialog being created (owner drawing can reach it before the
   // procedure has bound the window).
   static DialogBase* beingCreated();
+  win::HMENU systemMenu() const { return systemMenu_; }
+  // The dialog's system menu, opened by a right click on its background:
+  // "&Close", and for a modeless dialog "&Pin" (id 999) before it.
+  void makeSystemMenu();
+  void dropSystemMenu();
+  void openSystemMenu(win::POINT screen);
+
   // Keeps the window's client origin as the stored left and top.
   void noteMoved(int x, int y);
 
@@ -241,6 +249,7 @@ class DialogBase : public ControlWindow {
   uint8_t built_ = 0;
   DialogItem* statusLabel_ = nullptr;
   bool resizable_ = false;
+  win::HMENU systemMenu_;
 };
 
 // The dialog procedure of every toolkit dialog.

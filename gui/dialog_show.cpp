@@ -219,6 +219,7 @@ intptr_t handle_message(DialogBase* d, win::HWND window, win::UINT message, win:
     case win::WM_INITDIALOG: {
       win::set_prop(window, kThisProperty, d);
       d->setHandle(window);
+      d->makeSystemMenu();
       d->setDefaultButton(-1);
       d->updateAllItems();
       d->update(1);
@@ -237,6 +238,16 @@ intptr_t handle_message(DialogBase* d, win::HWND window, win::UINT message, win:
       }
       if (DialogItem* first = d->firstItem())
         if (DialogItem* item = first->findByIdOrLabel(id)) item->notify(0, 1, -1);
+      return 1;
+    }
+    case win::WM_CONTEXTMENU: {
+      // A right click on the background (not on a control) opens the
+      // dialog's menu.
+      win::POINT at{win::get_x_lparam(lparam), win::get_y_lparam(lparam)};
+      win::POINT client = at;
+      win::screen_to_client(window, &client);
+      if (win::child_window_from_point(window, client) != window) return 0;
+      d->openSystemMenu(at);
       return 1;
     }
     case win::WM_SYSCOMMAND:
@@ -262,6 +273,7 @@ intptr_t handle_message(DialogBase* d, win::HWND window, win::UINT message, win:
       return 0;
     case win::WM_DESTROY:
       win::remove_prop(window, kThisProperty);
+      d->dropSystemMenu();
       return 0;
     default:
       return 0;

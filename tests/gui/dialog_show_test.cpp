@@ -12,7 +12,9 @@
 #include "gui/dialog_units.h"
 #include "gui/item_factory.h"
 #include "gui/item_measures.h"
+#include "platform/qt/dialog_answers.h"
 #include "platform/qt/dialog_manager.h"
+#include "platform/qt/menus.h"
 #include "platform/qt/message_loop.h"
 #include "platform/qt/messages.h"
 #include "platform/qt/window.h"
@@ -265,4 +267,54 @@ TEST_F(DialogShowTest, MeasuringBeforeInitDialogReachesTheDialogBeingCreated) {
   EXPECT_TRUE(choice->askedWhileCreating);
   EXPECT_EQ(DialogBase::beingCreated(), nullptr);
   d.show(false);
+}
+
+TEST_F(DialogShowTest, PinFromTheBackgroundMenuOfAModelessDialogOnly) {
+  win::HWND owner = guitest::make_frame(100, 100, 400, 300);
+  FieldsDialog f(owner);
+  DialogBase& d = f.dialog;
+  d.show(true);
+  win::test::clear_dialog_answers();
+  // "&Pin" stands before the last entry, unchecked.
+  win::HMENU menu = d.systemMenu();
+  ASSERT_TRUE(menu);
+  int count = win::get_menu_item_count(menu);
+  EXPECT_EQ(win::get_menu_item_id(menu, count - 2), static_cast<win::UINT>(kPinMenuId));
+  win::test::answer_popup_menu(kPinMenuId);
+  win::test::mouse_click(d.handle(), {3, 3}, Qt::RightButton);
+  win::test::pump();
+  ASSERT_EQ(win::test::requests().size(), 1u);
+  EXPECT_TRUE(d.pinned());
+  EXPECT_TRUE(win::get_menu_state(menu, kPinMenuId, win::MF_BYCOMMAND) & win::MF_CHECKED);
+  win::test::mouse_click(control(d, 1), {5, 5});  // OK leaves a pinned dialog open
+  win::test::pump();
+  EXPECT_TRUE(d.isVisible());
+  win::test::answer_popup_menu(kPinMenuId);
+  win::test::mouse_click(d.handle(), {3, 3}, Qt::RightButton);
+  win::test::pump();
+  EXPECT_FALSE(d.handle());
+  win::test::clear_dialog_answers();
+}
+
+namespace {
+
+bool modal_had_pin = true;
+
+struct ModalMenuCheck : DialogBase {
+  explicit ModalMenuCheck(win::HWND owner) : DialogBase("Modal", owner, nullptr, nullptr, 1, true) {
+    add_cancel_button(nullptr, this);
+  }
+  void update(int) override {
+    modal_had_pin = win::get_menu_state(systemMenu(), kPinMenuId, win::MF_BYCOMMAND) != 0xFFFFFFFF;
+    win::post_message(handle(), win::WM_COMMAND, win::IDCANCEL, 0);
+  }
+};
+
+}  // namespace
+
+TEST_F(DialogShowTest, AModalDialogHasNoPin) {
+  win::HWND owner = guitest::make_frame(100, 100, 400, 300);
+  ModalMenuCheck d(owner);
+  d.show(true);
+  EXPECT_FALSE(modal_had_pin);
 }
