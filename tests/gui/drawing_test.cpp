@@ -12,6 +12,9 @@
 #include <QImage>
 
 #include "gui/bitmap_drawing.h"
+#include "gui/button_item.h"
+#include "gui/dialog_base.h"
+#include "gui/label_item.h"
 #include "platform/qt/system_values.h"
 #include "tests/gui/gui_fixture.h"
 
@@ -245,4 +248,43 @@ TEST_F(DrawingTest, ToolButtonsOnAWindow) {
   EXPECT_EQ(picture.pixel(73 + 10, 14 + 6) & 0xFFFFFF, 0xFFFFFFu);  // highlight below-right of red
   win::delete_object(disabled);
   strip.reselect();
+}
+
+// Item faces drawn through draw-item records: a dialog button's image
+// moves one pixel when pressed; an owner-drawn label draws its text in its
+// colour on the button face.
+TEST_F(DrawingTest, ButtonFacesAndOwnerDrawnLabels) {
+  DialogBase dialog("D", win::HWND(), nullptr, nullptr, 1, false);
+  MemoryPicture image(4, 3, kBlue);
+  win::HBITMAP face = image.release();
+  auto* button = new ButtonItem("", nullptr, nullptr, 10, &dialog, false, 0);
+  button->setFace(face);  // 9 x 9
+  win::DRAWITEMSTRUCT record;
+  record.rcItem = win::RECT{0, 0, 9, 9};
+  MemoryPicture up(9, 9);
+  record.hDC = up.dc();
+  button->drawItem(record);
+  EXPECT_EQ(up.at(3, 4), kBlue);
+  EXPECT_EQ(up.at(6, 6), kBlue);
+  EXPECT_NE(up.at(7, 7), kBlue);
+  MemoryPicture down(9, 9);
+  record.hDC = down.dc();
+  record.itemState = win::ODS_SELECTED;
+  button->drawItem(record);
+  EXPECT_NE(down.at(3, 4), kBlue);
+  EXPECT_EQ(down.at(4, 5), kBlue);
+  EXPECT_EQ(down.at(7, 7), kBlue);
+
+  auto* label = new LabelItem("Hi;255 700 0 12 Arial;", nullptr, nullptr, 11, &dialog);
+  MemoryPicture text(40, 20, kGreen);
+  record.hDC = text.dc();
+  record.rcItem = win::RECT{0, 0, 40, 20};
+  record.itemState = 0;
+  label->drawItem(record);
+  int red = 0;
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 40; ++x) red += text.at(x, y) == kRed;
+  EXPECT_GT(red, 10);
+  EXPECT_EQ(text.at(39, 19), rgb(192, 192, 192));
+  image.reselect();
 }
