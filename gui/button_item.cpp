@@ -6,6 +6,7 @@
 #include "gui/dialog_base.h"
 #include "gui/dialog_units.h"
 #include "gui/item_measures.h"
+#include "gui/shell_link.h"
 #include "gui/ui_drawing.h"
 #include "platform/qt/dialog_ids.h"
 #include "platform/qt/drawing.h"
@@ -148,7 +149,9 @@ void ButtonItem::createWindow() {
                                         parent, win::HMENU(static_cast<uint32_t>(controlId())), win::kInstance,
                                         nullptr);
   setHandle(window);
-  if (window && !isEnabled()) win::enable_window(window, false);
+  if (!window) return;
+  subclass_focus_keeping_control(window);
+  if (!isEnabled()) win::enable_window(window, false);
 }
 
 void ButtonItem::setHidden(bool hidden) {

@@ -20,8 +20,9 @@
 #include "platform/qt/window_state.h"
 
 DialogBase::DialogBase(const char* title, win::HWND owner, const win::POINT* position, const win::SIZE* size,
-                       int32_t id, bool modal, bool statusLabel, const char* resourceTemplate, int32_t focusItemId)
-    : ControlWindow(title, kDialogType, id),
+                       int32_t id, bool modal, bool statusLabel, const char* resourceTemplate, int32_t focusItemId,
+                       int32_t typeCode)
+    : ControlWindow(title, typeCode, id),
       owner_(owner),
       modal_(modal ? 1 : 0),
       focusId_(focusItemId),

@@ -37,7 +37,7 @@ class DialogBase : public ControlWindow {
  public:
   DialogBase(const char* title, win::HWND owner, const win::POINT* position, const win::SIZE* size, int32_t id,
              bool modal, bool statusLabel = false, const char* resourceTemplate = nullptr,
-             int32_t focusItemId = -1);
+             int32_t focusItemId = -1, int32_t typeCode = kDialogType);
   ~DialogBase() override;
 
   // ---- geometry answers the stored rectangle ----

@@ -288,3 +288,42 @@ TEST_F(DrawingTest, ButtonFacesAndOwnerDrawnLabels) {
   EXPECT_EQ(text.at(39, 19), rgb(192, 192, 192));
   image.reselect();
 }
+
+TEST_F(DrawingTest, ToolbarButtonLooks) {
+  DialogBase toolbar("Tools", win::HWND(), nullptr, nullptr, 1, false, false, nullptr, -1, kToolbarTypeA);
+  MemoryPicture image(4, 3, kBlue);
+  win::HBITMAP face = image.release();
+  auto* button = new ButtonItem("", nullptr, nullptr, 10, &toolbar, false, 0);
+  button->setFace(face);
+  win::DRAWITEMSTRUCT record;
+  record.rcItem = win::RECT{0, 0, 9, 9};
+  struct Case {
+    const char* name;
+    bool highlighted;
+    int32_t state;
+    win::COLORREF corner;
+    win::POINT image;
+  } cases[] = {
+      {"flat", false, 1, rgb(192, 192, 192), {2, 3}},
+      {"raised", true, 1, rgb(255, 255, 255), {2, 3}},
+      {"sunk", true, 0, rgb(128, 128, 128), {3, 4}},
+  };
+  for (const Case& c : cases) {
+    MemoryPicture pic(9, 9);
+    record.hDC = pic.dc();
+    button->setHighlighted(c.highlighted);
+    button->setState(c.state);
+    button->drawItem(record);
+    EXPECT_EQ(pic.at(0, 0), c.corner) << c.name;
+    EXPECT_EQ(pic.at(c.image.x, c.image.y), kBlue) << c.name;
+  }
+  // Checked (state 0, not highlighted): the face dithered with the
+  // highlight on odd pixels.
+  MemoryPicture checked(9, 9);
+  record.hDC = checked.dc();
+  button->setHighlighted(false);
+  button->drawItem(record);
+  EXPECT_EQ(checked.at(4, 1), rgb(255, 255, 255));
+  EXPECT_EQ(checked.at(5, 1), rgb(192, 192, 192));
+  image.reselect();
+}
