@@ -43,7 +43,12 @@ DialogBase::DialogBase(const char* title, win::HWND owner, const win::POINT* pos
 DialogBase::~DialogBase() {
   while (next()) deleteFromChain(next());
   for (win::HGDIOBJ object : gdiObjects_) win::delete_object(object);
-  if (handle() && win::is_window(handle())) win::destroy_window(handle());
+  if (hasLiveWindow()) {
+    // The window no longer reaches this object, and the shell forgets it.
+    win::remove_prop(handle(), "THIS");
+    if (!modal_) remove_modeless_dialog(handle());
+    win::destroy_window(handle());
+  }
   dropSystemMenu();
   if (global_) win::global_free(global_);
 }

@@ -318,3 +318,23 @@ TEST_F(DialogShowTest, AModalDialogHasNoPin) {
   d.show(true);
   EXPECT_FALSE(modal_had_pin);
 }
+
+namespace {
+std::vector<win::HWND> modeless_list;
+}
+
+TEST_F(DialogShowTest, ADestroyedDialogLeavesTheModelessListAndItsWindow) {
+  win::HWND owner = guitest::make_frame(100, 100, 400, 300);
+  modeless_list.clear();
+  shell_link().addModelessDialog = [](win::HWND w) { modeless_list.push_back(w); };
+  shell_link().removeModelessDialog = [](win::HWND w) { std::erase(modeless_list, w); };
+  win::HWND window;
+  {
+    FieldsDialog f(owner);
+    f.dialog.show(true);
+    window = f.dialog.handle();
+    EXPECT_EQ(modeless_list, (std::vector<win::HWND>{window}));
+  }
+  EXPECT_TRUE(modeless_list.empty());
+  EXPECT_FALSE(win::is_window(window));
+}
