@@ -1,5 +1,6 @@
 #include "gui/label_item.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -114,11 +115,13 @@ void LabelItem::drawItem(const win::DRAWITEMSTRUCT& record) {
   }
   LabelDescription d = parse_label_description(text());
   win::fill_rect(record.hDC, record.rcItem, win::get_sys_color_brush(win::COLOR_BTNFACE));
-  win::LOGFONT spec;
-  spec.lfHeight = -(d.points * win::get_device_caps(record.hDC, win::LOGPIXELSY) / 72);
-  spec.lfWeight = d.weight;
-  std::snprintf(spec.lfFaceName, sizeof spec.lfFaceName, "%s", d.face.c_str());
-  win::HFONT font = win::create_font_indirect(spec);
+  win::LOGFONT wanted;
+  // The size comes from outside input: kept to what a font can be.
+  int points = std::clamp(d.points, 1, 1000);
+  wanted.lfHeight = -(points * win::get_device_caps(record.hDC, win::LOGPIXELSY) / 72);
+  wanted.lfWeight = d.weight;
+  std::snprintf(wanted.lfFaceName, sizeof wanted.lfFaceName, "%s", d.face.c_str());
+  win::HFONT font = win::create_font_indirect(wanted);
   win::HFONT old = win::select_object(record.hDC, font);
   win::set_text_color(record.hDC, static_cast<win::COLORREF>(d.colour));
   win::set_bk_mode(record.hDC, win::TRANSPARENT);

@@ -286,6 +286,9 @@ TEST_F(DrawingTest, ButtonFacesAndOwnerDrawnLabels) {
     for (int x = 0; x < 40; ++x) red += text.at(x, y) == kRed;
   EXPECT_GT(red, 10);
   EXPECT_EQ(text.at(39, 19), rgb(192, 192, 192));
+  // A size no font can have is kept in range.
+  label->setValueText("Hi;255 700 0 2147483647 Arial;", -1);
+  label->drawItem(record);
   image.reselect();
 }
 
