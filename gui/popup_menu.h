@@ -42,8 +42,9 @@ class PopupMenu : public WindowBase {
   // greyed state.
   void setEntryText(int16_t value, const char* text);
   // The position of the first entry with that id (and its record when
-  // asked); -1 when none has it.
-  int findById(int32_t menuId, const Entry** found = nullptr) const;
+  // asked); -1 when none has it.  (WindowBase::findById stays reachable.)
+  using WindowBase::findById;
+  int findById(int32_t menuId, const Entry** found) const;
   // Deletes every entry from the menu and forgets the records.
   void clear();
 

@@ -55,6 +55,10 @@ DocumentWindowLink* active_document_window() {
   return shell_link().activeDocumentWindow ? shell_link().activeDocumentWindow() : nullptr;
 }
 
+void subclass_focus_keeping_control(win::HWND control) {
+  if (shell_link().subclassFocusKeepingControl) shell_link().subclassFocusKeepingControl(control);
+}
+
 void set_window_title_prefix(const char* prefix) {
   has_title_prefix = prefix != nullptr;
   title_prefix = prefix ? prefix : "";

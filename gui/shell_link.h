@@ -40,6 +40,9 @@ struct ShellLink {
   // Opens the help file at a context number.
   void (*showHelpContext)(int context) = nullptr;
   DocumentWindowLink* (*activeDocumentWindow)() = nullptr;
+  // Subclasses a toolbar's child control so that it never keeps the
+  // keyboard focus (the focus goes back to the document pane).
+  void (*subclassFocusKeepingControl)(win::HWND control) = nullptr;
 };
 
 ShellLink& shell_link();
@@ -55,6 +58,7 @@ void add_modeless_dialog(win::HWND dialog);
 void remove_modeless_dialog(win::HWND dialog);
 void show_help_context(int context);
 DocumentWindowLink* active_document_window();
+void subclass_focus_keeping_control(win::HWND control);
 
 // The title prefix that make_window_title puts before a window's title
 // (none: titles stay as they are).

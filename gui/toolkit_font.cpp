@@ -6,11 +6,11 @@
 
 win::HFONT toolkit_font() {
   static win::HFONT font = [] {
-    win::LOGFONT spec;
-    spec.lfHeight = -11;
-    spec.lfWeight = win::FW_NORMAL;
-    std::strcpy(spec.lfFaceName, "MS Sans Serif");
-    return win::create_font_indirect(spec);
+    win::LOGFONT wanted;
+    wanted.lfHeight = -11;
+    wanted.lfWeight = win::FW_NORMAL;
+    std::strcpy(wanted.lfFaceName, "MS Sans Serif");
+    return win::create_font_indirect(wanted);
   }();
   return font;
 }

@@ -12,6 +12,9 @@
 #include <QImage>
 
 #include "gui/bitmap_drawing.h"
+#include "gui/button_item.h"
+#include "gui/dialog_base.h"
+#include "gui/label_item.h"
 #include "platform/qt/system_values.h"
 #include "tests/gui/gui_fixture.h"
 
@@ -245,4 +248,85 @@ TEST_F(DrawingTest, ToolButtonsOnAWindow) {
   EXPECT_EQ(picture.pixel(73 + 10, 14 + 6) & 0xFFFFFF, 0xFFFFFFu);  // highlight below-right of red
   win::delete_object(disabled);
   strip.reselect();
+}
+
+// Item faces drawn through draw-item records: a dialog button's image
+// moves one pixel when pressed; an owner-drawn label draws its text in its
+// colour on the button face.
+TEST_F(DrawingTest, ButtonFacesAndOwnerDrawnLabels) {
+  DialogBase dialog("D", win::HWND(), nullptr, nullptr, 1, false);
+  MemoryPicture image(4, 3, kBlue);
+  win::HBITMAP face = image.release();
+  auto* button = new ButtonItem("", nullptr, nullptr, 10, &dialog, false, 0);
+  button->setFace(face);  // 9 x 9
+  win::DRAWITEMSTRUCT record;
+  record.rcItem = win::RECT{0, 0, 9, 9};
+  MemoryPicture up(9, 9);
+  record.hDC = up.dc();
+  button->drawItem(record);
+  EXPECT_EQ(up.at(3, 4), kBlue);
+  EXPECT_EQ(up.at(6, 6), kBlue);
+  EXPECT_NE(up.at(7, 7), kBlue);
+  MemoryPicture down(9, 9);
+  record.hDC = down.dc();
+  record.itemState = win::ODS_SELECTED;
+  button->drawItem(record);
+  EXPECT_NE(down.at(3, 4), kBlue);
+  EXPECT_EQ(down.at(4, 5), kBlue);
+  EXPECT_EQ(down.at(7, 7), kBlue);
+
+  auto* label = new LabelItem("Hi;255 700 0 12 Arial;", nullptr, nullptr, 11, &dialog);
+  MemoryPicture text(40, 20, kGreen);
+  record.hDC = text.dc();
+  record.rcItem = win::RECT{0, 0, 40, 20};
+  record.itemState = 0;
+  label->drawItem(record);
+  int red = 0;
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 40; ++x) red += text.at(x, y) == kRed;
+  EXPECT_GT(red, 10);
+  EXPECT_EQ(text.at(39, 19), rgb(192, 192, 192));
+  // A size no font can have is kept in range.
+  label->setValueText("Hi;255 700 0 2147483647 Arial;", -1);
+  label->drawItem(record);
+  image.reselect();
+}
+
+TEST_F(DrawingTest, ToolbarButtonLooks) {
+  DialogBase toolbar("Tools", win::HWND(), nullptr, nullptr, 1, false, false, nullptr, -1, kToolbarTypeA);
+  MemoryPicture image(4, 3, kBlue);
+  win::HBITMAP face = image.release();
+  auto* button = new ButtonItem("", nullptr, nullptr, 10, &toolbar, false, 0);
+  button->setFace(face);
+  win::DRAWITEMSTRUCT record;
+  record.rcItem = win::RECT{0, 0, 9, 9};
+  struct Case {
+    const char* name;
+    bool highlighted;
+    int32_t state;
+    win::COLORREF corner;
+    win::POINT image;
+  } cases[] = {
+      {"flat", false, 1, rgb(192, 192, 192), {2, 3}},
+      {"raised", true, 1, rgb(255, 255, 255), {2, 3}},
+      {"sunk", true, 0, rgb(128, 128, 128), {3, 4}},
+  };
+  for (const Case& c : cases) {
+    MemoryPicture pic(9, 9);
+    record.hDC = pic.dc();
+    button->setHighlighted(c.highlighted);
+    button->setState(c.state);
+    button->drawItem(record);
+    EXPECT_EQ(pic.at(0, 0), c.corner) << c.name;
+    EXPECT_EQ(pic.at(c.image.x, c.image.y), kBlue) << c.name;
+  }
+  // Checked (state 0, not highlighted): the face dithered with the
+  // highlight on odd pixels.
+  MemoryPicture checked(9, 9);
+  record.hDC = checked.dc();
+  button->setHighlighted(false);
+  button->drawItem(record);
+  EXPECT_EQ(checked.at(4, 1), rgb(255, 255, 255));
+  EXPECT_EQ(checked.at(5, 1), rgb(192, 192, 192));
+  image.reselect();
 }

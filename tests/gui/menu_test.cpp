@@ -90,7 +90,7 @@ TEST(PopupMenu, DefaultIdsCountFrom101AndStartAgainAfterClear) {
   const PopupMenu::Entry* found = nullptr;
   EXPECT_EQ(popup.findById(500, &found), 3);
   EXPECT_EQ(found->value, 4);
-  EXPECT_EQ(popup.findById(777), -1);
+  EXPECT_EQ(popup.findById(777, nullptr), -1);
 
   popup.clear();
   EXPECT_EQ(popup.count(), 0);

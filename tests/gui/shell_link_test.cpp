@@ -45,8 +45,8 @@ TEST(ToolkitFont, IsElevenPixelSansMadeOnce) {
   win::HFONT font = toolkit_font();
   ASSERT_TRUE(font);
   EXPECT_EQ(toolkit_font(), font);
-  win::LOGFONT spec;
-  ASSERT_NE(win::get_object(font, spec), 0);
-  EXPECT_EQ(spec.lfHeight, -11);
-  EXPECT_STREQ(spec.lfFaceName, "MS Sans Serif");
+  win::LOGFONT wanted;
+  ASSERT_NE(win::get_object(font, wanted), 0);
+  EXPECT_EQ(wanted.lfHeight, -11);
+  EXPECT_STREQ(wanted.lfFaceName, "MS Sans Serif");
 }
