@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/alerts.h"
 #include "app/app_state.h"
 #include "app_test_support.h"
 #include "document/command_context.h"
@@ -117,6 +118,8 @@ TEST_F(CommandLineParse, UnknownLettersCountAsErrors) {
 }
 
 TEST_F(CommandLineParse, OptionWithoutItsArgumentIsFatal) {
+  install_alert_services();
+  set_batch_mode(true);
   EXPECT_EXIT(parse({"qvapp4", "-q", "-i"}), ::testing::ExitedWithCode(1),
               "^option -i requires an argument \\(after a space\\)\n$");
 }

@@ -57,7 +57,15 @@ TEST_F(ProgramRunTest, ScriptsHooksShutDownAndTheUserFile) {
   EXPECT_EQ(run.err, "");
   // The changed keys, the one set by the shut-down hook among them.
   EXPECT_EQ(app_test::read_file(folder_ / "qvapp4.ini"),
-            config + "draw_grid_on_borderless_tables = true\nshow_tooltips = true\nhook_ran = yes\n");
+            config + "draw_grid_on_borderless_tables = true\nhook_ran = yes\nshow_tooltips = true\n");
+}
+
+TEST_F(ProgramRunTest, SettingsNameChoosesTheUserFile) {
+  ProgramRun run = run_qvapp4(folder_, {"-q", "-r", "other"});
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_FALSE(std::filesystem::exists(folder_ / "qvapp4.ini"));
+  EXPECT_EQ(app_test::read_file(folder_ / "other.ini"),
+            "# \ndraw_grid_on_borderless_tables = true\nshow_tooltips = true\n");
 }
 
 TEST_F(ProgramRunTest, HooksBoundToOtherValuesAreIgnored) {
