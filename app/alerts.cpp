@@ -293,7 +293,9 @@ const char* title_prefix() { return state().prefix ? state().prefix->c_str() : n
 std::string make_window_title(const char* text) {
   std::string title = text ? text : "";
   if (!state().prefix) return title;
-  return *state().prefix + " - " + title;
+  std::string made = *state().prefix;
+  made.append(" - ").append(title);
+  return made;
 }
 
 const char* const* message_lines_copy(int count, const char* const* lines) {

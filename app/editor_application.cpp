@@ -100,7 +100,8 @@ void EditorApplication::initialize(int argc, char** argv) {
       [] { hold_failure(); });
   register_base_script_modules();
   const ProgramValues& values = program_values();
-  std::string version = std::string(values.version) + "." + values.builder_version;
+  std::string version = values.version;
+  version.append(".").append(values.builder_version);
   add_feature(displayName().c_str(), version.c_str());
   add_feature("system-gui", values.system_gui_name);
   loadApplicationLibrary();
@@ -140,12 +141,13 @@ void EditorApplication::checkOfferTemplate() {
   int code = offer_hooks().testTemplate ? offer_hooks().testTemplate(path->c_str(), detail) : -1;
   if (code == 0) return;
   offerEditing_ = false;
-  std::string first = displayName() + " will be unable to edit pre-Digital Offers.";
+  std::string first = displayName();
+  first.append(" will be unable to edit pre-Digital Offers.");
   std::string second;
   switch (code) {
-    case 12: second = "System problem with reading offer file \"" + *path + "\":"; break;
-    case 13: second = "Unable to parse offer file \"" + *path + "\":"; break;
-    default: second = "Unknown error with offer file " + *path + "."; break;
+    case 12: second.append("System problem with reading offer file \"").append(*path).append("\":"); break;
+    case 13: second.append("Unable to parse offer file \"").append(*path).append("\":"); break;
+    default: second.append("Unknown error with offer file ").append(*path).append("."); break;
   }
   bool with_detail = code == 12 || code == 13;
   const char* lines[] = {first.c_str(), second.c_str(), with_detail ? detail.c_str() : nullptr, nullptr};

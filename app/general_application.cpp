@@ -130,7 +130,8 @@ void GeneralApplication::setUsage(const char* usage, const char* letters) {
 
 void GeneralApplication::setSettingsName(const std::string& name) {
   shortName_ = name;
-  iniName_ = name + ".ini";
+  iniName_ = name;
+  iniName_.append(".ini");
 }
 
 // ---- CommandContext ----
@@ -322,5 +323,7 @@ std::string directory_with_separator(const char* path) {
   std::string text = path ? path : "";
   size_t cut = text.find_last_of("/\\");
   if (cut == std::string::npos) return "/";
-  return text.substr(0, cut) + "/";
+  std::string folder = text.substr(0, cut);
+  folder.push_back('/');
+  return folder;
 }

@@ -89,7 +89,8 @@ void*& infuse_handle() {
 // gif_path defaults to the "gif" folder of document_path.
 void read_gif_path(AppSettings& s) {
   std::string folder = setting_text(s.document_path);
-  std::string fallback = folder + "/" + "gif";
+  std::string fallback = folder;
+  fallback.append("/gif");
   const TextSetting gif[] = {{"gif_path", fallback.c_str(), &S::gif_path}};
   read_settings(gif);
 }
