@@ -22,6 +22,9 @@
 #include "libpsi/glob.h"
 #include "libpsi/util.h"
 #include "platform/qt/app_start.h"
+#include "platform/qt/accelerators.h"
+#include "platform/qt/input.h"
+#include "platform/qt/mdi.h"
 #include "platform/qt/message_loop.h"
 #include "platform/qt/messages.h"
 #include "sgml/rules_registry.h"
@@ -101,16 +104,32 @@ Cell* run_script_hook(const char* name) {
   return result;
 }
 
+bool is_control_tab(const win::MSG& msg) {
+  return msg.message == win::WM_KEYDOWN && msg.wParam == static_cast<win::WPARAM>(win::VK_TAB) &&
+         (win::get_key_state(win::VK_CONTROL) & 0x8000) != 0;
+}
+
 int run_event_loop(GeneralApplication*) {
   ShellHooks& hooks = shell_hooks();
   auto main_window = [&] { return hooks.mainWindow ? hooks.mainWindow() : win::HWND{}; };
   if (batch_mode() || !main_window()) return 0;
   if (hooks.prepareEventLoop) hooks.prepareEventLoop();
+  auto taken = [&](win::MSG& msg) {
+    if (hooks.builderTakesMessage && hooks.builderTakesMessage(&msg)) return true;
+    if (hooks.imageMapEditorTakesKey && hooks.imageMapEditorTakesKey(&msg)) return true;
+    if (hooks.modelessDialogTakes && hooks.modelessDialogTakes(&msg)) return true;
+    win::HWND client = hooks.mdiClient ? hooks.mdiClient() : win::HWND{};
+    if (client && !is_control_tab(msg) && win::translate_mdi_sys_accel(client, &msg)) return true;
+    if (hooks.keyMapsTranslate && hooks.keyMapsTranslate(&msg)) return true;
+    win::HACCEL table = hooks.acceleratorTable ? hooks.acceleratorTable() : win::HACCEL{};
+    return table && win::translate_accelerator(main_window(), table, &msg);
+  };
   win::MSG msg{};
   int result;
   while ((result = win::get_message(&msg, win::HWND{}, 0, 0)) > 0) {
-    if (!main_window()) continue;
-    if (hooks.preTranslateMessage && hooks.preTranslateMessage(&msg)) continue;
+    // A message that arrives while the main frame is being destroyed
+    // has nowhere to go.
+    if (!main_window() || taken(msg)) continue;
     win::translate_message(&msg);
     win::dispatch_message(&msg);
   }

@@ -19,6 +19,7 @@
 #include <string>
 
 #include "libpsi/cell.h"
+#include "platform/qt/win_types.h"
 
 class GeneralApplication;
 
@@ -51,9 +52,13 @@ int application_main(int argc, char** argv);
 // nothing and answers null.
 Cell* run_script_hook(const char* name);
 
-// Handles messages until the quit message; answers its code.  Returns 0
-// at once in batch mode or when there is no main frame.
+// Handles messages until the quit message; answers 0 then (and at once in
+// batch mode or when there is no main frame).  Each message is offered to
+// the shell's steps in order (shell_hooks.h), then translated and
+// dispatched.
 int run_event_loop(GeneralApplication* application);
+// Control+Tab: a key-down of Tab with Control held.
+bool is_control_tab(const win::MSG& msg);
 
 // Posts the quit message with the code as both parameters to this
 // thread's queue.

@@ -43,10 +43,16 @@ struct ShellHooks {
   // Event loop steps 2 to 7 (menus, macro file, activation, toolbar
   // states, showing the main window, "NVAccel").
   void (*prepareEventLoop)() = nullptr;
-  // Steps 8.2 to 8.7: true when the builder library, the image-map editor,
-  // a modeless dialog, the MDI accelerators, the key maps or "NVAccel"
-  // took the message.
-  bool (*preTranslateMessage)(win::MSG* msg) = nullptr;
+  // Steps 8.2 to 8.7, each offered the message in turn; true when it took
+  // it: the builder library, the image-map editor's keys, the modeless
+  // dialogs, the MDI client's accelerators (not Control+Tab, which goes
+  // on to the key maps), the key maps, the "NVAccel" table.
+  bool (*builderTakesMessage)(win::MSG* msg) = nullptr;
+  bool (*imageMapEditorTakesKey)(win::MSG* msg) = nullptr;
+  bool (*modelessDialogTakes)(win::MSG* msg) = nullptr;
+  win::HWND (*mdiClient)() = nullptr;
+  bool (*keyMapsTranslate)(win::MSG* msg) = nullptr;
+  win::HACCEL (*acceleratorTable)() = nullptr;
 
   // The frame part of closing the main window: shared drawing objects,
   // window placement, destroying the window (which posts the quit).
