@@ -15,6 +15,7 @@
 #include "document/doc_writer_settings.h"
 #include "document/input_event.h"
 #include "libnvlocal/rc_init.h"
+#include "libpsi/util.h"
 #include "platform/qt/message_loop.h"
 #include "platform/qt/messages.h"
 #include "qv_test_paths.h"
@@ -109,6 +110,19 @@ TEST(Application, RunCommandZeroDoesNothingAndExitQuits) {
   EXPECT_FALSE(win::peek_message(&msg, win::HWND{}, 0, 0, win::PM_REMOVE));
   InputEvent menu(9);
   app.runCommand(&menu, cmd::kExit);
+  ASSERT_TRUE(win::peek_message(&msg, win::HWND{}, 0, 0, win::PM_REMOVE));
+  EXPECT_EQ(msg.message, win::WM_QUIT);
+}
+
+TEST(Application, ScriptsDispatchCommandsThroughTheChain) {
+  application();
+  std::filesystem::path script = started().folder / "do.scm";
+  app_test::write_file(script, "(define answers (list (do-command 0) (do-command 'exit)))\n");
+  ASSERT_NE(psi_load(script.c_str(), false), BAD);
+  Cell* answers = symbol_value(lookup_symbol("answers"));
+  EXPECT_EQ(car(answers), Pfalse);  // refused: no context takes command 0
+  EXPECT_EQ(cadr(answers), Ptrue);
+  win::MSG msg{};
   ASSERT_TRUE(win::peek_message(&msg, win::HWND{}, 0, 0, win::PM_REMOVE));
   EXPECT_EQ(msg.message, win::WM_QUIT);
 }
