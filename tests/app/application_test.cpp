@@ -13,6 +13,7 @@
 #include "app_test_support.h"
 #include "document/char_entities.h"
 #include "document/doc_writer_settings.h"
+#include "document/document_object.h"
 #include "document/input_event.h"
 #include "libnvlocal/rc_init.h"
 #include "libpsi/util.h"
@@ -146,6 +147,39 @@ TEST(Application, ProgressTextWhileRecording) {
   app.showProgressText("");
   EXPECT_EQ(shown, "");
   shell_hooks().showProgressText = nullptr;
+}
+
+TEST(Application, DocumentListAndTheActiveWindow) {
+  EditorApplication& app = application();
+  DocumentObject first, second;
+  app.addDocument(&first);
+  app.addDocument(&second);
+  EXPECT_EQ(active_document(), &second);
+  EXPECT_EQ(CommandContext::chainHead()->next(), &second);
+  EXPECT_EQ(second.next(), &app);
+  EXPECT_EQ(app.firstDocument(), &first);
+  EXPECT_EQ(app.nextDocument(), &second);
+  EXPECT_EQ(app.nextDocument(), nullptr);
+  EXPECT_EQ(app.closeDocumentWindow(&second), &first);
+  EXPECT_EQ(CommandContext::chainHead()->next(), &first);
+  EXPECT_EQ(app.removeDocument(&first), nullptr);
+  app.setActiveDocument(nullptr);
+  EXPECT_EQ(CommandContext::chainHead()->next(), &app);
+}
+
+TEST(Application, BusyStateNests) {
+  EditorApplication& app = application();
+  static std::vector<bool> states;
+  shell_hooks().setFrameBusy = [](bool busy) { states.push_back(busy); };
+  app.showBusy(true);
+  app.showBusy(true);
+  app.showBusy(false);
+  EXPECT_EQ(states, (std::vector<bool>{true}));
+  app.showBusy(false);
+  app.showBusy(false);
+  EXPECT_EQ(states, (std::vector<bool>{true, false}));
+  EXPECT_EQ(KwApplication::busyCount(), 0);
+  shell_hooks().setFrameBusy = nullptr;
 }
 
 TEST(Application, DirectoryWithSeparator) {

@@ -12,6 +12,7 @@
 #include "document/command_request.h"
 #include "document/null_context.h"
 #include "libnvlocal/rc_init.h"
+#include "sgml/sgml_parser.h"
 
 namespace {
 
@@ -64,6 +65,8 @@ class CommandLineParse : public ::testing::Test {
     set_batch_mode(false);
   }
   void TearDown() override {
+    sgml_parser().quietDiagnostics = false;
+    set_batch_mode(false);
     reset_configuration();
     command_line_lists() = CommandLineLists();
     std::filesystem::remove_all(folder_);
@@ -80,6 +83,7 @@ TEST_F(CommandLineParse, OptionsAndPlainArguments) {
   std::string saved = (folder_ / "saved.kw").string();
   app_test::write_file(page, "<HTML><BODY><P>text</BODY></HTML>\n");
   app_test::write_file(saved, std::string("\x01\x02\x00\x03 binary", 10));
+  set_batch_mode(true);
   EXPECT_EQ(parse({"qvapp4", "-q", "-I", "a.htm", "-n", "r.qvr", "-S", "one.scm", "-s", "two.scm", "-R", "name",
                    page, saved}),
             0);
@@ -94,6 +98,7 @@ TEST_F(CommandLineParse, OptionsAndPlainArguments) {
   EXPECT_EQ(lists.files[3].name, saved);
   EXPECT_EQ(lists.files[3].command, cmd::kOpen);
   EXPECT_EQ(lists.scripts, (std::vector<std::string>{"one.scm", "two.scm"}));
+  EXPECT_TRUE(sgml_parser().quietDiagnostics);  // batch mode
 }
 
 TEST_F(CommandLineParse, AtMost32FilesAndScriptsWithoutAMessage) {
