@@ -59,15 +59,6 @@ void enumerate_font_source(FontCache& cache, const char* source) {
   }
 }
 
-// `*argv*`: the argument vector as a list of strings.
-void set_script_argument_list(int argc, char** argv) {
-  ScriptListBuilder list;
-  list.start();
-  for (int i = 0; i < argc && argv[i]; ++i) list.appendString(argv[i]);
-  set_symbol_value(sym.s_argv, list.take());
-  list.finish();
-}
-
 }  // namespace
 
 GeneralApplication::GeneralApplication(int argc, char** argv) : CommandContext(nullptr, nullptr) {
@@ -158,7 +149,8 @@ void GeneralApplication::initialize(int argc, char** argv) {
   init_question_labels();
   createMainWindow(argc, argv);
   readSettings(argc, argv);
-  set_script_argument_list(argc, argv);
+  // `*argv*`: the interpreter's own form, a vector of the words.
+  set_script_arguments(argc, argv);
   registerScriptModules();
   load_standard_libraries();
   scriptRequestDepth_ = 0;
