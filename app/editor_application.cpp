@@ -105,6 +105,9 @@ void EditorApplication::initialize(int argc, char** argv) {
   add_feature(displayName().c_str(), version.c_str());
   add_feature("system-gui", values.system_gui_name);
   loadApplicationLibrary();
+  // Frame B, held like frame A: the spelling set-up of the proofing layer
+  // takes its place here.
+  catch_frame([] {}, [] { hold_failure(); });
   normalise_icon_colors();
 }
 
