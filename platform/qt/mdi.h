@@ -56,6 +56,10 @@ bool translate_mdi_sys_accel(HWND client, const MSG* msg);
 namespace detail {
 // Registers "MDICLIENT" (at the layer's start).
 void register_mdi_client_class();
+// A mouse button pressed in a window: when the window lies within an MDI
+// child that is not its client's active child, WM_CHILDACTIVATE goes to
+// that child (def_mdi_child_proc activates it).
+void child_activate_on_press(HWND hwnd);
 }  // namespace detail
 
 }  // namespace win
