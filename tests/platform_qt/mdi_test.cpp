@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QTest>
 #include <QToolButton>
 #include <QWidget>
@@ -342,22 +344,27 @@ TEST_F(MdiTest, DraggingTheFrameSizesTheChildDownToItsMinimum) {
     QPoint by;
     POINT program_minimum;
     RECT expected;
+    Qt::CursorShape pointer;  // over the point before the press
   };
   const Case cases[] = {
-      {"right edge", {width - 2, height / 2}, {40, 30}, {0, 0}, {50, 40, 290, 190}},
-      {"bottom edge", {width / 2, height - 2}, {-20, -50}, {0, 0}, {50, 40, 250, 140}},
-      {"top edge", {width / 2, 1}, {15, -20}, {0, 0}, {50, 20, 250, 190}},
-      {"top left corner", {1, 1}, {-10, -20}, {0, 0}, {40, 20, 250, 190}},
-      {"right edge near the bottom corner", {width - 2, height - 10}, {25, 15}, {0, 0}, {50, 40, 275, 205}},
-      {"left edge near the top corner", {1, 12}, {-5, -5}, {0, 0}, {45, 35, 250, 190}},
-      {"past the least size", {1, 1}, {500, 500}, {0, 0}, {250 - 112, 190 - 27, 250, 190}},
-      {"past the program's minimum", {1, 1}, {500, 500}, {180, 120}, {250 - 180, 190 - 120, 250, 190}},
+      {"right edge", {width - 2, height / 2}, {40, 30}, {0, 0}, {50, 40, 290, 190}, Qt::SizeHorCursor},
+      {"bottom edge", {width / 2, height - 2}, {-20, -50}, {0, 0}, {50, 40, 250, 140}, Qt::SizeVerCursor},
+      {"top edge", {width / 2, 1}, {15, -20}, {0, 0}, {50, 20, 250, 190}, Qt::SizeVerCursor},
+      {"top left corner", {1, 1}, {-10, -20}, {0, 0}, {40, 20, 250, 190}, Qt::SizeFDiagCursor},
+      {"right edge near the bottom corner", {width - 2, height - 10}, {25, 15}, {0, 0}, {50, 40, 275, 205}, Qt::SizeFDiagCursor},
+      {"left edge near the top corner", {1, 12}, {-5, -5}, {0, 0}, {45, 35, 250, 190}, Qt::SizeFDiagCursor},
+      {"past the least size", {1, 1}, {500, 500}, {0, 0}, {250 - 112, 190 - 27, 250, 190}, Qt::SizeFDiagCursor},
+      {"past the program's minimum", {1, 1}, {500, 500}, {180, 120}, {250 - 180, 190 - 120, 250, 190}, Qt::SizeFDiagCursor},
   };
   logged_messages() = {WM_SIZE};
   for (const Case& k : cases) {
     move_window(a, 50, 40, width, height, true);
     program_min_track = k.program_minimum;
     message_log().clear();
+    QWidget* shown = test::widget(a);
+    QMouseEvent hover(QEvent::MouseMove, k.at, shown->mapToGlobal(k.at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(shown, &hover);
+    EXPECT_EQ(test::widget(a)->cursor().shape(), k.pointer) << k.what;
     drag(a, k.at, k.by);
     RECT r = in_client(a);
     EXPECT_EQ(r.left, k.expected.left) << k.what;
