@@ -46,8 +46,8 @@ struct MDICREATESTRUCT {
 // the frame's client area and takes the focus.
 LRESULT def_frame_proc(HWND hwnd, HWND client, UINT message, WPARAM wparam, LPARAM lparam);
 // Default handling of an MDI child: its system commands go through the
-// client, closing destroys it through the client, gaining the focus
-// activates it.
+// client, closing destroys it through the client, gaining the focus or
+// WM_CHILDACTIVATE activates it.
 LRESULT def_mdi_child_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
 // Ctrl+F4 closes the active child, Ctrl+F6 (Ctrl+Shift+F6) activates the
 // next (previous) one; answers whether the key message was taken.
