@@ -9,6 +9,7 @@
 #include "platform/qt/clock.h"
 #include "platform/qt/cursors.h"
 #include "platform/qt/keys.h"
+#include "platform/qt/mdi.h"
 #include "platform/qt/message_loop.h"
 #include "platform/qt/messages.h"
 #include "platform/qt/qt_events.h"
@@ -270,6 +271,9 @@ bool take_input(const QueuedMessage& q) {
       if (r == MA_ACTIVATEANDEAT || r == MA_NOACTIVATEANDEAT) return false;
       if (!find_window(hwnd)) return false;
     }
+    // A press in a document window that is not the active one activates it.
+    child_activate_on_press(hwnd);
+    if (!find_window(hwnd)) return false;
   }
   if (!find_window(input().capture)) {
     send_message(hwnd, WM_SETCURSOR, static_cast<WPARAM>(hwnd.value), make_lparam(HTCLIENT, m));

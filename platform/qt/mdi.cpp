@@ -386,6 +386,16 @@ LRESULT client_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_PAINT:
       paint_client(hwnd);
       return 0;
+    case WM_LBUTTONDBLCLK: {
+      // A double click on an icon away from its buttons restores the
+      // child, as on the caption of a child that is not minimised.
+      WPARAM command = 0;
+      if (HWND child = icon_at(hwnd, lparam, &command); child && !command) {
+        send_message(child, WM_SYSCOMMAND, SC_RESTORE, 0);
+        return 0;
+      }
+      [[fallthrough]];
+    }
     case WM_LBUTTONDOWN: {
       // An icon: its button's command goes to the child on release; a
       // press elsewhere on it activates the child.
@@ -436,11 +446,21 @@ LRESULT client_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
 namespace detail {
 void register_mdi_client_class() {
   WNDCLASS wc;
+  wc.style = CS_DBLCLKS;  // for the icons
   wc.lpfnWndProc = client_proc;
   wc.hInstance = kInstance;
   wc.hbrBackground = HBRUSH(static_cast<uint32_t>(COLOR_APPWORKSPACE + 1));
   wc.lpszClassName = "MDICLIENT";
   register_class(wc);
+}
+
+void child_activate_on_press(HWND hwnd) {
+  for (Window* w = find_window(hwnd); w && is_child_style(*w); w = find_window(w->parent)) {
+    if (!(w->ex_style & WS_EX_MDICHILD)) continue;
+    HWND child = w->handle;
+    if (Client* c = client_of(w->parent); c && c->active != child) send_message(child, WM_CHILDACTIVATE, 0, 0);
+    return;
+  }
 }
 }  // namespace detail
 
@@ -485,7 +505,9 @@ LRESULT def_mdi_child_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam
       send_message(client, WM_MDIDESTROY, hwnd.value, 0);
       return 0;
     case WM_SETFOCUS:
+    case WM_CHILDACTIVATE:
       if (Client* c = client_of(client); c && c->active != hwnd) activate(client, hwnd);
+      if (message == WM_CHILDACTIVATE) return 0;
       break;
     case WM_SIZE:
       // Minimised, maximised or back: the client's icons and the frame's

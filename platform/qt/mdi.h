@@ -46,8 +46,8 @@ struct MDICREATESTRUCT {
 // the frame's client area and takes the focus.
 LRESULT def_frame_proc(HWND hwnd, HWND client, UINT message, WPARAM wparam, LPARAM lparam);
 // Default handling of an MDI child: its system commands go through the
-// client, closing destroys it through the client, gaining the focus
-// activates it.
+// client, closing destroys it through the client, gaining the focus or
+// WM_CHILDACTIVATE activates it.
 LRESULT def_mdi_child_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
 // Ctrl+F4 closes the active child, Ctrl+F6 (Ctrl+Shift+F6) activates the
 // next (previous) one; answers whether the key message was taken.
@@ -56,6 +56,10 @@ bool translate_mdi_sys_accel(HWND client, const MSG* msg);
 namespace detail {
 // Registers "MDICLIENT" (at the layer's start).
 void register_mdi_client_class();
+// A mouse button pressed in a window: when the window lies within an MDI
+// child that is not its client's active child, WM_CHILDACTIVATE goes to
+// that child (def_mdi_child_proc activates it).
+void child_activate_on_press(HWND hwnd);
 }  // namespace detail
 
 }  // namespace win

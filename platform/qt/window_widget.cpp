@@ -110,7 +110,8 @@ bool WindowWidget::caption_bar(QRect* bar) const {
 // Presses and releases on the caption bar: a button's command is posted
 // when the button is released over it, as the window manager does for a
 // top-level window; a press elsewhere on the bar focuses the window, which
-// activates a document window.
+// activates a document window, and starts moving it; a double click there
+// maximises or restores it.
 bool WindowWidget::caption_mouse(QMouseEvent* event) {
   QRect bar;
   if (event->button() != Qt::LeftButton || !caption_bar(&bar)) return false;
@@ -123,13 +124,61 @@ bool WindowWidget::caption_mouse(QMouseEvent* event) {
   HWND hwnd = hwnd_;
   if (press) {
     pressed_caption_ = command;
-    if (!command) from_qt([hwnd] { set_focus(hwnd); });
+    if (command) return true;
+    QPoint screen = event->globalPosition().toPoint();
+    if (event->type() == QEvent::MouseButtonDblClick && (w->style & WS_MAXIMIZEBOX)) {
+      drag_.end();
+      post_message(hwnd, WM_SYSCOMMAND, w->zoomed ? SC_RESTORE : SC_MAXIMIZE, make_lparam(screen.x(), screen.y()));
+      return true;
+    }
+    from_qt([&] {
+      set_focus(hwnd);
+      drag_.start(hwnd, 0, screen);
+    });
     return true;
   }
   WPARAM pressed = pressed_caption_;
   pressed_caption_ = 0;
   QPoint screen = event->globalPosition().toPoint();
   if (command == pressed) post_message(hwnd, WM_SYSCOMMAND, command, make_lparam(screen.x(), screen.y()));
+  return true;
+}
+
+bool WindowWidget::frame_mouse(QMouseEvent* event) {
+  HWND hwnd = hwnd_;
+  QPoint screen = event->globalPosition().toPoint();
+  if (drag_.active()) {
+    switch (event->type()) {
+      case QEvent::MouseMove:
+        from_qt([&] { drag_.follow(screen); });
+        return true;
+      case QEvent::MouseButtonRelease:
+        if (event->button() == Qt::LeftButton) {
+          from_qt([&] { drag_.follow(screen); });
+          drag_.end();
+        }
+        return true;
+      case QEvent::MouseButtonDblClick:
+        // The second press of a double click on the caption.
+        drag_.end();
+        return false;
+      default:
+        return true;
+    }
+  }
+  int edges = sizing_edges_at(hwnd, event->position().toPoint());
+  if (event->type() == QEvent::MouseMove) {
+    // Over the frame the pointer shows the way it sizes; the client area's
+    // pointer is the program's (WM_SETCURSOR).
+    if (edges || sizing_pointer_) setCursor(sizing_shape(edges));
+    sizing_pointer_ = edges != 0;
+    return false;
+  }
+  if (!edges || event->button() != Qt::LeftButton || event->type() == QEvent::MouseButtonRelease) return false;
+  from_qt([&] {
+    set_focus(hwnd);
+    drag_.start(hwnd, edges, screen);
+  });
   return true;
 }
 
@@ -140,12 +189,11 @@ bool WindowWidget::event(QEvent* event) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick:
-      if (caption_mouse(static_cast<QMouseEvent*>(event))) {
+    case QEvent::MouseMove:
+      if (frame_mouse(static_cast<QMouseEvent*>(event)) || caption_mouse(static_cast<QMouseEvent*>(event))) {
         event->accept();
         return true;
       }
-      [[fallthrough]];
-    case QEvent::MouseMove:
       from_qt([&] { qt_mouse_event(hwnd, static_cast<QMouseEvent*>(event)); });
       event->accept();
       return true;

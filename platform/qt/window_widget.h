@@ -11,6 +11,7 @@
 
 #include <QWidget>
 
+#include "platform/qt/frame_drag.h"
 #include "platform/qt/win_types.h"
 
 class QMouseEvent;
@@ -36,9 +37,13 @@ class WindowWidget : public QWidget {
   // press on it, which the layer's input never sees.
   bool caption_bar(QRect* bar) const;
   bool caption_mouse(QMouseEvent* event);
+  // Drags on a child window's caption bar and sizing frame (frame_drag.h).
+  bool frame_mouse(QMouseEvent* event);
 
   HWND hwnd_;
   WPARAM pressed_caption_ = 0;  // the command of the caption button held
+  FrameDrag drag_;
+  bool sizing_pointer_ = false;  // the widget shows a sizing pointer
 };
 
 // Marks a widget as showing a window (every window's widget is marked, so

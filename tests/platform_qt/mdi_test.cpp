@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QTest>
 #include <QToolButton>
 #include <QWidget>
@@ -28,10 +30,15 @@ using namespace win;
 
 LRESULT query_open_answer = 1;
 LPARAM created_with = 0;
+POINT program_min_track{0, 0};  // the child's minimum tracking size when not 0
 
 LRESULT child_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
   log_message(hwnd, message, wparam, lparam);
   if (message == WM_QUERYOPEN) return query_open_answer;
+  if (message == WM_GETMINMAXINFO && program_min_track.x) {
+    reinterpret_cast<MINMAXINFO*>(lparam)->ptMinTrackSize = program_min_track;
+    return 0;
+  }
   if (message == WM_CREATE) {
     const auto* cs = reinterpret_cast<const CREATESTRUCT*>(lparam);
     created_with = static_cast<const MDICREATESTRUCT*>(cs->lpCreateParams)->lParam;
@@ -44,6 +51,7 @@ class MdiTest : public WindowTest {
   void SetUp() override {
     WindowTest::SetUp();
     query_open_answer = 1;
+    program_min_track = {0, 0};
     frame_ = create_window(0, test_class("MdiFrame", recording_proc), "frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 20, 20,
                            500, 400, HWND(), HMENU(), kInstance, nullptr);
     CLIENTCREATESTRUCT ccs{HMENU(), 8000};
@@ -269,6 +277,160 @@ TEST_F(MdiTest, CaptionButtonsAndIconsSendSystemCommands) {
                                       {&b, WM_SYSCOMMAND, kWparam, SC_MINIMIZE},
                                       {&c, WM_SYSCOMMAND, kWparam, SC_RESTORE},
                                       {&c, WM_SYSCOMMAND, kWparam, SC_CLOSE}}));
+}
+
+// A person's drag on a child's widget: a press at a point of the window
+// rectangle, the pointer moved by `by` on the screen in a few steps, and
+// the release there.
+void drag(HWND child, QPoint at, QPoint by) {
+  QWidget* shown = test::widget(child);
+  QPoint start = shown->mapToGlobal(at);
+  QTest::mousePress(shown, Qt::LeftButton, {}, at);
+  for (int step = 1; step <= 3; ++step) QTest::mouseMove(shown, shown->mapFromGlobal(start + by * step / 3));
+  QTest::mouseRelease(shown, Qt::LeftButton, {}, shown->mapFromGlobal(start + by));
+  test::pump();
+}
+
+// The last logged message of a kind to a window.
+const Seen* last_of(HWND hwnd, UINT message) {
+  const Seen* found = nullptr;
+  for (const Seen& seen : message_log())
+    if (seen.hwnd == hwnd && seen.message == message) found = &seen;
+  return found;
+}
+
+TEST_F(MdiTest, DraggingTheCaptionActivatesAndMovesTheChildKeepingTheCaptionInReach) {
+  HWND a = children_[0], c = children_[2];
+  RECT area;
+  get_client_rect(client_, &area);
+  RECT before = in_client(a);
+  logged_messages() = {WM_MDIACTIVATE, WM_MOVE, WM_SIZE};
+  message_log().clear();
+  QRect bar = caption_bar_of(a);
+  QPoint grip(bar.left() + 10, bar.center().y());
+  drag(a, grip, {30, 25});
+  EXPECT_EQ(active(), a);
+  RECT after = in_client(a);
+  EXPECT_EQ(after.left, before.left + 30);
+  EXPECT_EQ(after.top, before.top + 25);
+  EXPECT_EQ(after.right - after.left, before.right - before.left);
+  EXPECT_EQ(after.bottom - after.top, before.bottom - before.top);
+  ASSERT_GE(message_log().size(), 2u);
+  EXPECT_TRUE(matches({message_log().begin(), message_log().begin() + 2},
+                      {{&c, WM_MDIACTIVATE, kLparam, 0, static_cast<LPARAM>(a.value)},
+                       {&a, WM_MDIACTIVATE, kLparam, 0, static_cast<LPARAM>(a.value)}}));
+  const Seen* moved = last_of(a, WM_MOVE);
+  ASSERT_TRUE(moved);
+  POINT origin{0, 0};
+  map_window_points(a, client_, &origin, 1);
+  EXPECT_EQ(moved->lparam, make_lparam(origin.x, origin.y));
+  EXPECT_FALSE(last_of(a, WM_SIZE));
+  // The pointer is held within the client: the grip ends at its far
+  // corner, or at its origin, with the rest of the child outside.
+  drag(a, grip, {3000, 3000});
+  EXPECT_EQ(in_client(a).left, area.right - 1 - grip.x());
+  EXPECT_EQ(in_client(a).top, area.bottom - 1 - grip.y());
+  drag(a, grip, {-6000, -6000});
+  EXPECT_EQ(in_client(a).left, -grip.x());
+  EXPECT_EQ(in_client(a).top, -grip.y());
+}
+
+TEST_F(MdiTest, DraggingTheFrameSizesTheChildDownToItsMinimum) {
+  HWND a = children_[0];
+  const int width = 200, height = 150;
+  struct Case {
+    const char* what;
+    QPoint at;  // in the window rectangle
+    QPoint by;
+    POINT program_minimum;
+    RECT expected;
+    Qt::CursorShape pointer;  // over the point before the press
+  };
+  const Case cases[] = {
+      {"right edge", {width - 2, height / 2}, {40, 30}, {0, 0}, {50, 40, 290, 190}, Qt::SizeHorCursor},
+      {"bottom edge", {width / 2, height - 2}, {-20, -50}, {0, 0}, {50, 40, 250, 140}, Qt::SizeVerCursor},
+      {"top edge", {width / 2, 1}, {15, -20}, {0, 0}, {50, 20, 250, 190}, Qt::SizeVerCursor},
+      {"top left corner", {1, 1}, {-10, -20}, {0, 0}, {40, 20, 250, 190}, Qt::SizeFDiagCursor},
+      {"right edge near the bottom corner", {width - 2, height - 10}, {25, 15}, {0, 0}, {50, 40, 275, 205}, Qt::SizeFDiagCursor},
+      {"left edge near the top corner", {1, 12}, {-5, -5}, {0, 0}, {45, 35, 250, 190}, Qt::SizeFDiagCursor},
+      {"past the least size", {1, 1}, {500, 500}, {0, 0}, {250 - 112, 190 - 27, 250, 190}, Qt::SizeFDiagCursor},
+      {"past the program's minimum", {1, 1}, {500, 500}, {180, 120}, {250 - 180, 190 - 120, 250, 190}, Qt::SizeFDiagCursor},
+  };
+  logged_messages() = {WM_SIZE};
+  for (const Case& k : cases) {
+    move_window(a, 50, 40, width, height, true);
+    program_min_track = k.program_minimum;
+    message_log().clear();
+    QWidget* shown = test::widget(a);
+    QMouseEvent hover(QEvent::MouseMove, k.at, shown->mapToGlobal(k.at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(shown, &hover);
+    EXPECT_EQ(test::widget(a)->cursor().shape(), k.pointer) << k.what;
+    drag(a, k.at, k.by);
+    RECT r = in_client(a);
+    EXPECT_EQ(r.left, k.expected.left) << k.what;
+    EXPECT_EQ(r.top, k.expected.top) << k.what;
+    EXPECT_EQ(r.right, k.expected.right) << k.what;
+    EXPECT_EQ(r.bottom, k.expected.bottom) << k.what;
+    const Seen* sized = last_of(a, WM_SIZE);
+    ASSERT_TRUE(sized) << k.what;
+    RECT client;
+    get_client_rect(a, &client);
+    EXPECT_EQ(sized->lparam, make_lparam(client.right, client.bottom)) << k.what;
+  }
+  // A maximised child has no frame to drag.
+  send_message(client_, WM_MDIMAXIMIZE, a.value, 0);
+  RECT maximized = in_client(a);
+  drag(a, {1, 1}, {20, 20});
+  EXPECT_EQ(in_client(a).left, maximized.left);
+  EXPECT_EQ(in_client(a).right, maximized.right);
+}
+
+TEST_F(MdiTest, ADoubleClickOnTheCaptionMaximisesAndOnAnIconRestores) {
+  test::ManualClock clock;
+  HWND a = children_[0];
+  QWidget* shown = test::widget(a);
+  QRect bar = caption_bar_of(a);
+  QPoint at(bar.left() + 10, bar.center().y());
+  RECT before = in_client(a);
+  // What Qt delivers for a person's double click.
+  QTest::mouseClick(shown, Qt::LeftButton, {}, at);
+  QTest::mousePress(shown, Qt::LeftButton, {}, at);
+  QTest::mouseDClick(shown, Qt::LeftButton, {}, at);
+  QTest::mouseRelease(shown, Qt::LeftButton, {}, at);
+  test::pump();
+  EXPECT_TRUE(is_zoomed(a));
+  EXPECT_EQ(active(), a);
+  send_message(client_, WM_MDIRESTORE, a.value, 0);
+  EXPECT_EQ(in_client(a).left, before.left);
+  show_window(a, SW_MINIMIZE);
+  ASSERT_TRUE(is_iconic(a));
+  RECT area;
+  get_client_rect(client_, &area);
+  int frame = get_system_metrics(SM_CXFRAME), icon = get_system_metrics(SM_CYCAPTION) + 2 * frame;
+  POINT on_icon{frame + 10, area.bottom - icon / 2};
+  test::mouse_click(client_, on_icon);
+  test::mouse_click(client_, on_icon);
+  test::pump();
+  EXPECT_FALSE(is_iconic(a));
+}
+
+TEST_F(MdiTest, AClickInAnInactiveChildActivatesIt) {
+  HWND a = children_[0], c = children_[2];
+  logged_messages() = {WM_CHILDACTIVATE, WM_MDIACTIVATE, WM_LBUTTONDOWN};
+  message_log().clear();
+  test::mouse_click(a, POINT{10, 10});
+  test::pump();
+  EXPECT_TRUE(matches(message_log(), {{&a, WM_CHILDACTIVATE},
+                                      {&c, WM_MDIACTIVATE, kLparam, 0, static_cast<LPARAM>(a.value)},
+                                      {&a, WM_MDIACTIVATE, kLparam, 0, static_cast<LPARAM>(a.value)},
+                                      {&a, WM_LBUTTONDOWN}}));
+  EXPECT_EQ(active(), a);
+  EXPECT_EQ(get_focus(), a);
+  // The active child is not activated again.
+  message_log().clear();
+  test::mouse_click(a, POINT{10, 10});
+  test::pump();
+  EXPECT_TRUE(matches(message_log(), {{&a, WM_LBUTTONDOWN}}));
 }
 
 TEST_F(MdiTest, AMaximisedChildsButtonsShowInTheFramesMenuBar) {
