@@ -9,6 +9,7 @@
 #include "document/command_request.h"
 #include "document/input_event.h"
 #include "platform/qt/clock.h"
+#include "platform/qt/cursors.h"
 #include "platform/qt/message_loop.h"
 #include "platform/qt/window_state.h"
 #include "tests/views/view_test_support.h"
@@ -241,6 +242,46 @@ TEST_F(ViewInputTest, BaseRevealScrollsOnlyForACaretOutside) {
     EXPECT_EQ(view.originX(), c.origin.x) << c.name;
     EXPECT_EQ(view.originY(), c.origin.y) << c.name;
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ViewInputTest, TypedKeysBecomeTheTypingRequest) {
+  HostFrame frame;
+  TestView view(&frame);
+  viewtest::place_view(view, 300, 200);
+  static std::vector<std::pair<int16_t, int32_t>> runs;
+  runs.clear();
+  view_shell_hooks().runCommand = [](InputEvent* event, int16_t command) {
+    runs.emplace_back(command, event->keyCode());
+  };
+  win::test::mouse_click(view.drawWindow(), {10, 10});  // takes the focus
+  win::test::pump();
+  EXPECT_EQ(win::get_focus(), view.drawWindow());
+  win::test::key_click(view.drawWindow(), Qt::Key_A, Qt::NoModifier, "a");
+  win::test::pump();
+  ASSERT_EQ(runs.size(), 1u);
+  EXPECT_EQ(runs[0], (std::pair<int16_t, int32_t>{-2, 'a'}));
+}
+
+TEST_F(ViewInputTest, CursorShapes) {
+  HostFrame frame;
+  TestView view(&frame);
+  viewtest::place_view(view, 300, 200);
+  win::HCURSOR arrow = win::load_cursor(0, win::IDC_ARROW);
+  for (int shape = 0; shape <= 12; ++shape) {
+    view.setCursorShape(shape);
+    win::HCURSOR shown = win::get_cursor();
+    EXPECT_TRUE(shown) << shape;
+    EXPECT_EQ(shown == arrow, shape == 0 || shape == 12) << shape;
+  }
+  view.setBusyCursorIcon(1);
+  view.showCursor(true);
+  EXPECT_EQ(win::get_cursor(), win::load_cursor(0, win::IDC_CROSS));
+  view.showCursor(false);
+  EXPECT_EQ(win::get_cursor(), win::load_cursor(0, win::IDC_IBEAM));
 }
 
 }  // namespace
