@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "document/rules_checked_view.h"
 #include "libnvlocal/rc_save.h"
 #include "platform/qt/clock.h"
 #include "platform/qt/window_state.h"
@@ -27,7 +28,10 @@ constexpr win::COLORREF kBlue = win::rgb(0, 0, 255);
 
 class TestPane : public viewtest::PaintedView<DocPaneWindow> {
  public:
-  explicit TestPane(ViewFrame* frame) : PaintedView<DocPaneWindow>(frame, nullptr) { setControlId(100); }
+  explicit TestPane(ViewFrame* frame, RulesCheckedView* document = nullptr)
+      : PaintedView<DocPaneWindow>(frame, document) {
+    setControlId(100);
+  }
   // Blinks while it owns the blink timer.
   void blinkCaret() override {
     if (blinkOwner() == this) viewControl(kSwapShape);
@@ -111,6 +115,28 @@ TEST_F(DocPaneTest, TheBlinkTimerFollowsTheActiveViewAndAnInactiveCaretIsSteady)
     EXPECT_NE(b.currentShape(), shown);
     EXPECT_EQ(a.currentShape(), 1);
   }
+}
+
+TEST_F(DocPaneTest, ActivatingAPaneMakesItsDocumentActive) {
+  static std::vector<RulesCheckedView*> activated;
+  activated.clear();
+  view_shell_hooks().setActiveDocument = [](RulesCheckedView* document) { activated.push_back(document); };
+  RulesCheckedView document;
+  HostFrame frame;
+  TestPane pane(&frame, &document);
+  TestPane other(&frame);
+  viewtest::place_view(pane, 300, 200);
+  viewtest::place_view(other, 300, 200);
+  win::set_focus(pane.drawWindow());
+  win::test::pump();
+  EXPECT_EQ(activated, (std::vector<RulesCheckedView*>{&document}));
+  win::set_focus(other.drawWindow());  // deactivation, and a pane without one
+  pane.setDocument(nullptr);
+  win::set_focus(pane.drawWindow());  // detached
+  win::test::pump();
+  EXPECT_EQ(activated.size(), 1u);
+  pane.setDocument(&document);
+  EXPECT_EQ(pane.document(), &document);
 }
 
 TEST_F(DocPaneTest, ChangingBetweenOverlappingShapesInvertsOnlyTheDifference) {

@@ -285,3 +285,40 @@ TEST_F(ViewInputTest, CursorShapes) {
 }
 
 }  // namespace
+
+namespace {
+
+// Key maps as numbers: map n binds every key to command n; map 0 binds
+// nothing.
+TEST_F(ViewInputTest, CommandForEventSearchesTheKeyMapsInOrder) {
+  HostFrame frame;
+  TestView view(&frame);
+  static intptr_t macroMap = 0;
+  static intptr_t installedMap = 0;
+  static intptr_t defaultMap = 0;
+  view_shell_hooks().lookupKey = [](void* map, InputEvent*) { return static_cast<int16_t>(reinterpret_cast<intptr_t>(map)); };
+  view_shell_hooks().macroKeyMap = [] { return reinterpret_cast<void*>(macroMap); };
+  view_shell_hooks().installedKeyMaps = [] { return reinterpret_cast<void*>(installedMap); };
+  view_shell_hooks().defaultKeyMap = [] { return reinterpret_cast<void*>(defaultMap); };
+  struct Case {
+    int16_t own;
+    intptr_t macro, installed, second, first, fallback;
+    int16_t expected;
+  };
+  const Case cases[] = {
+      {9, 1, 2, 3, 4, 5, 9}, {0, 1, 2, 3, 4, 5, 1}, {0, 0, 2, 3, 4, 5, 2}, {0, 0, 0, 3, 4, 5, 3},
+      {0, 0, 0, 0, 4, 5, 4}, {0, 0, 0, 0, 0, 5, 5}, {0, 0, 0, 0, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    macroMap = c.macro;
+    installedMap = c.installed;
+    defaultMap = c.fallback;
+    view.setSecondKeyMap(reinterpret_cast<void*>(c.second));
+    view.setKeyMap(reinterpret_cast<void*>(c.first));
+    InputEvent event(event_kind::kKeyPress);
+    event.setBoundCommand(c.own);
+    EXPECT_EQ(view.commandForEvent(&event), c.expected);
+  }
+}
+
+}  // namespace

@@ -67,6 +67,16 @@ class HostFrame : public ViewFrame {
   win::HWND hwnd_;
 };
 
+// A failure that counts its reports instead of showing an alert.
+class CountedFail : public AppFail {
+ public:
+  explicit CountedFail(int* reports) : AppFail(Application), reports_(reports) {}
+  void report(bool) override { ++*reports_; }
+
+ private:
+  int* reports_;
+};
+
 // Content of a settable size, white, with a red stripe on the document
 // rows [stripeTop, stripeTop + 10); paints are recorded in document units.
 template <class Base>
@@ -80,7 +90,7 @@ class PaintedView : public Base {
     paints.push_back(docRect);
     if (failInPaint) {
       failInPaint = false;
-      raise_failure(new AppFail(AppFail::Application));
+      raise_failure(new CountedFail(&paintFailureReports));
     }
     Base::paintContent(docRect);
     if (stripeTop < 0 || !this->dc()) return;
@@ -94,6 +104,7 @@ class PaintedView : public Base {
   int32_t contentW = 300;
   int32_t stripeTop = -1;
   bool failInPaint = false;
+  int paintFailureReports = 0;
   std::vector<win::RECT> paints;
 };
 

@@ -199,15 +199,7 @@ TEST_F(ViewWindowTest, BottomStripLayout) {
   }
 }
 
-// A failure that counts its reports.
-class CountedFail : public AppFail {
- public:
-  explicit CountedFail(int* reports) : AppFail(Application), reports_(reports) {}
-  void report(bool) override { ++*reports_; }
-
- private:
-  int* reports_;
-};
+using viewtest::CountedFail;
 
 TEST_F(ViewWindowTest, FailuresWhilePaintingOrHandlingAreReportedAndCleared) {
   HostFrame frame;
@@ -221,17 +213,18 @@ TEST_F(ViewWindowTest, FailuresWhilePaintingOrHandlingAreReportedAndCleared) {
   view.paints.clear();
   view.invalidateDocRect(nullptr);
   win::test::pump();
+  EXPECT_EQ(view.paintFailureReports, 1);
   EXPECT_FALSE(failure_pending());
   view.invalidateDocRect(nullptr);
   win::test::pump();
   EXPECT_EQ(view.paints.size(), 2u);
 
   // A failure raised by a command while handling a key.
-  view_shell_hooks().runCommand = [](InputEvent*, int16_t) {
-    static int reportsOfKey = 0;
-    raise_failure(new CountedFail(&reportsOfKey));
-  };
+  static int keyReports = 0;
+  keyReports = 0;
+  view_shell_hooks().runCommand = [](InputEvent*, int16_t) { raise_failure(new CountedFail(&keyReports)); };
   win::send_message(view.drawWindow(), win::WM_CHAR, 'a', 0);
+  EXPECT_EQ(keyReports, 1);
   EXPECT_FALSE(failure_pending());
 
   // One pending from before the message stays pending.
@@ -240,6 +233,7 @@ TEST_F(ViewWindowTest, FailuresWhilePaintingOrHandlingAreReportedAndCleared) {
   win::send_message(view.drawWindow(), win::WM_CHAR, 'b', 0);
   EXPECT_EQ(current_failure(), earlier);
   EXPECT_EQ(reports, 0);
+  EXPECT_EQ(keyReports, 2);
   set_pending_failure(nullptr);
 }
 
