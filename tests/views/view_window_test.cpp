@@ -124,6 +124,14 @@ TEST_F(ViewWindowTest, ThumbTrackingFollowsTheSetting) {
   EXPECT_EQ(view.originY(), 0);
   track(win::SB_ENDSCROLL, 0);
   EXPECT_EQ(view.originY(), 0);
+
+  // A person's click on the bar's lower arrow scrolls by the line step.
+  view.setLineStep(12);
+  win::RECT bar;
+  win::get_client_rect(view.verticalBar(), &bar);
+  win::test::mouse_click(view.verticalBar(), {bar.right / 2, bar.bottom - 4});
+  win::test::pump();
+  EXPECT_EQ(view.originY(), 12);
 }
 
 TEST_F(ViewWindowTest, SmallJumpsMoveThePictureLargeOnesRepaint) {
