@@ -24,6 +24,12 @@ int alternate_of(int shape) {
 ViewWindow* ViewWindow::blinkOwner() { return blink_owner; }
 bool ViewWindow::blinkTimerRunning() { return timer_running; }
 
+void ViewWindow::forgetBlinkTimer(win::HWND hwnd) {
+  if (!timer_running || timer_window != hwnd) return;
+  timer_running = false;
+  timer_window = win::HWND();
+}
+
 void ViewWindow::drawShapeNow(int mode, int shape) {
   if (shape < 0) return;
   drawShape(mode, shape);

@@ -111,6 +111,7 @@ win::LRESULT view_window_proc(win::HWND hwnd, win::UINT message, win::WPARAM wpa
       return 0;
     case win::WM_NCDESTROY:
       win::set_window_long(hwnd, 0, 0);
+      ViewWindow::forgetBlinkTimer(hwnd);
       if (view->handle() == hwnd) {
         view->setHandle(win::HWND());
         view->vbar_ = view->hbar_ = view->tabBar_ = view->spacer_ = view->miniControl_ = win::HWND();

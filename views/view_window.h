@@ -269,6 +269,8 @@ class ViewWindow : public ControlWindow {
   void baseReveal(int kind);
   static ViewWindow* blinkOwner();
   static bool blinkTimerRunning();
+  // A window is going: a blink timer running on it goes with it.
+  static void forgetBlinkTimer(win::HWND hwnd);
 
   // ---- odds and ends other layers use ----
   bool showInvisibles() const { return showInvisibles_; }

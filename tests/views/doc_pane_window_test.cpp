@@ -115,6 +115,15 @@ TEST_F(DocPaneTest, TheBlinkTimerFollowsTheActiveViewAndAnInactiveCaretIsSteady)
     EXPECT_NE(b.currentShape(), shown);
     EXPECT_EQ(a.currentShape(), 1);
   }
+
+  // The timer goes with the window it runs on; the next activation starts
+  // it again.
+  win::destroy_window(b.handle());
+  EXPECT_FALSE(ViewWindow::blinkTimerRunning());
+  win::set_focus(a.drawWindow());
+  win::test::pump();
+  EXPECT_TRUE(ViewWindow::blinkTimerRunning());
+  EXPECT_EQ(ViewWindow::blinkOwner(), &a);
 }
 
 TEST_F(DocPaneTest, ActivatingAPaneMakesItsDocumentActive) {
@@ -194,6 +203,42 @@ TEST_F(DocPaneTest, MarkerSizes) {
   std::string longName(600, 'X');
   pane.drawTag(0, 100, longName.c_str(), false);
   EXPECT_EQ(tag_marker_state().markerText.size(), 512u);
+}
+
+TEST_F(DocPaneTest, FontCacheModeAndTheTagFontSize) {
+  HostFrame frame;
+  TestPane pane(&frame);
+  int face = fonts_->defaultFace();
+  fonts_->selectFont(face, 12, 1, 0);
+  fonts_->selectFont(face, 8, 1, 0);
+  int w = fonts_->textWidth("P", 1);
+  int h = fonts_->ascent() + fonts_->descent();
+  fonts_->selectFont(face, 12, 1, 0);
+  pane.setFontCacheMode(true);
+  EXPECT_EQ(pane.tagWidth("P", true), w + h / 2 + 13);
+  EXPECT_EQ(pane.tagHeight(), h);
+  // The cache's own font is selected again afterwards.
+  int f = 0, size = 0, quality = 0;
+  unsigned flags = 0;
+  fonts_->currentFont(f, size, quality, flags);
+  EXPECT_EQ(size, 12);
+
+  // The tag font size is kept within 4 to 200.
+  auto tag_height = [] {
+    const win::TEXTMETRIC& m = tag_marker_state().metrics;
+    return m.tmAscent + m.tmDescent;
+  };
+  int normal = tag_height();
+  setrc("tag_font_size", "1000");
+  select_tag_font();
+  int largest = tag_height();
+  setrc("tag_font_size", "200");
+  select_tag_font();
+  EXPECT_EQ(tag_height(), largest);
+  EXPECT_GT(largest, 10 * normal);
+  setrc("tag_font_size", "1");
+  select_tag_font();
+  EXPECT_LT(tag_height(), normal);
 }
 
 TEST_F(DocPaneTest, TagMarkersAreDrawnInTheColourSettings) {

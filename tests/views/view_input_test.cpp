@@ -214,6 +214,17 @@ TEST_F(ViewInputTest, DisplayLockDefersReveals) {
   EXPECT_EQ(view.lockDepth(), 1);
   view.viewControl(ViewWindow::kUnlock);
   EXPECT_FALSE(view.locked());
+
+  // The alternate shape of a pair, and back.
+  view.viewControl(3);
+  view.viewControl(ViewWindow::kAlternateOn);
+  EXPECT_EQ(view.currentShape(), 4);
+  view.viewControl(ViewWindow::kAlternateOn);
+  EXPECT_EQ(view.currentShape(), 4);
+  view.viewControl(ViewWindow::kAlternateOff);
+  EXPECT_EQ(view.currentShape(), 3);
+  view.viewControl(ViewWindow::kSwapShape);
+  EXPECT_EQ(view.currentShape(), 4);
 }
 
 TEST_F(ViewInputTest, BaseRevealScrollsOnlyForACaretOutside) {
