@@ -111,13 +111,15 @@ void ViewWindow::movePicture(int32_t dx, int32_t dy) {
   int64_t span = dy != 0 ? height() : width();
   int64_t distance = dy != 0 ? std::abs(int64_t{dy}) : std::abs(int64_t{dx});
   if (distance < span) {
-    // Keep the caret out of the moved bits: it is drawn again by the paint
-    // of the uncovered strip only where that strip lies.
+    // The caret moves with the bits; the paint of the uncovered strip puts
+    // back its part there.
     win::scroll_window_ex(drawWindow_, dx, dy, nullptr, nullptr, win::HRGN(), nullptr, win::SW_INVALIDATE);
     win::update_window(drawWindow_);
     return;
   }
   paintContent(clientDocRect());
+  // The repaint covered the caret: show it again.
+  if (shape_ >= 0 && !locked_) drawShapeNow(drawingMode_, shape_);
 }
 
 void ViewWindow::reclampScroll() {

@@ -81,6 +81,24 @@ TEST_F(DocPaneTest, TheInsertionBarInvertsAndDrawingItAgainRestores) {
   // Drawing mode 1 (a shape redrawn over an equal one) changes nothing.
   pane.drawShape(1, 1);
   EXPECT_EQ(win::test::picture(pane.drawWindow()), before);
+
+  // Scrolling by bits or by a repaint keeps the shown caret consistent:
+  // taking it off leaves exactly the content.
+  pane.contentH = 5000;
+  pane.viewControl(ViewWindow::kRedrawShape);
+  for (int32_t origin : {10, 10 + 300}) {
+    pane.viewControl(ViewWindow::kLock);
+    pane.caretList().setInsertionBar(20, origin + 60, 15);
+    pane.viewControl(ViewWindow::kUnlockRedraw);
+    pane.scrollToY(origin);
+    pane.viewControl(ViewWindow::kLock);
+    QImage off = win::test::picture(pane.drawWindow());
+    pane.invalidateDocRect(nullptr);
+    win::test::pump();
+    EXPECT_EQ(win::test::picture(pane.drawWindow()), off) << origin;
+    pane.viewControl(ViewWindow::kUnlockRedraw);
+    EXPECT_EQ(pixel(win::test::picture(pane.drawWindow()), 20, 50), kBlack) << origin;
+  }
 }
 
 TEST_F(DocPaneTest, TheBlinkTimerFollowsTheActiveViewAndAnInactiveCaretIsSteady) {
