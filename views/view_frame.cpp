@@ -1,0 +1,3 @@
+#include "views/view_frame.h"
+
+ViewFrame::~ViewFrame() = default;

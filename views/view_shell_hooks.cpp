@@ -1,0 +1,64 @@
+#include "views/view_shell_hooks.h"
+
+#include "document/command_context.h"
+#include "document/command_dispatch.h"
+#include "document/command_shell_hooks.h"
+#include "gui/run_command.h"
+#include "platform/qt/input.h"
+
+ViewShellHooks& view_shell_hooks() {
+  static ViewShellHooks hooks;
+  return hooks;
+}
+
+void view_run_command(InputEvent* event, int16_t command) {
+  if (auto* run = view_shell_hooks().runCommand) return run(event, command);
+  run_command(event, command);
+}
+
+void view_offer_request(CommandContext* context, CommandRequest& request) {
+  if (auto* offer = view_shell_hooks().offerRequest) return offer(context, request);
+  dispatch_command(context ? context : dispatcher_context(), request);
+}
+
+void view_end_typing() {
+  if (auto* end = view_shell_hooks().endTyping) end();
+}
+
+int16_t view_lookup_key(void* keyMap, InputEvent* event) {
+  auto* lookup = view_shell_hooks().lookupKey;
+  return lookup && keyMap ? lookup(keyMap, event) : 0;
+}
+
+void* view_macro_key_map() {
+  auto* get = view_shell_hooks().macroKeyMap;
+  return get ? get() : nullptr;
+}
+
+void* view_installed_key_maps() {
+  auto* get = view_shell_hooks().installedKeyMaps;
+  return get ? get() : nullptr;
+}
+
+void* view_default_key_map() {
+  auto* get = view_shell_hooks().defaultKeyMap;
+  return get ? get() : nullptr;
+}
+
+void view_set_active_document(RulesCheckedView* document) {
+  if (auto* set = view_shell_hooks().setActiveDocument) set(document);
+}
+
+void view_show_info_alert(const char* const* lines) {
+  if (auto* show = view_shell_hooks().showInfoAlert) show(lines);
+}
+
+bool view_macro_recording() {
+  if (auto* recording = view_shell_hooks().macroRecording) return recording();
+  return macro_recording_active();
+}
+
+void view_beep() {
+  if (auto* beep = view_shell_hooks().beep) return beep();
+  win::message_beep(0);
+}
