@@ -39,6 +39,15 @@ int asked_kind(const NamedPropertyList& list) {
   }
 }
 
+// Whether every prefix and suffix of the list is an empty text.
+bool affixes_all_empty(const PropertyList& list) {
+  for (const StyleValue& value : list) {
+    if (value.property() != StyleProperty::Prefix && value.property() != StyleProperty::Suffix) continue;
+    if (value.kind() != StyleKind::String || !value.text().empty()) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 StyleChange prepare_style_change(DisplayOptions& options, const NamedPropertyList& list) {
@@ -50,8 +59,19 @@ StyleChange prepare_style_change(DisplayOptions& options, const NamedPropertyLis
     return change;
   }
   change.record = record_of_kind(options, *current, asked_kind(list));
-  options.applyProperties(*change.record, list.list());
   change.has_affixes = has_affix_properties(list.list());
+  if (change.has_affixes && !options.affixesOf(*current) && affixes_all_empty(list.list())) {
+    // Empty texts for a style without affixes give it none (a text styles
+    // file names both for every entry).
+    PropertyList without;
+    for (const StyleValue& value : list.list())
+      if (value.property() != StyleProperty::Prefix && value.property() != StyleProperty::Suffix)
+        without.append(value);
+    change.has_affixes = false;
+    options.applyProperties(*change.record, without);
+  } else {
+    options.applyProperties(*change.record, list.list());
+  }
   if (EditableRules* rules = options.rules()) change.rule = DisplayOptions::parseSelector(list.list(), *rules);
   if (change.rule) {
     change.has_rule = true;

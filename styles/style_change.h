@@ -7,7 +7,8 @@
 // current record, with its own copy of the affixes, converted to an
 // extended record for format-type block or a plain one for inline), the
 // list applied to it, whether the list gives affixes, and the conditional
-// rule of its context properties, named after the style.
+// rule of its context properties, named after the style.  Empty prefix and
+// suffix texts for a style without affixes count as none.
 //
 // Putting the change in place exchanges the record (and, when there is
 // one, the rule) with the entry's: a list without prefix or suffix lets
