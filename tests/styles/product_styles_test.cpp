@@ -1,7 +1,10 @@
 // The product's display options qvapp4.stl, built from data/styles/qvapp4.asf
 // by buildstyles: opened for the product's rules as the editor opens them,
 // with the entries the text styles file asks for.
+#include <sys/wait.h>
+
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -176,6 +179,24 @@ TEST_F(ProductStylesTest, TwoBuildsDifferOnlyInTheCreationTime) {
   for (std::string& bytes : built) bytes.replace(time_at, 4, 4, '\0');
   EXPECT_EQ(built[0], built[1]);
   EXPECT_EQ(file_bytes(kBin + "/qvapp4.stl").size(), built[0].size());
+}
+
+TEST_F(ProductStylesTest, BuildstylesWritesNothingForABadStylesFile) {
+  const char* const files[][2] = {
+      {"script error", "(1 (\"P\" ((top-space adopt-current))))"},
+      {"no styles file", "(\"P\" ((keep #t)))"},
+  };
+  for (const auto& f : files) {
+    SCOPED_TRACE(f[0]);
+    std::string styles = file("bad.asf", f[1]);
+    std::string out = (dir_ / "bad.stl").string();
+    std::string command = kBin + "/buildstyles -r " + kBin + "/qvapp4.qvr -o " + out + " " + styles + " 2> " +
+                          (dir_ / "report").string();
+    int status = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1);
+    EXPECT_FALSE(std::filesystem::exists(out));
+    EXPECT_FALSE(file_bytes((dir_ / "report").string()).empty());
+  }
 }
 
 }  // namespace
