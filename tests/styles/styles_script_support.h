@@ -3,6 +3,7 @@
 // module; texts are run with the script error handler suppressed.
 #pragma once
 
+#include <cstdlib>
 #include <string>
 
 #include "libnvlocal/app_services.h"
@@ -41,6 +42,8 @@ inline void start_interpreter() {
   std::string library = std::string(QV_SOURCE_DIR) + "/data/scripts/psilib.scm";
   load_standard_library(library.c_str());
   register_styleprims();
+  // PSI_SELFTEST=2 runs the scripts collecting at each allocation.
+  if (const char* level = std::getenv("PSI_SELFTEST")) selftest_level = std::atoi(level);
 }
 
 // Runs each expression of the text; the last value's written form, or
