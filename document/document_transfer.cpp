@@ -241,8 +241,20 @@ void add_missing_entities(EntityTable& to, EntityTable& from, std::vector<uint16
     uint16_t id = to.declare(name);
     raise_if_null(id == EntityTable::kNone ? nullptr : name);
     added.push_back(id);
-    DeclRef ref = from.refForIndex(i);
-    if (!from.isLocal(i) && EntityTable::refIsSet(ref))
+    // An entry taken from entity sets is defined here from the same-named
+    // entry of the sets: its origin and set number say which set, and the
+    // name, not a position, says which entry, since the two documents may
+    // hold their entries in different orders.
+    DeclRef ref;
+    ref.clearExtended();
+    if (!from.isLocal(i) && from.origin(i) != DeclRef::None) {
+      DeclRef set;
+      set.clearExtended();
+      set.set(static_cast<uint8_t>(from.origin(i)), static_cast<int16_t>(from.setIndex(i)));
+      ref = to.lookupInSet(name, set);
+      if (!EntityTable::refIsSet(ref)) ref = to.findInRulesSets(name);
+    }
+    if (EntityTable::refIsSet(ref))
       to.defineFromRef(id, ref);
     else if (from.isInternal(i))
       to.defineInternal(id, from.kind(i), from.comment(i), from.text(i));

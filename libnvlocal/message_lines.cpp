@@ -20,7 +20,12 @@ size_t line_end(const std::string& text, size_t from, size_t width) {
 
 std::vector<std::string> wrap_message_lines(const std::string& text, int width, int max_lines) {
   std::vector<std::string> lines;
-  if (width <= 0 || max_lines <= 0) return lines;
+  // Room for one line only: the whole text is that line, unwrapped.
+  if (max_lines <= 1) {
+    if (!text.empty()) lines.push_back(text);
+    return lines;
+  }
+  if (width <= 0) return lines;
   size_t from = 0;
   while (from < text.size() && static_cast<int>(lines.size()) < max_lines) {
     size_t end = line_end(text, from, static_cast<size_t>(width));

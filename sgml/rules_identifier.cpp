@@ -36,7 +36,9 @@ ObjectStream& RulesIdentifier::read(ObjectStream& stream) {
   if (!rules_io::readBlockLength(stream, length)) return stream;
   std::string block(length, '\0');
   if (length) stream.getArray(block.data(), length);
-  if (!isWellFormed(block)) {
+  // An identifier that was never set is written as an empty block; it
+  // reads back as the same empty identifier.
+  if (length && !isWellFormed(block)) {
     rules_io::damaged(stream);
     return stream;
   }

@@ -2,6 +2,11 @@
 // is called by the program's message loop for each key message, in the
 // order it chooses; a key that matches an entry becomes WM_COMMAND (id, 1)
 // sent to the window and is not dispatched.
+//
+// Named tables are registered in code at start and loaded by name (names
+// compare without regard to case).  A loaded table belongs to the layer:
+// loading the same name again answers the same handle, and registering
+// the name anew replaces the table.
 #pragma once
 
 #include <vector>
@@ -27,6 +32,11 @@ struct ACCEL {
 
 HACCEL create_accelerator_table(const ACCEL* entries, int count);
 bool destroy_accelerator_table(HACCEL table);
+
+// Adds or replaces the named table.
+void register_accelerators(const char* name, const ACCEL* entries, int count);
+// The named table; none when no table has that name.
+HACCEL load_accelerators(uintptr_t instance, const char* name);
 // Answers whether the message matched an entry (and was sent as
 // WM_COMMAND to `hwnd`).
 bool translate_accelerator(HWND hwnd, HACCEL table, const MSG* msg);

@@ -3,15 +3,17 @@
 #include <QApplication>
 #include <QStyleFactory>
 
-#include <memory>
-
 #include "platform/qt/layer_start.h"
 
 namespace win {
 namespace {
 
-std::unique_ptr<QApplication>& application() {
-  static std::unique_ptr<QApplication> app;
+// A plain pointer, not an owning static: a program that ends with exit()
+// from deep inside (a fatal error) without calling stop leaves the
+// application to the system, instead of destroying it among the static
+// objects after the layer's own statics are gone.
+QApplication*& application() {
+  static QApplication* app = nullptr;
   return app;
 }
 
@@ -19,7 +21,7 @@ std::unique_ptr<QApplication>& application() {
 
 void start(int& argc, char** argv) {
   if (application()) return;
-  application() = std::make_unique<QApplication>(argc, argv);
+  application() = new QApplication(argc, argv);
   QApplication::setStyle(QStyleFactory::create("Fusion"));
   detail::start_layer();
 }
@@ -27,7 +29,8 @@ void start(int& argc, char** argv) {
 void stop() {
   if (!application()) return;
   detail::stop_layer();
-  application().reset();
+  delete application();
+  application() = nullptr;
 }
 
 bool started() { return application() != nullptr; }

@@ -16,6 +16,7 @@
 #include "platform/qt/gdi_objects.h"
 #include "platform/qt/input.h"
 #include "platform/qt/message_loop.h"
+#include "platform/qt/system_menu.h"
 #include "platform/qt/system_values.h"
 #include "platform/qt/window.h"
 #include "platform/qt/window_class.h"
@@ -157,6 +158,7 @@ LRESULT dialog_class_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam)
     if (d->proc) d->proc(hwnd, message, wparam, lparam);
     if (d->own_font) delete_object(d->font);
     dialogs().erase(hwnd.value);
+    detail::forget_system_menu(hwnd);
     return def_window_proc(hwnd, message, wparam, lparam);
   }
   DLGPROC proc = reinterpret_cast<DLGPROC>(get_window_long(hwnd, DWLP_DLGPROC));
@@ -342,6 +344,11 @@ bool end_dialog(HWND dialog, intptr_t result) {
   d->ended = true;
   d->result = result;
   show_window(dialog, SW_HIDE);
+  // A modal loop waiting for its next message looks at the end only when
+  // one comes: called from outside a message (a timer procedure, a
+  // scheduled test action), the end would otherwise wait for unrelated
+  // input.
+  post_message(dialog, WM_NULL, 0, 0);
   return true;
 }
 
@@ -359,6 +366,17 @@ LRESULT def_dlg_proc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
       return TRUE;
     case WM_GETFONT:
       return d->font.value;
+    case WM_CONTEXTMENU:
+      // A right click on the dialog's own background (not on a control).
+      if (HWND(static_cast<uint32_t>(wparam)) == dialog) {
+        POINT at{get_x_lparam(lparam), get_y_lparam(lparam)};
+        if (at.x == -1 && at.y == -1) {
+          at = POINT{0, 0};
+          client_to_screen(dialog, &at);
+        }
+        detail::track_system_menu(dialog, at);
+      }
+      return 0;
     case WM_ACTIVATE:
       if (loword(wparam) == 0) {
         HWND focus = get_focus();
@@ -413,6 +431,13 @@ bool is_dialog_message(HWND dialog, MSG* msg) {
         break;
     }
   } else if (msg->message == WM_SYSCHAR) {
+    if (msg->wParam == ' ') {
+      // Alt+Space: the system menu, at the client area's corner.
+      POINT at{0, 0};
+      client_to_screen(dialog, &at);
+      detail::track_system_menu(dialog, at);
+      return true;
+    }
     if (take_mnemonic(dialog, static_cast<int>(msg->wParam & 0xFF))) return true;
   }
   translate_message(msg);

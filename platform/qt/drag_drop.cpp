@@ -231,9 +231,7 @@ bool revoke_drag_drop(HWND hwnd) {
 long do_drag_drop(const std::string& text, DWORD allowed, DWORD* effect) {
   QObject source;
   auto* drag = new QDrag(&source);
-  auto* data = new QMimeData;
-  data->setText(QString::fromUtf8(program_text_to_desktop(text)));
-  drag->setMimeData(data);
+  drag->setMimeData(detail::text_drag_data(text));
   Qt::DropActions actions;
   if (allowed & DROPEFFECT_COPY) actions |= Qt::CopyAction;
   if (allowed & DROPEFFECT_MOVE) actions |= Qt::MoveAction;
@@ -243,6 +241,12 @@ long do_drag_drop(const std::string& text, DWORD allowed, DWORD* effect) {
 }
 
 namespace detail {
+
+QMimeData* text_drag_data(const std::string& text) {
+  auto* data = new QMimeData;
+  data->setText(QString::fromUtf8(program_text_to_desktop(text)));
+  return data;
+}
 
 bool qt_drag_event(HWND hwnd, QWidget* widget, QEvent* event) {
   DropState& s = state();

@@ -85,6 +85,8 @@ long do_drag_drop(const std::string& text, DWORD allowed, DWORD* effect);
 
 namespace detail {
 
+// The desktop's form of the text do_drag_drop offers (the caller owns it).
+QMimeData* text_drag_data(const std::string& text);
 // A drag event reaching a window's widget; answers whether it was taken.
 bool qt_drag_event(HWND hwnd, QWidget* widget, QEvent* event);
 

@@ -1,5 +1,6 @@
 #include "platform/qt/edit_control.h"
 
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -170,6 +171,14 @@ int qt_key_of(WPARAM vk) {
   }
 }
 
+// The widget never takes Qt's focus (keys come through the window), so it
+// is told of the window's focus itself: that shows and blinks its caret.
+void show_caret(EditState& s, bool shown) {
+  QFocusEvent event(shown ? QEvent::FocusIn : QEvent::FocusOut, Qt::OtherFocusReason);
+  detail::forward_to_control(s.widget(), event);
+  if (s.lines) detail::forward_to_control(s.lines->viewport(), event);
+}
+
 bool read_only(const EditState& s) { return s.line ? s.line->isReadOnly() : s.lines->isReadOnly(); }
 
 // Whether `added` more characters fit within the limit in place of the selection.
@@ -260,9 +269,11 @@ LRESULT edit_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
       s->widget()->setEnabled(wparam != 0);
       return 0;
     case WM_SETFOCUS:
+      show_caret(*s, true);
       notify_parent(hwnd, EN_SETFOCUS);
       return 0;
     case WM_KILLFOCUS:
+      show_caret(*s, false);
       notify_parent(hwnd, EN_KILLFOCUS);
       return 0;
     case WM_LBUTTONDOWN:

@@ -39,6 +39,7 @@ struct HeaderState {
   int pressed = -1;   // the column pressed for a click
   QHeaderView* qt = nullptr;
   QStandardItemModel* model = nullptr;
+  HFONT font;
 };
 
 HeaderState* state_of(HWND hwnd) { return reinterpret_cast<HeaderState*>(get_window_long(hwnd, 0)); }
@@ -134,6 +135,12 @@ LRESULT header_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
       set_window_long(hwnd, 0, 0);
       delete s;
       return def_window_proc(hwnd, message, wparam, lparam);
+    case WM_SETFONT:
+      s->font = HFONT(static_cast<uint32_t>(wparam));
+      if (s->font) s->qt->setFont(detail::control_font(s->font));
+      return 0;
+    case WM_GETFONT:
+      return static_cast<LRESULT>(s->font.value);
     case HDM_GETITEMCOUNT:
       return static_cast<LRESULT>(s->columns.size());
     case HDM_INSERTITEM: {

@@ -1,31 +1,57 @@
 #include "platform/qt/mdi.h"
 
+#include <QHBoxLayout>
+#include <QMenuBar>
+#include <QPainter>
+#include <QStyle>
+#include <QToolButton>
+#include <QWidget>
+
 #include <algorithm>
 #include <map>
+#include <string>
 #include <vector>
 
+#include "platform/qt/caption.h"
 #include "platform/qt/def_window_proc.h"
 #include "platform/qt/input.h"
 #include "platform/qt/menus.h"
 #include "platform/qt/message_loop.h"
 #include "platform/qt/messages.h"
+#include "platform/qt/painting.h"
 #include "platform/qt/system_values.h"
+#include "platform/qt/text_convert.h"
+#include "platform/qt/update_area.h"
 #include "platform/qt/window.h"
 #include "platform/qt/window_class.h"
 #include "platform/qt/window_geometry.h"
+#include "platform/qt/window_record.h"
+#include "platform/qt/window_widget.h"
 #include "platform/qt/window_state.h"
 
 namespace win {
 namespace {
 
+using detail::CaptionLook;
+using detail::caption_command_at;
+using detail::draw_caption;
+
 constexpr int kVkF6 = 0x75;
 constexpr int kCascadeStep = 20;
+
+constexpr int kIconWidth = 160;
 
 struct Client {
   HMENU window_menu;
   UINT next_id = 0;
   std::vector<HWND> order;  // activation order, the active child first
   HWND active;
+  // Minimised children show as caption bars along the bottom of the
+  // client, each in its slot (0 at the bottom left, rows going up); a
+  // restored child leaves a gap until WM_MDIICONARRANGE closes them.
+  std::vector<std::pair<HWND, int>> icons;
+  HWND icon_pressed;
+  WPARAM icon_command = 0;
 };
 
 std::map<uint32_t, Client>& clients() {
@@ -40,7 +66,131 @@ Client* client_of(HWND client) {
   // Children destroyed without WM_MDIDESTROY leave the list here.
   std::erase_if(c.order, [](HWND h) { return !is_window(h); });
   if (c.active && !is_window(c.active)) c.active = HWND();
+  // The icons follow the children's state: a minimised child takes the
+  // first free slot.
+  std::erase_if(c.icons, [](const std::pair<HWND, int>& i) { return !is_window(i.first) || !is_iconic(i.first); });
+  for (HWND h : c.order) {
+    if (!is_iconic(h) || std::any_of(c.icons.begin(), c.icons.end(), [h](const auto& i) { return i.first == h; }))
+      continue;
+    int slot = 0;
+    while (std::any_of(c.icons.begin(), c.icons.end(), [slot](const auto& i) { return i.second == slot; })) ++slot;
+    c.icons.emplace_back(h, slot);
+  }
   return &c;
+}
+
+int icon_height() { return get_system_metrics(SM_CYCAPTION) + 2 * get_system_metrics(SM_CXFRAME); }
+
+// An icon slot's rectangle in the client.
+QRect icon_rect(HWND client, int slot) {
+  RECT r;
+  get_client_rect(client, &r);
+  int per_row = std::max(1, static_cast<int>(r.right) / kIconWidth);
+  int h = icon_height();
+  return QRect(slot % per_row * kIconWidth, r.bottom - (slot / per_row + 1) * h, kIconWidth, h);
+}
+
+CaptionLook icon_look(HWND child) {
+  CaptionLook look;
+  std::string text(static_cast<size_t>(get_window_text_length(child)) + 1, '\0');
+  get_window_text(child, text.data(), static_cast<int>(text.size()));
+  look.title = cp1252_to_qstring(text.c_str());
+  look.style = static_cast<DWORD>(get_window_long(child, GWL_STYLE));
+  look.minimized = true;
+  return look;
+}
+
+// The caption bar of an icon within its slot (inside the frame).
+QRect icon_bar(const QRect& slot) {
+  int frame = get_system_metrics(SM_CXFRAME);
+  return slot.adjusted(frame, frame, -frame, -frame);
+}
+
+void paint_client(HWND hwnd) {
+  PAINTSTRUCT ps;
+  begin_paint(hwnd, &ps);
+  detail::Window* w = detail::find_window(hwnd);
+  Client* c = client_of(hwnd);
+  if (w && c && w->widget && !c->icons.empty()) {
+    // Drawn in Qt's style straight onto the kept picture, after the erase.
+    QPainter p(&w->picture);
+    for (const auto& [child, slot] : c->icons) {
+      QRect r = icon_rect(hwnd, slot);
+      p.fillRect(r, w->widget->palette().color(QPalette::Window));
+      CaptionLook look = icon_look(child);
+      look.active = child == c->active;
+      draw_caption(p, w->widget, icon_bar(r), look);
+    }
+  }
+  end_paint(hwnd, &ps);
+}
+
+// The icon under a client point, and the button there.
+HWND icon_at(HWND hwnd, LPARAM lparam, WPARAM* command) {
+  Client* c = client_of(hwnd);
+  detail::Window* w = detail::find_window(hwnd);
+  if (!c || !w || !w->widget) return HWND();
+  QPoint at(get_x_lparam(lparam), get_y_lparam(lparam));
+  for (const auto& [child, slot] : c->icons) {
+    QRect r = icon_rect(hwnd, slot);
+    if (!r.contains(at)) continue;
+    *command = caption_command_at(w->widget, icon_bar(r), icon_look(child), at);
+    return child;
+  }
+  return HWND();
+}
+
+// While the active child is maximised its caption lies outside the client,
+// so its minimise, restore and close buttons show at the right end of the
+// frame's menu bar (when the frame has one).
+void show_maximized_buttons(HWND client) {
+  Client* c = client_of(client);
+  detail::Window* frame = detail::find_window(get_parent(client));
+  if (!c || !frame || !frame->widget) return;
+  auto* bar = frame->widget->findChild<QMenuBar*>(QString(), Qt::FindDirectChildrenOnly);
+  if (!bar) return;
+  bool wanted = c->active && is_zoomed(c->active);
+  QWidget* corner = bar->cornerWidget(Qt::TopRightCorner);
+  if (!wanted) {
+    if (corner) {
+      bar->setCornerWidget(nullptr, Qt::TopRightCorner);
+      corner->deleteLater();
+    }
+    return;
+  }
+  if (corner) return;
+  corner = new QWidget(bar);
+  auto* row = new QHBoxLayout(corner);
+  row->setContentsMargins(0, 0, 2, 0);
+  row->setSpacing(0);
+  struct Button {
+    QStyle::StandardPixmap picture;
+    WPARAM command;
+  };
+  for (const Button& b : {Button{QStyle::SP_TitleBarMinButton, SC_MINIMIZE},
+                          Button{QStyle::SP_TitleBarNormalButton, SC_RESTORE},
+                          Button{QStyle::SP_TitleBarCloseButton, SC_CLOSE}}) {
+    auto* button = new QToolButton(corner);
+    button->setIcon(bar->style()->standardIcon(b.picture, nullptr, bar));
+    button->setAutoRaise(true);
+    button->setFocusPolicy(Qt::NoFocus);
+    WPARAM command = b.command;
+    // The command goes to the child active when the button is clicked.
+    QObject::connect(button, &QToolButton::clicked, button, [client, command] {
+      if (Client* now = client_of(client); now && now->active) post_message(now->active, WM_SYSCOMMAND, command, 0);
+    });
+    row->addWidget(button);
+  }
+  bar->setCornerWidget(corner, Qt::TopRightCorner);
+  corner->show();
+}
+
+// The caption of each child shows whether it is the active one.
+void show_caption_active(HWND child, bool active) {
+  detail::Window* w = detail::find_window(child);
+  if (!w || !w->widget) return;
+  w->widget->setProperty(detail::kCaptionActiveProperty, active);
+  w->widget->update();
 }
 
 void client_size(HWND client, int* width, int* height) {
@@ -67,6 +217,9 @@ void activate(HWND client, HWND child) {
   if (old == child) return;
   bool was_maximized = old && is_zoomed(old);
   c->active = child;
+  show_caption_active(old, false);
+  show_caption_active(child, true);
+  if (!c->icons.empty()) invalidate_rect(client, nullptr, true);
   if (old) send_message(old, WM_MDIACTIVATE, old.value, static_cast<LPARAM>(child.value));
   if (was_maximized && is_window(old)) show_window(old, SW_SHOWNOACTIVATE);
   if (!is_window(child)) return;
@@ -74,6 +227,7 @@ void activate(HWND client, HWND child) {
   if (was_maximized) show_window(child, SW_MAXIMIZE);
   send_message(child, WM_MDIACTIVATE, old.value, static_cast<LPARAM>(child.value));
   if (is_window(child) && !is_iconic(child)) set_focus(child);
+  show_maximized_buttons(client);
 }
 
 // After the active child went away: the next in activation order.
@@ -176,6 +330,7 @@ LRESULT client_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
       if (get_parent(child) != hwnd) return 0;
       destroy_window(child);
       activate_next_after_loss(hwnd);
+      show_maximized_buttons(hwnd);
       return 0;
     }
     case WM_MDIACTIVATE:
@@ -221,7 +376,41 @@ LRESULT client_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
       if (Client* c = client_of(hwnd)) tile(hwnd, *c, wparam);
       return TRUE;
     case WM_MDIICONARRANGE:
+      // The icons close up in their slots' order.
+      if (Client* c = client_of(hwnd)) {
+        std::sort(c->icons.begin(), c->icons.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+        for (size_t i = 0; i < c->icons.size(); ++i) c->icons[i].second = static_cast<int>(i);
+        invalidate_rect(hwnd, nullptr, true);
+      }
       return 0;
+    case WM_PAINT:
+      paint_client(hwnd);
+      return 0;
+    case WM_LBUTTONDOWN: {
+      // An icon: its button's command goes to the child on release; a
+      // press elsewhere on it activates the child.
+      Client* c = client_of(hwnd);
+      if (!c) return 0;
+      WPARAM command = 0;
+      HWND child = icon_at(hwnd, lparam, &command);
+      c->icon_pressed = child;
+      c->icon_command = command;
+      if (child && !command) activate(hwnd, child);
+      return 0;
+    }
+    case WM_LBUTTONUP: {
+      Client* c = client_of(hwnd);
+      if (!c || !c->icon_pressed) return 0;
+      WPARAM command = 0;
+      HWND child = icon_at(hwnd, lparam, &command);
+      HWND pressed = c->icon_pressed;
+      WPARAM pressed_command = c->icon_command;
+      c->icon_pressed = HWND();
+      c->icon_command = 0;
+      if (child == pressed && command && command == pressed_command)
+        send_message(child, WM_SYSCOMMAND, command, 0);
+      return 0;
+    }
     case WM_MDISETMENU: {
       // Sets the frame's menu (and the window menu, kept but not filled:
       // the program keeps its own window list); answers the old menu.
@@ -297,6 +486,12 @@ LRESULT def_mdi_child_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam
       return 0;
     case WM_SETFOCUS:
       if (Client* c = client_of(client); c && c->active != hwnd) activate(client, hwnd);
+      break;
+    case WM_SIZE:
+      // Minimised, maximised or back: the client's icons and the frame's
+      // buttons for a maximised child change.
+      invalidate_rect(client, nullptr, true);
+      show_maximized_buttons(client);
       break;
     default:
       break;

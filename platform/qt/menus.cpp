@@ -445,7 +445,25 @@ int track_popup_menu(HMENU h, UINT flags, int x, int y, int, HWND owner, const R
   } else {
     QMenu qmenu;
     fill_qt_menu(&qmenu, h, owner, [&id](UINT chosen) { id = chosen; }, notify);
-    qmenu.exec(QPoint(x, y));
+    // The layer's own loop runs while the menu is open, as in a modal
+    // dialog: posted messages, timers and scheduled test actions go on.
+    // Closing posts nothing, so it wakes the loop explicitly.
+    DWORD thread = get_current_thread_id();
+    QObject::connect(&qmenu, &QMenu::aboutToHide, &qmenu, [thread] { post_thread_message(thread, WM_NULL, 0, 0); });
+    qmenu.popup(QPoint(x, y));
+    MSG msg;
+    while (qmenu.isVisible()) {
+      int got = get_message(&msg, HWND(), 0, 0);
+      if (got == 0) {
+        qmenu.close();
+        post_quit_message(static_cast<int>(msg.wParam));
+        break;
+      }
+      if (got < 0) break;
+      if (!msg.hwnd && msg.message == WM_NULL) continue;
+      translate_message(&msg);
+      dispatch_message(&msg);
+    }
   }
   if (flags & TPM_RETURNCMD) return static_cast<int>(id);
   if (id == 0) return 0;

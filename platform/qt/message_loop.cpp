@@ -79,7 +79,12 @@ void idle_wait() {
     return;
   }
   if (!QCoreApplication::instance()) return;
-  if (std::optional<DWORD> due = next_timer_due()) {
+  // Wake for the next timer or scheduled test action, whichever is first:
+  // nothing else would wake a loop (a modal one too) waiting for an action.
+  std::optional<DWORD> due = next_timer_due();
+  if (std::optional<DWORD> action = next_action_time(); action && (!due || static_cast<int32_t>(*action - *due) < 0))
+    due = action;
+  if (due) {
     if (!loop().wake) {
       loop().wake = std::make_unique<QTimer>();
       loop().wake->setSingleShot(true);

@@ -12,12 +12,14 @@
 #include "platform/qt/controls.h"
 #include "platform/qt/def_window_proc.h"
 #include "platform/qt/input.h"
+#include "platform/qt/menus.h"
 #include "platform/qt/message_loop.h"
 #include "platform/qt/messages.h"
 #include "platform/qt/system_values.h"
 #include "platform/qt/timers.h"
 #include "platform/qt/window.h"
 #include "platform/qt/window_class.h"
+#include "platform/qt/window_geometry.h"
 #include "platform/qt/window_state.h"
 
 namespace win {
@@ -61,6 +63,20 @@ struct BarState {
   int grab = 0;  // where in the thumb the pointer took it
   bool disabled_by_range = false;
   ShownBar* qt = nullptr;
+  HMENU context;  // made on the first right click
+  HFONT font;     // kept for WM_GETFONT: a bar shows no text
+};
+
+// The context menu's entries: their ids are the codes they send plus 1
+// (a menu id of 0 is no choice).
+struct ContextEntry {
+  const char* vertical;
+  const char* horizontal;
+  WORD code;
+};
+constexpr ContextEntry kContextEntries[] = {
+    {"Top", "Left Edge", SB_TOP},
+    {"Bottom", "Right Edge", SB_BOTTOM},
 };
 
 BarState* state_of(HWND hwnd) { return reinterpret_cast<BarState*>(get_window_long(hwnd, 0)); }
@@ -103,8 +119,14 @@ LRESULT scroll_bar_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
       return 0;
     case WM_NCDESTROY:
       set_window_long(hwnd, 0, 0);
+      if (s->context) destroy_menu(s->context);
       delete s;
       return def_window_proc(hwnd, message, wparam, lparam);
+    case WM_SETFONT:
+      s->font = HFONT(static_cast<uint32_t>(wparam));
+      return 0;
+    case WM_GETFONT:
+      return static_cast<LRESULT>(s->font.value);
     case WM_ENABLE:
       s->qt->setEnabled(wparam != 0 && !s->disabled_by_range);
       return 0;
@@ -164,6 +186,25 @@ LRESULT scroll_bar_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
       if (!(s = state_of(hwnd))) return 0;
       show(*s);
       tell(hwnd, SB_ENDSCROLL);
+      return 0;
+    }
+    case WM_CONTEXTMENU: {
+      if (HWND(static_cast<uint32_t>(wparam)) != hwnd || !is_window_enabled(hwnd)) return 0;
+      if (!s->context) {
+        s->context = create_popup_menu();
+        for (const ContextEntry& e : kContextEntries)
+          append_menu(s->context, MF_STRING, e.code + 1u, vertical(hwnd) ? e.vertical : e.horizontal);
+      }
+      POINT at{get_x_lparam(lparam), get_y_lparam(lparam)};
+      if (at.x == -1 && at.y == -1) {
+        at = POINT{0, 0};
+        client_to_screen(hwnd, &at);
+      }
+      int id = track_popup_menu(s->context, TPM_RETURNCMD | TPM_NONOTIFY | TPM_RIGHTBUTTON, at.x, at.y, 0, hwnd,
+                                nullptr);
+      if (id <= 0 || !is_window(hwnd)) return 0;
+      tell(hwnd, static_cast<WORD>(id - 1));
+      if (is_window(hwnd)) tell(hwnd, SB_ENDSCROLL);
       return 0;
     }
     case WM_KEYDOWN: {

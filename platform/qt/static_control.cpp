@@ -1,12 +1,14 @@
 #include "platform/qt/static_control.h"
 
 #include <QLabel>
+#include <QPixmap>
 
 #include "platform/qt/controls.h"
 #include "platform/qt/def_window_proc.h"
 #include "platform/qt/drawing.h"
 #include "platform/qt/fonts.h"
 #include "platform/qt/gdi_objects.h"
+#include "platform/qt/icons.h"
 #include "platform/qt/messages.h"
 #include "platform/qt/painting.h"
 #include "platform/qt/system_values.h"
@@ -37,7 +39,7 @@ namespace {
 struct StaticState {
   HFONT font;
   HICON icon;
-  QLabel* qt = nullptr;  // text kinds only
+  QLabel* qt = nullptr;  // text and icon kinds
 };
 
 StaticState* state_of(HWND hwnd) { return reinterpret_cast<StaticState*>(get_window_long(hwnd, 0)); }
@@ -68,6 +70,11 @@ LRESULT static_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
                             Qt::AlignTop);
         const auto* cs = reinterpret_cast<const CREATESTRUCT*>(lparam);
         show_text(hwnd, *s, cs->lpszName);
+        detail::host_control_widget(hwnd, s->qt);
+      } else if (kind == SS_ICON) {
+        // The icon shows at the top left over the background (STM_SETICON).
+        s->qt = new QLabel;
+        s->qt->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         detail::host_control_widget(hwnd, s->qt);
       }
       return 0;
@@ -100,6 +107,10 @@ LRESULT static_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
     case STM_SETICON: {
       HICON old = s->icon;
       s->icon = HICON(static_cast<uint32_t>(wparam));
+      if (s->qt && (style_of(hwnd) & SS_TYPEMASK) == SS_ICON) {
+        const QImage* image = detail::icon_image(s->icon);
+        s->qt->setPixmap(image ? QPixmap::fromImage(*image) : QPixmap());
+      }
       return static_cast<LRESULT>(old.value);
     }
     case STM_GETICON:

@@ -239,6 +239,8 @@ LRESULT default_text_message(HWND hwnd, UINT message, WPARAM wparam, LPARAM lpar
       const char* text = reinterpret_cast<const char*>(lparam);
       w->text = text ? text : "";
       if (w->widget && w->widget->isWindow()) w->widget->setWindowTitle(title_of(w->text));
+      // A child window's caption is drawn by its widget (caption.h).
+      else if (w->widget && (w->style & WS_CAPTION) == WS_CAPTION) w->widget->update();
       return 1;
     }
     case WM_GETTEXT: {

@@ -1,15 +1,20 @@
 #include "platform/qt/window_widget.h"
 
 #include <QCloseEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPaintEvent>
 
+#include "platform/qt/caption.h"
 #include "platform/qt/drag_drop.h"
+#include "platform/qt/message_loop.h"
 #include "platform/qt/messages.h"
 #include "platform/qt/qt_entry.h"
 #include "platform/qt/qt_events.h"
 #include "platform/qt/system_values.h"
+#include "platform/qt/text_convert.h"
 #include "platform/qt/window_record.h"
+#include "platform/qt/window_state.h"
 
 namespace win::detail {
 namespace {
@@ -50,6 +55,17 @@ void draw_frame(QPainter& p, const Window& w, const QRect& all) {
   }
 }
 
+// How a child window's caption looks now.
+CaptionLook caption_look(const Window& w, const QWidget* widget) {
+  CaptionLook look;
+  look.title = cp1252_to_qstring(w.text);
+  look.style = w.style;
+  look.active = widget->property(kCaptionActiveProperty).toBool();
+  look.minimized = w.iconic;
+  look.maximized = w.zoomed;
+  return look;
+}
+
 }  // namespace
 
 WindowWidget::WindowWidget(HWND hwnd, QWidget* parent, Qt::WindowFlags flags)
@@ -79,6 +95,42 @@ void WindowWidget::paintEvent(QPaintEvent*) {
   if (!QRect(at, w->picture.size()).contains(rect())) p.fillRect(rect(), system_colour(COLOR_BTNFACE));
   p.drawImage(at, w->picture);
   if (is_child_style(*w)) draw_frame(p, *w, rect());
+  if (QRect bar; caption_bar(&bar)) draw_caption(p, this, bar, caption_look(*w, this));
+}
+
+bool WindowWidget::caption_bar(QRect* bar) const {
+  const Window* w = find_window(hwnd_);
+  if (!w || !is_child_style(*w) || (w->style & WS_CAPTION) != WS_CAPTION) return false;
+  RECT in = frame_insets(*w);
+  int height = get_system_metrics(SM_CYCAPTION);
+  *bar = QRect(in.left, in.top - height, width() - in.left - in.right, height);
+  return true;
+}
+
+// Presses and releases on the caption bar: a button's command is posted
+// when the button is released over it, as the window manager does for a
+// top-level window; a press elsewhere on the bar focuses the window, which
+// activates a document window.
+bool WindowWidget::caption_mouse(QMouseEvent* event) {
+  QRect bar;
+  if (event->button() != Qt::LeftButton || !caption_bar(&bar)) return false;
+  const Window* w = find_window(hwnd_);
+  QPoint at = event->position().toPoint();
+  bool press = event->type() != QEvent::MouseButtonRelease;
+  if (press && !bar.contains(at)) return false;
+  if (!press && !pressed_caption_) return false;
+  WPARAM command = caption_command_at(this, bar, caption_look(*w, this), at);
+  HWND hwnd = hwnd_;
+  if (press) {
+    pressed_caption_ = command;
+    if (!command) from_qt([hwnd] { set_focus(hwnd); });
+    return true;
+  }
+  WPARAM pressed = pressed_caption_;
+  pressed_caption_ = 0;
+  QPoint screen = event->globalPosition().toPoint();
+  if (command == pressed) post_message(hwnd, WM_SYSCOMMAND, command, make_lparam(screen.x(), screen.y()));
+  return true;
 }
 
 bool WindowWidget::event(QEvent* event) {
@@ -88,6 +140,11 @@ bool WindowWidget::event(QEvent* event) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick:
+      if (caption_mouse(static_cast<QMouseEvent*>(event))) {
+        event->accept();
+        return true;
+      }
+      [[fallthrough]];
     case QEvent::MouseMove:
       from_qt([&] { qt_mouse_event(hwnd, static_cast<QMouseEvent*>(event)); });
       event->accept();

@@ -13,6 +13,8 @@
 
 #include "platform/qt/win_types.h"
 
+class QMouseEvent;
+
 namespace win::detail {
 
 class WindowWidget : public QWidget {
@@ -30,7 +32,13 @@ class WindowWidget : public QWidget {
   void paintEvent(QPaintEvent* event) override;
 
  private:
+  // A child window's own caption bar (caption.h): where it lies, and a
+  // press on it, which the layer's input never sees.
+  bool caption_bar(QRect* bar) const;
+  bool caption_mouse(QMouseEvent* event);
+
   HWND hwnd_;
+  WPARAM pressed_caption_ = 0;  // the command of the caption button held
 };
 
 // Marks a widget as showing a window (every window's widget is marked, so

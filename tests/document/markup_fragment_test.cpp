@@ -111,3 +111,26 @@ TEST_F(MarkupFragmentTest, WhereAFragmentMayBePasted) {
 }
 
 }  // namespace
+
+namespace {
+
+// The pasted entities keep their own definitions though the page declared
+// other entities first, at the positions the fragment uses for them.
+TEST_F(MarkupFragmentTest, PastedEntitiesKeepTheirDefinitions) {
+  std::unique_ptr<Document> page = page_document("<P>&fnof;&Alpha;x");
+  ASSERT_NE(page, nullptr) << all_alerts();
+  std::unique_ptr<Document> fragment(Document::withRules(page->rules()));
+  ASSERT_TRUE(fragment->parseFrom("&amp;&lt;")) << all_alerts();
+  DocLocation at(page->root(), 0, 0);
+  page->insertDocument(at, fragment.get());
+  Document::takeAddedEntities();
+  for (const char* name : {"amp", "lt", "fnof", "Alpha"}) {
+    const EntityTable& own = page->entities();
+    uint16_t i = own.indexOf(name);
+    ASSERT_NE(i, EntityTable::kNone) << name;
+    DeclRef ref = page->entities().findInRulesSets(name);
+    EXPECT_EQ(std::string(own.text(i)), page->entities().refText(ref)) << name;
+  }
+}
+
+}  // namespace

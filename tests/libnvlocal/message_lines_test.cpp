@@ -23,7 +23,8 @@ TEST(MessageLinesTest, Wrapping) {
       {"abcdefghij", 4, 5, {"abcd", "efgh", "ij"}},  // a word wider than the line is cut
       {"a\tb c", 3, 5, {"a\tb", "c"}},
       {"one two three four", 8, 2, {"one two", "three"}},  // stopped at the limit
-      {"one two three four", 12, 1, {"one two"}},  // the last line keeps what fits
+      {"one two three four", 12, 2, {"one two", "three four"}},  // the last line keeps what fits
+      {"one two three four", 12, 1, {"one two three four"}},  // room for one line: the whole text
       {"", 10, 5, {}},
       {"text", 0, 5, {}},
   };

@@ -1,18 +1,27 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "message_log.h"
 #include "platform/qt/combo_box_control.h"
 #include "platform/qt/controls.h"
 #include "platform/qt/def_window_proc.h"
+#include "platform/qt/drawing.h"
+#include "platform/qt/gdi_objects.h"
+#include "platform/qt/input.h"
 #include "platform/qt/message_loop.h"
 #include "platform/qt/messages.h"
 #include "platform/qt/test_support.h"
 #include "platform/qt/window.h"
+#include "platform/qt/window_state.h"
 #include "window_fixture.h"
 
 namespace qvtest {
@@ -98,6 +107,166 @@ TEST_F(ComboTest, AnOwnerDrawnListIsMeasuredAtCreationAndShowsWhatTheHeightHolds
   EXPECT_LT(closed, 150);
   EXPECT_GE(closed, 20);
   EXPECT_EQ(shown->maxVisibleItems(), (150 - closed) / 20);
+}
+
+// The parent of the notification tests: records the combo box's
+// notification codes and its WM_DRAWITEM requests, and draws each entry in
+// a colour of its index (black when selected).
+std::vector<WORD> codes;
+std::vector<std::pair<UINT, UINT>> drawn;  // item, state
+
+const COLORREF kEntryColours[] = {rgb(255, 0, 0), rgb(0, 160, 0), rgb(0, 0, 255)};
+
+LRESULT notified_parent_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+  if (message == WM_COMMAND) codes.push_back(hiword(wparam));
+  if (message == WM_MEASUREITEM) {
+    reinterpret_cast<MEASUREITEMSTRUCT*>(lparam)->itemHeight = 18;
+    return 1;
+  }
+  if (message == WM_DRAWITEM) {
+    auto* dis = reinterpret_cast<DRAWITEMSTRUCT*>(lparam);
+    EXPECT_EQ(dis->CtlType, ODT_COMBOBOX);
+    drawn.emplace_back(dis->itemID, dis->itemState);
+    COLORREF c = (dis->itemState & ODS_SELECTED) || dis->itemID >= 3 ? rgb(0, 0, 0) : kEntryColours[dis->itemID];
+    HBRUSH brush = create_solid_brush(c);
+    fill_rect(dis->hDC, dis->rcItem, brush);
+    delete_object(HGDIOBJ(brush));
+    return 1;
+  }
+  return def_window_proc(hwnd, message, wparam, lparam);
+}
+
+class ComboNotifyTest : public WindowTest {
+ protected:
+  HWND make(DWORD style) {
+    codes.clear();
+    drawn.clear();
+    parent = create_window(0, test_class("ComboNotified", notified_parent_proc), "Combos",
+                           WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 300, 300, HWND(), HMENU(), kInstance, nullptr);
+    combo = create_window(0, "COMBOBOX", "", WS_CHILD | WS_VISIBLE | style, 10, 10, 150, 120, parent, HMENU(12),
+                          kInstance, nullptr);
+    for (const char* t : {"red", "green", "blue"}) send(CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(t));
+    test::pump();
+    codes.clear();
+    drawn.clear();
+    return combo;
+  }
+  void TearDown() override {
+    destroy_window(parent);
+    WindowTest::TearDown();
+  }
+  LRESULT send(UINT message, WPARAM wparam = 0, LPARAM lparam = 0) { return send_message(combo, message, wparam, lparam); }
+  QComboBox* shown() { return test::widget(combo)->findChild<QComboBox*>(); }
+  std::string text() {
+    char buffer[32];
+    get_window_text(combo, buffer, sizeof buffer);
+    return buffer;
+  }
+  HWND parent, combo;
+};
+
+TEST_F(ComboNotifyTest, AnOwnerDrawnComboAsksForEveryEntryAndShowsThePictures) {
+  make(CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS);
+  send(CB_SETCURSEL, 1);
+  test::pump();
+  // The closed part: the chosen entry as the edit field.
+  ASSERT_FALSE(drawn.empty());
+  EXPECT_EQ(drawn.back().first, 1u);
+  EXPECT_TRUE(drawn.back().second & ODS_COMBOBOXEDIT);
+  drawn.clear();
+  send(CB_SHOWDROPDOWN, TRUE);
+  EXPECT_EQ(codes, (std::vector<WORD>{CBN_DROPDOWN}));
+  std::vector<std::pair<UINT, UINT>> want;
+  for (UINT i = 0; i < 3; ++i) {
+    want.emplace_back(i, 0u);
+    want.emplace_back(i, ODS_SELECTED | ODS_FOCUS);
+  }
+  EXPECT_EQ(drawn, want);
+  // The dropped list shows what the parent drew: the chosen entry
+  // selected (black), the others in their colours.
+  QAbstractItemView* view = shown()->view();
+  ASSERT_TRUE(view->isVisible());
+  QImage list = view->viewport()->grab().toImage();
+  for (int i = 0; i < 3; ++i) {
+    QPoint at = view->visualRect(view->model()->index(i, 0)).center();
+    COLORREF c = i == 1 ? rgb(0, 0, 0) : kEntryColours[i];
+    EXPECT_EQ(list.pixelColor(at), QColor(get_r_value(c), get_g_value(c), get_b_value(c))) << i;
+  }
+  // Closed by the program: the close-up at once.
+  codes.clear();
+  send(CB_SHOWDROPDOWN, FALSE);
+  EXPECT_EQ(codes, (std::vector<WORD>{CBN_CLOSEUP}));
+}
+
+TEST_F(ComboNotifyTest, ChoosingInTheListSelectsThenClosesUp) {
+  make(CBS_DROPDOWNLIST | CBS_HASSTRINGS);
+  test::mouse_click(combo, POINT{20, 8});
+  test::pump();
+  EXPECT_EQ(codes, (std::vector<WORD>{CBN_SETFOCUS, CBN_DROPDOWN}));
+  QAbstractItemView* view = shown()->view();
+  ASSERT_TRUE(view->isVisible());
+  codes.clear();
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(2, 0)).center());
+  test::pump();
+  // The choice is reported before the close-up, so the close-up's handler
+  // sees the chosen entry.
+  EXPECT_EQ(codes, (std::vector<WORD>{CBN_SELCHANGE, CBN_SELENDOK, CBN_CLOSEUP}));
+  EXPECT_EQ(send(CB_GETCURSEL), 2);
+  EXPECT_EQ(text(), "blue");
+  // Dropped and closed without a choice: only the close-up.
+  send(CB_SHOWDROPDOWN, TRUE);
+  codes.clear();
+  shown()->hidePopup();
+  test::pump();
+  EXPECT_EQ(codes, (std::vector<WORD>{CBN_CLOSEUP}));
+  // Arrow keys choose the next entry.
+  codes.clear();
+  test::key_click(combo, Qt::Key_Up);
+  test::pump();
+  EXPECT_EQ(codes, (std::vector<WORD>{CBN_SELCHANGE}));
+  EXPECT_EQ(send(CB_GETCURSEL), 1);
+  EXPECT_EQ(send(CB_LIMITTEXT, 5), CB_ERR);
+  EXPECT_EQ(send(CB_SETEDITSEL, 0, make_lparam(0, 1)), CB_ERR);
+}
+
+TEST_F(ComboNotifyTest, TheEditPartReportsTypingAndKeepsItsLimitAndSelection) {
+  make(CBS_DROPDOWN | CBS_AUTOHSCROLL | CBS_HASSTRINGS);
+  set_focus(combo);
+  test::pump();
+  codes.clear();
+  test::key_click(combo, Qt::Key_A, Qt::NoModifier, "a");
+  test::key_click(combo, Qt::Key_B, Qt::NoModifier, "b");
+  test::pump();
+  EXPECT_EQ(codes, (std::vector<WORD>{CBN_EDITUPDATE, CBN_EDITCHANGE, CBN_EDITUPDATE, CBN_EDITCHANGE}));
+  EXPECT_EQ(text(), "ab");
+  // Text set by the program is no edit; choosing an entry shows its text.
+  codes.clear();
+  set_window_text(combo, "xyz");
+  send(CB_SETCURSEL, 0);
+  EXPECT_EQ(text(), "red");
+  EXPECT_TRUE(codes.empty());
+  // A limit of 4: the fifth character is refused with a beep.
+  EXPECT_EQ(send(CB_LIMITTEXT, 4), 1);
+  send(CB_SETEDITSEL, 0, make_lparam(-1, 0));
+  test::key_click(combo, Qt::Key_End);
+  int beeps = test::beep_count();
+  for (Qt::Key k : {Qt::Key_S, Qt::Key_T})
+    test::key_click(combo, k, Qt::NoModifier, QString(QChar(k)).toLower());
+  test::pump();
+  EXPECT_EQ(text(), "reds");
+  EXPECT_EQ(test::beep_count(), beeps + 1);
+  // The selection set (0 to 2) is what typing replaces.
+  EXPECT_EQ(send(CB_SETEDITSEL, 0, make_lparam(0, 2)), 1);
+  DWORD start = 9, end = 9;
+  send(CB_GETEDITSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+  EXPECT_EQ(std::make_pair(start, end), std::make_pair(DWORD(0), DWORD(2)));
+  test::key_click(combo, Qt::Key_B, Qt::NoModifier, "b");
+  test::pump();
+  EXPECT_EQ(text(), "bds");
+  // The font set is the font answered.
+  HFONT font(get_stock_object(DEFAULT_GUI_FONT));
+  send(WM_SETFONT, font.value, 0);
+  EXPECT_EQ(static_cast<uint32_t>(send(WM_GETFONT)), font.value);
 }
 
 }  // namespace

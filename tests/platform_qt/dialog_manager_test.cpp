@@ -2,12 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
+#include "platform/qt/clock.h"
 #include "platform/qt/def_window_proc.h"
+#include "platform/qt/dialog_answers.h"
 #include "platform/qt/dialog_resources.h"
 #include "platform/qt/dialog_template.h"
+#include "platform/qt/menus.h"
 #include "platform/qt/message_loop.h"
+#include "platform/qt/system_menu.h"
 #include "platform/qt/test_support.h"
 #include "platform/qt/window.h"
 #include "platform/qt/window_geometry.h"
@@ -83,7 +88,7 @@ std::vector<Seen>& seen() {
 }
 
 intptr_t logging_dialog_proc(HWND, UINT message, WPARAM wparam, LPARAM lparam) {
-  if (message == WM_SETFONT || message == WM_MEASUREITEM || message == WM_INITDIALOG || message == WM_COMMAND)
+  if (message == WM_SYSCOMMAND || message == WM_SETFONT || message == WM_MEASUREITEM || message == WM_INITDIALOG || message == WM_COMMAND)
     seen().push_back({message, wparam, lparam});
   return message == WM_INITDIALOG ? TRUE : message == WM_COMMAND;
 }
@@ -315,6 +320,18 @@ TEST_F(DialogTest, ModalRunAnswersTheEndValueWithTheOwnerDisabledMeanwhile) {
   EXPECT_FALSE(find_window(kDialogClassName, nullptr));
 }
 
+TEST_F(DialogTest, ScheduledActionsRunInsideTheModalLoop) {
+  // On the real clock the loop wakes for an action ahead, and on the
+  // manual clock it moves the clock there.
+  for (bool manual : {false, true}) {
+    if (manual) test::use_manual_clock(1000);
+    test::schedule(get_tick_count() + 30, [] { end_dialog(find_window(kDialogClassName, nullptr), 7); });
+    EXPECT_EQ(dialog_box_indirect_param(kInstance, kFindDialog, sizeof kFindDialog, HWND(), logging_dialog_proc, 0), 7)
+        << manual;
+  }
+  test::use_real_clock();
+}
+
 std::vector<LPARAM>& moves() {
   static std::vector<LPARAM> list;
   return list;
@@ -381,6 +398,46 @@ TEST_F(DialogTest, NamedTemplatesBuiltInCodeRunByName) {
   HWND dialog = create_dialog_param(kInstance, "FindDlg", HWND(), logging_dialog_proc, 0);
   ASSERT_TRUE(dialog);
   EXPECT_EQ(created().size(), 6u);
+}
+
+TEST_F(DialogTest, SystemMenuEntriesSendTheirIdsAsSystemCommands) {
+  HWND dialog = create_dialog_indirect_param(kInstance, kFindDialog, sizeof kFindDialog, HWND(),
+                                             logging_dialog_proc, 0);
+  ASSERT_TRUE(dialog);
+  run(dialog);
+  HMENU menu = get_system_menu(dialog, false);
+  ASSERT_TRUE(menu);
+  EXPECT_EQ(get_system_menu(dialog, false), menu);
+  // "&Pin" goes before the last entry, as a program inserts it.
+  ASSERT_TRUE(insert_menu(menu, static_cast<UINT>(get_menu_item_count(menu) - 1), MF_BYPOSITION | MF_STRING, 999,
+                          "&Pin"));
+  ASSERT_EQ(get_menu_item_count(menu), 2);
+  EXPECT_EQ(get_menu_item_id(menu, 0), 999u);
+  EXPECT_EQ(get_menu_item_id(menu, 1), static_cast<UINT>(SC_CLOSE));
+  test::clear_dialog_answers();
+  seen().clear();
+  // A right click on the background chooses "&Pin"; Alt+Space "&Close",
+  // which the dialog takes as Cancel.
+  test::answer_popup_menu(999);
+  test::mouse_click(dialog, POINT{3, 60}, Qt::RightButton);
+  run(dialog);
+  test::answer_popup_menu(static_cast<int>(SC_CLOSE));
+  test::key_click(get_dlg_item(dialog, 1), Qt::Key_Space, Qt::AltModifier, " ");
+  run(dialog);
+  ASSERT_EQ(test::requests().size(), 2u);
+  EXPECT_EQ(test::requests()[0].menu, menu);
+  std::vector<std::pair<UINT, WPARAM>> got;
+  for (const Seen& s : seen())
+    if (s.message == WM_SYSCOMMAND || s.message == WM_COMMAND) got.emplace_back(s.message, loword(s.wparam));
+  EXPECT_EQ(got, (std::vector<std::pair<UINT, WPARAM>>{
+                     {WM_SYSCOMMAND, 999}, {WM_SYSCOMMAND, SC_CLOSE}, {WM_COMMAND, IDCANCEL}}));
+  // Reverting drops the program's entries; a window without WS_SYSMENU has no menu.
+  EXPECT_FALSE(get_system_menu(dialog, true));
+  EXPECT_FALSE(is_menu(menu));
+  EXPECT_EQ(get_menu_item_count(get_system_menu(dialog, false)), 1);
+  HWND plain = get_dlg_item(dialog, 3);
+  EXPECT_FALSE(get_system_menu(plain, false));
+  test::clear_dialog_answers();
 }
 
 }  // namespace

@@ -9,6 +9,10 @@
 #include <QUrl>
 #include <QWidget>
 
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "message_log.h"
 #include "platform/qt/message_loop.h"
 #include "platform/qt/messages.h"
@@ -156,6 +160,20 @@ TEST(DataOfferTest, ReadsMozillaUrlsAsUtf16) {
   EXPECT_EQ(offer.url(), "http://example.org/x");
   EXPECT_FALSE(offer.text());
   EXPECT_TRUE(offer.files().empty());
+}
+
+TEST(DragSourceTest, OfferedTextReadsBackAsTheSameProgramText) {
+  // "é", "€" and CR LF leave as UTF-8 with LF and come back equal.
+  const std::string text = "caf\xE9 \x80\r\nnext";
+  std::unique_ptr<QMimeData> data(detail::text_drag_data(text));
+  EXPECT_EQ(data->text(), QString::fromUtf8("caf\xC3\xA9 \xE2\x82\xAC\nnext"));
+  DataOffer offer(*data);
+  EXPECT_EQ(offer.formats(), std::vector<DropFormat>{DropFormat::text});
+  EXPECT_EQ(offer.text(), text);
+  // Offscreen no window system takes the drag: it ends at once, cancelled.
+  DWORD effect = DROPEFFECT_COPY;
+  EXPECT_EQ(do_drag_drop(text, DROPEFFECT_MOVE | DROPEFFECT_COPY, &effect), DRAGDROP_S_CANCEL);
+  EXPECT_EQ(effect, DROPEFFECT_NONE);
 }
 
 }  // namespace

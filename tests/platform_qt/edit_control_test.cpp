@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
 #include <string>
 #include <vector>
 
@@ -126,6 +129,39 @@ TEST_F(EditTest, FocusIsReportedAndAReadOnlyEditTakesNoTyping) {
   set_focus(parent);
   EXPECT_EQ(codes(), (std::vector<WORD>{EN_SETFOCUS, EN_KILLFOCUS}));
   EXPECT_EQ(text(), "fixed");
+}
+
+TEST_F(EditTest, TheCaretShowsWhileTheEditHasTheFocus) {
+  // Dark pixels in the caret's rectangle of the shown widget.
+  auto caret_ink = [](QWidget* shown, QRect caret) {
+    QImage image = shown->grab().toImage();
+    caret &= image.rect();
+    int n = 0;
+    for (int y = caret.top(); y <= caret.bottom(); ++y)
+      for (int x = caret.left(); x <= caret.right(); ++x) n += qGray(image.pixel(x, y)) < 96;
+    return n;
+  };
+  for (DWORD style : {DWORD(ES_AUTOHSCROLL), DWORD(ES_MULTILINE)}) {
+    make(style);
+    QWidget* shown = nullptr;
+    QRect caret;
+    if (style & ES_MULTILINE) {
+      auto* lines = test::widget(edit)->findChild<QPlainTextEdit*>();
+      shown = lines->viewport();
+      caret = lines->cursorRect();
+    } else {
+      auto* line = test::widget(edit)->findChild<QLineEdit*>();
+      shown = line;
+      caret = line->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    }
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(caret_ink(shown, caret), 0) << style;
+    set_focus(edit);
+    EXPECT_GT(caret_ink(shown, caret), 0) << style;
+    set_focus(parent);
+    EXPECT_EQ(caret_ink(shown, caret), 0) << style;
+    destroy_window(parent);
+  }
 }
 
 }  // namespace

@@ -1,12 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <QMenuBar>
+#include <QTest>
+#include <QToolButton>
+#include <QWidget>
+
 #include <vector>
 
 #include "message_log.h"
+#include "platform/qt/caption.h"
 #include "platform/qt/def_window_proc.h"
 #include "platform/qt/mdi.h"
+#include "platform/qt/menus.h"
 #include "platform/qt/message_loop.h"
 #include "platform/qt/messages.h"
+#include "platform/qt/system_values.h"
 #include "platform/qt/test_support.h"
 #include "platform/qt/window.h"
 #include "platform/qt/window_geometry.h"
@@ -178,6 +186,116 @@ TEST_F(MdiTest, TileAndCascadeArrangeTheChildren) {
   EXPECT_EQ(in_client(children_[1]).top, 20);
   EXPECT_EQ(in_client(children_[2]).left, 40);
   EXPECT_EQ(get_window(client_, GW_CHILD), children_[2]);
+}
+
+// The middle of a caption button, found by looking along the bar.
+QPoint button_in(const QWidget* widget, const QRect& bar, const detail::CaptionLook& look, WPARAM command) {
+  int first = -1, last = -1;
+  for (int x = bar.left(); x <= bar.right(); ++x) {
+    if (detail::caption_command_at(widget, bar, look, QPoint(x, bar.center().y())) != command) continue;
+    if (first < 0) first = x;
+    last = x;
+  }
+  EXPECT_GE(first, 0) << command;
+  return QPoint((first + last) / 2, bar.center().y());
+}
+
+// A child's caption bar in its widget, and how it looks.
+QRect caption_bar_of(HWND child) {
+  RECT r;
+  get_window_rect(child, &r);
+  POINT origin{0, 0};
+  client_to_screen(child, &origin);
+  int left = origin.x - r.left, top = origin.y - r.top, height = get_system_metrics(SM_CYCAPTION);
+  return QRect(left, top - height, r.right - r.left - 2 * left, height);
+}
+
+detail::CaptionLook look_of(HWND child) {
+  detail::CaptionLook look;
+  look.style = static_cast<DWORD>(get_window_long(child, GWL_STYLE));
+  look.minimized = is_iconic(child);
+  look.maximized = is_zoomed(child);
+  return look;
+}
+
+TEST_F(MdiTest, CaptionButtonsAndIconsSendSystemCommands) {
+  HWND a = children_[0], b = children_[1], c = children_[2];
+  logged_messages() = {WM_SYSCOMMAND};
+  message_log().clear();
+  test::pump();
+  // Maximise on the inactive child's caption: it becomes the active one.
+  QWidget* shown = test::widget(a);
+  QTest::mouseClick(shown, Qt::LeftButton, {}, button_in(shown, caption_bar_of(a), look_of(a), SC_MAXIMIZE));
+  test::pump();
+  EXPECT_TRUE(is_zoomed(a));
+  EXPECT_EQ(active(), a);
+  send_message(client_, WM_MDIRESTORE, a.value, 0);
+  // Minimise two children: their icons take the first slots at the bottom.
+  for (HWND h : {c, b}) {
+    shown = test::widget(h);
+    QTest::mouseClick(shown, Qt::LeftButton, {}, button_in(shown, caption_bar_of(h), look_of(h), SC_MINIMIZE));
+    test::pump();
+    EXPECT_TRUE(is_iconic(h));
+  }
+  RECT area;
+  get_client_rect(client_, &area);
+  int frame = get_system_metrics(SM_CXFRAME), height = get_system_metrics(SM_CYCAPTION) + 2 * frame;
+  auto slot_bar = [&](int slot) { return QRect(slot * 160 + frame, area.bottom - height + frame, 160 - 2 * frame,
+                                               height - 2 * frame); };
+  COLORREF ws = get_sys_color(COLOR_APPWORKSPACE);
+  QColor workspace(get_r_value(ws), get_g_value(ws), get_b_value(ws));
+  auto icon_shown = [&](int slot) { return test::picture(client_).pixelColor(slot_bar(slot).center()) != workspace; };
+  EXPECT_TRUE(icon_shown(0));
+  EXPECT_TRUE(icon_shown(1));
+  EXPECT_FALSE(icon_shown(2));
+  // Restoring c from its icon leaves a gap until the icons are arranged.
+  QPoint restore = button_in(test::widget(client_), slot_bar(0), look_of(c), SC_RESTORE);
+  test::mouse_click(client_, POINT{restore.x(), restore.y()});
+  test::pump();
+  EXPECT_FALSE(is_iconic(c));
+  EXPECT_FALSE(icon_shown(0));
+  EXPECT_TRUE(icon_shown(1));
+  send_message(client_, WM_MDIICONARRANGE, 0, 0);
+  test::pump();
+  EXPECT_TRUE(icon_shown(0));
+  EXPECT_FALSE(icon_shown(1));
+  // Close on a caption closes that child.
+  shown = test::widget(c);
+  QTest::mouseClick(shown, Qt::LeftButton, {}, button_in(shown, caption_bar_of(c), look_of(c), SC_CLOSE));
+  test::pump();
+  EXPECT_FALSE(is_window(c));
+  EXPECT_TRUE(matches(message_log(), {{&a, WM_SYSCOMMAND, kWparam, SC_MAXIMIZE},
+                                      {&c, WM_SYSCOMMAND, kWparam, SC_MINIMIZE},
+                                      {&b, WM_SYSCOMMAND, kWparam, SC_MINIMIZE},
+                                      {&c, WM_SYSCOMMAND, kWparam, SC_RESTORE},
+                                      {&c, WM_SYSCOMMAND, kWparam, SC_CLOSE}}));
+}
+
+TEST_F(MdiTest, AMaximisedChildsButtonsShowInTheFramesMenuBar) {
+  HMENU bar = create_menu();
+  HMENU file = create_popup_menu();
+  append_menu(file, MF_STRING, 10, "&Open");
+  append_menu(bar, MF_POPUP, file.value, "&File");
+  ASSERT_TRUE(set_menu(frame_, bar));
+  auto* shown = test::widget(frame_)->findChild<QMenuBar*>();
+  ASSERT_TRUE(shown);
+  EXPECT_FALSE(shown->cornerWidget(Qt::TopRightCorner));
+  HWND c = children_[2];
+  send_message(client_, WM_MDIMAXIMIZE, c.value, 0);
+  QWidget* corner = shown->cornerWidget(Qt::TopRightCorner);
+  ASSERT_TRUE(corner);
+  QList<QToolButton*> buttons = corner->findChildren<QToolButton*>();
+  ASSERT_EQ(buttons.size(), 3);
+  // Minimise, restore, close: restore brings the child back.
+  logged_messages() = {WM_SYSCOMMAND};
+  message_log().clear();
+  QTest::mouseClick(buttons[1], Qt::LeftButton);
+  test::pump();
+  EXPECT_TRUE(matches(message_log(), {{&c, WM_SYSCOMMAND, kWparam, SC_RESTORE}}));
+  EXPECT_FALSE(is_zoomed(c));
+  EXPECT_FALSE(shown->cornerWidget(Qt::TopRightCorner));
+  set_menu(frame_, HMENU());
+  destroy_menu(bar);
 }
 
 }  // namespace

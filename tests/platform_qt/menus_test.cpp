@@ -96,6 +96,39 @@ TEST(MenuModelTest, EntriesAreFoundByPositionAndByCommandInsideSubMenus) {
   EXPECT_EQ(get_menu_item_count(bar), -1);
 }
 
+TEST(AcceleratorTest, NamedTablesLoadOnceAndRegisteringAgainReplaces) {
+  const ACCEL first[] = {{FVIRTKEY, VK_F1, 201}};
+  const ACCEL second[] = {{FVIRTKEY, VK_F1, 202}, {FVIRTKEY, VK_F12, 203}};
+  register_accelerators("MainAccel", first, 1);
+  HACCEL table = load_accelerators(kInstance, "mainaccel");
+  ASSERT_TRUE(table);
+  EXPECT_EQ(load_accelerators(kInstance, "MAINACCEL"), table);
+  EXPECT_FALSE(load_accelerators(kInstance, "NoSuchAccel"));
+  EXPECT_FALSE(load_accelerators(kInstance, nullptr));
+
+  HWND hwnd = create_window(0, test_class("AccelTarget", recording_proc), "T", WS_OVERLAPPEDWINDOW, 0, 0, 100, 80,
+                            HWND(), HMENU(), kInstance, nullptr);
+  MSG key;
+  key.hwnd = hwnd;
+  key.message = WM_KEYDOWN;
+  key.wParam = VK_F1;
+  logged_messages() = {WM_COMMAND};
+  message_log().clear();
+  EXPECT_TRUE(translate_accelerator(hwnd, table, &key));
+  register_accelerators("MainAccel", second, 2);
+  EXPECT_FALSE(translate_accelerator(hwnd, table, &key));  // the old table is gone
+  HACCEL replaced = load_accelerators(kInstance, "MainAccel");
+  EXPECT_TRUE(translate_accelerator(hwnd, replaced, &key));
+  EXPECT_TRUE(matches(message_log(), {{&hwnd, WM_COMMAND, kWparam, makelong(201, 1)},
+                                      {&hwnd, WM_COMMAND, kWparam, makelong(202, 1)}}));
+  // A destroyed loaded table is made again on the next load.
+  EXPECT_TRUE(destroy_accelerator_table(replaced));
+  EXPECT_TRUE(translate_accelerator(hwnd, load_accelerators(kInstance, "MainAccel"), &key));
+  destroy_window(hwnd);
+  logged_messages().clear();
+  message_log().clear();
+}
+
 class MenuWindowTest : public WindowTest {
  protected:
   void SetUp() override {
@@ -274,6 +307,24 @@ TEST_F(MenuWindowTest, ShownPopupAnswersTheEntryClicked) {
   });
   EXPECT_EQ(track_popup_menu(edit_, TPM_RETURNCMD | TPM_NONOTIFY, 100, 100, 0, hwnd_, nullptr), 101);
   EXPECT_TRUE(clicked);
+}
+
+TEST_F(MenuWindowTest, TheLayersLoopRunsWhileAPopupIsOpen) {
+  // A posted message is dispatched and a scheduled action runs while the
+  // menu waits for its choice; the action chooses.
+  test::ManualClock clock(0);
+  logged_messages() = {WM_USER + 5};
+  post_message(hwnd_, WM_USER + 5, 0, 0);
+  bool menu_was_open = false;
+  test::schedule(10, [&menu_was_open] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu) return;
+    menu_was_open = true;
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(menu->actions()[0]).center());
+  });
+  EXPECT_EQ(track_popup_menu(edit_, TPM_RETURNCMD | TPM_NONOTIFY, 100, 100, 0, hwnd_, nullptr), 101);
+  EXPECT_TRUE(menu_was_open);
+  EXPECT_TRUE(matches(message_log(), {{&hwnd_, WM_USER + 5}}));
 }
 
 TEST_F(MenuWindowTest, TrackedPopupAnswersThroughTheOwner) {

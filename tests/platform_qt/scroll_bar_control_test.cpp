@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "message_log.h"
+#include "platform/qt/dialog_answers.h"
+#include "platform/qt/menus.h"
 #include "platform/qt/message_loop.h"
 #include "platform/qt/messages.h"
 #include "platform/qt/scroll_bar_control.h"
@@ -128,6 +130,31 @@ TEST_F(ScrollBarTest, ArrowsTroughAndThumbSendTheirSequences) {
   test::key_click(bar, Qt::Key_Home, Qt::ControlModifier);
   test::pump();
   EXPECT_EQ(seen(), (Seq{{SB_BOTTOM, 0}, {SB_ENDSCROLL, 0}, {SB_TOP, 0}, {SB_ENDSCROLL, 0}}));
+}
+
+TEST_F(ScrollBarTest, TheContextMenuSendsTopAndBottom) {
+  make();
+  test::clear_dialog_answers();
+  using Seq = std::vector<std::pair<WORD, int>>;
+  // Cancelled: nothing is sent.
+  test::answer_popup_menu(0);
+  test::mouse_click(bar, POINT{8, 100}, Qt::RightButton);
+  test::pump();
+  EXPECT_EQ(seen(), Seq{});
+  ASSERT_EQ(test::requests().size(), 1u);
+  HMENU menu = test::requests()[0].menu;
+  char label[16];
+  get_menu_string(menu, 0, label, sizeof label, MF_BYPOSITION);
+  EXPECT_STREQ(label, "Top");
+  get_menu_string(menu, 1, label, sizeof label, MF_BYPOSITION);
+  EXPECT_STREQ(label, "Bottom");
+  for (int position : {0, 1}) {
+    test::answer_popup_menu(static_cast<int>(get_menu_item_id(menu, position)));
+    test::mouse_click(bar, POINT{8, 100}, Qt::RightButton);
+  }
+  test::pump();
+  EXPECT_EQ(seen(), (Seq{{SB_TOP, 0}, {SB_ENDSCROLL, 0}, {SB_BOTTOM, 0}, {SB_ENDSCROLL, 0}}));
+  test::clear_dialog_answers();
 }
 
 }  // namespace

@@ -133,6 +133,30 @@ TEST(RulesFile, EmptyTablesAndNoDeclarationText) {
   EXPECT_EQ(back.notations.count(), 0);
 }
 
+// What the writer writes the reader takes back: an identifier never set,
+// one with its texts; a block cut inside its numbers is refused.
+TEST(RulesIdentifier, ReadsBackWhatItWrote) {
+  const std::uint32_t numbers[5] = {1, 2, 3, 4, 5};
+  auto read_back = [&](const std::string& bytes, RulesIdentifier& back) {
+    ScratchFile file("identifier");
+    file.setBytes(bytes);
+    FileStream in(file.path().c_str(), ObjectStream::ReadBinary);
+    return catch_frame([&] { back.read(in); }, [] { set_pending_failure(nullptr); });
+  };
+  for (const RulesIdentifier& written : {RulesIdentifier(), RulesIdentifier(numbers, "HTML", "-//P", "s.dtd", "f.qvr")}) {
+    ScratchFile file("identifier");
+    {
+      FileStream out(file.path().c_str(), ObjectStream::CreateUpdateBinary);
+      RulesIdentifier(written).write(out);
+    }
+    RulesIdentifier back(numbers, "stale", "", "", "");
+    EXPECT_TRUE(read_back(file.bytes(), back));
+    EXPECT_EQ(back.block(), written.block());
+  }
+  RulesIdentifier back;
+  EXPECT_FALSE(read_back(std::string("\x08\0\0\0" "12345678", 12), back));
+}
+
 TEST(RulesHeader, ValidityOfOffsetsAndReservedWords) {
   struct Case {
     int word;

@@ -107,10 +107,10 @@ TEST_F(StyleRuleMatchTest, ScoresRulesAgainstNodes) {
       {"DIV,*,BODY outside DIV", p_note_, rule("P", {}, 0, {"DIV", "*", "BODY"}), 0},
       {"*,BODY two up", p_div_, rule("P", {}, 0, {"*", "BODY"}), kNear / 2 + 1},
       {"*,BODY parent", p_body_, rule("P", {}, 0, {"*", "BODY"}), kNear + 1},
-      {"*,DIV not above", p_body_, rule("P", {}, 0, {"*", "DIV"}), 0},
+      {"*,DIV runs out of ancestors", p_body_, rule("P", {}, 0, {"*", "DIV"}), 0},
       {"parent must be next", p_div_, rule("P", {}, 0, {"BODY"}), 0},
       {"trailing * matches", p_body_, rule("P", {}, 0, {"BODY", "*"}), kNear + 1},
-      {"above the top", p_body_, rule("P", {}, 0, {"BODY", "BODY"}), 0},
+      {"grandparent is no BODY", p_body_, rule("P", {}, 0, {"BODY", "BODY"}), 0},
       {"all together", li_[2], rule("LI", {}, -1, {"UL", "BODY"}), kPos + kNear + kNear / 2 + 1},
   };
   for (const Case& c : cases) EXPECT_EQ(score(c.node, c.rule), c.score) << c.what;

@@ -1,0 +1,165 @@
+// GeneralApplication: the application object, last context of the command
+// chain and owner of the program-wide state: the open document windows,
+// the macro being recorded, the menu-bar description, the names the
+// program reads its settings under, and the shared resources.
+//
+// Four layers derive from each other: GeneralApplication,
+// SgmlApplication, KwApplication and EditorApplication (the product).
+// Only the product is ever constructed.  The constructor makes this
+// object the program-wide application, starts the interpreter and makes
+// the dispatcher context with the application linked after it; the
+// destructors run in the order product, structured editor, structured
+// document, general (shut-down steps D1 to D4).  The general destructor
+// shuts the interpreter down (which runs `*psi-shutdown-hook*`) and then
+// saves the user configuration file.
+//
+// Invariants: the script-request depth never goes below 0; the document
+// link points at the program-wide application pointer (general layer) or
+// at the active-document variable (structured layers).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "app/document_list.h"
+#include "document/command_context.h"
+
+class ColorMap;
+class CompiledRules;
+class Document;
+class DocumentObject;
+class EditCommand;
+class FontCache;
+class InputEvent;
+class MenuBarSpec;
+class NullContext;
+class WordTokenizer;
+
+class GeneralApplication : public CommandContext {
+ public:
+  GeneralApplication(int argc, char** argv);
+  GeneralApplication(const GeneralApplication&) = delete;
+  GeneralApplication& operator=(const GeneralApplication&) = delete;
+  ~GeneralApplication() override;
+
+  // ---- CommandContext ----
+  // The general command step: `exit` (317) and -8 quit; nothing else is
+  // answered here yet.
+  EditCommand* commandForRequest(CommandRequest& request) override;
+  void showBusy(bool on) override;
+  void setupMenu() override;
+
+  // ---- the application's operations, in their order ----
+  // General layer: start-up steps I2 to I8.
+  virtual void initialize(int argc, char** argv);
+  virtual void registerScriptModules();
+  // The pre-scan: -q, -r name, -v (Part of the command line).
+  virtual void parseOptions(int argc, char** argv);
+  virtual void createMainWindow(int argc, char** argv);
+  virtual void readSettings(int argc, char** argv);
+  virtual void createResources();
+  virtual void createToolbars(int options);
+  // "Usage: %s %s\n" on the error output.
+  virtual void printUsage();
+  // Prints nothing, in every layer.
+  virtual void printVersion();
+  virtual void quit();
+  // The drop operations: drag source text, end of drag, preparing a drop
+  // (items turned into markup, -1 for none), drag over and drop (whether
+  // allowed, whether a command was issued), leaving, the target node.
+  virtual const char* beginDrag(void* view);
+  virtual void endDrag();
+  virtual int prepareDrop(void* pane, void* items, int count);
+  virtual bool dragOver(int x, int y, bool move);
+  virtual bool drop(int x, int y, bool move);
+  virtual void dragLeave();
+  virtual void* dropTargetNode(void** view);
+  virtual void showStatusText(const char* text);
+  virtual void showProgressText(const char* text);
+  virtual MenuBarSpec* menuBarSpec();
+  // Deletes the old description and keeps the new one.
+  virtual void setMenuBarSpec(MenuBarSpec* spec);
+  virtual void addDocument(DocumentObject* window);
+  // Answers the window now at the removed index, else the first, else null.
+  virtual DocumentObject* removeDocument(DocumentObject* window);
+  virtual int closeAll(void* frame);
+  virtual void closeEverything();
+  // True for phases 0 and 2.
+  virtual bool commandHook(int phase);
+  virtual void clipboardOperation();
+  virtual bool isCommandAvailable(int16_t id);
+
+  // ---- non-virtual operations ----
+  // The path of menu selections: command 0 does nothing; a kind-0 event
+  // only ends a pending command hook; otherwise the request is dispatched
+  // from the head of the chain between the hook's phases.
+  void runCommand(InputEvent* event, int16_t id);
+  DocumentObject* firstDocument();
+  DocumentObject* nextDocument();
+  void setActiveDocument(DocumentObject* window);
+  DocumentObject* findDocumentByPath(const char* path);
+  void reportImportProgress(const char* text);
+  bool inScriptCommand() const { return scriptRequestDepth_ > 0; }
+  void raiseScriptRequestDepth() { ++scriptRequestDepth_; }
+  void lowerScriptRequestDepth() {
+    if (scriptRequestDepth_ > 0) --scriptRequestDepth_;
+  }
+  int32_t scriptRequestDepth() const { return scriptRequestDepth_; }
+  // Releases the main frame (through the shell hooks); without one, posts
+  // the quit message itself.
+  void closeMainWindow();
+
+  const std::string& displayName() const { return displayName_; }
+  const std::string& shortName() const { return shortName_; }
+  const std::string& iniName() const { return iniName_; }
+  const std::string& usageText() const { return usageText_; }
+  const std::string& optionLetters() const { return optionLetters_; }
+  const std::string& programPath() const { return programPath_; }
+  // -r: the short name and the ini name "%s.ini" of it.
+  void setSettingsName(const std::string& name);
+  DocumentList& documents() { return documents_; }
+  bool macroRecording() const { return recording_; }
+  void setMacroRecording(bool on) { recording_ = on; }
+  WordTokenizer* textTokenizer() const { return textTokenizer_; }
+  void setTextTokenizer(WordTokenizer* tokenizer) { textTokenizer_ = tokenizer; }
+  FontCache* fontCache() const { return fontCache_.get(); }
+  ColorMap* colorMap() const { return colorMap_.get(); }
+  // The variable the document link points at.
+  void* documentLink() const { return documentLink_; }
+
+ protected:
+  void setDocumentLink(void* link) { documentLink_ = link; }
+  void setNames(const char* display, const char* short_name, const char* ini);
+  void setUsage(const char* usage, const char* letters);
+  void setStatusField(int32_t value) { statusField_ = value; }
+
+ private:
+  int32_t scriptRequestDepth_ = 0;
+  DocumentList documents_;
+  int32_t statusField_ = 0;
+  uint8_t documentListInUse_ = 1;
+  uint8_t iterationIndex_ = 0;
+  uint8_t reservedFlag_ = 0;
+  MenuBarSpec* menuBarSpec_ = nullptr;
+  bool recording_ = false;
+  void* documentLink_ = nullptr;
+  std::string displayName_;
+  std::string shortName_;
+  std::string programPath_;
+  std::string usageText_;
+  std::string optionLetters_;
+  std::string iniName_;
+  WordTokenizer* textTokenizer_ = nullptr;
+  NullContext* dispatcher_ = nullptr;
+  std::unique_ptr<ColorMap> colorMap_;
+  std::unique_ptr<FontCache> fontCache_;
+
+  friend class KwApplication;
+};
+
+// The application's display name; "" without an application object.
+const char* app_display_name();
+// The folder part of the path (up to its last "/" or "\") followed by
+// "/"; a lone "/" when the path has neither.
+std::string directory_with_separator(const char* path);

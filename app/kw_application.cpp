@@ -1,0 +1,158 @@
+#include "app/kw_application.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "app/alerts.h"
+#include "app/app_settings.h"
+#include "app/app_state.h"
+#include "app/application_main.h"
+#include "app/command_line.h"
+#include "app/entity_mappers.h"
+#include "app/script_services.h"
+#include "app/settings_editor.h"
+#include "app/settings_general.h"
+#include "app/shell_hooks.h"
+#include "document/command_dispatch.h"
+#include "document/doc_writer_settings.h"
+#include "libnvlocal/rc_save.h"
+#include "styles/font_cache.h"
+
+namespace {
+
+constexpr const char* kEditorUsage =
+    "[-v] [-r name] [[-i | -n] filename]\n"
+    "          -v just print version information\n"
+    "          -r use name for accessing resource file settings\n"
+    "          -i import the named file\n"
+    "          -n create a new file with named rules file";
+
+struct BusyState {
+  int count = 0;
+  bool busy = false;
+};
+
+BusyState& busy_state() {
+  static BusyState state;
+  return state;
+}
+
+// The face of the name, the default face for a name the cache does not
+// know.
+int face_or_default(FontCache* cache, const SettingText& name) {
+  if (!cache) return -1;
+  uint16_t face = name ? cache->faceIndex(name->c_str()) : 0xFFFF;
+  return face == 0xFFFF ? cache->defaultFace() : face;
+}
+
+// Shut-down step D2's write-back: the two switches and the filled
+// recent-file slots.
+void store_editor_settings() {
+  const AppSettings& s = app_settings();
+  setrc("draw_grid_on_borderless_tables", setting_bool_text(s.draw_grid_on_borderless_tables));
+  setrc("show_tooltips", setting_bool_text(s.show_tooltips));
+  for (size_t i = 0; i < s.recent_files.size() && i < 4; ++i) {
+    char key[16];
+    std::snprintf(key, sizeof key, "last_open%zu", i + 1);
+    setrc(key, s.recent_files[i].c_str());
+  }
+}
+
+}  // namespace
+
+KwApplication::KwApplication(int argc, char** argv, const char* version, const char* release)
+    : SgmlApplication(argc, argv) {
+  install_general_entity_mapper();
+  field_ = 0;
+  setNames("Kernwright", "kw", "kw.ini");
+  set_title_prefix("K/W");
+  scriptVersion_ = version ? version : "";
+  scriptRelease_ = release ? release : "";
+  setUsage(kEditorUsage, "i:I:n:N:s:S:r:R:qvpetlQVPETL");
+}
+
+KwApplication::~KwApplication() {
+  closeEverything();
+  store_editor_settings();
+  if (shell_hooks().deleteMainFrame) shell_hooks().deleteMainFrame();
+  ExportSettings& exports = export_settings();
+  for (auto& list : exports.lists) list.clear();
+}
+
+int KwApplication::busyCount() { return busy_state().count; }
+
+void KwApplication::showBusy(bool on) {
+  BusyState& state = busy_state();
+  if (on) {
+    ++state.count;
+    if (!state.busy) {
+      state.busy = true;
+      if (shell_hooks().setFrameBusy) shell_hooks().setFrameBusy(true);
+    }
+    return;
+  }
+  if (state.count > 0) --state.count;
+  if (state.busy && state.count == 0) {
+    state.busy = false;
+    if (shell_hooks().setFrameBusy) shell_hooks().setFrameBusy(false);
+  }
+}
+
+void KwApplication::parseOptions(int argc, char** argv) { GeneralApplication::parseOptions(argc, argv); }
+
+void KwApplication::createMainWindow(int argc, char** argv) {
+  if (shell_hooks().createMainWindow) shell_hooks().createMainWindow(argc, argv);
+}
+
+void KwApplication::readSettings(int argc, char** argv) {
+  GeneralApplication::readSettings(argc, argv);
+  read_editor_settings([&] {
+    if (parse_command_line(argc, argv, optionLetters().c_str()) == 0) return;
+    printUsage();
+    end_program(1);
+  });
+}
+
+void KwApplication::createResources() {
+  GeneralApplication::createResources();
+  tagFontFace_ = face_or_default(fontCache(), app_settings().tag_font_name);
+  entityFontFace_ = face_or_default(fontCache(), app_settings().entity_font_name);
+}
+
+void KwApplication::quit() { closeMainWindow(); }
+
+void KwApplication::showStatusText(const char* text) {
+  if (shell_hooks().showStatusText) shell_hooks().showStatusText(text ? text : "");
+}
+
+void KwApplication::showProgressText(const char* text) {
+  if ((!text || !*text) && macroRecording()) text = "Recording Macro";
+  if (shell_hooks().showProgressText) shell_hooks().showProgressText(text ? text : "");
+}
+
+DocumentObject* KwApplication::removeDocument(DocumentObject* window) {
+  return GeneralApplication::removeDocument(window);
+}
+
+void KwApplication::buildStandardToolbar() {}
+void KwApplication::switchFrameDocument(DocumentObject*, DocumentObject*) {}
+std::string KwApplication::droppedLinkText(const char* link) { return link ? link : ""; }
+void KwApplication::iconify() {}
+
+bool KwApplication::loadApplicationLibrary() { return load_library_file("zqlib.scm", "application-library"); }
+
+void KwApplication::refreshDocuments(bool, bool) {}
+
+DocumentObject* KwApplication::closeDocumentWindow(DocumentObject* window) {
+  DocumentObject* replacement = nullptr;
+  if (window == active_document()) {
+    DocumentObject* next = documents().nextAfter(window);
+    if (next != window) replacement = next;
+  }
+  uint16_t index = documents().indexOf(window);
+  if (index != DocumentList::kNotFound) documents().removeAt(index);
+  if (window == active_document()) setActiveDocument(replacement);
+  return active_document();
+}
+
+DocumentObject* KwApplication::newDocumentWindow() { return nullptr; }

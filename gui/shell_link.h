@@ -1,0 +1,72 @@
+// ShellLink: the frame services of the application shell that the toolkit
+// calls.  The toolkit sits below the shell, so it owns this table and the
+// shell fills it when its main frame exists; tests set the entries they
+// need.  Every entry may stay null: the wrappers then behave as batch mode
+// does (no main window, nothing to enable or disable, no modeless dialog
+// list, no help, no active document window, no application object).
+//
+// Enabling and disabling of toolbars, modeless dialogs and the main window
+// nest: the first disabling call disables, the matching last enabling call
+// enables again; the shell keeps the counts.
+#pragma once
+
+#include <string>
+
+#include "platform/qt/win_types.h"
+
+// The active document window as the toolkit's dialogs see it.  The dialogs
+// that need more of it (the dialog registry and choosers, the element and
+// attribute dialogs, the export and small dialogs) add their operations
+// here; the document window of the views layer implements them.
+class DocumentWindowLink {
+ public:
+  virtual ~DocumentWindowLink();
+};
+
+struct ShellLink {
+  // Whether the application object exists (commands can run).
+  bool (*applicationExists)() = nullptr;
+  win::HWND (*mainWindow)() = nullptr;
+  win::HWND (*mdiClient)() = nullptr;
+  win::HWND (*activeMdiChild)() = nullptr;
+  // Nested enabling (true) and disabling (false).
+  void (*enableToolbars)(bool enable) = nullptr;
+  void (*enableModelessDialogs)(bool enable) = nullptr;
+  void (*enableMainWindow)(bool enable) = nullptr;
+  // The main frame's list of modeless dialog windows (each window once);
+  // the event loop gives them their keyboard messages.
+  void (*addModelessDialog)(win::HWND dialog) = nullptr;
+  void (*removeModelessDialog)(win::HWND dialog) = nullptr;
+  // Opens the help file at a context number.
+  void (*showHelpContext)(int context) = nullptr;
+  DocumentWindowLink* (*activeDocumentWindow)() = nullptr;
+  // Subclasses a toolbar's child control so that it never keeps the
+  // keyboard focus (the focus goes back to the document pane).
+  void (*subclassFocusKeepingControl)(win::HWND control) = nullptr;
+};
+
+ShellLink& shell_link();
+
+bool application_exists();
+win::HWND main_window();
+win::HWND mdi_client();
+win::HWND active_mdi_child();
+void enable_toolbars(bool enable);
+void enable_modeless_dialogs(bool enable);
+void enable_main_window(bool enable);
+void add_modeless_dialog(win::HWND dialog);
+void remove_modeless_dialog(win::HWND dialog);
+void show_help_context(int context);
+DocumentWindowLink* active_document_window();
+void subclass_focus_keeping_control(win::HWND control);
+
+// The title prefix that make_window_title puts before a window's title
+// (none: titles stay as they are).
+void set_window_title_prefix(const char* prefix);
+// "%s - %s" with the prefix and the text when a prefix is set, else the
+// text; the answer lives until the next call.
+const char* make_window_title(const char* text);
+
+// The process's current folder, at most 128 characters; empty when it
+// cannot be read (or is longer).
+std::string current_directory();

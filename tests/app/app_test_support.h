@@ -1,0 +1,33 @@
+// Shared set-up of the application tests: a temporary folder holding the
+// configuration file (the user file, given with -nvconfig), with
+// XDG_CONFIG_HOME pointing into the folder so that nothing touches the
+// real home; and running the real program.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace app_test {
+
+// A fresh folder for this process and test.
+std::filesystem::path make_test_folder(const char* name);
+
+// Writes `text` as the folder's qvapp4.ini and starts the configuration
+// over it (-nvconfig, -nvdir the folder); XDG_CONFIG_HOME is the folder.
+void start_configuration(const std::filesystem::path& folder, const std::string& text);
+
+std::string read_file(const std::filesystem::path& path);
+void write_file(const std::filesystem::path& path, const std::string& text);
+
+struct ProgramRun {
+  int exit_code = -1;
+  std::string out;
+  std::string err;
+};
+// Runs build/bin/qvapp4 with the arguments in the folder (its current
+// folder), XDG_CONFIG_HOME the folder, the display unset.
+ProgramRun run_qvapp4(const std::filesystem::path& folder, const std::vector<std::string>& args);
+std::string qvapp4_path();
+
+}  // namespace app_test

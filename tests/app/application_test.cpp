@@ -1,0 +1,191 @@
+// The product's application object, constructed and initialized once for
+// the test program (its destruction shuts the interpreter down), in batch
+// mode over a configuration in a test folder.
+#include "app/editor_application.h"
+
+#include <gtest/gtest.h>
+
+#include "app/alerts.h"
+#include "app/app_settings.h"
+#include "app/app_state.h"
+#include "app/command_line.h"
+#include "app/shell_hooks.h"
+#include "app_test_support.h"
+#include "document/char_entities.h"
+#include "document/doc_writer_settings.h"
+#include "document/document_object.h"
+#include "document/input_event.h"
+#include "libnvlocal/rc_init.h"
+#include "libpsi/util.h"
+#include "platform/qt/message_loop.h"
+#include "platform/qt/messages.h"
+#include "qv_test_paths.h"
+
+namespace {
+
+struct Started {
+  EditorApplication* application = nullptr;
+  std::string initialize_errors;
+  std::filesystem::path folder;
+  std::vector<std::string> args;
+  std::vector<char*> argv;
+};
+
+Started& started() {
+  static Started s;
+  return s;
+}
+
+// Made on first use; deleted when the test program ends.
+EditorApplication& application() {
+  Started& s = started();
+  if (s.application) return *s.application;
+  s.folder = app_test::make_test_folder("application");
+  app_test::write_file(s.folder / "qvapp4.ini",
+                       std::string("scmlib_dir = ") + QV_SOURCE_DIR + "/data/scripts\n" + "extid_map = " +
+                           QV_SOURCE_DIR + "/data/rules/extid.map\n" +
+                           "open_market_template_offer = /no/such.offer\n");
+  setenv("XDG_CONFIG_HOME", s.folder.c_str(), 1);
+  reset_configuration();
+  command_line_lists() = CommandLineLists();
+  s.args = {"qvapp4", "-q", "-nvdir", s.folder.string(), "-nvconfig", (s.folder / "qvapp4.ini").string()};
+  for (std::string& a : s.args) s.argv.push_back(a.data());
+  s.argv.push_back(nullptr);
+  install_alert_services();
+  int argc = static_cast<int>(s.args.size());
+  s.application = new EditorApplication(argc, s.argv.data(), "qvapp4", "3.0");
+  testing::internal::CaptureStderr();
+  s.application->initialize(argc, s.argv.data());
+  s.initialize_errors = testing::internal::GetCapturedStderr();
+  return *s.application;
+}
+
+class ApplicationEnvironment : public ::testing::Environment {
+ public:
+  void TearDown() override {
+    Started& s = started();
+    delete s.application;
+    s.application = nullptr;
+    set_batch_mode(false);
+    if (!s.folder.empty()) std::filesystem::remove_all(s.folder);
+  }
+};
+const ::testing::Environment* const kEnvironment =
+    ::testing::AddGlobalTestEnvironment(new ApplicationEnvironment);
+
+TEST(Application, ProductNamesWithoutStringResources) {
+  EditorApplication& app = application();
+  EXPECT_EQ(app.displayName(), "Quorvel PRO");
+  EXPECT_EQ(app.shortName(), "qvapp4");
+  EXPECT_EQ(app.iniName(), "qvapp4.ini");
+  EXPECT_STREQ(app_display_name(), "Quorvel PRO");
+  EXPECT_STREQ(title_prefix(), "Quorvel PRO");
+  EXPECT_EQ(app.optionLetters(), "i:I:n:N:s:S:r:R:qvpetlQVPETL");
+  EXPECT_TRUE(batch_mode());
+}
+
+TEST(Application, StartUpReadsTheSettingsAndChecksTheOfferTemplate) {
+  EditorApplication& app = application();
+  EXPECT_EQ(started().initialize_errors,
+            "Quorvel PRO will be unable to edit pre-Digital Offers.\n"
+            "\tUnknown error with offer file /no/such.offer.\n");
+  EXPECT_FALSE(app.offerEditing());
+  EXPECT_FALSE(app.makeOfferFromTemplate(&app));
+  EXPECT_EQ(app_settings().undo_limit, 30);
+  EXPECT_NE(app.fontCache(), nullptr);
+  EXPECT_GE(app.tagFontFace(), 0);
+  EXPECT_EQ(app.scriptRequestDepth(), 0);
+}
+
+TEST(Application, EveryCommandIsAvailable) {
+  EditorApplication& app = application();
+  for (int id = 0; id <= 438; ++id) EXPECT_TRUE(app.isCommandAvailable(static_cast<int16_t>(id))) << id;
+}
+
+TEST(Application, RunCommandZeroDoesNothingAndExitQuits) {
+  EditorApplication& app = application();
+  win::MSG msg{};
+  while (win::peek_message(&msg, win::HWND{}, 0, 0, win::PM_REMOVE)) {
+  }
+  app.runCommand(nullptr, 0);
+  EXPECT_FALSE(win::peek_message(&msg, win::HWND{}, 0, 0, win::PM_REMOVE));
+  InputEvent menu(9);
+  app.runCommand(&menu, cmd::kExit);
+  ASSERT_TRUE(win::peek_message(&msg, win::HWND{}, 0, 0, win::PM_REMOVE));
+  EXPECT_EQ(msg.message, win::WM_QUIT);
+}
+
+TEST(Application, ScriptsDispatchCommandsThroughTheChain) {
+  application();
+  std::filesystem::path script = started().folder / "do.scm";
+  app_test::write_file(script, "(define answers (list (do-command 0) (do-command 'exit)))\n");
+  ASSERT_NE(psi_load(script.c_str(), false), BAD);
+  Cell* answers = symbol_value(lookup_symbol("answers"));
+  EXPECT_EQ(car(answers), Pfalse);  // refused: no context takes command 0
+  EXPECT_EQ(cadr(answers), Ptrue);
+  win::MSG msg{};
+  ASSERT_TRUE(win::peek_message(&msg, win::HWND{}, 0, 0, win::PM_REMOVE));
+  EXPECT_EQ(msg.message, win::WM_QUIT);
+}
+
+TEST(Application, ProductMapperWritesMarkupCharactersWhateverTheSettings) {
+  application();
+  ExportSettings& s = export_settings();
+  ASSERT_FALSE(s.convert_to_isolat1 || s.convert_to_isonum || s.convert_remainder_to_char_ref);
+  ASSERT_NE(application_entity_mapper(), nullptr);
+  EXPECT_STREQ(application_entity_mapper()('&'), "&amp;");
+}
+
+TEST(Application, ProgressTextWhileRecording) {
+  EditorApplication& app = application();
+  static std::string shown;
+  shell_hooks().showProgressText = [](const char* text) { shown = text; };
+  app.setMacroRecording(true);
+  app.showProgressText("");
+  EXPECT_EQ(shown, "Recording Macro");
+  app.setMacroRecording(false);
+  app.showProgressText("");
+  EXPECT_EQ(shown, "");
+  shell_hooks().showProgressText = nullptr;
+}
+
+TEST(Application, DocumentListAndTheActiveWindow) {
+  EditorApplication& app = application();
+  DocumentObject first, second;
+  app.addDocument(&first);
+  app.addDocument(&second);
+  EXPECT_EQ(active_document(), &second);
+  EXPECT_EQ(CommandContext::chainHead()->next(), &second);
+  EXPECT_EQ(second.next(), &app);
+  EXPECT_EQ(app.firstDocument(), &first);
+  EXPECT_EQ(app.nextDocument(), &second);
+  EXPECT_EQ(app.nextDocument(), nullptr);
+  EXPECT_EQ(app.closeDocumentWindow(&second), &first);
+  EXPECT_EQ(CommandContext::chainHead()->next(), &first);
+  EXPECT_EQ(app.removeDocument(&first), nullptr);
+  app.setActiveDocument(nullptr);
+  EXPECT_EQ(CommandContext::chainHead()->next(), &app);
+}
+
+TEST(Application, BusyStateNests) {
+  EditorApplication& app = application();
+  static std::vector<bool> states;
+  shell_hooks().setFrameBusy = [](bool busy) { states.push_back(busy); };
+  app.showBusy(true);
+  app.showBusy(true);
+  app.showBusy(false);
+  EXPECT_EQ(states, (std::vector<bool>{true}));
+  app.showBusy(false);
+  app.showBusy(false);
+  EXPECT_EQ(states, (std::vector<bool>{true, false}));
+  EXPECT_EQ(KwApplication::busyCount(), 0);
+  shell_hooks().setFrameBusy = nullptr;
+}
+
+TEST(Application, DirectoryWithSeparator) {
+  EXPECT_EQ(directory_with_separator("/a/b/c.dct"), "/a/b/");
+  EXPECT_EQ(directory_with_separator("a\\b.dct"), "a/");
+  EXPECT_EQ(directory_with_separator("b.dct"), "/");
+}
+
+}  // namespace
