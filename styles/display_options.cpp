@@ -4,7 +4,9 @@
 #include <ctime>
 #include <vector>
 
+#include "libnvlocal/app_services.h"
 #include "libnvlocal/catch_frame.h"
+#include "libnvlocal/file_utils.h"
 #include "libnvlocal/file_stream.h"
 #include "libnvlocal/safe_file_replace.h"
 #include "libnvlocal/object_stream.h"
@@ -299,9 +301,15 @@ AffixRecord* DisplayOptions::affixesOfStyle(uint16_t id) const {
   return record ? affixesOf(*record) : nullptr;
 }
 
+CreationClock& display_options_clock() {
+  static CreationClock clock = nullptr;
+  return clock;
+}
+
 void DisplayOptions::fillHeader() {
   header_ = DisplayOptionsHeader();
-  header_.setCreated(static_cast<uint32_t>(std::time(nullptr)));
+  CreationClock clock = display_options_clock();
+  header_.setCreated(clock ? clock() : static_cast<uint32_t>(std::time(nullptr)));
   header_.setField(9, writesRules() ? 1 : 0);
 }
 
@@ -374,6 +382,24 @@ void DisplayOptions::convertEntries(CompiledRules& new_rules) {
 
 void convert_display_options_entries(DisplayOptions& options, CompiledRules& new_rules) {
   options.convertEntries(new_rules);
+}
+
+void convert_display_options(DisplayOptions& options, CompiledRules& new_rules) {
+  options.convertEntries(new_rules);
+  const char* file = options.fileName();
+  if (!file) return;
+  if (is_regular_file(file)) {
+    std::string converted = std::string("The display options from ") + file + " have been converted";
+    const char* lines[] = {"The rules file has been changed.",
+                           converted.c_str(),
+                           "to use the new rules.",
+                           "",
+                           "If you save the display options, the options for elements not found",
+                           "in the new rules file will be lost.",
+                           nullptr};
+    if (ask_want_to_cancel(lines, "Save display options to file now", "Continue, without saving") != 0) return;
+  }
+  options.saveBinaryFile();
 }
 
 namespace {
@@ -478,8 +504,9 @@ int32_t DisplayOptions::saveBinaryFile() {
   return saved;
 }
 
-bool DisplayOptions::readBinaryFile(const char* path) {
-  std::unique_ptr<FileStream> stream(open_versioned_file(path, kFileType, kRelease, 1, 3, kMachineName, false));
+bool DisplayOptions::readBinaryFile(const char* path, bool raise_on_failure) {
+  std::unique_ptr<FileStream> stream(
+      open_versioned_file(path, kFileType, kRelease, 1, 3, kMachineName, raise_on_failure));
   if (!stream) return false;
   read(*stream);
   return true;

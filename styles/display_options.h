@@ -48,6 +48,12 @@ struct StyleEntryInfo {
 // indents from it.
 const RulerRecord& shared_default_ruler();
 
+// The clock of the creation time written in the header: seconds since
+// 1970 (UTC).  Null (the default) reads the system time; tests that compare
+// saved bytes put a fixed clock here.
+using CreationClock = uint32_t (*)();
+CreationClock& display_options_clock();
+
 class DisplayOptions {
  public:
   static constexpr uint16_t kNone = 0xFFFF;
@@ -133,10 +139,11 @@ class DisplayOptions {
   // leaves the old file intact; answers the modification count it saved,
   // which it subtracts.  Failures raise their file error.
   int32_t saveBinaryFile();
-  // Opens a display options file and reads its body: false (nothing
-  // pending) when the file is missing or of another type or version; a
-  // damaged body raises its failure.
-  bool readBinaryFile(const char* path);
+  // Opens a display options file and reads its body: false when the file
+  // is missing or of another type or version (its file error raised with
+  // `raise_on_failure`, else nothing pending); a damaged body raises its
+  // failure.
+  bool readBinaryFile(const char* path, bool raise_on_failure = false);
   bool rulesMatch(const RulesIdentifier& identifier) const { return rules_ref_.equals(identifier); }
   uint16_t defaultStyleId() const { return default_style_; }
   void addModifications(int32_t n) { modifications_ += n; }
@@ -178,6 +185,11 @@ class DisplayOptions {
 // by name (dropped when that fails), and every new element gets an entry.
 // Saving the converted options is the caller's.
 void convert_display_options_entries(DisplayOptions& options, CompiledRules& new_rules);
+// The conversion, then the save: when the options' file exists the user
+// is asked first ("Continue, without saving" keeps the file as it was);
+// otherwise they are saved without a question.  Options without a file
+// name are not saved.  A failed save raises its file error.
+void convert_display_options(DisplayOptions& options, CompiledRules& new_rules);
 
 // Adds the pseudo entries and a block entry for every element of the rules.
 void add_pseudo_styles(DisplayOptions& options, CompiledRules& rules);

@@ -1,9 +1,11 @@
 #include "styles/display_options.h"
 
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "libnvlocal/app_services.h"
 #include "sgml/compiled_rules.h"
 #include "styles/property_list.h"
 #include "styles/style_record_ex.h"
@@ -224,6 +226,71 @@ TEST_F(DisplayOptionsTest, ConversionFollowsRenamedElements) {
   EXPECT_EQ(options.rules(), &e);
   EXPECT_EQ(options.styleByName("P")->font().styleBits(), font_style::kItalic);
   EXPECT_TRUE(options.ruleStore().empty());
+}
+
+std::vector<std::string> g_question;
+int g_answer = 0;
+int record_question(const char* const* lines, const char* first, const char* second) {
+  for (int i = 0; lines[i]; ++i) g_question.push_back(lines[i]);
+  g_question.push_back(first);
+  g_question.push_back(second);
+  return g_answer;
+}
+
+TEST_F(DisplayOptionsTest, ConversionAsksBeforeSavingOverAnExistingFile) {
+  app_services().ask_want_to_cancel = record_question;
+  std::string path = (dir_ / "html.stl").string();
+  auto file_bytes = [&] {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  CompiledRules renamed;
+  renamed.elementRules().addElement("LINK", 1, 0, nullptr);
+  renamed.elementRules().addElement("P", 1, 0, nullptr);
+  CompiledRules again;
+  again.elementRules().addElement("EM", 1, 0, nullptr);
+  const uint32_t numbers[5] = {1, 2, 3, 4, 6};
+  renamed.identifier() = RulesIdentifier(numbers, "HTML", "", "html.dtd", "renamed.qvr");
+  again.identifier() = RulesIdentifier(numbers, "HTML", "", "html.dtd", "again.qvr");
+
+  // No file yet: saved without a question.
+  DisplayOptions options(nullptr);
+  add_pseudo_styles(options, rules_);
+  options.setFileName(path.c_str());
+  g_question.clear();
+  convert_display_options(options, renamed);
+  EXPECT_TRUE(g_question.empty());
+  DisplayOptions saved(nullptr);
+  ASSERT_TRUE(saved.readBinaryFile(path.c_str()));
+  EXPECT_NE(saved.styleId("LINK"), DisplayOptions::kNone);
+
+  // The file exists: asked; "Continue, without saving" leaves it alone.
+  std::string before = file_bytes();
+  g_answer = 1;
+  convert_display_options(options, again);
+  EXPECT_EQ(g_question, (std::vector<std::string>{
+                            "The rules file has been changed.",
+                            "The display options from " + path + " have been converted",
+                            "to use the new rules.",
+                            "",
+                            "If you save the display options, the options for elements not found",
+                            "in the new rules file will be lost.",
+                            "Save display options to file now",
+                            "Continue, without saving",
+                        }));
+  EXPECT_EQ(file_bytes(), before);
+  EXPECT_NE(options.styleId("EM"), DisplayOptions::kNone);
+
+  // "Save display options to file now" saves them.
+  g_answer = 0;
+  g_question.clear();
+  convert_display_options(options, renamed);
+  EXPECT_FALSE(g_question.empty());
+  DisplayOptions resaved(nullptr);
+  ASSERT_TRUE(resaved.readBinaryFile(path.c_str()));
+  EXPECT_EQ(resaved.styleId("EM"), DisplayOptions::kNone);
+  EXPECT_NE(resaved.styleId("LINK"), DisplayOptions::kNone);
+  EXPECT_FALSE(failure_pending());
 }
 
 TEST_F(DisplayOptionsTest, ConversionKeepsMappedConditionalEntries) {

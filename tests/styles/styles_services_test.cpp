@@ -1,6 +1,9 @@
 #include "styles/styles_services.h"
 
+#include <unistd.h>
+
 #include <filesystem>
+#include <string>
 
 #include "libnvlocal/app_services.h"
 #include "libnvlocal/rc_save.h"
@@ -12,6 +15,7 @@
 
 namespace {
 
+using styles_test::alerts;
 using styles_test::StylesTest;
 
 class StylesServicesTest : public StylesTest {
@@ -59,6 +63,25 @@ TEST_F(StylesServicesTest, LoadingAndDeclaringAddTheMissingStyles) {
   options = reopen();
   ASSERT_NE(options->styleId("SPAN"), DisplayOptions::kNone);
   EXPECT_EQ(options->styleKind(options->styleId("SPAN")), 0);
+}
+
+TEST_F(StylesServicesTest, AReadOnlyStylesFileStopsTheDeclaration) {
+  if (::geteuid() == 0) GTEST_SKIP() << "file modes do not bind the super-user";
+  user_extension_services().rulesLoaded(rules_);
+  std::filesystem::path path = dir_ / "html.stl";
+  std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
+  alerts().clear();
+  EXPECT_EQ(declare_element_extension(rules_, "SPAN", 1, false, false, nullptr), -1);
+  EXPECT_EQ(rules_.elementRules().elementIndexByName("SPAN"), -1);
+  // The report, its wrapped lines joined.
+  std::string shown;
+  for (const auto& alert : alerts())
+    for (const std::string& line : alert) shown += line + " ";
+  for (char& c : shown)
+    if (c == '\n') c = ' ';
+  EXPECT_NE(shown.find("couldn't add tag's new style to the styles file"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("Make the file, " + path.string() + ", writable."), std::string::npos) << shown;
+  EXPECT_EQ(reopen()->styleId("SPAN"), DisplayOptions::kNone);
 }
 
 }  // namespace
