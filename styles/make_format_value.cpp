@@ -4,6 +4,7 @@
 #include "styles/block_format_value.h"
 #include "styles/display_options.h"
 #include "styles/format_value_factory.h"
+#include "styles/style_rule_match.h"
 
 namespace {
 
@@ -40,4 +41,8 @@ FormatValue* make_format_value_for_style(const DocNode* node, DisplayOptions& op
   }
   value->setStyleId(style_id);
   return value;
+}
+
+FormatValue* make_format_value(const DocNode& node, DisplayOptions& options) {
+  return make_format_value_for_style(&node, options, match_style_rule(options, node));
 }

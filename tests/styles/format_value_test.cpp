@@ -9,6 +9,7 @@
 
 #include "document/node_tree_stream.h"
 #include "libnvlocal/catch_frame.h"
+#include "sgml/compiled_rules.h"
 #include "styles/block_format_value.h"
 #include "styles/display_options.h"
 #include "styles/format_value_factory.h"
@@ -73,6 +74,34 @@ TEST_F(FormatValueTest, MadeFromStyles) {
     EXPECT_EQ(value->kind(), c.kind) << c.what;
     EXPECT_EQ(value->styleId(), style) << c.what;
     EXPECT_EQ(value->style(*options_), options_->styleById(style)) << c.what;
+  }
+}
+
+TEST_F(FormatValueTest, MadeWithTheMatchedStyle) {
+  CompiledRules rules;
+  EditableRules& elements = rules.elementRules();
+  int b = elements.addElement("B", 1, 0, nullptr);
+  int p = elements.addElement("P", 1, 0, nullptr);
+  int td = elements.addElement("TD", 1, 0, nullptr);
+  DisplayOptions options(nullptr);
+  add_pseudo_styles(options, rules);
+  options.makeStylePlain(options.styleId("B"));
+  struct Case {
+    DocNode* node;
+    const char* style;
+    int kind;
+  };
+  const std::vector<Case> cases = {
+      {new ElementNode(b), "B", 0},
+      {new ElementNode(p), "P", 1},
+      {new TablePartNode(td, TablePartNode::Cell), "TD", 7},
+      {new TextNode, ".DEFAULT", 1},
+  };
+  for (const Case& c : cases) {
+    TreeOwner owner(c.node);
+    std::unique_ptr<FormatValue> value(make_format_value(*c.node, options));
+    EXPECT_EQ(value->kind(), c.kind) << c.style;
+    EXPECT_EQ(value->styleId(), options.styleId(c.style)) << c.style;
   }
 }
 
