@@ -330,12 +330,21 @@ void DisplayOptions::addPseudoStyles(CompiledRules& rules) {
   if (owns_rules_) delete rules_;
   owns_rules_ = false;
   rules_ = &rules.elementRules();
-  for (int i = 0; i < rules_->elementCount(); ++i)
-    if (const char* name = rules_->elementName(i)) addStyle(name, 1, nullptr);
+  addElementStyles();
   rules_ref_ = rules.identifier();
 }
 
 void add_pseudo_styles(DisplayOptions& options, CompiledRules& rules) { options.addPseudoStyles(rules); }
+
+void DisplayOptions::addElementStyles() {
+  for (int i = 0; i < rules_->elementCount(); ++i)
+    if (const char* name = styled_element_name(*rules_, i)) addStyle(name, 1, nullptr);
+}
+
+const char* styled_element_name(const EditableRules& rules, int element) {
+  const char* name = rules.elementName(element);
+  return name && *name ? name : nullptr;
+}
 
 bool DisplayOptions::convertStyleEntry(StyleRule& rule, const EditableRules& new_rules) const {
   if (!rules_) return false;
@@ -376,8 +385,7 @@ void DisplayOptions::convertEntries(CompiledRules& new_rules) {
   if (owns_rules_) delete rules_;
   owns_rules_ = false;
   rules_ = &new_rules.elementRules();
-  for (int i = 0; i < rules_->elementCount(); ++i)
-    if (const char* name = rules_->elementName(i)) addStyle(name, 1, nullptr);
+  addElementStyles();
 }
 
 void convert_display_options_entries(DisplayOptions& options, CompiledRules& new_rules) {

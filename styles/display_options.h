@@ -160,6 +160,8 @@ class DisplayOptions {
 
  private:
   void makeDefaultStyle();
+  // A block entry for every element of the rules that has none.
+  void addElementStyles();
   bool writesRules() const { return !rule_store_.empty() && rules_ != nullptr; }
   void remapFaces(FaceNameTable& saved);
 
@@ -193,3 +195,11 @@ void convert_display_options(DisplayOptions& options, CompiledRules& new_rules);
 
 // Adds the pseudo entries and a block entry for every element of the rules.
 void add_pseudo_styles(DisplayOptions& options, CompiledRules& rules);
+
+// The name of an element that has a style entry: null for the nameless
+// records the rules keep for their own use (the members of "&" groups).
+const char* styled_element_name(const EditableRules& rules, int element);
+
+// Windows own their display options; the release a window makes of them
+// when it closes has nothing to do.
+inline void release_display_options(DisplayOptions*) {}

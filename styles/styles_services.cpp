@@ -28,7 +28,7 @@ void rules_loaded(CompiledRules& rules) {
   const EditableRules& elements = rules.elementRules();
   bool added = false;
   for (int i = 0; i < elements.elementCount(); ++i) {
-    const char* name = elements.elementName(i);
+    const char* name = styled_element_name(elements, i);
     if (!name || options->isValidStyleId(options->styleId(name))) continue;
     options->addStyle(name, 1, nullptr);
     added = true;

@@ -50,6 +50,8 @@ class DisplayOptionsTest : public StylesTest {
 };
 
 TEST_F(DisplayOptionsTest, NewOptionsHaveThePseudoAndElementEntries) {
+  // The rules' nameless records (members of "&" groups) get no entry.
+  ASSERT_GE(rules_.elementRules().addElement("", 7, 0, nullptr), 0);
   DisplayOptions options(nullptr);
   EXPECT_EQ(names(options), std::vector<std::string>{".DEFAULT"});
   add_pseudo_styles(options, rules_);
