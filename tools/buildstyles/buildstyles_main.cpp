@@ -3,7 +3,10 @@
 //   block entry for every element) and saves them as OUT.stl;
 // buildstyles -r RULES --text IN.stl
 //   prints the display options file IN.stl as a text styles file on the
-//   standard output (CR LF line ends, as the text file has on disk).
+//   standard output (CR LF line ends, as the text file has on disk);
+// buildstyles --formats OPTIONS.stl PAGE.html
+//   prints every element of the page with its resolved format
+//   (format_listing_tool.h).
 // The rules are loaded through the rules registry.  Fonts and colours are
 // the tool's own fixed set, so the output does not depend on the machine.
 // Exit status 0 on success; 1 with the failure's report on the error
@@ -28,11 +31,16 @@
 #include "styles/display_options.h"
 #include "styles/style_fonts.h"
 #include "styles/styles_text_file.h"
+#include "tools/buildstyles/format_listing_tool.h"
 
 namespace {
 
 int usage() {
-  std::fputs("usage: buildstyles -r RULES -o OUT.stl\n       buildstyles -r RULES --text IN.stl\n", stderr);
+  std::fputs(
+      "usage: buildstyles -r RULES -o OUT.stl\n"
+      "       buildstyles -r RULES --text IN.stl\n"
+      "       buildstyles --formats OPTIONS.stl PAGE.html\n",
+      stderr);
   return 2;
 }
 
@@ -84,6 +92,7 @@ int main(int argc, char** argv) {
   const char* rules_file = nullptr;
   const char* out = nullptr;
   const char* text = nullptr;
+  if (argc == 4 && std::strcmp(argv[1], "--formats") == 0) return print_format_listing(argv[2], argv[3]);
   for (int i = 1; i < argc; ++i) {
     if (i + 1 >= argc) return usage();
     if (std::strcmp(argv[i], "-r") == 0)
