@@ -1,6 +1,7 @@
 #include "styles/format_stack.h"
 
 #include <algorithm>
+#include <cassert>
 #include <memory>
 
 #include "document/doc_node.h"
@@ -33,6 +34,7 @@ void FormatStack::grow() {
 }
 
 FormatState* FormatStack::push(const DocNode* node) {
+  assert(node && "a record is pushed for a node; rebuild(nullptr) empties the stack");
   if (position_ >= capacity()) grow();
   FormatState& record = records_[position_];
   if (record.node() != node || FormatValue::styleOfNode(node, options_) != record.style()) {
