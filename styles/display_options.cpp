@@ -397,7 +397,8 @@ void convert_display_options(DisplayOptions& options, CompiledRules& new_rules) 
   const char* file = options.fileName();
   if (!file) return;
   if (is_regular_file(file)) {
-    std::string converted = std::string("The display options from ") + file + " have been converted";
+    std::string converted = "The display options from ";
+    converted.append(file).append(" have been converted");
     const char* lines[] = {"The rules file has been changed.",
                            converted.c_str(),
                            "to use the new rules.",

@@ -34,7 +34,9 @@ void write_header(ObjectStream& stream, const RulesIdentifier& rules) {
   comment(stream, "  File Name:           ", rules.fileName());
   write_text(stream, "\n");
   comment(stream, "styles file version number", nullptr);
-  write_text(stream, "\n\t" + std::to_string(kTextFileVersion) + "\n");
+  write_text(stream, "\n\t");
+  write_text(stream, std::to_string(kTextFileVersion));
+  write_text(stream, "\n");
 }
 
 void write_string(ObjectStream& stream, StyleProperty property, const std::string& text) {
