@@ -7,7 +7,9 @@
 // recompute a record clears every record above it, since they were
 // computed from it.  Records above the position stay valid until then, so
 // walking a document in order recomputes only what changes between
-// neighbouring nodes.
+// neighbouring nodes.  A record knows its node by address and its style by
+// record, so whoever deletes nodes or replaces style records resets the
+// stack before resolving again.
 //
 // Records are kept by value in one block that grows as needed; a record
 // answered by push or rebuild stays valid until the next push that grows
