@@ -5,7 +5,10 @@
 //   from the installation folder) and saves them as OUT.stl;
 // buildstyles -r RULES --text IN.stl
 //   prints the display options file IN.stl as a text styles file on the
-//   standard output (CR LF line ends, as the text file has on disk).
+//   standard output (CR LF line ends, as the text file has on disk);
+// buildstyles --formats OPTIONS.stl PAGE.html
+//   prints every element of the page with its resolved format
+//   (format_listing_tool.h).
 // The rules are loaded through the rules registry.  Fonts and colours are
 // the tool's own fixed set, so the output does not depend on the machine.
 // Exit status 0 on success; 1 with the failure's report on the error
@@ -31,12 +34,16 @@
 #include "styles/style_fonts.h"
 #include "styles/styles_script.h"
 #include "styles/styles_text_file.h"
+#include "tools/buildstyles/format_listing_tool.h"
 
 namespace {
 
 int usage() {
-  std::fputs("usage: buildstyles -r RULES -o OUT.stl [STYLES.asf]\n       buildstyles -r RULES --text IN.stl\n",
-             stderr);
+  std::fputs(
+      "usage: buildstyles -r RULES -o OUT.stl [STYLES.asf]\n"
+      "       buildstyles -r RULES --text IN.stl\n"
+      "       buildstyles --formats OPTIONS.stl PAGE.html\n",
+      stderr);
   return 2;
 }
 
@@ -94,6 +101,7 @@ int main(int argc, char** argv) {
   const char* out = nullptr;
   const char* text = nullptr;
   const char* styles = nullptr;
+  if (argc == 4 && std::strcmp(argv[1], "--formats") == 0) return print_format_listing(argv[2], argv[3]);
   for (int i = 1; i < argc; ++i) {
     if (i + 1 == argc && argv[i][0] != '-') {
       styles = argv[i];
