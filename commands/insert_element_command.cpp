@@ -168,8 +168,15 @@ void InsertElementCommand::readElement(CommandRequest& request) {
       elementName_ = name ? name : "";
     }
   } else if (const char* text = request.stringArg()) {
+    // The find tools hand over their tag string; other callers a name.
     elementName_ = text;
-    if (tagString) findText_ = text;
+    if (tagString) {
+      findText_ = text;
+      if (text[0] == '<') {
+        if (!parseFindText(findText_)) return refuse();
+        elementName_ = view()->tagParser()->firstItem()->name();
+      }
+    }
   } else if (request.argType() == arg_kind::kObject && request.argPointer()) {
     const char* name = static_cast<ScriptObj*>(request.argPointer())->describe();
     elementName_ = name ? name : "";
@@ -181,19 +188,20 @@ void InsertElementCommand::readElement(CommandRequest& request) {
   if (number == kInsertAllElements) return;
   node_ = buildElement(element_);
   if (number != kFindThenInsertElement && number != kInsertElementFromFind) return;
-  // The tag string may name attributes; the find dialog's replacement
-  // substitution applies to it first.
-  if (findText_.empty()) return;
-  std::string text = findText_;
+  // The find dialog's replacement substitution applies to the tag string
+  // first; a changed text is parsed in place of the first.
+  bool parsed = findText_[0] == '<';
   auto substitute = editing_services().walkerReplacement;
   std::string replaced;
-  bool changed = substitute && substitute(findText_.c_str(), replaced) && replaced != findText_;
-  if (changed) text = replaced;
-  if ((changed || !view()->tagParser() || !view()->tagParser()->firstItem()) && !parseFindText(text)) {
-    TagStringParser* parser = view()->tagParser();
-    if (!scripted_ && parser) report_replace_error(parser->errorMessage(), parser->errorOffset());
-    return refuse();
+  if (substitute && !findText_.empty() && substitute(findText_.c_str(), replaced) && replaced != findText_) {
+    if (!parseFindText(replaced)) {
+      TagStringParser* parser = view()->tagParser();
+      if (!scripted_ && parser) report_replace_error(parser->errorMessage(), parser->errorOffset());
+      return refuse();
+    }
+    parsed = true;
   }
+  if (!parsed) return;
   TagStringItem* item = view()->tagParser()->firstItem();
   if (item->element() != element_) return refuse();
   if (node_->kind() == 10) item->applyPatterns(*static_cast<ElementNode*>(node_), BuilderAttributeRules(*rules));
