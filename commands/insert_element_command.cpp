@@ -82,17 +82,16 @@ InsertElementCommand::~InsertElementCommand() {
 // ---- reading ----
 
 void InsertElementCommand::readArguments(CommandRequest& request) {
-  bool read = catch_frame([&] { ElementCommand::readArguments(request); },
-                          [&] {
-                            if (!nodeInFragment_) delete node_;
-                            node_ = nullptr;
-                            removeOwnDeclaration();
-                            if (commandNumber() == kInsertElementFromFind) {
-                              beep_refusal();
-                              if (!scripted_) report_replacement_not_allowed();
-                            }
-                          });
-  (void)read;
+  // The failure travels on after the clean-up.
+  catch_frame([&] { ElementCommand::readArguments(request); },
+              [&] {
+                if (!nodeInFragment_) delete node_;
+                node_ = nullptr;
+                removeOwnDeclaration();
+                if (commandNumber() != kInsertElementFromFind) return;
+                beep_refusal();
+                if (!scripted_) report_replacement_not_allowed();
+              });
 }
 
 void InsertElementCommand::parseArguments(CommandRequest& request) {

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "document/doc_node.h"
+#include "document/doc_root_node.h"
 #include "document/document.h"
 #include "document/document_builder_target.h"
 #include "document/html_loader.h"
