@@ -86,6 +86,8 @@ class InsertElementCommand : public ElementCommand {
   // the user stopped.
   virtual bool askAboutRequiredAttributes(ElementNode* element, bool ask);
   virtual bool insertsRequired() const { return commandNumber() == kInsertElementWithReq; }
+  // The name the find tools' commands use for doing it.
+  void execute() { doIt(); }
 
   DocNode* newNode() const { return node_; }
   int element() const { return element_; }
@@ -94,17 +96,18 @@ class InsertElementCommand : public ElementCommand {
   const std::string& findText() const { return findText_; }
   bool scripted() const { return scripted_; }
 
- private:
+ protected:
   void readElement(CommandRequest& request);
   void readEntity(CommandRequest& request);
   void readCharacterReference(CommandRequest& request);
   void readMarkedSection(CommandRequest& request);
-  // The command's tag string parsed by the view; the first item's element
-  // or null (the command is then refused).
+  // The text parsed by the view's tag parser; false (the command is then
+  // refused) unless it gave an item.
   bool parseFindText(const std::string& text);
   DocNode* buildElement(int element) const;
   bool wantsQuestion(const DocNode* node) const;
-  // The exchange, the caret and what follows it; `first` on the first run.
+  // The exchange, the caret and what follows it (comments shown, the
+  // attributes dialog, an ignored section hidden); `first` on the first run.
   void perform(bool first);
   void placeCaret(bool redoing);
   void requiredLoop();
@@ -116,6 +119,7 @@ class InsertElementCommand : public ElementCommand {
   int requiredInside(DocNode* node) const;
   bool onFirstChildChain(int element) const;
 
+ private:
   DocNode* node_ = nullptr;       // owned until the first fragment takes it
   bool nodeInFragment_ = false;
   DocNode* top_ = nullptr;        // insert-element-with-req: the first node
