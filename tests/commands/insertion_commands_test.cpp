@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "commands/attribute_command.h"
 #include "commands/editing_services.h"
 #include "commands/insert_element_command.h"
 #include "commands/insertion_requests.h"
@@ -156,6 +157,28 @@ TEST_F(InsertionTest, HiddenCommentsAreShownWhileTheCommentStands) {
   ASSERT_TRUE(script("(undo 1)"));
   ASSERT_TRUE(script("(redo 1)"));
   EXPECT_EQ(events, (std::vector<std::string>{"show", "hide", "show"}));
+}
+
+// The dialogs' forms of edit-attributes: a start tag of the element's type
+// and an attribute record; an empty value removes.
+TEST_F(InsertionTest, AttributeDialogsHandAStartTagOrARecord) {
+  ASSERT_TRUE(find("one", true));
+  CommandRequest tag(AttributeCommand::kEditAttributes);
+  tag.setStringArg("<P ALIGN=\"left\" TITLE=\"t\">");
+  EXPECT_TRUE(request(tag));
+  EXPECT_EQ(markup(), "<P ALIGN=\"left\" TITLE=\"t\">one two</P><P>three</P>");
+  tag.setStringArg("<B TITLE=\"t\">");  // not the element's type
+  EXPECT_FALSE(request(tag));
+
+  auto* p = static_cast<ElementNode*>(nodeAt("/0/1/0"));
+  const char* names[] = {"TITLE", "ID"};
+  const char* values[] = {"", "p1"};
+  AttributeRecord record{p, 2, names, values};
+  CommandRequest fromRecord(AttributeCommand::kEditAttributes, &record);
+  EXPECT_TRUE(request(fromRecord));
+  EXPECT_EQ(markup(), "<P ALIGN=\"left\" ID=\"p1\">one two</P><P>three</P>");
+  ASSERT_TRUE(script("(undo 2)"));
+  EXPECT_EQ(markup(), "<P>one two</P><P>three</P>");
 }
 
 }  // namespace
