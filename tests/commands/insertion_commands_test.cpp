@@ -12,13 +12,18 @@
 #include "commands/insert_element_command.h"
 #include "commands/insertion_requests.h"
 #include "commands/window_hooks.h"
+#include "document/command_dispatch.h"
 #include "document/command_request.h"
 #include "document/command_shell_hooks.h"
 #include "document/doc_location.h"
 #include "document/document.h"
+#include "document/document_builder_target.h"
 #include "document/element_node.h"
+#include "document/html_loader.h"
+#include "document/html_loader_unknown_markup.h"
 #include "libnvlocal/script_obj.h"
 #include "tests/commands/editing_fixture.h"
+#include "tests/document/script_request.h"
 
 namespace {
 
@@ -157,6 +162,29 @@ TEST_F(InsertionTest, HiddenCommentsAreShownWhileTheCommentStands) {
   ASSERT_TRUE(script("(undo 1)"));
   ASSERT_TRUE(script("(redo 1)"));
   EXPECT_EQ(events, (std::vector<std::string>{"show", "hide", "show"}));
+}
+
+// A view that does not show ignored sections hides a new ignored one.
+TEST_F(InsertionTest, AViewThatHidesIgnoredSectionsHidesANewOne) {
+  struct HidingView : edittest::TestView {
+    bool showsIgnoredSections() const override { return false; }
+  } hiding;
+  auto* page = new Document();
+  {
+    DocumentTarget target(*page);
+    HtmlLoader loader(&batch_loader_application());
+    ASSERT_TRUE(builder_test::parse_stream(loader, target, kPage));
+  }
+  hiding.setDocument(page);
+  hiding.factory = [&](CommandRequest& r) { return insertion_command_for(r, &hiding); };
+  window_hooks().hideNode = [](RulesCheckedView*, DocNode* node) {
+    events.push_back("hide " + std::to_string(node->kind()));
+  };
+  for (const char* form : {"(insert-marked-section (include))", "(insert-marked-section (ignore))"}) {
+    doctest::ScriptRequest r(form);
+    EXPECT_TRUE(dispatch_command(&hiding, *r));
+  }
+  EXPECT_EQ(events, std::vector<std::string>{"hide 11"});
 }
 
 // The dialogs' forms of edit-attributes: a start tag of the element's type
