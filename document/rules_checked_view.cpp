@@ -4,7 +4,9 @@
 #include "document/doc_node.h"
 #include "document/doc_root_node.h"
 #include "document/document.h"
+#include "document/element_node.h"
 #include "document/rules_checker.h"
+#include "document/tag_string_parser.h"
 #include "libnvlocal/catch_frame.h"
 
 namespace {
@@ -42,6 +44,7 @@ RulesCheckedView::RulesCheckedView(const RulesCheckedView& other) : DocumentObje
 RulesCheckedView::~RulesCheckedView() {
   // Commands may still need the document when they are released.
   releaseHistory();
+  tagParser_.reset();
   detachSelection();
   delete document_;
 }
@@ -66,6 +69,7 @@ void RulesCheckedView::attachSelection() {
 
 void RulesCheckedView::setDocument(Document* document) {
   if (document == document_) return;
+  tagParser_.reset();
   detachSelection();
   delete document_;
   document_ = document;
@@ -131,6 +135,32 @@ int RulesCheckedView::canSurround(const DocLocation& selection, int element, boo
 
 int RulesCheckedView::canSurroundWithMarkedSection(const DocLocation& selection, int status, bool ask) {
   return checkWith(selection, ask, 0, [&](RulesChecker& c) { return c.canSurroundWithMarkedSection(status); });
+}
+
+int RulesCheckedView::canInsertReference(const DocLocation& selection, int /*command*/, bool ask) {
+  return checkWith(selection, ask, 2, [&](RulesChecker& c) { return c.canInsertReference(); });
+}
+
+int RulesCheckedView::containerTakesElements(const DocLocation& selection, bool ask) {
+  return checkWith(selection, ask, 2, [&](RulesChecker& c) { return c.containerTakesElements(); });
+}
+
+void RulesCheckedView::exchangeAttributes(ElementNode& a, ElementNode& b) {
+  beginEdit();
+  a.swapAttributes(b);
+  uint16_t fa = a.flags();
+  uint16_t fb = b.flags();
+  constexpr uint16_t bit = node_flag::kContentRef;
+  a.setFlags(static_cast<uint16_t>((fa & ~bit) | (fb & bit)));
+  b.setFlags(static_cast<uint16_t>((fb & ~bit) | (fa & bit)));
+  if (document_) document_->setValidated(false);
+  endEdit();
+}
+
+int RulesCheckedView::parseTagString(const char* text) {
+  if (!tagParser_ || tagParser_->document() != document_) tagParser_ = std::make_unique<TagStringParser>(document_);
+  tagParser_->freeItems();
+  return tagParser_->parse(text, false, false);
 }
 
 void RulesCheckedView::swapWithFragment(DocLocation& range, DocLocation& fragmentRange, Document* fragment,

@@ -19,6 +19,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "document/document_object.h"
@@ -26,7 +27,9 @@
 class DocLocation;
 class DocNode;
 class Document;
+class ElementNode;
 class RulesChecker;
+class TagStringParser;
 
 class RulesCheckedView : public DocumentObject {
  public:
@@ -50,6 +53,10 @@ class RulesCheckedView : public DocumentObject {
   virtual int canTypeText(const DocLocation& selection, int character, bool* blank, bool ask);
   virtual int canSurround(const DocLocation& selection, int element, bool ask);
   virtual int canSurroundWithMarkedSection(const DocLocation& selection, int status, bool ask);
+  // An entity or character reference at the selection (for the command).
+  virtual int canInsertReference(const DocLocation& selection, int command, bool ask);
+  // A comment, processing instruction or marked section at the selection.
+  virtual int containerTakesElements(const DocLocation& selection, bool ask);
 
   // ---- edits ----
   // Exchanges the range with the fragment's range (the content of another
@@ -69,6 +76,9 @@ class RulesCheckedView : public DocumentObject {
   // (when given) becomes the range of the former content.
   virtual void unwrapNode(DocLocation* result, DocLocation& location, DocLocation& other, Document* fragment);
   virtual void insertNodeAt(DocLocation& location, DocNode* node);
+  // Swaps the two elements' attribute lists and their "empty by content
+  // reference" flags; doing it twice restores both.
+  virtual void exchangeAttributes(ElementNode& a, ElementNode& b);
   // The bracket of commands that make several edits: update, busy.
   virtual void beginEdit();
   virtual void endEdit();
@@ -85,6 +95,12 @@ class RulesCheckedView : public DocumentObject {
   // The structure pane follows the selection.
   virtual void followSelection() {}
 
+  // The view's typed start-tag parser, made for the document on first use:
+  // frees the previous items and parses the text as an element or entity
+  // with nothing after it (TagStringParser::parse's answer).
+  int parseTagString(const char* text);
+  TagStringParser* tagParser() const { return tagParser_.get(); }
+
  protected:
   // The single path from a test to the checker (see the header comment).
   int checkWith(const DocLocation& selection, bool ask, int noRules, const std::function<bool(RulesChecker&)>& test);
@@ -95,4 +111,5 @@ class RulesCheckedView : public DocumentObject {
 
   Document* document_ = nullptr;
   DocLocation* selection_ = nullptr;
+  std::unique_ptr<TagStringParser> tagParser_;
 };

@@ -14,7 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "commands/attribute_command.h"
 #include "commands/edit_info_command.h"
+#include "commands/insert_element_command.h"
 #include "commands/insert_or_surround_command.h"
 #include "commands/paste_command.h"
 #include "document/command_request.h"
@@ -48,12 +50,25 @@ struct ExchangeCommand : EditInfoCommand {
 const char* const kElements[] = {"B", "I", "EM", "SPAN", "DIV", "P", "LI"};
 const char* const kTexts[] = {"x", "<B>y</B> z", "two words", "", "<EM>a</EM><I>b</I>", "&amp;&lt;"};
 const char* const kExchanges[] = {"B", "I", "EM", "SPAN"};
+const char* const kInserts[] = {"(insert-element \"BR\")", "(insert-element \"EM\")", "(insert-comment)",
+                                "(insert-entity \"eacute\")", "(insert-entity \"amp\")", "(insert-char-ref 233)",
+                                "(insert-element-with-req \"UL\")", "(insert-processing-instruction)"};
+const char* const kAttributeEdits[] = {"(edit-attributes \"ID\" \"x\")", "(edit-attributes \"CLASS\")",
+                                       "(edit-attributes (\"TITLE\" \"t\" \"ID\" \"\"))",
+                                       "(edit-attributes \"LANG\" \"\")"};
 
 struct Step {
   const char* name;
   // Makes the request's command; null when it does not apply here.
   std::function<bool(EditingTest&, std::mt19937&)> run;
 };
+
+bool script_with(EditingTest& t, const char* form, std::function<EditCommand*(CommandRequest&)> make) {
+  t.view->factory = std::move(make);
+  bool done = t.script(form);
+  t.view->factory = nullptr;
+  return done;
+}
 
 bool dispatch_with(EditingTest& t, int16_t number, const char* text,
                    std::function<EditCommand*(CommandRequest&)> make) {
@@ -79,6 +94,19 @@ const Step kCommands[] = {
        const char* text = kTexts[random() % std::size(kTexts)];
        return dispatch_with(t, cmd::kPasteString, text,
                             [&](CommandRequest& r) { return new PasteCommand(r.commandNumber(), t.view.get()); });
+     }},
+    {"insert",
+     [](EditingTest& t, std::mt19937& random) {
+       const char* form = kInserts[random() % std::size(kInserts)];
+       return script_with(t, form, [&](CommandRequest& r) {
+         return new InsertElementCommand(r.commandNumber(), t.view.get());
+       });
+     }},
+    {"edit-attributes",
+     [](EditingTest& t, std::mt19937& random) {
+       const char* form = kAttributeEdits[random() % std::size(kAttributeEdits)];
+       return script_with(t, form,
+                          [&](CommandRequest& r) { return new AttributeCommand(r.commandNumber(), t.view.get()); });
      }},
     {"exchange",
      [](EditingTest& t, std::mt19937& random) {

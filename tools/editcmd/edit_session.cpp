@@ -9,9 +9,11 @@
 #include <sstream>
 
 #include "commands/insert_or_surround_command.h"
+#include "commands/insertion_requests.h"
 #include "commands/paste_command.h"
 #include "commands/replace_text_command.h"
 #include "commands/surround_with_marked_section_command.h"
+#include "commands/window_hooks.h"
 #include "document/command_dispatch.h"
 #include "document/command_request.h"
 #include "document/command_shell_hooks.h"
@@ -44,6 +46,8 @@
 namespace {
 
 EditSession* session = nullptr;
+
+std::string path_of(const DocNode* node);
 
 void alert(const char* const* lines) {
   for (int i = 0; lines && lines[i]; ++i) session->event(std::string("alert: ") + lines[i]);
@@ -85,6 +89,16 @@ void install_services() {
   };
   hooks.recordUndoRedo = [](int16_t number) {
     if (session->recording()) session->record(number == cmd::kUndo ? "(undo 1)" : "(redo 1)");
+  };
+  WindowHooks& window = window_hooks();
+  window.setCommentsShown = [](RulesCheckedView*, bool shown) {
+    session->event(shown ? "comments shown" : "comments hidden");
+  };
+  window.hideNode = [](RulesCheckedView*, DocNode* node) { session->event("hide " + path_of(node)); };
+  window.setEntryNode = [](RulesCheckedView*, DocNode* node) { session->event("ancestry " + path_of(node)); };
+  window.reportReplacementNotAllowed = [] { session->event("dialog 7: replacement not allowed"); };
+  window.reportReplaceError = [](const char* message, long offset) {
+    session->event(std::string("dialog 7: ") + (message ? message : "") + " at " + std::to_string(offset));
   };
 }
 
@@ -175,12 +189,10 @@ std::string unescape(const std::string& text) {
 
 EditCommand* SessionView::commandForRequest(CommandRequest& request) {
   int16_t number = request.commandNumber();
+  if (is_insertion_request(request)) return insertion_command_for(request, this);
   switch (number) {
     case cmd::kSurround:
-    case cmd::kInsertElement:
       return new InsertOrSurroundCommand(number, this);
-    case cmd::kInsertMarkedSection:
-      return new SurroundWithMarkedSectionCommand(number, this);
     case cmd::kPasteString:
     case cmd::kPasteStringKeepSelection:
       return new PasteCommand(number, this);

@@ -1,0 +1,145 @@
+// The editcmd scripts of tests/commands/scripts: each NAME.script (listed
+// below) runs on
+// the page its first line names ("# page: FILE", a file of the same
+// folder) and its output must equal NAME.expected.  A page whose document
+// type is "box" uses rules built here from box.dtd.  QV_UPDATE_EXPECTED=1
+// writes the outputs as the new expectations (to be read before they are
+// committed).
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "qv_test_paths.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string read_all(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::string quoted(const std::string& text) { return "'" + text + "'"; }
+
+class EditcmdScripts : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    dir_ = fs::temp_directory_path() / ("editcmd-scripts-" + std::to_string(::getpid()));
+    fs::create_directories(dir_);
+    std::string bin = std::string(QV_BINARY_DIR) + "/bin";
+    std::string command = bin + "/buildrules -o " + quoted((dir_ / "box.qvr").string()) + " -d " +
+                          quoted(bin + "/qvapp4.dcl") + " --public \"-//Quorvel Test//DTD Box//EN\" --system " +
+                          quoted((folder() / "box.dtd").string()) + " doc >/dev/null 2>&1";
+    built_ = std::system(command.c_str()) == 0;
+    std::ofstream(dir_ / "extid.map") << "\"^-//Quorvel Test//DTD Box//EN$\" ~ box.qvr\n";
+    std::ofstream(dir_ / "box.rc") << "extid_map = " << (dir_ / "extid.map").string() << "\nrules_path = "
+                                   << dir_.string() << "\n";
+  }
+  static void TearDownTestSuite() { fs::remove_all(dir_); }
+
+  static fs::path folder() { return fs::path(QV_SOURCE_DIR) / "tests/commands/scripts"; }
+
+  // Runs the script; answers the exit status and fills `out`.
+  static int run(const fs::path& script, std::string& out) {
+    std::string first;
+    std::ifstream(script) >> first >> first >> first;  // "# page: FILE"
+    fs::path page = folder() / first;
+    bool box = page.extension() == ".sgml";
+    std::string command = std::string(QV_BINARY_DIR) + "/bin/editcmd " +
+                          (box ? "-c " + quoted((dir_ / "box.rc").string()) + " " : std::string()) +
+                          quoted(page.string()) + " " + quoted(script.string()) + " 2>&1";
+    out.clear();
+    std::FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) return -1;
+    char buffer[4096];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+    int status = ::pclose(pipe);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+  static fs::path dir_;
+  static bool built_;
+};
+
+fs::path EditcmdScripts::dir_;
+bool EditcmdScripts::built_ = false;
+
+class EditcmdScript : public EditcmdScripts, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(EditcmdScript, GivesItsExpectedOutput) {
+  ASSERT_TRUE(built_) << "box.dtd did not compile";
+  fs::path script = folder() / (std::string(GetParam()) + ".script");
+  std::string out;
+  EXPECT_EQ(run(script, out), 0) << out;
+  fs::path expected = folder() / (std::string(GetParam()) + ".expected");
+  if (std::getenv("QV_UPDATE_EXPECTED")) std::ofstream(expected, std::ios::binary) << out;
+  EXPECT_EQ(out, read_all(expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(Scripts, EditcmdScript,
+                         ::testing::Values("attributes", "caret", "comment", "conref", "entity",
+                                           "insert_at_active_end", "marked_section", "required"));
+
+// Every script in the folder is in the list above.
+TEST_F(EditcmdScripts, EveryScriptIsListed) {
+  size_t scripts = 0;
+  for (const auto& entry : fs::directory_iterator(folder())) scripts += entry.path().extension() == ".script";
+  EXPECT_EQ(scripts, 8u);
+}
+
+// The forms of a printed macro "((a ...)(b ...))", one a line.
+std::vector<std::string> macro_forms(const std::string& printed) {
+  std::vector<std::string> forms;
+  int depth = 0;
+  bool inString = false;
+  std::string form;
+  for (size_t i = 1; i + 1 < printed.size(); ++i) {
+    char c = printed[i];
+    if (depth > 0) form += c;
+    if (inString) {
+      if (c == '\\') form += printed[++i];
+      else if (c == '"') inString = false;
+      continue;
+    }
+    if (c == '"') inString = true;
+    if (c == '(' && depth++ == 0) form = "(";
+    if (c == ')' && --depth == 0) forms.push_back(form);
+  }
+  return forms;
+}
+
+// Replaying the recorded attribute edits on the original page gives the
+// same tree: the macro lists the whole list, removals included.
+TEST_F(EditcmdScripts, RecordedAttributeEditsReplayToTheSameTree) {
+  fs::path script = dir_ / "record.script";
+  std::ofstream(script) << "# page: page.html\ncaret one\nmacro start\n(edit-attributes \"ALIGN\")\n"
+                           "(edit-attributes (\"ID\" \"\" \"TITLE\" \"a \\\"b\\\" \\\\c\"))\n"
+                           "(edit-attributes \"LANG\" \"en\")\nmacro stop\ndump\nmacro print\n";
+  std::string out;
+  ASSERT_EQ(run(script, out), 0) << out;
+  std::string tree = out.substr(0, out.find('\n'));
+  std::string printed = out.substr(out.rfind('\n', out.size() - 2) + 1);
+  printed.pop_back();
+  std::vector<std::string> forms = macro_forms(printed);
+  ASSERT_EQ(forms.size(), 3u) << printed;
+  std::string replay = "# page: page.html\ncaret one\n";
+  for (const std::string& form : forms) replay += form + "\n";
+  std::ofstream(script) << replay << "dump\n";
+  std::string again;
+  ASSERT_EQ(run(script, again), 0) << again;
+  EXPECT_EQ(again.substr(0, again.find('\n')), tree) << printed;
+}
+
+}  // namespace

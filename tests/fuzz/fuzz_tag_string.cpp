@@ -1,0 +1,133 @@
+// Fuzzes the typed start-tag parser over a page imported with the
+// product's HTML rules (qvapp4.qvr and extid.map from the fuzzer's folder,
+// else the main build's bin folder, else $QV_RULES_DIR).  The first byte
+// chooses only-elements, trailing text, pattern matching and case
+// sensitivity; the rest is the text, parsed twice into the same list.
+// Whatever the text: an error has a message and an offset inside the
+// text, a success reads no more than the text, the list stays linked both
+// ways, and the chain matching over every node of the page ends.
+#include <unistd.h>
+
+#include <climits>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "document/doc_node.h"
+#include "document/doc_root_node.h"
+#include "document/document.h"
+#include "document/document_builder_target.h"
+#include "document/html_loader.h"
+#include "document/html_loader_unknown_markup.h"
+#include "document/tag_string_parser.h"
+#include "libnvlocal/app_services.h"
+#include "libnvlocal/catch_frame.h"
+#include "libnvlocal/memory_stream.h"
+#include "libnvlocal/rc_init.h"
+#include "libnvlocal/rc_save.h"
+#include "sgml/user_extensions.h"
+
+namespace {
+
+void dropLines(const char* const*) {}
+int continueAll(const char* const*) { return 0; }
+int firstButton(const char* const*, const char*, const char*) { return 0; }
+
+std::string programFolder() {
+  char path[PATH_MAX] = {};
+  ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+  std::string exe(path, n > 0 ? static_cast<std::size_t>(n) : 0);
+  return exe.substr(0, exe.rfind('/'));
+}
+
+std::string rulesFolder() {
+  std::string source = __FILE__;
+  source = source.substr(0, source.rfind("/tests/fuzz/"));
+  std::vector<std::string> candidates = {programFolder(), source + "/build/bin"};
+  if (const char* dir = std::getenv("QV_RULES_DIR")) candidates.insert(candidates.begin(), dir);
+  for (const std::string& folder : candidates)
+    if (access((folder + "/qvapp4.qvr").c_str(), R_OK) == 0 && access((folder + "/extid.map").c_str(), R_OK) == 0)
+      return folder;
+  return "";
+}
+
+Document* loadPage() {
+  std::string folder = rulesFolder();
+  if (folder.empty()) return nullptr;
+  setenv("NVDIR", folder.c_str(), 1);
+  std::string program = folder + "/qvapp4";
+  char* argv[] = {program.data(), nullptr};
+  int argc = 1;
+  if (init_configuration("qvapp4", argc, argv) != 0) return nullptr;
+  setrc("rules_path", folder.c_str());
+  setrc("extid_map", (folder + "/extid.map").c_str());
+  user_extension_services().displayOptionsPath = [](const CompiledRules&) { return std::string(); };
+  app_services().show_error_alert = dropLines;
+  app_services().show_warning_lines = dropLines;
+  app_services().ask_continue = continueAll;
+  app_services().ask_want_to_cancel = firstButton;
+  const std::string page =
+      "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">\n"
+      "<HTML><HEAD><TITLE>t</TITLE></HEAD><BODY><DIV CLASS=\"a\"><P ALIGN=\"center\">x&nbsp;<B>y</B><!-- c -->"
+      "</P></DIV></BODY></HTML>\n";
+  auto* doc = new Document();
+  bool ok = false;
+  {
+    DocumentTarget target(*doc);
+    HtmlLoader loader(&batch_loader_application());
+    MemoryStream stream(static_cast<std::uint32_t>(page.size() + 1));
+    stream.putArray(page.data(), static_cast<std::uint32_t>(page.size()));
+    stream.rewind();
+    catch_frame([&] { ok = loader.parseStream(target, stream); }, [] { set_pending_failure(nullptr); });
+  }
+  if (!ok || !doc->rules()) {
+    delete doc;
+    return nullptr;
+  }
+  return doc;
+}
+
+void check(TagStringParser& parser, const std::string& text, bool onlyElements, bool trailing) {
+  int answer = parser.parse(text.c_str(), onlyElements, trailing);
+  // The parser reads the text as a C string.
+  long length = static_cast<long>(std::strlen(text.c_str()));
+  if (answer == -1) {
+    if (!parser.errorMessage() || parser.errorOffset() < 0 || parser.errorOffset() > length) std::abort();
+  } else if (answer < 0 || answer > length || parser.errorMessage()) {
+    std::abort();
+  }
+  for (TagStringItem* i = parser.newestItem(); i; i = i->older()) {
+    if (i->older() && i->older()->newer() != i) std::abort();
+    if (i->isEntity() && i->entity().origin == DeclRef::None) std::abort();
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static Document* doc = loadPage();
+  if (!doc || size == 0) return 0;
+  std::uint8_t flags = data[0];
+  std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
+  TagStringParser parser(doc);
+  parser.optionA = (flags & 4) ? 1 : 0;
+  parser.optionB = (flags & 8) ? 1 : 0;
+  catch_frame(
+      [&] {
+        check(parser, text, (flags & 1) != 0, (flags & 2) != 0);
+        check(parser, text, (flags & 0x10) != 0, (flags & 0x20) != 0);
+        for (DocNode* n = doc->root(); n; n = n->nextInTree()) {
+          parser.applyToAncestors(n);
+          parser.unwind(n);
+          parser.applyNext(n);
+        }
+      },
+      [] { set_pending_failure(nullptr); });
+  parser.freeItems();
+  if (parser.newestItem() || !parser.atEnd()) std::abort();
+  return 0;
+}
