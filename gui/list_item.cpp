@@ -381,7 +381,7 @@ void ListItem::deleteRowByText(const char* text) {
 }
 
 bool ListItem::sortByColumn(int column) {
-  if (column < 1 || column > columns_ || rows_.empty()) return false;
+  if (column < 1 || column > columns_ || column > UINT8_MAX || rows_.empty()) return false;
   sortColumn_ = static_cast<uint8_t>(column);
   std::vector<Row> old = std::move(rows_);
   rows_.clear();

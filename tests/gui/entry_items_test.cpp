@@ -7,6 +7,7 @@
 
 #include <climits>
 #include <string>
+#include <vector>
 
 #include "gui/dialog_base.h"
 #include "gui/entry_item_factory.h"
@@ -167,4 +168,70 @@ TEST_F(EntryItemsTest, ChoiceDropDownGrowsWithTheFirstTenEntries) {
   d.clearChoiceEntries(10);
   EXPECT_EQ(choice->entryCount(), 0);
   EXPECT_EQ(d.getItemValue(10), 0);
+}
+
+namespace {
+
+struct Record {
+  std::string className;
+  uint32_t style;
+};
+
+std::string template_text(const TemplateBuffer& t, size_t& at) {
+  std::string out;
+  for (; t[at] | t[at + 1]; at += 2) out += static_cast<char>(t[at]);
+  at += 2;
+  return out;
+}
+
+// The class and style of each record an item writes.
+std::vector<Record> records_of(DialogItem& item) {
+  TemplateBuffer t;
+  Rect16 extent;
+  int count = 0;
+  EXPECT_TRUE(item.appendTemplate(t, extent, count));
+  std::vector<Record> out;
+  size_t at = 0;
+  while (at < t.size()) {
+    uint32_t style = t[at] | t[at + 1] << 8 | t[at + 2] << 16 | static_cast<uint32_t>(t[at + 3]) << 24;
+    size_t text = at + 18;
+    std::string className = template_text(t, text);
+    std::string caption = template_text(t, text);
+    out.push_back({className, style});
+    at += item_template_size(className.c_str(), caption.c_str());
+  }
+  EXPECT_EQ(static_cast<size_t>(count), out.size());
+  return out;
+}
+
+}  // namespace
+
+TEST(EntryItemTemplates, ClassesAndStyles) {
+  DialogBase d("Templates", win::HWND(), nullptr, nullptr, 1, false);
+  int widths[] = {10};
+  ToggleItem* toggle = create_toggle(&d, 16, "T");
+  toggle->addEntry("a", 0, nullptr);
+  toggle->addEntry("b", 1, nullptr);
+  struct Case {
+    const char* name;
+    DialogItem* item;
+    std::vector<std::string> classes;
+    std::vector<uint32_t> styles;
+  } cases[] = {
+      {"single list", create_list(&d, 10, "L", 1, widths, 4, false, true), {"STATIC", "LISTBOX"}, {0x50020000, 0x50A30083}},
+      {"multiple list", create_list(&d, 11, "", 1, widths, 4, true, false), {"LISTBOX"}, {0x50A30883}},
+      {"edit", create_edit_text(&d, 12, "", 8), {"EDIT"}, {0x50810080}},
+      {"choice", create_choice(&d, 13, "", 8, -1, -1), {"COMBOBOX"}, {0x50230203}},
+      {"edit stack", create_edit_stack(&d, 14, "", 8), {"COMBOBOX"}, {0x50230242}},
+      {"check box", create_check_box(&d, 15, "C"), {"BUTTON"}, {0x50030003}},
+      {"toggle", toggle, {"STATIC", "BUTTON", "BUTTON"}, {0x50020000, 0x50010003, 0x50000003}},
+  };
+  for (const Case& c : cases) {
+    std::vector<Record> records = records_of(*c.item);
+    ASSERT_EQ(records.size(), c.classes.size()) << c.name;
+    for (size_t i = 0; i < records.size(); ++i) {
+      EXPECT_EQ(records[i].className, c.classes[i]) << c.name << " " << i;
+      EXPECT_EQ(records[i].style, c.styles[i]) << c.name << " " << i;
+    }
+  }
 }

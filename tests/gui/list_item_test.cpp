@@ -220,5 +220,37 @@ TEST_F(ListItemTest, HeaderColumnDraggedNarrowSpringsBackAndRowsAreRecut) {
   EXPECT_EQ(shown.substr(shown.find('\t')), "\tsecond");
   EXPECT_NE(shown.find("..."), std::string::npos) << shown;
   EXPECT_LT(shown.find('\t'), std::string("a long first field").size());
+
+  // Clicking the second column's title sorts by it.
+  list->insertRowText("b\tfirst");
+  list->refresh();
+  EXPECT_STREQ(list->cellText(0, 0), "a long first field");
+  win::test::mouse_click(header, {kHeaderColumnMinimum + 20, 5});
+  win::test::pump();
+  EXPECT_EQ(list->sortColumn(), 2);
+  EXPECT_STREQ(list->cellText(0, 0), "b");
+
+  // Cutting to a column: the room is the width - 10 (+ 5 for the first).
+  struct Case {
+    int width;
+    const char* text;
+    const char* expected;
+  } cases[] = {
+      {200, "fits", "fits"},
+      {10, "anything", ""},
+      {40, "a long first field", nullptr},  // cut: ends with "..."
+  };
+  for (const Case& c : cases) {
+    item.cxy = c.width;
+    win::send_message(header, win::HDM_SETITEM, 1, reinterpret_cast<win::LPARAM>(&item));
+    std::string fitted = list->fitHeaderText(c.text, 1);
+    if (c.expected) {
+      EXPECT_EQ(fitted, c.expected) << c.width;
+      continue;
+    }
+    ASSERT_GE(fitted.size(), 3u);
+    EXPECT_EQ(fitted.substr(fitted.size() - 3), "...");
+    EXPECT_EQ(std::string(c.text).substr(0, fitted.size() - 3), fitted.substr(0, fitted.size() - 3));
+  }
   d.show(false);
 }
