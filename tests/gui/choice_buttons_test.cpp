@@ -5,22 +5,28 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QTest>
 #include <string>
 #include <vector>
 
 #include "gui/dialog_base.h"
 #include "gui/entry_item_factory.h"
+#include "gui/popup_choice_item.h"
 #include "platform/qt/button_control.h"
 #include "platform/qt/clock.h"
+#include "platform/qt/combo_box_control.h"
 #include "platform/qt/dialog_answers.h"
 #include "platform/qt/list_box_control.h"
 #include "platform/qt/menus.h"
+#include "platform/qt/messages.h"
 #include "platform/qt/message_loop.h"
 #include "platform/qt/system_values.h"
 #include "platform/qt/window.h"
 #include "platform/qt/window_geometry.h"
+#include "platform/qt/window_state.h"
 #include "tests/gui/gui_fixture.h"
 #include "tests/gui/recording_dispatcher.h"
 
@@ -218,5 +224,42 @@ TEST_F(ChoiceButtonsTest, DialogOfEntryItemsShowsTheSelectedRowUnderTheHeaderCol
       }
   EXPECT_GT(textStart, first.cxy);
   EXPECT_LT(textStart, first.cxy + 24);
+  d.show(false);
+}
+
+TEST_F(ChoiceButtonsTest, PopupChoiceActsOnlyWhenAChoiceEndsWithOk) {
+  win::HWND owner = guitest::make_frame(100, 100, 400, 300);
+  LogDialog d(owner);
+  d.show(true);
+  // An empty dialog is small; make room for the choice.
+  win::set_window_pos(d.handle(), win::HWND(), 0, 0, 300, 200, win::SWP_NOMOVE | win::SWP_NOZORDER);
+  win::SIZE chars{12, 0};
+  win::POINT at{10, 10};
+  auto* choice = new PopupChoiceItem(&at, &chars, 40, &d, false, 95, nullptr);
+  choice->createWindow();
+  win::HWND combo = choice->handle();
+  ASSERT_TRUE(combo);
+  for (const char* entry : {"alpha", "beta", "gamma"}) choice->addEntry(entry, choice->entryCount(), nullptr);
+  EXPECT_EQ(win::send_message(combo, win::CB_GETCOUNT, 0, 0), 3);
+
+  // Choosing in the dropped list ends with OK.
+  win::test::mouse_click(combo, {20, 8});
+  win::test::pump();
+  QWidget* hosted = win::test::widget(combo);
+  auto* qcombo = hosted ? hosted->findChild<QComboBox*>() : nullptr;
+  if (!qcombo) qcombo = qobject_cast<QComboBox*>(hosted);
+  ASSERT_TRUE(qcombo);
+  QAbstractItemView* view = qcombo->view();
+  ASSERT_TRUE(view->isVisible());
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(1, 0)).center());
+  win::test::pump();
+  ASSERT_EQ(dispatcher_.offered.size(), 1u);
+  EXPECT_EQ(dispatcher_.offered[0].number, 95);
+  EXPECT_EQ(choice->value(-1), 1);
+  // An arrow key changes the selection but ends no choice.
+  win::test::key_click(combo, Qt::Key_Down);
+  win::test::pump();
+  EXPECT_EQ(choice->value(-1), 2);
+  EXPECT_EQ(dispatcher_.offered.size(), 1u);
   d.show(false);
 }
