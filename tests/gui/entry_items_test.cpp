@@ -11,7 +11,9 @@
 
 #include "gui/dialog_base.h"
 #include "gui/entry_item_factory.h"
+#include "platform/qt/bitmaps.h"
 #include "platform/qt/combo_box_control.h"
+#include "platform/qt/gdi_objects.h"
 #include "platform/qt/message_loop.h"
 #include "platform/qt/window.h"
 #include "platform/qt/window_geometry.h"
@@ -212,6 +214,12 @@ TEST(EntryItemTemplates, ClassesAndStyles) {
   ToggleItem* toggle = create_toggle(&d, 16, "T");
   toggle->addEntry("a", 0, nullptr);
   toggle->addEntry("b", 1, nullptr);
+  // A bitmap entry makes a choice owner-drawn, tall enough for it.
+  ChoiceItem* pictures = create_choice(&d, 17, "", 8, -1, -1);
+  win::HBITMAP bitmap = win::create_bitmap(30, 40, 1, 32, nullptr);
+  pictures->addEntryRecord("", 0, bitmap, 0, 0);
+  EXPECT_EQ(pictures->height(), 43);
+  EXPECT_EQ(pictures->itemHeight(0), 40);
   struct Case {
     const char* name;
     DialogItem* item;
@@ -224,6 +232,7 @@ TEST(EntryItemTemplates, ClassesAndStyles) {
       {"choice", create_choice(&d, 13, "", 8, -1, -1), {"COMBOBOX"}, {0x50230203}},
       {"edit stack", create_edit_stack(&d, 14, "", 8), {"COMBOBOX"}, {0x50230242}},
       {"check box", create_check_box(&d, 15, "C"), {"BUTTON"}, {0x50030003}},
+      {"owner-drawn choice", pictures, {"COMBOBOX"}, {0x50230213}},
       {"toggle", toggle, {"STATIC", "BUTTON", "BUTTON"}, {0x50020000, 0x50010003, 0x50000003}},
   };
   for (const Case& c : cases) {
@@ -234,4 +243,5 @@ TEST(EntryItemTemplates, ClassesAndStyles) {
       EXPECT_EQ(records[i].style, c.styles[i]) << c.name << " " << i;
     }
   }
+  win::delete_object(bitmap);
 }
