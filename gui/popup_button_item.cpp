@@ -3,6 +3,7 @@
 #include "document/command_request.h"
 #include "gui/dialog_base.h"
 #include "platform/qt/clock.h"
+#include "platform/qt/def_window_proc.h"
 #include "platform/qt/input.h"
 #include "platform/qt/menus.h"
 #include "platform/qt/message_loop.h"
@@ -14,15 +15,18 @@ namespace {
 
 constexpr const char* kItemProperty = "PopupButtonItem";
 bool menu_open = false;
-win::WNDPROC button_proc = nullptr;
 
 win::LRESULT popup_button_proc(win::HWND hwnd, win::UINT message, win::WPARAM wparam, win::LPARAM lparam) {
+  auto* item = static_cast<PopupButtonItem*>(win::get_prop(hwnd, kItemProperty));
+  // The item puts the control's own procedure back when it goes first.
+  win::WNDPROC own = item ? item->controlProc() : nullptr;
+  if (!own) return win::def_window_proc(hwnd, message, wparam, lparam);
   if (message == win::WM_NCDESTROY) win::remove_prop(hwnd, kItemProperty);
-  win::LRESULT answer = win::call_window_proc(button_proc, hwnd, message, wparam, lparam);
+  win::LRESULT answer = win::call_window_proc(own, hwnd, message, wparam, lparam);
   // A second press soon after the first comes as a double click.
   bool press = message == win::WM_LBUTTONDOWN || message == win::WM_LBUTTONDBLCLK;
   if (!press || !win::is_window(hwnd)) return answer;
-  if (auto* item = static_cast<PopupButtonItem*>(win::get_prop(hwnd, kItemProperty))) item->track();
+  if (auto* still = static_cast<PopupButtonItem*>(win::get_prop(hwnd, kItemProperty))) still->track();
   return answer;
 }
 
@@ -54,7 +58,9 @@ PopupButtonItem::PopupButtonItem(const char* caption, const win::POINT* position
 }
 
 PopupButtonItem::~PopupButtonItem() {
-  if (handle() && win::is_window(handle())) win::remove_prop(handle(), kItemProperty);
+  if (!handle() || !win::is_window(handle()) || win::get_prop(handle(), kItemProperty) != this) return;
+  win::remove_prop(handle(), kItemProperty);
+  win::set_window_proc(handle(), controlProc_);
 }
 
 const char* PopupButtonItem::valueText(int32_t id) {
@@ -75,8 +81,7 @@ const char* PopupButtonItem::entryText(int n) {
 
 void PopupButtonItem::subclassControl() {
   if (!handle() || win::get_prop(handle(), kItemProperty)) return;
-  win::WNDPROC old = win::set_window_proc(handle(), popup_button_proc);
-  if (!button_proc) button_proc = old;
+  controlProc_ = win::set_window_proc(handle(), popup_button_proc);
   win::set_prop(handle(), kItemProperty, this);
 }
 

@@ -64,10 +64,13 @@ class PopupButtonItem : public ButtonItem {
   DialogItem* selectById(int32_t id);
   // Runs the hold-and-track loop after the press (from the control).
   void track();
+  // The control's procedure before the item subclassed it.
+  win::WNDPROC controlProc() const { return controlProc_; }
 
  private:
   void subclassControl();
 
+  win::WNDPROC controlProc_ = nullptr;
   int16_t index_ = 0;
   std::string current_;
   std::string answer_;

@@ -168,6 +168,14 @@ TEST_F(ChoiceButtonsTest, PopupButtonClickedHeldAndRefilled) {
   EXPECT_EQ(dispatcher_.offered[2].text, "blue");
   ASSERT_EQ(win::test::requests().size(), 2u);
   EXPECT_EQ(win::get_menu_item_count(win::test::requests()[1].menu), 2);
+
+  // The item destroyed before its control: the control is a plain button
+  // again and a click reaches no freed item.
+  d.deleteById(5);
+  win::test::advance_clock(1000);
+  win::test::mouse_click(control, {5, 5});
+  win::test::pump();
+  EXPECT_EQ(dispatcher_.offered.size(), 3u);
   d.show(false);
 }
 
