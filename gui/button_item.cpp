@@ -43,8 +43,9 @@ std::string decorate_button_caption(const char* caption) {
 void set_toolbar_drawing(bool on) { toolbar_drawing = on; }
 
 ButtonItem::ButtonItem(const char* caption, const win::POINT* position, const win::SIZE* size, int32_t id,
-                       DialogBase* dialog, bool closesDialog, int16_t command, CommandContext* context)
-    : DialogItem(caption, position, nullptr, item_type::kButton, id, dialog, closesDialog, command, context) {
+                       DialogBase* dialog, bool closesDialog, int16_t command, CommandContext* context,
+                       int32_t typeCode)
+    : DialogItem(caption, position, nullptr, typeCode, id, dialog, closesDialog, command, context) {
   win::SIZE fitted = fitted_size(caption, size);
   WindowBase::setSize(&fitted);
   setState32(1);

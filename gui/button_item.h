@@ -27,7 +27,8 @@ void set_toolbar_drawing(bool on);
 class ButtonItem : public DialogItem {
  public:
   ButtonItem(const char* caption, const win::POINT* position, const win::SIZE* size, int32_t id, DialogBase* dialog,
-             bool closesDialog, int16_t command, CommandContext* context = nullptr);
+             bool closesDialog, int16_t command, CommandContext* context = nullptr,
+             int32_t typeCode = item_type::kButton);
   ~ButtonItem() override;
 
   // Stores the caption, shows it and fits the width: text width + 4 x

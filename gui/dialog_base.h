@@ -22,6 +22,7 @@
 
 #include "gui/control_window.h"
 #include "gui/dialog_item.h"
+#include "platform/qt/notify_header.h"
 #include "platform/qt/win_types.h"
 
 constexpr int32_t kDialogType = 20;
@@ -130,6 +131,22 @@ class DialogBase : public ControlWindow {
   void setItemLabel(int32_t id, const char* text);
   void setItemHidden(bool hidden, int32_t id);
   bool isItemHidden(int32_t id);
+
+  // ---- list, edit and choice operations by id (dialog_lists.cpp) ----
+  void clearList(int32_t id);
+  void refreshList(int32_t id);
+  // The row index is not used: the list orders rows by its sort column.
+  void insertListRow(int32_t id, int row, const char* text);
+  int listSelection(int32_t id);
+  void selectListRow(int32_t id, int row, bool flag);
+  // Column -1: the whole row.
+  const char* listCellText(int32_t id, int row, int column);
+  int listRowCount(int32_t id);
+  bool isListRowSelected(int32_t id, int row);
+  void limitEditText(int32_t id, int limit);
+  void clearChoiceEntries(int32_t id);
+  // WM_NOTIFY: a list whose header control sent it takes it.
+  void notifyFromControl(const win::NMHDR& record);
 
   // ---- geometry by id ----
   int itemTop(int32_t id);

@@ -256,13 +256,12 @@ void DialogItem::fillRequest(CommandRequest& request) {
 }
 
 DialogItem* DialogItem::findByIdOrLabel(int32_t id) {
-  for (WindowBase* w = this; w; w = w->next()) {
-    auto* item = static_cast<DialogItem*>(w);
-    if (item->controlId() == id) return item;
-    for (DialogItem* sub = item->group_; sub; sub = static_cast<DialogItem*>(sub->next()))
-      if (sub->controlId() == id) return item;
-  }
-  return nullptr;
+  if (controlId() == id) return this;
+  for (DialogItem* sub = group_; sub; sub = static_cast<DialogItem*>(sub->next()))
+    if (sub->controlId() == id) return this;
+  // Each item answers in turn, so an item with ids of its own (a popup
+  // button's menu entries) can claim them.
+  return next() ? static_cast<DialogItem*>(next())->findByIdOrLabel(id) : nullptr;
 }
 
 int16_t DialogItem::setCommand(int16_t command) {

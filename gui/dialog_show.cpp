@@ -268,6 +268,9 @@ intptr_t handle_message(DialogBase* d, win::HWND window, win::UINT message, win:
         owner->drawLabel(record);
       return 1;
     }
+    case win::WM_NOTIFY:
+      if (lparam) d->notifyFromControl(*reinterpret_cast<const win::NMHDR*>(lparam));
+      return 0;
     case win::WM_MOVE:
       d->noteMoved(win::get_x_lparam(lparam), win::get_y_lparam(lparam));
       return 0;

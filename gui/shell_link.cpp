@@ -59,6 +59,10 @@ void subclass_focus_keeping_control(win::HWND control) {
   if (shell_link().subclassFocusKeepingControl) shell_link().subclassFocusKeepingControl(control);
 }
 
+void subclass_combo_pane(win::HWND combo) {
+  if (shell_link().subclassComboPane) shell_link().subclassComboPane(combo);
+}
+
 void set_window_title_prefix(const char* prefix) {
   has_title_prefix = prefix != nullptr;
   title_prefix = prefix ? prefix : "";

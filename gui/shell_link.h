@@ -43,6 +43,9 @@ struct ShellLink {
   // Subclasses a toolbar's child control so that it never keeps the
   // keyboard focus (the focus goes back to the document pane).
   void (*subclassFocusKeepingControl)(win::HWND control) = nullptr;
+  // Subclasses a combo box of a pane or toolbar with the shell's combo
+  // pane procedure (it hands the focus back to its top-level window).
+  void (*subclassComboPane)(win::HWND combo) = nullptr;
 };
 
 ShellLink& shell_link();
@@ -59,6 +62,7 @@ void remove_modeless_dialog(win::HWND dialog);
 void show_help_context(int context);
 DocumentWindowLink* active_document_window();
 void subclass_focus_keeping_control(win::HWND control);
+void subclass_combo_pane(win::HWND combo);
 
 // The title prefix that make_window_title puts before a window's title
 // (none: titles stay as they are).
