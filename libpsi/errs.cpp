@@ -210,6 +210,16 @@ Cell* raise_script_error(const char* symbol, const char* module, const char* pri
   return BAD;
 }
 
+Cell* raise_script_primitive_error(const char* primitive, const char* message) {
+  constexpr size_t kMessageLimit = 255;
+  std::string text(message ? message : "");
+  if (text.size() > kMessageLimit) text.resize(kMessageLimit);
+  GC_BEGIN;
+  Cell* object = make_cstring(text.c_str());
+  protect(object);
+  return psi_error_obj("SLPRIMERR", "psi", primitive, object);
+}
+
 const char* compose_fatal_message(const char* format, const char* argument) {
   std::string text;
   if (program_name() && *program_name()) {

@@ -48,6 +48,11 @@ extern bool in_error_handler;
 extern Cell* current_error_handler;
 extern Cell* suppressed_error_handler;
 
+// Records the error SLPRIMERR of module "psi" for the primitive, with the
+// message (its first 255 characters) as a string object, and answers BAD for
+// the primitive to return.  Raises no native failure.
+Cell* raise_script_primitive_error(const char* primitive, const char* message);
+
 // Ends the program: "program: " + the format filled with `argument`.
 [[noreturn]] void psi_fatal(const char* format, const char* argument);
 

@@ -17,7 +17,9 @@
 #include "libpsi/psicrypt.h"
 #include "libpsi/read.h"
 #include "libpsi/scio.h"
+#include "libnvlocal/app_fail.h"
 #include "libnvlocal/app_services.h"
+#include "libnvlocal/catch_frame.h"
 #include "libpsi/settings.h"
 
 CaseMode symbol_case_mode = CaseMode::Lower;
@@ -275,6 +277,25 @@ Cell* apply_procedure_guarded(Cell* procedure, Cell* arguments) {
   protect(restore.saved);
   suppressed_error_handler = current_error_handler;
   return apply_procedure(procedure, arguments);
+}
+
+Cell* apply_queued_procedure(Cell* pair) {
+  GcBracket bracket;
+  protect(pair);
+  Cell* result = BAD;
+  catch_frame([&] { result = apply_procedure_guarded(car(pair), cdr(pair)); },
+              [&] {
+                bracket.end();
+                if (void* value = take_scheme_failure()) {
+                  result = static_cast<Cell*>(value);
+                  return;
+                }
+                AppFail* failure = current_failure();
+                failure->report(false);
+                set_pending_failure(nullptr);
+                result = BAD;
+              });
+  return result;
 }
 
 int apply_predicate(Cell* procedure, Cell* arguments) {

@@ -45,6 +45,11 @@ size_t escape_text(const char* text, char* buffer);
 Cell* apply_procedure(Cell* procedure, Cell* arguments);
 Cell* apply_procedure_guarded(Cell* procedure, Cell* arguments);
 int apply_predicate(Cell* procedure, Cell* arguments);
+// Applies (procedure . arguments) guarded, inside a catch frame, for the
+// dispatcher primitives: a script error comes back as its error value; any
+// other failure is reported, settled, and answered as BAD.  The protection
+// stack is as it was on return either way.
+Cell* apply_queued_procedure(Cell* pair);
 Cell* handler_call_code(Cell* handler, Cell* report);
 
 // Features list (`*version*`).

@@ -7,6 +7,7 @@
 #include "sgml/user_extensions.h"
 #include "styles/display_options.h"
 #include "styles/display_options_files.h"
+#include "styles/format_value.h"
 
 namespace {
 
@@ -42,4 +43,5 @@ void install_styles_services() {
   services.displayOptionsPath = options_path;
   services.elementDeclared = element_declared;
   services.rulesLoaded = rules_loaded;
+  install_content_shown_test();
 }

@@ -6,5 +6,6 @@
 // Fills user_extension_services(): the display options path along
 // `styles_path`, the style of a newly declared element (added and saved),
 // and the styles of every element without one after rules are loaded
-// (saved once when anything was added).
+// (saved once when anything was added); and installs the visible-position
+// count's content-shown test (format_value.h).
 void install_styles_services();

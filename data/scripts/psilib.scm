@@ -196,3 +196,31 @@
 (define-missing (make-polar r a)
   (if (zero? a) r (error 'INVARGS 'psilib 'make-polar a)))
 
+
+;;; Display options.
+
+;; (load-styles path): applies a text styles file to the current document's
+;; display options through the "Styles" primitives.  The file is data: one
+;; datum is read and never evaluated, so a file from elsewhere cannot run a
+;; script.  It is a list of the version number 1 and entries, each a name
+;; and a list of properties; ".GLOBAL" sets the global properties, any other
+;; name is created when missing and then set.  Other items are skipped.
+;; Answers #t, or #f when the file is not a text styles file.
+(define (load-styles path)
+  (define (entry? item)
+    (and (list? item) (= (length item) 2) (string? (car item)) (list? (cadr item))))
+  (define (load-entry name properties)
+    (cond ((string=? name ".GLOBAL")
+           (if (pair? properties) (**set-global-styles** properties)))
+          (else
+           (if (not (**style-exists?** name)) (**create-style** name))
+           (if (pair? properties) (**set-styles** name properties)))))
+  (let* ((port (open-input-file path))
+         (datum (read port)))
+    (close-input-port port)
+    (if (and (pair? datum) (list? datum) (eqv? (car datum) 1))
+        (begin
+          (for-each (lambda (item) (if (entry? item) (load-entry (car item) (cadr item))))
+                    (cdr datum))
+          #t)
+        #f)))

@@ -1,5 +1,6 @@
 // libFuzzer target: the node tree reader on arbitrary bytes.  The first
-// byte picks the kind of the top node; the rest is read as a node stream.
+// byte picks the kind of the top node; the rest is read as a node stream
+// followed by the nodes' format values, read through the format factory.
 // A read must be refused with a failure or give a tree that passes the
 // integrity check; either way everything is freed (LeakSanitizer).
 #include <cstddef>
@@ -14,6 +15,7 @@
 #include "libnvlocal/file_stream.h"
 #include "libpsi/glob.h"
 #include "libpsi/init.h"
+#include "styles/format_value_factory.h"
 
 namespace {
 constexpr int kTopKinds[] = {1, 6, 7, 9, 10, 11, 15};
@@ -33,7 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::rewind(file);
   FileStream stream(file, "fuzz", ObjectStream::ReadBinary);
   DocNode* top = make_node_for_class(kind);
-  bool ok = catch_frame([&] { DocNode::readTree(top, stream, nullptr); },
+  FormatValueFactory formats;
+  bool ok = catch_frame([&] { DocNode::readTree(top, stream, &formats); },
                         [] { set_pending_failure(nullptr); });
   if (ok && !check_tree(top).empty()) std::abort();
   top->destroyTree();

@@ -2,7 +2,11 @@
 // native code.
 #include <gtest/gtest.h>
 
+#include "libnvlocal/app_fail.h"
+#include "libnvlocal/app_services.h"
+#include "libnvlocal/catch_frame.h"
 #include "libpsi/cons.h"
+#include "libpsi/gcprot.h"
 #include "libpsi/errs.h"
 #include "libpsi/glob.h"
 #include "libpsi/init.h"
@@ -94,6 +98,50 @@ TEST_F(ModulesTest, ApplyFromNativeCode) {
   EXPECT_EQ(apply_procedure_guarded(symbol_value(intern("car")), list1(Ptrue)), BAD);
   EXPECT_EQ(psi_test::messages(), "");
   EXPECT_EQ(psi_test::error_symbol(), "INVARGS");
+}
+
+// A primitive whose native code fails with an application failure.
+Cell* p_fail_natively(Cell*) {
+  raise_failure(new AppFail(AppFail::Application));
+  return Pnil;
+}
+const PrimEntry kFailPrims[] = {{"fail-natively", p_fail_natively, nullptr, 0, 0},
+                                {nullptr, nullptr, nullptr, 0, 0}};
+const char* const kFailHeader[] = {"fail-test", "1", "1.3", nullptr};
+const ModuleDescriptor kFailModule = {kFailHeader, kFailPrims, nullptr, nullptr,
+                                      nullptr,     nullptr,    nullptr, nullptr};
+int alerts_shown = 0;
+
+TEST_F(ModulesTest, QueuedProcedureKeepsFailuresFromTheCaller) {
+  install_module_tree(&kFailModule);
+  AppServices saved = app_services();
+  app_services().show_error_alert = [](const char* const*) { ++alerts_shown; };
+  size_t position = gc_stack_position();
+  srepl_quiet("(define (add-queued a b) (+ a b))");
+  // A result comes back as it is.
+  Cell* pair = cons(symbol_value(intern("add-queued")), list2(make_fixnum(2), make_fixnum(3)));
+  EXPECT_EQ(psi_test::written(apply_queued_procedure(pair)), "5");
+  // A script error is answered as the error value and not reported.
+  pair = cons(symbol_value(intern("car")), list1(Ptrue));
+  EXPECT_EQ(apply_queued_procedure(pair), BAD);
+  EXPECT_EQ(psi_test::error_symbol(), "INVARGS");
+  EXPECT_EQ(alerts_shown, 0);
+  // Any other failure is reported and settled.
+  pair = cons(symbol_value(intern("fail-natively")), Pnil);
+  EXPECT_EQ(apply_queued_procedure(pair), BAD);
+  EXPECT_EQ(alerts_shown, 1);
+  EXPECT_FALSE(failure_pending());
+  EXPECT_EQ(gc_stack_position(), position);
+  app_services() = saved;
+}
+
+TEST_F(ModulesTest, PrimitiveErrorRecordsItsMessage) {
+  EXPECT_EQ(raise_script_primitive_error("notice-box", "No buttons in button value list."), BAD);
+  EXPECT_FALSE(failure_pending());
+  EXPECT_EQ(psi_test::written(current_error_report()),
+            "(SLPRIMERR \"psi\" \"notice-box\" \"No buttons in button value list.\")");
+  raise_script_primitive_error("long", std::string(300, 'x').c_str());
+  EXPECT_EQ(string_length(car(cddr(cdr(current_error_report())))), 255);
 }
 
 TEST_F(ModulesTest, DefaultErrorHandlerFromNativeCode) {

@@ -1,9 +1,14 @@
-// buildstyles -r RULES -o OUT.stl
+// buildstyles -r RULES -o OUT.stl [STYLES.asf]
 //   makes new display options for the rules (the pseudo entries and a
-//   block entry for every element) and saves them as OUT.stl;
+//   block entry for every element), applies the text styles file when one
+//   is given (through the script procedure load-styles, with psilib.scm
+//   from the installation folder) and saves them as OUT.stl;
 // buildstyles -r RULES --text IN.stl
 //   prints the display options file IN.stl as a text styles file on the
-//   standard output (CR LF line ends, as the text file has on disk).
+//   standard output (CR LF line ends, as the text file has on disk);
+// buildstyles --formats OPTIONS.stl PAGE.html
+//   prints every element of the page with its resolved format
+//   (format_listing_tool.h).
 // The rules are loaded through the rules registry.  Fonts and colours are
 // the tool's own fixed set, so the output does not depend on the machine.
 // Exit status 0 on success; 1 with the failure's report on the error
@@ -27,12 +32,18 @@
 #include "styles/color_map.h"
 #include "styles/display_options.h"
 #include "styles/style_fonts.h"
+#include "styles/styles_script.h"
 #include "styles/styles_text_file.h"
+#include "tools/buildstyles/format_listing_tool.h"
 
 namespace {
 
 int usage() {
-  std::fputs("usage: buildstyles -r RULES -o OUT.stl\n       buildstyles -r RULES --text IN.stl\n", stderr);
+  std::fputs(
+      "usage: buildstyles -r RULES -o OUT.stl [STYLES.asf]\n"
+      "       buildstyles -r RULES --text IN.stl\n"
+      "       buildstyles --formats OPTIONS.stl PAGE.html\n",
+      stderr);
   return 2;
 }
 
@@ -56,9 +67,14 @@ bool configure(const std::string& rules_path) {
   return true;
 }
 
-void make_options(CompiledRules& rules, const char* out) {
+void make_options(CompiledRules& rules, const char* out, const char* styles) {
   DisplayOptions options(nullptr);
   add_pseudo_styles(options, rules);
+  if (styles) {
+    start_styles_interpreter(nullptr);
+    // The script error or the alert is the report; nothing is written.
+    if (!load_styles_file(options, styles)) raise_failure(&cancel_failure());
+  }
   options.setFileName(out);
   options.saveBinaryFile();
 }
@@ -84,7 +100,13 @@ int main(int argc, char** argv) {
   const char* rules_file = nullptr;
   const char* out = nullptr;
   const char* text = nullptr;
+  const char* styles = nullptr;
+  if (argc == 4 && std::strcmp(argv[1], "--formats") == 0) return print_format_listing(argv[2], argv[3]);
   for (int i = 1; i < argc; ++i) {
+    if (i + 1 == argc && argv[i][0] != '-') {
+      styles = argv[i];
+      break;
+    }
     if (i + 1 >= argc) return usage();
     if (std::strcmp(argv[i], "-r") == 0)
       rules_file = argv[++i];
@@ -95,7 +117,7 @@ int main(int argc, char** argv) {
     else
       return usage();
   }
-  if (!rules_file || (out == nullptr) == (text == nullptr)) return usage();
+  if (!rules_file || (out == nullptr) == (text == nullptr) || (styles && !out)) return usage();
   if (!configure(rules_file)) {
     std::fputs("buildstyles: the configuration cannot start\n", stderr);
     return 1;
@@ -108,7 +130,7 @@ int main(int argc, char** argv) {
         CompiledRules* rules = rules_registry().rulesFromFile(rules_file, true);
         raise_if_null(rules);
         if (out)
-          make_options(*rules, out);
+          make_options(*rules, out, styles);
         else
           print_options(*rules, text);
         rules_registry().release(rules);

@@ -1,0 +1,5 @@
+qv_bench(bench_format_resolution SOURCES format_resolution_bench.cpp LIBS styles app document sgml)
+if(TARGET html_rules)
+  add_dependencies(bench_format_resolution html_rules)
+endif()
+target_compile_definitions(bench_format_resolution PRIVATE QV_INSTALL_DIR="${QV_INSTALL_DIR}")

@@ -1,0 +1,1 @@
+#include "styles/block_format_value.h"

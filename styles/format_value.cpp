@@ -1,0 +1,53 @@
+#include "styles/format_value.h"
+
+#include "document/doc_node.h"
+#include "document/visible_positions.h"
+#include "styles/display_options.h"
+#include "styles/style_record_ex.h"
+
+namespace {
+
+std::unique_ptr<StyleRecord> clone_record(const StyleRecord* record) {
+  if (!record) return nullptr;
+  if (record->kind() == 1)
+    return std::make_unique<StyleRecordEx>(static_cast<const StyleRecordEx&>(*record));
+  return std::make_unique<StyleRecord>(*record);
+}
+
+}  // namespace
+
+FormatValue::FormatValue(const FormatValue& other)
+    : PersistentObject(other), style_id_(other.style_id_), own_(clone_record(other.own_.get())) {}
+
+FormatValue::~FormatValue() = default;
+
+void FormatValue::setStyle(StyleRecord* record) {
+  if (record == own_.get()) return;
+  own_.reset(record);
+}
+
+StyleRecord* FormatValue::style(DisplayOptions& options) const {
+  if (own_) return own_.get();
+  return options.styles().get(style_id_);
+}
+
+FormatValue* FormatValue::of(const DocNode* node) {
+  return node ? dynamic_cast<FormatValue*>(node->formatValue()) : nullptr;
+}
+
+StyleRecord* FormatValue::styleOfNode(const DocNode* node, DisplayOptions& options) {
+  FormatValue* value = of(node);
+  return value ? value->style(options) : nullptr;
+}
+
+bool FormatValue::nodeHasReplacedBox(const DocNode* node) {
+  FormatValue* value = of(node);
+  return value && value->isReplacedBox();
+}
+
+bool format_shows_content(const DocNode* node) {
+  FormatValue* value = FormatValue::of(node);
+  return !value || value->showsContent();
+}
+
+void install_content_shown_test() { content_shown_test() = format_shows_content; }

@@ -1,0 +1,1 @@
+#include "styles/replaced_box.h"

@@ -1,0 +1,45 @@
+// TableBodyValue: the format value of a graphical table's body (kind 2).
+//
+// Width and height in internal units (-1 unset), and a mark that stays -1
+// until layout first asks for the table (the table's formats are then
+// propagated and the mark becomes 4).
+#pragma once
+
+#include <cstdint>
+
+#include "styles/table_part_format_value.h"
+
+class TableBodyValue : public TablePartFormatValue {
+ public:
+  using TablePartFormatValue::TablePartFormatValue;
+  TableBodyValue(const TableBodyValue&) = default;
+  ObjectBase* clone() override { return new TableBodyValue(*this); }
+  int kind() const override { return 2; }
+
+  // The rows group is the first visible child whose value has kind 5, the
+  // column-definitions group the first visible child; the body is itself.
+  DocNode* columnGroup(const DocNode* node) const override;
+  DocNode* tableBody(const DocNode* node) const override;
+  DocNode* rowsGroup(const DocNode* node) const override;
+
+  int32_t width() const { return width_; }
+  int32_t height() const { return height_; }
+  // A number in a unit kind (width horizontal, height vertical); 0 or less
+  // stores -1.
+  void setWidth(double number, int unit_kind);
+  void setHeight(double number, int unit_kind);
+  // A number text and a unit name; a text that is no number stores -1.
+  void setWidthText(const char* number, const char* unit);
+  void setHeightText(const char* number, const char* unit);
+
+  int16_t mark() const { return mark_; }
+  void setMark(int16_t mark) { mark_ = mark; }
+
+  // The visible children of the column-definitions group.
+  int columnCount(const DocNode* node) const;
+
+ private:
+  int32_t width_ = -1;
+  int32_t height_ = -1;
+  int16_t mark_ = -1;
+};

@@ -1,0 +1,25 @@
+#include "styles/table_format_value.h"
+
+#include "document/doc_node.h"
+
+DocNode* TableFormatValue::columnGroup(const DocNode*) const { return nullptr; }
+
+DocNode* TableFormatValue::columnAt(const DocNode* node, int index) const {
+  return visibleChildAt(columnGroup(node), index);
+}
+
+DocNode* TableFormatValue::tableBody(const DocNode*) const { return nullptr; }
+
+DocNode* TableFormatValue::rowsGroup(const DocNode*) const { return nullptr; }
+
+TableFormatValue* TableFormatValue::ofKind(const DocNode* node, int kind) {
+  auto* value = dynamic_cast<TableFormatValue*>(FormatValue::of(node));
+  return value && value->kind() == kind ? value : nullptr;
+}
+
+DocNode* TableFormatValue::visibleChildAt(const DocNode* parent, int index) {
+  if (!parent || index < 0) return nullptr;
+  DocNode* child = parent->firstVisibleChild();
+  for (; child && index > 0; --index) child = child->nextVisibleSibling();
+  return child;
+}

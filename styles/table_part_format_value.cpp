@@ -1,0 +1,1 @@
+#include "styles/table_part_format_value.h"
