@@ -1,0 +1,191 @@
+#include "views/text_run.h"
+
+#include <cassert>
+
+#include "styles/font_cache.h"
+#include "styles/format_state.h"
+
+namespace {
+
+// Once this many characters were read a space ends the run, so long texts
+// break at a word boundary before the hard limit.
+constexpr int32_t kSpaceBreakAfter = 1004;
+
+std::vector<uint16_t>& shared_widths() {
+  static std::vector<uint16_t> widths(kMaxRunChars);
+  return widths;
+}
+
+}  // namespace
+
+TextRun::TextRun(int32_t runKind) : kind(runKind) {
+  if (FontCache* cache = font_cache()) fontFace = static_cast<uint16_t>(cache->defaultFace());
+}
+
+TextRun::~TextRun() = default;
+
+void TextRun::draw(int32_t, int32_t, int32_t, const win::RECT&) {}
+
+const std::vector<uint16_t>& TextRun::widths() { return shared_widths(); }
+
+int32_t TextRun::appendText(const char* source, int32_t count) {
+  int32_t used = 0;
+  if (text.empty() && count > 0 && source[0] == '\t') {
+    text.push_back(' ');
+    startsWithTab = true;
+    used = 1;
+  }
+  while (used < count && length() < kMaxRunChars) {
+    char c = source[used];
+    if (c == '\t') break;
+    if (c == '\r' || c == '\n') {
+      text.push_back(' ');
+      endsWithBreak = true;
+      breakChar = c;
+      ++used;
+      break;
+    }
+    text.push_back(c);
+    ++used;
+    if (c == ' ' && used > kSpaceBreakAfter) break;
+  }
+  return used;
+}
+
+int32_t TextRun::appendSourceText(const char* source, int32_t count) {
+  if (endsWithBreak) return 0;
+  int32_t used = 0;
+  while (used < count && length() < kMaxRunChars) {
+    char c = source[used];
+    if (c == '\r' || c == '\n') {
+      endsWithBreak = true;
+      breakChar = c;
+      ++used;
+      break;
+    }
+    bool blank = c == ' ' || c == '\t';
+    text.push_back(blank ? ' ' : c);
+    ++used;
+    if (blank && used > kSpaceBreakAfter) break;
+  }
+  return used;
+}
+
+void TextRun::setFormat(const FormatState& state) {
+  fontFace = static_cast<uint16_t>(state.fontFamily());
+  fontSize = static_cast<int16_t>(state.fontSize());
+  fontStyle = state.fontStyle();
+  foreground = static_cast<int16_t>(state.foregroundColor());
+  background = static_cast<int16_t>(state.backgroundColor());
+  height = state.lineHeight();
+  descent = static_cast<int16_t>(state.fontHeight());
+  selectFont();
+}
+
+void TextRun::selectFont() const {
+  constexpr unsigned kFontBits =
+      font_flags::kBold | font_flags::kItalic | font_flags::kUnderline | font_flags::kStrikeOut;
+  if (FontCache* cache = font_cache()) cache->selectFont(fontFace, fontSize, 1, fontStyle & kFontBits);
+}
+
+void TextRun::measureChars(int32_t count) {
+  std::vector<uint16_t>& w = shared_widths();
+  if (static_cast<size_t>(count) > w.size()) w.resize(static_cast<size_t>(count));
+  FontCache* cache = font_cache();
+  assert(cache);
+  selectFont();
+  for (int32_t i = 0; i < count; ++i)
+    w[static_cast<size_t>(i)] = static_cast<uint16_t>(cache->charWidth(static_cast<unsigned char>(text[static_cast<size_t>(i)])));
+}
+
+int32_t TextRun::widthOfChars(int32_t count) {
+  if (count > length()) count = length();
+  if (count <= 0) return 0;
+  measureChars(count);
+  int32_t sum = 0;
+  for (int32_t i = 0; i < count; ++i) sum += shared_widths()[static_cast<size_t>(i)];
+  return sum;
+}
+
+int32_t TextRun::measure() {
+  width = widthOfChars(length());
+  return width;
+}
+
+int32_t TextRun::fit(int32_t available, bool& nearer, int32_t& rest) {
+  nearer = false;
+  int32_t n = length();
+  if (n > 0) measureChars(n);
+  for (int32_t i = 0; i < n; ++i) {
+    int32_t w = shared_widths()[static_cast<size_t>(i)];
+    if (available - w <= 0) {
+      rest = -1;
+      nearer = available * 2 < w;
+      return nearer ? i : i + 1;
+    }
+    available -= w;
+  }
+  rest = available;
+  return n;
+}
+
+int32_t TextRun::lastSpace(int32_t index, bool& noSpace) const {
+  noSpace = false;
+  if (index >= length()) index = length() - 1;
+  for (int32_t i = index; i >= 0; --i)
+    if (text[static_cast<size_t>(i)] == ' ') return i;
+  noSpace = true;
+  return -1;
+}
+
+int32_t TextRun::widthWithoutTrailingBlanks() {
+  if (length() < 2) return width;
+  int32_t n = length();
+  while (n > 0 && text[static_cast<size_t>(n - 1)] == ' ') --n;
+  return widthOfChars(n);
+}
+
+void TextRun::shiftFollowing(int32_t n) {
+  for (TextRun* run = this; run; run = run->next) {
+    run->start += n;
+    run->nodeOffset += n;
+  }
+}
+
+TextRun* TextRun::splitAt(int32_t index) {
+  assert(index >= 0 && index <= length());
+  TextRun* tail = makeSibling();
+  tail->text.assign(text.begin() + index, text.end());
+  tail->foreground = foreground;
+  tail->background = background;
+  tail->fontFace = fontFace;
+  tail->fontSize = fontSize;
+  tail->fontStyle = fontStyle;
+  tail->height = height;
+  tail->descent = descent;
+  tail->endsWithBreak = endsWithBreak;
+  tail->breakChar = breakChar;
+  tail->start = start + index;
+  tail->node = node;
+  tail->nodeOffset = nodeOffset + index;
+  tail->line = line;
+  text.resize(static_cast<size_t>(index));
+  char last = text.empty() ? ' ' : text.back();
+  endsWithBreak = last == '\r' || last == '\n';
+  breakChar = endsWithBreak ? last : ' ';
+  tail->previous = this;
+  tail->next = next;
+  if (next) next->previous = tail;
+  next = tail;
+  measure();
+  tail->measure();
+  return tail;
+}
+
+void TextRun::deleteChar(int32_t index) {
+  assert(index >= 0 && index < length());
+  text.erase(text.begin() + index);
+  if (index == 0) startsWithTab = false;
+  measure();
+  if (next) next->shiftFollowing(-1);
+}
