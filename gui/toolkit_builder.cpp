@@ -197,6 +197,13 @@ void ToolkitBuilder::addFixedSetRow(const char* name, const char* value, bool re
 
 void ToolkitBuilder::endFill() {
   if (!inspector_) return;
+  // A drop-down's window reaches down over its dropped list: the rows
+  // below it stay in front.
+  // The ones further up go further back.
+  for (auto row = rows_.rbegin(); row != rows_.rend(); ++row)
+    if (row->kind == RowKind::fixedSet)
+      win::set_window_pos(row->control, win::HWND_BOTTOM, 0, 0, 0, 0, win::SWP_NOMOVE | win::SWP_NOSIZE);
+  win::set_window_pos(ancestors_, win::HWND_BOTTOM, 0, 0, 0, 0, win::SWP_NOMOVE | win::SWP_NOSIZE);
   const int rowsBottom = kMargin + (static_cast<int>(rows_.size()) + 1) * kRowHeight + kMargin;
   win::move_window(helpLabel_, kMargin, rowsBottom + kMargin, kInspectorWidth - 2 * kMargin, kHelpHeight, true);
   win::RECT client{0, 0, kInspectorWidth, rowsBottom + 2 * kMargin + kHelpHeight};

@@ -111,7 +111,6 @@ TEST_F(BuilderLibraryTest, TheInspectorShowsOneRowOfEachKind) {
   win::set_focus(builder().valueControl(1));
   win::test::pump();
   EXPECT_EQ(text_of(win::get_dlg_item(inspector, ToolkitBuilder::kHelpId)), "The link target");
-  win::test::grab(inspector).save("/tmp/inspector.png");
   // Refilling replaces the rows.
   builder().beginFill();
   builder().addFreeRow("ID", "", false, "");

@@ -291,5 +291,4 @@ TEST_F(ToolbarDockTest, TheDockDrawsItsTopLineInTheButtonShadowColour) {
   EXPECT_EQ(colour(299, 0), win::rgb(0x80, 0x80, 0x80));
   EXPECT_EQ(colour(150, 1), ui_color(2));
   EXPECT_EQ(colour(150, 71), ui_color(2));
-  picture.save("/tmp/toolbar_dock.png");
 }
