@@ -27,6 +27,12 @@ win::HWND mdi_client() { return shell_link().mdiClient ? shell_link().mdiClient(
 
 win::HWND active_mdi_child() { return shell_link().activeMdiChild ? shell_link().activeMdiChild() : win::HWND(); }
 
+DockableToolbar* make_toolbar(const char* name, win::HWND parent) {
+  return shell_link().makeToolbar ? shell_link().makeToolbar(name, parent) : nullptr;
+}
+
+std::string ini_file_path() { return shell_link().iniFilePath ? shell_link().iniFilePath() : std::string(); }
+
 void enable_toolbars(bool enable) {
   if (shell_link().enableToolbars) shell_link().enableToolbars(enable);
 }

@@ -18,9 +18,14 @@
 // that need more of it (the dialog registry and choosers, the element and
 // attribute dialogs, the export and small dialogs) add their operations
 // here; the document window of the views layer implements them.
+class AttributeRules;
+class DockableToolbar;
+
 class DocumentWindowLink {
  public:
   virtual ~DocumentWindowLink();
+  // The attribute rules of the window's document (none without rules).
+  virtual const AttributeRules* attributeRules() const { return nullptr; }
 };
 
 struct ShellLink {
@@ -46,6 +51,11 @@ struct ShellLink {
   // Subclasses a combo box of a pane or toolbar with the shell's combo
   // pane procedure (it hands the focus back to its top-level window).
   void (*subclassComboPane)(win::HWND combo) = nullptr;
+  // Makes the toolbar of that settings name as a child of the parent
+  // window (the main frame's "Standard" toolbar on the dock).
+  DockableToolbar* (*makeToolbar)(const char* name, win::HWND parent) = nullptr;
+  // The path of the application's ini file.
+  std::string (*iniFilePath)() = nullptr;
 };
 
 ShellLink& shell_link();
@@ -63,6 +73,10 @@ void show_help_context(int context);
 DocumentWindowLink* active_document_window();
 void subclass_focus_keeping_control(win::HWND control);
 void subclass_combo_pane(win::HWND combo);
+// None without a shell.
+DockableToolbar* make_toolbar(const char* name, win::HWND parent);
+// Empty without a shell.
+std::string ini_file_path();
 
 // The title prefix that make_window_title puts before a window's title
 // (none: titles stay as they are).

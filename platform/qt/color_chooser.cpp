@@ -1,5 +1,7 @@
 #include "platform/qt/color_chooser.h"
 
+#include <utility>
+
 #include <QColorDialog>
 
 #include "platform/qt/dialog_answers.h"
@@ -16,7 +18,10 @@ COLORREF colorref(const QColor& c) {
 }  // namespace
 
 bool choose_color(CHOOSECOLOR* cc) {
-  detail::record_request(test::make_request(test::Asked::color, cc->flags));
+  test::Request request = test::make_request(test::Asked::color, cc->flags);
+  request.color = cc->flags & CC_RGBINIT ? cc->rgb_result : 0;
+  request.custom.assign(cc->custom_colors.begin(), cc->custom_colors.end());
+  detail::record_request(std::move(request));
   if (auto answer = detail::take_color_answer()) {
     const auto& [ok, given] = *answer;
     for (std::size_t i = 0; i < cc->custom_colors.size() && i < given.custom.size(); ++i)

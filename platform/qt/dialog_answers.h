@@ -27,6 +27,9 @@ struct Request {
   // A tracked popup menu and its screen point.
   HMENU menu;
   POINT at;
+  // The colour chooser's starting colour and custom colours.
+  COLORREF color = 0;
+  std::vector<COLORREF> custom;
 };
 
 // A request of the kind with its flags; the asker fills in the rest.

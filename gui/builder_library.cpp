@@ -1,0 +1,46 @@
+#include "gui/builder_library.h"
+
+#include "gui/toolkit_builder.h"
+#include "libnvlocal/app_fail.h"
+#include "libnvlocal/catch_frame.h"
+
+BuilderPanel::~BuilderPanel() = default;
+
+BuilderLibrary::~BuilderLibrary() = default;
+
+void BuilderLibrary::setCallbacks(PanelAppliedCallback applied, PanelClosedCallback closed,
+                                  ColorWantedCallback colorWanted) {
+  applied_ = applied;
+  closed_ = closed;
+  colorWanted_ = colorWanted;
+}
+
+namespace {
+
+ToolkitBuilder& toolkit_builder() {
+  static ToolkitBuilder builder;
+  return builder;
+}
+
+}  // namespace
+
+BuilderLibrary& builder_library() { return toolkit_builder(); }
+
+void register_builder_panel(int panel, PanelFactory factory) {
+  toolkit_builder().setPanelFactory(panel, std::move(factory));
+}
+
+bool builder_call_guarded(const std::function<void()>& call) {
+  // The caller's pending failure waits outside; one raised by the call is
+  // reported and settled here.
+  AppFail* saved = detach_pending_failure();
+  bool ok = true;
+  catch_frame([&] { call(); },
+              [&] {
+                ok = false;
+                if (AppFail* failure = current_failure()) failure->report(false);
+                set_pending_failure(nullptr);
+              });
+  restore_pending_failure(saved);
+  return ok;
+}

@@ -1,0 +1,73 @@
+#include "gui/toolbar_window.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "gui/shell_link.h"
+#include "platform/qt/messages.h"
+#include "platform/qt/window.h"
+
+FrameMenuBar::~FrameMenuBar() = default;
+
+namespace {
+
+constexpr int kObjectLong = 4;
+
+const char* frame_class_name() {
+  static char name[32];
+  std::snprintf(name, sizeof name, "NVFrame%d", static_cast<int>(win::kInstance));
+  return name;
+}
+
+}  // namespace
+
+ToolbarWindow::ToolbarWindow(const char* name, int32_t kind) : FrameWindow(name, kind) {
+  if (kind != kMainFrameKind) return;
+  win::HWND window = win::create_window(0, frame_class_name(), this->name().c_str(),
+                                        win::WS_OVERLAPPEDWINDOW | win::WS_CLIPCHILDREN, win::CW_USEDEFAULT,
+                                        win::CW_USEDEFAULT, win::CW_USEDEFAULT, win::CW_USEDEFAULT, win::HWND(),
+                                        win::HMENU(), win::kInstance, nullptr);
+  setWindow(window);
+  if (!window) return;
+  win::set_window_long(window, kObjectLong, reinterpret_cast<intptr_t>(this));
+  firstChild_ = win::get_window(window, win::GW_CHILD);
+  dock_ = std::make_unique<ToolbarDock>(window);
+  firstToolbar_ = make_toolbar("standard_toolbar", dock_->window());
+}
+
+ToolbarWindow::~ToolbarWindow() {
+  menuBar_.reset();
+  for (DockableToolbar* t = firstToolbar_; t;) {
+    DockableToolbar* next = t->nextToolbar();
+    delete t;
+    t = next;
+  }
+  firstToolbar_ = nullptr;
+  modeless_.clear();
+  dock_.reset();
+  if (win::is_window(window())) win::set_window_long(window(), kObjectLong, 0);
+  setWindow(win::HWND());
+}
+
+ToolbarWindow* ToolbarWindow::ofWindow(win::HWND window) {
+  char cls[32] = {};
+  if (!window || win::get_class_name(window, cls, sizeof cls) <= 0) return nullptr;
+  if (std::strcmp(cls, frame_class_name()) != 0) return nullptr;
+  return reinterpret_cast<ToolbarWindow*>(win::get_window_long(window, kObjectLong));
+}
+
+FrameMenuBar* ToolbarWindow::menuBar() {
+  if (!menuBarMade_) {
+    menuBarMade_ = true;
+    menuBar_.reset(makeMenuBar());
+  }
+  return menuBar_.get();
+}
+
+void ToolbarWindow::setMenuItemText(int command, const char* text) {
+  if (FrameMenuBar* bar = menuBar()) bar->setItemText(command, text);
+}
+
+std::string ToolbarWindow::menuItemText(int command) const {
+  return menuBar_ ? menuBar_->itemText(command) : std::string();
+}

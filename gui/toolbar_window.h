@@ -1,0 +1,63 @@
+// ToolbarWindow: the level of the frame classes that owns the toolbar dock
+// together with the frame's toolbars, its menu-bar object and its list of
+// modeless dialogs.
+//
+// The main frame (kind 11) makes its window of class "NVFrame%d" (the
+// shell registers it; the frame's WM_CREATE makes the MDI client, kept as
+// the first child), keeps this object in window long 4, makes the dock and
+// the "Standard" toolbar on it (through the shell) at the head of the
+// toolbar list.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "gui/dockable_toolbar.h"
+#include "gui/frame_window.h"
+#include "gui/toolbar_dock.h"
+
+// The frame's menu bar as the toolkit sees it.
+class FrameMenuBar {
+ public:
+  virtual ~FrameMenuBar();
+  virtual void setItemText(int command, const char* text) = 0;
+  virtual std::string itemText(int command) const = 0;
+};
+
+class ToolbarWindow : public FrameWindow {
+ public:
+  ToolbarWindow(const char* name, int32_t kind);
+  ~ToolbarWindow() override;
+
+  // The ToolbarWindow of a main frame window; none for any other window.
+  static ToolbarWindow* ofWindow(win::HWND window);
+
+  // Forwarded to the menu-bar object; the empty string without one.
+  void setMenuItemText(int command, const char* text);
+  std::string menuItemText(int command) const;
+
+  // Made on first use.
+  FrameMenuBar* menuBar();
+  ToolbarDock* dock() const { return dock_.get(); }
+  DockableToolbar* firstToolbar() const { return firstToolbar_; }
+  // Takes ownership of the list from that toolbar on.
+  void setFirstToolbar(DockableToolbar* toolbar) { firstToolbar_ = toolbar; }
+  std::vector<win::HWND>& modelessDialogs() { return modeless_; }
+  win::HWND firstChild() const { return firstChild_; }
+  void* spare() const { return spare_; }
+  void setSpare(void* pointer) { spare_ = pointer; }
+
+ protected:
+  // Makes the frame's menu-bar object (none in this level).
+  virtual FrameMenuBar* makeMenuBar() { return nullptr; }
+
+ private:
+  std::unique_ptr<FrameMenuBar> menuBar_;
+  bool menuBarMade_ = false;
+  std::unique_ptr<ToolbarDock> dock_;
+  DockableToolbar* firstToolbar_ = nullptr;
+  std::vector<win::HWND> modeless_;
+  win::HWND firstChild_;
+  void* spare_ = nullptr;
+};
