@@ -94,6 +94,10 @@ struct ComboState {
   int current = -1;
   int entry_height = 16;
   int limit = 0x7FFFFFFE;  // CB_LIMITTEXT; the edit part's typing only
+  // A drop-down combo box's window is only its closed part; the height it
+  // was given is kept as its window height with the list dropped.
+  int dropped_height = 0;
+  int closed_window = 0;  // the window height the combo box gave itself
   bool closing = false;    // the list closed; CBN_CLOSEUP not yet sent
   HFONT font;
   ComboWidget* qt = nullptr;
@@ -191,14 +195,37 @@ void show(HWND hwnd, ComboState& s) {
   }
 }
 
-// The closed part is one entry high; the rest of the window's height is
-// the dropped list.
+bool drops_down(HWND hwnd) {
+  DWORD kind = style_of(hwnd) & 3;
+  return kind == CBS_DROPDOWN || kind == CBS_DROPDOWNLIST;
+}
+
+// The closed part is one entry high (or as high as the Qt combo box needs
+// for its font).  A drop-down combo box takes any other height it is given
+// as the extent of its dropped list, closed part included, and shrinks its
+// window to the closed part: a window of the whole height would frame and
+// cover what lies under the closed part.  The list shows as many entries
+// as fit below the closed part.
 void fit_list(HWND hwnd, ComboState& s) {
-  RECT r;
-  get_client_rect(hwnd, &r);
+  RECT window, client;
+  get_window_rect(hwnd, &window);
+  get_client_rect(hwnd, &client);
+  int height = window.bottom - window.top;
+  int frame = height - client.bottom;
   int closed = std::max(s.entry_height + 6, s.qt->sizeHint().height());
   s.qt->setMaximumHeight(closed);
-  s.qt->setMaxVisibleItems(std::max(1, (r.bottom - closed) / std::max(s.entry_height, 1)));
+  if (!drops_down(hwnd)) {
+    s.qt->setMaxVisibleItems(std::max(1, (client.bottom - closed) / std::max(s.entry_height, 1)));
+    return;
+  }
+  // Only a height from outside is a new list extent; the combo box's own
+  // shrinking (or its closed part growing with a new font) keeps it.
+  if (height != s.closed_window) s.dropped_height = height;
+  s.closed_window = closed + frame;
+  s.qt->setMaxVisibleItems(std::max(1, (s.dropped_height - s.closed_window) / std::max(s.entry_height, 1)));
+  if (height != s.closed_window)
+    set_window_pos(hwnd, HWND(), 0, 0, window.right - window.left, s.closed_window,
+                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void drop(HWND hwnd) {
@@ -367,6 +394,7 @@ LRESULT combo_box_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_SETFONT:
       s->font = HFONT(static_cast<uint32_t>(wparam));
       if (s->font) s->qt->setFont(detail::control_font(s->font));
+      fit_list(hwnd, *s);
       return 0;
     case WM_GETFONT:
       return static_cast<LRESULT>(s->font.value);
@@ -493,6 +521,14 @@ LRESULT combo_box_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
         send_close_up(hwnd);  // the program closed it: at once
       }
       return 1;
+    case CB_GETDROPPEDCONTROLRECT: {
+      // The window's screen rectangle with the list dropped.
+      auto* r = reinterpret_cast<RECT*>(lparam);
+      if (!r) return 0;
+      get_window_rect(hwnd, r);
+      if (drops_down(hwnd)) r->bottom = r->top + s->dropped_height;
+      return 1;
+    }
     case CB_GETDROPPEDSTATE:
       return s->qt->view()->isVisible() ? 1 : 0;
     case CB_LIMITTEXT:

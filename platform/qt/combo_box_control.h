@@ -1,7 +1,8 @@
 // The "COMBOBOX" class: a Qt combo box, editable with CBS_DROPDOWN, a
-// plain choice with CBS_DROPDOWNLIST.  The window's height includes the
-// dropped list: the closed part is one entry high, and the list shows as
-// many entries as fit in the rest.  CBS_SORT makes CB_ADDSTRING insert in
+// plain choice with CBS_DROPDOWNLIST.  The height it is given includes
+// the dropped list: the window keeps only the closed part, one entry high,
+// CB_GETDROPPEDCONTROLRECT answers the given height, and the list shows as
+// many entries as fit in it below the closed part.  CBS_SORT makes CB_ADDSTRING insert in
 // order without regard to case; CB_INSERTSTRING never sorts.  An
 // owner-drawn combo box (CBS_OWNERDRAWFIXED) asks its parent for the
 // entry height with WM_MEASUREITEM while it is created.  Only the user's
@@ -37,6 +38,7 @@ constexpr UINT CB_SETCURSEL = 0x014E;
 constexpr UINT CB_SHOWDROPDOWN = 0x014F;
 constexpr UINT CB_GETITEMDATA = 0x0150;
 constexpr UINT CB_SETITEMDATA = 0x0151;
+constexpr UINT CB_GETDROPPEDCONTROLRECT = 0x0152;
 constexpr UINT CB_GETDROPPEDSTATE = 0x0157;
 constexpr UINT CB_FINDSTRINGEXACT = 0x0158;
 

@@ -39,9 +39,10 @@ std::string window_text(win::HWND window) {
   return text;
 }
 
-int window_height(win::HWND window) {
+// A combo box's height with its list dropped (its window is the closed part).
+int dropped_height(win::HWND combo) {
   win::RECT r;
-  win::get_window_rect(window, &r);
+  win::send_message(combo, win::CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<win::LPARAM>(&r));
   return r.bottom - r.top;
 }
 
@@ -156,7 +157,7 @@ TEST_F(EntryItemsTest, ChoiceDropDownGrowsWithTheFirstTenEntries) {
   for (int i = 0; i < 12; ++i) {
     std::string text = "entry " + std::to_string(i);
     d.addChoiceEntry(10, text.c_str(), i);
-    EXPECT_EQ(window_height(control), (std::min(i, 9) + 3) * entry) << i;
+    EXPECT_EQ(dropped_height(control), (std::min(i, 9) + 3) * entry) << i;
   }
   EXPECT_EQ(d.getItemValue(10), 0);  // index 0 selected the first
   d.setItemText(10, "ENTRY 1");        // open: prefix without case

@@ -5,12 +5,14 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
+#include <QWidget>
 
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "message_log.h"
+#include "platform/qt/button_control.h"
 #include "platform/qt/combo_box_control.h"
 #include "platform/qt/controls.h"
 #include "platform/qt/def_window_proc.h"
@@ -19,8 +21,10 @@
 #include "platform/qt/input.h"
 #include "platform/qt/message_loop.h"
 #include "platform/qt/messages.h"
+#include "platform/qt/painting.h"
 #include "platform/qt/test_support.h"
 #include "platform/qt/window.h"
+#include "platform/qt/window_geometry.h"
 #include "platform/qt/window_state.h"
 #include "window_fixture.h"
 
@@ -107,6 +111,66 @@ TEST_F(ComboTest, AnOwnerDrawnListIsMeasuredAtCreationAndShowsWhatTheHeightHolds
   EXPECT_LT(closed, 150);
   EXPECT_GE(closed, 20);
   EXPECT_EQ(shown->maxVisibleItems(), (150 - closed) / 20);
+}
+
+// A parent painted green, for telling its background from the combo box.
+LRESULT green_parent_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+  if (message == WM_PAINT) {
+    PAINTSTRUCT ps;
+    HDC dc = begin_paint(hwnd, &ps);
+    HBRUSH brush = create_solid_brush(rgb(0, 160, 0));
+    RECT r;
+    get_client_rect(hwnd, &r);
+    fill_rect(dc, r, brush);
+    delete_object(HGDIOBJ(brush));
+    end_paint(hwnd, &ps);
+    return 0;
+  }
+  return def_window_proc(hwnd, message, wparam, lparam);
+}
+
+// A framed drop-down combo box given 150 pixels (closed part and list, as
+// a dialog template gives it) keeps only its closed part as its window:
+// the button and the parent below it show, and the list keeps the height.
+TEST_F(ComboTest, ADropDownWindowIsItsClosedPartAndTheListKeepsTheGivenHeight) {
+  parent = create_window(0, test_class("ComboGreen", green_parent_proc), "Combos", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10,
+                         10, 300, 300, HWND(), HMENU(), kInstance, nullptr);
+  combo = create_window(WS_EX_CLIENTEDGE, "COMBOBOX", "", WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST, 10, 10, 150, 150,
+                        parent, HMENU(12), kInstance, nullptr);
+  HWND button = create_window(0, "BUTTON", "OK", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 10, 60, 80, 24, parent,
+                              HMENU(13), kInstance, nullptr);
+  for (const char* t : {"one", "two", "three"}) text_message(CB_ADDSTRING, 0, t);
+  test::pump();
+  auto* shown = test::widget(combo)->findChild<QComboBox*>();
+  ASSERT_TRUE(shown);
+  RECT window, dropped;
+  get_window_rect(combo, &window);
+  int closed = window.bottom - window.top;
+  EXPECT_EQ(closed, shown->height() + 4);  // the client edge's two pixels each side
+  EXPECT_LT(closed, 50);
+  ASSERT_TRUE(send(CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(&dropped)));
+  EXPECT_EQ(dropped.left, window.left);
+  EXPECT_EQ(dropped.top, window.top);
+  EXPECT_EQ(dropped.right, window.right);
+  EXPECT_EQ(dropped.bottom - dropped.top, 150);
+  EXPECT_EQ(shown->maxVisibleItems(), (150 - closed) / 16);
+
+  QImage all = test::grab(parent);
+  QWidget* top = test::widget(parent)->window();
+  QImage face = test::widget(button)->grab().toImage();
+  QPoint in_button(40, 12);
+  EXPECT_EQ(all.pixelColor(test::widget(button)->mapTo(top, in_button)), face.pixelColor(in_button));
+  QPoint beside = test::widget(parent)->mapTo(top, QPoint(130, 100));  // under the old whole height
+  EXPECT_EQ(all.pixelColor(beside), QColor(0, 160, 0));
+
+  // A new height is a new list extent; moving keeps it.
+  move_window(combo, 10, 10, 150, 200, true);
+  set_window_pos(combo, HWND(), 20, 12, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  get_window_rect(combo, &window);
+  EXPECT_EQ(window.bottom - window.top, closed);
+  send(CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(&dropped));
+  EXPECT_EQ(dropped.bottom - dropped.top, 200);
+  EXPECT_EQ(shown->maxVisibleItems(), (200 - closed) / 16);
 }
 
 // The parent of the notification tests: records the combo box's
