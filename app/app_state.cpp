@@ -34,7 +34,7 @@ DocumentObject* active_document() { return state().active; }
 void set_active_document(DocumentObject* document) { state().active = document; }
 DocumentObject** active_document_slot() { return &state().active; }
 
-NullContext* dispatcher_context() { return state().dispatcher; }
+NullContext* application_dispatcher_context() { return state().dispatcher; }
 void set_dispatcher_context(NullContext* context) { state().dispatcher = context; }
 
 const char* program_path_name() { return state().program_path.c_str(); }

@@ -32,7 +32,7 @@ void set_active_document(DocumentObject* document);
 DocumentObject** active_document_slot();
 
 // The dispatcher context made by the application's constructor.
-NullContext* dispatcher_context();
+NullContext* application_dispatcher_context();
 void set_dispatcher_context(NullContext* context);
 
 // The first word of the command line (empty before start-up).

@@ -92,7 +92,7 @@ std::string absolute_file_path(const std::string& name) {
 }
 
 bool open_command_line_file(const CommandLineFile& entry) {
-  NullContext* dispatcher = dispatcher_context();
+  NullContext* dispatcher = application_dispatcher_context();
   if (!dispatcher) return false;
   std::string path = absolute_file_path(entry.name);
   CommandRequest request(entry.command);

@@ -123,7 +123,7 @@ void EditorApplication::readSettings(int argc, char** argv) {
 bool EditorApplication::loadApplicationLibrary() { return load_library_file("qvapp4.scm", "application-library"); }
 
 DocumentObject* EditorApplication::newDocumentWindow() {
-  if (NullContext* dispatcher = dispatcher_context()) {
+  if (NullContext* dispatcher = application_dispatcher_context()) {
     CommandRequest request(cmd::kNew);
     dispatch_command(dispatcher, request);
   }
