@@ -64,6 +64,10 @@ class ApplicationEnvironment : public ::testing::Environment {
  public:
   void TearDown() override {
     Started& s = started();
+    // Other tests change the configuration and the mode; whatever the
+    // shut-down still has to say is written, never put up in a box that
+    // no one answers.
+    set_batch_mode(true);
     delete s.application;
     s.application = nullptr;
     set_batch_mode(false);
