@@ -152,7 +152,7 @@ TEST_F(BuilderLibraryTest, ChoosingAncestorsAndFixedValuesByKeys) {
 
 TEST_F(BuilderLibraryTest, TheChooserButtonPassesTheChosenValueOn) {
   fillInspector();
-  win::send_message(builder().chooserButton(1), win::BM_CLICK, 0, 0);
+  win::test::mouse_click(builder().chooserButton(1), {5, 5});
   win::test::pump();
   EXPECT_EQ(calls, (std::vector<std::string>{"chooser a.htm owned", "attribute HREF=chosen.htm"}));
   EXPECT_EQ(text_of(builder().valueControl(1)), "chosen.htm");
