@@ -105,6 +105,7 @@ win::HWND ToolkitBuilder::createInspector(win::HWND main, AncestorChosenCallback
   ancestorChosen_ = ancestorChosen;
   attributeChanged_ = attributeChanged;
   if (win::is_window(inspector_)) {
+    ++fills_;
     rows_.clear();
     win::destroy_window(inspector_);
   }
@@ -125,6 +126,7 @@ void ToolkitBuilder::showInspector() {
 }
 
 void ToolkitBuilder::destroyRows() {
+  ++fills_;
   for (Row& row : rows_) {
     win::destroy_window(row.label);
     win::destroy_window(row.control);
@@ -241,11 +243,19 @@ void ToolkitBuilder::commitRow(size_t index) {
     text = controlText(row.control);
   }
   if (text == row.value) return;
+  // Taken as the row's value before the call, so that the focus moving
+  // away while the call-back runs (its failure report, say) offers it no
+  // second time.
+  const std::string before = std::move(row.value);
   row.value = text;
   // Copies: the call-back may refill the inspector.
   const std::string name = row.name;
-  if (AttributeChangedCallback changed = attributeChanged_)
-    builder_call_guarded([&] { changed(name.c_str(), text.c_str()); });
+  const unsigned fill = fills_;
+  AttributeChangedCallback changed = attributeChanged_;
+  if (!changed || builder_call_guarded([&] { changed(name.c_str(), text.c_str()); })) return;
+  // The value was refused: the next Enter or leaving the field offers it
+  // again (unless the inspector has been refilled meanwhile).
+  if (fill == fills_ && index < rows_.size()) rows_[index].value = before;
 }
 
 void ToolkitBuilder::chooseValue(size_t index) {
@@ -270,6 +280,7 @@ win::LRESULT ToolkitBuilder::handleInspector(win::UINT message, win::WPARAM wpar
     return 0;
   }
   if (message == win::WM_DESTROY) {
+    ++fills_;
     rows_.clear();
     inspector_ = win::HWND();
     return 0;

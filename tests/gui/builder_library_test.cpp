@@ -168,6 +168,16 @@ TEST_F(BuilderLibraryTest, AFailureInACallBackIsReportedAtTheBoundary) {
   win::test::pump();
   ASSERT_EQ(calls.size(), 1u);
   EXPECT_EQ(dispatcher.alerts.size(), 1u);
+  // The value was not taken: Enter again offers it again, and once it is
+  // taken a further Enter offers nothing.
+  raise_in_callback = false;
+  win::test::key_click(edit, Qt::Key_Return);
+  win::test::pump();
+  EXPECT_EQ(calls, (std::vector<std::string>{"attribute TITLE=Introx", "attribute TITLE=Introx"}));
+  EXPECT_EQ(dispatcher.alerts.size(), 1u);
+  win::test::key_click(edit, Qt::Key_Return);
+  win::test::pump();
+  EXPECT_EQ(calls.size(), 2u);
 }
 
 namespace {
