@@ -47,7 +47,8 @@ win::LRESULT InspectorProc(win::HWND window, win::UINT message, win::WPARAM wpar
   return win::def_window_proc(window, message, wparam, lparam);
 }
 
-// The edit fields of the inspector commit their value on Enter.
+// The edit fields of the inspector commit their value on Enter (leaving
+// one commits it through EN_KILLFOCUS).
 win::WNDPROC edit_proc = nullptr;
 
 win::LRESULT RowEditProc(win::HWND window, win::UINT message, win::WPARAM wparam, win::LPARAM lparam) {
@@ -58,14 +59,6 @@ win::LRESULT RowEditProc(win::HWND window, win::UINT message, win::WPARAM wparam
     return 0;
   }
   if (message == win::WM_CHAR && wparam == static_cast<win::WPARAM>(win::VK_RETURN)) return 0;
-  if (message == win::WM_KILLFOCUS) {
-    // Leaving the field commits its value.
-    win::LRESULT answer = win::call_window_proc(edit_proc, window, message, wparam, lparam);
-    auto* builder = reinterpret_cast<ToolkitBuilder*>(win::get_window_long(win::get_parent(window), 0));
-    const int id = win::get_dlg_ctrl_id(window);
-    if (builder) builder->commitRow(static_cast<size_t>(id - ToolkitBuilder::kFirstValueId));
-    return answer;
-  }
   return win::call_window_proc(edit_proc, window, message, wparam, lparam);
 }
 
