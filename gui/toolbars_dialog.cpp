@@ -2,8 +2,10 @@
 
 #include <cstring>
 
+#include "gui/dialog_units.h"
 #include "gui/dockable_toolbar.h"
 #include "gui/item_factory.h"
+#include "gui/item_measures.h"
 #include "gui/shell_link.h"
 #include "gui/toolbar_window.h"
 #include "platform/qt/button_control.h"
@@ -23,7 +25,8 @@ class ToolbarCheckBox : public DialogItem {
  public:
   ToolbarCheckBox(const char* title, int32_t id, DialogBase* dialog)
       : DialogItem(title, nullptr, nullptr, item_type::kCheckBox, id, dialog, false, 0, nullptr) {
-    win::SIZE size{width() + kCheckBoxRoom, height()};
+    // Sized by its title, as the box and the text together take the click.
+    win::SIZE size{text_width(title) + kCheckBoxRoom, dialog_base_unit_y() + 4};
     setSize(&size);
   }
   void attach() override {

@@ -47,7 +47,8 @@ win::LRESULT InspectorProc(win::HWND window, win::UINT message, win::WPARAM wpar
   return win::def_window_proc(window, message, wparam, lparam);
 }
 
-// The edit fields of the inspector commit their value on Enter.
+// The edit fields of the inspector commit their value on Enter (leaving
+// one commits it through EN_KILLFOCUS).
 win::WNDPROC edit_proc = nullptr;
 
 win::LRESULT RowEditProc(win::HWND window, win::UINT message, win::WPARAM wparam, win::LPARAM lparam) {
@@ -58,14 +59,6 @@ win::LRESULT RowEditProc(win::HWND window, win::UINT message, win::WPARAM wparam
     return 0;
   }
   if (message == win::WM_CHAR && wparam == static_cast<win::WPARAM>(win::VK_RETURN)) return 0;
-  if (message == win::WM_KILLFOCUS) {
-    // Leaving the field commits its value.
-    win::LRESULT answer = win::call_window_proc(edit_proc, window, message, wparam, lparam);
-    auto* builder = reinterpret_cast<ToolkitBuilder*>(win::get_window_long(win::get_parent(window), 0));
-    const int id = win::get_dlg_ctrl_id(window);
-    if (builder) builder->commitRow(static_cast<size_t>(id - ToolkitBuilder::kFirstValueId));
-    return answer;
-  }
   return win::call_window_proc(edit_proc, window, message, wparam, lparam);
 }
 
@@ -105,6 +98,7 @@ win::HWND ToolkitBuilder::createInspector(win::HWND main, AncestorChosenCallback
   ancestorChosen_ = ancestorChosen;
   attributeChanged_ = attributeChanged;
   if (win::is_window(inspector_)) {
+    ++fills_;
     rows_.clear();
     win::destroy_window(inspector_);
   }
@@ -125,6 +119,7 @@ void ToolkitBuilder::showInspector() {
 }
 
 void ToolkitBuilder::destroyRows() {
+  ++fills_;
   for (Row& row : rows_) {
     win::destroy_window(row.label);
     win::destroy_window(row.control);
@@ -241,11 +236,19 @@ void ToolkitBuilder::commitRow(size_t index) {
     text = controlText(row.control);
   }
   if (text == row.value) return;
+  // Taken as the row's value before the call, so that the focus moving
+  // away while the call-back runs (its failure report, say) offers it no
+  // second time.
+  const std::string before = std::move(row.value);
   row.value = text;
   // Copies: the call-back may refill the inspector.
   const std::string name = row.name;
-  if (AttributeChangedCallback changed = attributeChanged_)
-    builder_call_guarded([&] { changed(name.c_str(), text.c_str()); });
+  const unsigned fill = fills_;
+  AttributeChangedCallback changed = attributeChanged_;
+  if (!changed || builder_call_guarded([&] { changed(name.c_str(), text.c_str()); })) return;
+  // The value was refused: the next Enter or leaving the field offers it
+  // again (unless the inspector has been refilled meanwhile).
+  if (fill == fills_ && index < rows_.size()) rows_[index].value = before;
 }
 
 void ToolkitBuilder::chooseValue(size_t index) {
@@ -270,6 +273,7 @@ win::LRESULT ToolkitBuilder::handleInspector(win::UINT message, win::WPARAM wpar
     return 0;
   }
   if (message == win::WM_DESTROY) {
+    ++fills_;
     rows_.clear();
     inspector_ = win::HWND();
     return 0;

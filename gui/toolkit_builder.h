@@ -95,6 +95,9 @@ class ToolkitBuilder : public BuilderLibrary {
   AncestorChosenCallback ancestorChosen_ = nullptr;
   AttributeChangedCallback attributeChanged_ = nullptr;
   std::vector<Row> rows_;
+  // Counts the times the rows went, so a call-back's caller knows whether
+  // the row it called for is still the one it was.
+  unsigned fills_ = 0;
   std::map<int, PanelFactory> factories_;
   std::map<int, std::unique_ptr<BuilderPanel>> panels_;
 };

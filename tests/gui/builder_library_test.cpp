@@ -152,7 +152,7 @@ TEST_F(BuilderLibraryTest, ChoosingAncestorsAndFixedValuesByKeys) {
 
 TEST_F(BuilderLibraryTest, TheChooserButtonPassesTheChosenValueOn) {
   fillInspector();
-  win::send_message(builder().chooserButton(1), win::BM_CLICK, 0, 0);
+  win::test::mouse_click(builder().chooserButton(1), {5, 5});
   win::test::pump();
   EXPECT_EQ(calls, (std::vector<std::string>{"chooser a.htm owned", "attribute HREF=chosen.htm"}));
   EXPECT_EQ(text_of(builder().valueControl(1)), "chosen.htm");
@@ -168,6 +168,68 @@ TEST_F(BuilderLibraryTest, AFailureInACallBackIsReportedAtTheBoundary) {
   win::test::pump();
   ASSERT_EQ(calls.size(), 1u);
   EXPECT_EQ(dispatcher.alerts.size(), 1u);
+  // The value was not taken: Enter again offers it again, and once it is
+  // taken a further Enter offers nothing.
+  raise_in_callback = false;
+  win::test::key_click(edit, Qt::Key_Return);
+  win::test::pump();
+  EXPECT_EQ(calls, (std::vector<std::string>{"attribute TITLE=Introx", "attribute TITLE=Introx"}));
+  EXPECT_EQ(dispatcher.alerts.size(), 1u);
+  win::test::key_click(edit, Qt::Key_Return);
+  win::test::pump();
+  EXPECT_EQ(calls.size(), 2u);
+}
+
+namespace {
+
+// The program refills the inspector after every change it takes.
+int attribute_changed_refilling(const char* name, const char* value) {
+  calls.push_back(std::string("attribute ") + name + "=" + value);
+  builder().beginFill();
+  builder().addFreeRow("TITLE", value, true, "");
+  builder().addFreeRow("LANG", "en", false, "");
+  builder().endFill();
+  return 1;
+}
+
+}  // namespace
+
+TEST_F(BuilderLibraryTest, LeavingAnEditedFieldCommitsItsValueOnce) {
+  win::HWND inspector = fillInspector();
+  win::HWND edit = builder().valueControl(0);
+  win::test::mouse_click(edit, {5, 5});
+  win::test::pump();
+  ASSERT_EQ(win::get_focus(), edit);
+  win::test::key_click(edit, Qt::Key_End);
+  win::test::key_click(edit, Qt::Key_X, Qt::NoModifier, "x");
+  win::test::pump();
+  EXPECT_TRUE(calls.empty());
+  // Clicking into the next field takes the focus away.
+  win::test::mouse_click(builder().valueControl(1), {5, 5});
+  win::test::pump();
+  EXPECT_EQ(win::get_focus(), builder().valueControl(1));
+  EXPECT_EQ(calls, (std::vector<std::string>{"attribute TITLE=Introx"}));
+  // Leaving an unchanged field offers nothing.
+  win::set_focus(inspector);
+  win::test::pump();
+  EXPECT_EQ(calls.size(), 1u);
+
+  // A call-back that refills the inspector while the focus moves on.
+  calls.clear();
+  builder().createInspector(frame, ancestor_chosen, attribute_changed_refilling);
+  builder().showInspector();
+  attribute_changed_refilling("TITLE", "Intro");
+  calls.clear();
+  edit = builder().valueControl(0);
+  win::test::mouse_click(edit, {5, 5});
+  win::test::pump();
+  win::test::key_click(edit, Qt::Key_End);
+  win::test::key_click(edit, Qt::Key_X, Qt::NoModifier, "x");
+  win::test::mouse_click(builder().valueControl(1), {5, 5});
+  win::test::pump();
+  EXPECT_EQ(calls, (std::vector<std::string>{"attribute TITLE=Introx"}));
+  ASSERT_EQ(builder().rowCount(), 2u);
+  EXPECT_EQ(text_of(builder().valueControl(0)), "Introx");
 }
 
 namespace {

@@ -142,18 +142,18 @@ class ToolbarsDialogTest : public ToolbarWindowTest {
     clicks = std::move(ids);
     ToolbarsDialog dialog(frame->window());
     open = &dialog;
-    win::test::schedule(10, [] {
-      for (int id : clicks) {
-        win::HWND control = win::get_dlg_item(open->handle(), id);
+    // One click a step, so that each is taken before the next comes.
+    for (size_t i = 0; i < clicks.size(); ++i)
+      win::test::schedule(static_cast<win::DWORD>(10 * (i + 1)), [i] {
+        const int id = clicks[i];
         if (id == win::IDOK || id == win::IDCANCEL) {
           checks.clear();
           for (int box : {100, 101, 102})
             checks.push_back(static_cast<int>(win::send_message(win::get_dlg_item(open->handle(), box),
                                                                 win::BM_GETCHECK, 0, 0)));
         }
-        win::send_message(control, win::BM_CLICK, 0, 0);
-      }
-    });
+        win::test::mouse_click(win::get_dlg_item(open->handle(), id), {5, 5});
+      });
     dialog.show(true);
     anchorRight = dialog.itemLeft(101) + dialog.itemWidth(101);
     okLeft = dialog.itemLeft(win::IDOK);
