@@ -1,7 +1,6 @@
 #include "gui/choice_item.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "gui/dialog_base.h"
 #include "gui/dialog_units.h"
@@ -24,15 +23,6 @@ constexpr uint32_t kOwnerDrawnChoiceStyle = 0x230213;
 constexpr int kGrowingEntries = 10;
 // Entries this long are answered as the empty string.
 constexpr size_t kEntryTextLimit = 256;
-
-std::string combo_entry(win::HWND combo, int n) {
-  auto length = win::send_message(combo, win::CB_GETLBTEXTLEN, static_cast<win::WPARAM>(n), 0);
-  if (length < 0) return {};
-  std::string text(static_cast<size_t>(length) + 1, '\0');
-  win::send_message(combo, win::CB_GETLBTEXT, static_cast<win::WPARAM>(n), reinterpret_cast<win::LPARAM>(text.data()));
-  text.resize(std::strlen(text.c_str()));
-  return text;
-}
 
 }  // namespace
 
@@ -98,19 +88,9 @@ int32_t ChoiceItem::setValue(int32_t value, int32_t id) {
 }
 
 bool ChoiceItem::appendTemplate(TemplateBuffer& buffer, Rect16& extent, int& itemCount) {
-  if (!appendLabelTemplate(buffer, extent, itemCount)) return false;
-  ItemTemplateRecord record;
-  record.className = "COMBOBOX";
-  record.style = ownerDrawn() ? kOwnerDrawnChoiceStyle : kChoiceStyle;
-  record.text = text();
-  record.left = static_cast<int16_t>(left() + labelWidth());
-  record.top = static_cast<int16_t>(top() - 3);
-  record.width = static_cast<int16_t>(average_char_width(widthChars_));
-  record.height = static_cast<int16_t>(height());
-  record.id = static_cast<uint16_t>(controlId());
-  if (!append_item_template(buffer, extent, record)) return false;
-  ++itemCount;
-  return true;
+  uint32_t style = ownerDrawn() ? kOwnerDrawnChoiceStyle : kChoiceStyle;
+  return appendLabelledControlTemplate(buffer, extent, itemCount, "COMBOBOX", style, text(),
+                                       average_char_width(widthChars_));
 }
 
 void ChoiceItem::growFor(int index) {
@@ -143,7 +123,7 @@ const char* ChoiceItem::entryText(int n) {
   answer_.clear();
   bool found = false;
   if (isOpen() && n >= 0 && n < win::send_message(handle(), win::CB_GETCOUNT, 0, 0)) {
-    answer_ = combo_entry(handle(), n);
+    answer_ = comboEntry(handle(), n);
     found = true;
   }
   if (!found) {

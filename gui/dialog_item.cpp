@@ -1,6 +1,7 @@
 #include "gui/dialog_item.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "document/command_context.h"
 #include "document/command_dispatch.h"
@@ -11,9 +12,11 @@
 #include "gui/run_command.h"
 #include "libnvlocal/app_fail.h"
 #include "libnvlocal/catch_frame.h"
+#include "platform/qt/combo_box_control.h"
 #include "platform/qt/dialog_manager.h"
 #include "platform/qt/drawing.h"
 #include "platform/qt/gdi_objects.h"
+#include "platform/qt/message_loop.h"
 #include "platform/qt/messages.h"
 #include "platform/qt/update_area.h"
 #include "platform/qt/window.h"
@@ -445,6 +448,41 @@ bool DialogItem::appendLabelTemplate(TemplateBuffer& buffer, Rect16& extent, int
   if (!append_item_template(buffer, extent, record)) return false;
   ++itemCount;
   return true;
+}
+
+bool DialogItem::appendLabelledControlTemplate(TemplateBuffer& buffer, Rect16& extent, int& itemCount,
+                                               const char* className, uint32_t style, const char* text,
+                                               int width) {
+  if (!appendLabelTemplate(buffer, extent, itemCount)) return false;
+  ItemTemplateRecord record;
+  record.className = className;
+  record.style = style;
+  record.text = text;
+  record.left = static_cast<int16_t>(left() + labelWidth());
+  record.top = static_cast<int16_t>(top() - 3);
+  record.width = static_cast<int16_t>(width);
+  record.height = static_cast<int16_t>(height());
+  record.id = static_cast<uint16_t>(controlId());
+  if (!append_item_template(buffer, extent, record)) return false;
+  ++itemCount;
+  return true;
+}
+
+std::string DialogItem::controlText(win::HWND control) {
+  int length = win::get_window_text_length(control);
+  std::string read(static_cast<size_t>(length) + 1, '\0');
+  win::get_window_text(control, read.data(), length + 1);
+  read.resize(std::strlen(read.c_str()));
+  return read;
+}
+
+std::string DialogItem::comboEntry(win::HWND combo, int n) {
+  auto length = win::send_message(combo, win::CB_GETLBTEXTLEN, static_cast<win::WPARAM>(n), 0);
+  if (length < 0) return {};
+  std::string text(static_cast<size_t>(length) + 1, '\0');
+  win::send_message(combo, win::CB_GETLBTEXT, static_cast<win::WPARAM>(n), reinterpret_cast<win::LPARAM>(text.data()));
+  text.resize(std::strlen(text.c_str()));
+  return text;
 }
 
 bool DialogItem::appendBitmapButtonTemplate(TemplateBuffer& buffer, Rect16& extent, int& itemCount, uint32_t style) {

@@ -183,6 +183,10 @@ class DialogItem : public WindowBase {
   // Templates.
   bool appendLabelTemplate(TemplateBuffer& buffer, Rect16& extent, int& itemCount);
   bool appendBitmapButtonTemplate(TemplateBuffer& buffer, Rect16& extent, int& itemCount, uint32_t style);
+  // The label, then the item's own control right of it: `width` wide, as tall
+  // as the item and raised to line up with the label's text.
+  bool appendLabelledControlTemplate(TemplateBuffer& buffer, Rect16& extent, int& itemCount,
+                                     const char* className, uint32_t style, const char* text, int width);
 
   // Fills the rectangle white and draws the bitmap centred in it.
   static void drawBitmapCentred(win::HDC dc, const win::RECT& rect, win::HBITMAP bitmap);
@@ -198,6 +202,10 @@ class DialogItem : public WindowBase {
   win::HWND labelControl() const;
   // Moves or sizes the control the way a template would place it.
   void placeControl(bool move, bool size);
+  // The control's whole text.
+  static std::string controlText(win::HWND control);
+  // Entry n of a combo box's list; empty when there is no such entry.
+  static std::string comboEntry(win::HWND combo, int n);
 
  private:
   DialogBase* dialog_;

@@ -1,6 +1,5 @@
 #include "gui/edit_stack_item.h"
 
-#include <cstring>
 
 #include "gui/dialog_base.h"
 #include "gui/dialog_units.h"
@@ -17,15 +16,6 @@ namespace {
 constexpr uint32_t kEditStackStyle = 0x230242;
 constexpr int kGrowingEntries = 10;
 constexpr size_t kEntryTextLimit = 256;
-
-std::string combo_entry(win::HWND combo, int n) {
-  auto length = win::send_message(combo, win::CB_GETLBTEXTLEN, static_cast<win::WPARAM>(n), 0);
-  if (length < 0) return {};
-  std::string text(static_cast<size_t>(length) + 1, '\0');
-  win::send_message(combo, win::CB_GETLBTEXT, static_cast<win::WPARAM>(n), reinterpret_cast<win::LPARAM>(text.data()));
-  text.resize(std::strlen(text.c_str()));
-  return text;
-}
 
 }  // namespace
 
@@ -51,11 +41,7 @@ void EditStackItem::setSize(const win::SIZE* size) { WindowBase::setSize(size); 
 const char* EditStackItem::valueText(int32_t id) {
   if (id != -1) return DialogItem::valueText(id);
   if (isOpen()) {
-    int length = win::get_window_text_length(handle());
-    std::string read(static_cast<size_t>(length) + 1, '\0');
-    win::get_window_text(handle(), read.data(), length + 1);
-    read.resize(std::strlen(read.c_str()));
-    editText_ = std::move(read);
+    editText_ = controlText(handle());
   }
   return editText_.c_str();
 }
@@ -78,19 +64,8 @@ int32_t EditStackItem::value(int32_t id) {
 }
 
 bool EditStackItem::appendTemplate(TemplateBuffer& buffer, Rect16& extent, int& itemCount) {
-  if (!appendLabelTemplate(buffer, extent, itemCount)) return false;
-  ItemTemplateRecord record;
-  record.className = "COMBOBOX";
-  record.style = kEditStackStyle;
-  record.text = text();
-  record.left = static_cast<int16_t>(left() + labelWidth());
-  record.top = static_cast<int16_t>(top() - 3);
-  record.width = static_cast<int16_t>(average_char_width(widthChars_ + 3));
-  record.height = static_cast<int16_t>(height());
-  record.id = static_cast<uint16_t>(controlId());
-  if (!append_item_template(buffer, extent, record)) return false;
-  ++itemCount;
-  return true;
+  return appendLabelledControlTemplate(buffer, extent, itemCount, "COMBOBOX", kEditStackStyle, text(),
+                                       average_char_width(widthChars_ + 3));
 }
 
 void EditStackItem::attach() {
@@ -110,7 +85,7 @@ const char* EditStackItem::entryText(int n) {
   if (n < 0 || n >= entryCount()) n = 0;
   answer_.clear();
   if (isOpen()) {
-    answer_ = combo_entry(handle(), n);
+    answer_ = comboEntry(handle(), n);
   } else {
     for (const Entry& e : entries_)
       if (e.index == n) answer_ = e.text;
@@ -131,7 +106,7 @@ void EditStackItem::activate(int32_t value, int32_t extra) {
   switch (last_command_notification()) {
     case win::CBN_SELCHANGE: {
       int selected = this->value(-1);
-      if (selected >= 0 && isOpen()) editText_ = combo_entry(handle(), selected);
+      if (selected >= 0 && isOpen()) editText_ = comboEntry(handle(), selected);
       DialogItem::activate(1, selected);
       return;
     }

@@ -1,7 +1,6 @@
 #include "gui/edit_text_item.h"
 
 #include <cstdio>
-#include <cstring>
 #include <limits>
 
 #include "gui/dialog_base.h"
@@ -52,11 +51,7 @@ void EditTextItem::setSize(const win::SIZE* size) {
 const char* EditTextItem::valueText(int32_t id) {
   if (id != -1) return DialogItem::valueText(id);
   if (isOpen()) {
-    int length = win::get_window_text_length(handle());
-    std::string read(static_cast<size_t>(length) + 1, '\0');
-    win::get_window_text(handle(), read.data(), length + 1);
-    read.resize(std::strlen(read.c_str()));
-    text_ = std::move(read);
+    text_ = controlText(handle());
   }
   return text_.c_str();
 }
@@ -82,19 +77,8 @@ int32_t EditTextItem::setValue(int32_t value, int32_t id) {
 }
 
 bool EditTextItem::appendTemplate(TemplateBuffer& buffer, Rect16& extent, int& itemCount) {
-  if (!appendLabelTemplate(buffer, extent, itemCount)) return false;
-  ItemTemplateRecord record;
-  record.className = "EDIT";
-  record.style = kEditStyle;
-  record.text = text_.c_str();
-  record.left = static_cast<int16_t>(left() + labelWidth());
-  record.top = static_cast<int16_t>(top() - 3);
-  record.width = static_cast<int16_t>(average_char_width(widthChars_));
-  record.height = static_cast<int16_t>(height());
-  record.id = static_cast<uint16_t>(controlId());
-  if (!append_item_template(buffer, extent, record)) return false;
-  ++itemCount;
-  return true;
+  return appendLabelledControlTemplate(buffer, extent, itemCount, "EDIT", kEditStyle, text_.c_str(),
+                                       average_char_width(widthChars_));
 }
 
 void EditTextItem::attach() {

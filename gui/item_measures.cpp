@@ -9,15 +9,18 @@
 #include "platform/qt/fonts.h"
 #include "platform/qt/painting.h"
 
-int text_width_in_window(win::HWND window, const char* text) {
-  if (!text) return 0;
+win::SIZE text_extent_in_window(win::HWND window, const char* text) {
   win::HDC dc = win::get_dc(window);
   win::HFONT old = win::select_object(dc, toolkit_font());
   win::SIZE size;
   win::get_text_extent_point(dc, text, static_cast<int>(std::strlen(text)), size);
   win::select_object(dc, old);
   win::release_dc(window, dc);
-  return size.cx;
+  return size;
+}
+
+int text_width_in_window(win::HWND window, const char* text) {
+  return text ? text_extent_in_window(window, text).cx : 0;
 }
 
 int text_height_in_window(win::HWND window, const char* text) {

@@ -4,6 +4,8 @@
 
 #include "platform/qt/win_types.h"
 
+// Size of the text in the toolkit font on the window's device context.
+win::SIZE text_extent_in_window(win::HWND window, const char* text);
 // Width of the text in the toolkit font on the window's device context.
 int text_width_in_window(win::HWND window, const char* text);
 // Height of a line of text in the window's current font.

@@ -25,17 +25,6 @@ namespace {
 constexpr uint32_t kOwnerDrawButton = 11;
 constexpr uint32_t kTextLabelStyle = 0x20080;
 
-// The size of a text as the dialog window's font measures it.
-win::SIZE text_extent_in(win::HWND window, const char* text) {
-  win::HDC dc = win::get_dc(window);
-  win::HFONT old = win::select_object(dc, toolkit_font());
-  win::SIZE size;
-  win::get_text_extent_point(dc, text, static_cast<int>(std::strlen(text)), size);
-  win::select_object(dc, old);
-  win::release_dc(window, dc);
-  return size;
-}
-
 }  // namespace
 
 LabelDescription parse_label_description(const char* label) {
@@ -85,7 +74,7 @@ const char* LabelItem::setValueText(const char* text, int32_t id) {
   WindowBase::setSize(&size);
   win::HWND d = dialogWindow();
   if (d && handle() && win::is_window(handle())) {
-    win::SIZE measured = text_extent_in(d, this->text());
+    win::SIZE measured = text_extent_in_window(d, this->text());
     win::set_window_pos(handle(), win::HWND(), 0, 0, measured.cx, measured.cy,
                         win::SWP_NOMOVE | win::SWP_NOZORDER | win::SWP_NOACTIVATE);
     win::set_window_text(handle(), this->text());

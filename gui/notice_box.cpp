@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "gui/item_measures.h"
 #include "gui/toolkit_font.h"
 #include "platform/qt/device_context.h"
 #include "platform/qt/dialog_manager.h"
@@ -46,17 +47,6 @@ std::vector<win::BYTE> notice_template(bool three) {
   return b.build();
 }
 
-// The width of a text and the height of a line in the toolkit font.
-win::SIZE measure(win::HWND window, const char* text) {
-  win::HDC dc = win::get_dc(window);
-  win::HFONT old = win::select_object(dc, toolkit_font());
-  win::SIZE size;
-  win::get_text_extent_point(dc, text, static_cast<int>(std::strlen(text)), size);
-  win::select_object(dc, old);
-  win::release_dc(window, dc);
-  return size;
-}
-
 // Sizes a button to its text + 20 by 23; answers its slot (width + 30),
 // 0 when the box has no such button.
 int fit_button_to_text(win::HWND dialog, int id) {
@@ -64,7 +54,7 @@ int fit_button_to_text(win::HWND dialog, int id) {
   if (!button) return 0;
   char text[256] = {};
   win::get_window_text(button, text, sizeof text);
-  int width = measure(dialog, text).cx + 20;
+  int width = text_extent_in_window(dialog, text).cx + 20;
   win::set_window_pos(button, win::HWND(), 0, 0, width, 23, win::SWP_NOMOVE | win::SWP_NOZORDER);
   return width + 30;
 }
@@ -80,12 +70,12 @@ win::SIZE layout_notice_text(win::HWND dialog, const char* text) {
   while (true) {
     size_t end = all.find(separator, start);
     std::string line = all.substr(start, end == std::string::npos ? std::string::npos : end - start);
-    widest = std::max(widest, measure(dialog, line.c_str()).cx);
+    widest = std::max(widest, text_extent_in_window(dialog, line.c_str()).cx);
     ++lines;
     if (end == std::string::npos) break;
     start = end + 1;
   }
-  int line_height = measure(dialog, "H").cy;
+  int line_height = text_extent_in_window(dialog, "H").cy;
   win::SIZE size{widest + 5, lines * line_height + 5};
   win::set_window_pos(win::get_dlg_item(dialog, kNoticeText), win::HWND(), 52, 10, size.cx, size.cy,
                       win::SWP_NOZORDER);

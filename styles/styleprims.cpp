@@ -194,6 +194,19 @@ class ItemReader {
     settingError(detail.c_str());
     return false;
   }
+  // Reads the word a value may hold in place of its own form: true only for
+  // the adopt-current word with nothing after it.
+  bool adoptCurrentWord() {
+    Cell* word = args_.getSymbol();
+    return nothingFollows(symbol_name(word)) && word == s_adopt_current;
+  }
+  // Reads a string that must be the last argument.
+  std::optional<std::string> lastString() {
+    const char* given = args_.getString();
+    std::string copy = given ? given : "";
+    if (!nothingFollows("")) return std::nullopt;
+    return copy;
+  }
   std::optional<StyleValue> length(unsigned allowed);
   std::optional<StyleValue> boolean();
   std::optional<StyleValue> enumeration();
@@ -347,16 +360,13 @@ std::optional<StyleValue> ItemReader::fontFamily() {
   if (!present()) return std::nullopt;
   StyleValue value = StyleValue::withProperty(property());
   if (args_.peekIsSymbol()) {
-    Cell* word = args_.getSymbol();
-    if (!nothingFollows(symbol_name(word))) return std::nullopt;
-    if (word != s_adopt_current) return std::nullopt;
+    if (!adoptCurrentWord()) return std::nullopt;
     value.setAdoptCurrent();
     return value;
   }
-  const char* name = args_.getString();
-  std::string face = name ? name : "";
-  if (!nothingFollows("")) return std::nullopt;
-  uint16_t index = style_fonts().faceIndex(face.c_str());
+  std::optional<std::string> face = lastString();
+  if (!face) return std::nullopt;
+  uint16_t index = style_fonts().faceIndex(face->c_str());
   if (index == StyleFonts::kNoFace) return std::nullopt;
   value.setFaceIndex(static_cast<int16_t>(index));
   return value;
@@ -382,26 +392,22 @@ std::optional<StyleValue> ItemReader::fontStyle() {
 
 std::optional<StyleValue> ItemReader::text() {
   if (!present()) return std::nullopt;
-  const char* given = args_.getString();
-  std::string copy = given ? given : "";
-  if (!nothingFollows("")) return std::nullopt;
-  return StyleValue::withString(copy.c_str(), property());
+  std::optional<std::string> given = lastString();
+  if (!given) return std::nullopt;
+  return StyleValue::withString(given->c_str(), property());
 }
 
 std::optional<StyleValue> ItemReader::colour() {
   if (!present()) return std::nullopt;
   StyleValue value = StyleValue::withProperty(property());
   if (args_.peekIsSymbol()) {
-    Cell* word = args_.getSymbol();
-    if (!nothingFollows(symbol_name(word))) return std::nullopt;
-    if (word != s_adopt_current) return std::nullopt;
+    if (!adoptCurrentWord()) return std::nullopt;
     value.setAdoptCurrent();
     return value;
   }
-  const char* given = args_.getString();
-  std::string copy = given ? given : "";
-  if (!nothingFollows("")) return std::nullopt;
-  value.setString(copy.c_str());
+  std::optional<std::string> given = lastString();
+  if (!given) return std::nullopt;
+  value.setString(given->c_str());
   return value;
 }
 

@@ -83,6 +83,13 @@ bool is_input_message(win::UINT message) {
          message == win::WM_KILLFOCUS || message == win::WM_TIMER || message == win::WM_CLOSE;
 }
 
+// Keeps the view named at creation in the window's first word, where
+// ViewWindow::fromWindow finds it.
+void keep_creating_view(win::HWND hwnd, win::LPARAM lparam) {
+  auto* create = reinterpret_cast<const win::CREATESTRUCT*>(lparam);
+  win::set_window_long(hwnd, 0, reinterpret_cast<intptr_t>(create->lpCreateParams));
+}
+
 // The active document window is maximized.
 bool document_window_maximized() {
   win::HWND child = active_mdi_child();
@@ -93,8 +100,7 @@ bool document_window_maximized() {
 
 win::LRESULT view_window_proc(win::HWND hwnd, win::UINT message, win::WPARAM wparam, win::LPARAM lparam) {
   if (message == win::WM_NCCREATE) {
-    auto* create = reinterpret_cast<const win::CREATESTRUCT*>(lparam);
-    win::set_window_long(hwnd, 0, reinterpret_cast<intptr_t>(create->lpCreateParams));
+    keep_creating_view(hwnd, lparam);
     return win::def_window_proc(hwnd, message, wparam, lparam);
   }
   ViewWindow* view = ViewWindow::fromWindow(hwnd);
@@ -126,8 +132,7 @@ win::LRESULT view_window_proc(win::HWND hwnd, win::UINT message, win::WPARAM wpa
 
 win::LRESULT draw_window_proc(win::HWND hwnd, win::UINT message, win::WPARAM wparam, win::LPARAM lparam) {
   if (message == win::WM_NCCREATE) {
-    auto* create = reinterpret_cast<const win::CREATESTRUCT*>(lparam);
-    win::set_window_long(hwnd, 0, reinterpret_cast<intptr_t>(create->lpCreateParams));
+    keep_creating_view(hwnd, lparam);
     return win::def_window_proc(hwnd, message, wparam, lparam);
   }
   ViewWindow* view = ViewWindow::fromWindow(hwnd);

@@ -21,23 +21,14 @@
 #include "styles/rule_store.h"
 #include "styles/style_rule.h"
 #include "styles/style_selector_parser.h"
+#include "tests/fuzz/quiet_configuration.h"
 
 namespace {
 
 using Bytes = std::vector<unsigned char>;
 
-void drop_lines(const char* const*) {}
-
 CompiledRules* set_up() {
-  char program[] = "qvapp4";
-  char nvdir_option[] = "-nvdir";
-  char nvdir[] = "/tmp";
-  char config_option[] = "-nvconfig";
-  char config[] = "/dev/null";
-  char* argv[] = {program, nvdir_option, nvdir, config_option, config, nullptr};
-  int argc = 5;
-  if (init_configuration("qvapp4", argc, argv) != 0) return nullptr;
-  app_services().show_error_alert = drop_lines;
+  if (!fuzz_host::startQuietConfiguration()) return nullptr;
   auto* rules = new CompiledRules;  // kept for the run
   EditableRules& e = rules->elementRules();
   int p = e.addElement("P", 1, 0, nullptr);

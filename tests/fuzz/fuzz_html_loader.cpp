@@ -27,12 +27,9 @@
 #include "libnvlocal/rc_save.h"
 #include "sgml/rules_registry.h"
 #include "sgml/user_extensions.h"
+#include "tests/fuzz/product_rules_host.h"
 
 namespace {
-
-void dropLines(const char* const*) {}
-int continueAll(const char* const*) { return 0; }
-int firstButton(const char* const*, const char*, const char*) { return 0; }
 
 class FuzzApplication : public LoaderApplication {
  public:
@@ -44,49 +41,13 @@ class FuzzApplication : public LoaderApplication {
   int askUnknownAttribute(UnknownAttributeRecord&) override { return answer; }
 };
 
-std::string programFolder() {
-  char path[PATH_MAX] = {};
-  ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-  std::string exe(path, n > 0 ? static_cast<std::size_t>(n) : 0);
-  return exe.substr(0, exe.rfind('/'));
-}
-
-std::string rulesFolder() {
-  std::string source = __FILE__;
-  source = source.substr(0, source.rfind("/tests/fuzz/"));
-  std::vector<std::string> candidates = {programFolder(), source + "/build/bin"};
-  if (const char* dir = std::getenv("QV_RULES_DIR")) candidates.insert(candidates.begin(), dir);
-  for (const std::string& folder : candidates)
-    if (access((folder + "/qvapp4.qvr").c_str(), R_OK) == 0 && access((folder + "/extid.map").c_str(), R_OK) == 0)
-      return folder;
-  return "";
-}
-
-bool setUp() {
-  std::string folder = rulesFolder();
-  if (folder.empty()) return false;
-  setenv("NVDIR", folder.c_str(), 1);
-  std::string program = folder + "/qvapp4";
-  char* argv[] = {program.data(), nullptr};
-  int argc = 1;
-  if (init_configuration("qvapp4", argc, argv) != 0) return false;
-  setrc("rules_path", folder.c_str());
-  setrc("extid_map", (folder + "/extid.map").c_str());
-  user_extension_services().displayOptionsPath = [](const CompiledRules&) { return std::string(); };
-  app_services().show_error_alert = dropLines;
-  app_services().show_warning_lines = dropLines;
-  app_services().ask_continue = continueAll;
-  app_services().ask_want_to_cancel = firstButton;
-  return true;
-}
-
 const int kAnswers[] = {unknown_markup_answer::kParserError, unknown_markup_answer::kDiscardName,
                         unknown_markup_answer::kDiscardAll, unknown_markup_answer::kUseName};
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const bool ready = setUp();
+  static const bool ready = fuzz_host::startWithProductRules();
   if (!ready || size == 0) return 0;
   std::uint8_t flags = data[0];
   std::string page(reinterpret_cast<const char*>(data + 1), size - 1);

@@ -35,21 +35,12 @@
 #include "styles/style_store.h"
 #include "styles/style_text_writer.h"
 #include "styles/tab_stop_list.h"
+#include "tests/fuzz/quiet_configuration.h"
 
 namespace {
 
-void drop_lines(const char* const*) {}
-
 ColorMap* set_up() {
-  char program[] = "qvapp4";
-  char nvdir_option[] = "-nvdir";
-  char nvdir[] = "/tmp";
-  char config_option[] = "-nvconfig";
-  char config[] = "/dev/null";
-  char* argv[] = {program, nvdir_option, nvdir, config_option, config, nullptr};
-  int argc = 5;
-  if (init_configuration("qvapp4", argc, argv) != 0) return nullptr;
-  app_services().show_error_alert = drop_lines;
+  if (!fuzz_host::startQuietConfiguration()) return nullptr;
   return new ColorMap;  // the program-wide map, kept for the run
 }
 

@@ -15,22 +15,12 @@
 #include "styles/lengths.h"
 #include "styles/style_text_writer.h"
 #include "styles/style_value.h"
+#include "tests/fuzz/quiet_configuration.h"
 
 namespace {
 
-void drop_lines(const char* const*) {}
-
 bool set_up() {
-  char program[] = "qvapp4";
-  char nvdir_option[] = "-nvdir";
-  char nvdir[] = "/tmp";
-  char config_option[] = "-nvconfig";
-  char config[] = "/dev/null";
-  char* argv[] = {program, nvdir_option, nvdir, config_option, config, nullptr};
-  int argc = 5;
-  if (init_configuration("qvapp4", argc, argv) != 0) return false;
-  app_services().show_error_alert = drop_lines;
-  return true;
+  return fuzz_host::startQuietConfiguration();
 }
 
 void read_colour_file(std::string& bytes) {

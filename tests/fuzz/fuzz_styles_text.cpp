@@ -20,10 +20,10 @@
 #include "styles/color_map.h"
 #include "styles/display_options.h"
 #include "styles/styles_script.h"
+#include "tests/fuzz/quiet_configuration.h"
 
 namespace {
 
-void drop_lines(const char* const*) {}
 int drop_message(const char*) { return 0; }
 
 std::string library_path() {
@@ -33,15 +33,7 @@ std::string library_path() {
 }
 
 CompiledRules* set_up() {
-  char program[] = "qvapp4";
-  char nvdir_option[] = "-nvdir";
-  char nvdir[] = "/tmp";
-  char config_option[] = "-nvconfig";
-  char config[] = "/dev/null";
-  char* argv[] = {program, nvdir_option, nvdir, config_option, config, nullptr};
-  int argc = 5;
-  if (init_configuration("qvapp4", argc, argv) != 0) return nullptr;
-  app_services().show_error_alert = drop_lines;
+  if (!fuzz_host::startQuietConfiguration()) return nullptr;
   app_services().show_interpreter_message = drop_message;
   new ColorMap;  // kept for the run
   start_styles_interpreter(library_path().c_str());

@@ -13,6 +13,7 @@
 #include "platform/qt/bitmaps.h"
 #include "platform/qt/gdi_objects.h"
 #include "tests/gui/recording_dispatcher.h"
+#include "tests/gui/template_hex.h"
 
 namespace {
 
@@ -27,15 +28,7 @@ struct TestDialog : DialogBase {
   std::string log;
 };
 
-std::string hex(const TemplateBuffer& bytes) {
-  std::string out;
-  char pair[4];
-  for (uint8_t b : bytes) {
-    std::snprintf(pair, sizeof pair, out.empty() ? "%02X" : " %02X", b);
-    out += pair;
-  }
-  return out;
-}
+using guitest::hex;
 
 class DialogItemsTest : public testing::Test {
  protected:

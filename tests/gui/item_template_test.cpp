@@ -10,19 +10,11 @@
 #include "gui/dialog_units.h"
 #include "gui/window_base.h"
 #include "platform/qt/dialog_manager.h"
+#include "tests/gui/template_hex.h"
 
 namespace {
 
-// The bytes as hexadecimal pairs separated by blanks.
-std::string hex(const TemplateBuffer& bytes) {
-  std::string out;
-  char pair[4];
-  for (uint8_t b : bytes) {
-    std::snprintf(pair, sizeof pair, out.empty() ? "%02X" : " %02X", b);
-    out += pair;
-  }
-  return out;
-}
+using guitest::hex;
 
 // An item with a text, a type code, an id and a pixel rectangle.
 struct Item : WindowBase {

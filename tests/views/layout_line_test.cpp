@@ -16,21 +16,8 @@
 
 namespace {
 
-class LayoutLineTest : public viewtest::ViewTest {
+class LayoutLineTest : public viewtest::MonoFontTest {
  protected:
-  void SetUp() override {
-    viewtest::ViewTest::SetUp();
-    fonts_ = std::make_unique<FontCache>(win::HDC());
-    ASSERT_GT(fonts_->enumerateFonts("DejaVu Sans Mono"), 0);
-    mono_ = fonts_->faceIndex("DejaVu Sans Mono");
-    fonts_->selectFont(mono_, 12, 1, 0);
-    a_ = fonts_->charWidth('x');
-    ASSERT_GT(a_, 2);
-  }
-  void TearDown() override {
-    fonts_.reset();
-    viewtest::ViewTest::TearDown();
-  }
   // Appends a measured text run at a position index.
   PlainTextRun* add(LayoutLine& line, const std::string& s, int32_t start) {
     auto* r = new PlainTextRun();
@@ -45,9 +32,6 @@ class LayoutLineTest : public viewtest::ViewTest {
     line.appendRun(r);
     return r;
   }
-  std::unique_ptr<FontCache> fonts_;
-  uint16_t mono_ = 0;
-  int a_ = 0;
 };
 
 TEST_F(LayoutLineTest, ContentXFollowsTheJustification) {

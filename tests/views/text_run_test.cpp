@@ -14,21 +14,12 @@
 
 namespace {
 
-class TextRunTest : public viewtest::ViewTest {
+class TextRunTest : public viewtest::MonoFontTest {
  protected:
   void SetUp() override {
-    viewtest::ViewTest::SetUp();
-    fonts_ = std::make_unique<FontCache>(win::HDC());
-    ASSERT_GT(fonts_->enumerateFonts("DejaVu Sans Mono"), 0);
-    mono_ = fonts_->faceIndex("DejaVu Sans Mono");
-    fonts_->selectFont(mono_, 12, 1, 0);
-    a_ = fonts_->charWidth('x');
-    ASSERT_GT(a_, 2);
+    viewtest::MonoFontTest::SetUp();
+    if (HasFatalFailure()) return;
     ASSERT_EQ(fonts_->charWidth(' '), a_);
-  }
-  void TearDown() override {
-    fonts_.reset();
-    viewtest::ViewTest::TearDown();
   }
   // A measured text run of the monospace face.
   std::unique_ptr<PlainTextRun> run(const std::string& s) {
@@ -39,9 +30,6 @@ class TextRunTest : public viewtest::ViewTest {
     r->measure();
     return r;
   }
-  std::unique_ptr<FontCache> fonts_;
-  uint16_t mono_ = 0;
-  int a_ = 0;
 };
 
 // Fills runs from a text until it is used up; answers the stored texts.

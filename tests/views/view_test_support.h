@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,7 @@
 #include "platform/qt/window.h"
 #include "platform/qt/window_class.h"
 #include "platform/qt/window_geometry.h"
+#include "styles/font_cache.h"
 #include "views/view_frame.h"
 #include "views/view_shell_hooks.h"
 #include "views/view_window.h"
@@ -150,6 +152,29 @@ class ViewTest : public testing::Test {
 
   std::filesystem::path folder_;
   std::vector<std::string> args_;
+};
+
+// A view test with a font cache whose current font is the monospace face at
+// 12 points; a_ is the width of one of its characters.
+class MonoFontTest : public ViewTest {
+ protected:
+  void SetUp() override {
+    ViewTest::SetUp();
+    fonts_ = std::make_unique<FontCache>(win::HDC());
+    ASSERT_GT(fonts_->enumerateFonts("DejaVu Sans Mono"), 0);
+    mono_ = fonts_->faceIndex("DejaVu Sans Mono");
+    fonts_->selectFont(mono_, 12, 1, 0);
+    a_ = fonts_->charWidth('x');
+    ASSERT_GT(a_, 2);
+  }
+  void TearDown() override {
+    fonts_.reset();
+    ViewTest::TearDown();
+  }
+
+  std::unique_ptr<FontCache> fonts_;
+  uint16_t mono_ = 0;
+  int a_ = 0;
 };
 
 inline win::COLORREF pixel(const QImage& image, int x, int y) {
