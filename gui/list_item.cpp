@@ -429,10 +429,13 @@ void ListItem::insertHeader() {
   win::move_window(handle(), origin.x, origin.y + headerHeight, width, std::max(height - headerHeight, 0), true);
 }
 
-void ListItem::setHeaders(const char* titles) {
-  if (!header_) return;
-  while (win::send_message(header_, win::HDM_GETITEMCOUNT, 0, 0) > 0)
-    win::send_message(header_, win::HDM_DELETEITEM, 0, 0);
+namespace {
+
+// Replaces the header's columns by one per tab-separated title, each
+// 75 pixels wide.
+void fill_header(win::HWND header, const char* titles) {
+  while (win::send_message(header, win::HDM_GETITEMCOUNT, 0, 0) > 0)
+    win::send_message(header, win::HDM_DELETEITEM, 0, 0);
   std::vector<std::string> fields = split_tabs(titles ? titles : "");
   for (size_t i = 0; i < fields.size(); ++i) {
     win::HDITEM item;
@@ -441,8 +444,33 @@ void ListItem::setHeaders(const char* titles) {
     item.pszText = fields[i].data();
     item.cchTextMax = static_cast<int>(fields[i].size());
     item.fmt = win::HDF_STRING;
-    win::send_message(header_, win::HDM_INSERTITEM, i, reinterpret_cast<win::LPARAM>(&item));
+    win::send_message(header, win::HDM_INSERTITEM, i, reinterpret_cast<win::LPARAM>(&item));
   }
+}
+
+// Header column i is as wide as the room between tab stops i - 1 and i
+// (dialog units to pixels: x 6 / 4).
+void widths_from_stops(win::HWND header, const std::vector<int>& stops) {
+  int previous = 0;
+  for (size_t i = 0; i < stops.size(); ++i) {
+    win::HDITEM item;
+    item.mask = win::HDI_WIDTH;
+    item.cxy = (stops[i] - previous) * 6 / 4;
+    previous = stops[i];
+    win::send_message(header, win::HDM_SETITEM, i, reinterpret_cast<win::LPARAM>(&item));
+  }
+}
+
+void set_tab_stops(win::HWND list, const std::vector<int>& stops) {
+  if (!list) return;
+  win::send_message(list, win::LB_SETTABSTOPS, stops.size(), reinterpret_cast<win::LPARAM>(stops.data()));
+  win::invalidate_rect(list, nullptr, true);
+}
+
+}  // namespace
+
+void ListItem::setHeaders(const char* titles) {
+  if (header_) fill_header(header_, titles);
 }
 
 int ListItem::headerColumnWidth(int column) const {
@@ -464,15 +492,7 @@ void ListItem::setHeaderMinimum(int column) {
 }
 
 void ListItem::applyHeaderWidths() {
-  if (!header_) return;
-  int previous = 0;
-  for (size_t i = 0; i < stops_.size(); ++i) {
-    win::HDITEM item;
-    item.mask = win::HDI_WIDTH;
-    item.cxy = (stops_[i] - previous) * 6 / 4;
-    previous = stops_[i];
-    win::send_message(header_, win::HDM_SETITEM, i, reinterpret_cast<win::LPARAM>(&item));
-  }
+  if (header_) widths_from_stops(header_, stops_);
 }
 
 void ListItem::applyTabStops() {
@@ -484,8 +504,16 @@ void ListItem::applyTabStops() {
     sum += headerColumnWidth(i);
     stops_.push_back(sum * 4 / 6 + 5);
   }
-  win::send_message(handle(), win::LB_SETTABSTOPS, stops_.size(), reinterpret_cast<win::LPARAM>(stops_.data()));
-  win::invalidate_rect(handle(), nullptr, true);
+  set_tab_stops(handle(), stops_);
+}
+
+void ListItem::setColumnHeaders(win::HWND list, win::HWND other, win::HWND header, const char* titles,
+                                const std::vector<int>& stops) {
+  set_tab_stops(list, stops);
+  set_tab_stops(other, stops);
+  if (!header) return;
+  fill_header(header, titles);
+  widths_from_stops(header, stops);
 }
 
 std::string ListItem::fitHeaderText(const char* text, int column) {

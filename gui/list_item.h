@@ -111,6 +111,11 @@ class ListItem : public DialogItem {
   void onHeaderChanged();
   void onHeaderNotify(int32_t headerId, const win::NMHEADER& record);
   const std::vector<int>& tabStops() const { return stops_; }
+  // Two lists shown as one table under one header: both lists take the
+  // tab stops, and the header takes the tab-separated titles with the
+  // widths the stops give.
+  static void setColumnHeaders(win::HWND list, win::HWND other, win::HWND header, const char* titles,
+                               const std::vector<int>& stops);
 
  private:
   int headerColumnWidth(int column) const;

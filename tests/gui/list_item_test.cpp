@@ -14,7 +14,9 @@
 #include "platform/qt/header_control.h"
 #include "platform/qt/list_box_control.h"
 #include "platform/qt/message_loop.h"
+#include "platform/qt/messages.h"
 #include "platform/qt/window.h"
+#include "platform/qt/test_support.h"
 #include "platform/qt/window_geometry.h"
 #include "tests/gui/gui_fixture.h"
 #include "tests/gui/recording_dispatcher.h"
@@ -253,4 +255,43 @@ TEST_F(ListItemTest, HeaderColumnDraggedNarrowSpringsBackAndRowsAreRecut) {
     EXPECT_EQ(std::string(c.text).substr(0, fitted.size() - 3), fitted.substr(0, fitted.size() - 3));
   }
   d.show(false);
+}
+
+// Two lists under one header: both draw their columns at the same stops,
+// and the header shows the titles at the widths those stops give.
+TEST_F(ListItemTest, ColumnHeadersSetBothListsAndTheHeader) {
+  win::HWND frame = guitest::make_frame(100, 100, 400, 300);
+  auto make = [&](const char* cls, int y, win::DWORD style, int id) {
+    return win::create_window(0, cls, "", win::WS_CHILD | win::WS_VISIBLE | style, 10, y, 300, 60, frame,
+                              win::HMENU(static_cast<intptr_t>(id)), win::kInstance, nullptr);
+  };
+  win::HWND header = make("SysHeader32", 0, 0, 1);
+  win::HWND first = make("LISTBOX", 30, win::LBS_USETABSTOPS, 2);
+  win::HWND second = make("LISTBOX", 100, win::LBS_USETABSTOPS, 3);
+  for (win::HWND list : {first, second})
+    win::send_message(list, win::LB_ADDSTRING, 0, reinterpret_cast<win::LPARAM>("a\tb\tc"));
+  win::test::pump();
+  QImage before = win::test::grab(first);
+
+  ListItem::setColumnHeaders(first, second, header, "Name\tType\tSize", {60, 100, 130});
+  win::test::pump();
+  QImage shown = win::test::grab(first);
+  EXPECT_NE(shown, before);
+  EXPECT_EQ(shown, win::test::grab(second));
+
+  ASSERT_EQ(win::send_message(header, win::HDM_GETITEMCOUNT, 0, 0), 3);
+  struct {
+    const char* title;
+    int width;
+  } columns[] = {{"Name", 60 * 6 / 4}, {"Type", 40 * 6 / 4}, {"Size", 30 * 6 / 4}};
+  for (int i = 0; i < 3; ++i) {
+    char text[32] = {};
+    win::HDITEM item;
+    item.mask = win::HDI_WIDTH | win::HDI_TEXT;
+    item.pszText = text;
+    item.cchTextMax = sizeof text;
+    win::send_message(header, win::HDM_GETITEM, static_cast<win::WPARAM>(i), reinterpret_cast<win::LPARAM>(&item));
+    EXPECT_STREQ(text, columns[i].title);
+    EXPECT_EQ(item.cxy, columns[i].width);
+  }
 }
