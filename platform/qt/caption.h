@@ -1,9 +1,11 @@
 // Captions the layer draws itself.  A child window with a caption (a
 // document window inside an MDI client) has no frame from the window
-// manager, so its caption bar and the buttons on it are drawn in Qt's
-// title-bar style, and a click on a button becomes a system command.
+// manager, so its caption bar and the buttons on it are drawn here, in the
+// system's caption and 3-D colours, and a click on a button becomes a
+// system command.
 #pragma once
 
+#include <QColor>
 #include <QRect>
 #include <QString>
 
@@ -22,11 +24,14 @@ struct CaptionLook {
   bool maximized = false;
 };
 
-// `widget` lends its style and palette; `bar` is the caption's rectangle.
+// A colour of the system colour table.
+QColor system_colour(int index);
+
+// `widget` lends its font; `bar` is the caption's rectangle.
 void draw_caption(QPainter& painter, const QWidget* widget, const QRect& bar, const CaptionLook& look);
 // The system command (SC_MINIMIZE, SC_MAXIMIZE, SC_RESTORE, SC_CLOSE) of
 // the button at `at`; 0 elsewhere.
-WPARAM caption_command_at(const QWidget* widget, const QRect& bar, const CaptionLook& look, QPoint at);
+WPARAM caption_command_at(const QRect& bar, const CaptionLook& look, QPoint at);
 
 // The dynamic property of a window's widget that says its caption is drawn
 // active (set by whoever manages the activation of child windows).

@@ -79,6 +79,14 @@ Client* client_of(HWND client) {
   return &c;
 }
 
+// Whether the child had an icon when the client last looked (before
+// `client_of` brings the icons up to date).
+bool had_icon(HWND client, HWND child) {
+  auto it = clients().find(client.value);
+  return it != clients().end() &&
+         std::any_of(it->second.icons.begin(), it->second.icons.end(), [child](const auto& i) { return i.first == child; });
+}
+
 int icon_height() { return get_system_metrics(SM_CYCAPTION) + 2 * get_system_metrics(SM_CXFRAME); }
 
 // An icon slot's rectangle in the client.
@@ -112,11 +120,11 @@ void paint_client(HWND hwnd) {
   detail::Window* w = detail::find_window(hwnd);
   Client* c = client_of(hwnd);
   if (w && c && w->widget && !c->icons.empty()) {
-    // Drawn in Qt's style straight onto the kept picture, after the erase.
+    // Drawn straight onto the kept picture, after the erase.
     QPainter p(&w->picture);
     for (const auto& [child, slot] : c->icons) {
       QRect r = icon_rect(hwnd, slot);
-      p.fillRect(r, w->widget->palette().color(QPalette::Window));
+      p.fillRect(r, detail::system_colour(COLOR_BTNFACE));
       CaptionLook look = icon_look(child);
       look.active = child == c->active;
       draw_caption(p, w->widget, icon_bar(r), look);
@@ -134,7 +142,7 @@ HWND icon_at(HWND hwnd, LPARAM lparam, WPARAM* command) {
   for (const auto& [child, slot] : c->icons) {
     QRect r = icon_rect(hwnd, slot);
     if (!r.contains(at)) continue;
-    *command = caption_command_at(w->widget, icon_bar(r), icon_look(child), at);
+    *command = caption_command_at(icon_bar(r), icon_look(child), at);
     return child;
   }
   return HWND();
@@ -510,9 +518,10 @@ LRESULT def_mdi_child_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam
       if (message == WM_CHILDACTIVATE) return 0;
       break;
     case WM_SIZE:
-      // Minimised, maximised or back: the client's icons and the frame's
-      // buttons for a maximised child change.
-      invalidate_rect(client, nullptr, true);
+      // Minimised or back from an icon: the icons the client draws change.
+      // The size steps of a drag change neither them nor the frame's
+      // buttons for a maximised child, which only look again.
+      if (wparam == SIZE_MINIMIZED || had_icon(client, hwnd)) invalidate_rect(client, nullptr, true);
       show_maximized_buttons(client);
       break;
     default:

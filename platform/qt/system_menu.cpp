@@ -34,15 +34,11 @@ void drop_stale() {
 HMENU get_system_menu(HWND hwnd, bool revert) {
   drop_stale();
   if (!is_window(hwnd) || !(get_window_long(hwnd, GWL_STYLE) & WS_SYSMENU)) return HMENU();
-  auto it = menus().find(hwnd.value);
   if (revert) {
-    if (it != menus().end()) {
-      destroy_menu(it->second.second);
-      menus().erase(it);
-    }
+    detail::forget_system_menu(hwnd);
     return HMENU();
   }
-  if (it != menus().end()) return it->second.second;
+  if (auto it = menus().find(hwnd.value); it != menus().end()) return it->second.second;
   HMENU menu = create_popup_menu();
   append_menu(menu, MF_STRING, SC_CLOSE, "&Close");
   menus()[hwnd.value] = {hwnd, menu};

@@ -19,11 +19,6 @@
 namespace win::detail {
 namespace {
 
-QColor system_colour(int index) {
-  COLORREF c = get_sys_color(index);
-  return QColor(get_r_value(c), get_g_value(c), get_b_value(c));
-}
-
 // The border of a child window with WS_BORDER or an edge style, in the
 // system colours.
 void draw_frame(QPainter& p, const Window& w, const QRect& all) {
@@ -120,7 +115,7 @@ bool WindowWidget::caption_mouse(QMouseEvent* event) {
   bool press = event->type() != QEvent::MouseButtonRelease;
   if (press && !bar.contains(at)) return false;
   if (!press && !pressed_caption_) return false;
-  WPARAM command = caption_command_at(this, bar, caption_look(*w, this), at);
+  WPARAM command = caption_command_at(bar, caption_look(*w, this), at);
   HWND hwnd = hwnd_;
   if (press) {
     pressed_caption_ = command;

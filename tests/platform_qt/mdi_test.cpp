@@ -7,6 +7,7 @@
 #include <QToolButton>
 #include <QWidget>
 
+#include <cstdlib>
 #include <vector>
 
 #include "message_log.h"
@@ -197,10 +198,10 @@ TEST_F(MdiTest, TileAndCascadeArrangeTheChildren) {
 }
 
 // The middle of a caption button, found by looking along the bar.
-QPoint button_in(const QWidget* widget, const QRect& bar, const detail::CaptionLook& look, WPARAM command) {
+QPoint button_in(const QRect& bar, const detail::CaptionLook& look, WPARAM command) {
   int first = -1, last = -1;
   for (int x = bar.left(); x <= bar.right(); ++x) {
-    if (detail::caption_command_at(widget, bar, look, QPoint(x, bar.center().y())) != command) continue;
+    if (detail::caption_command_at(bar, look, QPoint(x, bar.center().y())) != command) continue;
     if (first < 0) first = x;
     last = x;
   }
@@ -233,7 +234,7 @@ TEST_F(MdiTest, CaptionButtonsAndIconsSendSystemCommands) {
   test::pump();
   // Maximise on the inactive child's caption: it becomes the active one.
   QWidget* shown = test::widget(a);
-  QTest::mouseClick(shown, Qt::LeftButton, {}, button_in(shown, caption_bar_of(a), look_of(a), SC_MAXIMIZE));
+  QTest::mouseClick(shown, Qt::LeftButton, {}, button_in(caption_bar_of(a), look_of(a), SC_MAXIMIZE));
   test::pump();
   EXPECT_TRUE(is_zoomed(a));
   EXPECT_EQ(active(), a);
@@ -241,7 +242,7 @@ TEST_F(MdiTest, CaptionButtonsAndIconsSendSystemCommands) {
   // Minimise two children: their icons take the first slots at the bottom.
   for (HWND h : {c, b}) {
     shown = test::widget(h);
-    QTest::mouseClick(shown, Qt::LeftButton, {}, button_in(shown, caption_bar_of(h), look_of(h), SC_MINIMIZE));
+    QTest::mouseClick(shown, Qt::LeftButton, {}, button_in(caption_bar_of(h), look_of(h), SC_MINIMIZE));
     test::pump();
     EXPECT_TRUE(is_iconic(h));
   }
@@ -252,12 +253,15 @@ TEST_F(MdiTest, CaptionButtonsAndIconsSendSystemCommands) {
                                                height - 2 * frame); };
   COLORREF ws = get_sys_color(COLOR_APPWORKSPACE);
   QColor workspace(get_r_value(ws), get_g_value(ws), get_b_value(ws));
-  auto icon_shown = [&](int slot) { return test::picture(client_).pixelColor(slot_bar(slot).center()) != workspace; };
+  // An icon's frame shows round its caption bar.
+  auto icon_shown = [&](int slot) {
+    return test::picture(client_).pixelColor(slot_bar(slot).topLeft() - QPoint(1, 1)) != workspace;
+  };
   EXPECT_TRUE(icon_shown(0));
   EXPECT_TRUE(icon_shown(1));
   EXPECT_FALSE(icon_shown(2));
   // Restoring c from its icon leaves a gap until the icons are arranged.
-  QPoint restore = button_in(test::widget(client_), slot_bar(0), look_of(c), SC_RESTORE);
+  QPoint restore = button_in(slot_bar(0), look_of(c), SC_RESTORE);
   test::mouse_click(client_, POINT{restore.x(), restore.y()});
   test::pump();
   EXPECT_FALSE(is_iconic(c));
@@ -269,7 +273,7 @@ TEST_F(MdiTest, CaptionButtonsAndIconsSendSystemCommands) {
   EXPECT_FALSE(icon_shown(1));
   // Close on a caption closes that child.
   shown = test::widget(c);
-  QTest::mouseClick(shown, Qt::LeftButton, {}, button_in(shown, caption_bar_of(c), look_of(c), SC_CLOSE));
+  QTest::mouseClick(shown, Qt::LeftButton, {}, button_in(caption_bar_of(c), look_of(c), SC_CLOSE));
   test::pump();
   EXPECT_FALSE(is_window(c));
   EXPECT_TRUE(matches(message_log(), {{&a, WM_SYSCOMMAND, kWparam, SC_MAXIMIZE},
@@ -431,6 +435,54 @@ TEST_F(MdiTest, AClickInAnInactiveChildActivatesIt) {
   test::mouse_click(a, POINT{10, 10});
   test::pump();
   EXPECT_TRUE(matches(message_log(), {{&a, WM_LBUTTONDOWN}}));
+}
+
+// The colour of a system colour index, as the pictures hold it.
+QColor colour_of(int index) {
+  COLORREF c = get_sys_color(index);
+  return QColor(get_r_value(c), get_g_value(c), get_b_value(c));
+}
+
+// How many pixels of a rectangle of a picture have this colour.
+int count_of(const QImage& picture, const QRect& r, const QColor& colour) {
+  int n = 0;
+  for (int y = r.top(); y <= r.bottom(); ++y)
+    for (int x = r.left(); x <= r.right(); ++x) n += picture.pixelColor(x, y) == colour;
+  return n;
+}
+
+TEST_F(MdiTest, TheActiveCaptionStandsOutAndItsButtonsShowTheirGlyphs) {
+  HWND a = children_[0], c = children_[2];
+  ASSERT_EQ(active(), c);
+  const QColor ink = colour_of(COLOR_BTNTEXT), face = colour_of(COLOR_BTNFACE);
+  for (HWND child : {a, c}) {
+    SCOPED_TRACE(child == c ? "active" : "inactive");
+    QImage shown = test::grab(child);
+    QRect bar = caption_bar_of(child);
+    // Just right of the title's first letter: the bar's own colour.
+    const int background = child == c ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION;
+    EXPECT_EQ(shown.pixelColor(bar.left() + 1, bar.top() + 1), colour_of(background));
+    // The title is written in the caption text colour of its state.
+    const int text = child == c ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT;
+    EXPECT_GT(count_of(shown, QRect(bar.left(), bar.top(), bar.width() / 3, bar.height()), colour_of(text)), 10);
+    // Each button is a raised face with a glyph of more than a few dots.
+    for (WPARAM command : {WPARAM(SC_MINIMIZE), WPARAM(SC_MAXIMIZE), WPARAM(SC_CLOSE)}) {
+      QPoint middle = button_in(bar, look_of(child), command);
+      QRect button(middle.x() - 5, bar.top() + 4, 11, bar.height() - 8);
+      EXPECT_GT(count_of(shown, button, face), 20) << command;
+      EXPECT_GE(count_of(shown, button, ink), 10) << command;
+    }
+  }
+  // A maximised child shows restore where maximise was.
+  send_message(client_, WM_MDIMAXIMIZE, c.value, 0);
+  send_message(client_, WM_MDIRESTORE, c.value, 0);
+  EXPECT_FALSE(is_zoomed(c));
+  detail::CaptionLook zoomed = look_of(c);
+  zoomed.maximized = true;
+  QRect bar = caption_bar_of(c);
+  EXPECT_EQ(button_in(bar, zoomed, SC_RESTORE), button_in(bar, look_of(c), SC_MAXIMIZE));
+  // Saved for a look by eye when asked for.
+  if (const char* path = std::getenv("QV_SAVE_CAPTIONS")) test::grab(client_).save(path);
 }
 
 TEST_F(MdiTest, AMaximisedChildsButtonsShowInTheFramesMenuBar) {
