@@ -4,8 +4,6 @@
 
 #include <climits>
 
-DocumentWindowLink::~DocumentWindowLink() = default;
-
 namespace {
 
 std::string title_prefix;
