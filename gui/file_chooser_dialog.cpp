@@ -177,7 +177,7 @@ FileChooserDialog::FileChooserDialog(int16_t command, int32_t kind, const char* 
       searchPath_(slashed(searchFolder)),
       pattern_(pattern ? pattern : ""),
       ownerWindow_(owner) {
-  new DoItButton("Do It", win::POINT{6000, 6000}, kDoItButtonId, this, command);
+  doIt_ = new DoItButton("Do It", win::POINT{6000, 6000}, kDoItButtonId, this, command);
   new DoItButton(title ? title : "", win::POINT{0, 0}, kChooserTitleButtonId, this, command);
   directory_ = current_directory();
   setDefaultButton(kChooserTitleButtonId);
@@ -249,7 +249,8 @@ void FileChooserDialog::run(bool flag) {
 }
 
 void FileChooserDialog::issueCommand() {
-  if (DialogItem* doIt = findItem(kDoItButtonId)) doIt->activate(1, 0);
+  // Id -1 is "no item" to the lookups by id, so the button is kept.
+  doIt_->activate(1, 0);
 }
 
 const char* FileChooserDialog::fullPath() {

@@ -92,6 +92,7 @@ class FileChooserDialog : public DialogBase {
   int filterIndex_ = 0;
   win::HWND ownerWindow_;
   std::string fullPath_;
+  DialogItem* doIt_;
 };
 
 // Makes a chooser with the pattern "*" + extension; null when it cannot be
