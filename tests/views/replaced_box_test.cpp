@@ -25,6 +25,7 @@
 #include "platform/qt/image_files.h"
 #include "platform/qt/named_bitmaps.h"
 #include "sgml/editable_rules.h"
+#include "styles/format_value_factory.h"
 #include "styles/image_entry.h"
 #include "tests/views/view_test_support.h"
 #include "views/replaced_bullet_box.h"
@@ -54,7 +55,7 @@ class BoxView : public viewtest::PaintedView<ViewWindow> {
     PaintedView<ViewWindow>::paintContent(docRect);
     for (auto& [box, at] : boxes) box->draw(*this, at, docRect);
   }
-  QImage show() {
+  QImage repaint() {
     invalidateDocRect(nullptr);
     win::test::pump();
     return win::test::picture(drawWindow());
@@ -158,6 +159,14 @@ TEST_F(ReplacedBoxTest, ImageEntriesLoadOrTellWhyNot) {
   EXPECT_FALSE(single->isMultiImage());
   EXPECT_FALSE(single->hasTransparency());
 
+  QImage jpeg(5, 4, QImage::Format_RGB32);
+  jpeg.fill(qRgb(0, 160, 0));
+  ASSERT_TRUE(jpeg.save(QString::fromStdString((folder_ / "green.jpg").string()), "JPG"));
+  std::unique_ptr<ImageEntry> photo(loadImageEntry((folder_ / "green.jpg").string().c_str()));
+  ASSERT_TRUE(photo);
+  EXPECT_EQ(photo->width(), 5);
+  EXPECT_EQ(photo->height(), 4);
+
   std::unique_ptr<ImageEntry> animated(
       loadImageEntry(file("two.gif", kTwoFrameGif, sizeof kTwoFrameGif).string().c_str()));
   ASSERT_TRUE(animated);
@@ -192,7 +201,7 @@ TEST_F(ReplacedBoxTest, PictureBoxesMeasureAndDrawTheirPictureInsideTheSpaces) {
   copied->setDisplayObject(loadImageEntry(png("other.png", 1, 1).string().c_str()), true);
 
   view.boxes.push_back({&box, {20, 30}});
-  QImage shown = view.show();
+  QImage shown = view.repaint();
   EXPECT_EQ(pixel(shown, 20 + 5, 30 + 2), win::rgb(0, 0, 255)) << "the clear column keeps the background";
   EXPECT_EQ(pixel(shown, 20 + 6, 30 + 2), win::rgb(255, 0, 0));
   EXPECT_EQ(pixel(shown, 20 + 8, 30 + 4), win::rgb(255, 0, 0));
@@ -202,7 +211,7 @@ TEST_F(ReplacedBoxTest, PictureBoxesMeasureAndDrawTheirPictureInsideTheSpaces) {
   // Scrolled, the picture moves with the document.
   view.contentH = 1000;
   view.scrollToY(10);
-  shown = view.show();
+  shown = view.repaint();
   EXPECT_EQ(pixel(shown, 20 + 6, 30 + 2 - 10), win::rgb(255, 0, 0));
 }
 
@@ -236,6 +245,7 @@ TEST_F(ReplacedBoxTest, ControlsMeasureFromTheirAttributes) {
     EXPECT_EQ(c.box->width(), c.width) << c.what;
     EXPECT_EQ(c.box->height(), c.height) << c.what;
     EXPECT_EQ(c.box->kind(), 8) << c.what;
+    EXPECT_EQ(FormatValueFactory::storedCode(c.box->kind()), 0) << "a saved document keeps no control box";
   }
   auto reset = read(new ResetButtonBox, top("INPUT"));
   EXPECT_STREQ(reset->text(), "Reset");
@@ -332,6 +342,7 @@ TEST_F(ReplacedBoxTest, RulesFollowTheirOwnColumn) {
     auto rule = read(new RuleBox(&formats), hr);
     EXPECT_TRUE(rule->followsTextWidth());
     EXPECT_EQ(rule->kind(), 9);
+    EXPECT_EQ(FormatValueFactory::storedCode(rule->kind()), 1) << "saved as a block value";
     const FormatState* f = formats.rebuild(hr);
     ASSERT_EQ(f->rightEdge() - f->leftEdge(), 400);
     EXPECT_EQ(rule->width(), c.width) << (c.attributes.empty() ? "" : c.attributes[1]);
@@ -396,7 +407,7 @@ TEST_F(ReplacedBoxTest, EachKindDrawsItsSample) {
                 {square.get(), {70, 120}}, {icon.get(), {200, 10}},  {text.get(), {10, 150}},
                 {area.get(), {10, 180}},   {list.get(), {200, 150}}, {submit.get(), {200, 220}},
                 {file.get(), {200, 250}}};
-  QImage shown = view.show();
+  QImage shown = view.repaint();
   const win::COLORREF shadow = ui_color(3);
   struct Probe {
     const char* what;
@@ -417,7 +428,7 @@ TEST_F(ReplacedBoxTest, EachKindDrawsItsSample) {
 
   // On a coloured page the groove's light edges take the highlight.
   view.setViewColors(kBlack, win::rgb(0, 128, 128));
-  shown = view.show();
+  shown = view.repaint();
   EXPECT_EQ(pixel(shown, 50, 79), shadow);
   EXPECT_EQ(pixel(shown, 50, 82), ui_color(0));
   EXPECT_EQ(pixel(shown, 111, 81), ui_color(0));
