@@ -13,6 +13,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -54,6 +55,7 @@ class BoxView : public viewtest::PaintedView<ViewWindow> {
   void paintContent(const win::RECT& docRect) override {
     PaintedView<ViewWindow>::paintContent(docRect);
     for (auto& [box, at] : boxes) box->draw(*this, at, docRect);
+    if (extra) extra();
   }
   QImage repaint() {
     invalidateDocRect(nullptr);
@@ -61,6 +63,7 @@ class BoxView : public viewtest::PaintedView<ViewWindow> {
     return win::test::picture(drawWindow());
   }
   std::vector<std::pair<ReplacedBox*, win::POINT>> boxes;
+  std::function<void()> extra;
 };
 
 class ReplacedBoxTest : public viewtest::ViewTest {
@@ -207,6 +210,21 @@ TEST_F(ReplacedBoxTest, PictureBoxesMeasureAndDrawTheirPictureInsideTheSpaces) {
   EXPECT_EQ(pixel(shown, 20 + 8, 30 + 4), win::rgb(255, 0, 0));
   EXPECT_EQ(pixel(shown, 20 + 9, 30 + 2), win::rgb(0, 0, 255));
   EXPECT_EQ(pixel(shown, 20 + 6, 30 + 5), win::rgb(0, 0, 255));
+
+  // Part of a picture, from a source offset, in window coordinates.
+  view.extra = [&] {
+    view.drawImage(100, 100, 1, 1, 2, 1, box.displayObject());
+    view.drawImage(110, 100, 0, 0, 2, 1, box.displayObject());
+  };
+  shown = view.repaint();
+  struct Probe {
+    int x;
+    win::COLORREF colour;
+  } probes[] = {{99, win::rgb(0, 0, 255)},  {100, win::rgb(255, 0, 0)}, {101, win::rgb(255, 0, 0)},
+                {102, win::rgb(0, 0, 255)}, {110, win::rgb(0, 0, 255)}, {111, win::rgb(255, 0, 0)}};
+  for (const Probe& p : probes) EXPECT_EQ(pixel(shown, p.x, 100), p.colour) << p.x;
+  EXPECT_EQ(pixel(shown, 100, 101), win::rgb(0, 0, 255));
+  view.extra = nullptr;
 
   // Scrolled, the picture moves with the document.
   view.contentH = 1000;
