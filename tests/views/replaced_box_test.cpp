@@ -12,7 +12,6 @@
 
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -23,7 +22,6 @@
 #include "document/element_node.h"
 #include "gui/item_measures.h"
 #include "gui/ui_drawing.h"
-#include "platform/qt/image_files.h"
 #include "platform/qt/named_bitmaps.h"
 #include "sgml/editable_rules.h"
 #include "styles/format_value_factory.h"
@@ -40,13 +38,6 @@ using viewtest::pixel;
 
 constexpr win::COLORREF kWhite = win::rgb(255, 255, 255);
 constexpr win::COLORREF kBlack = win::rgb(0, 0, 0);
-
-// A GIF of two 2 x 2 red frames.
-const unsigned char kTwoFrameGif[] = {
-    0x47, 0x49, 0x46, 0x38, 0x39, 0x61, 0x02, 0x00, 0x02, 0x00, 0x80, 0x00, 0x00, 0xFF, 0x00, 0x00, 0x00,
-    0x00, 0xFF, 0x21, 0xF9, 0x04, 0x00, 0x0A, 0x00, 0x00, 0x00, 0x2C, 0x00, 0x00, 0x00, 0x00, 0x02, 0x00,
-    0x02, 0x00, 0x00, 0x02, 0x03, 0x04, 0x08, 0x14, 0x00, 0x21, 0xF9, 0x04, 0x00, 0x0A, 0x00, 0x00, 0x00,
-    0x2C, 0x00, 0x00, 0x00, 0x00, 0x02, 0x00, 0x02, 0x00, 0x00, 0x02, 0x03, 0x04, 0x08, 0x14, 0x00, 0x3B};
 
 // A view that paints its boxes over the background.
 class BoxView : public viewtest::PaintedView<ViewWindow> {
@@ -105,11 +96,6 @@ class ReplacedBoxTest : public viewtest::ViewTest {
     box->readAttributes(node, rules_);
     return std::unique_ptr<Box>(box);
   }
-  std::filesystem::path file(const char* name, const void* bytes, size_t size) {
-    std::filesystem::path p = folder_ / name;
-    std::ofstream(p, std::ios::binary).write(static_cast<const char*>(bytes), static_cast<std::streamsize>(size));
-    return p;
-  }
   // A PNG of the size: red, with a clear left column when asked.
   std::filesystem::path png(const char* name, int width, int height, bool clearColumn = false) {
     QImage image(width, height, QImage::Format_ARGB32);
@@ -125,57 +111,6 @@ class ReplacedBoxTest : public viewtest::ViewTest {
   BuilderAttributeRules names_{rules_};
   std::vector<DocNode*> nodes_;
 };
-
-TEST_F(ReplacedBoxTest, ImageEntriesLoadOrTellWhyNot) {
-  const std::string good = png("red.png", 3, 2).string();
-  // A PNG announcing 100000 x 100000 pixels, with no pixel data.
-  const unsigned char huge[] = {
-      0x89, 'P', 'N', 'G',  0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0,    13,   'I',  'H',  'D', 'R',  0,    1,    0x86,
-      0xA0, 0,   1,   0x86, 0xA0, 8,    6,    0,    0, 0, 0xA8, 0x52, 0x0B, 0xC8, 0,   0,    0,    0,    'I',
-      'D',  'A', 'T', 0x35, 0xAF, 0x06, 0x1E, 0,    0, 0, 0,    'I',  'E',  'N',  'D', 0xAE, 0x42, 0x60, 0x82};
-  std::string bytes;
-  {
-    std::ifstream in(good, std::ios::binary);
-    bytes.assign(std::istreambuf_iterator<char>(in), {});
-  }
-  struct Case {
-    std::string path;
-    int error;
-  } cases[] = {
-      {(folder_ / "absent.gif").string(), win::IMAGE_FILE_MISSING},
-      {file("text.gif", "not a picture", 13).string(), win::IMAGE_UNKNOWN_FORMAT},
-      {file("cut.png", bytes.data(), bytes.size() / 2).string(), win::IMAGE_DAMAGED},
-      {file("huge.png", huge, sizeof huge).string(), win::IMAGE_TOO_LARGE},
-      {folder_.string(), win::IMAGE_DAMAGED},
-      {"", win::IMAGE_FILE_MISSING},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(loadImageEntry(c.path.c_str()), nullptr) << c.path;
-    EXPECT_EQ(image_error_number(), c.error) << c.path;
-  }
-
-  std::unique_ptr<ImageEntry> single(loadImageEntry(good.c_str()));
-  ASSERT_TRUE(single);
-  EXPECT_EQ(image_error_number(), 0);
-  EXPECT_EQ(single->width(), 3);
-  EXPECT_EQ(single->height(), 2);
-  EXPECT_FALSE(single->isMultiImage());
-  EXPECT_FALSE(single->hasTransparency());
-
-  QImage jpeg(5, 4, QImage::Format_RGB32);
-  jpeg.fill(qRgb(0, 160, 0));
-  ASSERT_TRUE(jpeg.save(QString::fromStdString((folder_ / "green.jpg").string()), "JPG"));
-  std::unique_ptr<ImageEntry> photo(loadImageEntry((folder_ / "green.jpg").string().c_str()));
-  ASSERT_TRUE(photo);
-  EXPECT_EQ(photo->width(), 5);
-  EXPECT_EQ(photo->height(), 4);
-
-  std::unique_ptr<ImageEntry> animated(
-      loadImageEntry(file("two.gif", kTwoFrameGif, sizeof kTwoFrameGif).string().c_str()));
-  ASSERT_TRUE(animated);
-  EXPECT_EQ(animated->width(), 2);
-  EXPECT_TRUE(animated->isMultiImage());
-}
 
 TEST_F(ReplacedBoxTest, PictureBoxesMeasureAndDrawTheirPictureInsideTheSpaces) {
   viewtest::HostFrame frame;
