@@ -22,15 +22,15 @@ FormatValue* FormatValueFactory::make(int kind) {
     case 5: return new TableRowValue;
     case 6: return new TableRowItemValue;
     case 7: return new TableCellFormatValue;
-    case 8: return new ReplacedBox(ReplacedBox::kInlineKind);
-    case 9: return new ReplacedBox(ReplacedBox::kBlockKind);
+    case 8: return new ReplacedBox(ReplacedBox::kControlKind);
+    case 9: return new ReplacedBox(ReplacedBox::kImageKind);
     default: return nullptr;
   }
 }
 
 uint8_t FormatValueFactory::storedCode(int kind) {
-  if (kind == ReplacedBox::kInlineKind) return 0;
-  if (kind == ReplacedBox::kBlockKind) return 1;
+  if (kind == ReplacedBox::kControlKind) return 0;
+  if (kind == ReplacedBox::kImageKind) return 1;
   return static_cast<uint8_t>(kind);
 }
 

@@ -12,6 +12,7 @@
 #include "platform/qt/gdi_objects.h"
 #include "platform/qt/system_values.h"
 #include "platform/qt/text_output.h"
+#include "styles/image_entry.h"
 #include "views/view_window.h"
 
 namespace {
@@ -238,6 +239,13 @@ void ViewWindow::drawImage(int x, int y, int sourceX, int sourceY, int width, in
   win::bit_blt(dc_, x, y, size.x, size.y, memory, sourceX, sourceY, win::SRCCOPY);
   win::select_object(memory, old);
   win::delete_dc(memory);
+}
+
+void ViewWindow::drawImage(int x, int y, int sourceX, int sourceY, int width, int height, const ImageEntry* image) {
+  if (!dc_ || !image || !image->valid()) return;
+  win::POINT size{width, height};
+  if (!printing_) win::dp_to_lp(dc_, &size, 1);
+  image->drawToDevice(dc_, x, y, size.x, size.y, sourceX, sourceY);
 }
 
 void ViewWindow::copyArea(int x, int y, int width, int height, int toX, int toY) {

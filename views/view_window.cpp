@@ -28,6 +28,7 @@
 #include "platform/qt/window_geometry.h"
 #include "platform/qt/window_state.h"
 #include "styles/color_map.h"
+#include "styles/replaced_box.h"
 #include "views/drag_tracker.h"
 #include "views/view_frame.h"
 #include "views/view_input_event.h"
@@ -185,7 +186,12 @@ ViewWindow::ViewWindow(ViewFrame* frame)
       hbarHeight_(static_cast<int16_t>(win::get_system_metrics(win::SM_CYHSCROLL))),
       textColor_(win::get_sys_color(win::COLOR_WINDOWTEXT)),
       bkColor_(win::get_sys_color(win::COLOR_WINDOW)),
-      thirdColor_(textColor_) {}
+      thirdColor_(textColor_) {
+  // Replaced-element boxes draw their pictures through the view.
+  ReplacedBox::setImageDrawer([](ViewWindow& view, int x, int y, int width, int height, const ImageEntry& image) {
+    view.drawImage(view.docToViewX(x), view.docToViewY(y), 0, 0, width, height, &image);
+  });
+}
 
 ViewWindow::~ViewWindow() {
   if (blinkOwner() == this || (blinkTimerRunning() && handle())) setCaretBlink(true);

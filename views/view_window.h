@@ -31,6 +31,7 @@
 #include "views/view_caret_list.h"
 
 class DragTracker;
+class ImageEntry;
 class ViewFrame;
 struct QueuedViewRequest;
 
@@ -227,6 +228,9 @@ class ViewWindow : public ControlWindow {
   int textExtent(const char* text, int length);
   // Copies (source x, source y, width, height) of a bitmap to (x, y).
   void drawImage(int x, int y, int sourceX, int sourceY, int width, int height, win::HBITMAP image);
+  // The same for a picture entry: on a printing device it draws itself
+  // there at that size; on the screen its clear pixels keep the view.
+  void drawImage(int x, int y, int sourceX, int sourceY, int width, int height, const ImageEntry* image);
   void copyArea(int x, int y, int width, int height, int toX, int toY);
   void drawPolyline(const win::POINT* points, int count);
 
