@@ -2,9 +2,19 @@
 // control, an object, a rule), drawn as one box: kind 8 inline, kind 9
 // when the element's style is a block style.  The layout's boxes derive
 // from it.
+//
+// The layout asks a box for its total width and height (spaces included)
+// when it places the element's run, and asks it to draw itself in the
+// run's rectangle; the base has no display object: it measures 0 and
+// draws nothing.
 #pragma once
 
+#include <cstdint>
+
+#include "platform/qt/win_types.h"
 #include "styles/format_value.h"
+
+class ViewWindow;
 
 class ReplacedBox : public FormatValue {
  public:
@@ -18,6 +28,12 @@ class ReplacedBox : public FormatValue {
   ObjectBase* clone() override { return new ReplacedBox(*this); }
   int kind() const override { return kind_; }
   bool isReplacedBox() const override { return true; }
+
+  // Draws the box in `where` (window coordinates of the view), clipped to
+  // `clip`.
+  virtual void draw(ViewWindow* /*view*/, const win::RECT& /*where*/, const win::RECT& /*clip*/) {}
+  virtual int32_t width() { return 0; }
+  virtual int32_t height() { return 0; }
 
   // Between the two box kinds, as the element's style changes between
   // inline and block.
