@@ -7,6 +7,7 @@
 #include <string>
 
 #include "document/generated_nodes.h"
+#include "styles/replaced_box.h"
 #include "tests/views/layout_test_support.h"
 
 namespace {
@@ -100,6 +101,45 @@ TEST_F(FillWalkerTest, TextBetweenTypingMarkersIsSkipped) {
   // characters around the typed text.
   EXPECT_EQ(box->length, 6);
   EXPECT_EQ(comparePositions(p->parent(), p->index(), p->parent(), p->index() + 1), 6);
+}
+
+// A replaced box of a fixed size that records where it is drawn.
+class FixedBox : public ReplacedBox {
+ public:
+  FixedBox(int32_t w, int32_t h, uint16_t style) : ReplacedBox(kInlineKind, style), w_(w), h_(h) {}
+  int32_t width() override { return w_; }
+  int32_t height() override { return h_; }
+  void draw(ViewWindow*, const win::RECT& where, const win::RECT&) override { drawn.push_back(where); }
+  std::vector<win::RECT> drawn;
+
+ private:
+  int32_t w_;
+  int32_t h_;
+};
+
+TEST_F(FillWalkerTest, ReplacedElementsTakeTheirBoxSize) {
+  // A box as wide as the line: the text before it keeps its line, the box
+  // takes a line of its own and finishes it; the caret place after it
+  // starts the next line.
+  load("<P>a<BR>b</P>");
+  auto* box = new FixedBox(width_, 30, options_->styleId("BR"));
+  delete element("BR")->setFormatValue(box);
+  LineListBox* filled = fill(element("P"));
+  EXPECT_EQ(describe(*filled), "a/[]/{}b");
+  LayoutLine* line = filled->lines()->get(1);
+  EXPECT_EQ(line->height, 30);
+  EXPECT_EQ(line->firstRun->width, width_);
+
+  // Drawn with its bottom on the line's bottom.
+  pane_->box = filled;
+  pane_->invalidateDocRect(nullptr);
+  win::test::pump();
+  ASSERT_FALSE(box->drawn.empty());
+  const int32_t top = filled->topMargin + filled->lines()->get(0)->height;
+  EXPECT_EQ(box->drawn.back().top, top);
+  EXPECT_EQ(box->drawn.back().bottom, top + 30);
+  EXPECT_EQ(box->drawn.back().right - box->drawn.back().left, width_);
+  pane_->box = nullptr;
 }
 
 TEST_F(FillWalkerTest, BlockSpacesBecomeMargins) {

@@ -203,7 +203,7 @@ TEST_F(LayoutBoxTest, PaintsRightAlignedTextFlushAndTheMarksOfInvisibleCharacter
 
   // Invisible characters: a space shows ".", a CR at the end "+".
   style("P", {enumeration(justification_code::kLeft, StyleProperty::Justification)});
-  load("<P>a b</P>");
+  load("<P>a b&co;</P>");
   DocLocation end(element("P"), 3, 3);
   end.insertText("\r", 1);
   pane_->setShowInvisibles(true);

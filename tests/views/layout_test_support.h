@@ -139,7 +139,7 @@ class LayoutTest : public viewtest::MonoFontTest {
     document_.reset(Document::withRules(rules_.get()));
     EXPECT_TRUE(document_->parseFrom(("<DOC>" + content + "</DOC>").c_str())) << content;
     for (DocNode* n = document_->root(); n; n = n->nextInTree())
-      if (n->isMarkupNode()) n->setFormatValue(make_format_value(*n, *options_));
+      if (n->isMarkupNode()) delete n->setFormatValue(make_format_value(*n, *options_));
     formats_->reset();
     context_.document = document_.get();
     context_.entities = &document_->entities();
