@@ -113,7 +113,7 @@ TEST_F(LayoutBoxTest, HitTestAtTheCaretOfEveryTextPositionAnswersIt) {
   }
 }
 
-TEST_F(LayoutBoxTest, APointLeftOfALineAnswersItsStart) {
+TEST_F(LayoutBoxTest, HitsLeftAndRightOfALineAndOnAReference) {
   const std::string a(static_cast<size_t>(columns_ - 6), 'a');
   load("<P>" + a + " bbb ccc</P>");
   DocNode* p = element("P");
@@ -135,6 +135,18 @@ TEST_F(LayoutBoxTest, APointLeftOfALineAnswersItsStart) {
   box->hitTest(second->indent + 10 * a_, top + 2, node, offset, atStart, hit);
   EXPECT_EQ(hit.code, kHitAfterLine);
   EXPECT_EQ(offset, static_cast<int32_t>(p->length()));
+
+  // The middle of an entity marker answers the reference itself.
+  load("<P>ab&co;cd</P>");
+  box = fill(element("P"));
+  LayoutLine* line = box->lines()->get(0);
+  TextRun* marker = line->firstRun->next;
+  ASSERT_EQ(marker->kind, TextRun::kEntityRef);
+  box->hitTest(line->indent + 2 * a_ + marker->width / 2, box->topMargin + 2, node, offset, atStart, hit);
+  EXPECT_EQ(hit.code, kHitEntityRef);
+  EXPECT_EQ(node, marker->node);
+  EXPECT_EQ(node->kind(), 4);
+  EXPECT_EQ(offset, 0);
 }
 
 TEST_F(LayoutBoxTest, RepairInvalidatesTheLineRightOfTheCaretOrTheWholeBox) {

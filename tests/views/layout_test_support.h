@@ -72,6 +72,8 @@ class LayoutTest : public viewtest::MonoFontTest {
     std::ofstream(folder_ / "rgb.txt") << "112 128 144\t\tslate grey\n255 255 255\t\twhite\n";
     setrc("rgb_txt", (folder_ / "rgb.txt").string().c_str());
     map_ = std::make_unique<ColorMap>();
+    // Parsing looks for the identifier map in the program's folder.
+    std::ofstream(folder_ / "extid.map") << "";
     rules_ = std::make_unique<CompiledRules>();
     bool read = false;
     catch_frame([&] { read = rules_->readFromFile(QV_LAYOUT_RULES); }, [] { set_pending_failure(nullptr); });
