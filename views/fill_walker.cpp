@@ -12,6 +12,7 @@
 #include "sgml/compiled_rules.h"
 #include "sgml/entity_table.h"
 #include "styles/display_options.h"
+#include "styles/font_cache.h"
 #include "styles/format_stack.h"
 #include "styles/format_value.h"
 #include "styles/lengths.h"
@@ -45,6 +46,19 @@ ReplacedBox* replaced_box_of(const DocNode* node) {
 }
 
 bool is_line_end(char c) { return c == '\r' || c == '\n'; }
+
+TagKind tag_kind_of(const DocNode* node) {
+  switch (node->kind()) {
+    case 7:
+      return TagKind::kComment;
+    case 8:
+      return TagKind::kProcessing;
+    case 11:
+      return TagKind::kMarkedSection;
+    default:
+      return TagKind::kElement;
+  }
+}
 
 }  // namespace
 
@@ -93,7 +107,9 @@ DocPosition FillWalker::run(LineListBox* box, DocNode* node, int32_t offset, int
 }
 
 bool FillWalker::onScanStart() {
-  context->formats->rebuild(node());
+  const FormatState* first = context->formats->rebuild(node());
+  if (FontCache* cache = font_cache(); cache && first)
+    cache->selectFont(first->fontFamily(), first->fontSize(), first->fontQuality(), first->fontFlags());
   stackPosition = context->formats->depth();
   lineCount = 0;
   positionsDone = 0;
@@ -393,14 +409,8 @@ void FillWalker::addTagRun(DocNode* node, bool start) {
     const char* n = DocNode::kindName(node->kind(), "");
     name = n ? n : "";
   }
-  TextRun* run = start ? static_cast<TextRun*>(new StartTagRun(node->kind() == 7   ? TagKind::kComment
-                                                              : node->kind() == 8 ? TagKind::kProcessing
-                                                              : node->kind() == 11 ? TagKind::kMarkedSection
-                                                                                   : TagKind::kElement))
-                       : static_cast<TextRun*>(new EndTagRun(node->kind() == 7   ? TagKind::kComment
-                                                            : node->kind() == 8 ? TagKind::kProcessing
-                                                            : node->kind() == 11 ? TagKind::kMarkedSection
-                                                                                 : TagKind::kElement));
+  const TagKind tag = tag_kind_of(node);
+  TextRun* run = start ? static_cast<TextRun*>(new StartTagRun(tag)) : new EndTagRun(tag);
   run->setFormat(format());
   run->text.assign(name.begin(), name.end());
   run->node = node;

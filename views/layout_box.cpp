@@ -32,7 +32,9 @@ void LayoutBox::shiftAfterInsert(DocNode* n, int32_t at, int32_t count) {
 }
 
 void LayoutBox::shiftAfterDelete(DocNode* n, int32_t at, int32_t count) {
-  if (node == n && offset >= at) offset -= count;
+  // A start inside the deleted characters stays at the deletion point
+  // rather than moving before it.
+  if (node == n && offset > at) offset = std::max(at, offset - count);
   shiftDeleted(n, at, count);
 }
 

@@ -49,8 +49,10 @@ DocPaneWindow* TextRun::fillClip(const win::RECT& clip) const {
 void TextRun::drawWithMarks(int32_t x, int32_t baseline) {
   DocPaneWindow* view = pane();
   if (!view) return;
-  std::string marks = getrc_string("invisible_chars", "#++.~").value_or("#++.~");
-  if (marks.size() < 5) marks.append("#++.~" + marks.size());
+  static const std::string kDefaultMarks = "#++.~";
+  std::string marks = getrc_string("invisible_chars", kDefaultMarks.c_str()).value_or(kDefaultMarks);
+  // A short setting borrows the missing marks from the default.
+  if (marks.size() < kDefaultMarks.size()) marks += kDefaultMarks.substr(marks.size());
   FontCache* cache = font_cache();
   selectFont();
   const int32_t space = cache ? cache->charWidth(' ') : 0;

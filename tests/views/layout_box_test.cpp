@@ -75,6 +75,35 @@ TEST_F(LayoutBoxTest, ProportionalIndexAndY) {
   }
 }
 
+TEST_F(LayoutBoxTest, EditsInItsFirstNodeMoveTheBoxStart) {
+  load("<P>a</P>");
+  DocNode* doc = element("DOC");
+  struct Case {
+    const char* what;
+    bool insert;
+    int32_t at;
+    int32_t count;
+    int32_t offset;  // the box's offset after, from 10
+  } cases[] = {
+      {"inserted before", true, 4, 3, 13},
+      {"inserted at the start", true, 10, 3, 13},
+      {"inserted after", true, 11, 3, 10},
+      {"deleted before", false, 4, 3, 7},
+      {"deleted at the start", false, 10, 3, 10},
+      {"deleted over the start", false, 8, 5, 8},
+  };
+  for (const Case& c : cases) {
+    LineListBox box(&context_);
+    box.node = doc;
+    box.offset = 10;
+    if (c.insert)
+      box.shiftAfterInsert(doc, c.at, c.count);
+    else
+      box.shiftAfterDelete(doc, c.at, c.count);
+    EXPECT_EQ(box.offset, c.offset) << c.what;
+  }
+}
+
 TEST_F(LayoutBoxTest, HitTestAtTheCaretOfEveryTextPositionAnswersIt) {
   // Over several lines, with tags shown and hidden; caret places at line
   // starts belong to the line they start (bias 1).
