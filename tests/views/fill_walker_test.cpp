@@ -74,6 +74,7 @@ TEST_F(FillWalkerTest, PositionsAreCountedAsTheDocumentCountsThem) {
     for (bool tags : {false, true}) {
       load(content);
       context_.showTags = tags;
+      context_.entitiesAsText = !tags;
       DocNode* first = document_->root()->firstChild();
       ASSERT_NE(first, nullptr);
       DocNode* block = first->firstChild();
@@ -86,6 +87,29 @@ TEST_F(FillWalkerTest, PositionsAreCountedAsTheDocumentCountsThem) {
       EXPECT_EQ(box.length, count);
     }
   }
+}
+
+TEST_F(FillWalkerTest, AffixTextCountsAsOnePosition) {
+  load("<P>ab</P>");
+  DocNode* p = element("P");
+  DocLocation at(p, 0, 0);
+  at.insertNode(new AffixNode(true, "1. "));
+  LineListBox* box = fill(p);
+  EXPECT_EQ(describe(*box), "1. ab");
+  EXPECT_EQ(box->length, 5) << "the element's start and end, the affix and two characters";
+  EXPECT_EQ(comparePositions(p->parent(), p->index(), p->parent(), p->index() + 1), 5);
+  // The prefix answers its own hit code; the text after it its positions.
+  LayoutLine* line = box->lines()->get(0);
+  DocNode* node = nullptr;
+  int32_t offset = -1;
+  bool atStart = false;
+  LayoutHit hit;
+  box->hitTest(line->indent + a_, box->topMargin + 2, node, offset, atStart, hit);
+  EXPECT_EQ(hit.code, kHitPrefix);
+  box->hitTest(line->indent + 4 * a_ + 1, box->topMargin + 2, node, offset, atStart, hit);
+  EXPECT_EQ(hit.code, kHitText);
+  EXPECT_EQ(node, p);
+  EXPECT_EQ(offset, 2) << "after the affix's placeholder and the a";
 }
 
 TEST_F(FillWalkerTest, TextBetweenTypingMarkersIsSkipped) {
