@@ -153,6 +153,13 @@ TEST_F(FillWalkerTest, ReplacedElementsTakeTheirBoxSize) {
   LayoutLine* line = filled->lines()->get(1);
   EXPECT_EQ(line->height, 30);
   EXPECT_EQ(line->firstRun->width, width_);
+  // Shown as a replaced box, the element keeps its tags hidden while the
+  // window shows tags.
+  context_.showTags = true;
+  element("BR")->setFlags(element("BR")->flags() | node_flag::kShownReplaced);
+  EXPECT_EQ(describe(*fill(element("P"))), "<P>a/[]/{}b</P>");
+  context_.showTags = false;
+  filled = fill(element("P"));
 
   // Drawn with its bottom on the line's bottom.
   pane_->box = filled;
