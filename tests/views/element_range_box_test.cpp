@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "document/doc_root_node.h"
+#include "platform/qt/update_area.h"
 #include "styles/lengths.h"
 #include "styles/table_body_value.h"
 #include "styles/table_cell_format_value.h"
@@ -60,7 +61,10 @@ class CellLayout : public LayoutEngine {
   int compareWithWindow(DocNode*, int32_t, bool) override { return 0; }
   void typingStarted() override {}
   void refreshText() override {}
-  bool charInserted(DocNode*, int32_t, int) override { return true; }
+  bool charInserted(DocNode*, int32_t, int) override {
+    contentHeight += growOnInsert;
+    return true;
+  }
   bool charDeleted(DocNode*, int32_t, int) override { return true; }
   void shiftAfterInsert(DocNode*, int32_t, int32_t) override {}
   void shiftAfterDelete(DocNode*, int32_t, int32_t) override {}
@@ -69,6 +73,7 @@ class CellLayout : public LayoutEngine {
 
   int32_t code = kHitText;
   int32_t contentHeight = 20;
+  int32_t growOnInsert = 0;
 
  private:
   DocNode* cell_;
@@ -210,6 +215,30 @@ TEST_F(ElementRangeBoxTest, CaretAndLinesThroughTheCell) {
   box.caretBox(body_, 0, false, x, y, height);
   EXPECT_EQ(y, 0);
   EXPECT_EQ(height, box.tableLineHeight());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ElementRangeBoxTest, TypingThatGrowsACellRemeasuresItsRowAndRepaintsBelow) {
+  ElementRangeBox box(&context_, row_[0], row_[1]);
+  const int32_t boxY = 20;
+  for (int32_t grow : {0, 30}) {
+    layoutOf(cell_[1][0])->growOnInsert = grow;
+    win::test::pump();
+    win::validate_rect(pane_->drawWindow(), nullptr);
+    box.afterCharInserted(cell_[1][0], 0, 0, boxY);
+    win::RECT r{};
+    bool damaged = win::get_update_rect(pane_->drawWindow(), &r, false);
+    if (grow == 0) {
+      EXPECT_FALSE(damaged) << "the cell kept its height";
+      continue;
+    }
+    EXPECT_EQ(box.contentHeight(), 5 + 30 + 50 + 4) << "the row takes the cell's content and inset";
+    EXPECT_EQ(r.top, boxY + 1 + 5 + 30) << "from the row's top";
+    EXPECT_EQ(r.bottom, boxY + box.totalHeight());
+  }
 }
 
 }  // namespace
