@@ -59,6 +59,10 @@ constexpr uint16_t kContentRef = 0x0400;
 constexpr uint16_t kGenerated = 0x0080;
 constexpr uint16_t kScriptData = 0x0040;
 constexpr uint16_t kIgnoreContent = 0x0020;
+// The views' own marks: the node is shown as a replaced box, so its tags
+// are not shown; the node is expanded in the structure pane.
+constexpr uint16_t kShownReplaced = 0x0010;
+constexpr uint16_t kExpanded = 0x0200;
 constexpr uint16_t kInitial = kVisible | kChanged | kOwnsFormat;
 }  // namespace node_flag
 

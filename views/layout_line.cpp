@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "styles/format_state.h"
+#include "views/doc_pane_window.h"
+#include "views/layout_box.h"
 #include "views/text_run.h"
 
 LayoutLine::~LayoutLine() {
@@ -141,4 +143,19 @@ void LayoutLine::range(int32_t& first, int32_t& end) const {
 void LayoutLine::shift(int32_t n) {
   start += n;
   if (firstRun) firstRun->shiftFollowing(n);
+}
+
+void LayoutLine::paint(int32_t x, int32_t y, const win::RECT& update, Justification justification) {
+  DocPaneWindow* pane = box ? box->view() : nullptr;
+  if (!pane) return;
+  const bool printing = pane->printing();
+  const int32_t bottom = y + height;
+  int32_t runX = x + contentX(justification);
+  if (!printing && update.left < runX) pane->fillBackgroundRect({update.left, y, runX, bottom});
+  for (TextRun* run = firstRun; run; run = run->next) {
+    win::RECT clip{runX, y, std::min<int32_t>(runX + run->width, update.right), bottom};
+    if (clip.left < clip.right && runX < update.right) run->draw(runX, y, bottom - descent, clip);
+    runX += run->width;
+  }
+  if (!printing && runX < update.right) pane->fillBackgroundRect({runX, y, update.right, bottom});
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "libnvlocal/script_obj.h"
+#include "platform/qt/win_types.h"
 
 class FormatState;
 class LayoutBox;
@@ -48,6 +49,10 @@ class LayoutLine : public ScriptObj {
   void range(int32_t& first, int32_t& end) const;
   // Moves the line and its runs by n positions.
   void shift(int32_t n);
+  // Paints the line whose box content starts at x and whose top is y
+  // (window coordinates): the band left and right of the runs in the
+  // background (not when printing), each run clipped to its rectangle.
+  void paint(int32_t x, int32_t y, const win::RECT& update, Justification justification);
 
   TextRun* firstRun = nullptr;
   LayoutBox* box = nullptr;

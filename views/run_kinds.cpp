@@ -1,5 +1,39 @@
 #include "views/run_kinds.h"
 
+#include <string>
+
+#include "platform/qt/device_context.h"
+#include "platform/qt/gdi_objects.h"
+#include "styles/color_map.h"
+#include "styles/font_cache.h"
+#include "styles/replaced_box.h"
+#include "views/doc_pane_window.h"
+#include "views/layout_line.h"
+
+namespace {
+
+// The bottom of the run's line: tags and icons stand on it.
+int32_t line_bottom(const TextRun& run, int32_t top) { return top + (run.line ? run.line->height : run.height); }
+
+std::string text_of(const TextRun& run) { return std::string(run.text.begin(), run.text.end()); }
+
+// Clips the pane's DC to a rectangle for one drawing.
+class ClipScope {
+ public:
+  ClipScope(win::HDC dc, const win::RECT& clip) : dc_(dc), saved_(win::save_dc(dc)) {
+    win::intersect_clip_rect(dc, clip.left, clip.top, clip.right, clip.bottom);
+  }
+  ~ClipScope() { win::restore_dc(dc_, saved_); }
+  ClipScope(const ClipScope&) = delete;
+  ClipScope& operator=(const ClipScope&) = delete;
+
+ private:
+  win::HDC dc_;
+  int saved_;
+};
+
+}  // namespace
+
 int32_t PlainTextRun::endIndex() { return kind == kPlainText ? start + length() : start + 1; }
 
 int32_t PlainTextRun::hitCode(int32_t) {
@@ -58,4 +92,56 @@ int32_t EndTagRun::hitCode(int32_t x) {
       return kHitMarkedEnd;
   }
   return kHitText;
+}
+
+void PlainTextRun::draw(int32_t x, int32_t, int32_t baseline, const win::RECT& clip) {
+  DocPaneWindow* view = fillClip(clip);
+  if (!view || text.empty()) return;
+  ClipScope scope(view->dc(), clip);
+  selectFont();
+  if (FontCache* cache = font_cache()) win::select_object(view->dc(), cache->currentFontHandle());
+  view->setTextColors(static_cast<uint16_t>(foreground), static_cast<uint16_t>(background));
+  win::set_text_align(view->dc(), win::TA_BASELINE | win::TA_LEFT);
+  if (view->showInvisibles()) {
+    drawWithMarks(x, baseline);
+    return;
+  }
+  view->drawText(x, baseline, text.data(), length());
+}
+
+void StartTagRun::draw(int32_t x, int32_t top, int32_t, const win::RECT& clip) {
+  DocPaneWindow* view = fillClip(clip);
+  if (!view) return;
+  ClipScope scope(view->dc(), clip);
+  view->drawTag(x, line_bottom(*this, top), text_of(*this).c_str(), true);
+}
+
+void EndTagRun::draw(int32_t x, int32_t top, int32_t, const win::RECT& clip) {
+  DocPaneWindow* view = fillClip(clip);
+  if (!view) return;
+  ClipScope scope(view->dc(), clip);
+  view->drawTag(x, line_bottom(*this, top), text_of(*this).c_str(), false);
+}
+
+void EntityRefRun::draw(int32_t x, int32_t top, int32_t, const win::RECT& clip) {
+  DocPaneWindow* view = fillClip(clip);
+  if (!view) return;
+  ClipScope scope(view->dc(), clip);
+  view->drawEntity(x, line_bottom(*this, top), text_of(*this).c_str());
+}
+
+void CharRefRun::draw(int32_t x, int32_t top, int32_t, const win::RECT& clip) {
+  DocPaneWindow* view = fillClip(clip);
+  if (!view) return;
+  ClipScope scope(view->dc(), clip);
+  view->drawEntity(x, line_bottom(*this, top), text_of(*this).c_str());
+}
+
+void ReplacedRun::draw(int32_t x, int32_t top, int32_t, const win::RECT& clip) {
+  DocPaneWindow* view = fillClip(clip);
+  FormatValue* value = FormatValue::of(node);
+  if (!view || !value || !value->isReplacedBox()) return;
+  const int32_t bottom = line_bottom(*this, top);
+  ClipScope scope(view->dc(), clip);
+  static_cast<ReplacedBox*>(value)->draw(*view, win::POINT{x, bottom - height}, clip);
 }

@@ -15,6 +15,7 @@ class PlainTextRun : public TextRun {
   int32_t hitCode(int32_t x) override;
   int32_t indexAtX(int32_t x) override;
   int32_t xOfIndex(int32_t index) override;
+  void draw(int32_t x, int32_t top, int32_t baseline, const win::RECT& clip) override;
   Affix affix;
 
  protected:
@@ -28,6 +29,7 @@ class StartTagRun : public TextRun {
  public:
   explicit StartTagRun(TagKind tag = TagKind::kElement) : TextRun(kStartTag), tagKind(tag) {}
   int32_t hitCode(int32_t x) override;
+  void draw(int32_t x, int32_t top, int32_t baseline, const win::RECT& clip) override;
   int32_t indexAtX(int32_t x) override { return x > 5 ? start + 1 : start; }
   TagKind tagKind;
 };
@@ -36,6 +38,7 @@ class EndTagRun : public TextRun {
  public:
   explicit EndTagRun(TagKind tag = TagKind::kElement) : TextRun(kEndTag), tagKind(tag) {}
   int32_t hitCode(int32_t x) override;
+  void draw(int32_t x, int32_t top, int32_t baseline, const win::RECT& clip) override;
   int32_t indexAtX(int32_t x) override { return width - x > 5 ? start : start + 1; }
   TagKind tagKind;
 };
@@ -47,18 +50,21 @@ class ReplacedRun : public TextRun {
   int32_t endIndex() override { return start; }
   int32_t hitCode(int32_t) override { return kHitReplaced; }
   int32_t indexAtX(int32_t) override { return start; }
+  void draw(int32_t x, int32_t top, int32_t baseline, const win::RECT& clip) override;
 };
 
 class EntityRefRun : public TextRun {
  public:
   EntityRefRun() : TextRun(kEntityRef) {}
   int32_t hitCode(int32_t) override { return kHitEntityRef; }
+  void draw(int32_t x, int32_t top, int32_t baseline, const win::RECT& clip) override;
 };
 
 class CharRefRun : public TextRun {
  public:
   CharRefRun() : TextRun(kCharRef) {}
   int32_t hitCode(int32_t) override { return kHitCharRef; }
+  void draw(int32_t x, int32_t top, int32_t baseline, const win::RECT& clip) override;
 };
 
 // An empty element, an empty line or a caret place: no width, no position.

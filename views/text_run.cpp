@@ -1,9 +1,17 @@
 #include "views/text_run.h"
 
 #include <cassert>
+#include <string>
 
+#include "libnvlocal/rc_lookup.h"
+#include "platform/qt/device_context.h"
+#include "platform/qt/gdi_objects.h"
+#include "platform/qt/text_output.h"
+#include "styles/color_map.h"
 #include "styles/font_cache.h"
 #include "styles/format_state.h"
+#include "views/doc_pane_window.h"
+#include "views/layout_box.h"
 
 namespace {
 
@@ -25,6 +33,56 @@ TextRun::TextRun(int32_t runKind) : kind(runKind) {
 TextRun::~TextRun() = default;
 
 void TextRun::draw(int32_t, int32_t, int32_t, const win::RECT&) {}
+
+DocPaneWindow* TextRun::pane() const { return line && line->box ? line->box->view() : nullptr; }
+
+DocPaneWindow* TextRun::fillClip(const win::RECT& clip) const {
+  DocPaneWindow* view = pane();
+  if (!view || !view->dc()) return nullptr;
+  if (view->printing()) return view;
+  ColorMap* map = color_map();
+  win::COLORREF color = map ? map->colorRef(static_cast<uint16_t>(background)) & 0xFFFFFF : view->fillColor();
+  view->fillSolidRect(clip, color);
+  return view;
+}
+
+void TextRun::drawWithMarks(int32_t x, int32_t baseline) {
+  DocPaneWindow* view = pane();
+  if (!view) return;
+  static const std::string kDefaultMarks = "#++.~";
+  std::string marks = getrc_string("invisible_chars", kDefaultMarks.c_str()).value_or(kDefaultMarks);
+  // A short setting borrows the missing marks from the default.
+  if (marks.size() < kDefaultMarks.size()) marks += kDefaultMarks.substr(marks.size());
+  FontCache* cache = font_cache();
+  selectFont();
+  const int32_t space = cache ? cache->charWidth(' ') : 0;
+  const int32_t n = length();
+  auto put = [&](const char* s, int count) {
+    view->drawText(x, baseline, s, count);
+    x += cache ? cache->textWidth(s, count) : 0;
+  };
+  int32_t i = 0;
+  if (startsWithTab && n > 0) {
+    view->drawText(x, baseline, &marks[0], 1);
+    x += space;
+    i = 1;
+  }
+  while (i < n) {
+    char c = text[static_cast<size_t>(i)];
+    if (c == ' ') {
+      const bool lineEnd = endsWithBreak && i == n - 1;
+      const char* mark = &marks[lineEnd ? (breakChar == '\n' ? 2 : 1) : 3];
+      view->drawText(x, baseline, mark, 1);
+      x += space;
+      ++i;
+      continue;
+    }
+    int32_t stretch = i;
+    while (stretch < n && text[static_cast<size_t>(stretch)] != ' ') ++stretch;
+    put(text.data() + i, stretch - i);
+    i = stretch;
+  }
+}
 
 const std::vector<uint16_t>& TextRun::widths() { return shared_widths(); }
 

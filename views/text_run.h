@@ -12,6 +12,7 @@
 #include "platform/qt/win_types.h"
 
 class DocNode;
+class DocPaneWindow;
 class FormatState;
 class LayoutLine;
 
@@ -99,6 +100,15 @@ class TextRun {
   TextRun* splitAt(int32_t index);
   // Deletes the character at a character index; later runs move by -1.
   void deleteChar(int32_t index);
+
+  // The pane the run draws into (through its line and box), or none.
+  DocPaneWindow* pane() const;
+  // Fills the clip rectangle with the run's background (not when
+  // printing); answers the pane, or none when there is nothing to draw on.
+  DocPaneWindow* fillClip(const win::RECT& clip) const;
+  // Draws the text with the marks of invisible characters (the setting
+  // `invisible_chars`, "#++.~": tab, CR, LF, space, other).
+  void drawWithMarks(int32_t x, int32_t baseline);
 
   // The shared array of character widths the last measurement filled.
   static const std::vector<uint16_t>& widths();

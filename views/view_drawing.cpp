@@ -17,31 +17,58 @@
 
 namespace {
 
-// Selects a pen and a brush for one drawing call and restores the old ones.
-class DrawObjects {
+// Selects a pen and a brush for one drawing call and restores the old
+// ones; the objects stay the caller's (the view's cached ones or stock).
+class SelectedObjects {
  public:
-  DrawObjects(win::HDC dc, win::HPEN pen, win::HBRUSH brush)
-      : dc_(dc), pen_(pen), brush_(brush), oldPen_(win::select_object(dc, pen)), oldBrush_(win::select_object(dc, brush)) {}
-  ~DrawObjects() {
+  SelectedObjects(win::HDC dc, win::HPEN pen, win::HBRUSH brush)
+      : dc_(dc), oldPen_(win::select_object(dc, pen)), oldBrush_(win::select_object(dc, brush)) {}
+  ~SelectedObjects() {
     win::select_object(dc_, oldPen_);
     win::select_object(dc_, oldBrush_);
-    win::delete_object(pen_);
-    win::delete_object(brush_);
   }
-  DrawObjects(const DrawObjects&) = delete;
-  DrawObjects& operator=(const DrawObjects&) = delete;
+  SelectedObjects(const SelectedObjects&) = delete;
+  SelectedObjects& operator=(const SelectedObjects&) = delete;
 
  private:
   win::HDC dc_;
-  win::HPEN pen_;
-  win::HBRUSH brush_;
   win::HPEN oldPen_;
   win::HBRUSH oldBrush_;
 };
 
 win::HBRUSH hollow_brush() { return win::HBRUSH(win::get_stock_object(win::NULL_BRUSH)); }
 
+constexpr win::COLORREF kBlack = win::rgb(0, 0, 0);
+
 }  // namespace
+
+win::HPEN ViewWindow::cachedPen(int style, win::COLORREF color) {
+  if (pen_ && penStyle_ == style && penColor_ == color) return pen_;
+  if (pen_) win::delete_object(pen_);
+  pen_ = win::create_pen(style, 1, color);
+  penStyle_ = style;
+  penColor_ = color;
+  return pen_;
+}
+
+win::HBRUSH ViewWindow::cachedBrush(win::COLORREF color) {
+  if (brush_ && brushColor_ == color) return brush_;
+  if (brush_) win::delete_object(brush_);
+  brush_ = win::create_solid_brush(color);
+  brushColor_ = color;
+  return brush_;
+}
+
+void ViewWindow::deleteCachedObjects() {
+  if (pen_) win::delete_object(pen_);
+  if (brush_) win::delete_object(brush_);
+  pen_ = win::HPEN();
+  brush_ = win::HBRUSH();
+}
+
+void ViewWindow::fillSolidRect(const win::RECT& rect, win::COLORREF color) {
+  if (dc_) win::fill_rect(dc_, rect, cachedBrush(color));
+}
 
 void ViewWindow::drawPixel(int x, int y) {
   if (dc_) win::set_pixel(dc_, x, y, win::rgb(0, 0, 0));
@@ -50,12 +77,10 @@ void ViewWindow::drawPixel(int x, int y) {
 void ViewWindow::drawLine(int x1, int y1, int x2, int y2, int style) {
   if (!dc_) return;
   int penStyle = style == 1 ? win::PS_DASH : style == 2 ? win::PS_DOT : win::PS_SOLID;
-  win::HPEN pen = win::create_pen(penStyle, 1, textColor_);
-  win::HPEN old = win::select_object(dc_, pen);
+  win::HPEN old = win::select_object(dc_, cachedPen(penStyle, textColor_));
   win::move_to_ex(dc_, x1, y1);
   win::line_to(dc_, x2, y2);
   win::select_object(dc_, old);
-  win::delete_object(pen);
 }
 
 void ViewWindow::drawRoleLine(int x1, int y1, int x2, int y2, int role) {
@@ -71,24 +96,24 @@ void ViewWindow::drawRoleRect(const win::RECT& r, int role) {
 
 void ViewWindow::frameRect(const win::RECT& rect) {
   if (!dc_) return;
-  win::HBRUSH brush = win::create_solid_brush(textColor_);
-  win::frame_rect(dc_, rect, brush);
-  win::delete_object(brush);
+  win::frame_rect(dc_, rect, cachedBrush(textColor_));
 }
 
 void ViewWindow::paintRect(const win::RECT& rect) {
   if (!dc_) return;
-  win::HBRUSH brush = win::create_solid_brush(textColor_);
-  win::fill_rect(dc_, rect, brush);
-  win::delete_object(brush);
+  win::fill_rect(dc_, rect, cachedBrush(textColor_));
 }
 
 void ViewWindow::drawCircle(int x, int y, int diameter, bool filled) {
   if (!dc_) return;
   int oldMode = win::set_bk_mode(dc_, win::OPAQUE);
-  DrawObjects objects(dc_, win::create_pen(win::PS_SOLID, 1, textColor_),
-                      filled ? win::create_solid_brush(textColor_) : hollow_brush());
-  win::ellipse(dc_, x, y, x + diameter, y + diameter);
+  {
+    // An outline only takes the stock hollow brush, which is never
+    // deleted.
+    SelectedObjects objects(dc_, cachedPen(win::PS_SOLID, textColor_),
+                            filled ? cachedBrush(textColor_) : hollow_brush());
+    win::ellipse(dc_, x, y, x + diameter, y + diameter);
+  }
   win::set_bk_mode(dc_, oldMode);
 }
 
@@ -136,8 +161,7 @@ void ViewWindow::drawDropDownField(const win::RECT& rect, const char* text) {
   int cx = (button.left + button.right) / 2;
   int cy = (button.top + button.bottom) / 2;
   const win::POINT triangle[3] = {{cx - 4, cy - 2}, {cx + 4, cy - 2}, {cx, cy + 2}};
-  DrawObjects objects(dc_, win::create_pen(win::PS_SOLID, 1, win::rgb(0, 0, 0)),
-                      win::create_solid_brush(win::rgb(0, 0, 0)));
+  SelectedObjects objects(dc_, cachedPen(win::PS_SOLID, kBlack), cachedBrush(kBlack));
   win::polygon(dc_, triangle, 3);
 }
 
@@ -146,15 +170,13 @@ void ViewWindow::drawCheckBox(int x, int y, bool checked) {
   drawSunkenBox({x, y, x + 14, y + 14});
   if (!checked) return;
   // Three parallel strokes make the check mark.
-  win::HPEN pen = win::create_pen(win::PS_SOLID, 1, win::rgb(0, 0, 0));
-  win::HPEN old = win::select_object(dc_, pen);
+  win::HPEN old = win::select_object(dc_, cachedPen(win::PS_SOLID, kBlack));
   for (int i = 0; i < 3; ++i) {
     win::move_to_ex(dc_, x + 3, y + 5 + i);
     win::line_to(dc_, x + 5, y + 7 + i);
     win::line_to(dc_, x + 10, y + 2 + i);
   }
   win::select_object(dc_, old);
-  win::delete_object(pen);
 }
 
 void ViewWindow::drawRadioButton(int x, int y, bool on) {
@@ -162,8 +184,8 @@ void ViewWindow::drawRadioButton(int x, int y, bool on) {
   // The outline in four role colours: shadow and dark shadow above-left,
   // highlight and face below-right; the interior in the window colour.
   {
-    DrawObjects objects(dc_, win::create_pen(win::PS_SOLID, 1, ui_color(1)),
-                        win::create_solid_brush(win::get_sys_color(win::COLOR_WINDOW)));
+    SelectedObjects objects(dc_, cachedPen(win::PS_SOLID, ui_color(1)),
+                            cachedBrush(win::get_sys_color(win::COLOR_WINDOW)));
     win::ellipse(dc_, x, y, x + 12, y + 12);
   }
   const int roles[4] = {3, 4, 0, 2};
@@ -173,8 +195,7 @@ void ViewWindow::drawRadioButton(int x, int y, bool on) {
                                  {{x + 10, y + 4}, {x + 10, y + 7}, {x + 4, y + 10}}};
   for (int i = 0; i < 4; ++i) draw_polyline(dc_, arcs[i], 3, roles[i]);
   if (!on) return;
-  DrawObjects objects(dc_, win::create_pen(win::PS_SOLID, 1, win::rgb(0, 0, 0)),
-                      win::create_solid_brush(win::rgb(0, 0, 0)));
+  SelectedObjects objects(dc_, cachedPen(win::PS_SOLID, kBlack), cachedBrush(kBlack));
   win::ellipse(dc_, x + 4, y + 4, x + 8, y + 8);
 }
 
@@ -206,8 +227,7 @@ void ViewWindow::drawArrowGlyph(int x, int y, int direction) {
       triangle[2] = {x + 6, y + c + 4};
       break;
   }
-  DrawObjects objects(dc_, win::create_pen(win::PS_SOLID, 1, win::rgb(0, 0, 0)),
-                      win::create_solid_brush(win::rgb(0, 0, 0)));
+  SelectedObjects objects(dc_, cachedPen(win::PS_SOLID, kBlack), cachedBrush(kBlack));
   win::polygon(dc_, triangle, 3);
 }
 
@@ -219,14 +239,13 @@ void ViewWindow::drawText(int x, int y, const char* text, int length) {
 }
 
 int ViewWindow::textExtent(const char* text, int length) {
-  if (!text || length <= 0) return 0;
-  win::HDC dc = dc_ ? dc_ : win::HDC();
-  if (!dc) return 0;
-  int saved = win::save_dc(dc);
-  win::select_object(dc, toolkit_font());
+  if (!text || length <= 0 || !dc_) return 0;
+  // Only the font changes for the measure: select it and put the old
+  // one back rather than saving the whole DC state.
+  win::HFONT old = win::select_object(dc_, toolkit_font());
   win::SIZE size;
-  win::get_text_extent_point(dc, text, length, size);
-  win::restore_dc(dc, saved);
+  win::get_text_extent_point(dc_, text, length, size);
+  win::select_object(dc_, old);
   return size.cx;
 }
 
@@ -254,9 +273,7 @@ void ViewWindow::copyArea(int x, int y, int width, int height, int toX, int toY)
 
 void ViewWindow::drawPolyline(const win::POINT* points, int count) {
   if (!dc_ || count < 2) return;
-  win::HPEN pen = win::create_pen(win::PS_SOLID, 1, textColor_);
-  win::HPEN old = win::select_object(dc_, pen);
+  win::HPEN old = win::select_object(dc_, cachedPen(win::PS_SOLID, textColor_));
   win::polyline(dc_, points, count);
   win::select_object(dc_, old);
-  win::delete_object(pen);
 }

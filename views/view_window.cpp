@@ -198,6 +198,7 @@ ViewWindow::~ViewWindow() {
   delete tracker_;
   tracker_ = nullptr;
   forgetQueuedRequests();
+  deleteCachedObjects();
   // The windows must not call back into a view being destroyed.
   if (drawWindow_) {
     if (dc_) win::release_dc(drawWindow_, dc_);
@@ -486,9 +487,7 @@ void ViewWindow::fillRect(const win::RECT& docRect) { fillBackgroundRect(docToVi
 
 void ViewWindow::fillBackgroundRect(const win::RECT& windowRect) {
   if (printing_ || !dc_) return;
-  win::HBRUSH brush = win::create_solid_brush(fillColor());
-  win::fill_rect(dc_, windowRect, brush);
-  win::delete_object(brush);
+  win::fill_rect(dc_, windowRect, cachedBrush(fillColor()));
   win::POINT corners[2] = {{windowRect.left, windowRect.top}, {windowRect.right, windowRect.bottom}};
   win::lp_to_dp(dc_, corners, 2);
   win::RECT device{corners[0].x, corners[0].y, corners[1].x, corners[1].y};

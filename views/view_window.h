@@ -233,6 +233,8 @@ class ViewWindow : public ControlWindow {
   void drawImage(int x, int y, int sourceX, int sourceY, int width, int height, const ImageEntry* image);
   void copyArea(int x, int y, int width, int height, int toX, int toY);
   void drawPolyline(const win::POINT* points, int count);
+  // Fills a rectangle (window coordinates) with a colour.
+  void fillSolidRect(const win::RECT& rect, win::COLORREF color);
 
   // ---- input (view_input.cpp) ----
   // Looks the event's command up: its own, then the macro, installed,
@@ -306,6 +308,12 @@ class ViewWindow : public ControlWindow {
   // Moves the picture after the origin changed by dx, dy.
   void movePicture(int32_t dx, int32_t dy);
   void drawShapeNow(int mode, int shape);
+  // The view keeps one pen and one brush for its primitives, made again
+  // only when a primitive asks for another colour or style; they are
+  // selected only for the length of one primitive.
+  win::HPEN cachedPen(int style, win::COLORREF color);
+  win::HBRUSH cachedBrush(win::COLORREF color);
+  void deleteCachedObjects();
   void selectShape(int shape);
   void performReveal(int kind);
   void revealTarget(int32_t x, int32_t y, int kind);
@@ -343,6 +351,12 @@ class ViewWindow : public ControlWindow {
   // stands for (0: unscaled).
   int64_t vScaleSpan_ = 0;
   int64_t hScaleSpan_ = 0;
+
+  win::HPEN pen_;
+  int penStyle_ = -1;
+  win::COLORREF penColor_ = 0;
+  win::HBRUSH brush_;
+  win::COLORREF brushColor_ = 0;
 
   // Caret shapes and the display lock.
   ViewCaretList caret_;
