@@ -114,9 +114,7 @@ void DocView::rangeChanged(const DocLocation& location, bool around) {
   if (!node) return;
   if (around && options_) {
     for (DocNode* c = node->firstChild(); c; c = c->next()) {
-      bool before = c->index() < location.start();
-      bool after = c->index() >= location.end() && !(location.isCaret() && c->index() == location.start());
-      if (before || after) refreshNodeFormat(c);
+      if (c->index() < location.start() || c->index() >= location.end()) refreshNodeFormat(c);
     }
   }
   refreshRangeRecursively(location);
@@ -294,8 +292,7 @@ void DocView::refreshReplacedNode(DocNode* node) {
     return;
   }
   if (options_ && !nodeFormatIsCurrent(node)) {
-    FormatValue* old = setFormatValue(node, createFormatValue(node));
-    if (old != placeholder_.get()) delete old;
+    updateNodeFormat(node, true);
     rangeChanged(range_in_parent(node), false);
     return;
   }

@@ -1,5 +1,6 @@
 // Format values, affixes and hiding of the document window, on a small
 // page with the product's HTML display options.
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "document/generated_nodes.h"
 #include "document/marked_section_node.h"
 #include "document/markup_nodes.h"
+#include "document/node_attachment.h"
 #include "styles/affix_record.h"
 #include "styles/replaced_box.h"
 #include "styles/style_record.h"
@@ -94,6 +96,24 @@ TEST_F(DocViewTest, TheRefreshWalkDeletesAStaleAffix) {
   view->refreshChildFormats(p->parent());
   EXPECT_EQ(count_affixes(p), 0);
   EXPECT_EQ(p->firstChild()->nodeKind(), NodeKind::Element);
+}
+
+TEST_F(DocViewTest, NamesAndTheTreeDumpWithFullWidthIdentities) {
+  load(kPage);
+  view->rebuildFormatValues();
+  DocNode* h1 = element("H1");
+  EXPECT_EQ(view->elementDisplayName(h1), "H1");
+  h1->attachNamed(new NodeText(NodeText::kFormEditorName, "Heading"));
+  EXPECT_EQ(view->elementDisplayName(h1), "Heading");
+
+  // "%s n=%X i=%X" per node, two blanks per ancestor; identities are never
+  // cut to 32 bits.
+  std::string dump = view->treeDump();
+  char expected[128];
+  std::snprintf(expected, sizeof expected, "Heading n=%llX i=%llX \n",
+                static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(h1)),
+                static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(h1->formatValue())));
+  EXPECT_NE(dump.find(std::string(6, ' ') + expected), std::string::npos) << dump;
 }
 
 // ---- affixes ----
