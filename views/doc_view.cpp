@@ -135,11 +135,13 @@ void DocView::swapWithFragment(DocLocation& range, DocLocation& fragmentRange, D
                   mapped->end() <= fragmentRange.end();
     uint32_t length = inside ? mapped->end() - mapped->start() : 0;
     notifyBeforeChange(range);
-    RulesCheckedView::swapWithFragment(range, fragmentRange, fragment, inside ? nullptr : mapped);
+    RulesCheckedView::swapWithFragment(range, fragmentRange, fragment, nullptr);
     notifyChanged(range, true);
     if (inside) {
       DocLocation moved(range.node(), range.start(), range.start() + length);
       setSelection(moved);
+    } else if (mapped) {
+      setSelection(*mapped);  // taken only when it lies in this document
     }
     rangeChanged(range, false);
   });
