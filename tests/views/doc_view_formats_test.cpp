@@ -252,6 +252,23 @@ TEST_F(DocViewTest, HidingByTypeSkipsMatchedSubtreesAndTableParts) {
   EXPECT_FALSE(cell->isVisible());
 }
 
+TEST_F(DocViewTest, HidingANodeThatFailsClosesTheBracketAndPassesTheFailureOn) {
+  load(kPage);
+  DocNode* h1 = element("H1");
+  main.failNextHide = true;
+  bool done = catch_frame([&] { view->setNodeVisible(h1, false); }, [] { set_pending_failure(nullptr); });
+  EXPECT_FALSE(done);
+  EXPECT_EQ(view->updateDepth(), 0);
+  EXPECT_EQ(log.back(), "second unlock redraw");
+
+  // Hiding the node that holds the selection moves the selection out.
+  DocLocation inside(h1, 1, 1);
+  view->setSelection(inside);
+  view->hideNode(h1);
+  EXPECT_FALSE(h1->isVisible());
+  EXPECT_NE(view->selection().node(), h1);
+}
+
 TEST_F(DocViewTest, ATableWrapperIsKnownWithoutTheTableEditor) {
   // TBODY declares NVTABLE "TBLBODY" as its fixed default; TR declares
   // another role and TABLE none.

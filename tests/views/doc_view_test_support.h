@@ -43,7 +43,12 @@ class RecordingView : public viewtest::TestView {
   void relayoutFromTop() override { note("relayout"); }
   void formatValueReplaced(DocNode*) override { note("value replaced"); }
   void nodeStyleChanged(DocNode*) override { note("style changed"); }
-  void nodeHidden(DocNode*) override { note("hidden"); }
+  void nodeHidden(DocNode*) override {
+    note("hidden");
+    if (!failNextHide) return;
+    failNextHide = false;
+    raise_failure(new AppFail(AppFail::Application));
+  }
   void nodeShown(DocNode*) override { note("shown"); }
   void rangeWillChange(const DocLocation&) override {
     note("will change");
@@ -53,6 +58,7 @@ class RecordingView : public viewtest::TestView {
   }
 
   bool failNextChange = false;
+  bool failNextHide = false;
 
  private:
   void note(const char* what) { log_->push_back(name_ + " " + what); }
