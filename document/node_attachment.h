@@ -5,6 +5,9 @@
 // is a collector root, so the value lives as long as the attachment.
 #pragma once
 
+#include <string>
+#include <utility>
+
 #include "libnvlocal/persistent_object.h"
 
 struct Cell;
@@ -36,4 +39,20 @@ class NodeScriptData : public NodeAttachment {
 
  private:
   Cell* value_ = nullptr;
+};
+
+// NodeText: a named text on a node.  "FEName" holds the name the editors
+// show for an element in place of its element name.
+class NodeText : public NodeAttachment {
+ public:
+  static constexpr const char* kFormEditorName = "FEName";
+
+  NodeText(std::string name, std::string text) : name_(std::move(name)), text_(std::move(text)) {}
+  const char* name() const override { return name_.c_str(); }
+  bool deleteWithNode() const override { return true; }
+  const std::string& text() const { return text_; }
+
+ private:
+  std::string name_;
+  std::string text_;
 };

@@ -7,6 +7,8 @@
 #include "document/element_node.h"
 #include "document/rules_checker.h"
 #include "document/tag_string_parser.h"
+#include "document/text_node.h"
+#include "libnvlocal/app_services.h"
 #include "libnvlocal/catch_frame.h"
 
 namespace {
@@ -84,7 +86,7 @@ int RulesCheckedView::checkWith(const DocLocation& selection, bool ask, int noRu
   if (!hasRules()) return noRules;
   RulesChecker& checker = document_->rulesChecker();
   if (!checker.checking()) return 2;
-  QuietQuestion quiet(checker, !ask);
+  QuietQuestion quiet(checker, !ask || !questions_are_answered());
   int answer = 2;
   catch_frame(
       [&] {
@@ -138,14 +140,36 @@ int RulesCheckedView::canSurroundWithMarkedSection(const DocLocation& selection,
 }
 
 int RulesCheckedView::canInsertReference(const DocLocation& selection, int /*command*/, bool ask) {
-  return checkWith(selection, ask, 2, [&](RulesChecker& c) { return c.canInsertReference(); });
+  return checkWith(selection, ask, 0, [&](RulesChecker& c) { return c.canInsertReference(); });
 }
 
 int RulesCheckedView::containerTakesElements(const DocLocation& selection, bool ask) {
-  return checkWith(selection, ask, 2, [&](RulesChecker& c) { return c.containerTakesElements(); });
+  return checkWith(selection, ask, 0, [&](RulesChecker& c) { return c.containerTakesElements(); });
+}
+
+int RulesCheckedView::canReplace(DocNode& element, int elementId, bool ask) {
+  DocLocation atStart(&element, 0, 0);
+  return checkWith(atStart, ask, 0, [&](RulesChecker& c) { return c.canReplace(elementId); });
+}
+
+int RulesCheckedView::canMove(const DocLocation& source, const DocLocation& destination, bool ask) {
+  return checkWith(source, ask, 2, [&](RulesChecker& c) { return c.canMove(destination); });
+}
+
+int RulesCheckedView::canSplit(const DocLocation& selection, int element, bool ask) {
+  return checkWith(selection, ask, 0, [&](RulesChecker& c) { return c.canSplitInto(element); });
+}
+
+int RulesCheckedView::canJoin(const DocLocation& selection, bool ask) {
+  return checkWith(selection, ask, 0, [&](RulesChecker& c) { return c.canJoin(false); });
+}
+
+int RulesCheckedView::canRemoveTags(const DocLocation& selection, bool ask) {
+  return checkWith(selection, ask, 2, [&](RulesChecker& c) { return c.canRemoveTags(); });
 }
 
 void RulesCheckedView::exchangeAttributes(ElementNode& a, ElementNode& b) {
+  if (&a == &b) return;
   beginEdit();
   a.swapAttributes(b);
   uint16_t fa = a.flags();
@@ -202,9 +226,55 @@ void RulesCheckedView::unwrapNode(DocLocation* result, DocLocation& location, Do
   setSelection(former);
 }
 
+void RulesCheckedView::replaceNode(DocLocation& location, DocLocation& node, Document* fragment) {
+  document_->replaceNodeFrom(location, node, fragment);
+  document_->setValidated(false);
+}
+
+void RulesCheckedView::moveRange(DocLocation& source, DocLocation& target) {
+  document_->moveRangeTo(source, target, nullptr);
+  document_->setValidated(false);
+}
+
+void RulesCheckedView::splitWith(DocLocation& location, DocLocation& node, Document* fragment) {
+  fragment->rewrapAsSplit(node, location, document_);
+  document_->setValidated(false);
+}
+
+void RulesCheckedView::joinWithPrevious(DocLocation& location, DocLocation& other, Document* fragment) {
+  document_->joinAndReinsert(location, other, fragment);
+  document_->setValidated(false);
+}
+
+void RulesCheckedView::wrapRangeWithNode(DocLocation& range, DocNode* node) {
+  // The wrapper travels through a scratch copy of the document, as every
+  // rewrap does, so that the declarations it uses come along.
+  std::unique_ptr<Document> scratch(static_cast<Document*>(document_->clone()));
+  DocLocation at(scratch->root(), 0, 0);
+  scratch->insertNodeAt(at, node);
+  DocLocation inside(node, 0, 0);
+  rewrapRange(range, inside, scratch.get());
+}
+
 void RulesCheckedView::insertNodeAt(DocLocation& location, DocNode* node) {
   document_->insertNodeAt(location, node);
   document_->setValidated(false);
+}
+
+void RulesCheckedView::insertCharAt(int character, DocNode* node, uint32_t offset) {
+  const char text[2] = {static_cast<char>(character), '\0'};
+  DocLocation at(node, offset, offset);
+  document_->insertTextAt(at, text);
+  document_->setValidated(false);
+}
+
+int RulesCheckedView::deleteCharAt(DocNode* node, uint32_t offset) {
+  if (!node || !node->hasText() || offset >= node->length()) return -1;
+  int character = static_cast<unsigned char>(static_cast<TextNode*>(node)->text().data()[offset]);
+  DocLocation at(node, offset, offset + 1);
+  document_->deleteAt(at);
+  document_->setValidated(false);
+  return character;
 }
 
 void RulesCheckedView::beginEdit() {

@@ -9,7 +9,8 @@
 // toggleRulesChecking), or 2 allowed (also when checking is off, and with
 // the answer the test names for a document without rules).  A failure
 // inside a test allows the edit: the checker never blocks an edit because
-// it failed.  Every structural edit clears the document's validated flag.
+// it failed.  Every structural edit (and exchanging attributes) clears the
+// document's validated flag.
 //
 // The document window builds on this class and replaces the window side
 // below (the selection, the update bracket, the redisplay): here the
@@ -57,6 +58,14 @@ class RulesCheckedView : public DocumentObject {
   virtual int canInsertReference(const DocLocation& selection, int command, bool ask);
   // A comment, processing instruction or marked section at the selection.
   virtual int containerTakesElements(const DocLocation& selection, bool ask);
+  // The selection is a caret at the start of the element.
+  virtual int canReplace(DocNode& element, int elementId, bool ask);
+  virtual int canMove(const DocLocation& source, const DocLocation& destination, bool ask);
+  // Element -1: the same element as the one split.
+  virtual int canSplit(const DocLocation& selection, int element, bool ask);
+  // The predecessor need not be the same element.
+  virtual int canJoin(const DocLocation& selection, bool ask);
+  virtual int canRemoveTags(const DocLocation& selection, bool ask);
 
   // ---- edits ----
   // Exchanges the range with the fragment's range (the content of another
@@ -75,7 +84,24 @@ class RulesCheckedView : public DocumentObject {
   // emptied node going to the start of `other` in the fragment; `result`
   // (when given) becomes the range of the former content.
   virtual void unwrapNode(DocLocation* result, DocLocation& location, DocLocation& other, Document* fragment);
+  // The node at `node` (in the fragment) and the node at `location` change
+  // places, each keeping the other's content; doing it twice restores
+  // both.
+  virtual void replaceNode(DocLocation& location, DocLocation& node, Document* fragment);
+  // The range's content moves to the target, which then covers it.
+  virtual void moveRange(DocLocation& source, DocLocation& target);
+  // The node of `location` is split at its start, the second half becoming
+  // the node at `node` (taken out of the fragment).
+  virtual void splitWith(DocLocation& location, DocLocation& node, Document* fragment);
+  // The node of `location` is joined with its previous sibling, the emptied
+  // node going to the start of `other` in the fragment.
+  virtual void joinWithPrevious(DocLocation& location, DocLocation& other, Document* fragment);
+  // Wraps the range with the node (taken over, empty).
+  virtual void wrapRangeWithNode(DocLocation& range, DocNode* node);
   virtual void insertNodeAt(DocLocation& location, DocNode* node);
+  virtual void insertCharAt(int character, DocNode* node, uint32_t offset);
+  // Deletes the character at the offset and answers it (-1: none there).
+  virtual int deleteCharAt(DocNode* node, uint32_t offset);
   // Swaps the two elements' attribute lists and their "empty by content
   // reference" flags; doing it twice restores both.
   virtual void exchangeAttributes(ElementNode& a, ElementNode& b);
@@ -103,6 +129,9 @@ class RulesCheckedView : public DocumentObject {
 
  protected:
   // The single path from a test to the checker (see the header comment).
+  // Asked with prompts while nobody answers questions (batch mode), the
+  // test runs quietly: the batch answer would take "Turn rules off" and
+  // report success for an edit the rules refuse.
   int checkWith(const DocLocation& selection, bool ask, int noRules, const std::function<bool(RulesChecker&)>& test);
 
  private:

@@ -50,6 +50,7 @@ int ask_continue(const char* const* lines) { return app_services().ask_continue(
 int ask_want_to_cancel(const char* const* lines, const char* first, const char* second) {
   return app_services().ask_want_to_cancel(lines, first, second);
 }
+bool questions_are_answered() { return app_services().ask_want_to_cancel != default_ask_want_to_cancel; }
 void show_warning_lines(const char* const* lines) { app_services().show_warning_lines(lines); }
 void report_import_progress(const char* text) { app_services().report_import_progress(text); }
 bool choose_rules_file(const char* filter, const char* folder, const char* doc_type_name, const char* public_id,

@@ -43,6 +43,9 @@ void show_error_alert(const char* const* lines);
 void show_info_alert(const char* const* lines);
 int ask_continue(const char* const* lines);
 int ask_want_to_cancel(const char* const* lines, const char* first, const char* second);
+// Whether someone answers two-button questions: false while the batch-mode
+// default (which always takes the first button) is installed.
+bool questions_are_answered();
 void show_warning_lines(const char* const* lines);
 bool choose_rules_file(const char* filter, const char* folder, const char* doc_type_name, const char* public_id,
                        const char* system_id, std::string& chosen);

@@ -30,6 +30,8 @@
 #include "platform/qt/win_types.h"
 #include "views/view_caret_list.h"
 
+class DocLocation;
+class DocNode;
 class DragTracker;
 class ImageEntry;
 class ViewFrame;
@@ -133,6 +135,29 @@ class ViewWindow : public ControlWindow {
   virtual void doRevealEnd();
   // The pane's record of a caret shape; none in the base.
   virtual const CaretRecord* caretRecord(int /*shape*/) { return nullptr; }
+
+  // ---- what the document window tells its views (doc_view*.cpp) ----
+  // Each does nothing here; the editing canvas and its layout act on them.
+  // Re-format around the current selection (the last update bracket ends).
+  virtual void reformatAroundSelection() {}
+  // The layout recomputes from the top of the document.
+  virtual void relayoutFromTop() {}
+  // Keeps the scroll origin and redraws the whole view.
+  virtual void redrawWhole() { invalidateDocRect(nullptr); }
+  // The display options changed: read them again.
+  virtual void rereadOptions() {}
+  virtual void rangeWillChange(const DocLocation& /*range*/) {}
+  // With `recompute` the format values of the range's nodes are computed
+  // again first.
+  virtual void rangeDidChange(const DocLocation& /*range*/, bool /*recompute*/) {}
+  virtual void nodeInserted(const DocLocation& /*at*/) {}
+  // The node's format value was replaced (the old one is already gone).
+  virtual void formatValueReplaced(DocNode* /*node*/) {}
+  virtual void nodeStyleChanged(DocNode* /*node*/) {}
+  virtual void nodeHidden(DocNode* /*node*/) {}
+  virtual void nodeShown(DocNode* /*node*/) {}
+  // Text of the node changed at the offset (a typed or deleted character).
+  virtual void textChangedAt(DocNode* /*node*/, uint32_t /*offset*/) {}
 
   // ---- windows ----
   win::HWND drawWindow() const { return drawWindow_; }
@@ -257,7 +282,7 @@ class ViewWindow : public ControlWindow {
   DragTracker* tracker() const { return tracker_; }
 
   // ---- caret and lock (view_caret.cpp) ----
-  void viewControl(int code);
+  virtual void viewControl(int code);
   void clampLockDepth() {
     if (lockDepth_ > 1) lockDepth_ = 1;
   }

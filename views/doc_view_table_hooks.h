@@ -1,0 +1,38 @@
+// The graphical-table editor's services that the document window calls:
+// the element sets of the configured table definitions, the table walkers
+// that lay a table part out again, the copy of a table into a fragment and
+// the sizing of a table to its parent.  The table editor sits above the
+// views; it fills these hooks when it starts.  Until then no set is made
+// and every table re-layout does nothing.
+#pragma once
+
+#include <vector>
+
+class DocNode;
+class DocView;
+class Document;
+class TableElementSet;  // the table editor's object (opaque here)
+
+struct DocViewTableHooks {
+  // A set for each configured definition whose six role names are all
+  // elements of the document's rules; the window owns them and gives them
+  // back through destroySet.
+  std::vector<TableElementSet*> (*makeSets)(Document& document) = nullptr;
+  void (*destroySet)(TableElementSet* set) = nullptr;
+  // The element id of the set's table body.
+  int (*bodyElement)(const TableElementSet* set) = nullptr;
+  // Lays a table-part node out again through a walker for its role (a
+  // cell through its own cell update).
+  void (*relayoutPart)(DocView& view, DocNode* node, int role) = nullptr;
+  // The graphical-table test of the table's walker.
+  bool (*isGraphicalTable)(DocView& view, DocNode* table) = nullptr;
+  // Copies the table at the node into a fragment (null: none), after a
+  // structure check when asked; may raise.
+  Document* (*copyTable)(DocView& view, DocNode* node, bool validate) = nullptr;
+  // Lays a column-definitions container out again for its parent's width.
+  void (*sizeToParent)(DocView& view, DocNode* node) = nullptr;
+  // Told when a style update starts (true) and ends (false).
+  void (*styleUpdate)(bool running) = nullptr;
+};
+
+DocViewTableHooks& doc_view_table_hooks();
