@@ -68,6 +68,9 @@ class ReplacedBox : public BlockFormatValue {
   void setVspace(int32_t pixels) { vspace_ = clampSize(pixels); }
   bool block() const { return block_ != 0; }
   void setBlock(bool on) { block_ = on ? 1 : 0; }
+  // The document window switches a box between the two kinds as the
+  // element's style is a block style (9) or not (8).
+  void setKindForStyle(bool block_style) { kind_ = block_style ? kImageKind : kControlKind; }
 
   // A number attribute that sizes a box: leading blanks, then decimal
   // digits (what follows them, such as "%", is ignored); missing, 0,

@@ -58,7 +58,7 @@ static void replace_value(DocNode* node, FormatValue* value, const FormatValue* 
 }
 
 void DocView::switchReplacedKind(FormatValue* value, bool block) {
-  if (value && value->isReplacedBox()) static_cast<ReplacedBox*>(value)->setBlock(block);
+  if (value && value->isReplacedBox()) static_cast<ReplacedBox*>(value)->setKindForStyle(block);
 }
 
 // ---- display options and the format stacks ----

@@ -69,21 +69,21 @@ TEST_F(DocViewTest, AReplacedBoxOnlySwitchesBetweenItsTwoKinds) {
   DocNode* img = element("IMG");
   ASSERT_NE(img, nullptr);
   uint16_t style = value_of(img)->styleId();
-  auto* box = new ReplacedBox(ReplacedBox::kInlineKind, style);
+  auto* box = new ReplacedBox(ReplacedBox::kControlKind, style);
   delete static_cast<FormatValue*>(img->setFormatValue(box));
 
   view->styleChanged(style, std::make_unique<StyleRecordEx>());
   EXPECT_EQ(value_of(img), box);
-  EXPECT_EQ(box->kind(), ReplacedBox::kBlockKind);
+  EXPECT_EQ(box->kind(), ReplacedBox::kImageKind);
   view->styleChanged(style, std::make_unique<StyleRecord>());
-  EXPECT_EQ(box->kind(), ReplacedBox::kInlineKind);
+  EXPECT_EQ(box->kind(), ReplacedBox::kControlKind);
 
   // A full rebuild keeps the box too, with the kind of its style.
   view->styleChanged(style, std::make_unique<StyleRecordEx>());
   view->styleChanged(style, std::make_unique<StyleRecord>());
   view->rebuildFormatValues();
   EXPECT_EQ(value_of(img), box);
-  EXPECT_EQ(box->kind(), ReplacedBox::kInlineKind);
+  EXPECT_EQ(box->kind(), ReplacedBox::kControlKind);
 }
 
 TEST_F(DocViewTest, TheRefreshWalkDeletesAStaleAffix) {
