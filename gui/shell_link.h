@@ -12,42 +12,10 @@
 
 #include <string>
 
+#include "gui/document_window_link.h"
 #include "platform/qt/win_types.h"
 
-// The active document window as the toolkit's dialogs see it.  The dialogs
-// that need more of it (the dialog registry and choosers, the element and
-// attribute dialogs, the export and small dialogs) add their operations
-// here; the document window of the views layer implements them.
-class AttributeRules;
-class DocNode;
-class Document;
-class DocumentObject;
 class DockableToolbar;
-class EntityStore;
-class EntityTable;
-class NameDictionary;
-
-class DocumentWindowLink {
- public:
-  virtual ~DocumentWindowLink();
-  // The attribute rules of the window's document (none without rules).
-  virtual const AttributeRules* attributeRules() const { return nullptr; }
-  // The window's document and its document object (the file path); none
-  // for a window without a document.
-  virtual Document* document() const { return nullptr; }
-  virtual DocumentObject* documentObject() const { return nullptr; }
-  // The document's general entities, parameter entities and notations.
-  virtual EntityTable* entityTable() const { return nullptr; }
-  virtual NameDictionary* parameterEntities() const { return nullptr; }
-  virtual EntityStore* notationStore() const { return nullptr; }
-  // The node at the selection (none without a document).
-  virtual DocNode* selectionNode() const { return nullptr; }
-  // Whether the selection is a caret (an empty range).
-  virtual bool selectionIsCaret() const { return true; }
-  // Whether the rules checker lets the container at the selection take
-  // elements.
-  virtual bool containerTakesElements() const { return false; }
-};
 
 struct ShellLink {
   // Whether the application object exists (commands can run).
@@ -106,6 +74,6 @@ void set_window_title_prefix(const char* prefix);
 // text; the answer lives until the next call.
 const char* make_window_title(const char* text);
 
-// The process's current folder, at most 128 characters; empty when it
-// cannot be read (or is longer).
+// The process's current folder, whole (a shortened folder would name
+// another place); empty when it cannot be read.
 std::string current_directory();

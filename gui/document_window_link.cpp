@@ -1,0 +1,3 @@
+#include "gui/document_window_link.h"
+
+DocumentWindowLink::~DocumentWindowLink() = default;
