@@ -13,16 +13,21 @@
 #include "document/dialog_choices.h"
 #include "document/doc_root_node.h"
 #include "document/marked_section_node.h"
+#include "gui/about_dialog.h"
 #include "gui/character_reference_dialog.h"
+#include "gui/dialog_registry.h"
 #include "gui/check_box_item.h"
 #include "gui/figure_entities_dialog.h"
 #include "gui/insert_entity_dialog.h"
 #include "gui/list_item.h"
 #include "gui/marked_section_dialog.h"
+#include "gui/rules_file_dialog.h"
+#include "gui/small_dialogs.h"
 #include "gui/tag_usage_dialog.h"
 #include "gui/toggle_item.h"
 #include "libnvlocal/app_services.h"
 #include "platform/qt/combo_box_control.h"
+#include "platform/qt/dialog_ids.h"
 #include "platform/qt/message_loop.h"
 #include "platform/qt/test_support.h"
 #include "platform/qt/window.h"
@@ -339,4 +344,65 @@ TEST_F(SmallDialogsTest, FigureEntitiesShowsTheEntityAndChecksItsFields) {
   type_text(item(d, FigureEntitiesDialog::kFileNameId), "x.gif");
   EXPECT_TRUE(d.validate());
   EXPECT_EQ(asked.size(), 1u);
+}
+
+// ---- Rules File and About ----
+
+TEST_F(SmallDialogsTest, RulesFileRefusesAFileThatIsNotRulesAndImportsWithRules) {
+  RulesFileDialog d(owner());
+  d.show(true);
+  d.setRulesFileName((builder_test::bin_dir() + "/extid.map").c_str());
+  click(item(d, RulesFileDialog::kImportId));
+  EXPECT_EQ(control_text(d.handle()), "This file cannot be open as a rules file.");
+  EXPECT_TRUE(d.isVisible());
+  EXPECT_TRUE(dispatcher().offered.empty());
+  EXPECT_EQ(import_rules_file_name(), "");
+
+  const std::string rules = builder_test::bin_dir() + "/qvapp4.qvr";
+  d.setRulesFileName(rules.c_str());
+  click(item(d, RulesFileDialog::kImportId));
+  ASSERT_EQ(dispatcher().offered.size(), 1u);
+  EXPECT_EQ(dispatcher().offered[0].number, 188);
+  EXPECT_EQ(dispatcher().offered[0].pointer, dialog_registry().dialogAt(RulesFileDialog::kImportChooser));
+  EXPECT_NE(dispatcher().offered[0].pointer, nullptr);
+  EXPECT_NE(d.loadedRules(), nullptr);
+  EXPECT_EQ(import_rules_file_name(), rules);
+  set_import_rules_file_name(nullptr);
+}
+
+TEST_F(SmallDialogsTest, AboutCallsTheAboutBoxWithTheVersionAndTheProgramFolder) {
+  const std::string folder = AboutDialog::program_folder();
+  EXPECT_EQ(folder, builder_test::bin_dir());
+  AboutDialog d(owner(), "Quorvel PRO", true);
+  EXPECT_STREQ(d.text(), "About Quorvel PRO");
+  win::test::ManualClock clock;
+  static std::vector<std::string> seen;
+  seen.clear();
+  win::test::schedule(10, [] {
+    win::HWND box = win::find_window(nullptr, "About Quorvel PRO");
+    for (int id : {11, 12}) seen.push_back(control_text(win::get_dlg_item(box, id)));
+    win::test::mouse_click(win::get_dlg_item(box, win::IDOK), {5, 5});
+  });
+  d.show(true);
+  EXPECT_EQ(seen, (std::vector<std::string>{"Version 3.35", folder}));
+  EXPECT_FALSE(d.handle());
+}
+
+TEST_F(SmallDialogsTest, EachDialogIsTheFactoryOfItsRegistrySlot) {
+  register_small_dialogs("Quorvel PRO");
+  struct Slot {
+    int number;
+    const char* title;
+  } table[] = {
+      {11, "Tag Usage"},          {12, "Insert Entity"},        {14, "Insert Character Reference"},
+      {16, "Marked Section Parameters"}, {17, "Edit Figure Entities"}, {18, "Rules File"},
+      {51, "About Quorvel PRO"},  {52, "About Quorvel PRO"},
+  };
+  for (const Slot& slot : table) {
+    DialogBase* d = dialog_registry().createDialog(slot.number);
+    ASSERT_NE(d, nullptr) << slot.number;
+    EXPECT_STREQ(d->text(), slot.title) << slot.number;
+    dialog_registry().destroyDialog(slot.number, true);
+    register_dialog_factory(slot.number, nullptr);
+  }
 }
