@@ -5,6 +5,7 @@
 #include "gui/about_dialog.h"
 #include "gui/character_reference_dialog.h"
 #include "gui/dialog_registry.h"
+#include "gui/export_dialog.h"
 #include "gui/figure_entities_dialog.h"
 #include "gui/insert_entity_dialog.h"
 #include "gui/marked_section_dialog.h"
@@ -20,6 +21,7 @@ std::string& display_name() {
 
 DialogBase* make_small_dialog(int number, win::HWND parent) {
   switch (number) {
+    case 4: return new ExportDialog(parent);
     case 11: return new TagUsageDialog(parent);
     case 12: return new InsertEntityDialog(parent);
     case 14: return new CharacterReferenceDialog(parent);
@@ -36,5 +38,5 @@ DialogBase* make_small_dialog(int number, win::HWND parent) {
 
 void register_small_dialogs(const char* displayName) {
   display_name() = displayName ? displayName : "";
-  for (int number : {11, 12, 14, 16, 17, 18, 51, 52}) register_dialog_factory(number, make_small_dialog);
+  for (int number : {4, 11, 12, 14, 16, 17, 18, 51, 52}) register_dialog_factory(number, make_small_dialog);
 }

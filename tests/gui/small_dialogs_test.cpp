@@ -16,6 +16,7 @@
 #include "gui/about_dialog.h"
 #include "gui/character_reference_dialog.h"
 #include "gui/dialog_registry.h"
+#include "gui/export_dialog.h"
 #include "gui/check_box_item.h"
 #include "gui/figure_entities_dialog.h"
 #include "gui/insert_entity_dialog.h"
@@ -27,6 +28,7 @@
 #include "gui/toggle_item.h"
 #include "libnvlocal/app_services.h"
 #include "platform/qt/combo_box_control.h"
+#include "platform/qt/dialog_answers.h"
 #include "platform/qt/dialog_ids.h"
 #include "platform/qt/message_loop.h"
 #include "platform/qt/test_support.h"
@@ -394,7 +396,7 @@ TEST_F(SmallDialogsTest, EachDialogIsTheFactoryOfItsRegistrySlot) {
     int number;
     const char* title;
   } table[] = {
-      {11, "Tag Usage"},          {12, "Insert Entity"},        {14, "Insert Character Reference"},
+      {4, "Export"},              {11, "Tag Usage"},          {12, "Insert Entity"},        {14, "Insert Character Reference"},
       {16, "Marked Section Parameters"}, {17, "Edit Figure Entities"}, {18, "Rules File"},
       {51, "About Quorvel PRO"},  {52, "About Quorvel PRO"},
   };
@@ -405,4 +407,67 @@ TEST_F(SmallDialogsTest, EachDialogIsTheFactoryOfItsRegistrySlot) {
     dialog_registry().destroyDialog(slot.number, true);
     register_dialog_factory(slot.number, nullptr);
   }
+}
+
+// ---- Export ----
+
+TEST_F(SmallDialogsTest, ExportIssuesExportOrExportSelectionWithTheChosenPath) {
+  Document* doc = parse(kPage);
+  ASSERT_NE(doc, nullptr) << builder_test::all_alerts();
+  activate(doc);
+  ExportDialog d(owner());
+  win::test::clear_dialog_answers();
+  struct Run {
+    bool caret;
+    int button;  // the action the user chose
+    const char* path;
+    int16_t command;
+    bool selection;
+  } runs[] = {
+      {false, 1, "/tmp/out/page.htm", 116, true},
+      {false, 0, "/tmp/out/whole.htm", 115, false},
+      // With a caret "Export Selection" is not offered: the document goes.
+      {true, 1, "/tmp/out/caret.htm", 115, false},
+  };
+  for (const Run& r : runs) {
+    dispatcher().offered.clear();
+    window.caret = r.caret;
+    win::test::answer_file_chooser(win::test::FileAnswer{r.path, 2, r.button});
+    d.show(true);
+    ASSERT_EQ(dispatcher().offered.size(), 1u) << r.path;
+    EXPECT_EQ(dispatcher().offered[0].number, r.command) << r.path;
+    EXPECT_EQ(dispatcher().offered[0].text, r.path);
+    EXPECT_EQ(ExportDialog::exportedSelection(), r.selection) << r.path;
+  }
+  const win::test::Request& asked = win::test::requests().back();
+  EXPECT_EQ(asked.kind, win::test::Asked::save_file);
+  EXPECT_EQ(asked.title, "Export");
+  EXPECT_EQ(asked.filters, (std::vector<std::pair<std::string, std::string>>{{"All Files", "*.*"},
+                                                                             {"Match Files", "*.htm"}}));
+  EXPECT_EQ(asked.default_ext, "htm");
+  EXPECT_EQ(d.searchPath(), "/tmp/out");
+
+  // Cancel issues nothing and forgets the name.
+  dispatcher().offered.clear();
+  win::test::answer_file_chooser(std::nullopt);
+  d.show(true);
+  EXPECT_TRUE(dispatcher().offered.empty());
+  EXPECT_EQ(d.fileName(), "");
+}
+
+TEST(ExportDialogFilters, ByPattern) {
+  struct Case {
+    const char* pattern;
+    const char* entry;
+  } cases[] = {{"*.sgm", "SGML Documents"}, {"*.htm", "Match Files"}, {"*", "All Files"}};
+  for (const Case& c : cases) {
+    win::test::clear_dialog_answers();
+    win::test::answer_file_chooser(std::nullopt);
+    bool selection = false;
+    EXPECT_FALSE(run_export_dialog(win::HWND(), "Export", c.pattern, ".", selection));
+    const win::test::Request& asked = win::test::requests().back();
+    ASSERT_EQ(asked.filters.size(), 2u);
+    EXPECT_EQ(asked.filters[1], std::make_pair(std::string(c.entry), std::string(c.pattern)));
+  }
+  win::test::clear_dialog_answers();
 }
