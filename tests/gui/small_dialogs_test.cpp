@@ -282,6 +282,8 @@ TEST_F(SmallDialogsTest, InsertEntityListsScopesAndInsertsTheName) {
   EXPECT_FALSE(has(set, "note\tTEXT     \ta note"));
   choose_entry(item(d, InsertEntityDialog::kSetChoiceId), 0);
   EXPECT_EQ(rows_of(d, InsertEntityDialog::kListId), all);
+  // "Local & Active" names the sets' entities too (row 0 is a Latin 1 one).
+  EXPECT_EQ(d.selectedEntityName(), "Aacute");
 
   const int row = static_cast<int>(std::find(all.begin(), all.end(), "note\tTEXT     \ta note") - all.begin());
   d.selectListRow(InsertEntityDialog::kListId, row, true);
@@ -290,6 +292,15 @@ TEST_F(SmallDialogsTest, InsertEntityListsScopesAndInsertsTheName) {
   ASSERT_EQ(dispatcher().offered.size(), 1u);
   EXPECT_EQ(dispatcher().offered[0].number, 212);
   EXPECT_EQ(dispatcher().offered[0].text, "note");
+
+  // An entity command changed the document's entities: the next update
+  // lists them again.
+  table.defineInternal(table.declare("added"), EntityTable::Sdata, "", "[new]");
+  d.update(0);
+  EXPECT_FALSE(has(rows_of(d, InsertEntityDialog::kListId), "added\tSDATA    \t[new]"));
+  d.markChanged();
+  d.update(0);
+  EXPECT_TRUE(has(rows_of(d, InsertEntityDialog::kListId), "added\tSDATA    \t[new]"));
 }
 
 // ---- Edit Figure Entities ----
