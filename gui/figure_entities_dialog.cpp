@@ -1,5 +1,6 @@
 #include "gui/figure_entities_dialog.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>

@@ -24,7 +24,7 @@ constexpr int kShortestNameColumn = 8;
 // Insert: issues insert-entity with the name selected when it is pressed.
 class InsertEntityButton : public ButtonItem {
  public:
-  InsertEntityButton(InsertEntityDialog* dialog)
+  explicit InsertEntityButton(InsertEntityDialog* dialog)
       : ButtonItem("Insert", nullptr, nullptr, InsertEntityDialog::kInsertId, dialog, true,
                    InsertEntityDialog::kInsertEntity),
         dialog_(dialog) {}

@@ -12,8 +12,6 @@
 #include "gui/pointer_button_item.h"
 #include "gui/run_command.h"
 #include "gui/shell_link.h"
-#include "libnvlocal/app_fail.h"
-#include "libnvlocal/catch_frame.h"
 #include "sgml/name_dictionary.h"
 #include "sgml/sgml_declaration.h"
 #include "sgml/sgml_declaration_record.h"
