@@ -357,6 +357,15 @@ TEST_F(SmallDialogsTest, FigureEntitiesShowsTheEntityAndChecksItsFields) {
   type_text(item(d, FigureEntitiesDialog::kFileNameId), "x.gif");
   EXPECT_TRUE(d.validate());
   EXPECT_EQ(asked.size(), 1u);
+
+  // After new-figure-entity the command rebinds the dialog, selecting the
+  // new entity.
+  table.defineExternalData(table.declare("chart"), EntityTable::Ndata, "a chart", "", "chart.gif", "GIF");
+  d.bindDocument(nullptr, "chart");
+  EXPECT_EQ(d.listRowCount(EntityDialogBase::kListId), 3);
+  EXPECT_STREQ(d.nameText(), "chart");
+  EXPECT_STREQ(d.commentText(), "a chart");
+  EXPECT_STREQ(d.figureType(), "GIF");
 }
 
 // ---- Rules File and About ----
