@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
@@ -228,8 +229,14 @@ TEST_F(FileChooserTest, TheRulesChooserShowsWhatTheDocumentAskedFor) {
 }
 
 TEST_F(FileChooserTest, TheFolderChooserAnswersAFolderOrNone) {
-  answer(work, 1);
-  EXPECT_EQ(choose_directory(win::HWND(), nullptr, root.string().c_str()), work);
+  // In the real chooser: Enter in the folder shown takes that folder.
+  when_shown([this](QDialog* dialog) {
+    auto* files = dialog->findChild<QFileDialog*>();
+    ASSERT_NE(files, nullptr);
+    files->setDirectory(QString::fromStdString(work));
+    QTest::keyClick(dialog->findChild<QLineEdit*>("fileNameEdit"), Qt::Key_Return);
+  });
+  EXPECT_EQ(choose_directory(win::HWND(), nullptr, root.string().c_str()), fs::canonical(work).string());
   EXPECT_EQ(lastRequest().title, "Choose Folder");
   win::test::answer_file_chooser(std::nullopt);
   EXPECT_EQ(choose_directory(win::HWND(), "Pick", root.string().c_str()), std::nullopt);
