@@ -272,7 +272,15 @@ TEST_F(SmallDialogsTest, InsertEntityListsScopesAndInsertsTheName) {
   EXPECT_TRUE(has(all, "bare\tEXT. DATA\tbare.gif::"));
   EXPECT_TRUE(has(all, "note\tTEXT     \ta note"));
   EXPECT_TRUE(has(all, "logo\tEXT. DATA\tlogo.png::PNG"));
-  for (const std::string& row : all) EXPECT_NE(row.rfind("#DEFAULT", 0), 0u);
+  size_t longest = 8;
+  for (const std::string& row : all) {
+    EXPECT_NE(row.rfind("#DEFAULT", 0), 0u);
+    longest = std::max(longest, row.find('\t'));
+  }
+  // The name column fits the longest name and 2 more characters (5 dialog
+  // units a character).
+  EXPECT_EQ(static_cast<ListItem*>(d.listItemById(InsertEntityDialog::kListId))->tabStops()[0],
+            static_cast<int>(longest + 2) * 5);
 
   // The Latin 1 set of the product's rules.
   choose_entry(item(d, InsertEntityDialog::kSetChoiceId), 2);
