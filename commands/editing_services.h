@@ -11,20 +11,10 @@
 #include <cstdint>
 #include <string>
 
+#include "document/dialog_choices.h"
+
 class DocLocation;
 class Document;
-
-// The choices of the marked-section dialog, handed to insert-marked-section
-// as its pointer argument.
-class MarkedSectionChoice {
- public:
-  virtual ~MarkedSectionChoice();
-  // Status bits: TEMP 1, INCLUDE 2, CDATA 4, RCDATA 8, IGNORE 16.
-  virtual uint16_t statusFlags() = 0;
-  virtual int selectedEntityCount() = 0;
-  // The chosen parameter entities' ids (selectedEntityCount of them).
-  virtual const uint16_t* selectedEntityIds() = 0;
-};
 
 // Where a replacement text comes from.
 enum class ReplacementSource { Find, Spelling, StopWords, Thesaurus };

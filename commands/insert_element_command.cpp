@@ -63,9 +63,6 @@ bool in_tree_of(const DocNode* node, const Document* doc) {
 
 }  // namespace
 
-CharacterChoice::~CharacterChoice() = default;
-EntityChoice::~EntityChoice() = default;
-
 InsertElementCommand::InsertElementCommand(int16_t number, RulesCheckedView* view)
     : ElementCommand(number == kReplace ? kInsertEntity : number, view) {
   // The find tools' forms that only read and declare change nothing.

@@ -25,27 +25,10 @@
 #include <vector>
 
 #include "commands/element_command.h"
+#include "document/dialog_choices.h"
 
 class DocNode;
 class ElementNode;
-
-// The Insert Character Reference dialog's choice, handed to
-// insert-char-ref as its pointer argument: a reference name for a
-// function character, else null and the character code.
-class CharacterChoice {
- public:
-  virtual ~CharacterChoice();
-  virtual const char* referenceText() = 0;
-  virtual uint32_t characterCode() = 0;
-};
-
-// The Insert Entity dialog's choice, handed to insert-entity as its
-// pointer argument.
-class EntityChoice {
- public:
-  virtual ~EntityChoice();
-  virtual const char* entityName() = 0;
-};
 
 class InsertElementCommand : public ElementCommand {
  public:

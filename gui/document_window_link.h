@@ -8,6 +8,12 @@
 #pragma once
 
 class AttributeRules;
+class DocNode;
+class Document;
+class DocumentObject;
+class EntityStore;
+class EntityTable;
+class NameDictionary;
 
 class DocumentWindowLink {
  public:
@@ -20,4 +26,19 @@ class DocumentWindowLink {
   // Asks the current view to set its cursor, with the flag of the view's
   // cursor operation; nothing without a current view.
   virtual void setCurrentViewCursor(int /*flag*/) {}
+  // The window's document and its document object (the file path); none
+  // for a window without a document.
+  virtual Document* document() const { return nullptr; }
+  virtual DocumentObject* documentObject() const { return nullptr; }
+  // The document's general entities, parameter entities and notations.
+  virtual EntityTable* entityTable() const { return nullptr; }
+  virtual NameDictionary* parameterEntities() const { return nullptr; }
+  virtual EntityStore* notationStore() const { return nullptr; }
+  // The node at the selection (none without a document).
+  virtual DocNode* selectionNode() const { return nullptr; }
+  // Whether the selection is a caret (an empty range).
+  virtual bool selectionIsCaret() const { return true; }
+  // Whether the rules checker lets the container at the selection take
+  // elements.
+  virtual bool containerTakesElements() const { return false; }
 };

@@ -110,7 +110,7 @@ bool ListItem::appendTemplate(TemplateBuffer& buffer, Rect16& extent, int& itemC
   return true;
 }
 
-void ListItem::attach() {
+void ListItem::sendColumnStops() {
   stops_.clear();
   for (int i = 0; i + 1 < columns_; ++i) stops_.push_back(starts_[i + 1] * 5);
   stops_.push_back(totalWidth_ * 5);
@@ -118,6 +118,10 @@ void ListItem::attach() {
     if (win::HWND list = win::get_dlg_item(d, controlId()))
       win::send_message(list, win::LB_SETTABSTOPS, stops_.size(), reinterpret_cast<win::LPARAM>(stops_.data()));
   }
+}
+
+void ListItem::attach() {
+  sendColumnStops();
   DialogItem::attach();
   if (!rows_.empty()) {
     buffered_ = 1;
@@ -395,6 +399,8 @@ void ListItem::setColumnWidth(int n, int width) {
   int delta = width - columnWidth(n);
   for (int i = n + 1; i < columns_; ++i) starts_[static_cast<size_t>(i)] += delta;
   totalWidth_ += delta;
+  // An open list shows the new width at once.
+  if (isOpen()) sendColumnStops();
 }
 
 void ListItem::showListBox(bool flag) {

@@ -90,6 +90,7 @@ class ListItem : public DialogItem {
   void deleteRowByText(const char* text);
   // 1 .. column count with rows: re-sorts and refreshes, true.
   bool sortByColumn(int column);
+  // The following columns move; an open list shows it at once.
   void setColumnWidth(int n, int width);
   void showListBox(bool flag);
 
@@ -121,6 +122,8 @@ class ListItem : public DialogItem {
   int headerColumnWidth(int column) const;
   void placeRow(Row row);
   void markCurrentSelection();
+  // The tab stops of the column widths, sent to the list box when open.
+  void sendColumnStops();
   void pressCommandButton();
   bool isOpen() const { return dialogWindow() && handle(); }
   std::string controlRowText(int n);

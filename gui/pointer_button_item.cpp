@@ -1,0 +1,8 @@
+#include "gui/pointer_button_item.h"
+
+#include "document/command_request.h"
+
+void PointerButtonItem::fillRequest(CommandRequest& request) {
+  request.setCommandNumber(command());
+  request.setPointerArg(argument_);
+}
