@@ -91,6 +91,12 @@ class ListItem : public DialogItem {
   // 1 .. column count with rows: re-sorts and refreshes, true.
   bool sortByColumn(int column);
   void setColumnWidth(int n, int width);
+  // The list box's tab stops and the header's widths from the column
+  // widths (after setColumnWidth while the dialog is open).
+  void applyColumnWidths();
+  // 1 .. column count sorts inserted rows by that column; 0 keeps them in
+  // insertion order.
+  void setSortColumn(int column) { sortColumn_ = static_cast<uint8_t>(column < 0 || column > columns_ ? 0 : column); }
   void showListBox(bool flag);
 
   // ---- header ----
@@ -119,6 +125,7 @@ class ListItem : public DialogItem {
 
  private:
   int headerColumnWidth(int column) const;
+  void sendTabStops(win::HWND list);
   void placeRow(Row row);
   void markCurrentSelection();
   void pressCommandButton();

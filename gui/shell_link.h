@@ -12,21 +12,11 @@
 
 #include <string>
 
+#include "gui/document_window_link.h"
 #include "platform/qt/win_types.h"
 
-// The active document window as the toolkit's dialogs see it.  The dialogs
-// that need more of it (the dialog registry and choosers, the element and
-// attribute dialogs, the export and small dialogs) add their operations
-// here; the document window of the views layer implements them.
-class AttributeRules;
+class DialogBase;
 class DockableToolbar;
-
-class DocumentWindowLink {
- public:
-  virtual ~DocumentWindowLink();
-  // The attribute rules of the window's document (none without rules).
-  virtual const AttributeRules* attributeRules() const { return nullptr; }
-};
 
 struct ShellLink {
   // Whether the application object exists (commands can run).
@@ -56,6 +46,9 @@ struct ShellLink {
   DockableToolbar* (*makeToolbar)(const char* name, win::HWND parent) = nullptr;
   // The path of the application's ini file.
   std::string (*iniFilePath)() = nullptr;
+  // The accessibility warning before an element is inserted (the proofing
+  // layer's); false when the user cancelled.
+  bool (*warnInaccessibleElement)(DialogBase* dialog, const char* element) = nullptr;
 };
 
 ShellLink& shell_link();
@@ -77,6 +70,8 @@ void subclass_combo_pane(win::HWND combo);
 DockableToolbar* make_toolbar(const char* name, win::HWND parent);
 // Empty without a shell.
 std::string ini_file_path();
+// True ("go on") without a warning service.
+bool warn_inaccessible_element(DialogBase* dialog, const char* element);
 
 // The title prefix that make_window_title puts before a window's title
 // (none: titles stay as they are).

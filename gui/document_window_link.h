@@ -1,0 +1,63 @@
+// DocumentWindowLink: the active document window as the toolkit's dialogs
+// see it.  The toolkit sits below the views, so it owns this interface and
+// the document window of the views layer implements it; the shell answers
+// the active one through ShellLink (active_document_window, none when no
+// document window is open).  Dialogs that need more of the window add
+// their operations here, each with a neutral default so that stand-ins in
+// tests implement only what they use.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "gui/builder_library.h"
+
+class AttributeRules;
+class CompiledRules;
+class DocNode;
+class Document;
+class ElementNode;
+class RulesCheckState;
+
+class DocumentWindowLink {
+ public:
+  virtual ~DocumentWindowLink();
+  // The attribute rules of the window's document (none without rules).
+  virtual const AttributeRules* attributeRules() const { return nullptr; }
+  // Whether the window has a current view (a window being built or torn
+  // down may have none).
+  virtual bool hasCurrentView() const { return false; }
+  // Asks the current view to set its cursor, with the flag of the view's
+  // cursor operation; nothing without a current view.
+  virtual void setCurrentViewCursor(int /*flag*/) {}
+
+  // ---- the element and attribute dialogs ----
+  // The window's document (none while it has none).
+  virtual Document* document() const { return nullptr; }
+  // The document's rules; none without rules.  By default the document's.
+  virtual const CompiledRules* compiledRules() const;
+  // The selection: its node and the start and end offsets in it.
+  virtual DocNode* selectionNode() const { return nullptr; }
+  virtual uint32_t selectionStart() const { return 0; }
+  virtual uint32_t selectionEnd() const { return 0; }
+  bool selectionIsCaret() const { return selectionStart() == selectionEnd(); }
+  // The node the selection is at (the inspector starts there).
+  virtual DocNode* nodeAtSelection() const { return selectionNode(); }
+  // Elements the editor keeps for itself (the HTML window's table and
+  // control elements): lists and the inspector step over them.
+  virtual bool isInternalElement(const DocNode* /*node*/) const { return false; }
+  // Adds to `skip` the elements the window leaves out of element lists of
+  // that kind (RulesChecker::ListKind).
+  virtual void excludeFromInsertLists(int /*listKind*/, RulesCheckState& /*skip*/) const {}
+  // Attributes another editor sets (the graphical-table attributes of
+  // table cells): the inspector leaves them out.
+  virtual bool isAttributeManagedElsewhere(const ElementNode* /*element*/, const char* /*attribute*/) const {
+    return false;
+  }
+  // A chooser for the attribute's value (colours, images, URLs), or none.
+  virtual ValueChooser attributeValueChooser(const ElementNode* /*element*/, const char* /*attribute*/) const {
+    return nullptr;
+  }
+  // The name the user sees for an element: by default its element name.
+  virtual std::string elementDisplayName(const DocNode* node) const;
+};
