@@ -155,10 +155,6 @@ void ButtonItem::createWindow() {
   if (!isEnabled()) win::enable_window(window, false);
 }
 
-void ButtonItem::setHidden(bool hidden) {
-  DialogItem::setHidden(hidden);
-}
-
 void ButtonItem::activate(int32_t value, int32_t extra) {
   (void)value;
   (void)extra;

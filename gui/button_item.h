@@ -44,7 +44,6 @@ class ButtonItem : public DialogItem {
   void measureItem(win::MEASUREITEMSTRUCT& record) override;
   void setDisabledBitmap(win::HBITMAP bitmap) override { setDisabledFace(bitmap); }
   void createWindow() override;
-  void setHidden(bool hidden) override;
   // Id 2 dismisses the dialog without a command.
   void activate(int32_t value, int32_t extra) override;
 

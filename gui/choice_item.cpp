@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "gui/control_text.h"
 #include "gui/dialog_base.h"
 #include "gui/dialog_units.h"
 #include "gui/item_measures.h"
@@ -123,7 +124,7 @@ const char* ChoiceItem::entryText(int n) {
   answer_.clear();
   bool found = false;
   if (isOpen() && n >= 0 && n < win::send_message(handle(), win::CB_GETCOUNT, 0, 0)) {
-    answer_ = comboEntry(handle(), n);
+    answer_ = combo_entry_text(handle(), n);
     found = true;
   }
   if (!found) {

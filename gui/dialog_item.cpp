@@ -468,23 +468,6 @@ bool DialogItem::appendLabelledControlTemplate(TemplateBuffer& buffer, Rect16& e
   return true;
 }
 
-std::string DialogItem::controlText(win::HWND control) {
-  int length = win::get_window_text_length(control);
-  std::string read(static_cast<size_t>(length) + 1, '\0');
-  win::get_window_text(control, read.data(), length + 1);
-  read.resize(std::strlen(read.c_str()));
-  return read;
-}
-
-std::string DialogItem::comboEntry(win::HWND combo, int n) {
-  auto length = win::send_message(combo, win::CB_GETLBTEXTLEN, static_cast<win::WPARAM>(n), 0);
-  if (length < 0) return {};
-  std::string text(static_cast<size_t>(length) + 1, '\0');
-  win::send_message(combo, win::CB_GETLBTEXT, static_cast<win::WPARAM>(n), reinterpret_cast<win::LPARAM>(text.data()));
-  text.resize(std::strlen(text.c_str()));
-  return text;
-}
-
 bool DialogItem::appendBitmapButtonTemplate(TemplateBuffer& buffer, Rect16& extent, int& itemCount, uint32_t style) {
   if (bitmapFace_) {
     ItemTemplateRecord face;

@@ -203,10 +203,6 @@ class DialogItem : public WindowBase {
   win::HWND labelControl() const;
   // Moves or sizes the control the way a template would place it.
   void placeControl(bool move, bool size);
-  // The control's whole text.
-  static std::string controlText(win::HWND control);
-  // Entry n of a combo box's list; empty when there is no such entry.
-  static std::string comboEntry(win::HWND combo, int n);
 
  private:
   DialogBase* dialog_;

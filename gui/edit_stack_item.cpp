@@ -1,6 +1,7 @@
 #include "gui/edit_stack_item.h"
 
 
+#include "gui/control_text.h"
 #include "gui/dialog_base.h"
 #include "gui/dialog_units.h"
 #include "gui/item_measures.h"
@@ -41,7 +42,7 @@ void EditStackItem::setSize(const win::SIZE* size) { WindowBase::setSize(size); 
 const char* EditStackItem::valueText(int32_t id) {
   if (id != -1) return DialogItem::valueText(id);
   if (isOpen()) {
-    editText_ = controlText(handle());
+    editText_ = control_text(handle());
   }
   return editText_.c_str();
 }
@@ -85,7 +86,7 @@ const char* EditStackItem::entryText(int n) {
   if (n < 0 || n >= entryCount()) n = 0;
   answer_.clear();
   if (isOpen()) {
-    answer_ = comboEntry(handle(), n);
+    answer_ = combo_entry_text(handle(), n);
   } else {
     for (const Entry& e : entries_)
       if (e.index == n) answer_ = e.text;
@@ -106,7 +107,7 @@ void EditStackItem::activate(int32_t value, int32_t extra) {
   switch (last_command_notification()) {
     case win::CBN_SELCHANGE: {
       int selected = this->value(-1);
-      if (selected >= 0 && isOpen()) editText_ = comboEntry(handle(), selected);
+      if (selected >= 0 && isOpen()) editText_ = combo_entry_text(handle(), selected);
       DialogItem::activate(1, selected);
       return;
     }

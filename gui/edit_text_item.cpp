@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <limits>
 
+#include "gui/control_text.h"
 #include "gui/dialog_base.h"
 #include "gui/dialog_units.h"
 #include "gui/item_measures.h"
@@ -51,7 +52,7 @@ void EditTextItem::setSize(const win::SIZE* size) {
 const char* EditTextItem::valueText(int32_t id) {
   if (id != -1) return DialogItem::valueText(id);
   if (isOpen()) {
-    text_ = controlText(handle());
+    text_ = control_text(handle());
   }
   return text_.c_str();
 }

@@ -55,7 +55,23 @@ LabelItem::LabelItem(const char* text, const win::POINT* position, const win::SI
   }
 }
 
-LabelItem::~LabelItem() = default;
+LabelItem::~LabelItem() {
+  if (font_) win::delete_object(font_);
+}
+
+win::HFONT LabelItem::labelFont(int height, int weight, const std::string& face) {
+  if (font_ && height == fontHeight_ && weight == fontWeight_ && face == fontFace_) return font_;
+  if (font_) win::delete_object(font_);
+  win::LOGFONT wanted;
+  wanted.lfHeight = height;
+  wanted.lfWeight = weight;
+  std::snprintf(wanted.lfFaceName, sizeof wanted.lfFaceName, "%s", face.c_str());
+  font_ = win::create_font_indirect(wanted);
+  fontHeight_ = height;
+  fontWeight_ = weight;
+  fontFace_ = face;
+  return font_;
+}
 
 void LabelItem::attach() {
   DialogItem::attach();
@@ -104,13 +120,9 @@ void LabelItem::drawItem(const win::DRAWITEMSTRUCT& record) {
   }
   LabelDescription d = parse_label_description(text());
   win::fill_rect(record.hDC, record.rcItem, win::get_sys_color_brush(win::COLOR_BTNFACE));
-  win::LOGFONT wanted;
   // The size comes from outside input: kept to what a font can be.
   int points = std::clamp(d.points, 1, 1000);
-  wanted.lfHeight = -(points * win::get_device_caps(record.hDC, win::LOGPIXELSY) / 72);
-  wanted.lfWeight = d.weight;
-  std::snprintf(wanted.lfFaceName, sizeof wanted.lfFaceName, "%s", d.face.c_str());
-  win::HFONT font = win::create_font_indirect(wanted);
+  win::HFONT font = labelFont(-(points * win::get_device_caps(record.hDC, win::LOGPIXELSY) / 72), d.weight, d.face);
   win::HFONT old = win::select_object(record.hDC, font);
   win::set_text_color(record.hDC, static_cast<win::COLORREF>(d.colour));
   win::set_bk_mode(record.hDC, win::TRANSPARENT);
@@ -122,11 +134,6 @@ void LabelItem::drawItem(const win::DRAWITEMSTRUCT& record) {
   win::text_out(record.hDC, x, r.top, d.text.c_str(), static_cast<int>(d.text.size()));
   win::set_text_align(record.hDC, old_align);
   win::select_object(record.hDC, old);
-  win::delete_object(font);
-}
-
-void LabelItem::setHidden(bool hidden) {
-  DialogItem::setHidden(hidden);
 }
 
 void LabelItem::setBitmap(win::HBITMAP bitmap) {

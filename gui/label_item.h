@@ -11,6 +11,7 @@
 #include <string>
 
 #include "gui/dialog_item.h"
+#include "platform/qt/win_types.h"
 
 struct LabelDescription {
   std::string text;
@@ -43,7 +44,16 @@ class LabelItem : public DialogItem {
   void setBitmapLabel(win::HBITMAP bitmap) override { setBitmap(bitmap); }
   void drawItem(const win::DRAWITEMSTRUCT& record) override;
   void createWindow() override {}
-  void setHidden(bool hidden) override;
 
   void setBitmap(win::HBITMAP bitmap);
+
+ private:
+  // The font of an owner-drawn label, kept between paints while its
+  // height, weight and face stay the same.
+  win::HFONT labelFont(int height, int weight, const std::string& face);
+
+  win::HFONT font_;
+  int fontHeight_ = 0;
+  int fontWeight_ = 0;
+  std::string fontFace_;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "gui/toolkit_window_class.h"
 #include "gui/ui_drawing.h"
 #include "libnvlocal/file_utils.h"
 #include "platform/qt/cursors.h"
@@ -32,15 +33,7 @@ const char* dock_class_name() {
   static bool registered = false;
   if (!registered) {
     std::snprintf(name, sizeof name, "NVTBFrame%d", static_cast<int>(win::kInstance));
-    win::WNDCLASS wc;
-    wc.style = win::CS_OWNDC;
-    wc.lpfnWndProc = DockSeparatorProc;
-    wc.cbWndExtra = 8;
-    wc.hInstance = win::kInstance;
-    wc.hCursor = win::load_cursor(0, win::IDC_ARROW);
-    wc.hbrBackground = win::HBRUSH(win::COLOR_BTNFACE + 1);
-    wc.lpszClassName = name;
-    win::register_class(wc);
+    register_toolkit_window_class(name, DockSeparatorProc, win::CS_OWNDC);
     registered = true;
   }
   return name;

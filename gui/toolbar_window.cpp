@@ -36,6 +36,8 @@ ToolbarWindow::ToolbarWindow(const char* name, int32_t kind) : FrameWindow(name,
 }
 
 ToolbarWindow::~ToolbarWindow() {
+  // The dialogs' windows go with the frame's; their objects go here.
+  registry_.reset();
   menuBar_.reset();
   for (DockableToolbar* t = firstToolbar_; t;) {
     DockableToolbar* next = t->nextToolbar();
@@ -70,4 +72,15 @@ void ToolbarWindow::setMenuItemText(int command, const char* text) {
 
 std::string ToolbarWindow::menuItemText(int command) const {
   return menuBar_ ? menuBar_->itemText(command) : std::string();
+}
+
+DialogRegistry& ToolbarWindow::dialogRegistry() {
+  if (kind() != kMainFrameKind) return dialog_registry();
+  if (!registry_) registry_ = std::make_unique<DialogRegistry>();
+  return *registry_;
+}
+
+void ToolbarWindow::setCommandDisabled(int command, bool disable) {
+  dialogRegistry().setCommandDisabled(command, disable);
+  if (FrameMenuBar* bar = menuBar()) bar->setItemEnabled(command, !disable);
 }

@@ -2,6 +2,10 @@
 // together with the frame's toolbars, its menu-bar object and its list of
 // modeless dialogs.
 //
+// The main frame's level also owns the dialog registry, made on its first
+// request; the dialog operations of any other frame go to the main frame's
+// registry.
+//
 // The main frame (kind 11) makes its window of class "NVFrame%d" (the
 // shell registers it; the frame's WM_CREATE makes the MDI client, kept as
 // the first child), keeps this object in window long 4, makes the dock and
@@ -13,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "gui/dialog_registry.h"
 #include "gui/dockable_toolbar.h"
 #include "gui/frame_window.h"
 #include "gui/toolbar_dock.h"
@@ -23,6 +28,8 @@ class FrameMenuBar {
   virtual ~FrameMenuBar();
   virtual void setItemText(int command, const char* text) = 0;
   virtual std::string itemText(int command) const = 0;
+  // Greys (false) or enables the menu entries of a command.
+  virtual void setItemEnabled(int /*command*/, bool /*enable*/) {}
 };
 
 class ToolbarWindow : public FrameWindow {
@@ -36,6 +43,20 @@ class ToolbarWindow : public FrameWindow {
   // Forwarded to the menu-bar object; the empty string without one.
   void setMenuItemText(int command, const char* text);
   std::string menuItemText(int command) const;
+
+  // ---- the dialogs by number (see DialogRegistry) ----
+  // The main frame's registry, made on first use; other frames answer the
+  // program's registry (the main frame's when there is one).
+  DialogRegistry& dialogRegistry();
+  DialogBase* dialog(int number) { return dialogRegistry().createDialog(number); }
+  DialogBase* showDialog(int number, bool flag) { return dialogRegistry().showDialog(number, flag); }
+  bool isDialogCreated(int number) { return dialogRegistry().isCreated(number); }
+  void deleteDialog(int number) { dialogRegistry().deleteDialog(number); }
+  void forgetDialog(int number) { dialogRegistry().clearSlot(number); }
+  // Disables (true) or enables a command in every made dialog and in the
+  // menu.
+  void setCommandDisabled(int command, bool disable);
+  void enableCommand(int command) { setCommandDisabled(command, false); }
 
   // Made on first use.
   FrameMenuBar* menuBar();
@@ -53,6 +74,7 @@ class ToolbarWindow : public FrameWindow {
   virtual FrameMenuBar* makeMenuBar() { return nullptr; }
 
  private:
+  std::unique_ptr<DialogRegistry> registry_;
   std::unique_ptr<FrameMenuBar> menuBar_;
   bool menuBarMade_ = false;
   std::unique_ptr<ToolbarDock> dock_;

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cstring>
 
+#include "gui/control_text.h"
 #include "gui/dialog_base.h"
 #include "gui/item_factory.h"
 #include "gui/shell_link.h"
 #include "gui/toolkit_font.h"
+#include "gui/toolkit_window_class.h"
 #include "platform/qt/button_control.h"
 #include "platform/qt/combo_box_control.h"
 #include "platform/qt/def_window_proc.h"
@@ -63,16 +65,7 @@ win::LRESULT RowEditProc(win::HWND window, win::UINT message, win::WPARAM wparam
 }
 
 void register_classes() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  win::WNDCLASS wc;
-  wc.lpfnWndProc = InspectorProc;
-  wc.cbWndExtra = 8;
-  wc.hInstance = win::kInstance;
-  wc.hbrBackground = win::HBRUSH(win::COLOR_BTNFACE + 1);
-  wc.lpszClassName = kInspectorClass;
-  win::register_class(wc);
+  register_toolkit_window_class(kInspectorClass, InspectorProc);
 }
 
 win::HWND make_control(const char* cls, const char* text, win::DWORD style, int x, int y, int w, int h,
@@ -214,13 +207,6 @@ win::HWND ToolkitBuilder::chooserButton(size_t row) const {
   return row < rows_.size() ? rows_[row].button : win::HWND();
 }
 
-std::string ToolkitBuilder::controlText(win::HWND control) const {
-  std::string text(static_cast<size_t>(win::get_window_text_length(control)) + 1, '\0');
-  const int n = win::get_window_text(control, text.data(), static_cast<int>(text.size()));
-  text.resize(static_cast<size_t>(std::max(0, n)));
-  return text;
-}
-
 void ToolkitBuilder::commitRow(size_t index) {
   if (index >= rows_.size()) return;
   Row& row = rows_[index];
@@ -228,12 +214,9 @@ void ToolkitBuilder::commitRow(size_t index) {
   if (row.kind == RowKind::fixedSet) {
     const auto sel = win::send_message(row.control, win::CB_GETCURSEL, 0, 0);
     if (sel < 0) return;
-    text.resize(static_cast<size_t>(win::send_message(row.control, win::CB_GETLBTEXTLEN, static_cast<win::WPARAM>(sel), 0)) + 1);
-    win::send_message(row.control, win::CB_GETLBTEXT, static_cast<win::WPARAM>(sel),
-                      reinterpret_cast<win::LPARAM>(text.data()));
-    text.resize(std::strlen(text.c_str()));
+    text = combo_entry_text(row.control, static_cast<int>(sel));
   } else {
-    text = controlText(row.control);
+    text = control_text(row.control);
   }
   if (text == row.value) return;
   // Taken as the row's value before the call, so that the focus moving
@@ -254,7 +237,7 @@ void ToolkitBuilder::commitRow(size_t index) {
 void ToolkitBuilder::chooseValue(size_t index) {
   if (index >= rows_.size() || !rows_[index].chooser) return;
   ValueChooser chooser = rows_[index].chooser;
-  const std::string value = controlText(rows_[index].control);
+  const std::string value = control_text(rows_[index].control);
   const char* chosen = nullptr;
   builder_call_guarded([&] { chosen = chooser(value.c_str(), inspector_); });
   if (!chosen || index >= rows_.size()) return;
@@ -383,16 +366,7 @@ win::LRESULT PanelProc(win::HWND window, win::UINT message, win::WPARAM wparam, 
 }
 
 void register_panel_class() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  win::WNDCLASS wc;
-  wc.lpfnWndProc = PanelProc;
-  wc.cbWndExtra = 8;
-  wc.hInstance = win::kInstance;
-  wc.hbrBackground = win::HBRUSH(win::COLOR_BTNFACE + 1);
-  wc.lpszClassName = kPanelClass;
-  win::register_class(wc);
+  register_toolkit_window_class(kPanelClass, PanelProc);
 }
 
 }  // namespace

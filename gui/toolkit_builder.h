@@ -87,7 +87,6 @@ class ToolkitBuilder : public BuilderLibrary {
   void destroyRows();
   void chooseValue(size_t row);
   void showHelp(size_t row);
-  std::string controlText(win::HWND control) const;
 
   win::HWND inspector_;
   win::HWND ancestors_;

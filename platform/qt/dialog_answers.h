@@ -22,6 +22,9 @@ struct Request {
   std::vector<std::string> texts;
   // A file chooser's (label, patterns) pairs.
   std::vector<std::pair<std::string, std::string>> filters;
+  // A file chooser's preselected filter (1-based) and default extension.
+  int filter_index = 0;
+  std::string default_ext;
   std::string folder;
   DWORD flags = 0;
   // A tracked popup menu and its screen point.

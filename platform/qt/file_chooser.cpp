@@ -31,6 +31,8 @@ test::Request request_of(const OPENFILENAME& ofn, bool save) {
   test::Request r = test::make_request(save ? test::Asked::save_file : test::Asked::open_file, ofn.flags);
   r.title = ofn.title;
   r.filters = ofn.filters;
+  r.filter_index = ofn.filter_index;
+  r.default_ext = ofn.default_ext;
   r.folder = ofn.initial_dir;
   for (const auto& [label, text] : ofn.identification) r.texts.push_back(text);
   return r;

@@ -1,0 +1,244 @@
+// File choosers: a choice stores the folder, the name and the next start
+// folder and issues the chooser's command with the full path; cancelling
+// keeps the folders; the filter list offered for each kind of pattern;
+// the rules-file and folder choosers; and one run of the real chooser.
+#include "gui/file_chooser_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QTest>
+#include <QTimer>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "gui/dialog_registry.h"
+#include "gui/rules_folder_choosers.h"
+#include "libnvlocal/rc_init.h"
+#include "libnvlocal/rc_save.h"
+#include "platform/qt/dialog_answers.h"
+#include "platform/qt/file_chooser.h"
+#include "tests/gui/gui_fixture.h"
+#include "tests/gui/recording_dispatcher.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Filters = std::vector<std::pair<std::string, std::string>>;
+
+class FileChooserTest : public guitest::GuiTest {
+ protected:
+  void SetUp() override {
+    win::test::clear_dialog_answers();
+    FileChooserDialog::clearChosen();
+    root = fs::temp_directory_path() / ("qv_choosers_" + std::to_string(::getpid()));
+    fs::create_directories(root / "work");
+    std::ofstream(root / "work" / "a.htm") << "<p>a";
+    work = (root / "work").string();
+    startConfiguration();
+  }
+  // An empty configuration: every setting has its product default.
+  void startConfiguration() {
+    reset_configuration();
+    std::ofstream(root / "none.ini") << "";
+    std::vector<std::string> args = {"test_gui", "-nvdir", root.string(), "-nvconfig", (root / "none.ini").string()};
+    std::vector<char*> argv;
+    for (std::string& arg : args) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    int argc = static_cast<int>(args.size());
+    init_configuration("qvapp4", argc, argv.data());
+  }
+  void TearDown() override {
+    fs::remove_all(root);
+    win::test::clear_dialog_answers();
+    reset_configuration();
+    guitest::GuiTest::TearDown();
+  }
+  static void answer(const std::string& path, int filterIndex = 2) {
+    win::test::answer_file_chooser(win::test::FileAnswer{path, filterIndex, 0});
+  }
+  const win::test::Request& lastRequest() { return win::test::requests().back(); }
+
+  fs::path root;
+  std::string work;
+};
+
+// Acts on the modal chooser once it shows, from inside its loop.
+void when_shown(std::function<void(QDialog*)> act) {
+  QTimer::singleShot(0, [act] {
+    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    act(dialog);
+  });
+}
+
+}  // namespace
+
+TEST_F(FileChooserTest, AChoiceStoresFolderNameAndStartFolderAndIssuesTheCommand) {
+  guitest::RecordingDispatcher dispatcher;
+  DialogRegistry registry;
+  auto* open = dynamic_cast<FileChooserDialog*>(registry.createDialog(0));
+  ASSERT_NE(open, nullptr);
+  answer(work + "/a.htm");
+  EXPECT_TRUE(open->showAndWait(true));
+
+  EXPECT_EQ(open->directory(), work);
+  EXPECT_EQ(open->fileName(), "a.htm");
+  EXPECT_EQ(open->searchPath(), work);
+  ASSERT_EQ(dispatcher.offered.size(), 1u);
+  EXPECT_EQ(dispatcher.offered[0].number, 297);
+  EXPECT_EQ(dispatcher.offered[0].text, work + "/a.htm");
+
+  const win::test::Request& asked = lastRequest();
+  EXPECT_EQ(asked.kind, win::test::Asked::open_file);
+  EXPECT_EQ(asked.title, "Open");
+  EXPECT_EQ(asked.folder, ".");
+  EXPECT_EQ(asked.flags & 0x1800u, 0x1800u);  // the file and its folder must exist
+  EXPECT_EQ(asked.filters, (Filters{{"All Files", "*.*"}, {"HTML Docs", "*.htm;*.html"}}));
+  EXPECT_EQ(asked.filter_index, 2);
+
+  // The next run starts in the folder of the choice, with the filter kept.
+  answer(work + "/a.htm", 1);
+  open->run(true);
+  EXPECT_EQ(lastRequest().folder, work);
+  answer(work + "/a.htm");
+  open->run(true);
+  EXPECT_EQ(lastRequest().filter_index, 1);
+
+  // Cancelling clears the name only and issues nothing.
+  win::test::answer_file_chooser(std::nullopt);
+  EXPECT_FALSE(open->showAndWait(true));
+  EXPECT_EQ(open->fileName(), "");
+  EXPECT_EQ(open->directory(), work);
+  EXPECT_EQ(open->searchPath(), work);
+  EXPECT_STREQ(open->fullPath(), "");
+  EXPECT_EQ(dispatcher.offered.size(), 3u);
+
+  // Not showing chooses nothing, even after an earlier choice.
+  answer(work + "/a.htm");
+  open->run(true);
+  size_t asked_before = win::test::requests().size();
+  EXPECT_FALSE(open->showAndWait(false));
+  EXPECT_EQ(win::test::requests().size(), asked_before);
+}
+
+TEST_F(FileChooserTest, TheFullPathJoinsWithOneSlashAndNoTrailingBlanks) {
+  struct Case {
+    const char* directory;
+    const char* name;
+    const char* full;
+  } cases[] = {
+      {"/data/work/", "a.htm  ", "/data/work/a.htm"},
+      {"/data/work", "a.htm", "/data/work/a.htm"},
+      {"\\data\\work\\", "b.htm", "/data/work/b.htm"},  // a script's backslashes
+      {"/data/work", "", ""},
+      {"/data/work", "   ", ""},
+      {"", "a.htm", "a.htm"},
+      {"/", "a.htm", "/a.htm"},
+  };
+  FileChooserDialog chooser(0, 81, "Choose File", win::HWND(), "*.htm", nullptr);
+  for (const Case& c : cases) {
+    chooser.setDirectory(c.directory);
+    chooser.setFileName(c.name);
+    EXPECT_STREQ(chooser.fullPath(), c.full) << c.directory << "|" << c.name;
+  }
+  // A folder longer than any old limit stays whole.
+  std::string deep = "/" + std::string(300, 'd');
+  chooser.setDirectory(deep.c_str());
+  chooser.setFileName("x");
+  EXPECT_EQ(chooser.fullPath(), deep + "/x");
+}
+
+TEST_F(FileChooserTest, EachPatternGetsItsFilters) {
+  struct Case {
+    int32_t kind;
+    const char* extension;
+    Filters filters;
+  } cases[] = {
+      {81, ".xyz", {{"All Files", "*.*"}, {"Match Files", "*.xyz"}}},
+      {81, ".RLS", {{"All Files", "*.*"}, {"Rules files", "*.RLS"}}},
+      {81, ".dtd", {{"All Files", "*.*"}, {"SGML DTDs", "*.dtd"}}},
+      {81, ".gif", {{"All Files", "*.*"}, {"Image Files", "*.GIF;*.JPG;*.PNG"}}},
+      // Chooser 0 offers conversions only with a converter installed.
+      {0, ".htm", {{"All Files", "*.*"}, {"HTML Docs", "*.htm;*.html"}}},
+  };
+  for (const Case& c : cases) {
+    FileChooserDialog* chooser = new_file_chooser(0, c.kind, "Choose File", win::HWND(), c.extension, ".");
+    win::test::answer_file_chooser(std::nullopt);
+    chooser->run(true);
+    EXPECT_EQ(lastRequest().filters, c.filters) << c.extension;
+    delete chooser;
+  }
+
+  setrc("keypak_path", "/opt/convert");
+  FileChooserDialog* open = new_file_chooser(297, 0, "Open", win::HWND(), ".htm", ".");
+  win::test::answer_file_chooser(std::nullopt);
+  open->run(true);
+  EXPECT_EQ(lastRequest().filters,
+            (Filters{{"All Files", "*.*"}, {"HTML Docs", "*.htm;*.html"}, {"Ami Pro", "*.sam"},
+                     {"Rich Text Format", "*.rtf"}, {"Text Files", "*.txt"}, {"Word Documents", "*.doc"},
+                     {"Word Perfect", "*.wpd"}}));
+  delete open;
+
+  // An image list too long for the filter text: the two standard entries.
+  setrc("net_img_ext", std::string(300, 'X').c_str());
+  EXPECT_EQ(file_filters("*.gif", false), (Filters{{"All Files", "*.*"}, {"Match Files", "*.gif"}}));
+
+  // A save kind asks with the overwrite prompt.
+  DialogRegistry registry;
+  win::test::answer_file_chooser(std::nullopt);
+  registry.showDialog(2, true);
+  EXPECT_EQ(lastRequest().kind, win::test::Asked::save_file);
+  EXPECT_NE(lastRequest().flags & win::OFN_OVERWRITEPROMPT, 0u);
+}
+
+TEST_F(FileChooserTest, TheRulesChooserShowsWhatTheDocumentAskedFor) {
+  win::test::answer_file_chooser(std::nullopt);
+  EXPECT_EQ(choose_rules_file(win::HWND(), nullptr, "*.rls", work.c_str(), nullptr, "-//Q//DTD X//EN", nullptr),
+            std::nullopt);
+  EXPECT_EQ(lastRequest().title, "Choose a Rules File");
+  EXPECT_EQ(lastRequest().filters, (Filters{{"All Files", "*.*"}, {"Rules files", "*.rls"}}));
+  EXPECT_EQ(lastRequest().filter_index, 2);
+  EXPECT_EQ(lastRequest().texts, (std::vector<std::string>{"Not Available", "-//Q//DTD X//EN", "Not Available"}));
+
+  answer(work + "/a.htm");
+  EXPECT_EQ(choose_rules_file(win::HWND(), "Rules", "*.qvr", work.c_str(), "HTML", "p", "s"), work + "/a.htm");
+  EXPECT_EQ(lastRequest().filters, (Filters{{"All Files", "*.*"}, {"Match Files", "*.qvr"}}));
+
+  // The real chooser's panel, with no texts at all.
+  QStringList shown;
+  when_shown([&](QDialog* dialog) {
+    for (QLineEdit* e : dialog->findChildren<QLineEdit*>())
+      if (e->isReadOnly()) shown << e->text();
+    dialog->reject();
+  });
+  EXPECT_EQ(choose_rules_file(win::HWND(), nullptr, "*.rls", work.c_str(), nullptr, nullptr, nullptr), std::nullopt);
+  EXPECT_EQ(shown, (QStringList{"Not Available", "Not Available", "Not Available"}));
+}
+
+TEST_F(FileChooserTest, TheFolderChooserAnswersAFolderOrNone) {
+  answer(work, 1);
+  EXPECT_EQ(choose_directory(win::HWND(), nullptr, root.string().c_str()), work);
+  EXPECT_EQ(lastRequest().title, "Choose Folder");
+  win::test::answer_file_chooser(std::nullopt);
+  EXPECT_EQ(choose_directory(win::HWND(), "Pick", root.string().c_str()), std::nullopt);
+}
+
+TEST_F(FileChooserTest, TheRealChooserTakesATypedNameAndEnter) {
+  FileChooserDialog chooser(0, 81, "Choose File", win::HWND(), "*.htm", work.c_str());
+  when_shown([](QDialog* dialog) {
+    auto* edit = dialog->findChild<QLineEdit*>("fileNameEdit");
+    ASSERT_NE(edit, nullptr);
+    QTest::keyClicks(edit, "a.htm");
+    QTest::keyClick(edit, Qt::Key_Return);
+  });
+  EXPECT_TRUE(chooser.showAndWait(true));
+  EXPECT_EQ(chooser.fullPath(), fs::canonical(work).string() + "/a.htm");
+}
