@@ -153,12 +153,18 @@ bool AttributeInspector::inActiveTree(const DocNode* node) {
 int AttributeInspector::chooseAncestor(int level) {
   if (!inActiveTree(base_)) return 0;
   DocumentWindowLink* window = active_document_window();
+  // Levels count the elements the panel lists; past the top element the
+  // climb stops there.
   DocNode* node = base_;
-  // Levels count the elements the panel lists; the root ends the climb.
+  DocNode* reached = base_;
   for (int n = 0; n < level && node->parent();) {
     node = node->parent();
-    if (node->isElement() && !is_internal(window, node)) ++n;
+    if (node->isElement() && !is_internal(window, node)) {
+      ++n;
+      reached = node;
+    }
   }
+  node = reached;
   while (is_internal(window, node)) node = node->parent();
   fill(node, false);
   return 1;

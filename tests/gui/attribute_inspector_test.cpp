@@ -1,6 +1,9 @@
 // The Element Attributes inspector over a page with the HTML rules: which
 // element and ancestors it shows, which attribute rows it offers, and what
 // the user's changes issue, driven by keys on the builder's real panel.
+// The fixture first: the document headers it brings must come before Qt,
+// which defines emit as a macro.
+#include "tests/gui/element_dialogs_fixture.h"
 #include "gui/attribute_inspector.h"
 
 #include <gtest/gtest.h>
@@ -9,11 +12,12 @@
 #include "gui/toolkit_builder.h"
 #include "platform/qt/combo_box_control.h"
 #include "platform/qt/dialog_manager.h"
-#include "platform/qt/edit_control.h"
+#include "platform/qt/message_loop.h"
 #include "platform/qt/messages.h"
+#include "platform/qt/window.h"
+#include "platform/qt/edit_control.h"
 #include "platform/qt/test_support.h"
 #include "platform/qt/window_state.h"
-#include "tests/gui/element_dialogs_fixture.h"
 
 namespace {
 
@@ -111,7 +115,8 @@ TEST_F(AttributeInspectorTest, RowsFollowTheAttributeDefinitions) {
   ASSERT_GE(align, 0);
   win::HWND alignControl = builder().valueControl(static_cast<size_t>(align));
   EXPECT_EQ(win::send_message(alignControl, win::CB_GETCOUNT, 0, 0), 4);
-  EXPECT_EQ(text_of(alignControl), "left");
+  // The page's "left" is the group's LEFT.
+  EXPECT_EQ(text_of(alignControl), "LEFT");
   ASSERT_GE(rowOf("ID"), 0);
   EXPECT_EQ(text_of(builder().valueControl(static_cast<size_t>(rowOf("ID")))), "p1");
   ASSERT_GE(rowOf("TITLE"), 0);

@@ -3,10 +3,12 @@
 #include <cstring>
 
 #include "document/attribute_record.h"
+#include "document/doc_root_node.h"
 #include "document/html_loader.h"
 #include "document/html_loader_unknown_markup.h"
 #include "document/rules_check_state.h"
 #include "gui/shell_link.h"
+#include "libnvlocal/rc_init.h"
 #include "libnvlocal/rc_save.h"
 #include "platform/qt/test_support.h"
 #include "sgml/compiled_rules.h"
@@ -36,7 +38,9 @@ ValueChooser FakeWindow::attributeValueChooser(const ElementNode*, const char* a
 }
 
 EditCommand* Recorder::commandForRequest(CommandRequest& request) {
-  Offer offer{request.commandNumber(), request.stringArg() ? request.stringArg() : ""};
+  Offer offer;
+  offer.number = request.commandNumber();
+  offer.text = request.stringArg() ? request.stringArg() : "";
   if (request.argType() == arg_kind::kPointer && request.argPointer()) {
     auto* record = static_cast<const AttributeRecord*>(request.argPointer());
     offer.element = record->element;
@@ -49,6 +53,16 @@ EditCommand* Recorder::commandForRequest(CommandRequest& request) {
 }
 
 void ElementDialogTest::SetUp() {
+  // Other toolkit tests start and drop their own configuration: start the
+  // product's afresh for each test.
+  reset_configuration();
+  setenv("NVDIR", builder_test::bin_dir().c_str(), 1);
+  std::string program = builder_test::bin_dir() + "/qvapp4";
+  char* argv[] = {program.data(), nullptr};
+  int argc = 1;
+  ASSERT_EQ(init_configuration("qvapp4", argc, argv), 0);
+  setrc("extid_map", (builder_test::bin_dir() + "/extid.map").c_str());
+  setrc("rules_path", builder_test::bin_dir().c_str());
   BuilderTest::SetUp();
   running = this;
   active = &window;
@@ -74,6 +88,7 @@ void ElementDialogTest::TearDown() {
   running = nullptr;
   doc.reset();
   BuilderTest::TearDown();
+  reset_configuration();
 }
 
 bool ElementDialogTest::load(const std::string& page) {

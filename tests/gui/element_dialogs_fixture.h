@@ -11,9 +11,10 @@
 #include <string>
 #include <vector>
 
+// The document headers before any that bring Qt (it defines emit).
+#include "tests/document/document_builder_fixture_test.h"
 #include "document/document.h"
 #include "gui/document_window_link.h"
-#include "tests/document/document_builder_fixture_test.h"
 #include "tests/gui/recording_dispatcher.h"
 
 namespace elementtest {
@@ -47,7 +48,7 @@ class FakeWindow : public DocumentWindowLink {
 
 // What an offered request carried.
 struct Offer {
-  int16_t number;
+  int16_t number = 0;
   std::string text;                // a string argument
   const ElementNode* element = nullptr;  // an attribute record
   int32_t count = 0;

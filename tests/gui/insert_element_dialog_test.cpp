@@ -1,20 +1,29 @@
 // The Insert Element and Change dialogs over a page with the HTML rules and
 // over small test rules: what the list holds and marks, which command the
 // action issues with which name, and the element list dialog's choice.
+// The fixture first: the document headers it brings must come before Qt,
+// which defines emit as a macro.
+#include "tests/gui/element_dialogs_fixture.h"
 #include "gui/insert_element_dialog.h"
 
 #include <gtest/gtest.h>
 
+#include "gui/attribute_inspector.h"
 #include "gui/choice_item.h"
+#include "gui/dialog_registry.h"
+#include "gui/element_dialog_factories.h"
 #include "gui/element_list_fill.h"
 #include "gui/list_item.h"
 #include "libnvlocal/rc_save.h"
 #include "platform/qt/dialog_manager.h"
+#include "platform/qt/list_box_control.h"
+#include "platform/qt/message_loop.h"
+#include "platform/qt/messages.h"
+#include "platform/qt/window.h"
 #include "platform/qt/test_support.h"
 #include "platform/qt/window_state.h"
 #include "sgml/compiled_rules.h"
 #include "tests/document/rules_checker_test_support.h"
-#include "tests/gui/element_dialogs_fixture.h"
 
 namespace {
 
@@ -94,7 +103,7 @@ TEST_F(InsertElementDialogTest, TheElementTheModelRequiresIsMarkedAndPreselected
   // The caption names the form; the action button names the action.
   char text[64] = {};
   win::get_window_text(control(InsertElementDialog::kActionId), text, sizeof text);
-  EXPECT_STREQ(text, "Insert");
+  EXPECT_STREQ(text, "&Insert");
   win::get_window_text(dialog->handle(), text, sizeof text);
   EXPECT_NE(std::string(text).find("Insert Element"), std::string::npos);
 }
@@ -129,25 +138,26 @@ TEST_F(InsertElementDialogTest, TheActionIssuesTheFormsCommandWithTheChosenName)
     bool caret;
     const char* includeRequired;
     int16_t issued;
+    const char* element;
   };
   const Case cases[] = {
-      {"caret, required elements included", 207, true, "yes", 209},
-      {"caret, required elements left out", 207, true, "no", 207},
-      {"selection", 207, false, "yes", 207},
-      {"change", 23, true, "yes", 23},
+      {"caret, required elements included", 207, true, "yes", 209, "B"},
+      {"caret, required elements left out", 207, true, "no", 207, "B"},
+      {"selection", 207, false, "yes", 207, "B"},
+      {"change", 23, true, "yes", 23, "H1"},
   };
   for (const Case& c : cases) {
     recorder.offers.clear();
     setrc("include_required_elements", c.includeRequired);
     ASSERT_TRUE(select("Hello", c.caret));
     open(c.form == 23 ? "Change" : "Insert Element", c.form);
-    int row = rowOf("B");
+    int row = rowOf(c.element);
     ASSERT_GE(row, 0) << c.name;
     chooseRow(row);
     press(InsertElementDialog::kActionId);
     ASSERT_EQ(recorder.offers.size(), 1u) << c.name;
     EXPECT_EQ(recorder.offers[0].number, c.issued) << c.name;
-    EXPECT_EQ(recorder.offers[0].text, "B") << c.name;
+    EXPECT_EQ(recorder.offers[0].text, c.element) << c.name;
     EXPECT_FALSE(dialog->isVisible()) << c.name;
   }
 }
@@ -205,32 +215,46 @@ TEST_F(InsertElementDialogTest, HelpOpensTheFormsContext) {
   EXPECT_TRUE(recorder.offers.empty());
 }
 
-// The element list dialog's choice: appended, one entry per named element
-// in rules order, valued by position.
+TEST_F(InsertElementDialogTest, TheRegistryMakesTheElementDialogsFromTheirFactories) {
+  register_element_dialog_factories();
+  {
+    DialogRegistry registry;
+    auto* insert = dynamic_cast<InsertElementDialog*>(registry.createDialog(6));
+    auto* change = dynamic_cast<InsertElementDialog*>(registry.createDialog(9));
+    ASSERT_TRUE(insert && change);
+    EXPECT_EQ(insert->commandNumber(), 207);
+    EXPECT_STREQ(insert->text(), "Insert Element");
+    EXPECT_EQ(change->commandNumber(), 23);
+    EXPECT_STREQ(change->text(), "Change");
+    DialogBase* inspector = registry.createDialog(10);
+    ASSERT_TRUE(inspector);
+    EXPECT_EQ(inspector, AttributeInspector::instance());
+    EXPECT_EQ(registry.createDialog(7), nullptr);
+  }
+  EXPECT_EQ(AttributeInspector::instance(), nullptr);
+  for (int n : {6, 9, 10}) register_dialog_factory(n, nullptr);
+}
+
+// The element list dialog's choice: one entry per named element in rules
+// order, valued (placed) by its position among the names.
 struct ChoiceDialog : DialogBase {
-  ChoiceDialog() : DialogBase("Find", nullptr, nullptr, nullptr, 1, false) {}
+  ChoiceDialog() : DialogBase("Find", win::HWND(), nullptr, nullptr, 1, false) {}
 };
 
 TEST_F(InsertElementDialogTest, TheElementListChoiceNamesEveryElementInRulesOrder) {
   ASSERT_TRUE(load(kPage));
   ChoiceDialog d;
   ChoiceItem* choice = new ChoiceItem("Element", nullptr, nullptr, nullptr, 9, &d, false, 0, nullptr);
-  d.addChoiceEntry(9, "(any)", 0);
   const EditableRules& rules = doc->rules()->elementRules();
   fill_element_list_choice(d, 9, rules);
-  std::vector<std::string> expected{"(any)"};
+  std::vector<std::string> expected;
   for (int e = 0; e < rules.elementCount(); ++e)
     if (rules.elementName(e) && *rules.elementName(e)) expected.push_back("<" + std::string(rules.elementName(e)) + ">");
   ASSERT_GT(expected.size(), 3u);
+  // Each entry's value is its position among the names.
   std::vector<std::string> entries;
-  bool kept = false;
-  for (int i = 0; i < choice->entryCount(); ++i) {
-    std::string text = choice->entryText(i);
-    if (text == "(any)") kept = true;
-    else entries.push_back(text);
-  }
-  EXPECT_TRUE(kept);
-  EXPECT_EQ(entries, std::vector<std::string>(expected.begin() + 1, expected.end()));
+  for (int i = 0; i < choice->entryCount(); ++i) entries.push_back(choice->entryText(i));
+  EXPECT_EQ(entries, expected);
 }
 
 }  // namespace
