@@ -46,8 +46,8 @@ std::vector<win::BYTE> insert_element_template() {
   b.control("SysHeader32", "", InsertElementDialog::kHeaderId, 7, 7, 218, 12, kChild);
   b.control("LISTBOX", "", InsertElementDialog::kListId, 7, 19, 218, 100, kListStyle);
   b.control("BUTTON", "OK", InsertElementDialog::kActionId, 7, 128, 50, 14, kChild | kTabStop | kDefaultButton);
-  b.control("BUTTON", "Cancel", 2, 61, 128, 50, 14, kChild | kTabStop);
-  b.control("BUTTON", "&Help", 4, 115, 128, 50, 14, kChild | kTabStop);
+  b.control("BUTTON", "Cancel", InsertElementDialog::kCancelId, 61, 128, 50, 14, kChild | kTabStop);
+  b.control("BUTTON", "&Help", InsertElementDialog::kHelpId, 115, 128, 50, 14, kChild | kTabStop);
   return b.build();
 }
 
@@ -200,9 +200,9 @@ bool InsertElementDialog::canClose(int32_t id, int32_t, int32_t) {
   switch (id) {
     case kListId:
       return last_command_notification() == win::LBN_DBLCLK;
-    case 2:
+    case kCancelId:
       return true;
-    case 4:
+    case kHelpId:
       show_help_context(command_ == kChange ? kChangeHelp : kInsertHelp);
       return false;
     default:

@@ -30,6 +30,8 @@ class InsertElementDialog : public DialogBase {
   static constexpr int32_t kListId = 0;
   static constexpr int32_t kHeaderId = 1001;
   static constexpr int32_t kActionId = 105;
+  static constexpr int32_t kCancelId = 2;
+  static constexpr int32_t kHelpId = 4;
   static constexpr int16_t kInsertElement = 207;
   static constexpr int16_t kInsertElementWithReq = 209;
   static constexpr int16_t kChange = 23;

@@ -207,9 +207,9 @@ TEST_F(InsertElementDialogTest, ACancelledAccessibilityWarningKeepsTheDialogOpen
 TEST_F(InsertElementDialogTest, HelpOpensTheFormsContext) {
   ASSERT_TRUE(load(kPage));
   open("Insert Element", 207);
-  press(4);
+  press(InsertElementDialog::kHelpId);
   open("Change", 23);
-  press(4);
+  press(InsertElementDialog::kHelpId);
   EXPECT_EQ(helpContexts, (std::vector<int>{13, 11}));
   EXPECT_TRUE(dialog->isVisible());
   EXPECT_TRUE(recorder.offers.empty());
