@@ -178,10 +178,20 @@ TEST_F(InsertElementDialogTest, DoubleClickingARowActsAsTheActionButton) {
 }
 
 TEST_F(InsertElementDialogTest, WithoutRulesTheListIsEmptyAndTheActionDisabled) {
-  window.node = nullptr;
+  ASSERT_TRUE(load(kPage));
+  ASSERT_TRUE(select("Hello", true));
   open("Insert Element", 207);
+  ASSERT_GT(dialog->list()->rowCount(), 0);
+  Document plain;
+  window.doc = &plain;
+  dialog->update(0);
   EXPECT_EQ(dialog->list()->rowCount(), 0);
+  EXPECT_EQ(win::send_message(control(InsertElementDialog::kListId), win::LB_GETCOUNT, 0, 0), 0);
   EXPECT_FALSE(win::is_window_enabled(control(InsertElementDialog::kActionId)));
+  // Nothing is issued without rules.
+  press(InsertElementDialog::kActionId);
+  EXPECT_TRUE(recorder.offers.empty());
+  window.doc = doc.get();
 }
 
 TEST_F(InsertElementDialogTest, ACancelledAccessibilityWarningKeepsTheDialogOpen) {
