@@ -7,14 +7,24 @@
 #include "app/general_application.h"
 #include "document/command_shell_hooks.h"
 #include "document/document_object.h"
+#include "gui/file_chooser_dialog.h"
+#include "gui/rules_folder_choosers.h"
 #include "libnvlocal/app_services.h"
+#include "sgml/entity_manager.h"
 
 namespace {
 
-// The Rules File dialog comes with the document windows; until then, and
-// always in batch mode, nothing is chosen.
-bool choose_no_rules_file(const char*, const char*, const char*, const char*, const char*, std::string&) {
-  return false;
+// The user is asked for a rules file or an entity's file; in batch mode
+// nobody is there to answer, so nothing is chosen.
+bool choose_rules_file_service(const char* pattern, const char* folder, const char* docTypeName,
+                               const char* publicId, const char* systemId, std::string& chosen) {
+  if (batch_mode()) return false;
+  return choose_rules_file_for_search(pattern, folder, docTypeName, publicId, systemId, chosen);
+}
+
+const char* choose_entity_file_service(const char* entityName) {
+  if (batch_mode()) return nullptr;
+  return run_entity_file_chooser(entityName);
 }
 
 void import_progress(const char* text) {
@@ -50,7 +60,8 @@ void status_text(const char* text) {
 void install_shell_services() {
   install_alert_services();
   AppServices& services = app_services();
-  services.choose_rules_file = choose_no_rules_file;
+  services.choose_rules_file = choose_rules_file_service;
+  choose_entity_file = choose_entity_file_service;
   services.report_import_progress = import_progress;
   document_shell_hooks().registerContext = register_context;
   CommandShellHooks& command = command_shell_hooks();

@@ -3,6 +3,7 @@
 #include <strings.h>
 
 #include "gui/shell_link.h"
+#include "libnvlocal/path_list.h"
 #include "platform/qt/file_chooser.h"
 
 namespace {
@@ -51,8 +52,12 @@ std::optional<std::string> choose_directory(win::HWND owner, const char* title, 
 
 bool choose_rules_file_for_search(const char* pattern, const char* folder, const char* docTypeName,
                                   const char* publicId, const char* systemId, std::string& chosen) {
+  // The search's folder may be a path list: the chooser starts in its
+  // first folder.
+  const char* rest = nullptr;
+  std::string first = folder ? next_path_in_list(folder, &rest, false) : std::string();
   std::optional<std::string> path =
-      choose_rules_file(main_window(), nullptr, pattern, folder, docTypeName, publicId, systemId);
+      choose_rules_file(main_window(), nullptr, pattern, first.c_str(), docTypeName, publicId, systemId);
   if (!path) return false;
   chosen = *path;
   return true;

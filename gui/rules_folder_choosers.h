@@ -26,6 +26,7 @@ std::optional<std::string> choose_rules_file(win::HWND owner, const char* title,
 std::optional<std::string> choose_directory(win::HWND owner, const char* title, const char* folder);
 
 // The foundation's rules-file hook over choose_rules_file, owned by the
-// main window: true with the chosen path.
+// main window and starting in the first folder of the search's path list:
+// true with the chosen path.
 bool choose_rules_file_for_search(const char* pattern, const char* folder, const char* docTypeName,
                                   const char* publicId, const char* systemId, std::string& chosen);

@@ -1,8 +1,7 @@
 #include "gui/shell_link.h"
 
-#include <unistd.h>
-
-#include <climits>
+#include <filesystem>
+#include <system_error>
 
 namespace {
 
@@ -88,10 +87,7 @@ const char* make_window_title(const char* text) {
 }
 
 std::string current_directory() {
-  constexpr size_t kLimit = 128;
-  char buffer[PATH_MAX];
-  if (!getcwd(buffer, sizeof buffer)) return {};
-  std::string folder(buffer);
-  if (folder.size() > kLimit) return {};
-  return folder;
+  std::error_code error;
+  std::filesystem::path folder = std::filesystem::current_path(error);
+  return error ? std::string() : folder.string();
 }

@@ -80,6 +80,6 @@ void set_window_title_prefix(const char* prefix);
 // text; the answer lives until the next call.
 const char* make_window_title(const char* text);
 
-// The process's current folder, at most 128 characters; empty when it
-// cannot be read (or is longer).
+// The process's current folder, whole (a shortened folder would name
+// another place); empty when it cannot be read.
 std::string current_directory();

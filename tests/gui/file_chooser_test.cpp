@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
@@ -21,10 +22,14 @@
 
 #include "gui/dialog_registry.h"
 #include "gui/rules_folder_choosers.h"
+#include "libnvlocal/app_services.h"
 #include "libnvlocal/rc_init.h"
 #include "libnvlocal/rc_save.h"
 #include "platform/qt/dialog_answers.h"
 #include "platform/qt/file_chooser.h"
+#include "sgml/entity_manager.h"
+#include "sgml/parser_hooks.h"
+#include "sgml/sgml_parser.h"
 #include "tests/gui/gui_fixture.h"
 #include "tests/gui/recording_dispatcher.h"
 
@@ -224,8 +229,14 @@ TEST_F(FileChooserTest, TheRulesChooserShowsWhatTheDocumentAskedFor) {
 }
 
 TEST_F(FileChooserTest, TheFolderChooserAnswersAFolderOrNone) {
-  answer(work, 1);
-  EXPECT_EQ(choose_directory(win::HWND(), nullptr, root.string().c_str()), work);
+  // In the real chooser: Enter in the folder shown takes that folder.
+  when_shown([this](QDialog* dialog) {
+    auto* files = dialog->findChild<QFileDialog*>();
+    ASSERT_NE(files, nullptr);
+    files->setDirectory(QString::fromStdString(work));
+    QTest::keyClick(dialog->findChild<QLineEdit*>("fileNameEdit"), Qt::Key_Return);
+  });
+  EXPECT_EQ(choose_directory(win::HWND(), nullptr, root.string().c_str()), fs::canonical(work).string());
   EXPECT_EQ(lastRequest().title, "Choose Folder");
   win::test::answer_file_chooser(std::nullopt);
   EXPECT_EQ(choose_directory(win::HWND(), "Pick", root.string().c_str()), std::nullopt);
@@ -241,4 +252,38 @@ TEST_F(FileChooserTest, TheRealChooserTakesATypedNameAndEnter) {
   });
   EXPECT_TRUE(chooser.showAndWait(true));
   EXPECT_EQ(chooser.fullPath(), fs::canonical(work).string() + "/a.htm");
+}
+
+TEST_F(FileChooserTest, AMissingEntityFileIsAskedForAndTheChosenFileRead) {
+  std::ofstream(root / "work" / "part.txt") << "from the chosen file";
+  static std::string data;
+  data.clear();
+  AppServices saved = app_services();
+  app_services().ask_want_to_cancel = [](const char* const*, const char*, const char*) { return 0; };
+  app_services().show_error_alert = [](const char* const*) {};
+  auto* savedHook = choose_entity_file;
+  choose_entity_file = run_entity_file_chooser;
+
+  SgmlParser& parser = sgml_parser();
+  parser.setParseOptions(true, false, 1, 2, true);
+  ASSERT_TRUE(parser.sgmlReset());
+  parser_hooks().application.characterData = [](const char* text, int length) { data.append(text, length); };
+  parser_hooks().import.filterError = [](int) { return 0; };
+  const std::string document =
+      "<!DOCTYPE doc [\n<!ELEMENT doc - - (#PCDATA)>\n"
+      "<!ENTITY part SYSTEM \"/nonexistent/qv/part.txt\">\n]>\n<doc>&part;</doc>\n";
+  answer(work + "/part.txt", 1);
+  parser.startDocumentInput(document.data(), document.size());
+  if (parser.sgmlParse()) parser.sgmlEndParse();
+  parser.freeInputStack();
+  parser.closeAllEntities();
+  installDefaultHooks();
+  choose_entity_file = savedHook;
+  app_services() = saved;
+
+  ASSERT_FALSE(win::test::requests().empty());
+  EXPECT_EQ(win::test::requests()[0].title, "Load Entity File");
+  EXPECT_EQ(win::test::requests()[0].filters, (Filters{{"All Files", "*.*"}, {"Match Files", "*.ent"}}));
+  EXPECT_EQ(data, "from the chosen file");
+  dialog_registry().deleteDialog(74);
 }

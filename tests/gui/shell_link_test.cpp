@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <climits>
+#include <filesystem>
 #include <string>
 
 #include "gui/toolkit_font.h"
@@ -34,11 +35,20 @@ TEST(ShellLink, WindowTitlesTakeThePrefix) {
   EXPECT_STREQ(make_window_title(nullptr), "");
 }
 
-TEST(ShellLink, CurrentDirectoryIsTheProcesssFolder) {
+TEST(ShellLink, CurrentDirectoryIsTheProcesssWholeFolder) {
   char here[PATH_MAX];
   ASSERT_NE(getcwd(here, sizeof here), nullptr);
-  std::string expected = std::string(here).size() <= 128 ? here : "";
-  EXPECT_EQ(current_directory(), expected);
+  EXPECT_EQ(current_directory(), here);
+  // A folder far longer than 128 characters is answered whole.
+  std::filesystem::path deep = std::filesystem::temp_directory_path() / ("qv_cwd_" + std::to_string(::getpid()));
+  for (int i = 0; i < 4; ++i) deep /= std::string(60, static_cast<char>('a' + i));
+  std::filesystem::create_directories(deep);
+  std::filesystem::current_path(deep);
+  std::string expected = std::filesystem::canonical(deep).string();
+  std::string answered = current_directory();
+  std::filesystem::current_path(here);
+  std::filesystem::remove_all(deep.parent_path().parent_path().parent_path().parent_path());
+  EXPECT_EQ(answered, expected);
 }
 
 TEST(ToolkitFont, IsElevenPixelSansMadeOnce) {

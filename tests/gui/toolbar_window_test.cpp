@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "gui/button_item.h"
+#include "gui/dialog_base.h"
+#include "gui/dialog_registry.h"
 #include "gui/shell_link.h"
 #include "gui/toolbars_dialog.h"
 #include "platform/qt/button_control.h"
@@ -64,11 +67,13 @@ class ToolbarWindowTest : public guitest::GuiTest {
 
 struct MenuTexts : FrameMenuBar {
   void setItemText(int command, const char* text) override { texts[command] = text; }
+  void setItemEnabled(int command, bool enable) override { enabled[command] = enable; }
   std::string itemText(int command) const override {
     auto it = texts.find(command);
     return it == texts.end() ? "" : it->second;
   }
   std::map<int, std::string> texts;
+  std::map<int, bool> enabled;
 };
 
 struct MenuFrame : ToolbarWindow {
@@ -107,6 +112,38 @@ TEST_F(ToolbarWindowTest, MenuTextsGoToTheMenuBarObject) {
   frame.setMenuItemText(5, "&Undo Typing");
   EXPECT_EQ(frame.menuItemText(5), "&Undo Typing");
   EXPECT_EQ(frame.menuItemText(6), "");
+}
+
+TEST_F(ToolbarWindowTest, DialogRequestsOfEveryFrameGoToTheMainFramesRegistry) {
+  register_dialog_factory(12, [](int, win::HWND) -> DialogBase* {
+    auto* dialog = new DialogBase("Insert Entity", win::HWND(), nullptr, nullptr, 1, false);
+    new ButtonItem("Insert", nullptr, nullptr, 10, dialog, false, 77);
+    return dialog;
+  });
+  {
+    MenuFrame frame;
+    static win::HWND main;
+    main = frame.window();
+    shell_link().mainWindow = [] { return main; };
+    ToolbarWindow document("Doc", 12);
+    DialogBase* made = document.dialog(12);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(&dialog_registry(), &frame.dialogRegistry());
+    EXPECT_TRUE(frame.isDialogCreated(12));
+    EXPECT_EQ(frame.dialog(12), made);
+
+    document.setCommandDisabled(77, true);
+    EXPECT_FALSE(made->findItem(10)->isEnabled());
+    frame.enableCommand(77);
+    EXPECT_TRUE(made->findItem(10)->isEnabled());
+    EXPECT_TRUE(static_cast<MenuTexts*>(frame.menuBar())->enabled[77]);
+
+    frame.forgetDialog(12);
+    EXPECT_FALSE(frame.isDialogCreated(12));
+    delete made;
+    shell_link().mainWindow = nullptr;
+  }
+  register_dialog_factory(12, nullptr);
 }
 
 namespace {
