@@ -19,8 +19,10 @@
 #include "gui/button_item.h"
 #include "gui/dialog_base.h"
 
+class CompiledRules;
 class DocumentWindowLink;
 class ListItem;
+class RulesCheckState;
 
 // Registers the "InsertEltDlog" template (once).
 void register_insert_element_resource();
@@ -60,7 +62,9 @@ class InsertElementDialog : public DialogBase {
   ListItem* list() const { return list_; }
 
  private:
-  void preselect(const class RulesCheckState& entries, const class CompiledRules& rules);
+  // Steps the preselection (required, document type, first not by
+  // inclusion, first) and enables the action button when there are rows.
+  void preselect(const RulesCheckState& entries, const CompiledRules& rules);
 
   int16_t command_;
   ListItem* list_;
