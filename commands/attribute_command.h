@@ -19,20 +19,12 @@
 #include <cstdint>
 #include <string>
 
+#include "document/attribute_record.h"
 #include "document/edit_command.h"
 
 class ArgCursor;
 class ElementNode;
 class RulesCheckedView;
-
-// What the attribute dialogs hand over as the pointer argument: the
-// element and parallel arrays of names and values.
-struct AttributeRecord {
-  ElementNode* element = nullptr;
-  int32_t count = 0;
-  const char* const* names = nullptr;
-  const char* const* values = nullptr;
-};
 
 class AttributeCommand : public EditCommand {
  public:

@@ -16,58 +16,49 @@ namespace {
 
 using IE = InsertElementCommand;
 
-// The dialog a request without an argument opens; 0 for none.
-int dialog_for(int16_t number) {
-  switch (number) {
-    case IE::kInsertElement:
-    case IE::kInsertElementWithReq:
-      return 6;
-    case IE::kInsertEntity:
-      return 12;
-    case IE::kInsertCharRef:
-      return 14;
-    case IE::kInsertMarkedSection:
-      return 16;
-    case AttributeCommand::kEditAttributes:
-      return 10;
-    default:
-      return 0;
-  }
+// The requests these rows handle, each with the dialog it opens when it
+// comes without an argument (0: none).
+struct InsertionRow {
+  int16_t request;
+  int dialog;
+};
+
+constexpr InsertionRow kInsertionRows[] = {
+    {IE::kInsertAllElements, 0},
+    {IE::kFindThenInsertElement, 0},
+    {IE::kReplaceAllEntities, 0},
+    {IE::kFindAndReplaceEntities, 0},
+    {IE::kInsertCharRef, 14},  // Insert Character Reference
+    {IE::kInsertComment, 0},
+    {IE::kInsertElement, 6},  // Insert Element
+    {IE::kInsertElementFromFind, 0},
+    {IE::kInsertElementWithReq, 6},
+    {IE::kInsertEntity, 12},  // Insert Entity
+    {IE::kInsertMarkedSection, 16},  // Marked Section Parameters
+    {IE::kInsertProcessingInstruction, 0},
+    {AttributeCommand::kEditAttributes, 10},  // Element Attributes
+};
+
+const InsertionRow* insertion_row(int16_t number) {
+  for (const InsertionRow& row : kInsertionRows)
+    if (row.request == number) return &row;
+  return nullptr;
 }
 
 bool has_argument(const CommandRequest& request) { return request.hasArgCursor() || request.hasArgument(); }
 
 }  // namespace
 
-bool is_insertion_request(const CommandRequest& request) {
-  switch (request.commandNumber()) {
-    case IE::kInsertAllElements:
-    case IE::kFindThenInsertElement:
-    case IE::kReplaceAllEntities:
-    case IE::kFindAndReplaceEntities:
-    case IE::kInsertCharRef:
-    case IE::kInsertComment:
-    case IE::kInsertElement:
-    case IE::kInsertElementFromFind:
-    case IE::kInsertElementWithReq:
-    case IE::kInsertEntity:
-    case IE::kInsertMarkedSection:
-    case IE::kInsertProcessingInstruction:
-    case AttributeCommand::kEditAttributes:
-      return true;
-    default:
-      return false;
-  }
-}
+bool is_insertion_request(const CommandRequest& request) { return insertion_row(request.commandNumber()) != nullptr; }
 
 EditCommand* insertion_command_for(CommandRequest& request, RulesCheckedView* view) {
-  if (!is_insertion_request(request) || !view) return nullptr;
+  const InsertionRow* row = insertion_row(request.commandNumber());
+  if (!row || !view) return nullptr;
   int16_t number = request.commandNumber();
   bool takesNoArgument = number == IE::kInsertComment || number == IE::kInsertProcessingInstruction;
   if (!takesNoArgument && !has_argument(request)) {
-    int dialog = dialog_for(number);
-    if (dialog == 0) return nullptr;
-    open_registry_dialog(dialog);
+    if (row->dialog == 0) return nullptr;
+    open_registry_dialog(row->dialog);
     return handled_command();
   }
   const DocLocation& selection = view->selection();

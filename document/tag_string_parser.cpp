@@ -33,13 +33,13 @@ size_t find_char(const char* text, size_t from, size_t end, char c) {
 bool TagStringItem::matches(const DocNode* node) const {
   if (!node) return false;
   if (isEntity()) {
-    if (node->kind() != 4) return false;
+    if (node->nodeKind() != NodeKind::EntityRef) return false;
     uint16_t index = entity_.origin == DeclRef::Local ? static_cast<uint16_t>(entity_.localIndex) : 0xFFFF;
     return static_cast<const EntityRefNode*>(node)->entityId() == index;
   }
   if (node->elementId() != element_) return false;
   if (!patterns_ || patterns_->count() == 0) return true;
-  if (node->kind() != 10 && node->kind() != 15) return false;
+  if (!node->hasAttributeList()) return false;
   return patterns_->matchesAll(*static_cast<const ElementNode*>(node));
 }
 

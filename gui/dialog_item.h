@@ -129,6 +129,7 @@ class DialogItem : public WindowBase {
   void setArgument(const char* text);
   const char* argument() const { return hasArgument_ ? argument_.c_str() : nullptr; }
   void setCommandContext(CommandContext* context) { context_ = context; }
+  CommandContext* commandContext() const { return context_; }
   void setHighlighted(bool on);
   bool highlighted() const { return highlighted_ != 0; }
   int32_t labelId() const { return controlId() * 100 + 999; }

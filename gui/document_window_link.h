@@ -7,13 +7,21 @@
 // tests implement only what they use.
 #pragma once
 
+#include <cstdint>
+#include <string>
+
+#include "gui/builder_library.h"
+
 class AttributeRules;
+class CompiledRules;
 class DocNode;
 class Document;
 class DocumentObject;
+class ElementNode;
 class EntityStore;
 class EntityTable;
 class NameDictionary;
+class RulesCheckState;
 
 class DocumentWindowLink {
  public:
@@ -26,19 +34,43 @@ class DocumentWindowLink {
   // Asks the current view to set its cursor, with the flag of the view's
   // cursor operation; nothing without a current view.
   virtual void setCurrentViewCursor(int /*flag*/) {}
-  // The window's document and its document object (the file path); none
-  // for a window without a document.
+  // ---- what the dialogs read of the window ----
+  // The window's document (none while it has none) and its document
+  // object (the file path).
   virtual Document* document() const { return nullptr; }
   virtual DocumentObject* documentObject() const { return nullptr; }
+  // The document's rules; none without rules.  By default the document's.
+  virtual const CompiledRules* compiledRules() const;
   // The document's general entities, parameter entities and notations.
   virtual EntityTable* entityTable() const { return nullptr; }
   virtual NameDictionary* parameterEntities() const { return nullptr; }
   virtual EntityStore* notationStore() const { return nullptr; }
-  // The node at the selection (none without a document).
+  // The selection: its node and the start and end offsets in it.
   virtual DocNode* selectionNode() const { return nullptr; }
+  virtual uint32_t selectionStart() const { return 0; }
+  virtual uint32_t selectionEnd() const { return 0; }
   // Whether the selection is a caret (an empty range).
-  virtual bool selectionIsCaret() const { return true; }
+  virtual bool selectionIsCaret() const { return selectionStart() == selectionEnd(); }
+  // The node the selection is at (the inspector starts there).
+  virtual DocNode* nodeAtSelection() const { return selectionNode(); }
   // Whether the rules checker lets the container at the selection take
   // elements.
   virtual bool containerTakesElements() const { return false; }
+  // Elements the editor keeps for itself (the HTML window's table and
+  // control elements): lists and the inspector step over them.
+  virtual bool isInternalElement(const DocNode* /*node*/) const { return false; }
+  // Adds to `skip` the elements the window leaves out of element lists of
+  // that kind (RulesChecker::ListKind).
+  virtual void excludeFromInsertLists(int /*listKind*/, RulesCheckState& /*skip*/) const {}
+  // Attributes another editor sets (the graphical-table attributes of
+  // table cells): the inspector leaves them out.
+  virtual bool isAttributeManagedElsewhere(const ElementNode* /*element*/, const char* /*attribute*/) const {
+    return false;
+  }
+  // A chooser for the attribute's value (colours, images, URLs), or none.
+  virtual ValueChooser attributeValueChooser(const ElementNode* /*element*/, const char* /*attribute*/) const {
+    return nullptr;
+  }
+  // The name the user sees for an element: by default its element name.
+  virtual std::string elementDisplayName(const DocNode* node) const;
 };

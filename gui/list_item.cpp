@@ -110,18 +110,8 @@ bool ListItem::appendTemplate(TemplateBuffer& buffer, Rect16& extent, int& itemC
   return true;
 }
 
-void ListItem::sendColumnStops() {
-  stops_.clear();
-  for (int i = 0; i + 1 < columns_; ++i) stops_.push_back(starts_[i + 1] * 5);
-  stops_.push_back(totalWidth_ * 5);
-  if (win::HWND d = dialogWindow()) {
-    if (win::HWND list = win::get_dlg_item(d, controlId()))
-      win::send_message(list, win::LB_SETTABSTOPS, stops_.size(), reinterpret_cast<win::LPARAM>(stops_.data()));
-  }
-}
-
 void ListItem::attach() {
-  sendColumnStops();
+  sendTabStops(dialogWindow() ? win::get_dlg_item(dialogWindow(), controlId()) : win::HWND());
   DialogItem::attach();
   if (!rows_.empty()) {
     buffered_ = 1;
@@ -133,6 +123,20 @@ void ListItem::attach() {
     applyHeaderWidths();
     refresh();
   }
+}
+
+void ListItem::sendTabStops(win::HWND list) {
+  stops_.clear();
+  for (int i = 0; i + 1 < columns_; ++i) stops_.push_back(starts_[static_cast<size_t>(i + 1)] * 5);
+  stops_.push_back(totalWidth_ * 5);
+  if (list)
+    win::send_message(list, win::LB_SETTABSTOPS, stops_.size(), reinterpret_cast<win::LPARAM>(stops_.data()));
+}
+
+void ListItem::applyColumnWidths() {
+  if (!isOpen()) return;
+  sendTabStops(handle());
+  applyHeaderWidths();
 }
 
 const char* ListItem::entryText(int n) {
@@ -400,7 +404,7 @@ void ListItem::setColumnWidth(int n, int width) {
   for (int i = n + 1; i < columns_; ++i) starts_[static_cast<size_t>(i)] += delta;
   totalWidth_ += delta;
   // An open list shows the new width at once.
-  if (isOpen()) sendColumnStops();
+  applyColumnWidths();
 }
 
 void ListItem::showListBox(bool flag) {

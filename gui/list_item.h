@@ -92,6 +92,12 @@ class ListItem : public DialogItem {
   bool sortByColumn(int column);
   // The following columns move; an open list shows it at once.
   void setColumnWidth(int n, int width);
+  // The list box's tab stops and the header's widths from the column
+  // widths (after setColumnWidth while the dialog is open).
+  void applyColumnWidths();
+  // 1 .. column count sorts inserted rows by that column; 0 keeps them in
+  // insertion order.
+  void setSortColumn(int column) { sortColumn_ = static_cast<uint8_t>(column < 0 || column > columns_ ? 0 : column); }
   void showListBox(bool flag);
 
   // ---- header ----
@@ -120,10 +126,9 @@ class ListItem : public DialogItem {
 
  private:
   int headerColumnWidth(int column) const;
+  void sendTabStops(win::HWND list);
   void placeRow(Row row);
   void markCurrentSelection();
-  // The tab stops of the column widths, sent to the list box when open.
-  void sendColumnStops();
   void pressCommandButton();
   bool isOpen() const { return dialogWindow() && handle(); }
   std::string controlRowText(int n);

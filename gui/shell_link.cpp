@@ -30,6 +30,10 @@ DockableToolbar* make_toolbar(const char* name, win::HWND parent) {
 
 std::string ini_file_path() { return shell_link().iniFilePath ? shell_link().iniFilePath() : std::string(); }
 
+bool warn_inaccessible_element(DialogBase* dialog, const char* element) {
+  return !shell_link().warnInaccessibleElement || shell_link().warnInaccessibleElement(dialog, element);
+}
+
 void enable_toolbars(bool enable) {
   if (shell_link().enableToolbars) shell_link().enableToolbars(enable);
 }

@@ -15,6 +15,7 @@
 #include "gui/document_window_link.h"
 #include "platform/qt/win_types.h"
 
+class DialogBase;
 class DockableToolbar;
 
 struct ShellLink {
@@ -45,6 +46,9 @@ struct ShellLink {
   DockableToolbar* (*makeToolbar)(const char* name, win::HWND parent) = nullptr;
   // The path of the application's ini file.
   std::string (*iniFilePath)() = nullptr;
+  // The accessibility warning before an element is inserted (the proofing
+  // layer's); false when the user cancelled.
+  bool (*warnInaccessibleElement)(DialogBase* dialog, const char* element) = nullptr;
 };
 
 ShellLink& shell_link();
@@ -66,6 +70,8 @@ void subclass_combo_pane(win::HWND combo);
 DockableToolbar* make_toolbar(const char* name, win::HWND parent);
 // Empty without a shell.
 std::string ini_file_path();
+// True ("go on") without a warning service.
+bool warn_inaccessible_element(DialogBase* dialog, const char* element);
 
 // The title prefix that make_window_title puts before a window's title
 // (none: titles stay as they are).

@@ -1,6 +1,7 @@
 #include "gui/toolkit_builder.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 
 #include "gui/control_text.h"
@@ -24,6 +25,19 @@
 #include "platform/qt/window_state.h"
 
 namespace {
+
+// A group's values are name tokens, which the rules keep folded: a value
+// written in another case is still that value.
+bool same_name_token(const std::string& value, const char* token) {
+  size_t n = std::strlen(token);
+  if (value.size() != n) return false;
+  for (size_t i = 0; i < n; ++i) {
+    auto a = static_cast<unsigned char>(value[i]);
+    auto b = static_cast<unsigned char>(token[i]);
+    if (a != b && !(a < 128 && b < 128 && std::tolower(a) == std::tolower(b))) return false;
+  }
+  return true;
+}
 
 constexpr int kMargin = 4;
 constexpr int kRowHeight = 24;
@@ -124,7 +138,8 @@ void ToolkitBuilder::destroyRows() {
 void ToolkitBuilder::beginFill() {
   if (!inspector_) return;
   destroyRows();
-  win::send_message(ancestors_, win::CB_RESETCONTENT, 0, 0);
+  // The ancestor list stays unless the fill sets it: showing an ancestor
+  // keeps the list it was chosen from.
   win::set_window_text(helpLabel_, "");
 }
 
@@ -154,7 +169,7 @@ void ToolkitBuilder::addRow(RowKind kind, const char* name, const char* value, b
     for (int i = 0; i < count; ++i) {
       if (!values[i]) continue;
       win::send_message(row.control, win::CB_ADDSTRING, 0, reinterpret_cast<win::LPARAM>(values[i]));
-      if (chosen < 0 && row.value == values[i]) chosen = i;
+      if (chosen < 0 && same_name_token(row.value, values[i])) chosen = i;
     }
     if (chosen >= 0) win::send_message(row.control, win::CB_SETCURSEL, static_cast<win::WPARAM>(chosen), 0);
   } else {

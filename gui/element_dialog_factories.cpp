@@ -1,0 +1,25 @@
+#include "gui/element_dialog_factories.h"
+
+#include "gui/attribute_inspector.h"
+#include "gui/dialog_registry.h"
+#include "gui/insert_element_dialog.h"
+
+namespace {
+
+DialogBase* make_insert_element(int, win::HWND parent) {
+  return new_insert_element_dialog(parent, "Insert Element", InsertElementDialog::kInsertElement);
+}
+
+DialogBase* make_change(int, win::HWND parent) {
+  return new_insert_element_dialog(parent, "Change", InsertElementDialog::kChange);
+}
+
+DialogBase* make_inspector(int, win::HWND parent) { return new AttributeInspector(parent); }
+
+}  // namespace
+
+void register_element_dialog_factories() {
+  register_dialog_factory(6, make_insert_element);
+  register_dialog_factory(9, make_change);
+  register_dialog_factory(10, make_inspector);
+}
