@@ -5,7 +5,10 @@
 
 #include "gui/shell_link.h"
 #include "platform/qt/messages.h"
+#include "platform/qt/message_loop.h"
 #include "platform/qt/window.h"
+#include "platform/qt/window_geometry.h"
+#include "platform/qt/window_state.h"
 
 FrameMenuBar::~FrameMenuBar() = default;
 
@@ -70,4 +73,41 @@ void ToolbarWindow::setMenuItemText(int command, const char* text) {
 
 std::string ToolbarWindow::menuItemText(int command) const {
   return menuBar_ ? menuBar_->itemText(command) : std::string();
+}
+
+void ToolbarWindow::disableCommand(int command) {
+  if (FrameMenuBar* bar = menuBar()) bar->enableItem(command, true);
+}
+
+void ToolbarWindow::enableCommand(int command) {
+  if (FrameMenuBar* bar = menuBar()) bar->enableItem(command, false);
+}
+
+void ToolbarWindow::showAllToolbars(bool show) {
+  for (DockableToolbar* t = firstToolbar_; t; t = t->nextToolbar()) {
+    if (show)
+      t->show();
+    else
+      t->hide();
+  }
+}
+
+void ToolbarWindow::iconify(bool iconify) {
+  if (!window()) return;
+  if (iconify) {
+    win::show_window(window(), win::SW_SHOWMINNOACTIVE);
+    return;
+  }
+  if (win::is_iconic(window())) win::show_window(window(), win::SW_SHOWNOACTIVATE);
+}
+
+void ToolbarWindow::relayout() {
+  if (!window()) return;
+  win::RECT client;
+  win::get_client_rect(window(), &client);
+  relayoutForced_ = true;
+  win::send_message(window(), win::WM_SIZE, win::SIZE_RESTORED,
+                    static_cast<win::LPARAM>(win::makelong(static_cast<win::WORD>(client.right),
+                                                           static_cast<win::WORD>(client.bottom))));
+  relayoutForced_ = false;
 }

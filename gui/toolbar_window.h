@@ -23,6 +23,8 @@ class FrameMenuBar {
   virtual ~FrameMenuBar();
   virtual void setItemText(int command, const char* text) = 0;
   virtual std::string itemText(int command) const = 0;
+  // Grays and disables the item (disable) or enables it.
+  virtual void enableItem(int /*command*/, bool /*disable*/) {}
 };
 
 class ToolbarWindow : public FrameWindow {
@@ -36,6 +38,21 @@ class ToolbarWindow : public FrameWindow {
   // Forwarded to the menu-bar object; the empty string without one.
   void setMenuItemText(int command, const char* text);
   std::string menuItemText(int command) const;
+
+  // ---- command UI ----
+  // Gray (enable) the command's menu item; the built-in dialogs' items
+  // follow once the dialog registry exists.
+  virtual void disableCommand(int command);
+  virtual void enableCommand(int command);
+  // Shows or hides every docked toolbar.
+  void showAllToolbars(bool show);
+  // Minimises the frame without activating it, or restores a minimised
+  // frame without activating it (nothing when it is not minimised).
+  void iconify(bool iconify);
+  // Sends the frame WM_SIZE (restored, its client size) with the forcing
+  // flag set while it is handled.
+  void relayout();
+  bool relayoutForced() const { return relayoutForced_; }
 
   // Made on first use.
   FrameMenuBar* menuBar();
@@ -59,5 +76,6 @@ class ToolbarWindow : public FrameWindow {
   DockableToolbar* firstToolbar_ = nullptr;
   std::vector<win::HWND> modeless_;
   win::HWND firstChild_;
+  bool relayoutForced_ = false;
   void* spare_ = nullptr;
 };

@@ -142,6 +142,7 @@ void install_script_menu_bar() {
   auto* bar = static_cast<MenuBar*>(frame->menuBar());
   if (!bar) return;
   bar->build(*application->menuBarSpec());
+  mark_radio_items(bar->menu());
   // The Window column is the popup holding mdi-next.
   if (win::HWND client = mdi_client_window())
     win::send_message(client, win::WM_MDISETMENU, bar->menu().value,

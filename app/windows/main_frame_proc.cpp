@@ -25,6 +25,8 @@
 #include "platform/qt/menus.h"
 #include "platform/qt/message_loop.h"
 #include "platform/qt/messages.h"
+#include "platform/qt/named_bitmaps.h"
+#include "platform/qt/gdi_objects.h"
 #include "platform/qt/painting.h"
 #include "platform/qt/system_values.h"
 #include "platform/qt/update_area.h"
@@ -40,7 +42,9 @@ constexpr win::UINT kMdiClientId = 1;
 constexpr int kEdge = 2;
 
 bool application_active = false;
-bool forced_relayout = false;
+// The check mark of the radio-like items (views, alignment, list kinds).
+win::HBITMAP bullet;
+constexpr int kBulletItems[] = {408, 405, 395, 385, 365, 355, 370, 425, 426, 424};
 
 // Dispatches the request from the head of the chain; answers the result.
 bool dispatch(CommandRequest& request) {
@@ -53,6 +57,12 @@ bool dispatch_number(int16_t command) {
   return dispatch(request);
 }
 
+}  // namespace
+
+void mark_radio_items(win::HMENU menu);
+
+namespace {
+
 void create_mdi_client(win::HWND hwnd) {
   win::CLIENTCREATESTRUCT create;
   create.idFirstChild = kFirstWindowListId;
@@ -61,6 +71,8 @@ void create_mdi_client(win::HWND hwnd) {
       0, hwnd, win::HMENU(kMdiClientId), win::kInstance, &create);
   set_mdi_client_window(client);
   if (!win::get_menu(hwnd)) win::set_menu(hwnd, make_class_menu());
+  if (!bullet) bullet = win::load_bitmap(win::kInstance, "bullet");
+  mark_radio_items(win::get_menu(hwnd));
   if (!client) return;
   win::HMENU bar = win::get_menu(hwnd);
   win::send_message(client, win::WM_MDISETMENU, bar.value, 0);
@@ -153,20 +165,27 @@ win::LRESULT frame_command(win::HWND hwnd, win::WPARAM wparam, win::LPARAM lpara
 
 }  // namespace
 
-bool application_is_active() { return application_active; }
+void mark_radio_items(win::HMENU menu) {
+  if (!bullet || !menu) return;
+  for (int id : kBulletItems)
+    win::set_menu_item_bitmaps(menu, static_cast<win::UINT>(id), win::MF_BYCOMMAND, win::HBITMAP(), bullet);
+}
 
-void set_forced_relayout(bool forced) { forced_relayout = forced; }
+bool application_is_active() { return application_active; }
 
 void layout_main_frame(win::HWND frame, win::HWND client, win::LPARAM packedSize) {
   int width = win::loword(static_cast<uintptr_t>(packedSize));
   int height = win::hiword(static_cast<uintptr_t>(packedSize));
   int dock = 0;
-  if (MainFrame* main = main_frame())
+  bool forced = false;
+  if (MainFrame* main = main_frame()) {
     if (main->dock()) dock = main->dock()->setWidth(width);
+    forced = main->relayoutForced();
+  }
   const int status = 0;    // the status line comes with its own piece
   const int keyboard = 0;  // no keyboard host without the accessibility tools
   if (client) {
-    if (forced_relayout) win::move_window(client, 0, 0, 0, 0, false);
+    if (forced) win::move_window(client, 0, 0, 0, 0, false);
     win::move_window(client, kEdge, dock + kEdge, width - 2 * kEdge, height - dock - status - keyboard - 2 * kEdge, true);
   }
   if (frame) win::invalidate_rect(frame, nullptr, true);
@@ -183,6 +202,8 @@ win::LRESULT MainFrameProc(win::HWND hwnd, win::UINT message, win::WPARAM wparam
       MainFrame* frame = main_frame();
       set_main_frame(nullptr);
       set_mdi_client_window(win::HWND());
+      if (bullet) win::delete_object(bullet);
+      bullet = win::HBITMAP();
       win::post_quit_message(0);
       delete frame;
       return 0;

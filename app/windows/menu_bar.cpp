@@ -143,8 +143,13 @@ void MenuBar::grayDocumentCommands(win::HWND mdiClient) {
   if (!menu_) return;
   win::BOOL maximized = 0;
   if (mdiClient) win::send_message(mdiClient, win::WM_MDIGETACTIVE, 0, reinterpret_cast<win::LPARAM>(&maximized));
+  // A maximised child's system menu, where the bar shows one, is its
+  // first item, drawn as a picture; this platform's bars never hold one,
+  // so the first column is skipped only when it really is that menu.
+  bool systemMenuFirst =
+      maximized && (win::get_menu_state(menu_, 0, win::MF_BYPOSITION) & win::MF_BITMAP) != 0;
   int count = win::get_menu_item_count(menu_);
-  for (int i = maximized ? 1 : 0; i < count; ++i)
+  for (int i = systemMenuFirst ? 1 : 0; i < count; ++i)
     if (win::HMENU popup = win::get_sub_menu(menu_, i)) gray_popup(popup, 0);
 }
 

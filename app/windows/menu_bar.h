@@ -30,7 +30,7 @@ class MenuBar : public FrameMenuBar {
   // Keeps a grayed item grayed (and disabled); a check mark is not kept.
   void setItemText(int command, const char* label) override;
   std::string itemText(int command) const override;
-  void enableItem(int id, bool disable);
+  void enableItem(int id, bool disable) override;
   void checkItem(int id, bool check);
   // A label beginning with "-" inserts a separator.
   void insertItemBefore(int id, const char* label, int newId);
@@ -39,7 +39,7 @@ class MenuBar : public FrameMenuBar {
   bool hasItem(int id) const;
   // Grays every item below 8000 of the top-level popups and the popups
   // one level below them, leaving a maximised child's system menu (the
-  // bar's position 0 then) alone.
+  // bar's first item, a picture, where the bar holds one) alone.
   void grayDocumentCommands(win::HWND mdiClient);
   // Menu items have no objects of their own here.
   void* itemObject(int) const { return nullptr; }

@@ -33,10 +33,14 @@ win::LRESULT KeyboardHostProc(win::HWND hwnd, win::UINT message, win::WPARAM wpa
 
 // Places the MDI client (and the keyboard host, when there is one) in the
 // frame's client area of the packed size (width low, height high), below
-// the toolbar dock and above the status line, inside a two-pixel edge.
+// the toolbar dock and above the status line, inside a two-pixel edge;
+// during a forced relayout (ToolbarWindow::relayout) the client is first
+// sized to nothing.
 void layout_main_frame(win::HWND frame, win::HWND client, win::LPARAM packedSize);
-// While set, layout_main_frame first sizes the MDI client to nothing.
-void set_forced_relayout(bool forced);
+
+// Gives the radio-like items of the menu (the views, the alignments, the
+// list kinds) the "bullet" picture as their check mark.
+void mark_radio_items(win::HMENU menu);
 
 // Whether the program is the active application (WM_ACTIVATEAPP).
 bool application_is_active();

@@ -10,6 +10,7 @@
 
 #include "app/app_settings.h"
 #include "app/windows/dialog_host_frame.h"
+#include "app/windows/menu_bar.h"
 #include "app/windows/window_classes.h"
 #include "document/command_context.h"
 #include "document/command_dispatch.h"
@@ -23,10 +24,12 @@
 #include "platform/qt/global_memory.h"
 #include "platform/qt/input.h"
 #include "platform/qt/mdi.h"
+#include "platform/qt/menus.h"
 #include "platform/qt/message_loop.h"
 #include "platform/qt/messages.h"
 #include "platform/qt/test_support.h"
 #include "platform/qt/window.h"
+#include "platform/qt/window_geometry.h"
 #include "platform/qt/window_state.h"
 
 namespace {
@@ -145,6 +148,36 @@ TEST_F(FrameTest, TheActiveWindowDecidesWhetherTheNextOpensMaximised) {
   setrc("max_first_doc", "unchanged");
   send_message(mdi_client_window(), WM_MDIRESTORE, child.value, 0);
   EXPECT_EQ(getrc_string("max_first_doc", "").value_or(""), "unchanged");
+}
+
+TEST_F(FrameTest, GrayingWithAMaximisedChildStillGraysTheFirstColumn) {
+  HWND child = newChild("one");
+  send_message(mdi_client_window(), WM_MDIMAXIMIZE, child.value, 0);
+  auto* bar = static_cast<MenuBar*>(frame_->menuBar());
+  ASSERT_TRUE(bar && bar->menu());
+  bar->grayDocumentCommands(mdi_client_window());
+  // The class menu's File column: no system menu stands before it here.
+  EXPECT_TRUE(get_menu_state(bar->menu(), 317, MF_BYCOMMAND) & MF_GRAYED);
+}
+
+TEST_F(FrameTest, CommandStatesIconifyingAndRelayout) {
+  frame_->disableCommand(317);
+  EXPECT_TRUE(get_menu_state(get_menu(window_), 317, MF_BYCOMMAND) & MF_GRAYED);
+  frame_->enableCommand(317);
+  EXPECT_FALSE(get_menu_state(get_menu(window_), 317, MF_BYCOMMAND) & MF_GRAYED);
+  frame_->iconify(false);  // not minimised: nothing happens
+  EXPECT_FALSE(is_iconic(window_));
+  frame_->iconify(true);
+  EXPECT_TRUE(is_iconic(window_));
+  frame_->iconify(false);
+  EXPECT_FALSE(is_iconic(window_));
+  RECT before;
+  get_window_rect(mdi_client_window(), &before);
+  frame_->relayout();
+  RECT after;
+  get_window_rect(mdi_client_window(), &after);
+  EXPECT_EQ(after.right - after.left, before.right - before.left);
+  EXPECT_FALSE(frame_->relayoutForced());
 }
 
 TEST_F(FrameTest, TheTabBarAnswersItsTipTexts) {
