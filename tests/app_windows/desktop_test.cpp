@@ -17,6 +17,8 @@
 #include "app/application_main.h"
 #include "app/command_line.h"
 #include "app/editor_application.h"
+#include "app/menu_bar_spec.h"
+#include "app/script_services.h"
 #include "app/shell_hooks.h"
 #include "app/windows/key_map.h"
 #include "app/windows/main_frame.h"
@@ -24,6 +26,9 @@
 #include "document/command_dispatch.h"
 #include "document/command_request.h"
 #include "libnvlocal/rc_init.h"
+#include "libpsi/cons.h"
+#include "libpsi/glob.h"
+#include "libpsi/util.h"
 #include "platform/qt/menus.h"
 #include "platform/qt/message_loop.h"
 #include "platform/qt/messages.h"
@@ -138,6 +143,21 @@ TEST(Desktop, TheMainFrameShowsTheScriptMenuBarAndCtrlQEndsTheLoop) {
   EXPECT_EQ(main_frame(), nullptr);
   CommandContext::removeFromChain(&recorder);
   KeyMap::uninstall(&tabMap);
+
+  // Scripts set the menu bar and read it back; an entry of no command
+  // stays only as a separator, and a malformed list is refused.
+  std::filesystem::path script = folder / "bar.scm";
+  std::ofstream(script) << "(set-default-menu-bar '((\"&A\" ((no-command \"-\") (no-command \"gone\")"
+                           " (exit \"E&xit/Q\")))))\n"
+                           "(define bar-ok (equal? (get-default-menu-bar)"
+                           " '((\"&A\" ((no-command \"-\") (exit \"E&xit/Q\"))))))\n";
+  ASSERT_NE(psi_load(script.c_str(), false), BAD);
+  EXPECT_EQ(symbol_value(lookup_symbol("bar-ok")), Ptrue);
+  ASSERT_TRUE(application->menuBarSpec());
+  EXPECT_EQ(application->menuBarSpec()->column(0)->count(), 2);
+  MenuBarSpec* untouched = nullptr;
+  EXPECT_NE(menu_bar_spec_from_list("set-default-menu-bar", make_cstring("not a bar"), &untouched), nullptr);
+  EXPECT_EQ(untouched, nullptr);
 
   set_batch_mode(true);
   delete application;
