@@ -12,7 +12,11 @@
 #include "libnvlocal/rc_save.h"
 #include "platform/qt/button_control.h"
 #include "platform/qt/dialog_manager.h"
+#include "gui/ui_drawing.h"
 #include "platform/qt/def_window_proc.h"
+#include "platform/qt/drawing.h"
+#include "platform/qt/painting.h"
+#include "platform/qt/system_values.h"
 #include "platform/qt/mdi.h"
 #include "platform/qt/message_loop.h"
 #include "platform/qt/messages.h"
@@ -101,11 +105,36 @@ win::LRESULT MiniCaptionProc(win::HWND hwnd, win::UINT message, win::WPARAM wpar
 }
 
 win::LRESULT SplitBoxProc(win::HWND hwnd, win::UINT message, win::WPARAM wparam, win::LPARAM lparam) {
-  return win::def_window_proc(hwnd, message, wparam, lparam);
+  if (message != win::WM_PAINT) return win::def_window_proc(hwnd, message, wparam, lparam);
+  win::PAINTSTRUCT ps;
+  win::HDC dc = win::begin_paint(hwnd, &ps);
+  win::RECT box;
+  win::get_client_rect(hwnd, &box);
+  if (dc) draw_button_box(dc, box, false);
+  win::end_paint(hwnd, &ps);
+  return 0;
 }
 
 win::LRESULT SplitBarProc(win::HWND hwnd, win::UINT message, win::WPARAM wparam, win::LPARAM lparam) {
-  return win::def_window_proc(hwnd, message, wparam, lparam);
+  if (message != win::WM_PAINT) return win::def_window_proc(hwnd, message, wparam, lparam);
+  win::PAINTSTRUCT ps;
+  win::HDC dc = win::begin_paint(hwnd, &ps);
+  win::RECT bar;
+  win::get_client_rect(hwnd, &bar);
+  // Four upright lines: the face, the highlight, the shadow and the dark
+  // shadow at x 0, 1, 4 and 5.
+  const struct {
+    int x;
+    int color;
+  } lines[] = {{0, win::COLOR_BTNFACE}, {1, win::COLOR_BTNHIGHLIGHT}, {4, win::COLOR_BTNSHADOW},
+               {5, win::COLOR_3DDKSHADOW}};
+  if (dc)
+    for (const auto& line : lines) {
+      win::RECT r{line.x, bar.top, line.x + 1, bar.bottom};
+      win::fill_rect(dc, r, win::get_sys_color_brush(line.color));
+    }
+  win::end_paint(hwnd, &ps);
+  return 0;
 }
 
 win::LRESULT KeyboardHostProc(win::HWND hwnd, win::UINT message, win::WPARAM wparam, win::LPARAM lparam) {

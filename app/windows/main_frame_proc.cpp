@@ -17,6 +17,7 @@
 #include "document/command_request.h"
 #include "document/input_event.h"
 #include "gui/toolbar_window.h"
+#include "platform/qt/clipboard.h"
 #include "platform/qt/def_window_proc.h"
 #include "platform/qt/drawing.h"
 #include "platform/qt/global_memory.h"
@@ -229,6 +230,12 @@ win::LRESULT MainFrameProc(win::HWND hwnd, win::UINT message, win::WPARAM wparam
       return 0;
     case win::WM_COMMAND:
       return frame_command(hwnd, wparam, lparam);
+    case win::WM_CONTEXTMENU:
+      return 0;  // the keyboard's menu key: the editing pane shows its own menu
+    case win::WM_RENDERFORMAT:
+      // The delayed clipboard text is rendered by the application.
+      if (GeneralApplication* application = the_application()) application->clipboardOperation();
+      return 0;
     case win::WM_INITMENU:
       if (GeneralApplication* application = the_application()) application->setupMenu();
       return 0;

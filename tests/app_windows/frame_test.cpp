@@ -29,6 +29,8 @@
 #include "platform/qt/messages.h"
 #include "platform/qt/test_support.h"
 #include "platform/qt/window.h"
+#include "platform/qt/system_values.h"
+#include "platform/qt/update_area.h"
 #include "platform/qt/window_geometry.h"
 #include "platform/qt/window_state.h"
 
@@ -227,6 +229,28 @@ TEST_F(FrameTest, ModelessDialogsAreListedOnceNewestFirst) {
   EXPECT_EQ(modeless_dialogs_disable_count(), 0);
   destroy_window(a);
   destroy_window(b);
+}
+
+TEST_F(FrameTest, SplitBarAndBoxPaintTheirEdges) {
+  HWND bar = create_window(0, "NVSpltBar1", "", WS_CHILD | WS_VISIBLE, 0, 0, 7, 40, window_, HMENU(), kInstance,
+                           nullptr);
+  HWND box = create_window(0, "NVSpltBox1", "", WS_CHILD | WS_VISIBLE, 20, 0, 12, 12, window_, HMENU(), kInstance,
+                           nullptr);
+  update_window(bar);
+  update_window(box);
+  test::pump();
+  QImage barPicture = test::picture(bar);
+  auto at = [](const QImage& image, int x, int y) {
+    QRgb c = image.pixel(x, y);
+    return rgb(static_cast<BYTE>(qRed(c)), static_cast<BYTE>(qGreen(c)), static_cast<BYTE>(qBlue(c)));
+  };
+  EXPECT_EQ(at(barPicture, 1, 20), get_sys_color(COLOR_BTNHIGHLIGHT));
+  EXPECT_EQ(at(barPicture, 4, 20), get_sys_color(COLOR_BTNSHADOW));
+  EXPECT_EQ(at(barPicture, 5, 20), get_sys_color(COLOR_3DDKSHADOW));
+  EXPECT_EQ(at(barPicture, 2, 20), get_sys_color(COLOR_BTNFACE));
+  QImage boxPicture = test::picture(box);
+  EXPECT_EQ(at(boxPicture, 5, 5), get_sys_color(COLOR_BTNFACE));
+  EXPECT_NE(at(boxPicture, 11, 11), get_sys_color(COLOR_BTNFACE));  // the raised edge
 }
 
 TEST(ContextPaneHeight, LinesFromTheSettingWithinTheClient) {
