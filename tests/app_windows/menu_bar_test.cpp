@@ -4,7 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "app/menu_bar_spec.h"
+#include "app/windows/context_menu.h"
+#include "gui/popup_menu.h"
 #include "platform/qt/mdi.h"
 #include "platform/qt/menus.h"
 #include "platform/qt/messages.h"
@@ -94,6 +101,26 @@ TEST(MenuSpec, RoomGrowsByFiveWhenAnAppendWouldFillIt) {
   EXPECT_EQ(spec.room(), 15);
   spec.clear();
   EXPECT_EQ(spec.count(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ContextMenu, CallerListsAroundTheStandardLists) {
+  const PopupEntry first[] = {{"&Link...", 104}, {nullptr, 0}};
+  const PopupEntry third[] = {{"-", 0}, {"&Table...", 82}, {nullptr, 0}};
+  std::unique_ptr<PopupMenu> menu(make_popup_menu(HWND(), first, nullptr, third));
+  std::vector<std::pair<std::string, int16_t>> entries;
+  for (int i = 0; i < menu->count(); ++i) entries.emplace_back(menu->entry(i)->text, menu->entry(i)->value);
+  const std::vector<std::pair<std::string, int16_t>> expected = {
+      {"&Link...", 104}, {"Cu&t", 50}, {"&Copy", 47}, {"&Paste", 304}, {"-", 0},
+      {"&Select Element", 350}, {"&Insert Element...", 207}, {"-", 0}, {"-", 0}, {"&Table...", 82},
+      {"&Attribute Inspector", 85}};
+  EXPECT_EQ(entries, expected);
+  EXPECT_EQ(get_menu_item_count(menu->menu()), 11);
+  EXPECT_TRUE(get_menu_state(menu->menu(), 4, MF_BYPOSITION) & MF_SEPARATOR);
+  EXPECT_FALSE(run_context_menu_item(*menu, 99));
 }
 
 }  // namespace
