@@ -12,7 +12,10 @@
 #include "libnvlocal/rc_save.h"
 #include "platform/qt/button_control.h"
 #include "platform/qt/dialog_manager.h"
+#include "gui/bitmap_drawing.h"
 #include "gui/ui_drawing.h"
+#include "platform/qt/controls.h"
+#include "platform/qt/named_bitmaps.h"
 #include "platform/qt/def_window_proc.h"
 #include "platform/qt/drawing.h"
 #include "platform/qt/painting.h"
@@ -52,6 +55,28 @@ const char* const kTabTips[] = {"HTML Source View", "Tags On View", "WYSIWYG Vie
 // The view each tab button asks for.
 const int16_t kTabCommands[] = {395, 405, 408, 385};
 
+constexpr int kTabImage = 10;  // each view's image in "docToolbar" is 10 x 10
+
+win::HBITMAP tab_images() {
+  static win::HBITMAP images = win::load_bitmap(win::kInstance, "docToolbar");
+  return images;
+}
+
+// The view a tab bar shows as current: none until document windows tell
+// their view mode.
+int current_tab() { return -1; }
+
+void draw_tab_button(const win::DRAWITEMSTRUCT& item) {
+  int id = static_cast<int>(item.CtlID);
+  if (id < 0 || id >= kTabButtons || !item.hDC) return;
+  bool sunken = id == current_tab() || (item.itemAction & (win::ODA_SELECT | win::ODA_FOCUS)) != 0;
+  const win::RECT& r = item.rcItem;
+  int x = r.left + (r.right - r.left - kTabImage) / 2;
+  int y = r.top + (r.bottom - r.top - kTabImage) / 2;
+  draw_tool_button(item.hDC, r, tab_images(), kTabImage, kTabImage, id * kTabImage, x, y, sunken, sunken ? 1 : 0, 4,
+                   sunken ? 0 : 1, 3);
+}
+
 }  // namespace
 
 win::LRESULT DocFrameProc(win::HWND hwnd, win::UINT message, win::WPARAM wparam, win::LPARAM lparam) {
@@ -82,6 +107,9 @@ win::LRESULT ViewTabBarProc(win::HWND hwnd, win::UINT message, win::WPARAM wpara
         if (win::HWND button = win::get_dlg_item(hwnd, i)) win::move_window(button, i * tab, 0, tab, height, true);
       return 0;
     }
+    case win::WM_DRAWITEM:
+      draw_tab_button(*reinterpret_cast<const win::DRAWITEMSTRUCT*>(lparam));
+      return 1;
     case win::WM_COMMAND: {
       int id = win::loword(wparam);
       if (id >= 0 && id < static_cast<int>(std::size(kTabCommands))) dispatch_number(kTabCommands[id]);

@@ -190,6 +190,18 @@ TEST_F(FrameTest, TheTabBarAnswersItsTipTexts) {
   for (int id = 0; id < 4; ++id)
     EXPECT_STREQ(reinterpret_cast<const char*>(send_message(bar, kTipTextQueryMessage, 0, id)), tips[id]) << id;
   EXPECT_EQ(send_message(bar, kTipTextQueryMessage, 0, 4), 0);
+  // Each button shows its view's image from "docToolbar", raised.
+  update_window(bar);
+  test::pump();
+  for (int id = 0; id < 3; ++id) {
+    QImage button = test::picture(get_dlg_item(bar, id));
+    ASSERT_EQ(button.width(), 30) << id;
+    int dark = 0;
+    for (int y = 5; y < 15; ++y)
+      for (int x = 10; x < 20; ++x) dark += qGray(button.pixel(x, y)) < 64;
+    EXPECT_GT(dark, 5) << id;                                       // the letter
+    EXPECT_EQ(button.pixel(0, 0), QColor(255, 255, 255).rgb()) << id;  // the raised edge's highlight
+  }
   send_message(bar, WM_COMMAND, 1, 0);
   EXPECT_EQ(context_.seen, (std::vector<Seen>{{405, false, -1, ""}}));
 }
