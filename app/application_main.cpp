@@ -1,7 +1,5 @@
 #include "app/application_main.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <climits>
@@ -22,14 +20,13 @@
 #include "libpsi/glob.h"
 #include "libpsi/util.h"
 #include "platform/qt/app_start.h"
+#include "platform/spawn.h"
 #include "platform/qt/accelerators.h"
 #include "platform/qt/input.h"
 #include "platform/qt/mdi.h"
 #include "platform/qt/message_loop.h"
 #include "platform/qt/messages.h"
 #include "sgml/rules_registry.h"
-
-extern char** environ;
 
 namespace {
 
@@ -46,31 +43,6 @@ void report_and_clear() {
 // program after the interpreter's report.
 void load_required_script(const char* file) {
   if (!load_startup_script(file, nullptr)) end_program(1);
-}
-
-// Words separated by blanks, double quotes grouping; no shell sees them.
-std::vector<std::string> command_words(const char* line) {
-  std::vector<std::string> words;
-  std::string word;
-  bool in_word = false;
-  bool quoted = false;
-  for (const char* p = line ? line : ""; *p; ++p) {
-    if (*p == '"') {
-      quoted = !quoted;
-      in_word = true;
-      continue;
-    }
-    if (!quoted && (*p == ' ' || *p == '\t')) {
-      if (in_word) words.push_back(word);
-      word.clear();
-      in_word = false;
-      continue;
-    }
-    word.push_back(*p);
-    in_word = true;
-  }
-  if (in_word) words.push_back(word);
-  return words;
 }
 
 std::string running_program_path() {
@@ -142,16 +114,9 @@ void post_quit(int exit_code) {
 }
 
 int run_command_line(const char* command_line, bool) {
-  std::vector<std::string> words = command_words(command_line);
+  std::vector<std::string> words = win::split_program_words(command_line);
   if (words.empty()) return 2;
-  std::vector<char*> argv;
-  for (std::string& w : words) argv.push_back(w.data());
-  argv.push_back(nullptr);
-  pid_t pid;
-  if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return 2;
-  // Reaped without waiting: the started program runs on its own.
-  waitpid(-1, nullptr, WNOHANG);
-  return 33;
+  return win::spawn_program(words) < 0 ? 2 : 33;
 }
 
 std::string program_folder_of(const char* path) {

@@ -1,9 +1,12 @@
 #include "app/script_services.h"
 
+#include <memory>
 #include <string>
 
 #include "app/app_settings.h"
 #include "app/app_state.h"
+#include "app/general_application.h"
+#include "app/menu_bar_spec.h"
 #include "document/command_context.h"
 #include "document/command_dispatch.h"
 #include "document/command_request.h"
@@ -111,10 +114,104 @@ Cell* p_do_command(Cell* a) {
   return dispatch_command(head, request) ? Ptrue : Pfalse;
 }
 
+// ---- menu bars ----
+// A menu-bar list is ((title ((symbol label) ...)) ...).
+
+bool is_text(Cell* cell) { return is_string_like(cell); }
+
+std::string text_of(Cell* cell) {
+  return std::string(string_bytes(cell), static_cast<size_t>(string_length(cell)));
+}
+
+// The list's two elements; false unless it is a proper two-element list.
+bool two_elements(Cell* list, Cell** first, Cell** second) {
+  if (!is_pair(list) || !is_pair(cdr(list)) || cdr(cdr(list)) != Pnil) return false;
+  *first = car(list);
+  *second = car(cdr(list));
+  return true;
+}
+
+}  // namespace
+
+Cell* menu_bar_spec_from_list(const char* primitive, Cell* list, MenuBarSpec** out) {
+  auto spec = std::make_unique<MenuBarSpec>();
+  for (Cell* columns = list; columns != Pnil; columns = cdr(columns)) {
+    if (!is_pair(columns)) return psi_error_obj("INVARGS", kModule, primitive, list);
+    Cell* title;
+    Cell* entries;
+    if (!two_elements(car(columns), &title, &entries) || !is_text(title))
+      return psi_error_obj("INVARGS", kModule, primitive, car(columns));
+    MenuSpec* column = spec->addColumn(text_of(title).c_str());
+    for (; entries != Pnil; entries = cdr(entries)) {
+      Cell* symbol;
+      Cell* label;
+      if (!is_pair(entries) || !two_elements(car(entries), &symbol, &label) || !is_symbol(symbol) ||
+          !is_text(label))
+        return psi_error_obj("INVARGS", kModule, primitive, is_pair(entries) ? car(entries) : entries);
+      int number = command_number(symbol_name(symbol));
+      if (number < -32768 || number > 32767) number = 0;
+      std::string text = text_of(label);
+      // "no-command" stays only as a separator.
+      if (number == 0 && !is_separator_label(text.c_str())) continue;
+      column->addEntry(static_cast<int16_t>(number), text.c_str());
+    }
+  }
+  *out = spec.release();
+  return nullptr;
+}
+
+Cell* menu_bar_spec_to_list(const MenuBarSpec* spec) {
+  if (!spec) return Pnil;
+  ScriptListBuilder bar;
+  bar.start();
+  for (int c = 0; c < spec->count(); ++c) {
+    const MenuSpec* column = spec->column(c);
+    ScriptListBuilder entries;
+    entries.start();
+    for (int e = 0; e < column->count(); ++e) {
+      const MenuSpec::Entry& entry = column->entry(e);
+      if (entry.command == 0 && !is_separator_label(entry.label.c_str())) continue;
+      const char* name = command_name(entry.command);
+      ScriptListBuilder pair;
+      pair.start();
+      pair.appendValue(intern(name ? name : "no-command"));
+      pair.appendString(entry.label.c_str());
+      entries.appendValue(pair.take());
+    }
+    ScriptListBuilder columnList;
+    columnList.start();
+    columnList.appendString(column->title().c_str());
+    columnList.appendValue(entries.take());
+    bar.appendValue(columnList.take());
+  }
+  Cell* result = bar.take();
+  bar.finish();
+  return result;
+}
+
+namespace {
+
+Cell* p_set_default_menu_bar(Cell* a) {
+  MenuBarSpec* spec = nullptr;
+  if (Cell* error = menu_bar_spec_from_list("set-default-menu-bar", car(a), &spec)) return error;
+  if (GeneralApplication* application = the_application())
+    application->setMenuBarSpec(spec);
+  else
+    delete spec;
+  return Punspec;
+}
+
+Cell* p_get_default_menu_bar(Cell*) {
+  GeneralApplication* application = the_application();
+  return menu_bar_spec_to_list(application ? application->menuBarSpec() : nullptr);
+}
+
 const char* const kHeader[] = {kModule, "1.0", "1.3", "INVARGS", nullptr};
 
 const PrimEntry kPrimitives[] = {
     {"do-command", p_do_command, nullptr, -1, 2},
+    {"set-default-menu-bar", p_set_default_menu_bar, nullptr, 1, 2},
+    {"get-default-menu-bar", p_get_default_menu_bar, nullptr, 0, 2},
     {nullptr, nullptr, nullptr, 0, 0},
 };
 

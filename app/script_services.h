@@ -67,5 +67,17 @@ class ScriptListBuilder {
 };
 
 // The least "Script" module: (do-command number [string]) answers whether
-// the request was handled.
+// the request was handled; (set-default-menu-bar list) gives the
+// application a new menu-bar description, (get-default-menu-bar) answers
+// it as a list (empty without one).
 extern const ModuleDescriptor script_module;
+
+class MenuBarSpec;
+// A menu-bar list ((title ((command-symbol label) ...)) ...) as a new
+// description in *out; answers null, or the script error (INVARGS) of the
+// primitive for a malformed list, leaving *out alone.  An entry whose
+// command is none is kept only as a separator (label beginning "-").
+Cell* menu_bar_spec_from_list(const char* primitive, Cell* list, MenuBarSpec** out);
+// The description as a menu-bar list, the same rule for entries of no
+// command; the empty list without a description.
+Cell* menu_bar_spec_to_list(const MenuBarSpec* spec);

@@ -5,8 +5,11 @@
 // The command machinery carries it inside a CommandRequest to the command
 // that runs; views read it for caret moves and selection drags; scripts
 // read its kind as an event symbol.  This layer holds the record and its
-// accessors; the shell builds events from window messages and resolves
-// key commands through its key maps.
+// accessors and the one conversion of a window message into an event, for
+// the shell's frames and the views alike.  Key downs are resolved to
+// command numbers through a resolver the layers above install (the view
+// owning the caret, else the application's key maps); without one no key
+// is bound.
 //
 // Kinds (names as scripts see them): 0 IDLE, 1 QUIT, 2 MOUSE-BUTTON-1,
 // 3 MOUSE-BUTTON-2, 4 MOUSE-BUTTON-3, 5 KEY-PRESS, 6 ACTIVATE, 7 UPDATE,
@@ -23,6 +26,7 @@
 
 #include "libnvlocal/script_obj.h"
 #include "libnvlocal/sec_ms.h"
+#include "platform/qt/win_types.h"
 
 namespace event_kind {
 constexpr int32_t kIdle = 0;
@@ -30,10 +34,22 @@ constexpr int32_t kMouseButton1 = 2;
 constexpr int32_t kMouseButton3 = 4;
 constexpr int32_t kKeyPress = 5;
 constexpr int32_t kActivate = 6;
+constexpr int32_t kRightButtonUp = 8;
 constexpr int32_t kMenu = 9;
 constexpr int32_t kToolbar = 10;
+constexpr int32_t kAdjustSelection = 12;
+constexpr int32_t kResize = 13;
+constexpr int32_t kBlinkCaret = 15;
+constexpr int32_t kApplicationEvent = 17;
 constexpr int32_t kMouseUp = 20;
+constexpr int32_t kMouseMove = 21;
+// What a request without an event reports as its kind.
+constexpr int32_t kNoEvent = 23;
 }  // namespace event_kind
+
+// The private message of an application event (kind 17, its long
+// parameter the event's application data).
+constexpr win::UINT kApplicationEventMessage = 1525;
 
 namespace event_modifier {
 constexpr uint16_t kPressed = 1;
@@ -45,6 +61,13 @@ constexpr uint16_t kDeactivating = 32;
 constexpr uint16_t kCommand = 64;
 }  // namespace event_modifier
 
+class InputEvent;
+
+// The command bound to a key press event (0: none).
+using KeyCommandResolver = int16_t (*)(InputEvent* event);
+// Installs the resolver InputEvent::lookupKeyCommand asks (null: none).
+void set_key_command_resolver(KeyCommandResolver resolver);
+
 class InputEvent : public ObjectBase {
  public:
   // An empty event of the kind: time zero, every other field zero.
@@ -53,6 +76,28 @@ class InputEvent : public ObjectBase {
   InputEvent& operator=(const InputEvent&) = default;
   ~InputEvent() override;
   ObjectBase* clone() override { return new InputEvent(*this); }
+
+  // The event for `message` sent to `hwnd`, built for the window object
+  // `target` (frame, view or pane):
+  //   WM_SIZE 13; WM_SETFOCUS 6, WM_KILLFOCUS 6 deactivating; WM_KEYDOWN
+  //   the key's command (unbound: kind 0, command 0); WM_CHAR 5 typing
+  //   (-2) with the character, Escape 0; WM_TIMER 15; WM_MOUSEMOVE 21
+  //   without buttons, else 0; left button 2 (a press with Shift and
+  //   without Control 12), up not pressed with click count 0, double
+  //   click count 2; right button down or double 4, up 8 with count 1;
+  //   WM_MDIACTIVATE 6, deactivating when the parent of `hwnd` is the
+  //   window deactivated; 1525 17 with the long parameter as application
+  //   data; anything else 0.
+  // Shift, Control and Alt come from the key states (mouse messages take
+  // Shift and Control from their own key bits); the position is the
+  // message position in `hwnd`'s logical units; the time the message time.
+  static InputEvent fromMessage(win::HWND hwnd, win::UINT message, win::WPARAM wparam, win::LPARAM lparam,
+                                void* target);
+  // Makes the event a key press of `key` and resolves its command through
+  // the installed resolver.  Answers whether a command is bound; when none
+  // is the command is -2 (typing), or the kind 0 for a key held with Alt
+  // and Control (or the command key).  The click count becomes 0.
+  bool lookupKeyCommand(int32_t key);
 
   int32_t kind() const { return kind_; }
   void setKind(int32_t kind) { kind_ = kind; }

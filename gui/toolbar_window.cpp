@@ -5,7 +5,10 @@
 
 #include "gui/shell_link.h"
 #include "platform/qt/messages.h"
+#include "platform/qt/message_loop.h"
 #include "platform/qt/window.h"
+#include "platform/qt/window_geometry.h"
+#include "platform/qt/window_state.h"
 
 FrameMenuBar::~FrameMenuBar() = default;
 
@@ -82,5 +85,34 @@ DialogRegistry& ToolbarWindow::dialogRegistry() {
 
 void ToolbarWindow::setCommandDisabled(int command, bool disable) {
   dialogRegistry().setCommandDisabled(command, disable);
-  if (FrameMenuBar* bar = menuBar()) bar->setItemEnabled(command, !disable);
+  if (FrameMenuBar* bar = menuBar()) bar->enableItem(command, disable);
+}
+
+void ToolbarWindow::showAllToolbars(bool show) {
+  for (DockableToolbar* t = firstToolbar_; t; t = t->nextToolbar()) {
+    if (show)
+      t->show();
+    else
+      t->hide();
+  }
+}
+
+void ToolbarWindow::iconify(bool iconify) {
+  if (!window()) return;
+  if (iconify) {
+    win::show_window(window(), win::SW_SHOWMINNOACTIVE);
+    return;
+  }
+  if (win::is_iconic(window())) win::show_window(window(), win::SW_SHOWNOACTIVATE);
+}
+
+void ToolbarWindow::relayout() {
+  if (!window()) return;
+  win::RECT client;
+  win::get_client_rect(window(), &client);
+  relayoutForced_ = true;
+  win::send_message(window(), win::WM_SIZE, win::SIZE_RESTORED,
+                    static_cast<win::LPARAM>(win::makelong(static_cast<win::WORD>(client.right),
+                                                           static_cast<win::WORD>(client.bottom))));
+  relayoutForced_ = false;
 }

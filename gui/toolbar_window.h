@@ -28,8 +28,8 @@ class FrameMenuBar {
   virtual ~FrameMenuBar();
   virtual void setItemText(int command, const char* text) = 0;
   virtual std::string itemText(int command) const = 0;
-  // Greys (false) or enables the menu entries of a command.
-  virtual void setItemEnabled(int /*command*/, bool /*enable*/) {}
+  // Grays and disables the item (disable) or enables it.
+  virtual void enableItem(int /*command*/, bool /*disable*/) {}
 };
 
 class ToolbarWindow : public FrameWindow {
@@ -56,7 +56,18 @@ class ToolbarWindow : public FrameWindow {
   // Disables (true) or enables a command in every made dialog and in the
   // menu.
   void setCommandDisabled(int command, bool disable);
+  void disableCommand(int command) { setCommandDisabled(command, true); }
   void enableCommand(int command) { setCommandDisabled(command, false); }
+
+  // Shows or hides every docked toolbar.
+  void showAllToolbars(bool show);
+  // Minimises the frame without activating it, or restores a minimised
+  // frame without activating it (nothing when it is not minimised).
+  void iconify(bool iconify);
+  // Sends the frame WM_SIZE (restored, its client size) with the forcing
+  // flag set while it is handled.
+  void relayout();
+  bool relayoutForced() const { return relayoutForced_; }
 
   // Made on first use.
   FrameMenuBar* menuBar();
@@ -81,5 +92,6 @@ class ToolbarWindow : public FrameWindow {
   DockableToolbar* firstToolbar_ = nullptr;
   std::vector<win::HWND> modeless_;
   win::HWND firstChild_;
+  bool relayoutForced_ = false;
   void* spare_ = nullptr;
 };

@@ -30,6 +30,33 @@ int macro_click_count = 0;
 
 }  // namespace
 
+namespace {
+
+constexpr int32_t kCloseWindowEvent = 18;
+
+// The event of a message to one of the view's windows; kind 0 when the
+// message is none for the view.  Only the caret-blink timer blinks, a
+// WM_CLOSE to a view's window is its close request (kind 18), and an
+// application event carries the view's queued record (gone from the
+// view's queue once taken) as its target.
+InputEvent view_event(ViewWindow* view, win::HWND hwnd, win::UINT message, win::WPARAM wparam,
+                      win::LPARAM lparam) {
+  if (message == win::WM_TIMER && wparam != kCaretBlinkTimer) return InputEvent();
+  if (message == win::WM_CLOSE) {
+    InputEvent close(kCloseWindowEvent);
+    close.setTarget(view);
+    return close;
+  }
+  InputEvent event = InputEvent::fromMessage(hwnd, message, wparam, lparam, view);
+  if (event.kind() != event_kind::kApplicationEvent) return event;
+  QueuedViewRequest* record = view->takeQueuedRequest(lparam);
+  if (!record) return InputEvent();
+  event.setTarget(record);
+  return event;
+}
+
+}  // namespace
+
 bool view_message_to_event(ViewWindow* view, win::HWND hwnd, win::UINT message, win::WPARAM wparam,
                            win::LPARAM lparam) {
   if (!view || view->paneId() < 100 || view->paneId() > 102) return false;
@@ -40,9 +67,9 @@ bool view_message_to_event(ViewWindow* view, win::HWND hwnd, win::UINT message, 
   QueuedViewRequest* record = nullptr;
   catch_frame(
       [&] {
-        InputEvent event;
-        if (!input_event_from_message(event, hwnd, message, wparam, lparam, view)) return;
-        if (event.kind() == 17) record = static_cast<QueuedViewRequest*>(event.target());
+        InputEvent event = view_event(view, hwnd, message, wparam, lparam);
+        if (event.kind() == event_kind::kIdle) return;
+        if (event.kind() == event_kind::kApplicationEvent) record = static_cast<QueuedViewRequest*>(event.target());
         handled = true;
         view->handleEvent(&event);
       },

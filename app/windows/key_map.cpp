@@ -9,6 +9,7 @@
 #include "app/editor_application.h"
 #include "document/input_event.h"
 #include "views/view_shell_hooks.h"
+#include "views/view_window.h"
 
 uint32_t pack_key(int32_t key, bool meta, bool shift, bool control, bool command) {
   uint32_t packed = static_cast<uint32_t>(key) & packed_key::kCodeMask;
@@ -362,4 +363,8 @@ void connect_view_key_maps() {
   hooks.macroKeyMap = [] { return static_cast<void*>(macro_key_map()); };
   hooks.installedKeyMaps = [] { return static_cast<void*>(installed_key_maps()); };
   hooks.defaultKeyMap = [] { return static_cast<void*>(&default_key_map()); };
+  set_key_command_resolver([](InputEvent* event) -> int16_t {
+    if (ViewWindow* view = ViewWindow::blinkOwner()) return view->commandForEvent(event);
+    return lookup_key_command(*event);
+  });
 }

@@ -151,6 +151,8 @@ class KeyBinding : public ObjectBase {
   int32_t key_ = 0;
 };
 
-// Gives the views the shell's key maps: their look-up of a map, and the
-// macro, installed and default maps.
+// Gives the views the shell's key maps (their look-up of a map, and the
+// macro, installed and default maps), and input events their key-command
+// resolver: the view owning the caret through its own chain of maps, else
+// lookup_key_command.
 void connect_view_key_maps();

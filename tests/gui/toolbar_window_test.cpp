@@ -67,7 +67,7 @@ class ToolbarWindowTest : public guitest::GuiTest {
 
 struct MenuTexts : FrameMenuBar {
   void setItemText(int command, const char* text) override { texts[command] = text; }
-  void setItemEnabled(int command, bool enable) override { enabled[command] = enable; }
+  void enableItem(int command, bool disable) override { enabled[command] = !disable; }
   std::string itemText(int command) const override {
     auto it = texts.find(command);
     return it == texts.end() ? "" : it->second;

@@ -1,0 +1,158 @@
+#include "app/windows/desktop_shell.h"
+
+#include "app/app_state.h"
+#include "app/application_main.h"
+#include "app/general_application.h"
+#include "app/menu_bar_spec.h"
+#include "app/shell_hooks.h"
+#include "app/windows/dialog_host_frame.h"
+#include "app/windows/key_map.h"
+#include "app/windows/main_frame.h"
+#include "app/windows/menu_bar.h"
+#include "app/windows/resources.h"
+#include "app/windows/window_classes.h"
+#include "document/command_shell_hooks.h"
+#include "gui/shell_link.h"
+#include "platform/profiles.h"
+#include "platform/qt/input.h"
+#include "platform/qt/mdi.h"
+#include "platform/qt/message_loop.h"
+#include "platform/qt/messages.h"
+#include "platform/qt/window.h"
+#include "platform/qt/window_state.h"
+#include "platform/qt/update_area.h"
+
+namespace {
+
+int main_window_disable_count = 0;
+
+win::HWND frame_window() {
+  MainFrame* frame = main_frame();
+  return frame ? frame->window() : win::HWND();
+}
+
+void create_main_window(int, char**) {
+  if (!register_window_classes(win::kInstance)) end_program(1);
+  register_shell_resources();
+  GeneralApplication* application = the_application();
+  const char* display = application ? application->displayName().c_str() : "";
+  const char* short_name = application ? application->shortName().c_str() : "";
+  auto* frame = new MainFrame(display, short_name);
+  set_main_frame(frame);
+  frame->setText(display);
+}
+
+void prepare_event_loop() {
+  install_script_menu_bar();
+  win::HWND window = frame_window();
+  if (!window) return;
+  win::show_window(window, win::SW_SHOW);
+  win::update_window(window);
+}
+
+void close_main_window() {
+  if (win::HWND window = frame_window()) win::destroy_window(window);
+}
+
+// The frame goes with its window (WM_DESTROY deletes it).
+void delete_main_frame() {
+  MainFrame* frame = main_frame();
+  if (!frame) return;
+  if (win::is_window(frame->window())) {
+    win::destroy_window(frame->window());
+    return;
+  }
+  set_main_frame(nullptr);
+  delete frame;
+}
+
+// Nested enabling of the main frame's window.
+void enable_main_window_nested(bool enable) {
+  if (enable) {
+    if (main_window_disable_count == 0 || --main_window_disable_count != 0) return;
+  } else if (++main_window_disable_count != 1) {
+    return;
+  }
+  if (win::HWND window = frame_window()) win::enable_window(window, enable);
+}
+
+void set_frame_busy(bool busy) {
+  if (MainFrame* frame = main_frame()) frame->setBusy(busy);
+}
+
+void fill_shell_hooks() {
+  ShellHooks& hooks = shell_hooks();
+  hooks.createMainWindow = create_main_window;
+  hooks.mainWindow = frame_window;
+  hooks.prepareEventLoop = prepare_event_loop;
+  hooks.modelessDialogTakes = [](win::MSG* msg) {
+    MainFrame* frame = main_frame();
+    return frame && frame->isDialogMessage(msg);
+  };
+  hooks.mdiClient = mdi_client_window;
+  hooks.keyMapsTranslate = [](win::MSG* msg) {
+    MainFrame* frame = main_frame();
+    return frame && frame->translateKey(msg);
+  };
+  hooks.acceleratorTable = shell_accelerators;
+  hooks.closeMainWindow = close_main_window;
+  hooks.deleteMainFrame = delete_main_frame;
+  hooks.enableMainWindow = enable_main_window_nested;
+  hooks.showStatusText = [](const char* text) {
+    if (MainFrame* frame = main_frame()) frame->setStatusText(text);
+  };
+  hooks.showProgressText = [](const char* text) {
+    if (MainFrame* frame = main_frame()) frame->setProgressText(text);
+  };
+  hooks.setFrameBusy = set_frame_busy;
+}
+
+void fill_shell_link() {
+  ShellLink& link = shell_link();
+  link.applicationExists = [] { return the_application() != nullptr; };
+  link.mainWindow = frame_window;
+  link.mdiClient = mdi_client_window;
+  link.activeMdiChild = [] {
+    win::HWND client = mdi_client_window();
+    return client ? win::HWND(static_cast<uint32_t>(win::send_message(client, win::WM_MDIGETACTIVE, 0, 0)))
+                   : win::HWND();
+  };
+  link.enableModelessDialogs = enable_modeless_dialogs_nested;
+  link.enableMainWindow = enable_main_window_nested;
+  link.addModelessDialog = [](win::HWND dialog) {
+    if (MainFrame* frame = main_frame()) frame->addModelessDialog(dialog);
+  };
+  link.removeModelessDialog = [](win::HWND dialog) {
+    if (MainFrame* frame = main_frame()) frame->removeModelessDialog(dialog);
+  };
+  link.iniFilePath = application_ini_path;
+}
+
+}  // namespace
+
+std::string application_ini_path() {
+  GeneralApplication* application = the_application();
+  return win::user_profile_path(application ? application->iniName() : "qvapp4.ini");
+}
+
+void install_script_menu_bar() {
+  MainFrame* frame = main_frame();
+  GeneralApplication* application = the_application();
+  if (!frame || !application || !application->menuBarSpec()) return;
+  auto* bar = static_cast<MenuBar*>(frame->menuBar());
+  if (!bar) return;
+  bar->build(*application->menuBarSpec());
+  mark_radio_items(bar->menu());
+  // The Window column is the popup holding mdi-next.
+  if (win::HWND client = mdi_client_window())
+    win::send_message(client, win::WM_MDISETMENU, bar->menu().value,
+                      find_submenu_with_command(bar->menu(), 270).value);
+  application->setMenuNeedsSetup(true);
+}
+
+void install_desktop_shell() {
+  fill_shell_hooks();
+  fill_shell_link();
+  connect_view_key_maps();
+  command_shell_hooks().instanceHandle = [] { return static_cast<int32_t>(win::kInstance); };
+}

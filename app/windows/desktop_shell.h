@@ -1,0 +1,25 @@
+// The desktop shell: joins the main frame, its menus and its key maps to
+// the program's spine (shell_hooks), the toolkit's frame services
+// (shell_link), the command layer's shell entries and the views' key
+// maps.  Called once, before the application object is made.
+//
+// Start-up (the main-window step) registers the window classes (a class
+// that cannot be registered ends the program with exit code 1) and makes
+// the main frame with the application's display and short names.  In
+// batch mode the frame exists but is never shown.  Before the event loop
+// the script's menu bar, when one is set, replaces the class menu
+// "NVMenu"; the loop gives keys to the modeless dialogs, the key maps and
+// "NVAccel".
+#pragma once
+
+#include <string>
+
+void install_desktop_shell();
+
+// The application's ini file: its ini name in the user configuration
+// folder's "qvapp4" folder; empty without a configuration folder.
+std::string application_ini_path();
+
+// Builds the main frame's menu bar from the application's menu-bar
+// description (nothing without a frame or a description).
+void install_script_menu_bar();
