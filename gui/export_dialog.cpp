@@ -64,15 +64,7 @@ void ExportDialog::run(bool flag) {
     setFileName("");
     return;
   }
-  const size_t slash = chosen->rfind('/');
-  if (slash == std::string::npos) {
-    setFileName(chosen->c_str());
-    setDirectory("");
-  } else {
-    setFileName(chosen->substr(slash + 1).c_str());
-    setDirectory(chosen->substr(0, slash == 0 ? 1 : slash).c_str());
-  }
-  setSearchPath(directory().c_str());
+  takeChosenPath(*chosen);
   export_selection_chosen = selection;
   if (!selection) {
     issueCommand();

@@ -235,17 +235,20 @@ void FileChooserDialog::run(bool flag) {
     fileName_.clear();
     return;
   }
-  size_t slash = chosen->rfind('/');
+  takeChosenPath(*chosen);
+  issueCommand();
+}
+
+void FileChooserDialog::takeChosenPath(const std::string& chosen) {
+  const size_t slash = chosen.rfind('/');
   if (slash == std::string::npos) {
-    setFileName(chosen->c_str());
+    setFileName(chosen.c_str());
     setDirectory("");
   } else {
-    setFileName(chosen->substr(slash + 1).c_str());
-    // The root folder keeps its "/".
-    setDirectory(chosen->substr(0, slash == 0 ? 1 : slash).c_str());
+    setFileName(chosen.substr(slash + 1).c_str());
+    setDirectory(chosen.substr(0, slash == 0 ? 1 : slash).c_str());
   }
   setSearchPath(directory_.c_str());
-  issueCommand();
 }
 
 void FileChooserDialog::issueCommand() {

@@ -80,6 +80,11 @@ class FileChooserDialog : public DialogBase {
   // name gives the empty string.  Valid until the next call.
   const char* fullPath();
 
+ protected:
+  // Takes a chosen path apart into folder and name (the root folder keeps
+  // its "/"); the next run starts in that folder.
+  void takeChosenPath(const std::string& chosen);
+
  private:
   win::HWND runOwner();
 

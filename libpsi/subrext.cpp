@@ -2,8 +2,6 @@
 // format, compiler and trace switches, errors and the error handler,
 // running programs, self-test and memory, enciphered script files,
 // read-only marking, sorting and file names.
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -31,6 +29,7 @@
 #include "libpsi/psioop.h"
 #include "libpsi/scio.h"
 #include "libpsi/util.h"
+#include "platform/spawn.h"
 
 namespace {
 
@@ -386,51 +385,13 @@ Cell* p_copy_procedure(Cell* a) {
   return c;
 }
 
-// Children started by `system`, reaped without blocking at the next call.
-std::vector<pid_t> started_children;
-
-void reap_children() {
-  std::erase_if(started_children, [](pid_t pid) { return waitpid(pid, nullptr, WNOHANG) != 0; });
-}
-
-// Words of a command line: blanks separate, double quotes group.  No shell
-// ever sees the text.
-std::vector<std::string> command_words(const char* line) {
-  std::vector<std::string> words;
-  std::string word;
-  bool in_word = false;
-  bool quoted = false;
-  for (const char* p = line; *p; ++p) {
-    if (*p == '"') {
-      quoted = !quoted;
-      in_word = true;
-      continue;
-    }
-    if (!quoted && (*p == ' ' || *p == '\t' || *p == '\r' || *p == '\n')) {
-      if (in_word) words.push_back(word);
-      word.clear();
-      in_word = false;
-      continue;
-    }
-    word.push_back(*p);
-    in_word = true;
-  }
-  if (in_word) words.push_back(word);
-  return words;
-}
-
+// The command line's words (blanks separate, double quotes group) start
+// the program directly: no shell ever sees the text.
 Cell* p_system(Cell* a) {
   if (a == Pnil || !is_string_like(arg1(a))) return invargs("system", a);
-  reap_children();
-  std::vector<std::string> words = command_words(string_bytes(arg1(a)));
+  std::vector<std::string> words = win::split_program_words(string_bytes(arg1(a)));
   if (words.empty()) return Pfalse;
-  std::vector<char*> argv;
-  for (std::string& w : words) argv.push_back(w.data());
-  argv.push_back(nullptr);
-  pid_t pid;
-  if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return Pfalse;
-  started_children.push_back(pid);
-  return Ptrue;
+  return win::spawn_program(words) < 0 ? Pfalse : Ptrue;
 }
 
 Cell* p_make_path_name(Cell* a) {

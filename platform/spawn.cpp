@@ -50,7 +50,7 @@ std::vector<std::string> split_program_words(const char* text) {
       in_word = true;
       continue;
     }
-    if (!quoted && (*p == ' ' || *p == '\t')) {
+    if (!quoted && (*p == ' ' || *p == '\t' || *p == '\r' || *p == '\n')) {
       if (in_word) words.push_back(word);
       word.clear();
       in_word = false;

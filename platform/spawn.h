@@ -22,8 +22,8 @@ namespace win {
 pid_t spawn_program(const std::vector<std::string>& argv);
 // Reaps the started children that have ended; answers how many remain.
 int reap_started_children();
-// The words of a program setting: split at blanks and tabs, double
-// quotes grouping (and dropped); nothing is expanded.
+// The words of a program setting or command line: split at blanks, tabs
+// and line ends, double quotes grouping (and dropped); nothing is expanded.
 std::vector<std::string> split_program_words(const char* text);
 // Opens the file with the desktop's opener ("xdg-open").
 pid_t open_with_desktop(const std::string& file);

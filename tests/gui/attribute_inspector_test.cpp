@@ -1,8 +1,6 @@
 // The Element Attributes inspector over a page with the HTML rules: which
 // element and ancestors it shows, which attribute rows it offers, and what
 // the user's changes issue, driven by keys on the builder's real panel.
-// The fixture first: the document headers it brings must come before Qt,
-// which defines emit as a macro.
 #include "tests/gui/element_dialogs_fixture.h"
 #include "gui/attribute_inspector.h"
 

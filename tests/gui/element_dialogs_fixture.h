@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-// The document headers before any that bring Qt (it defines emit).
 #include "tests/document/document_builder_fixture_test.h"
 #include "document/document.h"
 #include "gui/document_window_link.h"

@@ -1,8 +1,6 @@
 // The Insert Element and Change dialogs over a page with the HTML rules and
 // over small test rules: what the list holds and marks, which command the
 // action issues with which name, and the element list dialog's choice.
-// The fixture first: the document headers it brings must come before Qt,
-// which defines emit as a macro.
 #include "tests/gui/element_dialogs_fixture.h"
 #include "gui/insert_element_dialog.h"
 

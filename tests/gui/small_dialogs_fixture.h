@@ -7,11 +7,9 @@
 #include <optional>
 #include <string>
 
-// Document headers before the toolkit's: Qt defines "emit".
 #include "document/document.h"
 #include "document/document_object.h"
 #include "tests/document/document_builder_fixture_test.h"
-// (the toolkit's)
 #include "gui/shell_link.h"
 #include "tests/gui/gui_fixture.h"
 #include "tests/gui/recording_dispatcher.h"

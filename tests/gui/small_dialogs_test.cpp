@@ -1,7 +1,6 @@
 // The small registry dialogs on real controls over a stand-in document
 // window: Insert Character Reference, Marked Section Parameters, Tag
 // Usage, Insert Entity and Edit Figure Entities.
-// Document headers before the toolkit's: Qt defines "emit".
 #include "tests/gui/small_dialogs_fixture.h"
 
 #include <gtest/gtest.h>
