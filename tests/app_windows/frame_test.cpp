@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -17,6 +21,7 @@
 #include "document/command_request.h"
 #include "document/input_event.h"
 #include "gui/shell_link.h"
+#include "libnvlocal/rc_init.h"
 #include "libnvlocal/rc_lookup.h"
 #include "libnvlocal/rc_readers.h"
 #include "libnvlocal/rc_save.h"
@@ -63,6 +68,18 @@ class RecordingContext : public CommandContext {
 class FrameTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // A configuration of its own, empty, in a folder of its own: the frame
+    // reads and writes settings such as max_first_doc.
+    folder_ = std::filesystem::temp_directory_path() / ("qv_frame_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder_);
+    std::ofstream(folder_ / "qvapp4.ini").close();
+    reset_configuration();
+    args_ = {"qvapp4", "-nvdir", folder_.string(), "-nvconfig", (folder_ / "qvapp4.ini").string()};
+    std::vector<char*> argv;
+    for (std::string& a : args_) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    int argc = static_cast<int>(args_.size());
+    ASSERT_EQ(init_configuration("qvapp4", argc, argv.data()), 0);
     ASSERT_TRUE(register_window_classes(kInstance));
     CommandContext::setChainHead(&context_);
     frame_ = new MainFrame("Frame Test", "ft");
@@ -79,6 +96,8 @@ class FrameTest : public ::testing::Test {
     while (peek_message(&quit, HWND(), WM_QUIT, WM_QUIT, PM_REMOVE)) {
     }
     CommandContext::setChainHead(nullptr);
+    reset_configuration();
+    std::filesystem::remove_all(folder_);
   }
   LRESULT command(int id, int code = 0, LPARAM control = 0) {
     return send_message(window_, WM_COMMAND, makelong(static_cast<WORD>(id), static_cast<WORD>(code)), control);
@@ -97,6 +116,8 @@ class FrameTest : public ::testing::Test {
   }
 
   RecordingContext context_;
+  std::filesystem::path folder_;
+  std::vector<std::string> args_;
   MainFrame* frame_ = nullptr;
   HWND window_;
 };
