@@ -13,7 +13,12 @@
 #include <string>
 
 #include "document/counted_string.h"
+#include "document/generated_nodes.h"
+#include "libnvlocal/memory.h"
+#include "platform/qt/dialog_answers.h"
+#include "platform/qt/message_box.h"
 #include "platform/qt/update_area.h"
+#include "views/markup_token_tree.h"
 #include "views/source_layout_dump.h"
 #include "views/source_line_array.h"
 
@@ -196,6 +201,56 @@ TEST_F(SourceViewTest, TypingRepaintsItsLineOrDownToTheBottom) {
   view_->extendDown(600);
   EXPECT_EQ(view_->lineCount(), 4);
   EXPECT_EQ(lineText(2), "d");
+}
+
+// A token node that cannot be allocated leaves the text uncoloured, in
+// the foreground colour, never half coloured.
+TEST_F(SourceViewTest, AnAbandonedTreeShowsTheTextUncoloured) {
+  win::test::clear_dialog_answers();
+  win::test::answer_message_box(win::IDOK);
+  set_local_alloc_failure(3);
+  show("<b>x</b>\ry\r");
+  const bool fired = local_alloc_failure_fired();
+  set_local_alloc_failure(0);
+  ASSERT_TRUE(fired);
+  ASSERT_NE(view_->tree(), nullptr);
+  EXPECT_TRUE(view_->tree()->abandoned());
+  EXPECT_EQ(view_->lineCount(), 3);
+  EXPECT_EQ(dump(), "#000000 \"<b>x</b>\"\n#000000 \"y\"\n#000000 \"\"\n");
+  view_->moveToLocation(root_.get(), 11);
+  EXPECT_EQ(view_->topLine(), 2);
+  EXPECT_EQ(view_->firstOffset(), 11);
+}
+
+// While a typing run is open (the root holds its typing marker) nothing is
+// scanned: a deleted line end joins the lines in place; the window ends
+// typing before it grows.
+TEST_F(SourceViewTest, WhileTypingDeletedLineEndsJoinInPlace) {
+  show("ab\rcd\ref");
+  const int32_t h = view_->lineHeight();
+  static int ended;
+  ended = 0;
+  view_shell_hooks().endTyping = [] { ++ended; };
+  root_->insertChild(new TypingNode(), 8);
+
+  win::RECT r = repaired([&] { view_->charDeleted(root_.get(), 2, '\r'); });
+  EXPECT_EQ(r.top, 0);
+  EXPECT_EQ(r.bottom, pane_->clientDocRect().bottom);
+  EXPECT_EQ(lineText(0), "abcd");
+  EXPECT_EQ(view_->lineCount(), 2);
+  EXPECT_EQ(view_->widestLine(), 4);
+  EXPECT_EQ(view_->textBox().lines()->get(1)->start, 5);
+
+  r = repaired([&] { view_->charDeleted(root_.get(), 5, 'e'); });
+  EXPECT_EQ(r.top, h);
+  EXPECT_EQ(r.bottom, 2 * h);
+  EXPECT_EQ(lineText(1), "f");
+
+  view_->rangeInserted(DocLocation());
+  EXPECT_EQ(lineText(0), "abcd") << "not scanned while typing";
+  EXPECT_EQ(ended, 0);
+  view_->extendDown(h);
+  EXPECT_EQ(ended, 1);
 }
 
 }  // namespace
