@@ -430,6 +430,16 @@ void SourceView::damageFrom(int32_t windowLine, bool toBottom) {
 bool SourceView::charInserted(DocNode* /*node*/, int32_t offset, int character) {
   SourceLineArray* lines = box_->sourceLines();
   const bool lineEnd = is_line_end(character);
+  if (lineCount_ == 0 && lines->count() == 0 && offset == 0) {
+    // The first character of an empty text: its line is made here, since
+    // the text is scanned only after the typing run.
+    SourceLine* line = lines->makeLine();
+    line->box = box_.get();
+    addRuns(line, 0, 0, colours_[0]);
+    finishLine(line);
+    lines->append(line);
+    lineCount_ = 1;
+  }
   const int32_t i = lines->lineOfOffset(offset);
   if (i >= 0 && lines->insertChar(offset, static_cast<char>(character))) {
     finishBox();

@@ -88,6 +88,16 @@ TEST_F(SourceViewTest, RunsTakeTheColoursOfTheirTokens) {
             "#000000 \"\"\n"
             "#000080 \"<![cdata[\" #000080 \" z \" #000080 \"]]>\"\n"
             "#000000 \"\"\n");
+
+  // A tool lays the text out without a pane: the same lines.
+  const std::string withPane = dump();
+  LayoutContext alone = context_;
+  alone.view = nullptr;
+  SourceView bare(&alone, root_.get());
+  bare.rebuild();
+  std::ostringstream out;
+  dump_source_layout(bare, out);
+  EXPECT_EQ(out.str(), withPane);
 }
 
 TEST_F(SourceViewTest, AnEmptyTextHasNoLinesAndHitsTheRoot) {
@@ -104,6 +114,14 @@ TEST_F(SourceViewTest, AnEmptyTextHasNoLinesAndHitsTheRoot) {
   EXPECT_TRUE(atLineStart);
   EXPECT_EQ(hit.code, kHitCaretPlace);
   EXPECT_EQ(dump(), "");
+
+  // The first character typed makes the first line.
+  win::RECT r = repaired([&] { type(0, 'a'); });
+  EXPECT_EQ(view_->lineCount(), 1);
+  EXPECT_EQ(lineText(0), "a");
+  EXPECT_EQ(r.top, 0);
+  EXPECT_EQ(r.bottom, view_->lineHeight());
+  EXPECT_EQ(view_->widestLine(), 1);
 }
 
 TEST_F(SourceViewTest, WindowAndPositions) {
