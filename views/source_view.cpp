@@ -405,8 +405,15 @@ int SourceView::compareWithWindow(DocNode* /*node*/, int32_t offset, bool /*bias
 
 void SourceView::refreshText() {
   const int32_t old = height();
+  const int32_t top = topLine_;
   scan();
+  if (!typingOpen()) {
+    // The same top line, unless the text became shorter than it.
+    topLine_ = std::clamp(top, 0, std::max(lineCount_ - 1, 0));
+    rebuildLines();
+  }
   extendDown(old);
+  if (view()) view()->invalidateDocRect(nullptr);
 }
 
 // ---- typing ----

@@ -154,6 +154,16 @@ TEST_F(SourceViewTest, WindowAndPositions) {
   view_->moveToLocation(root_.get(), 7);
   EXPECT_EQ(view_->topLine(), 2);
   EXPECT_EQ(view_->firstOffset(), 6);
+
+  // A refresh scans the changed text again from the same top line.
+  view_->extendDown(600);
+  CountedString more("x\r", 2);
+  root_->insertText(6, more);
+  view_->refreshText();
+  EXPECT_EQ(view_->topLine(), 2);
+  EXPECT_EQ(view_->lineCount(), 5);
+  EXPECT_EQ(lineText(0), "x");
+  EXPECT_EQ(lineText(1), "ef");
 }
 
 TEST_F(SourceViewTest, DefaultColoursAsDrawn) {
