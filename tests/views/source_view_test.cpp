@@ -98,6 +98,10 @@ TEST_F(SourceViewTest, RunsTakeTheColoursOfTheirTokens) {
   std::ostringstream out;
   dump_source_layout(bare, out);
   EXPECT_EQ(out.str(), withPane);
+
+  // A NUL byte is an ordinary character, in text and in a comment.
+  show(std::string("a\0b<!--\0-->", 11));
+  EXPECT_EQ(dump(), "#000000 \"a\\x00b\" #808080 \"<!--\" #808080 \"\\x00\" #808080 \"-->\"\n");
 }
 
 TEST_F(SourceViewTest, AnEmptyTextHasNoLinesAndHitsTheRoot) {
