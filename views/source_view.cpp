@@ -458,7 +458,8 @@ bool SourceView::charInserted(DocNode* /*node*/, int32_t offset, int character) 
     if (lineEnd) ++topLine_;
   }
   if (lineEnd) ++lineCount_;
-  ++endOffset_;
+  // Typed past the window's end, the window keeps its text.
+  if (offset <= endOffset_) ++endOffset_;
   return true;
 }
 
@@ -485,7 +486,7 @@ bool SourceView::charDeleted(DocNode* /*node*/, int32_t offset, int character) {
     if (lineEnd && topLine_ > 0) --topLine_;
   }
   if (lineEnd && lineCount_ > 1) --lineCount_;
-  if (endOffset_ > 0) --endOffset_;
+  if (offset < endOffset_) --endOffset_;
   return true;
 }
 
