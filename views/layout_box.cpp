@@ -286,3 +286,9 @@ DocumentTextBox::DocumentTextBox(LayoutContext* layoutContext, LayoutEngine* own
 void DocumentTextBox::resetLines() { lines_ = std::make_unique<SourceLineArray>(format_); }
 
 SourceLineArray* DocumentTextBox::sourceLines() const { return static_cast<SourceLineArray*>(lines_.get()); }
+
+int32_t DocumentTextBox::indexOf(const DocNode* /*node*/, int32_t at) const { return at; }
+
+DocPosition DocumentTextBox::positionAt(int32_t index) const {
+  return DocPosition{node, static_cast<uint32_t>(std::max(index, 0))};
+}

@@ -116,9 +116,9 @@ class LineListBox : public LayoutBox {
   int32_t lineAtY(int32_t y, int32_t& top) const;
   // The position index of (node, offset) counted from the box's first
   // position.
-  int32_t indexOf(const DocNode* node, int32_t offset) const;
+  virtual int32_t indexOf(const DocNode* node, int32_t offset) const;
   // The position `index` positions after the box's first one.
-  DocPosition positionAt(int32_t index) const;
+  virtual DocPosition positionAt(int32_t index) const;
   // Shrinks the lines, flags the last one, trims trailing blanks for right
   // and both justification and stores the content height.
   void finish();
@@ -148,6 +148,9 @@ class DocumentTextBox : public LineListBox {
   // `owner` is the source layout; `format` its format state.
   DocumentTextBox(LayoutContext* context, LayoutEngine* owner, const FormatState* format);
   void resetLines() override;
+  // Positions are offsets in the node's text: a source run's start is one.
+  int32_t indexOf(const DocNode* node, int32_t offset) const override;
+  DocPosition positionAt(int32_t index) const override;
   SourceLineArray* sourceLines() const;
   LayoutEngine* owner() const { return owner_; }
 
