@@ -144,6 +144,22 @@ class DocView : public RulesCheckedView, public CaretView, public DocumentWindow
   BookmarkList* setBookmarkTable(BookmarkList* table);
   virtual void updateBookmarksMenu() {}
 
+  // ---- hooks the HTML window replaces (base bodies) ----
+  // A table-layout hook: nothing here.
+  virtual void tableLayoutHook() {}
+  // Readies a newly loaded document for display: the hide settings.
+  virtual void prepareDocument() { applyHideSettings(); }
+  // Readies typing at the location; false refuses it.
+  virtual bool prepareTypingAt(DocLocation& /*location*/) { return true; }
+  // A typed space or tab next to white space: 0 lets it stand.
+  virtual int typedBlankCheck(DocLocation& /*location*/, int /*character*/) { return 0; }
+  virtual bool isWysiwyg() const { return false; }
+  // Whether the node stands as a block on its own lines when written:
+  // its format value is a block.
+  virtual bool writesAsBlock(const DocNode* node) const;
+  // The element id of a graphical table's cells (-1: none).
+  virtual int cellElementId() const { return -1; }
+
   // ---- CaretView ----
   DocRootNode* documentRoot() const override;
   bool hasLayout() const override;

@@ -218,6 +218,11 @@ bool DocView::caretStopsInText(const DocNode* node) const {
   return !value || (value->showsContent() && !value->isReplacedBox());
 }
 
+bool DocView::writesAsBlock(const DocNode* node) const {
+  FormatValue* value = FormatValue::of(node);
+  return value && value->kind() == 1;
+}
+
 // ---- the toolkit's link to the document window ----
 
 void DocView::setCurrentViewCursor(int flag) {

@@ -18,6 +18,7 @@
 #include "document/edit_command.h"
 #include "document/rules_checker.h"
 #include "h/command_names.h"
+#include "libnvlocal/catch_frame.h"
 #include "libnvlocal/file_stream.h"
 #include "styles/format_value_factory.h"
 #include "views/layout_context.h"
@@ -207,6 +208,23 @@ TEST(SavedLocationList, StoredBytesAreExactAndReadBack) {
   {
     FileStream in(path.c_str(), ObjectStream::ReadBinary);
     back.read(in, root);
+  }
+
+  // Damaged lists: a count the bytes cannot hold, and a record cut short.
+  // Each raises the file-format failure and leaves the list as it was.
+  const std::vector<std::vector<unsigned char>> damaged = {
+      {0xFF, 0xFF, 0xFF, 0x7F, 0x08, 0},
+      {2, 0, 0, 0, 0x09, 0, 1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 2, 0, 0, 0, 0, 0xC0, 7, 0, 0, 0,  // whole
+       0x08, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xC0, 7, 0},                       // cut short
+  };
+  for (const auto& data : damaged) {
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(data.data()),
+                                               static_cast<std::streamsize>(data.size()));
+    FileStream in(path.c_str(), ObjectStream::ReadBinary);
+    bool ok = catch_frame([&] { back.read(in, root); }, [] { set_pending_failure(nullptr); });
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(back.count(), 2u);
+    EXPECT_EQ(back.at(1).value, 7u);
   }
   std::filesystem::remove(path);
   ASSERT_EQ(back.count(), 2u);
