@@ -10,6 +10,8 @@
 #include "app/settings_product.h"
 #include "app/shell_hooks.h"
 #include "document/command_dispatch.h"
+#include "gui/element_dialog_factories.h"
+#include "gui/small_dialogs.h"
 #include "document/command_request.h"
 #include "document/null_context.h"
 #include "libnvlocal/catch_frame.h"
@@ -80,6 +82,10 @@ EditorApplication::EditorApplication(int argc, char** argv, const char* version,
   setNames("Quorvel PRO", "qvapp4", "qvapp4.ini");
   set_title_prefix("Quorvel PRO");
   offerEditing_ = true;
+  // The toolkit's dialogs by number: the small ones (the about box titled
+  // with the product's name) and the element and attribute dialogs.
+  register_small_dialogs(displayName().c_str());
+  register_element_dialog_factories();
 }
 
 // Shut-down step D1.

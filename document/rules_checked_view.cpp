@@ -59,10 +59,12 @@ void RulesCheckedView::detachSelection() {
   selection_ = nullptr;
 }
 
+DocLocation* RulesCheckedView::makeSelection(DocRootNode* root) { return new DocLocation(root, 0, 0); }
+
 void RulesCheckedView::attachSelection() {
   detachSelection();
   if (!document_) return;
-  selection_ = new DocLocation(document_->root(), 0, 0);
+  selection_ = makeSelection(document_->root());
   // The selection stays in the document when content moves out of it (to
   // a command's fragment): it collapses at the gap instead.
   selection_->setMarkFlag(false);

@@ -27,6 +27,7 @@
 
 class DocLocation;
 class DocNode;
+class DocRootNode;
 class Document;
 class ElementNode;
 class RulesChecker;
@@ -128,6 +129,11 @@ class RulesCheckedView : public DocumentObject {
   TagStringParser* tagParser() const { return tagParser_.get(); }
 
  protected:
+  // Makes the selection for a newly attached document: a caret at the
+  // start of the root.  A window replaces it with a location that also
+  // steps through its views.
+  virtual DocLocation* makeSelection(DocRootNode* root);
+
   // The single path from a test to the checker (see the header comment).
   // Asked with prompts while nobody answers questions (batch mode), the
   // test runs quietly: the batch answer would take "Turn rules off" and

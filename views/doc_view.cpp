@@ -14,6 +14,8 @@
 #include "sgml/editable_rules.h"
 #include "styles/format_stack.h"
 #include "styles/format_value.h"
+#include "styles/format_value_factory.h"
+#include "views/spell_walker.h"
 #include "views/doc_view_table_hooks.h"
 #include "views/view_window.h"
 
@@ -41,7 +43,11 @@ DocNode* closing_affix(DocNode* node) {
 
 }  // namespace
 
-DocView::DocView() : placeholder_(std::make_unique<FormatValue>()) {}
+DocView::DocView() : placeholder_(std::make_unique<FormatValue>()), bookmarks_(std::make_unique<BookmarkList>()) {
+  // A failure while setting up the state is held for the caller, not
+  // raised through the constructor.
+  catch_frame([&] { initState(); }, [] { hold_failure(); });
+}
 
 DocView::DocView(Document* document, DisplayOptions* options) : DocView() {
   setDocument(document);
@@ -49,15 +55,29 @@ DocView::DocView(Document* document, DisplayOptions* options) : DocView() {
 }
 
 DocView::~DocView() {
+  // Bookmarks leave the document's watch list before the document goes.
+  clearBookmarks();
+  finder_.reset();
   clearTableSets();
   // The document's nodes delete their own values; none may be the shared
   // placeholder, which dies with the window.
 }
 
 void DocView::setDocument(Document* document) {
+  if (document == this->document()) return;
+  // What points into the old tree goes with it.
+  clearBookmarks();
+  saved_.clear();
+  finder_.reset();
   clearTableSets();
   RulesCheckedView::setDocument(document);
-  if (document) registerTableSets();
+  if (!document) {
+    walker_ = nullptr;
+    return;
+  }
+  document->setAuxObject(new FormatValueFactory);
+  if (tableSets_.empty()) registerTableSets();
+  finder_ = std::make_unique<SpellWalker>(this);
 }
 
 void DocView::addView(ViewWindow* view) {

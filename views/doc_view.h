@@ -28,8 +28,13 @@
 // (rangeChanged).  Notices go to the first view only, and not while there
 // is none or formatting is suspended.
 //
-// Files: doc_view.cpp (construction, primitives, notices), and
-// doc_view_update.cpp, doc_view_formats.cpp, doc_view_affixes.cpp,
+// The window is the caret view of its walkers (the selection, the find
+// walker, the bookmarks) and the toolkit's link to the active document
+// window.
+//
+// Files: doc_view.cpp (construction, primitives, notices),
+// doc_view_state.cpp (window state, names, command hooks, bookmarks, the
+// caret-view and link answers), and doc_view_update.cpp, doc_view_formats.cpp, doc_view_affixes.cpp,
 // doc_view_hiding.cpp, doc_view_tables.cpp by subject.
 #pragma once
 
@@ -38,18 +43,32 @@
 #include <string>
 #include <vector>
 
+#include "document/caret_view.h"
 #include "document/rules_checked_view.h"
+#include "gui/document_window_link.h"
+#include "views/bookmark_list.h"
+#include "views/saved_location_list.h"
 
 class DisplayOptions;
 class DocNode;
 class FormatStack;
 class FormatValue;
+class CommandRequest;
+class DocPaneWindow;
+class EditCommand;
+class EditableRules;
+class SpellWalker;
+class ViewWalker;
+struct LayoutContext;
 class StyleRecord;
 class TableElementSet;
 class ViewWindow;
 
-class DocView : public RulesCheckedView {
+class DocView : public RulesCheckedView, public CaretView, public DocumentWindowLink {
  public:
+  // Command numbers with a state entry: 1 to kLastCommand.
+  static constexpr int kLastCommand = 438;
+
   DocView();
   // Attaches the document and the display options (not owned).
   DocView(Document* document, DisplayOptions* options);
@@ -58,6 +77,109 @@ class DocView : public RulesCheckedView {
   ~DocView() override;
 
   void setDocument(Document* document) override;
+  Document* document() const override { return RulesCheckedView::document(); }
+
+  // ---- window state (doc_view_state.cpp) ----
+  bool isTextOnly() const { return !hasRules(); }
+  // Whether the location (none: the selection) lies in read-only content.
+  bool isReadOnlyAt(const DocLocation* location = nullptr);
+  // "Scratch", the running number shared by all windows (1 to 99, then 1
+  // again) and the document extension; valid until the next call.
+  static const char* makeUntitledName();
+  // The next number makeUntitledName gives (tests start the count over).
+  static void setNextUntitledNumber(int number);
+  ViewWalker* selectionWalker() const { return walker_; }
+  SpellWalker* findWalker() const { return finder_.get(); }
+  SavedLocationList& savedLocations() { return saved_; }
+  bool showTags() const { return showTags_; }
+  void setShowTags(bool on) { showTags_ = on; }
+  bool formatTags() const { return formatTags_; }
+  bool entitiesAsText() const { return entitiesAsText_; }
+  void setEntitiesAsText(bool on) { entitiesAsText_ = on; }
+  uint8_t commandState(int command) const;
+  void setCommandState(int command, uint8_t state);
+  const char* contextPaneName() const { return "Context View"; }
+  const char* structurePaneName() const { return "Structure View"; }
+  void setAutosaveCount(int on) { autosaveCount_ = on; }
+  void setAutosaveFlag(int on) { autosaveFlag_ = on; }
+  int autosaveCount() const { return autosaveCount_; }
+  int autosaveFlag() const { return autosaveFlag_; }
+  // Remembers now as the time of the last save.
+  void markSaved();
+  int64_t lastSaved() const { return lastSaved_; }
+  // What the layout reads of the window, for the pane that draws.
+  void fillLayoutContext(LayoutContext& context, DocPaneWindow* pane);
+
+  // ---- rules and styles ----
+  // With the document's own rules: a style entry for the element, the
+  // rules attached to the checker again.  Answers the element.
+  int updateElementStyle(const EditableRules* rules, int element, int styleKind);
+  // Registers the element set of one graphical-table definition (taken
+  // over; a set already registered is not added twice).
+  void registerTableSet(TableElementSet* set);
+  virtual void setSelectionAt(DocNode* node, uint32_t start, uint32_t end);
+
+  // ---- command hooks: re-validation around commands ----
+  bool preCommandHook(EditCommand* command, CommandRequest& request) override;
+  void postCommandHook(EditCommand* command, CommandRequest& request) override;
+  // Flips rules checking and shows the new mode in the status line.
+  virtual void rulesCheckingChanged();
+
+  // ---- bookmarks ----
+  int bookmarkCount() const { return bookmarks_->count(); }
+  // A missing bookmark is made at the selection; a given one is taken over
+  // and bound to this window.  False when the name is refused (a given
+  // bookmark then stays the caller's).
+  bool addBookmark(const std::string& name, Bookmark* bookmark = nullptr);
+  void removeBookmark(const std::string& name);
+  // Out of the table and the watch list, and deleted.
+  void removeBookmarkObject(Bookmark* bookmark);
+  // Out of the table and the watch list; the caller owns it.
+  bool takeBookmarkObject(Bookmark* bookmark);
+  Bookmark* findBookmark(const std::string& name) const { return bookmarks_->find(name); }
+  Bookmark* bookmarkAt(int index) const { return bookmarks_->at(index); }
+  int bookmarkIndex(const Bookmark* bookmark) const { return bookmarks_->indexOf(bookmark); }
+  BookmarkList* bookmarkTable() const { return bookmarks_.get(); }
+  // Puts in the table (taken over) and answers the old one (the caller's).
+  BookmarkList* setBookmarkTable(BookmarkList* table);
+  virtual void updateBookmarksMenu() {}
+
+  // ---- hooks the HTML window replaces (base bodies) ----
+  // A table-layout hook: nothing here.
+  virtual void tableLayoutHook() {}
+  // Readies a newly loaded document for display: the hide settings.
+  virtual void prepareDocument() { applyHideSettings(); }
+  // Readies typing at the location; false refuses it.
+  virtual bool prepareTypingAt(DocLocation& /*location*/) { return true; }
+  // A typed space or tab next to white space: 0 lets it stand.
+  virtual int typedBlankCheck(DocLocation& /*location*/, int /*character*/) { return 0; }
+  virtual bool isWysiwyg() const { return false; }
+  // Whether the node stands as a block on its own lines when written:
+  // its format value is a block.
+  virtual bool writesAsBlock(const DocNode* node) const;
+  // The element id of a graphical table's cells (-1: none).
+  virtual int cellElementId() const { return -1; }
+
+  // ---- CaretView ----
+  DocRootNode* documentRoot() const override;
+  bool hasLayout() const override;
+  bool showsAsBlock(const DocNode* node) const override;
+  bool isReplacedBox(const DocNode* node) const override;
+  bool caretStopsInText(const DocNode* node) const override;
+  bool stopsAtBoundaries() const override { return showTags_; }
+
+  // ---- DocumentWindowLink ----
+  bool hasCurrentView() const override { return mainView() != nullptr; }
+  void setCurrentViewCursor(int flag) override;
+  DocumentObject* documentObject() const override { return const_cast<DocView*>(this); }
+  EntityTable* entityTable() const override;
+  NameDictionary* parameterEntities() const override;
+  EntityStore* notationStore() const override;
+  DocNode* selectionNode() const override;
+  uint32_t selectionStart() const override;
+  uint32_t selectionEnd() const override;
+  using RulesCheckedView::containerTakesElements;
+  bool containerTakesElements() const override;
 
   // ---- views (not owned; the first is the main view) ----
   void addView(ViewWindow* view);
@@ -167,7 +289,7 @@ class DocView : public RulesCheckedView {
   bool reformatRange(const DocLocation& location);
 
   // ---- names and the tree dump ----
-  std::string elementDisplayName(const DocNode* node) const;
+  std::string elementDisplayName(const DocNode* node) const override;
   // One line per node: two blanks per ancestor, "%s n=%X i=%X".
   std::string treeDump() const;
   // Writes the dump of the window (none: "No Document loaded.\n") to the
@@ -201,7 +323,12 @@ class DocView : public RulesCheckedView {
   void notifyNodeHidden(DocNode* node);
   void notifyNodeShown(DocNode* node);
 
+ protected:
+  DocLocation* makeSelection(DocRootNode* root) override;
+
  private:
+  void initState();
+  void clearBookmarks();
   // Runs the body inside an update bracket closed with redraw also when
   // the body fails; the failure then travels on.
   template <class Body>
@@ -228,4 +355,17 @@ class DocView : public RulesCheckedView {
   uint16_t rootBackground_ = 0;
   std::vector<TableElementSet*> tableSets_;
   DocNode* firstTableBody_ = nullptr;
+
+  ViewWalker* walker_ = nullptr;  // the selection, owned by the base
+  std::unique_ptr<SpellWalker> finder_;
+  std::unique_ptr<BookmarkList> bookmarks_;
+  SavedLocationList saved_;
+  bool showTags_ = true;
+  bool formatTags_ = true;
+  bool entitiesAsText_ = false;
+  std::vector<uint8_t> commandStates_;
+  int autosaveCount_ = 1;
+  int autosaveFlag_ = 1;
+  int64_t lastSaved_ = 0;
+  int32_t changesBeforeCommand_ = 0;
 };

@@ -62,3 +62,13 @@ void view_beep() {
   if (auto* beep = view_shell_hooks().beep) return beep();
   win::message_beep(0);
 }
+
+std::string view_bookmarks_dialog_selection() {
+  std::string name;
+  if (auto f = view_shell_hooks().bookmarksDialogSelection; f && f(&name)) return name;
+  return {};
+}
+
+void view_bookmarks_dialog_update(RulesCheckedView* window, const char* name, bool added, const char* select) {
+  if (auto f = view_shell_hooks().bookmarksDialogUpdate) f(window, name, added, select);
+}

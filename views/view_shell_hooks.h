@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 class CommandContext;
 class CommandRequest;
@@ -40,6 +41,11 @@ struct ViewShellHooks {
   void (*showInfoAlert)(const char* const* lines) = nullptr;
   bool (*macroRecording)() = nullptr;
   void (*beep)() = nullptr;
+  // The Bookmarks dialog: the name it has selected (false: none or no
+  // dialog), and the notice that a window's bookmark of that name was
+  // added or removed, with the name the dialog selects afterwards.
+  bool (*bookmarksDialogSelection)(std::string* name) = nullptr;
+  void (*bookmarksDialogUpdate)(RulesCheckedView* window, const char* name, bool added, const char* select) = nullptr;
 };
 
 ViewShellHooks& view_shell_hooks();
@@ -55,3 +61,6 @@ void view_set_active_document(RulesCheckedView* document);
 void view_show_info_alert(const char* const* lines);
 bool view_macro_recording();
 void view_beep();
+// The dialog's selected name; empty without a dialog or a selection.
+std::string view_bookmarks_dialog_selection();
+void view_bookmarks_dialog_update(RulesCheckedView* window, const char* name, bool added, const char* select);

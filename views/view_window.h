@@ -142,6 +142,8 @@ class ViewWindow : public ControlWindow {
   virtual void reformatAroundSelection() {}
   // The layout recomputes from the top of the document.
   virtual void relayoutFromTop() {}
+  // Whether the view has a layout (the editing canvas once it made one).
+  virtual bool hasLayout() const { return false; }
   // Keeps the scroll origin and redraws the whole view.
   virtual void redrawWhole() { invalidateDocRect(nullptr); }
   // The display options changed: read them again.

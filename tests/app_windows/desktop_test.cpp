@@ -23,6 +23,7 @@
 #include "app/windows/key_map.h"
 #include "app/windows/main_frame.h"
 #include "document/command_context.h"
+#include "gui/dialog_registry.h"
 #include "document/command_dispatch.h"
 #include "document/command_request.h"
 #include "libnvlocal/rc_init.h"
@@ -93,6 +94,10 @@ TEST(Desktop, TheMainFrameShowsTheScriptMenuBarAndCtrlQEndsTheLoop) {
   application->initialize(argc, argv.data());
   testing::internal::GetCapturedStderr();
   ASSERT_TRUE(main_frame());
+  // Start-up registered the toolkit's dialogs: the registry makes Insert
+  // Element (6) and Insert Entity (12).
+  EXPECT_NE(dialog_registry().createDialog(6), nullptr);
+  EXPECT_NE(dialog_registry().createDialog(12), nullptr);
   HWND window = main_frame()->window();
   EXPECT_FALSE(is_window_visible(window));  // never shown in batch mode
 

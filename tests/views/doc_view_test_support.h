@@ -74,6 +74,13 @@ class RecordingDocView : public DocView {
     log_->push_back("select");
     DocView::setSelection(location);
   }
+  void refreshNodeFormat(DocNode* node) override {
+    refreshed.push_back(node);
+    DocView::refreshNodeFormat(node);
+  }
+
+  // The nodes whose format values were refreshed, in order.
+  std::vector<DocNode*> refreshed;
 
  private:
   std::vector<std::string>* log_;
