@@ -332,7 +332,25 @@ void SegmentList::insertRange(DocNode* node, uint32_t from, uint32_t to, int32_t
     total_ -= left;
     right = held;
   }
-  if (held && left == 0 && held->previous && !(held->previous->flags & segment_flag::kEndsWithReplacedBlock)) {
+  // A block that ends right before the join, or one line end or space
+  // after it, closed the segment before.
+  bool closedBefore = false;
+  {
+    DocNode* c = node->childBefore(from);
+    while (c && !c->isVisible()) c = c->previous();
+    const uint32_t after = c ? c->index() + 1 : 0;
+    if (c && c->isMarkupNode() && from >= after && from - after <= 1 && (!c->next() || c->next()->index() >= from)) {
+      const uint8_t flags = levelFlags(c, 0);
+      bool blank = false;
+      if (from - after == 1) {
+        char ch = node->hasText() ? static_cast<const TextNode*>(node)->text().at(after) : 'x';
+        blank = ch == '\r' || ch == '\n' || ch == ' ';
+      }
+      closedBefore = (flags & level_flag::kBreakAfter) && !(flags & level_flag::kReplaced) && blank;
+    }
+  }
+  if (held && left == 0 && held->previous && !closedBefore &&
+      !(held->previous->flags & segment_flag::kEndsWithReplacedBlock)) {
     // At a boundary the segment before is the open one: the merge check
     // decides whether the two stay apart.
     left = held->previous->length;
@@ -395,11 +413,11 @@ void SegmentList::insertRange(DocNode* node, uint32_t from, uint32_t to, int32_t
         if ((levels_.back() & level_flag::kBreakBefore) && !(flags & level_flag::kReplaced)) {
           uint32_t earlier = 0;
           bool visible = false;
-          for (DocNode* c = node->firstChild(); c && c->index() < from; c = c->next()) {
+          for (DocNode* c = node->firstChild(); c && c->index() < to; c = c->next()) {
             ++earlier;
             if (c->isVisible()) visible = true;
           }
-          joined = !visible && !(node->hasText() && from > earlier);
+          joined = !visible && !(node->hasText() && to > earlier);
         }
         apart = !joined;
       }

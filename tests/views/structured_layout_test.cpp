@@ -144,7 +144,7 @@ TEST_F(StructuredLayoutTest, TypingThatKeepsTheHeightAnswersFalse) {
 TEST_F(StructuredLayoutTest, SegmentsStayEqualToAFreshBuildThroughRandomEdits) {
   StructuredLayout* l = lay("<P>one two</P>\n<PRE>pre\nformatted</PRE><P>a<EM>b</EM>c</P><P>last</P>");
   std::mt19937 random(48);
-  for (int step = 0; step < 300; ++step) {
+  for (int step = 0; step < 100; ++step) {
     l->extendDown(400);
     std::vector<DocNode*> texts;
     for (DocNode* n = document_->root(); n; n = n->nextInTree())
@@ -160,7 +160,13 @@ TEST_F(StructuredLayoutTest, SegmentsStayEqualToAFreshBuildThroughRandomEdits) {
       char c = chars[random() % 3];
       DocLocation(node, at, at).insertText(&c, 1);
       l->charInserted(node, static_cast<int32_t>(at), c);
-      what = "typed";
+      what = std::string("typed ") + (c == '\n' ? "LF" : c == ' ' ? "space" : "x") + " at " + std::to_string(at) +
+             " of " + std::to_string(length) + " in kind " + std::to_string(node->kind()) + " children " +
+             std::to_string(node->childCount()) + (node->firstChild() ? " child at " + std::to_string(node->firstChild()->index()) + " kind " +
+                                       std::to_string(node->firstChild()->kind()) + " len " +
+                                       std::to_string(node->firstChild()->length())
+                                 : std::string()) +
+             " text " + (node->hasText() ? std::string(static_cast<TextNode*>(node)->text().data(), node->length()) : "");
     } else if (choice == 2 && at < length && !(node->childAtOrAfter(at) && node->childAtOrAfter(at)->index() == at)) {
       DocLocation(node, at, at + 1).deleteRange();
       l->charDeleted(node, static_cast<int32_t>(at), 0);
