@@ -17,6 +17,8 @@
 #include "styles/table_units.h"
 #include "styles/node_format.h"
 #include "views/table_cells.h"
+#include "views/structured_layout.h"
+#include "document/text_node.h"
 
 namespace {
 
@@ -289,6 +291,31 @@ TEST_F(ElementRangeBoxTest, BorderlessTablesShowDottedGridLinesOnlyWhenSet) {
     EXPECT_EQ(viewtest::pixel(image, box.tableLeft() + 50, top + 30 + 20), pane_->fillColor())
         << "the empty cell shows the view's background";
   }
+  pane_->box = nullptr;
+}
+
+TEST_F(ElementRangeBoxTest, NestedCellLayoutsSizeTheRowsAndPaintTheirText) {
+  static_cast<TextNode*>(cell_[0][0])->setText(CountedString("ab"));
+  std::unique_ptr<ElementRangeBox> box = build_table_rows_box(&context_, row_[0], row_[1]);
+  auto* layout = dynamic_cast<StructuredLayout*>(ElementRangeBox::cellLayout(cell_[0][0]));
+  ASSERT_NE(layout, nullptr) << "a fresh nested layout replaced the cell's one";
+  ASSERT_GT(layout->height(), 0);
+  auto* value = static_cast<TableCellFormatValue*>(FormatValue::of(cell_[0][0]));
+  EXPECT_GE(value->computedHeight(), layout->height() + NodeFormat::fixedInset()) << "the row holds the cell";
+  EXPECT_FALSE(table_needs_row_heights(cell_[0][0]));
+  // An empty cell measures 16 pixels and the inset.
+  EXPECT_EQ(cell_needed_height(cell_[1][0]), 16 + NodeFormat::fixedInset());
+  pane_->box = box.get();
+  pane_->invalidateDocRect(nullptr);
+  win::test::pump();
+  QImage image = win::test::picture(pane_->drawWindow());
+  image.save((std::filesystem::temp_directory_path() / "qv_table_cells.png").c_str());
+  const int32_t top = box->rowTop(row_[0]) + value->layoutValue(0);
+  int inked = 0;
+  for (int y = top; y < top + layout->height(); ++y)
+    for (int x = box->tableLeft(); x < box->tableLeft() + 3 * a_; ++x)
+      if (qGray(image.pixel(x, y)) < 128) ++inked;
+  EXPECT_GT(inked, 0) << "the cell's text";
   pane_->box = nullptr;
 }
 
