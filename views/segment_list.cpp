@@ -430,7 +430,22 @@ void SegmentList::insertRange(DocNode* node, uint32_t from, uint32_t to, int32_t
     total_ += pending_;
     pending_ = 0;
   }
-  if (right && right->length == 0) remove(right);
+  if (right && right->length == 0) {
+    remove(right);
+  } else if (right && right->length == 1 && right->next && counts() && node->hasText() && lookAt < node->length() &&
+             !(node->childAtOrAfter(lookAt) && node->childAtOrAfter(lookAt)->index() == lookAt)) {
+    // A line end or space kept after a block is no longer the first text
+    // after it: it joins the text that follows unless a block starts there.
+    char c = static_cast<const TextNode*>(node)->text().at(lookAt);
+    DocNode* next = node->childAtOrAfter(lookAt + 1);
+    const bool blockNext = next && next->index() == lookAt + 1 && next->isMarkupNode() &&
+                           (levelFlags(next, levels_.back()) & level_flag::kBreakBefore);
+    if ((c == '\r' || c == '\n' || c == ' ') && !blockNext && right->previous) {
+      right->next->length += 1;
+      right->length = 0;
+      remove(right);
+    }
+  }
   before_ = nullptr;
   levels_.clear();
   contentShown_.clear();
