@@ -386,6 +386,14 @@ void SegmentList::insertRange(DocNode* node, uint32_t from, uint32_t to, int32_t
     break;
   }
   if (from < to) countContent(node, from, to);
+  // A right part of one line end or space is the text a block's break
+  // kept in the segment before it.
+  bool blankTail = false;
+  if (right && right->length == 1 && right->next && node->hasText() && lookAt < node->length() &&
+      !(node->childAtOrAfter(lookAt) && node->childAtOrAfter(lookAt)->index() == lookAt)) {
+    char c = static_cast<const TextNode*>(node)->text().at(lookAt);
+    blankTail = c == '\r' || c == '\n' || c == ' ';
+  }
   // The merge check with the right part.
   bool apart = false;
   if (right && right->length > 0 && pending_ > 0) {
@@ -432,16 +440,14 @@ void SegmentList::insertRange(DocNode* node, uint32_t from, uint32_t to, int32_t
   }
   if (right && right->length == 0) {
     remove(right);
-  } else if (right && right->length == 1 && right->next && counts() && node->hasText() && lookAt < node->length() &&
-             !(node->childAtOrAfter(lookAt) && node->childAtOrAfter(lookAt)->index() == lookAt)) {
-    // A line end or space kept after a block is no longer the first text
-    // after it: it joins the text that follows unless a block starts there.
-    char c = static_cast<const TextNode*>(node)->text().at(lookAt);
+  } else if (blankTail && right->next && counts()) {
+    // No longer the first text after the block: it joins the text that
+    // follows unless a block or table starts there.
     DocNode* next = node->childAtOrAfter(lookAt + 1);
     const bool blockNext = next && next->index() == lookAt + 1 && next->isMarkupNode() &&
-                           (levelFlags(next, levels_.back()) & level_flag::kBreakBefore);
-    if ((c == '\r' || c == '\n' || c == ' ') && !blockNext && right->previous) {
-      right->next->length += 1;
+                           (next->kind() == 15 || (levelFlags(next, levels_.back()) & level_flag::kBreakBefore));
+    if (!blockNext && !breakPending_) {
+      right->next->length += right->length;
       right->length = 0;
       remove(right);
     }

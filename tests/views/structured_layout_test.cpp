@@ -144,7 +144,7 @@ TEST_F(StructuredLayoutTest, TypingThatKeepsTheHeightAnswersFalse) {
 TEST_F(StructuredLayoutTest, SegmentsStayEqualToAFreshBuildThroughRandomEdits) {
   StructuredLayout* l = lay("<P>one two</P>\n<PRE>pre\nformatted</PRE><P>a<EM>b</EM>c</P><P>last</P>");
   std::mt19937 random(48);
-  for (int step = 0; step < 100; ++step) {
+  for (int step = 0; step < 300; ++step) {
     l->extendDown(400);
     std::vector<DocNode*> texts;
     for (DocNode* n = document_->root(); n; n = n->nextInTree())
