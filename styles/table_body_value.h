@@ -32,6 +32,9 @@ class TableBodyValue : public TablePartFormatValue {
   void setWidthText(const char* number, const char* unit);
   void setHeightText(const char* number, const char* unit);
 
+  // Whether the table draws cell frames.
+  bool borders() const { return borders_; }
+  void setBorders(bool on) { borders_ = on; }
   int16_t mark() const { return mark_; }
   void setMark(int16_t mark) { mark_ = mark; }
 
@@ -42,4 +45,5 @@ class TableBodyValue : public TablePartFormatValue {
   int32_t width_ = -1;
   int32_t height_ = -1;
   int16_t mark_ = -1;
+  bool borders_ = true;
 };

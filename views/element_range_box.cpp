@@ -10,7 +10,16 @@
 #include "styles/table_cell_format_value.h"
 #include "styles/table_column_value.h"
 #include "styles/table_row_item_value.h"
+#include "gui/ui_drawing.h"
+#include "libnvlocal/rc_readers.h"
+#include "platform/qt/device_context.h"
+#include "platform/qt/drawing.h"
+#include "platform/qt/gdi_objects.h"
+#include "styles/color_map.h"
+#include "styles/table_body_value.h"
 #include "views/layout_context.h"
+#include "views/structured_layout.h"
+#include "views/table_cells.h"
 #include "views/text_run.h"
 
 namespace {
@@ -19,6 +28,11 @@ int32_t pixels_of(int32_t units) { return to_device_pixels(units, StyleKind::Mac
 
 TableCellFormatValue* cell_value(const DocNode* node) {
   return static_cast<TableCellFormatValue*>(TableFormatValue::ofKind(node, 7));
+}
+
+DocNode* own_body_node(const DocNode* cell) {
+  auto* own = dynamic_cast<TableFormatValue*>(FormatValue::of(cell));
+  return own ? own->tableBody(cell) : nullptr;
 }
 
 TablePartFormatValue* part_value(const DocNode* node) {
@@ -255,16 +269,114 @@ void ElementRangeBox::paintContent(int32_t x, int32_t y, const win::RECT& update
   for (DocNode* row = firstRow_; row; row = row->nextVisibleSibling()) {
     for (DocNode* cell = row->firstVisibleChild(); cell; cell = cell->nextVisibleSibling()) {
       TableCellFormatValue* value = cell_value(cell);
-      LayoutEngine* layout = cellLayout(cell);
-      if (!value || !layout || top + value->computedHeight() < update.top) continue;
-      win::RECT clip{std::max<int32_t>(update.left, x + cellLeft(cell)), std::max<int32_t>(update.top, top),
-                     std::min<int32_t>(update.right, x + cellRight(cell)),
-                     std::min<int32_t>(update.bottom, top + value->computedHeight())};
-      if (clip.left < clip.right && clip.top < clip.bottom) layout->paint(x, top + value->layoutValue(0), clip);
+      if (!value || top + value->computedHeight() < update.top) continue;
+      paintCell(cell, x, top, update);
     }
     top += rowHeight(row);
     if (row == lastRow_ || top > update.bottom) break;
   }
+}
+
+void ElementRangeBox::paintCell(DocNode* cell, int32_t x0, int32_t y, const win::RECT& update) {
+  DocPaneWindow* pane = view();
+  TableCellFormatValue* value = cell_value(cell);
+  if (!pane || !value || !pane->dc()) return;
+  const win::HDC dc = pane->dc();
+  const int32_t inset = NodeFormat::fixedInset();
+  const int32_t x = x0 + cellLeft(cell);
+  const int32_t right = x0 + cellRight(cell);
+  const int32_t bottom = std::min<int32_t>(y + value->computedHeight() - inset, 32767);
+  win::RECT outer{update.left, update.top, update.right, update.bottom};
+  win::RECT cellRect{std::max<int32_t>(x, update.left), std::max<int32_t>(y, update.top),
+                     std::min<int32_t>(right, update.right), std::min<int32_t>(bottom, update.bottom)};
+  const bool visible = cellRect.left < cellRect.right && cellRect.top < cellRect.bottom;
+  // Background and content.
+  win::COLORREF background = pane->fillColor();
+  LayoutEngine* layout = cellLayout(cell);
+  FormatState* format = context_->formats ? context_->formats->rebuild(cell) : nullptr;
+  if (format) {
+    ColorMap* map = color_map();
+    if (map) background = map->colorRef(format->backgroundColor()) & 0xFFFFFF;
+  }
+  const bool empty = !layout || cell->length() == 0;
+  if (visible) {
+    if (empty) {
+      pane->fillBackgroundRect(cellRect);
+    } else {
+      pane->fillSolidRect(cellRect, background);
+      const int saved = win::save_dc(dc);
+      win::intersect_clip_rect(dc, cellRect.left, cellRect.top, cellRect.right, cellRect.bottom);
+      layout->paint(x0 + cellLeft(cell) - (format ? format->leftEdge() : 0), y + value->layoutValue(0), cellRect);
+      win::restore_dc(dc, saved);
+    }
+  }
+  // The frame and the bands between cells.
+  TableBodyValue* body = nullptr;
+  if (auto* own = dynamic_cast<TableFormatValue*>(FormatValue::of(cell)))
+    if (DocNode* b = own->tableBody(cell)) body = static_cast<TableBodyValue*>(TableFormatValue::ofKind(b, 2));
+  const bool borders = body ? body->borders() : true;
+  const bool grid = !borders && getrc_bool("draw_grid_on_borderless_tables", true);
+  const win::COLORREF light = ui_color((!empty ? background : pane->fillColor()) == 0xFFFFFF ? 2 : 0);
+  const win::COLORREF shadow = ui_color(3);
+  const int old = win::set_bk_mode(dc, win::TRANSPARENT);
+  auto line = [&](int32_t x1, int32_t y1, int32_t x2, int32_t y2, win::COLORREF color, bool dotted) {
+    win::HPEN pen = win::create_pen(dotted ? win::PS_DOT : 0, 1, color);
+    win::HPEN before = win::select_object(dc, pen);
+    win::move_to_ex(dc, x1, y1);
+    win::line_to(dc, x2, y2);
+    win::select_object(dc, before);
+    win::delete_object(pen);
+  };
+  auto band = [&](int32_t l, int32_t t, int32_t r, int32_t b) {
+    win::RECT area{std::max<int32_t>(l, outer.left), std::max<int32_t>(t, outer.top),
+                   std::min<int32_t>(r, outer.right), std::min<int32_t>(b, outer.bottom)};
+    if (area.left < area.right && area.top < area.bottom) pane->fillBackgroundRect(area);
+  };
+  if (borders) {
+    line(x - 1, y - 1, x - 1, bottom + 1, shadow, false);
+    line(x - 1, y - 1, right + 1, y - 1, shadow, false);
+    line(right, y - 1, right, bottom + 1, light, false);
+    line(x - 1, bottom, right + 1, bottom, light, false);
+  } else {
+    band(x - 1, y - 1, x, bottom + 1);
+    band(x - 1, y - 1, right + 1, y);
+    band(right, y - 1, right + 1, bottom + 1);
+    band(x - 1, bottom, right + 1, bottom + 1);
+    if (grid) {
+      line(right, y - 1, right, bottom + 1, shadow, true);
+      line(x - 1, bottom, right + 1, bottom, shadow, true);
+    }
+  }
+  DocNode* row = cell->parent();
+  const bool firstRow = !row->previousVisibleSibling();
+  const bool firstColumn = value->startColumn() == 0;
+  const int columns = body ? body->columnCount(own_body_node(cell)) : 0;
+  const bool lastColumn = columns > 0 && value->startColumn() + value->columnSpan() >= columns;
+  DocNode* lastSpanned = row;
+  for (int16_t i = 1; i < value->rowSpan() && lastSpanned->nextVisibleSibling(); ++i)
+    lastSpanned = lastSpanned->nextVisibleSibling();
+  const bool lastRow = !lastSpanned->nextVisibleSibling();
+  const int32_t viewRight = std::max<int32_t>(pane->clientDocRect().right, right + 3);
+  const int32_t bandRight = lastColumn ? viewRight : right + 3;
+  if (firstRow) {
+    band(firstColumn ? 0 : x - 1, y - 3, bandRight, y - 1);
+    if (borders)
+      line(x - 3, y - 3, right + 3, y - 3, light, false);
+    else if (grid)
+      line(x - 3, y - 3, right + 3, y - 3, shadow, true);
+  }
+  if (firstColumn) {
+    band(0, y - 3, x - 1, bottom + 3);
+    if (borders)
+      line(x - 3, y - 3, x - 3, bottom + 3, light, false);
+    else if (grid)
+      line(x - 3, y - 3, x - 3, bottom + 3, shadow, true);
+  }
+  band(right + 1, y - 1, bandRight, bottom + 3);
+  band(x - 1, bottom + 1, right + 3, bottom + 3);
+  if (borders && lastColumn) line(right + 3, y - 3, right + 3, bottom + 4, shadow, false);
+  if (borders && lastRow) line(x - 3, bottom + 3, right + 4, bottom + 3, shadow, false);
+  win::set_bk_mode(dc, old);
 }
 
 void ElementRangeBox::shiftInserted(DocNode* n, int32_t at, int32_t count) {
@@ -289,7 +401,10 @@ void ElementRangeBox::typedInCell(DocNode* n, int32_t at, int32_t, int32_t boxY,
   DocNode* cell = cellHolding(n);
   LayoutEngine* layout = cell ? cellLayout(cell) : nullptr;
   if (!layout) return;
-  const int32_t before = layout->height();
+  DocNode* row = cell->parent();
+  const int32_t oldNeeded = cell_needed_height(cell);
+  if (auto* nested = dynamic_cast<StructuredLayout*>(layout))
+    nested->setDocumentTop(boxY + rowTop(row) + cell_value(cell)->layoutValue(0));
   if (inserted) {
     int character = n->hasText() && static_cast<uint32_t>(at) < n->length()
                         ? static_cast<unsigned char>(static_cast<TextNode*>(n)->text().data()[at])
@@ -298,15 +413,9 @@ void ElementRangeBox::typedInCell(DocNode* n, int32_t at, int32_t, int32_t boxY,
   } else {
     layout->charDeleted(n, at, 0);
   }
-  if (layout->height() == before) return;
-  DocNode* row = cell->parent();
-  if (auto* rowValue = dynamic_cast<TableRowItemValue*>(FormatValue::of(row))) {
-    rowValue->distributeCellHeights(row, [](const DocNode* c) {
-      LayoutEngine* l = cellLayout(c);
-      int32_t h = l ? l->height() : 0;
-      return (h > 0 ? h : 16) + NodeFormat::fixedInset();
-    });
-  }
+  cell_height_changed(cell, oldNeeded, cell_needed_height(cell));
+  if (!table_needs_row_heights(cell)) return;
+  propagate_table_formats(firstRow_, lastRow_);
   DocPaneWindow* pane = view();
   if (!pane) return;
   win::RECT damage = pane->clientDocRect();
@@ -314,7 +423,7 @@ void ElementRangeBox::typedInCell(DocNode* n, int32_t at, int32_t, int32_t boxY,
     damage.left = leftX;
     damage.right = rightX;
   }
-  damage.top = boxY + rowTop(row);
+  damage.top = boxY;
   damage.bottom = boxY + totalHeight();
   pane->invalidateDocRect(&damage);
 }

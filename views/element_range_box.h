@@ -49,6 +49,10 @@ class ElementRangeBox : public LayoutBox {
   // The top of a row from the box top.
   int32_t rowTop(const DocNode* row) const;
 
+  // Paints one cell whose row starts at y, the table's x origin at x:
+  // background, content, frame and the bands around it.
+  void paintCell(DocNode* cell, int32_t x, int32_t y, const win::RECT& update);
+
   DocNode* firstRow() const { return firstRow_; }
   DocNode* lastRow() const { return lastRow_; }
   int32_t tableLeft() const { return tableLeft_; }

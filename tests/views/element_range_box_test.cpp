@@ -15,6 +15,10 @@
 #include "styles/table_column_item_value.h"
 #include "styles/table_row_item_value.h"
 #include "styles/table_units.h"
+#include "styles/node_format.h"
+#include "views/table_cells.h"
+#include "views/structured_layout.h"
+#include "document/text_node.h"
 
 namespace {
 
@@ -216,13 +220,14 @@ TEST_F(ElementRangeBoxTest, CaretAndLinesThroughTheCell) {
   EXPECT_EQ(y, 0);
   EXPECT_EQ(height, box.tableLineHeight());
 }
-
 }  // namespace
 
 namespace {
 
-TEST_F(ElementRangeBoxTest, TypingThatGrowsACellRemeasuresItsRowAndRepaintsBelow) {
+TEST_F(ElementRangeBoxTest, TypingThatGrowsACellRemeasuresItsRowsAndRepaintsTheBox) {
   ElementRangeBox box(&context_, row_[0], row_[1]);
+  // The row heights are current.
+  static_cast<TableBodyValue*>(FormatValue::of(body_))->setMark(4);
   const int32_t boxY = 20;
   for (int32_t grow : {0, 30}) {
     layoutOf(cell_[1][0])->growOnInsert = grow;
@@ -235,10 +240,83 @@ TEST_F(ElementRangeBoxTest, TypingThatGrowsACellRemeasuresItsRowAndRepaintsBelow
       EXPECT_FALSE(damaged) << "the cell kept its height";
       continue;
     }
-    EXPECT_EQ(box.contentHeight(), 5 + 30 + 50 + 4) << "the row takes the cell's content and inset";
-    EXPECT_EQ(r.top, boxY + 1 + 5 + 30) << "from the row's top";
+    // Every row of the box is measured again from its cells: the first
+    // row's cells need 20 + the inset, the grown one 50 + the inset.
+    EXPECT_EQ(box.contentHeight(), 5 + 24 + 50 + 4) << "the rows take the cells' content and inset";
+    EXPECT_EQ(r.top, boxY) << "from the box's top";
     EXPECT_EQ(r.bottom, boxY + box.totalHeight());
   }
+}
+
+TEST_F(ElementRangeBoxTest, ContentPlacedInItsRowsByVerticalAlignment) {
+  // Cell (0, 1) spans rows 20 and 40 high; its content is 20 high.
+  static_cast<TablePartFormatValue*>(FormatValue::of(row_[0]))->setComputedHeight(20);
+  auto* value = static_cast<TableCellFormatValue*>(FormatValue::of(cell_[0][1]));
+  const struct {
+    const char* align;
+    int32_t offset;
+  } cases[] = {{"Top", 0}, {"Middle", 18}, {"Bottom", 36}};
+  for (const auto& c : cases) {
+    value->setVerticalAlign(c.align);
+    place_cell_content(cell_[0][1]);
+    EXPECT_EQ(value->layoutValue(0), c.offset) << c.align;
+    EXPECT_EQ(value->layoutValue(1), c.offset + 20) << c.align;
+    EXPECT_EQ(value->computedHeight(), 60) << c.align;
+  }
+}
+
+TEST_F(ElementRangeBoxTest, BorderlessTablesShowDottedGridLinesOnlyWhenSet) {
+  ElementRangeBox box(&context_, row_[0], row_[1]);
+  auto* body = static_cast<TableBodyValue*>(FormatValue::of(body_));
+  body->setBorders(false);
+  // Cell (1, 0) has no content: it shows the view's background.
+  const int32_t x = box.tableLeft() + 100 - NodeFormat::fixedInset();  // cell (0, 0)'s right edge
+  const int32_t top = box.topMargin + 5;
+  for (bool grid : {false, true}) {
+    setrc("draw_grid_on_borderless_tables", grid ? "true" : "false");
+    pane_->box = &box;
+    pane_->invalidateDocRect(nullptr);
+    win::test::pump();
+    QImage image = win::test::picture(pane_->drawWindow());
+    image.save((std::filesystem::temp_directory_path() / (grid ? "qv_table_grid.png" : "qv_table_nogrid.png")).c_str());
+    int lined = 0;
+    for (int y = top; y < top + 20; ++y)
+      if (viewtest::pixel(image, x, y) != pane_->fillColor()) ++lined;
+    if (grid) {
+      EXPECT_GT(lined, 3) << "a dotted line right of the cell";
+      EXPECT_LT(lined, 20) << "dotted, not solid";
+    } else {
+      EXPECT_EQ(lined, 0) << "no line between the cells";
+    }
+    EXPECT_EQ(viewtest::pixel(image, box.tableLeft() + 50, top + 30 + 20), pane_->fillColor())
+        << "the empty cell shows the view's background";
+  }
+  pane_->box = nullptr;
+}
+
+TEST_F(ElementRangeBoxTest, NestedCellLayoutsSizeTheRowsAndPaintTheirText) {
+  static_cast<TextNode*>(cell_[0][0])->setText(CountedString("ab"));
+  std::unique_ptr<ElementRangeBox> box = build_table_rows_box(&context_, row_[0], row_[1]);
+  auto* layout = dynamic_cast<StructuredLayout*>(ElementRangeBox::cellLayout(cell_[0][0]));
+  ASSERT_NE(layout, nullptr) << "a fresh nested layout replaced the cell's one";
+  ASSERT_GT(layout->height(), 0);
+  auto* value = static_cast<TableCellFormatValue*>(FormatValue::of(cell_[0][0]));
+  EXPECT_GE(value->computedHeight(), layout->height() + NodeFormat::fixedInset()) << "the row holds the cell";
+  EXPECT_FALSE(table_needs_row_heights(cell_[0][0]));
+  // An empty cell measures 16 pixels and the inset.
+  EXPECT_EQ(cell_needed_height(cell_[1][0]), 16 + NodeFormat::fixedInset());
+  pane_->box = box.get();
+  pane_->invalidateDocRect(nullptr);
+  win::test::pump();
+  QImage image = win::test::picture(pane_->drawWindow());
+  image.save((std::filesystem::temp_directory_path() / "qv_table_cells.png").c_str());
+  const int32_t top = box->rowTop(row_[0]) + value->layoutValue(0);
+  int inked = 0;
+  for (int y = top; y < top + layout->height(); ++y)
+    for (int x = box->tableLeft(); x < box->tableLeft() + 3 * a_; ++x)
+      if (qGray(image.pixel(x, y)) < 128) ++inked;
+  EXPECT_GT(inked, 0) << "the cell's text";
+  pane_->box = nullptr;
 }
 
 }  // namespace

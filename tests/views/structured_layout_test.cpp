@@ -1,0 +1,190 @@
+#include "views/structured_layout.h"
+
+#include <random>
+
+#include "tests/views/layout_test_support.h"
+#include "views/segment_list.h"
+
+namespace {
+
+class StructuredLayoutTest : public layouttest::LayoutTest {
+ protected:
+  StructuredLayout* lay(const std::string& content) {
+    load(content);
+    layout_ = std::make_unique<StructuredLayout>(&context_, document_->root());
+    layout_->rebuild();
+    return layout_.get();
+  }
+  std::vector<int32_t> fresh() {
+    SegmentList list(document_->root(), options_.get());
+    list.build();
+    return list.lengths();
+  }
+  int32_t indexOf(DocNode* node, uint32_t offset) { return layout_->indexOf(node, static_cast<int32_t>(offset)); }
+  void TearDown() override {
+    layout_.reset();
+    LayoutTest::TearDown();
+  }
+  std::unique_ptr<StructuredLayout> layout_;
+};
+
+TEST_F(StructuredLayoutTest, SegmentsBreakAtBlocks) {
+  const std::string longText(400, 'w');
+  struct Case {
+    std::string content;
+    std::vector<int32_t> lengths;
+  } cases[] = {
+      // <DOC><P>aaa</P> | <P>bbb</P></DOC>
+      {"<P>aaa</P><P>bbb</P>", {6, 6}},
+      // Inline elements stay in their paragraph.
+      {"<P>a<EM>b</EM>c</P>", {9}},
+      {"<P>" + longText + "</P>", {404}},
+  };
+  for (const Case& c : cases) {
+    StructuredLayout* l = lay(c.content);
+    EXPECT_EQ(l->segments().lengths(), c.lengths) << c.content;
+    EXPECT_EQ(l->extent(), l->indexOf(document_->root(), static_cast<int32_t>(document_->root()->length())))
+        << c.content;
+  }
+}
+
+TEST_F(StructuredLayoutTest, OneLongParagraphIsOneBoxWhileScrolling) {
+  std::string words;
+  for (int i = 0; i < 300; ++i) words += "word ";
+  StructuredLayout* l = lay("<P>" + words + "</P>");
+  ASSERT_EQ(l->segments().count(), 1);
+  EXPECT_GT(l->extendDown(100), 100);
+  ASSERT_EQ(l->boxes().size(), 1u);
+  const int32_t h = l->height();
+  EXPECT_EQ(l->extendDown(1000), 0) << "the one segment is laid out";
+  EXPECT_EQ(l->dropTop(h / 2), 0) << "scrolling inside the box keeps it";
+  EXPECT_EQ(l->boxes().size(), 1u);
+  int32_t y = 0;
+  EXPECT_TRUE(l->yOfIndex(l->indexAtY(h / 2), y));
+  EXPECT_LE(std::abs(y - h / 2), lineHeight_ + 1);
+}
+
+TEST_F(StructuredLayoutTest, WindowGrowsAndShrinksByWholeSegments) {
+  StructuredLayout* l = lay("<P>a</P><P>b</P><P>c</P><P>d</P>");
+  ASSERT_EQ(l->segments().count(), 4);
+  l->extendDown(1);
+  ASSERT_EQ(l->boxes().size(), 1u);
+  const int32_t h1 = l->height();
+  l->extendDown(100000);
+  EXPECT_EQ(l->boxes().size(), 4u);
+  EXPECT_EQ(l->endIndex(), l->extent());
+  EXPECT_EQ(l->dropTop(h1 + 1), h1);
+  EXPECT_EQ(l->startIndex(), l->segments().lengths()[0]);
+  EXPECT_GT(l->extendUp(1), 0);
+  EXPECT_EQ(l->startIndex(), 0);
+  // A position of the second box answers its own y and back.
+  DocNode* b = element("P", 1);
+  int32_t x = 0, y = 0, height = 0;
+  l->caretBox(b, 1, false, x, y, height);
+  EXPECT_GT(y, h1);
+  DocNode* node = nullptr;
+  int32_t offset = 0;
+  bool atLineStart = false;
+  l->hitTest(x, y - 1, node, offset, atLineStart);
+  EXPECT_EQ(node, b);
+  EXPECT_EQ(offset, 1);
+  EXPECT_EQ(l->compareWithWindow(b, 0, false), 0);
+  l->moveToIndex(indexOf(b, 1));
+  EXPECT_EQ(l->startIndex(), l->segments().lengths()[0]) << "the window starts at its segment's start";
+  EXPECT_EQ(l->compareWithWindow(element("P"), 0, false), -1);
+  EXPECT_EQ(l->compareWithWindow(element("P", 3), 0, false), 1);
+}
+
+TEST_F(StructuredLayoutTest, DeletingTheParagraphsHoldingTheWindowStartMovesItToTheDeletion) {
+  StructuredLayout* l = lay("<P>aaa</P><P>bbb</P><P>ccc</P>");
+  DocNode* doc = element("DOC");
+  DocNode* second = element("P", 1);
+  l->moveToIndex(indexOf(second, 1));
+  l->extendDown(1000);
+  ASSERT_EQ(l->start().node, doc);
+  DocLocation range(doc, element("P")->index(), second->index() + 1);
+  const int32_t at = indexOf(doc, element("P")->index());
+  l->rangeRemoving(range);
+  range.deleteRange();
+  EXPECT_EQ(l->startIndex(), at);
+  EXPECT_EQ(l->start().node, doc);
+  EXPECT_EQ(l->start().offset, 0u);
+  EXPECT_TRUE(l->resyncPending());
+  EXPECT_EQ(l->segments().lengths(), fresh());
+  l->extendDown(1000);
+  EXPECT_EQ(l->endIndex(), l->extent());
+}
+
+TEST_F(StructuredLayoutTest, TypingThatKeepsTheHeightAnswersFalse) {
+  StructuredLayout* l = lay("<P>aaa</P><P>bbb</P>");
+  l->extendDown(1000);
+  DocNode* p = element("P");
+  const int32_t h = l->height();
+  DocLocation(p, 3, 3).insertText("z", 1);
+  EXPECT_FALSE(l->charInserted(p, 3, 'z'));
+  EXPECT_EQ(l->height(), h);
+  EXPECT_EQ(l->segments().lengths(), fresh());
+  EXPECT_EQ(l->boxes().front().length, l->segments().lengths()[0]);
+  // A word that no longer fits goes to a second line.
+  const std::string fill(static_cast<size_t>(columns_), 'y');
+  for (int i = 0; i < columns_; ++i) {
+    DocLocation(p, 4 + i, 4 + i).insertText(i == 0 ? " " : "y", 1);
+    if (l->charInserted(p, 4 + i, 'y')) {
+      EXPECT_GT(l->height(), h);
+      EXPECT_EQ(l->segments().lengths(), fresh());
+      return;
+    }
+  }
+  ADD_FAILURE() << "the paragraph never grew";
+}
+
+// Random edits through the document's editing operations, each followed
+// by the notice the document window sends; the segments always equal a
+// fresh division of the same tree.
+TEST_F(StructuredLayoutTest, SegmentsStayEqualToAFreshBuildThroughRandomEdits) {
+  StructuredLayout* l = lay("<P>one two</P>\n<PRE>pre\nformatted</PRE><P>a<EM>b</EM>c</P><P>last</P>");
+  std::mt19937 random(48);
+  for (int step = 0; step < 300; ++step) {
+    l->extendDown(400);
+    std::vector<DocNode*> texts;
+    for (DocNode* n = document_->root(); n; n = n->nextInTree())
+      if (n->hasText() && n != document_->root()) texts.push_back(n);
+    ASSERT_FALSE(texts.empty());
+    DocNode* node = texts[random() % texts.size()];
+    const uint32_t length = node->length();
+    const uint32_t at = length ? random() % (length + 1) : 0;
+    const int choice = static_cast<int>(random() % 5);
+    std::string what;
+    if (choice <= 1) {
+      const char* chars = " x\n";
+      char c = chars[random() % 3];
+      DocLocation(node, at, at).insertText(&c, 1);
+      l->charInserted(node, static_cast<int32_t>(at), c);
+      what = std::string("typed ") + (c == '\n' ? "LF" : c == ' ' ? "space" : "x") + " at " + std::to_string(at) +
+             " of " + std::to_string(length) + " in kind " + std::to_string(node->kind()) + " children " +
+             std::to_string(node->childCount()) + (node->firstChild() ? " child at " + std::to_string(node->firstChild()->index()) + " kind " +
+                                       std::to_string(node->firstChild()->kind()) + " len " +
+                                       std::to_string(node->firstChild()->length())
+                                 : std::string()) +
+             " text " + (node->hasText() ? std::string(static_cast<TextNode*>(node)->text().data(), node->length()) : "");
+    } else if (choice == 2 && at < length && !(node->childAtOrAfter(at) && node->childAtOrAfter(at)->index() == at)) {
+      DocLocation(node, at, at + 1).deleteRange();
+      l->charDeleted(node, static_cast<int32_t>(at), 0);
+      what = "deleted a character";
+    } else if (choice == 3) {
+      const uint32_t end = std::min(length, at + 1 + static_cast<uint32_t>(random() % 4));
+      DocLocation range(node, at, end);
+      l->rangeRemoving(range);
+      range.deleteRange();
+      what = "deleted a range";
+    } else {
+      DocLocation range(node, at, at);
+      range.insertText("ab", 2);
+      l->rangeInserted(DocLocation(node, at, at + 2));
+      what = "inserted a range";
+    }
+    ASSERT_EQ(l->segments().lengths(), fresh()) << "step " << step << ": " << what;
+  }
+}
+
+}  // namespace

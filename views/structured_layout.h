@@ -1,0 +1,110 @@
+// StructuredLayout: the layout of documents with rules (the WYSIWYG and
+// tags-on views).  It divides the whole document once into segments (see
+// SegmentList), keeps the division current through every edit and builds
+// boxes only for the segments of its laid-out window: an ElementRangeBox
+// for a segment of graphical-table rows, a LineListBox filled by the fill
+// walker for every other one.  Each table cell lays out its content with
+// a nested StructuredLayout on the cell node.
+//
+// Indexes are positions counted from the root's first position; every y
+// is relative to the top of the laid-out window.  `rebuild` is the only
+// operation that reads the whole document.
+#pragma once
+
+#include <cstdint>
+#include <list>
+#include <memory>
+
+#include "document/visible_positions.h"
+#include "views/layout_engine.h"
+#include "views/segment_list.h"
+
+class LayoutBox;
+struct LayoutContext;
+
+struct BoxEntry {
+  std::unique_ptr<LayoutBox> box;
+  int32_t length = 0;
+  // The box is an ElementRangeBox.
+  bool table = false;
+};
+
+class StructuredLayout : public LayoutEngine {
+ public:
+  StructuredLayout(LayoutContext* context, DocNode* root);
+  ~StructuredLayout() override;
+
+  void rebuild() override;
+  void moveToIndex(int32_t index) override;
+  void moveToLocation(DocNode* node, int32_t offset) override;
+  int32_t indexAtY(int32_t y) override;
+  bool yOfIndex(int32_t index, int32_t& y) override;
+  void scrollSteps(int32_t& lineStep, int32_t& pageStep) override;
+  int32_t extent() override { return segments_.total(); }
+  bool yOfLaidOutIndex(int32_t index, int32_t& y, int32_t& height) override;
+  void rangeRemoving(const DocLocation& range) override;
+  void rangeInserted(const DocLocation& range) override;
+  void nodeReplaced(DocNode* newNode, DocNode* oldNode) override;
+  void formatChanged(DocNode* node, FormatValue* previous) override;
+  void styleChanged(DocNode* node, StyleRecord* previous) override;
+  int32_t extendDown(int32_t pixels) override;
+  int32_t extendUp(int32_t pixels) override;
+  int32_t dropTop(int32_t pixels) override;
+  int32_t dropBottom(int32_t pixels) override;
+  void restart(int32_t pixels) override;
+  int32_t height() override { return totalHeight_; }
+  void paint(int32_t originX, int32_t originY, const win::RECT& update) override;
+  void caretBox(DocNode* node, int32_t offset, bool bias, int32_t& x, int32_t& y, int32_t& height) override;
+  void lineTop(DocNode* node, int32_t offset, bool bias, int32_t& x, int32_t& y, bool& atWindowStart) override;
+  void lineBottom(DocNode* node, int32_t offset, bool bias, int32_t& x, int32_t& y, bool& atWindowEnd) override;
+  LayoutHit hitTest(int32_t x, int32_t y, DocNode*& node, int32_t& offset, bool& atLineStart) override;
+  int compareWithWindow(DocNode* node, int32_t offset, bool bias) override;
+  void typingStarted() override {}
+  void refreshText() override;
+  bool charInserted(DocNode* node, int32_t offset, int character) override;
+  bool charDeleted(DocNode* node, int32_t offset, int character) override;
+  void shiftAfterInsert(DocNode* node, int32_t offset, int32_t count) override;
+  void shiftAfterDelete(DocNode* node, int32_t offset, int32_t count) override;
+  int32_t snapY(int32_t value, int32_t step, int32_t& remainder) override;
+  int32_t snapX(int32_t value, int32_t step, int32_t& remainder) override;
+
+  // ---- the laid-out window ----
+  const std::list<BoxEntry>& boxes() const { return boxes_; }
+  int32_t startIndex() const { return startIndex_; }
+  int32_t endIndex() const { return endIndex_; }
+  DocPosition start() const { return start_; }
+  DocPosition end() const { return end_; }
+  bool resyncPending() const { return resync_; }
+  SegmentList& segments() { return segments_; }
+  DocNode* root() const { return root_; }
+  // Where the window's top lies in the pane's document coordinates (a
+  // cell's layout: its content's top), for the areas edits invalidate.
+  void setDocumentTop(int32_t y) { documentTop_ = y; }
+  // The index of a position counted from the root's first position.
+  int32_t indexOf(const DocNode* node, int32_t offset) const;
+
+ private:
+  void deleteBoxes();
+  void resync();
+  // A box for the segment at a place; null when building it failed.
+  std::unique_ptr<LayoutBox> buildBox(LayoutSegment* segment, const DocPosition& at, int32_t length, bool& table);
+  DocPosition advance(DocPosition from, int32_t n) const;
+  // The entry holding an index (boundaries to the later box) and its top
+  // and first index; end() when none.
+  std::list<BoxEntry>::iterator entryAt(int32_t index, int32_t& top, int32_t& first, bool bias);
+  std::list<BoxEntry>::iterator entryAtY(int32_t y, int32_t& top, int32_t& first);
+  bool typed(DocNode* node, int32_t offset, bool inserted);
+  void invalidateFrom(int32_t y);
+
+  LayoutContext* context_;
+  DocNode* root_;
+  SegmentList segments_;
+  std::list<BoxEntry> boxes_;
+  int32_t startIndex_ = 0;
+  DocPosition start_{nullptr, 0};
+  int32_t endIndex_ = 0;
+  DocPosition end_{nullptr, 0};
+  int32_t totalHeight_ = 0;
+  bool resync_ = false;
+  int32_t documentTop_ = 0;
+};
