@@ -214,46 +214,56 @@ void ElementRangeBox::hitTest(int32_t x, int32_t y, DocNode*& n, int32_t& at, bo
   if (y > top + value->computedHeight() - border) hit.code = kHitRowBorder;
 }
 
+LayoutEngine* ElementRangeBox::layoutHolding(const DocNode* n, DocNode*& cell) const {
+  cell = cellHolding(n);
+  return cell ? cellLayout(cell) : nullptr;
+}
+
+int32_t ElementRangeBox::contentTop(const DocNode* cell) const {
+  return rowTop(cell->parent()) + cell_value(cell)->layoutValue(0);
+}
+
+void ElementRangeBox::placeOutsideCells(DocNode* n, int32_t at, int32_t& x, int32_t& y) const {
+  x = tableLeft_;
+  y = before(n, at) ? 0 : totalHeight();
+}
+
 void ElementRangeBox::caretBox(DocNode* n, int32_t at, bool bias, int32_t& x, int32_t& bottom, int32_t& height) {
-  DocNode* cell = cellHolding(n);
-  LayoutEngine* layout = cell ? cellLayout(cell) : nullptr;
+  DocNode* cell = nullptr;
+  LayoutEngine* layout = layoutHolding(n, cell);
   if (!layout) {
-    x = tableLeft_;
-    bottom = before(n, at) ? 0 : totalHeight();
+    placeOutsideCells(n, at, x, bottom);
     height = lineHeight_;
     return;
   }
   layout->caretBox(n, at, bias, x, bottom, height);
-  bottom += rowTop(cell->parent()) + cell_value(cell)->layoutValue(0);
+  bottom += contentTop(cell);
 }
 
 void ElementRangeBox::lineTop(DocNode* n, int32_t at, bool bias, int32_t& x, int32_t& y) {
-  DocNode* cell = cellHolding(n);
-  LayoutEngine* layout = cell ? cellLayout(cell) : nullptr;
+  DocNode* cell = nullptr;
+  LayoutEngine* layout = layoutHolding(n, cell);
   if (!layout) {
-    x = tableLeft_;
-    y = before(n, at) ? 0 : totalHeight();
+    placeOutsideCells(n, at, x, y);
     return;
   }
   bool atStart = false;
   layout->lineTop(n, at, bias, x, y, atStart);
-  const int32_t top = rowTop(cell->parent());
-  y = y < 1 ? top : y + top + cell_value(cell)->layoutValue(0);
+  y = y < 1 ? rowTop(cell->parent()) : y + contentTop(cell);
 }
 
 void ElementRangeBox::lineBottom(DocNode* n, int32_t at, bool bias, int32_t& x, int32_t& y) {
-  DocNode* cell = cellHolding(n);
-  LayoutEngine* layout = cell ? cellLayout(cell) : nullptr;
+  DocNode* cell = nullptr;
+  LayoutEngine* layout = layoutHolding(n, cell);
   if (!layout) {
-    x = tableLeft_;
-    y = before(n, at) ? 0 : totalHeight();
+    placeOutsideCells(n, at, x, y);
     return;
   }
   bool atEnd = false;
   layout->lineBottom(n, at, bias, x, y, atEnd);
   DocNode* row = cell->parent();
   if (!atEnd) {
-    y += rowTop(row) + cell_value(cell)->layoutValue(0);
+    y += contentTop(cell);
     return;
   }
   // At the end of the cell: the bottom of its row, or of the box when the
@@ -398,13 +408,12 @@ void ElementRangeBox::afterCharDeleted(DocNode* n, int32_t at, int32_t index, in
 }
 
 void ElementRangeBox::typedInCell(DocNode* n, int32_t at, int32_t, int32_t boxY, bool inserted) {
-  DocNode* cell = cellHolding(n);
-  LayoutEngine* layout = cell ? cellLayout(cell) : nullptr;
+  DocNode* cell = nullptr;
+  LayoutEngine* layout = layoutHolding(n, cell);
   if (!layout) return;
-  DocNode* row = cell->parent();
   const int32_t oldNeeded = cell_needed_height(cell);
   if (auto* nested = dynamic_cast<StructuredLayout*>(layout))
-    nested->setDocumentTop(boxY + rowTop(row) + cell_value(cell)->layoutValue(0));
+    nested->setDocumentTop(boxY + contentTop(cell));
   if (inserted) {
     int character = n->hasText() && static_cast<uint32_t>(at) < n->length()
                         ? static_cast<unsigned char>(static_cast<TextNode*>(n)->text().data()[at])

@@ -48,6 +48,14 @@ class ElementRangeBox : public LayoutBox {
   static LayoutEngine* cellLayout(const DocNode* cell);
   // The top of a row from the box top.
   int32_t rowTop(const DocNode* row) const;
+  // The nested layout of the cell holding the node (the cell in `cell`);
+  // none when no cell holds it or the cell has no layout.
+  LayoutEngine* layoutHolding(const DocNode* n, DocNode*& cell) const;
+  // Where a cell's content starts, from the box top.
+  int32_t contentTop(const DocNode* cell) const;
+  // A place no cell layout answers: the table's left edge, at the box top
+  // before the table's position, else at its bottom.
+  void placeOutsideCells(DocNode* n, int32_t at, int32_t& x, int32_t& y) const;
 
   // Paints one cell whose row starts at y, the table's x origin at x:
   // background, content, frame and the bands around it.
