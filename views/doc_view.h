@@ -119,6 +119,19 @@ class DocView : public RulesCheckedView, public CaretView, public DocumentWindow
   void registerTableSet(TableElementSet* set);
   virtual void setSelectionAt(DocNode* node, uint32_t start, uint32_t end);
 
+  // ---- the editing dispatcher ----
+  // The window's dispatcher belongs to the commands layer, which installs
+  // it at start-up (install_command_dispatchers); without one a request
+  // goes to the document's own requests (undo, redo, commit, groups).
+  using CommandDispatcher = EditCommand* (*)(DocView& view, CommandRequest& request);
+  static void setCommandDispatcher(CommandDispatcher dispatcher);
+  static CommandDispatcher commandDispatcher();
+  EditCommand* commandForRequest(CommandRequest& request) override;
+  // The document's own requests: the dispatcher's last resort.
+  EditCommand* documentCommandForRequest(CommandRequest& request) {
+    return DocumentObject::commandForRequest(request);
+  }
+
   // ---- command hooks: re-validation around commands ----
   bool preCommandHook(EditCommand* command, CommandRequest& request) override;
   void postCommandHook(EditCommand* command, CommandRequest& request) override;

@@ -8,11 +8,7 @@
 #include <iterator>
 #include <sstream>
 
-#include "commands/insert_or_surround_command.h"
-#include "commands/insertion_requests.h"
-#include "commands/paste_command.h"
-#include "commands/replace_text_command.h"
-#include "commands/surround_with_marked_section_command.h"
+#include "commands/doc_view_dispatcher.h"
 #include "commands/window_hooks.h"
 #include "document/command_dispatch.h"
 #include "document/command_request.h"
@@ -41,7 +37,11 @@
 #include "libpsi/gcprot.h"
 #include "libpsi/read.h"
 #include "libpsi/scio.h"
+#include "libnvlocal/rc_lookup.h"
 #include "sgml/editable_rules.h"
+#include "styles/color_map.h"
+#include "styles/display_options.h"
+#include "styles/display_options_files.h"
 
 namespace {
 
@@ -187,22 +187,6 @@ std::string unescape(const std::string& text) {
 
 }  // namespace
 
-EditCommand* SessionView::commandForRequest(CommandRequest& request) {
-  int16_t number = request.commandNumber();
-  if (is_insertion_request(request)) return insertion_command_for(request, this);
-  switch (number) {
-    case cmd::kSurround:
-      return new InsertOrSurroundCommand(number, this);
-    case cmd::kPasteString:
-    case cmd::kPasteStringKeepSelection:
-      return new PasteCommand(number, this);
-    case cmd::kText:
-      return new ReplaceTextCommand(number, this);
-    default:
-      return RulesCheckedView::commandForRequest(request);
-  }
-}
-
 void SessionView::reportFailure(CommandRequest& request, AppFail* failure) {
   if (failure->kind() == AppFail::Silent) return;
   session_->event("failure " + std::to_string(failure->kind()));
@@ -222,10 +206,13 @@ void SessionView::setupMenu() {
 EditSession::EditSession() : head_(nullptr) {
   session = this;
   install_services();
+  install_command_dispatchers();
 }
 
 EditSession::~EditSession() {
   view_.reset();
+  options_.reset();
+  colors_.reset();
   session = nullptr;
 }
 
@@ -257,6 +244,15 @@ bool EditSession::open(const char* path) {
   }
   view_ = std::make_unique<SessionView>(this);
   view_->setDocument(document);
+  if (ok && document->rules()) {
+    // The display options built beside the program, never made anew here.
+    colors_ = std::make_unique<ColorMap>();
+    auto cancel = app_services().ask_want_to_cancel;
+    app_services().ask_want_to_cancel = [](const char* const*, const char*, const char*) { return 1; };
+    catch_frame([&] { options_ = open_display_options(*document->rules()); }, [] { set_pending_failure(nullptr); });
+    app_services().ask_want_to_cancel = cancel;
+    if (options_) view_->setDisplayOptions(options_.get());
+  }
   head_.setNext(view_.get());
   if (!ok) {
     std::fprintf(stderr, "editcmd: \"%s\" was not imported\n", path);
