@@ -42,6 +42,7 @@
 #include "styles/color_map.h"
 #include "styles/display_options.h"
 #include "styles/display_options_files.h"
+#include "styles/replaced_box.h"
 
 namespace {
 
@@ -251,7 +252,10 @@ bool EditSession::open(const char* path) {
     app_services().ask_want_to_cancel = [](const char* const*, const char*, const char*) { return 1; };
     catch_frame([&] { options_ = open_display_options(*document->rules()); }, [] { set_pending_failure(nullptr); });
     app_services().ask_want_to_cancel = cancel;
-    if (options_) view_->setDisplayOptions(options_.get());
+    if (options_) {
+      view_->setDisplayOptions(options_.get());
+      view_->rebuildFormatValues();
+    }
   }
   head_.setNext(view_.get());
   if (!ok) {
@@ -490,10 +494,43 @@ bool EditSession::runLine(const std::string& line) {
     }
     return true;
   }
+  if (word == "drop") {
+    // A drop of the selection before the text: move-from with the place
+    // as its pointer argument, as a drop makes it.
+    DocLocation selected(view_->selection());
+    if (!selectText(rest, 0)) {
+      event("not found: " + rest);
+      return true;
+    }
+    DocLocation place(view_->selection());
+    view_->setSelection(selected);
+    CommandRequest r(static_cast<int16_t>(command_number("move-from")), &place);
+    dispatch_command(&head_, r);
+    return true;
+  }
+  if (word == "display") {
+    std::printf("comments %s, ignored sections %s\n", view_->showComments() ? "shown" : "hidden",
+                view_->showIgnoredSections() ? "shown" : "hidden");
+    return true;
+  }
   if (word == "menu") return menu(rest);
   if (word == "key") return keys(rest);
   if (word == "answer") {
     answer_ = std::atoi(rest.c_str());
+    return true;
+  }
+  if (word == "replaced") {
+    // The element's nodes become replaced boxes, as the HTML window shows
+    // images.
+    Document* doc = view_->document();
+    int element = doc->elementRules() ? element_index_by_name(*doc->elementRules(), rest.c_str()) : -1;
+    if (element < 0) return false;
+    for (DocNode* n = doc->root(); n; n = n->nextInTree())
+      if (n->elementId() == element) {
+        auto* box = new ReplacedBox(ReplacedBox::kImageKind);
+        box->setStyleId(view_->matchStyle(n));  // current: the window keeps it
+        delete view_->setFormatValue(n, box);
+      }
     return true;
   }
   if (word == "table-parts") {

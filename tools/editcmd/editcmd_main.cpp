@@ -10,8 +10,12 @@
 //   (NAME ARG ...)                            a request as a script makes it
 //   menu NAME [TEXT]                          a request as a menu makes it
 //   key [shift|ctrl] TEXT                     one typing request per character
+//   drop TEXT                                 the selection dropped before TEXT
+//   display                                   what the window shows of comments
+//                                             and ignored marked sections
 //   answer N                                  the button questions choose
 //   table-parts                               table elements as table parts
+//   replaced NAME                             NAME's nodes shown as replaced boxes
 //   write, selected, dump                     the document, the selection,
 //                                             the canonical dump
 //   log                                       the events since the last log
