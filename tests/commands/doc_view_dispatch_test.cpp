@@ -1,0 +1,281 @@
+// The document window's dispatcher: the listing of what every command
+// number of its table (and a few without a row) comes to in the states
+// that matter, compared with tests/fixtures/commands/dispatch_listing.txt
+// (QV_UPDATE_EXPECTED=1 writes it anew, to be read before it is
+// committed), and the dispatcher's edge cases carried out.
+#include <cxxabi.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+#include "commands/doc_view_dispatcher.h"
+#include "document/command_dispatch.h"
+#include "document/command_request.h"
+#include "document/doc_location.h"
+#include "document/doc_node.h"
+#include "document/doc_root_node.h"
+#include "document/document.h"
+#include "document/edit_command.h"
+#include "document/element_node.h"
+#include "document/html_loader.h"
+#include "document/html_loader_unknown_markup.h"
+#include "document/input_event.h"
+#include "h/command_names.h"
+#include "libnvlocal/app_fail.h"
+#include "libnvlocal/catch_frame.h"
+#include "qv_test_paths.h"
+#include "sgml/editable_rules.h"
+#include "tests/commands/editing_fixture.h"
+#include "tests/document/script_request.h"
+#include "views/doc_view.h"
+
+namespace {
+
+using edittest::EditingTest;
+
+const char* const kPage =
+    "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">"
+    "<HTML><HEAD><TITLE>t</TITLE></HEAD><BODY><P>one two three</P><P>four <!-- note --> five</P></BODY></HTML>";
+
+std::string class_name(const EditCommand* command) {
+  int status = 0;
+  char* name = abi::__cxa_demangle(typeid(*command).name(), nullptr, nullptr, &status);
+  std::string out = status == 0 && name ? name : typeid(*command).name();
+  std::free(name);
+  return out;
+}
+
+class DispatchTest : public EditingTest {
+ protected:
+  void SetUp() override {
+    EditingTest::SetUp();
+    install_command_dispatchers();
+    dispatcher_slots() = DispatcherSlots();
+  }
+  void TearDown() override {
+    window.reset();
+    plain.reset();
+    dispatcher_slots() = DispatcherSlots();
+    EditingTest::TearDown();
+  }
+
+  // The page in a document window with rules checking on, and a window on
+  // a document without rules.
+  void open() {
+    auto* page = new Document();
+    {
+      DocumentTarget target(*page);
+      HtmlLoader loader(&batch_loader_application());
+      ASSERT_TRUE(builder_test::parse_stream(loader, target, kPage));
+    }
+    window = std::make_unique<DocView>();
+    window->setDocument(page);
+    doc = page;
+    ASSERT_NE(doc->rules(), nullptr);
+    doc->setCheckingMode(1);
+    auto* text = new Document();
+    DocLocation start(text->root(), 0, 0);
+    text->insertTextAt(start, "plain text");
+    plain = std::make_unique<DocView>();
+    plain->setDocument(text);
+  }
+
+  DocNode* firstP() { return nodeAt("/0/1/0"); }
+
+  // What the window's dispatcher makes of the request (the command is
+  // deleted unrun).
+  std::string outcome(DocView& w, CommandRequest& request) {
+    dialogs.clear();
+    EditCommand* made = nullptr;
+    int kind = -1;
+    w.clearMenuNeedsSetup();
+    catch_frame([&] { made = w.commandForRequest(request); },
+                [&] {
+                  kind = current_failure() ? current_failure()->kind() : -2;
+                  set_pending_failure(nullptr);
+                });
+    std::string out;
+    if (kind == AppFail::Silent)
+      out = "refused";
+    else if (kind >= 0)
+      out = "failed " + std::to_string(kind);
+    else if (!made)
+      out = "passed on";
+    else if (made == handled_command())
+      out = dialogs.empty() ? "handled" : "dialog " + std::to_string(dialogs.front());
+    else
+      out = class_name(made);
+    if (made && !w.menuNeedsSetup()) out += " (menus not marked)";
+    if (made && made != handled_command()) delete made;
+    return out;
+  }
+
+  std::string line(int number) {
+    std::string out = std::string(command_name(number)) + " " + std::to_string(number) + ":";
+    auto column = [&](const char* state, DocView& w, bool readOnly, bool caret, int how) {
+      DocNode* p = firstP();
+      if (&w == window.get()) {
+        p->setFlags(static_cast<uint16_t>(readOnly ? p->flags() | node_flag::kReadOnly
+                                                   : p->flags() & ~node_flag::kReadOnly));
+        w.setSelectionAt(p, 4, caret ? 4 : 7);
+      } else {
+        DocNode* root = w.document()->root();
+        DocLocation place(root, 0, caret ? 0 : 5);
+        w.setSelection(place);
+      }
+      std::string result;
+      InputEvent event(event_kind::kMenu);
+      if (how == 2) {
+        doctest::ScriptRequest r("(" + std::string(command_name(number)) + ")");
+        r->setCommandNumber(static_cast<int16_t>(number));
+        result = outcome(w, *r);
+      } else {
+        CommandRequest r(static_cast<int16_t>(number), &event);
+        if (how == 1) r.setStringArg("B");
+        result = outcome(w, r);
+      }
+      p->setFlags(static_cast<uint16_t>(p->flags() & ~node_flag::kReadOnly));
+      out += std::string(" ") + state + "=" + result + ";";
+    };
+    column("menu", *window, false, false, 0);
+    column("args", *window, false, false, 1);
+    column("script", *window, false, false, 2);
+    column("caret", *window, false, true, 0);
+    column("read-only", *window, true, false, 0);
+    column("read-only+args", *window, true, false, 1);
+    column("plain", *plain, false, false, 0);
+    column("plain+args", *plain, false, false, 1);
+    return out;
+  }
+
+  std::unique_ptr<DocView> window;
+  std::unique_ptr<DocView> plain;
+};
+
+TEST_F(DispatchTest, ListingOfEveryRowMatchesTheExpectedOne) {
+  open();
+  std::vector<int> numbers;
+  for (int n = -2; n <= 438; ++n)
+    if (doc_view_dispatch_row(n)) numbers.push_back(n);
+  // Numbers without a row take the default: the document's own requests,
+  // else passed on; a marks-menu entry becomes go-to-mark.
+  for (int n : {1, 36, 416, 431, 438, 1005}) numbers.push_back(n);
+  std::string listing =
+      "# command number: outcome per state (menu request on a writable range; with a string argument;\n"
+      "# from a script; on a caret; in read-only content without and with an argument; in a document\n"
+      "# without rules without and with an argument)\n";
+  for (int n : numbers) listing += line(n) + "\n";
+  std::string path = std::string(QV_SOURCE_DIR) + "/tests/fixtures/commands/dispatch_listing.txt";
+  if (std::getenv("QV_UPDATE_EXPECTED")) std::ofstream(path, std::ios::binary) << listing;
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream expected;
+  expected << in.rdbuf();
+  EXPECT_EQ(listing, expected.str());
+}
+
+TEST_F(DispatchTest, EveryRowHasItsOwnNumber) {
+  std::vector<int> seen(440, 0);
+  for (const DispatchRow& row : doc_view_dispatch_rows()) {
+    ASSERT_GE(row.number, -2);
+    ASSERT_LE(row.number, 434);
+    EXPECT_EQ(++seen[static_cast<size_t>(row.number + 2)], 1) << row.number;
+    EXPECT_EQ(doc_view_dispatch_row(row.number), &row);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// From a menu, insert-element over a range wraps it; at a caret it opens
+// the element dialog.
+TEST_F(DispatchTest, InsertElementFromAMenuOverARangeSurroundsIt) {
+  open();
+  window->setSelectionAt(firstP(), 4, 7);
+  InputEvent event(event_kind::kMenu);
+  CommandRequest r(cmd::kInsertElement, &event);
+  r.setStringArg("B");
+  ASSERT_TRUE(dispatch_command(window.get(), r));
+  EXPECT_EQ(r.commandNumber(), cmd::kSurround);
+  EXPECT_NE(markup().find("<P>one <B>two</B> three</P>"), std::string::npos) << markup();
+}
+
+// Checking off on a document that does not validate: the request is
+// refused, checking stays off and the offending node is selected.
+TEST_F(DispatchTest, CheckRulesOnAnInvalidDocumentSelectsTheFirstError) {
+  open();
+  doc->setCheckingMode(0);
+  // A TITLE inside a paragraph, put there without asking the rules.
+  int title = element_index_by_name(*doc->elementRules(), "TITLE");
+  auto* stray = new PlainElementNode(title);
+  DocLocation at(firstP(), 3, 3);
+  doc->insertNodeAt(at, stray);
+  window->setSelectionAt(nodeAt("/0/1/1"), 0, 0);
+  CommandRequest r(31);
+  EXPECT_FALSE(dispatch_command(window.get(), r));
+  EXPECT_EQ(doc->checkingMode(), 0);
+  EXPECT_EQ(window->selection().node(), firstP());
+  EXPECT_EQ(window->selection().start(), stray->index());
+  EXPECT_EQ(window->selection().end(), stray->index() + 1);
+  EXPECT_EQ(window->history().undoCount(), 0);
+  // Valid again, the same request turns checking on as an undoable step.
+  DocLocation strayRange(window->selection());
+  doc->deleteAt(strayRange);
+  EXPECT_TRUE(dispatch_command(window.get(), r));
+  EXPECT_EQ(doc->checkingMode(), 1);
+  CommandRequest undo(cmd::kUndo);
+  EXPECT_TRUE(dispatch_command(window.get(), undo));
+  EXPECT_EQ(doc->checkingMode(), 0);
+}
+
+// A named document without unsaved changes: nothing is saved, asked or
+// shown; an untitled one asks for a name.
+TEST_F(DispatchTest, SaveWithoutChangesDoesNothing) {
+  open();
+  window->setFilePath("/nonexistent/page.html");
+  CommandRequest r(343);
+  EXPECT_FALSE(dispatch_command(window.get(), r));
+  EXPECT_TRUE(dialogs.empty());
+  EXPECT_TRUE(questions.empty());
+  window->setFilePath(nullptr);
+  CommandRequest untitled(343);
+  EXPECT_TRUE(dispatch_command(window.get(), untitled));
+  EXPECT_EQ(dialogs, std::vector<int>{2});
+}
+
+// A marks-menu entry becomes go-to-mark; the mark slot makes its command
+// (and nothing else of the dispatcher applies: the menus stay as they
+// are), an empty slot refuses, and a slot that makes nothing is out of
+// memory.
+TEST_F(DispatchTest, MarksMenuEntriesGoToTheirMark) {
+  open();
+  static int seen = 0;
+  struct Case {
+    DispatchAction slot;
+    const char* outcome;
+  } cases[] = {
+      {[](DispatchCall& call) {
+         seen = call.request.commandNumber();
+         return handled_command();
+       },
+       "handled (menus not marked)"},
+      {nullptr, "refused"},
+      {[](DispatchCall&) -> EditCommand* { return nullptr; }, "failed 2"},
+  };
+  for (const Case& c : cases) {
+    dispatcher_slots().mark = c.slot;
+    seen = 0;
+    CommandRequest r(1005);
+    EXPECT_EQ(outcome(*window, r), c.outcome);
+    EXPECT_EQ(r.commandNumber(), 161);
+    EXPECT_EQ(seen, c.slot == cases[0].slot ? 161 : 0);
+  }
+}
+
+}  // namespace
