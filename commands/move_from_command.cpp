@@ -25,6 +25,11 @@ void MoveFromCommand::readArguments(CommandRequest& request) {
   }
   if (!target || !target->node()) raise_failure(&cancel_failure());
   destination_ = std::make_unique<DocLocation>(*target);
+  // A range cannot move into itself.
+  uint32_t at = destination_->activePosition();
+  bool inside = destination_->node() == moved_->node() ? moved_->start() < at && at < moved_->end()
+                                                       : moved_->containsNode(destination_->node());
+  if (inside) raise_failure(&cancel_failure());
   bool scripted = request.fromScript();
   AppFail* refused = nullptr;
   catch_frame([&] { checkRules(); }, [&] { refused = detach_pending_failure(); });
