@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -17,6 +18,7 @@
 #include "commands/doc_view_dispatcher.h"
 #include "document/command_dispatch.h"
 #include "document/command_request.h"
+#include "document/command_shell_hooks.h"
 #include "document/doc_location.h"
 #include "document/doc_node.h"
 #include "document/doc_root_node.h"
@@ -276,6 +278,82 @@ TEST_F(DispatchTest, MarksMenuEntriesGoToTheirMark) {
     EXPECT_EQ(r.commandNumber(), 161);
     EXPECT_EQ(seen, c.slot == cases[0].slot ? 161 : 0);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Each visibility command changes what the window shows, undo gives back
+// the tree and the flags exactly, redo does it again.
+TEST_F(DispatchTest, VisibilityCommandsUndoAndRedoExactly) {
+  open();
+  struct Case {
+    int16_t number;
+    std::function<bool(DocView&)> changed;
+  } cases[] = {
+      {177, [this](DocView&) { return !firstP()->isVisible(); }},
+      {388, [](DocView& w) { return !w.showComments(); }},
+      {396, [](DocView& w) { return !w.showIgnoredSections(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.number);
+    window->setSelectionAt(firstP(), 1, 2);
+    std::string before = treeBytes();
+    CommandRequest r(c.number);
+    ASSERT_TRUE(dispatch_command(window.get(), r));
+    EXPECT_TRUE(c.changed(*window));
+    std::string after = treeBytes();
+    CommandRequest undo(cmd::kUndo);
+    ASSERT_TRUE(dispatch_command(window.get(), undo));
+    EXPECT_FALSE(c.changed(*window));
+    EXPECT_EQ(treeBytes(), before);
+    EXPECT_EQ(window->selection().node(), firstP());
+    EXPECT_EQ(window->selection().start(), 1u);
+    CommandRequest redo(cmd::kRedo);
+    ASSERT_TRUE(dispatch_command(window.get(), redo));
+    EXPECT_TRUE(c.changed(*window));
+    EXPECT_EQ(treeBytes(), after);
+    ASSERT_TRUE(dispatch_command(window.get(), undo));
+  }
+  // Showing a shown element, or hiding a hidden one, is refused.
+  window->setSelectionAt(firstP(), 0, 0);
+  CommandRequest show(392);
+  EXPECT_FALSE(dispatch_command(window.get(), show));
+  CommandRequest hide(177);
+  ASSERT_TRUE(dispatch_command(window.get(), hide));
+  window->setSelectionAt(firstP(), 0, 0);
+  EXPECT_FALSE(dispatch_command(window.get(), hide));
+  EXPECT_TRUE(dispatch_command(window.get(), show));
+  EXPECT_TRUE(firstP()->isVisible());
+}
+
+// The typing machinery's range delete: the caret goes to the range's
+// start, undo puts it after the restored content; a rules refusal beeps.
+TEST_F(DispatchTest, RangeDeleteMovesTheCaretAndBeepsWhenRefused) {
+  open();
+  static int beeps = 0;
+  beeps = 0;
+  command_shell_hooks().beepRefusal = [] { ++beeps; };
+  DocLocation range(firstP(), 4, 8);
+  CommandRequest r(9, &range);
+  ASSERT_TRUE(dispatch_command(window.get(), r));
+  EXPECT_NE(markup().find("<P>one three</P>"), std::string::npos) << markup();
+  EXPECT_EQ(window->selection().start(), 4u);
+  EXPECT_TRUE(window->selection().isCaret());
+  CommandRequest undo(cmd::kUndo);
+  ASSERT_TRUE(dispatch_command(window.get(), undo));
+  EXPECT_NE(markup().find("<P>one two three</P>"), std::string::npos) << markup();
+  EXPECT_EQ(window->selection().start(), 8u);
+  EXPECT_EQ(beeps, 0);
+  ASSERT_EQ(doc->checkingMode(), 1);
+  // The HEAD of the page may not go: BODY cannot come first.
+  DocLocation title(nodeAt("/0"), 0, 1);
+  CommandRequest refused(9, &title);
+  std::string before = treeBytes();
+  EXPECT_FALSE(dispatch_command(window.get(), refused));
+  EXPECT_EQ(beeps, 1);
+  EXPECT_EQ(treeBytes(), before);
 }
 
 }  // namespace
