@@ -25,10 +25,13 @@
 #include "document/doc_root_node.h"
 #include "document/document.h"
 #include "document/rules_checker.h"
+#include "h/command_names.h"
 #include "libnvlocal/app_fail.h"
 #include "libnvlocal/app_services.h"
 #include "libnvlocal/catch_frame.h"
+#include "libnvlocal/rc_readers.h"
 #include "libpsi/arg_cursor.h"
+#include "sgml/entity_table.h"
 #include "views/doc_view.h"
 
 namespace {
@@ -50,6 +53,10 @@ constexpr int16_t kExport = 115;
 constexpr int16_t kSave = 343;
 constexpr int16_t kSaveAs = 344;
 constexpr int16_t kDmsSaveAs = 58;
+constexpr int16_t kInsertTab = 243;
+constexpr int16_t kNextTableCell = 163;
+constexpr int16_t kPreviousTableCell = 167;
+constexpr int16_t kInsertRowBelow = 234;
 
 EditCommand* refuse(DispatchCall& call) {
   call.refused = true;
@@ -207,9 +214,51 @@ bool export_without_validating(DispatchCall& call) {
   return ask_want_to_cancel(lines, "Export without validating", "Cancel") == 0;
 }
 
+// The question before exporting local text entities without the document
+// type declaration that defines them; true when the user goes on.
+bool export_local_entities(DispatchCall& call) {
+  Document* doc = call.view.document();
+  if (!call.structured || !doc || getrc_bool("export_doc_type_dec", true)) return true;
+  const EntityTable& entities = doc->entities();
+  bool local = false;
+  for (uint16_t id = entities.first(); id != EntityTable::kNone && !local; id = entities.next(id))
+    local = entities.isLive(id) && entities.isLocal(id) && entities.kind(id) == EntityTable::Text;
+  if (!local) return true;
+  const char* lines[] = {"You have defined local text entities.", "If you export without including the document type",
+                         "declaration, those definitions will not be saved.", nullptr};
+  return ask_want_to_cancel(lines, "Continue exporting", "Cancel") == 0;
+}
+
 EditCommand* export_document(DispatchCall& call) {
   if (!export_without_validating(call)) return handled_command();
+  if (call.request.commandNumber() == kExport && !export_local_entities(call)) return handled_command();
   return refuse(call);  // the export command comes with the saved-document files
+}
+
+// Typing: a Tab in a graphical table moves to the next cell (the previous
+// one with Shift); past the last cell a new row follows, or with Shift a
+// beep.  Any other character, and insert-tab as a Tab, goes to the typing
+// command.
+EditCommand* typing(DispatchCall& call) {
+  CommandRequest& request = call.request;
+  if (request.commandNumber() == kInsertTab) {
+    request.setCommandNumber(kTypingCommand);
+    request.setCharArg('\t');
+  } else if (request.charArg() == '\t' && call.view.selectionInGraphicalTable()) {
+    bool back = request.shiftDown();
+    CommandRequest move(back ? kPreviousTableCell : kNextTableCell, request.event());
+    if (!dispatch_command(&call.view, move) && call.view.selectionInGraphicalTable()) {
+      if (back) {
+        beep_refusal();
+      } else {
+        CommandRequest row(kInsertRowBelow, request.event());
+        dispatch_command(&call.view, row);
+      }
+    }
+    return handled_command();
+  }
+  DispatchAction make = dispatcher_slots().typing;
+  return make ? make(call) : refuse(call);
 }
 
 EditCommand* dms_export(DispatchCall& call) {
@@ -235,8 +284,7 @@ EditCommand* interpret(DispatchCall& call) {
 // Null actions name the command that a later part of the program brings;
 // until then the request is refused.
 constexpr DispatchRow kRows[] = {
-    // typing (-2) and insert-tab (243): the typing command
-    {-2, 0, 0, G::View, nullptr},
+    {-2, 0, 0, G::View, typing},                    // typing
     {4, 0, 0, G::Main, make_style_dialog_text},     // *int-cr10*
     {5, A, 66, G::Main, nullptr},                   // *int-cr12*
     {6, A, 66, G::Main, nullptr},                   // *int-cr11*
@@ -325,7 +373,7 @@ constexpr DispatchRow kRows[] = {
     {212, S | R, 12, G::Main, make_insertion},      // insert-entity
     {222, S | R, 16, G::Main, make_insertion},      // insert-marked-section
     {230, S | R, 0, G::Main, make_insertion},       // insert-processing-instruction
-    {243, 0, 0, G::View, nullptr},                  // insert-tab: the typing command
+    {243, 0, 0, G::View, typing},                   // insert-tab
     {252, 0, 0, G::View, interpret},                // interpret
     {253, S | R, 0, G::Main, nullptr},              // join: join element
     {278, M, 0, G::View, nullptr},                  // move-char-backward: caret paging

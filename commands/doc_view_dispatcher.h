@@ -77,6 +77,9 @@ const DispatchRow* doc_view_dispatch_row(int number);
 // marks menu; an empty document-management slot means document management
 // is off.
 struct DispatcherSlots {
+  // The typing command of a typing request (a Tab outside a graphical
+  // table, any other character, insert-tab as a Tab); empty: refused.
+  DispatchAction typing = nullptr;
   DispatchAction table = nullptr;
   DispatchAction find = nullptr;
   DispatchAction proofing = nullptr;

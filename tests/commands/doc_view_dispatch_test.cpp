@@ -357,3 +357,45 @@ TEST_F(DispatchTest, RangeDeleteMovesTheCaretAndBeepsWhenRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+// export with arguments asks first when the document was not validated
+// since its last change; not going on ends the request as handled.  A
+// script's export asks nothing.
+TEST_F(DispatchTest, ExportOfAnUnvalidatedDocumentAsksFirst) {
+  open();
+  struct Case {
+    bool validated;
+    bool script;
+    int answer;
+    size_t questions;
+    bool handled;
+  } cases[] = {
+      {false, false, 1, 1, true},   // Cancel: handled, nothing exported
+      {false, false, 0, 1, false},  // go on: the export command (not here yet)
+      {true, false, 1, 0, false},
+      {false, true, 1, 0, false},
+  };
+  for (const Case& c : cases) {
+    doc->setValidated(c.validated);
+    questions.clear();
+    questionAnswer = c.answer;
+    bool handled = false;
+    if (c.script) {
+      doctest::ScriptRequest r("(export \"/nonexistent/out.html\")");
+      handled = dispatch_command(window.get(), *r);
+    } else {
+      CommandRequest r(115);
+      r.setStringArg("/nonexistent/out.html");
+      handled = dispatch_command(window.get(), r);
+    }
+    EXPECT_EQ(handled, c.handled);
+    ASSERT_EQ(questions.size(), c.questions);
+    if (c.questions) {
+      EXPECT_EQ(questions[0].substr(0, 32), "The file has not been validated.");
+    }
+  }
+}
+
+}  // namespace
