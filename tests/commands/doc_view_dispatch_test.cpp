@@ -36,6 +36,7 @@
 #include "tests/commands/editing_fixture.h"
 #include "tests/document/script_request.h"
 #include "views/doc_view.h"
+#include "views/doc_view_table_hooks.h"
 
 namespace {
 
@@ -396,6 +397,82 @@ TEST_F(DispatchTest, ExportOfAnUnvalidatedDocumentAsksFirst) {
       EXPECT_EQ(questions[0].substr(0, 32), "The file has not been validated.");
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The paragraphs stand in for a graphical table's body, so that a typed Tab
+// there is a table Tab; the table slot takes the new row and the typing
+// slot every other typing request.  The cell moves themselves come with
+// the table cell command: until then no move is made, so a Tab adds a
+// row and a Shift+Tab beeps.
+struct TabRecord {
+  std::vector<int> table;
+  std::vector<std::string> typed;
+  int beeps = 0;
+} tabs;
+int paragraph_id = -1;
+
+TableElementSet* fake_set() {
+  static int set = 0;
+  return reinterpret_cast<TableElementSet*>(&set);
+}
+
+TEST_F(DispatchTest, TabInAGraphicalTableWithoutAnotherCellAddsARowOrBeeps) {
+  DocViewTableHooks saved = doc_view_table_hooks();
+  auto& hooks = doc_view_table_hooks();
+  hooks.makeSets = [](Document&) { return std::vector<TableElementSet*>{fake_set()}; };
+  hooks.destroySet = [](TableElementSet*) {};
+  hooks.bodyElement = [](const TableElementSet*) { return paragraph_id; };
+  hooks.isGraphicalTable = [](DocView&, DocNode*) { return true; };
+  command_shell_hooks().beepRefusal = [] { ++tabs.beeps; };
+  dispatcher_slots().table = [](DispatchCall& call) -> EditCommand* {
+    tabs.table.push_back(call.request.commandNumber());
+    return handled_command();
+  };
+  dispatcher_slots().typing = [](DispatchCall& call) -> EditCommand* {
+    tabs.typed.push_back(std::to_string(call.request.commandNumber()) + " " +
+                         std::to_string(static_cast<int>(call.request.charArg())));
+    return handled_command();
+  };
+  struct Case {
+    int16_t number;
+    char key;
+    bool shift;
+    bool inTable;
+    std::vector<int> table;
+    std::vector<std::string> typed;
+    int beeps;
+  } cases[] = {
+      {-2, '\t', false, true, {234}, {}, 0},  // no next cell: a new row
+      {-2, '\t', true, true, {}, {}, 1},      // no previous cell: a beep
+      {-2, 'x', false, true, {}, {"-2 120"}, 0},
+      {-2, '\t', false, false, {}, {"-2 9"}, 0},
+      {243, 0, false, true, {}, {"-2 9"}, 0},  // insert-tab types a Tab
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.number) + " " + std::to_string(c.key) + (c.shift ? " shift" : ""));
+    tabs = TabRecord();
+    open();
+    paragraph_id = firstP()->elementId();
+    if (c.inTable)
+      window->setSelectionAt(firstP(), 1, 1);
+    else
+      window->setSelectionAt(nodeAt("/0/0/0"), 0, 0);  // in the TITLE
+    InputEvent event(event_kind::kKeyPress);
+    event.setKey(static_cast<unsigned char>(c.key));
+    event.setPressed(true);
+    event.setShift(c.shift);
+    CommandRequest r(c.number, &event);
+    EXPECT_TRUE(dispatch_command(window.get(), r));
+    EXPECT_EQ(tabs.table, c.table);
+    EXPECT_EQ(tabs.typed, c.typed);
+    EXPECT_EQ(tabs.beeps, c.beeps);
+  }
+  window.reset();
+  hooks = saved;
 }
 
 }  // namespace
