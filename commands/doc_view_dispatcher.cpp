@@ -73,26 +73,11 @@ void finish_cursor(CommandRequest& request) {
 
 // ---- actions of the main rows ----
 
-EditCommand* make_clear(DispatchCall& call) { return new ClearCommand(call.request.commandNumber(), &call.view); }
-
-EditCommand* make_remove_tags(DispatchCall& call) {
-  return new RemoveTagsCommand(call.request.commandNumber(), &call.view);
-}
-
-EditCommand* make_move_from(DispatchCall& call) {
-  return new MoveFromCommand(call.request.commandNumber(), &call.view);
-}
-
-EditCommand* make_read_only(DispatchCall& call) {
-  return new ReadOnlyCommand(call.request.commandNumber(), &call.view);
-}
-
-EditCommand* make_context_style(DispatchCall& call) {
-  return new ContextStyleCommand(call.request.commandNumber(), &call.view);
-}
-
-EditCommand* make_style_dialog_text(DispatchCall& call) {
-  return new StyleDialogTextCommand(call.request.commandNumber(), &call.view);
+// The row action of a command class constructed from the number and the
+// window: {number, conditions, dialog, group, make_command<Class>}.
+template <class Command>
+EditCommand* make_command(DispatchCall& call) {
+  return new Command(call.request.commandNumber(), &call.view);
 }
 
 // A structured document pastes a fragment; a plain text one replaces the
@@ -186,14 +171,6 @@ EditCommand* edit_entities(DispatchCall& call) {
 
 // ---- actions of the view rows ----
 
-EditCommand* make_range_delete(DispatchCall& call) {
-  return new RangeDeleteCommand(call.request.commandNumber(), &call.view);
-}
-
-EditCommand* make_visibility(DispatchCall& call) {
-  return new VisibilityCommand(call.request.commandNumber(), &call.view);
-}
-
 // The request says what the window shows now: shown comments (or ignored
 // sections) are hidden by the command, hidden ones shown.
 EditCommand* toggle_visibility(DispatchCall& call) {
@@ -201,7 +178,7 @@ EditCommand* toggle_visibility(DispatchCall& call) {
   bool shown = request.commandNumber() == VisibilityCommand::kShowComments ? call.view.showComments()
                                                                            : call.view.showIgnoredSections();
   request.setBoolArg(shown);
-  return make_visibility(call);
+  return make_command<VisibilityCommand>(call);
 }
 
 // The question before exporting a document not validated since its last
@@ -284,224 +261,224 @@ EditCommand* interpret(DispatchCall& call) {
 // Null actions name the command that a later part of the program brings;
 // until then the request is refused.
 constexpr DispatchRow kRows[] = {
-    {-2, 0, 0, G::View, typing},                    // typing
-    {4, 0, 0, G::Main, make_style_dialog_text},     // *int-cr10*
-    {5, A, 66, G::Main, nullptr},                   // *int-cr12*
-    {6, A, 66, G::Main, nullptr},                   // *int-cr11*
-    {9, 0, 0, G::View, make_range_delete},          // *int-cr14*
-    {15, 0, 0, G::Main, make_style_dialog_text},    // *int-cr13*
-    {18, S, 17, G::View, nullptr},                  // change-figure-entity: entity declaration
-    {19, S, 22, G::View, nullptr},                  // change-file-entity
-    {21, S | R, 0, G::Main, change_ms_parameters},  // change-ms-parameters
-    {23, S | R | K, 9, G::Main, nullptr},           // change: change element
-    {24, S | R | K, 9, G::Main, nullptr},           // change-markup-from-find
-    {26, S, 20, G::View, nullptr},                  // change-parameter-entity
-    {28, S, 19, G::View, nullptr},                  // change-text-entity
-    {30, 0, 8, G::Property, nullptr},               // character-properties: style command
-    {31, S, 0, G::Main, check_rules},               // check-rules
-    {32, R, 0, G::Main, make_clear},                // clear
-    {35, 0, 49, G::Property, nullptr},              // color-properties
-    {38, 0, 0, G::View, nullptr},                   // contract-selection-left: caret motion
-    {39, 0, 0, G::View, nullptr},                   // contract-selection-right
-    {47, E, 0, G::Main, nullptr},                   // copy: copy and cut
-    {48, R, 0, G::Main, make_paste},                // copy-from
-    {50, R | E, 0, G::Main, nullptr},               // cut
-    {53, 0, 0, G::View, dms_export},                // dms-export
-    {57, 0, 0, G::Main, document_management},       // dms-save
-    {58, 0, 0, G::Main, document_management},       // dms-saveas
-    {64, S, 17, G::View, nullptr},                  // delete-figure-entity
-    {65, S, 22, G::View, nullptr},                  // delete-file-entity
-    {67, S, 20, G::View, nullptr},                  // delete-parameter-entity
-    {69, S, 19, G::View, nullptr},                  // delete-text-entity
-    {73, 0, 45, G::View, nullptr},                  // statistics
-    {77, 0, 0, G::Main, make_context_style},        // change-context-sensitive-style
-    {78, 0, 0, G::Main, make_context_style},        // delete-context-sensitive-style
-    {79, A, 62, G::Main, nullptr},                  // eic-edit-styles
-    {80, 0, 0, G::Main, make_context_style},        // new-context-sensitive-style
-    {83, S, 23, G::Property, nullptr},              // affix-properties
-    {85, 0, 10, G::Main, make_edit_attributes},     // edit-attributes
-    {89, S, 17, G::View, edit_entities},            // edit-figure-entities
-    {90, S, 22, G::View, edit_entities},            // edit-file-entities
-    {96, A, 24, G::View, nullptr},                  // edit-marks
-    {99, S, 20, G::View, edit_entities},            // edit-parameter-entities
-    {102, S, 19, G::View, edit_entities},           // edit-text-entities
-    {113, 0, 0, G::View, nullptr},                  // context-window-lines: view command
-    {114, S, 0, G::View, nullptr},                  // show-entities-expanded
-    {115, 0, 4, G::View, export_document},          // export
-    {116, E, 4, G::View, nullptr},                  // export-selection: export command
-    {117, M, 0, G::View, nullptr},                  // extend-char-backward: caret paging
-    {118, M, 0, G::View, nullptr},                  // extend-char-forward
-    {119, M, 0, G::View, nullptr},                  // extend-line-down
-    {120, M, 0, G::View, nullptr},                  // extend-line-up
-    {127, 0, 0, G::View, nullptr},                  // extend-to-next-word-start: caret motion
-    {128, S, 0, G::View, nullptr},                  // extend-to-after-container
-    {129, S, 0, G::View, nullptr},                  // extend-to-before-container
-    {130, 0, 0, G::View, nullptr},                  // extend-to-end
-    {131, 0, 0, G::View, nullptr},                  // extend-to-line-end
-    {132, 0, 0, G::View, nullptr},                  // extend-to-line-start
-    {133, 0, 0, G::View, nullptr},                  // extend-to-next-word-end
-    {134, 0, 0, G::View, nullptr},                  // extend-to-previous-word-start
-    {135, 0, 0, G::View, nullptr},                  // extend-to-start
-    {147, S, 0, G::View, nullptr},                  // format-tags: view command
-    {150, 0, 21, G::Property, nullptr},             // global-properties
-    {151, 0, 0, G::View, nullptr},                  // go-to-selection
-    {152, S, 0, G::View, nullptr},                  // go-to-after-container: caret motion
-    {153, S, 0, G::View, nullptr},                  // go-to-before-container
-    {154, 0, 0, G::View, nullptr},                  // go-to-end
-    {155, S, 0, G::View, nullptr},                  // go-to-first-table-cell-in-column
-    {156, S, 0, G::View, nullptr},                  // go-to-first-table-cell-in-row
-    {157, S, 0, G::View, nullptr},                  // go-to-last-table-cell-in-column
-    {158, S, 0, G::View, nullptr},                  // go-to-last-table-cell-in-row
-    {159, 0, 0, G::View, nullptr},                  // go-to-line-end
-    {160, 0, 0, G::View, nullptr},                  // go-to-line-start
-    {161, 0, 24, G::View, nullptr},                 // go-to-mark: mark command
-    {162, S, 0, G::View, nullptr},                  // go-to-next-element: caret motion
-    {163, S, 0, G::View, nullptr},                  // go-to-next-table-cell: table cell move
-    {164, 0, 0, G::View, nullptr},                  // go-to-next-word-end: caret motion
-    {165, 0, 0, G::View, nullptr},                  // go-to-next-word-start
-    {166, S, 0, G::View, nullptr},                  // go-to-previous-element
-    {167, S, 0, G::View, nullptr},                  // go-to-previous-table-cell: table cell move
-    {168, 0, 0, G::View, nullptr},                  // go-to-previous-word-end: caret motion
-    {169, 0, 0, G::View, nullptr},                  // go-to-previous-word-start
-    {170, 0, 0, G::View, nullptr},                  // go-to-start
-    {177, S | K, 0, G::View, make_visibility},      // hide-element
-    {198, S | R, 14, G::Main, make_insertion},      // insert-char-ref
-    {203, S | R, 0, G::Main, make_insertion},       // insert-comment
-    {207, S | R, 6, G::Main, make_insert_or_surround},  // insert-element
-    {208, S | R, 6, G::Main, make_insertion},       // insert-element-from-find
-    {209, S | R, 6, G::Main, make_insertion},       // insert-element-with-req
-    {212, S | R, 12, G::Main, make_insertion},      // insert-entity
-    {222, S | R, 16, G::Main, make_insertion},      // insert-marked-section
-    {230, S | R, 0, G::Main, make_insertion},       // insert-processing-instruction
-    {243, 0, 0, G::View, typing},                   // insert-tab
-    {252, 0, 0, G::View, interpret},                // interpret
-    {253, S | R, 0, G::Main, nullptr},              // join: join element
-    {278, M, 0, G::View, nullptr},                  // move-char-backward: caret paging
-    {279, M, 0, G::View, nullptr},                  // move-char-forward
-    {282, R, 0, G::Main, make_move_from},           // move-from
-    {283, M, 0, G::View, nullptr},                  // move-line-down
-    {284, M, 0, G::View, nullptr},                  // move-line-up
-    {289, S, 17, G::View, nullptr},                 // new-figure-entity: entity declaration
-    {290, S, 22, G::View, nullptr},                 // new-file-entity
-    {293, S, 20, G::View, nullptr},                 // new-parameter-entity
-    {294, S, 19, G::View, nullptr},                 // new-text-entity
-    {299, 0, 48, G::Property, nullptr},             // load-ascii-styles
-    {301, 0, 0, G::Property, nullptr},              // page-down: caret paging
-    {303, 0, 0, G::Property, nullptr},              // page-up
-    {304, R, 0, G::Main, make_paste},               // paste
-    {306, R, 0, G::Main, make_paste},               // paste-string
-    {307, R, 0, G::Main, make_paste},               // paste-string-keep-selection
-    {309, A, 65, G::Main, nullptr},                 // *int-cr5*
-    {310, A, 64, G::Main, nullptr},                 // *int-cr6*
-    {311, A, 63, G::Main, nullptr},                 // *int-cr4*
-    {313, 0, 0, G::View, handled},                  // print
-    {314, 0, 0, G::View, handled},                  // print-options
-    {315, 0, 0, G::View, handled},                  // print-setup
-    {319, 0, 46, G::View, nullptr},                 // readability
-    {323, 0, 24, G::View, nullptr},                 // remove-mark: mark command
-    {324, S | R, 0, G::Main, make_remove_tags},     // remove
-    {339, 0, 15, G::Property, nullptr},             // ruler-properties
-    {343, 0, 0, G::Main, save},                     // save
-    {344, 0, 2, G::Main, nullptr},                  // save-as: save command
-    {345, 0, 47, G::Property, nullptr},             // save-ascii-styles
-    {349, 0, 0, G::Property, nullptr},              // select-all
-    {350, S, 0, G::Property, nullptr},              // select-element
-    {351, 0, 0, G::Main, make_paste},               // semi-force-paste-from-selection-PI-string
-    {352, 0, 13, G::Property, nullptr},             // separation-properties
-    {358, 0, 0, G::Main, make_style_dialog_text},   // *int-cr8*
-    {359, 0, 0, G::Main, make_style_dialog_text},   // *int-cr9*
-    {360, 0, 0, G::Main, make_style_dialog_text},   // *int-cr7*
-    {366, 0, 24, G::View, nullptr},                 // set-mark: mark command
-    {367, 0, 0, G::Property, nullptr},              // set-properties: style command
-    {368, 0, 0, G::Main, make_read_only},           // set-readonly
-    {369, 0, 0, G::Main, make_read_only},           // set-readwrite
-    {372, M, 0, G::View, nullptr},                  // set-selection
-    {388, S, 0, G::View, toggle_visibility},        // show-comments
-    {389, 0, 0, G::View, nullptr},                  // show-context-window: view command
-    {392, S | K, 0, G::View, make_visibility},      // show-element
-    {396, S, 0, G::View, toggle_visibility},        // show-marked-sections
-    {399, 0, 0, G::View, nullptr},                  // show-invisibles: view command
-    {403, 0, 0, G::View, nullptr},                  // show-structure-window
-    {406, S, 0, G::View, nullptr},                  // show-tags
-    {410, S | R, 0, G::Main, nullptr},              // special-characters: the palette
-    {413, S | R, 0, G::Main, nullptr},              // split: split element
-    {417, S | R, 6, G::Main, make_insert_or_surround},  // surround
-    {419, S, 0, G::Property, nullptr},              // tag-usage: tag usage report
-    {428, S | R, 0, G::Main, nullptr},              // *int-cr15*: join element
-    {429, 0, 0, G::View, handled},                  // *int-cr3*
-    {430, S, 0, G::Main, nullptr},                  // *typing-split*: split element
-    {434, 0, 0, G::View, nullptr},                  // validate: validate command
+    {-2, 0, 0, G::View, typing},                                 // typing
+    {4, 0, 0, G::Main, make_command<StyleDialogTextCommand>},    // *int-cr10*
+    {5, A, 66, G::Main, nullptr},                                // *int-cr12*
+    {6, A, 66, G::Main, nullptr},                                // *int-cr11*
+    {9, 0, 0, G::View, make_command<RangeDeleteCommand>},        // *int-cr14*
+    {15, 0, 0, G::Main, make_command<StyleDialogTextCommand>},   // *int-cr13*
+    {18, S, 17, G::View, nullptr},                               // change-figure-entity: entity declaration
+    {19, S, 22, G::View, nullptr},                               // change-file-entity
+    {21, S | R, 0, G::Main, change_ms_parameters},               // change-ms-parameters
+    {23, S | R | K, 9, G::Main, nullptr},                        // change: change element
+    {24, S | R | K, 9, G::Main, nullptr},                        // change-markup-from-find
+    {26, S, 20, G::View, nullptr},                               // change-parameter-entity
+    {28, S, 19, G::View, nullptr},                               // change-text-entity
+    {30, 0, 8, G::Property, nullptr},                            // character-properties: style command
+    {31, S, 0, G::Main, check_rules},                            // check-rules
+    {32, R, 0, G::Main, make_command<ClearCommand>},             // clear
+    {35, 0, 49, G::Property, nullptr},                           // color-properties
+    {38, 0, 0, G::View, nullptr},                                // contract-selection-left: caret motion
+    {39, 0, 0, G::View, nullptr},                                // contract-selection-right
+    {47, E, 0, G::Main, nullptr},                                // copy: copy and cut
+    {48, R, 0, G::Main, make_paste},                             // copy-from
+    {50, R | E, 0, G::Main, nullptr},                            // cut
+    {53, 0, 0, G::View, dms_export},                             // dms-export
+    {57, 0, 0, G::Main, document_management},                    // dms-save
+    {58, 0, 0, G::Main, document_management},                    // dms-saveas
+    {64, S, 17, G::View, nullptr},                               // delete-figure-entity
+    {65, S, 22, G::View, nullptr},                               // delete-file-entity
+    {67, S, 20, G::View, nullptr},                               // delete-parameter-entity
+    {69, S, 19, G::View, nullptr},                               // delete-text-entity
+    {73, 0, 45, G::View, nullptr},                               // statistics
+    {77, 0, 0, G::Main, make_command<ContextStyleCommand>},      // change-context-sensitive-style
+    {78, 0, 0, G::Main, make_command<ContextStyleCommand>},      // delete-context-sensitive-style
+    {79, A, 62, G::Main, nullptr},                               // eic-edit-styles
+    {80, 0, 0, G::Main, make_command<ContextStyleCommand>},      // new-context-sensitive-style
+    {83, S, 23, G::Property, nullptr},                           // affix-properties
+    {85, 0, 10, G::Main, make_edit_attributes},                  // edit-attributes
+    {89, S, 17, G::View, edit_entities},                         // edit-figure-entities
+    {90, S, 22, G::View, edit_entities},                         // edit-file-entities
+    {96, A, 24, G::View, nullptr},                               // edit-marks
+    {99, S, 20, G::View, edit_entities},                         // edit-parameter-entities
+    {102, S, 19, G::View, edit_entities},                        // edit-text-entities
+    {113, 0, 0, G::View, nullptr},                               // context-window-lines: view command
+    {114, S, 0, G::View, nullptr},                               // show-entities-expanded
+    {115, 0, 4, G::View, export_document},                       // export
+    {116, E, 4, G::View, nullptr},                               // export-selection: export command
+    {117, M, 0, G::View, nullptr},                               // extend-char-backward: caret paging
+    {118, M, 0, G::View, nullptr},                               // extend-char-forward
+    {119, M, 0, G::View, nullptr},                               // extend-line-down
+    {120, M, 0, G::View, nullptr},                               // extend-line-up
+    {127, 0, 0, G::View, nullptr},                               // extend-to-next-word-start: caret motion
+    {128, S, 0, G::View, nullptr},                               // extend-to-after-container
+    {129, S, 0, G::View, nullptr},                               // extend-to-before-container
+    {130, 0, 0, G::View, nullptr},                               // extend-to-end
+    {131, 0, 0, G::View, nullptr},                               // extend-to-line-end
+    {132, 0, 0, G::View, nullptr},                               // extend-to-line-start
+    {133, 0, 0, G::View, nullptr},                               // extend-to-next-word-end
+    {134, 0, 0, G::View, nullptr},                               // extend-to-previous-word-start
+    {135, 0, 0, G::View, nullptr},                               // extend-to-start
+    {147, S, 0, G::View, nullptr},                               // format-tags: view command
+    {150, 0, 21, G::Property, nullptr},                          // global-properties
+    {151, 0, 0, G::View, nullptr},                               // go-to-selection
+    {152, S, 0, G::View, nullptr},                               // go-to-after-container: caret motion
+    {153, S, 0, G::View, nullptr},                               // go-to-before-container
+    {154, 0, 0, G::View, nullptr},                               // go-to-end
+    {155, S, 0, G::View, nullptr},                               // go-to-first-table-cell-in-column
+    {156, S, 0, G::View, nullptr},                               // go-to-first-table-cell-in-row
+    {157, S, 0, G::View, nullptr},                               // go-to-last-table-cell-in-column
+    {158, S, 0, G::View, nullptr},                               // go-to-last-table-cell-in-row
+    {159, 0, 0, G::View, nullptr},                               // go-to-line-end
+    {160, 0, 0, G::View, nullptr},                               // go-to-line-start
+    {161, 0, 24, G::View, nullptr},                              // go-to-mark: mark command
+    {162, S, 0, G::View, nullptr},                               // go-to-next-element: caret motion
+    {163, S, 0, G::View, nullptr},                               // go-to-next-table-cell: table cell move
+    {164, 0, 0, G::View, nullptr},                               // go-to-next-word-end: caret motion
+    {165, 0, 0, G::View, nullptr},                               // go-to-next-word-start
+    {166, S, 0, G::View, nullptr},                               // go-to-previous-element
+    {167, S, 0, G::View, nullptr},                               // go-to-previous-table-cell: table cell move
+    {168, 0, 0, G::View, nullptr},                               // go-to-previous-word-end: caret motion
+    {169, 0, 0, G::View, nullptr},                               // go-to-previous-word-start
+    {170, 0, 0, G::View, nullptr},                               // go-to-start
+    {177, S | K, 0, G::View, make_command<VisibilityCommand>},   // hide-element
+    {198, S | R, 14, G::Main, make_insertion},                   // insert-char-ref
+    {203, S | R, 0, G::Main, make_insertion},                    // insert-comment
+    {207, S | R, 6, G::Main, make_insert_or_surround},           // insert-element
+    {208, S | R, 6, G::Main, make_insertion},                    // insert-element-from-find
+    {209, S | R, 6, G::Main, make_insertion},                    // insert-element-with-req
+    {212, S | R, 12, G::Main, make_insertion},                   // insert-entity
+    {222, S | R, 16, G::Main, make_insertion},                   // insert-marked-section
+    {230, S | R, 0, G::Main, make_insertion},                    // insert-processing-instruction
+    {243, 0, 0, G::View, typing},                                // insert-tab
+    {252, 0, 0, G::View, interpret},                             // interpret
+    {253, S | R, 0, G::Main, nullptr},                           // join: join element
+    {278, M, 0, G::View, nullptr},                               // move-char-backward: caret paging
+    {279, M, 0, G::View, nullptr},                               // move-char-forward
+    {282, R, 0, G::Main, make_command<MoveFromCommand>},         // move-from
+    {283, M, 0, G::View, nullptr},                               // move-line-down
+    {284, M, 0, G::View, nullptr},                               // move-line-up
+    {289, S, 17, G::View, nullptr},                              // new-figure-entity: entity declaration
+    {290, S, 22, G::View, nullptr},                              // new-file-entity
+    {293, S, 20, G::View, nullptr},                              // new-parameter-entity
+    {294, S, 19, G::View, nullptr},                              // new-text-entity
+    {299, 0, 48, G::Property, nullptr},                          // load-ascii-styles
+    {301, 0, 0, G::Property, nullptr},                           // page-down: caret paging
+    {303, 0, 0, G::Property, nullptr},                           // page-up
+    {304, R, 0, G::Main, make_paste},                            // paste
+    {306, R, 0, G::Main, make_paste},                            // paste-string
+    {307, R, 0, G::Main, make_paste},                            // paste-string-keep-selection
+    {309, A, 65, G::Main, nullptr},                              // *int-cr5*
+    {310, A, 64, G::Main, nullptr},                              // *int-cr6*
+    {311, A, 63, G::Main, nullptr},                              // *int-cr4*
+    {313, 0, 0, G::View, handled},                               // print
+    {314, 0, 0, G::View, handled},                               // print-options
+    {315, 0, 0, G::View, handled},                               // print-setup
+    {319, 0, 46, G::View, nullptr},                              // readability
+    {323, 0, 24, G::View, nullptr},                              // remove-mark: mark command
+    {324, S | R, 0, G::Main, make_command<RemoveTagsCommand>},   // remove
+    {339, 0, 15, G::Property, nullptr},                          // ruler-properties
+    {343, 0, 0, G::Main, save},                                  // save
+    {344, 0, 2, G::Main, nullptr},                               // save-as: save command
+    {345, 0, 47, G::Property, nullptr},                          // save-ascii-styles
+    {349, 0, 0, G::Property, nullptr},                           // select-all
+    {350, S, 0, G::Property, nullptr},                           // select-element
+    {351, 0, 0, G::Main, make_paste},                            // semi-force-paste-from-selection-PI-string
+    {352, 0, 13, G::Property, nullptr},                          // separation-properties
+    {358, 0, 0, G::Main, make_command<StyleDialogTextCommand>},  // *int-cr8*
+    {359, 0, 0, G::Main, make_command<StyleDialogTextCommand>},  // *int-cr9*
+    {360, 0, 0, G::Main, make_command<StyleDialogTextCommand>},  // *int-cr7*
+    {366, 0, 24, G::View, nullptr},                              // set-mark: mark command
+    {367, 0, 0, G::Property, nullptr},                           // set-properties: style command
+    {368, 0, 0, G::Main, make_command<ReadOnlyCommand>},         // set-readonly
+    {369, 0, 0, G::Main, make_command<ReadOnlyCommand>},         // set-readwrite
+    {372, M, 0, G::View, nullptr},                               // set-selection
+    {388, S, 0, G::View, toggle_visibility},                     // show-comments
+    {389, 0, 0, G::View, nullptr},                               // show-context-window: view command
+    {392, S | K, 0, G::View, make_command<VisibilityCommand>},   // show-element
+    {396, S, 0, G::View, toggle_visibility},                     // show-marked-sections
+    {399, 0, 0, G::View, nullptr},                               // show-invisibles: view command
+    {403, 0, 0, G::View, nullptr},                               // show-structure-window
+    {406, S, 0, G::View, nullptr},                               // show-tags
+    {410, S | R, 0, G::Main, nullptr},                           // special-characters: the palette
+    {413, S | R, 0, G::Main, nullptr},                           // split: split element
+    {417, S | R, 6, G::Main, make_insert_or_surround},           // surround
+    {419, S, 0, G::Property, nullptr},                           // tag-usage: tag usage report
+    {428, S | R, 0, G::Main, nullptr},                           // *int-cr15*: join element
+    {429, 0, 0, G::View, handled},                               // *int-cr3*
+    {430, S, 0, G::Main, nullptr},                               // *typing-split*: split element
+    {434, 0, 0, G::View, nullptr},                               // validate: validate command
     // The table group: the table command factory.
-    {14, 0, 0, G::Table, table_command_for_request},    // cell-spans
-    {40, 0, 0, G::Table, table_command_for_request},    // contract-cell-from-bottom
-    {41, 0, 0, G::Table, table_command_for_request},    // contract-cell-from-left
-    {42, 0, 0, G::Table, table_command_for_request},    // contract-cell-from-right
-    {43, 0, 0, G::Table, table_command_for_request},    // contract-cell-from-top
-    {46, 0, 0, G::Table, table_command_for_request},    // convert-table-format
-    {62, 0, 0, G::Table, table_command_for_request},    // delete-column
-    {68, 0, 0, G::Table, table_command_for_request},    // delete-row
-    {81, 0, 0, G::Table, table_command_for_request},    // cell-properties
-    {82, 0, 0, G::Table, table_command_for_request},    // table-properties
-    {101, 0, 0, G::Table, table_command_for_request},   // edit-table
-    {122, 0, 0, G::Table, table_command_for_request},   // extend-cell
-    {123, 0, 0, G::Table, table_command_for_request},   // extend-cell-down
-    {124, 0, 0, G::Table, table_command_for_request},   // extend-cell-left
-    {125, 0, 0, G::Table, table_command_for_request},   // extend-cell-right
-    {126, 0, 0, G::Table, table_command_for_request},   // extend-cell-up
-    {196, 0, 0, G::Table, table_command_for_request},   // insert-cals-table
-    {201, 0, 0, G::Table, table_command_for_request},   // insert-column-left
-    {202, 0, 0, G::Table, table_command_for_request},   // insert-column-right
-    {233, 0, 0, G::Table, table_command_for_request},   // insert-row-above
-    {234, 0, 0, G::Table, table_command_for_request},   // insert-row-below
-    {235, 0, 0, G::Table, table_command_for_request},   // insert-rows-or-columns
-    {244, 0, 0, G::Table, table_command_for_request},   // insert-table
-    {280, 0, 0, G::Table, table_command_for_request},   // move-column-left
-    {281, 0, 0, G::Table, table_command_for_request},   // move-column-right
-    {285, 0, 0, G::Table, table_command_for_request},   // move-row-down
-    {286, 0, 0, G::Table, table_command_for_request},   // move-row-or-column
-    {287, 0, 0, G::Table, table_command_for_request},   // move-row-up
-    {414, 0, 0, G::Table, table_command_for_request},   // split-cell-column
-    {415, 0, 0, G::Table, table_command_for_request},   // split-cell-row
+    {14, 0, 0, G::Table, table_command_for_request},             // cell-spans
+    {40, 0, 0, G::Table, table_command_for_request},             // contract-cell-from-bottom
+    {41, 0, 0, G::Table, table_command_for_request},             // contract-cell-from-left
+    {42, 0, 0, G::Table, table_command_for_request},             // contract-cell-from-right
+    {43, 0, 0, G::Table, table_command_for_request},             // contract-cell-from-top
+    {46, 0, 0, G::Table, table_command_for_request},             // convert-table-format
+    {62, 0, 0, G::Table, table_command_for_request},             // delete-column
+    {68, 0, 0, G::Table, table_command_for_request},             // delete-row
+    {81, 0, 0, G::Table, table_command_for_request},             // cell-properties
+    {82, 0, 0, G::Table, table_command_for_request},             // table-properties
+    {101, 0, 0, G::Table, table_command_for_request},            // edit-table
+    {122, 0, 0, G::Table, table_command_for_request},            // extend-cell
+    {123, 0, 0, G::Table, table_command_for_request},            // extend-cell-down
+    {124, 0, 0, G::Table, table_command_for_request},            // extend-cell-left
+    {125, 0, 0, G::Table, table_command_for_request},            // extend-cell-right
+    {126, 0, 0, G::Table, table_command_for_request},            // extend-cell-up
+    {196, 0, 0, G::Table, table_command_for_request},            // insert-cals-table
+    {201, 0, 0, G::Table, table_command_for_request},            // insert-column-left
+    {202, 0, 0, G::Table, table_command_for_request},            // insert-column-right
+    {233, 0, 0, G::Table, table_command_for_request},            // insert-row-above
+    {234, 0, 0, G::Table, table_command_for_request},            // insert-row-below
+    {235, 0, 0, G::Table, table_command_for_request},            // insert-rows-or-columns
+    {244, 0, 0, G::Table, table_command_for_request},            // insert-table
+    {280, 0, 0, G::Table, table_command_for_request},            // move-column-left
+    {281, 0, 0, G::Table, table_command_for_request},            // move-column-right
+    {285, 0, 0, G::Table, table_command_for_request},            // move-row-down
+    {286, 0, 0, G::Table, table_command_for_request},            // move-row-or-column
+    {287, 0, 0, G::Table, table_command_for_request},            // move-row-up
+    {414, 0, 0, G::Table, table_command_for_request},            // split-cell-column
+    {415, 0, 0, G::Table, table_command_for_request},            // split-cell-row
     // The find and replace group: the find factory.
-    {105, 0, 0, G::Find, find_command_for_request},     // insert-all-elements
-    {106, 0, 0, G::Find, find_command_for_request},     // find-then-insert-element
-    {107, 0, 0, G::Find, find_command_for_request},     // replace-all-elements
-    {108, 0, 0, G::Find, find_command_for_request},     // find-and-replace-elements
-    {110, 0, 0, G::Find, find_command_for_request},     // replace-all-entities
-    {111, 0, 0, G::Find, find_command_for_request},     // find-and-replace-entities
-    {137, 0, 0, G::Find, find_command_for_request},     // find-and-replace
-    {140, 0, 0, G::Find, find_command_for_request},     // find-next
-    {141, 0, 0, G::Find, find_command_for_request},     // find-selection
-    {291, 0, 0, G::Find, find_command_for_request},     // find
-    {326, 0, 0, G::Find, find_command_for_request},     // replace
-    {327, 0, 0, G::Find, find_command_for_request},     // replace-all
-    {328, 0, 0, G::Find, find_command_for_request},     // replace-all-with
-    {329, 0, 0, G::Find, find_command_for_request},     // replace-then-find
-    {336, 0, 0, G::Find, find_command_for_request},     // replace-with
-    {337, 0, 0, G::Find, find_command_for_request},     // replace-with-then-find
-    {338, 0, 0, G::Find, find_command_for_request},     // *replacing-all-with*
-    {361, 0, 0, G::Find, find_command_for_request},     // set-find-options
-    {421, 0, 0, G::Find, find_command_for_request},     // text
+    {105, 0, 0, G::Find, find_command_for_request},              // insert-all-elements
+    {106, 0, 0, G::Find, find_command_for_request},              // find-then-insert-element
+    {107, 0, 0, G::Find, find_command_for_request},              // replace-all-elements
+    {108, 0, 0, G::Find, find_command_for_request},              // find-and-replace-elements
+    {110, 0, 0, G::Find, find_command_for_request},              // replace-all-entities
+    {111, 0, 0, G::Find, find_command_for_request},              // find-and-replace-entities
+    {137, 0, 0, G::Find, find_command_for_request},              // find-and-replace
+    {140, 0, 0, G::Find, find_command_for_request},              // find-next
+    {141, 0, 0, G::Find, find_command_for_request},              // find-selection
+    {291, 0, 0, G::Find, find_command_for_request},              // find
+    {326, 0, 0, G::Find, find_command_for_request},              // replace
+    {327, 0, 0, G::Find, find_command_for_request},              // replace-all
+    {328, 0, 0, G::Find, find_command_for_request},              // replace-all-with
+    {329, 0, 0, G::Find, find_command_for_request},              // replace-then-find
+    {336, 0, 0, G::Find, find_command_for_request},              // replace-with
+    {337, 0, 0, G::Find, find_command_for_request},              // replace-with-then-find
+    {338, 0, 0, G::Find, find_command_for_request},              // *replacing-all-with*
+    {361, 0, 0, G::Find, find_command_for_request},              // set-find-options
+    {421, 0, 0, G::Find, find_command_for_request},              // text
     // The proofing group: the proofing factory.
-    {3, 0, 0, G::Proofing, proofing_command_for_request},    // add-dict-word
-    {63, 0, 0, G::Proofing, proofing_command_for_request},   // delete-dict-word
-    {88, 0, 0, G::Proofing, proofing_command_for_request},   // edit-dictionary
-    {138, 0, 0, G::Proofing, proofing_command_for_request},  // check-spelling
-    {139, 0, 0, G::Proofing, proofing_command_for_request},  // check-spelling-in-selection
-    {142, 0, 0, G::Proofing, proofing_command_for_request},  // check-stop-words
-    {143, 0, 0, G::Proofing, proofing_command_for_request},  // check-stop-words-in-selection
-    {180, 0, 0, G::Proofing, proofing_command_for_request},  // ignore-misspelled
-    {266, 0, 0, G::Proofing, proofing_command_for_request},  // load-dictionary
-    {330, 0, 0, G::Proofing, proofing_command_for_request},  // replace-misspelled
-    {331, 0, 0, G::Proofing, proofing_command_for_request},  // replace-misspelled-text
-    {332, 0, 0, G::Proofing, proofing_command_for_request},  // replace-stop
-    {333, 0, 0, G::Proofing, proofing_command_for_request},  // replace-stop-text
-    {334, 0, 0, G::Proofing, proofing_command_for_request},  // replace-thesaurus
-    {373, 0, 0, G::Proofing, proofing_command_for_request},  // set-spell-restriction
-    {374, 0, 0, G::Proofing, proofing_command_for_request},  // set-stop-restriction
-    {411, 0, 0, G::Proofing, proofing_command_for_request},  // dlog-add-dict-word
-    {412, 0, 0, G::Proofing, proofing_command_for_request},  // spell-dlog-load-dict
-    {422, 0, 0, G::Proofing, proofing_command_for_request},  // thesaurus
+    {3, 0, 0, G::Proofing, proofing_command_for_request},        // add-dict-word
+    {63, 0, 0, G::Proofing, proofing_command_for_request},       // delete-dict-word
+    {88, 0, 0, G::Proofing, proofing_command_for_request},       // edit-dictionary
+    {138, 0, 0, G::Proofing, proofing_command_for_request},      // check-spelling
+    {139, 0, 0, G::Proofing, proofing_command_for_request},      // check-spelling-in-selection
+    {142, 0, 0, G::Proofing, proofing_command_for_request},      // check-stop-words
+    {143, 0, 0, G::Proofing, proofing_command_for_request},      // check-stop-words-in-selection
+    {180, 0, 0, G::Proofing, proofing_command_for_request},      // ignore-misspelled
+    {266, 0, 0, G::Proofing, proofing_command_for_request},      // load-dictionary
+    {330, 0, 0, G::Proofing, proofing_command_for_request},      // replace-misspelled
+    {331, 0, 0, G::Proofing, proofing_command_for_request},      // replace-misspelled-text
+    {332, 0, 0, G::Proofing, proofing_command_for_request},      // replace-stop
+    {333, 0, 0, G::Proofing, proofing_command_for_request},      // replace-stop-text
+    {334, 0, 0, G::Proofing, proofing_command_for_request},      // replace-thesaurus
+    {373, 0, 0, G::Proofing, proofing_command_for_request},      // set-spell-restriction
+    {374, 0, 0, G::Proofing, proofing_command_for_request},      // set-stop-restriction
+    {411, 0, 0, G::Proofing, proofing_command_for_request},      // dlog-add-dict-word
+    {412, 0, 0, G::Proofing, proofing_command_for_request},      // spell-dlog-load-dict
+    {422, 0, 0, G::Proofing, proofing_command_for_request},      // thesaurus
 };
 
 // Numbers -2 to 434 index the rows directly.

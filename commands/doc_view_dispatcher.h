@@ -15,13 +15,15 @@
 // before a failure is deleted.  A command or the handled marker marks the
 // window's menus for set-up.
 //
-// Adding a row: one line in the table of doc_view_dispatcher.cpp, in
-// number order within its group:
-//   {number, conditions, dialog, group, action},
-// where the action is EditCommand* (*)(DispatchCall&): a command (answer
-// a new one), the handled marker, or null with call.refused set.  An
-// action that is null in the table refuses the request: its command comes
-// with a later part of the program.
+// Adding a row: one line in the table of doc_view_dispatcher.cpp,
+//   {number, conditions, dialog, group, action},   // name
+// where the action is EditCommand* (*)(DispatchCall&): make_command<Class>
+// for a command class constructed from (number, window), or a function
+// that answers a new command, the handled marker, or null with
+// call.refused set.  A row whose command comes with a later part of the
+// program has a null action and refuses; that part replaces the null.  A
+// new number needs its line; a number must not have two rows (a test
+// checks it).  The factories of other parts go into dispatcher_slots().
 #pragma once
 
 #include <cstdint>
