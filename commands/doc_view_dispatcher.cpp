@@ -569,6 +569,8 @@ EditCommand* proofing_command_for_request(DispatchCall& call) {
 
 EditCommand* doc_view_command_for_request(DocView& view, CommandRequest& request) {
   int number = request.commandNumber();
+  // A window without a document has only the document object's requests.
+  if (!view.document()) return view.documentCommandForRequest(request);
   if (number >= 1000 && number <= 1999) return go_to_mark(view, request);
   DispatchCall call{view, request};
   call.row = doc_view_dispatch_row(number);

@@ -476,3 +476,17 @@ TEST_F(DispatchTest, TabInAGraphicalTableWithoutAnotherCellAddsARowOrBeeps) {
 }
 
 }  // namespace
+
+namespace {
+
+// A window without a document answers only the document object's
+// requests: an editing request passes on instead of reaching a command.
+TEST_F(DispatchTest, AWindowWithoutADocumentPassesEditingRequestsOn) {
+  DocView empty;
+  for (int16_t number : {32, 304, 31, 343, 1005}) {
+    CommandRequest r(number);
+    EXPECT_EQ(outcome(empty, r), "passed on") << number;
+  }
+}
+
+}  // namespace
