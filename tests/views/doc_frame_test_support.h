@@ -137,6 +137,7 @@ class FrameTest : public builder_test::BuilderTest {
     catch_frame([&] { options = open_display_options(*document->rules()); }, [] { set_pending_failure(nullptr); });
     ASSERT_NE(options, nullptr);
     view = std::make_unique<FrameDocView>(document, options.get());
+    view->rebuildFormatValues();
     doc = document;
   }
   // Loads the page and makes its frame, with or without the structure view.

@@ -35,6 +35,8 @@ class StructureViewTest : public FrameTest {
     win::test::pump();
     EXPECT_EQ(frame->paneMode(), 0);
     StructureView* outline = frame->structureView();
+    // The caret stands at the document's start from the first picture on.
+    outline->showSelection();
     outline->invalidateDocRect(nullptr);
     win::test::pump();
     return outline;
