@@ -184,13 +184,22 @@ void AncestryBar::setEntryNode(DocNode* node) {
   auto found = std::find_if(entries_.begin(), entries_.end(), [node](const Entry& e) { return node && e.node == node; });
   if (found == entries_.end()) return;
   found->label = labelOf(node);
+  // A longer or shorter label may take another number of lines.
+  found->lines = oneLine_ ? 1 : linesFor(node, found->label, static_cast<int>(found - entries_.begin()) + 1, layoutWidth());
   recomputeLongest();
+  updateScrollBars();
   invalidateDocRect(nullptr);
 }
 
 void AncestryBar::refreshLabels() {
-  for (Entry& e : entries_) e.label = labelOf(e.node);
+  int w = layoutWidth();
+  for (size_t i = 0; i < entries_.size(); ++i) {
+    Entry& e = entries_[i];
+    e.label = labelOf(e.node);
+    e.lines = oneLine_ ? 1 : linesFor(e.node, e.label, static_cast<int>(i + 1), w);
+  }
   recomputeLongest();
+  updateScrollBars();
   invalidateDocRect(nullptr);
 }
 

@@ -56,10 +56,10 @@ class AncestryBar : public DocPaneWindow {
 
   // ---- the chain ----
   void rebuild();
-  // When the node is in the chain its label is made again and the pane
-  // repainted.
+  // When the node is in the chain its label (and its line count) is made
+  // again and the pane repainted.
   void setEntryNode(DocNode* node);
-  // Makes every label again and repaints.
+  // Makes every label and line count again and repaints.
   void refreshLabels();
   bool isOneLine() const { return oneLine_; }
   bool isMultiLine() const { return !oneLine_; }

@@ -282,7 +282,9 @@ DocNode* StructureView::rowAtY(int y, int x, int& part) {
   if (docY < 0) return nullptr;
   DocNode* node = nodeAtRow(docY / kRowHeight + 1);
   if (!node) return nullptr;
-  int k = levelOf(node) + 1;
+  // The indent counts the levels as the row is drawn (at most 16), so that
+  // a deep node's tag is hit where it is seen.
+  int k = std::min(levelOf(node), kMaxLevels) + 1;
   int docX = x + originX();
   if (docX < k * kIndent)
     part = 0;

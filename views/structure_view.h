@@ -32,7 +32,8 @@ class StructureView : public DocPaneWindow {
   static constexpr int kMinimumWidth = 400;
 
   // What a point of the pane hits: part 0 the indent, 1 the start tag, 2
-  // beyond it.  Parts 0 and 1 answer the node's parent and the node's
+  // beyond it, where the row is drawn (a node deeper than 16 levels counts
+  // as one at level 16).  Parts 0 and 1 answer the node's parent and the node's
   // offset in it; part 2 the node itself without an offset.  No node: a
   // miss (below the last row).
   struct Hit {

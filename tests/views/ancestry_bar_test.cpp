@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include "document/document_builder_attributes.h"
+#include "document/element_node.h"
 #include "platform/qt/update_area.h"
+#include "sgml/compiled_rules.h"
 #include "tests/views/doc_frame_test_support.h"
 
 using frametest::FrameTest;
@@ -184,6 +187,16 @@ TEST_F(AncestryBarTest, ChangedAttributesShowAfterSetEntryNode) {
   EXPECT_EQ(pane->entries()[1].label, "");
   pane->refreshLabels();
   EXPECT_EQ(pane->entries().back().label, "ID=\"one\"");
+  // A label that grows takes the lines it needs, so that the entries below
+  // are not drawn over.
+  auto* paragraph = static_cast<ElementNode*>(p);
+  ASSERT_TRUE(paragraph->setAttribute("TITLE", BuilderAttributeRules(doc->rules()->elementRules()),
+                                    std::string(300, 't').c_str()));
+  ASSERT_TRUE(paragraph->setAttribute("CLASS", BuilderAttributeRules(doc->rules()->elementRules()),
+                                    std::string(300, 'c').c_str()));
+  pane->setEntryNode(p);
+  EXPECT_GT(pane->entries().back().lines, 1);
+  EXPECT_EQ(pane->contentHeight(), (2 + pane->entries().back().lines) * 18);
 }
 
 }  // namespace

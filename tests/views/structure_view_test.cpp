@@ -137,6 +137,21 @@ TEST_F(StructureViewTest, APreviewThatDoesNotFitEndsWithDots) {
   grab(outline, "structure_preview.png");
 }
 
+TEST_F(StructureViewTest, ADeepNodesTagIsHitWhereItIsDrawn) {
+  StructureView* outline = openOutline(nested_divs(19, "x"));
+  DocNode* deep = nullptr;
+  for (DocNode* n = doc->root()->firstChild(); n; n = n->nextInTreeWithin(doc->root()))
+    if (StructureView::isRowNode(n) && outline->levelOf(n) == 20) deep = n;
+  ASSERT_NE(deep, nullptr);
+  int y = outline->rowOf(deep) * 18 - 6;
+  int tag = outline->tagWidth("DIV", true);
+  EXPECT_EQ(outline->hitTestAt({169, y}).part, 0);
+  EXPECT_EQ(outline->hitTestAt({175, y}).part, 1);  // on the drawn tag
+  StructureView::Hit beyond = outline->hitTestAt({170 + tag + 2, y});
+  EXPECT_EQ(beyond.part, 2);
+  EXPECT_EQ(beyond.node, deep);
+}
+
 TEST_F(StructureViewTest, HitPartsOfARow) {
   StructureView* outline = openOutline(kOutlinePage);
   DocNode* h2 = element("H2");
