@@ -62,6 +62,7 @@ class ViewWalker;
 struct LayoutContext;
 class StyleRecord;
 class TableElementSet;
+class ViewFrame;
 class ViewWindow;
 
 class DocView : public RulesCheckedView, public CaretView, public DocumentWindowLink {
@@ -195,6 +196,8 @@ class DocView : public RulesCheckedView, public CaretView, public DocumentWindow
   bool containerTakesElements() const override;
 
   // ---- views (not owned; the first is the main view) ----
+  // Makes the main view of a new frame (doc_view_panes.cpp).
+  virtual DocPaneWindow* createMainView(ViewFrame* frame);
   void addView(ViewWindow* view);
   void removeView(ViewWindow* view);
   ViewWindow* mainView() const { return views_.empty() ? nullptr : views_.front(); }

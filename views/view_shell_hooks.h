@@ -17,8 +17,12 @@
 
 class CommandContext;
 class CommandRequest;
+class DocView;
+class DragTracker;
+class EditCommand;
 class InputEvent;
 class RulesCheckedView;
+class ViewWindow;
 
 struct ViewShellHooks {
   // Runs the command number for the event at the head of the chain (-2:
@@ -46,6 +50,27 @@ struct ViewShellHooks {
   // added or removed, with the name the dialog selects afterwards.
   bool (*bookmarksDialogSelection)(std::string* name) = nullptr;
   void (*bookmarksDialogUpdate)(RulesCheckedView* window, const char* name, bool added, const char* select) = nullptr;
+
+  // The structure pane's trackers: the shift tracker for a double click
+  // (`shift`), the plain one for any other press.  None: the press starts
+  // nothing.
+  DragTracker* (*structureTracker)(ViewWindow* view, DocView* window, bool shift) = nullptr;
+  // The commands the HTML source window makes: the markup template of an
+  // insert, form or font command inserted as text, the paste of dropped
+  // text, and the browser preview of a command (argument: the request).
+  EditCommand* (*markupTemplateCommand)(int16_t command, DocView* window) = nullptr;
+  EditCommand* (*pasteStringCommand)(DocView* window) = nullptr;
+  EditCommand* (*previewCommand)(int16_t command, DocView* window) = nullptr;
+  // Asks for a browser program; the browsers list dialog; whether a
+  // browser program is set.
+  void (*chooseBrowserExecutable)() = nullptr;
+  void (*showBrowsersDialog)(bool flag) = nullptr;
+  bool (*browserIsSet)() = nullptr;
+  // The main frame's menu item text of a command.
+  void (*setMenuItemText)(int16_t command, const char* text) = nullptr;
+  // On every toolbar of the main frame, enables the buttons of the listed
+  // commands and disables every other button.
+  void (*enableOnlyToolbarCommands)(const int16_t* commands, int count) = nullptr;
 };
 
 ViewShellHooks& view_shell_hooks();
@@ -64,3 +89,14 @@ void view_beep();
 // The dialog's selected name; empty without a dialog or a selection.
 std::string view_bookmarks_dialog_selection();
 void view_bookmarks_dialog_update(RulesCheckedView* window, const char* name, bool added, const char* select);
+// Null without a hook.
+DragTracker* view_structure_tracker(ViewWindow* view, DocView* window, bool shift);
+EditCommand* view_markup_template_command(int16_t command, DocView* window);
+EditCommand* view_paste_string_command(DocView* window);
+EditCommand* view_preview_command(int16_t command, DocView* window);
+void view_choose_browser_executable();
+void view_show_browsers_dialog(bool flag);
+// False without a hook.
+bool view_browser_is_set();
+void view_set_menu_item_text(int16_t command, const char* text);
+void view_enable_only_toolbar_commands(const int16_t* commands, int count);
