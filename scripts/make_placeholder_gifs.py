@@ -1,15 +1,15 @@
 #!/usr/bin/env python3
 """Writes the two pictures the HTML window shows in place of an image:
 data/GIF/noimg.gif (the file is missing) and data/GIF/badform.gif (the file
-cannot be read as a picture).  Both are 24 x 24 GIF87a files of four
-colours; run from the top of the source tree to make them again."""
+cannot be read as a picture).  GIF87a files of four colours, 24 x 24 and
+20 x 20 (so that the two are told apart at a glance); run from the top of
+the source tree to make them again."""
 import os
 
 PALETTE = [(0xC0, 0xC0, 0xC0), (0x80, 0x80, 0x80), (0xFF, 0xFF, 0xFF), (0xC0, 0x00, 0x00)]
-SIZE = 24
 
 
-def frame(pixels):
+def frame(pixels, SIZE):
     for i in range(SIZE):
         for x, y in ((i, 0), (0, i)):
             pixels[y][x] = 1
@@ -17,21 +17,21 @@ def frame(pixels):
             pixels[y][x] = 2
 
 
-def noimg():
+def noimg(SIZE=24):
     p = [[0] * SIZE for _ in range(SIZE)]
-    frame(p)
+    frame(p, SIZE)
     for i in range(6, SIZE - 6):  # a red cross: no picture here
         p[i][i] = p[i][SIZE - 1 - i] = 3
         p[i][i + 1] = p[i][SIZE - 2 - i] = 3
     return p
 
 
-def badform():
+def badform(SIZE=20):
     p = [[0] * SIZE for _ in range(SIZE)]
-    frame(p)
-    for y in range(6, SIZE - 6):  # a red bar across a grey block: a damaged picture
-        for x in range(6, SIZE - 6):
-            p[y][x] = 3 if 10 <= y <= 13 else 1
+    frame(p, SIZE)
+    for y in range(5, SIZE - 5):  # a red bar across a grey block: a damaged picture
+        for x in range(5, SIZE - 5):
+            p[y][x] = 3 if 8 <= y <= 11 else 1
     return p
 
 
@@ -65,6 +65,7 @@ def lzw(indexes, min_size=2):
 
 
 def gif(pixels):
+    SIZE = len(pixels)
     data = bytearray(b"GIF87a")
     data += SIZE.to_bytes(2, "little") * 2
     data += bytes([0x81, 0, 0])  # global colour table of 4 entries

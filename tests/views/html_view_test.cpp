@@ -75,8 +75,10 @@ class HtmlViewTest : public builder_test::BuilderTest {
       *target = "_top";
       return g_urlAnswer;
     };
-    for (const char* name : {"show_tags", "show_comments", "show_head_element", "show_urls", "show_inline_images"})
-      setrc(name, nullptr);
+    // The product defaults of the settings the tests change.
+    for (const char* name : {"show_tags", "show_comments", "show_head_element", "show_urls"}) setrc(name, "true");
+    setrc("show_inline_images", "false");
+    setrc("document_path", ".");
     folder_ = fs::temp_directory_path() / ("qv_html_view_" + std::to_string(::getpid()));
     fs::remove_all(folder_);
     fs::create_directories(folder_);
@@ -206,7 +208,7 @@ TEST_F(HtmlViewTest, PreparingPlacesTheCaretAndReportsRepairedTables) {
 // ---- the protected structure ----
 
 TEST_F(HtmlViewTest, TheStructureOfThePageIsRefusedWithABeep) {
-  load("<HTML><HEAD><TITLE>t</TITLE></HEAD><BODY><P>text</P></BODY></HTML>");
+  load("<HTML><HEAD><TITLE>t</TITLE></HEAD><BODY><DIV><P>text</P></DIV></BODY></HTML>");
   DocNode* html = element("HTML");
   DocNode* body = element("BODY");
   DocNode* title = element("TITLE");
@@ -221,9 +223,8 @@ TEST_F(HtmlViewTest, TheStructureOfThePageIsRefusedWithABeep) {
   // Asked without messages: refused, silently.
   EXPECT_EQ(view->canRemoveTags(inTitle, false), 0);
   EXPECT_EQ(g_beeps, 3);
-  // A paragraph is not protected.
-  DocNode* p = element("P");
-  EXPECT_NE(view->canRemoveTags(DocLocation(p, 0, 0), false), 0);
+  // Other elements are not protected.
+  EXPECT_NE(view->canRemoveTags(DocLocation(element("DIV"), 0, 0), false), 0);
 }
 
 // ---- the two views ----
@@ -408,10 +409,17 @@ TEST_F(HtmlViewTest, FormControlKindsChooseTheirDialogs) {
     if (c.title) EXPECT_STREQ(title, c.title);
     else EXPECT_EQ(title, nullptr);
   }
-  load("<HTML><BODY><FORM><P><INPUT TYPE=\"password\"><INPUT TYPE=\"range\"></P></FORM></BODY></HTML>");
+  load("<HTML><BODY><FORM><P><INPUT TYPE=\"password\"><INPUT TYPE=\"range\"></P></FORM>"
+       "<P><IMG SRC=\"x.png\"></P><HR><P>text</P></BODY></HTML>");
   EXPECT_TRUE(view->handleDoubleClick(element("INPUT", 0)));
   EXPECT_TRUE(view->handleDoubleClick(element("INPUT", 1)));
   EXPECT_EQ(g_dialogs, std::vector<int>{1});
+  // Images and rules open their attributes through requests.
+  EXPECT_TRUE(view->handleDoubleClick(element("IMG")));
+  EXPECT_TRUE(view->handleDoubleClick(element("HR")));
+  EXPECT_FALSE(view->handleDoubleClick(element("P", 1)));
+  std::vector<Issued> expected = {{92, ""}, {85, ""}};
+  EXPECT_EQ(g_issued, expected);
 }
 
 // ---- bullets and colours ----
@@ -512,7 +520,7 @@ TEST_F(HtmlViewTest, AMissingServerMapIsCreatedOnlyWhenConfirmedAndNeverTruncate
   EXPECT_TRUE(g_questions.empty());
   EXPECT_EQ(existing->mode, 2);
   EXPECT_EQ(existing->mapText, "<MAP>\r<AREA SHAPE=\"RECT\" COORDS=\"0,0,4,4\" HREF=\"/a.html\">\r</MAP>\r");
-  EXPECT_EQ(fs::file_size(map), 22u);
+  EXPECT_EQ(fs::file_size(map), 21u);
 }
 
 TEST_F(HtmlViewTest, AnImageWithoutItsFileHasNoMapToEdit) {
