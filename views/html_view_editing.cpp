@@ -135,12 +135,15 @@ bool HtmlView::prepareTyping(const DocLocation& location, int character) {
 }
 
 void HtmlView::moveCaretToTextPosition(DocLocation& location, bool forward) {
+  // Into the element that stands right at the caret, down to where text
+  // can stand (a child sits at its placeholder offset in its parent).
   for (int guard = 0; guard < 1000; ++guard) {
     DocNode* node = location.node();
-    if (!node || node->hasText()) return;
+    if (!node) return;
     uint32_t at = location.start();
     DocNode* child = forward ? node->childAtOrAfter(at) : node->childBefore(at);
-    if (!child || !child->isElement() || !child->isVisible()) return;
+    if (!child || (forward ? child->index() != at : child->index() + 1 != at)) return;
+    if (!child->isElement() || !child->isVisible()) return;
     if (document()->rulesChecker().isEmptyElement(child)) return;
     uint32_t inside = forward ? 0 : content_end(child);
     location.set(inside, inside, child);

@@ -32,11 +32,11 @@ void HtmlView::applyViewMode() {
   }
   setEntitiesAsText(!tagView_);
   bool comments = tagView_ && getrc_bool("show_comments", true);
-  if (comments != showComments()) {
-    setShowComments(comments);
-    setElementTypeHidden(nullptr, -2, !comments);
-    changed = true;
-  }
+  // Applied whatever the flag says: the comments of a newly read page
+  // are all shown.
+  if (comments != showComments()) changed = true;
+  setShowComments(comments);
+  setElementTypeHidden(nullptr, -2, !comments);
   showUrls_ = tagView_ && getrc_bool("show_urls", true);
   rebuildAllAffixes();
   if (DocNode* head = headElement()) {

@@ -352,6 +352,46 @@ TEST_F(HtmlViewTest, SelectionsOutsideTheEditableStructureAreMoved) {
   }
 }
 
+// ---- structure classes and attribute values ----
+
+TEST_F(HtmlViewTest, StructureClassesAndAttributeChoosers) {
+  load("<HTML><HEAD><TITLE>t</TITLE></HEAD><BODY><P>text</P></BODY></HTML>");
+  DocNode* html = element("HTML");
+  DocNode* body = element("BODY");
+  struct Place {
+    DocNode* node;
+    uint32_t start, end;
+    int structure;
+  } places[] = {
+      {doc->root(), 0, 0, 2},
+      {html, 0, 0, 2},
+      {html, body->index(), body->index() + 1, 3},
+      {element("P"), 0, 0, 0},
+  };
+  for (const Place& p : places)
+    EXPECT_EQ(view->htmlStructureClass(DocLocation(p.node, p.start, p.end)), p.structure) << p.start;
+  std::vector<int> excluded = view->excludeFromInsertLists(DocLocation(element("P"), 0, 0));
+  EXPECT_TRUE(std::find(excluded.begin(), excluded.end(), view->elementIdByName("NVTBODY")) != excluded.end());
+  EXPECT_EQ(view->excludeFromInsertLists(DocLocation(html, 0, 0)), std::vector<int>{-2});
+
+  using C = HtmlView::Chooser;
+  struct Case {
+    const char* element;
+    const char* attribute;
+    C chooser;
+  } cases[] = {
+      {"BODY", "TEXT", C::Color},  {"BODY", "VLINK", C::Color},     {"P", "TEXT", C::None},
+      {"TD", "BGCOLOR", C::Color}, {"FONT", "COLOR", C::Color},     {"TABLE", "BACKGROUND", C::Image},
+      {"IMG", "SRC", C::Image},    {"IMG", "LOWSRC", C::Image},     {"IMG", "USEMAP", C::File},
+      {"A", "HREF", C::File},      {"A", "NAME", C::None},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(view->attributeValueChooser(view->elementIdByName(c.element), c.attribute), c.chooser)
+        << c.element << " " << c.attribute;
+  EXPECT_TRUE(HtmlView::isTableManagedAttribute("TD", "ROWSPAN"));
+  EXPECT_FALSE(HtmlView::isTableManagedAttribute("TR", "ROWSPAN"));
+}
+
 // ---- the formatting toolbar ----
 
 TEST_F(HtmlViewTest, TheParagraphStyleTableIsSearchedBothWays) {
