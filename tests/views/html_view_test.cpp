@@ -51,6 +51,16 @@ void record_request(CommandContext*, CommandRequest& request) {
 class HtmlViewTest : public builder_test::BuilderTest {
  protected:
   void SetUp() override {
+    // The view tests before these end with no configuration: start the
+    // one the page imports read.
+    setenv("NVDIR", builder_test::bin_dir().c_str(), 1);
+    reset_configuration();
+    std::string program = builder_test::bin_dir() + "/qvapp4";
+    char* argv[] = {program.data(), nullptr};
+    int argc = 1;
+    ASSERT_EQ(init_configuration("qvapp4", argc, argv), 0);
+    setrc("extid_map", (builder_test::bin_dir() + "/extid.map").c_str());
+    setrc("rules_path", builder_test::bin_dir().c_str());
     BuilderTest::SetUp();
     colors_ = std::make_unique<ColorMap>();
     g_issued.clear();
@@ -484,6 +494,7 @@ TEST_F(HtmlViewTest, NestedListsChooseBulletsAndBodyColorsTheViewAtOnce) {
   main.invalidateDocRect(nullptr);
   win::test::pump();
   QImage image = win::test::picture(main.drawWindow());
+  image.save((fs::temp_directory_path() / "qv_html_view_bgcolor.png").c_str());
   EXPECT_EQ(viewtest::pixel(image, 250, 150), win::rgb(0, 255, 0));
 }
 
