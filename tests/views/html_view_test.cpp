@@ -402,6 +402,15 @@ TEST_F(HtmlViewTest, StructureClassesAndAttributeChoosers) {
   EXPECT_FALSE(HtmlView::isTableManagedAttribute("TR", "ROWSPAN"));
 }
 
+TEST(HtmlViewNames, UntitledPagesCountUpWithoutWrapping) {
+  HtmlView::setNextUntitledNumber(1);
+  EXPECT_EQ(HtmlView::makeUntitledName(), "Document1");
+  EXPECT_EQ(HtmlView::makeUntitledName(), "Document2");
+  HtmlView::setNextUntitledNumber(100);
+  EXPECT_EQ(HtmlView::makeUntitledName(), "Document100");
+  HtmlView::setNextUntitledNumber(1);
+}
+
 // ---- the formatting toolbar ----
 
 TEST_F(HtmlViewTest, TheParagraphStyleTableIsSearchedBothWays) {
