@@ -9,6 +9,7 @@
 #include "document/element_node.h"
 #include "document/document_builder_attributes.h"
 #include "document/html_loader_regions.h"
+#include "document/inline_element_ids.h"
 #include "document/html_loader_unknown_markup.h"
 #include "sgml/compiled_rules.h"
 #include "sgml/sgml_parser.h"
@@ -19,8 +20,6 @@ bool g_tagsInferred = false;
 const char* const kIdNames[] = {"LI",   "UL",    "OL",    "TABLE", "CAPTION", "NVTBODY", "TBODY",
                                 "THEAD", "TFOOT", "ROWS", "TR",    "TD",      "TH",      "APPLET",
                                 "OBJECT", "P",    "BLOCKQUOTE", "FORM", "IMG"};
-const char* const kTextLevel[] = {"A",   "IMG", "BR",   "NOBR", "WBR", "EM", "STRONG", "CODE", "SAMP", "KBD", "VAR",
-                                  "CITE", "DFN", "BLINK", "TT",  "B",   "I",  "U",      "FONT", "SUB",  "SUP"};
 const char* const kPreformatted[] = {"PRE", "SCRIPT", "STYLE", "TEXTAREA", "SERVER", ".COMMENT", ".PROCINS"};
 }  // namespace
 
@@ -76,8 +75,8 @@ void HtmlLoader::buildLists() {
   CompiledRules* rules = target()->compiledRules();
   if (!rules) return;
   const EditableRules& er = rules->elementRules();
-  for (const char* name : kTextLevel)
-    if (int e = er.elementIndexByName(name); e >= 0) mark_id(textLevel_, e);
+  for (int e : inline_element_ids(rules))
+    if (e >= 0) mark_id(textLevel_, e);
   for (const char* name : kPreformatted)
     if (int e = element_index_by_name(er, name); e >= 0) {
       mark_id(preformattedIds_, e);

@@ -31,7 +31,7 @@
 #include "platform/qt/window_class.h"
 #include "platform/qt/window_geometry.h"
 #include "views/doc_pane_window.h"
-#include "views/doc_view.h"
+#include "views/html_view.h"
 #include "views/layout_box.h"
 #include "views/layout_context.h"
 #include "views/layout_line.h"
@@ -185,12 +185,14 @@ int print_page_layout(const char* path, int32_t width, int32_t height) {
   }
   bool done = false;
   {
-    DocView view(document.release(), options.get());
+    // The window a page opens in, prepared as on opening.
+    HtmlView view(document.release(), options.get());
     ToolFrame frame(width, height);
     ToolPane pane(&frame, &view, width, height);
     pane.createWindow();
     win::move_window(pane.handle(), 0, 0, width, height, true);
     view.rebuildFormatValues();
+    view.prepareDocument();
     view.setFormatWidth(view.formatWidth(width));
     LayoutContext context;
     view.fillLayoutContext(context, &pane);

@@ -1,0 +1,32 @@
+// Server-side map files converted to MAP markup: any bytes in; the answer
+// is "<MAP>" ... "</MAP>", every line of it is one well-formed AREA, and
+// no URL lets a quote or a "<" through unescaped.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+
+#include "views/server_map_converter.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  char* markup = convert_server_map_text(reinterpret_cast<const char*>(data), size, 2);
+  if (!markup) std::abort();
+  std::string_view text(markup);
+  if (text.substr(0, 6) != "<MAP>\r" || text.size() < 13 || text.substr(text.size() - 7) != "</MAP>\r") std::abort();
+  std::string_view areas = text.substr(6, text.size() - 13);
+  while (!areas.empty()) {
+    size_t end = areas.find('\r');
+    if (end == std::string_view::npos) std::abort();
+    std::string_view line = areas.substr(0, end);
+    if (line.substr(0, 12) != "<AREA SHAPE=" || line.back() != '>') std::abort();
+    size_t href = line.find(" HREF=\"");
+    if (href == std::string_view::npos) std::abort();
+    std::string_view url = line.substr(href + 7, line.size() - href - 9);
+    if (url.find('"') != std::string_view::npos || url.find('<') != std::string_view::npos) std::abort();
+    areas.remove_prefix(end + 1);
+  }
+  release_server_map_text(markup);
+  if (convert_server_map_text(reinterpret_cast<const char*>(data), size, 1)) std::abort();
+  return 0;
+}

@@ -1,0 +1,595 @@
+// The HTML document window on pages read with the product's HTML rules and
+// display options: list numbers, page preparation, the protected
+// structure, the two views, typing where only blocks are allowed, the
+// selection adjustment, form controls, bullets and colours, inline images
+// and image maps.  The requests the window issues are recorded.
+#include <QImage>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "doc_view_test_support.h"
+#include "document/command_request.h"
+#include "document/element_node.h"
+#include "document/generated_nodes.h"
+#include "document/inline_element_ids.h"
+#include "libnvlocal/rc_lookup.h"
+#include "libnvlocal/rc_save.h"
+#include "styles/image_entry.h"
+#include "styles/replaced_box.h"
+#include "views/html_view.h"
+#include "views/replaced_bullet_box.h"
+
+namespace docviewtest {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Issued {
+  int number;
+  std::string argument;
+  bool operator==(const Issued&) const = default;
+};
+std::vector<Issued> g_issued;
+int g_beeps = 0;
+std::vector<std::string> g_alerts;
+std::vector<int> g_dialogs;
+std::vector<std::string> g_questions;
+bool g_answer = false;
+bool g_urlAnswer = false;
+
+void record_request(CommandContext*, CommandRequest& request) {
+  const char* text = request.stringArg();
+  g_issued.push_back({request.commandNumber(), text ? text : ""});
+}
+
+class HtmlViewTest : public builder_test::BuilderTest {
+ protected:
+  void SetUp() override {
+    // The view tests before these end with no configuration: start the
+    // one the page imports read.
+    setenv("NVDIR", builder_test::bin_dir().c_str(), 1);
+    reset_configuration();
+    std::string program = builder_test::bin_dir() + "/qvapp4";
+    char* argv[] = {program.data(), nullptr};
+    int argc = 1;
+    ASSERT_EQ(init_configuration("qvapp4", argc, argv), 0);
+    setrc("extid_map", (builder_test::bin_dir() + "/extid.map").c_str());
+    setrc("rules_path", builder_test::bin_dir().c_str());
+    BuilderTest::SetUp();
+    colors_ = std::make_unique<ColorMap>();
+    g_issued.clear();
+    g_beeps = 0;
+    g_alerts.clear();
+    g_dialogs.clear();
+    g_questions.clear();
+    g_answer = false;
+    g_urlAnswer = false;
+    view_shell_hooks().offerRequest = record_request;
+    view_shell_hooks().beep = [] { ++g_beeps; };
+    view_shell_hooks().showInfoAlert = [](const char* const* lines) {
+      for (; *lines; ++lines) g_alerts.emplace_back(*lines);
+    };
+    html_view_hooks().showFormControlDialog = [](bool, int kind) { g_dialogs.push_back(kind); };
+    html_view_hooks().ask = [](const char* question, const char* yes, const char*) {
+      g_questions.push_back(std::string(question) + " | " + yes);
+      return g_answer;
+    };
+    html_view_hooks().runUrlDialog = [](std::string* url, std::string* target) {
+      *url = "next.html";
+      *target = "_top";
+      return g_urlAnswer;
+    };
+    // The product defaults of the settings the tests change.
+    for (const char* name : {"show_tags", "show_comments", "show_head_element", "show_urls"}) setrc(name, "true");
+    setrc("show_inline_images", "false");
+    setrc("document_path", ".");
+    folder_ = fs::temp_directory_path() / ("qv_html_view_" + std::to_string(::getpid()));
+    fs::remove_all(folder_);
+    fs::create_directories(folder_);
+  }
+  void TearDown() override {
+    view.reset();
+    options.reset();
+    colors_.reset();
+    view_shell_hooks() = ViewShellHooks();
+    html_view_hooks() = HtmlViewHooks();
+    fs::remove_all(folder_);
+    BuilderTest::TearDown();
+  }
+
+  void load(const std::string& page, bool tags = true) {
+    setrc("show_tags", tags ? "true" : "false");
+    auto* document = new Document();
+    {
+      DocumentTarget target(*document);
+      HtmlLoader loader(&batch_loader_application());
+      builder_test::parse_stream(loader, target, page);
+    }
+    ASSERT_NE(document->rules(), nullptr);
+    setrc("styles_path", builder_test::bin_dir().c_str());
+    app_services().ask_want_to_cancel = [](const char* const*, const char*, const char*) { return 1; };
+    catch_frame([&] { options = open_display_options(*document->rules()); }, [] { set_pending_failure(nullptr); });
+    ASSERT_NE(options, nullptr);
+    view = std::make_unique<HtmlView>(document, options.get());
+    doc = document;
+    view->addView(&main);
+  }
+
+  DocNode* element(const char* name, int nth = 0) const {
+    int wanted = doc->rules()->elementRules().elementIndexByName(name);
+    DocNode* root = doc->root();
+    for (DocNode* n = root; n; n = n->nextInTreeWithin(root))
+      if (n->isElement() && n->elementId() == wanted && nth-- == 0) return n;
+    return nullptr;
+  }
+  const char* attr(DocNode* node, const char* name) const {
+    const char* value = nullptr;
+    static_cast<ElementNode*>(node)->getAttribute(name, BuilderAttributeRules(doc->rules()->elementRules()), &value);
+    return value;
+  }
+  std::string write(const char* name, const std::string& bytes) {
+    fs::path path = folder_ / name;
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path.string();
+  }
+  std::string picture(const char* name, int width, int height) {
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    fs::path path = folder_ / name;
+    image.save(QString::fromStdString(path.string()));
+    return path.string();
+  }
+
+  fs::path folder_;
+  std::vector<std::string> log;
+  viewtest::HostFrame frame;
+  RecordingView main{&frame, "main", &log};
+  std::unique_ptr<ColorMap> colors_;
+  std::unique_ptr<DisplayOptions> options;
+  std::unique_ptr<HtmlView> view;
+  Document* doc = nullptr;
+};
+
+// ---- list numbers ----
+
+TEST_F(HtmlViewTest, OrderedListItemsAreNumberedByTypeAndStart) {
+  std::string letters;
+  for (int i = 0; i < 27; ++i) letters += "<LI>x";
+  load("<OL TYPE=\"I\" START=\"1999\"><LI>a<LI>b</OL>"
+       "<OL TYPE=\"a\">" + letters + "</OL>"
+       "<OL START=\"0\"><LI>a</OL><OL START=\"-5\"><LI>a</OL><OL TYPE=\"x\" START=\"7\"><LI>a</OL>"
+       "<OL TYPE=\"i\" START=\"4\"><LI>a</OL><OL TYPE=\"A\" START=\"28\"><LI>a</OL>"
+       "<OL TYPE=\"I\" START=\"99999999999\"><LI>a<LI>b</OL><OL TYPE=\"I\" START=\"5999\"><LI>a</OL>");
+  struct Case {
+    int list;
+    int item;
+    const char* text;
+  } cases[] = {
+      {0, 0, "\tMCMXCIX. "},    {0, 1, "\tMM. "},   {1, 0, "\ta. "},  {1, 25, "\tz. "}, {1, 26, "\taa. "},
+      {2, 0, "\t1. "},          {3, 0, "\t1. "},    {4, 0, "\t7. "},  {5, 0, "\tiv. "}, {6, 0, "\tAB. "},
+      // Beyond the 32-bit range START is clamped, the text stays decimal.
+      {7, 0, "\t2147483647. "}, {7, 1, "\t2147483648. "},
+      {8, 0, "\tMCMXCIX. "},  // 4000 taken off once
+  };
+  for (const Case& c : cases) {
+    DocNode* ol = element("OL", c.list);
+    ASSERT_NE(ol, nullptr) << c.list;
+    DocNode* li = ol->childAt(0);
+    for (int i = 0; i < c.item; ++i) li = li->next();
+    EXPECT_EQ(view->expandAffixTemplate(li, "ignored"), c.text) << c.list << " " << c.item;
+  }
+}
+
+// ---- page preparation ----
+
+TEST_F(HtmlViewTest, PreparingAnEmptyFileAsksForTheSkeletonAndAParagraph) {
+  load("", false);
+  DocNode* root = doc->root();
+  while (DocNode* c = root->firstChild()) {
+    DocLocation at(root, c->index(), c->index() + 1);
+    at.deleteRange();
+  }
+  view->setChangeCount(3);
+  view->prepareDocument();
+  std::vector<Issued> expected = {{306, "<HTML><HEAD><TITLE></TITLE></HEAD>\r<BODY></BODY></HTML>\r"}, {207, "P"}};
+  EXPECT_EQ(g_issued, expected);
+  EXPECT_EQ(view->changeCount(), 0);
+  EXPECT_EQ(view->history().canUndo(), 0);
+  EXPECT_TRUE(g_alerts.empty());
+}
+
+TEST_F(HtmlViewTest, PreparingPlacesTheCaretAndReportsRepairedTables) {
+  load("<HTML><HEAD><TITLE>t</TITLE></HEAD><BODY><P>text</P></BODY></HTML>", false);
+  html_view_hooks().repairDocumentTables = [](HtmlView&) { return true; };
+  view->prepareDocument();
+  EXPECT_TRUE(g_issued.empty());
+  EXPECT_EQ(view->selection().node(), element("P"));
+  std::vector<std::string> expected = {"One or more tables were changed in the newly",
+                                       "opened document because they had overlapping cells."};
+  EXPECT_EQ(g_alerts, expected);
+}
+
+// ---- the protected structure ----
+
+TEST_F(HtmlViewTest, TheStructureOfThePageIsRefusedWithABeep) {
+  load("<HTML><HEAD><TITLE>t</TITLE></HEAD><BODY><DIV><P>text</P></DIV></BODY></HTML>");
+  DocNode* html = element("HTML");
+  DocNode* body = element("BODY");
+  DocNode* title = element("TITLE");
+  DocLocation wholeHtml(html->parent(), html->index(), html->index() + 1);
+  EXPECT_EQ(view->canDelete(wholeHtml, 32, true), 0);
+  DocLocation inBody(body, 0, 0);
+  EXPECT_EQ(view->canJoin(inBody, true), 0);
+  DocLocation inTitle(title, 0, 0);
+  EXPECT_EQ(view->canRemoveTags(inTitle, true), 0);
+  EXPECT_EQ(g_beeps, 3);
+  EXPECT_TRUE(builder_test::alerts().empty());
+  // Asked without messages: refused, silently.
+  EXPECT_EQ(view->canRemoveTags(inTitle, false), 0);
+  EXPECT_EQ(g_beeps, 3);
+  // Other elements are not protected.
+  EXPECT_NE(view->canRemoveTags(DocLocation(element("DIV"), 0, 0), false), 0);
+}
+
+// ---- the two views ----
+
+TEST_F(HtmlViewTest, TheWysiwygViewHidesCommentsHeadAndUrlsWhateverTheSettings) {
+  struct Case {
+    bool tags;
+    bool comments, head, urls;  // the settings
+    bool commentShown, headShown, urlShown;
+  } cases[] = {
+      {false, true, true, true, false, false, false}, {true, true, true, true, true, true, true},
+      {true, false, true, false, false, true, false}, {true, true, false, true, true, false, true},
+  };
+  for (const Case& c : cases) {
+    setrc("show_comments", c.comments ? "true" : "false");
+    setrc("show_head_element", c.head ? "true" : "false");
+    setrc("show_urls", c.urls ? "true" : "false");
+    load("<HTML><HEAD><TITLE>t</TITLE></HEAD><BODY><!-- note --><P><A HREF=\"x.html\">x</A></P></BODY></HTML>", true);
+    view->setTagViewMode(c.tags);
+    DocNode* comment = nullptr;
+    for (DocNode* n = doc->root(); n; n = n->nextInTree())
+      if (n->elementId() == -2) comment = n;
+    ASSERT_NE(comment, nullptr);
+    EXPECT_EQ(comment->isVisible(), c.commentShown) << c.tags << c.comments;
+    EXPECT_EQ(element("HEAD")->isVisible(), c.headShown) << c.tags << c.head;
+    EXPECT_EQ(view->expandAffixTemplate(element("A"), "") == "[x.html] ", c.urlShown) << c.tags << c.urls;
+    EXPECT_EQ(view->isWysiwyg(), !c.tags);
+    EXPECT_EQ(view->showTags(), c.tags);
+  }
+}
+
+// ---- typing and the link target ----
+
+TEST_F(HtmlViewTest, TypingWhereOnlyBlocksAreAllowedInsertsAParagraphFirst) {
+  load("<HTML><HEAD><TITLE>t</TITLE></HEAD><BODY><P>text</P></BODY></HTML>");
+  DocLocation inBody(element("BODY"), 0, 0);
+  EXPECT_TRUE(view->canTypeCharAt(inBody, 'x'));
+  EXPECT_TRUE(view->prepareTyping(inBody, 'x'));
+  std::vector<Issued> expected = {{207, "P"}};
+  EXPECT_EQ(g_issued, expected);
+  std::unique_ptr<ElementNode> block(view->firstInsertableBlock(inBody));
+  ASSERT_NE(block, nullptr);
+  EXPECT_EQ(block->elementId(), view->pId());
+  // At the document root only white space may be typed.
+  DocLocation atRoot(doc->root(), 0, 0);
+  EXPECT_FALSE(view->canTypeCharAt(atRoot, 'x'));
+  EXPECT_TRUE(view->canTypeCharAt(atRoot, ' '));
+}
+
+TEST_F(HtmlViewTest, AnInteractivelyInsertedLinkAsksForItsUrlAndTarget) {
+  load("<HTML><BODY><P><A NAME=\"n\">x</A></P></BODY></HTML>");
+  DocNode* a = element("A");
+  view->DocView::setSelection(DocLocation(a, 0, 0));
+  CommandRequest interactive(207);
+  view->postCommandHook(nullptr, interactive);
+  EXPECT_TRUE(g_issued.empty());  // cancelled: no URL, no TARGET
+  EXPECT_EQ(attr(a, "TARGET"), nullptr);
+  g_urlAnswer = true;
+  view->postCommandHook(nullptr, interactive);
+  std::vector<Issued> expected = {{104, "next.html"}, {25, "TARGET=_top"}};
+  EXPECT_EQ(g_issued, expected);
+  // A request with its argument asks nothing.
+  g_issued.clear();
+  CommandRequest scripted(207);
+  scripted.setStringArg("A");
+  view->postCommandHook(nullptr, scripted);
+  EXPECT_TRUE(g_issued.empty());
+}
+
+// ---- the selection ----
+
+TEST_F(HtmlViewTest, SelectionsOutsideTheEditableStructureAreMoved) {
+  const char* page = "<HTML><HEAD><TITLE>t</TITLE></HEAD><BODY><P>text</P></BODY></HTML>";
+  enum Where { Root, Html, Title, Body, P };
+  struct Case {
+    bool tags;
+    Where where;
+    int start, end;  // -1: after the HTML element (root) or after BODY (HTML)
+    int active;
+    Where expectNode;
+    bool atEnd;
+  } cases[] = {
+      // tag view
+      {true, Root, -1, -1, 0, Body, true},
+      {true, Root, 0, 0, 0, Html, false},  // start of HEAD, checked below
+      {true, Html, 0, 0, 0, Html, false},
+      {true, Html, -1, -1, 0, Body, true},
+      {true, P, 1, 2, 0, P, false},
+      // WYSIWYG view
+      {false, Title, 0, 0, 0, P, false},
+      {false, Root, -1, -1, 0, P, true},
+      {false, Body, 0, 1, 0, Body, false},
+      {false, P, 2, 2, 0, P, false},
+  };
+  for (const Case& c : cases) {
+    load(page, c.tags);
+    DocNode* html = element("HTML");
+    DocNode* body = element("BODY");
+    DocNode* head = element("HEAD");
+    auto node = [&](Where w) -> DocNode* {
+      switch (w) {
+        case Root: return doc->root();
+        case Html: return html;
+        case Title: return element("TITLE");
+        case Body: return body;
+        case P: return element("P");
+      }
+      return nullptr;
+    };
+    DocNode* at = node(c.where);
+    uint32_t after = c.where == Root ? html->index() + 1 : body->index() + 1;
+    uint32_t start = c.start < 0 ? after : static_cast<uint32_t>(c.start);
+    uint32_t end = c.end < 0 ? after : static_cast<uint32_t>(c.end);
+    DocLocation location(at, start, end);
+    view->adjustSelection(location);
+    DocNode* expectNode = node(c.expectNode);
+    if (c.tags && (c.where == Root || c.where == Html) && c.start == 0) expectNode = head;
+    EXPECT_EQ(location.node(), expectNode) << c.tags << " " << c.where << " " << c.start;
+    if (c.atEnd)
+      EXPECT_EQ(location.start(), expectNode->hasText() ? expectNode->length() : expectNode->lastChild()->index() + 1);
+    else if (c.where != c.expectNode)
+      EXPECT_EQ(location.start(), 0u);
+    else
+      EXPECT_EQ(location.start(), start);
+  }
+}
+
+// ---- structure classes and attribute values ----
+
+TEST_F(HtmlViewTest, StructureClassesAndAttributeChoosers) {
+  load("<HTML><HEAD><TITLE>t</TITLE></HEAD><BODY><P>text</P></BODY></HTML>");
+  DocNode* html = element("HTML");
+  DocNode* body = element("BODY");
+  struct Place {
+    DocNode* node;
+    uint32_t start, end;
+    int structure;
+  } places[] = {
+      {doc->root(), 0, 0, 2},
+      {html, 0, 0, 2},
+      {html, body->index(), body->index() + 1, 3},
+      {element("P"), 0, 0, 0},
+  };
+  for (const Place& p : places)
+    EXPECT_EQ(view->htmlStructureClass(DocLocation(p.node, p.start, p.end)), p.structure) << p.start;
+  std::vector<int> excluded = view->excludeFromInsertLists(DocLocation(element("P"), 0, 0));
+  EXPECT_TRUE(std::find(excluded.begin(), excluded.end(), view->elementIdByName("NVTBODY")) != excluded.end());
+  EXPECT_EQ(view->excludeFromInsertLists(DocLocation(html, 0, 0)), std::vector<int>{-2});
+
+  using C = HtmlView::Chooser;
+  struct Case {
+    const char* element;
+    const char* attribute;
+    C chooser;
+  } cases[] = {
+      {"BODY", "TEXT", C::Color},  {"BODY", "VLINK", C::Color},     {"P", "TEXT", C::None},
+      {"TD", "BGCOLOR", C::Color}, {"FONT", "COLOR", C::Color},     {"TABLE", "BACKGROUND", C::Image},
+      {"IMG", "SRC", C::Image},    {"IMG", "LOWSRC", C::Image},     {"IMG", "USEMAP", C::File},
+      {"A", "HREF", C::File},      {"A", "NAME", C::None},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(view->attributeValueChooser(view->elementIdByName(c.element), c.attribute), c.chooser)
+        << c.element << " " << c.attribute;
+  EXPECT_TRUE(HtmlView::isTableManagedAttribute("TD", "ROWSPAN"));
+  EXPECT_FALSE(HtmlView::isTableManagedAttribute("TR", "ROWSPAN"));
+}
+
+TEST(HtmlViewNames, UntitledPagesCountUpWithoutWrapping) {
+  HtmlView::setNextUntitledNumber(1);
+  EXPECT_EQ(HtmlView::makeUntitledName(), "Document1");
+  EXPECT_EQ(HtmlView::makeUntitledName(), "Document2");
+  HtmlView::setNextUntitledNumber(100);
+  EXPECT_EQ(HtmlView::makeUntitledName(), "Document100");
+  HtmlView::setNextUntitledNumber(1);
+}
+
+// ---- the formatting toolbar ----
+
+TEST_F(HtmlViewTest, TheParagraphStyleTableIsSearchedBothWays) {
+  const char* table[][2] = {{"ADDRESS", "Address"},     {"UL", "Bulleted List"}, {"DL", "Definition List"},
+                            {"DIR", "Directory List"},  {"PRE", "Preformatted"}, {"H1", "Heading 1"},
+                            {"H6", "Heading 6"},        {"MENU", "Menu List"},   {"P", "Paragraph"},
+                            {"OL", "Numbered List"}};
+  for (auto& row : table) {
+    EXPECT_STREQ(paragraph_style_label(row[0]), row[1]);
+    EXPECT_STREQ(paragraph_style_element(row[1]), row[0]);
+  }
+  EXPECT_EQ(paragraph_style_label("DIV"), nullptr);
+  EXPECT_EQ(paragraph_style_element("(None)"), nullptr);
+  EXPECT_TRUE(is_default_font_label("(Browser's Default Font)"));
+  EXPECT_FALSE(is_default_font_label("Arial"));
+
+  load("<HTML><BODY><H2>h<FONT FACE=\"Serif\">f</FONT></H2><DIV>d</DIV></BODY></HTML>");
+  view->DocView::setSelection(DocLocation(element("FONT"), 0, 0));
+  view->activate();
+  FormattingCombos& combos = formatting_combos();
+  EXPECT_EQ(combos.selectedStyle, "Heading 2");
+  EXPECT_EQ(combos.selectedFont, "Serif");
+  EXPECT_EQ(combos.styles.back(), "(None)");
+  EXPECT_EQ(combos.fonts.front(), "(Browser's Default Font)");
+  EXPECT_EQ(combos.fonts.back(), "");
+  view->DocView::setSelection(DocLocation(element("DIV"), 0, 0));
+  view->updateStyleCombos();
+  EXPECT_EQ(combos.selectedStyle, "(None)");
+  EXPECT_EQ(combos.selectedFont, "(Browser's Default Font)");
+  view->deactivate();
+  EXPECT_TRUE(combos.styles.empty());
+  EXPECT_FALSE(combos.stylesEnabled);
+}
+
+// ---- form controls ----
+
+TEST_F(HtmlViewTest, FormControlKindsChooseTheirDialogs) {
+  struct Case {
+    const char* element;
+    const char* type;
+    int kind;
+    const char* title;
+  } cases[] = {
+      {"INPUT", nullptr, 0, "Text Field Properties"}, {"INPUT", "password", 1, "Password Entry Properties"},
+      {"INPUT", "CheckBox", 2, "Check Box Properties"}, {"INPUT", "RADIO", 3, "Option Button Properties"},
+      {"INPUT", "submit", 4, "Submit Button Properties"}, {"INPUT", "reset", 5, "Reset Button Properties"},
+      {"INPUT", "button", 6, "Push Button Properties"}, {"INPUT", "image", 7, "Image Button Properties"},
+      {"INPUT", "hidden", 8, "Hidden Input Properties"}, {"INPUT", "file", 9, "File Upload Properties"},
+      {"SELECT", nullptr, 10, "List Properties"},       {"TEXTAREA", nullptr, 11, "Text Area Properties"},
+      {"INPUT", "range", 12, nullptr},                  {"P", nullptr, 12, nullptr},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(HtmlView::formControlKind(c.element, c.type), c.kind) << c.element << (c.type ? c.type : "");
+    const char* title = form_control_dialog_title(c.kind);
+    if (c.title) EXPECT_STREQ(title, c.title);
+    else EXPECT_EQ(title, nullptr);
+  }
+  load("<HTML><BODY><FORM><P><INPUT TYPE=\"password\"><INPUT TYPE=\"range\"></P></FORM>"
+       "<P><IMG SRC=\"x.png\"></P><HR><P>text</P></BODY></HTML>");
+  EXPECT_TRUE(view->handleDoubleClick(element("INPUT", 0)));
+  EXPECT_TRUE(view->handleDoubleClick(element("INPUT", 1)));
+  EXPECT_EQ(g_dialogs, std::vector<int>{1});
+  // Images and rules open their attributes through requests.
+  EXPECT_TRUE(view->handleDoubleClick(element("IMG")));
+  EXPECT_TRUE(view->handleDoubleClick(element("HR")));
+  EXPECT_FALSE(view->handleDoubleClick(element("P", 1)));
+  std::vector<Issued> expected = {{92, ""}, {85, ""}};
+  EXPECT_EQ(g_issued, expected);
+}
+
+// ---- bullets and colours ----
+
+TEST_F(HtmlViewTest, NestedListsChooseBulletsAndBodyColorsTheViewAtOnce) {
+  load("<HTML><BODY BGCOLOR=\"#00FF00\"><UL><LI>a<UL><LI>b<UL><LI>c</UL><UL TYPE=\"disc\"><LI>d</UL></UL></UL>"
+       "</BODY></HTML>");
+  struct Case {
+    int item;
+    int bullet;
+  } cases[] = {{0, BulletBox::kDisc}, {1, BulletBox::kCircle}, {2, BulletBox::kSquare}, {3, BulletBox::kDisc}};
+  for (const Case& c : cases) {
+    std::unique_ptr<FormatValue> value(view->bulletFormatValue(element("LI", c.item), 0));
+    ASSERT_NE(value, nullptr);
+    EXPECT_EQ(static_cast<BulletBox*>(value.get())->bullet(), c.bullet) << c.item;
+  }
+  EXPECT_EQ(view->bulletFormatValue(element("BODY"), 0), nullptr);
+
+  viewtest::place_view(main, 300, 200);
+  view->rebuildFormatValues();
+  EXPECT_EQ(main.fillColor(), win::rgb(0, 255, 0));
+  main.invalidateDocRect(nullptr);
+  win::test::pump();
+  QImage image = win::test::picture(main.drawWindow());
+  image.save((fs::temp_directory_path() / "qv_html_view_bgcolor.png").c_str());
+  EXPECT_EQ(viewtest::pixel(image, 250, 150), win::rgb(0, 255, 0));
+}
+
+// ---- inline images ----
+
+TEST_F(HtmlViewTest, InlineImagesGetTheirSizeWrittenAndSubstitutePictures) {
+  picture("pic.png", 7, 5);
+  // Two frames of 1 x 1.
+  const unsigned char animated[] = {
+      'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0x80, 0, 0, 0, 0, 0, 255, 255, 255,
+      0x21, 0xF9, 4, 0, 10, 0, 0, 0, ',', 0, 0, 0, 0, 1, 0, 1, 0, 0, 2, 2, 0x44, 1, 0,
+      0x21, 0xF9, 4, 0, 10, 0, 0, 0, ',', 0, 0, 0, 0, 1, 0, 1, 0, 0, 2, 2, 0x4C, 1, 0, ';'};
+  write("anim.gif", std::string(reinterpret_cast<const char*>(animated), sizeof animated));
+  write("bad.png", "this is no picture");
+  setrc("show_inline_images", "true");
+  setrc("document_path", folder_.c_str());
+  load("<HTML><BODY><P><IMG SRC=\"pic.png\"><IMG SRC=\"pic.png\" WIDTH=\"50%\"><IMG SRC=\"anim.gif\">"
+       "<IMG SRC=\"missing.png\"><IMG SRC=\"bad.png\"></P></BODY></HTML>");
+  view->setFileAndTitle((folder_ / "page.html").c_str(), nullptr);
+  view->prepareDocument();
+  EXPECT_STREQ(attr(element("IMG", 0), "WIDTH"), "7");
+  EXPECT_STREQ(attr(element("IMG", 0), "HEIGHT"), "5");
+  EXPECT_STREQ(attr(element("IMG", 1), "HEIGHT"), nullptr);
+  EXPECT_STREQ(attr(element("IMG", 2), "WIDTH"), nullptr);
+  std::unique_ptr<ImageEntry> unavailable(loadImageEntry(rcqualify_string("GIF/noimg.gif").c_str()));
+  std::unique_ptr<ImageEntry> unsupported(loadImageEntry(rcqualify_string("GIF/badform.gif").c_str()));
+  ASSERT_NE(unavailable, nullptr);
+  ASSERT_NE(unsupported, nullptr);
+  struct Case {
+    int image;
+    int error;
+    int width;
+  } cases[] = {{0, 0, 7}, {3, 1, unavailable->width()}, {4, 0, unsupported->width()}};
+  for (const Case& c : cases) {
+    auto* box = static_cast<ReplacedBox*>(FormatValue::of(element("IMG", c.image)));
+    ASSERT_TRUE(box && box->isReplacedBox()) << c.image;
+    ASSERT_NE(box->displayObject(), nullptr) << c.image;
+    EXPECT_EQ(box->displayObject()->width(), c.width) << c.image;
+  }
+  view->loadImageFor(element("IMG", 3));
+  EXPECT_EQ(view->lastImageError(), 1);
+  view->loadImageFor(element("IMG", 4));
+  EXPECT_GT(view->lastImageError(), 1);
+}
+
+// ---- image maps ----
+
+TEST_F(HtmlViewTest, AMissingServerMapIsCreatedOnlyWhenConfirmedAndNeverTruncated) {
+  picture("pic.png", 8, 8);
+  load("<HTML><BODY><P><A HREF=\"maps/m.map\"><IMG SRC=\"pic.png\" ISMAP></A></P></BODY></HTML>");
+  view->setFileAndTitle((folder_ / "page.html").c_str(), nullptr);
+  fs::create_directories(folder_ / "maps");
+  fs::path map = folder_ / "maps" / "m.map";
+  DocNode* img = element("IMG");
+  view->DocView::setSelection(DocLocation(img, 0, 0));
+
+  EXPECT_FALSE(view->editImageMap().has_value());
+  ASSERT_EQ(g_questions.size(), 1u);
+  EXPECT_EQ(g_questions[0], "Image's ISMAP file \"" + map.string() + "\" not found. | Create new map");
+  EXPECT_FALSE(fs::exists(map));
+
+  g_answer = true;
+  auto created = view->editImageMap();
+  ASSERT_TRUE(created.has_value());
+  EXPECT_TRUE(fs::exists(map));
+  EXPECT_EQ(fs::file_size(map), 0u);
+  EXPECT_TRUE(created->serverMapCreated);
+  EXPECT_EQ(created->mode, 2);
+
+  write("maps/m.map", "rect /a.html 0,0 4,4\n");
+  g_questions.clear();
+  auto existing = view->editImageMap();
+  ASSERT_TRUE(existing.has_value());
+  EXPECT_TRUE(g_questions.empty());
+  EXPECT_EQ(existing->mode, 2);
+  EXPECT_EQ(existing->mapText, "<MAP>\r<AREA SHAPE=\"RECT\" COORDS=\"0,0,4,4\" HREF=\"/a.html\">\r</MAP>\r");
+  EXPECT_EQ(fs::file_size(map), 21u);
+}
+
+TEST_F(HtmlViewTest, AnImageWithoutItsFileHasNoMapToEdit) {
+  load("<HTML><BODY><P><IMG SRC=\"nowhere.png\" USEMAP=\"#m\"></P></BODY></HTML>");
+  view->setFileAndTitle((folder_ / "page.html").c_str(), nullptr);
+  view->DocView::setSelection(DocLocation(element("IMG"), 0, 0));
+  EXPECT_FALSE(view->editImageMap().has_value());
+  EXPECT_EQ(view->imageMapMessage(), "Image file \"" + (folder_ / "nowhere.png").string() + "\" not found.");
+}
+
+}  // namespace
+}  // namespace docviewtest
