@@ -320,3 +320,50 @@ TEST_F(ElementRangeBoxTest, NestedCellLayoutsSizeTheRowsAndPaintTheirText) {
 }
 
 }  // namespace
+
+namespace {
+
+// Cells with their own nested layouts, painted once so that each knows
+// where it lies: typing that keeps a cell's height repaints its line, and
+// a cell laid out again whose rows keep their heights repaints the cell
+// alone, never the whole view.
+TEST_F(ElementRangeBoxTest, TypingAndRelayingOutACellRepaintOnlyThatCell) {
+  static_cast<TextNode*>(cell_[0][0])->setText(CountedString("ab"));
+  std::unique_ptr<ElementRangeBox> box = build_table_rows_box(&context_, row_[0], row_[1]);
+  auto* layout = dynamic_cast<StructuredLayout*>(ElementRangeBox::cellLayout(cell_[0][0]));
+  ASSERT_NE(layout, nullptr);
+  pane_->box = box.get();
+  pane_->invalidateDocRect(nullptr);
+  win::test::pump();
+  const win::RECT cell = layout->cellArea();
+  ASSERT_LT(cell.left, cell.right) << "painting told the cell where it lies";
+  ASSERT_LT(cell.top, cell.bottom);
+  const int32_t height = layout->height();
+
+  win::validate_rect(pane_->drawWindow(), nullptr);
+  DocLocation(cell_[0][0], 2, 2).insertText("c", 1);
+  box->afterCharInserted(cell_[0][0], 2, 0, 0);
+  ASSERT_EQ(layout->height(), height) << "one more character keeps the line";
+  win::RECT r{};
+  ASSERT_TRUE(win::get_update_rect(pane_->drawWindow(), &r, false));
+  EXPECT_GE(r.left, cell.left) << "the typed line, inside the cell";
+  EXPECT_LE(r.right, cell.right);
+  EXPECT_GE(r.top, cell.top);
+  EXPECT_LE(r.bottom - r.top, height);
+
+  for (const char* text : {"xyz", "abcd"}) {
+    win::test::pump();
+    win::validate_rect(pane_->drawWindow(), nullptr);
+    static_cast<TextNode*>(cell_[0][0])->setText(CountedString(text));
+    relayout_cell(&context_, cell_[0][0]);
+    ASSERT_FALSE(table_needs_row_heights(cell_[0][0])) << text;
+    ASSERT_TRUE(win::get_update_rect(pane_->drawWindow(), &r, false)) << text;
+    EXPECT_EQ(r.left, cell.left) << text;
+    EXPECT_EQ(r.right, cell.right) << text;
+    EXPECT_EQ(r.top, cell.top) << text;
+    EXPECT_EQ(r.bottom, cell.bottom) << text;
+  }
+  pane_->box = nullptr;
+}
+
+}  // namespace
