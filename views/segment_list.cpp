@@ -244,7 +244,8 @@ void SegmentList::enter(DocNode* node) {
     if ((parent & level_flag::kBreakBefore) && !(flags & level_flag::kReplaced)) {
       uint32_t earlier = 0;
       bool visible = false;
-      for (DocNode* s = node->previous(); s; s = s->previous()) {
+      // The first visible sibling settles it: a parent holds thousands.
+      for (DocNode* s = node->previous(); s && !visible; s = s->previous()) {
         ++earlier;
         if (s->isVisible()) visible = true;
       }
@@ -447,7 +448,7 @@ void SegmentList::insertRange(DocNode* node, uint32_t from, uint32_t to, int32_t
         if ((levels_.back() & level_flag::kBreakBefore) && !(flags & level_flag::kReplaced)) {
           uint32_t earlier = 0;
           bool visible = false;
-          for (DocNode* c = node->firstChild(); c && c->index() < to; c = c->next()) {
+          for (DocNode* c = node->firstChild(); c && c->index() < to && !visible; c = c->next()) {
             ++earlier;
             if (c->isVisible()) visible = true;
           }

@@ -34,11 +34,13 @@ fi
 
 if [ "$part" = sgml ]; then
   bin=$(dirname "$tool")
+  # The rules are found through the map; the styles script beside them.
+  echo '"^-//Quorvel Test//DTD Layout Memo//EN$" ~ memo.qvr' > "$tmp/extid.map"
+  cp "$bin/psilib.scm" "$tmp/"
   "$bin/buildrules" -o "$tmp/memo.qvr" -d "$bin/qvapp4.dcl" --public "-//Quorvel Test//DTD Layout Memo//EN" \
     --system "$dir/memo.dtd" memo > "$tmp/log" 2>&1 || { cat "$tmp/log"; exit 1; }
   "$bin/buildstyles" -r "$tmp/memo.qvr" -o "$tmp/memo.stl" "$dir/memo.asf" > "$tmp/log" 2>&1 ||
     { cat "$tmp/log"; exit 1; }
-  echo '"^-//Quorvel Test//DTD Layout Memo//EN$" ~ memo.qvr' > "$tmp/extid.map"
   printf 'extid_map = %s\nrules_path = %s\nstyles_path = %s\n' "$tmp/extid.map" "$tmp" "$tmp" > "$tmp/memo.rc"
   check memo-600.layout -c "$tmp/memo.rc" "$dir/memo.sgml"
   check memo-300.layout -c "$tmp/memo.rc" --width 300 --height 400 "$dir/memo.sgml"

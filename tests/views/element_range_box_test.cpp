@@ -19,6 +19,7 @@
 #include "views/table_cells.h"
 #include "views/structured_layout.h"
 #include "document/text_node.h"
+#include "sgml/editable_rules.h"
 
 namespace {
 
@@ -363,6 +364,37 @@ TEST_F(ElementRangeBoxTest, TypingAndRelayingOutACellRepaintOnlyThatCell) {
     EXPECT_EQ(r.top, cell.top) << text;
     EXPECT_EQ(r.bottom, cell.bottom) << text;
   }
+  pane_->box = nullptr;
+}
+
+}  // namespace
+
+namespace {
+
+// A paragraph with a top space inside a coloured cell: the space shows the
+// cell's colour, not the view's background.
+TEST_F(ElementRangeBoxTest, ACellsNestedMarginsShowTheCellsColour) {
+  style("DOC", {StyleValue::withString("slate grey", StyleProperty::BackgroundColor)});
+  auto* p = new ElementNode(element_index_by_name(rules_->elementRules(), "P"));
+  p->setText(CountedString("ab"));
+  cell_[0][0]->appendChild(p, 0);
+  delete p->setFormatValue(make_format_value(*p, *options_));
+  std::unique_ptr<ElementRangeBox> box = build_table_rows_box(&context_, row_[0], row_[1]);
+  auto* layout = dynamic_cast<StructuredLayout*>(ElementRangeBox::cellLayout(cell_[0][0]));
+  ASSERT_NE(layout, nullptr);
+  ASSERT_FALSE(layout->boxes().empty());
+  const int32_t margin = layout->boxes().front().box->topMargin;
+  ASSERT_GT(margin, 2) << "the paragraph's top space";
+  pane_->box = box.get();
+  pane_->invalidateDocRect(nullptr);
+  win::test::pump();
+  QImage image = win::test::picture(pane_->drawWindow());
+  image.save((std::filesystem::temp_directory_path() / "qv_table_cell_margin.png").c_str());
+  auto* value = static_cast<TableCellFormatValue*>(FormatValue::of(cell_[0][0]));
+  const int32_t y = box->rowTop(row_[0]) + value->layoutValue(0) + margin / 2;
+  const int32_t x = box->tableLeft() + 20;
+  EXPECT_NE(viewtest::pixel(image, x, y), pane_->fillColor()) << "the margin is not the view's background";
+  EXPECT_EQ(viewtest::pixel(image, x, y), win::rgb(112, 128, 144)) << "the margin has the cell's colour";
   pane_->box = nullptr;
 }
 
