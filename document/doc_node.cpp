@@ -1,5 +1,7 @@
 #include "document/doc_node.h"
 
+#include "document/child_finger.h"
+
 #include <cstring>
 #include <string>
 
@@ -32,6 +34,8 @@ DocNode::DocNode(const DocNode& other)
       flags_(static_cast<uint16_t>((other.flags_ & ~node_flag::kMarked) | node_flag::kChanged)) {}
 
 DocNode::~DocNode() {
+  ChildFinger& finger = child_finger();
+  if (finger.parent == this || finger.child == this) finger = ChildFinger{};
   if (hasFlag(node_flag::kOwnsFormat)) delete format_;
   while (attachments_) {
     NodeAttachment* a = attachments_;

@@ -1,6 +1,8 @@
 // Navigation, tests and document order of DocNode.
 #include "document/doc_node.h"
 
+#include "document/child_finger.h"
+
 #include "document/generated_nodes.h"
 #include "document/marked_section_node.h"
 
@@ -158,9 +160,34 @@ DocNode* DocNode::visibleChildBefore(uint32_t position) const {
   return found;
 }
 
+ChildFinger& child_finger() {
+  static ChildFinger finger;
+  return finger;
+}
+
 DocNode* DocNode::childAtOrAfter(uint32_t position) const {
+  // Look-ups in one parent come near each other (walks, layouts, typing):
+  // the scan starts from the child kept last when that is still this
+  // node's child.
+  ChildFinger& finger = child_finger();
   DocNode* c = first_;
-  while (c && c->index_ < position) c = c->next_;
+  if (finger.parent == this && finger.child && finger.child->parent_ == this) {
+    DocNode* f = finger.child;
+    if (f->index_ < position) {
+      c = f;
+    } else {
+      while (f->prev_ && f->prev_->index_ >= position) f = f->prev_;
+      c = f;
+    }
+  }
+  uint32_t steps = 0;
+  for (; c && c->index_ < position; c = c->next_) ++steps;
+  // Kept for a parent whose scan was long, so that the look-ups in small
+  // parents in between do not take it away.
+  if (c && (finger.parent == this || steps > 16)) {
+    finger.parent = this;
+    finger.child = c;
+  }
   return c;
 }
 

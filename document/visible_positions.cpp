@@ -22,13 +22,24 @@ uint32_t text_between(const DocNode* n, uint32_t from, uint32_t to) {
   return n->hasText() && to > from ? to - from : 0;
 }
 
+// The child of a at or after the offset.  When b lies below a it is found
+// from b's side, stepping back over the children the walk passes anyway:
+// a parent of thousands of children is not scanned from its first.
+const DocNode* child_toward(const DocNode* a, uint32_t offset, const DocNode* b) {
+  const DocNode* c = b;
+  while (c && c->parent() != a) c = c->parent();
+  if (!c || c->index() < offset) return a->childAtOrAfter(offset);
+  while (c->previous() && c->previous()->index() >= offset) c = c->previous();
+  return c;
+}
+
 // Walks forward from (a, offset_a) to (b, offset_b), which must not come
 // before it, counting visible positions.
 int64_t count_forward(const DocNode* a, uint32_t offset_a, const DocNode* b, uint32_t offset_b) {
   position_state_build(a);
   const DocNode* node = a;
   uint32_t point = offset_a;
-  const DocNode* child = a->childAtOrAfter(offset_a);
+  const DocNode* child = child_toward(a, offset_a, b);
   int64_t count = 0;
   for (;;) {
     uint8_t state = position_state_top();
@@ -96,29 +107,35 @@ bool consume_text(DocPosition& at, int64_t& left, uint32_t text, bool forward) {
 int64_t advance_position(DocPosition& at, int64_t n) {
   climb_to_visible(at, true);
   int64_t left = n;
+  // The child at or after the place, carried along the walk: looking it up
+  // afresh at every step costs the parent's children before it.
+  DocNode* child = at.node->childAtOrAfter(at.offset);
   while (left > 0) {
     uint8_t state = position_state_top();
     bool text_counts = (state & kBoth) == kBoth;
-    DocNode* child = at.node->childAtOrAfter(at.offset);
     uint32_t stop = child ? child->index() : at.node->length();
     uint32_t text = text_counts ? text_between(at.node, at.offset, stop) : 0;
     if (text > 0 && consume_text(at, left, text, true)) return 0;
     at.offset = stop;
     if (child && is_typing(child) && is_typing(child->next())) {
       at.offset = child->next()->index() + 1;
+      child = child->next()->next();
     } else if (child && is_markup(child)) {
       position_state_push(child);
       if ((position_state_top() & position_state_bit::kVisible) && (state & position_state_bit::kCounts))
         --left;
       at = {child, 0};
+      child = child->firstChild();
     } else if (child) {
       if (child->isVisible() && text_counts) --left;
       at.offset = child->index() + 1;
+      child = child->next();
     } else {
       if (!at.node->parent()) return left;  // the end of the document
       position_state_pop();
       if ((state & position_state_bit::kVisible) && (position_state_top() & position_state_bit::kCounts))
         --left;
+      child = at.node->next();
       at = {at.node->parent(), at.node->index() + 1};
     }
   }
@@ -128,29 +145,34 @@ int64_t advance_position(DocPosition& at, int64_t n) {
 int64_t retreat_position(DocPosition& at, int64_t n) {
   climb_to_visible(at, false);
   int64_t left = n;
+  // The last child before the place, carried along the walk likewise.
+  DocNode* child = at.node->childBefore(at.offset);
   while (left > 0) {
     uint8_t state = position_state_top();
     bool text_counts = (state & kBoth) == kBoth;
-    DocNode* child = at.node->childBefore(at.offset);
     uint32_t stop = child ? child->index() + 1 : 0;
     uint32_t text = text_counts ? text_between(at.node, stop, at.offset) : 0;
     if (text > 0 && consume_text(at, left, text, false)) return 0;
     at.offset = stop;
     if (child && is_typing(child) && is_typing(child->previous())) {
       at.offset = child->previous()->index();
+      child = child->previous()->previous();
     } else if (child && is_markup(child)) {
       position_state_push(child);
       if ((position_state_top() & position_state_bit::kVisible) && (state & position_state_bit::kCounts))
         --left;
       at = {child, child->length()};
+      child = child->lastChild();
     } else if (child) {
       if (child->isVisible() && text_counts) --left;
       at.offset = child->index();
+      child = child->previous();
     } else {
       if (!at.node->parent()) return left;  // the start of the document
       position_state_pop();
       if ((state & position_state_bit::kVisible) && (position_state_top() & position_state_bit::kCounts))
         --left;
+      child = at.node->previous();
       at = {at.node->parent(), at.node->index()};
     }
   }

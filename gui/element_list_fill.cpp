@@ -10,6 +10,8 @@ void fill_element_list_choice(DialogBase& dialog, int32_t choiceId, const Editab
   for (int element = 0; element < rules.elementCount(); ++element) {
     const char* name = rules.elementName(element);
     if (!name || !*name) continue;
-    dialog.addChoiceEntry(choiceId, ("<" + std::string(name) + ">").c_str(), position++);
+    std::string entry = "<";
+    entry.append(name).append(">");
+    dialog.addChoiceEntry(choiceId, entry.c_str(), position++);
   }
 }

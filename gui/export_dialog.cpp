@@ -43,7 +43,7 @@ std::optional<std::string> run_export_dialog(win::HWND owner, const char* title,
 
 ExportDialog::ExportDialog(win::HWND owner)
     : FileChooserDialog(kExport, kKind, "Export", owner,
-                        ("*" + setting("export_ext", ".htm")).c_str(), setting("export_path", ".").c_str()) {
+                        std::string("*").append(setting("export_ext", ".htm")).c_str(), setting("export_path", ".").c_str()) {
   auto* button = new ButtonItem("", nullptr, nullptr, kSelectionButtonId, this, false, kExportSelection);
   button->setHidden(true);
 }

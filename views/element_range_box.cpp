@@ -309,6 +309,13 @@ void ElementRangeBox::paintCell(DocNode* cell, int32_t x0, int32_t y, const win:
     if (map) background = map->colorRef(format->backgroundColor()) & 0xFFFFFF;
   }
   const bool empty = !layout || cell->length() == 0;
+  if (auto* nested = dynamic_cast<StructuredLayout*>(layout)) {
+    // Where the cell lies in the pane's document, for repainting it alone.
+    const int32_t ox = pane->originX();
+    const int32_t oy = pane->originY();
+    nested->setCellArea(win::RECT{x - 1 + ox, y - 1 + oy, right + 1 + ox, bottom + 1 + oy});
+    nested->setDocumentTop(y + value->layoutValue(0) + oy);
+  }
   if (visible) {
     if (empty) {
       pane->fillBackgroundRect(cellRect);

@@ -138,9 +138,6 @@ class HtmlView : public DocView {
   // ---- page preparation and commands (html_view_prepare.cpp) ----
   void prepareDocument() override;
   void postCommandHook(EditCommand* command, CommandRequest& request) override;
-  // The main view of the window: the editing canvas, which edits image
-  // maps too.  Null until the canvas is linked in.
-  ViewWindow* createMainView();
 
   // ---- automatic prefix text (html_view_numbering.cpp) ----
   std::string expandAffixTemplate(DocNode* node, const char* templateText) override;

@@ -57,12 +57,6 @@ void HtmlView::offerRequest(int16_t number, const char* argument) {
   view_offer_request(nullptr, request);
 }
 
-ViewWindow* HtmlView::createMainView() {
-  // The editing canvas (which also edits image maps) is made here once it
-  // is linked in; until then the shell adds the window's views.
-  return nullptr;
-}
-
 void HtmlView::prepareDocument() {
   if (!document()) return;
   cacheElementIds();

@@ -39,6 +39,7 @@ SegmentList::SegmentList(DocNode* root, DisplayOptions* options) : root_(root), 
 SegmentList::~SegmentList() { clear(); }
 
 void SegmentList::clear() {
+  forgetFinger();
   while (first_) {
     LayoutSegment* next = first_->next;
     delete first_;
@@ -61,11 +62,25 @@ std::vector<int32_t> SegmentList::lengths() const {
 }
 
 LayoutSegment* SegmentList::segmentAt(int32_t index, int32_t& start) const {
+  LayoutSegment* s = first_;
   start = 0;
-  for (LayoutSegment* s = first_; s; s = s->next) {
-    if (index < start + s->length || !s->next) return s;
+  if (finger_) {
+    s = finger_;
+    start = fingerStart_;
+    while (start > index && s->previous) {
+      s = s->previous;
+      start -= s->length;
+    }
+  }
+  for (; s; s = s->next) {
+    if (index < start + s->length || !s->next) {
+      finger_ = s;
+      fingerStart_ = start;
+      return s;
+    }
     start += s->length;
   }
+  start = 0;
   return nullptr;
 }
 
@@ -79,6 +94,12 @@ void SegmentList::append(int32_t length, uint16_t flags) {
   auto* s = new LayoutSegment;
   s->length = length;
   s->flags = flags;
+  // Before the finger its first index moves on; after it (at the end)
+  // nothing moves; elsewhere the finger is not known to stay.
+  if (finger_ && before_ == finger_)
+    fingerStart_ += length;
+  else if (before_)
+    forgetFinger();
   LayoutSegment* next = before_;
   LayoutSegment* previous = next ? next->previous : last_;
   s->previous = previous;
@@ -89,6 +110,10 @@ void SegmentList::append(int32_t length, uint16_t flags) {
 }
 
 void SegmentList::remove(LayoutSegment* segment) {
+  if (finger_ && segment->next == finger_)
+    fingerStart_ -= segment->length;
+  else if (finger_)
+    forgetFinger();
   (segment->previous ? segment->previous->next : first_) = segment->next;
   (segment->next ? segment->next->previous : last_) = segment->previous;
   total_ -= segment->length;
@@ -219,7 +244,8 @@ void SegmentList::enter(DocNode* node) {
     if ((parent & level_flag::kBreakBefore) && !(flags & level_flag::kReplaced)) {
       uint32_t earlier = 0;
       bool visible = false;
-      for (DocNode* s = node->previous(); s; s = s->previous()) {
+      // The first visible sibling settles it: a parent holds thousands.
+      for (DocNode* s = node->previous(); s && !visible; s = s->previous()) {
         ++earlier;
         if (s->isVisible()) visible = true;
       }
@@ -304,6 +330,7 @@ bool SegmentList::insideReplaced(const DocNode* node) const {
 }
 
 void SegmentList::removePositions(int32_t from, int32_t to) {
+  forgetFinger();
   int32_t start = 0;
   for (LayoutSegment* s = first_; s && from < to;) {
     LayoutSegment* next = s->next;
@@ -421,7 +448,7 @@ void SegmentList::insertRange(DocNode* node, uint32_t from, uint32_t to, int32_t
         if ((levels_.back() & level_flag::kBreakBefore) && !(flags & level_flag::kReplaced)) {
           uint32_t earlier = 0;
           bool visible = false;
-          for (DocNode* c = node->firstChild(); c && c->index() < to; c = c->next()) {
+          for (DocNode* c = node->firstChild(); c && c->index() < to && !visible; c = c->next()) {
             ++earlier;
             if (c->isVisible()) visible = true;
           }

@@ -57,7 +57,9 @@ class SegmentList : public ObjectBase {
   int32_t count() const;
   // The segment holding the index (a position on a boundary belongs to
   // the later segment; the end of the document to the last one) and its
-  // first index.  Null for an empty list.
+  // first index.  Null for an empty list.  The walk starts from the last
+  // segment found, so that looking near the last place costs little
+  // however long the list is.
   LayoutSegment* segmentAt(int32_t index, int32_t& start) const;
   // The first index of a segment.
   int32_t startOf(const LayoutSegment* segment) const;
@@ -96,8 +98,14 @@ class SegmentList : public ObjectBase {
   void countTable(DocNode* part);
   bool counts() const;
 
+  void forgetFinger() const { finger_ = nullptr; }
+
   DocNode* root_;
   DisplayOptions* options_;
+  // The last segment segmentAt found and its first index, kept exact
+  // through every change of the list or forgotten.
+  mutable LayoutSegment* finger_ = nullptr;
+  mutable int32_t fingerStart_ = 0;
   LayoutSegment* first_ = nullptr;
   LayoutSegment* last_ = nullptr;
   // New segments go before this one (null: at the end).

@@ -5,6 +5,7 @@
 
 #include "document/doc_location.h"
 #include "document/doc_node.h"
+#include "libnvlocal/persistent_object.h"
 #include "libnvlocal/catch_frame.h"
 #include "styles/format_stack.h"
 #include "styles/format_value.h"
@@ -34,13 +35,27 @@ DocNode* table_part_at(const DocPosition& at) {
 StructuredLayout::StructuredLayout(LayoutContext* context, DocNode* root)
     : LayoutEngine(context->view), context_(context), root_(root), segments_(root, context->options) {
   start_ = end_ = DocPosition{root, 0};
+  inCell_ = TableFormatValue::ofKind(root, 7) != nullptr;
 }
 
 StructuredLayout::~StructuredLayout() = default;
 
 int32_t StructuredLayout::indexOf(const DocNode* node, int32_t offset) const {
   if (!node) return 0;
-  int64_t n = comparePositions(root_, 0, node, static_cast<uint32_t>(std::max(offset, 0)));
+  const uint32_t at = static_cast<uint32_t>(std::max(offset, 0));
+  int64_t n = 0;
+  // Counting costs the positions walked over: a place at or after the
+  // window start is counted from there.  The start's index stays exact
+  // for every place after it until a change before it is taken in.
+  if (startIndex_ > 0 && start_.node && DocNode::comparePositions(start_.node, start_.offset, node, at) <= 0)
+    n = startIndex_ + comparePositions(start_.node, start_.offset, node, at);
+  else
+    n = comparePositions(root_, 0, node, at);
+  return static_cast<int32_t>(std::clamp<int64_t>(n, 0, segments_.total()));
+}
+
+int32_t StructuredLayout::indexFromRoot(const DocNode* node, uint32_t offset) const {
+  const int64_t n = comparePositions(root_, 0, node, offset);
   return static_cast<int32_t>(std::clamp<int64_t>(n, 0, segments_.total()));
 }
 
@@ -268,7 +283,12 @@ void StructuredLayout::paint(int32_t originX, int32_t originY, const win::RECT& 
   for (BoxEntry& entry : boxes_) {
     const int32_t h = entry.box->totalHeight();
     if (top >= update.bottom) break;
-    if (top + h > update.top) entry.box->paintMargins(originX, top, update);
+    if (top + h > update.top) {
+      if (inCell_)
+        entry.box->paintContent(originX, top + entry.box->topMargin, update);
+      else
+        entry.box->paintMargins(originX, top, update);
+    }
     top += h;
   }
 }
@@ -396,7 +416,39 @@ void StructuredLayout::nodeReplaced(DocNode* newNode, DocNode* oldNode) {
   formatChanged(newNode, nullptr);
 }
 
-void StructuredLayout::formatChanged(DocNode* node, FormatValue*) { styleChanged(node, nullptr); }
+void StructuredLayout::formatChanged(DocNode* node, FormatValue* previous) {
+  DocNode* parent = node->parent();
+  if (!previous || previous == FormatValue::of(node) || !parent || segments_.insideReplaced(parent)) {
+    styleChanged(node, nullptr);
+    return;
+  }
+  // A value may hide or show the node's content, so the node's range is
+  // taken out as it was counted, under the previous value put back for
+  // the count, and counted again under the current one.
+  // Counted from the root: the count of the node's own content changes.
+  const uint32_t at = node->index();
+  const int32_t a = indexFromRoot(parent, at);
+  int32_t b = a;
+  PersistentObject* current = node->setFormatValue(previous);
+  catch_frame([&] { b = indexFromRoot(parent, at + 1); }, [] { hold_failure(); });
+  node->setFormatValue(current);
+  const int32_t now = indexFromRoot(parent, at + 1);
+  if (segments_.insideTablePart(node)) {
+    segments_.grow(a, now - a);
+    segments_.shrink(a, b - a);
+  } else {
+    segments_.removePositions(a, b);
+    segments_.insertRange(parent, at, at + 1, a, at + 1);
+  }
+  if (startIndex_ > a && startIndex_ < b) {
+    startIndex_ = a;
+    start_ = DocPosition{parent, at};
+  } else if (startIndex_ >= b && b > a) {
+    startIndex_ += now - b;
+  }
+  resync_ = true;
+  resync();
+}
 
 void StructuredLayout::styleChanged(DocNode* node, StyleRecord*) {
   DocNode* parent = node->parent();
@@ -422,12 +474,20 @@ void StructuredLayout::refreshText() {
 void StructuredLayout::invalidateFrom(int32_t y) {
   if (!context_->view) return;
   win::RECT r{0, documentTop_ + y, INT16_MAX, INT16_MAX};
+  // A cell's content stays inside the cell while its rows keep their
+  // heights; the table box repaints itself when they change.
+  if (inCell_ && cellArea_.left < cellArea_.right && cellArea_.top < cellArea_.bottom)
+    r = win::RECT{cellArea_.left, std::max(r.top, cellArea_.top), cellArea_.right, cellArea_.bottom};
+  if (r.top >= r.bottom) return;
   context_->view->invalidateDocRect(&r);
 }
 
 bool StructuredLayout::typed(DocNode* node, int32_t offset, bool inserted) {
-  const int32_t index = indexOf(node, offset);
   const uint32_t at = static_cast<uint32_t>(offset);
+  // A place before the window start moves the start along.
+  if (start_.node == node && start_.offset > at) start_.offset = inserted ? start_.offset + 1 : start_.offset - 1;
+  const int32_t index = indexOf(node, offset);
+  if (index < startIndex_) startIndex_ += inserted ? 1 : -1;
   const bool plain = !segments_.insideTablePart(node) && !segments_.insideReplaced(node);
   if (inserted) {
     if (plain)

@@ -80,10 +80,16 @@ class StructuredLayout : public LayoutEngine {
   // Where the window's top lies in the pane's document coordinates (a
   // cell's layout: its content's top), for the areas edits invalidate.
   void setDocumentTop(int32_t y) { documentTop_ = y; }
+  // A cell's layout: the cell's rectangle in the pane's document
+  // coordinates where it was last painted, for repainting it in place.
+  void setCellArea(const win::RECT& area) { cellArea_ = area; }
+  const win::RECT& cellArea() const { return cellArea_; }
   // The index of a position counted from the root's first position.
   int32_t indexOf(const DocNode* node, int32_t offset) const;
 
  private:
+  // The index counted from the root's first position.
+  int32_t indexFromRoot(const DocNode* node, uint32_t offset) const;
   void deleteBoxes();
   void resync();
   // A box for the segment at a place; null when building it failed.
@@ -107,4 +113,8 @@ class StructuredLayout : public LayoutEngine {
   int32_t totalHeight_ = 0;
   bool resync_ = false;
   int32_t documentTop_ = 0;
+  win::RECT cellArea_{0, 0, 0, 0};
+  // The root is a table cell: the cell paints its background under the
+  // boxes, so their margins are not filled.
+  bool inCell_ = false;
 };

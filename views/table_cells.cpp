@@ -138,7 +138,15 @@ void relayout_cell(LayoutContext* context, DocNode* cell) {
       },
       [] { hold_failure(); });
   cell_height_changed(cell, oldNeeded, cell_needed_height(cell));
-  if (!table_needs_row_heights(cell) && context->view) context->view->invalidateDocRect(nullptr);
+  // Rows that kept their heights: only the cell changed.  Otherwise the
+  // table is laid out again by its caller.
+  if (table_needs_row_heights(cell) || !context->view) return;
+  auto* nested = dynamic_cast<StructuredLayout*>(layout);
+  const win::RECT area = nested ? nested->cellArea() : win::RECT{0, 0, 0, 0};
+  if (area.left < area.right && area.top < area.bottom)
+    context->view->invalidateDocRect(&area);
+  else
+    context->view->invalidateDocRect(nullptr);
 }
 
 win::HBITMAP OffscreenBitmap::ensure(win::HDC dc, int32_t height, int32_t width) {

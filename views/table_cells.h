@@ -41,8 +41,9 @@ bool table_needs_row_heights(const DocNode* node);
 // first row, each visible cell with a fresh nested layout.
 std::unique_ptr<ElementRangeBox> build_table_rows_box(LayoutContext* context, DocNode* firstRow,
                                                       DocNode* lastRow);
-// The cell's layout rebuilt whole; repaints the view when the rows kept
-// their heights.
+// The cell's layout rebuilt whole; repaints the cell where it was last
+// painted when the rows kept their heights (the whole view when it was
+// never painted).
 void relayout_cell(LayoutContext* context, DocNode* cell);
 
 // A memory drawing surface kept for drawing embedded controls.

@@ -19,6 +19,7 @@
 #include "views/table_cells.h"
 #include "views/structured_layout.h"
 #include "document/text_node.h"
+#include "sgml/editable_rules.h"
 
 namespace {
 
@@ -316,6 +317,84 @@ TEST_F(ElementRangeBoxTest, NestedCellLayoutsSizeTheRowsAndPaintTheirText) {
     for (int x = box->tableLeft(); x < box->tableLeft() + 3 * a_; ++x)
       if (qGray(image.pixel(x, y)) < 128) ++inked;
   EXPECT_GT(inked, 0) << "the cell's text";
+  pane_->box = nullptr;
+}
+
+}  // namespace
+
+namespace {
+
+// Cells with their own nested layouts, painted once so that each knows
+// where it lies: typing that keeps a cell's height repaints its line, and
+// a cell laid out again whose rows keep their heights repaints the cell
+// alone, never the whole view.
+TEST_F(ElementRangeBoxTest, TypingAndRelayingOutACellRepaintOnlyThatCell) {
+  static_cast<TextNode*>(cell_[0][0])->setText(CountedString("ab"));
+  std::unique_ptr<ElementRangeBox> box = build_table_rows_box(&context_, row_[0], row_[1]);
+  auto* layout = dynamic_cast<StructuredLayout*>(ElementRangeBox::cellLayout(cell_[0][0]));
+  ASSERT_NE(layout, nullptr);
+  pane_->box = box.get();
+  pane_->invalidateDocRect(nullptr);
+  win::test::pump();
+  const win::RECT cell = layout->cellArea();
+  ASSERT_LT(cell.left, cell.right) << "painting told the cell where it lies";
+  ASSERT_LT(cell.top, cell.bottom);
+  const int32_t height = layout->height();
+
+  win::validate_rect(pane_->drawWindow(), nullptr);
+  DocLocation(cell_[0][0], 2, 2).insertText("c", 1);
+  box->afterCharInserted(cell_[0][0], 2, 0, 0);
+  ASSERT_EQ(layout->height(), height) << "one more character keeps the line";
+  win::RECT r{};
+  ASSERT_TRUE(win::get_update_rect(pane_->drawWindow(), &r, false));
+  EXPECT_GE(r.left, cell.left) << "the typed line, inside the cell";
+  EXPECT_LE(r.right, cell.right);
+  EXPECT_GE(r.top, cell.top);
+  EXPECT_LE(r.bottom - r.top, height);
+
+  for (const char* text : {"xyz", "abcd"}) {
+    win::test::pump();
+    win::validate_rect(pane_->drawWindow(), nullptr);
+    static_cast<TextNode*>(cell_[0][0])->setText(CountedString(text));
+    relayout_cell(&context_, cell_[0][0]);
+    ASSERT_FALSE(table_needs_row_heights(cell_[0][0])) << text;
+    ASSERT_TRUE(win::get_update_rect(pane_->drawWindow(), &r, false)) << text;
+    EXPECT_EQ(r.left, cell.left) << text;
+    EXPECT_EQ(r.right, cell.right) << text;
+    EXPECT_EQ(r.top, cell.top) << text;
+    EXPECT_EQ(r.bottom, cell.bottom) << text;
+  }
+  pane_->box = nullptr;
+}
+
+}  // namespace
+
+namespace {
+
+// A paragraph with a top space inside a coloured cell: the space shows the
+// cell's colour, not the view's background.
+TEST_F(ElementRangeBoxTest, ACellsNestedMarginsShowTheCellsColour) {
+  style("DOC", {StyleValue::withString("slate grey", StyleProperty::BackgroundColor)});
+  auto* p = new ElementNode(element_index_by_name(rules_->elementRules(), "P"));
+  p->setText(CountedString("ab"));
+  cell_[0][0]->appendChild(p, 0);
+  delete p->setFormatValue(make_format_value(*p, *options_));
+  std::unique_ptr<ElementRangeBox> box = build_table_rows_box(&context_, row_[0], row_[1]);
+  auto* layout = dynamic_cast<StructuredLayout*>(ElementRangeBox::cellLayout(cell_[0][0]));
+  ASSERT_NE(layout, nullptr);
+  ASSERT_FALSE(layout->boxes().empty());
+  const int32_t margin = layout->boxes().front().box->topMargin;
+  ASSERT_GT(margin, 2) << "the paragraph's top space";
+  pane_->box = box.get();
+  pane_->invalidateDocRect(nullptr);
+  win::test::pump();
+  QImage image = win::test::picture(pane_->drawWindow());
+  image.save((std::filesystem::temp_directory_path() / "qv_table_cell_margin.png").c_str());
+  auto* value = static_cast<TableCellFormatValue*>(FormatValue::of(cell_[0][0]));
+  const int32_t y = box->rowTop(row_[0]) + value->layoutValue(0) + margin / 2;
+  const int32_t x = box->tableLeft() + 20;
+  EXPECT_NE(viewtest::pixel(image, x, y), pane_->fillColor()) << "the margin is not the view's background";
+  EXPECT_EQ(viewtest::pixel(image, x, y), win::rgb(112, 128, 144)) << "the margin has the cell's colour";
   pane_->box = nullptr;
 }
 

@@ -3,6 +3,7 @@
 #include <random>
 
 #include "tests/views/layout_test_support.h"
+#include "styles/format_value_factory.h"
 #include "views/segment_list.h"
 
 namespace {
@@ -184,6 +185,79 @@ TEST_F(StructuredLayoutTest, SegmentsStayEqualToAFreshBuildThroughRandomEdits) {
       what = "inserted a range";
     }
     ASSERT_EQ(l->segments().lengths(), fresh()) << "step " << step << ": " << what;
+  }
+}
+
+// A node's new format value may show content the previous one hid (a
+// table part's value shows none of its text): the node's range is taken
+// out as the previous value counted it and counted again under the new
+// one, both ways.
+TEST_F(StructuredLayoutTest, AChangedFormatValueIsCountedOutUnderThePreviousOne) {
+  StructuredLayout* l = lay("<P>aaa</P><P>bbbbbb</P><P>ccc</P>");
+  l->extendDown(1000);
+  DocNode* p = element("P", 1);
+  auto* shown = static_cast<FormatValue*>(p->formatValue());
+  std::unique_ptr<FormatValue> hiding(FormatValueFactory::make(2));
+  hiding->setStyleId(shown->styleId());
+  ASSERT_FALSE(hiding->showsContent());
+  struct Step {
+    FormatValue* now;
+    FormatValue* before;
+  } steps[] = {{hiding.get(), shown}, {shown, hiding.get()}};
+  for (const Step& step : steps) {
+    p->setFormatValue(step.now);
+    l->formatChanged(p, step.before);
+    EXPECT_EQ(l->segments().lengths(), fresh()) << (step.now == shown ? "shown again" : "hidden");
+    EXPECT_EQ(l->extent(), indexOf(document_->root(), document_->root()->length()));
+    l->extendDown(1000);
+    EXPECT_EQ(l->endIndex(), l->extent());
+  }
+}
+
+// Places at or after the window start are counted from the start: with the
+// window anywhere in the document, the start's index stays that of its
+// place and every index and segment look-up equals a count from the root,
+// through random typing, deletions and insertions before, inside and
+// after the window.
+TEST_F(StructuredLayoutTest, IndexesCountedFromTheWindowStartStayExactThroughRandomEdits) {
+  std::string content;
+  for (int i = 0; i < 12; ++i) content += "<P>para " + std::to_string(i) + " text</P><PRE>pre\nx</PRE>";
+  StructuredLayout* l = lay(content);
+  std::mt19937 random(4848);
+  DocNode* root = document_->root();
+  for (int step = 0; step < 200; ++step) {
+    l->moveToIndex(static_cast<int32_t>(random() % static_cast<uint32_t>(l->extent() + 1)));
+    l->extendDown(static_cast<int32_t>(random() % 200));
+    std::vector<DocNode*> texts;
+    for (DocNode* n = root; n; n = n->nextInTree())
+      if (n->hasText() && n != root) texts.push_back(n);
+    DocNode* node = texts[random() % texts.size()];
+    const uint32_t length = node->length();
+    const uint32_t at = length ? static_cast<uint32_t>(random() % (length + 1)) : 0;
+    const int choice = static_cast<int>(random() % 3);
+    if (choice == 0) {
+      DocLocation(node, at, at).insertText("y", 1);
+      l->charInserted(node, static_cast<int32_t>(at), 'y');
+    } else if (choice == 1 && at < length && !(node->childAtOrAfter(at) && node->childAtOrAfter(at)->index() == at)) {
+      DocLocation(node, at, at + 1).deleteRange();
+      l->charDeleted(node, static_cast<int32_t>(at), 0);
+    } else {
+      DocLocation(node, at, at).insertText("ab", 2);
+      l->rangeInserted(DocLocation(node, at, at + 2));
+    }
+    l->extendDown(100);
+    const DocPosition start = l->start();
+    ASSERT_EQ(l->startIndex(), comparePositions(root, 0, start.node, start.offset)) << "step " << step;
+    ASSERT_EQ(l->segments().lengths(), fresh()) << "step " << step;
+    for (uint32_t o : {0u, node->length() / 2, node->length()})
+      ASSERT_EQ(indexOf(node, o), comparePositions(root, 0, node, o)) << "step " << step << " offset " << o;
+    const std::vector<int32_t> lengths = l->segments().lengths();
+    const int32_t index = static_cast<int32_t>(random() % static_cast<uint32_t>(l->extent() + 1));
+    int32_t expected = 0;
+    for (size_t i = 0; i + 1 < lengths.size() && index >= expected + lengths[i]; ++i) expected += lengths[i];
+    int32_t first = -1;
+    l->segments().segmentAt(index, first);
+    ASSERT_EQ(first, expected) << "step " << step << " index " << index;
   }
 }
 

@@ -1,5 +1,6 @@
 #include "tools/layout/layout_dump.h"
 
+#include <cctype>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -11,6 +12,7 @@
 #include "document/counted_string.h"
 #include "document/doc_root_node.h"
 #include "document/document.h"
+#include "document/document_builder.h"
 #include "document/document_builder_target.h"
 #include "document/html_loader.h"
 #include "document/html_loader_unknown_markup.h"
@@ -18,11 +20,13 @@
 #include "libnvlocal/app_services.h"
 #include "libnvlocal/catch_frame.h"
 #include "libnvlocal/memory_stream.h"
+#include "libnvlocal/rc_lookup.h"
 #include "libnvlocal/rc_save.h"
 #include "styles/color_map.h"
 #include "styles/display_options.h"
 #include "styles/display_options_files.h"
 #include "styles/font_cache.h"
+#include "styles/table_cell_format_value.h"
 // After the styles headers: Qt's keyword macros would spoil their names.
 #include "platform/qt/def_window_proc.h"
 #include "platform/qt/window.h"
@@ -31,6 +35,8 @@
 #include "platform/qt/window_class.h"
 #include "platform/qt/window_geometry.h"
 #include "views/doc_pane_window.h"
+#include "views/doc_view.h"
+#include "views/element_range_box.h"
 #include "views/html_view.h"
 #include "views/layout_box.h"
 #include "views/layout_context.h"
@@ -108,6 +114,19 @@ bool read_file(const char* path, std::string& bytes) {
   return !in.bad();
 }
 
+// HTML unless a document type declaration names another document type.
+bool is_html(const std::string& bytes) {
+  std::string head = bytes.substr(0, 4096);
+  for (char& c : head) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  size_t at = head.find("<!doctype");
+  if (at == std::string::npos) return true;
+  at += 9;
+  while (at < head.size() && std::isspace(static_cast<unsigned char>(head[at]))) ++at;
+  return head.compare(at, 4, "html") == 0;
+}
+
+// HTML through the HTML loader, any other document type through the
+// plain builder with the rules its identifiers map to.
 std::unique_ptr<Document> import_page(const std::string& bytes) {
   auto document = std::make_unique<Document>();
   MemoryStream stream(static_cast<uint32_t>(bytes.size() + 1));
@@ -118,8 +137,13 @@ std::unique_ptr<Document> import_page(const std::string& bytes) {
     DocumentTarget target(*document);
     catch_frame(
         [&] {
-          HtmlLoader loader(&batch_loader_application());
-          imported = loader.parseStream(target, stream);
+          if (is_html(bytes)) {
+            HtmlLoader loader(&batch_loader_application());
+            imported = loader.parseStream(target, stream);
+          } else {
+            DocumentBuilder builder;
+            imported = builder.parseStream(target, stream);
+          }
         },
         report_and_settle);
   }
@@ -127,27 +151,50 @@ std::unique_ptr<Document> import_page(const std::string& bytes) {
   return document;
 }
 
-void print_line(const LayoutLine& line, Justification justification) {
+void print_line(const LayoutLine& line, Justification justification, const std::string& indent) {
   int32_t width = 0;
   std::string text;
   for (TextRun* r = line.firstRun; r; r = r->next) {
     width += r->width;
     text.append(r->text.begin(), r->text.end());
   }
-  std::cout << "line " << line.start << " x=" << line.contentX(justification) << " width=" << width
+  std::cout << indent << "line " << line.start << " x=" << line.contentX(justification) << " width=" << width
             << " height=" << line.height << " descent=" << line.descent << " |" << text << "|\n";
 }
 
-void print_window(const StructuredLayout& layout) {
+void print_window(const StructuredLayout& layout, const std::string& indent);
+
+// The cells of a table box, row by row: per cell a line
+//   cell <row>,<column> spans=<rows>,<columns> top=<content top in the box> height=<rows' height>
+// and under it, indented, the boxes and lines of its nested layout.
+void print_cells(const ElementRangeBox& box, const std::string& indent) {
+  for (DocNode* row = box.firstRow(); row; row = row->nextVisibleSibling()) {
+    for (DocNode* cell = row->firstVisibleChild(); cell; cell = cell->nextVisibleSibling()) {
+      auto* value = static_cast<TableCellFormatValue*>(TableFormatValue::ofKind(cell, 7));
+      if (!value) continue;
+      std::cout << indent << "cell " << value->startRow() << "," << value->startColumn() << " spans=" << value->rowSpan()
+                << "," << value->columnSpan() << " top=" << box.contentTop(cell) << " height=" << value->computedHeight()
+                << "\n";
+      if (auto* nested = dynamic_cast<StructuredLayout*>(ElementRangeBox::cellLayout(cell)))
+        print_window(*nested, indent + "  ");
+    }
+    if (row == box.lastRow()) break;
+  }
+}
+
+void print_window(const StructuredLayout& layout, const std::string& indent) {
   int32_t index = layout.startIndex();
   int32_t top = 0;
   for (const BoxEntry& entry : layout.boxes()) {
     const LayoutBox& box = *entry.box;
-    std::cout << "box " << index << " top=" << top << " height=" << box.totalHeight() << " margins=" << box.topMargin
-              << "," << box.bottomMargin << "\n";
-    if (!entry.table) {
+    std::cout << indent << "box " << index << " top=" << top << " height=" << box.totalHeight()
+              << " margins=" << box.topMargin << "," << box.bottomMargin << "\n";
+    if (entry.table) {
+      print_cells(static_cast<const ElementRangeBox&>(box), indent + "  ");
+    } else {
       const auto& lines = static_cast<const LineListBox&>(box);
-      for (int32_t i = 0; i < lines.lines()->count(); ++i) print_line(*lines.lines()->get(i), lines.justification());
+      for (int32_t i = 0; i < lines.lines()->count(); ++i)
+        print_line(*lines.lines()->get(i), lines.justification(), indent);
     }
     index += entry.length;
     top += box.totalHeight();
@@ -156,14 +203,14 @@ void print_window(const StructuredLayout& layout) {
 
 }  // namespace
 
-int print_page_layout(const char* path, int32_t width, int32_t height) {
+int print_page_layout(const char* path, const char* config, int32_t width, int32_t height) {
   std::string bytes;
   if (!read_file(path, bytes)) {
     std::fprintf(stderr, "layout: cannot read \"%s\"\n", path);
     return 2;
   }
   app_services().ask_want_to_cancel = tell_and_go_on;
-  if (!configure_product_tool("layout", "/dev/null")) {
+  if (!configure_product_tool("layout", config ? config : "/dev/null")) {
     std::fputs("layout: the configuration cannot start\n", stderr);
     return 1;
   }
@@ -174,7 +221,7 @@ int print_page_layout(const char* path, int32_t width, int32_t height) {
     std::fprintf(stderr, "layout: \"%s\" was not imported\n", path);
     return 1;
   }
-  setrc("styles_path", program_folder().c_str());
+  if (!getrc_string("styles_path", nullptr)) setrc("styles_path", program_folder().c_str());
   app_services().ask_want_to_cancel = cancel;
   std::unique_ptr<DisplayOptions> options;
   catch_frame([&] { options = open_display_options(*document->rules()); }, [] { set_pending_failure(nullptr); });
@@ -185,14 +232,21 @@ int print_page_layout(const char* path, int32_t width, int32_t height) {
   }
   bool done = false;
   {
-    // The window a page opens in, prepared as on opening.
-    HtmlView view(document.release(), options.get());
+    // The window a document opens in: an HTML page is prepared as on
+    // opening; another document type has a plain document window.
+    std::unique_ptr<DocView> window;
+    if (is_html(bytes)) {
+      window = std::make_unique<HtmlView>(document.release(), options.get());
+    } else {
+      window = std::make_unique<DocView>(document.release(), options.get());
+    }
+    DocView& view = *window;
     ToolFrame frame(width, height);
     ToolPane pane(&frame, &view, width, height);
     pane.createWindow();
     win::move_window(pane.handle(), 0, 0, width, height, true);
     view.rebuildFormatValues();
-    view.prepareDocument();
+    if (auto* page = dynamic_cast<HtmlView*>(&view)) page->prepareDocument();
     view.setFormatWidth(view.formatWidth(width));
     LayoutContext context;
     view.fillLayoutContext(context, &pane);
@@ -203,7 +257,7 @@ int print_page_layout(const char* path, int32_t width, int32_t height) {
           StructuredLayout layout(&context, view.document()->root());
           layout.rebuild();
           layout.extendDown(height);
-          print_window(layout);
+          print_window(layout, "");
         },
         report_and_settle);
   }

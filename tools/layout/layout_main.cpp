@@ -1,6 +1,9 @@
-// layout [--width N] [--height N] FILE
-//   lays the HTML page out at a window N pixels wide (600 by default) and
-//   prints the boxes and lines of its first N pixels (800 by default);
+// layout [-c CONFIG] [--width N] [--height N] FILE
+//   lays the page out at a window N pixels wide (600 by default) and
+//   prints the boxes and lines of its first N pixels (800 by default): an
+//   HTML page with the product's rules, any other SGML document with the
+//   rules its identifiers map to; CONFIG is read as an extra configuration
+//   file (where the identifier map, rules and display options are);
 // layout --source FILE
 //   prints the lines of any file as the source layout colours them.
 // Runs on Qt's offscreen platform unless QT_QPA_PLATFORM names another,
@@ -19,7 +22,7 @@
 namespace {
 
 int usage() {
-  std::fputs("usage: layout [--width N] [--height N] FILE | layout --source FILE\n", stderr);
+  std::fputs("usage: layout [-c CONFIG] [--width N] [--height N] FILE | layout --source FILE\n", stderr);
   return 2;
 }
 
@@ -45,6 +48,7 @@ int main(int argc, char** argv) {
   int32_t height = 800;
   bool source = false;
   const char* file = nullptr;
+  const char* config = nullptr;
   for (int i = 1; i < argc; ++i) {
     const bool sized = std::strcmp(argv[i], "--width") == 0 || std::strcmp(argv[i], "--height") == 0;
     if (sized) {
@@ -56,6 +60,9 @@ int main(int argc, char** argv) {
       }
       (argv[i][2] == 'w' ? width : height) = n;
       ++i;
+    } else if (std::strcmp(argv[i], "-c") == 0) {
+      if (i + 1 >= argc) return usage();
+      config = argv[++i];
     } else if (std::strcmp(argv[i], "--source") == 0) {
       source = true;
     } else if (argv[i][0] == '-' || file) {
@@ -65,13 +72,15 @@ int main(int argc, char** argv) {
     }
   }
   if (!file) return usage();
-  if (!readable(file)) {
-    std::fprintf(stderr, "layout: cannot read \"%s\"\n", file);
-    return 2;
+  for (const char* path : {file, config}) {
+    if (path && !readable(path)) {
+      std::fprintf(stderr, "layout: cannot read \"%s\"\n", path);
+      return 2;
+    }
   }
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   win::start(argc, argv);
-  int status = source ? print_source_layout(file) : print_page_layout(file, width, height);
+  int status = source ? print_source_layout(file) : print_page_layout(file, config, width, height);
   win::stop();
   return status;
 }
