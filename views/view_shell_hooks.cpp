@@ -72,3 +72,18 @@ std::string view_bookmarks_dialog_selection() {
 void view_bookmarks_dialog_update(RulesCheckedView* window, const char* name, bool added, const char* select) {
   if (auto f = view_shell_hooks().bookmarksDialogUpdate) f(window, name, added, select);
 }
+
+DragTracker* view_make_tracker(TrackerKind kind, ViewWindow* view, RulesCheckedView* window, DocNode* node,
+                               int32_t coordinate) {
+  auto make = view_shell_hooks().makeTracker;
+  return make ? make(kind, view, window, node, coordinate) : nullptr;
+}
+
+void view_run_capture_tracker(DragTracker* tracker) {
+  if (auto run = view_shell_hooks().runCaptureTracker; run && tracker) run(tracker);
+}
+
+bool view_start_drag(ViewWindow* view) {
+  auto start = view_shell_hooks().startDragFromView;
+  return start && start(view);
+}
