@@ -172,7 +172,8 @@ struct Window {
     const int bar = canvas->scrollBarHeight();
     win::move_window(canvas->handle(), 0, 0, kWidth + bar, kHeight + bar, true);
     if (!canvas->hasLayout()) canvas->relayout(false);
-    canvas->paintContent(canvas->clientDocRect());
+    canvas->invalidateDocRect(nullptr);
+    win::update_window(canvas->drawWindow());
   }
   ~Window() {
     canvas.reset();

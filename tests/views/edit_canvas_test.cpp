@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "document/command_request.h"
 #include "document/input_event.h"
 #include "document/view_walker.h"
 #include "platform/qt/message_loop.h"
@@ -382,6 +383,59 @@ TEST_F(EditCanvasTest, PositionsOutsideTheWindowAnswerItsEdges) {
   for (int i = 0; i < 8; ++i) canvas_->scrollByY(canvas_->height());
   EXPECT_FALSE(canvas_->positionToView(text(0), 1, true, x, y, h));
   EXPECT_EQ(y, -canvas_->originY());
+}
+
+// ---- events the canvas handles itself ----
+
+std::vector<std::string> events;
+
+TEST_F(EditCanvasTest, RightButtonMouseMovesAndCloseRequests) {
+  open(paragraphs(5, kLongText));
+  events.clear();
+  view_shell_hooks().offerRequest = [](CommandContext*, CommandRequest& request) {
+    auto* at = static_cast<DocLocation*>(request.argPointer());
+    events.push_back("request " + std::to_string(request.commandNumber()) + " at " +
+                     std::to_string(at ? at->start() : 9999));
+  };
+  view_shell_hooks().fillContextMenu = [](DocView*, const DocLocation& at) -> PopupMenu* {
+    events.push_back("menu at " + std::to_string(at.start()));
+    return nullptr;
+  };
+  view_shell_hooks().setCursorForMouseMove = [](DocView*, ViewWindow*, const LayoutHit& hit, DocNode*,
+                                                int32_t offset) {
+    events.push_back("cursor " + std::to_string(hit.code) + " at " + std::to_string(offset));
+  };
+  view_shell_hooks().runCommand = [](InputEvent*, int16_t command) {
+    events.push_back("command " + std::to_string(command));
+  };
+  DocNode* node = text(1);
+  int32_t x = 0, y = 0, h = 0;
+  ASSERT_TRUE(canvas_->positionToView(node, 6, true, x, y, h));
+  const win::LPARAM at = win::make_lparam(x, y - h / 2);
+  struct Case {
+    const char* what;
+    uint32_t start, end;
+    win::UINT message;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"right release away from a caret", 2, 2, win::WM_RBUTTONUP, "request 372 at 6|menu at 6"},
+      {"right release inside the selection", 2, 20, win::WM_RBUTTONUP, "menu at 6"},
+      {"right release outside the selection", 10, 20, win::WM_RBUTTONUP, "request 372 at 6|menu at 6"},
+      {"right release on the caret", 6, 6, win::WM_RBUTTONUP, "menu at 6"},
+      {"mouse move", 2, 2, win::WM_MOUSEMOVE, "cursor 12 at 6"},
+      {"close", 2, 2, win::WM_CLOSE, "command 34"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    select(node, c.start, c.end);
+    events.clear();
+    win::send_message(canvas_->drawWindow(), c.message, 0, c.message == win::WM_CLOSE ? 0 : at);
+    win::test::pump();
+    std::string got;
+    for (const std::string& e : events) got += (got.empty() ? "" : "|") + e;
+    EXPECT_EQ(got, c.expected);
+  }
 }
 
 // ---- the tracker chosen for a press ----
