@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "document/command_request.h"
+#include "document/counted_string.h"
 #include "document/input_event.h"
 #include "document/view_walker.h"
 #include "platform/qt/message_loop.h"
@@ -19,6 +20,7 @@
 #include "tests/views/layout_test_support.h"
 #include "views/doc_view.h"
 #include "views/drag_tracker.h"
+#include "views/source_view.h"
 #include "views/structured_layout.h"
 #include "views/text_run.h"
 
@@ -299,16 +301,17 @@ TEST_F(EditCanvasTest, ScrollBarValuesAreTheLayoutsIndexes) {
 TEST_F(EditCanvasTest, Reveals) {
   open(paragraphs(200, kLongText));
   const int32_t h = canvas_->height();
-  // A selection taller than the window: start in the upper three
-  // quarters, end in the lower part.
+  // A selection taller than the window, inside the laid-out window: its
+  // start in the upper three quarters, its end in the lower part.
   DocNode* doc = text(0)->parent()->parent();
-  window_->setSelection(DocLocation(doc, 1, 30));
+  int p = 0;
+  while (box(text(p), 0, true).y < h + 40) ++p;
+  ASSERT_EQ(canvas_->layout()->compareWithWindow(doc, p + 1, false), 0);
+  window_->setSelection(DocLocation(doc, 1, static_cast<uint32_t>(p + 1)));
   canvas_->runDeferredReveal();
   EXPECT_EQ(canvas_->originY(), 0);
 
   // A caret in the laid-out window below the visible part: centred.
-  int p = 0;
-  while (box(text(p), 0, true).y < h + 40) ++p;
   ASSERT_EQ(canvas_->layout()->compareWithWindow(text(p), 3, true), 0);
   select(text(p), 3, 3);
   canvas_->runDeferredReveal();
@@ -342,6 +345,44 @@ TEST_F(EditCanvasTest, ResizingRewrapsTheTextOnlyWhenSizedToTheWindow) {
       EXPECT_EQ(after, before);
     canvas_.reset();
     window_.reset();
+  }
+}
+
+TEST_F(EditCanvasTest, DocumentsWithoutRulesUseTheSourceLayoutAndRevealHorizontally) {
+  auto* doc = new Document();
+  const std::string wide(300, 'w');
+  const std::string content = "short line\r" + wide + "\rlast line\r";
+  doc->root()->setText(CountedString(content.data(), static_cast<uint32_t>(content.size())));
+  window_ = std::make_unique<DocView>(doc, options_.get());
+  canvas_ = std::make_unique<TestCanvas>(frame_.get(), window_.get());
+  window_->addView(canvas_.get());
+  const int s = canvas_->scrollBarHeight();
+  viewtest::place_view(*canvas_, 400 + s, 300 + s);
+  canvas_->relayout(true);
+  ASSERT_NE(dynamic_cast<SourceView*>(canvas_->layout()), nullptr);
+  const int32_t w = canvas_->width();
+  EXPECT_GT(canvas_->contentWidth(), w);
+  DocNode* root = doc->root();
+  struct Case {
+    const char* what;
+    uint32_t offset;
+    bool right;  // the position lies right of the visible area
+  };
+  const Case cases[] = {
+      {"far right on the wide line", 11 + 280, true},
+      {"back at the left", 1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int32_t before = canvas_->originX();
+    select(root, c.offset, c.offset);
+    canvas_->revealSelectionStart();
+    Box k = box(root, c.offset, true);
+    const int32_t margin = std::min(w / 2, 100);
+    if (c.right)
+      EXPECT_EQ(canvas_->originX(), std::min(k.x + margin - w, canvas_->maxOriginX()));
+    else
+      EXPECT_EQ(canvas_->originX(), std::max(0, k.x - margin)) << "from " << before;
   }
 }
 
