@@ -81,6 +81,14 @@ const std::string& page_of(size_t bytes) {
   return page;
 }
 
+// "kind/size" without operator+ on a literal (GCC 12 warns falsely there).
+std::string bench_name(const char* kind, const char* size) {
+  std::string name(kind);
+  name.append("/");
+  name.append(size);
+  return name;
+}
+
 int answer_first(const char* const*, const char*, const char*) { return 0; }
 int cancel(const char* const*, const char*, const char*) { return 1; }
 
@@ -256,19 +264,19 @@ int main(int argc, char** argv) {
   win::detail::install_pinned_fonts();
   const std::pair<const char*, size_t> sizes[] = {{"100KB", 100 * 1024}, {"1MB", 1024 * 1024}};
   for (const auto& [name, bytes] : sizes) {
-    benchmark::RegisterBenchmark((std::string("Import/") + name).c_str(), BM_Import, bytes)
+    benchmark::RegisterBenchmark(bench_name("Import", name).c_str(), BM_Import, bytes)
         ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark((std::string("FirstPaint/") + name).c_str(), BM_FirstPaint, bytes)
+    benchmark::RegisterBenchmark(bench_name("FirstPaint", name).c_str(), BM_FirstPaint, bytes)
         ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark((std::string("Keystroke/") + name).c_str(), BM_Keystroke, bytes)
+    benchmark::RegisterBenchmark(bench_name("Keystroke", name).c_str(), BM_Keystroke, bytes)
         ->Unit(benchmark::kMillisecond);
   }
   GoalReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   auto& t = reporter.times;
   for (const auto& [name, bytes] : sizes) {
-    double paint = t[std::string("FirstPaint/") + name];
-    double import = t[std::string("Import/") + name];
+    double paint = t[bench_name("FirstPaint", name)];
+    double import = t[bench_name("Import", name)];
     if (paint > 0 && import > 0)
       std::printf("FirstPaint/%s / Import/%s: %.2f (goal <= 1.00)\n", name, name, paint / import);
   }
