@@ -52,7 +52,7 @@ TEST_F(EditCanvasHtmlTest, TheMainViewLaysOutAndPaintsThePage) {
   // The caret goes where the selection is set.
   DocNode* p = element("P", 3);
   ASSERT_NE(p, nullptr);
-  view->setSelectionAt(p->firstChild(), 4, 4);
+  view->setSelectionAt(p, 4, 4);
   EXPECT_EQ(canvas_->caretList().count(), 5);
   EXPECT_EQ(canvas_->contextName(), "P");
 }

@@ -14,6 +14,7 @@
 #include "document/counted_string.h"
 #include "document/input_event.h"
 #include "document/view_walker.h"
+#include "platform/qt/input.h"
 #include "platform/qt/message_loop.h"
 #include "platform/qt/scroll_bar_control.h"
 #include "platform/qt/test_support.h"
@@ -42,6 +43,16 @@ class TestCanvas : public EditCanvas {
   std::vector<win::RECT> paints;
 };
 
+// A mouse message posted to a window with the cursor at the client point,
+// as the platform's input posts it, and dispatched.
+void post_mouse(win::HWND hwnd, win::UINT message, win::WPARAM keys, win::POINT at) {
+  win::POINT screen = at;
+  win::client_to_screen(hwnd, &screen);
+  win::set_cursor_pos(screen.x, screen.y);
+  win::test::pump();
+  win::post_message(hwnd, message, keys, win::make_lparam(at.x, at.y));
+}
+
 std::string paragraphs(int count, const std::string& text) {
   std::string out;
   for (int i = 0; i < count; ++i) out += "<P>" + std::to_string(i) + " " + text + "</P>";
@@ -55,6 +66,9 @@ class EditCanvasTest : public layouttest::LayoutTest {
  protected:
   void SetUp() override {
     layouttest::LayoutTest::SetUp();
+    if (HasFatalFailure()) return;
+    // The window's width alone sets the line width.
+    style("DOC", {measure(0, StyleKind::Pixels, StyleProperty::RightIndent)});
     EditCanvas::forgetShownNode();
   }
   void TearDown() override {
@@ -79,9 +93,9 @@ class EditCanvasTest : public layouttest::LayoutTest {
     ASSERT_TRUE(canvas_->hasLayout());
     win::test::pump();
   }
+  // A paragraph: an element whose content is its own text.
   DocNode* text(int paragraph) {
-    DocNode* p = layouttest::find_element(*window_->document(), window_->document()->root(), "P", paragraph);
-    return p ? p->firstChild() : nullptr;
+    return layouttest::find_element(*window_->document(), window_->document()->root(), "P", paragraph);
   }
   StructuredLayout& layout() { return *static_cast<StructuredLayout*>(canvas_->layout()); }
   void select(DocNode* node, uint32_t start, uint32_t end) { window_->setSelection(DocLocation(node, start, end)); }
@@ -123,7 +137,7 @@ TEST_F(EditCanvasTest, CaretPolygonsOfCaretsAndRanges) {
       {"caret: the five-point bar", 1, 4, 1, 4, false, 5},
       {"caret above the laid-out window: nothing", 0, 2, 0, 2, true, 0},
       {"range on one line", 1, 2, 1, 8, false, 5},
-      {"range over lines", 1, 2, 2, 8, false, 9},
+      {"range over lines", 1, 2, 1, 80, false, 9},
       {"range from above the window", 0, 2, -1, 8, true, 9},
   };
   for (const Case& c : cases) {
@@ -144,9 +158,8 @@ TEST_F(EditCanvasTest, CaretPolygonsOfCaretsAndRanges) {
     if (a == b) {
       select(a, c.start, c.end);
     } else {
-      // A range across paragraphs: in their parent, from the first's start to
-      // the second's end, with the ends in the texts' own positions.
-      DocLocation range(a->parent()->parent(), a->parent()->index(), b->parent()->index() + 1);
+      // A range across paragraphs: the paragraphs in their parent.
+      DocLocation range(a->parent(), a->index(), b->index() + 1);
       window_->setSelection(range);
     }
     std::vector<win::POINT> points(canvas_->caretList().data(),
@@ -219,7 +232,7 @@ TEST_F(EditCanvasTest, TheContextAreaNamesTheElementAtTheSelection) {
   select(text(0), 1, 1);
   EXPECT_EQ(canvas_->contextName(), "P");
   DocNode* pre = layouttest::find_element(*window_->document(), window_->document()->root(), "PRE");
-  select(pre->firstChild(), 1, 1);
+  select(pre, 1, 1);
   EXPECT_EQ(canvas_->contextName(), "PRE");
 }
 
@@ -299,23 +312,23 @@ TEST_F(EditCanvasTest, ScrollBarValuesAreTheLayoutsIndexes) {
 // ---- reveals ----
 
 TEST_F(EditCanvasTest, Reveals) {
-  open(paragraphs(200, kLongText));
+  std::string tall;
+  for (int i = 0; i < 60; ++i) tall += kLongText + std::string(" ");
+  open("<P>" + tall + "</P>" + paragraphs(200, kLongText));
   const int32_t h = canvas_->height();
   // A selection taller than the window, inside the laid-out window: its
   // start in the upper three quarters, its end in the lower part.
-  DocNode* doc = text(0)->parent()->parent();
-  int p = 0;
-  while (box(text(p), 0, true).y < h + 40) ++p;
-  ASSERT_EQ(canvas_->layout()->compareWithWindow(doc, p + 1, false), 0);
-  window_->setSelection(DocLocation(doc, 1, static_cast<uint32_t>(p + 1)));
+  uint32_t end = 10;
+  while (box(text(0), end, false).y < h + 60) end += 10;
+  ASSERT_EQ(canvas_->layout()->compareWithWindow(text(0), static_cast<int32_t>(end), false), 0);
+  select(text(0), 10, end);
   canvas_->runDeferredReveal();
   EXPECT_EQ(canvas_->originY(), 0);
 
   // A caret in the laid-out window below the visible part: centred.
-  ASSERT_EQ(canvas_->layout()->compareWithWindow(text(p), 3, true), 0);
-  select(text(p), 3, 3);
+  select(text(0), end, end);
   canvas_->runDeferredReveal();
-  Box k = box(text(p), 3, true);
+  Box k = box(text(0), end, true);
   EXPECT_EQ(canvas_->originY(), (k.y - k.h + k.y) / 2 - h / 2);
 
   // A caret outside the laid-out window: the window moves there and the
@@ -452,7 +465,7 @@ TEST_F(EditCanvasTest, RightButtonMouseMovesAndCloseRequests) {
   DocNode* node = text(1);
   int32_t x = 0, y = 0, h = 0;
   ASSERT_TRUE(canvas_->positionToView(node, 6, true, x, y, h));
-  const win::LPARAM at = win::make_lparam(x, y - h / 2);
+  const win::POINT at{x, y - h / 2};
   struct Case {
     const char* what;
     uint32_t start, end;
@@ -470,8 +483,17 @@ TEST_F(EditCanvasTest, RightButtonMouseMovesAndCloseRequests) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     select(node, c.start, c.end);
-    events.clear();
-    win::send_message(canvas_->drawWindow(), c.message, 0, c.message == win::WM_CLOSE ? 0 : at);
+    if (c.message == win::WM_CLOSE) {
+      events.clear();
+      win::post_message(canvas_->drawWindow(), c.message, 0, 0);
+    } else {
+      post_mouse(canvas_->drawWindow(), win::WM_MOUSEMOVE, 0, {at.x + 40, at.y});
+      win::test::pump();
+      events.clear();
+      post_mouse(canvas_->drawWindow(), c.message, 0, at);
+      // The move the cursor placement makes comes first.
+      if (c.message == win::WM_MOUSEMOVE) events.clear();
+    }
     win::test::pump();
     std::string got;
     for (const std::string& e : events) got += (got.empty() ? "" : "|") + e;
@@ -591,7 +613,7 @@ TEST_F(EditCanvasTest, TheTrackerChosenForAPress) {
     return true;
   };
   DocNode* t = text(0);
-  DocNode* docElement = t->parent()->parent();
+  DocNode* docElement = t->parent();
   enum Press { kSingle, kDouble, kShift };
   struct Case {
     const char* what;
@@ -624,6 +646,7 @@ TEST_F(EditCanvasTest, TheTrackerChosenForAPress) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     select(t, c.start, c.end);
+    win::test::pump();
     canvas->scripted->hitNode = c.onMarker ? docElement : t;
     canvas->scripted->hitOffset = c.offset;
     canvas->scripted->hitCode = c.code;
@@ -631,8 +654,8 @@ TEST_F(EditCanvasTest, TheTrackerChosenForAPress) {
     refuseDrag = c.refuse;
     win::WPARAM keys = win::MK_LBUTTON | (c.press == kShift ? win::MK_SHIFT : 0);
     win::UINT message = c.press == kDouble ? win::WM_LBUTTONDBLCLK : win::WM_LBUTTONDOWN;
-    win::send_message(canvas->drawWindow(), message, keys, win::make_lparam(c.x, 20));
-    win::send_message(canvas->drawWindow(), win::WM_LBUTTONUP, 0, win::make_lparam(c.x, 20));
+    post_mouse(canvas->drawWindow(), message, keys, {c.x, 20});
+    win::post_message(canvas->drawWindow(), win::WM_LBUTTONUP, 0, win::make_lparam(c.x, 20));
     win::test::pump();
     std::string got;
     for (const std::string& o : outcomes) got += (got.empty() ? "" : " ") + o;
