@@ -36,7 +36,7 @@ DocNode* marked_node(DocNode* node, int32_t offset, int32_t code) {
   if (!node || code == kHitEntityRef || code == kHitCharRef) return node;
   const bool before = code == kHitElementStart || code == kHitCommentStart || code == kHitPiStart ||
                       code == kHitMarkedStart || code == kHitReplaced;
-  if (before && !node->hasText())
+  if (before)
     if (DocNode* child = node->childAt(static_cast<uint32_t>(offset))) return child;
   return node;
 }

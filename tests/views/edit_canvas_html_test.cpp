@@ -32,6 +32,11 @@ TEST_F(EditCanvasHtmlTest, TheMainViewLaysOutAndPaintsThePage) {
   page += "</body></html>";
   load(page);
   EditCanvas::forgetShownNode();
+  // The window's root colours: black text on white.
+  uint16_t fg = 0, bg = 0;
+  bool fgGiven = false, bgGiven = false;
+  colors_->lookupColors("black", "white", fg, bg, fgGiven, bgGiven);
+  view->setRootColors(fg, bg);
   canvas_.reset(view->createMainView(&frame));
   ASSERT_EQ(view->mainView(), canvas_.get());
   const int s = canvas_->scrollBarHeight();
@@ -45,10 +50,12 @@ TEST_F(EditCanvasHtmlTest, TheMainViewLaysOutAndPaintsThePage) {
   shown.save(QString::fromStdString((std::filesystem::temp_directory_path() / "qv_canvas_page.png").string()));
   // Some pixels of the first lines are text, darker than the background.
   int dark = 0;
+  int light = 0;
   for (int y = 0; y < 80; ++y)
     for (int x = 0; x < 300; ++x)
-      if (qGray(shown.pixel(x, y)) < 100) ++dark;
+      ++(qGray(shown.pixel(x, y)) < 100 ? dark : light);
   EXPECT_GT(dark, 50);
+  EXPECT_GT(light, dark) << "dark text on a light background";
   // The caret goes where the selection is set.
   DocNode* p = element("P", 3);
   ASSERT_NE(p, nullptr);

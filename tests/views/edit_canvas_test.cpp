@@ -7,6 +7,7 @@
 #include "views/edit_canvas.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -417,7 +418,7 @@ TEST_F(EditCanvasTest, AKeystrokeRepaintsOnlyTheDamagedBand) {
     EXPECT_LE(r.bottom, bottom);
   }
   // The picture shows the new text.
-  picture().save(QString::fromStdString((folder_ / "typed.png").string()));
+  picture().save(QString::fromStdString((std::filesystem::temp_directory_path() / "qv_canvas_typed.png").string()));
 }
 
 TEST_F(EditCanvasTest, PaintingFillsBelowTheLaidOutWindow) {
@@ -697,8 +698,8 @@ TEST_F(EditCanvasTest, AClickPutsTheCaretOnTheThirdWordAndPageDownMovesThePictur
   fonts_->selectFont(mono_, 12, 1, 0);
   const int32_t x = x0 + fonts_->textWidth(line.data(), static_cast<int>(third));
   const win::POINT at{x + 1, y - h / 2};
-  win::test::mouse_press(canvas_->drawWindow(), at);
-  win::test::mouse_release(canvas_->drawWindow(), at);
+  post_mouse(canvas_->drawWindow(), win::WM_LBUTTONDOWN, win::MK_LBUTTON, at);
+  win::post_message(canvas_->drawWindow(), win::WM_LBUTTONUP, 0, win::make_lparam(at.x, at.y));
   win::test::pump();
   const DocLocation& s = window_->selection();
   EXPECT_EQ(s.node(), node);
@@ -712,7 +713,7 @@ TEST_F(EditCanvasTest, AClickPutsTheCaretOnTheThirdWordAndPageDownMovesThePictur
   canvas_->viewControl(ViewWindow::kLock);
   const QImage hidden = picture();
   canvas_->viewControl(ViewWindow::kUnlockRedraw);
-  shown.save(QString::fromStdString((folder_ / "caret.png").string()));
+  shown.save(QString::fromStdString((std::filesystem::temp_directory_path() / "qv_canvas_caret.png").string()));
   EXPECT_EQ(pixel(shown, x, y - h / 2), ~pixel(hidden, x, y - h / 2) & 0xFFFFFF);
   EXPECT_EQ(pixel(shown, x + 4, y - h / 2), pixel(hidden, x + 4, y - h / 2));
 
