@@ -219,9 +219,11 @@ void SegmentList::enter(DocNode* node) {
     if ((parent & level_flag::kBreakBefore) && !(flags & level_flag::kReplaced)) {
       uint32_t earlier = 0;
       bool visible = false;
-      for (DocNode* s = node->previous(); s; s = s->previous()) {
+      // A visible sibling before it settles the answer: no need to count
+      // the rest (a block among thousands of siblings stays linear).
+      for (DocNode* s = node->previous(); s && !visible; s = s->previous()) {
         ++earlier;
-        if (s->isVisible()) visible = true;
+        visible = s->isVisible();
       }
       bool text = node->parent()->hasText() && node->index() > earlier;
       joined = !visible && !text;
