@@ -175,7 +175,8 @@ struct Window {
     Setup& s = setup();
     view = std::make_unique<DocView>(document, s.options.get());
     view->rebuildFormatValues();
-    canvas.reset(view->createMainView(s.frame));
+    canvas.reset(static_cast<EditCanvas*>(view->createMainView(s.frame)));
+    view->addView(canvas.get());
     canvas->createWindow();
     const int bar = canvas->scrollBarHeight();
     win::move_window(canvas->handle(), 0, 0, kWidth + bar, kHeight + bar, true);

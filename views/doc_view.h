@@ -55,9 +55,7 @@ class FormatStack;
 class FormatValue;
 class CommandRequest;
 class DocPaneWindow;
-class EditCanvas;
 class PopupMenu;
-class ViewFrame;
 struct LayoutHit;
 class EditCommand;
 class EditableRules;
@@ -66,6 +64,7 @@ class ViewWalker;
 struct LayoutContext;
 class StyleRecord;
 class TableElementSet;
+class ViewFrame;
 class ViewWindow;
 
 class DocView : public RulesCheckedView, public CaretView, public DocumentWindowLink {
@@ -122,6 +121,19 @@ class DocView : public RulesCheckedView, public CaretView, public DocumentWindow
   // over; a set already registered is not added twice).
   void registerTableSet(TableElementSet* set);
   virtual void setSelectionAt(DocNode* node, uint32_t start, uint32_t end);
+
+  // ---- the editing dispatcher ----
+  // The window's dispatcher belongs to the commands layer, which installs
+  // it at start-up (install_command_dispatchers); without one a request
+  // goes to the document's own requests (undo, redo, commit, groups).
+  using CommandDispatcher = EditCommand* (*)(DocView& view, CommandRequest& request);
+  static void setCommandDispatcher(CommandDispatcher dispatcher);
+  static CommandDispatcher commandDispatcher();
+  EditCommand* commandForRequest(CommandRequest& request) override;
+  // The document's own requests: the dispatcher's last resort.
+  EditCommand* documentCommandForRequest(CommandRequest& request) {
+    return DocumentObject::commandForRequest(request);
+  }
 
   // ---- command hooks: re-validation around commands ----
   bool preCommandHook(EditCommand* command, CommandRequest& request) override;
@@ -186,8 +198,6 @@ class DocView : public RulesCheckedView, public CaretView, public DocumentWindow
   bool containerTakesElements() const override;
 
   // ---- the main view and what its canvas asks (doc_view_canvas.cpp) ----
-  // An editing canvas on the frame, made the main view (the caller owns it).
-  virtual EditCanvas* createMainView(ViewFrame* frame);
   // Sets the selection and shows it in the panes.
   void setSelection(const DocLocation& location) override;
   // The context menu of a location (none: no menu) and its entry n run.
@@ -198,6 +208,8 @@ class DocView : public RulesCheckedView, public CaretView, public DocumentWindow
   virtual void updateWrapWidth();
 
   // ---- views (not owned; the first is the main view) ----
+  // Makes the main view of a new frame (doc_view_panes.cpp).
+  virtual DocPaneWindow* createMainView(ViewFrame* frame);
   void addView(ViewWindow* view);
   void removeView(ViewWindow* view);
   ViewWindow* mainView() const { return views_.empty() ? nullptr : views_.front(); }

@@ -1,18 +1,12 @@
-// DocView: the main view it makes, the selection shown in its panes, and
+// DocView: the selection shown in its panes, and
 // the answers its editing canvas asks for (context menu, cursor, wrap
 // width).  The menus and cursors themselves belong to the shell, which
 // fills the views' hook table.
 #include "views/doc_view.h"
 
 #include "document/doc_location.h"
-#include "views/edit_canvas.h"
+#include "views/doc_pane_window.h"
 #include "views/view_shell_hooks.h"
-
-EditCanvas* DocView::createMainView(ViewFrame* frame) {
-  auto* canvas = new EditCanvas(frame, this);
-  views_.insert(views_.begin(), canvas);
-  return canvas;
-}
 
 void DocView::setSelection(const DocLocation& location) {
   RulesCheckedView::setSelection(location);

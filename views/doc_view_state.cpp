@@ -113,6 +113,21 @@ void DocView::setSelectionAt(DocNode* node, uint32_t start, uint32_t end) {
 
 // ---- re-validation around commands ----
 
+namespace {
+
+DocView::CommandDispatcher installed_dispatcher = nullptr;
+
+}  // namespace
+
+void DocView::setCommandDispatcher(CommandDispatcher dispatcher) { installed_dispatcher = dispatcher; }
+
+DocView::CommandDispatcher DocView::commandDispatcher() { return installed_dispatcher; }
+
+EditCommand* DocView::commandForRequest(CommandRequest& request) {
+  if (installed_dispatcher) return installed_dispatcher(*this, request);
+  return documentCommandForRequest(request);
+}
+
 bool DocView::preCommandHook(EditCommand* command, CommandRequest& request) {
   changesBeforeCommand_ = changeCount();
   return RulesCheckedView::preCommandHook(command, request);

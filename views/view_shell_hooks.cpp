@@ -87,3 +87,44 @@ bool view_start_drag(ViewWindow* view) {
   auto start = view_shell_hooks().startDragFromView;
   return start && start(view);
 }
+
+DragTracker* view_structure_tracker(ViewWindow* view, DocView* window, bool shift) {
+  auto* make = view_shell_hooks().structureTracker;
+  return make ? make(view, window, shift) : nullptr;
+}
+
+EditCommand* view_markup_template_command(int16_t command, DocView* window) {
+  auto* make = view_shell_hooks().markupTemplateCommand;
+  return make ? make(command, window) : nullptr;
+}
+
+EditCommand* view_paste_string_command(DocView* window) {
+  auto* make = view_shell_hooks().pasteStringCommand;
+  return make ? make(window) : nullptr;
+}
+
+EditCommand* view_preview_command(int16_t command, DocView* window) {
+  auto* make = view_shell_hooks().previewCommand;
+  return make ? make(command, window) : nullptr;
+}
+
+void view_choose_browser_executable() {
+  if (auto* choose = view_shell_hooks().chooseBrowserExecutable) choose();
+}
+
+void view_show_browsers_dialog(bool flag) {
+  if (auto* show = view_shell_hooks().showBrowsersDialog) show(flag);
+}
+
+bool view_browser_is_set() {
+  auto* is = view_shell_hooks().browserIsSet;
+  return is && is();
+}
+
+void view_set_menu_item_text(int16_t command, const char* text) {
+  if (auto* set = view_shell_hooks().setMenuItemText) set(command, text);
+}
+
+void view_enable_only_toolbar_commands(const int16_t* commands, int count) {
+  if (auto* enable = view_shell_hooks().enableOnlyToolbarCommands) enable(commands, count);
+}

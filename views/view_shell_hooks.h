@@ -21,6 +21,7 @@ class DocLocation;
 class DocNode;
 class DocView;
 class DragTracker;
+class EditCommand;
 class InputEvent;
 class PopupMenu;
 class RulesCheckedView;
@@ -80,6 +81,27 @@ struct ViewShellHooks {
   // The cursor of the view for the hit under the mouse.
   void (*setCursorForMouseMove)(DocView* window, ViewWindow* view, const LayoutHit& hit, DocNode* node,
                                 int32_t offset) = nullptr;
+
+  // The structure pane's trackers: the shift tracker for a double click
+  // (`shift`), the plain one for any other press.  None: the press starts
+  // nothing.
+  DragTracker* (*structureTracker)(ViewWindow* view, DocView* window, bool shift) = nullptr;
+  // The commands the HTML source window makes: the markup template of an
+  // insert, form or font command inserted as text, the paste of dropped
+  // text, and the browser preview of a command (argument: the request).
+  EditCommand* (*markupTemplateCommand)(int16_t command, DocView* window) = nullptr;
+  EditCommand* (*pasteStringCommand)(DocView* window) = nullptr;
+  EditCommand* (*previewCommand)(int16_t command, DocView* window) = nullptr;
+  // Asks for a browser program; the browsers list dialog; whether a
+  // browser program is set.
+  void (*chooseBrowserExecutable)() = nullptr;
+  void (*showBrowsersDialog)(bool flag) = nullptr;
+  bool (*browserIsSet)() = nullptr;
+  // The main frame's menu item text of a command.
+  void (*setMenuItemText)(int16_t command, const char* text) = nullptr;
+  // On every toolbar of the main frame, enables the buttons of the listed
+  // commands and disables every other button.
+  void (*enableOnlyToolbarCommands)(const int16_t* commands, int count) = nullptr;
 };
 
 ViewShellHooks& view_shell_hooks();
@@ -102,3 +124,14 @@ DragTracker* view_make_tracker(TrackerKind kind, ViewWindow* view, RulesCheckedV
                                int32_t coordinate = 0);
 void view_run_capture_tracker(DragTracker* tracker);
 bool view_start_drag(ViewWindow* view);
+// Null without a hook.
+DragTracker* view_structure_tracker(ViewWindow* view, DocView* window, bool shift);
+EditCommand* view_markup_template_command(int16_t command, DocView* window);
+EditCommand* view_paste_string_command(DocView* window);
+EditCommand* view_preview_command(int16_t command, DocView* window);
+void view_choose_browser_executable();
+void view_show_browsers_dialog(bool flag);
+// False without a hook.
+bool view_browser_is_set();
+void view_set_menu_item_text(int16_t command, const char* text);
+void view_enable_only_toolbar_commands(const int16_t* commands, int count);

@@ -503,3 +503,22 @@ void ViewWindow::fillBackgroundRect(const win::RECT& windowRect) {
     win::set_bk_color(dc_, bkColor_);
   }
 }
+
+// ---- the rectangle of the next document frame ----
+
+namespace {
+bool pending_set = false;
+win::RECT pending_rect;
+}  // namespace
+
+void ViewWindow::setPendingRect(const win::RECT& rect) {
+  pending_rect = rect;
+  pending_set = true;
+}
+
+bool ViewWindow::takePendingRect(win::RECT& rect) {
+  if (!pending_set) return false;
+  pending_set = false;
+  rect = pending_rect;
+  return true;
+}

@@ -325,6 +325,11 @@ class ViewWindow : public ControlWindow {
 
   // The view whose WM_PAINT is running, none outside painting.
   static ViewWindow* paintingView();
+  // The next document frame opens with this rectangle (in its MDI
+  // client's coordinates) instead of the default place and size; taking
+  // it clears it.
+  static void setPendingRect(const win::RECT& rect);
+  static bool takePendingRect(win::RECT& rect);
   // The view kept in a view window's first word (none for other windows).
   static ViewWindow* fromWindow(win::HWND hwnd);
 

@@ -26,6 +26,7 @@
 #include "platform/qt/window.h"
 #include "platform/qt/window_geometry.h"
 #include "platform/qt/window_state.h"
+#include "views/document_frame.h"
 
 namespace {
 
@@ -80,15 +81,10 @@ void draw_tab_button(const win::DRAWITEMSTRUCT& item) {
 }  // namespace
 
 win::LRESULT DocFrameProc(win::HWND hwnd, win::UINT message, win::WPARAM wparam, win::LPARAM lparam) {
-  switch (message) {
-    case win::WM_SIZE:
-      follow_active_size(hwnd, wparam);
-      return win::def_mdi_child_proc(hwnd, message, wparam, lparam);
-    case win::WM_CLOSE:
-      return 0;  // closing a document is the close command's work
-    default:
-      return win::def_mdi_child_proc(hwnd, message, wparam, lparam);
-  }
+  if (message == win::WM_SIZE) follow_active_size(hwnd, wparam);
+  // The document frame lays out its panes and passes closing and the
+  // shown state on to them.
+  return document_frame_proc(hwnd, message, wparam, lparam);
 }
 
 win::LRESULT ViewTabBarProc(win::HWND hwnd, win::UINT message, win::WPARAM wparam, win::LPARAM lparam) {

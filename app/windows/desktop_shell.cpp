@@ -21,6 +21,7 @@
 #include "platform/qt/window.h"
 #include "platform/qt/window_state.h"
 #include "platform/qt/update_area.h"
+#include "views/focus_keeping_controls.h"
 
 namespace {
 
@@ -153,6 +154,7 @@ void install_script_menu_bar() {
 void install_desktop_shell() {
   fill_shell_hooks();
   fill_shell_link();
+  install_focus_keeping_controls();
   connect_view_key_maps();
   command_shell_hooks().instanceHandle = [] { return static_cast<int32_t>(win::kInstance); };
 }

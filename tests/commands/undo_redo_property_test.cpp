@@ -15,10 +15,17 @@
 #include <vector>
 
 #include "commands/attribute_command.h"
+#include "commands/clear_command.h"
+#include "commands/context_style_command.h"
 #include "commands/edit_info_command.h"
 #include "commands/insert_element_command.h"
 #include "commands/insert_or_surround_command.h"
+#include "commands/move_from_command.h"
 #include "commands/paste_command.h"
+#include "commands/range_delete_command.h"
+#include "commands/read_only_command.h"
+#include "commands/remove_tags_command.h"
+#include "commands/style_dialog_text_command.h"
 #include "document/command_request.h"
 #include "document/doc_location.h"
 #include "document/doc_root_node.h"
@@ -80,8 +87,70 @@ bool dispatch_with(EditingTest& t, int16_t number, const char* text,
   return done;
 }
 
+// A request with a location as its pointer argument, as a drop or the
+// typing machinery makes it.
+bool dispatch_at(EditingTest& t, int16_t number, DocLocation& place,
+                 std::function<EditCommand*(CommandRequest&)> make) {
+  t.view->factory = std::move(make);
+  CommandRequest r(number, &place);
+  bool done = t.request(r);
+  t.view->factory = nullptr;
+  return done;
+}
+
+// A caret at a random place of a random node with text.
+DocLocation random_caret(EditingTest& t, std::mt19937& random) {
+  std::vector<DocNode*> nodes;
+  for (DocNode* n = t.doc->root(); n; n = n->nextInTree())
+    if (n->hasText()) nodes.push_back(n);
+  DocNode* node = nodes[random() % nodes.size()];
+  uint32_t at = static_cast<uint32_t>(random() % (node->length() + 1));
+  return DocLocation(node, at, at);
+}
+
 // The command table: each new family of commands adds its commands here.
 const Step kCommands[] = {
+    {"clear",
+     [](EditingTest& t, std::mt19937&) {
+       return dispatch_with(t, 32, nullptr,
+                            [&](CommandRequest& r) { return new ClearCommand(r.commandNumber(), t.view.get()); });
+     }},
+    {"remove",
+     [](EditingTest& t, std::mt19937&) {
+       return dispatch_with(t, 324, nullptr, [&](CommandRequest& r) {
+         return new RemoveTagsCommand(r.commandNumber(), t.view.get());
+       });
+     }},
+    {"range-delete",
+     [](EditingTest& t, std::mt19937&) {
+       DocLocation range(t.view->selection());
+       return dispatch_at(t, 9, range, [&](CommandRequest& r) {
+         return new RangeDeleteCommand(r.commandNumber(), t.view.get());
+       });
+     }},
+    {"move-from",
+     [](EditingTest& t, std::mt19937& random) {
+       DocLocation place = random_caret(t, random);
+       return dispatch_at(t, 282, place,
+                          [&](CommandRequest& r) { return new MoveFromCommand(r.commandNumber(), t.view.get()); });
+     }},
+    {"read-only",
+     [](EditingTest& t, std::mt19937& random) {
+       int16_t number = random() % 2 ? ReadOnlyCommand::kSetReadOnly : ReadOnlyCommand::kSetReadWrite;
+       return dispatch_with(t, number, nullptr,
+                            [&](CommandRequest& r) { return new ReadOnlyCommand(r.commandNumber(), t.view.get()); });
+     }},
+    // Without the Edit Styles dialog these are always refused.
+    {"edit-styles",
+     [](EditingTest& t, std::mt19937& random) {
+       if (random() % 2)
+         return script_with(t, "(new-context-sensitive-style \"P\")", [&](CommandRequest& r) {
+           return new ContextStyleCommand(r.commandNumber(), t.view.get());
+         });
+       return script_with(t, "(*int-cr9* \"x\")", [&](CommandRequest& r) {
+         return new StyleDialogTextCommand(r.commandNumber(), t.view.get());
+       });
+     }},
     {"surround",
      [](EditingTest& t, std::mt19937& random) {
        const char* name = kElements[random() % std::size(kElements)];

@@ -37,7 +37,11 @@ TEST_F(EditCanvasHtmlTest, TheMainViewLaysOutAndPaintsThePage) {
   bool fgGiven = false, bgGiven = false;
   colors_->lookupColors("black", "white", fg, bg, fgGiven, bgGiven);
   view->setRootColors(fg, bg);
-  canvas_.reset(view->createMainView(&frame));
+  // The canvas is the window's only view.
+  view->removeView(&main);
+  view->removeView(&second);
+  canvas_.reset(static_cast<EditCanvas*>(view->createMainView(&frame)));
+  view->addView(canvas_.get());
   ASSERT_EQ(view->mainView(), canvas_.get());
   const int s = canvas_->scrollBarHeight();
   viewtest::place_view(*canvas_, 400 + s, 300 + s);

@@ -8,11 +8,7 @@
 #include <iterator>
 #include <sstream>
 
-#include "commands/insert_or_surround_command.h"
-#include "commands/insertion_requests.h"
-#include "commands/paste_command.h"
-#include "commands/replace_text_command.h"
-#include "commands/surround_with_marked_section_command.h"
+#include "commands/doc_view_dispatcher.h"
 #include "commands/window_hooks.h"
 #include "document/command_dispatch.h"
 #include "document/command_request.h"
@@ -41,7 +37,12 @@
 #include "libpsi/gcprot.h"
 #include "libpsi/read.h"
 #include "libpsi/scio.h"
+#include "libnvlocal/rc_lookup.h"
 #include "sgml/editable_rules.h"
+#include "styles/color_map.h"
+#include "styles/display_options.h"
+#include "styles/display_options_files.h"
+#include "styles/replaced_box.h"
 
 namespace {
 
@@ -187,22 +188,6 @@ std::string unescape(const std::string& text) {
 
 }  // namespace
 
-EditCommand* SessionView::commandForRequest(CommandRequest& request) {
-  int16_t number = request.commandNumber();
-  if (is_insertion_request(request)) return insertion_command_for(request, this);
-  switch (number) {
-    case cmd::kSurround:
-      return new InsertOrSurroundCommand(number, this);
-    case cmd::kPasteString:
-    case cmd::kPasteStringKeepSelection:
-      return new PasteCommand(number, this);
-    case cmd::kText:
-      return new ReplaceTextCommand(number, this);
-    default:
-      return RulesCheckedView::commandForRequest(request);
-  }
-}
-
 void SessionView::reportFailure(CommandRequest& request, AppFail* failure) {
   if (failure->kind() == AppFail::Silent) return;
   session_->event("failure " + std::to_string(failure->kind()));
@@ -222,10 +207,13 @@ void SessionView::setupMenu() {
 EditSession::EditSession() : head_(nullptr) {
   session = this;
   install_services();
+  install_command_dispatchers();
 }
 
 EditSession::~EditSession() {
   view_.reset();
+  options_.reset();
+  colors_.reset();
   session = nullptr;
 }
 
@@ -257,6 +245,18 @@ bool EditSession::open(const char* path) {
   }
   view_ = std::make_unique<SessionView>(this);
   view_->setDocument(document);
+  if (ok && document->rules()) {
+    // The display options built beside the program, never made anew here.
+    colors_ = std::make_unique<ColorMap>();
+    auto cancel = app_services().ask_want_to_cancel;
+    app_services().ask_want_to_cancel = [](const char* const*, const char*, const char*) { return 1; };
+    catch_frame([&] { options_ = open_display_options(*document->rules()); }, [] { set_pending_failure(nullptr); });
+    app_services().ask_want_to_cancel = cancel;
+    if (options_) {
+      view_->setDisplayOptions(options_.get());
+      view_->rebuildFormatValues();
+    }
+  }
   head_.setNext(view_.get());
   if (!ok) {
     std::fprintf(stderr, "editcmd: \"%s\" was not imported\n", path);
@@ -494,10 +494,43 @@ bool EditSession::runLine(const std::string& line) {
     }
     return true;
   }
+  if (word == "drop") {
+    // A drop of the selection before the text: move-from with the place
+    // as its pointer argument, as a drop makes it.
+    DocLocation selected(view_->selection());
+    if (!selectText(rest, 0)) {
+      event("not found: " + rest);
+      return true;
+    }
+    DocLocation place(view_->selection());
+    view_->setSelection(selected);
+    CommandRequest r(static_cast<int16_t>(command_number("move-from")), &place);
+    dispatch_command(&head_, r);
+    return true;
+  }
+  if (word == "display") {
+    std::printf("comments %s, ignored sections %s\n", view_->showComments() ? "shown" : "hidden",
+                view_->showIgnoredSections() ? "shown" : "hidden");
+    return true;
+  }
   if (word == "menu") return menu(rest);
   if (word == "key") return keys(rest);
   if (word == "answer") {
     answer_ = std::atoi(rest.c_str());
+    return true;
+  }
+  if (word == "replaced") {
+    // The element's nodes become replaced boxes, as the HTML window shows
+    // images.
+    Document* doc = view_->document();
+    int element = doc->elementRules() ? element_index_by_name(*doc->elementRules(), rest.c_str()) : -1;
+    if (element < 0) return false;
+    for (DocNode* n = doc->root(); n; n = n->nextInTree())
+      if (n->elementId() == element) {
+        auto* box = new ReplacedBox(ReplacedBox::kImageKind);
+        box->setStyleId(view_->matchStyle(n));  // current: the window keeps it
+        delete view_->setFormatValue(n, box);
+      }
     return true;
   }
   if (word == "table-parts") {

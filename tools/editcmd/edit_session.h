@@ -1,6 +1,8 @@
-// EditSession: one imported page in a rules-checked view with the command
-// chain in front of it (the dispatcher context, then the view), recording
-// shell services, and the script lines of editcmd.
+// EditSession: one imported page in a document window (with the display
+// options of its rules when they can be read) and the window's installed
+// dispatcher, the command chain in front of it (the dispatcher context,
+// then the window), recording shell services, and the script lines of
+// editcmd.
 #pragma once
 
 #include <memory>
@@ -9,19 +11,21 @@
 
 #include "document/command_state_list.h"
 #include "document/null_context.h"
-#include "document/rules_checked_view.h"
+#include "views/doc_view.h"
 
+class ColorMap;
+class DisplayOptions;
 class EditSession;
 
-// The view of the session: the edit-command bases answer their own
-// numbers until the document window's dispatcher takes over; the rest
-// goes to the document's own requests.
-class SessionView : public RulesCheckedView {
+// The window of the session: it reports failures and every switch of rules
+// checking as events.
+class SessionView : public DocView {
  public:
   explicit SessionView(EditSession* session) : session_(session) {}
-  EditCommand* commandForRequest(CommandRequest& request) override;
   void reportFailure(CommandRequest& request, AppFail* failure) override;
   void toggleRulesChecking() override;
+  // The status line follows every switch (toggleRulesChecking).
+  void rulesCheckingChanged() override { toggleRulesChecking(); }
   void setupMenu() override;
   CommandStateList& states() { return states_; }
 
@@ -59,6 +63,8 @@ class EditSession {
   std::string written(bool selectionOnly);
   std::string canonical();
 
+  std::unique_ptr<ColorMap> colors_;
+  std::unique_ptr<DisplayOptions> options_;
   std::unique_ptr<SessionView> view_;
   NullContext head_;
   std::vector<std::string> events_;

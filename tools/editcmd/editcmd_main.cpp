@@ -10,8 +10,12 @@
 //   (NAME ARG ...)                            a request as a script makes it
 //   menu NAME [TEXT]                          a request as a menu makes it
 //   key [shift|ctrl] TEXT                     one typing request per character
+//   drop TEXT                                 the selection dropped before TEXT
+//   display                                   what the window shows of comments
+//                                             and ignored marked sections
 //   answer N                                  the button questions choose
 //   table-parts                               table elements as table parts
+//   replaced NAME                             NAME's nodes shown as replaced boxes
 //   write, selected, dump                     the document, the selection,
 //                                             the canonical dump
 //   log                                       the events since the last log
@@ -32,6 +36,7 @@
 
 #include "app/export_settings_reader.h"
 #include "app/tool_setup.h"
+#include "libnvlocal/rc_lookup.h"
 #include "libnvlocal/rc_save.h"
 #include "libpsi/init.h"
 #include "tools/editcmd/edit_session.h"
@@ -58,6 +63,13 @@ int main(int argc, char** argv) {
   }
   if (files.empty() || files.size() > 2) return usage();
   if (!configure_product_tool("editcmd", config)) return 2;
+  // The display options are read beside the program unless told otherwise.
+  if (!getrc_string("styles_path", nullptr)) {
+    char exe[4096] = {};
+    ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
+    std::string folder(exe, n > 0 ? static_cast<size_t>(n) : 0);
+    setrc("styles_path", folder.substr(0, folder.rfind('/')).c_str());
+  }
   psi_init();
   EditSession session;
   if (!session.open(files[0])) return 1;

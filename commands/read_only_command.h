@@ -1,0 +1,32 @@
+// ReadOnlyCommand (set-readonly, set-readwrite): marks the selection's
+// node read-only or writable (node flag 0x8000).  Asking for the state the
+// node already has is refused.  Each run flips the flag, so undo and redo
+// flip it back and forth.
+#pragma once
+
+#include <cstdint>
+
+#include "document/edit_command.h"
+
+class DocNode;
+class RulesCheckedView;
+
+class ReadOnlyCommand : public EditCommand {
+ public:
+  static constexpr int16_t kSetReadOnly = 368;
+  static constexpr int16_t kSetReadWrite = 369;
+
+  ReadOnlyCommand(int16_t number, RulesCheckedView* view);
+
+  void readArguments(CommandRequest& request) override;
+  void doIt() override;
+  void undo() override;
+  void redo() override;
+
+ private:
+  void flip();
+
+  RulesCheckedView* view_;
+  DocNode* node_ = nullptr;
+  uint8_t wasReadOnly_ = 0;
+};
