@@ -291,7 +291,7 @@ void DocView::insertCharAt(int character, DocNode* node, uint32_t offset) {
 
 int DocView::deleteCharAt(DocNode* node, uint32_t offset) {
   int character = RulesCheckedView::deleteCharAt(node, offset);
-  if (ViewWindow* v = noticeView(); v && character >= 0) v->textChangedAt(node, offset);
+  if (ViewWindow* v = noticeView(); v && character >= 0) v->textDeletedAt(node, offset, character);
   return character;
 }
 

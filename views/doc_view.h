@@ -55,6 +55,8 @@ class FormatStack;
 class FormatValue;
 class CommandRequest;
 class DocPaneWindow;
+class PopupMenu;
+struct LayoutHit;
 class EditCommand;
 class EditableRules;
 class SpellWalker;
@@ -194,6 +196,16 @@ class DocView : public RulesCheckedView, public CaretView, public DocumentWindow
   uint32_t selectionEnd() const override;
   using RulesCheckedView::containerTakesElements;
   bool containerTakesElements() const override;
+
+  // ---- the main view and what its canvas asks (doc_view_canvas.cpp) ----
+  // Sets the selection and shows it in the panes.
+  void setSelection(const DocLocation& location) override;
+  // The context menu of a location (none: no menu) and its entry n run.
+  virtual PopupMenu* fillContextMenu(const DocLocation& location);
+  virtual void runContextMenuEntry(PopupMenu* menu, int index);
+  virtual void setCursorForMouseMove(ViewWindow* view, const LayoutHit& hit, DocNode* node, int32_t offset);
+  // Lays the text out again to the main view's width when that changed.
+  virtual void updateWrapWidth();
 
   // ---- views (not owned; the first is the main view) ----
   // Makes the main view of a new frame (doc_view_panes.cpp).

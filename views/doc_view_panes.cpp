@@ -1,6 +1,6 @@
 // DocView: the main view the window makes for its frame.
 #include "views/doc_view.h"
 
-#include "views/plain_main_pane.h"
+#include "views/edit_canvas.h"
 
-DocPaneWindow* DocView::createMainView(ViewFrame* frame) { return new PlainMainPane(frame, this); }
+DocPaneWindow* DocView::createMainView(ViewFrame* frame) { return new EditCanvas(frame, this); }

@@ -247,7 +247,7 @@ void SegmentList::enter(DocNode* node) {
       // The first visible sibling settles it: a parent holds thousands.
       for (DocNode* s = node->previous(); s && !visible; s = s->previous()) {
         ++earlier;
-        if (s->isVisible()) visible = true;
+        visible = s->isVisible();
       }
       bool text = node->parent()->hasText() && node->index() > earlier;
       joined = !visible && !text;

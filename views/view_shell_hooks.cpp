@@ -73,6 +73,21 @@ void view_bookmarks_dialog_update(RulesCheckedView* window, const char* name, bo
   if (auto f = view_shell_hooks().bookmarksDialogUpdate) f(window, name, added, select);
 }
 
+DragTracker* view_make_tracker(TrackerKind kind, ViewWindow* view, RulesCheckedView* window, DocNode* node,
+                               int32_t coordinate) {
+  auto make = view_shell_hooks().makeTracker;
+  return make ? make(kind, view, window, node, coordinate) : nullptr;
+}
+
+void view_run_capture_tracker(DragTracker* tracker) {
+  if (auto run = view_shell_hooks().runCaptureTracker; run && tracker) run(tracker);
+}
+
+bool view_start_drag(ViewWindow* view) {
+  auto start = view_shell_hooks().startDragFromView;
+  return start && start(view);
+}
+
 DragTracker* view_structure_tracker(ViewWindow* view, DocView* window, bool shift) {
   auto* make = view_shell_hooks().structureTracker;
   return make ? make(view, window, shift) : nullptr;

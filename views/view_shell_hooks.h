@@ -17,12 +17,26 @@
 
 class CommandContext;
 class CommandRequest;
+class DocLocation;
+class DocNode;
 class DocView;
 class DragTracker;
 class EditCommand;
 class InputEvent;
+class PopupMenu;
 class RulesCheckedView;
 class ViewWindow;
+struct LayoutHit;
+
+// The drag trackers the editing canvas asks the editing commands for.
+enum class TrackerKind {
+  kSelection,       // moves the selection end with the mouse
+  kLineSelect,      // the same by whole lines (a press left of a line)
+  kWordSelect,      // the same by words (a double click)
+  kShiftSelect,     // extends the existing selection
+  kTableResize,     // drags a table column border (node: the column)
+  kTableRowResize,  // drags a table row border (node: the row)
+};
 
 struct ViewShellHooks {
   // Runs the command number for the event at the head of the chain (-2:
@@ -50,6 +64,23 @@ struct ViewShellHooks {
   // added or removed, with the name the dialog selects afterwards.
   bool (*bookmarksDialogSelection)(std::string* name) = nullptr;
   void (*bookmarksDialogUpdate)(RulesCheckedView* window, const char* name, bool added, const char* select) = nullptr;
+  // A drag tracker of the kind for the view; `node` and `coordinate` are
+  // the border's node and document x or y of the table resizers (null:
+  // none made).
+  DragTracker* (*makeTracker)(TrackerKind kind, ViewWindow* view, RulesCheckedView* window, DocNode* node,
+                              int32_t coordinate) = nullptr;
+  // Runs a capture tracker modally until it ends (the caller deletes it).
+  void (*runCaptureTracker)(DragTracker* tracker) = nullptr;
+  // Starts a drag of the selection out of the view; answers whether one
+  // was started (none: never).
+  bool (*startDragFromView)(ViewWindow* view) = nullptr;
+  // The document window's context menu of a location (none: no menu),
+  // and the running of its entry n.
+  PopupMenu* (*fillContextMenu)(DocView* window, const DocLocation& location) = nullptr;
+  void (*runContextMenuEntry)(DocView* window, PopupMenu* menu, int index) = nullptr;
+  // The cursor of the view for the hit under the mouse.
+  void (*setCursorForMouseMove)(DocView* window, ViewWindow* view, const LayoutHit& hit, DocNode* node,
+                                int32_t offset) = nullptr;
 
   // The structure pane's trackers: the shift tracker for a double click
   // (`shift`), the plain one for any other press.  None: the press starts
@@ -89,6 +120,10 @@ void view_beep();
 // The dialog's selected name; empty without a dialog or a selection.
 std::string view_bookmarks_dialog_selection();
 void view_bookmarks_dialog_update(RulesCheckedView* window, const char* name, bool added, const char* select);
+DragTracker* view_make_tracker(TrackerKind kind, ViewWindow* view, RulesCheckedView* window, DocNode* node = nullptr,
+                               int32_t coordinate = 0);
+void view_run_capture_tracker(DragTracker* tracker);
+bool view_start_drag(ViewWindow* view);
 // Null without a hook.
 DragTracker* view_structure_tracker(ViewWindow* view, DocView* window, bool shift);
 EditCommand* view_markup_template_command(int16_t command, DocView* window);

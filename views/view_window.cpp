@@ -116,6 +116,11 @@ win::LRESULT view_window_proc(win::HWND hwnd, win::UINT message, win::WPARAM wpa
       view->handleScrollMessage(message == win::WM_VSCROLL, win::loword(wparam),
                                 static_cast<int16_t>(win::hiword(wparam)));
       return 0;
+    case win::WM_COMMAND:
+      // The choice of the popup menu the editing canvas tracked.
+      if (view->paneId() != 100) break;
+      view->popupItemChosen(static_cast<int32_t>(win::loword(wparam)));
+      return 0;
     case win::WM_NCDESTROY:
       win::set_window_long(hwnd, 0, 0);
       ViewWindow::forgetBlinkTimer(hwnd);

@@ -160,6 +160,10 @@ class ViewWindow : public ControlWindow {
   virtual void nodeShown(DocNode* /*node*/) {}
   // Text of the node changed at the offset (a typed or deleted character).
   virtual void textChangedAt(DocNode* /*node*/, uint32_t /*offset*/) {}
+  // A character was deleted from the node's text at the offset.
+  virtual void textDeletedAt(DocNode* node, uint32_t offset, int /*character*/) { textChangedAt(node, offset); }
+  // An entry of the popup menu the view tracks was chosen (its menu id).
+  virtual void popupItemChosen(int32_t /*menuId*/) {}
 
   // ---- windows ----
   win::HWND drawWindow() const { return drawWindow_; }

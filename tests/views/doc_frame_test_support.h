@@ -165,14 +165,8 @@ class FrameTest : public builder_test::BuilderTest {
       if (n->isElement()) n->setFlags(n->flags() | node_flag::kExpanded);
   }
   // Tells the panes of the window that the selection changed.
-  void selectionChanged() {
-    for (ViewWindow* pane : view->views())
-      if (auto* docPane = dynamic_cast<DocPaneWindow*>(pane)) docPane->setSelectionFor(&view->selection());
-  }
-  void select(DocNode* node, uint32_t start, uint32_t end) {
-    view->setSelectionAt(node, start, end);
-    selectionChanged();
-  }
+  // The window shows a new selection in each of its panes.
+  void select(DocNode* node, uint32_t start, uint32_t end) { view->setSelectionAt(node, start, end); }
 
   win::HWND main_;
   std::unique_ptr<ColorMap> colors_;
