@@ -72,3 +72,16 @@ std::string view_bookmarks_dialog_selection() {
 void view_bookmarks_dialog_update(RulesCheckedView* window, const char* name, bool added, const char* select) {
   if (auto f = view_shell_hooks().bookmarksDialogUpdate) f(window, name, added, select);
 }
+
+void view_rebuild_window_menu() {
+  if (auto f = view_shell_hooks().rebuildWindowMenu) f();
+}
+
+void view_info_manager_execute(const char* service, const char* topic, const char* command) {
+  if (auto f = view_shell_hooks().infoManagerExecute) f(service, topic, command);
+}
+
+int view_ask_three_buttons(const char* const* lines, const char* first, const char* second, const char* third) {
+  if (auto f = view_shell_hooks().askThreeButtons) return f(lines, first, second, third);
+  return 3;
+}

@@ -46,6 +46,13 @@ struct ViewShellHooks {
   // added or removed, with the name the dialog selects afterwards.
   bool (*bookmarksDialogSelection)(std::string* name) = nullptr;
   void (*bookmarksDialogUpdate)(RulesCheckedView* window, const char* name, bool added, const char* select) = nullptr;
+  // The application rebuilds its Window menu (a title changed).
+  void (*rebuildWindowMenu)() = nullptr;
+  // Sends the command text to the information manager's service and
+  // topic; nothing when no conversation can be opened.
+  void (*infoManagerExecute)(const char* service, const char* topic, const char* command) = nullptr;
+  // A three-button question: 1, 2 or 3 for the button chosen (none: 3).
+  int (*askThreeButtons)(const char* const* lines, const char* first, const char* second, const char* third) = nullptr;
 };
 
 ViewShellHooks& view_shell_hooks();
@@ -64,3 +71,6 @@ void view_beep();
 // The dialog's selected name; empty without a dialog or a selection.
 std::string view_bookmarks_dialog_selection();
 void view_bookmarks_dialog_update(RulesCheckedView* window, const char* name, bool added, const char* select);
+void view_rebuild_window_menu();
+void view_info_manager_execute(const char* service, const char* topic, const char* command);
+int view_ask_three_buttons(const char* const* lines, const char* first, const char* second, const char* third);

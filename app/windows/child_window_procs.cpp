@@ -77,10 +77,30 @@ void draw_tab_button(const win::DRAWITEMSTRUCT& item) {
                    sunken ? 0 : 1, 3);
 }
 
+// The two-pixel sunken edge inside the client area of a document frame
+// that is not maximised.
+bool paint_doc_frame_edge(win::HWND hwnd) {
+  win::HWND client = win::get_parent(hwnd);
+  win::HWND active = client ? win::HWND(static_cast<uint32_t>(win::send_message(client, win::WM_MDIGETACTIVE, 0, 0)))
+                            : win::HWND();
+  if (active && win::is_zoomed(active)) return false;
+  win::PAINTSTRUCT ps;
+  win::HDC dc = win::begin_paint(hwnd, &ps);
+  win::RECT r;
+  win::get_client_rect(hwnd, &r);
+  constexpr int kEdge = 2;
+  if (dc) draw_sunken_edge(dc, win::RECT{r.left + kEdge, r.top + kEdge, r.right - kEdge, r.bottom - kEdge});
+  win::end_paint(hwnd, &ps);
+  return true;
+}
+
 }  // namespace
 
 win::LRESULT DocFrameProc(win::HWND hwnd, win::UINT message, win::WPARAM wparam, win::LPARAM lparam) {
   switch (message) {
+    case win::WM_PAINT:
+      if (paint_doc_frame_edge(hwnd)) return 0;
+      return win::def_mdi_child_proc(hwnd, message, wparam, lparam);
     case win::WM_SIZE:
       follow_active_size(hwnd, wparam);
       return win::def_mdi_child_proc(hwnd, message, wparam, lparam);
