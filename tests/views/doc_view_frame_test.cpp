@@ -302,6 +302,24 @@ TEST(BookmarkListStoredForm, GoldenBytesInNameOrderAndBack) {
   root->destroyTree();
 }
 
+TEST_F(DocViewTest, TheInformationManagerHearsOfSavesAndCloses) {
+  load("<P>x</P>");
+  static std::vector<std::string> sent;
+  sent.clear();
+  ViewShellHooks saved = view_shell_hooks();
+  view->notifyInfoManager(34);  // no conversation: silent
+  view_shell_hooks().infoManagerExecute = [](const char* service, const char* topic, const char* command) {
+    sent.push_back(std::string(service) + "|" + topic + "|" + command);
+  };
+  setrc("info_mgr", "Manager");
+  setrc("info_mgr_topic", "Docs");
+  view->setFilePath("/docs/page.htm");
+  for (int command : {34, 344, 343, 33}) view->notifyInfoManager(command);
+  EXPECT_EQ(sent, (std::vector<std::string>{"Manager|Docs|close /docs/page.htm", "Manager|Docs|saveas /docs/page.htm",
+                                            "Manager|Docs|save /docs/page.htm", "Manager|Docs|save /docs/page.htm"}));
+  view_shell_hooks() = saved;
+}
+
 class PreviewCopyTest : public DocViewTest {
  protected:
   void SetUp() override {
@@ -339,6 +357,16 @@ TEST_F(PreviewCopyTest, ANeverSavedDocumentPreviewsFromANewCopyGoneWithTheWindow
   view.reset();
   EXPECT_FALSE(fs::exists(copy));
   setrc("export_eol", "");
+}
+
+TEST_F(PreviewCopyTest, ACopyThatCannotBeWrittenIsNoCopy) {
+  load("<P>one</P>");
+  setrc("document_path", (folder / "missing").string().c_str());
+  EXPECT_FALSE(view->makePreviewCopy());
+  EXPECT_EQ(view->previewTempFile(), "");
+  EXPECT_EQ(write_temp_copy(*view, (folder / "missing" / "x.htm").string().c_str()), "");
+  EXPECT_FALSE(failure_pending());
+  EXPECT_TRUE(fs::is_empty(folder));
 }
 
 TEST_F(PreviewCopyTest, TheQuestionBeforeAPreview) {
