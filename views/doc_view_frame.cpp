@@ -200,6 +200,11 @@ ObjectStream& DocView::write(ObjectStream& stream) {
 
 ObjectStream& DocView::read(ObjectStream& stream) {
   DocRootNode* root = documentRoot();
+  // The record's places need the document they lie in.
+  if (!root) {
+    raise_damaged_data(stream);
+    return stream;
+  }
   // The selection and the saved locations are read into copies that take
   // the window's place only when the whole record was read.
   DocLocation place(root, 0, 0);

@@ -171,6 +171,12 @@ TEST_F(DocViewTest, TheWindowStateIsReadBackIntoAWindow) {
     EXPECT_EQ(other.savedLocations().count(), 0u) << keep;
     EXPECT_EQ(other.bookmarkCount(), 0) << keep;
   }
+  // A window without a document has nowhere to put the places.
+  std::ofstream(path, std::ios::binary).write(whole.data(), static_cast<std::streamsize>(whole.size()));
+  DocView empty;
+  FileStream in(path.c_str(), ObjectStream::ReadBinary);
+  EXPECT_FALSE(catch_frame([&] { empty.read(in); }, [] { set_pending_failure(nullptr); }));
+  EXPECT_FALSE(empty.windowStateSaved());
   fs::remove(path);
 }
 
