@@ -238,6 +238,17 @@ TEST_F(DocViewTest, PaneNamesTitlesAndTheWindowMenu) {
   view_shell_hooks() = saved;
 }
 
+TEST_F(DocViewTest, DeletingTheViewsHandedToTheWindow) {
+  load("<P>x</P>");
+  view->removeView(&main);
+  view->removeView(&second);
+  view->addView(new viewtest::TestView(&frame, 100));
+  view->addView(new viewtest::TestView(&frame, 101));
+  view->deleteViews();  // AddressSanitizer reports what is left or freed twice
+  EXPECT_TRUE(view->views().empty());
+  EXPECT_EQ(view->mainView(), nullptr);
+}
+
 TEST_F(DocViewTest, TheContextMenuFollowsTheCommandStates) {
   load("<P>x</P>");
   PopupMenu* menu = view->contextMenu();
