@@ -397,12 +397,14 @@ TEST_F(PreviewCopyTest, TheQuestionBeforeAPreview) {
   load("<P>one</P>");
   answer = 3;  // cancel
   EXPECT_FALSE(view->askPreviewSave());
+  answer = 1;  // save first: nobody here saves, so no preview
+  EXPECT_FALSE(view->askPreviewSave());
+  EXPECT_EQ(view->previewTempFile(), "");
   answer = 2;  // from a temporary file
   EXPECT_TRUE(view->askPreviewSave());
   fs::path copy = view->previewTempFile();
   EXPECT_TRUE(fs::exists(copy));
-  EXPECT_EQ(asked, (std::vector<std::string>{"This document has never been saved.",
-                                             "This document has never been saved."}));
+  EXPECT_EQ(asked, std::vector<std::string>(3, "This document has never been saved."));
 
   // Saved and unchanged: no question, and the copy goes.
   std::string state = (folder / "state").string();
