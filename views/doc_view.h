@@ -34,7 +34,9 @@
 //
 // Files: doc_view.cpp (construction, primitives, notices),
 // doc_view_state.cpp (window state, names, command hooks, bookmarks, the
-// caret-view and link answers), and doc_view_update.cpp, doc_view_formats.cpp, doc_view_affixes.cpp,
+// caret-view and link answers), doc_view_frame.cpp (the frame side: copies,
+// the window-state record, titles, the context menu, the preview copy),
+// and doc_view_update.cpp, doc_view_formats.cpp, doc_view_affixes.cpp,
 // doc_view_hiding.cpp, doc_view_tables.cpp by subject.
 #pragma once
 
@@ -68,7 +70,6 @@ class ViewWindow;
 
 class DocView : public RulesCheckedView, public CaretView, public DocumentWindowLink {
  public:
-
   // Command numbers with a state entry: 1 to kLastCommand.
   static constexpr int kLastCommand = 438;
 
@@ -167,9 +168,11 @@ class DocView : public RulesCheckedView, public CaretView, public DocumentWindow
 
   // ---- the frame side (doc_view_frame.cpp) ----
   // A window for the same document as the source: a copy of its object
-  // state, its bookmarks and display flags.
+  // state, its bookmarks and display flags (the caller owns it); null when
+  // the document could not be copied (the failure is raised).
   static DocView* cloneConstruct(DocView& source);
-  // Deletes every view (the main view first) and forgets them.
+  // Deletes every view (the main view first) and forgets them: for owners
+  // that hand their views over to the window at its end.
   void deleteViews();
   // The window-state record after the document in a saved document.
   ObjectStream& write(ObjectStream& stream) override;

@@ -134,9 +134,13 @@ DocView* DocView::cloneConstruct(DocView& source) {
     auto* copied = static_cast<Document*>(doc->clone());
     DocRootNode* root = copied->root();
     DocRootNode* from = doc->root();
-    if (!catch_frame([&] { root->copyRangeFrom(from, 0, from->length()); })) {
+    AppFail* failed = nullptr;
+    catch_frame([&] { root->copyRangeFrom(from, 0, from->length()); },
+                [&] { failed = detach_pending_failure(); });
+    if (failed) {
       delete copied;
       delete copy;
+      raise_failure(failed);
       return nullptr;
     }
     copy->setDocument(copied);
