@@ -5,6 +5,13 @@
 // the window's name table of them; it owns its bookmarks.  A name is
 // refused (set answers -1) when it is empty or already taken, so a stored
 // bookmark is never replaced behind the watch list's back.
+//
+// Stored form: the names as a name table (records of a 4-byte name offset
+// and a 4-byte zero where the bookmark's address was, in name order, then
+// the names), then each record's bookmark as a location, in the table's
+// order.  Reading makes each bookmark for the window on the given root;
+// a damaged list raises the file-format failure and leaves the list as it
+// was.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +21,8 @@
 
 #include "document/view_walker.h"
 
+class DocRootNode;
+class ObjectStream;
 class Bookmark : public ViewWalker {
  public:
   explicit Bookmark(CaretView* view) : ViewWalker(view, 0) {}
@@ -39,6 +48,12 @@ class BookmarkList {
   const std::string& nameAt(int index) const { return entries_[static_cast<size_t>(index)].name; }
   // The index of the bookmark, -1 when absent.
   int indexOf(const Bookmark* bookmark) const;
+
+  void write(ObjectStream& stream) const;
+  // The bookmarks read are made for the view on the root; the list is
+  // replaced only by a whole list.
+  void read(ObjectStream& stream, CaretView* view, DocRootNode* root);
+  uint32_t streamSize(ObjectStream& stream) const;
 
  private:
   struct Entry {

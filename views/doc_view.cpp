@@ -18,6 +18,7 @@
 #include "views/spell_walker.h"
 #include "views/doc_view_table_hooks.h"
 #include "views/view_window.h"
+#include "gui/popup_menu.h"
 
 namespace {
 
@@ -55,9 +56,11 @@ DocView::DocView(Document* document, DisplayOptions* options) : DocView() {
 }
 
 DocView::~DocView() {
+  commitHistory();
   // Bookmarks leave the document's watch list before the document goes.
   clearBookmarks();
-  finder_.reset();
+  dropFindWalker();
+  deletePreviewCopy();
   clearTableSets();
   // The document's nodes delete their own values; none may be the shared
   // placeholder, which dies with the window.
@@ -68,7 +71,7 @@ void DocView::setDocument(Document* document) {
   // What points into the old tree goes with it.
   clearBookmarks();
   saved_.clear();
-  finder_.reset();
+  dropFindWalker();
   clearTableSets();
   RulesCheckedView::setDocument(document);
   if (!document) {
@@ -77,7 +80,7 @@ void DocView::setDocument(Document* document) {
   }
   document->setAuxObject(new FormatValueFactory);
   if (tableSets_.empty()) registerTableSets();
-  finder_ = std::make_unique<SpellWalker>(this);
+  finder_ = std::make_unique<SpellWalker>(this, true);
 }
 
 void DocView::addView(ViewWindow* view) {

@@ -34,7 +34,9 @@
 //
 // Files: doc_view.cpp (construction, primitives, notices),
 // doc_view_state.cpp (window state, names, command hooks, bookmarks, the
-// caret-view and link answers), and doc_view_update.cpp, doc_view_formats.cpp, doc_view_affixes.cpp,
+// caret-view and link answers), doc_view_frame.cpp (the frame side: copies,
+// the window-state record, titles, the context menu, the preview copy),
+// and doc_view_update.cpp, doc_view_formats.cpp, doc_view_affixes.cpp,
 // doc_view_hiding.cpp, doc_view_tables.cpp by subject.
 #pragma once
 
@@ -52,6 +54,8 @@
 class DisplayOptions;
 class DocNode;
 class FormatStack;
+class ObjectStream;
+class PopupMenu;
 class FormatValue;
 class CommandRequest;
 class DocPaneWindow;
@@ -101,8 +105,10 @@ class DocView : public RulesCheckedView, public CaretView, public DocumentWindow
   void setEntitiesAsText(bool on) { entitiesAsText_ = on; }
   uint8_t commandState(int command) const;
   void setCommandState(int command, uint8_t state);
-  const char* contextPaneName() const { return "Context View"; }
-  const char* structurePaneName() const { return "Structure View"; }
+  const char* contextPaneName() const { return contextPaneName_.c_str(); }
+  const char* structurePaneName() const { return structurePaneName_.c_str(); }
+  void setContextPaneName(const char* text) { contextPaneName_ = text ? text : ""; }
+  void setStructurePaneName(const char* text) { structurePaneName_ = text ? text : ""; }
   void setAutosaveCount(int on) { autosaveCount_ = on; }
   void setAutosaveFlag(int on) { autosaveFlag_ = on; }
   int autosaveCount() const { return autosaveCount_; }
@@ -175,6 +181,55 @@ class DocView : public RulesCheckedView, public CaretView, public DocumentWindow
   virtual bool writesAsBlock(const DocNode* node) const;
   // The element id of a graphical table's cells (-1: none).
   virtual int cellElementId() const { return -1; }
+
+  // ---- the frame side (doc_view_frame.cpp) ----
+  // A window for the same document as the source: a copy of its object
+  // state, its bookmarks and display flags (the caller owns it); null when
+  // the document could not be copied (the failure is raised).
+  static DocView* cloneConstruct(DocView& source);
+  // Deletes every view (the main view first) and forgets them: for owners
+  // that hand their views over to the window at its end.
+  void deleteViews();
+  // The window-state record after the document in a saved document.
+  ObjectStream& write(ObjectStream& stream) override;
+  ObjectStream& read(ObjectStream& stream) override;
+  uint32_t streamSize(ObjectStream& stream) override;
+  bool windowStateSaved() const { return windowStateSaved_; }
+  bool placementStale() const { return placementStale_; }
+  const std::string& windowNote() const { return windowNote_; }
+  // The path (and, without a title of its own, its file name on the
+  // panes); the title on the panes.  Both rebuild the Window menu.
+  virtual void setFileName(const char* path);
+  virtual void setWindowTitle(const char* title);
+  // Installs the walker (taken over); answers the previous one, or null
+  // when the window owned that one and deleted it.
+  SpellWalker* setFindWalker(SpellWalker* walker);
+  virtual void updateCommandStates() {}
+  // The window's own context menu, made on first use.
+  PopupMenu* contextMenu();
+  // Enables each entry of the menu (none: the window's own) by its
+  // command's state.
+  virtual void fillContextMenu(PopupMenu* menu = nullptr);
+  // Dispatches the entry's command from the head of the chain.
+  virtual bool runContextMenuItem(PopupMenu* menu, int index);
+  // The width of the node's text column.
+  virtual int32_t elementIndentWidth(DocNode* node);
+  virtual void* elementWidthValue(DocNode* /*node*/) { return nullptr; }
+  // Tells the information manager that the document was saved or closed.
+  void notifyInfoManager(int command);
+  // The nearest node at or above the start (none: the selection's node)
+  // with the element id; null for -1 or none.
+  DocNode* findAncestorElement(int elementId, DocNode* start = nullptr);
+  // "<NAME attributes>" of the selection's nearest element of the name;
+  // empty when there is none.
+  std::string startTagText(const char* elementName);
+  bool spaceBeforeCaret();
+  bool spaceAfterCaret();
+  // The preview copy: written anew (false on failure), the question before
+  // a preview, and the copy's name (empty: none).
+  bool makePreviewCopy();
+  bool askPreviewSave();
+  const std::string& previewTempFile() const { return previewTempFile_; }
 
   // ---- CaretView ----
   DocRootNode* documentRoot() const override;
@@ -396,4 +451,22 @@ class DocView : public RulesCheckedView, public CaretView, public DocumentWindow
   int autosaveFlag_ = 1;
   int64_t lastSaved_ = 0;
   int32_t changesBeforeCommand_ = 0;
+  // The frame side.
+  bool windowStateSaved_ = false;
+  bool placementStale_ = true;
+  std::string windowNote_;
+  std::string contextPaneName_;
+  std::string structurePaneName_;
+  std::unique_ptr<PopupMenu> contextMenu_;
+  std::string previewTempFile_;
+  void dropFindWalker();
+  void deletePreviewCopy();
 };
+
+// The ids of the editor's own elements the document's rules define, ended
+// by -1 (one program-wide array, overwritten by each call).
+const int* preformatted_element_ids(const Document* document);
+// Writes the document of the window to the file (none: a new "QV2" name
+// made by an exclusive create in the document's folder); answers the
+// file's name, empty after a failure (reported; a given file is removed).
+std::string write_temp_copy(DocView& window, const char* name);

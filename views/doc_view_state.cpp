@@ -47,7 +47,11 @@ void DocView::initState() {
   showIgnored_ = getrc_bool("show_ignored_marked_sections", true);
   autosaveCount_ = 1;
   autosaveFlag_ = 1;
+  placementStale_ = true;
+  windowStateSaved_ = false;
   markSaved();
+  contextPaneName_ = "Context View";
+  structurePaneName_ = "Structure View";
 }
 
 void DocView::markSaved() { lastSaved_ = static_cast<int64_t>(std::time(nullptr)); }

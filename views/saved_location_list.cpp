@@ -18,6 +18,12 @@ void SavedLocationList::write(ObjectStream& stream) const {
   }
 }
 
+uint32_t SavedLocationList::streamSize(ObjectStream& stream) const {
+  uint32_t size = 4;
+  for (const Record& r : records_) size += r.location->streamSize(stream) + 4;
+  return size;
+}
+
 void SavedLocationList::read(ObjectStream& stream, DocRootNode* root) {
   NodeStreamLimit limit(stream);
   uint32_t n = read_stored_length(stream, kLeastStoredRecord);

@@ -33,9 +33,11 @@ class SavedLocationList {
   // Adds a copy of the location.
   void add(const DocLocation& location, uint32_t value);
   void clear() { records_.clear(); }
+  void swap(SavedLocationList& other) { records_.swap(other.records_); }
 
   void write(ObjectStream& stream) const;
   void read(ObjectStream& stream, DocRootNode* root);
+  uint32_t streamSize(ObjectStream& stream) const;
 
  private:
   std::vector<Record> records_;

@@ -7,6 +7,13 @@
 
 class SpellWalker : public ViewWalker {
  public:
-  explicit SpellWalker(CaretView* view) : ViewWalker(view, 0) {}
+  // A walker the window made itself is the window's to delete; one a
+  // search installed stays the search's.
+  explicit SpellWalker(CaretView* view, bool ownedByWindow = false)
+      : ViewWalker(view, 0), ownedByWindow_(ownedByWindow) {}
   ObjectBase* clone() override { return new SpellWalker(*this); }
+  bool ownedByWindow() const { return ownedByWindow_; }
+
+ private:
+  bool ownedByWindow_;
 };

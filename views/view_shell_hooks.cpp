@@ -128,3 +128,16 @@ void view_set_menu_item_text(int16_t command, const char* text) {
 void view_enable_only_toolbar_commands(const int16_t* commands, int count) {
   if (auto* enable = view_shell_hooks().enableOnlyToolbarCommands) enable(commands, count);
 }
+
+void view_rebuild_window_menu() {
+  if (auto f = view_shell_hooks().rebuildWindowMenu) f();
+}
+
+void view_info_manager_execute(const char* service, const char* topic, const char* command) {
+  if (auto f = view_shell_hooks().infoManagerExecute) f(service, topic, command);
+}
+
+int view_ask_three_buttons(const char* const* lines, const char* first, const char* second, const char* third) {
+  if (auto f = view_shell_hooks().askThreeButtons) return f(lines, first, second, third);
+  return 3;
+}

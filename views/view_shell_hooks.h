@@ -102,6 +102,13 @@ struct ViewShellHooks {
   // On every toolbar of the main frame, enables the buttons of the listed
   // commands and disables every other button.
   void (*enableOnlyToolbarCommands)(const int16_t* commands, int count) = nullptr;
+  // The application rebuilds its Window menu (a title changed).
+  void (*rebuildWindowMenu)() = nullptr;
+  // Sends the command text to the information manager's service and
+  // topic; nothing when no conversation can be opened.
+  void (*infoManagerExecute)(const char* service, const char* topic, const char* command) = nullptr;
+  // A three-button question: 1, 2 or 3 for the button chosen (none: 3).
+  int (*askThreeButtons)(const char* const* lines, const char* first, const char* second, const char* third) = nullptr;
 };
 
 ViewShellHooks& view_shell_hooks();
@@ -135,3 +142,6 @@ void view_show_browsers_dialog(bool flag);
 bool view_browser_is_set();
 void view_set_menu_item_text(int16_t command, const char* text);
 void view_enable_only_toolbar_commands(const int16_t* commands, int count);
+void view_rebuild_window_menu();
+void view_info_manager_execute(const char* service, const char* topic, const char* command);
+int view_ask_three_buttons(const char* const* lines, const char* first, const char* second, const char* third);

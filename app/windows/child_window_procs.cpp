@@ -78,12 +78,30 @@ void draw_tab_button(const win::DRAWITEMSTRUCT& item) {
                    sunken ? 0 : 1, 3);
 }
 
+// The two-pixel sunken edge inside the client area of a document frame
+// that is not maximised.
+bool paint_doc_frame_edge(win::HWND hwnd) {
+  win::HWND client = win::get_parent(hwnd);
+  win::HWND active = client ? win::HWND(static_cast<uint32_t>(win::send_message(client, win::WM_MDIGETACTIVE, 0, 0)))
+                            : win::HWND();
+  if (active && win::is_zoomed(active)) return false;
+  win::PAINTSTRUCT ps;
+  win::HDC dc = win::begin_paint(hwnd, &ps);
+  win::RECT r;
+  win::get_client_rect(hwnd, &r);
+  constexpr int kEdge = 2;
+  if (dc) draw_sunken_edge(dc, win::RECT{r.left + kEdge, r.top + kEdge, r.right - kEdge, r.bottom - kEdge});
+  win::end_paint(hwnd, &ps);
+  return true;
+}
+
 }  // namespace
 
 win::LRESULT DocFrameProc(win::HWND hwnd, win::UINT message, win::WPARAM wparam, win::LPARAM lparam) {
+  // The frame draws its sunken edge, then lays out its panes and passes
+  // closing and the shown state on to them.
+  if (message == win::WM_PAINT && paint_doc_frame_edge(hwnd)) return 0;
   if (message == win::WM_SIZE) follow_active_size(hwnd, wparam);
-  // The document frame lays out its panes and passes closing and the
-  // shown state on to them.
   return document_frame_proc(hwnd, message, wparam, lparam);
 }
 

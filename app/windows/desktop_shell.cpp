@@ -10,6 +10,7 @@
 #include "app/windows/main_frame.h"
 #include "app/windows/menu_bar.h"
 #include "app/windows/resources.h"
+#include "app/windows/shell_utilities.h"
 #include "app/windows/window_classes.h"
 #include "document/command_shell_hooks.h"
 #include "gui/shell_link.h"
@@ -156,5 +157,6 @@ void install_desktop_shell() {
   fill_shell_link();
   install_focus_keeping_controls();
   connect_view_key_maps();
+  connect_view_questions();
   command_shell_hooks().instanceHandle = [] { return static_cast<int32_t>(win::kInstance); };
 }

@@ -6,6 +6,7 @@
 #include "platform/qt/messages.h"
 #include "platform/qt/window_geometry.h"
 #include "platform/qt/window_state.h"
+#include "views/doc_view.h"
 #include "views/view_window.h"
 
 namespace {
@@ -71,7 +72,10 @@ void MainFrame::layoutPanes() {
 
 void MainFrame::broadcastEvent(win::HWND window, win::UINT message, win::WPARAM wparam, win::LPARAM lparam) {
   layoutPanes();
-  for (ViewWindow* pane : panes_) {
+  // The panes of the active document window, not the frame's own.
+  auto* active = dynamic_cast<DocView*>(active_document_window());
+  if (!active) return;
+  for (ViewWindow* pane : active->views()) {
     if (!pane->handle() || !win::is_window_visible(pane->handle())) continue;
     InputEvent event = InputEvent::fromMessage(window, message, wparam, lparam, pane);
     pane->resize(&event);

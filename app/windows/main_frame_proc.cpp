@@ -62,6 +62,25 @@ bool dispatch_number(int16_t command) {
 
 void mark_radio_items(win::HMENU menu);
 
+// Fills one pixel-wide line of the system colour.
+static void edge_line(win::HDC dc, int left, int top, int right, int bottom, int color) {
+  win::RECT r{left, top, right, bottom};
+  win::fill_rect(dc, r, win::get_sys_color_brush(color));
+}
+
+// The two-pixel sunken edge around `r` (the area the edge surrounds).
+void draw_sunken_edge(win::HDC dc, const win::RECT& r) {
+  int l = r.left - kEdge, t = r.top - kEdge, rr = r.right + kEdge, b = r.bottom + kEdge;
+  edge_line(dc, l, t, rr, t + 1, win::COLOR_BTNSHADOW);            // outer top
+  edge_line(dc, l, t, l + 1, b, win::COLOR_BTNSHADOW);             // outer left
+  edge_line(dc, l, b - 1, rr, b, win::COLOR_BTNHIGHLIGHT);         // outer bottom
+  edge_line(dc, rr - 1, t, rr, b, win::COLOR_BTNHIGHLIGHT);        // outer right
+  edge_line(dc, l + 1, t + 1, rr - 1, t + 2, win::COLOR_3DDKSHADOW);  // inner top
+  edge_line(dc, l + 1, t + 1, l + 2, b - 1, win::COLOR_3DDKSHADOW);   // inner left
+  edge_line(dc, l + 1, b - 2, rr - 1, b - 1, win::COLOR_3DLIGHT);     // inner bottom
+  edge_line(dc, rr - 2, t + 1, rr - 1, b - 1, win::COLOR_3DLIGHT);    // inner right
+}
+
 namespace {
 
 void create_mdi_client(win::HWND hwnd) {
@@ -79,25 +98,6 @@ void create_mdi_client(win::HWND hwnd) {
   win::send_message(client, win::WM_MDISETMENU, bar.value, 0);
   win::HMENU windows = find_submenu_with_command(bar, kMdiNext);
   win::send_message(client, win::WM_MDISETMENU, bar.value, windows.value);
-}
-
-// Fills one pixel-wide line of the system colour.
-void edge_line(win::HDC dc, int left, int top, int right, int bottom, int color) {
-  win::RECT r{left, top, right, bottom};
-  win::fill_rect(dc, r, win::get_sys_color_brush(color));
-}
-
-// The two-pixel sunken edge around `r` (the area the edge surrounds).
-void draw_sunken_edge(win::HDC dc, const win::RECT& r) {
-  int l = r.left - kEdge, t = r.top - kEdge, rr = r.right + kEdge, b = r.bottom + kEdge;
-  edge_line(dc, l, t, rr, t + 1, win::COLOR_BTNSHADOW);            // outer top
-  edge_line(dc, l, t, l + 1, b, win::COLOR_BTNSHADOW);             // outer left
-  edge_line(dc, l, b - 1, rr, b, win::COLOR_BTNHIGHLIGHT);         // outer bottom
-  edge_line(dc, rr - 1, t, rr, b, win::COLOR_BTNHIGHLIGHT);        // outer right
-  edge_line(dc, l + 1, t + 1, rr - 1, t + 2, win::COLOR_3DDKSHADOW);  // inner top
-  edge_line(dc, l + 1, t + 1, l + 2, b - 1, win::COLOR_3DDKSHADOW);   // inner left
-  edge_line(dc, l + 1, b - 2, rr - 1, b - 1, win::COLOR_3DLIGHT);     // inner bottom
-  edge_line(dc, rr - 2, t + 1, rr - 1, b - 1, win::COLOR_3DLIGHT);    // inner right
 }
 
 void paint_frame(win::HWND hwnd) {

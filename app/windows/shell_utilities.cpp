@@ -7,8 +7,13 @@
 
 #include <vector>
 
+#include "app/alerts.h"
 #include "platform/registry.h"
 #include "platform/spawn.h"
+#include "platform/qt/icons.h"
+#include "platform/qt/message_loop.h"
+#include "platform/qt/messages.h"
+#include "views/view_shell_hooks.h"
 
 namespace {
 
@@ -62,4 +67,26 @@ void lowercase_in_place(char* text) {
 void uppercase_in_place(char* text) {
   for (char* p = text; p && *p; ++p)
     if (*p >= 'a' && *p <= 'z') *p = static_cast<char>(*p - 'a' + 'A');
+}
+
+bool set_window_icons(win::HWND window, win::HICON icon) {
+  if (!window || !icon) return false;
+  win::send_message(window, win::WM_SETICON, win::ICON_BIG, static_cast<win::LPARAM>(icon.value));
+  win::send_message(window, win::WM_SETICON, win::ICON_SMALL, static_cast<win::LPARAM>(icon.value));
+  return true;
+}
+
+bool set_application_icon(win::HWND window) {
+  static win::HICON icon = win::load_named_icon(win::kInstance, "application");
+  return set_window_icons(window, icon);
+}
+
+bool set_document_icon(win::HWND window) {
+  static win::HICON icon = win::load_named_icon(win::kInstance, "HTM");
+  return set_window_icons(window, icon);
+}
+
+void connect_view_questions() {
+  view_shell_hooks().askThreeButtons = [](const char* const* lines, const char* first, const char* second,
+                                          const char* third) { return ask_three_buttons(lines, first, second, third, 0); };
 }

@@ -9,6 +9,8 @@
 
 #include <string>
 
+#include "platform/qt/win_types.h"
+
 // Starts the helper program of the command text on the file.  The command
 // is split into words (double quotes group); a word "%LFN%" or "%SFN%"
 // (any case) stands for the file, else the file is the last argument.
@@ -28,3 +30,13 @@ std::string class_registry_value(const char* key);
 // The ASCII letters of the text changed in place; other bytes stay.
 void lowercase_in_place(char* text);
 void uppercase_in_place(char* text);
+
+// Gives the window the icon as its big and its small icon; false without
+// a window or an icon.
+bool set_window_icons(win::HWND window, win::HICON icon);
+// The program's icon ("application") and the document icon ("HTM"), each
+// loaded once.
+bool set_application_icon(win::HWND window);
+bool set_document_icon(win::HWND window);
+// Gives the views the application's three-button question.
+void connect_view_questions();

@@ -38,6 +38,11 @@ win::LRESULT KeyboardHostProc(win::HWND hwnd, win::UINT message, win::WPARAM wpa
 // sized to nothing.
 void layout_main_frame(win::HWND frame, win::HWND client, win::LPARAM packedSize);
 
+// The two-pixel sunken edge around the area (outside it): shadow and
+// dark shadow at the top and left, highlight and light at the bottom and
+// right.
+void draw_sunken_edge(win::HDC dc, const win::RECT& area);
+
 // Gives the radio-like items of the menu (the views, the alignments, the
 // list kinds) the "bullet" picture as their check mark.
 void mark_radio_items(win::HMENU menu);

@@ -59,6 +59,9 @@ HICON load_icon(uintptr_t, uintptr_t id) {
 
 namespace detail {
 const QImage* icon_image(HICON icon) { return icon_table().get(icon); }
+HICON add_icon(const QImage& image) {
+  return icon_table().add(std::make_unique<QImage>(image.convertToFormat(QImage::Format_ARGB32_Premultiplied)));
+}
 }  // namespace detail
 
 }  // namespace win

@@ -20,10 +20,15 @@ constexpr uintptr_t IDI_INFORMATION = IDI_ASTERISK;
 
 // None for an unknown id (the program has no icon resources).
 HICON load_icon(uintptr_t instance, uintptr_t id);
+// The program's named picture (as load_bitmap finds it) as an icon, made
+// once per name; none when the picture is missing.
+HICON load_named_icon(uintptr_t instance, const char* name);
 
 namespace detail {
 // The picture of an icon; null for no icon.
 const QImage* icon_image(HICON icon);
+// A new icon of the picture.
+HICON add_icon(const QImage& image);
 }  // namespace detail
 
 }  // namespace win

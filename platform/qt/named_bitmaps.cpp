@@ -5,7 +5,11 @@
 #include <QPainter>
 #include <QPolygon>
 
+#include <map>
+#include <string>
+
 #include "platform/qt/gdi_object_data.h"
+#include "platform/qt/icons.h"
 
 namespace win {
 namespace {
@@ -21,19 +25,35 @@ HBITMAP from_image(QImage image) {
   return detail::add_object<HBITMAP>(std::move(data));
 }
 
-}  // namespace
-
-HBITMAP load_bitmap(uintptr_t, const char* name) {
-  if (!name || !*name) return HBITMAP();
+// The picture of the name; null when absent, unreadable or not a name.
+QImage named_picture(const char* name) {
+  if (!name || !*name) return QImage();
   QString name_text = QString::fromLatin1(name);
   // A name is one file name, never a path.
   if (name_text.contains(QLatin1Char('/')) || name_text.contains(QLatin1Char('\\')) || name_text.startsWith(QLatin1Char('.')))
-    return HBITMAP();
+    return QImage();
   QString folder = folder_override().empty() ? QCoreApplication::applicationDirPath() + QStringLiteral("/data/bitmaps")
                                              : QString::fromStdString(folder_override());
-  QImage image(folder + QLatin1Char('/') + name_text + QStringLiteral(".png"));
+  return QImage(folder + QLatin1Char('/') + name_text + QStringLiteral(".png"));
+}
+
+}  // namespace
+
+HBITMAP load_bitmap(uintptr_t, const char* name) {
+  QImage image = named_picture(name);
   if (image.isNull()) return HBITMAP();
   return from_image(image);
+}
+
+HICON load_named_icon(uintptr_t, const char* name) {
+  static std::map<std::string, HICON> made;
+  if (!name) return HICON();
+  if (auto it = made.find(name); it != made.end()) return it->second;
+  QImage image = named_picture(name);
+  if (image.isNull()) return HICON();
+  HICON icon = detail::add_icon(image);
+  made[name] = icon;
+  return icon;
 }
 
 HBITMAP load_system_bitmap(uintptr_t id) {

@@ -15,6 +15,7 @@
 #include "app/app_settings.h"
 #include "app/windows/dialog_host_frame.h"
 #include "app/windows/menu_bar.h"
+#include "app/windows/shell_utilities.h"
 #include "app/windows/window_classes.h"
 #include "document/command_context.h"
 #include "document/command_dispatch.h"
@@ -27,6 +28,7 @@
 #include "libnvlocal/rc_save.h"
 #include "platform/qt/cursors.h"
 #include "platform/qt/global_memory.h"
+#include "platform/qt/icons.h"
 #include "platform/qt/input.h"
 #include "platform/qt/mdi.h"
 #include "platform/qt/menus.h"
@@ -38,6 +40,8 @@
 #include "platform/qt/update_area.h"
 #include "platform/qt/window_geometry.h"
 #include "platform/qt/window_state.h"
+#include "tests/views/view_test_support.h"
+#include "views/doc_view.h"
 
 namespace {
 
@@ -225,6 +229,81 @@ TEST_F(FrameTest, TheTabBarAnswersItsTipTexts) {
   }
   send_message(bar, WM_COMMAND, 1, 0);
   EXPECT_EQ(context_.seen, (std::vector<Seen>{{405, false, -1, ""}}));
+}
+
+// A pane that counts the resize events it is given.
+class CountingPane : public viewtest::TestView {
+ public:
+  explicit CountingPane(ViewFrame* frame) : TestView(frame) {}
+  void resize(InputEvent*) override { ++resized; }
+  int resized = 0;
+};
+
+DocView* active_window_for_test = nullptr;
+
+TEST_F(FrameTest, ABroadcastReachesTheShownPanesOfTheActiveDocumentWindow) {
+  viewtest::HostFrame host;
+  CountingPane shown(&host), hidden(&host), elsewhere(&host);
+  for (CountingPane* pane : {&shown, &hidden, &elsewhere}) viewtest::place_view(*pane, 100, 80);
+  show_window(hidden.handle(), SW_HIDE);
+  test::pump();
+  for (CountingPane* pane : {&shown, &hidden, &elsewhere}) pane->resized = 0;  // their own sizing
+  DocView active, inactive;
+  active.addView(&shown);
+  active.addView(&hidden);
+  inactive.addView(&elsewhere);
+  ShellLink saved = shell_link();
+  shell_link().activeDocumentWindow = [] { return static_cast<DocumentWindowLink*>(active_window_for_test); };
+  active_window_for_test = &active;
+  frame_->broadcastEvent(window_, WM_SIZE, 0, makelong(300, 200));
+  EXPECT_EQ(shown.resized, 1);
+  EXPECT_EQ(hidden.resized, 0);
+  EXPECT_EQ(elsewhere.resized, 0);
+  active_window_for_test = nullptr;  // none active: nobody
+  frame_->broadcastEvent(window_, WM_SIZE, 0, makelong(300, 200));
+  EXPECT_EQ(shown.resized, 1);
+  shell_link() = saved;
+}
+
+TEST_F(FrameTest, ADocumentFrameDrawsItsSunkenEdgeUnlessMaximised) {
+  HWND child = newChild("edge");
+  ASSERT_TRUE(child);
+  update_window(child);
+  test::pump();
+  QImage picture = test::picture(child);
+  ASSERT_GT(picture.width(), 10);
+  int w = picture.width(), h = picture.height();
+  struct Probe {
+    int x, y, color;
+  };
+  const Probe probes[] = {{0, 5, COLOR_BTNSHADOW},      {5, 0, COLOR_BTNSHADOW},      {1, 5, COLOR_3DDKSHADOW},
+                          {w - 1, 5, COLOR_BTNHIGHLIGHT}, {5, h - 1, COLOR_BTNHIGHLIGHT}, {w - 2, 5, COLOR_3DLIGHT}};
+  for (const Probe& p : probes) {
+    COLORREF c = get_sys_color(p.color);
+    EXPECT_EQ(picture.pixel(p.x, p.y), qRgb(get_r_value(c), get_g_value(c), get_b_value(c))) << p.x << "," << p.y;
+  }
+  send_message(mdi_client_window(), WM_MDIMAXIMIZE, child.value, 0);
+  invalidate_rect(child, nullptr, true);
+  update_window(child);
+  test::pump();
+  COLORREF window = get_sys_color(COLOR_WINDOW);
+  EXPECT_EQ(test::picture(child).pixel(0, 5), qRgb(get_r_value(window), get_g_value(window), get_b_value(window)));
+}
+
+TEST_F(FrameTest, WindowIconsComeFromTheProgramsPictures) {
+  ASSERT_TRUE(set_document_icon(window_));
+  auto icon = HICON(static_cast<uint32_t>(send_message(window_, WM_GETICON, ICON_BIG, 0)));
+  ASSERT_TRUE(icon);
+  EXPECT_EQ(send_message(window_, WM_GETICON, ICON_SMALL, 0), static_cast<LRESULT>(icon.value));
+  ASSERT_NE(detail::icon_image(icon), nullptr);
+  EXPECT_EQ(detail::icon_image(icon)->width(), 32);
+  EXPECT_EQ(load_named_icon(kInstance, "HTM"), icon);  // made once
+  ASSERT_TRUE(set_application_icon(window_));
+  EXPECT_NE(send_message(window_, WM_GETICON, ICON_BIG, 0), static_cast<LRESULT>(icon.value));
+  EXPECT_FALSE(set_window_icons(HWND(), icon));
+  EXPECT_FALSE(set_window_icons(window_, HICON()));
+  EXPECT_FALSE(load_named_icon(kInstance, "no such picture"));
+  EXPECT_FALSE(load_named_icon(kInstance, "../HTM"));
 }
 
 TEST_F(FrameTest, BusyStateNests) {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app/menu_bar_spec.h"
-#include "app/windows/context_menu.h"
+#include "views/context_menu.h"
 #include "gui/popup_menu.h"
 #include "platform/qt/mdi.h"
 #include "platform/qt/menus.h"

@@ -1,4 +1,4 @@
-#include "app/windows/window_state_record.h"
+#include "views/window_state_record.h"
 
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "app/windows/context_menu.h"
+#include "views/context_menu.h"
 
 #include "document/command_context.h"
 #include "document/command_dispatch.h"

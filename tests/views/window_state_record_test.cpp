@@ -1,7 +1,7 @@
 // The window-state record: its stored bytes, the flags read back, the
 // screen size deciding whether the placement is stale, and damaged
 // records refused without keeping half of them.
-#include "app/windows/window_state_record.h"
+#include "views/window_state_record.h"
 
 #include <gtest/gtest.h>
 
