@@ -8,6 +8,7 @@
 #include <iterator>
 #include <sstream>
 
+#include "commands/html/html_selection_rows.h"
 #include "commands/insert_or_surround_command.h"
 #include "commands/insertion_requests.h"
 #include "commands/paste_command.h"
@@ -190,6 +191,7 @@ std::string unescape(const std::string& text) {
 EditCommand* SessionView::commandForRequest(CommandRequest& request) {
   int16_t number = request.commandNumber();
   if (is_insertion_request(request)) return insertion_command_for(request, this);
+  if (EditCommand* command = html_selection_command_for_request(request, this)) return command;
   switch (number) {
     case cmd::kSurround:
       return new InsertOrSurroundCommand(number, this);
