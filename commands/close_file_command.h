@@ -12,8 +12,7 @@
 #pragma once
 
 #include "document/edit_command.h"
-
-class RulesCheckedView;
+#include "document/rules_checked_view.h"
 
 class CloseFileCommand : public EditCommand {
  public:

@@ -3,8 +3,7 @@
 #pragma once
 
 #include "document/edit_command.h"
-
-class RulesCheckedView;
+#include "document/rules_checked_view.h"
 
 class SelectAllCommand : public EditCommand {
  public:

@@ -7,9 +7,9 @@
 #pragma once
 
 #include "document/edit_command.h"
+#include "document/rules_checked_view.h"
 
 class DocLocation;
-class RulesCheckedView;
 
 class SelectElementCommand : public EditCommand {
  public:

@@ -7,6 +7,7 @@
 #include "document/rules_checked_view.h"
 #include "h/command_names.h"
 #include "libnvlocal/app_fail.h"
+#include "libnvlocal/catch_frame.h"
 #include "libpsi/arg_cursor.h"
 #include "views/doc_view.h"
 

@@ -4,6 +4,7 @@
 #include "document/command_request.h"
 #include "document/rules_checked_view.h"
 #include "libnvlocal/app_fail.h"
+#include "libnvlocal/catch_frame.h"
 #include "libpsi/arg_cursor.h"
 
 namespace {

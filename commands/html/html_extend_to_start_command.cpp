@@ -6,6 +6,7 @@
 #include "document/rules_checked_view.h"
 #include "document/select_up_to_node.h"
 #include "libnvlocal/app_fail.h"
+#include "libnvlocal/catch_frame.h"
 #include "views/doc_view.h"
 #include "views/view_window.h"
 

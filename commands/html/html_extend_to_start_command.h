@@ -8,8 +8,7 @@
 #include <cstdint>
 
 #include "document/edit_command.h"
-
-class RulesCheckedView;
+#include "document/rules_checked_view.h"
 
 class HtmlExtendToStartCommand : public EditCommand {
  public:

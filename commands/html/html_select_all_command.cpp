@@ -4,6 +4,7 @@
 #include "document/doc_location.h"
 #include "document/rules_checked_view.h"
 #include "libnvlocal/app_fail.h"
+#include "libnvlocal/catch_frame.h"
 
 void HtmlSelectAllCommand::doIt() {
   DocNode* body = html_body_element(window_);

@@ -4,8 +4,7 @@
 #pragma once
 
 #include "document/edit_command.h"
-
-class RulesCheckedView;
+#include "document/rules_checked_view.h"
 
 class HtmlSelectAllCommand : public EditCommand {
  public:

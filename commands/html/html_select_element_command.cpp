@@ -4,6 +4,7 @@
 #include "document/doc_node.h"
 #include "document/rules_checked_view.h"
 #include "libnvlocal/app_fail.h"
+#include "libnvlocal/catch_frame.h"
 
 void HtmlSelectElementCommand::doIt() {
   const DocNode* node = window()->selection().node();

@@ -1,6 +1,7 @@
 #include "commands/html/html_window_hooks.h"
 
 #include "document/doc_node.h"
+#include "document/doc_root_node.h"
 #include "document/document.h"
 #include "document/rules_checked_view.h"
 #include "sgml/editable_rules.h"

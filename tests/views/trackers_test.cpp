@@ -16,6 +16,7 @@
 #include "document/doc_location.h"
 #include "document/doc_root_node.h"
 #include "document/document.h"
+#include "document/element_node.h"
 #include "document/input_event.h"
 #include "document/rules_checked_view.h"
 #include "platform/qt/clock.h"
@@ -23,6 +24,7 @@
 #include "tests/views/view_test_support.h"
 #include "views/canvas_hooks.h"
 #include "views/press_trackers.h"
+#include "views/structure_view_tracker.h"
 #include "views/table_border_hooks.h"
 
 namespace {
@@ -232,6 +234,54 @@ TEST_F(TrackersTest, TheFocusRectangleShowsDuringTheDragOnly) {
     EXPECT_EQ(viewtest::pixel(after, 161, y), win::rgb(255, 255, 255)) << y;
   }
   EXPECT_EQ(viewtest::pixel(during, 150, 50), win::rgb(255, 255, 255));
+}
+
+// The structure pane: one node a line (twenty pixels), the margin left of
+// x 10; four elements stand in the root at 0 to 3.
+class PaneHost : public viewtest::TestView {
+ public:
+  PaneHost(ViewFrame* frame, RulesCheckedView* window) : viewtest::TestView(frame), window_(window) {}
+  bool wantsSimpleClicks() override { return false; }
+  DragTracker* mouseDown(InputEvent* event) override {
+    if (event->shiftDown()) return new StructureViewShiftTracker(this, window_);
+    return new StructureViewTracker(this, window_);
+  }
+
+ private:
+  RulesCheckedView* window_;
+};
+
+int scrolled_to = -1;
+
+bool pane_hit(ViewWindow*, win::POINT p, CanvasHit* hit) {
+  int line = std::clamp(p.y / kLine, 0, 3);
+  hit->node = text_node->firstChild();
+  for (int i = 0; i < line; ++i) hit->node = hit->node->next();
+  hit->offset = 0;
+  hit->kind = p.x < 10 ? 1 : 0;
+  return true;
+}
+
+TEST_F(TrackersTest, StructurePaneDragsSelectWholeNodes) {
+  host.reset();
+  auto* document = new Document();
+  window.setDocument(document);
+  text_node = document->root();
+  for (uint32_t i = 0; i < 4; ++i) {
+    DocLocation at(text_node, i, i);
+    window.insertNodeAt(at, new ElementNode(1));
+  }
+  canvas_hooks().hitTest = pane_hit;
+  canvas_hooks().scrollToPosition = [](ViewWindow*, DocNode* node, uint32_t) { scrolled_to = static_cast<int>(node->index()); };
+  PaneHost pane(frame.get(), &window);
+  viewtest::place_view(pane, 300, 200);
+  draw = pane.drawWindow();
+  drag({50, 25}, {{50, 45}, {50, 65}});
+  drag({50, 5}, {}, Qt::ShiftModifier);
+  // A margin press scrolls to its line and selects nothing.
+  drag({5, 45}, {{50, 65}});
+  EXPECT_EQ(scrolled_to, 2);
+  EXPECT_EQ(spy.sent, (std::vector<std::string>{"372 kind 20 clicks 0 1-4 e", "372 kind 20 clicks 0 0-4 s"}));
 }
 
 }  // namespace
