@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 
 #include "commands/selection_rows.h"
@@ -14,6 +15,7 @@
 #include "document/document.h"
 #include "document/edit_command.h"
 #include "views/canvas_hooks.h"
+#include "tests/commands/editing_fixture.h"
 #include "views/doc_view.h"
 
 namespace {
@@ -54,13 +56,15 @@ bool hit(ViewWindow*, win::POINT p, CanvasHit* h) {
   return true;
 }
 
-class CaretPagingTest : public testing::Test {
+class CaretPagingTest : public edittest::EditingTest {
  protected:
   void SetUp() override {
+    EditingTest::SetUp();
+    owner = std::make_unique<DocView>();
     auto* document = new Document();
     CountedString text(kText, sizeof kText - 1);
     document->root()->adoptText(text);
-    window.setDocument(document);
+    owner->setDocument(document);
     root = document->root();
     saved = false;
     CanvasHooks& hooks = canvas_hooks();
@@ -78,21 +82,23 @@ class CaretPagingTest : public testing::Test {
   void TearDown() override {
     canvas_hooks() = CanvasHooks();
     root = nullptr;
+    owner.reset();
+    EditingTest::TearDown();
   }
   void caretAt(uint32_t offset) {
     DocLocation caret(root, offset, offset);
-    window.setSelection(caret);
+    owner->setSelection(caret);
   }
   uint32_t run(int16_t number) {
     CommandRequest request(number);
-    EditCommand* command = selection_command_for_request(request, &window);
+    EditCommand* command = selection_command_for_request(request, owner.get());
     EXPECT_NE(command, nullptr);
     command->readArguments(request);
     command->doIt();
     command->release();
-    return window.selection().start();
+    return owner->selection().start();
   }
-  DocView window;
+  std::unique_ptr<DocView> owner;
 };
 
 TEST_F(CaretPagingTest, TwoLineMovesThroughAShortLineKeepTheStartingColumn) {
@@ -109,14 +115,14 @@ TEST_F(CaretPagingTest, TwoLineMovesThroughAShortLineKeepTheStartingColumn) {
 TEST_F(CaretPagingTest, ExtendingALineKeepsTheAnchor) {
   caretAt(3);
   run(119);
-  const DocLocation& s = window.selection();
+  const DocLocation& s = owner->selection();
   EXPECT_EQ(s.start(), 3u);
   EXPECT_EQ(s.end(), 13u);
   EXPECT_EQ(s.activeEnd(), 1);
   run(120);
   run(120);
-  EXPECT_EQ(window.selection().start(), 3u);
-  EXPECT_EQ(window.selection().end(), 3u);
+  EXPECT_EQ(owner->selection().start(), 3u);
+  EXPECT_EQ(owner->selection().end(), 3u);
 }
 
 }  // namespace

@@ -76,14 +76,13 @@ bool fixed_border(ViewWindow*, win::POINT p, TableColumnBorder* border) {
 
 class Spy : public CommandContext {
  public:
-  explicit Spy(RulesCheckedView* window) : window_(window) {}
   EditCommand* commandForRequest(CommandRequest& r) override {
     std::string what = std::to_string(r.commandNumber()) + " kind " + std::to_string(r.eventKind()) + " clicks " +
                        std::to_string(r.clickCount());
     if (r.commandNumber() == 372) {
       auto* l = static_cast<DocLocation*>(r.argPointer());
       what += " " + std::to_string(l->start()) + "-" + std::to_string(l->end()) + (l->activeEnd() ? " e" : " s");
-      window_->setSelection(*l);
+      window->setSelection(*l);
     } else if (r.commandNumber() == 356) {
       auto* c = static_cast<ColumnWidthChange*>(r.argPointer());
       what += " column " + std::to_string(c->column) + " " + std::to_string(c->leftWidth) + " " +
@@ -93,9 +92,7 @@ class Spy : public CommandContext {
     return handled_command();
   }
   std::vector<std::string> sent;
-
- private:
-  RulesCheckedView* window_;
+  RulesCheckedView* window = nullptr;
 };
 
 class Host : public viewtest::TestView {
@@ -114,17 +111,20 @@ class TrackersTest : public viewtest::ViewTest {
  protected:
   void SetUp() override {
     ViewTest::SetUp();
+    owner = std::make_unique<RulesCheckedView>();
+    window = owner.get();
+    spy.window = window;
     auto* document = new Document();
     CountedString text(kText, sizeof kText - 1);
     document->root()->adoptText(text);
-    window.setDocument(document);
+    window->setDocument(document);
     text_node = document->root();
     canvas_hooks().hitTest = fixed_hit;
     canvas_hooks().positionToView = fixed_place;
     table_border_hooks().columnBorderAt = fixed_border;
     CommandContext::setChainHead(&spy);
     frame = std::make_unique<HostFrame>();
-    host = std::make_unique<Host>(frame.get(), &window);
+    host = std::make_unique<Host>(frame.get(), window);
     viewtest::place_view(*host, 400, 300);
     draw = host->drawWindow();
   }
@@ -135,6 +135,7 @@ class TrackersTest : public viewtest::ViewTest {
     canvas_hooks() = CanvasHooks();
     table_border_hooks() = TableBorderHooks();
     text_node = nullptr;
+    owner.reset();
     ViewTest::TearDown();
   }
   // A press at `from`, the moves, and the release at the last point; a
@@ -151,8 +152,9 @@ class TrackersTest : public viewtest::ViewTest {
   }
 
   win::test::ManualClock clock{1000};
-  RulesCheckedView window;
-  Spy spy{&window};
+  std::unique_ptr<RulesCheckedView> owner;
+  RulesCheckedView* window = nullptr;
+  Spy spy;
   std::unique_ptr<HostFrame> frame;
   std::unique_ptr<Host> host;
   win::HWND draw{};
@@ -265,15 +267,15 @@ bool pane_hit(ViewWindow*, win::POINT p, CanvasHit* hit) {
 TEST_F(TrackersTest, StructurePaneDragsSelectWholeNodes) {
   host.reset();
   auto* document = new Document();
-  window.setDocument(document);
+  window->setDocument(document);
   text_node = document->root();
   for (uint32_t i = 0; i < 4; ++i) {
     DocLocation at(text_node, i, i);
-    window.insertNodeAt(at, new ElementNode(1));
+    window->insertNodeAt(at, new ElementNode(1));
   }
   canvas_hooks().hitTest = pane_hit;
   canvas_hooks().scrollToPosition = [](ViewWindow*, DocNode* node, uint32_t) { scrolled_to = static_cast<int>(node->index()); };
-  PaneHost pane(frame.get(), &window);
+  PaneHost pane(frame.get(), window);
   viewtest::place_view(pane, 300, 200);
   draw = pane.drawWindow();
   drag({50, 25}, {{50, 45}, {50, 65}});
