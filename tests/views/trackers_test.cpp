@@ -143,7 +143,11 @@ class TrackersTest : public viewtest::ViewTest {
   void drag(win::POINT from, std::vector<win::POINT> moves, Qt::KeyboardModifiers keys = Qt::NoModifier,
             bool secondClick = false) {
     if (!secondClick) win::test::advance_clock(2000);
-    win::DWORD at = win::get_tick_count();
+    // While a loop waits the manual clock jumps to the next timer (the caret
+    // blink); the second press of a double click is put back within the
+    // double-click time of the first (the clock wraps like the real one).
+    if (secondClick) win::test::advance_clock(lastPress_ + 50 - win::get_tick_count());
+    win::DWORD at = lastPress_ = win::get_tick_count();
     for (const win::POINT& p : moves) win::test::schedule(at += 50, [this, p] { win::test::mouse_move(draw, p); });
     win::POINT last = moves.empty() ? from : moves.back();
     win::test::schedule(at + 50, [this, last, keys] { win::test::mouse_release(draw, last, Qt::LeftButton, keys); });
@@ -158,6 +162,7 @@ class TrackersTest : public viewtest::ViewTest {
   std::unique_ptr<HostFrame> frame;
   std::unique_ptr<Host> host;
   win::HWND draw{};
+  win::DWORD lastPress_ = 0;
 };
 
 TEST_F(TrackersTest, AClickSendsOneSetSelectionWithAMouseUp) {
@@ -229,7 +234,6 @@ TEST_F(TrackersTest, TheFocusRectangleShowsDuringTheDragOnly) {
   win::test::pump();
   QImage after = win::test::picture(draw);
   ASSERT_FALSE(during.isNull());
-  during.save("/tmp/qv_trackers_focus_during.png");
   for (int y : {5, 50, 95}) {
     EXPECT_EQ(viewtest::pixel(during, 161, y), win::rgb(0, 0, 0)) << y;
     EXPECT_EQ(viewtest::pixel(during, 201, y), win::rgb(255, 255, 255)) << y;
