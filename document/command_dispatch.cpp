@@ -1,5 +1,9 @@
 #include "document/command_dispatch.h"
 
+#include <functional>
+#include <utility>
+#include <vector>
+
 #include "document/command_context.h"
 #include "document/command_request.h"
 #include "document/command_shell_hooks.h"
@@ -13,6 +17,27 @@
 namespace {
 
 int32_t suspension = 0;
+int32_t dispatch_depth = 0;
+std::vector<std::function<void()>>& after_dispatch() {
+  static std::vector<std::function<void()>> actions;
+  return actions;
+}
+
+// Counts the nesting of dispatch_command; the outermost one, when it
+// leaves, runs what was put off until no command is running.
+struct DispatchNesting {
+  DispatchNesting() { ++dispatch_depth; }
+  ~DispatchNesting() {
+    if (--dispatch_depth > 0) return;
+    while (!after_dispatch().empty()) {
+      std::vector<std::function<void()>> actions;
+      actions.swap(after_dispatch());
+      for (auto& action : actions) action();
+    }
+  }
+};
+
+bool dispatch_along(CommandContext* context, CommandRequest& request);
 
 bool closes_typing_run(int16_t number) {
   return number == cmd::kCommit || number == cmd::kRedo || number == cmd::kRecordMacro || number == cmd::kUndo;
@@ -88,6 +113,23 @@ EditCommand* handled_command() {
 }
 
 bool dispatch_command(CommandContext* context, CommandRequest& request) {
+  DispatchNesting nesting;
+  return dispatch_along(context, request);
+}
+
+void run_after_dispatch(std::function<void()> action) {
+  if (dispatch_depth == 0) {
+    action();
+    return;
+  }
+  after_dispatch().push_back(std::move(action));
+}
+
+bool dispatch_running() { return dispatch_depth > 0; }
+
+namespace {
+
+bool dispatch_along(CommandContext* context, CommandRequest& request) {
   for (; context; context = context->next()) {
     hide_tool_tip();
     if (ArgCursor* cursor = request.argCursor()) cursor->rewind();
@@ -115,6 +157,8 @@ bool dispatch_command(CommandContext* context, CommandRequest& request) {
   }
   return false;
 }
+
+}  // namespace
 
 void suspend_command_dispatch() { ++suspension; }
 

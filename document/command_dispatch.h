@@ -21,6 +21,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 class CommandContext;
 class CommandRequest;
@@ -28,6 +29,13 @@ class EditCommand;
 
 // True when some context handled the request.
 bool dispatch_command(CommandContext* context, CommandRequest& request);
+
+// Runs the action at once when no dispatch_command is running, else when
+// the outermost one returns (in the order given).  For work that must not
+// happen under a running command, such as destroying the window whose
+// command it is.
+void run_after_dispatch(std::function<void()> action);
+bool dispatch_running();
 
 // The handled marker: answered by commandForRequest to say the request is
 // settled without a command; compared by identity, never run or released.

@@ -101,6 +101,7 @@ class DocView : public RulesCheckedView, public CaretView, public DocumentWindow
   bool showTags() const { return showTags_; }
   void setShowTags(bool on) { showTags_ = on; }
   bool formatTags() const { return formatTags_; }
+  void setFormatTags(bool on) { formatTags_ = on; }
   bool entitiesAsText() const { return entitiesAsText_; }
   void setEntitiesAsText(bool on) { entitiesAsText_ = on; }
   uint8_t commandState(int command) const;

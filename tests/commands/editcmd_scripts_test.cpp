@@ -91,13 +91,14 @@ TEST_P(EditcmdScript, GivesItsExpectedOutput) {
 INSTANTIATE_TEST_SUITE_P(Scripts, EditcmdScript,
                          ::testing::Values("attributes", "caret", "clear", "comment", "conref", "entity",
                                            "insert_at_active_end", "marked_section", "move_from", "read_only",
-                                           "remove", "required", "show_comments", "style_rules"));
+                                           "remove", "required", "selection", "show_comments", "style_rules",
+                                           "tag_view"));
 
 // Every script in the folder is in the list above.
 TEST_F(EditcmdScripts, EveryScriptIsListed) {
   size_t scripts = 0;
   for (const auto& entry : fs::directory_iterator(folder())) scripts += entry.path().extension() == ".script";
-  EXPECT_EQ(scripts, 14u);
+  EXPECT_EQ(scripts, 16u);
 }
 
 // The forms of a printed macro "((a ...)(b ...))", one a line.

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "commands/doc_view_dispatcher.h"
+#include "commands/html/html_selection_rows.h"
 #include "commands/window_hooks.h"
 #include "document/command_dispatch.h"
 #include "document/command_request.h"
@@ -188,6 +189,18 @@ std::string unescape(const std::string& text) {
 
 }  // namespace
 
+// The HTML window brings its own dispatcher with the HTML commands; until
+// then the session sends an HTML page's selection and view-mode requests
+// to them itself.
+EditCommand* SessionView::commandForRequest(CommandRequest& request) {
+  static constexpr int16_t kHtmlRequests[] = {130, 135, 349, 350, 405, 406, 408};
+  int16_t number = request.commandNumber();
+  if (htmlPage && std::find(std::begin(kHtmlRequests), std::end(kHtmlRequests), number) != std::end(kHtmlRequests)) {
+    if (EditCommand* command = html_selection_command_for_request(request, this)) return command;
+  }
+  return DocView::commandForRequest(request);
+}
+
 void SessionView::reportFailure(CommandRequest& request, AppFail* failure) {
   if (failure->kind() == AppFail::Silent) return;
   session_->event("failure " + std::to_string(failure->kind()));
@@ -244,6 +257,7 @@ bool EditSession::open(const char* path) {
         [] { set_pending_failure(nullptr); });
   }
   view_ = std::make_unique<SessionView>(this);
+  view_->htmlPage = is_html(text);
   view_->setDocument(document);
   if (ok && document->rules()) {
     // The display options built beside the program, never made anew here.

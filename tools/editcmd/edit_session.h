@@ -22,12 +22,16 @@ class EditSession;
 class SessionView : public DocView {
  public:
   explicit SessionView(EditSession* session) : session_(session) {}
+  EditCommand* commandForRequest(CommandRequest& request) override;
   void reportFailure(CommandRequest& request, AppFail* failure) override;
   void toggleRulesChecking() override;
   // The status line follows every switch (toggleRulesChecking).
   void rulesCheckingChanged() override { toggleRulesChecking(); }
   void setupMenu() override;
   CommandStateList& states() { return states_; }
+  // An HTML page: its selection and view-mode requests go to the HTML
+  // commands.
+  bool htmlPage = false;
 
  private:
   EditSession* session_;

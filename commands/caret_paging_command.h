@@ -1,0 +1,49 @@
+// CaretPagingCommand: the character and line moves of the caret and their
+// extending forms (extend-char-backward 117 ... extend-line-up 120,
+// move-char-backward 278, move-char-forward 279, move-line-down 283,
+// move-line-up 284).
+//
+// A walker starts at the window's selection and steps one caret position
+// (character moves) or one laid-out line (line moves, through the canvas:
+// the selection's end becomes a view point, the point goes one line down
+// or up keeping the remembered column, and the hit there is the new
+// place).  Without shown tags it skips on to a place where a letter may be
+// typed.  A move collapses there; an extension keeps the anchor and moves
+// the active end, widening the range to whole nodes where it crosses node
+// boundaries.  The view then reveals the moved end; a line move leaves its
+// point remembered for the next vertical move, a character move forgets it.
+#pragma once
+
+#include <cstdint>
+
+#include "document/edit_command.h"
+#include "platform/qt/win_types.h"
+
+class DocView;
+class ViewWalker;
+class ViewWindow;
+
+class CaretPagingCommand : public EditCommand {
+ public:
+  CaretPagingCommand(int16_t number, DocView* window);
+
+  void readArguments(CommandRequest& request) override;
+  void doIt() override;
+  bool needsBusy() override { return false; }
+
+  static bool handles(int16_t number);
+
+ private:
+  bool backward() const;
+  bool lineMove() const;
+  // Steps the walker one place; false when it cannot move.
+  bool step(ViewWalker& walker);
+  bool stepLine(ViewWalker& walker);
+  // Whether text may be typed at the walker's place (always with tags shown).
+  bool isCaretStop(const ViewWalker& walker) const;
+
+  DocView* window_;
+  ViewWindow* view_;
+  win::POINT point_{};
+  bool extend_;
+};

@@ -1,0 +1,14 @@
+#include "commands/html/html_select_element_command.h"
+
+#include "document/doc_location.h"
+#include "document/doc_node.h"
+#include "document/rules_checked_view.h"
+#include "libnvlocal/app_fail.h"
+#include "libnvlocal/catch_frame.h"
+
+void HtmlSelectElementCommand::doIt() {
+  const DocNode* node = window()->selection().node();
+  if (!node || !node->parent() || !node->parent()->parent() || !node->parent()->parent()->parent())
+    return raise_failure(&cancel_failure());
+  SelectElementCommand::doIt();
+}

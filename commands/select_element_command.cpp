@@ -1,0 +1,48 @@
+#include "commands/select_element_command.h"
+
+#include "document/command_request.h"
+#include "document/doc_location.h"
+#include "document/doc_node.h"
+#include "document/generated_nodes.h"
+#include "document/rules_checked_view.h"
+#include "libpsi/arg_cursor.h"
+
+namespace {
+
+bool is_table_part(const DocNode* node) { return node && node->nodeKind() == NodeKind::TablePart; }
+
+bool is_affix(const DocNode* node, bool prefix) {
+  return node && node->nodeKind() == NodeKind::Affix && static_cast<const AffixNode*>(node)->isPrefix() == prefix;
+}
+
+}  // namespace
+
+void SelectElementCommand::readArguments(CommandRequest& request) {
+  if (ArgCursor* cursor = request.argCursor()) cursor->finish();
+}
+
+DocLocation SelectElementCommand::rangeFor(const DocLocation& selection) {
+  DocNode* node = selection.node();
+  if (is_table_part(node)) {
+    uint32_t contentStart = is_affix(node->firstChild(), true) ? 1 : 0;
+    uint32_t contentEnd = node->length() - (is_affix(node->lastChild(), false) ? 1 : 0);
+    if (selection.start() <= contentStart || selection.end() >= contentEnd)
+      while (is_table_part(node->parent())) node = node->parent();
+  }
+  DocLocation range(node, 0, node->length());
+  if (node->nodeKind() != NodeKind::Root && !is_table_part(node) && node->parent())
+    range.set(node->index(), node->index() + 1, node->parent());
+  range.setActiveEnd(1);
+  return range;
+}
+
+void SelectElementCommand::doIt() {
+  const DocLocation& selection = window_->selection();
+  if (selection.node()) {
+    DocLocation range = rangeFor(selection);
+    window_->beginUpdate();
+    window_->setSelection(range);
+    window_->endUpdate(true);
+  }
+  EditCommand::doIt();
+}
