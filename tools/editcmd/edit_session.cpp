@@ -13,6 +13,7 @@
 #include "commands/paste_command.h"
 #include "commands/replace_text_command.h"
 #include "commands/surround_with_marked_section_command.h"
+#include "commands/typing_rows.h"
 #include "commands/window_hooks.h"
 #include "document/command_dispatch.h"
 #include "document/command_request.h"
@@ -36,12 +37,15 @@
 #include "libnvlocal/catch_frame.h"
 #include "libnvlocal/file_stream.h"
 #include "libnvlocal/memory_stream.h"
+#include "libnvlocal/rc_save.h"
 #include "libpsi/arg_cursor.h"
 #include "libpsi/cell.h"
 #include "libpsi/gcprot.h"
 #include "libpsi/read.h"
 #include "libpsi/scio.h"
 #include "sgml/editable_rules.h"
+#include "styles/display_options.h"
+#include "styles/display_options_files.h"
 
 namespace {
 
@@ -84,6 +88,14 @@ void install_services() {
   hooks.showStatusText = [](const char* text) { session->event(std::string("status: ") + text); };
   hooks.openRegistryDialog = [](int n) { session->event("dialog " + std::to_string(n)); };
   hooks.macroRecordingActive = [] { return session->recording(); };
+  hooks.suspendMacroRecording = [] {
+    session->suspendRecording();
+    return session->recordingOn();
+  };
+  hooks.resumeMacroRecording = [] {
+    session->resumeRecording();
+    return session->recordingOn();
+  };
   hooks.recordCommand = [](EditCommand* command) {
     if (session->recording()) session->record(command->makeMacroString());
   };
@@ -190,6 +202,7 @@ std::string unescape(const std::string& text) {
 EditCommand* SessionView::commandForRequest(CommandRequest& request) {
   int16_t number = request.commandNumber();
   if (is_insertion_request(request)) return insertion_command_for(request, this);
+  if (EditCommand* command = typing_command_for_request(request, this)) return command;
   switch (number) {
     case cmd::kSurround:
       return new InsertOrSurroundCommand(number, this);
@@ -199,24 +212,24 @@ EditCommand* SessionView::commandForRequest(CommandRequest& request) {
     case cmd::kText:
       return new ReplaceTextCommand(number, this);
     default:
-      return RulesCheckedView::commandForRequest(request);
+      return DocView::commandForRequest(request);
   }
 }
 
 void SessionView::reportFailure(CommandRequest& request, AppFail* failure) {
   if (failure->kind() == AppFail::Silent) return;
   session_->event("failure " + std::to_string(failure->kind()));
-  RulesCheckedView::reportFailure(request, failure);
+  DocView::reportFailure(request, failure);
 }
 
 void SessionView::toggleRulesChecking() {
-  RulesCheckedView::toggleRulesChecking();
+  DocView::toggleRulesChecking();
   show_status_text(document()->checkingMode() ? "Rules Checking: On" : "Rules Checking: Off");
 }
 
 void SessionView::setupMenu() {
   states_.init();
-  RulesCheckedView::setupMenu();
+  DocView::setupMenu();
 }
 
 EditSession::EditSession() : head_(nullptr) {
@@ -257,6 +270,13 @@ bool EditSession::open(const char* path) {
   }
   view_ = std::make_unique<SessionView>(this);
   view_->setDocument(document);
+  // The display options of the rules, as the window shows the page (which
+  // elements are blocks); a page without them is edited without.
+  if (ok && document->rules()) {
+    catch_frame([&] { options_ = open_display_options(*document->rules()); },
+                [] { set_pending_failure(nullptr); });
+    if (options_) view_->setDisplayOptions(options_.get());
+  }
   head_.setNext(view_.get());
   if (!ok) {
     std::fprintf(stderr, "editcmd: \"%s\" was not imported\n", path);
@@ -469,6 +489,9 @@ std::string EditSession::canonical() {
 
 bool EditSession::runLine(const std::string& line) {
   if (line.empty() || line[0] == '#') return true;
+  // Only keys keep a typing run open: anything else ends it first, as a
+  // click or a menu does.
+  if (line.rfind("key ", 0) != 0 && view_->pendingTyping()) view_->endTyping();
   if (line[0] == '(') return request(line);
   size_t space = line.find(' ');
   std::string word = line.substr(0, space);
@@ -496,6 +519,12 @@ bool EditSession::runLine(const std::string& line) {
   }
   if (word == "menu") return menu(rest);
   if (word == "key") return keys(rest);
+  if (word == "set") {
+    size_t blank = rest.find(' ');
+    if (blank == std::string::npos) return false;
+    setrc(rest.substr(0, blank).c_str(), rest.substr(blank + 1).c_str());
+    return true;
+  }
   if (word == "answer") {
     answer_ = std::atoi(rest.c_str());
     return true;

@@ -10,13 +10,15 @@
 #include "document/command_state_list.h"
 #include "document/null_context.h"
 #include "document/rules_checked_view.h"
+#include "views/doc_view.h"
 
+class DisplayOptions;
 class EditSession;
 
-// The view of the session: the edit-command bases answer their own
-// numbers until the document window's dispatcher takes over; the rest
-// goes to the document's own requests.
-class SessionView : public RulesCheckedView {
+// The view of the session, a document window without panes: the
+// edit-command bases answer their own numbers until the document window's
+// dispatcher takes over; the rest goes to the document's own requests.
+class SessionView : public DocView {
  public:
   explicit SessionView(EditSession* session) : session_(session) {}
   EditCommand* commandForRequest(CommandRequest& request) override;
@@ -46,7 +48,12 @@ class EditSession {
   // Events since the last "log" line.
   void event(const std::string& text) { events_.push_back(text); }
   int answer() const { return answer_; }
-  bool recording() const { return recording_; }
+  bool recording() const { return recording_ && suspended_ == 0; }
+  bool recordingOn() const { return recording_; }
+  void suspendRecording() { ++suspended_; }
+  void resumeRecording() {
+    if (suspended_ > 0) --suspended_;
+  }
   void record(const std::string& text) { macro_.push_back(text); }
 
  private:
@@ -59,10 +66,12 @@ class EditSession {
   std::string written(bool selectionOnly);
   std::string canonical();
 
+  std::unique_ptr<DisplayOptions> options_;
   std::unique_ptr<SessionView> view_;
   NullContext head_;
   std::vector<std::string> events_;
   std::vector<std::string> macro_;
   bool recording_ = false;
+  int suspended_ = 0;
   int answer_ = 0;  // 0: the last button
 };

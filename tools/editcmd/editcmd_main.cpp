@@ -10,7 +10,11 @@
 //   (NAME ARG ...)                            a request as a script makes it
 //   menu NAME [TEXT]                          a request as a menu makes it
 //   key [shift|ctrl] TEXT                     one typing request per character
+//                                             ("\n" Enter, "\t" Tab, "\b"
+//                                             backspace); any other line
+//                                             ends the typing run first
 //   answer N                                  the button questions choose
+//   set NAME VALUE                            a setting for what follows
 //   table-parts                               table elements as table parts
 //   write, selected, dump                     the document, the selection,
 //                                             the canonical dump
