@@ -13,9 +13,11 @@
 # RUNS defaults to 5.  Each page is opened twice in turns, once with the
 # typing and once without; the difference of the best times of the two is
 # the time of the keystrokes, so that importing the page does not count.
-# The run is typed and undone ROUNDS times (default 10) in one editcmd, so
-# that the typing outweighs the noise of the import on a shared machine;
-# the undo of each run counts with its 2,000 keystrokes.
+# ROUNDS runs (default 10) are typed one after the other in one editcmd,
+# each ended by a line that is not a key (as a click ends a run), so that
+# the typing outweighs the noise of the import on a shared machine; the
+# end of each run counts with its 2,000 keystrokes.  (Undo is left out:
+# the window validates the whole page after an undo.)
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build-rel}
 runs=${2:-5}
@@ -35,7 +37,7 @@ awk -v n="$keys" -v r="$rounds" 'BEGIN {
   line = ""
   for (i = 0; i < n; i++) line = line ((i % 7 == 6) ? " " : substr("typing", i % 7 + 1, 1))
   print "caret Paragraph 0"
-  for (j = 0; j < r; j++) { print "key " line; print "(undo 1)" }
+  for (j = 0; j < r; j++) { print "key " line; print "log" }
 }' > "$work/type.script"
 
 cd "$bin" || exit 1
@@ -57,7 +59,7 @@ awk -v b="$big" -v s="$small" -v k="$keys" -v r="$rounds" -v n="$runs" \
   split(b, bb, " "); split(s, sb, " ")
   kb = (bb[2] - bb[1]) / (k * r) * 1e6; ks = (sb[2] - sb[1]) / (k * r) * 1e6
   if (ks <= 0) ks = 1e-3
-  printf "%d runs of %d characters (each undone) at the start of the page, best of %d runs\n", r, k, n
+  printf "%d runs of %d characters at the start of the page, best of %d runs\n", r, k, n
   printf "page of %d bytes: %.2f us per keystroke (open %.3f s, typed %.3f s)\n", bs, kb, bb[1], bb[2]
   printf "page of %d bytes: %.2f us per keystroke (open %.3f s, typed %.3f s)\n", ss, ks, sb[1], sb[2]
   printf "ratio big/small: %.2f (goal <= 2)\n", kb / ks

@@ -3,6 +3,7 @@
 #include <climits>
 #include <memory>
 
+#include "commands/replace_text_command.h"
 #include "document/command_dispatch.h"
 #include "document/command_request.h"
 #include "document/command_shell_hooks.h"
@@ -22,7 +23,6 @@
 namespace {
 
 constexpr char kBackspace = 8;
-constexpr int16_t kClearAsText = cmd::kText;  // an empty text clears the selection
 constexpr int16_t kJoinAtBoundary = 428;
 constexpr int16_t kRemoveTags = 324;
 constexpr int16_t kDeleteRange = 9;
@@ -62,6 +62,25 @@ bool TypingCommand::writableAt(const DocLocation& location) const {
 }
 
 bool TypingCommand::send(CommandRequest& request) { return dispatch_command(view_, request); }
+
+// The selection is replaced by the empty text, a step of the group.
+bool TypingCommand::clearSelection() {
+  auto* clear = new ReplaceTextCommand(cmd::kText, view_);
+  CommandRequest request(cmd::kText);
+  request.setStringArg("");
+  bool done = catch_frame(
+      [&] {
+        clear->readArguments(request);
+        clear->doIt();
+      },
+      [] { set_pending_failure(nullptr); });
+  if (!done) {
+    clear->release();
+    return false;
+  }
+  view_->history().add(clear);
+  return true;
+}
 
 void TypingCommand::abandon(bool beep) {
   if (groupOpen_) {
@@ -135,9 +154,8 @@ void TypingCommand::prepare() {
       reportReadOnly();
       abandon(false);
     }
-    CommandRequest clear(kClearAsText);
-    clear.setStringArg("");
-    if (!send(clear)) abandon(false);
+    if (!clearSelection()) abandon(false);
+    clearedSelection_ = true;
     working_.assignFields(viewSelection());
     working_.collapse(false);
     if (c == kBackspace) intoRun_ = false;
@@ -286,7 +304,10 @@ void TypingCommand::redo() {
 }
 
 std::string TypingCommand::makeMacroString() {
-  size_t backspaces = deleted_.size() + (boundaryBackspace_ ? 1 : 0);
+  // A cleared selection takes one backspace of its own on replay when the
+  // form replays backspaces: the first one clears it.
+  bool clearing = clearedSelection_ && (character_ == kBackspace || !deleted_.empty());
+  size_t backspaces = deleted_.size() + (boundaryBackspace_ ? 1 : 0) + (clearing ? 1 : 0);
   std::string form;
   if (backspaces > 0) form = format_command_call("text", std::string(backspaces, kBackspace).c_str(), true);
   if (backspaces == 0 || !runText_.empty()) form += format_command_call("text", runText_.c_str(), true);

@@ -11,9 +11,9 @@
 // before it back in, then undoes the group's commands; redo the reverse.
 //
 // The macro form: a run that erased older characters (or joined at a
-// boundary) records one backspace per erased character (plus one for the
-// boundary) as (text "\b..."), and then, when it also typed text, the text
-// as (text "..."), so that replaying both gives the same document.
+// boundary, and one for a selection it cleared) as (text "\b..."), and
+// then, when it also typed text, the text as (text "..."), so that
+// replaying both gives the same document.
 #pragma once
 
 #include <cstdint>
@@ -64,6 +64,8 @@ class TypingCommand : public CommandGroup, public TypingRunClient {
   void backspaceAtBoundary();
   // Sends a request to the window; true when it was handled.
   bool send(CommandRequest& request);
+  // Clears the selection as a step of the group; false when refused.
+  bool clearSelection();
   // Undoes what the group did so far, puts the selection back and raises
   // the cancel failure.
   [[noreturn]] void abandon(bool beep);
@@ -86,4 +88,5 @@ class TypingCommand : public CommandGroup, public TypingRunClient {
   bool control_ = false;
   bool boundaryBackspace_ = false;
   bool groupOpen_ = false;
+  bool clearedSelection_ = false;
 };
