@@ -10,6 +10,11 @@ void fill_element_list_choice(DialogBase& dialog, int32_t choiceId, const Editab
   for (int element = 0; element < rules.elementCount(); ++element) {
     const char* name = rules.elementName(element);
     if (!name || !*name) continue;
-    dialog.addChoiceEntry(choiceId, ("<" + std::string(name) + ">").c_str(), position++);
+    // Appended, not "<" + name: GCC 12 at -O3 misreads the literal sum
+    // (a false -Wrestrict that stops the Release build).
+    std::string entry = "<";
+    entry += name;
+    entry += '>';
+    dialog.addChoiceEntry(choiceId, entry.c_str(), position++);
   }
 }

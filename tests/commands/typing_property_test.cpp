@@ -50,7 +50,9 @@ class TypingWindow : public DocView {
   void reportFailure(CommandRequest&, AppFail*) override {}
 };
 
-const char* const kKeys[] = {"a", "abc", "\b", "x\b\by", "\r", " ", "\b\bq", "\r\r", "\b\b\b\b"};
+// Each makes at most one run (a second backspace could reach a boundary
+// and start a run of its own).
+const char* const kKeys[] = {"a", "abc", "\b", "x\by", "\r", " ", "\bq", "q\b", "ab\bc"};
 const char* const kChanges[] = {"DIV", "SPAN", "B", "P", "H1"};
 
 class TypingUndoRedoProperty : public builder_test::BuilderTest {
@@ -83,6 +85,7 @@ class TypingUndoRedoProperty : public builder_test::BuilderTest {
     }
     if (!options) return false;
     window->setDisplayOptions(options.get());
+    window->rebuildFormatValues();
     return true;
   }
 

@@ -37,6 +37,7 @@
 #include "libnvlocal/catch_frame.h"
 #include "libnvlocal/file_stream.h"
 #include "libnvlocal/memory_stream.h"
+#include "libnvlocal/rc_lookup.h"
 #include "libnvlocal/rc_save.h"
 #include "libpsi/arg_cursor.h"
 #include "libpsi/cell.h"
@@ -273,9 +274,24 @@ bool EditSession::open(const char* path) {
   // The display options of the rules, as the window shows the page (which
   // elements are blocks); a page without them is edited without.
   if (ok && document->rules()) {
+    // The display options live beside the rules (whatever NVDIR says).
+    if (!getrc_string("styles_path", nullptr))
+      if (auto folder = getrc_string("rules_path", nullptr)) setrc("styles_path", folder->c_str());
+    // Rules without a display options file are shown without: nobody is
+    // asked to make one.
+    AppServices& app = app_services();
+    auto ask = app.ask_continue;
+    auto cancel = app.ask_want_to_cancel;
+    app.ask_continue = [](const char* const*) { return 1; };
+    app.ask_want_to_cancel = [](const char* const*, const char*, const char*) { return 1; };
     catch_frame([&] { options_ = open_display_options(*document->rules()); },
                 [] { set_pending_failure(nullptr); });
-    if (options_) view_->setDisplayOptions(options_.get());
+    app.ask_continue = ask;
+    app.ask_want_to_cancel = cancel;
+    if (options_) {
+      view_->setDisplayOptions(options_.get());
+      view_->rebuildFormatValues();
+    }
   }
   head_.setNext(view_.get());
   if (!ok) {
