@@ -14,8 +14,10 @@
 #include "commands/read_only_command.h"
 #include "commands/remove_tags_command.h"
 #include "commands/replace_text_command.h"
+#include "commands/selection_rows.h"
 #include "commands/style_dialog_text_command.h"
 #include "commands/toggle_rules_checking_command.h"
+#include "commands/typing_rows.h"
 #include "commands/visibility_command.h"
 #include "document/command_dispatch.h"
 #include "document/command_request.h"
@@ -256,6 +258,19 @@ EditCommand* interpret(DispatchCall& call) {
   return refuse(call);  // the interpret command comes with the shell
 }
 
+// Rows whose commands their own modules make: the caret, selection and
+// view commands, and typing with the change, split and join commands.
+// A module that makes nothing refuses the request.
+EditCommand* from_module(EditCommand* command, DispatchCall& call) { return command ? command : refuse(call); }
+
+EditCommand* selection_row(DispatchCall& call) {
+  return from_module(selection_command_for_request(call.request, &call.view), call);
+}
+
+EditCommand* typing_row(DispatchCall& call) {
+  return from_module(typing_command_for_request(call.request, &call.view), call);
+}
+
 // ---- the table ----
 //
 // Null actions name the command that a later part of the program brings;
@@ -270,8 +285,8 @@ constexpr DispatchRow kRows[] = {
     {18, S, 17, G::View, nullptr},                               // change-figure-entity: entity declaration
     {19, S, 22, G::View, nullptr},                               // change-file-entity
     {21, S | R, 0, G::Main, change_ms_parameters},               // change-ms-parameters
-    {23, S | R | K, 9, G::Main, nullptr},                        // change: change element
-    {24, S | R | K, 9, G::Main, nullptr},                        // change-markup-from-find
+    {23, S | R | K, 9, G::Main, typing_row},                        // change: change element
+    {24, S | R | K, 9, G::Main, typing_row},                        // change-markup-from-find
     {26, S, 20, G::View, nullptr},                               // change-parameter-entity
     {28, S, 19, G::View, nullptr},                               // change-text-entity
     {30, 0, 8, G::Property, nullptr},                            // character-properties: style command
@@ -302,14 +317,14 @@ constexpr DispatchRow kRows[] = {
     {96, A, 24, G::View, nullptr},                               // edit-marks
     {99, S, 20, G::View, edit_entities},                         // edit-parameter-entities
     {102, S, 19, G::View, edit_entities},                        // edit-text-entities
-    {113, 0, 0, G::View, nullptr},                               // context-window-lines: view command
-    {114, S, 0, G::View, nullptr},                               // show-entities-expanded
+    {113, 0, 0, G::View, selection_row},                               // context-window-lines: view command
+    {114, S, 0, G::View, selection_row},                               // show-entities-expanded
     {115, 0, 4, G::View, export_document},                       // export
     {116, E, 4, G::View, nullptr},                               // export-selection: export command
-    {117, M, 0, G::View, nullptr},                               // extend-char-backward: caret paging
-    {118, M, 0, G::View, nullptr},                               // extend-char-forward
-    {119, M, 0, G::View, nullptr},                               // extend-line-down
-    {120, M, 0, G::View, nullptr},                               // extend-line-up
+    {117, M, 0, G::View, selection_row},                               // extend-char-backward: caret paging
+    {118, M, 0, G::View, selection_row},                               // extend-char-forward
+    {119, M, 0, G::View, selection_row},                               // extend-line-down
+    {120, M, 0, G::View, selection_row},                               // extend-line-up
     {127, 0, 0, G::View, nullptr},                               // extend-to-next-word-start: caret motion
     {128, S, 0, G::View, nullptr},                               // extend-to-after-container
     {129, S, 0, G::View, nullptr},                               // extend-to-before-container
@@ -319,9 +334,9 @@ constexpr DispatchRow kRows[] = {
     {133, 0, 0, G::View, nullptr},                               // extend-to-next-word-end
     {134, 0, 0, G::View, nullptr},                               // extend-to-previous-word-start
     {135, 0, 0, G::View, nullptr},                               // extend-to-start
-    {147, S, 0, G::View, nullptr},                               // format-tags: view command
+    {147, S, 0, G::View, selection_row},                               // format-tags: view command
     {150, 0, 21, G::Property, nullptr},                          // global-properties
-    {151, 0, 0, G::View, nullptr},                               // go-to-selection
+    {151, 0, 0, G::View, selection_row},                               // go-to-selection
     {152, S, 0, G::View, nullptr},                               // go-to-after-container: caret motion
     {153, S, 0, G::View, nullptr},                               // go-to-before-container
     {154, 0, 0, G::View, nullptr},                               // go-to-end
@@ -352,19 +367,19 @@ constexpr DispatchRow kRows[] = {
     {230, S | R, 0, G::Main, make_insertion},                    // insert-processing-instruction
     {243, 0, 0, G::View, typing},                                // insert-tab
     {252, 0, 0, G::View, interpret},                             // interpret
-    {253, S | R, 0, G::Main, nullptr},                           // join: join element
-    {278, M, 0, G::View, nullptr},                               // move-char-backward: caret paging
-    {279, M, 0, G::View, nullptr},                               // move-char-forward
+    {253, S | R, 0, G::Main, typing_row},                           // join: join element
+    {278, M, 0, G::View, selection_row},                               // move-char-backward: caret paging
+    {279, M, 0, G::View, selection_row},                               // move-char-forward
     {282, R, 0, G::Main, make_command<MoveFromCommand>},         // move-from
-    {283, M, 0, G::View, nullptr},                               // move-line-down
-    {284, M, 0, G::View, nullptr},                               // move-line-up
+    {283, M, 0, G::View, selection_row},                               // move-line-down
+    {284, M, 0, G::View, selection_row},                               // move-line-up
     {289, S, 17, G::View, nullptr},                              // new-figure-entity: entity declaration
     {290, S, 22, G::View, nullptr},                              // new-file-entity
     {293, S, 20, G::View, nullptr},                              // new-parameter-entity
     {294, S, 19, G::View, nullptr},                              // new-text-entity
     {299, 0, 48, G::Property, nullptr},                          // load-ascii-styles
-    {301, 0, 0, G::Property, nullptr},                           // page-down: caret paging
-    {303, 0, 0, G::Property, nullptr},                           // page-up
+    {301, 0, 0, G::Property, selection_row},                           // page-down: caret paging
+    {303, 0, 0, G::Property, selection_row},                           // page-up
     {304, R, 0, G::Main, make_paste},                            // paste
     {306, R, 0, G::Main, make_paste},                            // paste-string
     {307, R, 0, G::Main, make_paste},                            // paste-string-keep-selection
@@ -381,8 +396,8 @@ constexpr DispatchRow kRows[] = {
     {343, 0, 0, G::Main, save},                                  // save
     {344, 0, 2, G::Main, nullptr},                               // save-as: save command
     {345, 0, 47, G::Property, nullptr},                          // save-ascii-styles
-    {349, 0, 0, G::Property, nullptr},                           // select-all
-    {350, S, 0, G::Property, nullptr},                           // select-element
+    {349, 0, 0, G::Property, selection_row},                           // select-all
+    {350, S, 0, G::Property, selection_row},                           // select-element
     {351, 0, 0, G::Main, make_paste},                            // semi-force-paste-from-selection-PI-string
     {352, 0, 13, G::Property, nullptr},                          // separation-properties
     {358, 0, 0, G::Main, make_command<StyleDialogTextCommand>},  // *int-cr8*
@@ -392,21 +407,21 @@ constexpr DispatchRow kRows[] = {
     {367, 0, 0, G::Property, nullptr},                           // set-properties: style command
     {368, 0, 0, G::Main, make_command<ReadOnlyCommand>},         // set-readonly
     {369, 0, 0, G::Main, make_command<ReadOnlyCommand>},         // set-readwrite
-    {372, M, 0, G::View, nullptr},                               // set-selection
+    {372, M, 0, G::View, selection_row},                               // set-selection
     {388, S, 0, G::View, toggle_visibility},                     // show-comments
-    {389, 0, 0, G::View, nullptr},                               // show-context-window: view command
+    {389, 0, 0, G::View, selection_row},                               // show-context-window: view command
     {392, S | K, 0, G::View, make_command<VisibilityCommand>},   // show-element
     {396, S, 0, G::View, toggle_visibility},                     // show-marked-sections
-    {399, 0, 0, G::View, nullptr},                               // show-invisibles: view command
-    {403, 0, 0, G::View, nullptr},                               // show-structure-window
-    {406, S, 0, G::View, nullptr},                               // show-tags
+    {399, 0, 0, G::View, selection_row},                               // show-invisibles: view command
+    {403, 0, 0, G::View, selection_row},                               // show-structure-window
+    {406, S, 0, G::View, selection_row},                               // show-tags
     {410, S | R, 0, G::Main, nullptr},                           // special-characters: the palette
-    {413, S | R, 0, G::Main, nullptr},                           // split: split element
+    {413, S | R, 0, G::Main, typing_row},                           // split: split element
     {417, S | R, 6, G::Main, make_insert_or_surround},           // surround
     {419, S, 0, G::Property, nullptr},                           // tag-usage: tag usage report
-    {428, S | R, 0, G::Main, nullptr},                           // *int-cr15*: join element
+    {428, S | R, 0, G::Main, typing_row},                           // *int-cr15*: join element
     {429, 0, 0, G::View, handled},                               // *int-cr3*
-    {430, S, 0, G::Main, nullptr},                               // *typing-split*: split element
+    {430, S, 0, G::Main, typing_row},                               // *typing-split*: split element
     {434, 0, 0, G::View, nullptr},                               // validate: validate command
     // The table group: the table command factory.
     {14, 0, 0, G::Table, table_command_for_request},             // cell-spans
@@ -550,7 +565,10 @@ DispatcherSlots& dispatcher_slots() {
   return slots;
 }
 
-void install_command_dispatchers() { DocView::setCommandDispatcher(doc_view_command_for_request); }
+void install_command_dispatchers() {
+  DocView::setCommandDispatcher(doc_view_command_for_request);
+  dispatcher_slots().typing = typing_row;
+}
 
 EditCommand* view_command_for_request(DispatchCall& call) { return run_row(call); }
 

@@ -6,7 +6,12 @@
 #include "document/doc_root_node.h"
 #include "document/document.h"
 #include "document/rules_checked_view.h"
+#include "document/attribute_pattern_list.h"
+#include "document/tag_string_parser.h"
+#include "libnvlocal/app_fail.h"
+#include "libnvlocal/catch_frame.h"
 #include "libpsi/arg_cursor.h"
+#include "sgml/editable_rules.h"
 
 namespace {
 
@@ -76,4 +81,17 @@ void ElementCommand::swapFragment() {
 void ElementCommand::perform() {
   swapFragment();
   refreshRulesState();
+}
+
+void ElementCommand::attributeCheck(int element, const TagStringItem* item) const {
+  AttributePatternList* patterns = item ? item->patterns() : nullptr;
+  Document* doc = document();
+  EditableRules* rules = doc ? doc->elementRules() : nullptr;
+  if (!patterns || !rules) return;
+  int first = rules->firstAttribute(element);
+  int count = rules->attributeCount(element);
+  for (size_t i = 0; i < patterns->count(); ++i) {
+    int a = patterns->attributeAt(i);
+    if (first < 0 || a < first || a >= first + count) raise_failure(&cancel_failure());
+  }
 }

@@ -9,6 +9,7 @@
 class CommandRequest;
 class DocLocation;
 class Document;
+class TagStringItem;
 
 class ElementCommand : public DocumentCommand {
  public:
@@ -31,6 +32,9 @@ class ElementCommand : public DocumentCommand {
   virtual void swapFragment();
   // swapFragment, then refreshRulesState.
   void perform();
+  // Refuses (the cancel failure) a tag-string item that gives an attribute
+  // the element does not declare.
+  void attributeCheck(int element, const TagStringItem* item) const;
 
   DocLocation* selectionLocation() const { return selection_; }
   Document* fragment() const { return fragment_; }

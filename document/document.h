@@ -194,6 +194,35 @@ class Document : public PersistentObject {
   // from the start of its record, keeping a copy of the entity table.
   void readStoredRules(ObjectStream& stream);
 
+  // ---- the typing run (document_typing.cpp) ----
+  // Typed text goes into a text-bearing node in place, before the first of
+  // two adjacent typing markers, one character at a time through a
+  // location, so that every live location follows each character.  The
+  // run's text grows with the node's own text: there is no buffer of fixed
+  // size to fill up.  At most one run is open; none survives a command.
+  //
+  // Opens the run at the offset: answers the distance of the markers plus
+  // one (1: the markers are adjacent).
+  uint32_t beginTypingRun(DocNode* node, uint32_t offset);
+  // Writes the character at the write position; answers the length of the
+  // text it had to insert first (always 0: nothing is reserved).
+  uint32_t typeInRun(char character);
+  // Erases the character before the write position and answers it (-1:
+  // no character of the text stands there).  `passedStart` is false when
+  // the character was there before the run (the run start moves back).
+  int backspaceInRun(bool& passedStart);
+  // Takes the markers out and answers the number of characters typed.
+  uint32_t endTypingRun();
+  void setRunMarkerOwner(const void* owner) { runOwner_ = owner; }
+  const void* runMarkerOwner() const { return runOwner_; }
+  bool typingRunOpen() const { return runFirst_ != nullptr; }
+  // The node the run types into and the write position in it.
+  DocNode* runNode() const;
+  uint32_t runPosition() const;
+  // Where the run's typed text begins, and its length.
+  uint32_t runStart() const { return runStart_; }
+  uint32_t runCount() const { return runCount_; }
+
  private:
   static void retainRules(CompiledRules* rules);
   Document& targetOf(Document* other);
@@ -218,6 +247,11 @@ class Document : public PersistentObject {
   bool utf8_ = false;
   std::unique_ptr<EditableRules> storedRules_;
   std::unique_ptr<EntityTable> storedEntities_;
+  DocNode* runFirst_ = nullptr;
+  DocNode* runSecond_ = nullptr;
+  uint32_t runStart_ = 0;
+  uint32_t runCount_ = 0;
+  const void* runOwner_ = nullptr;
   std::optional<std::string> publicId_;
   std::optional<std::string> systemId_;
   std::optional<std::string> docTypeName_;

@@ -41,9 +41,17 @@ std::optional<std::string> run_export_dialog(win::HWND owner, const char* title,
   return ofn.file;
 }
 
+// "*" and the extension, appended: GCC 12 at -O3 misreads "*" + text (a
+// false -Wrestrict that stops the Release build).
+static std::string any_with_ext(const std::string& ext) {
+  std::string pattern = "*";
+  pattern += ext;
+  return pattern;
+}
+
 ExportDialog::ExportDialog(win::HWND owner)
     : FileChooserDialog(kExport, kKind, "Export", owner,
-                        std::string("*").append(setting("export_ext", ".htm")).c_str(), setting("export_path", ".").c_str()) {
+                        any_with_ext(setting("export_ext", ".htm")).c_str(), setting("export_path", ".").c_str()) {
   auto* button = new ButtonItem("", nullptr, nullptr, kSelectionButtonId, this, false, kExportSelection);
   button->setHidden(true);
 }

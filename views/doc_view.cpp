@@ -17,6 +17,7 @@
 #include "styles/format_value_factory.h"
 #include "views/spell_walker.h"
 #include "views/doc_view_table_hooks.h"
+#include "views/typing_run_cursor.h"
 #include "views/view_window.h"
 #include "gui/popup_menu.h"
 

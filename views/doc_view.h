@@ -69,6 +69,7 @@ struct LayoutContext;
 class StyleRecord;
 class TableElementSet;
 class ViewFrame;
+class TypingRunCursor;
 class ViewWindow;
 
 class DocView : public RulesCheckedView, public CaretView, public DocumentWindowLink {
@@ -372,6 +373,29 @@ class DocView : public RulesCheckedView, public CaretView, public DocumentWindow
   void reformatTableParts();
   bool reformatRange(const DocLocation& location);
 
+  // ---- typing runs (doc_view_typing.cpp) ----
+  // beginTyping opens the document's typing run at the selection;
+  // typeCharacter puts one character into the open run (false: the run
+  // must end and a new typing command take the character); endTyping
+  // closes the run and hands its text to the pending typing command.
+  void beginTyping() override;
+  bool typeCharacter(char character, bool control) override;
+  void endTyping() override;
+  // The selection starts after a character of its node's text.
+  bool canBackspace() override;
+  bool typingRunOpen() const { return typingCursor_ != nullptr; }
+  // May the character be typed at the location (the rules are asked).
+  virtual bool canTypeAt(const DocLocation& location, int character);
+  // May a run start at the location with the character.
+  virtual bool canStartTyping(const DocLocation& /*location*/, int /*character*/) { return true; }
+  // Whether Enter at the selection splits its block element instead of
+  // typing a line end; the element of the new half goes into the request
+  // (a 16-bit argument) when one is given.
+  virtual bool splitOnEnter(CommandRequest* request);
+  // The blank rule for a typed key: 0 types it, 1 skips over the
+  // following blank instead, 2 drops it.
+  virtual int handleWhiteSpaceKey(int /*character*/, bool /*control*/) { return 0; }
+
   // ---- names and the tree dump ----
   std::string elementDisplayName(const DocNode* node) const override;
   // One line per node: two blanks per ancestor, "%s n=%X i=%X".
@@ -462,6 +486,7 @@ class DocView : public RulesCheckedView, public CaretView, public DocumentWindow
   std::string previewTempFile_;
   void dropFindWalker();
   void deletePreviewCopy();
+  std::unique_ptr<TypingRunCursor> typingCursor_;
 };
 
 // The ids of the editor's own elements the document's rules define, ended

@@ -89,16 +89,16 @@ TEST_P(EditcmdScript, GivesItsExpectedOutput) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scripts, EditcmdScript,
-                         ::testing::Values("attributes", "caret", "clear", "comment", "conref", "entity",
-                                           "insert_at_active_end", "marked_section", "move_from", "read_only",
-                                           "remove", "required", "selection", "show_comments", "style_rules",
-                                           "tag_view"));
+                         ::testing::Values("attributes", "caret", "change_split_join", "clear", "comment", "conref",
+                                           "entity", "insert_at_active_end", "marked_section", "move_from",
+                                           "read_only", "remove", "required", "selection", "show_comments",
+                                           "split_required", "style_rules", "tag_view", "typing"));
 
 // Every script in the folder is in the list above.
 TEST_F(EditcmdScripts, EveryScriptIsListed) {
   size_t scripts = 0;
   for (const auto& entry : fs::directory_iterator(folder())) scripts += entry.path().extension() == ".script";
-  EXPECT_EQ(scripts, 16u);
+  EXPECT_EQ(scripts, 19u);
 }
 
 // The forms of a printed macro "((a ...)(b ...))", one a line.
@@ -142,6 +142,44 @@ TEST_F(EditcmdScripts, RecordedAttributeEditsReplayToTheSameTree) {
   std::string again;
   ASSERT_EQ(run(script, again), 0) << again;
   EXPECT_EQ(again.substr(0, again.find('\n')), tree) << printed;
+}
+
+// Typing runs recorded with their deletions (older characters erased, a
+// join at a paragraph's start, a selection typed over, Enter) replay on
+// the original page to the same tree, declarations and selection.
+TEST_F(EditcmdScripts, RecordedTypingRunsReplayToTheSameDump) {
+  struct Case {
+    const char* name;
+    const char* place;
+    const char* keys;
+  };
+  const Case cases[] = {
+      {"older characters erased, then typed", "caret-after three", "key xy\\b\\b\\bZ"},
+      {"older characters erased only", "caret-after three", "key \\b\\b"},
+      {"joined at a paragraph's start, then typed", "caret four", "key \\bQ"},
+      {"a selection typed over, erased into the text before", "find two", "key W\\b\\bV"},
+      {"Enter, then typed", "caret-after one", "key \\nN"},
+  };
+  // The dump up to the counts (a replay may take more steps).
+  auto state = [](const std::string& out) { return out.substr(0, out.find("\nrules ")); };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::path script = dir_ / "typed.script";
+    std::ofstream(script) << "# page: typing.html\n" << c.place << "\nmacro start\n" << c.keys
+                          << "\nmacro stop\ndump\nmacro print\n";
+    std::string out;
+    ASSERT_EQ(run(script, out), 0) << out;
+    std::string printed = out.substr(out.rfind('\n', out.size() - 2) + 1);
+    printed.pop_back();
+    std::vector<std::string> forms = macro_forms(printed);
+    ASSERT_FALSE(forms.empty()) << printed;
+    std::string replay = std::string("# page: typing.html\n") + c.place + "\n";
+    for (const std::string& form : forms) replay += form + "\n";
+    std::ofstream(script) << replay << "dump\n";
+    std::string again;
+    ASSERT_EQ(run(script, again), 0) << again;
+    EXPECT_EQ(state(again), state(out)) << printed;
+  }
 }
 
 }  // namespace

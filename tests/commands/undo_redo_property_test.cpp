@@ -15,16 +15,19 @@
 #include <vector>
 
 #include "commands/attribute_command.h"
+#include "commands/change_element_command.h"
 #include "commands/clear_command.h"
 #include "commands/context_style_command.h"
 #include "commands/edit_info_command.h"
 #include "commands/insert_element_command.h"
 #include "commands/insert_or_surround_command.h"
+#include "commands/join_element_command.h"
 #include "commands/move_from_command.h"
 #include "commands/paste_command.h"
 #include "commands/range_delete_command.h"
 #include "commands/read_only_command.h"
 #include "commands/remove_tags_command.h"
+#include "commands/split_element_command.h"
 #include "commands/style_dialog_text_command.h"
 #include "document/command_request.h"
 #include "document/doc_location.h"
@@ -60,6 +63,9 @@ const char* const kExchanges[] = {"B", "I", "EM", "SPAN"};
 const char* const kInserts[] = {"(insert-element \"BR\")", "(insert-element \"EM\")", "(insert-comment)",
                                 "(insert-entity \"eacute\")", "(insert-entity \"amp\")", "(insert-char-ref 233)",
                                 "(insert-element-with-req \"UL\")", "(insert-processing-instruction)"};
+const char* const kChanges[] = {"(change \"DIV\")", "(change \"SPAN\")", "(change \"B\")", "(change \"P\")",
+                                "(change \"H1\")", "(change \"LI\")"};
+const char* const kSplits[] = {"(split)", "(split \"P\")", "(split \"B\")"};
 const char* const kAttributeEdits[] = {"(edit-attributes \"ID\" \"x\")", "(edit-attributes \"CLASS\")",
                                        "(edit-attributes (\"TITLE\" \"t\" \"ID\" \"\"))",
                                        "(edit-attributes \"LANG\" \"\")"};
@@ -176,6 +182,26 @@ const Step kCommands[] = {
        const char* form = kAttributeEdits[random() % std::size(kAttributeEdits)];
        return script_with(t, form,
                           [&](CommandRequest& r) { return new AttributeCommand(r.commandNumber(), t.view.get()); });
+     }},
+    {"change",
+     [](EditingTest& t, std::mt19937& random) {
+       const char* form = kChanges[random() % std::size(kChanges)];
+       return script_with(t, form, [&](CommandRequest& r) {
+         return new ChangeElementCommand(r.commandNumber(), t.view.get());
+       });
+     }},
+    {"split",
+     [](EditingTest& t, std::mt19937& random) {
+       const char* form = kSplits[random() % std::size(kSplits)];
+       return script_with(t, form, [&](CommandRequest& r) {
+         return new SplitElementCommand(r.commandNumber(), t.view.get());
+       });
+     }},
+    {"join",
+     [](EditingTest& t, std::mt19937&) {
+       return script_with(t, "(join)", [&](CommandRequest& r) {
+         return new JoinElementCommand(r.commandNumber(), t.view.get());
+       });
      }},
     {"exchange",
      [](EditingTest& t, std::mt19937& random) {

@@ -10,6 +10,7 @@
 
 #include "commands/doc_view_dispatcher.h"
 #include "commands/html/html_selection_rows.h"
+#include "commands/typing_rows.h"
 #include "commands/window_hooks.h"
 #include "document/command_dispatch.h"
 #include "document/command_request.h"
@@ -33,6 +34,8 @@
 #include "libnvlocal/catch_frame.h"
 #include "libnvlocal/file_stream.h"
 #include "libnvlocal/memory_stream.h"
+#include "libnvlocal/rc_lookup.h"
+#include "libnvlocal/rc_save.h"
 #include "libpsi/arg_cursor.h"
 #include "libpsi/cell.h"
 #include "libpsi/gcprot.h"
@@ -86,6 +89,14 @@ void install_services() {
   hooks.showStatusText = [](const char* text) { session->event(std::string("status: ") + text); };
   hooks.openRegistryDialog = [](int n) { session->event("dialog " + std::to_string(n)); };
   hooks.macroRecordingActive = [] { return session->recording(); };
+  hooks.suspendMacroRecording = [] {
+    session->suspendRecording();
+    return session->recordingOn();
+  };
+  hooks.resumeMacroRecording = [] {
+    session->resumeRecording();
+    return session->recordingOn();
+  };
   hooks.recordCommand = [](EditCommand* command) {
     if (session->recording()) session->record(command->makeMacroString());
   };
@@ -204,17 +215,17 @@ EditCommand* SessionView::commandForRequest(CommandRequest& request) {
 void SessionView::reportFailure(CommandRequest& request, AppFail* failure) {
   if (failure->kind() == AppFail::Silent) return;
   session_->event("failure " + std::to_string(failure->kind()));
-  RulesCheckedView::reportFailure(request, failure);
+  DocView::reportFailure(request, failure);
 }
 
 void SessionView::toggleRulesChecking() {
-  RulesCheckedView::toggleRulesChecking();
+  DocView::toggleRulesChecking();
   show_status_text(document()->checkingMode() ? "Rules Checking: On" : "Rules Checking: Off");
 }
 
 void SessionView::setupMenu() {
   states_.init();
-  RulesCheckedView::setupMenu();
+  DocView::setupMenu();
 }
 
 EditSession::EditSession() : head_(nullptr) {
@@ -260,12 +271,21 @@ bool EditSession::open(const char* path) {
   view_->htmlPage = is_html(text);
   view_->setDocument(document);
   if (ok && document->rules()) {
-    // The display options built beside the program, never made anew here.
     colors_ = std::make_unique<ColorMap>();
-    auto cancel = app_services().ask_want_to_cancel;
-    app_services().ask_want_to_cancel = [](const char* const*, const char*, const char*) { return 1; };
-    catch_frame([&] { options_ = open_display_options(*document->rules()); }, [] { set_pending_failure(nullptr); });
-    app_services().ask_want_to_cancel = cancel;
+    // The display options live beside the rules (whatever NVDIR says);
+    // rules without a display options file are shown without: nobody is
+    // asked to make one.
+    if (!getrc_string("styles_path", nullptr))
+      if (auto folder = getrc_string("rules_path", nullptr)) setrc("styles_path", folder->c_str());
+    AppServices& app = app_services();
+    auto ask = app.ask_continue;
+    auto cancel = app.ask_want_to_cancel;
+    app.ask_continue = [](const char* const*) { return 1; };
+    app.ask_want_to_cancel = [](const char* const*, const char*, const char*) { return 1; };
+    catch_frame([&] { options_ = open_display_options(*document->rules()); },
+                [] { set_pending_failure(nullptr); });
+    app.ask_continue = ask;
+    app.ask_want_to_cancel = cancel;
     if (options_) {
       view_->setDisplayOptions(options_.get());
       view_->rebuildFormatValues();
@@ -483,6 +503,9 @@ std::string EditSession::canonical() {
 
 bool EditSession::runLine(const std::string& line) {
   if (line.empty() || line[0] == '#') return true;
+  // Only keys keep a typing run open: anything else ends it first, as a
+  // click or a menu does.
+  if (line.rfind("key ", 0) != 0 && view_->pendingTyping()) view_->endTyping();
   if (line[0] == '(') return request(line);
   size_t space = line.find(' ');
   std::string word = line.substr(0, space);
@@ -529,6 +552,12 @@ bool EditSession::runLine(const std::string& line) {
   }
   if (word == "menu") return menu(rest);
   if (word == "key") return keys(rest);
+  if (word == "set") {
+    size_t blank = rest.find(' ');
+    if (blank == std::string::npos) return false;
+    setrc(rest.substr(0, blank).c_str(), rest.substr(blank + 1).c_str());
+    return true;
+  }
   if (word == "answer") {
     answer_ = std::atoi(rest.c_str());
     return true;

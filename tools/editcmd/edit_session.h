@@ -54,7 +54,12 @@ class EditSession {
   // Events since the last "log" line.
   void event(const std::string& text) { events_.push_back(text); }
   int answer() const { return answer_; }
-  bool recording() const { return recording_; }
+  bool recording() const { return recording_ && suspended_ == 0; }
+  bool recordingOn() const { return recording_; }
+  void suspendRecording() { ++suspended_; }
+  void resumeRecording() {
+    if (suspended_ > 0) --suspended_;
+  }
   void record(const std::string& text) { macro_.push_back(text); }
 
  private:
@@ -74,5 +79,6 @@ class EditSession {
   std::vector<std::string> events_;
   std::vector<std::string> macro_;
   bool recording_ = false;
+  int suspended_ = 0;
   int answer_ = 0;  // 0: the last button
 };

@@ -10,10 +10,14 @@
 //   (NAME ARG ...)                            a request as a script makes it
 //   menu NAME [TEXT]                          a request as a menu makes it
 //   key [shift|ctrl] TEXT                     one typing request per character
+//                                             ("\n" Enter, "\t" Tab, "\b"
+//                                             backspace); any other line
+//                                             ends the typing run first
 //   drop TEXT                                 the selection dropped before TEXT
 //   display                                   what the window shows of comments
 //                                             and ignored marked sections
 //   answer N                                  the button questions choose
+//   set NAME VALUE                            a setting for what follows
 //   table-parts                               table elements as table parts
 //   replaced NAME                             NAME's nodes shown as replaced boxes
 //   write, selected, dump                     the document, the selection,

@@ -1,0 +1,308 @@
+#include "commands/split_element_command.h"
+
+#include <memory>
+#include <string>
+
+#include "document/command_request.h"
+#include "document/command_shell_hooks.h"
+#include "document/doc_location.h"
+#include "document/doc_node.h"
+#include "document/doc_root_node.h"
+#include "document/document.h"
+#include "document/element_node.h"
+#include "document/marked_section_node.h"
+#include "document/markup_nodes.h"
+#include "document/rules_check_state.h"
+#include "document/rules_checked_view.h"
+#include "document/rules_checker.h"
+#include "libnvlocal/app_fail.h"
+#include "libnvlocal/app_services.h"
+#include "libnvlocal/catch_frame.h"
+#include "libnvlocal/rc_readers.h"
+#include "libpsi/arg_cursor.h"
+#include "sgml/editable_rules.h"
+#include "views/doc_view.h"
+
+namespace {
+
+constexpr int kElementAttributesDialog = 10;
+
+void refuse() { raise_failure(&cancel_failure()); }
+
+uint32_t content_span(const DocNode* node) {
+  if (node->hasText()) return node->length();
+  DocNode* last = node->lastChild();
+  return last ? last->index() + 1 : 0;
+}
+
+}  // namespace
+
+SplitElementCommand::SplitElementCommand(int16_t number, RulesCheckedView* view) : ElementCommand(number, view) {}
+
+SplitElementCommand::~SplitElementCommand() {
+  delete splitLocation_;
+  delete caret_;
+  // The second node lives in its fragment while undone (or not yet done).
+  delete newNodeFragment_;
+}
+
+void SplitElementCommand::readArguments(CommandRequest& request) {
+  parseArguments(request);
+  if (ArgCursor* cursor = request.argCursor()) cursor->finish();
+  newFragment();
+  checkRules();
+  newNode_ = buildSecondNode();
+  if (!newNode_) return refuse();
+  newNodeFragment_ = makeFragmentDocument();
+  if (newNode_->kind() == 11) {
+    // The section's parameter entities come along into the fragment.
+    auto* section = static_cast<MarkedSectionNode*>(newNode_);
+    NameDictionary& source = document()->parameterEntities();
+    NameDictionary& target = newNodeFragment_->parameterEntities();
+    for (uint32_t i = 0; i < section->parameterCount(); ++i) {
+      uint16_t id = section->parameterAt(i);
+      uint16_t there = target.indexOf(source.nameAt(id));
+      if (!target.isValidIndex(there) && !target.importEntry(source, id, &there)) {
+        delete newNode_;
+        newNode_ = nullptr;
+        return refuse();
+      }
+      section->setParameterAt(i, there);
+    }
+    section->updateEffectiveStatus(target);
+  }
+  DocLocation start(newNodeFragment_->root(), 0, 0);
+  newNodeFragment_->insertNodeAt(start, newNode_);
+}
+
+void SplitElementCommand::parseArguments(CommandRequest& request) {
+  Document* doc = document();
+  if (!doc) return refuse();
+  scripted_ = request.argCursor() != nullptr;
+  if (commandNumber() == kTypingSplit) {
+    // Only where the window's typing says Enter splits.
+    auto* window = dynamic_cast<DocView*>(view());
+    if (!window || !window->splitOnEnter(nullptr)) return refuse();
+  }
+  splitLocation_ = new DocLocation(view()->selection());
+  splitLocation_->collapse(false);
+  splitNode_ = splitLocation_->node();
+  if (!splitNode_ || !splitNode_->parent()) return refuse();
+  EditableRules* rules = doc->elementRules();
+  std::string name;
+  int element = -1;
+  bool named = false;
+  if (ArgCursor* cursor = request.argCursor()) {
+    if (!cursor->atEnd()) {
+      named = true;
+      if (cursor->peekIsFixnum())
+        element = cursor->getInt();
+      else if (const char* text = cursor->getString())
+        name = text;
+      if (failure_pending()) return;
+    }
+  } else if (const char* text = request.stringArg()) {
+    named = true;
+    name = text;
+  } else if (request.argType() == arg_kind::kShort || request.argType() == arg_kind::kInt) {
+    named = true;
+    element = request.intArg();
+  }
+  if (!named) return;
+  if (!name.empty()) element = rules ? element_index_by_name(*rules, name.c_str()) : -1;
+  if (!rules || element < 0 || element >= rules->elementCount()) return refuse();
+  element_ = static_cast<int16_t>(element);
+}
+
+int SplitElementCommand::rulesPermission() {
+  if (commandNumber() == kTypingSplit) return 2;
+  return view()->canSplit(*splitLocation_, element_, true);
+}
+
+DocNode* SplitElementCommand::buildElement(int element) const {
+  EditableRules* rules = document()->elementRules();
+  if (rules && rules->firstAttribute(element) != -1 && rules->attributeCount(element) > 0)
+    return new ElementNode(element);
+  return new PlainElementNode(element);
+}
+
+DocNode* SplitElementCommand::buildSecondNode() {
+  DocNode* node = splitNode_;
+  if (element_ >= 0) {
+    DocNode* second = buildElement(element_);
+    if (second->kind() == 10 && node->hasAttributeList() && node->elementId() == element_)
+      static_cast<ElementNode*>(second)->copyAttributesFrom(*static_cast<ElementNode*>(node));
+    return second;
+  }
+  switch (node->nodeKind()) {
+    case NodeKind::Comment:
+      return new CommentNode();
+    case NodeKind::ProcessingInstruction:
+      return new ProcessingInstructionNode();
+    case NodeKind::PlainElement:
+      return new PlainElementNode(node->elementId());
+    case NodeKind::Element: {
+      auto* second = new ElementNode(node->elementId());
+      second->copyAttributesFrom(*static_cast<ElementNode*>(node));
+      return second;
+    }
+    case NodeKind::TablePart: {
+      auto* part = static_cast<TablePartNode*>(node);
+      auto* second = new TablePartNode(part->elementId(), part->role());
+      second->copyAttributesFrom(*part);
+      return second;
+    }
+    case NodeKind::MarkedSection:
+      return static_cast<MarkedSectionNode*>(node)->copy();
+    case NodeKind::Container:
+    case NodeKind::Generated:
+    case NodeKind::EntityRef:
+    case NodeKind::CharRef:
+    case NodeKind::Text:
+    case NodeKind::Root:
+    case NodeKind::Typing:
+    case NodeKind::Affix:
+      return nullptr;
+  }
+  return nullptr;
+}
+
+bool SplitElementCommand::wantsAttributes(const DocNode* node) const {
+  if (scripted_ || !node || node->kind() != 10) return false;
+  EditableRules* rules = document()->elementRules();
+  return rules && rules->hasRequiredAttributes(node->elementId());
+}
+
+bool SplitElementCommand::askAboutRequiredAttributes(ElementNode* element, bool ask) {
+  bool stopped = true;
+  if (ask && element) {
+    EditableRules* rules = document()->elementRules();
+    const char* name = rules ? rules->elementName(element->elementId()) : nullptr;
+    std::string first = "Element " + std::string(name ? name : "") + " has required attributes.";
+    const char* lines[] = {first.c_str(), "Would you like to stop now and edit its attributes",
+                           "or continue inserting required elements?", nullptr};
+    stopped = ask_want_to_cancel(lines, "Stop and edit", "Continue") == 0;
+  }
+  if (stopped) open_registry_dialog(kElementAttributesDialog);
+  return stopped;
+}
+
+int SplitElementCommand::requiredAt(const DocLocation& location) const {
+  RulesChecker& checker = document()->rulesChecker();
+  const EditableRules* rules = checker.rules();
+  if (!rules) return -1;
+  int required = -1;
+  catch_frame(
+      [&] {
+        checker.setSelection(location);
+        RulesCheckState out(9, rules);
+        checker.requiredElement(out);
+        if (out.count() > 0) required = out.symbol(0);
+      },
+      [] { set_pending_failure(nullptr); });
+  return required >= 0 && required < rules->elementCount() ? required : -1;
+}
+
+void SplitElementCommand::select(const DocLocation& location) {
+  delete caret_;
+  caret_ = nullptr;
+  caret_ = new DocLocation(location);
+  view()->setSelection(location);
+}
+
+void SplitElementCommand::insertRequiredElements() {
+  bool firstEmpty = content_span(splitNode_) == 0;
+  bool secondEmpty = content_span(newNode_) == 0;
+  DocNode* half = secondEmpty ? newNode_ : splitNode_;
+  DocLocation location(half, 0, 0);
+  if (!firstEmpty && !secondEmpty) {
+    select(DocLocation(newNode_, 0, 0));
+    return;
+  }
+  mayAsk_ = false;
+  bool include = getrc_bool("include_required_elements", true);
+  DocNode* last = half;
+  for (;;) {
+    int required = include ? requiredAt(location) : -1;
+    if (wantsAttributes(last) &&
+        askAboutRequiredAttributes(static_cast<ElementNode*>(last), required >= 0))
+      break;
+    if (required < 0) break;
+    DocNode* node = buildElement(required);
+    std::unique_ptr<Document> holder(makeFragmentDocument());
+    DocLocation inHolder(holder->root(), 0, 0);
+    holder->insertNodeAt(inHolder, node);
+    DocLocation whole(holder->root(), 0, content_span(holder->root()));
+    DocLocation at(location);
+    view()->swapWithFragment(at, whole, holder.get(), nullptr);
+    if (!firstRequired_) {
+      firstRequired_ = node;
+      firstRequiredParent_ = half;
+    }
+    location.set(0, 0, node);
+    last = node;
+  }
+  select(location);
+}
+
+void SplitElementCommand::doIt() {
+  RulesCheckedView* v = view();
+  v->beginUpdate();
+  catch_frame(
+      [&] {
+        DocLocation at(*splitLocation_);
+        DocLocation second(newNode_, 0, 0);
+        v->splitWith(at, second, newNodeFragment_);
+        insertRequiredElements();
+        if (mayAsk_ && !scripted_ && wantsAttributes(newNode_)) open_registry_dialog(kElementAttributesDialog);
+        EditCommand::doIt();
+      },
+      [&] { v->endUpdate(true); });
+  v->endUpdate(true);
+  v->redisplay();
+}
+
+void SplitElementCommand::undo() {
+  RulesCheckedView* v = view();
+  v->beginUpdate();
+  catch_frame(
+      [&] {
+        if (firstRequired_) {
+          DocNode* parent = firstRequired_->parent();
+          DocLocation range(parent, firstRequired_->index(), firstRequired_->index() + 1);
+          DocLocation empty(fragment_->root(), 0, 0);
+          v->swapWithFragment(range, empty, fragment_, nullptr);
+        }
+        DocLocation second(newNode_, 0, 0);
+        DocLocation back(newNodeFragment_->root(), 0, 0);
+        v->joinWithPrevious(second, back, newNodeFragment_);
+        refreshRulesState();
+        EditCommand::undo();
+        v->setSelection(*splitLocation_);
+      },
+      [&] { v->endUpdate(true); });
+  v->endUpdate(true);
+  v->redisplay();
+}
+
+void SplitElementCommand::redo() {
+  RulesCheckedView* v = view();
+  v->beginUpdate();
+  catch_frame(
+      [&] {
+        DocLocation at(*splitLocation_);
+        DocLocation second(newNode_, 0, 0);
+        v->splitWith(at, second, newNodeFragment_);
+        if (firstRequired_) {
+          DocLocation start(firstRequiredParent_, 0, 0);
+          DocLocation whole(fragment_->root(), 0, content_span(fragment_->root()));
+          v->swapWithFragment(start, whole, fragment_, nullptr);
+        }
+        if (caret_) v->setSelection(*caret_);
+        refreshRulesState();
+        EditCommand::redo();
+      },
+      [&] { v->endUpdate(true); });
+  v->endUpdate(true);
+  v->redisplay();
+}

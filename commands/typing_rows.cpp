@@ -1,0 +1,64 @@
+#include "commands/typing_rows.h"
+
+#include "commands/change_element_command.h"
+#include "commands/join_element_command.h"
+#include "commands/split_element_command.h"
+#include "commands/typing_command.h"
+#include "document/command_dispatch.h"
+#include "document/command_request.h"
+#include "document/command_shell_hooks.h"
+#include "document/doc_root_node.h"
+#include "h/command_names.h"
+#include "views/doc_view.h"
+
+namespace {
+
+constexpr int16_t kInsertTab = 243;
+
+}  // namespace
+
+EditCommand* make_typing_command(CommandRequest& request, DocView* view) {
+  const DocLocation& s = view->selection();
+  char c = request.commandNumber() == kInsertTab ? '\t' : request.charArg();
+  if (s.node() && DocRootNode::isWritableAt(s)) {
+    bool passes = false;
+    if (view->hasRules()) {
+      if (c == '\b')
+        passes = true;
+      else if ((c == '\n' || c == '\r') && view->splitOnEnter(nullptr))
+        passes = true;
+    } else if (c == '\b') {
+      passes = !s.isCaret() || view->canBackspace();
+      if (!passes) {
+        beep_refusal();
+        return handled_command();
+      }
+    }
+    if (!passes && c != '\b' && !view->canTypeAt(s, static_cast<unsigned char>(c))) {
+      beep_refusal();
+      return handled_command();
+    }
+  }
+  return new TypingCommand(kTypingCommand, view);
+}
+
+EditCommand* typing_command_for_request(CommandRequest& request, DocView* view) {
+  switch (request.commandNumber()) {
+    case kTypingCommand:
+    case kInsertTab:
+      return make_typing_command(request, view);
+    case ChangeElementCommand::kChange:
+    case ChangeElementCommand::kChangeMarkupFromFind:
+    case ChangeElementCommand::kReplaceAllElements:
+    case ChangeElementCommand::kFindAndReplaceElements:
+      return new ChangeElementCommand(request.commandNumber(), view);
+    case SplitElementCommand::kSplit:
+    case SplitElementCommand::kTypingSplit:
+      return new SplitElementCommand(request.commandNumber(), view);
+    case JoinElementCommand::kJoin:
+    case JoinElementCommand::kJoinAtBoundary:
+      return new JoinElementCommand(request.commandNumber(), view);
+    default:
+      return nullptr;
+  }
+}

@@ -1,0 +1,235 @@
+// The undo-redo property for typing runs in a document window with the
+// product's display options: random runs of keys (letters, blanks,
+// backspaces that reach into older text and across element boundaries,
+// Enter) mixed with change, split and join at random places, with random
+// undos and redos.  Undoing everything gives back the original tree byte
+// for byte, redoing everything the final one; every run is one step and
+// one change; the tree stays sound (no typing marker is left behind).
+//
+// The seed of each run is printed; QV_UNDO_SEED=N replays one.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "commands/typing_rows.h"
+#include "document/command_dispatch.h"
+#include "document/command_request.h"
+#include "document/command_shell_hooks.h"
+#include "document/doc_location.h"
+#include "document/doc_root_node.h"
+#include "document/document.h"
+#include "document/document_builder_target.h"
+#include "document/html_loader.h"
+#include "document/html_loader_unknown_markup.h"
+#include "document/input_event.h"
+#include "document/node_tree_stream.h"
+#include "document/tree_check.h"
+#include "document/undo_history.h"
+#include "h/command_names.h"
+#include "libnvlocal/catch_frame.h"
+#include "libnvlocal/file_stream.h"
+#include "libnvlocal/rc_save.h"
+#include "styles/display_options.h"
+#include "styles/display_options_files.h"
+#include "tests/document/document_builder_fixture_test.h"
+#include "views/doc_view.h"
+
+namespace {
+
+class TypingWindow : public DocView {
+ public:
+  EditCommand* commandForRequest(CommandRequest& request) override {
+    if (EditCommand* command = typing_command_for_request(request, this)) return command;
+    return DocView::commandForRequest(request);
+  }
+  void reportFailure(CommandRequest&, AppFail*) override {}
+};
+
+// Each makes at most one run (a second backspace could reach a boundary
+// and start a run of its own).
+const char* const kKeys[] = {"a", "abc", "\b", "x\by", "\r", " ", "\bq", "q\b", "ab\bc"};
+const char* const kChanges[] = {"DIV", "SPAN", "B", "P", "H1"};
+
+class TypingUndoRedoProperty : public builder_test::BuilderTest {
+ protected:
+  void TearDown() override {
+    window.reset();
+    options.reset();
+    command_shell_hooks() = CommandShellHooks();
+    BuilderTest::TearDown();
+  }
+
+  bool load(const std::string& fixture) {
+    window.reset();
+    std::string text = builder_test::read_file(std::string(QV_SOURCE_DIR) + "/tests/fixtures/" + fixture);
+    auto* document = new Document();
+    bool ok = false;
+    {
+      DocumentTarget target(*document);
+      HtmlLoader loader(&batch_loader_application());
+      ok = builder_test::parse_stream(loader, target, text);
+    }
+    window = std::make_unique<TypingWindow>();
+    window->setDocument(document);
+    doc = document;
+    if (!ok || !doc->rules()) return false;
+    doc->setCheckingMode(1);
+    if (!options) {
+      setrc("styles_path", builder_test::bin_dir().c_str());
+      catch_frame([&] { options = open_display_options(*doc->rules()); }, [] { set_pending_failure(nullptr); });
+    }
+    if (!options) return false;
+    window->setDisplayOptions(options.get());
+    window->rebuildFormatValues();
+    return true;
+  }
+
+  std::string snapshot() {
+    FileStream out(std::tmpfile(), "tree", ObjectStream::CreateUpdateBinary);
+    bool ok = catch_frame([&] { write_subtree(doc->root(), out, nullptr); }, [] { set_pending_failure(nullptr); });
+    if (!ok) return "unwritable";
+    std::FILE* f = out.file();
+    std::fflush(f);
+    std::fseek(f, 0, SEEK_END);
+    std::string bytes(static_cast<size_t>(std::ftell(f)), '\0');
+    std::fseek(f, 0, SEEK_SET);
+    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), f));
+    return bytes;
+  }
+
+  bool dispatch(CommandRequest& request) { return dispatch_command(window.get(), request); }
+
+  // The keys as typing requests; the run is ended as a click would.
+  void type(const char* keys) {
+    for (const char* k = keys; *k; ++k) {
+      InputEvent event(event_kind::kKeyPress);
+      event.setKey(static_cast<unsigned char>(*k));
+      event.setBoundCommand(kTypingCommand);
+      event.setPressed(true);
+      CommandRequest r(kTypingCommand, &event);
+      dispatch(r);
+    }
+    if (window->pendingTyping()) window->endTyping();
+  }
+
+  void randomSelection(std::mt19937& random) {
+    std::vector<DocNode*> nodes;
+    for (DocNode* n = doc->root(); n; n = n->nextInTree())
+      if (n->hasText() && (n->kind() == 9 || n->kind() == 10)) nodes.push_back(n);
+    DocNode* node = nodes[random() % nodes.size()];
+    uint32_t length = node->length();
+    uint32_t a = length ? static_cast<uint32_t>(random() % (length + 1)) : 0;
+    uint32_t b = random() % 3 == 0 && length ? static_cast<uint32_t>(random() % (length + 1)) : a;
+    DocLocation place(node, std::min(a, b), std::max(a, b));
+    place.setActiveEnd(1);
+    window->setSelection(place);
+  }
+
+  // One random step; true when it changed the document by one step.
+  bool step(std::mt19937& random, std::string& what) {
+    int32_t before = window->history().undoCount();
+    switch (random() % 6) {
+      case 0:
+      case 1:
+      case 2: {
+        const char* keys = kKeys[random() % std::size(kKeys)];
+        what = "typing";
+        type(keys);
+        break;
+      }
+      case 3: {
+        what = "change";
+        CommandRequest r(23);
+        r.setStringArg(kChanges[random() % std::size(kChanges)]);
+        dispatch(r);
+        break;
+      }
+      case 4: {
+        what = "split";
+        CommandRequest r(413);
+        dispatch(r);
+        break;
+      }
+      default: {
+        what = "join";
+        CommandRequest r(253);
+        dispatch(r);
+        break;
+      }
+    }
+    return window->history().undoCount() != before;
+  }
+
+  void run(const std::string& fixture, unsigned seed) {
+    SCOPED_TRACE(fixture + " seed " + std::to_string(seed));
+    ASSERT_TRUE(load(fixture)) << builder_test::all_alerts();
+    window->history().setUndoLimit(1000);
+    std::mt19937 random(seed);
+    std::vector<std::string> snapshots{snapshot()};
+    size_t cursor = 0;
+    for (int i = 0; i < 40; ++i) {
+      unsigned what = random() % 10;
+      if (what < 6) {
+        randomSelection(random);
+        std::string before = snapshot();
+        std::string name;
+        bool stepped = step(random, name);
+        ASSERT_EQ(check_tree(doc->root()), "") << name;
+        if (!stepped) {
+          ASSERT_EQ(snapshot(), before) << name << " made no step but changed the document";
+          continue;
+        }
+        snapshots.resize(cursor + 1);
+        snapshots.push_back(snapshot());
+        ++cursor;
+      } else {
+        int32_t n = 1 + static_cast<int32_t>(random() % 3);
+        CommandRequest r(what < 8 ? cmd::kUndo : cmd::kRedo, &n);
+        dispatch(r);
+        if (what < 8)
+          cursor -= std::min<size_t>(cursor, static_cast<size_t>(n));
+        else
+          cursor = std::min(snapshots.size() - 1, cursor + static_cast<size_t>(n));
+      }
+      ASSERT_EQ(check_tree(doc->root()), "");
+      ASSERT_EQ(snapshot(), snapshots[cursor]) << "step " << i;
+      ASSERT_EQ(window->history().undoCount(), static_cast<int32_t>(cursor));
+      ASSERT_EQ(window->changeCount(), static_cast<int32_t>(cursor));
+    }
+    int32_t all = static_cast<int32_t>(snapshots.size());
+    CommandRequest undo(cmd::kUndo, &all);
+    dispatch(undo);
+    ASSERT_EQ(snapshot(), snapshots.front());
+    CommandRequest redo(cmd::kRedo, &all);
+    dispatch(redo);
+    ASSERT_EQ(snapshot(), snapshots.back());
+    ASSERT_EQ(check_tree(doc->root()), "");
+  }
+
+  std::unique_ptr<DisplayOptions> options;
+  std::unique_ptr<TypingWindow> window;
+  Document* doc = nullptr;
+};
+
+TEST_F(TypingUndoRedoProperty, RandomTypingRunsUndoAndRedoExactly) {
+  const char* fixtures[] = {"html401/text.html", "html401/lists.html", "html401/tables.html"};
+  std::vector<unsigned> seeds;
+  if (const char* replay = std::getenv("QV_UNDO_SEED"))
+    seeds.push_back(static_cast<unsigned>(std::strtoul(replay, nullptr, 10)));
+  else
+    seeds = {std::random_device()(), 1, 2, 3};
+  for (unsigned seed : seeds) {
+    std::printf("TypingUndoRedoProperty seed %u (QV_UNDO_SEED=%u replays it)\n", seed, seed);
+    for (const char* fixture : fixtures) {
+      run(fixture, seed);
+      if (HasFatalFailure()) return;
+    }
+  }
+}
+
+}  // namespace
