@@ -271,6 +271,14 @@ EditCommand* typing_row(DispatchCall& call) {
   return from_module(typing_command_for_request(call.request, &call.view), call);
 }
 
+// text: the selection replaced by the argument's text, the form recorded
+// typing replays through.  A read-only selection refuses it; the other
+// steps of the find tools come with them.
+EditCommand* replace_text(DispatchCall& call) {
+  if (call.readOnly) return refuse(call);
+  return new ReplaceTextCommand(cmd::kText, &call.view);
+}
+
 // ---- the table ----
 //
 // Null actions name the command that a later part of the program brings;
@@ -473,7 +481,7 @@ constexpr DispatchRow kRows[] = {
     {337, 0, 0, G::Find, find_command_for_request},              // replace-with-then-find
     {338, 0, 0, G::Find, find_command_for_request},              // *replacing-all-with*
     {361, 0, 0, G::Find, find_command_for_request},              // set-find-options
-    {421, 0, 0, G::Find, find_command_for_request},              // text
+    {421, 0, 0, G::Find, replace_text},                          // text
     // The proofing group: the proofing factory.
     {3, 0, 0, G::Proofing, proofing_command_for_request},        // add-dict-word
     {63, 0, 0, G::Proofing, proofing_command_for_request},       // delete-dict-word
