@@ -17,6 +17,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/html_page_generator.h"
 #include "app/tool_setup.h"
 #include "document/doc_root_node.h"
 #include "document/document.h"
@@ -51,33 +52,10 @@ namespace {
 constexpr int kWidth = 800;
 constexpr int kHeight = 600;
 
-// A page of sections (heading, marked-up paragraphs, a list, a small table,
-// preformatted text) repeated up to about `bytes`.
-std::string generate_page(size_t bytes) {
-  std::string page = "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">\n";
-  page += "<html><head><title>Canvas benchmark</title></head><body>\n";
-  char block[1024];
-  for (int i = 0; page.size() < bytes; ++i) {
-    std::snprintf(block, sizeof block,
-                  "<h2>Section %d</h2>\n"
-                  "<p>Paragraph %d with <b>bold</b>, <i>italic</i>, <a href=\"x%d.html\">a link</a> &amp; "
-                  "caf&eacute; text.\n"
-                  "More text on a second line of the paragraph, long enough to wrap in the window at least "
-                  "once when it is laid out.\n"
-                  "<ul><li>first item<li>second <em>item</em><li>third item</ul>\n"
-                  "<table border=1><tr><td>a<td>b<tr><td>c<td>d</table>\n"
-                  "<pre>\n  code line %d\n</pre>\n",
-                  i, i, i, i);
-    page += block;
-  }
-  page += "</body></html>\n";
-  return page;
-}
-
 const std::string& page_of(size_t bytes) {
   static std::map<size_t, std::string> pages;
   std::string& page = pages[bytes];
-  if (page.empty()) page = generate_page(bytes);
+  if (page.empty()) page = generate_html_page(bytes);
   return page;
 }
 
