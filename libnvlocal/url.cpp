@@ -187,14 +187,14 @@ Url Url::resolvedAgainst(const Url& base) const {
 
 std::string Url::text() const {
   std::string out;
-  if (!scheme_.empty()) out += scheme_ + ":";
+  if (!scheme_.empty()) out.append(scheme_).append(":");
   if (hasAuthority_) {
-    out += "//" + host_;
-    if (port_ >= 0) out += ":" + std::to_string(port_);
+    out.append("//").append(host_);
+    if (port_ >= 0) out.append(":").append(std::to_string(port_));
   }
   out += path_;
-  if (hasQuery_) out += "?" + query_;
-  if (hasAnchor_) out += "#" + anchor_;
+  if (hasQuery_) out.append("?").append(query_);
+  if (hasAnchor_) out.append("#").append(anchor_);
   return out;
 }
 
@@ -241,11 +241,11 @@ std::string url_compose(std::string_view scheme, std::string_view host, int port
   std::string out(scheme);
   out += "://";
   out += host;
-  if (port > 0) out += ":" + std::to_string(port);
+  if (port > 0) out.append(":").append(std::to_string(port));
   if (!path.empty() && path.front() != '/') out += '/';
   out += path;
-  if (!query.empty()) out += "?" + std::string(query);
-  if (!anchor.empty()) out += "#" + std::string(anchor);
+  if (!query.empty()) out.append("?").append(query);
+  if (!anchor.empty()) out.append("#").append(anchor);
   return out;
 }
 
