@@ -153,12 +153,18 @@ class HtmlView : public DocView {
   bool prepareTypingAt(DocLocation& location) override { return prepareTyping(location, 'a'); }
   // A new element of the first of P, LI, DT, DD that may be inserted.
   ElementNode* firstInsertableBlock(const DocLocation& location);
-  bool canTypeAt(const DocLocation& location, int character = 'a');
+  bool canTypeAt(const DocLocation& location, int character = 'a') override;
   // The caret moved to the nearest place where text can stand.
   void moveCaretToTextPosition(DocLocation& location, bool forward);
   void setSelection(const DocLocation& location) override;
   void setSelectionAt(DocNode* node, uint32_t start, uint32_t end) override;
   void adjustSelection(DocLocation& location);
+  // The dialogs' questions of the window stay answerable beside the HTML
+  // forms below.
+  using DocumentWindowLink::attributeValueChooser;
+  using DocumentWindowLink::excludeFromInsertLists;
+  using DocumentWindowLink::isInternalElement;
+  using DocView::elementIndentWidth;
   // Element ids left out of the insertion lists at the location (all: -2).
   std::vector<int> excludeFromInsertLists(const DocLocation& location);
   static bool isInternalElementName(const char* name);

@@ -32,7 +32,6 @@ constexpr int16_t kSurroundWithAttributes = 418;
 
 constexpr const char* kSkeleton = "<HTML><HEAD><TITLE></TITLE></HEAD>\r<BODY></BODY></HTML>\r";
 const char* const kAddedElements[] = {"PRE", "SCRIPT", "STYLE", "TEXTAREA", "SERVER", ".COMMENT", ".PROCINS"};
-const char* const kBlockStarts[] = {"P", "LI", "DT", "DD"};
 
 // Runs the step; a failure inside is reported and cleared.
 template <class Step>
