@@ -350,8 +350,10 @@ std::string DocView::startTagText(const char* elementName) {
   DocNode* node = findAncestorElement(id);
   if (!node || !node->isElement()) return {};
   std::string attributes = static_cast<ElementNode*>(node)->attributesText(BuilderAttributeRules(*rules));
-  return attributes.empty() ? "<" + std::string(elementName) + ">"
-                            : "<" + std::string(elementName) + " " + attributes + ">";
+  std::string tag = "<";
+  tag.append(elementName);
+  if (!attributes.empty()) tag.append(" ").append(attributes);
+  return tag.append(">");
 }
 
 namespace {
@@ -417,7 +419,8 @@ void DocView::notifyInfoManager(int command) {
   std::string service = getrc_string("info_mgr", "").value_or("");
   std::string topic = getrc_string("info_mgr_topic", "").value_or("");
   const char* verb = command == kCloseFile ? "close" : command == kSaveAs ? "saveas" : "save";
-  std::string text = std::string(verb) + " " + filePath();
+  std::string text(verb);
+  text.append(" ").append(filePath());
   // Without a conversation (no service answers) nothing happens.
   view_info_manager_execute(service.c_str(), topic.c_str(), text.c_str());
 }
@@ -451,8 +454,8 @@ std::string write_temp_copy(DocView& window, const char* name) {
       folder = to_slashes(getrc_string("document_path", "").value_or(""));
     if (folder.empty()) folder = ".";
     std::string ext = document_ext();
-    if (!ext.empty() && ext[0] != '.') ext = "." + ext;
-    std::string pattern = join_path_string(folder, "QV2XXXXXX" + ext);
+    if (!ext.empty() && ext[0] != '.') ext.insert(0, 1, '.');
+    std::string pattern = join_path_string(folder, std::string("QV2XXXXXX").append(ext));
     int fd = mkstemps(pattern.data(), static_cast<int>(ext.size()));
     if (fd < 0) {
       FileError failure(1, pattern.c_str(), errno);
