@@ -452,7 +452,7 @@ std::string write_temp_copy(DocView& window, const char* name) {
       folder = directory_part(window.filePath());
     else
       folder = to_slashes(getrc_string("document_path", "").value_or(""));
-    if (folder.empty()) folder = ".";
+    if (folder.empty()) folder.push_back('.');
     std::string ext = document_ext();
     if (!ext.empty() && ext[0] != '.') ext.insert(0, 1, '.');
     std::string pattern = join_path_string(folder, std::string("QV2XXXXXX").append(ext));
