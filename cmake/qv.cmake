@@ -44,10 +44,11 @@ file(WRITE ${QV_TEST_INCLUDE_DIR}/qv_test_paths.h.new
 file(COPY_FILE ${QV_TEST_INCLUDE_DIR}/qv_test_paths.h.new ${QV_TEST_INCLUDE_DIR}/qv_test_paths.h
      ONLY_IF_DIFFERENT)
 
-# qv_test_folder(NAME LIBS lib...): one GoogleTest program from the .cpp
-# files of the calling test folder, its cases registered with CTest.
+# qv_test_folder(NAME LIBS lib... [SHARDS n]): one GoogleTest program from
+# the .cpp files of the calling test folder, registered with CTest in shards
+# (SHARDS sets their least number, for programs whose few cases run long).
 function(qv_test_folder name)
-  cmake_parse_arguments(ARG "GUI" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "GUI" "SHARDS" "LIBS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT sources)
     return()
@@ -65,8 +66,33 @@ function(qv_test_folder name)
     target_compile_options(${name} PRIVATE -Wno-restrict)
   endif()
   target_include_directories(${name} PRIVATE ${QV_TEST_INCLUDE_DIR})
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QV_SOURCE_DIR=${PROJECT_SOURCE_DIR};QT_QPA_PLATFORM=offscreen")
+  qv_add_test_shards(${name} "${sources}" "${ARG_SHARDS}")
+endfunction()
+
+# qv_add_test_shards(PROGRAM SOURCES LEAST): registers a GoogleTest program with
+# CTest as shards of about 25 cases each (GoogleTest's own sharding), so
+# that a sanitized process, and a GUI test's offscreen platform, start once
+# per shard rather than once per case, while CTest still spreads the shards
+# over the cores.  The count of cases is read from the sources.
+function(qv_add_test_shards name sources least)
+  set(cases 0)
+  foreach(source ${sources})
+    file(STRINGS ${source} lines REGEX "^(TEST|TEST_F|TEST_P|TYPED_TEST)\\(")
+    list(LENGTH lines n)
+    math(EXPR cases "${cases} + ${n}")
+  endforeach()
+  math(EXPR shards "(${cases} + 24) / 25")
+  if(least AND shards LESS least)
+    set(shards ${least})
+  elseif(shards LESS 1)
+    set(shards 1)
+  endif()
+  math(EXPR last "${shards} - 1")
+  foreach(index RANGE ${last})
+    add_test(NAME ${name}/${index} COMMAND ${name} --gtest_brief=1)
+    set_tests_properties(${name}/${index} PROPERTIES ENVIRONMENT
+      "QV_SOURCE_DIR=${PROJECT_SOURCE_DIR};QT_QPA_PLATFORM=offscreen;GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${index};LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp")
+  endforeach()
 endfunction()
 
 # qv_gui_test_folder(NAME LIBS lib...): as qv_test_folder, for tests of

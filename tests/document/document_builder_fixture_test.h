@@ -71,7 +71,9 @@ inline std::string read_file(const std::string& path) {
 class BuilderTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    static const bool configured = [] {
+    // Configured for every test: an earlier test of the same program may
+    // have ended with the configuration reset or changed.
+    const bool configured = [] {
       setenv("NVDIR", bin_dir().c_str(), 1);
       reset_configuration();
       std::string program = bin_dir() + "/qvapp4";

@@ -358,7 +358,9 @@ template <class Build, class Run>
 void fail_each_allocation(Build build, Run run) {
   int failed = 0;
   for (long n = 1; n < 10000; ++n) {
-    auto [a, b] = build();
+    auto documents = build();
+    auto& a = documents.first;
+    auto& b = documents.second;
     std::string a0 = state(*a), b0 = state(*b);
     set_local_alloc_failure(n);
     bool done = catch_frame([&] { run(*a, *b); }, [] { set_pending_failure(nullptr); });
