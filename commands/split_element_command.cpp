@@ -245,14 +245,20 @@ void SplitElementCommand::insertRequiredElements() {
   select(location);
 }
 
+void SplitElementCommand::splitAtLocation() {
+  // The part after the location goes into the second node, which leaves
+  // its fragment for the tree.
+  DocLocation at(*splitLocation_);
+  DocLocation second(newNode_, 0, 0);
+  view()->splitWith(at, second, newNodeFragment_);
+}
+
 void SplitElementCommand::doIt() {
   RulesCheckedView* v = view();
   v->beginUpdate();
   catch_frame(
       [&] {
-        DocLocation at(*splitLocation_);
-        DocLocation second(newNode_, 0, 0);
-        v->splitWith(at, second, newNodeFragment_);
+        splitAtLocation();
         insertRequiredElements();
         if (mayAsk_ && !scripted_ && wantsAttributes(newNode_)) open_registry_dialog(kElementAttributesDialog);
         EditCommand::doIt();
@@ -290,9 +296,7 @@ void SplitElementCommand::redo() {
   v->beginUpdate();
   catch_frame(
       [&] {
-        DocLocation at(*splitLocation_);
-        DocLocation second(newNode_, 0, 0);
-        v->splitWith(at, second, newNodeFragment_);
+        splitAtLocation();
         if (firstRequired_) {
           DocLocation start(firstRequiredParent_, 0, 0);
           DocLocation whole(fragment_->root(), 0, content_span(fragment_->root()));

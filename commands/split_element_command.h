@@ -45,6 +45,8 @@ class SplitElementCommand : public ElementCommand {
   // The second node for the split node, or null when none can be built.
   DocNode* buildSecondNode();
   DocNode* buildElement(int element) const;
+  // The split itself, shared by do and redo.
+  void splitAtLocation();
   void insertRequiredElements();
   int requiredAt(const DocLocation& location) const;
   bool wantsAttributes(const DocNode* node) const;
