@@ -174,14 +174,20 @@ void BM_FirstPaint(benchmark::State& state, size_t bytes) {
   }
 }
 
-// The text of the first paragraph in view, and an offset inside it.
+// The text of the first paragraph in view, and an offset inside it: a
+// hit on characters of the node's own text.  (A hit beside the blocks
+// lands in the body, whose text is the placeholders of its children: a
+// character typed there shifts every child after it, as many as the page
+// has sections.)
 TextNode* visible_text(EditCanvas& canvas, uint32_t& offset) {
   for (int y = 10; y < kHeight; y += 10) {
     DocNode* node = nullptr;
     int32_t at = 0;
     bool atLineStart = false;
     canvas.hitTestAt(60, y, node, at, atLineStart);
-    if (node && node->hasText() && node->length() > 10) {
+    if (!node || !node->hasText() || node->length() <= 10 || at < 0) continue;
+    const CountedString& text = static_cast<TextNode*>(node)->text();
+    if (static_cast<uint32_t>(at) < node->length() && text.at(static_cast<uint32_t>(at)) != '\0') {
       offset = static_cast<uint32_t>(at);
       return static_cast<TextNode*>(node);
     }
