@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <initializer_list>
@@ -471,7 +472,11 @@ bool EditSession::runLine(const std::string& line) {
   if (line.empty() || line[0] == '#') return true;
   // Only keys keep a typing run open: anything else ends it first, as a
   // click or a menu does.
-  if (line.rfind("key ", 0) != 0 && view_->pendingTyping()) view_->endTyping();
+  if (line.rfind("key ", 0) != 0 && view_->pendingTyping()) {
+    const auto start = std::chrono::steady_clock::now();
+    view_->endTyping();
+    typingTime_ += std::chrono::steady_clock::now() - start;
+  }
   if (line[0] == '(') return request(line);
   size_t space = line.find(' ');
   std::string word = line.substr(0, space);
@@ -511,13 +516,28 @@ bool EditSession::runLine(const std::string& line) {
     dispatch_command(&head_, r);
     return true;
   }
+  if (word == "wysiwyg") {
+    view_->wysiwyg = true;
+    view_->setShowTags(false);
+    return true;
+  }
   if (word == "display") {
     std::printf("comments %s, ignored sections %s\n", view_->showComments() ? "shown" : "hidden",
                 view_->showIgnoredSections() ? "shown" : "hidden");
     return true;
   }
   if (word == "menu") return menu(rest);
-  if (word == "key") return keys(rest);
+  if (word == "key") {
+    const auto start = std::chrono::steady_clock::now();
+    bool understood = keys(rest);
+    typingTime_ += std::chrono::steady_clock::now() - start;
+    return understood;
+  }
+  if (word == "clock") {
+    // Not deterministic: for the timing scripts only.
+    std::printf("typing %.0f us\n", std::chrono::duration<double, std::micro>(typingTime_).count());
+    return true;
+  }
   if (word == "set") {
     size_t blank = rest.find(' ');
     if (blank == std::string::npos) return false;
