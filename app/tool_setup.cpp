@@ -2,12 +2,21 @@
 
 #include <unistd.h>
 
+#include <cctype>
 #include <climits>
 #include <cstdlib>
 #include <vector>
 
 #include "app/entity_mappers.h"
 #include "app/export_settings_reader.h"
+#include "document/document.h"
+#include "document/document_builder.h"
+#include "document/document_builder_target.h"
+#include "document/html_loader.h"
+#include "document/html_loader_unknown_markup.h"
+#include "libnvlocal/app_fail.h"
+#include "libnvlocal/catch_frame.h"
+#include "libnvlocal/memory_stream.h"
 #include "libnvlocal/rc_init.h"
 #include "libnvlocal/rc_lookup.h"
 #include "libnvlocal/rc_save.h"
@@ -41,4 +50,41 @@ bool configure_product_tool(const char* tool_name, const char* config) {
   install_general_entity_mapper();
   install_product_entity_mapper();
   return true;
+}
+
+bool is_html_page(const std::string& bytes) {
+  std::string head = bytes.substr(0, 4096);
+  for (char& c : head) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  size_t at = head.find("<!doctype");
+  if (at == std::string::npos) return true;
+  at += 9;
+  while (at < head.size() && std::isspace(static_cast<unsigned char>(head[at]))) ++at;
+  return head.compare(at, 4, "html") == 0;
+}
+
+std::unique_ptr<Document> import_page_bytes(const std::string& bytes, bool report) {
+  auto document = std::make_unique<Document>();
+  MemoryStream stream(static_cast<uint32_t>(bytes.size() + 1));
+  if (!bytes.empty()) stream.putArray(bytes.data(), static_cast<uint32_t>(bytes.size()));
+  stream.rewind();
+  bool imported = false;
+  {
+    DocumentTarget target(*document);
+    catch_frame(
+        [&] {
+          if (is_html_page(bytes)) {
+            HtmlLoader loader(&batch_loader_application());
+            imported = loader.parseStream(target, stream);
+          } else {
+            DocumentBuilder builder;
+            imported = builder.parseStream(target, stream);
+          }
+        },
+        [report] {
+          if (report) current_failure()->report(false);
+          set_pending_failure(nullptr);
+        });
+  }
+  if (!imported) return nullptr;
+  return document;
 }

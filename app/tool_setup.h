@@ -1,8 +1,12 @@
-// Start-up shared by the product's command-line tools (roundtrip, editcmd):
-// the configuration as the editor reads it, without windows.
+// Start-up shared by the product's command-line tools (roundtrip, editcmd,
+// layout) and benchmarks: the configuration as the editor reads it, without
+// windows, and the import of a page as they all read one.
 #pragma once
 
+#include <memory>
 #include <string>
+
+class Document;
 
 // The folder of the running program.
 std::string program_folder();
@@ -14,3 +18,15 @@ std::string program_folder();
 // the product's entity mappers are installed.  False when the
 // configuration cannot start.
 bool configure_product_tool(const char* tool_name, const char* config);
+
+// HTML unless a document type declaration in the first 4 KB names another
+// document type.
+bool is_html_page(const std::string& bytes);
+
+// Imports the page's bytes: HTML through the HTML loader (the rules from
+// the document type declaration or the product's own), any other document
+// type through the plain builder with the rules its identifiers map to.
+// Null when the parse failed; the document may still lack rules.  A
+// failure raised while parsing is reported when `report` is set, and
+// cleared either way.
+std::unique_ptr<Document> import_page_bytes(const std::string& bytes, bool report = false);

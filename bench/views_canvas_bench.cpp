@@ -21,13 +21,9 @@
 #include "app/tool_setup.h"
 #include "document/doc_root_node.h"
 #include "document/document.h"
-#include "document/document_builder_target.h"
-#include "document/html_loader.h"
-#include "document/html_loader_unknown_markup.h"
 #include "document/text_node.h"
 #include "libnvlocal/app_services.h"
 #include "libnvlocal/catch_frame.h"
-#include "libnvlocal/memory_stream.h"
 #include "libnvlocal/rc_save.h"
 #include "styles/color_map.h"
 #include "styles/display_options.h"
@@ -71,21 +67,8 @@ int answer_first(const char* const*, const char*, const char*) { return 0; }
 int cancel(const char* const*, const char*, const char*) { return 1; }
 
 Document* import_page(const std::string& bytes) {
-  auto document = std::make_unique<Document>();
-  MemoryStream stream(static_cast<uint32_t>(bytes.size() + 1));
-  stream.putArray(bytes.data(), static_cast<uint32_t>(bytes.size()));
-  stream.rewind();
-  bool imported = false;
-  {
-    DocumentTarget target(*document);
-    catch_frame(
-        [&] {
-          HtmlLoader loader(&batch_loader_application());
-          imported = loader.parseStream(target, stream);
-        },
-        [] { set_pending_failure(nullptr); });
-  }
-  return imported && document->rules() ? document.release() : nullptr;
+  std::unique_ptr<Document> document = import_page_bytes(bytes);
+  return document && document->rules() ? document.release() : nullptr;
 }
 
 class BenchFrame : public ViewFrame {
@@ -191,14 +174,20 @@ void BM_FirstPaint(benchmark::State& state, size_t bytes) {
   }
 }
 
-// The text of the first paragraph in view, and an offset inside it.
+// The text of the first paragraph in view, and an offset inside it: a
+// hit on characters of the node's own text.  (A hit beside the blocks
+// lands in the body, whose text is the placeholders of its children: a
+// character typed there shifts every child after it, as many as the page
+// has sections.)
 TextNode* visible_text(EditCanvas& canvas, uint32_t& offset) {
   for (int y = 10; y < kHeight; y += 10) {
     DocNode* node = nullptr;
     int32_t at = 0;
     bool atLineStart = false;
     canvas.hitTestAt(60, y, node, at, atLineStart);
-    if (node && node->hasText() && node->length() > 10) {
+    if (!node || !node->hasText() || node->length() <= 10 || at < 0) continue;
+    const CountedString& text = static_cast<TextNode*>(node)->text();
+    if (static_cast<uint32_t>(at) < node->length() && text.at(static_cast<uint32_t>(at)) != '\0') {
       offset = static_cast<uint32_t>(at);
       return static_cast<TextNode*>(node);
     }

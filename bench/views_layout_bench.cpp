@@ -29,13 +29,9 @@
 #include "document/doc_root_node.h"
 #include "document/document.h"
 #include "document/text_node.h"
-#include "document/document_builder_target.h"
-#include "document/html_loader.h"
-#include "document/html_loader_unknown_markup.h"
 #include "libnvlocal/app_fail.h"
 #include "libnvlocal/app_services.h"
 #include "libnvlocal/catch_frame.h"
-#include "libnvlocal/memory_stream.h"
 #include "libnvlocal/rc_lookup.h"
 #include "libnvlocal/rc_save.h"
 #include "styles/color_map.h"
@@ -103,21 +99,8 @@ int answer_first(const char* const*, const char*, const char*) { return 0; }
 int cancel(const char* const*, const char*, const char*) { return 1; }
 
 std::unique_ptr<Document> import_page(const std::string& text) {
-  auto document = std::make_unique<Document>();
-  MemoryStream stream(static_cast<uint32_t>(text.size() + 1));
-  stream.putArray(text.data(), static_cast<uint32_t>(text.size()));
-  stream.rewind();
-  bool ok = false;
-  {
-    DocumentTarget target(*document);
-    catch_frame(
-        [&] {
-          HtmlLoader loader(&batch_loader_application());
-          ok = loader.parseStream(target, stream);
-        },
-        [] { set_pending_failure(nullptr); });
-  }
-  if (!ok || !document->rules()) return nullptr;
+  std::unique_ptr<Document> document = import_page_bytes(text);
+  if (!document || !document->rules()) return nullptr;
   return document;
 }
 

@@ -42,6 +42,11 @@ SplitElementCommand::SplitElementCommand(int16_t number, RulesCheckedView* view)
 SplitElementCommand::~SplitElementCommand() {
   delete splitLocation_;
   delete caret_;
+  delete inlineCaret_;
+  for (InlineSplit& split : inlineSplits_) {
+    delete split.at;
+    delete split.fragment;  // holds the second half while undone
+  }
   // The second node lives in its fragment while undone (or not yet done).
   delete newNodeFragment_;
 }
@@ -51,7 +56,7 @@ void SplitElementCommand::readArguments(CommandRequest& request) {
   if (ArgCursor* cursor = request.argCursor()) cursor->finish();
   newFragment();
   checkRules();
-  newNode_ = buildSecondNode();
+  newNode_ = buildSecondNode(splitNode_, element_);
   if (!newNode_) return refuse();
   newNodeFragment_ = makeFragmentDocument();
   if (newNode_->kind() == 11) {
@@ -88,6 +93,19 @@ void SplitElementCommand::parseArguments(CommandRequest& request) {
   splitLocation_->collapse(false);
   splitNode_ = splitLocation_->node();
   if (!splitNode_ || !splitNode_->parent()) return refuse();
+  if (commandNumber() == kTypingSplit) {
+    // Below its block the caret stands in inline elements: the block is
+    // the node split, where the caret leaves them.
+    auto* window = static_cast<DocView*>(view());
+    DocNode* block = splitNode_;
+    while (block->parent() && !window->showsAsBlock(block)) block = block->parent();
+    if (!block->parent()) return refuse();
+    if (block != splitNode_) {
+      inlineCaret_ = splitLocation_;
+      splitLocation_ = nullptr;
+      splitNode_ = block;
+    }
+  }
   EditableRules* rules = doc->elementRules();
   std::string name;
   int element = -1;
@@ -126,11 +144,10 @@ DocNode* SplitElementCommand::buildElement(int element) const {
   return new PlainElementNode(element);
 }
 
-DocNode* SplitElementCommand::buildSecondNode() {
-  DocNode* node = splitNode_;
-  if (element_ >= 0) {
-    DocNode* second = buildElement(element_);
-    if (second->kind() == 10 && node->hasAttributeList() && node->elementId() == element_)
+DocNode* SplitElementCommand::buildSecondNode(DocNode* node, int element) const {
+  if (element >= 0) {
+    DocNode* second = buildElement(element);
+    if (second->kind() == 10 && node->hasAttributeList() && node->elementId() == element)
       static_cast<ElementNode*>(second)->copyAttributesFrom(*static_cast<ElementNode*>(node));
     return second;
   }
@@ -245,15 +262,80 @@ void SplitElementCommand::insertRequiredElements() {
   select(location);
 }
 
+void SplitElementCommand::splitInlines() {
+  DocLocation at(*inlineCaret_);
+  DocNode* node = at.node();
+  while (node != splitNode_) {
+    DocNode* parent = node->parent();
+    const uint32_t offset = at.start();
+    if (offset == 0) {
+      // At its start the element goes whole into the second half.
+      if (!caretTarget_) caretTarget_ = node;
+      at.set(node->index(), node->index(), parent);
+    } else if (offset >= content_span(node)) {
+      at.set(node->index() + 1, node->index() + 1, parent);
+    } else {
+      DocNode* second = buildSecondNode(node, -1);
+      if (!second) {
+        // Nothing is left half done.
+        undoInlineSplits();
+        for (InlineSplit& split : inlineSplits_) {
+          delete split.at;
+          delete split.fragment;
+        }
+        inlineSplits_.clear();
+        caretTarget_ = nullptr;
+        return refuse();
+      }
+      InlineSplit split{new DocLocation(at), makeFragmentDocument(), second};
+      inlineSplits_.push_back(split);
+      DocLocation inFragment(split.fragment->root(), 0, 0);
+      split.fragment->insertNodeAt(inFragment, second);
+      DocLocation secondAt(second, 0, 0);
+      view()->splitWith(at, secondAt, split.fragment);
+      if (!caretTarget_) caretTarget_ = second;
+      at.set(second->index(), second->index(), parent);
+    }
+    node = parent;
+  }
+  splitLocation_ = new DocLocation(at);
+}
+
+void SplitElementCommand::redoInlineSplits() {
+  for (InlineSplit& split : inlineSplits_) {
+    DocLocation at(*split.at);
+    DocLocation secondAt(split.second, 0, 0);
+    view()->splitWith(at, secondAt, split.fragment);
+  }
+}
+
+void SplitElementCommand::undoInlineSplits() {
+  for (auto split = inlineSplits_.rbegin(); split != inlineSplits_.rend(); ++split) {
+    DocLocation second(split->second, 0, 0);
+    DocLocation back(split->fragment->root(), 0, 0);
+    view()->joinWithPrevious(second, back, split->fragment);
+  }
+}
+
+void SplitElementCommand::splitAtLocation() {
+  // The part after the location goes into the second node, which leaves
+  // its fragment for the tree.
+  DocLocation at(*splitLocation_);
+  DocLocation second(newNode_, 0, 0);
+  view()->splitWith(at, second, newNodeFragment_);
+}
+
 void SplitElementCommand::doIt() {
   RulesCheckedView* v = view();
   v->beginUpdate();
   catch_frame(
       [&] {
-        DocLocation at(*splitLocation_);
-        DocLocation second(newNode_, 0, 0);
-        v->splitWith(at, second, newNodeFragment_);
+        if (inlineCaret_) splitInlines();
+        splitAtLocation();
         insertRequiredElements();
+        // Both halves kept content: the caret goes on in the inline
+        // element it was typing in.
+        if (mayAsk_ && caretTarget_) select(DocLocation(caretTarget_, 0, 0));
         if (mayAsk_ && !scripted_ && wantsAttributes(newNode_)) open_registry_dialog(kElementAttributesDialog);
         EditCommand::doIt();
       },
@@ -276,9 +358,10 @@ void SplitElementCommand::undo() {
         DocLocation second(newNode_, 0, 0);
         DocLocation back(newNodeFragment_->root(), 0, 0);
         v->joinWithPrevious(second, back, newNodeFragment_);
+        undoInlineSplits();
         refreshRulesState();
         EditCommand::undo();
-        v->setSelection(*splitLocation_);
+        v->setSelection(inlineCaret_ ? *inlineCaret_ : *splitLocation_);
       },
       [&] { v->endUpdate(true); });
   v->endUpdate(true);
@@ -290,9 +373,8 @@ void SplitElementCommand::redo() {
   v->beginUpdate();
   catch_frame(
       [&] {
-        DocLocation at(*splitLocation_);
-        DocLocation second(newNode_, 0, 0);
-        v->splitWith(at, second, newNodeFragment_);
+        redoInlineSplits();
+        splitAtLocation();
         if (firstRequired_) {
           DocLocation start(firstRequiredParent_, 0, 0);
           DocLocation whole(fragment_->root(), 0, content_span(fragment_->root()));

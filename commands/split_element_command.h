@@ -8,9 +8,16 @@
 // When one half is left empty, the elements the rules require in it are
 // inserted (while include_required_elements is on), the caret going into
 // the innermost one.
+//
+// Enter inside inline elements (*typing-split* with the caret below its
+// block) splits the block where the caret stands: each inline element
+// between the caret and the block is split first (or left whole when the
+// caret stands at its start or end), and the caret goes to the start of
+// the innermost second half, so that what is typed next keeps its look.
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "commands/element_command.h"
 
@@ -42,9 +49,25 @@ class SplitElementCommand : public ElementCommand {
   DocNode* firstRequired() const { return firstRequired_; }
 
  private:
-  // The second node for the split node, or null when none can be built.
-  DocNode* buildSecondNode();
+  // One inline element split on the way up to the block: where, and the
+  // second half with the fragment that holds it while undone.
+  struct InlineSplit {
+    DocLocation* at;
+    Document* fragment;
+    DocNode* second;
+  };
+
+  // The second node for a node (of the element when one is named, else of
+  // the node's own kind), or null when none can be built.
+  DocNode* buildSecondNode(DocNode* node, int element) const;
+  // Splits (or steps out of) the inline elements between the caret and
+  // the block, leaving the split location in the block.
+  void splitInlines();
+  void redoInlineSplits();
+  void undoInlineSplits();
   DocNode* buildElement(int element) const;
+  // The split itself, shared by do and redo.
+  void splitAtLocation();
   void insertRequiredElements();
   int requiredAt(const DocLocation& location) const;
   bool wantsAttributes(const DocNode* node) const;
@@ -60,4 +83,9 @@ class SplitElementCommand : public ElementCommand {
   DocNode* firstRequired_ = nullptr;
   DocNode* firstRequiredParent_ = nullptr;
   DocLocation* caret_ = nullptr;  // where the do left the caret
+  // Enter below the block: the caret inside the inline elements, the
+  // splits made from it, and the node the caret goes into afterwards.
+  DocLocation* inlineCaret_ = nullptr;
+  std::vector<InlineSplit> inlineSplits_;
+  DocNode* caretTarget_ = nullptr;
 };

@@ -235,8 +235,18 @@ void TypingCommand::backspaceAtBoundary() {
         view_->setSelection(here);
         CommandRequest remove(kRemoveTags);
         if (!send(remove)) abandon(false);
+      } else if (node->hasContent()) {
+        // With the tags hidden the start of an element is no place of its
+        // own: the caret steps out before it and the backspace works
+        // there.  Never out of the document element.
+        if (!node->parent()->parent()) abandon(true);
+        working_.set(node->index(), node->index(), node->parent());
+        view_->setSelection(working_);
+        continue;
       } else {
-        abandon(true);
+        // An empty element the caret stands in goes as a whole.
+        deleteNodeBefore(node);
+        return;
       }
       intoRun_ = false;
       boundaryBackspace_ = true;
@@ -248,8 +258,9 @@ void TypingCommand::backspaceAtBoundary() {
       deleteNodeBefore(before);
       return;
     }
-    // Into the node before the caret, to its end.
-    if (!before->hasText()) abandon(true);
+    // Into the node before the caret, to its end; a hidden node takes no
+    // caret.
+    if (!before->hasText() || !before->isVisible()) abandon(true);
     working_.set(before->length(), before->length(), before);
     view_->setSelection(working_);
   }

@@ -161,10 +161,12 @@ bool DocView::splitOnEnter(CommandRequest* request) {
   if (!doc || !hasRules()) return false;
   DocNode* node = selection().node();
   for (DocNode* n = node; n && n->parent(); n = n->parent()) {
-    if (!n->isElement() || !showsAsBlock(n)) continue;
-    // The document element is never split; nor is a block the caret is
-    // not directly in (the element between would have to split too).
-    if (!n->parent()->parent() || n != node) return false;
+    // Inline elements between the caret and its block split with it;
+    // anything else there (a comment, a marked section) takes the line end.
+    if (!n->isElement()) return false;
+    if (!showsAsBlock(n)) continue;
+    // The document element is never split.
+    if (!n->parent()->parent()) return false;
     DocLocation after(n->parent(), n->index() + 1, n->index() + 1);
     int element = n->elementId();
     if (!ask_fresh_checker(*doc, after, [&](RulesChecker& checker) { return checker.canInsert(element); }))

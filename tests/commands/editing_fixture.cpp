@@ -1,6 +1,8 @@
 #include "tests/commands/editing_fixture.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <random>
 
 #include "document/command_dispatch.h"
 #include "document/command_shell_hooks.h"
@@ -112,7 +114,7 @@ void EditingTest::TearDown() {
   BuilderTest::TearDown();
 }
 
-bool EditingTest::load(const std::string& page) {
+Document* EditingTest::importPage(const std::string& page, bool& imported) {
   auto* document = new Document();
   bool ok = false;
   {
@@ -120,16 +122,43 @@ bool EditingTest::load(const std::string& page) {
     HtmlLoader loader(&batch_loader_application());
     ok = builder_test::parse_stream(loader, target, page);
   }
+  doc = document;
+  imported = ok && doc->rules();
+  return document;
+}
+
+bool EditingTest::load(const std::string& page) {
+  bool imported = false;
+  Document* document = importPage(page, imported);
   view = std::make_unique<TestView>();
   view->setDocument(document);
-  doc = document;
   doc->setCheckingMode(1);
-  return ok && doc->rules();
+  return imported;
+}
+
+std::string EditingTest::fixtureText(const std::string& fixture) {
+  return builder_test::read_file(std::string(QV_SOURCE_DIR) + "/tests/fixtures/" + fixture);
 }
 
 bool EditingTest::loadFile(const std::string& fixture) {
-  std::string text = builder_test::read_file(std::string(QV_SOURCE_DIR) + "/tests/fixtures/" + fixture);
+  std::string text = fixtureText(fixture);
   return !text.empty() && load(text);
+}
+
+void EditingTest::runWithSeeds(const char* property, std::initializer_list<const char*> fixtures,
+                               const std::function<void(const std::string&, unsigned)>& run) {
+  std::vector<unsigned> seeds;
+  if (const char* replay = std::getenv("QV_UNDO_SEED"))
+    seeds.push_back(static_cast<unsigned>(std::strtoul(replay, nullptr, 10)));
+  else
+    seeds = {std::random_device()(), 1, 2, 3};
+  for (unsigned seed : seeds) {
+    std::printf("%s seed %u (QV_UNDO_SEED=%u replays it)\n", property, seed, seed);
+    for (const char* fixture : fixtures) {
+      run(fixture, seed);
+      if (HasFatalFailure()) return;
+    }
+  }
 }
 
 DocNode* EditingTest::nodeAt(const std::string& path) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -39,6 +40,16 @@ class EditingTest : public builder_test::BuilderTest {
   // with rules checking on; false when the import failed.
   bool load(const std::string& page);
   bool loadFile(const std::string& fixture);
+  // The page imported as load imports it, not yet in a window (`doc`
+  // names it); `imported` tells whether the parse succeeded with rules.
+  Document* importPage(const std::string& page, bool& imported);
+  // The text of a file of tests/fixtures.
+  static std::string fixtureText(const std::string& fixture);
+  // Runs a property on every fixture with each seed: the one QV_UNDO_SEED
+  // names, else a random one and 1, 2 and 3; each seed is printed with
+  // how to replay it, and the first fatal failure ends the runs.
+  void runWithSeeds(const char* property, std::initializer_list<const char*> fixtures,
+                    const std::function<void(const std::string&, unsigned)>& run);
   // The node at a child-index path from the root ("/1/0").
   DocNode* nodeAt(const std::string& path);
   // Selects the first occurrence of the text in the document's character

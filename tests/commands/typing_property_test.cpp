@@ -6,11 +6,11 @@
 // for byte, redoing everything the final one; every run is one step and
 // one change; the tree stays sound (no typing marker is left behind).
 //
-// The seed of each run is printed; QV_UNDO_SEED=N replays one.
+// The seed of each run is printed; QV_UNDO_SEED=N replays one.  The
+// pages are read as the editing fixture reads them, into a document window
+// of their own.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <memory>
 #include <random>
 #include <string>
@@ -23,20 +23,14 @@
 #include "document/doc_location.h"
 #include "document/doc_root_node.h"
 #include "document/document.h"
-#include "document/document_builder_target.h"
-#include "document/html_loader.h"
-#include "document/html_loader_unknown_markup.h"
 #include "document/input_event.h"
-#include "document/node_tree_stream.h"
-#include "document/tree_check.h"
 #include "document/undo_history.h"
 #include "h/command_names.h"
 #include "libnvlocal/catch_frame.h"
-#include "libnvlocal/file_stream.h"
 #include "libnvlocal/rc_save.h"
 #include "styles/display_options.h"
 #include "styles/display_options_files.h"
-#include "tests/document/document_builder_fixture_test.h"
+#include "tests/commands/editing_fixture.h"
 #include "views/doc_view.h"
 
 namespace {
@@ -55,29 +49,22 @@ class TypingWindow : public DocView {
 const char* const kKeys[] = {"a", "abc", "\b", "x\by", "\r", " ", "\bq", "q\b", "ab\bc"};
 const char* const kChanges[] = {"DIV", "SPAN", "B", "P", "H1"};
 
-class TypingUndoRedoProperty : public builder_test::BuilderTest {
+class TypingUndoRedoProperty : public edittest::EditingTest {
  protected:
   void TearDown() override {
     window.reset();
     options.reset();
-    command_shell_hooks() = CommandShellHooks();
-    BuilderTest::TearDown();
+    EditingTest::TearDown();
   }
 
-  bool load(const std::string& fixture) {
+  // The fixture in a typing window with the product's display options.
+  bool loadWindow(const std::string& fixture) {
     window.reset();
-    std::string text = builder_test::read_file(std::string(QV_SOURCE_DIR) + "/tests/fixtures/" + fixture);
-    auto* document = new Document();
-    bool ok = false;
-    {
-      DocumentTarget target(*document);
-      HtmlLoader loader(&batch_loader_application());
-      ok = builder_test::parse_stream(loader, target, text);
-    }
+    bool imported = false;
+    Document* document = importPage(fixtureText(fixture), imported);
     window = std::make_unique<TypingWindow>();
     window->setDocument(document);
-    doc = document;
-    if (!ok || !doc->rules()) return false;
+    if (!imported) return false;
     doc->setCheckingMode(1);
     if (!options) {
       setrc("styles_path", builder_test::bin_dir().c_str());
@@ -89,18 +76,7 @@ class TypingUndoRedoProperty : public builder_test::BuilderTest {
     return true;
   }
 
-  std::string snapshot() {
-    FileStream out(std::tmpfile(), "tree", ObjectStream::CreateUpdateBinary);
-    bool ok = catch_frame([&] { write_subtree(doc->root(), out, nullptr); }, [] { set_pending_failure(nullptr); });
-    if (!ok) return "unwritable";
-    std::FILE* f = out.file();
-    std::fflush(f);
-    std::fseek(f, 0, SEEK_END);
-    std::string bytes(static_cast<size_t>(std::ftell(f)), '\0');
-    std::fseek(f, 0, SEEK_SET);
-    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), f));
-    return bytes;
-  }
+  std::string snapshot() { return treeBytes(); }
 
   bool dispatch(CommandRequest& request) { return dispatch_command(window.get(), request); }
 
@@ -167,7 +143,7 @@ class TypingUndoRedoProperty : public builder_test::BuilderTest {
 
   void run(const std::string& fixture, unsigned seed) {
     SCOPED_TRACE(fixture + " seed " + std::to_string(seed));
-    ASSERT_TRUE(load(fixture)) << builder_test::all_alerts();
+    ASSERT_TRUE(loadWindow(fixture)) << builder_test::all_alerts();
     window->history().setUndoLimit(1000);
     std::mt19937 random(seed);
     std::vector<std::string> snapshots{snapshot()};
@@ -179,7 +155,7 @@ class TypingUndoRedoProperty : public builder_test::BuilderTest {
         std::string before = snapshot();
         std::string name;
         bool stepped = step(random, name);
-        ASSERT_EQ(check_tree(doc->root()), "") << name;
+        ASSERT_EQ(treeFault(), "") << name;
         if (!stepped) {
           ASSERT_EQ(snapshot(), before) << name << " made no step but changed the document";
           continue;
@@ -196,7 +172,7 @@ class TypingUndoRedoProperty : public builder_test::BuilderTest {
         else
           cursor = std::min(snapshots.size() - 1, cursor + static_cast<size_t>(n));
       }
-      ASSERT_EQ(check_tree(doc->root()), "");
+      ASSERT_EQ(treeFault(), "");
       ASSERT_EQ(snapshot(), snapshots[cursor]) << "step " << i;
       ASSERT_EQ(window->history().undoCount(), static_cast<int32_t>(cursor));
       ASSERT_EQ(window->changeCount(), static_cast<int32_t>(cursor));
@@ -208,28 +184,16 @@ class TypingUndoRedoProperty : public builder_test::BuilderTest {
     CommandRequest redo(cmd::kRedo, &all);
     dispatch(redo);
     ASSERT_EQ(snapshot(), snapshots.back());
-    ASSERT_EQ(check_tree(doc->root()), "");
+    ASSERT_EQ(treeFault(), "");
   }
 
   std::unique_ptr<DisplayOptions> options;
   std::unique_ptr<TypingWindow> window;
-  Document* doc = nullptr;
 };
 
 TEST_F(TypingUndoRedoProperty, RandomTypingRunsUndoAndRedoExactly) {
-  const char* fixtures[] = {"html401/text.html", "html401/lists.html", "html401/tables.html"};
-  std::vector<unsigned> seeds;
-  if (const char* replay = std::getenv("QV_UNDO_SEED"))
-    seeds.push_back(static_cast<unsigned>(std::strtoul(replay, nullptr, 10)));
-  else
-    seeds = {std::random_device()(), 1, 2, 3};
-  for (unsigned seed : seeds) {
-    std::printf("TypingUndoRedoProperty seed %u (QV_UNDO_SEED=%u replays it)\n", seed, seed);
-    for (const char* fixture : fixtures) {
-      run(fixture, seed);
-      if (HasFatalFailure()) return;
-    }
-  }
+  runWithSeeds("TypingUndoRedoProperty", {"html401/text.html", "html401/lists.html", "html401/tables.html"},
+               [&](const std::string& fixture, unsigned seed) { run(fixture, seed); });
 }
 
 }  // namespace

@@ -295,20 +295,10 @@ class UndoRedoProperty : public EditingTest {
 };
 
 TEST_F(UndoRedoProperty, RandomCommandsUndoAndRedoExactly) {
-  const char* fixtures[] = {"html401/text.html", "html401/lists.html", "html401/tables.html",
-                            "html401/entities.html", "html401/forms.html"};
-  std::vector<unsigned> seeds;
-  if (const char* replay = std::getenv("QV_UNDO_SEED"))
-    seeds.push_back(static_cast<unsigned>(std::strtoul(replay, nullptr, 10)));
-  else
-    seeds = {std::random_device()(), 1, 2, 3};
-  for (unsigned seed : seeds) {
-    std::printf("UndoRedoProperty seed %u (QV_UNDO_SEED=%u replays it)\n", seed, seed);
-    for (const char* fixture : fixtures) {
-      run(fixture, seed);
-      if (HasFatalFailure()) return;
-    }
-  }
+  runWithSeeds("UndoRedoProperty",
+               {"html401/text.html", "html401/lists.html", "html401/tables.html", "html401/entities.html",
+                "html401/forms.html"},
+               [&](const std::string& fixture, unsigned seed) { run(fixture, seed); });
 }
 
 }  // namespace

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <initializer_list>
 #include <iterator>
 #include <sstream>
 
+#include "app/tool_setup.h"
 #include "commands/doc_view_dispatcher.h"
 #include "commands/html/html_selection_rows.h"
 #include "commands/typing_rows.h"
@@ -20,12 +22,8 @@
 #include "document/doc_writer.h"
 #include "document/doc_writer_html.h"
 #include "document/document.h"
-#include "document/document_builder.h"
-#include "document/document_builder_target.h"
 #include "document/edit_command.h"
 #include "document/element_node.h"
-#include "document/html_loader.h"
-#include "document/html_loader_unknown_markup.h"
 #include "document/input_event.h"
 #include "document/node_tree_stream.h"
 #include "h/command_names.h"
@@ -113,21 +111,6 @@ void install_services() {
   window.reportReplaceError = [](const char* message, long offset) {
     session->event(std::string("dialog 7: ") + (message ? message : "") + " at " + std::to_string(offset));
   };
-}
-
-std::string lower(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return text;
-}
-
-// HTML unless a document type declaration names another document type.
-bool is_html(const std::string& text) {
-  std::string head = lower(text.substr(0, 4096));
-  size_t at = head.find("<!doctype");
-  if (at == std::string::npos) return true;
-  at += 9;
-  while (at < head.size() && std::isspace(static_cast<unsigned char>(head[at]))) ++at;
-  return head.compare(at, 4, "html") == 0;
 }
 
 std::string hex(const std::string& bytes) {
@@ -248,27 +231,11 @@ bool EditSession::open(const char* path) {
     return false;
   }
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  auto* document = new Document();
-  bool ok = false;
-  {
-    DocumentTarget target(*document);
-    MemoryStream stream(static_cast<uint32_t>(text.size() + 1));
-    if (!text.empty()) stream.putArray(text.data(), static_cast<uint32_t>(text.size()));
-    stream.rewind();
-    catch_frame(
-        [&] {
-          if (is_html(text)) {
-            HtmlLoader loader(&batch_loader_application());
-            ok = loader.parseStream(target, stream);
-          } else {
-            DocumentBuilder builder;
-            ok = builder.parseStream(target, stream);
-          }
-        },
-        [] { set_pending_failure(nullptr); });
-  }
+  std::unique_ptr<Document> imported = import_page_bytes(text);
+  const bool ok = imported != nullptr;
+  Document* document = ok ? imported.release() : new Document();
   view_ = std::make_unique<SessionView>(this);
-  view_->htmlPage = is_html(text);
+  view_->htmlPage = is_html_page(text);
   view_->setDocument(document);
   if (ok && document->rules()) {
     colors_ = std::make_unique<ColorMap>();
@@ -505,7 +472,11 @@ bool EditSession::runLine(const std::string& line) {
   if (line.empty() || line[0] == '#') return true;
   // Only keys keep a typing run open: anything else ends it first, as a
   // click or a menu does.
-  if (line.rfind("key ", 0) != 0 && view_->pendingTyping()) view_->endTyping();
+  if (line.rfind("key ", 0) != 0 && view_->pendingTyping()) {
+    const auto start = std::chrono::steady_clock::now();
+    view_->endTyping();
+    typingTime_ += std::chrono::steady_clock::now() - start;
+  }
   if (line[0] == '(') return request(line);
   size_t space = line.find(' ');
   std::string word = line.substr(0, space);
@@ -545,13 +516,28 @@ bool EditSession::runLine(const std::string& line) {
     dispatch_command(&head_, r);
     return true;
   }
+  if (word == "wysiwyg") {
+    view_->wysiwyg = true;
+    view_->setShowTags(false);
+    return true;
+  }
   if (word == "display") {
     std::printf("comments %s, ignored sections %s\n", view_->showComments() ? "shown" : "hidden",
                 view_->showIgnoredSections() ? "shown" : "hidden");
     return true;
   }
   if (word == "menu") return menu(rest);
-  if (word == "key") return keys(rest);
+  if (word == "key") {
+    const auto start = std::chrono::steady_clock::now();
+    bool understood = keys(rest);
+    typingTime_ += std::chrono::steady_clock::now() - start;
+    return understood;
+  }
+  if (word == "clock") {
+    // Not deterministic: for the timing scripts only.
+    std::printf("typing %.0f us\n", std::chrono::duration<double, std::micro>(typingTime_).count());
+    return true;
+  }
   if (word == "set") {
     size_t blank = rest.find(' ');
     if (blank == std::string::npos) return false;

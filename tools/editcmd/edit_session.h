@@ -5,6 +5,7 @@
 // editcmd.
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,6 +33,9 @@ class SessionView : public DocView {
   // An HTML page: its selection and view-mode requests go to the HTML
   // commands.
   bool htmlPage = false;
+  // Shown without tags, as the HTML window's WYSIWYG view shows a page.
+  bool isWysiwyg() const override { return wysiwyg; }
+  bool wysiwyg = false;
 
  private:
   EditSession* session_;
@@ -81,4 +85,6 @@ class EditSession {
   bool recording_ = false;
   int suspended_ = 0;
   int answer_ = 0;  // 0: the last button
+  // Spent in key lines and in ending their runs (the clock line).
+  std::chrono::steady_clock::duration typingTime_{};
 };

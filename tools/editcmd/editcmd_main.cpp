@@ -16,6 +16,8 @@
 //   drop TEXT                                 the selection dropped before TEXT
 //   display                                   what the window shows of comments
 //                                             and ignored marked sections
+//   wysiwyg                                   the page shown without tags, as
+//                                             the HTML window's WYSIWYG view
 //   answer N                                  the button questions choose
 //   set NAME VALUE                            a setting for what follows
 //   table-parts                               table elements as table parts
@@ -25,8 +27,11 @@
 //   log                                       the events since the last log
 //   state NAME                                the command's menu state
 //   macro start|stop|print                    macro recording
+//   clock                                     the time spent typing so far
+//                                             (key lines and the ends of
+//                                             their runs), for timing
 //
-// Output is deterministic.  Exit status 0; 1 when FILE cannot be imported;
+// Output is deterministic but for clock lines.  Exit status 0; 1 when FILE cannot be imported;
 // 2 for a bad command line or a line that is not understood.
 #include <unistd.h>
 

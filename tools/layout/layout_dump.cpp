@@ -12,14 +12,9 @@
 #include "document/counted_string.h"
 #include "document/doc_root_node.h"
 #include "document/document.h"
-#include "document/document_builder.h"
-#include "document/document_builder_target.h"
-#include "document/html_loader.h"
-#include "document/html_loader_unknown_markup.h"
 #include "libnvlocal/app_fail.h"
 #include "libnvlocal/app_services.h"
 #include "libnvlocal/catch_frame.h"
-#include "libnvlocal/memory_stream.h"
 #include "libnvlocal/rc_lookup.h"
 #include "libnvlocal/rc_save.h"
 #include "styles/color_map.h"
@@ -114,40 +109,12 @@ bool read_file(const char* path, std::string& bytes) {
   return !in.bad();
 }
 
-// HTML unless a document type declaration names another document type.
-bool is_html(const std::string& bytes) {
-  std::string head = bytes.substr(0, 4096);
-  for (char& c : head) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  size_t at = head.find("<!doctype");
-  if (at == std::string::npos) return true;
-  at += 9;
-  while (at < head.size() && std::isspace(static_cast<unsigned char>(head[at]))) ++at;
-  return head.compare(at, 4, "html") == 0;
-}
-
 // HTML through the HTML loader, any other document type through the
-// plain builder with the rules its identifiers map to.
+// plain builder with the rules its identifiers map to; a failure is
+// reported.
 std::unique_ptr<Document> import_page(const std::string& bytes) {
-  auto document = std::make_unique<Document>();
-  MemoryStream stream(static_cast<uint32_t>(bytes.size() + 1));
-  if (!bytes.empty()) stream.putArray(bytes.data(), static_cast<uint32_t>(bytes.size()));
-  stream.rewind();
-  bool imported = false;
-  {
-    DocumentTarget target(*document);
-    catch_frame(
-        [&] {
-          if (is_html(bytes)) {
-            HtmlLoader loader(&batch_loader_application());
-            imported = loader.parseStream(target, stream);
-          } else {
-            DocumentBuilder builder;
-            imported = builder.parseStream(target, stream);
-          }
-        },
-        report_and_settle);
-  }
-  if (!imported || !document->rules()) return nullptr;
+  std::unique_ptr<Document> document = import_page_bytes(bytes, true);
+  if (!document || !document->rules()) return nullptr;
   return document;
 }
 
@@ -235,7 +202,7 @@ int print_page_layout(const char* path, const char* config, int32_t width, int32
     // The window a document opens in: an HTML page is prepared as on
     // opening; another document type has a plain document window.
     std::unique_ptr<DocView> window;
-    if (is_html(bytes)) {
+    if (is_html_page(bytes)) {
       window = std::make_unique<HtmlView>(document.release(), options.get());
     } else {
       window = std::make_unique<DocView>(document.release(), options.get());
