@@ -31,6 +31,7 @@
 class ElementNode;
 class ImageEntry;
 class ReplacedBox;
+class StyleRecord;
 
 class HtmlView : public DocView {
  public:
@@ -183,7 +184,12 @@ class HtmlView : public DocView {
   std::optional<std::string> selectedLinkUrl();
   std::optional<std::string> absoluteLinkUrl(const DocNode* node = nullptr);
   std::optional<std::string> linkDescription(const DocNode* node);
+  // The link description of a node newly under the pointer (an affix
+  // counts as its element) in the status line, or nothing; the last node
+  // shown is shared by all HTML windows.
   void showLinkInStatusLine(DocNode* node);
+  void setCursorForMouseMove(ViewWindow* view, const LayoutHit& hit, DocNode* node, int32_t offset) override;
+  static void forgetLastLinkNode();
   std::optional<std::string> imageUrl(const DocNode* node = nullptr);
   std::optional<std::string> imageUrl(const DocNode* node, const std::string& base);
   int imageIndexOf(const DocNode* node);
@@ -209,7 +215,7 @@ class HtmlView : public DocView {
   static int formControlKind(const char* element, const char* type);
   int formControlKind(const DocNode* node);
   FormatValue* createFormatValue(DocNode* node) override;
-  FormatValue* plainFormatValue(DocNode* node, uint16_t styleId) override;
+  FormatValue* plainFormatValue(DocNode* node, uint16_t styleId, bool allowReplaced = false) override;
   // The bullet of a list item in UL (where the caller allows a replaced
   // value): its shape from the nearest UL's TYPE, else from how deep that
   // UL is nested (disc, circle, then square); null for other nodes.
@@ -218,6 +224,9 @@ class HtmlView : public DocView {
   bool nodeFormatIsCurrent(DocNode* node) override;
   void applyElementColors(DocNode* node, FormatValue* value);
   void applyLinkColor();
+  // The A style's record is the link colour's: its own colour is re-read
+  // and BODY's LINK applied before the window takes it.
+  void styleChanged(uint16_t styleId, std::unique_ptr<StyleRecord> record) override;
   void reloadAllImages();
   void refreshImageBoxes();
   void loadImageFor(DocNode* node);
@@ -240,6 +249,7 @@ class HtmlView : public DocView {
   bool formatValuesNeedReplacing(bool images);
   void offerRequest(int16_t number, const char* argument);
   bool isStructureNode(const DocNode* node, int id) const;
+  void applyLinkColorTo(StyleRecord* a);
 
   int ids_[kElementCount];
   bool idsCached_ = false;
@@ -297,6 +307,21 @@ struct FormattingCombos {
   bool fontsFilled = false;
 };
 FormattingCombos& formatting_combos();
+// The boxes follow the active document window's selection: the label of
+// its nearest styled block ("(None)" without one or without an HTML
+// window) and its font face (the blank entry for a window without rules
+// or no HTML window).
+void update_active_style_combos();
+void update_font_combo();
+// "(None)" in the style boxes and the blank entry of the font boxes are
+// taken out while a box is dropped down and put back (at the end) after.
+void add_none_to_style_combos();
+void remove_none_from_style_combos();
+void add_blank_to_font_combos();
+void remove_blank_from_font_combos();
+// The FACE a font box label sets: none (FACE removed) for the default
+// font label and the blank entry, else the label itself.
+const char* font_face_for_label(const char* label);
 
 // The window when it has rules, else null.
 HtmlView* structured_document_or_null(DocView* window);
