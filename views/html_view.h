@@ -31,6 +31,7 @@
 class ElementNode;
 class ImageEntry;
 class ReplacedBox;
+class RulesCheckState;
 class StyleRecord;
 
 class HtmlView : public DocView {
@@ -160,18 +161,20 @@ class HtmlView : public DocView {
   void setSelection(const DocLocation& location) override;
   void setSelectionAt(DocNode* node, uint32_t start, uint32_t end) override;
   void adjustSelection(DocLocation& location);
-  // The dialogs' questions of the window stay answerable beside the HTML
-  // forms below.
-  using DocumentWindowLink::attributeValueChooser;
-  using DocumentWindowLink::excludeFromInsertLists;
-  using DocumentWindowLink::isInternalElement;
   using DocView::elementIndentWidth;
-  // Element ids left out of the insertion lists at the location (all: -2).
-  std::vector<int> excludeFromInsertLists(const DocLocation& location);
+  // ---- what the dialogs ask of the window ----
+  // The elements left out of the element lists at the selection: every
+  // element where the selection concerns the page structure (structure
+  // class 2 or 3), else the editor's internal elements.
+  void excludeFromInsertLists(int listKind, RulesCheckState& skip) const override;
+  // NVTBODY, COLDEFS, COLDEF, ROWS, NV.DTC and DATASPOT.
   static bool isInternalElementName(const char* name);
-  bool isInternalElement(int id);
-  enum class Chooser { None, Color, Image, File };
-  Chooser attributeValueChooser(int element, const char* attribute);
+  bool isInternalElement(const DocNode* node) const override;
+  // Colours, images and URLs get their choosers (the image and file
+  // choosers through html_view_hooks(); none while those are unset).
+  ValueChooser attributeValueChooser(const ElementNode* element, const char* attribute) const override;
+  // The cell spans and sizes of TD and TH belong to the table editor.
+  bool isAttributeManagedElsewhere(const ElementNode* element, const char* attribute) const override;
   static bool isTableManagedAttribute(const char* element, const char* attribute);
   bool mayAddLineBreaksInside(const DocNode* node);
 
@@ -249,6 +252,8 @@ class HtmlView : public DocView {
   bool formatValuesNeedReplacing(bool images);
   void offerRequest(int16_t number, const char* argument);
   bool isStructureNode(const DocNode* node, int id) const;
+  enum class Chooser { None, Color, Image, File };
+  Chooser chooserFor(int element, const char* attribute);
   void applyLinkColorTo(StyleRecord* a);
 
   int ids_[kElementCount];
@@ -273,6 +278,10 @@ class HtmlView : public DocView {
 struct HtmlViewHooks {
   // The URL dialog; true when confirmed, with the chosen URL and target.
   bool (*runUrlDialog)(std::string* url, std::string* target) = nullptr;
+  // The image and file choosers of attribute values (choose_image_url,
+  // choose_file_url of the commands layer).
+  ValueChooser chooseImageUrl = nullptr;
+  ValueChooser chooseFileUrl = nullptr;
   // Shows the modeless properties dialog of a form-control kind (0 to 11).
   void (*showFormControlDialog)(bool show, int kind) = nullptr;
   // A question with two buttons; true for the first.

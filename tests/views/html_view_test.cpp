@@ -18,8 +18,11 @@
 #include "document/command_shell_hooks.h"
 #include "document/element_node.h"
 #include "document/generated_nodes.h"
+#include "gui/color_choice.h"
 #include "gui/shell_link.h"
 #include "document/inline_element_ids.h"
+#include "document/rules_check_state.h"
+#include "document/rules_checker.h"
 #include "libnvlocal/rc_lookup.h"
 #include "libnvlocal/rc_save.h"
 #include "styles/image_entry.h"
@@ -389,26 +392,49 @@ TEST_F(HtmlViewTest, StructureClassesAndAttributeChoosers) {
   };
   for (const Place& p : places)
     EXPECT_EQ(view->htmlStructureClass(DocLocation(p.node, p.start, p.end)), p.structure) << p.start;
-  std::vector<int> excluded = view->excludeFromInsertLists(DocLocation(element("P"), 0, 0));
-  EXPECT_TRUE(std::find(excluded.begin(), excluded.end(), view->elementIdByName("NVTBODY")) != excluded.end());
-  EXPECT_EQ(view->excludeFromInsertLists(DocLocation(html, 0, 0)), std::vector<int>{-2});
+  // The element lists at a paragraph leave out the internal elements, at
+  // the page structure every element.
+  const EditableRules& rules = doc->rules()->elementRules();
+  view->DocView::setSelection(DocLocation(element("P"), 0, 0));
+  RulesCheckState skip(9, &rules);
+  view->excludeFromInsertLists(RulesChecker::kInsertList, skip);
+  for (const char* name : {"NVTBODY", "COLDEFS", "COLDEF", "ROWS", "NV.DTC"})
+    EXPECT_TRUE(skip.contains(view->elementIdByName(name))) << name;
+  EXPECT_FALSE(skip.contains(view->elementIdByName("B")));
+  view->DocView::setSelection(DocLocation(html, 0, 0));
+  RulesCheckState all(9, &rules);
+  view->excludeFromInsertLists(RulesChecker::kInsertList, all);
+  EXPECT_EQ(all.count(), rules.elementCount());
+  ElementNode nvtbody(view->elementIdByName("NVTBODY")), p(view->elementIdByName("P"));
+  EXPECT_TRUE(view->isInternalElement(&nvtbody));
+  EXPECT_FALSE(view->isInternalElement(&p));
 
-  using C = HtmlView::Chooser;
+  const ValueChooser none = nullptr;
+  const ValueChooser color = choose_color_text;
+  const ValueChooser image = [](const char* value, win::HWND) { return value; };
+  const ValueChooser file = [](const char*, win::HWND) -> const char* { return nullptr; };
+  html_view_hooks().chooseImageUrl = image;
+  html_view_hooks().chooseFileUrl = file;
   struct Case {
     const char* element;
     const char* attribute;
-    C chooser;
+    ValueChooser chooser;
   } cases[] = {
-      {"BODY", "TEXT", C::Color},  {"BODY", "VLINK", C::Color},     {"P", "TEXT", C::None},
-      {"TD", "BGCOLOR", C::Color}, {"FONT", "COLOR", C::Color},     {"TABLE", "BACKGROUND", C::Image},
-      {"IMG", "SRC", C::Image},    {"IMG", "LOWSRC", C::Image},     {"IMG", "USEMAP", C::File},
-      {"A", "HREF", C::File},      {"A", "NAME", C::None},
+      {"BODY", "TEXT", color},  {"BODY", "VLINK", color}, {"P", "TEXT", none},
+      {"TD", "BGCOLOR", color}, {"FONT", "COLOR", color}, {"TABLE", "BACKGROUND", image},
+      {"IMG", "SRC", image},    {"IMG", "LOWSRC", image}, {"IMG", "USEMAP", file},
+      {"A", "HREF", file},      {"A", "NAME", none},
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(view->attributeValueChooser(view->elementIdByName(c.element), c.attribute), c.chooser)
-        << c.element << " " << c.attribute;
+  for (const Case& c : cases) {
+    ElementNode node(view->elementIdByName(c.element));
+    EXPECT_EQ(view->attributeValueChooser(&node, c.attribute), c.chooser) << c.element << " " << c.attribute;
+  }
   EXPECT_TRUE(HtmlView::isTableManagedAttribute("TD", "ROWSPAN"));
   EXPECT_FALSE(HtmlView::isTableManagedAttribute("TR", "ROWSPAN"));
+  ElementNode td(view->elementIdByName("TD")), tr(view->elementIdByName("TR"));
+  EXPECT_TRUE(view->isAttributeManagedElsewhere(&td, "COLSPAN"));
+  EXPECT_FALSE(view->isAttributeManagedElsewhere(&tr, "COLSPAN"));
+  EXPECT_FALSE(view->isAttributeManagedElsewhere(&td, "BGCOLOR"));
 }
 
 TEST(HtmlViewNames, UntitledPagesCountUpWithoutWrapping) {
