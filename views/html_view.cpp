@@ -13,6 +13,7 @@
 #include "document/document.h"
 #include "document/document_builder_attributes.h"
 #include "document/element_node.h"
+#include "document/extension_sets.h"
 #include "document/inline_element_ids.h"
 #include "document/rules_checker.h"
 #include "gui/shell_link.h"
@@ -353,6 +354,14 @@ const std::vector<int>& HtmlView::inlineElements() {
     inline_.push_back(-1);
   }
   return inline_;
+}
+
+ExtensionSets* HtmlView::extensionSets() {
+  if (!extensionSets_ && document() && document()->rules()) {
+    extensionSets_ = std::make_unique<ExtensionSets>();
+    extensionSets_->load(*document()->rules());
+  }
+  return extensionSets_.get();
 }
 
 bool HtmlView::isInIdList(int id) { return id >= 0 && id_list_contains(inlineElements(), id); }

@@ -29,6 +29,7 @@
 #include "views/doc_view.h"
 
 class ElementNode;
+class ExtensionSets;
 class ImageEntry;
 class ReplacedBox;
 class RulesCheckState;
@@ -120,6 +121,10 @@ class HtmlView : public DocView {
   // 0 to 3: how the location stands to the HTML, HEAD and BODY structure.
   int htmlStructureClass(const DocLocation& location);
   int ensureHtmlStructure(const DocLocation& location) { return htmlStructureClass(location); }
+
+  // The HTML extension sets of the window's rules, read on first request
+  // and kept while the window lives; none without rules.
+  ExtensionSets* extensionSets();
 
   // ---- view modes (html_view_modes.cpp) ----
   bool isTagViewMode() const { return tagView_; }
@@ -265,6 +270,7 @@ class HtmlView : public DocView {
   bool documentUrlCached_ = false;
   std::vector<int> inline_;
   bool inlineBuilt_ = false;
+  std::unique_ptr<ExtensionSets> extensionSets_;
   std::unique_ptr<ImageEntry> background_;
   bool backgroundEnabled_ = false;
   int linkColorIndex_ = -1;

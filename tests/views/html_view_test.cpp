@@ -17,6 +17,7 @@
 #include "document/command_request.h"
 #include "document/command_shell_hooks.h"
 #include "document/element_node.h"
+#include "document/extension_sets.h"
 #include "document/generated_nodes.h"
 #include "gui/color_choice.h"
 #include "gui/shell_link.h"
@@ -435,6 +436,17 @@ TEST_F(HtmlViewTest, StructureClassesAndAttributeChoosers) {
   EXPECT_TRUE(view->isAttributeManagedElsewhere(&td, "COLSPAN"));
   EXPECT_FALSE(view->isAttributeManagedElsewhere(&tr, "COLSPAN"));
   EXPECT_FALSE(view->isAttributeManagedElsewhere(&td, "BGCOLOR"));
+}
+
+TEST_F(HtmlViewTest, TheExtensionSetsAreReadOnceAndHoldNoneYet) {
+  load("<HTML><BODY><P>text</P></BODY></HTML>");
+  ExtensionSets* sets = view->extensionSets();
+  ASSERT_NE(sets, nullptr);
+  EXPECT_TRUE(sets->loaded());
+  EXPECT_EQ(view->extensionSets(), sets);
+  EXPECT_EQ(sets->noteElement(view->pId()), nullptr);
+  EXPECT_FALSE(sets->anyUsed());
+  EXPECT_EQ(sets->firstUsedSet(ExtensionSets::Kind::Extension), nullptr);
 }
 
 TEST(HtmlViewNames, UntitledPagesCountUpWithoutWrapping) {
