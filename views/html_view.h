@@ -166,7 +166,6 @@ class HtmlView : public DocView {
   void setSelection(const DocLocation& location) override;
   void setSelectionAt(DocNode* node, uint32_t start, uint32_t end) override;
   void adjustSelection(DocLocation& location);
-  using DocView::elementIndentWidth;
   // ---- what the dialogs ask of the window ----
   // The elements left out of the element lists at the selection: every
   // element where the selection concerns the page structure (structure
@@ -242,7 +241,9 @@ class HtmlView : public DocView {
   ImageEntry* backgroundImage() const { return backgroundEnabled_ ? background_.get() : nullptr; }
   bool backgroundEnabled() const { return backgroundEnabled_; }
   bool handleDoubleClick(DocNode* node);
-  int32_t elementIndentWidth(DocNode* node, int32_t width);
+  // The window's width for the element, as its WIDTH says: a percentage
+  // of it, or a pixel value in its place.
+  int32_t elementIndentWidth(DocNode* node) override;
   // The last image load's error (0 none).
   int lastImageError() const { return imageError_; }
 

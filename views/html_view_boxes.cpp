@@ -432,7 +432,8 @@ bool HtmlView::handleDoubleClick(DocNode* node) {
   return false;
 }
 
-int32_t HtmlView::elementIndentWidth(DocNode* node, int32_t width) {
+int32_t HtmlView::elementIndentWidth(DocNode* node) {
+  int32_t width = DocView::elementIndentWidth(node);
   const char* value = attribute(node, "WIDTH");
   int64_t number = size_attribute(value);
   if (number == -2) {

@@ -438,6 +438,19 @@ TEST_F(HtmlViewTest, StructureClassesAndAttributeChoosers) {
   EXPECT_FALSE(view->isAttributeManagedElsewhere(&td, "BGCOLOR"));
 }
 
+TEST_F(HtmlViewTest, AnElementsWidthFollowsItsWidthAttribute) {
+  load("<HTML><BODY><HR WIDTH=\"50%\"><HR WIDTH=\"120\"><HR><HR WIDTH=\"\"></BODY></HTML>");
+  viewtest::place_view(main, 400, 300);
+  view->rebuildFormatValues();
+  for (int i = 0; i < 4; ++i) {
+    DocNode* hr = element("HR", i);
+    int32_t width = view->DocView::elementIndentWidth(hr);
+    ASSERT_GT(width, 0) << i;
+    const int32_t expected[] = {width / 2, 120, width, width};
+    EXPECT_EQ(view->elementIndentWidth(hr), expected[i]) << i;
+  }
+}
+
 TEST_F(HtmlViewTest, TheExtensionSetsAreReadOnceAndHoldNoneYet) {
   load("<HTML><BODY><P>text</P></BODY></HTML>");
   ExtensionSets* sets = view->extensionSets();
