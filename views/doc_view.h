@@ -306,7 +306,10 @@ class DocView : public RulesCheckedView, public CaretView, public DocumentWindow
   void setRootColors(uint16_t foreground, uint16_t background);
 
   virtual FormatValue* createFormatValue(DocNode* node);
-  virtual FormatValue* plainFormatValue(DocNode* node, uint16_t styleId);
+  // The value of a node that is not a table part; `allowReplaced`: the
+  // caller (the opening affix of `node`) may take a replaced box, such as
+  // the HTML window's list bullets.
+  virtual FormatValue* plainFormatValue(DocNode* node, uint16_t styleId, bool allowReplaced = false);
   virtual uint16_t matchStyle(DocNode* node);
   virtual void refreshNodeFormat(DocNode* node);
   virtual bool nodeFormatIsCurrent(DocNode* node);

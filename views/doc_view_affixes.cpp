@@ -9,6 +9,7 @@
 #include "views/doc_view.h"
 
 #include <cstring>
+#include <memory>
 #include <string_view>
 
 #include "document/doc_location.h"
@@ -23,7 +24,6 @@
 #include "styles/affix_record.h"
 #include "styles/display_options.h"
 #include "styles/format_value.h"
-#include "styles/make_format_value.h"
 #include "styles/style_record.h"
 #include "views/view_window.h"
 
@@ -149,27 +149,31 @@ bool DocView::affixUsesAttributes(DocNode* node) {
 
 void DocView::rebuildAffix(DocNode* node, bool prefix, const char* templateText, uint16_t styleId) {
   std::string text = expandAffixTemplate(node, templateText);
+  // An opening affix may show a replaced box instead of text (the HTML
+  // window's list bullets): such an affix stands even without text.
+  std::unique_ptr<FormatValue> made(plainFormatValue(node, styleId, prefix));
+  const bool shows = made && made->isReplacedBox();
   DocNode* existing = prefix ? opening_affix(node) : closing_affix(node);
   if (existing) {
-    if (text.empty()) {
+    if (text.empty() && !shows) {
       deleteNode(existing);
       return;
     }
     auto* affix = static_cast<AffixNode*>(existing);
     if (!affix->text() || text != affix->text()) affix->setText(text.c_str());
   } else {
-    if (text.empty()) return;
+    if (text.empty() && !shows) return;
     uint32_t at = prefix ? 0 : content_end(node);
     DocLocation place(node, at, at);
     existing = new AffixNode(prefix, text.c_str());
     document()->insertNodeAt(place, existing);
   }
   FormatValue* value = FormatValue::of(existing);
-  if (value && value->styleId() == styleId) {
+  if (value && value->styleId() == styleId && !shows && !value->isReplacedBox()) {
     notifyChanged(DocLocation(node, existing->index(), existing->index() + 1), false);
     return;
   }
-  PersistentObject* old = existing->setFormatValue(make_format_value_for_style(nullptr, *options_, styleId));
+  PersistentObject* old = existing->setFormatValue(made.release());
   existing->setFlags(static_cast<uint16_t>(existing->flags() | node_flag::kOwnsFormat));
   delete old;
   notifyFormatReplaced(existing);

@@ -125,7 +125,7 @@ FormatValue* DocView::createFormatValue(DocNode* node) {
   return plainFormatValue(node, style);
 }
 
-FormatValue* DocView::plainFormatValue(DocNode* /*node*/, uint16_t styleId) {
+FormatValue* DocView::plainFormatValue(DocNode* /*node*/, uint16_t styleId, bool /*allowReplaced*/) {
   return make_format_value_for_style(nullptr, *options_, styleId);
 }
 

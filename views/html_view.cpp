@@ -2,6 +2,7 @@
 // toolbar's boxes and the element predicates.
 #include "views/html_view.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <strings.h>
@@ -12,8 +13,10 @@
 #include "document/document.h"
 #include "document/document_builder_attributes.h"
 #include "document/element_node.h"
+#include "document/extension_sets.h"
 #include "document/inline_element_ids.h"
 #include "document/rules_checker.h"
+#include "gui/shell_link.h"
 #include "libnvlocal/rc_readers.h"
 #include "sgml/compiled_rules.h"
 #include "sgml/editable_rules.h"
@@ -88,6 +91,49 @@ const char* paragraph_style_element(const char* label) {
 
 bool is_default_font_label(const char* label) { return label && std::strcmp(label, kDefaultFontLabel) == 0; }
 
+// ---- the formatting toolbar's boxes ----
+
+namespace {
+
+HtmlView* active_html_window() {
+  return dynamic_cast<HtmlView*>(active_document_window());
+}
+
+void add_entry(std::vector<std::string>& entries, const char* entry) {
+  if (std::find(entries.begin(), entries.end(), entry) == entries.end()) entries.emplace_back(entry);
+}
+
+void remove_entry(std::vector<std::string>& entries, const char* entry) {
+  entries.erase(std::remove(entries.begin(), entries.end(), entry), entries.end());
+}
+
+}  // namespace
+
+void update_active_style_combos() {
+  FormattingCombos& combos = formatting_combos();
+  if (HtmlView* window = active_html_window()) {
+    DocNode* block = window->nearestStyledBlock();
+    combos.selectedStyle = block ? paragraph_style_label(window->elementDisplayName(block).c_str()) : kNoneLabel;
+  } else {
+    combos.selectedStyle = kNoneLabel;
+  }
+}
+
+void update_font_combo() {
+  HtmlView* window = active_html_window();
+  formatting_combos().selectedFont = window && window->hasRules() ? window->currentFontFace() : "";
+}
+
+void add_none_to_style_combos() { add_entry(formatting_combos().styles, kNoneLabel); }
+void remove_none_from_style_combos() { remove_entry(formatting_combos().styles, kNoneLabel); }
+void add_blank_to_font_combos() { add_entry(formatting_combos().fonts, ""); }
+void remove_blank_from_font_combos() { remove_entry(formatting_combos().fonts, ""); }
+
+const char* font_face_for_label(const char* label) {
+  if (!label || !*label || is_default_font_label(label)) return nullptr;
+  return label;
+}
+
 HtmlView* structured_document_or_null(DocView* window) {
   if (!window || !window->hasRules()) return nullptr;
   return dynamic_cast<HtmlView*>(window);
@@ -105,7 +151,7 @@ HtmlView::HtmlView() : DocView() { init(); }
 
 HtmlView::HtmlView(Document* document, DisplayOptions* options) : DocView(document, options) { init(); }
 
-HtmlView::~HtmlView() = default;
+HtmlView::~HtmlView() { forgetLastLinkNode(); }
 
 void HtmlView::init() {
   bool tags = getrc_bool("show_tags", true);
@@ -308,6 +354,14 @@ const std::vector<int>& HtmlView::inlineElements() {
     inline_.push_back(-1);
   }
   return inline_;
+}
+
+ExtensionSets* HtmlView::extensionSets() {
+  if (!extensionSets_ && document() && document()->rules()) {
+    extensionSets_ = std::make_unique<ExtensionSets>();
+    extensionSets_->load(*document()->rules());
+  }
+  return extensionSets_.get();
 }
 
 bool HtmlView::isInIdList(int id) { return id >= 0 && id_list_contains(inlineElements(), id); }

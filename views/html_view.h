@@ -29,8 +29,11 @@
 #include "views/doc_view.h"
 
 class ElementNode;
+class ExtensionSets;
 class ImageEntry;
 class ReplacedBox;
+class RulesCheckState;
+class StyleRecord;
 
 class HtmlView : public DocView {
  public:
@@ -119,6 +122,10 @@ class HtmlView : public DocView {
   int htmlStructureClass(const DocLocation& location);
   int ensureHtmlStructure(const DocLocation& location) { return htmlStructureClass(location); }
 
+  // The HTML extension sets of the window's rules, read on first request
+  // and kept while the window lives; none without rules.
+  ExtensionSets* extensionSets();
+
   // ---- view modes (html_view_modes.cpp) ----
   bool isTagViewMode() const { return tagView_; }
   void setTagViewMode(bool tags);
@@ -159,18 +166,19 @@ class HtmlView : public DocView {
   void setSelection(const DocLocation& location) override;
   void setSelectionAt(DocNode* node, uint32_t start, uint32_t end) override;
   void adjustSelection(DocLocation& location);
-  // The dialogs' questions of the window stay answerable beside the HTML
-  // forms below.
-  using DocumentWindowLink::attributeValueChooser;
-  using DocumentWindowLink::excludeFromInsertLists;
-  using DocumentWindowLink::isInternalElement;
-  using DocView::elementIndentWidth;
-  // Element ids left out of the insertion lists at the location (all: -2).
-  std::vector<int> excludeFromInsertLists(const DocLocation& location);
+  // ---- what the dialogs ask of the window ----
+  // The elements left out of the element lists at the selection: every
+  // element where the selection concerns the page structure (structure
+  // class 2 or 3), else the editor's internal elements.
+  void excludeFromInsertLists(int listKind, RulesCheckState& skip) const override;
+  // NVTBODY, COLDEFS, COLDEF, ROWS, NV.DTC and DATASPOT.
   static bool isInternalElementName(const char* name);
-  bool isInternalElement(int id);
-  enum class Chooser { None, Color, Image, File };
-  Chooser attributeValueChooser(int element, const char* attribute);
+  bool isInternalElement(const DocNode* node) const override;
+  // Colours, images and URLs get their choosers (the image and file
+  // choosers through html_view_hooks(); none while those are unset).
+  ValueChooser attributeValueChooser(const ElementNode* element, const char* attribute) const override;
+  // The cell spans and sizes of TD and TH belong to the table editor.
+  bool isAttributeManagedElsewhere(const ElementNode* element, const char* attribute) const override;
   static bool isTableManagedAttribute(const char* element, const char* attribute);
   bool mayAddLineBreaksInside(const DocNode* node);
 
@@ -183,7 +191,12 @@ class HtmlView : public DocView {
   std::optional<std::string> selectedLinkUrl();
   std::optional<std::string> absoluteLinkUrl(const DocNode* node = nullptr);
   std::optional<std::string> linkDescription(const DocNode* node);
+  // The link description of a node newly under the pointer (an affix
+  // counts as its element) in the status line, or nothing; the last node
+  // shown is shared by all HTML windows.
   void showLinkInStatusLine(DocNode* node);
+  void setCursorForMouseMove(ViewWindow* view, const LayoutHit& hit, DocNode* node, int32_t offset) override;
+  static void forgetLastLinkNode();
   std::optional<std::string> imageUrl(const DocNode* node = nullptr);
   std::optional<std::string> imageUrl(const DocNode* node, const std::string& base);
   int imageIndexOf(const DocNode* node);
@@ -209,7 +222,7 @@ class HtmlView : public DocView {
   static int formControlKind(const char* element, const char* type);
   int formControlKind(const DocNode* node);
   FormatValue* createFormatValue(DocNode* node) override;
-  FormatValue* plainFormatValue(DocNode* node, uint16_t styleId) override;
+  FormatValue* plainFormatValue(DocNode* node, uint16_t styleId, bool allowReplaced = false) override;
   // The bullet of a list item in UL (where the caller allows a replaced
   // value): its shape from the nearest UL's TYPE, else from how deep that
   // UL is nested (disc, circle, then square); null for other nodes.
@@ -218,6 +231,9 @@ class HtmlView : public DocView {
   bool nodeFormatIsCurrent(DocNode* node) override;
   void applyElementColors(DocNode* node, FormatValue* value);
   void applyLinkColor();
+  // The A style's record is the link colour's: its own colour is re-read
+  // and BODY's LINK applied before the window takes it.
+  void styleChanged(uint16_t styleId, std::unique_ptr<StyleRecord> record) override;
   void reloadAllImages();
   void refreshImageBoxes();
   void loadImageFor(DocNode* node);
@@ -225,7 +241,9 @@ class HtmlView : public DocView {
   ImageEntry* backgroundImage() const { return backgroundEnabled_ ? background_.get() : nullptr; }
   bool backgroundEnabled() const { return backgroundEnabled_; }
   bool handleDoubleClick(DocNode* node);
-  int32_t elementIndentWidth(DocNode* node, int32_t width);
+  // The window's width for the element, as its WIDTH says: a percentage
+  // of it, or a pixel value in its place.
+  int32_t elementIndentWidth(DocNode* node) override;
   // The last image load's error (0 none).
   int lastImageError() const { return imageError_; }
 
@@ -240,6 +258,9 @@ class HtmlView : public DocView {
   bool formatValuesNeedReplacing(bool images);
   void offerRequest(int16_t number, const char* argument);
   bool isStructureNode(const DocNode* node, int id) const;
+  enum class Chooser { None, Color, Image, File };
+  Chooser chooserFor(int element, const char* attribute);
+  void applyLinkColorTo(StyleRecord* a);
 
   int ids_[kElementCount];
   bool idsCached_ = false;
@@ -250,6 +271,7 @@ class HtmlView : public DocView {
   bool documentUrlCached_ = false;
   std::vector<int> inline_;
   bool inlineBuilt_ = false;
+  std::unique_ptr<ExtensionSets> extensionSets_;
   std::unique_ptr<ImageEntry> background_;
   bool backgroundEnabled_ = false;
   int linkColorIndex_ = -1;
@@ -263,6 +285,10 @@ class HtmlView : public DocView {
 struct HtmlViewHooks {
   // The URL dialog; true when confirmed, with the chosen URL and target.
   bool (*runUrlDialog)(std::string* url, std::string* target) = nullptr;
+  // The image and file choosers of attribute values (choose_image_url,
+  // choose_file_url of the commands layer).
+  ValueChooser chooseImageUrl = nullptr;
+  ValueChooser chooseFileUrl = nullptr;
   // Shows the modeless properties dialog of a form-control kind (0 to 11).
   void (*showFormControlDialog)(bool show, int kind) = nullptr;
   // A question with two buttons; true for the first.
@@ -297,6 +323,21 @@ struct FormattingCombos {
   bool fontsFilled = false;
 };
 FormattingCombos& formatting_combos();
+// The boxes follow the active document window's selection: the label of
+// its nearest styled block ("(None)" without one or without an HTML
+// window) and its font face (the blank entry for a window without rules
+// or no HTML window).
+void update_active_style_combos();
+void update_font_combo();
+// "(None)" in the style boxes and the blank entry of the font boxes are
+// taken out while a box is dropped down and put back (at the end) after.
+void add_none_to_style_combos();
+void remove_none_from_style_combos();
+void add_blank_to_font_combos();
+void remove_blank_from_font_combos();
+// The FACE a font box label sets: none (FACE removed) for the default
+// font label and the blank entry, else the label itself.
+const char* font_face_for_label(const char* label);
 
 // The window when it has rules, else null.
 HtmlView* structured_document_or_null(DocView* window);

@@ -25,7 +25,9 @@
 #include "styles/format_value.h"
 #include "styles/image_entry.h"
 #include "styles/replaced_box.h"
+#include "styles/style_fonts.h"
 #include "styles/style_record.h"
+#include "styles/table_body_value.h"
 #include "views/replaced_bullet_box.h"
 #include "views/replaced_form_controls.h"
 #include "views/replaced_object_icon_box.h"
@@ -80,6 +82,29 @@ int64_t size_attribute(const char* text) {
     if (value > INT32_MAX) return 0;
   }
   return value;
+}
+
+// The face of a FONT's FACE: the whole text when the fonts know it, else
+// the first name of its comma-separated list they know; -1 for none.
+int font_family_index(const char* face) {
+  auto lookup = [](const std::string& name) {
+    uint16_t index = style_fonts().faceIndex(name.c_str());
+    return index == StyleFonts::kNoFace ? -1 : static_cast<int>(index);
+  };
+  if (int whole = lookup(face); whole >= 0) return whole;
+  for (const char* p = face; *p;) {
+    const char* comma = std::strchr(p, ',');
+    const char* end = comma ? comma : p + std::strlen(p);
+    const char* first = p;
+    while (first < end && (*first == ' ' || *first == '\t')) ++first;
+    const char* last = end;
+    while (last > first && (last[-1] == ' ' || last[-1] == '\t')) --last;
+    if (last > first)
+      if (int index = lookup(std::string(first, last)); index >= 0) return index;
+    if (!comma) break;
+    p = comma + 1;
+  }
+  return -1;
 }
 
 ImageEntry* load_substitute(const char* setting, const char* fallback) {
@@ -165,8 +190,10 @@ FormatValue* HtmlView::createFormatValue(DocNode* node) {
   return value;
 }
 
-FormatValue* HtmlView::plainFormatValue(DocNode* node, uint16_t styleId) {
-  return DocView::plainFormatValue(node, styleId);
+FormatValue* HtmlView::plainFormatValue(DocNode* node, uint16_t styleId, bool allowReplaced) {
+  if (allowReplaced)
+    if (FormatValue* bullet = bulletFormatValue(node, styleId)) return bullet;
+  return DocView::plainFormatValue(node, styleId, allowReplaced);
 }
 
 FormatValue* HtmlView::bulletFormatValue(DocNode* item, uint16_t styleId) {
@@ -213,6 +240,11 @@ bool HtmlView::nodeFormatIsCurrent(DocNode* node) {
 void HtmlView::applyElementColors(DocNode* node, FormatValue* value) {
   if (!node || !value || !displayOptions()) return;
   value->setStyle(nullptr);
+  if (auto* body = dynamic_cast<TableBodyValue*>(value)) {
+    // A graphical table's body draws cell frames as its TABLE's BORDER says.
+    const char* border = attribute(node->parent(), "BORDER");
+    body->setBorders(border && *border && *border != '0');
+  }
   auto ownRecord = [&]() -> StyleRecord* {
     if (value->ownStyle()) return value->ownStyle();
     StyleRecord* shared = displayOptions()->styleById(value->styleId());
@@ -220,9 +252,19 @@ void HtmlView::applyElementColors(DocNode* node, FormatValue* value) {
     value->setStyle(displayOptions()->cloneStyle(*shared).release());
     return value->ownStyle();
   };
+  const char* face = isElement(node, fontId()) ? attribute(node, "FACE") : nullptr;
+  auto applyFace = [&] {
+    if (!face || !*face) return;
+    int index = font_family_index(face);
+    if (index < 0) return;
+    if (StyleRecord* record = ownRecord()) record->setFaceIndex(index);
+  };
   const char* color = attribute(node, "COLOR");
   if (color && *color) {
     if (StyleRecord* record = ownRecord()) record->setForegroundName(color);
+    applyFace();
+  } else if (face && *face) {
+    applyFace();
   } else if (isElement(node, bodyId())) {
     ColorMap* map = color_map();
     if (map) {
@@ -255,7 +297,10 @@ void HtmlView::applyElementColors(DocNode* node, FormatValue* value) {
 void HtmlView::applyLinkColor() {
   DisplayOptions* options = displayOptions();
   if (!options) return;
-  StyleRecord* a = options->styleByName("A");
+  applyLinkColorTo(options->styleByName("A"));
+}
+
+void HtmlView::applyLinkColorTo(StyleRecord* a) {
   if (!a) return;
   const char* link = attribute(bodyElement(), "LINK");
   if (link && *link) {
@@ -265,6 +310,17 @@ void HtmlView::applyLinkColor() {
   } else {
     a->font().unsetForeground();
   }
+}
+
+void HtmlView::styleChanged(uint16_t styleId, std::unique_ptr<StyleRecord> record) {
+  DisplayOptions* options = displayOptions();
+  if (options && record && options->styleByName("A") && styleId == options->styleId("A")) {
+    // The A style's own colour becomes the link colour BODY's LINK falls
+    // back on; LINK, when given, still colours the links.
+    linkColorIndex_ = record->font().hasForeground() ? record->font().foreground() : -1;
+    applyLinkColorTo(record.get());
+  }
+  DocView::styleChanged(styleId, std::move(record));
 }
 
 // ---- inline images ----
@@ -376,7 +432,8 @@ bool HtmlView::handleDoubleClick(DocNode* node) {
   return false;
 }
 
-int32_t HtmlView::elementIndentWidth(DocNode* node, int32_t width) {
+int32_t HtmlView::elementIndentWidth(DocNode* node) {
+  int32_t width = DocView::elementIndentWidth(node);
   const char* value = attribute(node, "WIDTH");
   int64_t number = size_attribute(value);
   if (number == -2) {

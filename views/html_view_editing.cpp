@@ -11,7 +11,9 @@
 #include "document/doc_root_node.h"
 #include "document/document.h"
 #include "document/element_node.h"
+#include "document/rules_check_state.h"
 #include "document/rules_checker.h"
+#include "gui/color_choice.h"
 #include "libnvlocal/url.h"
 #include "sgml/compiled_rules.h"
 #include "sgml/editable_rules.h"
@@ -226,21 +228,24 @@ bool HtmlView::isInternalElementName(const char* name) {
   return false;
 }
 
-bool HtmlView::isInternalElement(int id) {
-  if (id < 0 || !document() || !document()->rules()) return false;
-  return isInternalElementName(document()->rules()->elementRules().elementName(id));
+bool HtmlView::isInternalElement(const DocNode* node) const {
+  if (!node || !node->isElement() || !document() || !document()->rules()) return false;
+  return isInternalElementName(document()->rules()->elementRules().elementName(node->elementId()));
 }
 
-std::vector<int> HtmlView::excludeFromInsertLists(const DocLocation& location) {
-  int structure = htmlStructureClass(location);
-  if (structure == 2 || structure == 3) return {-2};
-  std::vector<int> out;
+void HtmlView::excludeFromInsertLists(int /*listKind*/, RulesCheckState& skip) const {
+  auto* self = const_cast<HtmlView*>(this);
+  if (!document() || !document()->rules()) return;
+  int structure = self->htmlStructureClass(self->selection());
+  if (structure == 2 || structure == 3) {
+    for (int id = 0; id < document()->rules()->elementRules().elementCount(); ++id) skip.addUnique(id, false, false);
+    return;
+  }
   for (const char* name : kInternalElements)
-    if (int id = elementIdByName(name); id >= 0) out.push_back(id);
-  return out;
+    if (int id = elementIdByName(name); id >= 0) skip.addUnique(id, false, false);
 }
 
-HtmlView::Chooser HtmlView::attributeValueChooser(int element, const char* attribute) {
+HtmlView::Chooser HtmlView::chooserFor(int element, const char* attribute) {
   if (!attribute || !document() || !document()->rules()) return Chooser::None;
   const char* name = document()->rules()->elementRules().elementName(element);
   if ((element >= 0 && element == bodyId() && in_list(attribute, {"TEXT", "LINK", "VLINK", "ALINK"})) ||
@@ -252,6 +257,22 @@ HtmlView::Chooser HtmlView::attributeValueChooser(int element, const char* attri
     for (const char* const* a = url_attributes_for_element(name); *a; ++a)
       if (strcasecmp(*a, attribute) == 0) return Chooser::File;
   return Chooser::None;
+}
+
+ValueChooser HtmlView::attributeValueChooser(const ElementNode* element, const char* attribute) const {
+  if (!element) return nullptr;
+  switch (const_cast<HtmlView*>(this)->chooserFor(element->elementId(), attribute)) {
+    case Chooser::None: return nullptr;
+    case Chooser::Color: return choose_color_text;
+    case Chooser::Image: return html_view_hooks().chooseImageUrl;
+    case Chooser::File: return html_view_hooks().chooseFileUrl;
+  }
+  return nullptr;
+}
+
+bool HtmlView::isAttributeManagedElsewhere(const ElementNode* element, const char* attribute) const {
+  if (!element || !document() || !document()->rules()) return false;
+  return isTableManagedAttribute(document()->rules()->elementRules().elementName(element->elementId()), attribute);
 }
 
 bool HtmlView::isTableManagedAttribute(const char* element, const char* attribute) {

@@ -165,13 +165,25 @@ std::optional<std::string> HtmlView::linkDescription(const DocNode* node) {
   return std::nullopt;
 }
 
+namespace {
+// Compared only, never followed: it is forgotten when a window closes, so
+// that a node made later at the same address still shows its link.
+const DocNode* g_lastLinkNode = nullptr;
+}  // namespace
+
+void HtmlView::forgetLastLinkNode() { g_lastLinkNode = nullptr; }
+
 void HtmlView::showLinkInStatusLine(DocNode* node) {
-  static const DocNode* last = nullptr;
   if (node && node->nodeKind() == NodeKind::Affix) node = node->parent();
-  if (node == last) return;
-  last = node;
+  if (node == g_lastLinkNode) return;
+  g_lastLinkNode = node;
   std::optional<std::string> text = node ? linkDescription(node) : std::nullopt;
   show_status_text(text ? text->c_str() : "");
+}
+
+void HtmlView::setCursorForMouseMove(ViewWindow* view, const LayoutHit& hit, DocNode* node, int32_t offset) {
+  DocView::setCursorForMouseMove(view, hit, node, offset);
+  showLinkInStatusLine(node);
 }
 
 int HtmlView::imageIndexOf(const DocNode* node) {

@@ -112,6 +112,9 @@ int64_t HtmlView::listItemNumber(DocNode* item) {
 }
 
 std::string HtmlView::expandAffixTemplate(DocNode* node, const char* templateText) {
+  // No template (the side of a style without that affix): no text, so a
+  // number shows only where the style asks for a prefix.
+  if (!templateText) return std::string();
   std::string text;
   DocNode* first = node ? node->firstChild() : nullptr;
   if (isBulletedItem(node) && first && first->nodeKind() == NodeKind::Affix && FormatValue::of(first) &&

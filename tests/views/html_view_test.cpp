@@ -15,14 +15,27 @@
 
 #include "doc_view_test_support.h"
 #include "document/command_request.h"
+#include "document/command_shell_hooks.h"
 #include "document/element_node.h"
+#include "document/extension_sets.h"
 #include "document/generated_nodes.h"
+#include "gui/color_choice.h"
+#include "gui/shell_link.h"
 #include "document/inline_element_ids.h"
+#include "document/rules_check_state.h"
+#include "document/rules_checker.h"
 #include "libnvlocal/rc_lookup.h"
 #include "libnvlocal/rc_save.h"
 #include "styles/image_entry.h"
 #include "styles/replaced_box.h"
+#include "styles/style_fonts.h"
+#include "styles/style_record.h"
+#include "styles/table_body_value.h"
+#include "platform/qt/test_support.h"
+#include "styles/font_cache.h"
+#include "views/edit_canvas.h"
 #include "views/html_view.h"
+#include "views/layout_engine.h"
 #include "views/replaced_bullet_box.h"
 
 namespace docviewtest {
@@ -380,26 +393,73 @@ TEST_F(HtmlViewTest, StructureClassesAndAttributeChoosers) {
   };
   for (const Place& p : places)
     EXPECT_EQ(view->htmlStructureClass(DocLocation(p.node, p.start, p.end)), p.structure) << p.start;
-  std::vector<int> excluded = view->excludeFromInsertLists(DocLocation(element("P"), 0, 0));
-  EXPECT_TRUE(std::find(excluded.begin(), excluded.end(), view->elementIdByName("NVTBODY")) != excluded.end());
-  EXPECT_EQ(view->excludeFromInsertLists(DocLocation(html, 0, 0)), std::vector<int>{-2});
+  // The element lists at a paragraph leave out the internal elements, at
+  // the page structure every element.
+  const EditableRules& rules = doc->rules()->elementRules();
+  view->DocView::setSelection(DocLocation(element("P"), 0, 0));
+  RulesCheckState skip(9, &rules);
+  view->excludeFromInsertLists(RulesChecker::kInsertList, skip);
+  for (const char* name : {"NVTBODY", "COLDEFS", "COLDEF", "ROWS", "NV.DTC"})
+    EXPECT_TRUE(skip.contains(view->elementIdByName(name))) << name;
+  EXPECT_FALSE(skip.contains(view->elementIdByName("B")));
+  view->DocView::setSelection(DocLocation(html, 0, 0));
+  RulesCheckState all(9, &rules);
+  view->excludeFromInsertLists(RulesChecker::kInsertList, all);
+  EXPECT_EQ(all.count(), rules.elementCount());
+  ElementNode nvtbody(view->elementIdByName("NVTBODY")), p(view->elementIdByName("P"));
+  EXPECT_TRUE(view->isInternalElement(&nvtbody));
+  EXPECT_FALSE(view->isInternalElement(&p));
 
-  using C = HtmlView::Chooser;
+  const ValueChooser none = nullptr;
+  const ValueChooser color = choose_color_text;
+  const ValueChooser image = [](const char* value, win::HWND) { return value; };
+  const ValueChooser file = [](const char*, win::HWND) -> const char* { return nullptr; };
+  html_view_hooks().chooseImageUrl = image;
+  html_view_hooks().chooseFileUrl = file;
   struct Case {
     const char* element;
     const char* attribute;
-    C chooser;
+    ValueChooser chooser;
   } cases[] = {
-      {"BODY", "TEXT", C::Color},  {"BODY", "VLINK", C::Color},     {"P", "TEXT", C::None},
-      {"TD", "BGCOLOR", C::Color}, {"FONT", "COLOR", C::Color},     {"TABLE", "BACKGROUND", C::Image},
-      {"IMG", "SRC", C::Image},    {"IMG", "LOWSRC", C::Image},     {"IMG", "USEMAP", C::File},
-      {"A", "HREF", C::File},      {"A", "NAME", C::None},
+      {"BODY", "TEXT", color},  {"BODY", "VLINK", color}, {"P", "TEXT", none},
+      {"TD", "BGCOLOR", color}, {"FONT", "COLOR", color}, {"TABLE", "BACKGROUND", image},
+      {"IMG", "SRC", image},    {"IMG", "LOWSRC", image}, {"IMG", "USEMAP", file},
+      {"A", "HREF", file},      {"A", "NAME", none},
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(view->attributeValueChooser(view->elementIdByName(c.element), c.attribute), c.chooser)
-        << c.element << " " << c.attribute;
+  for (const Case& c : cases) {
+    ElementNode node(view->elementIdByName(c.element));
+    EXPECT_EQ(view->attributeValueChooser(&node, c.attribute), c.chooser) << c.element << " " << c.attribute;
+  }
   EXPECT_TRUE(HtmlView::isTableManagedAttribute("TD", "ROWSPAN"));
   EXPECT_FALSE(HtmlView::isTableManagedAttribute("TR", "ROWSPAN"));
+  ElementNode td(view->elementIdByName("TD")), tr(view->elementIdByName("TR"));
+  EXPECT_TRUE(view->isAttributeManagedElsewhere(&td, "COLSPAN"));
+  EXPECT_FALSE(view->isAttributeManagedElsewhere(&tr, "COLSPAN"));
+  EXPECT_FALSE(view->isAttributeManagedElsewhere(&td, "BGCOLOR"));
+}
+
+TEST_F(HtmlViewTest, AnElementsWidthFollowsItsWidthAttribute) {
+  load("<HTML><BODY><HR WIDTH=\"50%\"><HR WIDTH=\"120\"><HR><HR WIDTH=\"\"></BODY></HTML>");
+  viewtest::place_view(main, 400, 300);
+  view->rebuildFormatValues();
+  for (int i = 0; i < 4; ++i) {
+    DocNode* hr = element("HR", i);
+    int32_t width = view->DocView::elementIndentWidth(hr);
+    ASSERT_GT(width, 0) << i;
+    const int32_t expected[] = {width / 2, 120, width, width};
+    EXPECT_EQ(view->elementIndentWidth(hr), expected[i]) << i;
+  }
+}
+
+TEST_F(HtmlViewTest, TheExtensionSetsAreReadOnceAndHoldNoneYet) {
+  load("<HTML><BODY><P>text</P></BODY></HTML>");
+  ExtensionSets* sets = view->extensionSets();
+  ASSERT_NE(sets, nullptr);
+  EXPECT_TRUE(sets->loaded());
+  EXPECT_EQ(view->extensionSets(), sets);
+  EXPECT_EQ(sets->noteElement(view->pId()), nullptr);
+  EXPECT_FALSE(sets->anyUsed());
+  EXPECT_EQ(sets->firstUsedSet(ExtensionSets::Kind::Extension), nullptr);
 }
 
 TEST(HtmlViewNames, UntitledPagesCountUpWithoutWrapping) {
@@ -505,6 +565,273 @@ TEST_F(HtmlViewTest, NestedListsChooseBulletsAndBodyColorsTheViewAtOnce) {
   QImage image = win::test::picture(main.drawWindow());
   image.save((fs::temp_directory_path() / "qv_html_view_bgcolor.png").c_str());
   EXPECT_EQ(viewtest::pixel(image, 250, 150), win::rgb(0, 255, 0));
+}
+
+// ---- list markers drawn ----
+
+// The page in the window's main canvas, black on white, drawn offscreen.
+class HtmlCanvasTest : public HtmlViewTest {
+ protected:
+  void TearDown() override {
+    if (view && canvas_) view->removeView(canvas_.get());
+    canvas_.reset();
+    fonts_.reset();
+    HtmlViewTest::TearDown();
+  }
+  QImage show(const std::string& page, bool tags, const char* png) {
+    if (view && canvas_) view->removeView(canvas_.get());
+    canvas_.reset();
+    load(page, tags);
+    EditCanvas::forgetShownNode();
+    uint16_t fg = 0, bg = 0;
+    bool fgGiven = false, bgGiven = false;
+    colors_->lookupColors("black", "white", fg, bg, fgGiven, bgGiven);
+    view->setRootColors(fg, bg);
+    view->removeView(&main);
+    canvas_.reset(static_cast<EditCanvas*>(view->createMainView(&frame)));
+    view->addView(canvas_.get());
+    const int s = canvas_->scrollBarHeight();
+    viewtest::place_view(*canvas_, 300 + s, 200 + s);
+    view->rebuildFormatValues();
+    canvas_->relayout(true);
+    win::test::pump();
+    QImage shown = win::test::picture(canvas_->drawWindow());
+    shown.save(QString::fromStdString((fs::temp_directory_path() / png).string()));
+    return shown;
+  }
+  // The leftmost dark shape of each line of the picture, top to bottom:
+  // its box and whether its centre pixel is dark (a filled mark).
+  struct Mark {
+    int left, top, right, bottom;
+    bool filled;
+  };
+  static std::vector<Mark> lineMarks(const QImage& image) {
+    auto dark = [&](int x, int y) { return qGray(image.pixel(x, y)) < 128; };
+    auto rowDark = [&](int y) {
+      for (int x = 0; x < image.width() - 20; ++x)
+        if (dark(x, y)) return true;
+      return false;
+    };
+    std::vector<Mark> marks;
+    for (int y = 0; y < image.height() - 20; ++y) {
+      if (!rowDark(y)) continue;
+      int bottom = y;
+      while (bottom + 1 < image.height() && rowDark(bottom + 1)) ++bottom;
+      auto columnDark = [&](int x) {
+        for (int r = y; r <= bottom; ++r)
+          if (dark(x, r)) return true;
+        return false;
+      };
+      int left = 0;
+      while (!columnDark(left)) ++left;
+      int right = left;
+      while (columnDark(right + 1)) ++right;
+      int top = bottom, low = y;
+      for (int r = y; r <= bottom; ++r)
+        for (int x = left; x <= right; ++x)
+          if (dark(x, r)) {
+            top = std::min(top, r);
+            low = std::max(low, r);
+          }
+      marks.push_back({left, top, right, low, dark((left + right) / 2, (top + low) / 2)});
+      y = bottom;
+    }
+    return marks;
+  }
+  std::unique_ptr<FontCache> fonts_ = std::make_unique<FontCache>(win::HDC());
+  std::unique_ptr<EditCanvas> canvas_;
+};
+
+TEST_F(HtmlCanvasTest, BulletedItemsShowTheirBulletsAndNumberedItemsTheirNumbers) {
+  for (bool tags : {false, true}) {
+    SCOPED_TRACE(tags ? "tag view" : "WYSIWYG view");
+    QImage image = show("<HTML><BODY><UL><LI>one<LI>two<UL><LI>three<UL><LI>four</UL></UL></UL>"
+                        "<OL TYPE=\"I\" START=\"3\"><LI>five<LI>six</OL></BODY></HTML>",
+                        tags, tags ? "qv_html_lists_tags.png" : "qv_html_lists.png");
+    // Each item in UL opens with an affix that shows its bullet by nesting.
+    struct Bullet {
+      int item;
+      int bullet;
+    } bullets[] = {{0, BulletBox::kDisc}, {1, BulletBox::kDisc}, {2, BulletBox::kCircle}, {3, BulletBox::kSquare}};
+    for (const Bullet& b : bullets) {
+      DocNode* first = element("LI", b.item)->firstChild();
+      ASSERT_TRUE(first && first->nodeKind() == NodeKind::Affix) << b.item;
+      auto* box = dynamic_cast<BulletBox*>(FormatValue::of(first));
+      ASSERT_NE(box, nullptr) << b.item;
+      EXPECT_EQ(box->bullet(), b.bullet) << b.item;
+    }
+    // Items in OL open with their number.
+    const char* numbers[] = {"\tIII. ", "\tIV. "};
+    for (int i = 0; i < 2; ++i) {
+      DocNode* first = element("LI", 4 + i)->firstChild();
+      ASSERT_TRUE(first && first->nodeKind() == NodeKind::Affix);
+      EXPECT_STREQ(static_cast<AffixNode*>(first)->text(), numbers[i]);
+      EXPECT_FALSE(FormatValue::of(first)->isReplacedBox());
+    }
+    if (tags) continue;
+    // Drawn: each bulleted line starts with its bullet (6 to 8 pixels
+    // wide): filled discs, then an open circle and an open square further
+    // in; the numbered lines start with their numbers.
+    std::vector<Mark> marks = lineMarks(image);
+    ASSERT_EQ(marks.size(), 6u);
+    const bool filled[] = {true, true, false, false};
+    for (int line = 0; line < 4; ++line) {
+      const Mark& m = marks[line];
+      EXPECT_GE(m.right - m.left + 1, 6) << line;
+      EXPECT_LE(m.right - m.left + 1, 9) << line;
+      EXPECT_EQ(m.filled, filled[line]) << line;
+      if (line > 1) {
+        EXPECT_GT(m.left, marks[line - 1].left) << line;
+      }
+    }
+    EXPECT_EQ(marks[1].left, marks[0].left);
+    // An open square has dark corners; an open circle light ones.
+    EXPECT_TRUE(qGray(image.pixel(marks[3].left, marks[3].top)) < 128);
+    EXPECT_FALSE(qGray(image.pixel(marks[2].left, marks[2].top)) < 128);
+  }
+}
+
+TEST_F(HtmlCanvasTest, FontFacesBecomeTheFontFamily) {
+  ASSERT_GE(style_fonts().faceCount(), 1);
+  std::string face = style_fonts().faceName(0);
+  load("<HTML><BODY><P><FONT FACE=\"" + face + "\">a</FONT><FONT FACE=\"NoSuchFace, " + face +
+       "\">b</FONT><FONT COLOR=\"red\" FACE=\"" + face + "\">c</FONT><FONT FACE=\"NoSuchFace\">d</FONT>"
+       "<FONT>e</FONT></P></BODY></HTML>");
+  view->rebuildFormatValues();
+  struct Case {
+    int font;
+    int face;  // -1: no own record
+  } cases[] = {{0, 0}, {1, 0}, {2, 0}, {3, -1}, {4, -1}};
+  for (const Case& c : cases) {
+    FormatValue* value = FormatValue::of(element("FONT", c.font));
+    ASSERT_NE(value, nullptr) << c.font;
+    if (c.face < 0) {
+      EXPECT_EQ(value->ownStyle(), nullptr) << c.font;
+      continue;
+    }
+    ASSERT_NE(value->ownStyle(), nullptr) << c.font;
+    EXPECT_EQ(value->ownStyle()->font().faceIndex(), c.face) << c.font;
+  }
+  EXPECT_TRUE(FormatValue::of(element("FONT", 2))->ownStyle()->font().hasForeground());
+}
+
+// ---- the link text in the status line ----
+
+TEST_F(HtmlViewTest, TheLinkUnderThePointerShowsInTheStatusLine) {
+  static std::vector<std::string> shown;
+  shown.clear();
+  command_shell_hooks().showStatusText = [](const char* text) { shown.emplace_back(text); };
+  load("<HTML><BODY><P><A HREF=\"x.html\">a</A><A NAME=\"n\">b</A><A NAME=\"m\" HREF=\"y.html\">c</A>"
+       "<A>d</A>e</P></BODY></HTML>");
+  LayoutHit hit;
+  struct Move {
+    DocNode* node;
+    const char* text;  // null: nothing new shown
+  } moves[] = {
+      {element("A", 0), "x.html"},
+      {element("A", 0), nullptr},
+      {element("A", 1), "NAME: n"},
+      {element("A", 2), "NAME: m, HREF: y.html"},
+      {element("A", 3), ""},
+      {element("P"), ""},
+      {element("P"), nullptr},
+      {element("A", 0), "x.html"},
+      {nullptr, ""},
+  };
+  for (const Move& m : moves) {
+    shown.clear();
+    view->setCursorForMouseMove(&main, hit, m.node, 0);
+    if (m.text) {
+      EXPECT_EQ(shown, std::vector<std::string>{m.text});
+    } else {
+      EXPECT_TRUE(shown.empty()) << shown.front();
+    }
+  }
+  command_shell_hooks().showStatusText = nullptr;
+}
+
+// ---- colours and values from attributes ----
+
+TEST_F(HtmlViewTest, ATableBodyDrawsFramesAsItsTablesBorderSays) {
+  load("<HTML><BODY><TABLE BORDER=\"1\"><TR><TD>a</TD></TR></TABLE><TABLE BORDER=\"0\"><TR><TD>b</TD></TR>"
+       "</TABLE><TABLE><TR><TD>c</TD></TR></TABLE><TABLE BORDER=\"\"><TR><TD>d</TD></TR></TABLE>"
+       "<TABLE BORDER=\"2px\"><TR><TD>e</TD></TR></TABLE></BODY></HTML>");
+  const bool borders[] = {true, false, false, false, true};
+  for (int t = 0; t < 5; ++t) {
+    DocNode* table = element("TABLE", t);
+    ASSERT_NE(table, nullptr) << t;
+    auto* body = new TablePartNode(view->elementIdByName("NVTBODY"), TablePartNode::Body);
+    table->insertChild(body, 0);
+    TableBodyValue value(0);
+    value.setBorders(!borders[t]);
+    view->applyElementColors(body, &value);
+    EXPECT_EQ(value.borders(), borders[t]) << t;
+  }
+}
+
+TEST_F(HtmlViewTest, AChangedLinkStyleGivesTheLinkColourUnlessBodySaysLink) {
+  for (bool bodyLink : {false, true}) {
+    SCOPED_TRACE(bodyLink ? "BODY LINK" : "no LINK");
+    load(bodyLink ? "<HTML><BODY LINK=\"#00FF00\"><P><A HREF=\"x\">a</A></P></BODY></HTML>"
+                  : "<HTML><BODY><P><A HREF=\"x\">a</A></P></BODY></HTML>");
+    uint16_t a = options->styleId("A");
+    std::unique_ptr<StyleRecord> changed = options->cloneStyle(*options->styleById(a));
+    changed->setForegroundName("#FF0000");
+    view->styleChanged(a, std::move(changed));
+    ColorMap* map = color_map();
+    ASSERT_NE(map, nullptr);
+    uint16_t red = 0, green = 0, bg = 0;
+    bool fgGiven = false, bgGiven = false;
+    map->lookupColors("#FF0000", nullptr, red, bg, fgGiven, bgGiven);
+    map->lookupColors("#00FF00", nullptr, green, bg, fgGiven, bgGiven);
+    EXPECT_EQ(options->styleById(a)->font().foreground(), bodyLink ? green : red);
+    // Without LINK the A style's own colour is the one the window keeps.
+    options->styleById(a)->setForegroundName("#0000FF");
+    view->applyLinkColor();
+    EXPECT_EQ(options->styleById(a)->font().foreground(), bodyLink ? green : red);
+  }
+}
+
+// ---- the formatting toolbar's boxes ----
+
+TEST_F(HtmlViewTest, TheToolbarBoxesFollowTheActiveWindow) {
+  static DocumentWindowLink* active = nullptr;
+  shell_link().activeDocumentWindow = [] { return active; };
+  load("<HTML><BODY><OL><LI>a<FONT FACE=\"Serif\">f</FONT></OL></BODY></HTML>");
+  view->activate();
+  FormattingCombos& combos = formatting_combos();
+  // Without an HTML window: "(None)" and the blank font entry.
+  active = nullptr;
+  update_active_style_combos();
+  update_font_combo();
+  EXPECT_EQ(combos.selectedStyle, "(None)");
+  EXPECT_EQ(combos.selectedFont, "");
+  active = view.get();
+  view->DocView::setSelection(DocLocation(element("FONT"), 0, 0));
+  update_active_style_combos();
+  update_font_combo();
+  EXPECT_EQ(combos.selectedStyle, "Numbered List");
+  EXPECT_EQ(combos.selectedFont, "Serif");
+  // "(None)" and the blank entry leave while a box is dropped down and
+  // come back once, at the end.
+  size_t styles = combos.styles.size(), fonts = combos.fonts.size();
+  remove_none_from_style_combos();
+  remove_blank_from_font_combos();
+  EXPECT_EQ(std::count(combos.styles.begin(), combos.styles.end(), "(None)"), 0);
+  EXPECT_EQ(std::count(combos.fonts.begin(), combos.fonts.end(), ""), 0);
+  add_none_to_style_combos();
+  add_none_to_style_combos();
+  add_blank_to_font_combos();
+  EXPECT_EQ(combos.styles.size(), styles);
+  EXPECT_EQ(combos.styles.back(), "(None)");
+  EXPECT_EQ(combos.fonts.size(), fonts);
+  EXPECT_EQ(combos.fonts.back(), "");
+  EXPECT_EQ(font_face_for_label("(Browser's Default Font)"), nullptr);
+  EXPECT_EQ(font_face_for_label(""), nullptr);
+  EXPECT_STREQ(font_face_for_label("Serif"), "Serif");
+  view->deactivate();
+  active = nullptr;
+  shell_link().activeDocumentWindow = nullptr;
 }
 
 // ---- inline images ----

@@ -1,0 +1,3 @@
+#include "document/extension_sets.h"
+
+void ExtensionSets::load(const CompiledRules& /*rules*/) { loaded_ = true; }
