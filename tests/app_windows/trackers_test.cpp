@@ -193,4 +193,25 @@ TEST_F(TrackerTest, ACancelledCaptureEndsTheDragWhereThePointerIs) {
   test::pump();
 }
 
+TEST_F(TrackerTest, AQuitDuringTheDragEndsItAndStaysForTheOuterLoop) {
+  test::ManualClock clock;
+  DocumentFrame frame(nullptr);
+  HWND window = frame.handle();
+  ASSERT_TRUE(window);
+  test::pump();
+  test::mouse_press(window, {30, 20});
+  DWORD now = get_tick_count();
+  test::schedule(now + 10, [] { post_quit_message(7); });
+  RecordingSplitTracker tracker(&frame);
+  ASSERT_TRUE(tracker.run());
+  ASSERT_FALSE(tracker.seen.empty());
+  EXPECT_EQ(tracker.seen.back().phase, 2);
+  EXPECT_EQ(overlay_ink(), 0);
+  MSG quit;
+  ASSERT_TRUE(peek_message(&quit, HWND(), WM_QUIT, WM_QUIT, PM_REMOVE));
+  EXPECT_EQ(quit.wParam, 7u);
+  test::mouse_release(window, {30, 20});
+  test::pump();
+}
+
 }  // namespace
