@@ -6,6 +6,7 @@
 
 #include "app/app_settings.h"
 #include "app/windows/main_frame.h"
+#include "app/windows/window_classes.h"
 #include "gui/popup_button_item.h"
 #include "platform/qt/def_window_proc.h"
 #include "platform/qt/device_context.h"
@@ -102,7 +103,7 @@ void show_tip(win::HWND tool) {
   destroy_tip();
   win::HWND parent = win::get_parent(tool);
   if (!parent) return;
-  auto text = reinterpret_cast<const char*>(win::send_message(parent, kToolTipTextQuery, 0, control_id(tool)));
+  auto text = reinterpret_cast<const char*>(win::send_message(parent, kTipTextQueryMessage, 0, control_id(tool)));
   if (!text) return;
   MainFrame* frame = main_frame();
   win::HWND owner = frame ? frame->window() : win::HWND();

@@ -6,8 +6,9 @@
 // delay: 800 ms, 200 ms while tips come quickly after a recent one), 2
 // (quick mode ends 800 ms after the pointer left the tools) and 3 (100 ms
 // poll while the pointer is over a tool).  A tool is identified by its
-// control id: its parent answers kToolTipTextQuery with the text (or 0) and
-// is told kToolHotMessage (wParam 1 entered, 0 left) to draw its hot look.
+// control id: its parent answers kTipTextQueryMessage (window_classes.h)
+// with the text (or 0) and is told kToolHotMessage (wParam 1 entered, 0
+// left) to draw its hot look.
 // A clicked tool gets no tip until the pointer has been on another tool.
 //
 // The tip itself is one pop-up window of class "NVToolTip%d" owned by the
@@ -25,7 +26,6 @@ constexpr win::UINT kToolTipSetTextMessage = 1528;   // to the tip window: lPara
 constexpr win::UINT kToolTipInitMenuMessage = 1529;  // a menu opens
 constexpr win::UINT kToolTipHideMessage = 1530;      // a command is about to run
 constexpr win::UINT kToolHotMessage = 1533;          // to a tool's parent
-constexpr win::UINT kToolTipTextQuery = 1534;        // to a tool's parent
 
 // Answers 0.
 win::LRESULT relay_tooltip_message(win::HWND window, win::UINT message, win::WPARAM wparam, win::LPARAM lparam);

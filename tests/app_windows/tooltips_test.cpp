@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/app_settings.h"
+#include "app/windows/window_classes.h"
 #include "platform/qt/def_window_proc.h"
 #include "platform/qt/input.h"
 #include "platform/qt/system_values.h"
@@ -41,7 +42,7 @@ LRESULT owner_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
     case kToolHotMessage:
       hot_log().emplace_back(static_cast<int>(wparam), static_cast<int>(lparam));
       return 0;
-    case kToolTipTextQuery:
+    case kTipTextQueryMessage:
       return lparam >= 0 && lparam < 3 ? reinterpret_cast<LRESULT>(kTips[lparam]) : 0;
     default:
       return def_window_proc(hwnd, message, wparam, lparam);
