@@ -34,6 +34,14 @@ bool warn_inaccessible_element(DialogBase* dialog, const char* element) {
   return !shell_link().warnInaccessibleElement || shell_link().warnInaccessibleElement(dialog, element);
 }
 
+void shell_status_text(const char* text) {
+  if (shell_link().showStatusText) shell_link().showStatusText(text ? text : "");
+}
+
+void shell_hide_tool_tip() {
+  if (shell_link().hideToolTip) shell_link().hideToolTip();
+}
+
 void enable_toolbars(bool enable) {
   if (shell_link().enableToolbars) shell_link().enableToolbars(enable);
 }

@@ -49,6 +49,10 @@ struct ShellLink {
   // The accessibility warning before an element is inserted (the proofing
   // layer's); false when the user cancelled.
   bool (*warnInaccessibleElement)(DialogBase* dialog, const char* element) = nullptr;
+  // The right-hand field of the main frame's status line.
+  void (*showStatusText)(const char* text) = nullptr;
+  // Hides the tool tip (the tip relay's message 1530).
+  void (*hideToolTip)() = nullptr;
 };
 
 ShellLink& shell_link();
@@ -72,6 +76,9 @@ DockableToolbar* make_toolbar(const char* name, win::HWND parent);
 std::string ini_file_path();
 // True ("go on") without a warning service.
 bool warn_inaccessible_element(DialogBase* dialog, const char* element);
+// Nothing without a shell.
+void shell_status_text(const char* text);
+void shell_hide_tool_tip();
 
 // The title prefix that make_window_title puts before a window's title
 // (none: titles stay as they are).

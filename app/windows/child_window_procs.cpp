@@ -5,6 +5,8 @@
 
 #include "app/app_settings.h"
 #include "app/windows/main_frame.h"
+#include "app/windows/split_tracker.h"
+#include "app/windows/tooltips.h"
 #include "app/windows/window_classes.h"
 #include "document/command_context.h"
 #include "document/command_dispatch.h"
@@ -121,6 +123,10 @@ win::LRESULT ViewTabBarProc(win::HWND hwnd, win::UINT message, win::WPARAM wpara
         if (win::HWND button = win::get_dlg_item(hwnd, i)) win::move_window(button, i * tab, 0, tab, height, true);
       return 0;
     }
+    case win::WM_SETCURSOR:
+    case win::WM_TIMER:
+    case win::WM_MOUSEMOVE:
+      return relay_tooltip_message(hwnd, message, wparam, lparam);
     case win::WM_DRAWITEM:
       draw_tab_button(*reinterpret_cast<const win::DRAWITEMSTRUCT*>(lparam));
       return 1;
@@ -147,6 +153,10 @@ win::LRESULT MiniCaptionProc(win::HWND hwnd, win::UINT message, win::WPARAM wpar
 }
 
 win::LRESULT SplitBoxProc(win::HWND hwnd, win::UINT message, win::WPARAM wparam, win::LPARAM lparam) {
+  if (message == win::WM_LBUTTONDOWN) {
+    start_split_drag(win::get_parent(hwnd));
+    return 0;
+  }
   if (message != win::WM_PAINT) return win::def_window_proc(hwnd, message, wparam, lparam);
   win::PAINTSTRUCT ps;
   win::HDC dc = win::begin_paint(hwnd, &ps);
@@ -158,6 +168,10 @@ win::LRESULT SplitBoxProc(win::HWND hwnd, win::UINT message, win::WPARAM wparam,
 }
 
 win::LRESULT SplitBarProc(win::HWND hwnd, win::UINT message, win::WPARAM wparam, win::LPARAM lparam) {
+  if (message == win::WM_LBUTTONDOWN) {
+    start_split_drag(win::get_parent(hwnd));
+    return 0;
+  }
   if (message != win::WM_PAINT) return win::def_window_proc(hwnd, message, wparam, lparam);
   win::PAINTSTRUCT ps;
   win::HDC dc = win::begin_paint(hwnd, &ps);

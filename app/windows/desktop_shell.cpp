@@ -11,6 +11,7 @@
 #include "app/windows/menu_bar.h"
 #include "app/windows/resources.h"
 #include "app/windows/shell_utilities.h"
+#include "app/windows/tooltips.h"
 #include "app/windows/window_classes.h"
 #include "document/command_shell_hooks.h"
 #include "gui/shell_link.h"
@@ -128,6 +129,10 @@ void fill_shell_link() {
     if (MainFrame* frame = main_frame()) frame->removeModelessDialog(dialog);
   };
   link.iniFilePath = application_ini_path;
+  link.showStatusText = [](const char* text) {
+    if (MainFrame* frame = main_frame()) frame->setStatusText(text);
+  };
+  link.hideToolTip = hide_tool_tip_now;
 }
 
 }  // namespace
@@ -159,4 +164,5 @@ void install_desktop_shell() {
   connect_view_key_maps();
   connect_view_questions();
   command_shell_hooks().instanceHandle = [] { return static_cast<int32_t>(win::kInstance); };
+  command_shell_hooks().hideToolTip = hide_tool_tip_now;
 }

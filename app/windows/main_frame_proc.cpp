@@ -11,6 +11,8 @@
 #include "app/windows/main_frame.h"
 #include "app/windows/menu_bar.h"
 #include "app/windows/resources.h"
+#include "app/windows/status_line.h"
+#include "app/windows/tooltips.h"
 #include "app/windows/window_classes.h"
 #include "document/command_context.h"
 #include "document/command_dispatch.h"
@@ -112,6 +114,7 @@ void paint_frame(win::HWND hwnd) {
     win::RECT area{corner.x, corner.y, corner.x + (r.right - r.left), corner.y + (r.bottom - r.top)};
     draw_sunken_edge(dc, area);
   }
+  if (dc) status_line_paint(hwnd, dc);
   win::end_paint(hwnd, &ps);
 }
 
@@ -183,7 +186,7 @@ void layout_main_frame(win::HWND frame, win::HWND client, win::LPARAM packedSize
     if (main->dock()) dock = main->dock()->setWidth(width);
     forced = main->relayoutForced();
   }
-  const int status = 0;    // the status line comes with its own piece
+  const int status = status_line_height();
   const int keyboard = 0;  // no keyboard host without the accessibility tools
   if (client) {
     if (forced) win::move_window(client, 0, 0, 0, 0, false);
@@ -197,9 +200,13 @@ win::LRESULT MainFrameProc(win::HWND hwnd, win::UINT message, win::WPARAM wparam
   switch (message) {
     case win::WM_CREATE:
       create_mdi_client(hwnd);
+      status_line_setup(hwnd);
+      relay_tooltip_message(hwnd, message, wparam, lparam);
       win::post_message(hwnd, kAccessibilityStartMessage, 0, 0);
       return 0;
     case win::WM_DESTROY: {
+      relay_tooltip_message(hwnd, message, wparam, lparam);
+      status_line_teardown();
       MainFrame* frame = main_frame();
       set_main_frame(nullptr);
       set_mdi_client_window(win::HWND());
@@ -223,6 +230,7 @@ win::LRESULT MainFrameProc(win::HWND hwnd, win::UINT message, win::WPARAM wparam
     case win::WM_ACTIVATEAPP: {
       win::LRESULT result = win::def_frame_proc(hwnd, client, message, wparam, lparam);
       application_active = wparam != 0;
+      relay_tooltip_message(hwnd, application_active ? kToolTipsOnMessage : kToolTipsOffMessage, 0, 0);
       return result;
     }
     case win::WM_CHAR:
@@ -237,6 +245,7 @@ win::LRESULT MainFrameProc(win::HWND hwnd, win::UINT message, win::WPARAM wparam
       if (GeneralApplication* application = the_application()) application->clipboardOperation();
       return 0;
     case win::WM_INITMENU:
+      relay_tooltip_message(hwnd, kToolTipInitMenuMessage, 0, 0);
       if (GeneralApplication* application = the_application()) application->setupMenu();
       return 0;
     case kRunCommandOnPathMessage:

@@ -1,7 +1,8 @@
-// StatusFrame: the frame level with the status line's two fields.  Until
-// the status line draws them, the frame keeps the texts it was given: the
-// right-hand status text always, the left-hand progress text only while
-// progress messages are enabled (enable_status_messages, on at start).
+// StatusFrame: the frame level that draws the status line's two fields
+// (status_line.h): the right-hand status text always, the left-hand
+// progress text only while progress messages are enabled
+// (enable_status_messages, on at start).  Neither draws before the frame
+// has a window.  The frame also keeps the last texts it drew.
 #pragma once
 
 #include <string>
@@ -24,3 +25,5 @@ class StatusFrame : public DialogHostFrame {
 void enable_status_messages();
 void disable_status_messages();
 bool status_messages_enabled();
+// The main frame's progress text; nothing without a main frame.
+void show_progress_text(const char* text);

@@ -12,6 +12,8 @@
 #include "platform/qt/named_cursors.h"
 #include "platform/qt/system_values.h"
 #include "platform/qt/window_class.h"
+#include "app/windows/tooltips.h"
+#include "views/capture_tracker.h"
 #include "views/view_window.h"
 
 namespace {
@@ -36,12 +38,6 @@ constexpr win::UINT kStripStyle = win::CS_HREDRAW | win::CS_VREDRAW | win::CS_DB
 win::LRESULT toolbar_proc(win::HWND h, win::UINT m, win::WPARAM w, win::LPARAM l) {
   return win::def_window_proc(h, m, w, l);
 }
-win::LRESULT tool_tip_proc(win::HWND h, win::UINT m, win::WPARAM w, win::LPARAM l) {
-  return win::def_window_proc(h, m, w, l);
-}
-win::LRESULT mouse_tracker_proc(win::HWND h, win::UINT m, win::WPARAM w, win::LPARAM l) {
-  return win::def_window_proc(h, m, w, l);
-}
 win::LRESULT image_map_proc(win::HWND h, win::UINT m, win::WPARAM w, win::LPARAM l) {
   return win::def_window_proc(h, m, w, l);
 }
@@ -55,8 +51,8 @@ const ClassRow kClasses[] = {
     {"NVDrawWnd%d", kFrameStyle, nullptr, 8, false, ClassCursor::kNone, win::COLOR_WINDOW + 1},
     {"NVTBFrame%d", kFrameStyle, nullptr, 8, false, ClassCursor::kArrow, win::COLOR_BTNFACE + 1},
     {"NVToolbar%d", kFrameStyle, toolbar_proc, 8, false, ClassCursor::kArrow, win::COLOR_BTNFACE + 1},
-    {"NVToolTip%d", kOwnDc, tool_tip_proc, 0, false, ClassCursor::kNone, 0},
-    {"NVMouseTr%d", 0, mouse_tracker_proc, 4, false, ClassCursor::kArrow, 0},
+    {"NVToolTip%d", kOwnDc, ToolTipProc, 0, false, ClassCursor::kNone, 0},
+    {"NVMouseTr%d", 0, MouseTrackerProc, 4, false, ClassCursor::kArrow, 0},
     {"NVSBSpace%d", kStripStyle, ScrollCornerProc, 4, false, ClassCursor::kArrow, win::COLOR_SCROLLBAR + 1},
     {"NVMiniCon%d", kStripStyle, MiniCaptionProc, 4, false, ClassCursor::kArrow, win::COLOR_BTNFACE + 1},
     {"NVSpltBox%d", kStripStyle, SplitBoxProc, 4, false, ClassCursor::kLeftRightDrag, win::COLOR_BTNFACE + 1},

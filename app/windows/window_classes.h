@@ -5,8 +5,8 @@
 // that fails ("NVToolBox%d" is formatted but never registered).  A class
 // whose owner in a lower layer has already registered it (the views'
 // windows, the toolbar dock) counts as registered.  The classes of later
-// pieces of the shell (toolbars, tool tips, mouse trackers, the image-map
-// window) carry the default procedure until those pieces fill their rows.
+// pieces of the shell (toolbars, the image-map window) carry the default
+// procedure until those pieces fill their rows.
 //
 // Window procedures never let a failure out: what they start runs inside
 // the command machinery's catch frames (dispatch_command).

@@ -22,7 +22,9 @@
 #include "app/shell_hooks.h"
 #include "app/windows/key_map.h"
 #include "app/windows/main_frame.h"
+#include "app/windows/status_line.h"
 #include "document/command_context.h"
+#include "document/command_shell_hooks.h"
 #include "gui/dialog_registry.h"
 #include "document/command_dispatch.h"
 #include "document/command_request.h"
@@ -133,6 +135,18 @@ TEST(Desktop, TheMainFrameShowsTheScriptMenuBarAndCtrlQEndsTheLoop) {
   EXPECT_EQ(pixel(frame, right + 1, corner.y + 10), get_sys_color(COLOR_BTNHIGHLIGHT));
   EXPECT_EQ(pixel(frame, right, corner.y + 10), get_sys_color(COLOR_3DLIGHT));
   EXPECT_EQ(pixel(frame, corner.x + 10, bottom + 1), get_sys_color(COLOR_BTNHIGHLIGHT));
+
+  // A document window's status text goes through the application to the
+  // right-hand field of the status line below the client.
+  show_status_text("Rules Checking: On");
+  EXPECT_STREQ(status_line_text(0), "Rules Checking: On");
+  QImage strip = test::picture(window);
+  int ink = 0;
+  for (int y = strip.height() - status_line_height() + 4; y < strip.height() - 3; ++y)
+    for (int x = strip.width() - 9 - status_line_field_width(0); x < strip.width() - 9; ++x)
+      ink += pixel(strip, x, y) != get_sys_color(COLOR_BTNFACE);
+  EXPECT_GT(ink, 20);
+  EXPECT_EQ(bottom + 2, strip.height() - status_line_height());
 
   // Control+Tab reaches the key maps (the MDI accelerators leave it);
   // Ctrl+Q runs exit, which closes the frame and ends the loop with 0.
