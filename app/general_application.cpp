@@ -10,6 +10,7 @@
 #include "app/application_main.h"
 #include "app/command_line.h"
 #include "app/menu_bar_spec.h"
+#include "app/open_command.h"
 #include "app/script_services.h"
 #include "app/settings_general.h"
 #include "app/shell_services.h"
@@ -131,6 +132,9 @@ EditCommand* GeneralApplication::commandForRequest(CommandRequest& request) {
   switch (request.commandNumber()) {
     case cmd::kExit:
     case kCloseRequest: quit(); return handled_command();
+    // open and new: the general layer's classes (the product makes its own).
+    case cmd::kOpen:
+    case cmd::kNew: return make_file_command(request, this, false);
     default: return nullptr;
   }
 }
