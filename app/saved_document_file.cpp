@@ -88,9 +88,13 @@ uint32_t saved_document_size(ObjectStream& stream, DocView& window) {
 }
 
 void read_saved_document_prefix(ObjectStream& stream, RulesIdentifier& rules, DisplayOptionsHeader& header) {
-  // The identifier checks its own block against what is left.
   raise_if_short(stream, 4);
   if (failure_pending()) return;
+  uint32_t length = 0;
+  stream.get(&length);
+  raise_if_short(stream, length);
+  if (failure_pending()) return;
+  stream.seekRelative(-4);
   rules.read(stream);
   if (failure_pending()) return;
   raise_if_short(stream, DisplayOptionsHeader::kStoredSize);

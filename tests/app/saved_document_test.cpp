@@ -280,8 +280,9 @@ TEST_F(SavedDocumentTest, DamagedFilesOpenNoWindow) {
     std::string path = (folder_ / "damaged.kw").string();
     write(path, c.bytes);
     AppFail* failed = open(path);
-    EXPECT_NE(failed, nullptr) << c.what;
+    EXPECT_NE(dynamic_cast<FileFormatError*>(failed), nullptr) << c.what;
     EXPECT_EQ(opened_, nullptr) << c.what;
+    if (failed && !failed->isStatic()) delete failed;
   }
 }
 
@@ -306,7 +307,7 @@ TEST_F(SavedDocumentTest, PathsThatAreNoFileFailWithTheFileError) {
     EXPECT_NE(dynamic_cast<FileError*>(failed), nullptr) << path;
     EXPECT_EQ(dynamic_cast<FileFormatError*>(failed), nullptr) << path;
     EXPECT_EQ(opened_, nullptr);
-    if (failed != &static_file_error()) delete failed;
+    if (!failed->isStatic()) delete failed;
   }
 }
 
