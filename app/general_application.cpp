@@ -65,6 +65,7 @@ void enumerate_font_source(FontCache& cache, const char* source) {
 GeneralApplication::GeneralApplication(int argc, char** argv) : CommandContext(nullptr, nullptr) {
   set_the_application(this);
   install_shell_services();
+  install_file_command_services();
   set_active_document(nullptr);
   command_hook_state() = 0;
   iniName_ = "GA.INI";

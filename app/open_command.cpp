@@ -15,6 +15,7 @@
 #include "document/document_object.h"
 #include "document/macro_text.h"
 #include "document/null_context.h"
+#include "document/rules_checked_view.h"
 #include "document/rules_converter.h"
 #include "gui/file_chooser_dialog.h"
 #include "libnvlocal/app_fail.h"
@@ -90,6 +91,21 @@ void discard_window(DocView* window) {
 }
 
 }  // namespace
+
+namespace {
+
+RulesCheckedView* next_listed_document(RulesCheckedView* after) {
+  GeneralApplication* application = the_application();
+  if (!application) return nullptr;
+  return dynamic_cast<RulesCheckedView*>(application->documents().nextAfter(after));
+}
+
+}  // namespace
+
+void install_file_command_services() {
+  ApplicationHooks& hooks = application_hooks();
+  if (!hooks.nextDocument) hooks.nextDocument = next_listed_document;
+}
 
 FileCommandHooks& file_command_hooks() {
   static FileCommandHooks hooks;

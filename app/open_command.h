@@ -46,6 +46,10 @@ struct FileCommandHooks {
 };
 FileCommandHooks& file_command_hooks();
 
+// The application's answer to the next-file command's question: the
+// listed document window after a given one, cyclically.
+void install_file_command_services();
+
 // The display options a window shows, kept for it here: a document window
 // does not own its options.  Keeping new options for a window deletes the
 // ones kept before; forgetting deletes them.
