@@ -14,6 +14,7 @@
 
 #include <unistd.h>
 
+#include "app/app_state.h"
 #include "app/open_command.h"
 #include "document/command_request.h"
 #include "document/doc_root_node.h"
@@ -34,6 +35,8 @@ std::string input_path;
 
 void start() {
   psi_init();  // stored script values are read back as data
+  // Nobody answers: questions take their first button, no box is shown.
+  set_batch_mode(true);
   started_with_rules = fuzz_host::startWithProductRules();
   // The display options beside the rules: read, never made anew.
   if (started_with_rules) setrc("styles_path", fuzz_host::rulesFolder().c_str());
@@ -62,6 +65,7 @@ void open_whole_file(const uint8_t* data, size_t size) {
     delete window;
     forget_window_display_options(window);
   }
+  std::remove(input_path.c_str());
 }
 
 void read_document_record(const uint8_t* data, size_t size) {
