@@ -14,6 +14,7 @@
 
 #include "app/alerts.h"
 #include "app/app_state.h"
+#include "app/general_application.h"
 #include "app/open_command.h"
 #include "document/command_request.h"
 #include "document/doc_location.h"
@@ -106,6 +107,11 @@ class SavedDocumentTest : public builder_test::BuilderTest {
   }
   static void closeWindow(DocView*& window) {
     if (!window) return;
+    // When the test program runs an application, the window was listed.
+    if (GeneralApplication* application = the_application()) {
+      application->removeDocument(window);
+      if (active_document() == window) application->setActiveDocument(nullptr);
+    }
     delete window;
     forget_window_display_options(window);
     window = nullptr;
