@@ -292,6 +292,28 @@ TEST_F(SavedDocumentTest, DamagedFilesOpenNoWindow) {
   }
 }
 
+TEST_F(SavedDocumentTest, ModifiedDisplayOptionsAreSavedFirstAndTheirFailureIsOnlyReported) {
+  ASSERT_NO_FATAL_FAILURE(makeSource());
+  DisplayOptions* options = source_->displayOptions();
+  // Saved beside the document: the modifications are written.
+  std::string own = (folder_ / "own.stl").string();
+  options->setFileName(own.c_str());
+  options->addModifications(2);
+  std::string bytes = builder_test::read_file(save(*source_));
+  EXPECT_EQ(bytes.substr(0, kHeaderSize), std::string(kHeader, kHeaderSize));
+  EXPECT_TRUE(fs::exists(own));
+  EXPECT_EQ(options->modificationCount(), 0);
+  // A folder that is not there: reported, the document saved all the same.
+  builder_test::alerts().clear();
+  options->setFileName((folder_ / "no" / "such.stl").c_str());
+  options->addModifications(1);
+  bytes = builder_test::read_file(save(*source_, "again.kw"));
+  EXPECT_EQ(bytes.substr(0, kHeaderSize), std::string(kHeader, kHeaderSize));
+  EXPECT_FALSE(builder_test::alerts().empty());
+  EXPECT_EQ(options->modificationCount(), 1);
+  EXPECT_FALSE(failure_pending());
+}
+
 TEST_F(SavedDocumentTest, PlainTextWindowIsItsTextAlone) {
   TextDocView window(new Document(), nullptr);
   CountedString text("first line\rsecond line");
