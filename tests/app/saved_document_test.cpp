@@ -53,7 +53,7 @@ const char kPage[] =
     "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">\n"
     "<HTML><HEAD><TITLE>Saved</TITLE></HEAD>\n"
     "<BODY><H1 ALIGN=\"center\">Heading &amp; more</H1>\n"
-    "<P>One <B>bold</B> word.<!-- a note --></P></BODY></HTML>\n";
+    "<P>One <B>bold</B> word.<!-- a note --></P><BLOCKQUOTE>Quoted</BLOCKQUOTE></BODY></HTML>\n";
 
 uint32_t word_at(const std::string& bytes, size_t at) {
   uint32_t v = 0;
@@ -255,6 +255,27 @@ TEST_F(SavedDocumentTest, ChangedRulesAskToConvert) {
   EXPECT_EQ(opened_->changeCount(), 1);
   EXPECT_EQ(check_tree(opened_->document()->root()), "");
   EXPECT_EQ(dump(*opened_), dump(*source_));
+}
+
+TEST_F(SavedDocumentTest, ConvertingStopsAtAnElementTheNewRulesLack) {
+  ASSERT_NO_FATAL_FAILURE(makeSource());
+  std::string bytes = builder_test::read_file(save(*source_));
+  bytes[kHeaderSize + 4 + 4] ^= 0x5A;
+  // The stored rules call the element by a name the current rules do not
+  // know.
+  uint32_t length = word_at(bytes, kHeaderSize);
+  size_t at = bytes.find(std::string("BLOCKQUOTE\0", 11), kHeaderSize + 4 + length);
+  ASSERT_NE(at, std::string::npos);
+  bytes[at + 9] = 'X';
+  std::string path = (folder_ / "renamed.kw").string();
+  write(path, bytes);
+  script("(define (want-to-cancel lines first second) #f)\n");
+  builder_test::alerts().clear();
+  EXPECT_EQ(open(path), &cancel_failure());
+  EXPECT_EQ(opened_, nullptr);
+  EXPECT_EQ(builder_test::all_alerts(),
+            "This document cannot be converted to the new rules.|The element type BLOCKQUOTX is present in the "
+            "document, |but not in the new rules.\n");
 }
 
 TEST_F(SavedDocumentTest, DifferentDisplayOptionsHeaderIsOneChange) {
