@@ -6,6 +6,7 @@
 #include "app/application_main.h"
 #include "app/command_line.h"
 #include "app/entity_mappers.h"
+#include "app/open_command.h"
 #include "app/script_services.h"
 #include "app/settings_product.h"
 #include "app/shell_hooks.h"
@@ -115,6 +116,11 @@ void EditorApplication::initialize(int argc, char** argv) {
   // takes its place here.
   catch_frame([] {}, [] { hold_failure(); });
   normalise_icon_colors();
+}
+
+EditCommand* EditorApplication::commandForRequest(CommandRequest& request) {
+  if (EditCommand* command = make_file_command(request, this, true)) return command;
+  return KwApplication::commandForRequest(request);
 }
 
 void EditorApplication::registerScriptModules() { register_base_script_modules(); }

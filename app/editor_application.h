@@ -36,6 +36,8 @@ class EditorApplication : public KwApplication {
   ~EditorApplication() override;
 
   // The product initialize: start-up steps I1 to I13.
+  // open and new make the product's command classes.
+  EditCommand* commandForRequest(CommandRequest& request) override;
   void initialize(int argc, char** argv) override;
   // The base primitive modules only.
   void registerScriptModules() override;

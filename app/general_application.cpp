@@ -10,6 +10,7 @@
 #include "app/application_main.h"
 #include "app/command_line.h"
 #include "app/menu_bar_spec.h"
+#include "app/open_command.h"
 #include "app/script_services.h"
 #include "app/settings_general.h"
 #include "app/shell_services.h"
@@ -64,6 +65,7 @@ void enumerate_font_source(FontCache& cache, const char* source) {
 GeneralApplication::GeneralApplication(int argc, char** argv) : CommandContext(nullptr, nullptr) {
   set_the_application(this);
   install_shell_services();
+  install_file_command_services();
   set_active_document(nullptr);
   command_hook_state() = 0;
   iniName_ = "GA.INI";
@@ -131,6 +133,9 @@ EditCommand* GeneralApplication::commandForRequest(CommandRequest& request) {
   switch (request.commandNumber()) {
     case cmd::kExit:
     case kCloseRequest: quit(); return handled_command();
+    // open and new: the general layer's classes (the product makes its own).
+    case cmd::kOpen:
+    case cmd::kNew: return make_file_command(request, this, false);
     default: return nullptr;
   }
 }

@@ -36,6 +36,10 @@ RulesCheckedView* app_find_document_by_path(const char* path) {
   return f && path ? f(path) : nullptr;
 }
 
+RulesCheckedView* app_next_document(RulesCheckedView* after) {
+  return application_hooks().nextDocument ? application_hooks().nextDocument(after) : nullptr;
+}
+
 bool app_ask_save_changes(RulesCheckedView* window) {
   auto f = application_hooks().askSaveChanges;
   return !f || f(window);

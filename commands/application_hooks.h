@@ -25,6 +25,9 @@ struct ApplicationHooks {
   void (*restoreFrame)(RulesCheckedView* window) = nullptr;
   void (*setActiveDocument)(RulesCheckedView* window) = nullptr;
   RulesCheckedView* (*findDocumentByPath)(const char* path) = nullptr;
+  // The listed document window after the given one (cyclically) that lies
+  // in the same frame; null when there is none.
+  RulesCheckedView* (*nextDocument)(RulesCheckedView* after) = nullptr;
   // False: the user refused (the close is cancelled).
   bool (*askSaveChanges)(RulesCheckedView* window) = nullptr;
   void (*closeDocumentWindow)(RulesCheckedView* window) = nullptr;
@@ -47,6 +50,7 @@ bool app_hidden_in_main_frame(RulesCheckedView* window);
 void app_restore_frame(RulesCheckedView* window);
 void app_set_active_document(RulesCheckedView* window);
 RulesCheckedView* app_find_document_by_path(const char* path);
+RulesCheckedView* app_next_document(RulesCheckedView* after);
 bool app_ask_save_changes(RulesCheckedView* window);
 void app_close_document_window(RulesCheckedView* window);
 void app_notify_info_manager(RulesCheckedView* window, int16_t command);

@@ -55,9 +55,31 @@ void BringToFrontCommand::doIt() {
 }
 
 void NextFileCommand::readArguments(CommandRequest& request) {
-  if (request.argType() == arg_kind::kPointer) target_ = static_cast<RulesCheckedView*>(request.argPointer());
-  if (ArgCursor* cursor = request.argCursor()) cursor->finish();
-  if (!failure_pending() && !target_) raise_failure(&cancel_failure());
+  bool given = false;
+  if (request.argType() == arg_kind::kPointer) {
+    target_ = static_cast<RulesCheckedView*>(request.argPointer());
+    given = true;
+  } else if (ArgCursor* cursor = request.argCursor()) {
+    if (cursor->peekIsString()) {
+      const char* path = cursor->getString();
+      if (failure_pending()) return;
+      target_ = app_find_document_by_path(path);
+      given = true;
+    } else if (cursor->peekIsObject("text-document")) {
+      target_ = static_cast<RulesCheckedView*>(cursor->getObject("text-document"));
+      given = true;
+    } else if (cursor->peekIsObject("kw-document")) {
+      target_ = static_cast<RulesCheckedView*>(cursor->getObject("kw-document"));
+      given = true;
+    }
+    cursor->finish();
+    if (failure_pending()) return;
+  }
+  // Without a window: the next one after the active window.
+  RulesCheckedView* active = app_active_document();
+  if (!given && active) target_ = app_next_document(active);
+  // Nothing to go to, or already there: nothing to do.
+  if (!target_ || target_ == active) raise_failure(&cancel_failure());
 }
 
 void NextFileCommand::doIt() {

@@ -53,8 +53,10 @@ class BringToFrontCommand : public WindowCommand {
   void doIt() override;
 };
 
-// The target is the request's pointer argument (the window to activate),
-// as the command that picks the next window passes it.
+// The target: a pointer argument (the window itself); script arguments
+// naming an open document by its path, or a "text-document" or
+// "kw-document" object; without either, the next document window after the
+// active one.  No target, or the active window itself, is the silent cancel.
 class NextFileCommand : public WindowCommand {
  public:
   using WindowCommand::WindowCommand;

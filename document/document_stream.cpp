@@ -8,6 +8,7 @@
 #include "document/node_tree_stream.h"
 #include "libnvlocal/catch_frame.h"
 #include "libnvlocal/object_stream.h"
+#include "libnvlocal/object_stream_codec.h"
 #include "sgml/compiled_rules.h"
 #include "sgml/editable_rules.h"
 #include "sgml/rules_file_io.h"
@@ -113,6 +114,11 @@ uint32_t Document::streamSize(ObjectStream& stream) {
   size += static_cast<uint32_t>(declaration_.streamSize());
   size += entities_.streamSize(stream) + parameters_.streamSize(stream) + notations_.streamSize(stream);
   size += subtree_stream_size(root_, stream);
+  // The format values the codec writes after the tree, one per node; a
+  // node without one is stored as the codec's one "none" byte.
+  if (formatCodec_)
+    for (DocNode* n = root_; n; n = n->nextInTreeWithin(root_))
+      size += n->formatValue() ? formatCodec_->streamSize(*n->formatValue(), stream) : 1;
   size += 52;
   if (docTypeName_) size += text_size(docTypeName_) + text_size(publicId_) + text_size(systemId_);
   return size;

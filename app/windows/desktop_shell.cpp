@@ -4,6 +4,7 @@
 #include "app/application_main.h"
 #include "app/general_application.h"
 #include "app/menu_bar_spec.h"
+#include "app/open_command.h"
 #include "app/shell_hooks.h"
 #include "app/windows/dialog_host_frame.h"
 #include "app/windows/key_map.h"
@@ -165,4 +166,12 @@ void install_desktop_shell() {
   connect_view_questions();
   command_shell_hooks().instanceHandle = [] { return static_cast<int32_t>(win::kInstance); };
   command_shell_hooks().hideToolTip = hide_tool_tip_now;
+  // The open command's Open dialog and the dialogs that hold a rules
+  // file's element lists.
+  file_command_hooks().showDialog = [](int number) {
+    if (MainFrame* frame = main_frame()) frame->showDialog(number, true);
+  };
+  file_command_hooks().deleteDialog = [](int number) {
+    if (MainFrame* frame = main_frame()) frame->deleteDialog(number);
+  };
 }

@@ -9,17 +9,24 @@
 #include "app/app_settings.h"
 #include "app/app_state.h"
 #include "app/command_line.h"
+#include "app/open_command.h"
 #include "app/shell_hooks.h"
 #include "app_test_support.h"
 #include "document/char_entities.h"
+#include "document/command_dispatch.h"
+#include "document/command_request.h"
+#include "document/null_context.h"
 #include "document/doc_writer_settings.h"
 #include "document/document_object.h"
 #include "document/input_event.h"
 #include "libnvlocal/rc_init.h"
+#include "libpsi/gcprot.h"
+#include "libpsi/glob.h"
 #include "libpsi/util.h"
 #include "platform/qt/message_loop.h"
 #include "platform/qt/messages.h"
 #include "qv_test_paths.h"
+#include "views/html_source_doc_view.h"
 
 namespace {
 
@@ -190,6 +197,42 @@ TEST(Application, DirectoryWithSeparator) {
   EXPECT_EQ(directory_with_separator("/a/b/c.dct"), "/a/b/");
   EXPECT_EQ(directory_with_separator("a\\b.dct"), "a/");
   EXPECT_EQ(directory_with_separator("b.dct"), "/");
+}
+
+// open through the application: a text file becomes one HTML source
+// window; asking again only activates it and says so.
+TEST(Application, OpenRequestMakesOneWindowPerFile) {
+  EditorApplication& app = application();
+  std::filesystem::path folder = started().folder;
+  std::string path = (folder / "notes.txt").string();
+  app_test::write_file(path, "plain words\n");
+  app_test::write_file(folder / "alerts.scm", "(define seen '())\n(define (info-alert lines) (set! seen lines) #t)\n");
+  ASSERT_NE(psi_load((folder / "alerts.scm").c_str(), false), BAD);
+  gc_prot_reset();
+  NullContext* dispatcher = application_dispatcher_context();
+  ASSERT_NE(dispatcher, nullptr);
+  CommandRequest open(cmd::kOpen);
+  open.setStringArg(path.c_str());
+  ASSERT_TRUE(dispatch_command(dispatcher, open));
+  DocumentObject* window = app.findDocumentByPath(path.c_str());
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(active_document(), window);
+  EXPECT_NE(dynamic_cast<HtmlSourceDocView*>(window), nullptr);
+  uint16_t count = app.documents().count();
+
+  CommandRequest again(cmd::kOpen);
+  again.setStringArg(path.c_str());
+  EXPECT_FALSE(dispatch_command(dispatcher, again));
+  EXPECT_EQ(app.documents().count(), count);
+  Cell* seen = symbol_value(lookup_symbol("seen"));
+  ASSERT_TRUE(is_pair(seen));
+  EXPECT_STREQ(string_bytes(car(seen)), "The document");
+  set_symbol_value(lookup_symbol("info-alert"), Pnil);
+
+  app.removeDocument(window);
+  app.setActiveDocument(nullptr);
+  delete window;
+  forget_window_display_options(window);
 }
 
 }  // namespace

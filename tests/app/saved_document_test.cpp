@@ -1,0 +1,381 @@
+// Saved documents: the bytes of the framing, a save and open round trip
+// through the open command, rules that changed since the save (converted or
+// cancelled by a scripted answer), changed display options, plain-text
+// windows, paths that are not saved documents, and new documents.
+#include "app/saved_document_file.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <unistd.h>
+
+#include "app/alerts.h"
+#include "app/app_state.h"
+#include "app/general_application.h"
+#include "app/open_command.h"
+#include "document/command_request.h"
+#include "document/doc_location.h"
+#include "document/doc_root_node.h"
+#include "document/document.h"
+#include "document/html_loader.h"
+#include "document/html_loader_unknown_markup.h"
+#include "document/tree_check.h"
+#include "libnvlocal/app_fail.h"
+#include "libnvlocal/catch_frame.h"
+#include "libnvlocal/file_stream.h"
+#include "libnvlocal/memory_stream.h"
+#include "libnvlocal/rc_save.h"
+#include "libpsi/gcprot.h"
+#include "libpsi/glob.h"
+#include "libpsi/init.h"
+#include "libpsi/util.h"
+#include "sgml/compiled_rules.h"
+#include "sgml/rules_identifier.h"
+#include "styles/display_options.h"
+#include "styles/display_options_files.h"
+#include "styles/display_options_header.h"
+#include "tests/document/document_builder_fixture_test.h"
+#include "views/doc_view.h"
+#include "views/html_view.h"
+#include "views/text_doc_view.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char kHeader[] = "<!NV K/W>2.0//4//80386";  // and its NUL
+constexpr size_t kHeaderSize = sizeof kHeader;               // 23 with the NUL
+
+const char kPage[] =
+    "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">\n"
+    "<HTML><HEAD><TITLE>Saved</TITLE></HEAD>\n"
+    "<BODY><H1 ALIGN=\"center\">Heading &amp; more</H1>\n"
+    "<P>One <B>bold</B> word.<!-- a note --></P><BLOCKQUOTE>Quoted</BLOCKQUOTE></BODY></HTML>\n";
+
+uint32_t word_at(const std::string& bytes, size_t at) {
+  uint32_t v = 0;
+  for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(bytes[at + static_cast<size_t>(i)]);
+  return v;
+}
+
+// The object's stored bytes.
+std::string bytes_of(PersistentObject& object) {
+  FileStream stream(std::tmpfile(), "temp", ObjectStream::CreateUpdateBinary);
+  object.write(stream);
+  stream.flush();
+  std::string bytes(static_cast<size_t>(stream.size()), '\0');
+  stream.rewind();
+  stream.getArray(bytes.data(), static_cast<uint32_t>(bytes.size()));
+  return bytes;
+}
+
+class SavedDocumentTest : public builder_test::BuilderTest {
+ protected:
+  void SetUp() override {
+    BuilderTest::SetUp();
+    psi_init();
+    install_alert_services();
+    app_services().show_error_alert = builder_test::record_alert;
+    set_batch_mode(true);
+    setrc("styles_path", builder_test::bin_dir().c_str());
+    folder_ = fs::temp_directory_path() / ("saved_document_" + std::to_string(getpid()));
+    fs::create_directories(folder_);
+  }
+  void TearDown() override {
+    if (Cell* symbol = lookup_symbol("want-to-cancel")) set_symbol_value(symbol, Pnil);
+    closeWindow(source_);
+    closeWindow(opened_);
+    fs::remove_all(folder_);
+    set_batch_mode(false);
+    BuilderTest::TearDown();
+  }
+
+  void script(const std::string& text) {
+    std::string path = (folder_ / "t.scm").string();
+    write(path, text);
+    ASSERT_NE(psi_load(path.c_str(), false), BAD);
+    gc_prot_reset();
+  }
+  static void write(const std::string& path, const std::string& bytes) {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+  }
+  static void closeWindow(DocView*& window) {
+    if (!window) return;
+    // When the test program runs an application, the window was listed.
+    if (GeneralApplication* application = the_application()) {
+      application->removeDocument(window);
+      if (active_document() == window) application->setActiveDocument(nullptr);
+    }
+    delete window;
+    forget_window_display_options(window);
+    window = nullptr;
+  }
+
+  // The page in an HTML window with its rules' display options.
+  void makeSource() {
+    auto* document = new Document();
+    {
+      DocumentTarget target(*document);
+      HtmlLoader loader(&batch_loader_application());
+      builder_test::parse_stream(loader, target, kPage);
+    }
+    ASSERT_NE(document->rules(), nullptr) << builder_test::all_alerts();
+    source_ = new HtmlView();
+    source_->setDocument(document);
+    std::unique_ptr<DisplayOptions> options;
+    catch_frame([&] { options = open_display_options(*document->rules()); }, [] { set_pending_failure(nullptr); });
+    ASSERT_NE(options, nullptr);
+    source_->setDisplayOptions(options.get());
+    keep_window_display_options(source_, std::move(options));
+    document->setCheckingMode(1);
+  }
+
+  std::string save(DocView& window, const char* name = "page.kw", int mode = ObjectStream::WriteBinary) {
+    std::string path = (folder_ / name).string();
+    {
+      FileStream stream(path.c_str(), mode);
+      EXPECT_TRUE(catch_frame([&] {
+        reraise_held_failure();
+        write_document_file(stream, window);
+        stream.flush();
+      }));
+    }
+    return path;
+  }
+
+  // Opens through the product's command; answers the failure (null when
+  // the window was made).
+  AppFail* open(const std::string& path) {
+    HtmlOpenCommand command(297, nullptr);
+    CommandRequest request(297);
+    request.setStringArg(path.c_str());
+    AppFail* failed = nullptr;
+    catch_frame(
+        [&] {
+          command.readArguments(request);
+          command.doIt();
+        },
+        [&] { failed = detach_pending_failure(); });
+    opened_ = command.window();
+    return failed;
+  }
+
+  static std::string dump(DocView& window) {
+    Document* document = window.document();
+    DocumentTarget target(*document);
+    return builder_test::dump(target);
+  }
+
+  fs::path folder_;
+  DocView* source_ = nullptr;
+  DocView* opened_ = nullptr;
+};
+
+TEST_F(SavedDocumentTest, HeaderAndFramingBytes) {
+  ASSERT_NO_FATAL_FAILURE(makeSource());
+  std::string bytes = builder_test::read_file(save(*source_));
+  ASSERT_GT(bytes.size(), kHeaderSize + 4);
+  EXPECT_EQ(bytes.substr(0, kHeaderSize), std::string(kHeader, kHeaderSize));
+  // Record 2: the identifier's block behind its length.
+  const RulesIdentifier& rules = source_->document()->rules()->identifier();
+  uint32_t length = word_at(bytes, kHeaderSize);
+  ASSERT_EQ(length, rules.block().size());
+  EXPECT_EQ(bytes.substr(kHeaderSize + 4, length), rules.block());
+  // Record 3: the options' 62-byte header record.
+  DisplayOptionsHeader copy = source_->displayOptions()->header();
+  std::string expected = bytes_of(copy);
+  ASSERT_EQ(expected.size(), DisplayOptionsHeader::kStoredSize);
+  EXPECT_EQ(bytes.substr(kHeaderSize + 4 + length, DisplayOptionsHeader::kStoredSize), expected);
+  // The window part ends with the screen size and seven reserved zeros.
+  EXPECT_EQ(bytes.substr(bytes.size() - 28), std::string(28, '\0'));
+  // The save command's space check: every record plus the slack.
+  MemoryStream sizing(16);
+  std::string doc = bytes_of(*source_->document());
+  EXPECT_EQ(source_->document()->streamSize(sizing), doc.size());
+  std::string win = bytes_of(*source_);
+  EXPECT_EQ(source_->streamSize(sizing), win.size());
+  EXPECT_EQ(saved_document_size(sizing, *source_), bytes.size() + kSavedDocumentSlack);
+}
+
+TEST_F(SavedDocumentTest, RoundTripThroughTheOpenCommand) {
+  ASSERT_NO_FATAL_FAILURE(makeSource());
+  source_->setShowTags(true);
+  source_->setEntitiesAsText(true);
+  Document* document = source_->document();
+  DocNode* heading = document->root()->nextInTreeWithin(document->root());
+  while (heading && !(heading->isElement() && heading->length() > 3)) heading = heading->nextInTreeWithin(document->root());
+  ASSERT_NE(heading, nullptr);
+  DocLocation place(heading, 1, 3);
+  source_->setSelection(place);
+  std::string path = save(*source_);
+
+  ASSERT_EQ(open(path), nullptr) << builder_test::all_alerts();
+  ASSERT_NE(opened_, nullptr);
+  Document* read = opened_->document();
+  EXPECT_EQ(check_tree(read->root()), "");
+  EXPECT_EQ(dump(*opened_), dump(*source_));
+  EXPECT_STREQ(read->docTypeName(), document->docTypeName());
+  EXPECT_STREQ(read->publicId(), document->publicId());
+  EXPECT_EQ(read->checkingMode(), document->checkingMode());
+  EXPECT_TRUE(opened_->showTags());
+  EXPECT_TRUE(opened_->entitiesAsText());
+  EXPECT_EQ(opened_->selectionStart(), 1u);
+  EXPECT_EQ(opened_->selectionEnd(), 3u);
+  EXPECT_EQ(opened_->selectionNode()->nodeKind(), heading->nodeKind());
+  EXPECT_EQ(opened_->changeCount(), 0);
+  EXPECT_STREQ(opened_->filePath(), path.c_str());
+  EXPECT_TRUE(opened_->holdsFile());
+}
+
+TEST_F(SavedDocumentTest, ChangedRulesAskToConvert) {
+  ASSERT_NO_FATAL_FAILURE(makeSource());
+  std::string bytes = builder_test::read_file(save(*source_));
+  // Another compilation of the rules: one checksum differs.
+  bytes[kHeaderSize + 4 + 4] ^= 0x5A;
+  std::string path = (folder_ / "changed.kw").string();
+  write(path, bytes);
+
+  script("(define asked '())\n(define (want-to-cancel lines first second) (set! asked lines) #t)\n");
+  AppFail* failed = open(path);
+  EXPECT_EQ(failed, &cancel_failure());
+  EXPECT_EQ(opened_, nullptr);
+  Cell* asked = symbol_value(lookup_symbol("asked"));
+  ASSERT_TRUE(is_pair(asked));
+  EXPECT_STREQ(string_bytes(car(asked)), "The rules file has been changed.");
+
+  script("(define (want-to-cancel lines first second) #f)\n");
+  ASSERT_EQ(open(path), nullptr) << builder_test::all_alerts();
+  ASSERT_NE(opened_, nullptr);
+  EXPECT_EQ(opened_->changeCount(), 1);
+  EXPECT_EQ(check_tree(opened_->document()->root()), "");
+  EXPECT_EQ(dump(*opened_), dump(*source_));
+}
+
+TEST_F(SavedDocumentTest, ConvertingStopsAtAnElementTheNewRulesLack) {
+  ASSERT_NO_FATAL_FAILURE(makeSource());
+  std::string bytes = builder_test::read_file(save(*source_));
+  bytes[kHeaderSize + 4 + 4] ^= 0x5A;
+  // The stored rules call the element by a name the current rules do not
+  // know.
+  uint32_t length = word_at(bytes, kHeaderSize);
+  size_t at = bytes.find(std::string("BLOCKQUOTE\0", 11), kHeaderSize + 4 + length);
+  ASSERT_NE(at, std::string::npos);
+  bytes[at + 9] = 'X';
+  std::string path = (folder_ / "renamed.kw").string();
+  write(path, bytes);
+  script("(define (want-to-cancel lines first second) #f)\n");
+  builder_test::alerts().clear();
+  EXPECT_EQ(open(path), &cancel_failure());
+  EXPECT_EQ(opened_, nullptr);
+  EXPECT_EQ(builder_test::all_alerts(),
+            "This document cannot be converted to the new rules.|The element type BLOCKQUOTX is present in the "
+            "document, |but not in the new rules.\n");
+}
+
+TEST_F(SavedDocumentTest, DifferentDisplayOptionsHeaderIsOneChange) {
+  ASSERT_NO_FATAL_FAILURE(makeSource());
+  std::string bytes = builder_test::read_file(save(*source_));
+  uint32_t length = word_at(bytes, kHeaderSize);
+  bytes[kHeaderSize + 4 + length] ^= 0x01;  // the header's creation time
+  std::string path = (folder_ / "options.kw").string();
+  write(path, bytes);
+  ASSERT_EQ(open(path), nullptr) << builder_test::all_alerts();
+  ASSERT_NE(opened_, nullptr);
+  EXPECT_EQ(opened_->changeCount(), 1);
+}
+
+TEST_F(SavedDocumentTest, DamagedFilesOpenNoWindow) {
+  ASSERT_NO_FATAL_FAILURE(makeSource());
+  std::string bytes = builder_test::read_file(save(*source_));
+  uint32_t length = word_at(bytes, kHeaderSize);
+  struct Case {
+    const char* what;
+    std::string bytes;
+  } cases[] = {
+      {"ends inside the options header", bytes.substr(0, kHeaderSize + 4 + length + 10)},
+      {"ends inside the window part", bytes.substr(0, bytes.size() - 10)},
+      {"bytes after the window part", bytes + "extra"},
+      {"identifier longer than the file", bytes.substr(0, kHeaderSize) + std::string("\xFF\xFF\x00\x00", 4)},
+  };
+  for (const Case& c : cases) {
+    std::string path = (folder_ / "damaged.kw").string();
+    write(path, c.bytes);
+    AppFail* failed = open(path);
+    EXPECT_NE(dynamic_cast<FileFormatError*>(failed), nullptr) << c.what;
+    EXPECT_EQ(opened_, nullptr) << c.what;
+    if (failed && !failed->isStatic()) delete failed;
+  }
+}
+
+TEST_F(SavedDocumentTest, ModifiedDisplayOptionsAreSavedFirstAndTheirFailureIsOnlyReported) {
+  ASSERT_NO_FATAL_FAILURE(makeSource());
+  DisplayOptions* options = source_->displayOptions();
+  // Saved beside the document: the modifications are written.
+  std::string own = (folder_ / "own.stl").string();
+  options->setFileName(own.c_str());
+  options->addModifications(2);
+  std::string bytes = builder_test::read_file(save(*source_));
+  EXPECT_EQ(bytes.substr(0, kHeaderSize), std::string(kHeader, kHeaderSize));
+  EXPECT_TRUE(fs::exists(own));
+  EXPECT_EQ(options->modificationCount(), 0);
+  // A folder that is not there: reported, the document saved all the same.
+  builder_test::alerts().clear();
+  options->setFileName((folder_ / "no" / "such.stl").c_str());
+  options->addModifications(1);
+  bytes = builder_test::read_file(save(*source_, "again.kw"));
+  EXPECT_EQ(bytes.substr(0, kHeaderSize), std::string(kHeader, kHeaderSize));
+  EXPECT_FALSE(builder_test::alerts().empty());
+  EXPECT_EQ(options->modificationCount(), 1);
+  EXPECT_FALSE(failure_pending());
+}
+
+TEST_F(SavedDocumentTest, PlainTextWindowIsItsTextAlone) {
+  TextDocView window(new Document(), nullptr);
+  CountedString text("first line\rsecond line");
+  window.documentRoot()->setText(text);
+  std::string path = save(window, "notes.txt", ObjectStream::WriteText);
+  EXPECT_EQ(builder_test::read_file(path), "first line\r\nsecond line");
+  // Opened again it is a text window with the same text.
+  ASSERT_EQ(open(path), nullptr);
+  ASSERT_NE(opened_, nullptr);
+  EXPECT_FALSE(opened_->hasRules());
+  const CountedString& back = opened_->documentRoot()->text();
+  EXPECT_EQ(std::string(back.data(), back.length()), "first line\rsecond line");
+}
+
+TEST_F(SavedDocumentTest, PathsThatAreNoFileFailWithTheFileError) {
+  for (const std::string& path : {std::string(), (folder_ / "missing.kw").string()}) {
+    AppFail* failed = open(path);
+    ASSERT_NE(failed, nullptr) << path;
+    EXPECT_NE(dynamic_cast<FileError*>(failed), nullptr) << path;
+    EXPECT_EQ(dynamic_cast<FileFormatError*>(failed), nullptr) << path;
+    EXPECT_EQ(opened_, nullptr);
+    if (!failed->isStatic()) delete failed;
+  }
+}
+
+TEST_F(SavedDocumentTest, NewWithoutArgumentIsAnUntitledHtmlDocument) {
+  setrc("rules_file", "qvapp4.qvr");
+  HtmlNewCommand command(288, nullptr);
+  CommandRequest request(288);
+  ASSERT_TRUE(catch_frame([&] {
+    command.readArguments(request);
+    command.doIt();
+  })) << builder_test::all_alerts();
+  opened_ = command.window();
+  ASSERT_NE(opened_, nullptr);
+  EXPECT_EQ(command.rulesFile(), "qvapp4.qvr");
+  EXPECT_NE(dynamic_cast<HtmlView*>(opened_), nullptr);
+  EXPECT_TRUE(opened_->hasRules());
+  EXPECT_NE(opened_->document()->checkingMode(), 0);
+  EXPECT_STRNE(opened_->title(), "");
+  EXPECT_EQ(command.makeMacroString(), "(new \"qvapp4.qvr\")");
+}
+
+}  // namespace
