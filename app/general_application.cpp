@@ -19,10 +19,12 @@
 #include "document/document_object.h"
 #include "document/input_event.h"
 #include "document/null_context.h"
+#include "h/command_names.h"
 #include "libnvlocal/app_fail.h"
 #include "libnvlocal/catch_frame.h"
 #include "libnvlocal/rc_init.h"
 #include "libnvlocal/rc_save.h"
+#include "libpsi/arg_cursor.h"
 #include "libpsi/glob.h"
 #include "libpsi/init.h"
 #include "platform/qt/painting.h"
@@ -71,7 +73,8 @@ GeneralApplication::GeneralApplication(int argc, char** argv) : CommandContext(n
   dispatcher_ = new NullContext(this);
   set_dispatcher_context(dispatcher_);
   CommandContext::setChainHead(dispatcher_);
-  recording_ = false;
+  set_recording_macro(false);
+  install_macro_recorder();
   documentLink_ = the_application_slot();
   displayName_ = "General Application";
   set_title_prefix(displayName_.c_str());
@@ -97,6 +100,7 @@ GeneralApplication::~GeneralApplication() {
   menuBarSpec_ = nullptr;
   documents_ = DocumentList();
   set_the_application(nullptr);
+  set_recording_macro(false);
   psi_shutdown();
   if (shell_hooks().stopDdeServer) shell_hooks().stopDdeServer();
   save_user_config();
@@ -131,13 +135,20 @@ EditCommand* GeneralApplication::commandForRequest(CommandRequest& request) {
   switch (request.commandNumber()) {
     case cmd::kExit:
     case kCloseRequest: quit(); return handled_command();
+    case cmd::kRecordMacro:
+      if (request.argCursor()) request.argCursor()->finish();
+      toggle_macro_recording(*this);
+      return handled_command();
     default: return nullptr;
   }
 }
 
 void GeneralApplication::showBusy(bool) {}
 
-void GeneralApplication::setupMenu() { CommandContext::setupMenu(); }
+void GeneralApplication::setupMenu() {
+  update_record_macro_menu_item();
+  CommandContext::setupMenu();
+}
 
 // ---- the general layer's operations ----
 

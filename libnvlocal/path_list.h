@@ -33,7 +33,10 @@ const char* features_path_list();
 // name passes the test (default: the file can be opened for reading):
 // the full name, or null.
 const char* find_file_in_path_list(const char* name, const char* list, const PathTest& test);
-// The same with the default test "the file exists".
+// The same with the default test "the file exists"; once the configuration
+// is running, each candidate formed from a list element has its "${name}"
+// references expanded and, when relative, is put under the installation
+// folder (rcqualify).  A name tried alone is tested unchanged.
 const char* find_file_on_path(const char* name, const char* list, const PathTest& test);
 // Calls the test with each element of the list as a full path, in order;
 // answers a std::malloc'd copy of the first it accepts (std::free it), or
