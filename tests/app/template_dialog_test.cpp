@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,9 @@
 #include "document/command_dispatch.h"
 #include "document/command_request.h"
 #include "gui/list_item.h"
+#include "libnvlocal/rc_init.h"
+#include "libnvlocal/rc_lookup.h"
+#include "qv_test_paths.h"
 
 namespace {
 
@@ -133,6 +137,35 @@ TEST_F(TemplateDialogTest, NoFolderNoTemplates) {
   TemplateDialog missing(win::HWND{}, (folder_ / "absent").c_str());
   EXPECT_FALSE(missing.hasTemplates());
   EXPECT_TRUE(missing.groups().empty());
+}
+
+// The installation's configuration file points templates_path at the
+// installed templates; every shipped template has a title.
+TEST_F(TemplateDialogTest, InstalledTemplatesAreOfferedByGroup) {
+  const std::string nvdir = QV_BINARY_DIR;
+  reset_configuration();
+  std::vector<std::string> args = {"qvapp4", "-nvdir", nvdir, "-nvconfig", nvdir + "/qvapp4.INI"};
+  std::vector<char*> argv;
+  for (std::string& arg : args) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  int argc = static_cast<int>(args.size());
+  ASSERT_EQ(init_configuration("qvapp4", argc, argv.data()), 0);
+  std::optional<std::string> path = getrc_string("templates_path", ".");
+  reset_configuration();
+  ASSERT_TRUE(path.has_value());
+  EXPECT_EQ(*path, nvdir + "/templates");
+
+  TemplateDialog dialog(win::HWND{}, path->c_str());
+  ASSERT_TRUE(dialog.hasTemplates());
+  std::vector<std::string> titles;
+  for (size_t i = 0; i < dialog.groups().size(); ++i) {
+    dialog.setItemValue(TemplateDialog::kGroupId, static_cast<int32_t>(i));
+    dialog.showGroup();
+    for (const TemplateDialog::Record& record : dialog.records())
+      titles.push_back(dialog.groups()[i] + ": " + record.title);
+  }
+  std::sort(titles.begin(), titles.end());
+  EXPECT_EQ(titles, (std::vector<std::string>{"Basic: Blank Page", "Basic: Simple Article", "Forms: Feedback Form"}));
 }
 
 }  // namespace
