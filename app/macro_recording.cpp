@@ -214,6 +214,13 @@ bool read_macro_file(const char* file_name) {
   return true;
 }
 
+void read_startup_macro_file() {
+  const SettingText& file = app_settings().macro_file;
+  if (file && !file->empty()) read_macro_file(file->c_str());
+}
+
+void show_macro_recording_buttons() { show_recording_buttons(state().recording); }
+
 // ---- the Macros run dialog ----
 
 MacroRunDialog::MacroRunDialog(win::HWND owner) : DialogBase("Macros", owner, nullptr, nullptr, kMacroRunDialog, true) {

@@ -87,6 +87,12 @@ void update_record_macro_menu_item();
 
 // Applies `read-macro-file` to the name; false when it is not bound.
 bool read_macro_file(const char* file_name);
+// Start-up of the event loop: the file named by `macro_file`, when set.
+void read_startup_macro_file();
+// The macro toolbar buttons for the current state: `macro-start` (275)
+// and `edit-macro` (95) enabled and `macro-stop` (276) disabled unless a
+// recording is on, and the other way round while it is.
+void show_macro_recording_buttons();
 
 // The Macros run dialog (57): a list of macro names (100, 26 by 12, single
 // selection, `run-macro` (341) on activation), "Run" (105, 341) and a

@@ -203,6 +203,8 @@ TEST_F(MacroRecordingTest, ReadMacroFileAppliesTheProcedureWhenBound) {
   run_script("(define read-from \"\")\n(define (read-macro-file name) (set! read-from name))\n");
   EXPECT_TRUE(read_macro_file("a.mac"));
   EXPECT_EQ(string_variable("read-from"), "a.mac");
+  read_startup_macro_file();
+  EXPECT_EQ(string_variable("read-from"), (started().folder / "my.mac").string());
 }
 
 TEST_F(MacroRecordingTest, RunDialogEnablesRunForASelectedRow) {
