@@ -14,6 +14,7 @@
 #include "app/settings_general.h"
 #include "app/shell_services.h"
 #include "app/shell_hooks.h"
+#include "app/template_dialog.h"
 #include "document/command_dispatch.h"
 #include "document/command_request.h"
 #include "document/document_object.h"
@@ -95,6 +96,7 @@ GeneralApplication::GeneralApplication(int argc, char** argv) : CommandContext(n
 }
 
 GeneralApplication::~GeneralApplication() {
+  destroy_template_dialog();
   fontCache_.reset();
   delete menuBarSpec_;
   menuBarSpec_ = nullptr;

@@ -1,5 +1,6 @@
 #include "libnvlocal/path_list.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <climits>
@@ -19,11 +20,14 @@ constexpr size_t kMaxCandidate = PATH_MAX;
 
 FeaturesPathSource features_source = nullptr;
 
+// A folder opens for reading on this system but is no file to read.
 bool readable_test(const char* path) {
   std::FILE* file = std::fopen(path, "r");
   if (!file) return false;
+  struct stat info {};
+  bool folder = fstat(fileno(file), &info) == 0 && S_ISDIR(info.st_mode);
   std::fclose(file);
-  return true;
+  return !folder;
 }
 
 bool exists_test(const char* path) { return access(path, F_OK) == 0; }
@@ -97,6 +101,8 @@ char* next_path_in_list(const char* list, char* buffer, size_t size, const char*
   if (buffer && size) std::snprintf(buffer, size, "%s", element.c_str());
   return buffer;
 }
+
+bool file_readable_callback(const char* path) { return path && readable_test(path); }
 
 void set_features_path_list_source(FeaturesPathSource source) { features_source = source; }
 

@@ -29,6 +29,10 @@ using FeaturesPathSource = std::string (*)();
 void set_features_path_list_source(FeaturesPathSource source);
 const char* features_path_list();
 
+// The test callers pass to search for a file they will read: the file can
+// be opened for reading.
+bool file_readable_callback(const char* path);
+
 // The first folder of the list (default features_path_list) in which the
 // name passes the test (default: the file can be opened for reading):
 // the full name, or null.

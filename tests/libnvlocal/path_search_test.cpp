@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,18 @@ TEST_F(PathSearchTest, AResultLivesUntilTheNextSearch) {
   ASSERT_NE(second, nullptr);
   EXPECT_EQ(kept, nvdir() + "/a/one.qvr");
   EXPECT_EQ(std::string(second), nvdir() + "/b/two.qvr");
+}
+
+TEST_F(PathSearchTest, ReadableTestFindsAFileUnderTheInstallationFolder) {
+  std::filesystem::create_directories(dir_ / "nvdir" / "a" / "x.qvr");
+  std::filesystem::create_directories(dir_ / "nvdir" / "b");
+  write_file(dir_ / "nvdir" / "b" / "x.qvr", "x");
+  const char* found = find_file_on_path("x.qvr", "a;b", file_readable_callback);
+  ASSERT_NE(found, nullptr);
+  EXPECT_EQ(std::string(found), nvdir() + "/b/x.qvr");
+  // A folder of that name is passed over.
+  EXPECT_FALSE(file_readable_callback((dir_ / "nvdir" / "a" / "x.qvr").c_str()));
+  EXPECT_FALSE(file_readable_callback(nullptr));
 }
 
 TEST_F(PathSearchTest, ConfigFileListIsWalkedAsWholePaths) {
