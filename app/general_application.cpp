@@ -35,6 +35,8 @@
 namespace {
 
 constexpr int16_t kCloseRequest = -8;
+constexpr int16_t kMacroStart = 275;
+constexpr int16_t kMacroStop = 276;
 
 // The command-hook state of the menu-selection path: 0, or 2 while the
 // hook waits for its end phase.
@@ -140,6 +142,15 @@ EditCommand* GeneralApplication::commandForRequest(CommandRequest& request) {
     case cmd::kRecordMacro:
       if (request.argCursor()) request.argCursor()->finish();
       toggle_macro_recording(*this);
+      return handled_command();
+    case kMacroStart:
+    case kMacroStop:
+      // The toolbar's start and stop buttons: record-macro when it does
+      // what the button says.
+      if (is_recording_macro() == (request.commandNumber() == kMacroStop)) {
+        CommandRequest toggle(cmd::kRecordMacro);
+        dispatch_command(this, toggle);
+      }
       return handled_command();
     default: return nullptr;
   }

@@ -46,8 +46,9 @@ class GeneralApplication : public CommandContext {
 
   // ---- CommandContext ----
   // The general command step: `exit` (317) and -8 quit; `record-macro`
-  // (320) starts or stops a macro recording; nothing else is answered here
-  // yet.
+  // (320) starts or stops a macro recording, `macro-start` (275) and
+  // `macro-stop` (276) issue it when it would do that; nothing else is
+  // answered here yet.
   EditCommand* commandForRequest(CommandRequest& request) override;
   void showBusy(bool on) override;
   void setupMenu() override;

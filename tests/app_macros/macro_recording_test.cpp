@@ -156,6 +156,19 @@ TEST_F(MacroRecordingTest, StopHandsTheRecordedFormsInParentheses) {
   EXPECT_STREQ(record_macro_menu_text(), "&Record New Macro");
 }
 
+TEST_F(MacroRecordingTest, StartAndStopButtonsIssueRecordMacroOnlyWhenItFits) {
+  ASSERT_TRUE(send(276));
+  EXPECT_FALSE(is_recording_macro());
+  ASSERT_TRUE(send(275));
+  EXPECT_TRUE(is_recording_macro());
+  ASSERT_TRUE(send(kInsertBold));
+  ASSERT_TRUE(send(275));
+  EXPECT_TRUE(is_recording_macro());
+  ASSERT_TRUE(send(276));
+  EXPECT_FALSE(is_recording_macro());
+  EXPECT_EQ(string_variable("handed"), "((insert-bold))");
+}
+
 TEST_F(MacroRecordingTest, NothingRecordedHandsEmptyParentheses) {
   ASSERT_TRUE(send(cmd::kRecordMacro));
   ASSERT_TRUE(send(cmd::kRecordMacro));
