@@ -99,17 +99,21 @@ void hand_recording_to_script(MacroRecordList& items) {
     raise_failure(&out_of_memory_failure());
     return;
   }
-  gc_protect_root(port);
+  // The port stays a root, and is closed, however the procedure ends.
+  struct PortGuard {
+    Cell* port;
+    explicit PortGuard(Cell* p) : port(p) { gc_protect_root(port); }
+    ~PortGuard() {
+      port_close(port);
+      gc_unprotect_root(port);
+    }
+  } guard(port);
   port_puts("(", port);
   items.drainTo(port);
   port_puts(")", port);
-  {
-    ScriptListBuilder arguments;
-    arguments.appendValue(port);
-    apply_named_procedure(kUnnamedMacroProcedure, arguments.take());
-  }
-  port_close(port);
-  gc_unprotect_root(port);
+  ScriptListBuilder arguments;
+  arguments.appendValue(port);
+  apply_named_procedure(kUnnamedMacroProcedure, arguments.take());
 }
 
 void stop_recording(GeneralApplication& application) {
