@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <utility>
 
 #include "app/alerts.h"
 #include "app/app_settings.h"
@@ -17,6 +18,8 @@
 #include "app/template_dialog.h"
 #include "document/command_dispatch.h"
 #include "document/command_request.h"
+#include "document/command_shell_hooks.h"
+#include "document/edit_command.h"
 #include "document/document_object.h"
 #include "document/input_event.h"
 #include "document/null_context.h"
@@ -287,6 +290,18 @@ void GeneralApplication::runCommand(InputEvent* event, int16_t id) {
         current_failure()->report(false);
         set_pending_failure(nullptr);
       });
+}
+
+void GeneralApplication::recordCommand(EditCommand* command) {
+  if (!command || !macro_recording_active()) return;
+  std::string text = command->makeMacroString();
+  if (!text.empty()) macroRecord_.append(command->commandNumber(), std::move(text));
+}
+
+void GeneralApplication::recordUndoRedo(int16_t number) {
+  if (!macro_recording_active()) return;
+  if (number == cmd::kUndo) macroRecord_.append(number, "(undo 1)");
+  if (number == cmd::kRedo) macroRecord_.append(number, "(redo 1)");
 }
 
 DocumentObject* GeneralApplication::firstDocument() {

@@ -126,6 +126,11 @@ class GeneralApplication : public CommandContext {
   void setMacroRecording(bool on) { set_recording_macro(on); }
   // The commands recorded since the recording started.
   MacroRecordList& macroRecord() { return macroRecord_; }
+  // The macro recorder: a done command appends its script form, an undo
+  // (431) or redo (318) "(undo 1)" or "(redo 1)", while recording is on
+  // and not suspended.
+  void recordCommand(EditCommand* command);
+  void recordUndoRedo(int16_t number);
   WordTokenizer* textTokenizer() const { return textTokenizer_; }
   void setTextTokenizer(WordTokenizer* tokenizer) { textTokenizer_ = tokenizer; }
   FontCache* fontCache() const { return fontCache_.get(); }

@@ -7,7 +7,6 @@
 #include "app/script_services.h"
 #include "app/shell_hooks.h"
 #include "document/command_shell_hooks.h"
-#include "document/edit_command.h"
 #include "gui/dialog_registry.h"
 #include "gui/entry_item_factory.h"
 #include "gui/item_factory.h"
@@ -55,17 +54,11 @@ bool resume_recording() {
 }
 
 void record_done_command(EditCommand* command) {
-  GeneralApplication* application = the_application();
-  if (!command || !application || !recording_active()) return;
-  std::string text = command->makeMacroString();
-  if (!text.empty()) application->macroRecord().append(command->commandNumber(), std::move(text));
+  if (GeneralApplication* application = the_application()) application->recordCommand(command);
 }
 
 void record_undone_or_redone(int16_t number) {
-  GeneralApplication* application = the_application();
-  if (!application || !recording_active()) return;
-  if (number == cmd::kUndo) application->macroRecord().append(number, "(undo 1)");
-  if (number == cmd::kRedo) application->macroRecord().append(number, "(redo 1)");
+  if (GeneralApplication* application = the_application()) application->recordUndoRedo(number);
 }
 
 bool procedure_bound(const char* name) {
