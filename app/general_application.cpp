@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <utility>
 
 #include "app/alerts.h"
 #include "app/app_settings.h"
@@ -15,15 +16,20 @@
 #include "app/settings_general.h"
 #include "app/shell_services.h"
 #include "app/shell_hooks.h"
+#include "app/template_dialog.h"
 #include "document/command_dispatch.h"
 #include "document/command_request.h"
+#include "document/command_shell_hooks.h"
+#include "document/edit_command.h"
 #include "document/document_object.h"
 #include "document/input_event.h"
 #include "document/null_context.h"
+#include "h/command_names.h"
 #include "libnvlocal/app_fail.h"
 #include "libnvlocal/catch_frame.h"
 #include "libnvlocal/rc_init.h"
 #include "libnvlocal/rc_save.h"
+#include "libpsi/arg_cursor.h"
 #include "libpsi/glob.h"
 #include "libpsi/init.h"
 #include "platform/qt/painting.h"
@@ -33,6 +39,8 @@
 namespace {
 
 constexpr int16_t kCloseRequest = -8;
+constexpr int16_t kMacroStart = 275;
+constexpr int16_t kMacroStop = 276;
 
 // The command-hook state of the menu-selection path: 0, or 2 while the
 // hook waits for its end phase.
@@ -73,7 +81,8 @@ GeneralApplication::GeneralApplication(int argc, char** argv) : CommandContext(n
   dispatcher_ = new NullContext(this);
   set_dispatcher_context(dispatcher_);
   CommandContext::setChainHead(dispatcher_);
-  recording_ = false;
+  set_recording_macro(false);
+  install_macro_recorder();
   documentLink_ = the_application_slot();
   displayName_ = "General Application";
   set_title_prefix(displayName_.c_str());
@@ -94,11 +103,13 @@ GeneralApplication::GeneralApplication(int argc, char** argv) : CommandContext(n
 }
 
 GeneralApplication::~GeneralApplication() {
+  destroy_template_dialog();
   fontCache_.reset();
   delete menuBarSpec_;
   menuBarSpec_ = nullptr;
   documents_ = DocumentList();
   set_the_application(nullptr);
+  set_recording_macro(false);
   psi_shutdown();
   if (shell_hooks().stopDdeServer) shell_hooks().stopDdeServer();
   save_user_config();
@@ -136,13 +147,29 @@ EditCommand* GeneralApplication::commandForRequest(CommandRequest& request) {
     // open and new: the general layer's classes (the product makes its own).
     case cmd::kOpen:
     case cmd::kNew: return make_file_command(request, this, false);
+    case cmd::kRecordMacro:
+      if (request.argCursor()) request.argCursor()->finish();
+      toggle_macro_recording(*this);
+      return handled_command();
+    case kMacroStart:
+    case kMacroStop:
+      // The toolbar's start and stop buttons: record-macro when it does
+      // what the button says.
+      if (is_recording_macro() == (request.commandNumber() == kMacroStop)) {
+        CommandRequest toggle(cmd::kRecordMacro);
+        dispatch_command(this, toggle);
+      }
+      return handled_command();
     default: return nullptr;
   }
 }
 
 void GeneralApplication::showBusy(bool) {}
 
-void GeneralApplication::setupMenu() { CommandContext::setupMenu(); }
+void GeneralApplication::setupMenu() {
+  update_record_macro_menu_item();
+  CommandContext::setupMenu();
+}
 
 // ---- the general layer's operations ----
 
@@ -268,6 +295,18 @@ void GeneralApplication::runCommand(InputEvent* event, int16_t id) {
         current_failure()->report(false);
         set_pending_failure(nullptr);
       });
+}
+
+void GeneralApplication::recordCommand(EditCommand* command) {
+  if (!command || !macro_recording_active()) return;
+  std::string text = command->makeMacroString();
+  if (!text.empty()) macroRecord_.append(command->commandNumber(), std::move(text));
+}
+
+void GeneralApplication::recordUndoRedo(int16_t number) {
+  if (!macro_recording_active()) return;
+  if (number == cmd::kUndo) macroRecord_.append(number, "(undo 1)");
+  if (number == cmd::kRedo) macroRecord_.append(number, "(redo 1)");
 }
 
 DocumentObject* GeneralApplication::firstDocument() {

@@ -23,6 +23,7 @@
 #include <string>
 
 #include "app/document_list.h"
+#include "app/macro_recording.h"
 #include "document/command_context.h"
 
 class ColorMap;
@@ -44,7 +45,9 @@ class GeneralApplication : public CommandContext {
   ~GeneralApplication() override;
 
   // ---- CommandContext ----
-  // The general command step: `exit` (317) and -8 quit; nothing else is
+  // The general command step: `exit` (317) and -8 quit; `record-macro`
+  // (320) starts or stops a macro recording, `macro-start` (275) and
+  // `macro-stop` (276) issue it when it would do that; nothing else is
   // answered here yet.
   EditCommand* commandForRequest(CommandRequest& request) override;
   void showBusy(bool on) override;
@@ -119,8 +122,15 @@ class GeneralApplication : public CommandContext {
   // -r: the short name and the ini name "%s.ini" of it.
   void setSettingsName(const std::string& name);
   DocumentList& documents() { return documents_; }
-  bool macroRecording() const { return recording_; }
-  void setMacroRecording(bool on) { recording_ = on; }
+  bool macroRecording() const { return is_recording_macro(); }
+  void setMacroRecording(bool on) { set_recording_macro(on); }
+  // The commands recorded since the recording started.
+  MacroRecordList& macroRecord() { return macroRecord_; }
+  // The macro recorder: a done command appends its script form, an undo
+  // (431) or redo (318) "(undo 1)" or "(redo 1)", while recording is on
+  // and not suspended.
+  void recordCommand(EditCommand* command);
+  void recordUndoRedo(int16_t number);
   WordTokenizer* textTokenizer() const { return textTokenizer_; }
   void setTextTokenizer(WordTokenizer* tokenizer) { textTokenizer_ = tokenizer; }
   FontCache* fontCache() const { return fontCache_.get(); }
@@ -142,7 +152,7 @@ class GeneralApplication : public CommandContext {
   uint8_t iterationIndex_ = 0;
   uint8_t reservedFlag_ = 0;
   MenuBarSpec* menuBarSpec_ = nullptr;
-  bool recording_ = false;
+  MacroRecordList macroRecord_;
   void* documentLink_ = nullptr;
   std::string displayName_;
   std::string shortName_;

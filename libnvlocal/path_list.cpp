@@ -1,13 +1,17 @@
 #include "libnvlocal/path_list.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <climits>
 #include <cstdio>
 #include <cstring>
 #include <string_view>
+#include <utility>
 
 #include "libnvlocal/path_utils.h"
+#include "libnvlocal/rc_entries.h"
+#include "libnvlocal/rc_lookup.h"
 
 namespace {
 
@@ -16,11 +20,14 @@ constexpr size_t kMaxCandidate = PATH_MAX;
 
 FeaturesPathSource features_source = nullptr;
 
+// A folder opens for reading on this system but is no file to read.
 bool readable_test(const char* path) {
   std::FILE* file = std::fopen(path, "r");
   if (!file) return false;
+  struct stat info {};
+  bool folder = fstat(fileno(file), &info) == 0 && S_ISDIR(info.st_mode);
   std::fclose(file);
-  return true;
+  return !folder;
 }
 
 bool exists_test(const char* path) { return access(path, F_OK) == 0; }
@@ -35,8 +42,19 @@ std::string candidate(std::string_view element, std::string_view name) {
   return dir + dir_separator + std::string(name);
 }
 
+// A candidate of find_file_on_path once the configuration is running:
+// "${name}" references expanded, and a relative result put under the
+// installation folder, so that list entries such as "templates" mean the
+// same whatever the current folder.  Tools without a configuration keep
+// the candidate as it is.
+std::string qualified(std::string candidate) {
+  if (!rc_initialised()) return candidate;
+  if (candidate.find('$') != std::string::npos) candidate = rc_expand_text_string(candidate);
+  return rcqualify_string(candidate);
+}
+
 const char* search(const char* name, const char* list, const PathTest& test,
-                   bool (*default_test)(const char*), std::string& result) {
+                   bool (*default_test)(const char*), bool qualify, std::string& result) {
   if (!name || !*name) return nullptr;
   if (!list) list = features_path_list();
   auto passes = [&](const char* path) { return test ? test(path) : default_test(path); };
@@ -52,6 +70,7 @@ const char* search(const char* name, const char* list, const PathTest& test,
     std::string_view element = rest.substr(0, end);
     if (element.size() + name_view.size() + 1 <= kMaxCandidate) {
       result = candidate(element, name_view);
+      if (qualify) result = qualified(std::move(result));
       if (passes(result.c_str())) return result.c_str();
     }
     if (end == std::string_view::npos) return nullptr;
@@ -83,6 +102,8 @@ char* next_path_in_list(const char* list, char* buffer, size_t size, const char*
   return buffer;
 }
 
+bool file_readable_callback(const char* path) { return path && readable_test(path); }
+
 void set_features_path_list_source(FeaturesPathSource source) { features_source = source; }
 
 const char* features_path_list() {
@@ -96,12 +117,12 @@ const char* features_path_list() {
 
 const char* find_file_in_path_list(const char* name, const char* list, const PathTest& test) {
   static std::string result;
-  return search(name, list, test, readable_test, result);
+  return search(name, list, test, readable_test, false, result);
 }
 
 const char* find_file_on_path(const char* name, const char* list, const PathTest& test) {
   static std::string result;
-  return search(name, list, test, exists_test, result);
+  return search(name, list, test, exists_test, true, result);
 }
 
 char* find_config_file_on_path(const char* list, const PathTest& test) {

@@ -29,11 +29,18 @@ using FeaturesPathSource = std::string (*)();
 void set_features_path_list_source(FeaturesPathSource source);
 const char* features_path_list();
 
+// The test callers pass to search for a file they will read: the file can
+// be opened for reading and is not a folder.
+bool file_readable_callback(const char* path);
+
 // The first folder of the list (default features_path_list) in which the
-// name passes the test (default: the file can be opened for reading):
-// the full name, or null.
+// name passes the test (default: file_readable_callback): the full name,
+// or null.
 const char* find_file_in_path_list(const char* name, const char* list, const PathTest& test);
-// The same with the default test "the file exists".
+// The same with the default test "the file exists"; once the configuration
+// is running, each candidate formed from a list element has its "${name}"
+// references expanded and, when relative, is put under the installation
+// folder (rcqualify).  A name tried alone is tested unchanged.
 const char* find_file_on_path(const char* name, const char* list, const PathTest& test);
 // Calls the test with each element of the list as a full path, in order;
 // answers a std::malloc'd copy of the first it accepts (std::free it), or

@@ -3,6 +3,7 @@
 #include "app/app_state.h"
 #include "app/application_main.h"
 #include "app/general_application.h"
+#include "app/macro_recording.h"
 #include "app/menu_bar_spec.h"
 #include "app/open_command.h"
 #include "app/shell_hooks.h"
@@ -48,6 +49,8 @@ void create_main_window(int, char**) {
 
 void prepare_event_loop() {
   install_script_menu_bar();
+  read_startup_macro_file();
+  show_macro_recording_buttons();
   win::HWND window = frame_window();
   if (!window) return;
   win::show_window(window, win::SW_SHOW);
