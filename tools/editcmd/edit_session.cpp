@@ -47,6 +47,7 @@
 #include "styles/display_options.h"
 #include "styles/display_options_files.h"
 #include "styles/replaced_box.h"
+#include "tools/editcmd/laid_out_view.h"
 
 namespace {
 
@@ -235,6 +236,7 @@ EditSession::EditSession() : head_(nullptr) {
 }
 
 EditSession::~EditSession() {
+  laidOut_.reset();
   view_.reset();
   options_.reset();
   colors_.reset();
@@ -574,6 +576,15 @@ bool EditSession::runLine(const std::string& line) {
         box->setStyleId(view_->matchStyle(n));  // current: the window keeps it
         delete view_->setFormatValue(n, box);
       }
+    return true;
+  }
+  if (word == "view") {
+    // The page laid out as the program shows it (width and height of the
+    // canvas), so that caret moves step by the layout.
+    int width = 400;
+    int height = 300;
+    if (!rest.empty() && std::sscanf(rest.c_str(), "%d %d", &width, &height) != 2) return false;
+    if (!laidOut_) laidOut_ = std::make_unique<LaidOutView>(view_.get(), width, height);
     return true;
   }
   if (word == "table-parts") {

@@ -81,6 +81,10 @@ class CaretCanvasTest : public layouttest::LayoutTest {
 
 TEST_F(CaretCanvasTest, TwoLineMovesThroughAShortLineKeepTheStartingColumn) {
   open("<P>0123456789abcdef</P><P>ab</P><P>0123456789abcdef</P>");
+  // Without tags: the caret stops only where a letter may be typed.
+  window_->setShowTags(false);
+  window_->reformatAll();
+  win::test::pump();
   window_->setSelection(DocLocation(paragraph(0), 10, 10));
   const int32_t start = caretX();
   run(kMoveLineDown);
@@ -100,8 +104,12 @@ TEST_F(CaretCanvasTest, PageDownAtTheEndLeavesTheCaretAtTheFirstVisiblePosition)
   std::string content;
   for (int i = 0; i < 80; ++i) content += "<P>" + std::to_string(i) + " alpha beta gamma</P>";
   open(content);
-  canvas_->scrollToEnd(true);
-  win::test::pump();
+  // Page down until the view stops moving.
+  for (int i = 0; i < 100; ++i) {
+    const int32_t before = canvas_->originY();
+    run(kPageDown);
+    if (canvas_->originY() == before) break;
+  }
   DocNode* last = paragraph(79);
   window_->setSelection(DocLocation(last, last->length(), last->length()));
   const int32_t origin = canvas_->originY();
