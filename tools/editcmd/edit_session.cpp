@@ -600,6 +600,14 @@ bool EditSession::runLine(const std::string& line) {
     std::fputs(canonical().c_str(), stdout);
     return true;
   }
+  if (word == "where") {
+    const DocLocation& s = view_->selection();
+    std::fputs(joined_parts({"selection ", path_of(s.node()), " ", std::to_string(s.start()), " ",
+                             std::to_string(s.end()), " ", std::to_string(s.activeEnd()), "\n"})
+                   .c_str(),
+               stdout);
+    return true;
+  }
   if (word == "log") {
     for (const std::string& e : events_) std::printf("%s\n", e.c_str());
     events_.clear();

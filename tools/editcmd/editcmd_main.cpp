@@ -26,6 +26,8 @@
 //   replaced NAME                             NAME's nodes shown as replaced boxes
 //   write, selected, dump                     the document, the selection,
 //                                             the canonical dump
+//   where                                     the selection's node path, start,
+//                                             end and active end
 //   log                                       the events since the last log
 //   state NAME                                the command's menu state
 //   macro start|stop|print                    macro recording

@@ -6,6 +6,7 @@
 #include "platform/qt/def_window_proc.h"
 #include "platform/qt/message_loop.h"
 #include "platform/qt/messages.h"
+#include "platform/qt/system_values.h"
 #include "platform/qt/window.h"
 #include "platform/qt/window_class.h"
 #include "platform/qt/window_geometry.h"
@@ -46,7 +47,6 @@ class PlainFrame : public ViewFrame {
 
 // Runs what the windowing layer has queued (sizes, paints).
 void drain() {
-  win::process_pending();
   win::MSG msg;
   while (win::peek_message(&msg, win::HWND(), 0, 0, win::PM_REMOVE)) {
     win::translate_message(&msg);
@@ -56,6 +56,9 @@ void drain() {
 
 void start_windowing() {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  // The platform's warnings (no runtime folder, no raising of windows
+  // offscreen) would mix with the script's output.
+  setenv("QT_LOGGING_RULES", "*.warning=false", 0);
   static int argc = 1;
   static char name[] = "editcmd";
   static char* argv[] = {name, nullptr};
