@@ -78,6 +78,10 @@ void SelectionTracker::track(int action, InputEvent* event, const win::POINT& st
   bool hitSomething = canvas_hit_test(view(), at, &hit) && selectionMode(hit);
   if (hitSomething) {
     hitKind_ = hit.kind;
+    // After a line's end where nothing may be typed: the nearest place
+    // that takes a letter, for the press and the extension alike (else a
+    // click would widen to the line's whole element at the release).
+    if (hit.kind == kHitNoTyping) snapToTyping(hit.node, hit.offset);
     if (action == kBegin) {
       startAt(hit, at);
       started_ = true;
@@ -95,7 +99,6 @@ void SelectionTracker::startAt(const CanvasHit& hit, const win::POINT&) {
     offset = node->index() + 1;
     node = node->parent();
   }
-  if (hit.kind == kHitNoTyping) snapToTyping(node, offset);
   setAnchor(node, offset);
   afterLineEnd_ = hit.afterLineEnd;
   DocLocation caret(node, offset, offset);

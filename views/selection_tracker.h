@@ -12,8 +12,8 @@
 //
 // Hit kinds of the canvas (its layout's hit codes): a press left of a
 // line's start (15) in a node that takes no caret puts the caret after the
-// node in its parent; one after a line's end (16) where no letter may be
-// typed snaps to the nearest place where one may.  A move hit-tests the
+// node in its parent; a hit after a line's end (16) where no letter may
+// be typed, pressed or moved to, snaps to the nearest place where one may.  A move hit-tests the
 // press point plus the pointer's offset from it (the program-wide last
 // point), so that hits follow the pointer.
 #pragma once

@@ -219,6 +219,21 @@ TEST_F(CanvasTrackersTest, AShiftPressExtendsTheSelection) {
   EXPECT_EQ(selected(), "4-15");
 }
 
+TEST_F(CanvasTrackersTest, APressAfterAShortLineSnapsBackIntoItsText) {
+  open("<P>0123456789abcdef</P><P>ab</P><P>0123456789abcdef</P>");
+  DocNode* shortLine = paragraph(1);
+  // Right of "ab": after the line's end, a place in DOC where no letter
+  // may be typed; the nearest place that takes one is the end of "ab".
+  const win::POINT after{360, at(shortLine, 1).y};
+  CanvasHit hit;
+  ASSERT_TRUE(canvas_hit_test(canvas_.get(), {after.x + canvas_->originX(), after.y + canvas_->originY()}, &hit));
+  ASSERT_EQ(hit.kind, 16);
+  ASSERT_NE(hit.node, shortLine);
+  drag(after, {});
+  EXPECT_EQ(window_->selection().node(), shortLine);
+  EXPECT_EQ(selected(), "2-2");
+}
+
 TEST_F(CanvasTrackersTest, TheCanvasHooksAnswerForTheCanvasOnly) {
   open(std::string("<P>") + kWords + "</P>");
   DocNode* p = paragraph(0);
