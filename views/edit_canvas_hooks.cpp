@@ -2,8 +2,9 @@
 // the pane that shows a document (canvas_hooks.h): hits and places in
 // document coordinates (window point plus scroll origin), the remembered
 // point of vertical moves, the first visible position, scrolling to a
-// position and the provisional selection of a drag.  Views other than an
-// editing canvas answer as a view without a layout does.
+// position and the provisional selection of a drag.  The structure pane
+// answers the hits, scrolling and redrawing its trackers ask for; other
+// views answer as a view without a layout does.
 #include "views/edit_canvas.h"
 
 #include <algorithm>
@@ -13,13 +14,38 @@
 #include "styles/format_state.h"
 #include "views/canvas_hooks.h"
 #include "views/doc_view.h"
+#include "views/structure_view.h"
 #include "views/text_run.h"
 
 namespace {
 
 EditCanvas* canvas_of(ViewWindow* view) { return dynamic_cast<EditCanvas*>(view); }
+StructureView* pane_of(ViewWindow* view) { return dynamic_cast<StructureView*>(view); }
+
+// The structure pane's rows: left of a row's indentation its margin (1),
+// on its tag the place before the node (16, between nodes), right of it
+// the node itself.
+bool pane_hit_test(StructureView* pane, win::POINT point, CanvasHit* hit) {
+  const win::POINT at{point.x - pane->originX(), point.y - pane->originY()};
+  int part = 0;
+  DocNode* row = pane->rowAtY(at.y, at.x, part);
+  if (!row) return false;
+  if (part == 0) {
+    hit->node = row;
+    hit->offset = 0;
+    hit->kind = 1;
+    return true;
+  }
+  const StructureView::Hit answer = pane->hitTestAt(at);
+  if (!answer.node) return false;
+  hit->node = answer.node;
+  hit->offset = answer.offset;
+  hit->kind = answer.hasOffset ? 16 : 0;
+  return true;
+}
 
 bool hit_test(ViewWindow* view, win::POINT point, CanvasHit* hit) {
+  if (StructureView* pane = pane_of(view)) return pane_hit_test(pane, point, hit);
   EditCanvas* canvas = canvas_of(view);
   if (!canvas || !canvas->layout()) return false;
   DocNode* node = nullptr;
@@ -100,9 +126,17 @@ bool first_visible_position(ViewWindow* view, DocNode** node, uint32_t* offset) 
 
 void scroll_to_position(ViewWindow* view, DocNode* node, uint32_t offset) {
   if (EditCanvas* canvas = canvas_of(view)) canvas->scrollToPosition(node, static_cast<int32_t>(offset), true);
+  // The structure pane brings the node's row to its top.
+  if (StructureView* pane = pane_of(view))
+    if (const int32_t row = pane->rowOf(pane->rowNodeFor(node)); row > 0)
+      pane->scrollByY((row - 1) * StructureView::kRowHeight - pane->originY());
 }
 
 void redraw_selection(ViewWindow* view, const DocLocation*, const DocLocation* shown) {
+  if (StructureView* pane = pane_of(view)) {
+    pane->changeShape(pane->selectionShape(), shown);
+    return;
+  }
   EditCanvas* canvas = canvas_of(view);
   if (!canvas) return;
   DocView* window = canvas->docView();
