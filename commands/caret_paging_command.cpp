@@ -19,6 +19,8 @@ constexpr int16_t kMoveCharBackward = 278;
 constexpr int16_t kMoveCharForward = 279;
 constexpr int16_t kMoveLineDown = 283;
 constexpr int16_t kMoveLineUp = 284;
+// The canvas's hit code of a point after a line's end.
+constexpr int kHitAfterLineEnd = 16;
 // Enough steps to pass any run of places where nothing may be typed.
 constexpr int kMaxSkips = 100000;
 
@@ -88,8 +90,11 @@ bool CaretPagingCommand::stepLine(ViewWalker& walker) {
   CanvasHit hit;
   if (target.y < 0 || !canvas_hit_test(view_, target, &hit) || !hit.node) return false;
   walker.set(hit.offset, hit.offset, hit.node);
+  // A hit after the end of the line (a short line) belongs to that line:
+  // the caret stop is looked for back into it, not on the next line.
+  const bool back = backward() || hit.kind == kHitAfterLineEnd;
   for (int i = 0; i < kMaxSkips && !isCaretStop(walker); ++i)
-    if (!(backward() ? walker.stepBackward(false, true) : walker.stepForward(false, true))) break;
+    if (!(back ? walker.stepBackward(false, true) : walker.stepForward(false, true))) break;
   CanvasPlace reached;
   int32_t top = canvas_position_to_view(view_, walker.node(), walker.start(), false, &reached) ? reached.lineTop
                                                                                                  : target.y;

@@ -22,8 +22,10 @@ struct CanvasHit {
   DocNode* node = nullptr;
   uint32_t offset = 0;
   bool afterLineEnd = false;
-  // 1 the pane's margin, 2 a tag, 15 a node that takes no caret, 16 a
-  // place where no text may be typed; 0 text.
+  // The editing canvas answers its layout's hit codes (text_run.h: 1 to
+  // 10 tag and reference markers, 15 left of a line's start, 16 after a
+  // line's end); the structure pane 1 for its margin, 16 between nodes;
+  // 0 text.
   int kind = 0;
 };
 

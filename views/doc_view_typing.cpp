@@ -15,6 +15,7 @@
 #include "libnvlocal/app_services.h"
 #include "libnvlocal/catch_frame.h"
 #include "sgml/editable_rules.h"
+#include "views/edit_canvas.h"
 #include "views/typing_run_client.h"
 #include "views/typing_run_cursor.h"
 
@@ -60,6 +61,7 @@ void DocView::beginTyping() {
   typingCursor_ = std::make_unique<TypingRunCursor>(mainView());
   doc->beginTypingRun(node, at);
   doc->setRunMarkerOwner(this);
+  if (auto* canvas = dynamic_cast<EditCanvas*>(mainView())) canvas->onTypingStarted();
   DocLocation caret(node, doc->runPosition(), doc->runPosition());
   RulesCheckedView::setSelection(caret);
   typingCursor_->textChanged(node, at);

@@ -33,6 +33,7 @@ DocLocation selecting(DocNode* node) {
 EditCanvas::EditCanvas(ViewFrame* frame, DocView* document) : DocPaneWindow(frame, document), docView_(document) {
   setControlId(kPaneId);
   setContextAreaWidth(getrc_int_bounded("context_area_width", 120, 0, 32767));
+  installCanvasHooks();
 }
 
 EditCanvas::~EditCanvas() {

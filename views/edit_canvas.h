@@ -22,7 +22,9 @@
 // Files: edit_canvas.cpp (layout, notices, painting, positions, events),
 // edit_canvas_caret.cpp (caret polygon, blink, selection display),
 // edit_canvas_scroll.cpp (windowed scrolling, scroll bars, reveals),
-// edit_canvas_mouse.cpp (tracker choice, right button, popup menu).
+// edit_canvas_mouse.cpp (tracker choice, right button, popup menu),
+// edit_canvas_hooks.cpp (the canvas's answers to the trackers and the
+// caret commands).
 #pragma once
 
 #include <cstdint>
@@ -34,6 +36,7 @@
 #include "views/layout_engine.h"
 
 class DocView;
+class FormatStack;
 class PopupMenu;
 class ViewWalker;
 
@@ -48,6 +51,11 @@ class EditCanvas : public DocPaneWindow {
 
   DocView* docView() const { return docView_; }
   LayoutEngine* layout() const { return layout_.get(); }
+  FormatStack* formatStack() { return context_.formats; }
+
+  // Fills the entries of canvas_hooks() still empty with the canvas's
+  // answers (edit_canvas_hooks.cpp); every canvas does it when it is made.
+  static void installCanvasHooks();
 
   // ---- the layout ----
   virtual void makeLayout();
@@ -102,6 +110,9 @@ class EditCanvas : public DocPaneWindow {
   const ViewWalker* displayLocation() const { return display_.get(); }
   void setDisplayLocation(const DocLocation& location);
   void clearDisplayLocation();
+  // Draws the caret of a drag's provisional selection (none: the
+  // selection's again).
+  void showProvisional(const DocLocation* location);
   // The element name shown in the context area.
   const std::string& contextName() const { return contextName_; }
   // The node shown last by any canvas (tests start over with none).

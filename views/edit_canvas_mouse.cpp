@@ -20,6 +20,7 @@
 #include "platform/qt/window_geometry.h"
 #include "views/doc_view.h"
 #include "views/drag_tracker.h"
+#include "views/press_trackers.h"
 #include "views/text_run.h"
 #include "views/view_shell_hooks.h"
 
@@ -41,13 +42,19 @@ DocNode* marked_node(DocNode* node, int32_t offset, int32_t code) {
   return node;
 }
 
+// The tracker of the kind chosen for the press: the shell's when it makes
+// the trackers (tests record the choice that way), else the views' own.
+DragTracker* tracker_for(TrackerKind kind, ViewWindow* view, RulesCheckedView* window, InputEvent* event) {
+  if (view_shell_hooks().makeTracker) return view_make_tracker(kind, view, window);
+  return tracker_of_kind(kind, view, window, event);
+}
+
 }  // namespace
 
 DragTracker* EditCanvas::mouseDown(InputEvent* event) {
   RulesCheckedView* window = document();
   if (!event->buttonDown()) return nullptr;
-  if (event->kind() == event_kind::kAdjustSelection)
-    return view_make_tracker(TrackerKind::kShiftSelect, this, window);
+  if (event->kind() == event_kind::kAdjustSelection) return tracker_for(TrackerKind::kShiftSelect, this, window, event);
   if (event->kind() != event_kind::kMouseButton1 || !docView_ || !docView_->document())
     return new DragTracker(this, window);
 
@@ -55,7 +62,7 @@ DragTracker* EditCanvas::mouseDown(InputEvent* event) {
   int32_t offset = 0;
   bool atLineStart = false;
   const LayoutHit hit = hitTestAt(event->x(), event->y(), node, offset, atLineStart);
-  if (hit.code == kHitBeforeLine) return view_make_tracker(TrackerKind::kLineSelect, this, window);
+  if (hit.code == kHitBeforeLine) return tracker_for(TrackerKind::kLineSelect, this, window, event);
 
   const bool single = event->clickCount() <= 1;
   const DocLocation& selection = docView_->selection();
@@ -92,6 +99,10 @@ DragTracker* EditCanvas::mouseDown(InputEvent* event) {
       inside = true;
     } else if (hit.code == kHitColumnBorder || hit.code == kHitRowBorder) {
       const bool column = hit.code == kHitColumnBorder;
+      if (!view_shell_hooks().makeTracker) {
+        run_border_tracker(this, {event->x() + originX_, event->y() + originY_}, column);
+        return nullptr;
+      }
       DragTracker* resizer = view_make_tracker(column ? TrackerKind::kTableResize : TrackerKind::kTableRowResize, this,
                                                window, node, column ? event->x() + originX_ : event->y() + originY_);
       view_run_capture_tracker(resizer);
@@ -105,9 +116,9 @@ DragTracker* EditCanvas::mouseDown(InputEvent* event) {
       if (!selectedNow && marked) selectMarked(false);
       return nullptr;
     }
-    return view_make_tracker(TrackerKind::kSelection, this, window);
+    return tracker_for(TrackerKind::kSelection, this, window, event);
   }
-  return view_make_tracker(TrackerKind::kWordSelect, this, window);
+  return tracker_for(TrackerKind::kWordSelect, this, window, event);
 }
 
 void EditCanvas::rightButtonUp(InputEvent* event) {

@@ -1,5 +1,32 @@
 #include "views/line_select_tracker.h"
 
+#include "document/doc_node.h"
+#include "document/rules_checked_view.h"
+#include "platform/qt/cursors.h"
+#include "platform/qt/messages.h"
+
+namespace {
+
+// Whether the range covers exactly one character that is a child node.
+bool covers_one_child(const DocLocation& range) {
+  if (!range.node() || range.end() != range.start() + 1) return false;
+  DocNode* child = range.node()->childAtOrAfter(range.start());
+  return child && child->index() == range.start();
+}
+
+}  // namespace
+
+void LineSelectTracker::showLines(const DocLocation& range) {
+  show(range);
+  RulesCheckedView* window = document();
+  if (!window) return;
+  // The cursor tells whether a letter may be typed at the new end.
+  DocLocation end(range.node(), range.activePosition(), range.activePosition());
+  bool blank = false;
+  typingAtEnd_ = window->canTypeText(end, 'a', &blank, false) != 0;
+  win::set_cursor(win::load_cursor(0, typingAtEnd_ ? win::IDC_IBEAM : win::IDC_NO));
+}
+
 CanvasHit LineSelectTracker::at(int32_t x, int32_t y) const {
   CanvasHit hit;
   if (!canvas_hit_test(view(), {x, y}, &hit)) hit.node = nullptr;
@@ -24,7 +51,24 @@ void LineSelectTracker::startAt(const CanvasHit& hit, const win::POINT& point) {
     return;
   }
   setAnchor(lineStart_.node, lineStart_.offset);
-  show(anchoredTo(lineEnd_.node, lineEnd_.offset));
+  DocLocation line = anchoredTo(lineEnd_.node, lineEnd_.offset);
+  if (covers_one_child(line)) {
+    // A line that is one child node (a replaced element, say): the line
+    // of the pressed node itself.
+    DocNode* node = hit.node;
+    uint32_t from = lineStart_.node == node ? lineStart_.offset : 0;
+    uint32_t to = lineEnd_.node == node ? lineEnd_.offset : node->length();
+    if (from < to) {
+      lineStart_ = hit;
+      lineStart_.offset = from;
+      lineEnd_ = hit;
+      lineEnd_.offset = to;
+      setAnchor(node, from);
+      line.set(from, to, node);
+      line.setActiveEnd(1);
+    }
+  }
+  showLines(line);
 }
 
 void LineSelectTracker::extendTo(const CanvasHit& hit, const win::POINT& point) {
@@ -36,16 +80,16 @@ void LineSelectTracker::extendTo(const CanvasHit& hit, const win::POINT& point) 
     CanvasHit end = at(right_, point.y);
     if (!end.node) return;
     setAnchor(lineStart_.node, lineStart_.offset);
-    show(anchoredTo(end.node, end.offset));
+    showLines(anchoredTo(end.node, end.offset));
     return;
   }
   if (point.y < top_) {
     CanvasHit start = at(left_, point.y);
     if (!start.node) return;
     setAnchor(lineEnd_.node, lineEnd_.offset);
-    show(anchoredTo(start.node, start.offset));
+    showLines(anchoredTo(start.node, start.offset));
     return;
   }
   setAnchor(lineStart_.node, lineStart_.offset);
-  show(anchoredTo(lineEnd_.node, lineEnd_.offset));
+  showLines(anchoredTo(lineEnd_.node, lineEnd_.offset));
 }

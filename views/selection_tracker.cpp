@@ -5,13 +5,61 @@
 #include "document/input_event.h"
 #include "document/rules_checked_view.h"
 #include "document/select_up_to_node.h"
+#include "document/caret_view.h"
+#include "document/view_walker.h"
 #include "views/view_shell_hooks.h"
 #include "views/view_window.h"
 
 namespace {
 constexpr int16_t kSetSelection = 372;
 constexpr int kHitNoCaret = 15;
+constexpr int kHitNoTyping = 16;
+// How far the snap of a hit where nothing may be typed looks either way.
+constexpr int kSnapSteps = 64;
+
+// The pointer's offset from the press during the current drag, shared by
+// every tracker.
+win::POINT last_point{};
+
+bool can_type_at(RulesCheckedView* window, const DocLocation& at) {
+  bool blank = false;
+  return window->canTypeText(at, 'a', &blank, false) != 0;
+}
+
+// Steps from the walker's place until a letter may be typed; the number of
+// steps, or -1 when none is found within the limit.
+int steps_to_typing(RulesCheckedView* window, ViewWalker walker, bool forward, DocLocation* found) {
+  for (int n = 1; n <= kSnapSteps; ++n) {
+    if (!(forward ? walker.stepForward(false, true) : walker.stepBackward(false, true))) return -1;
+    if (can_type_at(window, walker)) {
+      found->assignFields(walker);
+      return n;
+    }
+  }
+  return -1;
+}
+
 }  // namespace
+
+const win::POINT& SelectionTracker::lastPoint() { return last_point; }
+
+void SelectionTracker::snapToTyping(DocNode*& node, uint32_t& offset) const {
+  RulesCheckedView* window = document();
+  auto* caretView = dynamic_cast<CaretView*>(window);
+  if (!window || !caretView) return;
+  DocLocation here(node, offset, offset);
+  if (can_type_at(window, here)) return;
+  ViewWalker walker(caretView, 0);
+  walker.set(offset, offset, node);
+  DocLocation back;
+  DocLocation ahead;
+  const int behind = steps_to_typing(window, walker, false, &back);
+  const int before = steps_to_typing(window, walker, true, &ahead);
+  if (behind < 0 && before < 0) return;
+  const DocLocation& nearest = behind >= 0 && (before < 0 || behind <= before) ? back : ahead;
+  node = nearest.node();
+  offset = nearest.start();
+}
 
 SelectionTracker::SelectionTracker(ViewWindow* view, RulesCheckedView* window, int16_t clicks)
     : DragTracker(view, window), clicks_(clicks) {}
@@ -20,21 +68,28 @@ SelectionTracker::~SelectionTracker() = default;
 
 bool SelectionTracker::selectionMode(const CanvasHit& hit) { return hit.node != nullptr; }
 
-void SelectionTracker::track(int action, InputEvent* event, const win::POINT&, const win::POINT&,
+void SelectionTracker::track(int action, InputEvent* event, const win::POINT& start, const win::POINT&,
                              const win::POINT& current, bool moved) {
   if (action == kMove && !moved) return;
+  // The hit follows the pointer by its offset from the press.
+  last_point = action == kBegin ? win::POINT{} : win::POINT{current.x - start.x, current.y - start.y};
+  const win::POINT at{start.x + last_point.x, start.y + last_point.y};
   CanvasHit hit;
-  bool hitSomething = canvas_hit_test(view(), current, &hit) && selectionMode(hit);
+  bool hitSomething = canvas_hit_test(view(), at, &hit) && selectionMode(hit);
   if (hitSomething) {
     hitKind_ = hit.kind;
+    // After a line's end where nothing may be typed: the nearest place
+    // that takes a letter, for the press and the extension alike (else a
+    // click would widen to the line's whole element at the release).
+    if (hit.kind == kHitNoTyping) snapToTyping(hit.node, hit.offset);
     if (action == kBegin) {
-      startAt(hit, current);
+      startAt(hit, at);
       started_ = true;
     } else if (started_) {
-      extendTo(hit, current);
+      extendTo(hit, at);
     }
   }
-  if (action == kEnd && started_) release(event, current);
+  if (action == kEnd && started_) release(event, at);
 }
 
 void SelectionTracker::startAt(const CanvasHit& hit, const win::POINT&) {
@@ -45,7 +100,9 @@ void SelectionTracker::startAt(const CanvasHit& hit, const win::POINT&) {
     node = node->parent();
   }
   setAnchor(node, offset);
+  afterLineEnd_ = hit.afterLineEnd;
   DocLocation caret(node, offset, offset);
+  caret.setActiveEnd(afterLineEnd_ ? 1 : 0);
   show(caret);
 }
 
@@ -53,6 +110,12 @@ void SelectionTracker::extendTo(const CanvasHit& hit, const win::POINT&) { show(
 
 DocLocation SelectionTracker::anchoredTo(DocNode* node, uint32_t offset) const {
   DocLocation range(anchorNode_, anchorOffset_, anchorOffset_);
+  // Back at the anchor the caret keeps the press's after-line-end flag
+  // (its active end: the earlier line at a line boundary).
+  if (node == anchorNode_ && offset == anchorOffset_) {
+    range.setActiveEnd(afterLineEnd_ ? 1 : 0);
+    return range;
+  }
   range.setActiveEnd(1);
   select_up_to_node(range, node, offset);
   return range;

@@ -10,8 +10,12 @@
 // goes through the commands like any other change; when the window's
 // selection then differs, the pane shows the window's.
 //
-// Hit kinds of the canvas: 15 a node that takes no caret (the caret goes
-// after the node in its parent), 16 a place where no text may be typed.
+// Hit kinds of the canvas (its layout's hit codes): a press left of a
+// line's start (15) in a node that takes no caret puts the caret after the
+// node in its parent; a hit after a line's end (16) where no letter may
+// be typed, pressed or moved to, snaps to the nearest place where one may.  A move hit-tests the
+// press point plus the pointer's offset from it (the program-wide last
+// point), so that hits follow the pointer.
 #pragma once
 
 #include <cstdint>
@@ -37,6 +41,8 @@ class SelectionTracker : public DragTracker {
   virtual bool selectionMode(const CanvasHit& hit);
 
   const DocLocation& tracked() const { return tracked_; }
+  // The pointer's offset from the press in the current (or last) drag.
+  static const win::POINT& lastPoint();
 
  protected:
   // The tracked selection becomes `range`; the pane redraws the difference.
@@ -48,6 +54,9 @@ class SelectionTracker : public DragTracker {
     anchorOffset_ = offset;
   }
   DocNode* anchorNode() const { return anchorNode_; }
+  // Moves (node, offset) to the nearest place where a letter may be typed
+  // (unchanged when none lies near).
+  void snapToTyping(DocNode*& node, uint32_t& offset) const;
   uint32_t anchorOffset() const { return anchorOffset_; }
 
  private:
@@ -58,6 +67,7 @@ class SelectionTracker : public DragTracker {
   DocNode* anchorNode_ = nullptr;
   uint32_t anchorOffset_ = 0;
   int hitKind_ = 0;
+  bool afterLineEnd_ = false;
   int16_t clicks_;
   bool started_ = false;
 };

@@ -17,6 +17,7 @@
 #include "styles/font_cache.h"
 #include "styles/format_value.h"
 #include "views/doc_view.h"
+#include "views/edit_canvas.h"
 #include "views/view_shell_hooks.h"
 
 namespace {
@@ -39,6 +40,8 @@ bool is_block_row(const DocNode* child) {
 
 StructureView::StructureView(ViewFrame* frame, RulesCheckedView* document) : DocPaneWindow(frame, document) {
   setControlId(kPaneId);
+  // Its trackers ask the pane through the canvas hooks.
+  EditCanvas::installCanvasHooks();
 }
 
 DocView* StructureView::window() const { return dynamic_cast<DocView*>(document()); }

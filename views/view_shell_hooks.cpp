@@ -5,6 +5,8 @@
 #include "document/command_shell_hooks.h"
 #include "gui/run_command.h"
 #include "platform/qt/input.h"
+#include "views/doc_view.h"
+#include "views/structure_view_tracker.h"
 
 ViewShellHooks& view_shell_hooks() {
   static ViewShellHooks hooks;
@@ -89,8 +91,9 @@ bool view_start_drag(ViewWindow* view) {
 }
 
 DragTracker* view_structure_tracker(ViewWindow* view, DocView* window, bool shift) {
-  auto* make = view_shell_hooks().structureTracker;
-  return make ? make(view, window, shift) : nullptr;
+  if (auto* make = view_shell_hooks().structureTracker) return make(view, window, shift);
+  if (shift) return new StructureViewShiftTracker(view, window);
+  return new StructureViewTracker(view, window);
 }
 
 EditCommand* view_markup_template_command(int16_t command, DocView* window) {

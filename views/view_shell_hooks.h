@@ -83,8 +83,8 @@ struct ViewShellHooks {
                                 int32_t offset) = nullptr;
 
   // The structure pane's trackers: the shift tracker for a double click
-  // (`shift`), the plain one for any other press.  None: the press starts
-  // nothing.
+  // (`shift`), the plain one for any other press.  None: the views' own
+  // structure trackers.
   DragTracker* (*structureTracker)(ViewWindow* view, DocView* window, bool shift) = nullptr;
   // The commands the HTML source window makes: the markup template of an
   // insert, form or font command inserted as text, the paste of dropped
@@ -131,7 +131,6 @@ DragTracker* view_make_tracker(TrackerKind kind, ViewWindow* view, RulesCheckedV
                                int32_t coordinate = 0);
 void view_run_capture_tracker(DragTracker* tracker);
 bool view_start_drag(ViewWindow* view);
-// Null without a hook.
 DragTracker* view_structure_tracker(ViewWindow* view, DocView* window, bool shift);
 EditCommand* view_markup_template_command(int16_t command, DocView* window);
 EditCommand* view_paste_string_command(DocView* window);

@@ -5,7 +5,8 @@
 #include "document/text_node.h"
 
 namespace {
-constexpr int kHitTag = 2;
+// Hits on tag and reference markers (the layout's codes 1 to 10).
+bool in_tag(const CanvasHit& hit) { return hit.kind >= 1 && hit.kind <= 10; }
 }  // namespace
 
 WordSelectTracker::WordSelectTracker(ViewWindow* view, RulesCheckedView* window, int16_t clicks)
@@ -31,7 +32,7 @@ void WordSelectTracker::wordAround(const DocNode* node, uint32_t offset, const u
 }
 
 void WordSelectTracker::startAt(const CanvasHit& hit, const win::POINT& point) {
-  if (hit.kind == kHitTag || !hit.node->hasText()) {
+  if (in_tag(hit) || !hit.node->hasText()) {
     wordNode_ = nullptr;
     SelectionTracker::startAt(hit, point);
     return;
@@ -49,7 +50,7 @@ void WordSelectTracker::extendTo(const CanvasHit& hit, const win::POINT& point) 
   }
   uint32_t s = hit.offset;
   uint32_t e = hit.offset;
-  if (hit.kind != kHitTag) wordAround(hit.node, hit.offset, breaks_, &s, &e);
+  if (!in_tag(hit)) wordAround(hit.node, hit.offset, breaks_, &s, &e);
   bool before = DocNode::comparePositions(hit.node, hit.offset, wordNode_, wordStart_) < 0;
   if (before) {
     setAnchor(wordNode_, wordEnd_);

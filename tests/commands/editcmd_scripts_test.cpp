@@ -89,7 +89,7 @@ TEST_P(EditcmdScript, GivesItsExpectedOutput) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scripts, EditcmdScript,
-                         ::testing::Values("attributes", "caret", "change_split_join", "clear", "comment", "conref",
+                         ::testing::Values("attributes", "caret", "change_split_join", "char_moves", "clear", "comment", "conref",
                                            "entity", "insert_at_active_end", "marked_section", "move_from",
                                            "read_only", "remove", "required", "selection", "show_comments",
                                            "split_required", "style_rules", "tag_view", "typing", "typing_inline"));

@@ -6,6 +6,10 @@
 
 #include <string>
 
+#include "document/command_context.h"
+#include "document/command_dispatch.h"
+#include "document/command_request.h"
+#include "document/doc_location.h"
 #include "tests/views/doc_frame_test_support.h"
 #include "views/drag_tracker.h"
 
@@ -267,6 +271,48 @@ TEST_F(StructureViewTest, CaretShapes) {
     div->setFlags(div->flags() | node_flag::kExpanded);
   }
   (void)bodyLevel;
+}
+
+// The pane's own trackers, without a shell: a press right of a row's tag
+// selects the row's node through one set-selection; a press on the margin
+// selects nothing.
+class SelectionSpy : public CommandContext {
+ public:
+  EditCommand* commandForRequest(CommandRequest& r) override {
+    if (r.commandNumber() == 372) {
+      auto* l = static_cast<DocLocation*>(r.argPointer());
+      sent.push_back({l->node(), l->start(), l->end()});
+    }
+    return handled_command();
+  }
+  struct Sent {
+    DocNode* node;
+    uint32_t start, end;
+  };
+  std::vector<Sent> sent;
+};
+
+TEST_F(StructureViewTest, APressOnARowSelectsItsNodeThroughTheChain) {
+  StructureView* outline = openOutline(kOutlinePage);
+  SelectionSpy spy;
+  CommandContext::setChainHead(&spy);
+  DocNode* two = element("P", 1);
+  win::HWND draw = outline->drawWindow();
+  const win::POINT onRow{400, outline->rowOf(two) * 18 - 5};
+  const win::POINT margin{2, onRow.y};
+  win::test::ManualClock clock(1000);
+  win::test::schedule(1100, [&] { win::test::mouse_release(draw, onRow); });
+  win::test::mouse_press(draw, onRow);
+  win::test::pump();
+  win::test::schedule(3200, [&] { win::test::mouse_release(draw, margin); });
+  win::test::advance_clock(2000);
+  win::test::mouse_press(draw, margin);
+  win::test::pump();
+  CommandContext::setChainHead(nullptr);
+  ASSERT_EQ(spy.sent.size(), 1u);
+  EXPECT_EQ(spy.sent[0].node, two->parent());
+  EXPECT_EQ(spy.sent[0].start, two->index());
+  EXPECT_EQ(spy.sent[0].end, two->index() + 1);
 }
 
 }  // namespace

@@ -167,7 +167,8 @@ class TrackersTest : public viewtest::ViewTest {
 
 TEST_F(TrackersTest, AClickSendsOneSetSelectionWithAMouseUp) {
   drag({55, 5}, {});
-  EXPECT_EQ(spy.sent, std::vector<std::string>{"372 kind 20 clicks 1 4-4 e"});
+  // The caret keeps the press's bias (no after-line-end hit: the start).
+  EXPECT_EQ(spy.sent, std::vector<std::string>{"372 kind 20 clicks 1 4-4 s"});
 }
 
 TEST_F(TrackersTest, ADragSelectsTheRange) {

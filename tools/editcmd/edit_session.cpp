@@ -45,6 +45,7 @@
 #include "styles/display_options.h"
 #include "styles/display_options_files.h"
 #include "styles/replaced_box.h"
+#include "tools/editcmd/laid_out_view.h"
 
 namespace {
 
@@ -218,6 +219,7 @@ EditSession::EditSession() : head_(nullptr) {
 }
 
 EditSession::~EditSession() {
+  laidOut_.reset();
   view_.reset();
   options_.reset();
   colors_.reset();
@@ -562,6 +564,15 @@ bool EditSession::runLine(const std::string& line) {
       }
     return true;
   }
+  if (word == "view") {
+    // The page laid out as the program shows it (width and height of the
+    // canvas), so that caret moves step by the layout.
+    int width = 400;
+    int height = 300;
+    if (!rest.empty() && std::sscanf(rest.c_str(), "%d %d", &width, &height) != 2) return false;
+    if (!laidOut_) laidOut_ = std::make_unique<LaidOutView>(view_.get(), width, height);
+    return true;
+  }
   if (word == "table-parts") {
     tableParts();
     return true;
@@ -573,6 +584,14 @@ bool EditSession::runLine(const std::string& line) {
   }
   if (word == "dump") {
     std::fputs(canonical().c_str(), stdout);
+    return true;
+  }
+  if (word == "where") {
+    const DocLocation& s = view_->selection();
+    std::fputs(joined_parts({"selection ", path_of(s.node()), " ", std::to_string(s.start()), " ",
+                             std::to_string(s.end()), " ", std::to_string(s.activeEnd()), "\n"})
+                   .c_str(),
+               stdout);
     return true;
   }
   if (word == "log") {

@@ -17,6 +17,7 @@
 class ColorMap;
 class DisplayOptions;
 class EditSession;
+class LaidOutView;
 
 // The window of the session: it reports failures and every switch of rules
 // checking as events.
@@ -79,6 +80,8 @@ class EditSession {
   std::unique_ptr<ColorMap> colors_;
   std::unique_ptr<DisplayOptions> options_;
   std::unique_ptr<SessionView> view_;
+  // The page laid out in a canvas ("view"); goes before the window.
+  std::unique_ptr<LaidOutView> laidOut_;
   NullContext head_;
   std::vector<std::string> events_;
   std::vector<std::string> macro_;

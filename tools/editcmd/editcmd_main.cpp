@@ -21,9 +21,15 @@
 //   answer N                                  the button questions choose
 //   set NAME VALUE                            a setting for what follows
 //   table-parts                               table elements as table parts
+//   view [W H]                                the page laid out in an editing
+//                                             canvas (400 x 300) on the offscreen
+//                                             windowing layer: caret moves step
+//                                             by the layout
 //   replaced NAME                             NAME's nodes shown as replaced boxes
 //   write, selected, dump                     the document, the selection,
 //                                             the canonical dump
+//   where                                     the selection's node path, start,
+//                                             end and active end
 //   log                                       the events since the last log
 //   state NAME                                the command's menu state
 //   macro start|stop|print                    macro recording
