@@ -63,8 +63,12 @@ void DocView::forceRedraw() {
 }
 
 void DocView::reselect() {
+  // A selection inside a node that is hidden now takes the whole node, up
+  // to the first visible ancestor.
   DocLocation again(selection());
-  setSelection(again);
+  for (DocNode* n = again.node(); n && n->parent(); n = n->parent())
+    if (!n->isVisible()) again.set(n->index(), n->index() + 1, n->parent());
+  setSelectionAt(again.node(), again.start(), again.end());
 }
 
 void DocView::reformatAll() {
