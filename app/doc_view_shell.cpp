@@ -466,7 +466,8 @@ bool doc_view_ask_save_changes(DocView& window, bool noCancel) {
   }
   if (window.hasOwnFile()) {
     const char* path = window.filePath();
-    if (*path && ::access(path, F_OK) == 0 && ::access(path, W_OK) != 0) {
+    bool writable = access().fileWritable ? access().fileWritable(path) : ::access(path, W_OK) == 0;
+    if (*path && ::access(path, F_OK) == 0 && !writable) {
       std::string first = std::string("The file ") + title + " is unwritable.";
       const char* lines[] = {first.c_str(), "You must rename the document to save your changes.", nullptr};
       if (alert_want_to_cancel(lines, "Rename and Save", "Cancel")) return false;

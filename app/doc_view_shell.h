@@ -24,6 +24,8 @@ struct DocViewShellAccess {
   win::HMENU (*menuHandle)() = nullptr;
   // Runs Save As on the window; true when the dialog saved it.
   bool (*runSaveAs)(DocView& window) = nullptr;
+  // Whether an existing file may be written (none: the system's answer).
+  bool (*fileWritable)(const char* path) = nullptr;
 };
 // Null entries take the main frame's menu and the `save-as` command.
 void set_doc_view_shell_access(const DocViewShellAccess& access);
