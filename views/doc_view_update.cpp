@@ -68,7 +68,8 @@ void DocView::reselect() {
   DocLocation again(selection());
   for (DocNode* n = again.node(); n && n->parent(); n = n->parent())
     if (!n->isVisible()) again.set(n->index(), n->index() + 1, n->parent());
-  setSelectionAt(again.node(), again.start(), again.end());
+  // Set as a location, so that the active end stays where it was.
+  setSelection(again);
 }
 
 void DocView::reformatAll() {
