@@ -166,7 +166,8 @@ class DocView : public RulesCheckedView, public CaretView, public DocumentWindow
   BookmarkList* bookmarkTable() const { return bookmarks_.get(); }
   // Puts in the table (taken over) and answers the old one (the caller's).
   BookmarkList* setBookmarkTable(BookmarkList* table);
-  virtual void updateBookmarksMenu() {}
+  // The marks menu follows the bookmarks.
+  virtual void updateBookmarksMenu() { updateMarksMenu(); }
 
   // ---- hooks the HTML window replaces (base bodies) ----
   // A table-layout hook: nothing here.

@@ -18,6 +18,7 @@
 #include "gui/toolbar_window.h"
 #include "h/command_names.h"
 #include "libnvlocal/rc_lookup.h"
+#include "platform/qt/menus.h"
 #include "tests/views/doc_view_test_support.h"
 #include "views/doc_view_shell_hooks.h"
 #include "views/text_doc_view.h"
@@ -240,6 +241,46 @@ TEST_F(DocViewShellTest, APlainTextWindowsMenuLeavesTheRulesTextsAlone) {
   EXPECT_EQ(text("validate"), "&Validate Document@W\tF9@X//");
   EXPECT_TRUE(bar.grayed[command_number("show-tags")]);
   EXPECT_FALSE(bar.grayed[command_number("interpret")]);
+}
+
+// ---- the marks menu ----
+
+win::HMENU marks_bar = win::HMENU();
+
+std::vector<std::string> marks_popup_items(win::HMENU popup) {
+  std::vector<std::string> items;
+  for (int i = 0; i < win::get_menu_item_count(popup); ++i) {
+    char text[64] = {};
+    win::get_menu_string(popup, static_cast<win::UINT>(i), text, sizeof text, win::MF_BYPOSITION);
+    items.push_back(std::to_string(win::get_menu_item_id(popup, i)) + " " + text);
+  }
+  return items;
+}
+
+TEST_F(DocViewShellTest, TheMarksMenuNamesTheWindowsMarksAfterEditMarks) {
+  load("<P>one two</P>");
+  win::HMENU bar = win::create_menu();
+  win::HMENU popup = win::create_popup_menu();
+  int editMarks = command_number("edit-marks");
+  win::append_menu(popup, win::MF_STRING, static_cast<uintptr_t>(editMarks), "Edit Marks");
+  win::append_menu(popup, win::MF_STRING, 7, "Other");
+  win::append_menu(bar, win::MF_POPUP, popup.value, "Edit");
+  marks_bar = bar;
+  DocViewShellAccess access;
+  access.menuBar = []() -> FrameMenuBar* { return recording_bar; };
+  access.menuHandle = [] { return marks_bar; };
+  set_doc_view_shell_access(access);
+
+  std::string e = std::to_string(editMarks) + " Edit Marks";
+  ASSERT_TRUE(view->addBookmark("alpha"));
+  ASSERT_TRUE(view->addBookmark("beta"));
+  view->updateMarksMenu();
+  EXPECT_EQ(marks_popup_items(popup), (std::vector<std::string>{e, "1000 alpha", "1001 beta", "7 Other"}));
+  view->removeBookmark("alpha");
+  view->updateMarksMenu();
+  EXPECT_EQ(marks_popup_items(popup), (std::vector<std::string>{e, "1000 beta", "7 Other"}));
+  win::destroy_menu(bar);
+  marks_bar = win::HMENU();
 }
 
 // ---- the autosave reminder ----
