@@ -1,16 +1,25 @@
 #include "app/shell_services.h"
 
+#include <sys/stat.h>
+
 #include <string>
 
 #include "app/alerts.h"
+#include "app/doc_view_shell.h"
 #include "app/app_state.h"
 #include "app/general_application.h"
 #include "document/command_shell_hooks.h"
+#include "document/doc_location.h"
+#include "document/doc_node.h"
+#include "document/document.h"
 #include "document/document_object.h"
+#include "document/text_node.h"
 #include "gui/file_chooser_dialog.h"
 #include "gui/rules_folder_choosers.h"
 #include "libnvlocal/app_services.h"
 #include "sgml/entity_manager.h"
+#include "views/doc_view.h"
+#include "views/view_window.h"
 
 namespace {
 
@@ -71,4 +80,58 @@ void install_shell_services() {
   command.scriptRequestDepth = depth;
   command.beepRefusal = refusal_beep;
   command.showStatusText = status_text;
+  install_doc_view_shell();
+}
+
+DocNode* insert_new_text_node(Document& document, DocLocation& location) {
+  auto* node = new TextNode();
+  document.insertNodeAt(location, node);
+  return node;
+}
+
+void insert_location_content(DocNode* node, Document& document) {
+  if (!node || !node->parent()) return;
+  DocLocation at(node->parent(), node->index(), node->index() + 1);
+  document.deleteAt(at);
+}
+
+void update_context_pane_titles() {
+  GeneralApplication* application = the_application();
+  if (!application) return;
+  DocumentList& list = application->documents();
+  for (uint16_t i = 0; i < list.count(); ++i) {
+    auto* window = dynamic_cast<DocView*>(list.at(i));
+    if (!window || !window->title()) continue;
+    std::string text = make_window_title(window->title());
+    for (ViewWindow* view : window->views()) view->setText(text.c_str());
+  }
+}
+
+FileIdentity file_identity_of(const char* path) {
+  FileIdentity identity;
+  struct stat info {};
+  if (!path || !*path || ::stat(path, &info) != 0) return identity;
+  identity.device = info.st_dev;
+  identity.inode = info.st_ino;
+  identity.valid = true;
+  return identity;
+}
+
+DocumentObject* find_document_by_path(const char* path) {
+  GeneralApplication* application = the_application();
+  return application && path ? application->findDocumentByPath(path) : nullptr;
+}
+
+DocumentObject* find_document_by_file(const FileIdentity& identity) {
+  GeneralApplication* application = the_application();
+  if (!application || !identity.valid) return nullptr;
+  auto same = [&](DocumentObject* window) {
+    FileIdentity other = file_identity_of(window ? window->filePath() : nullptr);
+    return other.valid && other.device == identity.device && other.inode == identity.inode;
+  };
+  if (DocumentObject* active = active_document(); active && same(active)) return active;
+  DocumentList& list = application->documents();
+  for (uint16_t i = 0; i < list.count(); ++i)
+    if (same(list.at(i))) return list.at(i);
+  return nullptr;
 }

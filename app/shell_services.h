@@ -8,3 +8,31 @@
 #pragma once
 
 void install_shell_services();
+
+#include <sys/types.h>
+
+class DocLocation;
+class DocNode;
+class Document;
+class DocumentObject;
+
+// Inserts an empty text node at the location (Document::insertNodeAt) and
+// answers it; insert_location_content takes such a node out again.
+DocNode* insert_new_text_node(Document& document, DocLocation& location);
+void insert_location_content(DocNode* node, Document& document);
+
+// Gives each open document window's panes its title again, as the title
+// prefix now makes it.
+void update_context_pane_titles();
+
+// A file as the system knows it, whatever path names it.
+struct FileIdentity {
+  dev_t device = 0;
+  ino_t inode = 0;
+  bool valid = false;
+};
+FileIdentity file_identity_of(const char* path);
+// The open document window of the path (the active one first), or of the
+// file identity; null when none.
+DocumentObject* find_document_by_path(const char* path);
+DocumentObject* find_document_by_file(const FileIdentity& identity);

@@ -9,11 +9,11 @@
 
 namespace {
 
-// The tags shown or hidden: the layout is made again; with formatted tags
-// the window is redisplayed as well.
+// The tags shown or hidden through the window (which also puts a caret
+// left where no text may stand on a typing place); with formatted tags the
+// window is redisplayed as well.
 void flip_tags(DocView* window) {
-  window->setShowTags(!window->showTags());
-  window->reformatAll();
+  window->toggleTags();
   if (window->formatTags()) window->redisplay();
 }
 

@@ -166,7 +166,8 @@ class DocView : public RulesCheckedView, public CaretView, public DocumentWindow
   BookmarkList* bookmarkTable() const { return bookmarks_.get(); }
   // Puts in the table (taken over) and answers the old one (the caller's).
   BookmarkList* setBookmarkTable(BookmarkList* table);
-  virtual void updateBookmarksMenu() {}
+  // The marks menu follows the bookmarks.
+  virtual void updateBookmarksMenu() { updateMarksMenu(); }
 
   // ---- hooks the HTML window replaces (base bodies) ----
   // A table-layout hook: nothing here.
@@ -206,7 +207,8 @@ class DocView : public RulesCheckedView, public CaretView, public DocumentWindow
   // Installs the walker (taken over); answers the previous one, or null
   // when the window owned that one and deleted it.
   SpellWalker* setFindWalker(SpellWalker* walker);
-  virtual void updateCommandStates() {}
+  // Fills the command-state list (the shell's table; nothing without it).
+  virtual void updateCommandStates();
   // The window's own context menu, made on first use.
   PopupMenu* contextMenu();
   // Enables each entry of the menu (none: the window's own) by its
@@ -232,6 +234,77 @@ class DocView : public RulesCheckedView, public CaretView, public DocumentWindow
   bool makePreviewCopy();
   bool askPreviewSave();
   const std::string& previewTempFile() const { return previewTempFile_; }
+
+  // ---- the shell's window operations (doc_view_shell.cpp) ----
+  // Each runs the shell's body (doc_view_shell_hooks.h); without a shell a
+  // window has no frame, menu or document list to tell.
+  // The selection as the outermost busy section found it.
+  struct BusySnapshot {
+    int32_t changes = 0;
+    DocNode* node = nullptr;
+    uint32_t start = 0;
+    uint32_t end = 0;
+    int elementId = 0xFFFF;
+  };
+  BusySnapshot& busySnapshot() { return busySnapshot_; }
+  void beginBusy() override;
+  void busyEnded() override;
+  virtual void remindToSave();
+  virtual void activate();
+  // True lets the window close (without a shell: always).
+  virtual bool askSaveChanges(bool noCancel);
+  virtual void attachToMainFrame();
+  virtual void createFrame();
+  virtual void addToApplication(void* application);
+  void setupMenu() override;
+  virtual void updateMarksMenu();
+  // State 0 shows the mode in the status line; another state goes to the
+  // main view, which is redrawn.
+  virtual void showRulesCheckingOn(int state);
+  virtual void showRulesCheckingOff(int state);
+  // Flips the checker (with rules) and shows the new mode.
+  void toggleRulesChecking() override;
+  // Without a shell the views' menu-text hook takes the text.
+  virtual void setMenuItemString(int16_t command, const char* text);
+  virtual std::string getMenuItemString(int16_t command);
+  void setStatusMessage(const char* text);
+  // The main view; null while the window has no frame.
+  ViewWindow* currentView() const;
+  bool clipboardHasText() const;
+  // The window's file is its own saved copy (false for new, untitled,
+  // template and converted documents).
+  bool hasOwnFile() const { return hasOwnFile_; }
+  void setHasOwnFile(bool on) { hasOwnFile_ = on; }
+  bool structurePaneShown() const { return structurePaneShown_; }
+  void setStructurePaneShown(bool on) { structurePaneShown_ = on; }
+  bool contextPaneShown() const { return contextPaneShown_; }
+  void setContextPaneShown(bool on) { contextPaneShown_ = on; }
+
+  // ---- view settings and selection placement (doc_view_settings.cpp) ----
+  // Each flip redraws inside an update bracket.
+  void toggleTags();
+  // The script's explicit setting: tags as given, entities as text the
+  // opposite.
+  void setTagsShown(bool on);
+  void toggleFormatTags();
+  void toggleEntities();
+  void toggleComments();
+  void toggleIgnoredSections();
+  // Hides the ignored marked sections while they are not shown and shows
+  // them otherwise, telling the views; true when a node changed (then,
+  // with `reselectAfter`, the views are refreshed and the selection set
+  // again).
+  bool alignIgnoredSections(bool reselectAfter);
+  void toggleInvisibles();
+  // The structure and context panes as the window's flags say.
+  void updatePanes();
+  // With tags hidden, steps a caret forward (backward) until "a" may be
+  // typed there; at the end of the tree it tries once the other way.
+  // Answers whether such a place was found.
+  bool moveCaretToTextPosition(DocLocation& location, bool backwards);
+  // Moves the end over the following children while "a" may be typed
+  // after each.
+  void extendOverChildren(DocLocation& location);
 
   // ---- CaretView ----
   DocRootNode* documentRoot() const override;
@@ -490,6 +563,11 @@ class DocView : public RulesCheckedView, public CaretView, public DocumentWindow
   void dropFindWalker();
   void deletePreviewCopy();
   std::unique_ptr<TypingRunCursor> typingCursor_;
+  // The shell's window state.
+  BusySnapshot busySnapshot_;
+  bool hasOwnFile_ = false;
+  bool structurePaneShown_ = true;
+  bool contextPaneShown_ = true;
 };
 
 // The ids of the editor's own elements the document's rules define, ended

@@ -5,6 +5,15 @@
 #include "views/doc_view.h"
 
 #include "document/doc_location.h"
+#include "document/document.h"
+#include "document/rules_checker.h"
+#include "libnvlocal/app_fail.h"
+#include "libnvlocal/catch_frame.h"
+#include "libnvlocal/rc_readers.h"
+#include "styles/display_options.h"
+#include "styles/format_stack.h"
+#include "styles/lengths.h"
+#include "styles/style_value.h"
 #include "views/doc_pane_window.h"
 #include "views/view_shell_hooks.h"
 
@@ -12,6 +21,8 @@ void DocView::setSelection(const DocLocation& location) {
   RulesCheckedView::setSelection(location);
   for (ViewWindow* v : views_)
     if (auto* pane = dynamic_cast<DocPaneWindow*>(v)) pane->setSelectionFor(&selection());
+  // The checker answers the menus and toolbars for the new selection.
+  if (hasRules()) document()->rulesChecker().setSelection(selection());
 }
 
 PopupMenu* DocView::fillContextMenu(const DocLocation& location) {
@@ -29,5 +40,28 @@ void DocView::setCursorForMouseMove(ViewWindow* view, const LayoutHit& hit, DocN
 }
 
 void DocView::updateWrapWidth() {
-  if (mainView()) resetFormatting();
+  ViewWindow* main = mainView();
+  FormatStack* stack = stacks_[0].get();
+  if (!main || !stack) return;
+  int32_t wanted = 0;
+  if (getrc_bool("size_text_to_window", true)) {
+    wanted = formatWidth(0);
+  } else {
+    if (!options_) return;
+    const StyleValue& right = options_->global().rightMargin();
+    wanted = to_device_pixels(right.number(), right.kind(), false);
+  }
+  if (wanted == stack->rootRight()) return;
+  beginUpdate();
+  AppFail* failed = nullptr;
+  catch_frame(
+      [&] {
+        resetFormatting();
+        setFormatWidth(wanted);
+        reformatAll();
+        reselect();
+      },
+      [&] { failed = detach_pending_failure(); });
+  endUpdate(true);
+  if (failed) raise_failure(failed);
 }

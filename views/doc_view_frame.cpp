@@ -318,7 +318,7 @@ void DocView::fillContextMenu(PopupMenu* menu) {
   updateCommandStates();
   for (int i = 0; i < menu->count(); ++i) {
     const PopupMenu::Entry* entry = menu->entry(i);
-    if (entry && entry->value > 0) menu->enableByPosition(i, commandState(entry->value) == 0);
+    if (entry && entry->value > 0) menu->enableByPosition(i, commandState(entry->value) != 0);
   }
 }
 

@@ -154,11 +154,7 @@ void DocView::postCommandHook(EditCommand* command, CommandRequest& request) {
   RulesCheckedView::postCommandHook(command, request);
 }
 
-void DocView::rulesCheckingChanged() {
-  toggleRulesChecking();
-  bool on = document() && document()->rulesChecker().checking();
-  show_status_text(on ? "Rules Checking: On" : "Rules Checking: Off");
-}
+void DocView::rulesCheckingChanged() { toggleRulesChecking(); }
 
 // ---- bookmarks ----
 

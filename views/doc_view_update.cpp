@@ -63,7 +63,12 @@ void DocView::forceRedraw() {
 }
 
 void DocView::reselect() {
+  // A selection inside a node that is hidden now takes the whole node, up
+  // to the first visible ancestor.
   DocLocation again(selection());
+  for (DocNode* n = again.node(); n && n->parent(); n = n->parent())
+    if (!n->isVisible()) again.set(n->index(), n->index() + 1, n->parent());
+  // Set as a location, so that the active end stays where it was.
   setSelection(again);
 }
 

@@ -232,6 +232,7 @@ std::string HtmlView::currentFontFace() {
 }
 
 void HtmlView::activate() {
+  DocView::activate();
   FormattingCombos& combos = formatting_combos();
   combos.styles.clear();
   for (const StyleLabel& s : kStyleLabels) combos.styles.emplace_back(s.label);

@@ -87,7 +87,8 @@ class HtmlView : public DocView {
   // Drops the cached document URL.
   void fileNameChanged();
   const char* structurePaneName() const { return "Outline View"; }
-  void activate();
+  // The window's activation, then the formatting toolbar's boxes.
+  void activate() override;
   void deactivate();
   void updateStyleCombos();
   DocNode* nearestStyledBlock();

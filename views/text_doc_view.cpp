@@ -1,5 +1,89 @@
 #include "views/text_doc_view.h"
 
-#include "views/view_shell_hooks.h"
+#include <cstdio>
 
-void TextDocView::setMenuItemString(int16_t command, const char* text) { view_set_menu_item_text(command, text); }
+#include "document/counted_string.h"
+#include "document/doc_location.h"
+#include "document/doc_root_node.h"
+#include "document/document.h"
+#include "document/rules_checker.h"
+#include "libnvlocal/object_stream.h"
+#include "libnvlocal/rc_lookup.h"
+#include "styles/display_options.h"
+
+namespace {
+
+int next_scratch = 1;
+
+}  // namespace
+
+TextDocView::TextDocView() = default;
+
+TextDocView::TextDocView(Document* document, DisplayOptions* options) : DocView(document, options) {}
+
+TextDocView::~TextDocView() {
+  // A document made here goes before its display options: its commands
+  // first, then its nodes with their format values.
+  if (!ownOptions_) return;
+  releaseHistory();
+  setDocument(nullptr);
+}
+
+const char* TextDocView::makeUntitledName() {
+  static char name[300];
+  std::string ext = getrc_string("import_ext", ".htm").value_or(".htm");
+  std::snprintf(name, sizeof name, "%s%d%s", "Scratch", next_scratch, ext.c_str());
+  next_scratch = next_scratch >= 99 ? 1 : next_scratch + 1;
+  return name;
+}
+
+void TextDocView::setNextUntitledNumber(int number) { next_scratch = number >= 1 && number <= 99 ? number : 1; }
+
+void TextDocView::makeEmpty() { takeText(std::string()); }
+
+void TextDocView::takeText(const std::string& text) {
+  auto* document = new Document();
+  if (!text.empty()) {
+    DocLocation at(document->root(), 0, 0);
+    document->insertTextAt(at, text.c_str());
+  }
+  setDocument(document);
+  if (document->rulesChecker().checking()) document->rulesChecker().toggle();
+  ownOptions_ = std::make_unique<DisplayOptions>(nullptr);
+  setDisplayOptions(ownOptions_.get());
+  rebuildFormatValues();
+}
+
+ObjectStream& TextDocView::read(ObjectStream& stream) {
+  std::string text;
+  while (!stream.atEnd()) {
+    char c = 0;
+    stream.get(&c);
+    text.push_back(c);
+  }
+  while (!text.empty() && text.back() == '\0') text.pop_back();
+  for (char& c : text)
+    if (c == '\0') c = ' ';
+  takeText(text);
+  setHasOwnFile(true);
+  return stream;
+}
+
+ObjectStream& TextDocView::write(ObjectStream& stream) {
+  if (Document* doc = document()) {
+    const CountedString& text = doc->root()->text();
+    if (text.length() > 0) stream.putArray(text.data(), text.length());
+  }
+  setHasOwnFile(true);
+  return stream;
+}
+
+uint32_t TextDocView::streamSize(ObjectStream&) { return document() ? document()->root()->text().length() : 0; }
+
+void TextDocView::showRulesCheckingOff(int state) {
+  if (state == 0) {
+    setStatusMessage("");
+    return;
+  }
+  DocView::showRulesCheckingOff(state);
+}

@@ -1,26 +1,48 @@
 // TextDocView: the plain-text document window: a document window on a
-// document without rules, whose main view shows the text as lines of
-// source.  This is the least of it that the HTML source window builds on:
-// the operations it refines (command states, menu set-up, the menu item
-// texts and the structure pane's name).
+// document without rules (checking off, an empty set of display options),
+// whose root holds the file's text.  The open command reads files that are
+// not structured documents into one; the interpret command runs its text;
+// the HTML source window builds on it.
+//
+// Stored form (read and write over a text stream): the root's text bytes,
+// nothing else.  Reading drops trailing NUL characters and turns any other
+// NUL into a blank: the tree keeps one NUL per child, and a stray one
+// would no longer match a child.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "views/doc_view.h"
 
 class TextDocView : public DocView {
  public:
-  TextDocView() = default;
-  TextDocView(Document* document, DisplayOptions* options) : DocView(document, options) {}
+  TextDocView();
+  TextDocView(Document* document, DisplayOptions* options);
+  ~TextDocView() override;
 
-  // Sets the command-state entries of the window (nothing of its own yet).
-  virtual void updateCommandStates() {}
-  // The main frame's menu item of the command gets the text.
-  void setMenuItemString(int16_t command, const char* text);
+  // "Scratch", a running number 1 to 99 of the text windows' own (then 1
+  // again) and `import_ext`; valid until the next call.
+  static const char* makeUntitledName();
+  static void setNextUntitledNumber(int number);
+
+  // Readies a new window: an empty document without rules, checking off,
+  // an empty set of display options, the formats rebuilt.
+  void makeEmpty();
+
+  ObjectStream& write(ObjectStream& stream) override;
+  ObjectStream& read(ObjectStream& stream) override;
+  uint32_t streamSize(ObjectStream& stream) override;
+
+  // State 0 clears the status text instead of showing the mode.
+  void showRulesCheckingOff(int state) override;
+
   void setStructurePaneName(const char* name) { structurePaneName_ = name ? name : ""; }
   const char* structurePaneName() const { return structurePaneName_.c_str(); }
 
  private:
+  void takeText(const std::string& text);
+
   std::string structurePaneName_ = DocView::structurePaneName();
+  std::unique_ptr<DisplayOptions> ownOptions_;
 };

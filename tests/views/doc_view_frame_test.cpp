@@ -255,7 +255,9 @@ TEST_F(DocViewTest, TheContextMenuFollowsTheCommandStates) {
   ASSERT_NE(menu, nullptr);
   EXPECT_EQ(view->contextMenu(), menu);  // made once
   ASSERT_EQ(menu->count(), 8);
-  view->setCommandState(50, 1);  // cut
+  // State 1 enables a command, 0 grays it.
+  for (int command = 1; command <= DocView::kLastCommand; ++command) view->setCommandState(command, 1);
+  view->setCommandState(50, 0);  // cut
   view->fillContextMenu();
   auto grayed = [&](int position) {
     return (win::get_menu_state(menu->menu(), static_cast<win::UINT>(position), win::MF_BYPOSITION) &

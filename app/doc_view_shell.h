@@ -1,0 +1,42 @@
+// The shell's bodies of the document window's window operations
+// (views/doc_view_shell_hooks.h): the busy section and its snapshot, the
+// autosave reminder, the command states and the menu texts, the marks
+// menu, activation, the question on closing, the frame and the document
+// list.  install_doc_view_shell fills the views' table; the application's
+// services install it.
+//
+// The frame's menu is the main frame's menu bar.  Tests give their own
+// menu and Save As through set_doc_view_shell_access.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/qt/win_types.h"
+
+class DocView;
+class FrameMenuBar;
+
+void install_doc_view_shell();
+
+struct DocViewShellAccess {
+  // The frame's menu bar and the platform menu behind it (none: no menu).
+  FrameMenuBar* (*menuBar)() = nullptr;
+  win::HMENU (*menuHandle)() = nullptr;
+  // Runs Save As on the window; true when the dialog saved it.
+  bool (*runSaveAs)(DocView& window) = nullptr;
+  // Whether an existing file may be written (none: the system's answer).
+  bool (*fileWritable)(const char* path) = nullptr;
+};
+// Null entries take the main frame's menu and the `save-as` command.
+void set_doc_view_shell_access(const DocViewShellAccess& access);
+
+// The operations, for the shell's own callers.
+void doc_view_busy_began(DocView& window);
+void doc_view_busy_ended(DocView& window);
+void doc_view_remind_to_save(DocView& window);
+void doc_view_update_command_states(DocView& window);
+void doc_view_setup_menu(DocView& window);
+void doc_view_update_marks_menu(DocView& window);
+void doc_view_activate(DocView& window);
+bool doc_view_ask_save_changes(DocView& window, bool noCancel);
+bool platform_clipboard_has_text();

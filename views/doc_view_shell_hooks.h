@@ -1,0 +1,35 @@
+// The shell's bodies of the document window's window operations: the busy
+// section, the autosave reminder, the command states and the menu, the
+// activation, the question on closing, the frame and the document list.
+//
+// The shell sits above the views, so the views own this table and the
+// shell fills it when it starts (install_doc_view_shell); tests install
+// their own.  Every entry may stay null: the DocView operation then does
+// what a window without a shell does (see each operation in doc_view.h).
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+class DocView;
+
+struct DocViewShellHooks {
+  // The outermost busy section begins (the snapshot) and ends.
+  void (*busyBegan)(DocView& window) = nullptr;
+  void (*busyEnded)(DocView& window) = nullptr;
+  void (*remindToSave)(DocView& window) = nullptr;
+  void (*updateCommandStates)(DocView& window) = nullptr;
+  void (*setupMenu)(DocView& window) = nullptr;
+  void (*updateMarksMenu)(DocView& window) = nullptr;
+  void (*activate)(DocView& window) = nullptr;
+  bool (*askSaveChanges)(DocView& window, bool noCancel) = nullptr;
+  void (*attachToMainFrame)(DocView& window) = nullptr;
+  void (*createFrame)(DocView& window) = nullptr;
+  void (*addToApplication)(DocView& window, void* application) = nullptr;
+  // The frame's menu item text of a command, both ways.
+  void (*setMenuItemString)(DocView& window, int16_t command, const char* text) = nullptr;
+  std::string (*getMenuItemString)(DocView& window, int16_t command) = nullptr;
+  bool (*clipboardHasText)() = nullptr;
+};
+
+DocViewShellHooks& doc_view_shell_hooks();
