@@ -1,11 +1,13 @@
 #include "app/editor_application.h"
 
+
 #include "app/alerts.h"
 #include "app/app_settings.h"
 #include "app/app_state.h"
 #include "app/application_main.h"
 #include "app/command_line.h"
 #include "app/entity_mappers.h"
+#include "app/import_command.h"
 #include "app/script_services.h"
 #include "app/settings_product.h"
 #include "app/shell_hooks.h"
@@ -127,6 +129,11 @@ void EditorApplication::readSettings(int argc, char** argv) {
 }
 
 bool EditorApplication::loadApplicationLibrary() { return load_library_file("qvapp4.scm", "application-library"); }
+
+EditCommand* EditorApplication::commandForRequest(CommandRequest& request) {
+  if (EditCommand* command = make_import_command(request, this)) return command;
+  return KwApplication::commandForRequest(request);
+}
 
 DocumentObject* EditorApplication::newDocumentWindow() {
   if (NullContext* dispatcher = application_dispatcher_context()) {

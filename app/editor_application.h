@@ -37,6 +37,8 @@ class EditorApplication : public KwApplication {
 
   // The product initialize: start-up steps I1 to I13.
   void initialize(int argc, char** argv) override;
+  // `import` and `open-template` make the product's import command.
+  EditCommand* commandForRequest(CommandRequest& request) override;
   // The base primitive modules only.
   void registerScriptModules() override;
   void createMainWindow(int argc, char** argv) override;
