@@ -181,7 +181,12 @@ void ImportCommand::setFileName(const char* path) {
   if (path) fileName_ = path;
 }
 
-void ImportCommand::recordParseError() { parseError_ = DocumentBuilder::lastError(); }
+void ImportCommand::parseFailedFor(Document* document) {
+  parseError_ = DocumentBuilder::lastError();
+  // No rules were found for the document type (the search has said so):
+  // the parse ends without a document type, which the import reports.
+  if (parseError_ == 0 && !document->rules()) set_pending_failure(nullptr);
+}
 
 Document* ImportCommand::readDocument() {
   auto* document = new Document();
@@ -189,7 +194,7 @@ Document* ImportCommand::readDocument() {
   catch_frame(
       [&] {
         FileStream stream(fileName_.c_str(), ObjectStream::ReadBinary);
-        if (failure_pending()) return;
+        reraise_held_failure();
         parse(document, stream);
       },
       [&] {
@@ -208,7 +213,7 @@ bool ImportCommand::parse(Document* document, ObjectStream& stream) {
         ImportBuilder builder;
         ok = builder.parseStream(target, stream);
       },
-      [&] { recordParseError(); });
+      [&] { parseFailedFor(document); });
   return ok;
 }
 
@@ -251,7 +256,7 @@ void ImportCommand::nameDocument(DocView* window) {
   window->setFileName(path.c_str());
 }
 
-void ImportCommand::reportBatchParseError() const {
+void ImportCommand::reportBatchFailure() const {
   if (!batch_mode()) return;
   std::fprintf(stderr, "Could not import %s\n", fileName_.c_str());
   if (parseError_ != 0) {
@@ -332,13 +337,13 @@ void ImportCommand::run() {
         status_text("");
         resume_inspector();
         cleanUpFailure(window, document, added);
+        reportBatchFailure();
         if (parseError_ == 0) {
           busy(false);
           return;  // the machinery reports the failure
         }
         parserStopped = true;
         set_pending_failure(nullptr);
-        reportBatchParseError();
         if (parseError_ == kNoRulesForImport && !import_rules_file_name().empty())
           show_rules_file_dialog("Import error.");
         else if (parseError_ == kMissingDoctype)
@@ -376,7 +381,7 @@ bool HtmlImportCommand::parse(Document* document, ObjectStream& stream) {
         HtmlLoader loader(&import_loader_application());
         ok = loader.parseStream(target, stream);
       },
-      [&] { recordParseError(); });
+      [&] { parseFailedFor(document); });
   return ok;
 }
 

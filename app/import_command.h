@@ -91,11 +91,14 @@ class ImportCommand : public EditCommand {
 
  protected:
   void setHoldRedraw(bool on) { holdRedraw_ = on; }
-  void recordParseError();
+  // The handler of a failed parse: records the parser's error number.
+  void parseFailedFor(Document* document);
 
  private:
   void cleanUpFailure(DocView*& window, Document*& document, bool added);
-  void reportBatchParseError() const;
+  // Batch mode: "Could not import %s" and the parser's error, counted
+  // for the exit status.
+  void reportBatchFailure() const;
 
   std::string fileName_;
   std::string documentFileName_;
