@@ -161,7 +161,11 @@ void ImportCommand::readArguments(CommandRequest& request) {
 }
 
 std::string ImportCommand::makeMacroString() {
-  std::string argument = "\"" + escape_macro_string(getFileName()) + "\" #f";
+  // Appended piece by piece: GCC 12's Release build misreads the chained
+  // operator+ as overlapping copies.
+  std::string argument = "\"";
+  argument.append(escape_macro_string(getFileName()));
+  argument.append("\" #f");
   return format_command_call(commandName(), argument.c_str(), false);
 }
 
@@ -394,7 +398,8 @@ void HtmlImportCommand::initDocument(DocView* window) {
     return;
   }
   if (converted_) {
-    std::string title = std::string(file_name_part(sourceFileName_.c_str())) + " [converted]";
+    std::string title = file_name_part(sourceFileName_.c_str());
+    title.append(" [converted]");
     window->setWindowTitle(title.c_str());
     return;
   }
