@@ -420,4 +420,36 @@ TEST_F(ImportTest, AParseErrorOpensTheTextWithTheCaretWhereTheParserStopped) {
   EXPECT_EQ(app_->documents().count(), 1);  // the text window only
 }
 
+TEST_F(ImportTest, ATextFileWithoutAConverterAsksOncePerRun) {
+  std::string text = page("plain.txt", "Just some words.\n");
+  import(text);
+  import(text);  // the window is open by now: only activated, no question
+  std::string other = page("plain2.txt", "More words.\n");
+  import(other);
+  std::string alerts = script_string("*alerts*");
+  size_t first = alerts.find("question:The keyview path variable is unset.|No file conversions will be possible.|");
+  ASSERT_NE(first, std::string::npos) << alerts;
+  EXPECT_EQ(alerts.find("question:The keyview", first + 1), std::string::npos) << alerts;
+  // Read as HTML after all: the loader gives it its structure.
+  DocView* w = window(text);
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(app_->documents().count(), 2);
+  expectSettled();
+}
+
+TEST_F(ImportTest, ATemplateOpensUntitledAndNeverAsksAboutAnOpenFile) {
+  std::string path = page("template.htm", kValid);
+  for (int n = 0; n < 2; ++n) {
+    CommandRequest request(ImportCommand::kOpenTemplate);
+    request.setStringArg(path.c_str());
+    ASSERT_TRUE(dispatch_command(CommandContext::chainHead(), request));
+  }
+  EXPECT_EQ(app_->documents().count(), 2);
+  EXPECT_EQ(window(path), nullptr);
+  auto* w = dynamic_cast<DocView*>(active_document());
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(std::string(w->filePath()).rfind("Scratch", 0), 0u) << w->filePath();
+  EXPECT_EQ(script_string("*alerts*"), "");
+}
+
 }  // namespace
