@@ -365,11 +365,26 @@ TEST_F(ImportTest, ScriptImportsNeedTheirTwoArguments) {
   EXPECT_TRUE(failed);
 }
 
-TEST_F(ImportTest, Latin1NamesOfUndefinedEntitiesBecomeCharacters) {
-  const char* text = "<!DOCTYPE NOTE SYSTEM \"note.dtd\">\n<NOTE><P>caf&eacute; &frac12;</NOTE>\n";
-  for (bool convert : {true, false}) {
-    SCOPED_TRACE(convert);
-    app_settings().import_convert_ISOlat1 = convert;
+struct ConversionCase {
+  const char* name;
+  bool lat1, num, charRef;
+  const char* content;  // the paragraph's text; NUL marks a reference node
+};
+
+TEST_F(ImportTest, CharacterAndEntityReferenceConversions) {
+  // The test document type defines no entities at all.
+  const char* text = "<!DOCTYPE NOTE SYSTEM \"note.dtd\">\n<NOTE><P>caf&eacute; &frac12; &#8220;</NOTE>\n";
+  const ConversionCase cases[] = {
+      {"none", false, false, false, "caf\0 \0 \0"},
+      {"ISOlat1", true, false, false, "caf\xE9 \0 \0"},
+      {"ISOlat1 and ISOnum", true, true, false, "caf\xE9 \xBD \0"},
+      {"character references", false, false, true, "caf\0 \0 \x93"},
+  };
+  for (const ConversionCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    app_settings().import_convert_ISOlat1 = c.lat1;
+    app_settings().import_convert_ISOnum = c.num;
+    app_settings().import_convert_char_ref = c.charRef;
     std::string path = page("note.sgm", text);
     ImportCommand command(ImportCommand::kImport, app_);
     command.setFileName(path.c_str());
@@ -377,20 +392,13 @@ TEST_F(ImportTest, Latin1NamesOfUndefinedEntitiesBecomeCharacters) {
     DocView* w = window(path);
     ASSERT_NE(w, nullptr);
     DocNode* p = w->document()->root()->firstChild()->firstChild();
-    ASSERT_NE(p, nullptr);
     auto* textual = dynamic_cast<TextNode*>(p);
     ASSERT_NE(textual, nullptr);
-    std::string content(textual->text().data(), textual->length());
-    if (convert) {
-      EXPECT_EQ(content.substr(0, 5), "caf\xE9 ");
-      // frac12 is an ISO numeric name: left to the builder.
-      EXPECT_EQ(p->firstChild() != nullptr, true);
-    } else {
-      EXPECT_EQ(content.substr(0, 3), "caf");
-      EXPECT_NE(content[3], '\xE9');
-    }
+    EXPECT_EQ(std::string(textual->text().data(), textual->length()), std::string(c.content, 8));
     app_->closeEverything();
   }
+  app_settings().import_convert_ISOnum = false;
+  app_settings().import_convert_char_ref = false;
 }
 
 TEST_F(ImportTest, AParseErrorOpensTheTextWithTheCaretWhereTheParserStopped) {
