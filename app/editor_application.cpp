@@ -1,5 +1,6 @@
 #include "app/editor_application.h"
 
+
 #include "app/alerts.h"
 #include "app/app_settings.h"
 #include "app/app_state.h"
@@ -7,6 +8,7 @@
 #include "app/command_line.h"
 #include "app/entity_mappers.h"
 #include "app/open_command.h"
+#include "app/import_command.h"
 #include "app/script_services.h"
 #include "app/settings_product.h"
 #include "app/shell_hooks.h"
@@ -118,11 +120,6 @@ void EditorApplication::initialize(int argc, char** argv) {
   normalise_icon_colors();
 }
 
-EditCommand* EditorApplication::commandForRequest(CommandRequest& request) {
-  if (EditCommand* command = make_file_command(request, this, true)) return command;
-  return KwApplication::commandForRequest(request);
-}
-
 void EditorApplication::registerScriptModules() { register_base_script_modules(); }
 
 void EditorApplication::createMainWindow(int argc, char** argv) { KwApplication::createMainWindow(argc, argv); }
@@ -133,6 +130,12 @@ void EditorApplication::readSettings(int argc, char** argv) {
 }
 
 bool EditorApplication::loadApplicationLibrary() { return load_library_file("qvapp4.scm", "application-library"); }
+
+EditCommand* EditorApplication::commandForRequest(CommandRequest& request) {
+  if (EditCommand* command = make_import_command(request, this)) return command;
+  if (EditCommand* command = make_file_command(request, this, true)) return command;
+  return KwApplication::commandForRequest(request);
+}
 
 DocumentObject* EditorApplication::newDocumentWindow() {
   if (NullContext* dispatcher = application_dispatcher_context()) {

@@ -39,6 +39,8 @@ class EditorApplication : public KwApplication {
   // open and new make the product's command classes.
   EditCommand* commandForRequest(CommandRequest& request) override;
   void initialize(int argc, char** argv) override;
+  // `import` and `open-template` make the product's import command.
+  EditCommand* commandForRequest(CommandRequest& request) override;
   // The base primitive modules only.
   void registerScriptModules() override;
   void createMainWindow(int argc, char** argv) override;

@@ -1,5 +1,6 @@
 #include "app/general_application.h"
 
+
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -10,6 +11,7 @@
 #include "app/app_state.h"
 #include "app/application_main.h"
 #include "app/command_line.h"
+#include "app/import_windows.h"
 #include "app/menu_bar_spec.h"
 #include "app/open_command.h"
 #include "app/script_services.h"
@@ -263,7 +265,15 @@ DocumentObject* GeneralApplication::removeDocument(DocumentObject* window) {
 }
 
 int GeneralApplication::closeAll(void*) { return 0; }
-void GeneralApplication::closeEverything() {}
+// The windows still listed go with their frames, last first.
+void GeneralApplication::closeEverything() {
+  while (documents_.count() > 0) {
+    uint16_t last = static_cast<uint16_t>(documents_.count() - 1);
+    DocumentObject* window = documents_.at(last);
+    documents_.removeAt(last);
+    delete_document_window(window);
+  }
+}
 bool GeneralApplication::commandHook(int phase) { return phase == 0 || phase == 2; }
 void GeneralApplication::clipboardOperation() {}
 

@@ -1,0 +1,193 @@
+// The program started in-process on the sample page, as `make run` starts
+// it: the product's application object with the desktop shell, the main
+// frame shown, and the command-line file imported into one document window
+// titled after the file, the page drawn in it.
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/alerts.h"
+#include "app/app_state.h"
+#include "app/command_line.h"
+#include "app/editor_application.h"
+#include "app/import_windows.h"
+#include "app/shell_hooks.h"
+#include "app/windows/desktop_shell.h"
+#include "app/windows/main_frame.h"
+#include "document/rules_checker.h"
+#include "document/document.h"
+#include "libnvlocal/rc_init.h"
+#include "platform/qt/message_loop.h"
+#include "platform/qt/messages.h"
+#include "platform/qt/test_support.h"
+#include "platform/qt/window.h"
+#include "platform/qt/window_geometry.h"
+#include "platform/qt/window_state.h"
+#include "qv_test_paths.h"
+#include "views/doc_view.h"
+#include "views/document_frame.h"
+#include "views/view_window.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace win;
+
+struct Started {
+  EditorApplication* application = nullptr;
+  fs::path folder;
+  DocView* window = nullptr;
+};
+
+Started& started() {
+  static Started s;
+  return s;
+}
+
+// Starts the program once for the test program: start-up in batch mode
+// (no splash), then the frame shown as the event loop shows it, then the
+// command-line file imported.
+Started& start() {
+  Started& s = started();
+  if (s.application) return s;
+  s.folder = fs::temp_directory_path() / ("qv_startup_" + std::to_string(getpid()));
+  fs::remove_all(s.folder);
+  fs::create_directories(s.folder);
+  std::string bin = std::string(QV_BINARY_DIR) + "/bin";
+  std::ofstream(s.folder / "qvapp4.ini") << "scmlib_dir = " << QV_SOURCE_DIR << "/data/scripts\n"
+                                         << "extid_map = " << QV_SOURCE_DIR << "/data/rules/extid.map\n"
+                                         << "rules_path = " << bin << "\n"
+                                         << "styles_path = " << bin << "\n"
+                                         << "default_font_name = DejaVu Sans\n"
+                                         << "tag_font_name = DejaVu Sans\n"
+                                         << "open_market_template_offer = /no/such.offer\n";
+  setenv("XDG_CONFIG_HOME", s.folder.c_str(), 1);
+  reset_configuration();
+  command_line_lists() = CommandLineLists();
+  std::string sample = std::string(QV_BINARY_DIR) + "/samples/welcome.htm";
+  static std::vector<std::string> args = {"qvapp4", "-q", "-nvdir", s.folder.string(), "-nvconfig",
+                                          (s.folder / "qvapp4.ini").string(), sample};
+  static std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  int argc = static_cast<int>(args.size());
+  install_desktop_shell();
+  install_alert_services();
+  s.application = new EditorApplication(argc, argv.data(), "qvapp4", "3.0");
+  testing::internal::CaptureStderr();
+  s.application->initialize(argc, argv.data());
+  std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(said.find("Could not"), std::string::npos) << said;
+  set_batch_mode(false);
+  shell_hooks().prepareEventLoop();
+  set_window_pos(main_frame()->window(), HWND(), 0, 0, 900, 700, SWP_NOZORDER);
+  test::pump();
+  EXPECT_EQ(open_command_line_files(command_line_lists().files), 1);
+  test::pump();
+  if (s.application->documents().count() == 1)
+    s.window = dynamic_cast<DocView*>(s.application->documents().at(0));
+  return s;
+}
+
+class Environment : public ::testing::Environment {
+ public:
+  void TearDown() override {
+    Started& s = started();
+    set_batch_mode(true);
+    delete s.application;
+    s.application = nullptr;
+    set_batch_mode(false);
+    if (!s.folder.empty()) fs::remove_all(s.folder);
+  }
+};
+const ::testing::Environment* const kEnvironment = ::testing::AddGlobalTestEnvironment(new Environment);
+
+QRgb at(const QImage& image, int x, int y) { return image.pixel(x, y) & 0xFFFFFF; }
+
+TEST(Startup, TheSamplePageOpensInOneWindowTitledAfterItsFile) {
+  Started& s = start();
+  ASSERT_EQ(s.application->documents().count(), 1);
+  ASSERT_NE(s.window, nullptr);
+  EXPECT_EQ(active_document(), s.window);
+  DocumentFrame* frame = document_frame_of(s.window);
+  ASSERT_NE(frame, nullptr);
+  char title[64] = {};
+  get_window_text(frame->handle(), title, sizeof title);
+  EXPECT_STREQ(title, "welcome.htm");
+  EXPECT_TRUE(is_window_visible(frame->handle()));
+  // The sample is valid HTML 4.01 Transitional: rules checking is on.
+  EXPECT_TRUE(s.window->document()->rulesChecker().checking());
+  EXPECT_EQ(s.window->changeCount(), 0);
+}
+
+TEST(Startup, TheMainFrameShowsThePageFirstHeading) {
+  Started& s = start();
+  ASSERT_NE(s.window, nullptr);
+  HWND main = main_frame()->window();
+  QImage shot = test::grab(main);
+  shot.save(QString::fromStdString(std::string(QV_BINARY_DIR) + "/startup_sample_page.png"));
+
+  // Lines of text ink (near black) down the main view: the title line
+  // first, then the heading, drawn larger than any body text.
+  ViewWindow* view = s.window->mainView();
+  ASSERT_NE(view, nullptr);
+  // The view as the screen shows it (its own picture and what lies on it).
+  QImage page = test::grab(view->handle());
+  page.save(QString::fromStdString(std::string(QV_BINARY_DIR) + "/startup_sample_view.png"));
+  ASSERT_GT(page.height(), 200);
+  auto ink = [&](int x, int y) {
+    QRgb c = at(page, x, y);
+    return qRed(c) + qGreen(c) + qBlue(c) < 150;
+  };
+  struct Band {
+    int top, bottom, left, right;
+  };
+  std::vector<Band> bands;
+  for (int y = 0; y < page.height(); ++y) {
+    int left = -1, right = -1;
+    for (int x = 0; x < page.width() - 30; ++x)
+      if (ink(x, y)) {
+        if (left < 0) left = x;
+        right = x;
+      }
+    if (left < 0) continue;
+    if (!bands.empty() && bands.back().bottom == y - 1) {
+      Band& b = bands.back();
+      b.bottom = y;
+      b.left = std::min(b.left, left);
+      b.right = std::max(b.right, right);
+    } else {
+      bands.push_back({y, y, left, right});
+    }
+  }
+  ASSERT_GE(bands.size(), 3u);
+  const Band& title = bands[0];
+  const Band& heading = bands[1];
+  EXPECT_GT(heading.bottom - heading.top, title.bottom - title.top + 6) << "the heading is drawn large";
+  EXPECT_GT(heading.right - heading.left, 300) << "\"Welcome to Quorvel PRO\" across the page";
+  // Dark ink on white: the page's own background beside the heading.
+  EXPECT_EQ(at(page, page.width() - 60, (heading.top + heading.bottom) / 2), 0xFFFFFFu);
+  int blackest = 255 * 3;
+  for (int y = heading.top; y <= heading.bottom; ++y)
+    for (int x = heading.left; x <= heading.right; ++x) {
+      QRgb c = at(page, x, y);
+      blackest = std::min(blackest, qRed(c) + qGreen(c) + qBlue(c));
+    }
+  EXPECT_EQ(blackest, 0) << "the heading's text is black";
+}
+
+// Waits on the document window's activation texts and the status line's
+// drawing: the right field then shows the rules-checking state.
+TEST(Startup, DISABLED_TheStatusLineSaysRulesCheckingIsOn) {
+  start();
+  EXPECT_EQ(main_frame()->statusText(), "Rules Checking: On");
+}
+
+}  // namespace
