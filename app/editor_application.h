@@ -36,10 +36,9 @@ class EditorApplication : public KwApplication {
   ~EditorApplication() override;
 
   // The product initialize: start-up steps I1 to I13.
-  // open and new make the product's command classes.
-  EditCommand* commandForRequest(CommandRequest& request) override;
   void initialize(int argc, char** argv) override;
-  // `import` and `open-template` make the product's import command.
+  // `import` and `open-template` make the product's import command, `open`
+  // and `new` the product's file command classes.
   EditCommand* commandForRequest(CommandRequest& request) override;
   // The base primitive modules only.
   void registerScriptModules() override;
