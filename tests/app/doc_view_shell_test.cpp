@@ -79,6 +79,9 @@ class DocViewShellTest : public DocViewTest {
     set_doc_view_shell_access(DocViewShellAccess());
     doc_view_shell_hooks() = saved_;
     recording_bar = nullptr;
+    // Activation made the window the program's active document; the
+    // window ends with the test.
+    if (view && active_document() == view.get()) set_active_document(nullptr);
     DocViewTest::TearDown();
   }
 

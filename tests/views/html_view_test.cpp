@@ -593,6 +593,11 @@ class HtmlCanvasTest : public HtmlViewTest {
     const int s = canvas_->scrollBarHeight();
     viewtest::place_view(*canvas_, 300 + s, 200 + s);
     view->rebuildFormatValues();
+    // The caret at the page's end, where it cannot be taken for a line's
+    // first mark.
+    DocNode* last = doc->root();
+    while (last->lastChild()) last = last->lastChild();
+    view->DocView::setSelection(DocLocation(last, last->length(), last->length()));
     canvas_->relayout(true);
     win::test::pump();
     QImage shown = win::test::picture(canvas_->drawWindow());
