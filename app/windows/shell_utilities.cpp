@@ -51,7 +51,14 @@ bool is_win32_executable(const char* path) {
   return access(path, X_OK) == 0;
 }
 
-std::string quote_text(const char* text) { return "\"" + std::string(text ? text : "") + "\""; }
+std::string quote_text(const char* text) {
+  // Appended piece by piece: GCC 12's Release build misreads the chained
+  // operator+ as overlapping copies.
+  std::string quoted(1, '"');
+  quoted.append(text ? text : "");
+  quoted.push_back('"');
+  return quoted;
+}
 
 std::string class_registry_value(const char* key) {
   std::string value;
