@@ -213,6 +213,8 @@ void TypingCommand::backspaceAtBoundary() {
     followSelection();
     working_.collapse(false);
     if (node->isVisible()) intoRun_ = false;
+    // The macro form replays it as the backspace it was.
+    boundaryBackspace_ = true;
   };
   for (;;) {
     DocNode* node = working_.node();
