@@ -11,6 +11,7 @@
 #include "app/app_state.h"
 #include "app/application_main.h"
 #include "app/command_line.h"
+#include "app/import_command.h"
 #include "app/import_windows.h"
 #include "app/menu_bar_spec.h"
 #include "app/open_command.h"
@@ -148,7 +149,8 @@ EditCommand* GeneralApplication::commandForRequest(CommandRequest& request) {
     case kCloseRequest: quit(); return handled_command();
     // open and new: the general layer's classes (the product makes its own).
     case cmd::kOpen:
-    case cmd::kNew: return make_file_command(request, this, false);
+    case cmd::kNew:
+    case ImportCommand::kInterpret: return make_file_command(request, this, false);
     case cmd::kRecordMacro:
       if (request.argCursor()) request.argCursor()->finish();
       toggle_macro_recording(*this);

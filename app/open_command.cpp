@@ -7,6 +7,7 @@
 #include "app/app_state.h"
 #include "app/command_line.h"
 #include "app/general_application.h"
+#include "app/interpret_command.h"
 #include "app/saved_document_file.h"
 #include "commands/application_hooks.h"
 #include "document/command_dispatch.h"
@@ -366,6 +367,7 @@ EditCommand* make_file_command(CommandRequest& request, CommandContext* context,
   switch (request.commandNumber()) {
     case cmd::kOpen: return html ? new HtmlOpenCommand(cmd::kOpen, context) : new OpenCommand(cmd::kOpen, context);
     case cmd::kNew: return html ? new HtmlNewCommand(cmd::kNew, context) : new NewFromRulesCommand(cmd::kNew, context);
+    case ImportCommand::kInterpret: return make_interpret_command(request, context);
     default: return nullptr;
   }
 }

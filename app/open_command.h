@@ -129,5 +129,6 @@ class HtmlNewCommand : public NewFromRulesCommand {
 };
 
 // The command of an open or new request: the product's classes with
-// `html`, else the general layer's.  Null for any other request.
+// `html`, else the general layer's; an interpret request's command.  Null
+// for any other request.
 EditCommand* make_file_command(CommandRequest& request, CommandContext* context, bool html);

@@ -19,6 +19,7 @@
 #include "app/command_line.h"
 #include "app/editor_application.h"
 #include "app/import_windows.h"
+#include "app/interpret_command.h"
 #include "app/shell_hooks.h"
 #include "commands/application_hooks.h"
 #include "document/command_context.h"
@@ -458,6 +459,68 @@ TEST_F(ImportTest, ATemplateOpensUntitledAndNeverAsksAboutAnOpenFile) {
   ASSERT_NE(w, nullptr);
   EXPECT_EQ(std::string(w->filePath()).rfind("Scratch", 0), 0u) << w->filePath();
   EXPECT_EQ(script_string("*alerts*"), "");
+}
+
+// A text window holding `text` (line ends as single CRs, as the open
+// command reads them), named `path`, listed and active.
+TextDocView* text_window(EditorApplication& application, const std::string& path, const std::string& text) {
+  std::string crOnly;
+  for (char c : text)
+    if (c != '\r') crOnly += c == '\n' ? '\r' : c;
+  auto* document = new Document();
+  document->root()->insertText(0, CountedString(crOnly.c_str()));
+  auto* window = new TextDocView(document, nullptr);
+  window->setFileAndTitle(path.c_str(), nullptr);
+  application.addDocument(window);
+  application.setActiveDocument(window);
+  return window;
+}
+
+bool interpret(DocView* source) {
+  CommandRequest request(ImportCommand::kInterpret);
+  return dispatch_command(source, request);
+}
+
+TEST_F(ImportTest, InterpretMakesAStructuredWindowFromTheText) {
+  std::string path = (started().folder / "interpreted.htm").string();  // never written: the text is the window's
+  TextDocView* source = text_window(*app_, path, kValid);
+  ASSERT_TRUE(interpret(source));
+  ASSERT_EQ(app_->documents().count(), 2);
+  auto* w = dynamic_cast<DocView*>(active_document());
+  ASSERT_NE(w, nullptr);
+  ASSERT_NE(w, source);
+  ASSERT_TRUE(w->hasRules());
+  EXPECT_TRUE(w->document()->rulesChecker().checking());
+  DocNode* html = w->document()->root()->firstChild();
+  while (html && w->elementDisplayName(html) != "HTML") html = html->next();
+  EXPECT_NE(html, nullptr);
+  EXPECT_STREQ(w->filePath(), path.c_str());
+  EXPECT_EQ(open_.opened, 0);
+  EXPECT_EQ(script_string("*alerts*"), "");
+  expectSettled();
+
+  InterpretCommand command(app_, source);
+  CommandRequest request(ImportCommand::kInterpret);
+  catch_frame([&] { command.readArguments(request); });
+  ASSERT_FALSE(failure_pending());
+  EXPECT_STREQ(command.progressText(), "Interpreting...");
+  EXPECT_EQ(command.makeMacroString(), "(interpret \"" + path + "\" #f)");
+}
+
+TEST_F(ImportTest, InterpretOfADoctypeErrorLeavesTheTextActiveWithTheCaretThere) {
+  std::string text = "<!-- a -->\n<!DOCTYP HTML>\n<P>x\n";
+  std::string path = (started().folder / "bad_doctype.htm").string();
+  TextDocView* source = text_window(*app_, path, text);
+  interpret(source);
+  ASSERT_EQ(DocumentBuilder::lastError(), 11);
+  EXPECT_EQ(active_document(), source);
+  size_t stop = text.find("<!DOCTYP") + 8;
+  EXPECT_EQ(source->selectionNode(), source->document()->root());
+  EXPECT_EQ(source->selectionStart(), stop);
+  EXPECT_EQ(source->selectionEnd(), stop);
+  EXPECT_EQ(open_.opened, 0);  // the window itself, not the file again
+  EXPECT_EQ(app_->documents().count(), 1);  // no structured window
+  expectSettled();
 }
 
 }  // namespace
