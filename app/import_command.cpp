@@ -57,8 +57,11 @@ constexpr int kMissingDoctype = sgml_err::kBadDoctype;  // 11
 
 // ---- the application's side, each safe without an application ----
 
-void status_text(const char* text) {
-  if (GeneralApplication* application = the_application()) application->showStatusText(text);
+// The command's texts are progress texts, like the parser's percentages:
+// they take the status line's left field, so clearing them leaves the
+// window's rules-checking state in the right field.
+void progress_text(const char* text) {
+  if (GeneralApplication* application = the_application()) application->showProgressText(text);
 }
 
 void busy(bool on) {
@@ -238,7 +241,7 @@ void ImportCommand::showParseError() {
     request.setStringArg(getFileName());
     NullContext* dispatcher = application_dispatcher_context();
     if (!dispatcher || !dispatch_command(dispatcher, request)) {
-      status_text("");
+      progress_text("");
       busy(false);
       return raise_failure(&cancel_failure());
     }
@@ -284,7 +287,7 @@ void ImportCommand::cleanUpFailure(DocView*& window, Document*& document, bool a
 }
 
 void ImportCommand::run() {
-  status_text(progressText());
+  progress_text(progressText());
   busy(true);
   suspend_inspector();
   parseError_ = 0;
@@ -310,14 +313,14 @@ void ImportCommand::run() {
         }
         attach_document_frame(window);
         nameDocument(window);
-        status_text("Applying Display Options...");
+        progress_text("Applying Display Options...");
         window->rebuildFormatValues();
-        status_text("");
+        progress_text("");
         initDocument(window);
         if (GeneralApplication* application = the_application()) application->addDocument(window);
         added = true;
 
-        status_text("Turning Rules Checking On...");
+        progress_text("Turning Rules Checking On...");
         RulesChecker& checker = document->rulesChecker();
         if (checker.checking()) checker.toggle();
         show_rules_checking(window, false);
@@ -338,7 +341,7 @@ void ImportCommand::run() {
         set_import_rules_file_name(nullptr);
       },
       [&] {
-        status_text("");
+        progress_text("");
         resume_inspector();
         cleanUpFailure(window, document, added);
         reportBatchFailure();
@@ -357,14 +360,14 @@ void ImportCommand::run() {
     // An out-of-memory parse ends quietly; any other opens the text where
     // the parser stopped.  Neither is a done import.
     if (parseError_ != DocumentBuilder::kOutOfMemoryError) catch_frame([&] { parseFailed(parseError_); });
-    status_text("");
+    progress_text("");
     busy(false);
     return raise_failure(&cancel_failure());
   }
   if (failure_pending()) return;
   EditCommand::doIt();
   resume_inspector();
-  status_text("");
+  progress_text("");
   busy(false);
 }
 

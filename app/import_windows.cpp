@@ -4,7 +4,6 @@
 #include <memory>
 #include <vector>
 
-#include "app/general_application.h"
 #include "app/app_state.h"
 #include "gui/shell_link.h"
 #include "sgml/compiled_rules.h"
@@ -72,9 +71,13 @@ void show_document_window(DocView* window) {
   window->fitFormatWidth();
 }
 
-void show_rules_checking(DocView*, bool on) {
-  if (GeneralApplication* application = the_application())
-    application->showStatusText(on ? "Rules Checking: On" : "Rules Checking: Off");
+void show_rules_checking(DocView* window, bool on) {
+  if (!window) return;
+  // The window's own texts: a plain-text window shows none for "off".
+  if (on)
+    window->showRulesCheckingOn(0);
+  else
+    window->showRulesCheckingOff(0);
 }
 
 void delete_document_window(DocumentObject* window) {

@@ -29,7 +29,8 @@ void attach_document_frame(DocView* window);
 DocumentFrame* document_frame_of(const DocumentObject* window);
 // Lays out, shows and activates the window's frame.
 void show_document_window(DocView* window);
-// "Rules Checking: On" / "Rules Checking: Off" on the status line.
+// "Rules Checking: On" / "Rules Checking: Off" in the status line's right
+// field, through the window's status operations.
 void show_rules_checking(DocView* window, bool on);
 // Deletes the frame (its panes leave the window first), then the window.
 void delete_document_window(DocumentObject* window);

@@ -174,24 +174,32 @@ class ImportTest : public ::testing::Test {
     app_services().choose_rules_file = [](const char*, const char*, const char*, const char*, const char*,
                                           std::string&) { return false; };
     shell_hooks().showStatusText = [](const char* text) { status() = text; };
+    shell_hooks().showProgressText = [](const char* text) { progress() = text; };
     application_hooks().suspendInspectorUpdates = [] { ++suspended(); };
     application_hooks().resumeInspectorUpdates = [] { --suspended(); };
     CommandContext::insertInChain(application_dispatcher_context(), &open_);
     app_settings().rules_checking_always_off = false;
     app_settings().import_convert_ISOlat1 = false;
     status() = "unset";
+    progress() = "unset";
     suspended() = 0;
   }
   void TearDown() override {
     CommandContext::removeFromChain(&open_);
     app_->closeEverything();
     shell_hooks().showStatusText = nullptr;
+    shell_hooks().showProgressText = nullptr;
     application_hooks() = ApplicationHooks();
     dialog_registry().deleteDialog(ImportCommand::kRulesFileDialog);
     for (const fs::path& file : files_) fs::remove(file);
   }
 
   static std::string& status() {
+    static std::string text;
+    return text;
+  }
+  // The left field: the command's progress texts.
+  static std::string& progress() {
     static std::string text;
     return text;
   }
@@ -213,10 +221,10 @@ class ImportTest : public ::testing::Test {
     return dispatch_command(CommandContext::chainHead(), request);
   }
   DocView* window(const std::string& path) { return dynamic_cast<DocView*>(app_->findDocumentByPath(path.c_str())); }
-  // Busy off, status text empty, inspector resumed.
+  // Busy off, progress text empty, inspector resumed.
   void expectSettled() {
     EXPECT_EQ(KwApplication::busyCount(), 0);
-    EXPECT_EQ(status(), "");
+    EXPECT_EQ(progress(), "");
     EXPECT_EQ(suspended(), 0);
   }
 
@@ -255,7 +263,9 @@ TEST_F(ImportTest, RulesCheckingAfterValidation) {
     DocView* w = window(path);
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->document()->rulesChecker().checking(), c.checking);
-    EXPECT_EQ(status(), "");
+    // The progress texts are cleared; the right field keeps the state.
+    EXPECT_EQ(progress(), "");
+    EXPECT_EQ(status(), c.checking ? "Rules Checking: On" : "Rules Checking: Off");
     EXPECT_EQ(KwApplication::busyCount(), 0);
     EXPECT_EQ(suspended(), 0);
     if (c.selected) {

@@ -21,11 +21,13 @@
 #include "app/shell_hooks.h"
 #include "app/windows/desktop_shell.h"
 #include "app/windows/main_frame.h"
+#include "app/windows/status_line.h"
 #include "document/rules_checker.h"
 #include "document/document.h"
 #include "libnvlocal/rc_init.h"
 #include "platform/qt/message_loop.h"
 #include "platform/qt/messages.h"
+#include "platform/qt/system_values.h"
 #include "platform/qt/test_support.h"
 #include "platform/qt/window.h"
 #include "platform/qt/window_geometry.h"
@@ -183,11 +185,33 @@ TEST(Startup, TheMainFrameShowsThePageFirstHeading) {
   EXPECT_EQ(blackest, 0) << "the heading's text is black";
 }
 
-// Waits on the document window's activation texts and the status line's
-// drawing: the right field then shows the rules-checking state.
-TEST(Startup, DISABLED_TheStatusLineSaysRulesCheckingIsOn) {
+// The import's progress texts take the left field and are cleared at its
+// end; the right field keeps the rules-checking state the import set.
+TEST(Startup, TheStatusLineSaysRulesCheckingIsOn) {
   start();
   EXPECT_EQ(main_frame()->statusText(), "Rules Checking: On");
+  EXPECT_STREQ(status_line_text(0), "Rules Checking: On");
+  EXPECT_STREQ(status_line_text(1), "");
+  ASSERT_GT(status_line_field_width(0), 0);
+
+  // Text ink in the right field of the strip along the frame's bottom: the
+  // field ends 9 border units from the right, its text 4 below the top.
+  HWND main = main_frame()->window();
+  QImage strip = test::picture(main);
+  strip.save(QString::fromStdString(std::string(QV_BINARY_DIR) + "/startup_status_line.png"));
+  const COLORREF face = get_sys_color(COLOR_BTNFACE);
+  const QRgb faceRgb = qRgb(get_r_value(face), get_g_value(face), get_b_value(face)) & 0xFFFFFF;
+  int top = strip.height() - status_line_height();
+  int ink = 0;
+  for (int y = top + 4; y < strip.height() - 3; ++y)
+    for (int x = strip.width() - 9 - status_line_field_width(0); x < strip.width() - 9; ++x)
+      ink += at(strip, x, y) != faceRgb;
+  EXPECT_GT(ink, 20) << "\"Rules Checking: On\" is drawn in the right field";
+  // The left field is empty: only the button face from its start inwards.
+  int leftInk = 0;
+  for (int y = top + 4; y < strip.height() - 3; ++y)
+    for (int x = 12; x < 120; ++x) leftInk += at(strip, x, y) != faceRgb;
+  EXPECT_EQ(leftInk, 0) << "no progress text is left behind";
 }
 
 }  // namespace
