@@ -9,6 +9,7 @@
 #include "document/document.h"
 #include "document/macro_text.h"
 #include "document/rules_checked_view.h"
+#include "document/undo_history.h"
 #include "h/command_names.h"
 #include "libnvlocal/app_fail.h"
 #include "libnvlocal/catch_frame.h"
@@ -40,6 +41,8 @@ const char* dialog_text(ReplacementSource source) {
 }  // namespace
 
 ReplaceTextCommand::ReplaceTextCommand(int16_t number, RulesCheckedView* view) : ElementCommand(number, view) {}
+
+ReplaceTextCommand::~ReplaceTextCommand() = default;
 
 void ReplaceTextCommand::readArguments(CommandRequest& request) {
   parseArguments(request);
@@ -154,11 +157,7 @@ void ReplaceTextCommand::performAndSelect() {
 
 void ReplaceTextCommand::doIt() {
   if (backspaces_ > 0) {
-    for (int32_t i = 0; i < backspaces_; ++i) {
-      CommandRequest typing(kTypingCommand);
-      typing.setCharArg(kBackspace);
-      dispatch_command(context(), typing);
-    }
+    if (!typeBackspaces()) return;
     EditCommand::doIt();
     return;
   }
@@ -175,8 +174,54 @@ void ReplaceTextCommand::doIt() {
   if (auto clear = editing_services().clearFindStatus) clear();
 }
 
+// The typing requests' steps are collected in a group of their own, so
+// that the whole text undoes and redoes as this one step, as the typed
+// backspaces it was recorded from did.  The typing run closes inside the
+// group: a run left open would go on changing a step the group holds.
+bool ReplaceTextCommand::typeBackspaces() {
+  RulesCheckedView* v = view();
+  v->beginCommandGroup(INT32_MAX);
+  auto close = [&] {
+    backspaceSteps_.reset(v->endCommandGroup(true));
+    if (backspaceSteps_) backspaceSteps_->setEnclosing(nullptr);
+  };
+  if (!catch_frame(
+          [&] {
+            for (int32_t i = 0; i < backspaces_; ++i) {
+              CommandRequest typing(kTypingCommand);
+              typing.setCharArg(kBackspace);
+              dispatch_command(context(), typing);
+            }
+            if (context()->pendingTyping()) context()->endTyping();
+          },
+          close))
+    return false;
+  close();
+  return true;
+}
+
+// The members' own undo and redo stay out of a recorded macro: only this
+// step's "(undo 1)" or "(redo 1)" is recorded.
+void ReplaceTextCommand::exchangeBackspaces(bool undoing) {
+  if (!backspaceSteps_) return;
+  suspend_macro_recording();
+  if (undoing) {
+    for (EditCommand* c = backspaceSteps_->current(); c; c = c->older())
+      if (c->isDoneOrRedone()) c->undo();
+  } else if (EditCommand* current = backspaceSteps_->current()) {
+    for (EditCommand* c = backspaceSteps_->oldest(); c; c = c->newer()) {
+      if (c->state() == CommandState::Undone) c->redo();
+      if (c == current) break;
+    }
+  }
+  resume_macro_recording();
+}
+
 bool ReplaceTextCommand::exchange(bool undoing) {
-  if (backspaces_ > 0) return true;
+  if (backspaces_ > 0) {
+    exchangeBackspaces(undoing);
+    return true;
+  }
   RulesCheckedView* v = view();
   v->beginUpdate();
   v->beginBusy();

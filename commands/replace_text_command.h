@@ -4,17 +4,22 @@
 //
 // A text made only of backspaces (the character 8, the form a macro
 // records for them) deletes that many characters through typing requests
-// instead; a text that merely begins with 8 is replaced like any other.
+// instead, all of them one undo step as the typed run was; a text that
+// merely begins with 8 is replaced like any other.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "commands/element_command.h"
 
+class UndoHistory;
+
 class ReplaceTextCommand : public ElementCommand {
  public:
   ReplaceTextCommand(int16_t number, RulesCheckedView* view);
+  ~ReplaceTextCommand() override;
 
   // parseArguments, the cursor used up, the rules test (the fragment is
   // made while parsing).
@@ -45,8 +50,14 @@ class ReplaceTextCommand : public ElementCommand {
   // One undo or redo exchange inside the change bracket and a busy
   // section; false when it failed (the failure is pending).
   bool exchange(bool undoing);
+  // A text of backspaces: one typing request each, their steps kept as
+  // this command's own; undone newest first, redone oldest first.  false
+  // when it failed (the failure is pending, the group closed).
+  bool typeBackspaces();
+  void exchangeBackspaces(bool undoing);
 
   std::string text_;
   std::optional<std::string> macroCopy_;
   int32_t backspaces_ = 0;
+  std::unique_ptr<UndoHistory> backspaceSteps_;
 };
