@@ -17,6 +17,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/bench_frame.h"
 #include "bench/html_page_generator.h"
 #include "app/tool_setup.h"
 #include "document/doc_root_node.h"
@@ -71,33 +72,6 @@ Document* import_page(const std::string& bytes) {
   return document && document->rules() ? document.release() : nullptr;
 }
 
-class BenchFrame : public ViewFrame {
- public:
-  BenchFrame() {
-    static const char* name = [] {
-      win::WNDCLASS wc;
-      wc.lpfnWndProc = win::def_window_proc;
-      wc.hbrBackground = win::HBRUSH(win::COLOR_WINDOW + 1);
-      wc.lpszClassName = "CanvasBenchFrame";
-      win::register_class(wc);
-      return "CanvasBenchFrame";
-    }();
-    hwnd_ = win::create_window(0, name, "bench", win::WS_OVERLAPPEDWINDOW, 0, 0, kWidth + 40, kHeight + 60,
-                               win::HWND(), win::HMENU(), win::kInstance, nullptr);
-  }
-  ~BenchFrame() override {
-    if (win::is_window(hwnd_)) win::destroy_window(hwnd_);
-  }
-  BenchFrame(const BenchFrame&) = delete;
-  BenchFrame& operator=(const BenchFrame&) = delete;
-  win::HWND frameWindow() override { return hwnd_; }
-  int paneMode() override { return -1; }
-  int splitterWidth() override { return 0; }
-
- private:
-  win::HWND hwnd_;
-};
-
 // What every benchmark shares: the configuration, fonts, colours and the
 // display options of the product's rules (read once from a first import).
 struct Setup {
@@ -118,7 +92,7 @@ struct Setup {
     app_services().ask_want_to_cancel = cancel;
     catch_frame([&] { options = open_display_options(*first->rules()); }, [] { set_pending_failure(nullptr); });
     app_services().ask_want_to_cancel = answer_first;
-    frame = new BenchFrame;
+    frame = new BenchFrame(kWidth + 40, kHeight + 60);
   }
 };
 

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "app/tool_setup.h"
+#include "bench/bench_frame.h"
 #include "bench/html_page_generator.h"
 #include "document/doc_location.h"
 #include "document/doc_node.h"
@@ -60,33 +61,6 @@ constexpr int32_t kHeight = 800;
 using Clock = std::chrono::steady_clock;
 
 // The hidden top-level window the pane lives in.
-class BenchFrame : public ViewFrame {
- public:
-  BenchFrame() {
-    static const char* name = [] {
-      win::WNDCLASS wc;
-      wc.lpfnWndProc = win::def_window_proc;
-      wc.hbrBackground = win::HBRUSH(win::COLOR_WINDOW + 1);
-      wc.lpszClassName = "LayoutBenchFrame";
-      win::register_class(wc);
-      return "LayoutBenchFrame";
-    }();
-    hwnd_ = win::create_window(0, name, "bench", win::WS_OVERLAPPEDWINDOW, 0, 0, kWidth, kHeight, win::HWND(),
-                               win::HMENU(), win::kInstance, nullptr);
-  }
-  ~BenchFrame() override {
-    if (win::is_window(hwnd_)) win::destroy_window(hwnd_);
-  }
-  BenchFrame(const BenchFrame&) = delete;
-  BenchFrame& operator=(const BenchFrame&) = delete;
-  win::HWND frameWindow() override { return hwnd_; }
-  int paneMode() override { return -1; }
-  int splitterWidth() override { return 0; }
-
- private:
-  win::HWND hwnd_;
-};
-
 // The pane the page is laid out for.
 class BenchPane : public DocPaneWindow {
  public:
@@ -133,7 +107,7 @@ struct LaidOutPage {
     app_services().ask_want_to_cancel = answer_first;
     if (!options) return;
     view = std::make_unique<DocView>(document.release(), options.get());
-    frame = std::make_unique<BenchFrame>();
+    frame = std::make_unique<BenchFrame>(kWidth, kHeight);
     pane = std::make_unique<BenchPane>(frame.get(), view.get());
     pane->createWindow();
     win::move_window(pane->handle(), 0, 0, kWidth, kHeight, true);
