@@ -91,6 +91,11 @@ struct DispatcherSlots {
   // dms-save and dms-saveas without a typed argument, and dms-export
   // without arguments.
   DispatchAction documentManagement = nullptr;
+  // The save commands (save, save-as, dms-save, dms-saveas with their
+  // file), the export commands and validate; empty: refused.
+  DispatchAction save = nullptr;
+  DispatchAction exporting = nullptr;
+  DispatchAction validate = nullptr;
 };
 DispatcherSlots& dispatcher_slots();
 
