@@ -12,6 +12,7 @@
 #include "app/open_command.h"
 #include "app/shell_hooks.h"
 #include "app_test_support.h"
+#include "application_starter.h"
 #include "document/char_entities.h"
 #include "document/command_dispatch.h"
 #include "document/command_request.h"
@@ -30,59 +31,15 @@
 
 namespace {
 
-struct Started {
-  EditorApplication* application = nullptr;
-  std::string initialize_errors;
-  std::filesystem::path folder;
-  std::vector<std::string> args;
-  std::vector<char*> argv;
-};
-
-Started& started() {
-  static Started s;
-  return s;
+app_test::StartedApplication& started() {
+  app_test::ApplicationSetup setup;
+  setup.name = "application";
+  setup.settings = "open_market_template_offer = /no/such.offer\n";
+  return app_test::start_application(setup);
 }
 
 // Made on first use; deleted when the test program ends.
-EditorApplication& application() {
-  Started& s = started();
-  if (s.application) return *s.application;
-  s.folder = app_test::make_test_folder("application");
-  app_test::write_file(s.folder / "qvapp4.ini",
-                       std::string("scmlib_dir = ") + QV_SOURCE_DIR + "/data/scripts\n" + "extid_map = " +
-                           QV_SOURCE_DIR + "/data/rules/extid.map\n" +
-                           "open_market_template_offer = /no/such.offer\n");
-  setenv("XDG_CONFIG_HOME", s.folder.c_str(), 1);
-  reset_configuration();
-  command_line_lists() = CommandLineLists();
-  s.args = {"qvapp4", "-q", "-nvdir", s.folder.string(), "-nvconfig", (s.folder / "qvapp4.ini").string()};
-  for (std::string& a : s.args) s.argv.push_back(a.data());
-  s.argv.push_back(nullptr);
-  install_alert_services();
-  int argc = static_cast<int>(s.args.size());
-  s.application = new EditorApplication(argc, s.argv.data(), "qvapp4", "3.0");
-  testing::internal::CaptureStderr();
-  s.application->initialize(argc, s.argv.data());
-  s.initialize_errors = testing::internal::GetCapturedStderr();
-  return *s.application;
-}
-
-class ApplicationEnvironment : public ::testing::Environment {
- public:
-  void TearDown() override {
-    Started& s = started();
-    // Other tests change the configuration and the mode; whatever the
-    // shut-down still has to say is written, never put up in a box that
-    // no one answers.
-    set_batch_mode(true);
-    delete s.application;
-    s.application = nullptr;
-    set_batch_mode(false);
-    if (!s.folder.empty()) std::filesystem::remove_all(s.folder);
-  }
-};
-const ::testing::Environment* const kEnvironment =
-    ::testing::AddGlobalTestEnvironment(new ApplicationEnvironment);
+EditorApplication& application() { return *started().application; }
 
 TEST(Application, ProductNamesWithoutStringResources) {
   EditorApplication& app = application();
@@ -97,7 +54,7 @@ TEST(Application, ProductNamesWithoutStringResources) {
 
 TEST(Application, StartUpReadsTheSettingsAndChecksTheOfferTemplate) {
   EditorApplication& app = application();
-  EXPECT_EQ(started().initialize_errors,
+  EXPECT_EQ(started().initializeErrors,
             "Quorvel PRO will be unable to edit pre-Digital Offers.\n"
             "\tUnknown error with offer file /no/such.offer.\n");
   EXPECT_FALSE(app.offerEditing());

@@ -42,6 +42,7 @@
 #include "libpsi/arg_cursor.h"
 #include "libpsi/cons.h"
 #include "libpsi/util.h"
+#include "application_starter.h"
 #include "qv_test_paths.h"
 #include "sgml/compiled_rules.h"
 #include "sgml/editable_rules.h"
@@ -51,18 +52,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-struct Started {
-  EditorApplication* application = nullptr;
-  fs::path folder;
-  std::vector<std::string> args;
-  std::vector<char*> argv;
-};
-
-Started& started() {
-  static Started s;
-  return s;
-}
 
 void write_file(const fs::path& path, const std::string& text) {
   std::ofstream out(path, std::ios::binary);
@@ -99,46 +88,23 @@ std::string test_extid_map() {
   return map;
 }
 
-EditorApplication& application() {
-  Started& s = started();
-  if (s.application) return *s.application;
-  s.folder = fs::temp_directory_path() / ("qv_import_test_" + std::to_string(getpid()));
-  fs::create_directories(s.folder);
-  write_file(s.folder / "extid.map", test_extid_map());
-  write_file(s.folder / "alerts.scm", kAlertScript);
+app_test::StartedApplication& started() {
+  if (app_test::StartedApplication* s = app_test::started_application()) return *s;
   std::string bin = std::string(QV_BINARY_DIR) + "/bin";
-  write_file(s.folder / "qvapp4.ini", std::string("scmlib_dir = ") + QV_SOURCE_DIR + "/data/scripts\n" +
-                                          "extid_map = " + (s.folder / "extid.map").string() + "\n" +
-                                          "rules_path = " + bin + ";" + QV_IMPORT_RULES_DIR + "\n" +
-                                          "styles_path = " + bin + "\n" + "default_font_name = DejaVu Sans\n" +
-                                          "open_market_template_offer =\n");
-  setenv("XDG_CONFIG_HOME", s.folder.c_str(), 1);
-  reset_configuration();
-  command_line_lists() = CommandLineLists();
-  s.args = {"qvapp4", "-nvdir", s.folder.string(), "-nvconfig", (s.folder / "qvapp4.ini").string(),
-            "-s", (s.folder / "alerts.scm").string()};
-  for (std::string& a : s.args) s.argv.push_back(a.data());
-  s.argv.push_back(nullptr);
-  install_alert_services();
-  int argc = static_cast<int>(s.args.size());
-  s.application = new EditorApplication(argc, s.argv.data(), "qvapp4", "3.0");
-  s.application->initialize(argc, s.argv.data());
+  app_test::ApplicationSetup setup;
+  setup.name = "import_test";
+  setup.files = {{"extid.map", test_extid_map()}, {"alerts.scm", kAlertScript}};
+  setup.extidMap = "{folder}/extid.map";
+  setup.settings = "rules_path = " + bin + ";" + QV_IMPORT_RULES_DIR + "\nstyles_path = " + bin +
+                   "\ndefault_font_name = DejaVu Sans\nopen_market_template_offer =\n";
+  setup.arguments = {"-s", "{folder}/alerts.scm"};
+  setup.batch = false;
+  app_test::StartedApplication& s = app_test::start_application(setup);
   EXPECT_NE(psi_load((s.folder / "alerts.scm").c_str(), false), BAD);
-  return *s.application;
+  return s;
 }
 
-class Environment : public ::testing::Environment {
- public:
-  void TearDown() override {
-    Started& s = started();
-    set_batch_mode(true);
-    delete s.application;
-    s.application = nullptr;
-    set_batch_mode(false);
-    if (!s.folder.empty()) fs::remove_all(s.folder);
-  }
-};
-const ::testing::Environment* const kEnvironment = ::testing::AddGlobalTestEnvironment(new Environment);
+EditorApplication& application() { return *started().application; }
 
 // The open command's stand-in: `open` of a path reads the file as a
 // plain-text window (line ends made single CRs), as the open command does.

@@ -28,6 +28,7 @@
 #include "libpsi/cell.h"
 #include "libpsi/cons.h"
 #include "libpsi/util.h"
+#include "application_starter.h"
 #include "qv_test_paths.h"
 
 namespace {
@@ -36,18 +37,6 @@ namespace fs = std::filesystem;
 
 constexpr int16_t kInsertBold = 193;
 
-struct Started {
-  EditorApplication* application = nullptr;
-  fs::path folder;
-  std::vector<std::string> args;
-  std::vector<char*> argv;
-};
-
-Started& started() {
-  static Started s;
-  return s;
-}
-
 void write_file(const fs::path& path, const std::string& text) {
   FILE* f = std::fopen(path.c_str(), "wb");
   ASSERT_NE(f, nullptr);
@@ -55,42 +44,14 @@ void write_file(const fs::path& path, const std::string& text) {
   std::fclose(f);
 }
 
-EditorApplication& application() {
-  Started& s = started();
-  if (s.application) return *s.application;
-  s.folder = fs::temp_directory_path() / ("qv_macros_" + std::to_string(::getpid()));
-  fs::remove_all(s.folder);
-  fs::create_directories(s.folder);
-  write_file(s.folder / "qvapp4.ini", std::string("scmlib_dir = ") + QV_SOURCE_DIR + "/data/scripts\n" +
-                                          "extid_map = " + QV_SOURCE_DIR + "/data/rules/extid.map\n" +
-                                          "macro_file = " + (s.folder / "my.mac").string() + "\n" +
-                                          "open_market_template_offer = /no/such.offer\n");
-  setenv("XDG_CONFIG_HOME", s.folder.c_str(), 1);
-  reset_configuration();
-  command_line_lists() = CommandLineLists();
-  s.args = {"qvapp4", "-q", "-nvdir", s.folder.string(), "-nvconfig", (s.folder / "qvapp4.ini").string()};
-  for (std::string& a : s.args) s.argv.push_back(a.data());
-  s.argv.push_back(nullptr);
-  install_alert_services();
-  int argc = static_cast<int>(s.args.size());
-  s.application = new EditorApplication(argc, s.argv.data(), "qvapp4", "3.0");
-  testing::internal::CaptureStderr();
-  s.application->initialize(argc, s.argv.data());
-  testing::internal::GetCapturedStderr();
-  return *s.application;
+app_test::StartedApplication& started() {
+  app_test::ApplicationSetup setup;
+  setup.name = "macros";
+  setup.settings = "macro_file = {folder}/my.mac\nopen_market_template_offer = /no/such.offer\n";
+  return app_test::start_application(setup);
 }
 
-class ApplicationEnvironment : public ::testing::Environment {
- public:
-  void TearDown() override {
-    Started& s = started();
-    set_batch_mode(true);
-    delete s.application;
-    s.application = nullptr;
-    if (!s.folder.empty()) fs::remove_all(s.folder);
-  }
-};
-const ::testing::Environment* const kEnvironment = ::testing::AddGlobalTestEnvironment(new ApplicationEnvironment);
+EditorApplication& application() { return *started().application; }
 
 // Loads script text as a file of the test folder.
 void run_script(const std::string& text) {

@@ -32,6 +32,7 @@
 #include "platform/qt/window.h"
 #include "platform/qt/window_geometry.h"
 #include "platform/qt/window_state.h"
+#include "application_starter.h"
 #include "qv_test_paths.h"
 #include "views/doc_view.h"
 #include "views/document_frame.h"
@@ -48,45 +49,24 @@ struct Started {
   DocView* window = nullptr;
 };
 
-Started& started() {
-  static Started s;
-  return s;
-}
-
 // Starts the program once for the test program: start-up in batch mode
 // (no splash), then the frame shown as the event loop shows it, then the
 // command-line file imported.
 Started& start() {
-  Started& s = started();
+  static Started s;
   if (s.application) return s;
-  s.folder = fs::temp_directory_path() / ("qv_startup_" + std::to_string(getpid()));
-  fs::remove_all(s.folder);
-  fs::create_directories(s.folder);
   std::string bin = std::string(QV_BINARY_DIR) + "/bin";
-  std::ofstream(s.folder / "qvapp4.ini") << "scmlib_dir = " << QV_SOURCE_DIR << "/data/scripts\n"
-                                         << "extid_map = " << QV_SOURCE_DIR << "/data/rules/extid.map\n"
-                                         << "rules_path = " << bin << "\n"
-                                         << "styles_path = " << bin << "\n"
-                                         << "default_font_name = DejaVu Sans\n"
-                                         << "tag_font_name = DejaVu Sans\n"
-                                         << "open_market_template_offer = /no/such.offer\n";
-  setenv("XDG_CONFIG_HOME", s.folder.c_str(), 1);
-  reset_configuration();
-  command_line_lists() = CommandLineLists();
-  std::string sample = std::string(QV_BINARY_DIR) + "/samples/welcome.htm";
-  static std::vector<std::string> args = {"qvapp4", "-q", "-nvdir", s.folder.string(), "-nvconfig",
-                                          (s.folder / "qvapp4.ini").string(), sample};
-  static std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  int argc = static_cast<int>(args.size());
-  install_desktop_shell();
-  install_alert_services();
-  s.application = new EditorApplication(argc, argv.data(), "qvapp4", "3.0");
-  testing::internal::CaptureStderr();
-  s.application->initialize(argc, argv.data());
-  std::string said = testing::internal::GetCapturedStderr();
-  EXPECT_EQ(said.find("Could not"), std::string::npos) << said;
+  app_test::ApplicationSetup setup;
+  setup.name = "startup";
+  setup.settings = "rules_path = " + bin + "\nstyles_path = " + bin +
+                   "\ndefault_font_name = DejaVu Sans\ntag_font_name = DejaVu Sans\n"
+                   "open_market_template_offer = /no/such.offer\n";
+  setup.arguments = {std::string(QV_BINARY_DIR) + "/samples/welcome.htm"};
+  setup.beforeStart = install_desktop_shell;
+  app_test::StartedApplication& started = app_test::start_application(setup);
+  s.application = started.application;
+  s.folder = started.folder;
+  EXPECT_EQ(started.initializeErrors.find("Could not"), std::string::npos) << started.initializeErrors;
   set_batch_mode(false);
   shell_hooks().prepareEventLoop();
   set_window_pos(main_frame()->window(), HWND(), 0, 0, 900, 700, SWP_NOZORDER);
@@ -97,19 +77,6 @@ Started& start() {
     s.window = dynamic_cast<DocView*>(s.application->documents().at(0));
   return s;
 }
-
-class Environment : public ::testing::Environment {
- public:
-  void TearDown() override {
-    Started& s = started();
-    set_batch_mode(true);
-    delete s.application;
-    s.application = nullptr;
-    set_batch_mode(false);
-    if (!s.folder.empty()) fs::remove_all(s.folder);
-  }
-};
-const ::testing::Environment* const kEnvironment = ::testing::AddGlobalTestEnvironment(new Environment);
 
 QRgb at(const QImage& image, int x, int y) { return image.pixel(x, y) & 0xFFFFFF; }
 

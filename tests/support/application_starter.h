@@ -1,0 +1,46 @@
+// The product's application object for a test program: made once, on
+// first use, over a configuration file in a fresh temporary folder (with
+// XDG_CONFIG_HOME pointing there, so nothing touches the real home), and
+// deleted when the test program ends.  A test program may make only one:
+// the application is program-wide.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+class EditorApplication;
+
+namespace app_test {
+
+struct ApplicationSetup {
+  // Names the folder: qv_<name>_<pid> under the temporary folder.
+  const char* name = "app";
+  // The configuration lines after the scripts folder and identifier map
+  // lines (which `extidMap` overrides when set).  "{folder}" stands for the
+  // test folder.
+  std::string settings;
+  std::string extidMap;
+  // Written into the folder before the start, by name.
+  std::vector<std::pair<std::string, std::string>> files;
+  // Arguments after -nvdir and -nvconfig; "{folder}" as above.
+  std::vector<std::string> arguments;
+  bool batch = true;  // -q
+  // Runs before the application is made (e.g. installing the desktop shell).
+  void (*beforeStart)() = nullptr;
+};
+
+struct StartedApplication {
+  EditorApplication* application = nullptr;
+  std::filesystem::path folder;
+  std::vector<std::string> arguments;  // the whole command line
+  std::string initializeErrors;        // what initialize wrote to the error output
+};
+
+// The application of this test program, started from `setup` on the first
+// call; later calls answer it as it is.
+StartedApplication& start_application(const ApplicationSetup& setup);
+// Null before the first start.
+StartedApplication* started_application();
+
+}  // namespace app_test
