@@ -85,11 +85,11 @@ int32_t TableCellFormatValue::justification(const DocNode* node) const {
   if (justification_) return justification_;
   DocNode* column = columnAt(node, start_column_);
   TableColumnValue* c = column_value(column);
-  int32_t code = c ? c->alignment(column) : 0;
+  int32_t code = c ? c->givenAlignment(column) : 0;
   if (code) return code;
   const DocNode* row_node = nullptr;
   const TableRowValue* r = row(node, row_node);
-  code = r ? r->spare() : 0;
+  code = r ? r->horizontalAlign() : 0;
   return code ? code : 1;
 }
 

@@ -40,7 +40,8 @@ class TableCellFormatValue : public TablePartFormatValue {
   int32_t verticalAlign(const DocNode* node) const;
   // The column separator of the cell's last column; 1 without one.
   int32_t verticalRule(const DocNode* node) const;
-  // The start column's alignment, else the row's spare field, else 1.
+  // The alignment the start column gives, else the row's horizontal
+  // alignment, else 1.
   int32_t justification(const DocNode* node) const;
   // The start column's alignment character; '.' without one.
   uint8_t alignmentChar(const DocNode* node) const;

@@ -37,6 +37,10 @@ int32_t TableColumnValue::alignment(const DocNode* node) const {
   return climb(alignment_, node, &TableColumnValue::alignment, 1);
 }
 
+int32_t TableColumnValue::givenAlignment(const DocNode* node) const {
+  return climb(alignment_, node, &TableColumnValue::givenAlignment, 0);
+}
+
 uint8_t TableColumnValue::alignmentChar(const DocNode* node) const {
   return climb<uint8_t>(alignment_char_, node, &TableColumnValue::alignmentChar, 0);
 }

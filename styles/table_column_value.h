@@ -36,6 +36,9 @@ class TableColumnValue : public TableFormatValue {
   // character and the row separator).
   int32_t columnSeparator(const DocNode* node) const;
   int32_t alignment(const DocNode* node) const;
+  // The alignment a definition or its group sets; 0 when neither does (a
+  // cell then takes its row's).
+  int32_t givenAlignment(const DocNode* node) const;
   uint8_t alignmentChar(const DocNode* node) const;
   int32_t topSeparator(const DocNode* node) const;
   int32_t rowSeparator(const DocNode* node) const;

@@ -8,6 +8,7 @@
 TableRowValue::TableRowValue(const TableRowValue& other)
     : TablePartFormatValue(other),
       row_height_(other.row_height_),
+      horizontal_align_(other.horizontal_align_),
       vertical_align_(other.vertical_align_),
       row_separator_(other.row_separator_),
       left_separator_(other.left_separator_) {}
@@ -65,6 +66,7 @@ int32_t TableRowValue::rowHeight(const DocNode* node) const {
 }
 
 void TableRowValue::setVerticalAlign(const char* name) { vertical_align_ = parseVerticalAlign(name); }
+void TableRowValue::setHorizontalAlign(int32_t code) { horizontal_align_ = code >= 1 && code <= 4 ? code : 0; }
 void TableRowValue::setRowSeparator(const char* name) { row_separator_ = parseHorizontalRule(name); }
 void TableRowValue::setLeftSeparator(const char* name) { left_separator_ = parseVerticalRule(name); }
 

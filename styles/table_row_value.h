@@ -1,8 +1,9 @@
 // TableRowValue: the format value of a table's rows group (kind 5), and
 // through TableRowItemValue of each row (kind 6).
 //
-// Fields after the base's: a spare integer (0, not copied), vertical
-// alignment (1 Top), row separator (a horizontal rule, 1 HSingle), left
+// Fields after the base's: horizontal alignment (0 unset, else 1 Left, 2
+// Justify, 3 Center, 4 Right: the fallback of the row's cells when their
+// column gives none), vertical alignment (1 Top), row separator (a horizontal rule, 1 HSingle), left
 // separator (a vertical rule, 1 VSingle) and row height (a packed length,
 // the row's minimum height; 0 on the group, -1 unset).
 //
@@ -36,7 +37,7 @@ class TableRowValue : public TablePartFormatValue {
   // that share of the body's height, 0 while the body has none.
   int32_t rowHeight(const DocNode* node) const;
 
-  int32_t spare() const { return spare_; }
+  int32_t horizontalAlign() const { return horizontal_align_; }
   int32_t ownVerticalAlign() const { return vertical_align_; }
   int32_t ownRowSeparator() const { return row_separator_; }
   int32_t ownLeftSeparator() const { return left_separator_; }
@@ -45,6 +46,8 @@ class TableRowValue : public TablePartFormatValue {
   // Names ("Top", "HSingle", "VSingle" ...); a name outside the list
   // stores 0, unset.
   void setVerticalAlign(const char* name);
+  // A justification code (1 to 4); any other code stores 0, unset.
+  void setHorizontalAlign(int32_t code);
   void setRowSeparator(const char* name);
   void setLeftSeparator(const char* name);
   void setRowHeight(int32_t packed) { row_height_ = packed; }
@@ -59,7 +62,7 @@ class TableRowValue : public TablePartFormatValue {
   int32_t row_height_ = 0;
 
  private:
-  int32_t spare_ = 0;
+  int32_t horizontal_align_ = 0;
   int32_t vertical_align_ = 1;
   int32_t row_separator_ = 1;
   int32_t left_separator_ = 1;

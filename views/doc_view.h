@@ -42,12 +42,15 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "document/caret_view.h"
 #include "document/rules_checked_view.h"
 #include "gui/document_window_link.h"
+#include "styles/image_entry.h"
+#include "styles/style_value.h"
 #include "views/bookmark_list.h"
 #include "views/saved_location_list.h"
 
@@ -218,7 +221,16 @@ class DocView : public RulesCheckedView, public CaretView, public DocumentWindow
   virtual bool runContextMenuItem(PopupMenu* menu, int index);
   // The width of the node's text column.
   virtual int32_t elementIndentWidth(DocNode* node);
-  virtual void* elementWidthValue(DocNode* /*node*/) { return nullptr; }
+  // The width the node's element asks for as a length; none here.
+  virtual std::optional<StyleValue> elementWidthValue(DocNode* /*node*/) { return std::nullopt; }
+  // The page's background picture, kept by windows that show one (HTML
+  // windows).  Storing a picture answers the one it replaces; a window
+  // without a background keeps none and hands the picture back.
+  virtual std::unique_ptr<ImageEntry> setBackgroundImage(std::unique_ptr<ImageEntry> picture) { return picture; }
+  virtual void enableBackgroundImage(bool /*on*/) {}
+  // The picture while it is shown, else null.
+  virtual ImageEntry* backgroundImage() const { return nullptr; }
+  virtual bool backgroundEnabled() const { return false; }
   // Tells the information manager that the document was saved or closed.
   void notifyInfoManager(int command);
   // The nearest node at or above the start (none: the selection's node)

@@ -34,6 +34,7 @@ class ImageEntry;
 class ReplacedBox;
 class RulesCheckState;
 class StyleRecord;
+class TableRowValue;
 
 class HtmlView : public DocView {
  public:
@@ -239,12 +240,21 @@ class HtmlView : public DocView {
   void refreshImageBoxes();
   void loadImageFor(DocNode* node);
   void loadBackgroundImage(DocNode* body);
-  ImageEntry* backgroundImage() const { return backgroundEnabled_ ? background_.get() : nullptr; }
-  bool backgroundEnabled() const { return backgroundEnabled_; }
+  std::unique_ptr<ImageEntry> setBackgroundImage(std::unique_ptr<ImageEntry> picture) override;
+  // Shown only while there is a picture.
+  void enableBackgroundImage(bool on) override { backgroundEnabled_ = on && background_; }
+  ImageEntry* backgroundImage() const override { return backgroundEnabled_ ? background_.get() : nullptr; }
+  bool backgroundEnabled() const override { return backgroundEnabled_; }
   bool handleDoubleClick(DocNode* node);
   // The window's width for the element, as its WIDTH says: a percentage
   // of it, or a pixel value in its place.
   int32_t elementIndentWidth(DocNode* node) override;
+  // WIDTH read as a length (pixels without a unit, or a percentage);
+  // none without WIDTH or for a text that is no length.
+  std::optional<StyleValue> elementWidthValue(DocNode* node) override;
+  // A row's value takes its ALIGN and, as its height, the highest height
+  // in pixels its cells give (html_view_tables.cpp).
+  void applyRowAttributes(DocNode* row, TableRowValue* value);
   // The last image load's error (0 none).
   int lastImageError() const { return imageError_; }
 

@@ -28,6 +28,7 @@
 #include "styles/style_fonts.h"
 #include "styles/style_record.h"
 #include "styles/table_body_value.h"
+#include "styles/table_row_value.h"
 #include "views/replaced_bullet_box.h"
 #include "views/replaced_form_controls.h"
 #include "views/replaced_object_icon_box.h"
@@ -245,6 +246,7 @@ void HtmlView::applyElementColors(DocNode* node, FormatValue* value) {
     const char* border = attribute(node->parent(), "BORDER");
     body->setBorders(border && *border && *border != '0');
   }
+  if (value->kind() == 6) applyRowAttributes(node, static_cast<TableRowValue*>(value));
   auto ownRecord = [&]() -> StyleRecord* {
     if (value->ownStyle()) return value->ownStyle();
     StyleRecord* shared = displayOptions()->styleById(value->styleId());
@@ -412,8 +414,14 @@ void HtmlView::loadBackgroundImage(DocNode* body) {
   }
   std::optional<std::string> path = make_absolute_url(background, baseHref());
   ImageEntry* picture = path ? loadImageEntry(path->c_str()) : nullptr;
-  background_.reset(picture);
-  backgroundEnabled_ = picture && getrc_bool("show_background_image", true);
+  setBackgroundImage(std::unique_ptr<ImageEntry>(picture));
+  enableBackgroundImage(getrc_bool("show_background_image", true));
+}
+
+std::unique_ptr<ImageEntry> HtmlView::setBackgroundImage(std::unique_ptr<ImageEntry> picture) {
+  std::swap(background_, picture);
+  if (!background_) backgroundEnabled_ = false;
+  return picture;
 }
 
 // ---- double clicks and widths ----

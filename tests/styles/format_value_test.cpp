@@ -287,6 +287,29 @@ TEST_F(FormatValueTest, CellResolution) {
   EXPECT_EQ(t.cellValue(1, 1)->verticalAlign(t.cell(1, 1)), 1);
 }
 
+TEST_F(FormatValueTest, CellsTakeTheirRowsAlignmentOnlyWhereNoColumnGivesOne) {
+  Table t(2, 1);
+  TableRowItemValue* row = t.rowValue(0);
+  row->setHorizontalAlign(3);
+  // The columns start Left: that wins over the row.
+  EXPECT_EQ(t.cellValue(0, 0)->justification(t.cell(0, 0)), 1);
+  // Unset on the definitions and their group, the row's alignment shows;
+  // a column or the cell that gives one still wins.
+  t.groupValue()->setAlignment("Adopt Current");
+  for (int c = 0; c < 2; ++c) t.columnValue(c)->setAlignment("Adopt Current");
+  t.columnValue(1)->setAlignment("Right");
+  EXPECT_EQ(t.cellValue(0, 0)->justification(t.cell(0, 0)), 3);
+  EXPECT_EQ(t.cellValue(0, 1)->justification(t.cell(0, 1)), 4);
+  t.cellValue(0, 0)->setJustification("Justify");
+  EXPECT_EQ(t.cellValue(0, 0)->justification(t.cell(0, 0)), 2);
+  // Codes outside 1 to 4 leave it unset; a copy keeps it.
+  row->setHorizontalAlign(5);
+  EXPECT_EQ(row->horizontalAlign(), 0);
+  row->setHorizontalAlign(4);
+  std::unique_ptr<ObjectBase> copy(row->clone());
+  EXPECT_EQ(static_cast<TableRowItemValue*>(copy.get())->horizontalAlign(), 4);
+}
+
 TEST_F(FormatValueTest, HorizontalRuleOfTheLastRowSpanned) {
   Table t(2, 3);
   t.rowValue(1)->setRowSeparator("HDash");

@@ -31,6 +31,8 @@
 #include "styles/style_fonts.h"
 #include "styles/style_record.h"
 #include "styles/table_body_value.h"
+#include "styles/table_row_item_value.h"
+#include "styles/table_units.h"
 #include "platform/qt/test_support.h"
 #include "styles/font_cache.h"
 #include "views/edit_canvas.h"
@@ -99,7 +101,8 @@ class HtmlViewTest : public builder_test::BuilderTest {
       return g_urlAnswer;
     };
     // The product defaults of the settings the tests change.
-    for (const char* name : {"show_tags", "show_comments", "show_head_element", "show_urls"}) setrc(name, "true");
+    for (const char* name : {"show_tags", "show_comments", "show_head_element", "show_urls", "show_background_image"})
+      setrc(name, "true");
     setrc("show_inline_images", "false");
     setrc("document_path", ".");
     folder_ = fs::temp_directory_path() / ("qv_html_view_" + std::to_string(::getpid()));
@@ -772,6 +775,85 @@ TEST_F(HtmlViewTest, ATableBodyDrawsFramesAsItsTablesBorderSays) {
     view->applyElementColors(body, &value);
     EXPECT_EQ(value.borders(), borders[t]) << t;
   }
+}
+
+TEST_F(HtmlViewTest, ARowTakesItsAlignAndTheHighestPixelHeightOfItsCells) {
+  struct Case {
+    const char* row;
+    int32_t align;
+    int32_t heightPixels;  // 0: none, the group's
+  };
+  const Case cases[] = {
+      {"<TR ALIGN=\"center\"><TD HEIGHT=\"40\">a</TD><TD HEIGHT=\"60\">b</TD></TR>", 3, 60},
+      {"<TR ALIGN=\"Justify\"><TD HEIGHT=\"30\">a</TD><TH HEIGHT=\"45\">b</TH></TR>", 2, 45},
+      {"<TR ALIGN=\"LEFT\"><TD HEIGHT=\"50%\">a</TD><TD HEIGHT=\"2in\">b</TD></TR>", 1, 0},
+      {"<TR ALIGN=\"right\"><TD HEIGHT=\"\">a</TD><TD HEIGHT=\"0\">b</TD><TD>c</TD></TR>", 4, 0},
+      {"<TR ALIGN=\"char\"><TD HEIGHT=\"99999999999\">a</TD></TR>", 0, 65535},
+      {"<TR><TD>a</TD></TR>", 0, 0},
+  };
+  std::string page = "<HTML><BODY><TABLE>";
+  for (const Case& c : cases) page += c.row;
+  load(page + "</TABLE></BODY></HTML>");
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    TableRowItemValue value(0);
+    value.setHorizontalAlign(2);
+    value.setRowHeight(packLength(7, static_cast<int>(StyleKind::Pixels), true));
+    view->applyElementColors(element("TR", static_cast<int>(i)), &value);
+    EXPECT_EQ(value.horizontalAlign(), cases[i].align) << i;
+    int32_t expected = cases[i].heightPixels ? packLength(cases[i].heightPixels, static_cast<int>(StyleKind::Pixels), true) : -1;
+    EXPECT_EQ(value.ownRowHeight(), expected) << i;
+  }
+}
+
+TEST_F(HtmlViewTest, AnElementsWidthValueIsItsWidthReadAsALength) {
+  load("<HTML><BODY><TABLE><TR><TD WIDTH=\"50%\">a</TD><TD WIDTH=\"120\">b</TD><TD WIDTH=\"2in\">c</TD>"
+       "<TD WIDTH=\"\">d</TD><TD WIDTH=\"wide\">e</TD><TD>f</TD></TR></TABLE></BODY></HTML>");
+  struct Case {
+    bool given;
+    StyleKind kind;
+    double number;
+  };
+  const Case cases[] = {{true, StyleKind::Percent, 50}, {true, StyleKind::Pixels, 120}, {true, StyleKind::Inches, 2},
+                        {false, {}, 0},                 {false, {}, 0},                  {false, {}, 0}};
+  for (int i = 0; i < 6; ++i) {
+    DocNode* cell = element("TD", i);
+    std::optional<StyleValue> width = view->elementWidthValue(cell);
+    ASSERT_EQ(width.has_value(), cases[i].given) << i;
+    if (!width) continue;
+    EXPECT_EQ(width->kind(), cases[i].kind) << i;
+    EXPECT_EQ(width->number(), cases[i].number) << i;
+  }
+  EXPECT_FALSE(view->elementWidthValue(element("TD")->firstChild()));
+  EXPECT_FALSE(view->DocView::elementWidthValue(element("TD")));
+}
+
+TEST_F(HtmlViewTest, TheBackgroundPictureIsKeptShownAndReplaced) {
+  std::string first = picture("first.png", 8, 4), second = picture("second.png", 3, 5);
+  load("<HTML><BODY BACKGROUND=\"" + file_url_of(first.c_str()) + "\"><P>text</P></BODY></HTML>");
+  view->loadBackgroundImage(view->bodyElement());
+  ASSERT_NE(view->backgroundImage(), nullptr);
+  EXPECT_EQ(view->backgroundImage()->width(), 8);
+  // The setting hides it; storing another answers the one it replaces.
+  setrc("show_background_image", "false");
+  view->loadBackgroundImage(view->bodyElement());
+  EXPECT_FALSE(view->backgroundEnabled());
+  EXPECT_EQ(view->backgroundImage(), nullptr);
+  DocView& window = *view;
+  std::unique_ptr<ImageEntry> old = window.setBackgroundImage(std::unique_ptr<ImageEntry>(loadImageEntry(second.c_str())));
+  ASSERT_NE(old, nullptr);
+  EXPECT_EQ(old->width(), 8);
+  window.enableBackgroundImage(true);
+  ASSERT_NE(window.backgroundImage(), nullptr);
+  EXPECT_EQ(window.backgroundImage()->width(), 3);
+  // Without a picture nothing is shown, whatever is asked.
+  EXPECT_NE(window.setBackgroundImage(nullptr), nullptr);
+  window.enableBackgroundImage(true);
+  EXPECT_FALSE(window.backgroundEnabled());
+  // A window without a background hands the picture back.
+  DocView plain;
+  std::unique_ptr<ImageEntry> back = plain.setBackgroundImage(std::unique_ptr<ImageEntry>(loadImageEntry(second.c_str())));
+  EXPECT_NE(back, nullptr);
+  EXPECT_EQ(plain.backgroundImage(), nullptr);
 }
 
 TEST_F(HtmlViewTest, AChangedLinkStyleGivesTheLinkColourUnlessBodySaysLink) {
