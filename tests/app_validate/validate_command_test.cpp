@@ -21,6 +21,7 @@
 #include "document/command_dispatch.h"
 #include "document/command_request.h"
 #include "document/doc_node.h"
+#include "document/doc_root_node.h"
 #include "document/document.h"
 #include "document/rules_checker.h"
 #include "libnvlocal/app_services.h"
