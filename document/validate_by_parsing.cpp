@@ -130,9 +130,14 @@ bool placeError(int error) {
     return true;
   }
   if (v.selectionMode && v.inputEnded) return false;
-  v.writer->placeAtError(unconsumedInput(), error == sgml_err::kTextNotAllowed);
-  if (!v.selectionMode) return true;
-  return v.selection.containsOffset(v.writer->node(), v.writer->start(), true);
+  DocWriter& w = *v.writer;
+  DocNode* walkNode = w.node();
+  uint32_t walkStart = w.start();
+  uint32_t walkEnd = w.end();
+  w.placeAtError(unconsumedInput(), error == sgml_err::kTextNotAllowed);
+  if (!v.selectionMode || v.selection.containsOffset(w.node(), w.start(), true)) return true;
+  w.set(walkStart, walkEnd, walkNode);  // the walk goes on from where it was
+  return false;
 }
 
 int onError(int error) {

@@ -3,6 +3,7 @@
 // alert: the completion texts, the quiet flag, the validated mark and the
 // selection an error leaves.
 #include "app/save/validate_command.h"
+#include "app/save/validation_dialogs.h"
 
 #include <gtest/gtest.h>
 
@@ -23,6 +24,7 @@
 #include "document/doc_node.h"
 #include "document/doc_root_node.h"
 #include "document/document.h"
+#include "document/extension_sets.h"
 #include "document/rules_checker.h"
 #include "libnvlocal/app_services.h"
 #include "libnvlocal/catch_frame.h"
@@ -213,6 +215,22 @@ TEST_F(ValidateCommandTest, AnErrorSelectsItsPlace) {
   EXPECT_EQ(view->selection().start(), 1u);
   EXPECT_TRUE(view->selection().isCaret());
   EXPECT_FALSE(view->document()->validated());
+}
+
+// Until rules declare extension sets no validation shows these dialogs;
+// they are made here with an empty set list.
+TEST_F(ValidateCommandTest, ExtensionDialogsAreMadeWithTheirTexts) {
+  ExtensionSets sets;
+  ValidationNoticeDialog notice(win::HWND{}, false, sets);
+  EXPECT_STREQ(notice.getItemText(21), "The selection has successfully validated but uses extensions to");
+  EXPECT_STREQ(notice.getItemText(24), "have been detected, and which browsers may not support them.");
+  EXPECT_NE(notice.findItem(ValidationNoticeDialog::kMoreId), nullptr);
+  EXPECT_TRUE(notice.buildTemplate());
+
+  HtmlExtensionsDialog used(win::HWND{}, "HTML Extensions Used", true, sets, false);
+  EXPECT_STREQ(used.getItemLabel(HtmlExtensionsDialog::kDefinedId), "Extensions defined by:");
+  EXPECT_EQ(used.findItem(HtmlExtensionsDialog::kUnsupportedId), nullptr);  // every set used is supported
+  EXPECT_TRUE(used.buildTemplate());
 }
 
 }  // namespace
