@@ -37,6 +37,11 @@
 // for that character (the loader stores one so) and is written as it is;
 // any other "&" that would read back as a reference is written "&#38;".
 //
+// Tracking mode (validation): no added line breaks, CR LF line ends, and
+// instead of writeTo a walk that hands out one piece at a time
+// (writeNextPiece), so that the location tells where the reader of the
+// pieces is in the tree.
+//
 // Variants override the block questions (mayBreakInside, isBlock, both
 // false here), the list test and the attribute writer.
 #pragma once
