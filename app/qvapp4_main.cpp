@@ -8,6 +8,7 @@
 
 #include "app/application_main.h"
 #include "app/command_line.h"
+#include "app/save/validate_command.h"
 #include "app/windows/desktop_shell.h"
 #include "commands/doc_view_dispatcher.h"
 #include "platform/qt/app_start.h"
@@ -19,6 +20,7 @@ int main(int argc, char** argv) {
   win::start(argc, argv);
   install_desktop_shell();
   install_command_dispatchers();
+  install_validate_command();
   int result = application_main(argc, argv);
   win::stop();
   return result;

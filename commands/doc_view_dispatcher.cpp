@@ -208,6 +208,11 @@ bool export_local_entities(DispatchCall& call) {
   return ask_want_to_cancel(lines, "Continue exporting", "Cancel") == 0;
 }
 
+EditCommand* validate(DispatchCall& call) {
+  DispatchAction make = dispatcher_slots().validate;
+  return make ? make(call) : refuse(call);
+}
+
 EditCommand* export_document(DispatchCall& call) {
   if (!export_without_validating(call)) return handled_command();
   if (call.request.commandNumber() == kExport && !export_local_entities(call)) return handled_command();
@@ -430,7 +435,7 @@ constexpr DispatchRow kRows[] = {
     {428, S | R, 0, G::Main, typing_row},                           // *int-cr15*: join element
     {429, 0, 0, G::View, handled},                               // *int-cr3*
     {430, S, 0, G::Main, typing_row},                               // *typing-split*: split element
-    {434, 0, 0, G::View, nullptr},                               // validate: validate command
+    {434, 0, 0, G::View, validate},                              // validate: validate command
     // The table group: the table command factory.
     {14, 0, 0, G::Table, table_command_for_request},             // cell-spans
     {40, 0, 0, G::Table, table_command_for_request},             // contract-cell-from-bottom

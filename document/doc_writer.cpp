@@ -105,6 +105,11 @@ void DocWriter::reset(bool tracking) {
   preformatted_looked_up_ = false;
   preformatted_ids_.clear();
   outer_states_.clear();
+  if (tracking) {
+    // Pieces for a parser: no added line ends, code page 1252.
+    add_line_breaks_ = false;
+    utf8_ = false;
+  }
   findIgnoredAncestor();
 }
 

@@ -37,6 +37,11 @@
 // for that character (the loader stores one so) and is written as it is;
 // any other "&" that would read back as a reference is written "&#38;".
 //
+// Tracking mode (validation): no added line breaks, CR LF line ends, and
+// instead of writeTo a walk that hands out one piece at a time
+// (writeNextPiece), so that the location tells where the reader of the
+// pieces is in the tree.
+//
 // Variants override the block questions (mayBreakInside, isBlock, both
 // false here), the list test and the attribute writer.
 #pragma once
@@ -131,6 +136,26 @@ class DocWriter : public DocLocation {
   // renamed over the target when complete.  A failure raises FileError and
   // leaves an existing target as it was.
   void writeToFile(const char* path);
+
+  // ---- tracking mode (doc_writer_tracking.cpp) ----
+  // The walk of a tracking writer hands out its output a piece at a time,
+  // so that a reader of the pieces can tell where in the tree it is.
+  // Starts the output on the stream, the walk at the range's start or,
+  // with from_document_start, at the start of the document (the range
+  // then only ends the walk).
+  void beginTracking(ObjectStream& stream, bool from_document_start = false);
+  // Writes the next piece to the stream: the walk goes on from the
+  // location until it has written a start tag, an end tag, a reference or
+  // a marked-section start, or has passed the end of its range.  False
+  // when nothing was left to write.
+  bool writeNextPiece();
+  bool trackingFinished() const { return track_finished_; }
+  // Bytes of the last piece.
+  uint64_t pieceLength() const { return flushed_ - piece_begin_; }
+  // Makes the location a caret where an error lies that a reader of the
+  // last piece found with `unconsumed` of its bytes not yet read;
+  // `text_refused`: the error is text where none is allowed.
+  void placeAtError(long unconsumed, bool text_refused);
 
   // Prolog (writer_prolog.cpp).
   void writeSgmlDeclaration();
@@ -261,6 +286,13 @@ class DocWriter : public DocLocation {
 
  private:
   void reset(bool tracking);
+  // Tracking mode.
+  bool trackText(const char* text, uint32_t length);
+  // Whether the walk, entering the node, has passed the range's end.
+  bool passesRangeEnd(const DocNode* node) const;
+  // Stops the walk after a piece that ended with the node's markup; the
+  // walk resumes at (node, offset).
+  EnterAnswer stopAfter(DocNode* node, DocNode* resume, uint32_t offset);
   void findIgnoredAncestor();
   void writeProlog();
   void enterMarkedSection(DocNode* node);
@@ -361,4 +393,26 @@ class DocWriter : public DocLocation {
     ElementFacts* facts;
   };
   std::vector<OuterState> outer_states_;
+
+  // Tracking mode: bytes handed to the stream, those before the piece
+  // being written, and what the last two pieces ended with: the node whose
+  // markup came last, and the last text run (its node and offset, where
+  // its output began in the piece, the piece offset after each of its
+  // characters).
+  struct TrackedPiece {
+    LastOutput output = LastOutput::StartTag;
+    uint64_t length = 0;
+    DocNode* node = nullptr;
+    DocNode* run_node = nullptr;
+    uint32_t run_start = 0;
+    uint64_t run_offset = 0;
+    std::vector<uint32_t> run_ends;
+  };
+  void placeInPiece(const TrackedPiece& piece, long read, bool text_refused);
+  uint64_t flushed_ = 0;
+  uint64_t piece_begin_ = 0;
+  bool track_started_ = false;
+  bool track_finished_ = false;
+  TrackedPiece piece_;
+  TrackedPiece previous_piece_;
 };

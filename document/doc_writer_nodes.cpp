@@ -157,7 +157,8 @@ bool DocWriter::mapsText(DocNode* node, const ElementFacts* facts) {
 // ---- text runs ----
 
 bool DocWriter::writeText(const char* text, uint32_t length) {
-  if (ignored_ || tracking_) return true;
+  if (ignored_) return true;
+  if (tracking_) return trackText(text, length);
   DocNode* here = node();
   int noted = column_;
   bool keep_lines = !may_break_here_ || is_comment(here) || isPreformatted(here);
@@ -206,25 +207,33 @@ void DocWriter::writeTextPiece(std::string_view text) {
 
 EnterAnswer DocWriter::startNode(DocNode* node) {
   if (ignored_) return EnterAnswer::PassOver;
+  if (tracking_ && passesRangeEnd(node)) {
+    track_finished_ = true;
+    return EnterAnswer::Stop;
+  }
   ElementFacts* facts = factsOf(node);
   bool may_break = mayBreakFor(node, facts);
+  bool stops = false;  // tracking: the piece ends with this node's markup
   if (!(facts && facts->skipped)) {
     switch (node->nodeKind()) {
       case NodeKind::EntityRef:
       case NodeKind::CharRef:
         enterReference(node);
+        if (tracking_) return stopAfter(node, node->parent(), node->index() + 1);
         return EnterAnswer::PassOver;
       case NodeKind::ProcessingInstruction:
         enterProcessingInstruction(node);
         return EnterAnswer::PassOver;
       case NodeKind::MarkedSection:
         enterMarkedSection(node);
+        stops = true;
         break;
       case NodeKind::Comment:
       case NodeKind::PlainElement:
       case NodeKind::Element:
       case NodeKind::TablePart:
         enterElement(node, facts, may_break);
+        stops = true;
         break;
       case NodeKind::Container:
       case NodeKind::Generated:
@@ -237,6 +246,7 @@ EnterAnswer DocWriter::startNode(DocNode* node) {
   }
   pushNodeState(node, facts, may_break);
   if (node->hasFlag(node_flag::kIgnoreContent)) ignored_ = node;
+  if (tracking_ && stops) return stopAfter(node, node, 0);
   return EnterAnswer::Descend;
 }
 
@@ -553,8 +563,13 @@ void DocWriter::writeAttributes(ElementNode* element, std::string& tag) {
 // ---- leaving nodes ----
 
 bool DocWriter::endNode(DocNode* node) {
+  if (tracking_ && node == range_node_) {
+    track_finished_ = true;
+    return false;
+  }
   if (ignored_ == node) ignored_ = nullptr;
   if (ignored_) return true;
+  bool stops = false;  // tracking: the piece ends with this node's markup
   bool own_line = breaks_here_;
   ElementFacts* facts = facts_here_;  // the node's: the walk was in it
   // The end tag's line questions are the parent's (the walk is in it);
@@ -567,9 +582,11 @@ bool DocWriter::endNode(DocNode* node) {
       case NodeKind::Element:
       case NodeKind::TablePart:
         leaveElement(node, facts, own_line);
+        stops = true;
         break;
       case NodeKind::MarkedSection:
         leaveMarkedSection();
+        stops = true;
         break;
       case NodeKind::Container:
       case NodeKind::Generated:
@@ -585,6 +602,10 @@ bool DocWriter::endNode(DocNode* node) {
     last_output_ = LastOutput::EndTag;
   }
   popNodeState();
+  if (tracking_ && stops) {
+    piece_.node = node;
+    return false;
+  }
   return true;
 }
 
@@ -666,6 +687,8 @@ void DocWriter::leaveMarkedSection() {
 // ---- start and end ----
 
 bool DocWriter::beginOutput() {
+  if (tracking_ && track_started_) return true;  // the walk resumes
+  track_started_ = true;
   install_writer_delimiters(doc_.declaration);
   breaks_here_ = breaksLine(node());
   facts_here_ = factsOf(node());
@@ -675,7 +698,11 @@ bool DocWriter::beginOutput() {
   return true;
 }
 
-void DocWriter::finishOutput(bool) {
+void DocWriter::finishOutput(bool completed) {
+  if (tracking_) {
+    if (completed) track_finished_ = true;
+    return;
+  }
   if (range_export_ || column_ == 0 || !stream_) return;
   const char* name = stream_->displayName();
   if (name && *name) newLine(false);

@@ -54,6 +54,7 @@ void DocWriter::emitBytes(std::string_view text) {
   if (text.empty()) return;
   if (text.size() > kOutputBlock - output_used_) flushOutput();
   if (text.size() > kOutputBlock) {  // larger than the buffer: straight on
+    flushed_ += text.size();
     stream_->putArray(text.data(), static_cast<uint32_t>(text.size()));
     return;
   }
@@ -66,6 +67,7 @@ void DocWriter::flushOutput() {
   // Emptied first: a failing stream leaves nothing to write again.
   auto used = static_cast<uint32_t>(output_used_);
   output_used_ = 0;
+  flushed_ += used;
   stream_->putArray(output_.data(), used);
 }
 

@@ -1,0 +1,236 @@
+// The validate command through the document windows' dispatcher, in the
+// product's application object with script procedures answering every
+// alert: the completion texts, the quiet flag, the validated mark and the
+// selection an error leaves.
+#include "app/save/validate_command.h"
+#include "app/save/validation_dialogs.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/alerts.h"
+#include "app/app_settings.h"
+#include "app/app_state.h"
+#include "app/command_line.h"
+#include "app/editor_application.h"
+#include "app/import_command.h"
+#include "commands/doc_view_dispatcher.h"
+#include "document/command_dispatch.h"
+#include "document/command_request.h"
+#include "document/doc_node.h"
+#include "document/doc_root_node.h"
+#include "document/document.h"
+#include "document/extension_sets.h"
+#include "document/rules_checker.h"
+#include "libnvlocal/app_services.h"
+#include "libnvlocal/catch_frame.h"
+#include "libnvlocal/rc_init.h"
+#include "libpsi/cons.h"
+#include "libpsi/util.h"
+#include "qv_test_paths.h"
+#include "sgml/editable_rules.h"
+#include "views/doc_view.h"
+#include "views/html_view.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Started {
+  EditorApplication* application = nullptr;
+  fs::path folder;
+  std::vector<std::string> args;
+  std::vector<char*> argv;
+};
+
+Started& started() {
+  static Started s;
+  return s;
+}
+
+void write_file(const fs::path& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary);
+  out << text;
+}
+
+// Every alert and question is answered by a script procedure that notes
+// its lines ("|" after each) in *alerts*.
+constexpr const char* kAlertScript = R"(
+(define *alerts* "")
+(define (note-lines kind lines)
+  (set! *alerts* (string-append *alerts* kind ":"))
+  (for-each (lambda (line) (set! *alerts* (string-append *alerts* line "|"))) lines)
+  #t)
+(define (error-alert lines) (note-lines "error" lines))
+(define (info-alert lines) (note-lines "info" lines))
+(define (want-to-cancel lines first second) (note-lines "question" lines) #f)
+)";
+
+EditorApplication& application() {
+  Started& s = started();
+  if (s.application) return *s.application;
+  s.folder = fs::temp_directory_path() / ("qv_validate_test_" + std::to_string(getpid()));
+  fs::create_directories(s.folder);
+  write_file(s.folder / "alerts.scm", kAlertScript);
+  std::string bin = std::string(QV_BINARY_DIR) + "/bin";
+  write_file(s.folder / "qvapp4.ini", std::string("scmlib_dir = ") + QV_SOURCE_DIR + "/data/scripts\n" +
+                                          "extid_map = " + bin + "/extid.map\n" + "rules_path = " + bin + "\n" +
+                                          "styles_path = " + bin + "\n" + "default_font_name = DejaVu Sans\n" +
+                                          "open_market_template_offer =\n");
+  setenv("XDG_CONFIG_HOME", s.folder.c_str(), 1);
+  reset_configuration();
+  command_line_lists() = CommandLineLists();
+  s.args = {"qvapp4", "-nvdir", s.folder.string(), "-nvconfig", (s.folder / "qvapp4.ini").string(),
+            "-s", (s.folder / "alerts.scm").string()};
+  for (std::string& a : s.args) s.argv.push_back(a.data());
+  s.argv.push_back(nullptr);
+  install_alert_services();
+  install_command_dispatchers();
+  install_validate_command();
+  int argc = static_cast<int>(s.args.size());
+  s.application = new EditorApplication(argc, s.argv.data(), "qvapp4", "3.0");
+  s.application->initialize(argc, s.argv.data());
+  return *s.application;
+}
+
+class Environment : public ::testing::Environment {
+ public:
+  void TearDown() override {
+    Started& s = started();
+    set_batch_mode(true);
+    delete s.application;
+    s.application = nullptr;
+    set_batch_mode(false);
+    if (!s.folder.empty()) fs::remove_all(s.folder);
+  }
+};
+const ::testing::Environment* const kEnvironment = ::testing::AddGlobalTestEnvironment(new Environment);
+
+std::string script_string(const char* name) {
+  Cell* value = symbol_value(lookup_symbol(name));
+  return is_string_like(value) ? std::string(string_bytes(value), static_cast<size_t>(string_length(value))) : "";
+}
+
+constexpr const char* kDoctype = "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">\n";
+
+class ValidateCommandTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    app_ = &application();
+    ASSERT_NE(psi_load((started().folder / "alerts.scm").c_str(), false), BAD);
+    app_settings().rules_checking_always_off = false;
+  }
+  void TearDown() override {
+    app_->closeEverything();
+    for (const fs::path& file : files_) fs::remove(file);
+  }
+
+  // A page with the body given, read into an HTML window.
+  DocView* open(const char* name, const std::string& body) {
+    fs::path path = started().folder / name;
+    write_file(path, std::string(kDoctype) + "<HTML><HEAD><TITLE>T</TITLE></HEAD><BODY>" + body + "</BODY></HTML>\n");
+    files_.push_back(path);
+    CommandRequest request(ImportCommand::kImport);
+    request.setStringArg(path.c_str());
+    dispatch_command(CommandContext::chainHead(), request);
+    auto* view = dynamic_cast<DocView*>(app_->findDocumentByPath(path.c_str()));
+    EXPECT_NE(view, nullptr);
+    clearAlerts();
+    return view;
+  }
+  static void clearAlerts() { psi_load((started().folder / "alerts.scm").c_str(), false); }
+  static std::string alertsText() { return script_string("*alerts*"); }
+  // Dispatches validate to the window; a quiet request carries #t.
+  static bool validate(DocView* view, bool quiet = false) {
+    CommandRequest request(ValidateCommand::kValidate);
+    if (quiet) request.setBoolArg(true);
+    return dispatch_command(view, request);
+  }
+  static DocNode* find(DocView* view, const char* name) {
+    Document* document = view->document();
+    int wanted = document->elementRules()->elementIndexByName(name);
+    for (DocNode* n = document->root(); n;) {
+      if (n->elementId() == wanted && n->nodeKind() != NodeKind::Root && n->nodeKind() != NodeKind::CharRef &&
+          n->nodeKind() != NodeKind::EntityRef && n->nodeKind() != NodeKind::Comment)
+        return n;
+      if (n->firstChild()) {
+        n = n->firstChild();
+        continue;
+      }
+      while (n && !n->next()) n = n->parent();
+      if (n) n = n->next();
+    }
+    return nullptr;
+  }
+
+  EditorApplication* app_ = nullptr;
+  std::vector<fs::path> files_;
+};
+
+TEST_F(ValidateCommandTest, CompletionTextsForDocumentAndSelection) {
+  DocView* view = open("valid.htm", "<P>One <B>two</B> three</P>");
+  ASSERT_NE(view, nullptr);
+  view->document()->setValidated(false);
+
+  EXPECT_TRUE(validate(view));
+  EXPECT_EQ(alertsText(), "info:Validation is complete.|The file has been successfully validated.|");
+  EXPECT_TRUE(view->document()->validated());
+
+  // The next edit takes the mark away.
+  DocNode* paragraph = find(view, "P");
+  view->insertCharAt('x', paragraph, 0);
+  EXPECT_FALSE(view->document()->validated());
+
+  clearAlerts();
+  view->setSelectionAt(paragraph, 1, 5);
+  EXPECT_TRUE(validate(view));
+  EXPECT_EQ(alertsText(), "info:Validation is complete.|The selection has been successfully validated.|");
+  EXPECT_FALSE(view->document()->validated());  // only a whole validation marks it
+
+  clearAlerts();
+  view->setSelectionAt(paragraph, 0, 0);
+  EXPECT_TRUE(validate(view, true));
+  EXPECT_EQ(alertsText(), "");
+  EXPECT_TRUE(view->document()->validated());
+}
+
+// With rules checking off for good, the parse finds the error: the parser
+// reports it, the caret goes there and no completion text follows.
+TEST_F(ValidateCommandTest, AnErrorSelectsItsPlace) {
+  app_settings().rules_checking_always_off = true;
+  DocView* view = open("list.htm", "<UL><LI>a</LI><LI>b</LI></UL>");
+  ASSERT_NE(view, nullptr);
+  DocNode* list = find(view, "UL");
+  ASSERT_NE(list, nullptr);
+  view->insertCharAt('x', list, 1);  // text between the items
+  clearAlerts();
+  EXPECT_FALSE(validate(view));
+  EXPECT_EQ(alertsText().find("info:"), std::string::npos) << alertsText();
+  EXPECT_NE(alertsText().find("Text not allowed here."), std::string::npos) << alertsText();
+  EXPECT_EQ(view->selection().node(), list);
+  EXPECT_EQ(view->selection().start(), 1u);
+  EXPECT_TRUE(view->selection().isCaret());
+  EXPECT_FALSE(view->document()->validated());
+}
+
+// Until rules declare extension sets no validation shows these dialogs;
+// they are made here with an empty set list.
+TEST_F(ValidateCommandTest, ExtensionDialogsAreMadeWithTheirTexts) {
+  ExtensionSets sets;
+  ValidationNoticeDialog notice(win::HWND{}, false, sets);
+  EXPECT_STREQ(notice.getItemText(21), "The selection has successfully validated but uses extensions to");
+  EXPECT_STREQ(notice.getItemText(24), "have been detected, and which browsers may not support them.");
+  EXPECT_NE(notice.findItem(ValidationNoticeDialog::kMoreId), nullptr);
+  EXPECT_TRUE(notice.buildTemplate());
+
+  HtmlExtensionsDialog used(win::HWND{}, "HTML Extensions Used", true, sets, false);
+  EXPECT_STREQ(used.getItemLabel(HtmlExtensionsDialog::kDefinedId), "Extensions defined by:");
+  EXPECT_EQ(used.findItem(HtmlExtensionsDialog::kUnsupportedId), nullptr);  // every set used is supported
+  EXPECT_TRUE(used.buildTemplate());
+}
+
+}  // namespace
