@@ -8,11 +8,15 @@
 #include "app/open_command.h"
 #include "app/shell_hooks.h"
 #include "app/template_dialog.h"
+#include "app/general_application.h"
+#include "app/import_windows.h"
+#include "commands/application_hooks.h"
 #include "gui/dialog_registry.h"
 #include "gui/file_chooser_dialog.h"
 #include "gui/toolbars_dialog.h"
 #include "libnvlocal/rc_lookup.h"
 #include "libnvlocal/url.h"
+#include "views/doc_view.h"
 
 namespace {
 
@@ -46,6 +50,17 @@ std::string first_browser() {
 ApplicationCommandHooks& application_command_hooks() {
   static ApplicationCommandHooks hooks;
   return hooks;
+}
+
+void install_application_command_services() {
+  ApplicationHooks& hooks = application_hooks();
+  if (!hooks.activeDocument) hooks.activeDocument = [] { return dynamic_cast<RulesCheckedView*>(active_document()); };
+  if (!hooks.setActiveDocument)
+    hooks.setActiveDocument = [](RulesCheckedView* window) {
+      if (GeneralApplication* application = the_application()) application->setActiveDocument(window);
+    };
+  if (!hooks.focusDocument)
+    hooks.focusDocument = [](RulesCheckedView* window) { show_document_window(dynamic_cast<DocView*>(window)); };
 }
 
 bool macros_changed() { return macros_changed_flag(); }

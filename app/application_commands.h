@@ -50,6 +50,12 @@ struct ApplicationCommandHooks {
 };
 ApplicationCommandHooks& application_command_hooks();
 
+// Fills the application's entries of the window commands' services
+// (commands/application_hooks.h) that the shell has not filled: the active
+// document window, and activating a window (made active, its frame shown
+// and brought forward).
+void install_application_command_services();
+
 // ---- the three steps ----
 EditCommand* product_command_step(EditorApplication& application, CommandRequest& request);
 EditCommand* editor_command_step(KwApplication& application, CommandRequest& request);

@@ -74,6 +74,7 @@ GeneralApplication::GeneralApplication(int argc, char** argv) : CommandContext(n
   set_the_application(this);
   install_shell_services();
   install_file_command_services();
+  install_application_command_services();
   set_active_document(nullptr);
   command_hook_state() = 0;
   iniName_ = "GA.INI";

@@ -150,10 +150,6 @@ class ApplicationCommandsTest : public ::testing::Test {
       seen().answers.erase(seen().answers.begin());
       return answer;
     };
-    // The shell's part of activating a window.
-    application_hooks().setActiveDocument = [](RulesCheckedView* window) {
-      the_application()->setActiveDocument(window);
-    };
     ApplicationCommandHooks& hooks = application_command_hooks();
     hooks.dmsCommand = [](int16_t command) {
       seen().dms.push_back(command);
