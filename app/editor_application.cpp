@@ -4,6 +4,7 @@
 #include "app/alerts.h"
 #include "app/app_settings.h"
 #include "app/app_state.h"
+#include "app/application_commands.h"
 #include "app/application_main.h"
 #include "app/command_line.h"
 #include "app/entity_mappers.h"
@@ -132,9 +133,7 @@ void EditorApplication::readSettings(int argc, char** argv) {
 bool EditorApplication::loadApplicationLibrary() { return load_library_file("qvapp4.scm", "application-library"); }
 
 EditCommand* EditorApplication::commandForRequest(CommandRequest& request) {
-  if (EditCommand* command = make_import_command(request, this)) return command;
-  if (EditCommand* command = make_file_command(request, this, true)) return command;
-  return KwApplication::commandForRequest(request);
+  return product_command_step(*this, request);
 }
 
 DocumentObject* EditorApplication::newDocumentWindow() {

@@ -37,8 +37,7 @@ class EditorApplication : public KwApplication {
 
   // The product initialize: start-up steps I1 to I13.
   void initialize(int argc, char** argv) override;
-  // `import` and `open-template` make the product's import command, `open`
-  // and `new` the product's file command classes.
+  // The product's command step, then the structured editor's.
   EditCommand* commandForRequest(CommandRequest& request) override;
   // The base primitive modules only.
   void registerScriptModules() override;

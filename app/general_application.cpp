@@ -9,6 +9,7 @@
 #include "app/alerts.h"
 #include "app/app_settings.h"
 #include "app/app_state.h"
+#include "app/application_commands.h"
 #include "app/application_main.h"
 #include "app/command_line.h"
 #include "app/import_command.h"
@@ -40,10 +41,6 @@
 #include "styles/font_cache.h"
 
 namespace {
-
-constexpr int16_t kCloseRequest = -8;
-constexpr int16_t kMacroStart = 275;
-constexpr int16_t kMacroStop = 276;
 
 // The command-hook state of the menu-selection path: 0, or 2 while the
 // hook waits for its end phase.
@@ -77,6 +74,7 @@ GeneralApplication::GeneralApplication(int argc, char** argv) : CommandContext(n
   set_the_application(this);
   install_shell_services();
   install_file_command_services();
+  install_application_command_services();
   set_active_document(nullptr);
   command_hook_state() = 0;
   iniName_ = "GA.INI";
@@ -143,30 +141,9 @@ void GeneralApplication::setSettingsName(const std::string& name) {
 
 // ---- CommandContext ----
 
-EditCommand* GeneralApplication::commandForRequest(CommandRequest& request) {
-  switch (request.commandNumber()) {
-    case cmd::kExit:
-    case kCloseRequest: quit(); return handled_command();
-    // open and new: the general layer's classes (the product makes its own).
-    case cmd::kOpen:
-    case cmd::kNew:
-    case ImportCommand::kInterpret: return make_file_command(request, this, false);
-    case cmd::kRecordMacro:
-      if (request.argCursor()) request.argCursor()->finish();
-      toggle_macro_recording(*this);
-      return handled_command();
-    case kMacroStart:
-    case kMacroStop:
-      // The toolbar's start and stop buttons: record-macro when it does
-      // what the button says.
-      if (is_recording_macro() == (request.commandNumber() == kMacroStop)) {
-        CommandRequest toggle(cmd::kRecordMacro);
-        dispatch_command(this, toggle);
-      }
-      return handled_command();
-    default: return nullptr;
-  }
-}
+EditCommand* GeneralApplication::commandForRequest(CommandRequest& request) { return doCommand(request); }
+
+EditCommand* GeneralApplication::doCommand(CommandRequest& request) { return general_command_step(*this, request); }
 
 void GeneralApplication::showBusy(bool) {}
 

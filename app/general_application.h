@@ -45,10 +45,7 @@ class GeneralApplication : public CommandContext {
   ~GeneralApplication() override;
 
   // ---- CommandContext ----
-  // The general command step: `exit` (317) and -8 quit; `record-macro`
-  // (320) starts or stops a macro recording, `macro-start` (275) and
-  // `macro-stop` (276) issue it when it would do that; nothing else is
-  // answered here yet.
+  // The general command step (doCommand).
   EditCommand* commandForRequest(CommandRequest& request) override;
   void showBusy(bool on) override;
   void setupMenu() override;
@@ -86,6 +83,8 @@ class GeneralApplication : public CommandContext {
   virtual void addDocument(DocumentObject* window);
   // Answers the window now at the removed index, else the first, else null.
   virtual DocumentObject* removeDocument(DocumentObject* window);
+  // 1 when every window (of the frame, when one is given) was closed, 0
+  // when the user refused.
   virtual int closeAll(void* frame);
   virtual void closeEverything();
   // True for phases 0 and 2.
@@ -94,6 +93,9 @@ class GeneralApplication : public CommandContext {
   virtual bool isCommandAvailable(int16_t id);
 
   // ---- non-virtual operations ----
+  // The general layer's command step: the Window-menu entries, exit, the
+  // macro commands (app/application_commands.h).
+  EditCommand* doCommand(CommandRequest& request);
   // The path of menu selections: command 0 does nothing; a kind-0 event
   // only ends a pending command hook; otherwise the request is dispatched
   // from the head of the chain between the hook's phases.

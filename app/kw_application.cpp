@@ -6,9 +6,12 @@
 #include "app/alerts.h"
 #include "app/app_settings.h"
 #include "app/app_state.h"
+#include "app/application_commands.h"
 #include "app/application_main.h"
 #include "app/command_line.h"
 #include "app/entity_mappers.h"
+#include "app/import_windows.h"
+#include "app/recent_files.h"
 #include "app/script_services.h"
 #include "app/settings_editor.h"
 #include "app/settings_general.h"
@@ -17,6 +20,7 @@
 #include "document/doc_writer_settings.h"
 #include "libnvlocal/rc_save.h"
 #include "styles/font_cache.h"
+#include "views/doc_view.h"
 
 namespace {
 
@@ -58,6 +62,55 @@ void store_editor_settings() {
   }
 }
 
+// The window's save question; a window without one lets itself close.
+bool ask_to_save(DocumentObject* window, bool no_cancel) {
+  auto* view = dynamic_cast<DocView*>(window);
+  return !view || view->askSaveChanges(no_cancel);
+}
+
+// Takes the window out of the list and the recent files and destroys it;
+// answers the window active after it.
+DocumentObject* close_window(KwApplication& application, DocumentObject* window) {
+  DocumentObject* next = application.closeDocumentWindow(window);
+  forget_recent_window(window);
+  delete_document_window(window);
+  return next == window ? nullptr : next;
+}
+
+// Asks each listed window that matches to save (with a Cancel choice) and
+// closes it, looking again from the first window after each; false as
+// soon as one refuses.
+template <class Matches>
+bool close_matching_windows(KwApplication& application, Matches matches) {
+  for (;;) {
+    DocumentObject* target = nullptr;
+    for (uint16_t i = 0; DocumentObject* window = application.documents().at(i); ++i)
+      if (matches(window)) {
+        target = window;
+        break;
+      }
+    if (!target) return true;
+    if (!ask_to_save(target, false)) return false;
+    close_window(application, target);
+    // A window the list still holds cannot be closed: stop rather than ask
+    // it again for ever.
+    if (application.documents().indexOf(target) != DocumentList::kNotFound) return false;
+  }
+}
+
+// Before exiting: "Save" runs the Save Macros chooser; cancelling it, or
+// "Cancel", keeps the program running.
+bool settle_changed_macros() {
+  if (!macros_changed()) return true;
+  const char* lines[] = {"If you do not save macros before exiting", "newly defined macros and/or changes",
+                         "will be lost.", nullptr};
+  switch (ask_three_buttons(lines, "Save", "Don't Save", "Cancel", 0)) {
+    case 1: return run_save_macros_chooser();
+    case 2: return true;
+    default: return false;
+  }
+}
+
 }  // namespace
 
 KwApplication::KwApplication(int argc, char** argv, const char* version, const char* release)
@@ -95,6 +148,27 @@ void KwApplication::showBusy(bool on) {
   if (state.busy && state.count == 0) {
     state.busy = false;
     if (shell_hooks().setFrameBusy) shell_hooks().setFrameBusy(false);
+  }
+}
+
+EditCommand* KwApplication::commandForRequest(CommandRequest& request) { return editor_command_step(*this, request); }
+
+int KwApplication::closeAll(void* frame) {
+  auto in_frame = [frame](DocumentObject* window) { return !frame || document_frame_of(window) == frame; };
+  if (!close_matching_windows(*this, in_frame)) return 0;
+  if (frame) return 1;
+  if (!settle_changed_macros()) return 0;
+  return close_matching_windows(*this, [](DocumentObject*) { return true; }) ? 1 : 0;
+}
+
+void KwApplication::closeEverything() {
+  for (DocumentObject* window = active_document(); window;) {
+    ask_to_save(window, true);
+    window = close_window(*this, window);
+  }
+  while (DocumentObject* window = documents().at(0)) {
+    ask_to_save(window, true);
+    close_window(*this, window);
   }
 }
 

@@ -18,6 +18,14 @@ class KwApplication : public SgmlApplication {
   // On: counts one more busy section; the first puts the main frame into
   // its busy state.  Off: counts one less; the last takes it out.
   void showBusy(bool on) override;
+  // The structured-editor command step, then the general step.
+  EditCommand* commandForRequest(CommandRequest& request) override;
+  // Asks each window (of the frame, when given) to save, with a Cancel
+  // choice, and closes it; then, for the whole program, asks about changed
+  // macros.  0 as soon as the user refuses.
+  int closeAll(void* frame) override;
+  // Closes every window, asking each to save without a Cancel choice.
+  void closeEverything() override;
   void parseOptions(int argc, char** argv) override;
   void createMainWindow(int argc, char** argv) override;
   // General, then this layer's settings with the command line in their

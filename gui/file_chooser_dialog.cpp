@@ -251,6 +251,11 @@ void FileChooserDialog::takeChosenPath(const std::string& chosen) {
   setSearchPath(directory_.c_str());
 }
 
+void FileChooserDialog::setChooserCommand(int16_t command) {
+  command_ = command;
+  doIt_->setCommand(command);
+}
+
 void FileChooserDialog::issueCommand() {
   // Id -1 is "no item" to the lookups by id, so the button is kept.
   doIt_->activate(1, 0);

@@ -71,6 +71,8 @@ class FileChooserDialog : public DialogBase {
   void setOwnerWindow(win::HWND owner) { ownerWindow_ = owner; }
   win::HWND ownerWindow() const { return ownerWindow_; }
   int16_t chooserCommand() const { return command_; }
+  // The command the "Do It" button issues from now on.
+  void setChooserCommand(int16_t command);
   int32_t kind() const { return kind_; }
   // 1-based filter last chosen; 0 before the first choice.
   int filterIndex() const { return filterIndex_; }

@@ -1,6 +1,7 @@
 #include "app/windows/desktop_shell.h"
 
 #include "app/app_state.h"
+#include "app/application_commands.h"
 #include "app/application_main.h"
 #include "app/general_application.h"
 #include "app/macro_recording.h"
@@ -177,4 +178,6 @@ void install_desktop_shell() {
   file_command_hooks().deleteDialog = [](int number) {
     if (MainFrame* frame = main_frame()) frame->deleteDialog(number);
   };
+  // The helper programs and browser pages of the application commands.
+  application_command_hooks().runProgram = run_program;
 }

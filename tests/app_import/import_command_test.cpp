@@ -141,6 +141,7 @@ class ImportTest : public ::testing::Test {
                                           std::string&) { return false; };
     shell_hooks().showStatusText = [](const char* text) { status() = text; };
     shell_hooks().showProgressText = [](const char* text) { progress() = text; };
+    savedHooks_ = application_hooks();
     application_hooks().suspendInspectorUpdates = [] { ++suspended(); };
     application_hooks().resumeInspectorUpdates = [] { --suspended(); };
     CommandContext::insertInChain(application_dispatcher_context(), &open_);
@@ -155,7 +156,8 @@ class ImportTest : public ::testing::Test {
     app_->closeEverything();
     shell_hooks().showStatusText = nullptr;
     shell_hooks().showProgressText = nullptr;
-    application_hooks() = ApplicationHooks();
+    // The application's own entries stay for the next test.
+    application_hooks() = savedHooks_;
     dialog_registry().deleteDialog(ImportCommand::kRulesFileDialog);
     for (const fs::path& file : files_) fs::remove(file);
   }
@@ -197,6 +199,7 @@ class ImportTest : public ::testing::Test {
   EditorApplication* app_ = nullptr;
   OpenStandIn open_;
   std::vector<fs::path> files_;
+  ApplicationHooks savedHooks_;
 };
 
 constexpr const char* kValid =

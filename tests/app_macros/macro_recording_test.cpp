@@ -118,14 +118,15 @@ TEST_F(MacroRecordingTest, StopHandsTheRecordedFormsInParentheses) {
 }
 
 TEST_F(MacroRecordingTest, StartAndStopButtonsIssueRecordMacroOnlyWhenItFits) {
-  ASSERT_TRUE(send(276));
+  // The buttons only issue record-macro; they settle nothing themselves.
+  EXPECT_FALSE(send(276));
   EXPECT_FALSE(is_recording_macro());
-  ASSERT_TRUE(send(275));
+  EXPECT_FALSE(send(275));
   EXPECT_TRUE(is_recording_macro());
   ASSERT_TRUE(send(kInsertBold));
-  ASSERT_TRUE(send(275));
+  EXPECT_FALSE(send(275));
   EXPECT_TRUE(is_recording_macro());
-  ASSERT_TRUE(send(276));
+  EXPECT_FALSE(send(276));
   EXPECT_FALSE(is_recording_macro());
   EXPECT_EQ(string_variable("handed"), "((insert-bold))");
 }

@@ -1,0 +1,574 @@
+// The three command steps as tables: one row per command, the row's
+// handler answers a command, the handled marker or null.  A number
+// without a row goes to the next layer's step (the general step answers
+// null).
+#include <span>
+#include <string>
+
+#include "app/app_settings.h"
+#include "app/app_state.h"
+#include "app/application_commands.h"
+#include "app/command_line.h"
+#include "app/editor_application.h"
+#include "app/helper_programs.h"
+#include "app/import_command.h"
+#include "app/macro_recording.h"
+#include "app/open_command.h"
+#include "app/recent_files.h"
+#include "app/shell_hooks.h"
+#include "app/template_dialog.h"
+#include "commands/close_file_command.h"
+#include "commands/window_commands.h"
+#include "document/command_dispatch.h"
+#include "document/command_request.h"
+#include "document/document_object.h"
+#include "document/null_context.h"
+#include "h/command_names.h"
+#include "libnvlocal/catch_frame.h"
+#include "libnvlocal/file_utils.h"
+#include "libnvlocal/path_list.h"
+#include "libnvlocal/rc_lookup.h"
+#include "libpsi/arg_cursor.h"
+#include "platform/qt/message_loop.h"
+#include "platform/qt/messages.h"
+#include "views/html_view.h"
+
+namespace {
+
+// Command numbers the steps name.
+constexpr int16_t kAbout = 1;
+constexpr int16_t kBackDoc = 8;
+constexpr int16_t kBringToFront = 11;
+constexpr int16_t kBugForm = 12;
+constexpr int16_t kChangeMacroName = 22;
+constexpr int16_t kCloseFile = 34;
+constexpr int16_t kDmsActivate = 51;
+constexpr int16_t kDmsImport = 54;
+constexpr int16_t kDmsOpen = 56;
+constexpr int16_t kDeleteMacro = 66;
+constexpr int16_t kDocuments = 75;
+constexpr int16_t kEditMacro = 95;
+constexpr int16_t kFxChooser = 136;
+constexpr int16_t kForwardDoc = 148;
+constexpr int16_t kHelp = 173;
+constexpr int16_t kHelpSearch = 174;
+constexpr int16_t kHelpUsing = 175;
+constexpr int16_t kImageEditor = 181;
+constexpr int16_t kImageThumbnails = 187;
+constexpr int16_t kImport = 188;
+constexpr int16_t kInterpret = 252;
+constexpr int16_t kLastOpen1 = 254;
+constexpr int16_t kLastOpen2 = 255;
+constexpr int16_t kLastOpen3 = 256;
+constexpr int16_t kLastOpen4 = 257;
+constexpr int16_t kLaunchCssEditor = 262;
+constexpr int16_t kLoadMacros = 267;
+constexpr int16_t kMacroStart = 275;
+constexpr int16_t kMacroStop = 276;
+constexpr int16_t kNew = 288;
+constexpr int16_t kNewMacro = 292;
+constexpr int16_t kNextFile = 295;
+constexpr int16_t kOpen = 297;
+constexpr int16_t kOpenTemplate = 300;
+constexpr int16_t kPreferences = 312;
+constexpr int16_t kExit = 317;
+constexpr int16_t kRecordMacro = 320;
+constexpr int16_t kRunKeyedMacro = 340;
+constexpr int16_t kRunMacro = 341;
+constexpr int16_t kHomePage = 342;
+constexpr int16_t kSaveMacros = 346;
+constexpr int16_t kShowCustom2Toolbar = 391;
+constexpr int16_t kShowHtmlSourceView = 395;
+constexpr int16_t kShowTagView = 405;
+constexpr int16_t kShowWysiwygView = 408;
+constexpr int16_t kTechRef = 420;
+constexpr int16_t kToolbars = 427;
+constexpr int16_t kAccessibilityTools = 438;
+// The main frame's close request.
+constexpr int16_t kCloseRequest = -8;
+constexpr int16_t kFirstWindowEntry = 3000;
+constexpr int16_t kLastWindowEntry = 3999;
+
+// Registry dialogs.
+constexpr int kOpenDialog = 0;
+constexpr int kChooseRulesDialog = 1;
+constexpr int kImportDialog = 5;
+constexpr int kAboutDialog = 51;
+constexpr int kSaveMacrosDialog = 54;
+constexpr int kRunMacroDialog = 57;
+constexpr int kEditMacrosDialog = 58;
+constexpr int kNewMacroDialog = 59;
+
+constexpr int kNoDms = 6;
+
+// The page the product's home-page command opens when `nv_home_page` is
+// unset.
+constexpr const char* kHomePageDefault = "https://www.quorvel.example/";
+
+EditCommand* handled() { return handled_command(); }
+
+bool with_argument(const CommandRequest& request) { return request.hasArgument() || request.argCursor(); }
+
+// Script arguments left over raise MOREARGS; true when none were.
+bool arguments_consumed(CommandRequest& request) {
+  if (ArgCursor* cursor = request.argCursor()) cursor->finish();
+  return !failure_pending();
+}
+
+bool dms_redirects(const CommandRequest& request) {
+  const AppSettings& s = app_settings();
+  return s.access_dms_files && !s.own_menu_items_for_dms && !request.fromScript();
+}
+
+// Dispatches the request again from the dispatcher context (the head of
+// the chain, where the active window sees it first).
+void dispatch_from_head(CommandRequest& request) {
+  if (NullContext* dispatcher = application_dispatcher_context()) dispatch_command(dispatcher, request);
+}
+
+// The request, now for another command with a pointer (or string)
+// argument and no script cursor.
+void retarget(CommandRequest& request, int16_t number) {
+  request.clearArg();
+  request.clearArgCursor();
+  request.setCommandNumber(number);
+}
+
+// A window command of the commands layer, run for the application.
+template <class Command>
+EditCommand* window_command(CommandContext& application, int16_t number) {
+  auto* command = new Command(number, nullptr);
+  command->setContext(&application);
+  return command;
+}
+
+// ---- the product step's rows ----
+
+using ProductRow = EditCommand* (*)(EditorApplication&, CommandRequest&);
+struct ProductEntry {
+  int16_t command;
+  ProductRow run;
+};
+
+EditCommand* product_open(EditorApplication& app, CommandRequest& request) {
+  if (!with_argument(request)) {
+    choose_file_for_command(kImport);
+    return nullptr;
+  }
+  if (!ask_discard_changes(active_document())) return handled();
+  return new HtmlOpenCommand(kOpen, &app);
+}
+
+EditCommand* product_import(EditorApplication& app, CommandRequest& request) {
+  if (!with_argument(request)) {
+    choose_file_for_command(request.commandNumber());
+    return nullptr;
+  }
+  if (!ask_discard_changes(active_document())) return handled();
+  return new HtmlImportCommand(request.commandNumber(), &app);
+}
+
+EditCommand* product_open_template(EditorApplication& app, CommandRequest& request) {
+  if (with_argument(request)) return product_import(app, request);
+  if (show_template_dialog()) return handled();
+  CommandRequest fresh(kNew);
+  dispatch_command(&app, fresh);
+  return nullptr;
+}
+
+// The `default_template` setting's file on `templates_path`; empty when
+// unset or not found.
+std::string default_template_file() {
+  const SettingText& name = app_settings().default_template;
+  if (!name || name->empty()) return std::string();
+  std::string folder = setting_text(app_settings().templates_path);
+  const char* found = find_file_in_path_list(name->c_str(), folder.c_str(), file_readable_callback);
+  return found ? std::string(found) : std::string();
+}
+
+EditCommand* product_new(EditorApplication& app, CommandRequest& request) {
+  if (!ask_discard_changes(active_document())) return handled();
+  // With a rules file: a new document for it, as a recorded `new` replays.
+  if (with_argument(request)) return new HtmlNewCommand(kNew, &app);
+  std::string path = default_template_file();
+  if (!path.empty()) {
+    CommandRequest from_template(kOpenTemplate);
+    from_template.setStringArg(path.c_str());
+    if (dispatch_command(&app, from_template)) return nullptr;
+  }
+  return new HtmlNewCommand(kNew, &app);
+}
+
+// The re-parse and view-switch commands of the HTML views come with their
+// issue; until then a window other than a structured one has nothing to do.
+EditCommand* product_show_structured_view(EditorApplication&, CommandRequest&) {
+  if (!active_document()) return nullptr;
+  return handled();
+}
+
+EditCommand* product_show_source_view(EditorApplication&, CommandRequest&) {
+  if (!active_document()) return nullptr;
+  return handled();
+}
+
+void next_mdi_child(win::LPARAM backwards) {
+  win::HWND client = shell_hooks().mdiClient ? shell_hooks().mdiClient() : win::HWND{};
+  if (client) win::send_message(client, win::WM_MDINEXT, 0, backwards);
+}
+
+EditCommand* product_back_doc(EditorApplication&, CommandRequest&) {
+  next_mdi_child(0);
+  return nullptr;
+}
+
+EditCommand* product_forward_doc(EditorApplication&, CommandRequest&) {
+  next_mdi_child(1);
+  return nullptr;
+}
+
+// The toolbar's start and stop buttons: record-macro when it does what
+// the button says.
+EditCommand* product_macro_button(EditorApplication&, CommandRequest& request) {
+  bool stop = request.commandNumber() == kMacroStop;
+  if (is_recording_macro() == stop) {
+    CommandRequest toggle(kRecordMacro);
+    dispatch_from_head(toggle);
+  }
+  return nullptr;
+}
+
+EditCommand* product_recent_file(EditorApplication& app, CommandRequest& request) {
+  const int16_t first = request.commandNumber();
+  RecentFile* entry = recent_file_entry(first);
+  if (!entry) return handled();
+  if (entry->window) {
+    retarget(request, kNextFile);
+    request.setPointerArg(entry->window);
+    dispatch_from_head(request);
+    return handled();
+  }
+  if (entry->path.empty() || !ask_discard_changes(active_document())) return handled();
+  // The import reads the path before anything can change the entry.
+  retarget(request, kImport);
+  request.setStringArg(entry->path.c_str());
+  return new HtmlImportCommand(first, &app);
+}
+
+EditCommand* product_toolbars(EditorApplication&, CommandRequest&) {
+  show_toolbars_dialog(true);
+  return nullptr;
+}
+
+// Help and the accessibility tools come with their issues.
+EditCommand* product_not_yet(EditorApplication&, CommandRequest&) { return nullptr; }
+
+EditCommand* product_fx_chooser(EditorApplication&, CommandRequest&) {
+  launch_fx_chooser();
+  return handled();
+}
+
+EditCommand* product_image_editor(EditorApplication&, CommandRequest&) {
+  launch_image_editor(active_document());
+  return handled();
+}
+
+EditCommand* product_image_thumbnails(EditorApplication&, CommandRequest&) {
+  launch_thumbnail_browser();
+  return handled();
+}
+
+EditCommand* product_css_editor(EditorApplication&, CommandRequest&) {
+  launch_css_editor(active_document());
+  return handled();
+}
+
+EditCommand* product_home_page(EditorApplication&, CommandRequest&) {
+  open_page_in_browser("nv_home_page", kHomePageDefault, false);
+  return nullptr;
+}
+
+EditCommand* product_bug_form(EditorApplication&, CommandRequest&) {
+  open_page_in_browser("bug_form", "${NVDIR}/bugform.htm", true);
+  return nullptr;
+}
+
+EditCommand* product_tech_ref(EditorApplication&, CommandRequest&) {
+  open_page_in_browser("technical_reference", "${NVDIR}/techref.htm", true);
+  return nullptr;
+}
+
+constexpr ProductEntry kProductRows[] = {
+    {kOpen, product_open},                                   // choose for import / HtmlOpenCommand
+    {kImport, product_import},                               // choose / HtmlImportCommand
+    {kDmsImport, product_import},                            // choose (document management first) / import
+    {kOpenTemplate, product_open_template},                  // New dialog, else new / import
+    {kNew, product_new},                                     // default template, else HtmlNewCommand
+    {kShowTagView, product_show_structured_view},            // re-parse the active window
+    {kShowWysiwygView, product_show_structured_view},        // re-parse the active window
+    {kShowHtmlSourceView, product_show_source_view},         // switch to the source view
+    {kBackDoc, product_back_doc},                            // next MDI child
+    {kForwardDoc, product_forward_doc},                      // previous MDI child
+    {kMacroStart, product_macro_button},                     // record-macro when not recording
+    {kMacroStop, product_macro_button},                      // record-macro when recording
+    {kLastOpen1, product_recent_file},                       // recent file 1
+    {kLastOpen2, product_recent_file},                       // recent file 2
+    {kLastOpen3, product_recent_file},                       // recent file 3
+    {kLastOpen4, product_recent_file},                       // recent file 4
+    {kToolbars, product_toolbars},                           // the Toolbars dialog
+    {kHelp, product_not_yet},                                // help contents
+    {kHelpSearch, product_not_yet},                          // help search
+    {kHelpUsing, product_not_yet},                           // help on help
+    {kFxChooser, product_fx_chooser},                        // effects chooser page
+    {kImageEditor, product_image_editor},                    // image editor on the selected image
+    {kImageThumbnails, product_image_thumbnails},            // thumbnail browser
+    {kLaunchCssEditor, product_css_editor},                  // style sheet editor
+    {kHomePage, product_home_page},                          // `nv_home_page` in the browser
+    {kBugForm, product_bug_form},                            // `bug_form` in the browser
+    {kTechRef, product_tech_ref},                            // `technical_reference` in the browser
+    {kAccessibilityTools, product_not_yet},                  // accessibility tools
+};
+
+// ---- the structured-editor step's rows ----
+
+using EditorRow = EditCommand* (*)(KwApplication&, CommandRequest&);
+struct EditorEntry {
+  int16_t command;
+  EditorRow run;
+};
+
+EditCommand* editor_about(KwApplication&, CommandRequest& request) {
+  if (!arguments_consumed(request)) return nullptr;
+  show_application_dialog(kAboutDialog);
+  return handled();
+}
+
+EditCommand* editor_import(KwApplication& app, CommandRequest& request) {
+  if (!with_argument(request)) {
+    if (request.commandNumber() != kDmsImport || run_dms_command(kDmsImport) == kNoDms)
+      show_application_dialog(kImportDialog);
+    return handled();
+  }
+  if (!ask_discard_changes(active_document())) return handled();
+  return new ImportCommand(request.commandNumber(), &app);
+}
+
+EditCommand* editor_open(KwApplication& app, CommandRequest& request) {
+  if (!with_argument(request)) {
+    if (request.commandNumber() != kDmsOpen || run_dms_command(kDmsOpen) == kNoDms)
+      show_application_dialog(kOpenDialog);
+    return handled();
+  }
+  if (!ask_discard_changes(active_document())) return handled();
+  return new OpenCommand(request.commandNumber(), &app);
+}
+
+EditCommand* editor_new(KwApplication& app, CommandRequest& request) {
+  if (!with_argument(request)) {
+    show_application_dialog(kChooseRulesDialog);
+    return handled();
+  }
+  if (!ask_discard_changes(active_document())) return handled();
+  return new NewFromRulesCommand(kNew, &app);
+}
+
+EditCommand* editor_next_file(KwApplication& app, CommandRequest&) {
+  return window_command<NextFileCommand>(app, kNextFile);
+}
+
+EditCommand* editor_bring_to_front(KwApplication& app, CommandRequest&) {
+  return window_command<BringToFrontCommand>(app, kBringToFront);
+}
+
+EditCommand* editor_close_file(KwApplication& app, CommandRequest&) {
+  return window_command<CloseFileCommand>(app, kCloseFile);
+}
+
+EditCommand* editor_dms_activate(KwApplication&, CommandRequest&) {
+  if (app_settings().access_dms_files && application_command_hooks().dmsActivate)
+    application_command_hooks().dmsActivate();
+  return handled();
+}
+
+// An SGML or HTML text file imports; anything else opens.
+int16_t open_or_import(const std::string& path) { return sniff_markup_file(path.c_str()) == 2 ? kImport : kOpen; }
+
+EditCommand* editor_recent_file(KwApplication& app, CommandRequest& request) {
+  RecentFile* entry = recent_file_entry(request.commandNumber());
+  if (!entry) return handled();
+  if (entry->window) {
+    retarget(request, kNextFile);
+    request.setPointerArg(entry->window);
+    dispatch_command(&app, request);
+    return handled();
+  }
+  if (entry->path.empty() || !ask_discard_changes(active_document())) return handled();
+  // The entry may change while the file opens.
+  std::string path = entry->path;
+  retarget(request, open_or_import(path));
+  request.setStringArg(path.c_str());
+  dispatch_from_head(request);
+  return handled();
+}
+
+// The Options sheet and its preference records come with their issue.
+EditCommand* editor_preferences(KwApplication&, CommandRequest&) { return nullptr; }
+
+EditCommand* editor_not_yet(KwApplication&, CommandRequest&) { return nullptr; }
+
+EditCommand* editor_grid_toggle(KwApplication& app, CommandRequest&) {
+  bool& grid = app_settings().draw_grid_on_borderless_tables;
+  grid = !grid;
+  app.refreshDocuments(false, true);
+  return nullptr;
+}
+
+EditCommand* editor_toolbars(KwApplication&, CommandRequest&) {
+  show_toolbars_dialog(true);
+  return handled();
+}
+
+constexpr EditorEntry kEditorRows[] = {
+    {kAbout, editor_about},                       // About dialog
+    {kImport, editor_import},                     // Import chooser / ImportCommand
+    {kDmsImport, editor_import},                  // document management, else Import chooser / import
+    {kOpen, editor_open},                         // Open chooser / OpenCommand
+    {kDmsOpen, editor_open},                      // document management, else Open chooser / open
+    {kNew, editor_new},                           // Choose Rules / NewFromRulesCommand
+    {kNextFile, editor_next_file},                // NextFileCommand
+    {kBringToFront, editor_bring_to_front},       // BringToFrontCommand
+    {kCloseFile, editor_close_file},              // CloseFileCommand
+    {kDmsActivate, editor_dms_activate},          // document management forward
+    {kHelp, editor_not_yet},                      // help contents
+    {kHelpSearch, editor_not_yet},                // help search
+    {kHelpUsing, editor_not_yet},                 // help on help
+    {kLastOpen1, editor_recent_file},             // recent file 1
+    {kLastOpen2, editor_recent_file},             // recent file 2
+    {kLastOpen3, editor_recent_file},             // recent file 3
+    {kLastOpen4, editor_recent_file},             // recent file 4
+    {kPreferences, editor_preferences},           // Options sheet
+    {kShowCustom2Toolbar, editor_grid_toggle},    // grid on borderless tables
+    {kToolbars, editor_toolbars},                 // the Toolbars dialog
+};
+
+// ---- the general step's rows ----
+
+using GeneralRow = EditCommand* (*)(GeneralApplication&, CommandRequest&);
+struct GeneralEntry {
+  int16_t command;
+  GeneralRow run;
+};
+
+EditCommand* general_preferences(GeneralApplication&, CommandRequest&) { return handled(); }
+
+EditCommand* general_exit(GeneralApplication& app, CommandRequest& request) {
+  if (!arguments_consumed(request)) return nullptr;
+  if (!app.closeAll(nullptr)) return nullptr;
+  app.quit();
+  return handled();
+}
+
+// The Open Documents dialog belongs to the document list's shell.
+EditCommand* general_documents(GeneralApplication&, CommandRequest&) { return handled(); }
+
+// The macro commands proper come with the macro library's issue; until
+// then a request with its arguments is settled without a command.
+EditCommand* general_load_macros(GeneralApplication& app, CommandRequest& request) {
+  if (!with_argument(request)) ask_and_load_macros();
+  app.setMenuNeedsSetup(true);
+  return handled();
+}
+
+EditCommand* general_macro_dialog(GeneralApplication& app, CommandRequest& request) {
+  if (with_argument(request)) return handled();
+  switch (request.commandNumber()) {
+    case kSaveMacros: show_application_dialog(kSaveMacrosDialog); break;
+    case kRunMacro: show_application_dialog(kRunMacroDialog); break;
+    case kNewMacro: show_application_dialog(kNewMacroDialog); break;
+    case kChangeMacroName: show_application_dialog(kEditMacrosDialog); break;
+    case kDeleteMacro:
+      show_application_dialog(kEditMacrosDialog);
+      app.setMenuNeedsSetup(true);
+      break;
+    default: break;
+  }
+  return handled();
+}
+
+EditCommand* general_run_keyed_macro(GeneralApplication&, CommandRequest&) { return handled(); }
+
+EditCommand* general_edit_macro(GeneralApplication&, CommandRequest& request) {
+  bool argument = request.hasArgument();
+  if (!arguments_consumed(request)) return nullptr;
+  if (!argument) show_application_dialog(kEditMacrosDialog);
+  return handled();
+}
+
+EditCommand* general_record_macro(GeneralApplication& app, CommandRequest& request) {
+  if (!arguments_consumed(request)) return nullptr;
+  toggle_macro_recording(app);
+  return handled();
+}
+
+EditCommand* general_interpret(GeneralApplication& app, CommandRequest& request) {
+  return make_file_command(request, &app, false);
+}
+
+constexpr GeneralEntry kGeneralRows[] = {
+    {kPreferences, general_preferences},             // nothing
+    {kExit, general_exit},                           // close all, then quit
+    {kCloseRequest, general_exit},                   // the same for the frame's close
+    {kDocuments, general_documents},                 // Open Documents dialog
+    {kLoadMacros, general_load_macros},              // question, Save and Load Macros choosers
+    {kSaveMacros, general_macro_dialog},             // Save Macros chooser
+    {kRunKeyedMacro, general_run_keyed_macro},       // macro of a key
+    {kRunMacro, general_macro_dialog},               // Macros run dialog
+    {kDeleteMacro, general_macro_dialog},            // Macros dialog
+    {kNewMacro, general_macro_dialog},               // New Macro dialog
+    {kChangeMacroName, general_macro_dialog},        // Macros dialog
+    {kEditMacro, general_edit_macro},                // Macros dialog
+    {kRecordMacro, general_record_macro},            // start or stop recording
+    {kInterpret, general_interpret},                 // parse a text window
+};
+
+// Window-menu entry 3000 + n: the n-th listed window after the first.
+EditCommand* general_window_entry(GeneralApplication& app, int16_t number) {
+  DocumentObject* window = app.firstDocument();
+  for (int n = number - kFirstWindowEntry; window && n > 0; --n) window = app.nextDocument();
+  if (!window) return handled();
+  CommandRequest request(kNextFile, static_cast<void*>(window));
+  dispatch_from_head(request);
+  return handled();
+}
+
+template <class Entry>
+const Entry* find_row(std::span<const Entry> rows, int16_t number) {
+  for (const Entry& row : rows)
+    if (row.command == number) return &row;
+  return nullptr;
+}
+
+}  // namespace
+
+EditCommand* product_command_step(EditorApplication& app, CommandRequest& request) {
+  int16_t number = request.commandNumber();
+  if ((number == kImport || number == kOpen) && !with_argument(request) && dms_redirects(request))
+    request.setCommandNumber(number = kDmsImport);
+  if (is_structured_view_command(number)) return handled();
+  if (const ProductEntry* row = find_row<ProductEntry>(kProductRows, number)) return row->run(app, request);
+  return app.KwApplication::commandForRequest(request);
+}
+
+EditCommand* editor_command_step(KwApplication& app, CommandRequest& request) {
+  int16_t number = request.commandNumber();
+  if (number == kOpen && dms_redirects(request)) request.setCommandNumber(number = kDmsOpen);
+  if (!app.isCommandAvailable(number)) return handled();
+  if (const EditorEntry* row = find_row<EditorEntry>(kEditorRows, number)) return row->run(app, request);
+  return app.doCommand(request);
+}
+
+EditCommand* general_command_step(GeneralApplication& app, CommandRequest& request) {
+  int16_t number = request.commandNumber();
+  if (number >= kFirstWindowEntry && number <= kLastWindowEntry) return general_window_entry(app, number);
+  if (const GeneralEntry* row = find_row<GeneralEntry>(kGeneralRows, number)) return row->run(app, request);
+  return nullptr;
+}
