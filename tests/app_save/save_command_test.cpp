@@ -80,6 +80,25 @@ TEST_F(HtmlSaveTest, GraphicalTableWrappersLoseTheirTagsAndKeepTheirContent) {
   EXPECT_EQ(esis_problems(target), "") << saved;
 }
 
+// Validation by parsing decides: this needs it.
+TEST_F(HtmlSaveTest, InvalidMarkupAsksAndCancelSelectsTheError) {
+  DocView* w = open(page("invalid.htm", page_text("<TABLE><CAPTION>c</CAPTION><CAPTION>d</CAPTION>"
+                                                   "<TR><TD>x</TABLE>")));
+  ASSERT_NE(w, nullptr) << alertText();
+  ASSERT_FALSE(w->document()->validated());
+  w->setSelectionAt(w->document()->root(), 0, 0);
+  clearAlerts();
+  answer({1});
+  EXPECT_FALSE(dispatch(w, kSaveAs, file("cancelled.htm").string()));
+  EXPECT_FALSE(fs::exists(file("cancelled.htm")));
+  EXPECT_EQ(alertText(),
+            "question[Save/Cancel]:The document contains invalid markup.|Do you want to continue and save it?|\n");
+  EXPECT_NE(w->selectionNode(), w->document()->root());
+  answer({0});
+  EXPECT_TRUE(dispatch(w, kSaveAs, file("saved.htm").string()));
+  EXPECT_TRUE(fs::exists(file("saved.htm")));
+}
+
 // Root passes every permission check; a file-system user id of nobody
 // takes that away for the calling thread.
 class AsNobody {
