@@ -2,12 +2,13 @@
 // -v ends the program at once (the version prints nothing), -q (either
 // case) runs it in batch mode on Qt's offscreen platform, so that a batch
 // run needs no display.  Then the desktop shell joins the spine, the
-// document windows get their dispatcher, and the application main
-// function runs.
+// document windows get their dispatcher, the save and export commands
+// join them, and the application main function runs.
 #include <cstdlib>
 
 #include "app/application_main.h"
 #include "app/command_line.h"
+#include "app/save/save_support.h"
 #include "app/save/validate_command.h"
 #include "app/windows/desktop_shell.h"
 #include "commands/doc_view_dispatcher.h"
@@ -21,6 +22,7 @@ int main(int argc, char** argv) {
   install_desktop_shell();
   install_command_dispatchers();
   install_validate_command();
+  install_save_commands();
   int result = application_main(argc, argv);
   win::stop();
   return result;

@@ -147,13 +147,20 @@ EditCommand* check_rules(DispatchCall& call) {
   return new ToggleRulesCheckingCommand(call.request.commandNumber(), &view);
 }
 
+// The save commands with their file; refused until the application
+// installs them.
+EditCommand* save_to_file(DispatchCall& call) {
+  DispatchAction make = dispatcher_slots().save;
+  return make ? make(call) : refuse(call);
+}
+
 EditCommand* save(DispatchCall& call) {
   if (redirect_save(call.view, call.request)) return handled_command();
-  return refuse(call);  // the save command comes with the saved-document files
+  return save_to_file(call);
 }
 
 EditCommand* document_management(DispatchCall& call) {
-  if (has_typed_argument(call.request)) return refuse(call);  // the save command comes later
+  if (has_typed_argument(call.request)) return save_to_file(call);
   DispatchAction dms = dispatcher_slots().documentManagement;
   return dms ? dms(call) : refuse(call);
 }
@@ -213,10 +220,15 @@ EditCommand* validate(DispatchCall& call) {
   return make ? make(call) : refuse(call);
 }
 
+EditCommand* make_export(DispatchCall& call) {
+  DispatchAction make = dispatcher_slots().exporting;
+  return make ? make(call) : refuse(call);
+}
+
 EditCommand* export_document(DispatchCall& call) {
   if (!export_without_validating(call)) return handled_command();
   if (call.request.commandNumber() == kExport && !export_local_entities(call)) return handled_command();
-  return refuse(call);  // the export command comes with the saved-document files
+  return make_export(call);
 }
 
 // Typing: a Tab in a graphical table moves to the next cell (the previous
@@ -333,7 +345,7 @@ constexpr DispatchRow kRows[] = {
     {113, 0, 0, G::View, selection_row},                               // context-window-lines: view command
     {114, S, 0, G::View, selection_row},                               // show-entities-expanded
     {115, 0, 4, G::View, export_document},                       // export
-    {116, E, 4, G::View, nullptr},                               // export-selection: export command
+    {116, E, 4, G::View, make_export},                           // export-selection
     {117, M, 0, G::View, selection_row},                               // extend-char-backward: caret paging
     {118, M, 0, G::View, selection_row},                               // extend-char-forward
     {119, M, 0, G::View, selection_row},                               // extend-line-down
@@ -407,7 +419,7 @@ constexpr DispatchRow kRows[] = {
     {324, S | R, 0, G::Main, make_command<RemoveTagsCommand>},   // remove
     {339, 0, 15, G::Property, nullptr},                          // ruler-properties
     {343, 0, 0, G::Main, save},                                  // save
-    {344, 0, 2, G::Main, nullptr},                               // save-as: save command
+    {344, 0, 2, G::Main, save_to_file},                          // save-as
     {345, 0, 47, G::Property, nullptr},                          // save-ascii-styles
     {349, 0, 0, G::Property, selection_row},                           // select-all
     {350, S, 0, G::Property, selection_row},                           // select-element

@@ -201,6 +201,9 @@ class DocView : public RulesCheckedView, public CaretView, public DocumentWindow
   ObjectStream& read(ObjectStream& stream) override;
   uint32_t streamSize(ObjectStream& stream) override;
   bool windowStateSaved() const { return windowStateSaved_; }
+  // A save in another form than the saved-document file (an HTML page)
+  // marks the window saved too.
+  void setWindowStateSaved(bool on) { windowStateSaved_ = on; }
   bool placementStale() const { return placementStale_; }
   const std::string& windowNote() const { return windowNote_; }
   // The path (and, without a title of its own, its file name on the
