@@ -88,16 +88,44 @@ std::optional<Checked> check_with_onsgmls(const fs::path& folder, const fs::path
   return Checked{run.exit_code == 0 && run.err.empty(), run.out, run.err};
 }
 
-// The first line where two ESIS texts part, or nothing when they are equal.
+// ESIS as a browser reads HTML: in data, record ends (the "\\n" escapes)
+// and runs of blanks are one blank, blanks at either end of a data line
+// go, and data of blanks only is none.  The editor keeps a paragraph's line
+// breaks as blanks and the writer breaks and indents lines its own way.
+std::vector<std::string> html_esis(const std::string& esis) {
+  std::vector<std::string> lines;
+  size_t at = 0;
+  while (at < esis.size()) {
+    size_t end = std::min(esis.find('\n', at), esis.size());
+    std::string line = esis.substr(at, end - at);
+    at = end + 1;
+    if (line.empty() || line[0] != '-') {
+      lines.push_back(line);
+      continue;
+    }
+    std::string data;
+    for (size_t i = 1; i < line.size(); ++i) {
+      bool blank = line[i] == ' ' || line[i] == '\t';
+      if (line.compare(i, 2, "\\n") == 0) {
+        blank = true;
+        ++i;
+      }
+      if (!blank) data += line[i];
+      else if (!data.empty() && data.back() != ' ') data += ' ';
+    }
+    if (!data.empty() && data.back() == ' ') data.pop_back();
+    if (!data.empty()) lines.push_back("-" + data);
+  }
+  return lines;
+}
+
+// The first line where two ESIS texts part as HTML, or nothing when they
+// agree.
 std::string first_difference(const std::string& got, const std::string& want) {
-  size_t a = 0, b = 0;
-  while (a < got.size() || b < want.size()) {
-    size_t endA = std::min(got.find('\n', a), got.size());
-    size_t endB = std::min(want.find('\n', b), want.size());
-    std::string lineA = got.substr(a, endA - a), lineB = want.substr(b, endB - b);
-    if (lineA != lineB || (a >= got.size()) != (b >= want.size())) return "got: " + lineA + "\nwant: " + lineB;
-    a = endA + 1;
-    b = endB + 1;
+  std::vector<std::string> a = html_esis(got), b = html_esis(want);
+  for (size_t i = 0; i < std::max(a.size(), b.size()); ++i) {
+    std::string lineA = i < a.size() ? a[i] : "(end)", lineB = i < b.size() ? b[i] : "(end)";
+    if (lineA != lineB) return "got: " + lineA + "\nwant: " + lineB;
   }
   return {};
 }
