@@ -44,12 +44,22 @@ file(WRITE ${QV_TEST_INCLUDE_DIR}/qv_test_paths.h.new
 file(COPY_FILE ${QV_TEST_INCLUDE_DIR}/qv_test_paths.h.new ${QV_TEST_INCLUDE_DIR}/qv_test_paths.h
      ONLY_IF_DIFFERENT)
 
-# qv_test_folder(NAME LIBS lib... [SHARDS n]): one GoogleTest program from
-# the .cpp files of the calling test folder, registered with CTest in shards
-# (SHARDS sets their least number, for programs whose few cases run long).
+# qv_test_folder(NAME LIBS lib... [SHARDS n] [SOURCES file...] [EXCLUDE
+# file...]): one GoogleTest program from the .cpp files of the calling test
+# folder, registered with CTest in shards (SHARDS sets their least number,
+# for programs whose few cases run long).  SOURCES names the files instead,
+# for a second program of the folder; EXCLUDE leaves files out (to such a
+# program).
 function(qv_test_folder name)
-  cmake_parse_arguments(ARG "GUI" "SHARDS" "LIBS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  cmake_parse_arguments(ARG "GUI" "SHARDS" "LIBS;SOURCES;EXCLUDE" ${ARGN})
+  if(ARG_SOURCES)
+    list(TRANSFORM ARG_SOURCES PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/ OUTPUT_VARIABLE sources)
+  else()
+    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  endif()
+  foreach(excluded ${ARG_EXCLUDE})
+    list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${excluded})
+  endforeach()
   if(NOT sources)
     return()
   endif()

@@ -49,6 +49,45 @@ void start_configuration(const std::filesystem::path& folder, const std::string&
   init_configuration("qvapp4", argc, argv.data());
 }
 
+namespace {
+
+// Starts the words (searched on PATH when `search` is set) in `cwd`, the
+// outputs going to run.out and run.err of `folder`, and waits for the end.
+ProgramRun spawn_and_wait(const std::filesystem::path& folder, const std::filesystem::path& cwd,
+                          std::vector<char*>& argv, char** envp, bool search) {
+  std::string out_path = (folder / "run.out").string();
+  std::string err_path = (folder / "run.err").string();
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_addopen(&actions, 2, err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  std::filesystem::path saved = std::filesystem::current_path();
+  std::filesystem::current_path(cwd);
+  pid_t pid = 0;
+  int started = search ? posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp)
+                       : posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp);
+  std::filesystem::current_path(saved);
+  posix_spawn_file_actions_destroy(&actions);
+  ProgramRun run;
+  if (started != 0) return run;
+  int status = 0;
+  waitpid(pid, &status, 0);
+  run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  run.out = read_file(out_path);
+  run.err = read_file(err_path);
+  return run;
+}
+
+}  // namespace
+
+ProgramRun run_tool(const std::filesystem::path& folder, const std::filesystem::path& cwd,
+                    std::vector<std::string> words) {
+  std::vector<char*> argv;
+  for (std::string& w : words) argv.push_back(w.data());
+  argv.push_back(nullptr);
+  return spawn_and_wait(folder, cwd, argv, environ, true);
+}
+
 std::string qvapp4_path() { return std::string(QV_BINARY_DIR) + "/bin/qvapp4"; }
 
 ProgramRun run_qvapp4(const std::filesystem::path& folder, const std::vector<std::string>& args) {
@@ -76,26 +115,7 @@ ProgramRun run_qvapp4(const std::filesystem::path& folder, const std::vector<std
   for (std::string& e : env_texts) envp.push_back(e.data());
   envp.push_back(nullptr);
 
-  std::string out_path = (folder / "run.out").string();
-  std::string err_path = (folder / "run.err").string();
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  posix_spawn_file_actions_addopen(&actions, 2, err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  std::filesystem::path saved = std::filesystem::current_path();
-  std::filesystem::current_path(folder);
-  pid_t pid = 0;
-  int started = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
-  std::filesystem::current_path(saved);
-  posix_spawn_file_actions_destroy(&actions);
-  ProgramRun run;
-  if (started != 0) return run;
-  int status = 0;
-  waitpid(pid, &status, 0);
-  run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  run.out = read_file(out_path);
-  run.err = read_file(err_path);
-  return run;
+  return spawn_and_wait(folder, folder, argv, envp.data(), false);
 }
 
 }  // namespace app_test

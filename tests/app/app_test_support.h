@@ -29,5 +29,9 @@ struct ProgramRun {
 // folder), XDG_CONFIG_HOME the folder, the display unset.
 ProgramRun run_qvapp4(const std::filesystem::path& folder, const std::vector<std::string>& args);
 std::string qvapp4_path();
+// Runs a program found on PATH (or at a path) with the words, in the
+// folder `cwd`; its output is kept in `folder`.
+ProgramRun run_tool(const std::filesystem::path& folder, const std::filesystem::path& cwd,
+                    std::vector<std::string> words);
 
 }  // namespace app_test
