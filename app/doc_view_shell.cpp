@@ -255,6 +255,19 @@ win::HMENU popup_with(win::HMENU menu, int id) {
   return win::HMENU();
 }
 
+// The table over the window and its selection.
+void fill_command_states(DocView& window) {
+  if (!window.document()) return;
+  RulesChecker* checker = window.hasRules() ? &window.document()->rulesChecker() : nullptr;
+  if (checker) {
+    checker->setSelection(window.selection());
+    checker->beginQuiet();
+  }
+  StateTerms terms(window);
+  for (const StateRow& row : kStateRows) set_row(window, row.commands, terms.holds(row.when) ? 1 : 0);
+  if (checker) checker->endQuiet();
+}
+
 bool is_sub_context(DocView& window) { return window.parent() && window.parent() != &window; }
 
 // The frame's toolbars show the window's command states: the buttons of
@@ -312,12 +325,10 @@ void doc_view_busy_ended(DocView& window) {
   } else if (DocNode* node = s.node(); node && node->hasFlag(kDialogRefresh)) {
     if (ToolbarWindow* frame = main_frame_window()) frame->dialogRegistry().updateVisibleDialogs();
   }
-  if (changed) {
+  if (changed)
     window.remindToSave();
-    return;
-  }
-  window.updateCommandStates();
-  apply_toolbar_states(window);
+  else
+    window.updateCommandStates();
 }
 
 // ---- the autosave reminder ----
@@ -327,7 +338,6 @@ void doc_view_remind_to_save(DocView& window) {
     window.updateCommandStates();
     if (!window.displaySuspended()) window.followSelection();
     if (ToolbarWindow* frame = main_frame_window()) frame->dialogRegistry().updateVisibleDialogs();
-    apply_toolbar_states(window);
   }
   int changesLimit = getrc_int_bounded("max_changes_between_saves", 65000, 0, 65535);
   int minutesLimit = getrc_int_bounded("max_time_between_saves", 1000, 0, 1090);
@@ -379,15 +389,11 @@ void doc_view_update_command_states(DocView& window) {
   // Each mark of the window has its item in the marks menu.
   for (int i = 0; i < window.bookmarkCount() && kFirstMark + i <= DocView::kLastMarkCommand; ++i)
     window.setCommandState(kFirstMark + i, 1);
-  if (!window.document()) return;
-  RulesChecker* checker = window.hasRules() ? &window.document()->rulesChecker() : nullptr;
-  if (checker) {
-    checker->setSelection(window.selection());
-    checker->beginQuiet();
-  }
-  StateTerms terms(window);
-  for (const StateRow& row : kStateRows) set_row(window, row.commands, terms.holds(row.when) ? 1 : 0);
-  if (checker) checker->endQuiet();
+  fill_command_states(window);
+  // The toolbars follow here, so that a window class that narrows its
+  // toolbar buttons after these states (the HTML source window) has the
+  // last word.
+  apply_toolbar_states(window);
 }
 
 void doc_view_setup_menu(DocView& window) {
