@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <ctime>
 #include <string>
+#include <vector>
 
 #include "app/alerts.h"
 #include "app/app_state.h"
@@ -32,11 +33,12 @@
 #include "views/doc_view.h"
 #include "views/doc_view_shell_hooks.h"
 #include "views/document_frame.h"
+#include "views/view_shell_hooks.h"
 #include "views/view_window.h"
 
 namespace {
 
-constexpr int kFirstMark = 1000;
+constexpr int kFirstMark = DocView::kFirstMarkCommand;
 constexpr uint16_t kNoElement = 0xFFFF;
 constexpr uint16_t kDialogRefresh = 0x0100;
 
@@ -253,7 +255,30 @@ win::HMENU popup_with(win::HMENU menu, int id) {
   return win::HMENU();
 }
 
+// The table over the window and its selection.
+void fill_command_states(DocView& window) {
+  if (!window.document()) return;
+  RulesChecker* checker = window.hasRules() ? &window.document()->rulesChecker() : nullptr;
+  if (checker) {
+    checker->setSelection(window.selection());
+    checker->beginQuiet();
+  }
+  StateTerms terms(window);
+  for (const StateRow& row : kStateRows) set_row(window, row.commands, terms.holds(row.when) ? 1 : 0);
+  if (checker) checker->endQuiet();
+}
+
 bool is_sub_context(DocView& window) { return window.parent() && window.parent() != &window; }
+
+// The frame's toolbars show the window's command states: the buttons of
+// the enabled commands enabled, every other one disabled.
+void apply_toolbar_states(DocView& window) {
+  if (!window.frame()) return;
+  std::vector<int16_t> enabled;
+  for (int command = 1; command <= DocView::kLastCommand; ++command)
+    if (window.commandState(command) != 0) enabled.push_back(static_cast<int16_t>(command));
+  view_enable_only_toolbar_commands(enabled.data(), static_cast<int>(enabled.size()));
+}
 
 }  // namespace
 
@@ -360,16 +385,15 @@ void doc_view_remind_to_save(DocView& window) {
 // ---- command states and the menu ----
 
 void doc_view_update_command_states(DocView& window) {
-  for (int command = 1; command <= DocView::kLastCommand; ++command) window.setCommandState(command, 0);
-  if (!window.document()) return;
-  RulesChecker* checker = window.hasRules() ? &window.document()->rulesChecker() : nullptr;
-  if (checker) {
-    checker->setSelection(window.selection());
-    checker->beginQuiet();
-  }
-  StateTerms terms(window);
-  for (const StateRow& row : kStateRows) set_row(window, row.commands, terms.holds(row.when) ? 1 : 0);
-  if (checker) checker->endQuiet();
+  window.clearCommandStates();
+  // Each mark of the window has its item in the marks menu.
+  for (int i = 0; i < window.bookmarkCount() && kFirstMark + i <= DocView::kLastMarkCommand; ++i)
+    window.setCommandState(kFirstMark + i, 1);
+  fill_command_states(window);
+  // The toolbars follow here, so that a window class that narrows its
+  // toolbar buttons after these states (the HTML source window) has the
+  // last word.
+  apply_toolbar_states(window);
 }
 
 void doc_view_setup_menu(DocView& window) {
@@ -378,7 +402,8 @@ void doc_view_setup_menu(DocView& window) {
   if (!bar) return;
   for (int command = 1; command <= DocView::kLastCommand; ++command)
     bar->enableItem(command, window.commandState(command) == 0);
-  for (int i = 0; i < window.bookmarkCount(); ++i) bar->enableItem(kFirstMark + i, false);
+  for (int i = 0; i < window.bookmarkCount() && kFirstMark + i <= DocView::kLastMarkCommand; ++i)
+    bar->enableItem(kFirstMark + i, window.commandState(kFirstMark + i) == 0);
   bool rules = window.hasRules();
   set_text(bar, "show-tags", window.showTags() ? "Hide &Tags/W" : "Show &Tags/W");
   set_text(bar, "format-tags", window.formatTags() ? "Don't &Format Tags" : "&Format Tags");
@@ -445,6 +470,7 @@ void doc_view_activate(DocView& window) {
       window.showRulesCheckingOn(0);
     else
       window.showRulesCheckingOff(0);
+    window.lendViewData(window.mainView());
   }
   window.remindToSave();
   if (framed) {
@@ -452,6 +478,13 @@ void doc_view_activate(DocView& window) {
     if (GeneralApplication* application = the_application()) application->setupMenu();
     window.updateMarksMenu();
   }
+}
+
+void doc_view_deactivate(DocView& window) {
+  // What was typed so far becomes one command before another window takes
+  // the keys.
+  window.endTyping();
+  window.takeBackViewData();
 }
 
 bool doc_view_ask_save_changes(DocView& window, bool noCancel) {
@@ -530,6 +563,7 @@ void install_doc_view_shell() {
   hooks.setupMenu = doc_view_setup_menu;
   hooks.updateMarksMenu = doc_view_update_marks_menu;
   hooks.activate = doc_view_activate;
+  hooks.deactivate = doc_view_deactivate;
   hooks.askSaveChanges = doc_view_ask_save_changes;
   hooks.attachToMainFrame = create_frame;
   hooks.createFrame = create_frame;

@@ -38,5 +38,6 @@ void doc_view_update_command_states(DocView& window);
 void doc_view_setup_menu(DocView& window);
 void doc_view_update_marks_menu(DocView& window);
 void doc_view_activate(DocView& window);
+void doc_view_deactivate(DocView& window);
 bool doc_view_ask_save_changes(DocView& window, bool noCancel);
 bool platform_clipboard_has_text();

@@ -8,15 +8,21 @@
 #include "app/doc_view_shell.h"
 #include "app/app_state.h"
 #include "app/general_application.h"
+#include "app/interpret_command.h"
+#include "commands/doc_view_dispatcher.h"
 #include "document/command_shell_hooks.h"
 #include "document/doc_location.h"
 #include "document/doc_node.h"
 #include "document/document.h"
 #include "document/document_object.h"
+#include "document/element_node.h"
 #include "document/text_node.h"
 #include "gui/file_chooser_dialog.h"
 #include "gui/rules_folder_choosers.h"
+#include "libnvlocal/app_fail.h"
 #include "libnvlocal/app_services.h"
+#include "libnvlocal/catch_frame.h"
+#include "sgml/editable_rules.h"
 #include "sgml/entity_manager.h"
 #include "views/doc_view.h"
 #include "views/view_window.h"
@@ -81,11 +87,39 @@ void install_shell_services() {
   command.beepRefusal = refusal_beep;
   command.showStatusText = status_text;
   install_doc_view_shell();
+  // A text window's interpret request reads that window, active or not.
+  dispatcher_slots().interpret = [](DispatchCall& call) { return make_interpret_command(call.request, &call.view); };
 }
 
+namespace {
+
+// The element a document's rules hold text in: "P" when they define it
+// (-1: none, the text goes into a plain text node).
+int text_container_element(Document& document) {
+  EditableRules* rules = document.elementRules();
+  return rules ? rules->elementIndexByName("P") : -1;
+}
+
+}  // namespace
+
 DocNode* insert_new_text_node(Document& document, DocLocation& location) {
-  auto* node = new TextNode();
-  document.insertNodeAt(location, node);
+  int element = text_container_element(document);
+  EditableRules* rules = document.elementRules();
+  DocNode* node = nullptr;
+  if (element < 0)
+    node = new TextNode();
+  else if (rules->firstAttribute(element) != -1 && rules->attributeCount(element) > 0)
+    node = new ElementNode(element);
+  else
+    node = new PlainElementNode(element);
+  AppFail* failed = nullptr;
+  catch_frame([&] { document.insertNodeAt(location, node); }, [&] { failed = detach_pending_failure(); });
+  if (failed) {
+    // Not in the tree: nothing else owns it.
+    if (!node->parent()) delete node;
+    raise_failure(failed);
+    return nullptr;
+  }
   return node;
 }
 

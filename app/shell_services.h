@@ -16,8 +16,10 @@ class DocNode;
 class Document;
 class DocumentObject;
 
-// Inserts an empty text node at the location (Document::insertNodeAt) and
-// answers it; insert_location_content takes such a node out again.
+// Inserts an empty text container at the location (Document::insertNodeAt)
+// and answers it: the element the document's rules hold text in ("P", with
+// room for attributes when it has attribute definitions), else a plain
+// text node.  insert_location_content takes such a node out again.
 DocNode* insert_new_text_node(Document& document, DocLocation& location);
 void insert_location_content(DocNode* node, Document& document);
 

@@ -272,7 +272,8 @@ EditCommand* interpret(DispatchCall& call) {
   if (call.structured || !doc) return handled_command();
   DocLocation whole(doc->root(), 0, 0);
   if (doc->isReadOnlyAt(&whole)) return handled_command();
-  return refuse(call);  // the interpret command comes with the shell
+  if (DispatchAction make = dispatcher_slots().interpret) return make(call);
+  return refuse(call);
 }
 
 // Rows whose commands their own modules make: the caret, selection and

@@ -96,6 +96,9 @@ struct DispatcherSlots {
   DispatchAction save = nullptr;
   DispatchAction exporting = nullptr;
   DispatchAction validate = nullptr;
+  // The interpret command of a plain text window with a writable root,
+  // whose text it reads; empty: refused.
+  DispatchAction interpret = nullptr;
 };
 DispatcherSlots& dispatcher_slots();
 

@@ -88,7 +88,10 @@ void DocView::addView(ViewWindow* view) {
   if (view) views_.push_back(view);
 }
 
-void DocView::removeView(ViewWindow* view) { std::erase(views_, view); }
+void DocView::removeView(ViewWindow* view) {
+  if (view && view == viewDataHolder_) takeBackViewData();
+  std::erase(views_, view);
+}
 
 template <class Body>
 void DocView::bracketed(Body&& body) {

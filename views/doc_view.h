@@ -53,6 +53,7 @@
 #include "styles/style_value.h"
 #include "views/bookmark_list.h"
 #include "views/saved_location_list.h"
+#include "views/view_user_data.h"
 
 class DisplayOptions;
 class DocNode;
@@ -77,8 +78,11 @@ class ViewWindow;
 
 class DocView : public RulesCheckedView, public CaretView, public DocumentWindowLink {
  public:
-  // Command numbers with a state entry: 1 to kLastCommand.
+  // Command numbers with a state entry: 1 to kLastCommand, and the marks
+  // menu's kFirstMarkCommand + index for each mark of the window.
   static constexpr int kLastCommand = 438;
+  static constexpr int kFirstMarkCommand = 1000;
+  static constexpr int kLastMarkCommand = 1999;
 
   DocView();
   // Attaches the document and the display options (not owned).
@@ -110,6 +114,8 @@ class DocView : public RulesCheckedView, public CaretView, public DocumentWindow
   void setEntitiesAsText(bool on) { entitiesAsText_ = on; }
   uint8_t commandState(int command) const;
   void setCommandState(int command, uint8_t state);
+  // Every state 0, the marks' included.
+  void clearCommandStates();
   const char* contextPaneName() const { return contextPaneName_.c_str(); }
   const char* structurePaneName() const { return structurePaneName_.c_str(); }
   void setContextPaneName(const char* text) { contextPaneName_ = text ? text : ""; }
@@ -265,7 +271,17 @@ class DocView : public RulesCheckedView, public CaretView, public DocumentWindow
   void beginBusy() override;
   void busyEnded() override;
   virtual void remindToSave();
+  // The window becomes the active one, or stops being it.
   virtual void activate();
+  virtual void deactivate();
+  // The window's own view data word, and the view it is lent to while the
+  // window is active (none: the window holds it).  Lending to another view
+  // takes the word back from the earlier one first; a view that goes gives
+  // it back.
+  const ViewUserData& viewData() const { return viewData_; }
+  ViewWindow* viewDataHolder() const { return viewDataHolder_; }
+  void lendViewData(ViewWindow* view);
+  void takeBackViewData();
   // True lets the window close (without a shell: always).
   virtual bool askSaveChanges(bool noCancel);
   virtual void attachToMainFrame();
@@ -563,6 +579,9 @@ class DocView : public RulesCheckedView, public CaretView, public DocumentWindow
   bool formatTags_ = true;
   bool entitiesAsText_ = false;
   std::vector<uint8_t> commandStates_;
+  std::vector<uint8_t> markStates_;
+  ViewUserData viewData_;
+  ViewWindow* viewDataHolder_ = nullptr;
   int autosaveCount_ = 1;
   int autosaveFlag_ = 1;
   int64_t lastSaved_ = 0;

@@ -170,6 +170,7 @@ DocView* DocView::cloneConstruct(DocView& source) {
 }
 
 void DocView::deleteViews() {
+  takeBackViewData();
   std::vector<ViewWindow*> gone;
   gone.swap(views_);
   for (ViewWindow* view : gone) delete view;

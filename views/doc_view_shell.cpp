@@ -31,6 +31,24 @@ void DocView::activate() {
   if (auto run = doc_view_shell_hooks().activate) run(*this);
 }
 
+void DocView::deactivate() {
+  if (auto run = doc_view_shell_hooks().deactivate) run(*this);
+}
+
+void DocView::lendViewData(ViewWindow* view) {
+  if (view == viewDataHolder_) return;
+  takeBackViewData();
+  if (!view) return;
+  view->swapUserData(viewData_);
+  viewDataHolder_ = view;
+}
+
+void DocView::takeBackViewData() {
+  if (!viewDataHolder_) return;
+  viewDataHolder_->swapUserData(viewData_);
+  viewDataHolder_ = nullptr;
+}
+
 bool DocView::askSaveChanges(bool noCancel) {
   auto ask = doc_view_shell_hooks().askSaveChanges;
   return ask ? ask(*this, noCancel) : true;

@@ -22,6 +22,7 @@ struct DocViewShellHooks {
   void (*setupMenu)(DocView& window) = nullptr;
   void (*updateMarksMenu)(DocView& window) = nullptr;
   void (*activate)(DocView& window) = nullptr;
+  void (*deactivate)(DocView& window) = nullptr;
   bool (*askSaveChanges)(DocView& window, bool noCancel) = nullptr;
   void (*attachToMainFrame)(DocView& window) = nullptr;
   void (*createFrame)(DocView& window) = nullptr;

@@ -3,6 +3,7 @@
 // view of its walkers and as the toolkit's document-window link.
 #include "views/doc_view.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <string>
@@ -57,12 +58,27 @@ void DocView::initState() {
 void DocView::markSaved() { lastSaved_ = static_cast<int64_t>(std::time(nullptr)); }
 
 uint8_t DocView::commandState(int command) const {
+  if (command >= kFirstMarkCommand && command <= kLastMarkCommand) {
+    auto index = static_cast<size_t>(command - kFirstMarkCommand);
+    return index < markStates_.size() ? markStates_[index] : 0;
+  }
   return command >= 1 && command <= kLastCommand && !commandStates_.empty()
              ? commandStates_[static_cast<size_t>(command)]
              : 0;
 }
 
+void DocView::clearCommandStates() {
+  std::fill(commandStates_.begin(), commandStates_.end(), 0);
+  markStates_.clear();
+}
+
 void DocView::setCommandState(int command, uint8_t state) {
+  if (command >= kFirstMarkCommand && command <= kLastMarkCommand) {
+    auto index = static_cast<size_t>(command - kFirstMarkCommand);
+    if (index >= markStates_.size()) markStates_.resize(index + 1, 0);
+    markStates_[index] = state;
+    return;
+  }
   if (command >= 1 && command <= kLastCommand && !commandStates_.empty())
     commandStates_[static_cast<size_t>(command)] = state;
 }

@@ -7,9 +7,12 @@
 #include "document/doc_root_node.h"
 #include "document/document.h"
 #include "document/rules_checker.h"
+#include "libnvlocal/app_fail.h"
+#include "libnvlocal/catch_frame.h"
 #include "libnvlocal/object_stream.h"
 #include "libnvlocal/rc_lookup.h"
 #include "styles/display_options.h"
+#include "views/bookmark_list.h"
 
 namespace {
 
@@ -52,6 +55,42 @@ void TextDocView::takeText(const std::string& text) {
   ownOptions_ = std::make_unique<DisplayOptions>(nullptr);
   setDisplayOptions(ownOptions_.get());
   rebuildFormatValues();
+}
+
+ObjectBase* TextDocView::clone() {
+  auto* copy = new TextDocView();
+  copy->makeEmpty();
+  Document* doc = document();
+  DocRootNode* from = doc ? doc->root() : nullptr;
+  DocRootNode* root = copy->document()->root();
+  AppFail* failed = nullptr;
+  if (from) {
+    catch_frame([&] { root->copyRangeFrom(from, 0, from->length()); },
+                [&] { failed = detach_pending_failure(); });
+  }
+  if (failed) {
+    delete copy;
+    raise_failure(failed);
+    return nullptr;
+  }
+  copy->rebuildFormatValues();
+  copy->setChangeCount(changeCount());
+  copy->setShowTags(showTags());
+  copy->setFormatTags(formatTags());
+  copy->setShowComments(showComments());
+  copy->setShowIgnoredSections(showIgnoredSections());
+  // Marks and the selection keep their offsets in the root's text; one
+  // that lies elsewhere is left out (a mark) or falls back to the start.
+  for (int i = 0; i < bookmarkCount(); ++i) {
+    Bookmark* mark = bookmarkAt(i);
+    if (mark->node() != from || mark->end() > root->length()) continue;
+    copy->setSelectionAt(root, mark->start(), mark->end());
+    copy->addBookmark(bookmarkTable()->nameAt(i));
+  }
+  const DocLocation& at = selection();
+  bool same = from && at.node() == from && at.end() <= root->length();
+  copy->setSelectionAt(root, same ? at.start() : 0, same ? at.end() : 0);
+  return copy;
 }
 
 ObjectStream& TextDocView::read(ObjectStream& stream) {

@@ -4,6 +4,9 @@
 // not structured documents into one; the interpret command runs its text;
 // the HTML source window builds on it.
 //
+// A copy (clone) is a text window of its own: it never shares the source's
+// display options, which go with the source.
+//
 // Stored form (read and write over a text stream): the root's text bytes,
 // nothing else.  Reading drops trailing NUL characters and turns any other
 // NUL into a blank: the tree keeps one NUL per child, and a stray one
@@ -29,6 +32,12 @@ class TextDocView : public DocView {
   // Readies a new window: an empty document without rules, checking off,
   // an empty set of display options, the formats rebuilt.
   void makeEmpty();
+
+  // A new text window on a copy of this one's text, with its own empty
+  // document, display options and checking off, the change count, the view
+  // flags, the marks and the selection of this one; the caller owns it.
+  // Null when the text could not be copied (the failure is raised).
+  ObjectBase* clone() override;
 
   ObjectStream& write(ObjectStream& stream) override;
   ObjectStream& read(ObjectStream& stream) override;

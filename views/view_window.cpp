@@ -409,10 +409,9 @@ win::HDC ViewWindow::setDc(win::HDC dc) {
   return old;
 }
 
-void ViewWindow::swapUserData(ViewWindow& other) {
-  std::swap(userPointSet_, other.userPointSet_);
-  std::swap(userPoint_, other.userPoint_);
-}
+void ViewWindow::swapUserData(ViewWindow& other) { std::swap(userData_, other.userData_); }
+
+void ViewWindow::swapUserData(ViewUserData& word) { std::swap(userData_, word); }
 
 // ---- painting ----
 

@@ -29,6 +29,7 @@
 #include "gui/control_window.h"
 #include "platform/qt/win_types.h"
 #include "views/view_caret_list.h"
+#include "views/view_user_data.h"
 
 class DocLocation;
 class DocNode;
@@ -315,13 +316,12 @@ class ViewWindow : public ControlWindow {
   bool fontCacheMode() const { return fontCacheMode_; }
   void setFontCacheMode(bool on) { fontCacheMode_ = on; }
   // The point command code may keep in a view (zeros when not set).
-  void setUserPoint(int32_t x, int32_t y) {
-    userPointSet_ = true;
-    userPoint_ = {x, y};
-  }
-  win::POINT userPoint() const { return userPointSet_ ? userPoint_ : win::POINT{}; }
-  // Exchanges the user data of two views (the optional point).
+  void setUserPoint(int32_t x, int32_t y) { userData_ = ViewUserData{true, x, y}; }
+  win::POINT userPoint() const { return userData_.set ? win::POINT{userData_.x, userData_.y} : win::POINT{}; }
+  // Exchanges the user data of two views (the optional point), or of the
+  // view and a word kept elsewhere.
   void swapUserData(ViewWindow& other);
+  void swapUserData(ViewUserData& word);
 
   // The view whose WM_PAINT is running, none outside painting.
   static ViewWindow* paintingView();
@@ -381,8 +381,7 @@ class ViewWindow : public ControlWindow {
   bool printing_ = false;
   bool showInvisibles_ = false;
   bool fontCacheMode_ = false;
-  bool userPointSet_ = false;
-  win::POINT userPoint_;
+  ViewUserData userData_;
   // Scroll-bar scaling of the last update: the document span a full bar
   // stands for (0: unscaled).
   int64_t vScaleSpan_ = 0;

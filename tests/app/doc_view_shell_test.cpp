@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -19,8 +20,12 @@
 #include "h/command_names.h"
 #include "libnvlocal/rc_lookup.h"
 #include "platform/qt/menus.h"
+#include "tests/views/doc_frame_test_support.h"
 #include "tests/views/doc_view_test_support.h"
 #include "views/doc_view_shell_hooks.h"
+#include "views/document_frame.h"
+#include "views/view_shell_hooks.h"
+#include "views/view_window.h"
 #include "views/text_doc_view.h"
 
 namespace {
@@ -286,6 +291,22 @@ TEST_F(DocViewShellTest, TheMarksMenuNamesTheWindowsMarksAfterEditMarks) {
   marks_bar = win::HMENU();
 }
 
+TEST_F(DocViewShellTest, EachMarkEnablesItsMenuItem) {
+  load("<P>one two</P>");
+  ASSERT_TRUE(view->addBookmark("alpha"));
+  ASSERT_TRUE(view->addBookmark("beta"));
+  view->updateCommandStates();
+  EXPECT_EQ(view->commandState(1000), 1);
+  EXPECT_EQ(view->commandState(1001), 1);
+  EXPECT_EQ(view->commandState(1002), 0);
+  view->setupMenu();
+  EXPECT_FALSE(bar.grayed.at(1000));
+  EXPECT_FALSE(bar.grayed.at(1001));
+  view->removeBookmark("beta");
+  view->updateCommandStates();
+  EXPECT_EQ(view->commandState(1001), 0);
+}
+
 // ---- the autosave reminder ----
 
 TEST_F(DocViewShellTest, TheAutosaveQuestionCountsChangesInTheSingularAndPlural) {
@@ -431,6 +452,88 @@ TEST_F(DocViewShellTest, TheBusySectionUpdatesStatesAtItsOutermostEnd) {
   view->endBusy();
   EXPECT_TRUE(enabled(*view, "copy"));
   EXPECT_EQ(view->busySnapshot().end, 3u);
+}
+
+// ---- activation, with a frame ----
+
+std::vector<int16_t> toolbar_enabled;
+DocumentFrame* attached_frame = nullptr;
+
+class ActivationTest : public frametest::FrameTest {
+ protected:
+  void SetUp() override {
+    FrameTest::SetUp();
+    saved_ = doc_view_shell_hooks();
+    install_doc_view_shell();
+    doc_view_shell_hooks().clipboardHasText = [] { return false; };
+    view_shell_hooks().enableOnlyToolbarCommands = [](const int16_t* commands, int count) {
+      toolbar_enabled.assign(commands, commands + count);
+    };
+    toolbar_enabled.clear();
+    open("<P>one two</P>", false);
+    // The window takes the frame as its own.
+    attached_frame = frame.get();
+    document_shell_hooks().frameUnderConstruction = [] { return attached_frame; };
+    view->attachFrame();
+    document_shell_hooks().frameUnderConstruction = nullptr;
+    ASSERT_EQ(view->frame(), frame.get());
+  }
+  void TearDown() override {
+    doc_view_shell_hooks() = saved_;
+    attached_frame = nullptr;
+    FrameTest::TearDown();
+  }
+  bool onToolbar(const char* name) {
+    int number = command_number(name);
+    return std::find(toolbar_enabled.begin(), toolbar_enabled.end(), number) != toolbar_enabled.end();
+  }
+  DocViewShellHooks saved_;
+};
+
+TEST_F(ActivationTest, TheMainViewHoldsTheWindowsViewDataWhileItIsActive) {
+  ViewWindow* main = view->mainView();
+  ASSERT_NE(main, nullptr);
+  main->setUserPoint(5, 6);
+  view->activate();
+  EXPECT_EQ(view->viewDataHolder(), main);
+  EXPECT_FALSE(main->userPoint().x || main->userPoint().y);  // the window's word: none yet
+  main->setUserPoint(7, 8);
+  view->activate();  // again: the word stays lent
+  EXPECT_EQ(main->userPoint().x, 7);
+  view->deactivate();
+  EXPECT_EQ(view->viewDataHolder(), nullptr);
+  EXPECT_EQ(main->userPoint().x, 5);
+  EXPECT_TRUE(view->viewData().set);
+  EXPECT_EQ(view->viewData().x, 7);
+  EXPECT_EQ(view->viewData().y, 8);
+  view->activate();
+  EXPECT_EQ(main->userPoint().y, 8);
+  // A main view that goes gives the word back first.
+  frame.reset();
+  EXPECT_EQ(view->viewDataHolder(), nullptr);
+  EXPECT_EQ(view->viewData().x, 7);
+}
+
+TEST_F(ActivationTest, TheToolbarsFollowTheCommandStates) {
+  DocNode* p = element("P");
+  view->setSelectionAt(p, 1, 1);
+  view->activate();
+  EXPECT_TRUE(onToolbar("save-as"));
+  EXPECT_TRUE(onToolbar("show-tags"));
+  EXPECT_FALSE(onToolbar("copy"));
+  EXPECT_FALSE(onToolbar("interpret"));
+  // A busy section that leaves the selection where it was still brings
+  // the toolbars up to date.
+  toolbar_enabled.clear();
+  view->beginBusy();
+  view->setSelectionAt(p, 1, 1);
+  view->endBusy();
+  EXPECT_TRUE(onToolbar("save-as"));
+  // A selection made inside one: copy joins.
+  view->beginBusy();
+  view->setSelectionAt(p, 0, 3);
+  view->endBusy();
+  EXPECT_TRUE(onToolbar("copy"));
 }
 
 }  // namespace

@@ -8,26 +8,40 @@
 #include <string>
 
 #include "app/shell_services.h"
+#include "document/doc_root_node.h"
+#include "document/document.h"
 #include "tests/views/doc_view_test_support.h"
 
 namespace {
 
 using docviewtest::DocViewTest;
 
-TEST_F(DocViewTest, ATemporaryTextContainerGoesInAndComesOutAgain) {
-  load("<P>ab</P>");
-  DocNode* p = element("P");
-  uint32_t length = p->length();
-  DocLocation at(p, 1, 1);
+TEST_F(DocViewTest, ATemporaryTextContainerIsTheRulesTextElementAndComesOutAgain) {
+  load("<BODY><P>ab</P></BODY>");
+  DocNode* body = element("BODY");
+  uint32_t length = body->length();
+  DocLocation at(body, 0, 0);
   DocNode* node = insert_new_text_node(*doc, at);
   ASSERT_NE(node, nullptr);
-  EXPECT_EQ(node->parent(), p);
-  EXPECT_TRUE(node->hasText());
+  EXPECT_EQ(node->parent(), body);
+  EXPECT_EQ(node->elementId(), id("P"));
   EXPECT_EQ(node->length(), 0u);
-  EXPECT_EQ(p->length(), length + 1);
+  EXPECT_EQ(body->length(), length + 1);
   insert_location_content(node, *doc);
-  EXPECT_EQ(p->length(), length);
-  EXPECT_EQ(p->firstChild(), nullptr);
+  EXPECT_EQ(body->length(), length);
+  EXPECT_EQ(body->firstChild(), element("P"));
+}
+
+TEST(TextContainer, WithoutRulesItIsAPlainTextNode) {
+  Document document;
+  DocLocation at(document.root(), 0, 0);
+  DocNode* node = insert_new_text_node(document, at);
+  ASSERT_NE(node, nullptr);
+  EXPECT_FALSE(node->isElement());
+  EXPECT_TRUE(node->hasText());
+  EXPECT_EQ(document.root()->firstChild(), node);
+  insert_location_content(node, document);
+  EXPECT_EQ(document.root()->firstChild(), nullptr);
 }
 
 TEST(FileIdentity, TwoNamesOfOneFileAreTheSameFile) {

@@ -22,6 +22,7 @@
 #include "app/interpret_command.h"
 #include "app/shell_hooks.h"
 #include "commands/application_hooks.h"
+#include "commands/doc_view_dispatcher.h"
 #include "document/command_context.h"
 #include "document/command_dispatch.h"
 #include "document/command_request.h"
@@ -499,6 +500,26 @@ TEST_F(ImportTest, InterpretOfADoctypeErrorLeavesTheTextActiveWithTheCaretThere)
   EXPECT_EQ(source->selectionEnd(), stop);
   EXPECT_EQ(open_.opened, 0);  // the window itself, not the file again
   EXPECT_EQ(app_->documents().count(), 1);  // no structured window
+  expectSettled();
+}
+
+TEST_F(ImportTest, InterpretSentToATextWindowThatIsNotActiveReadsThatWindow) {
+  DocView::CommandDispatcher previous = DocView::commandDispatcher();
+  install_command_dispatchers();
+  std::string path = (started().folder / "behind.htm").string();
+  TextDocView* source = text_window(*app_, path, kValid);
+  TextDocView* front = text_window(*app_, (started().folder / "front.txt").string(), "just words\n");
+  ASSERT_EQ(active_document(), front);
+  EXPECT_TRUE(interpret(source));
+  DocView::setCommandDispatcher(previous);
+  ASSERT_EQ(app_->documents().count(), 3);
+  auto* w = dynamic_cast<DocView*>(active_document());
+  ASSERT_NE(w, nullptr);
+  EXPECT_NE(w, source);
+  EXPECT_NE(w, front);
+  EXPECT_TRUE(w->hasRules());
+  EXPECT_STREQ(w->filePath(), path.c_str());
+  EXPECT_EQ(script_string("*alerts*"), "");
   expectSettled();
 }
 

@@ -61,6 +61,9 @@ TEST_F(EditcmdTest, QuestionsAndTheirAnswersAreLogged) {
             std::string::npos)
       << out;
   EXPECT_NE(out.find("\nrules 0\nchanges 1 undo 1 redo 0\n"), std::string::npos) << out;
+  // The switch reaches the status line once.
+  size_t first = out.find("status: Rules Checking");
+  EXPECT_EQ(out.find("status: Rules Checking", first + 1), std::string::npos) << out;
 }
 
 TEST_F(EditcmdTest, ALineThatIsNotUnderstoodEndsTheRun) {

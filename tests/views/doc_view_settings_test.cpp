@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 
 #include "doc_view_test_support.h"
@@ -134,6 +135,42 @@ TEST_F(DocViewTest, ATextFileKeepsItsBytesLessTrailingNuls) {
     EXPECT_EQ(std::string(out.data(), out.length()), c.text);
     EXPECT_EQ(window.streamSize(out), c.text.size());
   }
+}
+
+TEST_F(DocViewTest, ACopiedTextWindowOutlivesItsSource) {
+  std::unique_ptr<TextDocView> copy;
+  {
+    MemoryStream in(16);
+    in.putArray("one two three", 13);
+    in.rewind();
+    TextDocView source;
+    source.read(in);
+    DocRootNode* root = source.document()->root();
+    source.setSelectionAt(root, 4, 7);
+    ASSERT_TRUE(source.addBookmark("two"));
+    source.setSelectionAt(root, 8, 8);
+    source.setChangeCount(2);
+    source.setShowComments(false);
+    copy.reset(dynamic_cast<TextDocView*>(source.clone()));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(copy->document(), source.document());
+    EXPECT_NE(copy->displayOptions(), source.displayOptions());
+  }
+  // The source with its document and display options is gone.
+  const CountedString& text = copy->document()->root()->text();
+  EXPECT_EQ(std::string(text.data(), text.length()), "one two three");
+  EXPECT_FALSE(copy->hasRules());
+  EXPECT_FALSE(copy->document()->rulesChecker().checking());
+  EXPECT_EQ(copy->changeCount(), 2);
+  EXPECT_FALSE(copy->showComments());
+  EXPECT_EQ(copy->selectionStart(), 8u);
+  Bookmark* mark = copy->findBookmark("two");
+  ASSERT_NE(mark, nullptr);
+  EXPECT_EQ(mark->start(), 4u);
+  EXPECT_EQ(mark->end(), 7u);
+  DocLocation end(copy->document()->root(), 13, 13);
+  copy->document()->insertTextAt(end, "!");
+  EXPECT_EQ(copy->document()->root()->text().length(), 14u);
 }
 
 }  // namespace

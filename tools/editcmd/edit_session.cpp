@@ -202,11 +202,6 @@ void SessionView::reportFailure(CommandRequest& request, AppFail* failure) {
   DocView::reportFailure(request, failure);
 }
 
-void SessionView::toggleRulesChecking() {
-  DocView::toggleRulesChecking();
-  show_status_text(document()->checkingMode() ? "Rules Checking: On" : "Rules Checking: Off");
-}
-
 void SessionView::setupMenu() {
   states_.init();
   DocView::setupMenu();

@@ -19,16 +19,14 @@ class DisplayOptions;
 class EditSession;
 class LaidOutView;
 
-// The window of the session: it reports failures and every switch of rules
-// checking as events.
+// The window of the session: it reports failures as events; every switch
+// of rules checking reaches the status line (an event) through the window's
+// own toggle.
 class SessionView : public DocView {
  public:
   explicit SessionView(EditSession* session) : session_(session) {}
   EditCommand* commandForRequest(CommandRequest& request) override;
   void reportFailure(CommandRequest& request, AppFail* failure) override;
-  void toggleRulesChecking() override;
-  // The status line follows every switch (toggleRulesChecking).
-  void rulesCheckingChanged() override { toggleRulesChecking(); }
   void setupMenu() override;
   CommandStateList& states() { return states_; }
   // An HTML page: its selection and view-mode requests go to the HTML
