@@ -10,6 +10,8 @@
 // incomplete), are neither reported nor end the parse.
 #include "document/validate_by_parsing.h"
 
+#include <memory>
+
 #include <string>
 
 #include "document/doc_location.h"
@@ -46,6 +48,10 @@ struct Validation {
   bool textSupplied = false;  // a document without rules: its text was given
   bool inputEnded = false;    // the writer had nothing more
   bool placed = false;        // an error was placed
+  // A copy of the document's entities in which references to the rules'
+  // entity sets (the character entities) are defined for the parser, so
+  // the document's own table is never changed by a validation.
+  std::unique_ptr<EntityTable> lookupTable;
 };
 
 Validation* g_validation = nullptr;
@@ -155,6 +161,20 @@ EntityDescription* onEntityLookup(const char* name, int parameter) {
     std::uint16_t i = table.indexOf(name);
     if (i != EntityTable::kNone && table.isValidIndex(i) && !table.isUndefined(i))
       return entity_manager().describeForParser(table, name, false);
+  }
+  if (!parameter && name) {
+    Validation& v = current();
+    if (!v.lookupTable) v.lookupTable = std::make_unique<EntityTable>(table);
+    EntityTable& sets = *v.lookupTable;
+    DeclRef ref = sets.refByName(name);
+    if (ref.origin == DeclRef::RulesSets || ref.origin == DeclRef::ApplicationSets) {
+      std::uint16_t i = sets.indexOf(name);
+      if (i == EntityTable::kNone) i = sets.declare(name);
+      if (i != EntityTable::kNone) {
+        sets.defineFromRef(i, ref);
+        return entity_manager().describeForParser(sets, name, false);
+      }
+    }
   }
   return entity_manager().lookup(name, parameter != 0);
 }

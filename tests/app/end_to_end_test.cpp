@@ -179,10 +179,14 @@ Started& start(const std::string& settings, const fs::path& page) {
   return s;
 }
 
+// A window left changed by a failed step would ask in a box that no one
+// answers: the shut-down runs in batch mode, where questions are written.
 void shut_down() {
   Started& s = started();
+  set_batch_mode(true);
   delete s.application;
   s.application = nullptr;
+  set_batch_mode(false);
 }
 
 class Environment : public ::testing::Environment {

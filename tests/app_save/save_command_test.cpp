@@ -80,7 +80,6 @@ TEST_F(HtmlSaveTest, GraphicalTableWrappersLoseTheirTagsAndKeepTheirContent) {
   EXPECT_EQ(esis_problems(target), "") << saved;
 }
 
-// Validation by parsing decides: this needs it.
 TEST_F(HtmlSaveTest, InvalidMarkupAsksAndCancelSelectsTheError) {
   DocView* w = open(page("invalid.htm", page_text("<TABLE><CAPTION>c</CAPTION><CAPTION>d</CAPTION>"
                                                    "<TR><TD>x</TABLE>")));
@@ -91,7 +90,9 @@ TEST_F(HtmlSaveTest, InvalidMarkupAsksAndCancelSelectsTheError) {
   answer({1});
   EXPECT_FALSE(dispatch(w, kSaveAs, file("cancelled.htm").string()));
   EXPECT_FALSE(fs::exists(file("cancelled.htm")));
+  // The parser reports its first error, then the question comes.
   EXPECT_EQ(alertText(),
+            "error:Error: Missing required elements.|Bad element is TABLE.|\n"
             "question[Save/Cancel]:The document contains invalid markup.|Do you want to continue and save it?|\n");
   EXPECT_NE(w->selectionNode(), w->document()->root());
   answer({0});
