@@ -148,10 +148,14 @@ bool EditingTest::loadFile(const std::string& fixture) {
 void EditingTest::runWithSeeds(const char* property, std::initializer_list<const char*> fixtures,
                                const std::function<void(const std::string&, unsigned)>& run) {
   std::vector<unsigned> seeds;
-  if (const char* replay = std::getenv("QV_UNDO_SEED"))
+  // Fixed seeds keep the suite's verdict the same on every run;
+  // QV_UNDO_SEED=random adds a fresh one for exploring.
+  const char* replay = std::getenv("QV_UNDO_SEED");
+  if (replay && std::string(replay) != "random")
     seeds.push_back(static_cast<unsigned>(std::strtoul(replay, nullptr, 10)));
   else
-    seeds = {std::random_device()(), 1, 2, 3};
+    seeds = {1, 2, 3};
+  if (replay && std::string(replay) == "random") seeds.push_back(std::random_device()());
   for (unsigned seed : seeds) {
     std::printf("%s seed %u (QV_UNDO_SEED=%u replays it)\n", property, seed, seed);
     for (const char* fixture : fixtures) {

@@ -46,7 +46,8 @@ class EditingTest : public builder_test::BuilderTest {
   // The text of a file of tests/fixtures.
   static std::string fixtureText(const std::string& fixture);
   // Runs a property on every fixture with each seed: the one QV_UNDO_SEED
-  // names, else a random one and 1, 2 and 3; each seed is printed with
+  // names, else 1, 2 and 3 (and a random one with QV_UNDO_SEED=random);
+  // each seed is printed with
   // how to replay it, and the first fatal failure ends the runs.
   void runWithSeeds(const char* property, std::initializer_list<const char*> fixtures,
                     const std::function<void(const std::string&, unsigned)>& run);
