@@ -251,6 +251,7 @@ void HtmlView::activate() {
 }
 
 void HtmlView::deactivate() {
+  DocView::deactivate();
   FormattingCombos& combos = formatting_combos();
   combos.selectedFont = "";
   combos.styles.clear();

@@ -90,7 +90,7 @@ class HtmlView : public DocView {
   const char* structurePaneName() const { return "Outline View"; }
   // The window's activation, then the formatting toolbar's boxes.
   void activate() override;
-  void deactivate();
+  void deactivate() override;
   void updateStyleCombos();
   DocNode* nearestStyledBlock();
   std::string currentFontFace();
