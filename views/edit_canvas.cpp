@@ -132,12 +132,18 @@ void EditCanvas::textChangedAt(DocNode* node, uint32_t offset) {
   onTextChanged(node, offset, character);
 }
 
+// The caret moves with every typed or erased character, whether or not the
+// line's height changed.
 void EditCanvas::onTextChanged(DocNode* node, uint32_t offset, int character) {
-  if (layout_ && node && layout_->charInserted(node, static_cast<int32_t>(offset), character)) refreshShownCaret();
+  if (!layout_ || !node) return;
+  layout_->charInserted(node, static_cast<int32_t>(offset), character);
+  refreshShownCaret();
 }
 
 void EditCanvas::onTextReplaced(DocNode* node, uint32_t offset, int character) {
-  if (layout_ && node && layout_->charDeleted(node, static_cast<int32_t>(offset), character)) refreshShownCaret();
+  if (!layout_ || !node) return;
+  layout_->charDeleted(node, static_cast<int32_t>(offset), character);
+  refreshShownCaret();
 }
 
 void EditCanvas::onTypingStarted() {

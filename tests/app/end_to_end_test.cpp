@@ -228,6 +228,10 @@ struct Seen {
   bool clicked = false;
   uint32_t caretOffset = 99;
   bool caretInParagraph = false;
+  // How far the drawn caret moved while typing, and how far the typed
+  // text reaches.
+  int32_t caretMoved = -1;
+  int32_t textWidth = -2;
   std::string typed;
   int changesBeforeSave = -1;
   int changesAfterSave = -1;
@@ -271,6 +275,7 @@ TEST(EndToEnd, TypeAndSave) {
     const DocLocation& caret = window->selection();
     seen.caretInParagraph = caret.node() == paragraph;
     seen.caretOffset = caret.start();
+    if (!canvas->caretList().empty()) seen.caretMoved = -canvas->caretList().at(0).x;
   });
   struct Key {
     Qt::Key key;
@@ -286,12 +291,22 @@ TEST(EndToEnd, TypeAndSave) {
     });
   win::test::schedule(t += 500, [&] {
     seen.typed = text_of(paragraph).substr(0, 16);
+    int32_t x0 = 0, x6 = 0, y = 0, h = 0;
+    if (canvas->positionToView(paragraph, 0, true, x0, y, h) && canvas->positionToView(paragraph, 6, true, x6, y, h))
+      seen.textWidth = x6 - x0;
+    if (!canvas->caretList().empty()) seen.caretMoved += canvas->caretList().at(0).x;
     seen.changesBeforeSave = window->changeCount();
     win::test::key_click(win::get_focus(), Qt::Key_S, Qt::ControlModifier);
   });
   win::test::schedule(t += 500, [&] {
     seen.changesAfterSave = window->changeCount();
     seen.backupAfterFirstSave = fs::exists(backup) && read_file(backup) == original;
+    // What the person sees once the page is saved, kept for looking at.
+    win::test::grab(main_frame()->window())
+        .save(QString::fromStdString(std::string(QV_BINARY_DIR) + "/end_to_end_after_save.png"));
+    // What the person sees once the page is saved, kept for looking at.
+    win::test::grab(main_frame()->window())
+        .save(QString::fromStdString(std::string(QV_BINARY_DIR) + "/end_to_end_after_save.png"));
     // Saved again with the backup setting off: the old copy stays the
     // only one and none is made.
     fs::remove(backup);
@@ -311,6 +326,7 @@ TEST(EndToEnd, TypeAndSave) {
   EXPECT_TRUE(seen.clicked) << "the paragraph's start is laid out";
   EXPECT_TRUE(seen.caretInParagraph);
   EXPECT_EQ(seen.caretOffset, 0u);
+  EXPECT_EQ(seen.caretMoved, seen.textWidth) << "the caret is drawn after the typed text";
   EXPECT_EQ(seen.typed, "Hello This page ");
   EXPECT_GT(seen.changesBeforeSave, 0);
   EXPECT_EQ(seen.changesAfterSave, 0);
