@@ -31,31 +31,13 @@
 #include "libpsi/cell.h"
 #include "libpsi/cons.h"
 #include "libpsi/util.h"
+#include "application_starter.h"
 #include "qv_test_paths.h"
 #include "views/doc_view.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-struct Started {
-  EditorApplication* application = nullptr;
-  fs::path folder;
-  std::vector<std::string> args;
-  std::vector<char*> argv;
-};
-
-Started& started() {
-  static Started s;
-  return s;
-}
-
-void write_file(const fs::path& path, const std::string& text) {
-  FILE* f = std::fopen(path.c_str(), "wb");
-  ASSERT_NE(f, nullptr);
-  std::fwrite(text.data(), 1, text.size(), f);
-  std::fclose(f);
-}
 
 constexpr const char* kAlertScript = R"(
 (define *alerts* "")
@@ -64,40 +46,16 @@ constexpr const char* kAlertScript = R"(
   #t)
 )";
 
-EditorApplication& application() {
-  Started& s = started();
-  if (s.application) return *s.application;
-  s.folder = fs::temp_directory_path() / ("qv_appcmds_" + std::to_string(::getpid()));
-  fs::remove_all(s.folder);
-  fs::create_directories(s.folder);
-  write_file(s.folder / "alerts.scm", kAlertScript);
-  write_file(s.folder / "qvapp4.ini", std::string("scmlib_dir = ") + QV_SOURCE_DIR + "/data/scripts\n" +
-                                          "extid_map = " + QV_SOURCE_DIR + "/data/rules/extid.map\n" +
-                                          "open_market_template_offer =\n");
-  setenv("XDG_CONFIG_HOME", s.folder.c_str(), 1);
-  reset_configuration();
-  command_line_lists() = CommandLineLists();
-  s.args = {"qvapp4", "-nvdir", s.folder.string(), "-nvconfig", (s.folder / "qvapp4.ini").string()};
-  for (std::string& a : s.args) s.argv.push_back(a.data());
-  s.argv.push_back(nullptr);
-  install_alert_services();
-  int argc = static_cast<int>(s.args.size());
-  s.application = new EditorApplication(argc, s.argv.data(), "qvapp4", "3.0");
-  s.application->initialize(argc, s.argv.data());
-  return *s.application;
+app_test::StartedApplication& started() {
+  app_test::ApplicationSetup setup;
+  setup.name = "appcmds";
+  setup.files = {{"alerts.scm", kAlertScript}};
+  setup.settings = "open_market_template_offer =\n";
+  setup.batch = false;
+  return app_test::start_application(setup);
 }
 
-class Environment : public ::testing::Environment {
- public:
-  void TearDown() override {
-    Started& s = started();
-    set_batch_mode(true);
-    delete s.application;
-    s.application = nullptr;
-    if (!s.folder.empty()) fs::remove_all(s.folder);
-  }
-};
-const ::testing::Environment* const kEnvironment = ::testing::AddGlobalTestEnvironment(new Environment);
+EditorApplication& application() { return *started().application; }
 
 // What the shell's recorders saw.
 struct Seen {

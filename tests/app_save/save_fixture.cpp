@@ -24,6 +24,7 @@
 #include "libpsi/arg_cursor.h"
 #include "libpsi/cons.h"
 #include "libpsi/util.h"
+#include "application_starter.h"
 #include "qv_test_paths.h"
 #include "views/doc_view.h"
 
@@ -31,18 +32,6 @@ extern char** environ;
 
 namespace save_test {
 namespace {
-
-struct Started {
-  EditorApplication* application = nullptr;
-  fs::path folder;
-  std::vector<std::string> args;
-  std::vector<char*> argv;
-};
-
-Started& started() {
-  static Started s;
-  return s;
-}
 
 std::vector<std::string>& recorded() {
   static std::vector<std::string> lines;
@@ -61,42 +50,18 @@ void note(const char* kind, const char* const* lines) {
 }
 
 EditorApplication& application() {
-  Started& s = started();
-  if (s.application) return *s.application;
-  s.folder = fs::temp_directory_path() / ("qv_save_test_" + std::to_string(getpid()));
-  fs::create_directories(s.folder);
+  if (app_test::StartedApplication* s = app_test::started_application()) return *s->application;
   std::string bin = std::string(QV_BINARY_DIR) + "/bin";
-  write_file(s.folder / "qvapp4.ini", "scmlib_dir = " + std::string(QV_SOURCE_DIR) + "/data/scripts\n" +
-                                          "extid_map = " + QV_SOURCE_DIR + "/data/rules/extid.map\n" +
-                                          "rules_path = " + bin + "\n" + "styles_path = " + bin + "\n" +
-                                          "default_font_name = DejaVu Sans\n" + "open_market_template_offer =\n");
-  setenv("XDG_CONFIG_HOME", s.folder.c_str(), 1);
-  reset_configuration();
-  command_line_lists() = CommandLineLists();
-  s.args = {"qvapp4", "-nvdir", s.folder.string(), "-nvconfig", (s.folder / "qvapp4.ini").string()};
-  for (std::string& a : s.args) s.argv.push_back(a.data());
-  s.argv.push_back(nullptr);
-  install_alert_services();
-  int argc = static_cast<int>(s.args.size());
-  s.application = new EditorApplication(argc, s.argv.data(), "qvapp4", "3.0");
-  s.application->initialize(argc, s.argv.data());
+  app_test::ApplicationSetup setup;
+  setup.name = "save_test";
+  setup.settings = "rules_path = " + bin + "\nstyles_path = " + bin +
+                   "\ndefault_font_name = DejaVu Sans\nopen_market_template_offer =\n";
+  setup.batch = false;
+  EditorApplication& application = *app_test::start_application(setup).application;
   install_command_dispatchers();
   install_save_commands();
-  return *s.application;
+  return application;
 }
-
-class Environment : public ::testing::Environment {
- public:
-  void TearDown() override {
-    Started& s = started();
-    set_batch_mode(true);
-    delete s.application;
-    s.application = nullptr;
-    set_batch_mode(false);
-    if (!s.folder.empty()) fs::remove_all(s.folder);
-  }
-};
-const ::testing::Environment* const kEnvironment = ::testing::AddGlobalTestEnvironment(new Environment);
 
 }  // namespace
 
@@ -144,7 +109,7 @@ std::string esis_problems(const fs::path& page) {
 void SaveTest::SetUp() {
   app_ = &application();
   const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  folder_ = started().folder / (std::string(info->test_suite_name()) + "." + info->name());
+  folder_ = app_test::started_application()->folder / (std::string(info->test_suite_name()) + "." + info->name());
   fs::create_directories(folder_);
   recorded().clear();
   answers().clear();

@@ -31,6 +31,7 @@
 #include "libnvlocal/rc_init.h"
 #include "libpsi/cons.h"
 #include "libpsi/util.h"
+#include "application_starter.h"
 #include "qv_test_paths.h"
 #include "sgml/editable_rules.h"
 #include "views/doc_view.h"
@@ -39,18 +40,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-struct Started {
-  EditorApplication* application = nullptr;
-  fs::path folder;
-  std::vector<std::string> args;
-  std::vector<char*> argv;
-};
-
-Started& started() {
-  static Started s;
-  return s;
-}
 
 void write_file(const fs::path& path, const std::string& text) {
   std::ofstream out(path, std::ios::binary);
@@ -70,45 +59,25 @@ constexpr const char* kAlertScript = R"(
 (define (want-to-cancel lines first second) (note-lines "question" lines) #f)
 )";
 
-EditorApplication& application() {
-  Started& s = started();
-  if (s.application) return *s.application;
-  s.folder = fs::temp_directory_path() / ("qv_validate_test_" + std::to_string(getpid()));
-  fs::create_directories(s.folder);
-  write_file(s.folder / "alerts.scm", kAlertScript);
+app_test::StartedApplication& started() {
+  if (app_test::StartedApplication* s = app_test::started_application()) return *s;
   std::string bin = std::string(QV_BINARY_DIR) + "/bin";
-  write_file(s.folder / "qvapp4.ini", std::string("scmlib_dir = ") + QV_SOURCE_DIR + "/data/scripts\n" +
-                                          "extid_map = " + bin + "/extid.map\n" + "rules_path = " + bin + "\n" +
-                                          "styles_path = " + bin + "\n" + "default_font_name = DejaVu Sans\n" +
-                                          "open_market_template_offer =\n");
-  setenv("XDG_CONFIG_HOME", s.folder.c_str(), 1);
-  reset_configuration();
-  command_line_lists() = CommandLineLists();
-  s.args = {"qvapp4", "-nvdir", s.folder.string(), "-nvconfig", (s.folder / "qvapp4.ini").string(),
-            "-s", (s.folder / "alerts.scm").string()};
-  for (std::string& a : s.args) s.argv.push_back(a.data());
-  s.argv.push_back(nullptr);
-  install_alert_services();
-  install_command_dispatchers();
-  install_validate_command();
-  int argc = static_cast<int>(s.args.size());
-  s.application = new EditorApplication(argc, s.argv.data(), "qvapp4", "3.0");
-  s.application->initialize(argc, s.argv.data());
-  return *s.application;
+  app_test::ApplicationSetup setup;
+  setup.name = "validate_test";
+  setup.files = {{"alerts.scm", kAlertScript}};
+  setup.extidMap = bin + "/extid.map";
+  setup.settings = "rules_path = " + bin + "\nstyles_path = " + bin +
+                   "\ndefault_font_name = DejaVu Sans\nopen_market_template_offer =\n";
+  setup.arguments = {"-s", "{folder}/alerts.scm"};
+  setup.batch = false;
+  setup.beforeStart = [] {
+    install_command_dispatchers();
+    install_validate_command();
+  };
+  return app_test::start_application(setup);
 }
 
-class Environment : public ::testing::Environment {
- public:
-  void TearDown() override {
-    Started& s = started();
-    set_batch_mode(true);
-    delete s.application;
-    s.application = nullptr;
-    set_batch_mode(false);
-    if (!s.folder.empty()) fs::remove_all(s.folder);
-  }
-};
-const ::testing::Environment* const kEnvironment = ::testing::AddGlobalTestEnvironment(new Environment);
+EditorApplication& application() { return *started().application; }
 
 std::string script_string(const char* name) {
   Cell* value = symbol_value(lookup_symbol(name));
