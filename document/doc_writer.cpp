@@ -145,7 +145,7 @@ void DocWriter::setSkipList(const int* ids) {
   facts_.clear();
 }
 
-void DocWriter::writeTo(ObjectStream& stream) {
+void DocWriter::startOutput(ObjectStream& stream) {
   stream_ = &stream;
   range_node_ = node();
   range_start_ = start();
@@ -154,6 +154,10 @@ void DocWriter::writeTo(ObjectStream& stream) {
   output_used_ = 0;
   facts_.clear();
   mapped_looked_up_ = false;
+}
+
+void DocWriter::writeTo(ObjectStream& stream) {
+  startOutput(stream);
   if (!tracking_ && range_node_) scanText(true, false, true, true);
   flushOutput();
 }

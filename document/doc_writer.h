@@ -222,6 +222,9 @@ class DocWriter : public DocLocation {
   void emitBytes(std::string_view text);
   // Hands the buffered output to the stream.
   void flushOutput();
+  // Takes the stream and the writer's own location as the range to write,
+  // with an empty output buffer.
+  void startOutput(ObjectStream& stream);
 
   // What the writer asks of every element of one id, looked up once per
   // output: the rules, the skip list and the export lists do not change

@@ -9,14 +9,7 @@
 #include "libnvlocal/object_stream.h"
 
 void DocWriter::beginTracking(ObjectStream& stream, bool from_document_start) {
-  stream_ = &stream;
-  range_node_ = node();
-  range_start_ = start();
-  range_end_ = end();
-  output_.resize(kOutputBlock);
-  output_used_ = 0;
-  facts_.clear();
-  mapped_looked_up_ = false;
+  startOutput(stream);
   flushed_ = piece_begin_ = 0;
   track_started_ = false;
   track_finished_ = !range_node_;
