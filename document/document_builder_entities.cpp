@@ -57,10 +57,7 @@ int DocumentBuilder::loadRulesForDoctype(const char* name, const char* publicId,
           rules = nullptr;
         });
     if (!rules) {
-      if (name)
-        p.sgmlError(0);
-      else
-        p.sgmlError(sgml_err::kBadDoctype, "Document type declaration is missing.");
+      report_rules_not_found(name);
       return 0;
     }
     target_->setRules(rules);
@@ -69,13 +66,7 @@ int DocumentBuilder::loadRulesForDoctype(const char* name, const char* publicId,
   SgmlDeclRecord record = rules->sgmlDeclaration().record();
   if (p.omittag()) record.omittag = 1;
   if (p.shorttag()) record.shorttag = 1;
-  p.installSgmlDeclaration(record, rules->sgmlDeclaration().strings());
-  p.applySgmlDeclaration();
-  p.allocateParserBuffers();
-  rules->elementRules().installInParser();
-  rules->entitySets().loadAll();
-  const char* docType = rules->identifier().docTypeName();
-  p.rules().documentTypeName = docType ? docType : "";
+  install_rules_for_parse(*rules, record);
   return 1;
 }
 

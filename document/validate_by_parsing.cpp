@@ -78,23 +78,14 @@ int onDocumentType(const char* name, const char* publicId, const char* systemId)
                   rules = nullptr;
                 });
     if (!rules) {
-      if (name)
-        p.sgmlError(0);
-      else
-        p.sgmlError(sgml_err::kBadDoctype, "Document type declaration is missing.");
+      report_rules_not_found(name);
       return 0;
     }
     document.setRules(rules);
   }
   CompiledRules* rules = document.rules();
-  p.installSgmlDeclaration(rules->sgmlDeclaration().record(), rules->sgmlDeclaration().strings());
-  p.applySgmlDeclaration();
-  p.allocateParserBuffers();
-  rules->elementRules().installInParser();
-  rules->entitySets().loadAll();
-  const char* docType = rules->identifier().docTypeName();
-  if (document.docTypeName() && *document.docTypeName()) docType = document.docTypeName();
-  p.rules().documentTypeName = docType ? docType : "";
+  install_rules_for_parse(*rules, rules->sgmlDeclaration().record());
+  if (document.docTypeName() && *document.docTypeName()) p.rules().documentTypeName = document.docTypeName();
   return 1;
 }
 

@@ -12,6 +12,8 @@
 #include "sgml/compiled_rules.h"
 #include "sgml/rules_file_io.h"
 #include "sgml/rules_header.h"
+#include "sgml/sgml_messages.h"
+#include "sgml/sgml_parser.h"
 #include "sgml/user_extensions.h"
 
 namespace {
@@ -264,3 +266,21 @@ CompiledRules* find_rules_file(const char* docTypeName, const char* publicId, co
 std::string default_rules_file_name() { return getrc_string("rules_file", "qvapp4.qvr").value_or("qvapp4.qvr"); }
 
 std::string rules_file_extension() { return getrc_string("rules_ext", ".qvr").value_or(".qvr"); }
+
+void install_rules_for_parse(CompiledRules& rules, const SgmlDeclRecord& declaration) {
+  SgmlParser& p = sgml_parser();
+  p.installSgmlDeclaration(declaration, rules.sgmlDeclaration().strings());
+  p.applySgmlDeclaration();
+  p.allocateParserBuffers();
+  rules.elementRules().installInParser();
+  rules.entitySets().loadAll();
+  const char* docType = rules.identifier().docTypeName();
+  p.rules().documentTypeName = docType ? docType : "";
+}
+
+void report_rules_not_found(const char* docTypeName) {
+  if (docTypeName)
+    sgml_parser().sgmlError(0);
+  else
+    sgml_parser().sgmlError(sgml_err::kBadDoctype, "Document type declaration is missing.");
+}

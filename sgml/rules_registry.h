@@ -111,6 +111,16 @@ RulesRegistry& rules_registry();
 CompiledRules* find_rules_file(const char* docTypeName, const char* publicId, const char* systemId, bool takeUse);
 // The setting `rules_file` (the rules of documents without a document type).
 std::string default_rules_file_name();
+
+struct SgmlDeclRecord;
+// Puts compiled rules into the parser for a parse of a document of theirs:
+// the SGML declaration (the rules' own, or as the caller adjusted it), the
+// element rules, the entity sets loaded, the rules' document type name.
+void install_rules_for_parse(CompiledRules& rules, const SgmlDeclRecord& declaration);
+// The parser's error for a document whose rules were not found: the
+// general one for a named document type, "Document type declaration is
+// missing." without one.
+void report_rules_not_found(const char* docTypeName);
 // The rules file extension of the chooser's filter (`rules_ext`).
 std::string rules_file_extension();
 
