@@ -66,19 +66,6 @@ std::string read_file(const fs::path& path) {
   return text.str();
 }
 
-// Every alert and question is answered by a script procedure that notes
-// its lines ("|" after each) in *alerts*; questions answer "go on".
-constexpr const char* kAlertScript = R"(
-(define *alerts* "")
-(define (note-lines kind lines)
-  (set! *alerts* (string-append *alerts* kind ":"))
-  (for-each (lambda (line) (set! *alerts* (string-append *alerts* line "|"))) lines)
-  #t)
-(define (error-alert lines) (note-lines "error" lines))
-(define (info-alert lines) (note-lines "info" lines))
-(define (want-to-cancel lines first second) (note-lines "question" lines) #f)
-)";
-
 // The product's identifier map, less its line for documents without a
 // document type declaration, plus the small test document type.
 std::string test_extid_map() {
@@ -94,7 +81,7 @@ app_test::StartedApplication& started() {
   std::string bin = std::string(QV_BINARY_DIR) + "/bin";
   app_test::ApplicationSetup setup;
   setup.name = "import_test";
-  setup.files = {{"extid.map", test_extid_map()}, {"alerts.scm", kAlertScript}};
+  setup.files = {{"extid.map", test_extid_map()}, {"alerts.scm", app_test::kNotingAlertScript}};
   setup.extidMap = "{folder}/extid.map";
   setup.settings = "rules_path = " + bin + ";" + QV_IMPORT_RULES_DIR + "\nstyles_path = " + bin +
                    "\ndefault_font_name = DejaVu Sans\nopen_market_template_offer =\n";

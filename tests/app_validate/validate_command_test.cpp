@@ -46,25 +46,12 @@ void write_file(const fs::path& path, const std::string& text) {
   out << text;
 }
 
-// Every alert and question is answered by a script procedure that notes
-// its lines ("|" after each) in *alerts*.
-constexpr const char* kAlertScript = R"(
-(define *alerts* "")
-(define (note-lines kind lines)
-  (set! *alerts* (string-append *alerts* kind ":"))
-  (for-each (lambda (line) (set! *alerts* (string-append *alerts* line "|"))) lines)
-  #t)
-(define (error-alert lines) (note-lines "error" lines))
-(define (info-alert lines) (note-lines "info" lines))
-(define (want-to-cancel lines first second) (note-lines "question" lines) #f)
-)";
-
 app_test::StartedApplication& started() {
   if (app_test::StartedApplication* s = app_test::started_application()) return *s;
   std::string bin = std::string(QV_BINARY_DIR) + "/bin";
   app_test::ApplicationSetup setup;
   setup.name = "validate_test";
-  setup.files = {{"alerts.scm", kAlertScript}};
+  setup.files = {{"alerts.scm", app_test::kNotingAlertScript}};
   setup.extidMap = bin + "/extid.map";
   setup.settings = "rules_path = " + bin + "\nstyles_path = " + bin +
                    "\ndefault_font_name = DejaVu Sans\nopen_market_template_offer =\n";

@@ -37,6 +37,20 @@ struct StartedApplication {
   std::string initializeErrors;        // what initialize wrote to the error output
 };
 
+// A start-up script that answers every alert and question with a procedure
+// noting its kind and lines ("kind:" then each line and "|") in *alerts*;
+// questions answer "go on".
+inline constexpr const char* kNotingAlertScript = R"(
+(define *alerts* "")
+(define (note-lines kind lines)
+  (set! *alerts* (string-append *alerts* kind ":"))
+  (for-each (lambda (line) (set! *alerts* (string-append *alerts* line "|"))) lines)
+  #t)
+(define (error-alert lines) (note-lines "error" lines))
+(define (info-alert lines) (note-lines "info" lines))
+(define (want-to-cancel lines first second) (note-lines "question" lines) #f)
+)";
+
 // The application of this test program, started from `setup` on the first
 // call; later calls answer it as it is.
 StartedApplication& start_application(const ApplicationSetup& setup);
