@@ -53,6 +53,9 @@ void ReplaceTextCommand::readArguments(CommandRequest& request) {
 
 void ReplaceTextCommand::parseArguments(CommandRequest& request) {
   copyViewSelection();
+  // An affix in the range would leave with the text and come back on undo
+  // beside the one the window has rebuilt meanwhile.
+  selection_->keepOffGenerated();
   std::string text = replacementText(request);
   if (failure_pending()) return;
   if (is_find_replace(commandNumber())) {

@@ -146,6 +146,14 @@ void TypingCommand::doIt() {
 
 void TypingCommand::prepare() {
   char c = character_;
+  // The window's affixes are no content: a run opened before an opening
+  // affix, or a cleared selection that took one along, would leave the
+  // offsets the undo works by pointing at other characters once the
+  // window rebuilds its affixes.
+  if (working_.keepOffGenerated()) {
+    view_->setSelection(working_);
+    followSelection();
+  }
   if (c != kBackspace && view_->handleWhiteSpaceKey(c, control_) == 2) cancel();
   if (c == kBackspace && working_.isCaret() && !view_->canBackspace()) {
     backspaceAtBoundary();

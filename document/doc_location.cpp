@@ -227,8 +227,15 @@ void DocLocation::normalize() {
     else
       set(i, i + 1, parent);
   }
+  keepOffGenerated();
+}
+
+bool DocLocation::keepOffGenerated() {
+  if (!node_) return false;
+  bool moved = false;
   for (DocNode* c = node_->firstChild(); c; c = c->next())
-    if (c->adjustsLocations()) static_cast<GeneratedNode*>(c)->adjustLocation(start_, end_);
+    if (c->adjustsLocations() && !static_cast<GeneratedNode*>(c)->adjustLocation(start_, end_)) moved = true;
+  return moved;
 }
 
 bool DocLocation::selectIfAny(DocNode* node) {

@@ -99,6 +99,9 @@ class DocLocation : public PersistentObject {
   void setFlags(uint16_t flags) { flags_ = flags; }
   bool hideNodeAndLeave();
   virtual void normalize();
+  // Moves the ends off the node's generated children (its affixes belong
+  // to the window, never to an edit); true when the location moved.
+  bool keepOffGenerated();
 
   // Selection shortcuts: false (and no change) when the named node does
   // not exist, else its whole content [0, length), not normalized.

@@ -16,12 +16,14 @@
 #include <string>
 #include <vector>
 
+#include "commands/replace_text_command.h"
 #include "commands/typing_rows.h"
 #include "document/command_dispatch.h"
 #include "document/command_request.h"
 #include "document/command_shell_hooks.h"
 #include "document/doc_location.h"
 #include "document/doc_root_node.h"
+#include "document/doc_node.h"
 #include "document/document.h"
 #include "document/input_event.h"
 #include "document/undo_history.h"
@@ -39,6 +41,9 @@ class TypingWindow : public DocView {
  public:
   EditCommand* commandForRequest(CommandRequest& request) override {
     if (EditCommand* command = typing_command_for_request(request, this)) return command;
+    // The form recorded typing replays through, as the application's
+    // dispatcher makes it.
+    if (request.commandNumber() == cmd::kText) return new ReplaceTextCommand(cmd::kText, this);
     return DocView::commandForRequest(request);
   }
   void reportFailure(CommandRequest&, AppFail*) override {}
@@ -183,7 +188,7 @@ class TypingUndoRedoProperty : public edittest::EditingTest {
     ASSERT_EQ(snapshot(), snapshots.front());
     CommandRequest redo(cmd::kRedo, &all);
     dispatch(redo);
-    ASSERT_EQ(snapshot(), snapshots.back());
+    EXPECT_EQ(snapshot(), snapshots.back());
     ASSERT_EQ(treeFault(), "");
   }
 
@@ -194,6 +199,59 @@ class TypingUndoRedoProperty : public edittest::EditingTest {
 TEST_F(TypingUndoRedoProperty, RandomTypingRunsUndoAndRedoExactly) {
   runWithSeeds("TypingUndoRedoProperty", {"html401/text.html", "html401/lists.html", "html401/tables.html"},
                [&](const std::string& fixture, unsigned seed) { run(fixture, seed); });
+}
+
+
+// A list item's bullet is an affix of the window's, not content: typing
+// (or the text command) over a range or at a caret that takes it in keeps
+// off it, so that undoing the edit and a join after it gives back the
+// items exactly.
+TEST_F(TypingUndoRedoProperty, TypingKeepsOffListBullets) {
+  struct Case {
+    uint32_t start, end;
+    const char* keys;
+    bool textCommand;
+  };
+  const Case cases[] = {
+      {0, 3, "q\b", false},  // a range from before the bullet, typed and erased
+      {0, 0, "a", false},    // a caret before the bullet
+      {0, 12, "x", false},   // the whole item with its bullet
+      {0, 3, "x", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.start) + "-" + std::to_string(c.end) + (c.textCommand ? " text" : " typed"));
+    ASSERT_TRUE(loadWindow("commands/typing_bullets.html")) << builder_test::all_alerts();
+    DocNode* item = nodeAt("/0/1/0/1");  // "second item" after its bullet
+    ASSERT_TRUE(item && item->firstChild() && item->firstChild()->nodeKind() == NodeKind::Affix);
+    std::vector<std::string> snapshots{snapshot()};
+    window->setSelection(DocLocation(item, c.start, c.end));
+    if (c.textCommand) {
+      CommandRequest text(cmd::kText);
+      text.setStringArg(c.keys);
+      dispatch(text);
+    } else {
+      type(c.keys);
+    }
+    ASSERT_EQ(treeFault(), "");
+    DocNode* bullet = item->firstChild();
+    EXPECT_TRUE(bullet && bullet->nodeKind() == NodeKind::Affix && bullet->index() == 0);
+    snapshots.push_back(snapshot());
+    CommandRequest join(253);
+    dispatch(join);
+    snapshots.push_back(snapshot());
+    ASSERT_EQ(window->history().undoCount(), 2);
+    for (size_t i = snapshots.size() - 1; i-- > 0;) {
+      int32_t one = 1;
+      CommandRequest undo(cmd::kUndo, &one);
+      dispatch(undo);
+      ASSERT_EQ(snapshot(), snapshots[i]) << "undo to step " << i;
+    }
+    int32_t all = 2;
+    CommandRequest redo(cmd::kRedo, &all);
+    dispatch(redo);
+    ASSERT_EQ(snapshot(), snapshots.back());
+    ASSERT_EQ(treeFault(), "");
+  }
 }
 
 }  // namespace
