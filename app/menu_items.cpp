@@ -130,8 +130,11 @@ void menu_remove(win::HMENU bar, int command) {
   if (popup) win::delete_menu(popup, at(menu_position_of(popup, command)), win::MF_BYPOSITION);
 }
 
+void menu_gray_popup(win::HMENU popup) {
+  if (popup) gray_popup(popup, 0);
+}
+
 void menu_gray_commands(win::HMENU bar) {
   int count = bar ? win::get_menu_item_count(bar) : 0;
-  for (int i = 0; i < count; ++i)
-    if (win::HMENU popup = win::get_sub_menu(bar, i)) gray_popup(popup, 0);
+  for (int i = 0; i < count; ++i) menu_gray_popup(win::get_sub_menu(bar, i));
 }

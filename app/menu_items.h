@@ -33,6 +33,8 @@ void menu_insert_text_at(win::HMENU popup, int position, int command, const char
 void menu_insert_after(win::HMENU bar, int after, int command, const char* label);
 // Deletes the item (its popup too, when it has one).
 void menu_remove(win::HMENU bar, int command);
-// Grays every command item (ids 1 to 7999) of the bar's popups and of the
-// popups one level below them.
+// Grays every command item (ids 1 to 7999) of the popup and of the popups
+// one level below it.
+void menu_gray_popup(win::HMENU popup);
+// The same for every popup of the bar.
 void menu_gray_commands(win::HMENU bar);

@@ -30,6 +30,15 @@ int& dialog_slot() {
 
 ListItem* list_of(DialogBase& dialog) { return static_cast<ListItem*>(dialog.listItemById(OpenDocumentsDialog::kListId)); }
 
+int16_t button_command(int32_t id) {
+  switch (id) {
+    case OpenDocumentsDialog::kNewId: return kNew;
+    case OpenDocumentsDialog::kOpenId: return kOpen;
+    case OpenDocumentsDialog::kImportId: return kImport;
+    default: return 0;
+  }
+}
+
 bool still_listed(void* window) {
   GeneralApplication* application = the_application();
   if (!application || !window) return false;
@@ -43,10 +52,12 @@ OpenDocumentsDialog::OpenDocumentsDialog(win::HWND owner, bool withImport)
   const int widths[] = {kListWidth};
   ListItem* list =
       new_list_item(this, kListId, "Open Documents:", 1, widths, nullptr, nullptr, kVisibleRows, true, true);
+  // The buttons run their commands themselves (afterCommand): an item's
+  // own request would carry the dialog as its argument.
   DialogItem* buttons[] = {
-      new_button(this, kNewId, withImport ? "New..." : " New ", kNew),
-      new_button(this, kOpenId, "Open...", kOpen),
-      withImport ? new_button(this, kImportId, "Import...", kImport) : nullptr,
+      new_button(this, kNewId, withImport ? "New..." : " New ", 0),
+      new_button(this, kOpenId, "Open...", 0),
+      withImport ? new_button(this, kImportId, "Import...", 0) : nullptr,
       add_cancel_button(nullptr, this),
   };
   DialogItem* column[4];
@@ -89,8 +100,16 @@ void OpenDocumentsDialog::activateRow(int row) {
 }
 
 void OpenDocumentsDialog::afterCommand(int32_t id, int32_t, int32_t) {
-  if (id != kListId || last_command_notification() != win::LBN_DBLCLK) return;
-  if (ListItem* list = list_of(*this)) activateRow(list->selection());
+  if (id == kListId) {
+    if (last_command_notification() != win::LBN_DBLCLK) return;
+    if (ListItem* list = list_of(*this)) activateRow(list->selection());
+    return;
+  }
+  int16_t command = button_command(id);
+  NullContext* dispatcher = application_dispatcher_context();
+  if (command == 0 || !dispatcher) return;
+  CommandRequest request(command);
+  dispatch_command(dispatcher, request);
 }
 
 OpenDocumentsDialog* open_documents_dialog() {

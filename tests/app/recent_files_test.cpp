@@ -1,6 +1,7 @@
 // The recent-file list: rotation with the command numbers staying by
-// position, the labels with their shortened paths, the rules of noting a
-// window's file, and the File menu's items.  Nothing here opens a file.
+// position, the labels with their shortened paths and the File menu's
+// items.  Nothing here opens a file or makes a window (noting a window's
+// file is tested with the document list, where the application lives).
 #include "app/recent_files.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +11,6 @@
 
 #include "app/menu_bar_spec.h"
 #include "app/menu_items.h"
-#include "document/document_object.h"
 #include "platform/qt/menus.h"
 
 namespace {
@@ -30,19 +30,6 @@ std::vector<std::string> described() {
     out.push_back(std::to_string(menu.entry(i).command) + " " + menu.entry(i).label);
   return out;
 }
-
-// A window that lies in a frame (never drawn here).
-class FramedWindow : public DocumentObject {
- public:
-  explicit FramedWindow(const char* path) {
-    auto previous = document_shell_hooks().frameUnderConstruction;
-    document_shell_hooks().frameUnderConstruction = [] { return reinterpret_cast<DocumentFrame*>(&marker); };
-    attachFrame();
-    document_shell_hooks().frameUnderConstruction = previous;
-    setFilePath(path);
-  }
-  static inline int marker = 0;
-};
 
 class RecentFilesTest : public ::testing::Test {
  protected:
@@ -103,28 +90,6 @@ TEST_F(RecentFilesTest, LongPathsAreShortenedToThirtyCharacters) {
     EXPECT_LE(shown.size(), kRecentLabelWidth);
   }
   EXPECT_EQ(recent_file_label(2, "C:\\a/b.htm"), "&2 C:\\\\a\\/b.htm");
-}
-
-// Noting a window's file: nothing without a frame or for save; nothing
-// when its entry already names the file; a new name joins the top.
-TEST_F(RecentFilesTest, NotingAWindowsFileFollowsItsEntry) {
-  DocumentObject loose;
-  loose.setFilePath("/loose.htm");
-  note_recent_file(&loose, 188);
-  EXPECT_TRUE(recent_file_entry(254)->path.empty());
-
-  FramedWindow window("/first.htm");
-  note_recent_file(&window, 343);  // save
-  EXPECT_TRUE(recent_file_entry(254)->path.empty());
-  note_recent_file(&window, 188);
-  add_recent_file("/other.htm", nullptr);
-  note_recent_file(&window, 188);  // its entry names the file: it stays second
-  EXPECT_EQ(paths(), (std::vector<std::string>{"/other.htm", "/first.htm", "", ""}));
-  window.setFilePath("/renamed.htm");
-  note_recent_file(&window, 344);  // save-as
-  EXPECT_EQ(paths(), (std::vector<std::string>{"/renamed.htm", "/other.htm", "/first.htm", ""}));
-  EXPECT_EQ(recent_file_entry(254)->window, &window);
-  EXPECT_EQ(recent_file_entry(256)->window, nullptr);
 }
 
 // Before the menu shows: the filled entries label and enable their items,

@@ -265,7 +265,9 @@ TEST_F(DocumentListTest, ClosingTheOnlyWindowRestoresTheApplicationsMenuBar) {
     EXPECT_EQ(app_->closeDocumentWindow(only), nullptr);
     EXPECT_EQ(active_document(), nullptr);
     EXPECT_EQ(seen().installs, c.installs);
-    if (c.newDescription) EXPECT_TRUE(app_->menuNeedsSetup());
+    if (c.newDescription) {
+      EXPECT_TRUE(app_->menuNeedsSetup());
+    }
     EXPECT_TRUE(windowEntries().empty());
   }
 }
@@ -385,6 +387,40 @@ TEST_F(DocumentListTest, TheOpenDocumentsDialogListsAndActivatesWindows) {
   // Without a main window the command settles with nothing to show.
   EXPECT_TRUE(send(75));
   EXPECT_EQ(open_documents_dialog(), nullptr);
+}
+
+// The paths of the four entries, first first.
+std::vector<std::string> recent_paths() {
+  std::vector<std::string> out;
+  for (int16_t command = 254; command <= 257; ++command) out.push_back(recent_file_entry(command)->path);
+  return out;
+}
+
+// Noting a window's file: nothing without a frame or for save; nothing
+// when its entry already names the file; a new name joins the top.
+TEST_F(DocumentListTest, NotingAWindowsFileFollowsItsEntry) {
+  DocumentObject loose;
+  loose.setFilePath("/loose.htm");
+  note_recent_file(&loose, 188);
+  EXPECT_TRUE(recent_file_entry(254)->path.empty());
+
+  CountingWindow* framed = add("first.htm");
+  framed->setFilePath("/first.htm");
+  note_recent_file(framed, 343);  // save
+  EXPECT_TRUE(recent_file_entry(254)->path.empty());
+  note_recent_file(framed, 188);
+  add_recent_file("/other.htm", nullptr);
+  note_recent_file(framed, 188);  // its entry names the file: it stays second
+  EXPECT_EQ(recent_paths(), (std::vector<std::string>{"/other.htm", "/first.htm", "", ""}));
+  framed->setFilePath("/renamed.htm");
+  note_recent_file(framed, 344);  // save-as
+  EXPECT_EQ(recent_paths(), (std::vector<std::string>{"/renamed.htm", "/other.htm", "/first.htm", ""}));
+  EXPECT_EQ(recent_file_entry(254)->window, framed);
+  EXPECT_EQ(recent_file_entry(256)->window, nullptr);
+  // A closed window leaves its entry, which keeps the path.
+  app_->closeDocumentWindow(framed);
+  EXPECT_EQ(recent_file_entry(254)->window, nullptr);
+  EXPECT_EQ(recent_file_entry(254)->path, "/renamed.htm");
 }
 
 }  // namespace
