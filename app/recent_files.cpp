@@ -126,7 +126,8 @@ void store_recent_files() {
   for (const RecentFile& entry : entries()) {
     ++number;
     if (entry.path.empty()) continue;
-    std::string key = "last_open" + std::to_string(number);
+    std::string key = "last_open";
+    key.append(std::to_string(number));
     setrc(key.c_str(), entry.path.c_str());
   }
 }
@@ -141,8 +142,13 @@ void clear_recent_files() {
 std::string shorten_recent_path(const char* path) {
   std::string text = path ? path : "";
   if (text.size() <= kRecentLabelWidth) return text;
-  if (has_drive_letter(text)) return text.substr(0, 3) + "..." + tail_from_separator(text, kDriveTail);
-  return "..." + tail_from_separator(text, kPlainTail);
+  // Appended piece by piece: GCC 12's Release build misreads chained
+  // operator+ as overlapping copies.
+  bool drive = has_drive_letter(text);
+  std::string shown = drive ? text.substr(0, 3) : std::string();
+  shown.append("...");
+  shown.append(tail_from_separator(text, drive ? kDriveTail : kPlainTail));
+  return shown;
 }
 
 std::string recent_file_label(int position, const char* path) {
