@@ -8,12 +8,14 @@
 #include "app/app_settings.h"
 #include "app/app_state.h"
 #include "app/application_commands.h"
+#include "app/application_menus.h"
 #include "app/command_line.h"
 #include "app/editor_application.h"
 #include "app/helper_programs.h"
 #include "app/import_command.h"
 #include "app/macro_recording.h"
 #include "app/open_command.h"
+#include "app/open_documents_dialog.h"
 #include "app/recent_files.h"
 #include "app/shell_hooks.h"
 #include "app/template_dialog.h"
@@ -86,8 +88,6 @@ constexpr int16_t kToolbars = 427;
 constexpr int16_t kAccessibilityTools = 438;
 // The main frame's close request.
 constexpr int16_t kCloseRequest = -8;
-constexpr int16_t kFirstWindowEntry = 3000;
-constexpr int16_t kLastWindowEntry = 3999;
 
 // Registry dialogs.
 constexpr int kOpenDialog = 0;
@@ -467,8 +467,10 @@ EditCommand* general_exit(GeneralApplication& app, CommandRequest& request) {
   return handled();
 }
 
-// The Open Documents dialog belongs to the document list's shell.
-EditCommand* general_documents(GeneralApplication&, CommandRequest&) { return handled(); }
+EditCommand* general_documents(GeneralApplication&, CommandRequest&) {
+  show_open_documents_dialog();
+  return handled();
+}
 
 // The macro commands proper come with the macro library's issue; until
 // then a request with its arguments is settled without a command.
@@ -532,8 +534,7 @@ constexpr GeneralEntry kGeneralRows[] = {
 
 // Window-menu entry 3000 + n: the n-th listed window after the first.
 EditCommand* general_window_entry(GeneralApplication& app, int16_t number) {
-  DocumentObject* window = app.firstDocument();
-  for (int n = number - kFirstWindowEntry; window && n > 0; --n) window = app.nextDocument();
+  DocumentObject* window = app.documents().listedAt(number - kFirstWindowEntry);
   if (!window) return handled();
   CommandRequest request(kNextFile, static_cast<void*>(window));
   dispatch_from_head(request);

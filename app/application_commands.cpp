@@ -9,7 +9,8 @@
 #include "app/shell_hooks.h"
 #include "app/template_dialog.h"
 #include "app/general_application.h"
-#include "app/import_windows.h"
+#include "app/kw_application.h"
+#include "app/recent_files.h"
 #include "commands/application_hooks.h"
 #include "gui/dialog_registry.h"
 #include "gui/file_chooser_dialog.h"
@@ -60,7 +61,16 @@ void install_application_command_services() {
       if (GeneralApplication* application = the_application()) application->setActiveDocument(window);
     };
   if (!hooks.focusDocument)
-    hooks.focusDocument = [](RulesCheckedView* window) { show_document_window(dynamic_cast<DocView*>(window)); };
+    hooks.focusDocument = [](RulesCheckedView* window) {
+      if (window) window->showFrame(true);
+    };
+  // close-file: the window goes for good, destroyed by the closing.
+  if (!hooks.closeDocumentWindow)
+    hooks.closeDocumentWindow = [](RulesCheckedView* window) {
+      if (auto* application = dynamic_cast<KwApplication*>(the_application())) application->closeDocumentWindow(window);
+    };
+  if (!file_command_hooks().noteRecentFile)
+    file_command_hooks().noteRecentFile = [](DocView* window, int16_t command) { note_recent_file(window, command); };
 }
 
 bool macros_changed() { return macros_changed_flag(); }

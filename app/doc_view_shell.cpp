@@ -10,7 +10,9 @@
 
 #include "app/alerts.h"
 #include "app/app_state.h"
+#include "app/document_windows.h"
 #include "app/general_application.h"
+#include "app/menu_items.h"
 #include "app/shell_hooks.h"
 #include "document/command_context.h"
 #include "document/command_dispatch.h"
@@ -244,17 +246,6 @@ std::string pane_text(bool shown, const char* name, const char* key) {
   return std::string(shown ? "Hide" : "Show") + " &" + name + "@W\t" + key;
 }
 
-// The popup (at any depth) that holds the command.
-win::HMENU popup_with(win::HMENU menu, int id) {
-  int count = win::get_menu_item_count(menu);
-  for (int i = 0; i < count; ++i) {
-    if (static_cast<int>(win::get_menu_item_id(menu, i)) == id) return menu;
-    if (win::HMENU sub = win::get_sub_menu(menu, i))
-      if (win::HMENU found = popup_with(sub, id)) return found;
-  }
-  return win::HMENU();
-}
-
 // The table over the window and its selection.
 void fill_command_states(DocView& window) {
   if (!window.document()) return;
@@ -431,7 +422,7 @@ void doc_view_setup_menu(DocView& window) {
 void doc_view_update_marks_menu(DocView& window) {
   win::HMENU menu = menu_handle();
   int marksCommand = command_number("edit-marks");
-  win::HMENU popup = menu && marksCommand > 0 ? popup_with(menu, marksCommand) : win::HMENU();
+  win::HMENU popup = menu && marksCommand > 0 ? menu_popup_with(menu, marksCommand) : win::HMENU();
   if (!popup) return;
   int wanted = window.bookmarkCount();
   // The mark items follow edit-marks in order of their ids.
@@ -517,30 +508,12 @@ bool doc_view_ask_save_changes(DocView& window, bool noCancel) {
 
 namespace {
 
-DocumentFrame* frame_under_construction = nullptr;
-
-DocumentFrame* pending_frame() { return frame_under_construction; }
-
-void create_frame(DocView& window) {
-  if (window.mainView()) return;
-  auto* frame = new DocumentFrame(&window);
-  auto previous = document_shell_hooks().frameUnderConstruction;
-  document_shell_hooks().frameUnderConstruction = pending_frame;
-  frame_under_construction = frame;
-  window.attachFrame();
-  frame_under_construction = nullptr;
-  document_shell_hooks().frameUnderConstruction = previous;
-}
+void create_frame(DocView& window) { attach_document_frame(&window); }
 
 void add_to_application(DocView& window, void* application) {
   GeneralApplication* target = application ? static_cast<GeneralApplication*>(application) : the_application();
   if (target) target->addDocument(&window);
-  // The tag-usage and marked-section dialogs are made again for the new
-  // document.
-  if (ToolbarWindow* frame = main_frame_window()) {
-    frame->deleteDialog(11);
-    frame->deleteDialog(16);
-  }
+  drop_document_dialogs();
 }
 
 void set_menu_item_string(DocView&, int16_t command, const char* text) {

@@ -6,6 +6,7 @@
 #include "app/app_state.h"
 #include "app/application_commands.h"
 #include "app/application_main.h"
+#include "app/application_menus.h"
 #include "app/command_line.h"
 #include "app/entity_mappers.h"
 #include "app/open_command.h"
@@ -142,6 +143,11 @@ DocumentObject* EditorApplication::newDocumentWindow() {
     dispatch_command(dispatcher, request);
   }
   return active_document();
+}
+
+void EditorApplication::setupMenuItems(win::HMENU menu) {
+  KwApplication::setupMenuItems(menu);
+  product_menu_items(*this, menu);
 }
 
 void EditorApplication::createBuiltInToolbars(int) {

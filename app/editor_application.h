@@ -45,6 +45,8 @@ class EditorApplication : public KwApplication {
   void readSettings(int argc, char** argv) override;
   bool loadApplicationLibrary() override;
   DocumentObject* newDocumentWindow() override;
+  // The product's commands, the view check and the accessibility item.
+  void setupMenuItems(win::HMENU menu) override;
 
   virtual void createBuiltInToolbars(int options);
 

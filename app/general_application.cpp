@@ -13,7 +13,9 @@
 #include "app/application_main.h"
 #include "app/command_line.h"
 #include "app/import_command.h"
-#include "app/import_windows.h"
+#include "app/application_menus.h"
+#include "app/document_windows.h"
+#include "app/macro_recording.h"
 #include "app/menu_bar_spec.h"
 #include "app/open_command.h"
 #include "app/script_services.h"
@@ -39,8 +41,12 @@
 #include "platform/qt/painting.h"
 #include "styles/color_map.h"
 #include "styles/font_cache.h"
+#include "views/doc_view.h"
+#include "views/view_shell_hooks.h"
 
 namespace {
+
+constexpr int16_t kNextFile = 295;
 
 // The command-hook state of the menu-selection path: 0, or 2 while the
 // hook waits for its end phase.
@@ -147,10 +153,9 @@ EditCommand* GeneralApplication::doCommand(CommandRequest& request) { return gen
 
 void GeneralApplication::showBusy(bool) {}
 
-void GeneralApplication::setupMenu() {
-  update_record_macro_menu_item();
-  CommandContext::setupMenu();
-}
+void GeneralApplication::setupMenu() { setup_application_menu(*this); }
+
+void GeneralApplication::setupMenuItems(win::HMENU menu) { general_menu_items(*this, menu); }
 
 // ---- the general layer's operations ----
 
@@ -225,20 +230,25 @@ void GeneralApplication::setMenuBarSpec(MenuBarSpec* spec) {
   if (spec == menuBarSpec_) return;
   delete menuBarSpec_;
   menuBarSpec_ = spec;
+  menuBarShown_ = false;
 }
 
+// Every window added becomes the active one, framed or not: batch runs
+// show no frames, and scripts act on the active document.
 void GeneralApplication::addDocument(DocumentObject* window) {
   if (documentListInUse_ && window && documents_.indexOf(window) == DocumentList::kNotFound)
     documents_.append(window);
   setMenuNeedsSetup(true);
   setActiveDocument(window);
+  update_window_menu();
 }
 
 DocumentObject* GeneralApplication::removeDocument(DocumentObject* window) {
   setMenuNeedsSetup(true);
   uint16_t index = documents_.indexOf(window);
+  if (index != DocumentList::kNotFound) documents_.removeAt(index);
+  update_window_menu();
   if (index == DocumentList::kNotFound) return documents_.at(0);
-  documents_.removeAt(index);
   if (DocumentObject* at = documents_.at(index)) return at;
   return documents_.at(0);
 }
@@ -250,7 +260,7 @@ void GeneralApplication::closeEverything() {
     uint16_t last = static_cast<uint16_t>(documents_.count() - 1);
     DocumentObject* window = documents_.at(last);
     documents_.removeAt(last);
-    delete_document_window(window);
+    destroy_document_window(window);
   }
 }
 bool GeneralApplication::commandHook(int phase) { return phase == 0 || phase == 2; }
@@ -312,12 +322,21 @@ DocumentObject* GeneralApplication::nextDocument() {
 void GeneralApplication::setActiveDocument(DocumentObject* window) {
   DocumentObject* previous = active_document();
   if (window == previous) return;
-  if (previous) CommandContext::removeFromChain(previous);
+  if (previous) {
+    if (auto* view = dynamic_cast<DocView*>(previous)) view->deactivate();
+    CommandContext::removeFromChain(previous);
+  }
   set_active_document(window);
   if (window) {
     CommandContext::insertInChain(dispatcher_, window);
+    if (auto* view = dynamic_cast<DocView*>(window)) view->activate();
     setMenuNeedsSetup(true);
+  } else {
+    // No window: no command state on the toolbars but the macro buttons.
+    view_enable_only_toolbar_commands(nullptr, 0);
+    show_macro_recording_buttons();
   }
+  update_window_menu();
 }
 
 DocumentObject* GeneralApplication::findDocumentByPath(const char* path) {
@@ -325,6 +344,30 @@ DocumentObject* GeneralApplication::findDocumentByPath(const char* path) {
   DocumentObject* active = active_document();
   if (active && std::string(active->filePath()) == path) return active;
   return documents_.findByPath(path);
+}
+
+DocumentObject* GeneralApplication::findDocumentByFile(const FileIdentity& identity) {
+  if (!identity.valid) return nullptr;
+  DocumentObject* active = active_document();
+  if (active && file_identity_of(active->filePath()) == identity) return active;
+  return documents_.findByFile(identity);
+}
+
+bool GeneralApplication::activateOpenDocument(DocumentObject* window, bool tell) {
+  if (tell) {
+    const char* name = window && *window->filePath() ? window->filePath() : "";
+    const char* lines[] = {"The document", name, "is already open.", nullptr};
+    alert_info(lines);
+  }
+  CommandRequest request(kNextFile, static_cast<void*>(window));
+  dispatch_command(dispatcher_, request);
+  return true;
+}
+
+bool GeneralApplication::activateDocumentOfFile(const char* path, bool tell) {
+  DocumentObject* window = findDocumentByPath(path);
+  if (!window) window = findDocumentByFile(file_identity_of(path));
+  return window && activateOpenDocument(window, tell);
 }
 
 void GeneralApplication::reportImportProgress(const char* text) { showProgressText(text); }

@@ -25,6 +25,7 @@
 #include "app/document_list.h"
 #include "app/macro_recording.h"
 #include "document/command_context.h"
+#include "platform/qt/win_types.h"
 
 class ColorMap;
 class CompiledRules;
@@ -48,6 +49,8 @@ class GeneralApplication : public CommandContext {
   // The general command step (doCommand).
   EditCommand* commandForRequest(CommandRequest& request) override;
   void showBusy(bool on) override;
+  // The application's menu set-up before a menu shows
+  // (app/application_menus.h).
   void setupMenu() override;
 
   // ---- the application's operations, in their order ----
@@ -78,11 +81,20 @@ class GeneralApplication : public CommandContext {
   virtual void showStatusText(const char* text);
   virtual void showProgressText(const char* text);
   virtual MenuBarSpec* menuBarSpec();
-  // Deletes the old description and keeps the new one.
+  // Deletes the old description and keeps the new one, which the main
+  // frame's bar does not show yet.
   virtual void setMenuBarSpec(MenuBarSpec* spec);
+  // Whether the main frame's bar was built from the current description.
+  bool menuBarShown() const { return menuBarShown_; }
+  void setMenuBarShown(bool shown) { menuBarShown_ = shown; }
+  // Lists the window (once), makes it the active one and updates the
+  // Window menu.
   virtual void addDocument(DocumentObject* window);
   // Answers the window now at the removed index, else the first, else null.
   virtual DocumentObject* removeDocument(DocumentObject* window);
+  // The items this layer enables before the menu shows; each layer adds
+  // its own after the layer below.
+  virtual void setupMenuItems(win::HMENU menu);
   // 1 when every window (of the frame, when one is given) was closed, 0
   // when the user refused.
   virtual int closeAll(void* frame);
@@ -102,8 +114,21 @@ class GeneralApplication : public CommandContext {
   void runCommand(InputEvent* event, int16_t id);
   DocumentObject* firstDocument();
   DocumentObject* nextDocument();
+  // The old active window is told it is deactivated and leaves the chain;
+  // the new one joins it right after the dispatcher context and is told
+  // it is activated.  Without one the toolbars show no command states but
+  // the macro buttons.  The Window menu follows either way.
   void setActiveDocument(DocumentObject* window);
+  // The active window when it matches, else the first match in the list.
   DocumentObject* findDocumentByPath(const char* path);
+  DocumentObject* findDocumentByFile(const FileIdentity& identity);
+  // With `tell` the information alert "The document" / its path / "is
+  // already open."; then next-file with the window through the dispatcher
+  // context, which brings it forward.  Answers true.
+  bool activateOpenDocument(DocumentObject* window, bool tell);
+  // The same for the window of the path (or of the file it names); false
+  // when no window has it.
+  bool activateDocumentOfFile(const char* path, bool tell);
   void reportImportProgress(const char* text);
   bool inScriptCommand() const { return scriptRequestDepth_ > 0; }
   void raiseScriptRequestDepth() { ++scriptRequestDepth_; }
@@ -154,6 +179,7 @@ class GeneralApplication : public CommandContext {
   uint8_t iterationIndex_ = 0;
   uint8_t reservedFlag_ = 0;
   MenuBarSpec* menuBarSpec_ = nullptr;
+  bool menuBarShown_ = false;
   MacroRecordList macroRecord_;
   void* documentLink_ = nullptr;
   std::string displayName_;

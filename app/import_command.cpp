@@ -11,7 +11,9 @@
 #include "app/app_state.h"
 #include "app/general_application.h"
 #include "app/import_builder.h"
-#include "app/import_windows.h"
+#include "app/document_windows.h"
+#include "app/recent_files.h"
+#include "app/shared_display_options.h"
 #include "app/unknown_markup_dialogs.h"
 #include "commands/application_hooks.h"
 #include "document/command_dispatch.h"
@@ -84,15 +86,6 @@ DocView* window_showing(const char* path) {
   return dynamic_cast<DocView*>(application->findDocumentByPath(path));
 }
 
-// Puts the path at the top of the recent-files list (four entries).
-void remember_recent_file(const char* path) {
-  if (!path || !*path) return;
-  std::vector<std::string>& list = app_settings().recent_files;
-  std::erase(list, std::string(path));
-  list.insert(list.begin(), path);
-  if (list.size() > 4) list.resize(4);
-}
-
 DialogBase* show_registry_dialog(int number) {
   if (batch_mode()) return nullptr;
   return dialog_registry().showDialog(number, true);
@@ -123,7 +116,7 @@ void activate_document_window(DocView* window) {
     if (dispatch_command(dispatcher, request)) return;
   // Without a next-file command the window is made active directly.
   if (GeneralApplication* application = the_application()) application->setActiveDocument(window);
-  show_document_window(window);
+  window->showFrame(true);
 }
 
 // ---- ImportCommand ----
@@ -227,7 +220,7 @@ bool ImportCommand::parse(Document* document, ObjectStream& stream) {
 void ImportCommand::initDocument(DocView* window) {
   window->applyHideSettings();
   window->displayOptionsChanged();
-  if (commandNumber() != kInterpret) remember_recent_file(window->filePath());
+  if (commandNumber() != kInterpret) add_recent_file(window->filePath(), window);
 }
 
 void ImportCommand::parseFailed(int) { showParseError(); }
@@ -278,7 +271,7 @@ void ImportCommand::cleanUpFailure(DocView*& window, Document*& document, bool a
   if (window) {
     if (added)
       if (GeneralApplication* application = the_application()) application->removeDocument(window);
-    delete_document_window(window);  // the window owns the document
+    destroy_document_window(window);  // the window owns the document
     document = nullptr;
   }
   delete document;
@@ -311,8 +304,8 @@ void ImportCommand::run() {
           convert_display_options(*options, *rules);
           window->addChanges(1);
         }
-        attach_document_frame(window);
         nameDocument(window);
+        attach_document_frame(window);
         progress_text("Applying Display Options...");
         window->rebuildFormatValues();
         progress_text("");
@@ -323,7 +316,7 @@ void ImportCommand::run() {
         progress_text("Turning Rules Checking On...");
         RulesChecker& checker = document->rulesChecker();
         if (checker.checking()) checker.toggle();
-        show_rules_checking(window, false);
+        window->showRulesCheckingOff(0);
         checker.setSelection(document->root(), 0, 0);
         if (DocNode* offending = validate_document(checker, true)) {
           window->beginUpdate();
@@ -333,10 +326,10 @@ void ImportCommand::run() {
           window->endUpdate(true);
         } else if (!app_settings().rules_checking_always_off) {
           checker.toggle();
-          show_rules_checking(window, true);
+          window->showRulesCheckingOn(0);
         }
         window->setMenuNeedsSetup(true);
-        show_document_window(window);
+        window->showFrame(true);
         window->redisplay();
         set_import_rules_file_name(nullptr);
       },
@@ -394,6 +387,7 @@ bool HtmlImportCommand::parse(Document* document, ObjectStream& stream) {
 
 void HtmlImportCommand::initDocument(DocView* window) {
   window->applyHideSettings();
+  window->setHasOwnFile(commandNumber() != kOpenTemplate && !converted_);
   if (HtmlLoader::htmlTagsInferred() || converted_) window->addChanges(1);
   if (converted_) ::unlink(window->filePath());
   if (commandNumber() == kOpenTemplate) {
@@ -406,7 +400,7 @@ void HtmlImportCommand::initDocument(DocView* window) {
     window->setWindowTitle(title.c_str());
     return;
   }
-  remember_recent_file(window->filePath());
+  add_recent_file(window->filePath(), window);
   window->lockFile();
 }
 

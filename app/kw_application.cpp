@@ -10,7 +10,8 @@
 #include "app/application_main.h"
 #include "app/command_line.h"
 #include "app/entity_mappers.h"
-#include "app/import_windows.h"
+#include "app/application_menus.h"
+#include "app/document_windows.h"
 #include "app/recent_files.h"
 #include "app/script_services.h"
 #include "app/settings_editor.h"
@@ -20,7 +21,10 @@
 #include "document/doc_writer_settings.h"
 #include "libnvlocal/rc_save.h"
 #include "styles/font_cache.h"
+#include "platform/qt/window_state.h"
 #include "views/doc_view.h"
+#include "views/document_frame.h"
+#include "views/view_window.h"
 
 namespace {
 
@@ -55,11 +59,7 @@ void store_editor_settings() {
   const AppSettings& s = app_settings();
   setrc("draw_grid_on_borderless_tables", setting_bool_text(s.draw_grid_on_borderless_tables));
   setrc("show_tooltips", setting_bool_text(s.show_tooltips));
-  for (size_t i = 0; i < s.recent_files.size() && i < 4; ++i) {
-    char key[16];
-    std::snprintf(key, sizeof key, "last_open%zu", i + 1);
-    setrc(key, s.recent_files[i].c_str());
-  }
+  store_recent_files();
 }
 
 // The window's save question; a window without one lets itself close.
@@ -68,13 +68,9 @@ bool ask_to_save(DocumentObject* window, bool no_cancel) {
   return !view || view->askSaveChanges(no_cancel);
 }
 
-// Takes the window out of the list and the recent files and destroys it;
-// answers the window active after it.
+// Closing destroys the window: the caller must not touch it afterwards.
 DocumentObject* close_window(KwApplication& application, DocumentObject* window) {
-  DocumentObject* next = application.closeDocumentWindow(window);
-  forget_recent_window(window);
-  delete_document_window(window);
-  return next == window ? nullptr : next;
+  return application.closeDocumentWindow(window);
 }
 
 // Asks each listed window that matches to save (with a Cancel choice) and
@@ -154,7 +150,11 @@ void KwApplication::showBusy(bool on) {
 EditCommand* KwApplication::commandForRequest(CommandRequest& request) { return editor_command_step(*this, request); }
 
 int KwApplication::closeAll(void* frame) {
-  auto in_frame = [frame](DocumentObject* window) { return !frame || document_frame_of(window) == frame; };
+  // First the windows of the given frame, or of no frame at all: every
+  // document frame lives in the main frame.
+  auto in_frame = [frame](DocumentObject* window) {
+    return frame ? static_cast<void*>(window->frame()) == frame : !in_main_frame(window);
+  };
   if (!close_matching_windows(*this, in_frame)) return 0;
   if (frame) return 1;
   if (!settle_changed_macros()) return 0;
@@ -185,6 +185,7 @@ void KwApplication::readSettings(int argc, char** argv) {
     printUsage();
     end_program(1);
   });
+  load_recent_files(app_settings().recent_files);
 }
 
 void KwApplication::createResources() {
@@ -204,12 +205,22 @@ void KwApplication::showProgressText(const char* text) {
   if (shell_hooks().showProgressText) shell_hooks().showProgressText(text ? text : "");
 }
 
+void KwApplication::addDocument(DocumentObject* window) {
+  if (in_main_frame(window)) switchFrameDocument(active_document(), window);
+  GeneralApplication::addDocument(window);
+}
+
 DocumentObject* KwApplication::removeDocument(DocumentObject* window) {
+  forget_recent_window(window);
   return GeneralApplication::removeDocument(window);
 }
 
+void KwApplication::setupMenuItems(win::HMENU menu) {
+  GeneralApplication::setupMenuItems(menu);
+  editor_menu_items(*this, menu);
+}
+
 void KwApplication::buildStandardToolbar() {}
-void KwApplication::switchFrameDocument(DocumentObject*, DocumentObject*) {}
 std::string KwApplication::droppedLinkText(const char* link) { return link ? link : ""; }
 void KwApplication::iconify() {}
 
@@ -217,16 +228,52 @@ bool KwApplication::loadApplicationLibrary() { return load_library_file("zqlib.s
 
 void KwApplication::refreshDocuments(bool, bool) {}
 
-DocumentObject* KwApplication::closeDocumentWindow(DocumentObject* window) {
-  DocumentObject* replacement = nullptr;
-  if (window == active_document()) {
-    DocumentObject* next = documents().nextAfter(window);
-    if (next != window) replacement = next;
+void KwApplication::switchFrameDocument(DocumentObject* old_window, DocumentObject* new_window) {
+  if (auto* view = dynamic_cast<DocView*>(new_window)) {
+    if (ViewWindow* main = view->mainView()) {
+      main->setText(view->title() ? view->title() : "");
+      showProgressText("");
+      main->show(true);
+      win::set_focus(main->handle());
+    }
+    view->updatePanes();
+    return;
   }
-  uint16_t index = documents().indexOf(window);
-  if (index != DocumentList::kNotFound) documents().removeAt(index);
-  if (window == active_document()) setActiveDocument(replacement);
+  // The last window goes: its panes leave the screen with it.
+  auto* old_view = dynamic_cast<DocView*>(old_window);
+  if (old_view && old_view->frame()) old_view->frame()->showPanes(false);
+}
+
+// Windows share a frame when both lie in the main frame; windows in no
+// frame (batch runs, scripts' windows) are taken as sharing none, so that
+// closing the active one of them still hands the activation on.
+DocumentObject* KwApplication::closeDocumentWindow(DocumentObject* window) {
+  if (window != active_document()) {
+    removeDocument(window);
+    destroy_document_window(window);
+    return active_document();
+  }
+  bool framed = in_main_frame(window);
+  // Another window of the same frame, from this one on in list order.
+  DocumentObject* other = nullptr;
+  for (DocumentObject* next = documents().nextListed(window); next && next != window;
+       next = documents().nextListed(next))
+    if (in_main_frame(next) == framed) {
+      other = next;
+      break;
+    }
+  removeDocument(window);
+  if (framed) switchFrameDocument(window, other);
+  setActiveDocument(other);
+  destroy_document_window(window);
+  if (framed && !other) restoreApplicationMenuBar();
   return active_document();
+}
+
+void KwApplication::restoreApplicationMenuBar() {
+  if (!menuBarSpec() || menuBarShown()) return;
+  if (shell_hooks().installMenuBar) shell_hooks().installMenuBar();
+  setMenuNeedsSetup(true);
 }
 
 DocumentObject* KwApplication::newDocumentWindow() { return nullptr; }

@@ -38,17 +38,29 @@ class KwApplication : public SgmlApplication {
   void showStatusText(const char* text) override;
   // "Recording Macro" for an empty text while a macro is recorded.
   void showProgressText(const char* text) override;
+  // The window's frame takes the window's panes first.
+  void addDocument(DocumentObject* window) override;
+  // The window leaves the recent files first.
   DocumentObject* removeDocument(DocumentObject* window) override;
+  // About, the recent files and help.
+  void setupMenuItems(win::HMENU menu) override;
 
   // Its place in the order stays; the product's replaces it.
   virtual void buildStandardToolbar();
+  // The frame shows the new window's panes, title and side panes; with no
+  // new window the old window's panes are hidden and the main frame has
+  // no current pane.
   virtual void switchFrameDocument(DocumentObject* old_window, DocumentObject* new_window);
   virtual std::string droppedLinkText(const char* link);
   virtual void iconify();
   // Loads the application library; false when it could not be loaded.
   virtual bool loadApplicationLibrary();
   virtual void refreshDocuments(bool reformat, bool redraw);
-  // Takes the window out of the list; answers the window active after it.
+  // Takes the window out of the list and destroys it (with its frame);
+  // another window of its frame, when there is one, becomes active in its
+  // place.  Closing the main frame's last window gives the main frame the
+  // application's menu bar again when a new one was set meanwhile.
+  // Answers the window active after it.
   virtual DocumentObject* closeDocumentWindow(DocumentObject* window);
   virtual DocumentObject* newDocumentWindow();
 
@@ -61,6 +73,9 @@ class KwApplication : public SgmlApplication {
   static int busyCount();
 
  protected:
+  // The main frame shows the application's menu-bar description again
+  // when a new one was set since the bar was built.
+  void restoreApplicationMenuBar();
   void setScriptVersion(const char* version) { scriptVersion_ = version ? version : ""; }
 
  private:

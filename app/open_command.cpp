@@ -5,6 +5,7 @@
 
 #include "app/alerts.h"
 #include "app/app_state.h"
+#include "app/document_windows.h"
 #include "app/command_line.h"
 #include "app/general_application.h"
 #include "app/interpret_command.h"
@@ -87,7 +88,7 @@ void discard_window(DocView* window) {
     if (application->documents().indexOf(window) != DocumentList::kNotFound) application->removeDocument(window);
     if (active_document() == window) application->setActiveDocument(nullptr);
   }
-  delete window;
+  destroy_document_window(window);
   forget_window_display_options(window);
 }
 
@@ -98,7 +99,8 @@ namespace {
 RulesCheckedView* next_listed_document(RulesCheckedView* after) {
   GeneralApplication* application = the_application();
   if (!application) return nullptr;
-  return dynamic_cast<RulesCheckedView*>(application->documents().nextAfter(after));
+  DocumentObject* next = application->documents().nextListed(after);
+  return next == after ? nullptr : dynamic_cast<RulesCheckedView*>(next);
 }
 
 }  // namespace
@@ -247,6 +249,8 @@ void OpenCommand::open() {
         }
         window->setFileAndTitle(path, dmsDocument_);
         dmsDocument_ = nullptr;
+        attach_document_frame(window);
+        window->setHasOwnFile(!converted);
         window->lockFile();
         if (window->displayOptions() &&
             (optionsChanged || window->placementStale() || getrc_bool("size_text_to_window", true))) {
@@ -337,6 +341,7 @@ void NewFromRulesCommand::doIt() {
         window->setDisplayOptions(options.get());
         keep_window_display_options(window, std::move(options));
         window->setFileAndTitle(nullptr, nullptr);
+        attach_document_frame(window);
         window->rebuildFormatValues();
         initDocument(window);
         if (application) application->addDocument(window);

@@ -17,6 +17,9 @@ struct ShellHooks {
   // The main frame's window; null while there is none.
   win::HWND (*mainWindow)() = nullptr;
 
+  // Builds the main frame's menu bar from the application's description.
+  void (*installMenuBar)() = nullptr;
+
   // The frame's share of createResources, in its order.
   void (*createMenuBarAndDialogs)() = nullptr;
   void (*readWindowPlacement)() = nullptr;

@@ -1,11 +1,11 @@
 #include "app/shell_services.h"
 
-#include <sys/stat.h>
-
 #include <string>
 
 #include "app/alerts.h"
+#include "app/application_menus.h"
 #include "app/doc_view_shell.h"
+#include "app/document_windows.h"
 #include "app/app_state.h"
 #include "app/general_application.h"
 #include "app/interpret_command.h"
@@ -25,6 +25,7 @@
 #include "sgml/editable_rules.h"
 #include "sgml/entity_manager.h"
 #include "views/doc_view.h"
+#include "views/view_shell_hooks.h"
 #include "views/view_window.h"
 
 namespace {
@@ -87,6 +88,9 @@ void install_shell_services() {
   command.beepRefusal = refusal_beep;
   command.showStatusText = status_text;
   install_doc_view_shell();
+  install_document_windows();
+  // A window's new name or title shows in the Window menu.
+  view_shell_hooks().rebuildWindowMenu = update_window_menu;
   // A text window's interpret request reads that window, active or not.
   dispatcher_slots().interpret = [](DispatchCall& call) { return make_interpret_command(call.request, &call.view); };
 }
@@ -141,16 +145,6 @@ void update_context_pane_titles() {
   }
 }
 
-FileIdentity file_identity_of(const char* path) {
-  FileIdentity identity;
-  struct stat info {};
-  if (!path || !*path || ::stat(path, &info) != 0) return identity;
-  identity.device = info.st_dev;
-  identity.inode = info.st_ino;
-  identity.valid = true;
-  return identity;
-}
-
 DocumentObject* find_document_by_path(const char* path) {
   GeneralApplication* application = the_application();
   return application && path ? application->findDocumentByPath(path) : nullptr;
@@ -158,14 +152,5 @@ DocumentObject* find_document_by_path(const char* path) {
 
 DocumentObject* find_document_by_file(const FileIdentity& identity) {
   GeneralApplication* application = the_application();
-  if (!application || !identity.valid) return nullptr;
-  auto same = [&](DocumentObject* window) {
-    FileIdentity other = file_identity_of(window ? window->filePath() : nullptr);
-    return other.valid && other.device == identity.device && other.inode == identity.inode;
-  };
-  if (DocumentObject* active = active_document(); active && same(active)) return active;
-  DocumentList& list = application->documents();
-  for (uint16_t i = 0; i < list.count(); ++i)
-    if (same(list.at(i))) return list.at(i);
-  return nullptr;
+  return application ? application->findDocumentByFile(identity) : nullptr;
 }

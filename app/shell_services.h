@@ -7,9 +7,9 @@
 // application's constructor installs them.
 #pragma once
 
-void install_shell_services();
+#include "app/document_list.h"
 
-#include <sys/types.h>
+void install_shell_services();
 
 class DocLocation;
 class DocNode;
@@ -27,14 +27,7 @@ void insert_location_content(DocNode* node, Document& document);
 // prefix now makes it.
 void update_context_pane_titles();
 
-// A file as the system knows it, whatever path names it.
-struct FileIdentity {
-  dev_t device = 0;
-  ino_t inode = 0;
-  bool valid = false;
-};
-FileIdentity file_identity_of(const char* path);
-// The open document window of the path (the active one first), or of the
-// file identity; null when none.
+// The open document window of the path, or of the file identity (the
+// active one first); null when none.
 DocumentObject* find_document_by_path(const char* path);
 DocumentObject* find_document_by_file(const FileIdentity& identity);

@@ -93,6 +93,7 @@ void fill_shell_hooks() {
   hooks.createMainWindow = create_main_window;
   hooks.mainWindow = frame_window;
   hooks.prepareEventLoop = prepare_event_loop;
+  hooks.installMenuBar = install_script_menu_bar;
   hooks.modelessDialogTakes = [](win::MSG* msg) {
     MainFrame* frame = main_frame();
     return frame && frame->isDialogMessage(msg);
@@ -154,6 +155,7 @@ void install_script_menu_bar() {
   auto* bar = static_cast<MenuBar*>(frame->menuBar());
   if (!bar) return;
   bar->build(*application->menuBarSpec());
+  application->setMenuBarShown(true);
   mark_radio_items(bar->menu());
   // The Window column is the popup holding mdi-next.
   if (win::HWND client = mdi_client_window())

@@ -1,6 +1,7 @@
 #include "app/windows/menu_bar.h"
 
 #include "app/menu_bar_spec.h"
+#include "app/menu_items.h"
 #include "gui/menu_label.h"
 #include "platform/qt/mdi.h"
 #include "platform/qt/menus.h"
@@ -8,59 +9,7 @@
 #include "platform/qt/messages.h"
 #include "platform/qt/window.h"
 
-namespace {
-
-constexpr int kFirstWindowListId = 8000;
-constexpr win::UINT kPopupId = 0xFFFFFFFFu;
-
-bool is_separator(const char* label) { return label && label[0] == '-'; }
-
-// The position of `id` in `popup`; -1 when it is not there.
-int position_of(win::HMENU popup, int id) {
-  int count = win::get_menu_item_count(popup);
-  for (int i = 0; i < count; ++i)
-    if (win::get_menu_item_id(popup, i) == static_cast<win::UINT>(id)) return i;
-  return -1;
-}
-
-void insert_at(win::HMENU popup, int position, const char* label, int newId) {
-  if (is_separator(label)) {
-    win::insert_menu(popup, static_cast<win::UINT>(position), win::MF_BYPOSITION | win::MF_SEPARATOR, 0, nullptr);
-    return;
-  }
-  std::string text = menu_label_markup(label);
-  win::insert_menu(popup, static_cast<win::UINT>(position), win::MF_BYPOSITION | win::MF_STRING,
-                   static_cast<uintptr_t>(newId), text.c_str());
-}
-
-void gray_popup(win::HMENU popup, int depth) {
-  int count = win::get_menu_item_count(popup);
-  for (int i = 0; i < count; ++i) {
-    win::UINT id = win::get_menu_item_id(popup, i);
-    if (id == kPopupId) {
-      if (depth < 1)
-        if (win::HMENU nested = win::get_sub_menu(popup, i)) gray_popup(nested, depth + 1);
-      continue;
-    }
-    if (id == 0 || id >= static_cast<win::UINT>(kFirstWindowListId)) continue;  // separators, window list
-    win::enable_menu_item(popup, static_cast<win::UINT>(i), win::MF_BYPOSITION | win::MF_DISABLED | win::MF_GRAYED);
-  }
-}
-
-}  // namespace
-
-win::HMENU find_submenu_with_command(win::HMENU menu, int id) {
-  int count = win::get_menu_item_count(menu);
-  for (int i = 0; i < count; ++i) {
-    win::UINT item = win::get_menu_item_id(menu, i);
-    if (item == kPopupId) {
-      if (win::HMENU found = find_submenu_with_command(win::get_sub_menu(menu, i), id)) return found;
-      continue;
-    }
-    if (item == static_cast<win::UINT>(static_cast<uint16_t>(id))) return menu;
-  }
-  return win::HMENU();
-}
+win::HMENU find_submenu_with_command(win::HMENU menu, int id) { return menu_popup_with(menu, id); }
 
 MenuBar::MenuBar(win::HWND owner, bool frame)
     : owner_(owner), menu_(frame ? win::get_menu(owner) : win::create_menu()), ownsMenu_(!frame) {}
@@ -82,7 +31,7 @@ void MenuBar::deleteItem(int id) {
 void MenuBar::deleteItemNear(int id, bool before) {
   win::HMENU popup = menu_ ? find_submenu_with_command(menu_, id) : win::HMENU();
   if (!popup) return;
-  int at = position_of(popup, id) + (before ? -1 : 1);
+  int at = menu_position_of(popup, id) + (before ? -1 : 1);
   if (at < 0) return;
   win::delete_menu(popup, static_cast<win::UINT>(at), win::MF_BYPOSITION);
   redraw();
@@ -119,21 +68,21 @@ void MenuBar::checkItem(int id, bool check) {
 void MenuBar::insertItemBefore(int id, const char* label, int newId) {
   win::HMENU popup = menu_ ? find_submenu_with_command(menu_, id) : win::HMENU();
   if (!popup) return;
-  insert_at(popup, position_of(popup, id), label, newId);
+  menu_insert_at(popup, menu_position_of(popup, id), newId, label);
   redraw();
 }
 
 void MenuBar::insertItemAfter(int id, const char* label, int newId) {
   win::HMENU popup = menu_ ? find_submenu_with_command(menu_, id) : win::HMENU();
   if (!popup) return;
-  insert_at(popup, position_of(popup, id) + 1, label, newId);
+  menu_insert_at(popup, menu_position_of(popup, id) + 1, newId, label);
   redraw();
 }
 
 void MenuBar::appendItemTo(int id, const char* label, int newId) {
   win::HMENU popup = menu_ ? find_submenu_with_command(menu_, id) : win::HMENU();
   if (!popup) return;
-  insert_at(popup, win::get_menu_item_count(popup), label, newId);
+  menu_insert_at(popup, win::get_menu_item_count(popup), newId, label);
   redraw();
 }
 
@@ -150,7 +99,7 @@ void MenuBar::grayDocumentCommands(win::HWND mdiClient) {
       maximized && (win::get_menu_state(menu_, 0, win::MF_BYPOSITION) & win::MF_BITMAP) != 0;
   int count = win::get_menu_item_count(menu_);
   for (int i = systemMenuFirst ? 1 : 0; i < count; ++i)
-    if (win::HMENU popup = win::get_sub_menu(menu_, i)) gray_popup(popup, 0);
+    menu_gray_popup(win::get_sub_menu(menu_, i));
 }
 
 void MenuBar::build(const MenuBarSpec& spec) {
@@ -161,7 +110,7 @@ void MenuBar::build(const MenuBarSpec& spec) {
     win::HMENU popup = win::create_popup_menu();
     for (int e = 0; e < column->count(); ++e) {
       const MenuSpec::Entry& entry = column->entry(e);
-      insert_at(popup, e, entry.label.c_str(), entry.command);
+      menu_insert_at(popup, e, entry.command, entry.label.c_str());
     }
     std::string title = menu_label_markup(column->title().c_str());
     win::append_menu(menu_, win::MF_POPUP | win::MF_STRING, static_cast<uintptr_t>(popup.value), title.c_str());

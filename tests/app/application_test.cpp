@@ -119,20 +119,23 @@ TEST(Application, ProgressTextWhileRecording) {
 
 TEST(Application, DocumentListAndTheActiveWindow) {
   EditorApplication& app = application();
-  DocumentObject first, second;
-  app.addDocument(&first);
-  app.addDocument(&second);
-  EXPECT_EQ(active_document(), &second);
-  EXPECT_EQ(CommandContext::chainHead()->next(), &second);
-  EXPECT_EQ(second.next(), &app);
-  EXPECT_EQ(app.firstDocument(), &first);
-  EXPECT_EQ(app.nextDocument(), &second);
+  // Closing destroys a window: both live on the heap.
+  auto* first = new DocumentObject();
+  auto* second = new DocumentObject();
+  app.addDocument(first);
+  app.addDocument(second);
+  EXPECT_EQ(active_document(), second);
+  EXPECT_EQ(CommandContext::chainHead()->next(), second);
+  EXPECT_EQ(second->next(), &app);
+  EXPECT_EQ(app.firstDocument(), first);
+  EXPECT_EQ(app.nextDocument(), second);
   EXPECT_EQ(app.nextDocument(), nullptr);
-  EXPECT_EQ(app.closeDocumentWindow(&second), &first);
-  EXPECT_EQ(CommandContext::chainHead()->next(), &first);
-  EXPECT_EQ(app.removeDocument(&first), nullptr);
+  EXPECT_EQ(app.closeDocumentWindow(second), first);
+  EXPECT_EQ(CommandContext::chainHead()->next(), first);
+  EXPECT_EQ(app.removeDocument(first), nullptr);
   app.setActiveDocument(nullptr);
   EXPECT_EQ(CommandContext::chainHead()->next(), &app);
+  delete first;
 }
 
 TEST(Application, BusyStateNests) {

@@ -18,7 +18,7 @@
 #include "app/app_state.h"
 #include "app/command_line.h"
 #include "app/editor_application.h"
-#include "app/import_windows.h"
+#include "app/recent_files.h"
 #include "app/interpret_command.h"
 #include "app/shell_hooks.h"
 #include "commands/application_hooks.h"
@@ -245,8 +245,8 @@ TEST_F(ImportTest, TheWindowIsNamedAfterTheFileAndListed) {
   EXPECT_STREQ(w->title(), "named.htm");
   EXPECT_EQ(active_document(), w);
   EXPECT_EQ(w->changeCount(), 0);
-  EXPECT_FALSE(app_settings().recent_files.empty());
-  EXPECT_EQ(app_settings().recent_files.front(), path);
+  EXPECT_EQ(recent_file_entry(254)->path, path);
+  EXPECT_EQ(recent_file_entry(254)->window, w);
 }
 
 TEST_F(ImportTest, ADoctypeNamingNoRulesIsReportedAndMakesNoWindow) {

@@ -17,7 +17,6 @@
 #include "app/app_state.h"
 #include "app/command_line.h"
 #include "app/editor_application.h"
-#include "app/import_windows.h"
 #include "app/shell_hooks.h"
 #include "app/windows/desktop_shell.h"
 #include "app/windows/main_frame.h"
@@ -85,7 +84,7 @@ TEST(Startup, TheSamplePageOpensInOneWindowTitledAfterItsFile) {
   ASSERT_EQ(s.application->documents().count(), 1);
   ASSERT_NE(s.window, nullptr);
   EXPECT_EQ(active_document(), s.window);
-  DocumentFrame* frame = document_frame_of(s.window);
+  DocumentFrame* frame = s.window->frame();
   ASSERT_NE(frame, nullptr);
   char title[64] = {};
   get_window_text(frame->handle(), title, sizeof title);

@@ -1,0 +1,198 @@
+#include "app/application_menus.h"
+
+#include "app/app_settings.h"
+#include "app/app_state.h"
+#include "app/document_windows.h"
+#include "app/editor_application.h"
+#include "app/macro_recording.h"
+#include "app/menu_items.h"
+#include "app/open_documents_dialog.h"
+#include "app/recent_files.h"
+#include "app/shell_hooks.h"
+#include "document/document_object.h"
+#include "document/null_context.h"
+#include "gui/dialog_registry.h"
+#include "gui/list_item.h"
+#include "platform/qt/menus.h"
+#include "views/doc_view.h"
+#include "views/text_doc_view.h"
+
+namespace {
+
+// The commands each layer enables, besides those with a condition.
+constexpr int kGeneralItems[] = {288, 297, 56, 188, 54, 51, 317, 75, 427, 312, 267};
+constexpr int kMdiFirst = 268;  // arrange-icons ... the MDI commands
+constexpr int kMdiLast = 273;
+constexpr int kNextFile = 295;
+constexpr int kCloseFile = 34;
+constexpr int kEditMacro = 95;
+constexpr int kRunMacro = 341;
+constexpr int kSaveMacros = 346;
+constexpr int kRecordMacro = 320;
+constexpr int kMacroRunDialog = 57;
+constexpr int kEditorItems[] = {1, 173, 174, 175};
+constexpr int kProductItems[] = {300, 173, 174, 175, 342, 12, 179, 420, 423, 187, 181, 262, 136};
+constexpr int kShowTagView = 405;
+constexpr int kShowWysiwygView = 408;
+constexpr int kShowSourceView = 395;
+constexpr int kShowBrowserView = 385;
+constexpr int kPreferences = 312;
+constexpr int kAccessibilityTools = 438;
+constexpr const char* kAccessibilityLabel = "Visual Dynamic &Keyboard...\tCtrl+T";
+
+ApplicationMenuAccess& access() {
+  static ApplicationMenuAccess value;
+  return value;
+}
+
+template <size_t N>
+void enable_all(win::HMENU menu, const int (&commands)[N]) {
+  for (int command : commands) menu_enable(menu, command, true);
+}
+
+// Another window of the main frame besides the given one.
+bool shares_main_frame(GeneralApplication& application, DocumentObject* window) {
+  if (!in_main_frame(window)) return false;
+  DocumentList& list = application.documents();
+  for (uint16_t i = 0; DocumentObject* other = list.at(i); ++i)
+    if (other != window && is_listed_window(other) && in_main_frame(other)) return true;
+  return false;
+}
+
+void enable_window_entries(win::HMENU menu) {
+  for (int entry = kFirstWindowEntry; entry <= kLastWindowEntry && menu_has_item(menu, entry); ++entry)
+    menu_enable(menu, entry, true);
+}
+
+bool macros_listed() {
+  DialogBase* dialog = dialog_registry().dialogAt(kMacroRunDialog);
+  auto* list = dialog ? static_cast<ListItem*>(dialog->listItemById(MacroRunDialog::kListId)) : nullptr;
+  return list && list->rowCount() > 0;
+}
+
+// The view the active window shows: its source for a text window, else
+// its tags or its WYSIWYG view.
+int shown_view(DocumentObject* window) {
+  if (dynamic_cast<TextDocView*>(window)) return kShowSourceView;
+  auto* view = dynamic_cast<DocView*>(window);
+  return view && !view->showTags() ? kShowWysiwygView : kShowTagView;
+}
+
+void accessibility_item(win::HMENU menu) {
+  bool present = menu_has_item(menu, kAccessibilityTools);
+  if (app_settings().activate_acctools) {
+    if (!present) {
+      win::HMENU popup = menu_popup_with(menu, kPreferences);
+      if (!popup) return;
+      int after = menu_position_of(popup, kPreferences) + 1;
+      menu_insert_text_at(popup, after, kAccessibilityTools, kAccessibilityLabel);
+      menu_insert_at(popup, after + 1, 0, "-");
+    }
+    menu_enable(menu, kAccessibilityTools, true);
+    return;
+  }
+  if (!present) return;
+  // The separator that came with the item goes with it.
+  win::HMENU popup = menu_popup_with(menu, kAccessibilityTools);
+  int at = menu_position_of(popup, kAccessibilityTools);
+  win::delete_menu(popup, static_cast<win::UINT>(at), win::MF_BYPOSITION);
+  if (at < win::get_menu_item_count(popup) &&
+      (win::get_menu_state(popup, static_cast<win::UINT>(at), win::MF_BYPOSITION) & win::MF_SEPARATOR))
+    win::delete_menu(popup, static_cast<win::UINT>(at), win::MF_BYPOSITION);
+}
+
+}  // namespace
+
+void set_application_menu_access(const ApplicationMenuAccess& value) { access() = value; }
+
+win::HMENU application_menu() {
+  if (access().menuHandle) return access().menuHandle();
+  win::HWND main = shell_hooks().mainWindow ? shell_hooks().mainWindow() : win::HWND();
+  return main ? win::get_menu(main) : win::HMENU();
+}
+
+void setup_application_menu(GeneralApplication& application) {
+  win::HMENU menu = application_menu();
+  DocumentObject* window = active_document();
+  NullContext* dispatcher = application_dispatcher_context();
+  bool needed = application.menuNeedsSetup() || (dispatcher && dispatcher->menuNeedsSetup()) ||
+                (window && window->menuNeedsSetup());
+  if (!menu || !needed) return;
+  menu_gray_commands(menu);
+  if (window) window->setupMenu();
+  application.setupMenuItems(menu);
+  if (dispatcher) dispatcher->setupMenu();
+}
+
+void general_menu_items(GeneralApplication& application, win::HMENU menu) {
+  enable_all(menu, kGeneralItems);
+  DocumentObject* window = active_document();
+  if (window) {
+    for (int command = kMdiFirst; command <= kMdiLast; ++command) menu_enable(menu, command, true);
+    if (shares_main_frame(application, window)) {
+      menu_enable(menu, kNextFile, true);
+      enable_window_entries(menu);
+    }
+    menu_enable(menu, kCloseFile, true);
+  }
+  bool recording = is_recording_macro();
+  if (!recording) menu_enable(menu, kEditMacro, true);
+  if (macros_listed()) {
+    menu_enable(menu, kRunMacro, true);
+    menu_enable(menu, kSaveMacros, true);
+  }
+  menu_set_label(menu, kRecordMacro, record_macro_menu_text());
+  menu_enable(menu, kRecordMacro, true);
+  application.clearMenuNeedsSetup();
+}
+
+void editor_menu_items(KwApplication&, win::HMENU menu) {
+  enable_all(menu, kEditorItems);
+  recent_file_menu_items(menu);
+}
+
+void product_menu_items(EditorApplication&, win::HMENU menu) {
+  enable_all(menu, kProductItems);
+  if (DocumentObject* window = active_document()) {
+    int shown = shown_view(window);
+    for (int command : {kShowTagView, kShowWysiwygView, kShowSourceView, kShowBrowserView}) {
+      menu_enable(menu, command, true);
+      menu_check(menu, command, command == shown);
+    }
+  }
+  accessibility_item(menu);
+}
+
+void update_window_menu() {
+  refill_open_documents_dialog();
+  GeneralApplication* application = the_application();
+  win::HMENU popup = menu_popup_with(application_menu(), kNextFile);
+  if (!application || !popup) return;
+  int position = menu_position_of(popup, kNextFile) + 1;
+  if (position < win::get_menu_item_count(popup) &&
+      (win::get_menu_state(popup, static_cast<win::UINT>(position), win::MF_BYPOSITION) & win::MF_SEPARATOR))
+    ++position;
+  int entry = kFirstWindowEntry;
+  int active = 0;
+  DocumentList& list = application->documents();
+  for (uint16_t i = 0; DocumentObject* window = list.at(i); ++i) {
+    if (!is_listed_window(window) || entry > kLastWindowEntry) continue;
+    const char* title = window->title() ? window->title() : "";
+    bool present = position < win::get_menu_item_count(popup) &&
+                   static_cast<int>(win::get_menu_item_id(popup, position)) == entry;
+    if (present)
+      menu_set_text(popup, position, entry, title);
+    else
+      menu_insert_text_at(popup, position, entry, title);
+    if (window == active_document()) active = entry;
+    ++position;
+    ++entry;
+  }
+  // Entries left over beyond the last window.
+  while (position < win::get_menu_item_count(popup)) {
+    int id = static_cast<int>(win::get_menu_item_id(popup, position));
+    if (id < kFirstWindowEntry || id > kLastWindowEntry) break;
+    win::delete_menu(popup, static_cast<win::UINT>(position), win::MF_BYPOSITION);
+  }
+  for (int number = kFirstWindowEntry; number < entry; ++number) menu_check(popup, number, number == active);
+}

@@ -1,0 +1,92 @@
+#include "app/document_windows.h"
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "app/app_state.h"
+#include "app/general_application.h"
+#include "document/document_object.h"
+#include "app/shell_hooks.h"
+#include "gui/shell_link.h"
+#include "gui/toolbar_window.h"
+#include "views/doc_view.h"
+#include "views/document_frame.h"
+
+namespace {
+
+struct OwnedFrame {
+  const DocumentObject* window;
+  std::unique_ptr<DocumentFrame> frame;
+};
+
+std::vector<OwnedFrame>& frames() {
+  static std::vector<OwnedFrame> list;
+  return list;
+}
+
+constexpr int kTagUsageDialog = 11;
+constexpr int kMarkedSectionDialog = 16;
+
+DocumentFrame* pending = nullptr;
+
+DocumentFrame* frame_under_construction() { return pending; }
+
+void show_frame(DocumentFrame* frame, bool show) {
+  if (!frame || !frame->handle()) return;
+  frame->layoutPanes();
+  frame->show(show);
+  if (show && frame->document()) frame->document()->fitFormatWidth();
+}
+
+bool frame_has_view(DocumentFrame* frame) { return frame && frame->mainView(); }
+
+}  // namespace
+
+void install_document_windows() {
+  DocumentShellHooks& hooks = document_shell_hooks();
+  hooks.frameUnderConstruction = frame_under_construction;
+  hooks.showFrame = show_frame;
+  hooks.frameHasView = frame_has_view;
+}
+
+void attach_document_frame(DocView* window) {
+  if (!window || window->mainView() || window->frame()) return;
+  if (!shell_link().mdiClient || !shell_link().mdiClient()) return;
+  auto frame = std::make_unique<DocumentFrame>(window);
+  if (!frame->handle()) return;
+  pending = frame.get();
+  window->attachFrame();
+  pending = nullptr;
+  frames().push_back({window, std::move(frame)});
+}
+
+void drop_document_dialogs() {
+  win::HWND main = shell_hooks().mainWindow ? shell_hooks().mainWindow() : win::HWND();
+  ToolbarWindow* frame = main ? ToolbarWindow::ofWindow(main) : nullptr;
+  if (!frame) return;
+  frame->deleteDialog(kTagUsageDialog);
+  frame->deleteDialog(kMarkedSectionDialog);
+}
+
+bool in_main_frame(const DocumentObject* window) { return window && window->frame(); }
+
+void destroy_document_window(DocumentObject* window) {
+  if (!window) return;
+  // Never leave the chain holding a window that is gone; it stops being
+  // active while its panes are still there.
+  if (active_document() == window) {
+    if (GeneralApplication* application = the_application())
+      application->setActiveDocument(nullptr);
+    else
+      set_active_document(nullptr);
+  }
+  auto& list = frames();
+  auto at = std::find_if(list.begin(), list.end(), [&](const OwnedFrame& entry) { return entry.window == window; });
+  if (at != list.end()) {
+    std::unique_ptr<DocumentFrame> frame = std::move(at->frame);
+    list.erase(at);
+    frame.reset();
+  }
+  delete window;
+}

@@ -1,0 +1,30 @@
+// Document windows on the screen.  A window shown by the program lives in
+// the main frame: its panes sit in a DocumentFrame, an MDI child of the
+// main frame's client, made here when the window is named and owned here
+// until the window is destroyed.  The window's frame pointer names that
+// frame; a window without one (batch runs, scripts' windows not yet
+// shown) is in no frame.
+//
+// install_document_windows fills the document model's frame hooks:
+// the frame under construction (the one being attached), showing a frame
+// (its panes laid out, the frame shown and activated, the text fitted to
+// the new width) and whether a frame has its view.
+#pragma once
+
+class DocView;
+class DocumentObject;
+
+void install_document_windows();
+
+// Makes the window's frame and its panes when the window has no main view
+// and the program has an MDI client.  Call it after the window was named:
+// naming attaches the frame under construction, which is none by then.
+void attach_document_frame(DocView* window);
+// Whether the window lies in the main frame.
+bool in_main_frame(const DocumentObject* window);
+// The main frame's Tag Usage (11) and Marked Section Parameters (16)
+// dialogs go, so that the next document makes them again for its rules.
+void drop_document_dialogs();
+// Deletes the window's frame (its panes leave the window first), then the
+// window.  The caller has taken the window out of the document list.
+void destroy_document_window(DocumentObject* window);
