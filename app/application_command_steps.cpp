@@ -57,7 +57,6 @@ constexpr int16_t kHelpSearch = 174;
 constexpr int16_t kHelpUsing = 175;
 constexpr int16_t kImageEditor = 181;
 constexpr int16_t kImageThumbnails = 187;
-constexpr int16_t kImport = 188;
 constexpr int16_t kInterpret = 252;
 constexpr int16_t kLastOpen1 = 254;
 constexpr int16_t kLastOpen2 = 255;
@@ -67,13 +66,9 @@ constexpr int16_t kLaunchCssEditor = 262;
 constexpr int16_t kLoadMacros = 267;
 constexpr int16_t kMacroStart = 275;
 constexpr int16_t kMacroStop = 276;
-constexpr int16_t kNew = 288;
 constexpr int16_t kNewMacro = 292;
-constexpr int16_t kNextFile = 295;
-constexpr int16_t kOpen = 297;
 constexpr int16_t kOpenTemplate = 300;
 constexpr int16_t kPreferences = 312;
-constexpr int16_t kExit = 317;
 constexpr int16_t kRecordMacro = 320;
 constexpr int16_t kRunKeyedMacro = 340;
 constexpr int16_t kRunMacro = 341;
@@ -152,11 +147,11 @@ struct ProductEntry {
 
 EditCommand* product_open(EditorApplication& app, CommandRequest& request) {
   if (!with_argument(request)) {
-    choose_file_for_command(kImport);
+    choose_file_for_command(cmd::kImport);
     return nullptr;
   }
   if (!ask_discard_changes(active_document())) return handled();
-  return new HtmlOpenCommand(kOpen, &app);
+  return new HtmlOpenCommand(cmd::kOpen, &app);
 }
 
 EditCommand* product_import(EditorApplication& app, CommandRequest& request) {
@@ -171,7 +166,7 @@ EditCommand* product_import(EditorApplication& app, CommandRequest& request) {
 EditCommand* product_open_template(EditorApplication& app, CommandRequest& request) {
   if (with_argument(request)) return product_import(app, request);
   if (show_template_dialog()) return handled();
-  CommandRequest fresh(kNew);
+  CommandRequest fresh(cmd::kNew);
   dispatch_command(&app, fresh);
   return nullptr;
 }
@@ -189,14 +184,14 @@ std::string default_template_file() {
 EditCommand* product_new(EditorApplication& app, CommandRequest& request) {
   if (!ask_discard_changes(active_document())) return handled();
   // With a rules file: a new document for it, as a recorded `new` replays.
-  if (with_argument(request)) return new HtmlNewCommand(kNew, &app);
+  if (with_argument(request)) return new HtmlNewCommand(cmd::kNew, &app);
   std::string path = default_template_file();
   if (!path.empty()) {
     CommandRequest from_template(kOpenTemplate);
     from_template.setStringArg(path.c_str());
     if (dispatch_command(&app, from_template)) return nullptr;
   }
-  return new HtmlNewCommand(kNew, &app);
+  return new HtmlNewCommand(cmd::kNew, &app);
 }
 
 // The re-parse and view-switch commands of the HTML views come with their
@@ -242,14 +237,14 @@ EditCommand* product_recent_file(EditorApplication& app, CommandRequest& request
   RecentFile* entry = recent_file_entry(first);
   if (!entry) return handled();
   if (entry->window) {
-    retarget(request, kNextFile);
+    retarget(request, cmd::kNextFile);
     request.setPointerArg(entry->window);
     dispatch_from_head(request);
     return handled();
   }
   if (entry->path.empty() || !ask_discard_changes(active_document())) return handled();
   // The import reads the path before anything can change the entry.
-  retarget(request, kImport);
+  retarget(request, cmd::kImport);
   request.setStringArg(entry->path.c_str());
   return new HtmlImportCommand(first, &app);
 }
@@ -298,11 +293,11 @@ EditCommand* product_tech_ref(EditorApplication&, CommandRequest&) {
 }
 
 constexpr ProductEntry kProductRows[] = {
-    {kOpen, product_open},                                   // choose for import / HtmlOpenCommand
-    {kImport, product_import},                               // choose / HtmlImportCommand
+    {cmd::kOpen, product_open},                                   // choose for import / HtmlOpenCommand
+    {cmd::kImport, product_import},                               // choose / HtmlImportCommand
     {kDmsImport, product_import},                            // choose (document management first) / import
     {kOpenTemplate, product_open_template},                  // New dialog, else new / import
-    {kNew, product_new},                                     // default template, else HtmlNewCommand
+    {cmd::kNew, product_new},                                     // default template, else HtmlNewCommand
     {kShowTagView, product_show_structured_view},            // re-parse the active window
     {kShowWysiwygView, product_show_structured_view},        // re-parse the active window
     {kShowHtmlSourceView, product_show_source_view},         // switch to the source view
@@ -368,11 +363,11 @@ EditCommand* editor_new(KwApplication& app, CommandRequest& request) {
     return handled();
   }
   if (!ask_discard_changes(active_document())) return handled();
-  return new NewFromRulesCommand(kNew, &app);
+  return new NewFromRulesCommand(cmd::kNew, &app);
 }
 
 EditCommand* editor_next_file(KwApplication& app, CommandRequest&) {
-  return window_command<NextFileCommand>(app, kNextFile);
+  return window_command<NextFileCommand>(app, cmd::kNextFile);
 }
 
 EditCommand* editor_bring_to_front(KwApplication& app, CommandRequest&) {
@@ -390,13 +385,13 @@ EditCommand* editor_dms_activate(KwApplication&, CommandRequest&) {
 }
 
 // An SGML or HTML text file imports; anything else opens.
-int16_t open_or_import(const std::string& path) { return sniff_markup_file(path.c_str()) == 2 ? kImport : kOpen; }
+int16_t open_or_import(const std::string& path) { return sniff_markup_file(path.c_str()) == 2 ? cmd::kImport : cmd::kOpen; }
 
 EditCommand* editor_recent_file(KwApplication& app, CommandRequest& request) {
   RecentFile* entry = recent_file_entry(request.commandNumber());
   if (!entry) return handled();
   if (entry->window) {
-    retarget(request, kNextFile);
+    retarget(request, cmd::kNextFile);
     request.setPointerArg(entry->window);
     dispatch_command(&app, request);
     return handled();
@@ -429,12 +424,12 @@ EditCommand* editor_toolbars(KwApplication&, CommandRequest&) {
 
 constexpr EditorEntry kEditorRows[] = {
     {kAbout, editor_about},                       // About dialog
-    {kImport, editor_import},                     // Import chooser / ImportCommand
+    {cmd::kImport, editor_import},                     // Import chooser / ImportCommand
     {kDmsImport, editor_import},                  // document management, else Import chooser / import
-    {kOpen, editor_open},                         // Open chooser / OpenCommand
+    {cmd::kOpen, editor_open},                         // Open chooser / OpenCommand
     {kDmsOpen, editor_open},                      // document management, else Open chooser / open
-    {kNew, editor_new},                           // Choose Rules / NewFromRulesCommand
-    {kNextFile, editor_next_file},                // NextFileCommand
+    {cmd::kNew, editor_new},                           // Choose Rules / NewFromRulesCommand
+    {cmd::kNextFile, editor_next_file},                // NextFileCommand
     {kBringToFront, editor_bring_to_front},       // BringToFrontCommand
     {kCloseFile, editor_close_file},              // CloseFileCommand
     {kDmsActivate, editor_dms_activate},          // document management forward
@@ -517,7 +512,7 @@ EditCommand* general_interpret(GeneralApplication& app, CommandRequest& request)
 
 constexpr GeneralEntry kGeneralRows[] = {
     {kPreferences, general_preferences},             // nothing
-    {kExit, general_exit},                           // close all, then quit
+    {cmd::kExit, general_exit},                           // close all, then quit
     {kCloseRequest, general_exit},                   // the same for the frame's close
     {kDocuments, general_documents},                 // Open Documents dialog
     {kLoadMacros, general_load_macros},              // question, Save and Load Macros choosers
@@ -536,7 +531,7 @@ constexpr GeneralEntry kGeneralRows[] = {
 EditCommand* general_window_entry(GeneralApplication& app, int16_t number) {
   DocumentObject* window = app.documents().listedAt(number - kFirstWindowEntry);
   if (!window) return handled();
-  CommandRequest request(kNextFile, static_cast<void*>(window));
+  CommandRequest request(cmd::kNextFile, static_cast<void*>(window));
   dispatch_from_head(request);
   return handled();
 }
@@ -552,7 +547,7 @@ const Entry* find_row(std::span<const Entry> rows, int16_t number) {
 
 EditCommand* product_command_step(EditorApplication& app, CommandRequest& request) {
   int16_t number = request.commandNumber();
-  if ((number == kImport || number == kOpen) && !with_argument(request) && dms_redirects(request))
+  if ((number == cmd::kImport || number == cmd::kOpen) && !with_argument(request) && dms_redirects(request))
     request.setCommandNumber(number = kDmsImport);
   if (is_structured_view_command(number)) return handled();
   if (const ProductEntry* row = find_row<ProductEntry>(kProductRows, number)) return row->run(app, request);
@@ -561,7 +556,7 @@ EditCommand* product_command_step(EditorApplication& app, CommandRequest& reques
 
 EditCommand* editor_command_step(KwApplication& app, CommandRequest& request) {
   int16_t number = request.commandNumber();
-  if (number == kOpen && dms_redirects(request)) request.setCommandNumber(number = kDmsOpen);
+  if (number == cmd::kOpen && dms_redirects(request)) request.setCommandNumber(number = kDmsOpen);
   if (!app.isCommandAvailable(number)) return handled();
   if (const EditorEntry* row = find_row<EditorEntry>(kEditorRows, number)) return row->run(app, request);
   return app.doCommand(request);

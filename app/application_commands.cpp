@@ -5,16 +5,17 @@
 #include "app/alerts.h"
 #include "app/app_settings.h"
 #include "app/app_state.h"
-#include "app/open_command.h"
-#include "app/shell_hooks.h"
-#include "app/template_dialog.h"
 #include "app/general_application.h"
 #include "app/kw_application.h"
+#include "app/open_command.h"
 #include "app/recent_files.h"
+#include "app/shell_hooks.h"
+#include "app/template_dialog.h"
 #include "commands/application_hooks.h"
 #include "gui/dialog_registry.h"
 #include "gui/file_chooser_dialog.h"
 #include "gui/toolbars_dialog.h"
+#include "h/command_names.h"
 #include "libnvlocal/rc_lookup.h"
 #include "libnvlocal/url.h"
 #include "views/doc_view.h"
@@ -24,7 +25,6 @@ namespace {
 constexpr int kOpenChooser = 0;
 constexpr int kLoadMacrosDialog = 53;
 constexpr int kSaveMacrosDialog = 54;
-constexpr int16_t kImport = 188;
 constexpr int16_t kDmsImport = 54;
 // run_dms_command's answer when no document-management system is there.
 constexpr int kNoDms = 6;
@@ -85,7 +85,7 @@ bool ask_discard_changes(DocumentObject*) { return true; }
 void choose_file_for_command(int16_t command) {
   if (command == kDmsImport) {
     if (run_dms_command(kDmsImport) != kNoDms) return;
-    command = kImport;
+    command = cmd::kImport;
   }
   if (auto* chooser = dynamic_cast<FileChooserDialog*>(dialog_registry().createDialog(kOpenChooser)))
     chooser->setChooserCommand(command);

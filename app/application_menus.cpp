@@ -13,6 +13,7 @@
 #include "document/null_context.h"
 #include "gui/dialog_registry.h"
 #include "gui/list_item.h"
+#include "h/command_names.h"
 #include "platform/qt/menus.h"
 #include "views/doc_view.h"
 #include "views/text_doc_view.h"
@@ -23,7 +24,6 @@ namespace {
 constexpr int kGeneralItems[] = {288, 297, 56, 188, 54, 51, 317, 75, 427, 312, 267};
 constexpr int kMdiFirst = 268;  // arrange-icons ... the MDI commands
 constexpr int kMdiLast = 273;
-constexpr int kNextFile = 295;
 constexpr int kCloseFile = 34;
 constexpr int kEditMacro = 95;
 constexpr int kRunMacro = 341;
@@ -130,7 +130,7 @@ void general_menu_items(GeneralApplication& application, win::HMENU menu) {
   if (window) {
     for (int command = kMdiFirst; command <= kMdiLast; ++command) menu_enable(menu, command, true);
     if (shares_main_frame(application, window)) {
-      menu_enable(menu, kNextFile, true);
+      menu_enable(menu, cmd::kNextFile, true);
       enable_window_entries(menu);
     }
     menu_enable(menu, kCloseFile, true);
@@ -166,9 +166,9 @@ void product_menu_items(EditorApplication&, win::HMENU menu) {
 void update_window_menu() {
   refill_open_documents_dialog();
   GeneralApplication* application = the_application();
-  win::HMENU popup = menu_popup_with(application_menu(), kNextFile);
+  win::HMENU popup = menu_popup_with(application_menu(), cmd::kNextFile);
   if (!application || !popup) return;
-  int position = menu_position_of(popup, kNextFile) + 1;
+  int position = menu_position_of(popup, cmd::kNextFile) + 1;
   if (position < win::get_menu_item_count(popup) &&
       (win::get_menu_state(popup, static_cast<win::UINT>(position), win::MF_BYPOSITION) & win::MF_SEPARATOR))
     ++position;

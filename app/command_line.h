@@ -13,12 +13,8 @@
 #include <string>
 #include <vector>
 
-namespace cmd {
-constexpr int16_t kImport = 188;
-constexpr int16_t kNew = 288;
-constexpr int16_t kOpen = 297;
-constexpr int16_t kExit = 317;
-}  // namespace cmd
+#include "h/command_names.h"
+
 
 constexpr int kMaxCommandLineFiles = 32;
 constexpr int kMaxStartupScripts = 32;

@@ -11,23 +11,23 @@
 #include "app/app_state.h"
 #include "app/application_commands.h"
 #include "app/application_main.h"
-#include "app/command_line.h"
-#include "app/import_command.h"
 #include "app/application_menus.h"
+#include "app/command_line.h"
 #include "app/document_windows.h"
+#include "app/import_command.h"
 #include "app/macro_recording.h"
 #include "app/menu_bar_spec.h"
 #include "app/open_command.h"
 #include "app/script_services.h"
 #include "app/settings_general.h"
-#include "app/shell_services.h"
 #include "app/shell_hooks.h"
+#include "app/shell_services.h"
 #include "app/template_dialog.h"
 #include "document/command_dispatch.h"
 #include "document/command_request.h"
 #include "document/command_shell_hooks.h"
-#include "document/edit_command.h"
 #include "document/document_object.h"
+#include "document/edit_command.h"
 #include "document/input_event.h"
 #include "document/null_context.h"
 #include "h/command_names.h"
@@ -46,7 +46,6 @@
 
 namespace {
 
-constexpr int16_t kNextFile = 295;
 
 // The command-hook state of the menu-selection path: 0, or 2 while the
 // hook waits for its end phase.
@@ -359,7 +358,7 @@ bool GeneralApplication::activateOpenDocument(DocumentObject* window, bool tell)
     const char* lines[] = {"The document", name, "is already open.", nullptr};
     alert_info(lines);
   }
-  CommandRequest request(kNextFile, static_cast<void*>(window));
+  CommandRequest request(cmd::kNextFile, static_cast<void*>(window));
   dispatch_command(dispatcher_, request);
   return true;
 }

@@ -5,8 +5,8 @@
 
 #include "app/alerts.h"
 #include "app/app_state.h"
-#include "app/document_windows.h"
 #include "app/command_line.h"
+#include "app/document_windows.h"
 #include "app/general_application.h"
 #include "app/interpret_command.h"
 #include "app/saved_document_file.h"
@@ -20,6 +20,7 @@
 #include "document/rules_checked_view.h"
 #include "document/rules_converter.h"
 #include "gui/file_chooser_dialog.h"
+#include "h/command_names.h"
 #include "libnvlocal/app_fail.h"
 #include "libnvlocal/catch_frame.h"
 #include "libnvlocal/file_stream.h"
@@ -40,7 +41,6 @@
 
 namespace {
 
-constexpr int16_t kNextFile = 295;
 constexpr int kOpenDialog = 0;
 constexpr int kTagUsageDialog = 11;
 constexpr int kMarkedSectionDialog = 16;
@@ -147,7 +147,7 @@ void OpenCommand::readArguments(CommandRequest& request) {
   DocumentObject* open = application ? application->findDocumentByPath(fileName_.c_str()) : nullptr;
   if (!open) return;
   if (NullContext* dispatcher = application_dispatcher_context()) {
-    CommandRequest activate(kNextFile, static_cast<void*>(open));
+    CommandRequest activate(cmd::kNextFile, static_cast<void*>(open));
     dispatch_command(dispatcher, activate);
   }
   const char* title = open->title();

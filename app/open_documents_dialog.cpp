@@ -11,14 +11,11 @@
 #include "gui/entry_item_factory.h"
 #include "gui/item_factory.h"
 #include "gui/list_item.h"
+#include "h/command_names.h"
 #include "platform/qt/list_box_control.h"
 
 namespace {
 
-constexpr int16_t kNew = 288;
-constexpr int16_t kOpen = 297;
-constexpr int16_t kImport = 188;
-constexpr int16_t kNextFile = 295;
 constexpr int kListWidth = 40;
 constexpr int kVisibleRows = 10;
 
@@ -32,9 +29,9 @@ ListItem* list_of(DialogBase& dialog) { return static_cast<ListItem*>(dialog.lis
 
 int16_t button_command(int32_t id) {
   switch (id) {
-    case OpenDocumentsDialog::kNewId: return kNew;
-    case OpenDocumentsDialog::kOpenId: return kOpen;
-    case OpenDocumentsDialog::kImportId: return kImport;
+    case OpenDocumentsDialog::kNewId: return cmd::kNew;
+    case OpenDocumentsDialog::kOpenId: return cmd::kOpen;
+    case OpenDocumentsDialog::kImportId: return cmd::kImport;
     default: return 0;
   }
 }
@@ -95,7 +92,7 @@ void OpenDocumentsDialog::activateRow(int row) {
   void* window = rowWindow(row);
   NullContext* dispatcher = application_dispatcher_context();
   if (!window || !dispatcher) return;
-  CommandRequest request(kNextFile, window);
+  CommandRequest request(cmd::kNextFile, window);
   dispatch_command(dispatcher, request);
 }
 

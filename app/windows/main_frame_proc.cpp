@@ -19,9 +19,11 @@
 #include "document/command_request.h"
 #include "document/input_event.h"
 #include "gui/toolbar_window.h"
+#include "h/command_names.h"
 #include "platform/qt/clipboard.h"
 #include "platform/qt/def_window_proc.h"
 #include "platform/qt/drawing.h"
+#include "platform/qt/gdi_objects.h"
 #include "platform/qt/global_memory.h"
 #include "platform/qt/input.h"
 #include "platform/qt/mdi.h"
@@ -29,7 +31,6 @@
 #include "platform/qt/message_loop.h"
 #include "platform/qt/messages.h"
 #include "platform/qt/named_bitmaps.h"
-#include "platform/qt/gdi_objects.h"
 #include "platform/qt/painting.h"
 #include "platform/qt/system_values.h"
 #include "platform/qt/update_area.h"
@@ -39,7 +40,6 @@
 
 namespace {
 
-constexpr int16_t kExit = 317;
 constexpr int kMdiNext = 270;
 constexpr win::UINT kMdiClientId = 1;
 constexpr int kEdge = 2;
@@ -223,10 +223,10 @@ win::LRESULT MainFrameProc(win::HWND hwnd, win::UINT message, win::WPARAM wparam
       paint_frame(hwnd);
       return 0;
     case win::WM_CLOSE:
-      dispatch_number(kExit);
+      dispatch_number(cmd::kExit);
       return 0;
     case win::WM_QUERYENDSESSION:
-      return dispatch_number(kExit) ? 1 : 0;
+      return dispatch_number(cmd::kExit) ? 1 : 0;
     case win::WM_ACTIVATEAPP: {
       win::LRESULT result = win::def_frame_proc(hwnd, client, message, wparam, lparam);
       application_active = wparam != 0;
