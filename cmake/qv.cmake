@@ -160,6 +160,11 @@ else()
   set(QV_PCH OFF)
 endif()
 if(QV_PCH)
+  string(TOUPPER "${CMAKE_BUILD_TYPE}" QV_BUILD_TYPE)
+  # A plain -include of the header: clang takes the precompiled header
+  # beside it, and ccache sees a path it can make relative (which it cannot
+  # behind CMake's -Xclang form).
+  set(CMAKE_CXX_COMPILE_OPTIONS_USE_PCH -include <PCH_HEADER>)
   find_package(Qt6 6.4 REQUIRED COMPONENTS Widgets PrintSupport Test)
   find_package(GTest REQUIRED)
   target_compile_options(qv_options INTERFACE -fPIC)
@@ -179,9 +184,19 @@ if(QV_PCH)
     # library either.
     target_compile_definitions(qv_pch_${kind} PRIVATE QT_NO_KEYWORDS QT_TESTLIB_LIB QT_NO_VERSION_TAGGING)
     target_precompile_headers(qv_pch_${kind} PRIVATE ${qv_pch_std} ${qv_pch_qt})
-    # Without its time stamp the header is the same in every build of the
-    # same sources, and ccache can reuse what was compiled with it.
+    # The header is made in every build (a copy from another folder would
+    # name that folder's files), without its time stamp.  What it was made
+    # from, listed in its checksum file, identifies it to ccache; the
+    # headers it holds are in each user's dependency list.
+    set_target_properties(qv_pch_${kind} PROPERTIES CXX_COMPILER_LAUNCHER "")
     target_compile_options(qv_pch_${kind} PRIVATE "SHELL:-Xclang -fno-pch-timestamp")
+    file(GENERATE OUTPUT ${PROJECT_BINARY_DIR}/CMakeFiles/qv_pch_${kind}.dir/cmake_pch.hxx.pch.sum
+         CONTENT "${CMAKE_CXX_COMPILER_ID} ${CMAKE_CXX_COMPILER_VERSION} ${kind}
+$<TARGET_PROPERTY:qv_pch_${kind},PRECOMPILE_HEADERS>
+$<TARGET_PROPERTY:qv_pch_${kind},COMPILE_DEFINITIONS>
+$<TARGET_PROPERTY:qv_pch_${kind},COMPILE_OPTIONS>
+$<TARGET_PROPERTY:qv_options,INTERFACE_COMPILE_OPTIONS>
+${CMAKE_CXX_FLAGS} ${CMAKE_CXX_FLAGS_${QV_BUILD_TYPE}}\n")
   endforeach()
   if(QV_FUZZ_TESTS)
     target_compile_options(qv_pch_lib PRIVATE -fsanitize=fuzzer-no-link)
