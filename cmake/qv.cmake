@@ -6,6 +6,19 @@ target_compile_options(qv_options INTERFACE -Wall -Wextra)
 if(QV_WERROR)
   target_compile_options(qv_options INTERFACE -Werror)
 endif()
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  set(QV_CLANG ON)
+else()
+  set(QV_CLANG OFF)
+endif()
+# With clang the sanitized build is also the fuzz build: the libraries carry
+# the fuzzer's coverage hooks (inert in the test programs), and each fuzz
+# target links the same libraries the tests do and runs as a test.
+if(QV_SANITIZE AND QV_CLANG AND NOT QV_FUZZ)
+  set(QV_FUZZ_TESTS ON)
+else()
+  set(QV_FUZZ_TESTS OFF)
+endif()
 if(QV_SANITIZE AND NOT QV_FUZZ)
   target_compile_options(qv_options INTERFACE
     -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
@@ -15,6 +28,20 @@ if(QV_FUZZ)
   target_compile_options(qv_options INTERFACE
     -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
   target_link_options(qv_options INTERFACE -fsanitize=address,undefined)
+endif()
+if(QV_SANITIZE OR QV_FUZZ)
+  # Line tables are all the sanitizers' reports need, and a fraction of full
+  # debug information to write and link.
+  if(QV_CLANG)
+    target_compile_options(qv_options INTERFACE -gline-tables-only)
+  else()
+    target_compile_options(qv_options INTERFACE -g1)
+  endif()
+endif()
+# lld links the large sanitized programs several times faster than ld.bfd.
+find_program(QV_LLD ld.lld)
+if(QV_CLANG AND QV_LLD)
+  target_link_options(qv_options INTERFACE -fuse-ld=lld)
 endif()
 
 # qv_library(NAME [DEPS lib...]): one static library from the .cpp files of
@@ -26,6 +53,10 @@ function(qv_library name)
   if(sources)
     add_library(${name} STATIC ${sources})
     target_link_libraries(${name} PUBLIC qv_options ${ARG_DEPS} ${ARG_SYSTEM})
+    set_target_properties(${name} PROPERTIES QV_PCH_KIND lib)
+    if(QV_FUZZ_TESTS)
+      target_compile_options(${name} PRIVATE -fsanitize=fuzzer-no-link)
+    endif()
   else()
     add_library(${name} INTERFACE)
     target_link_libraries(${name} INTERFACE qv_options ${ARG_DEPS} ${ARG_SYSTEM})
@@ -110,4 +141,96 @@ endfunction()
 # platform.
 function(qv_gui_test_folder name)
   qv_test_folder(${name} GUI ${ARGN})
+endfunction()
+
+# Precompiled headers (clang builds): the standard, Qt and GoogleTest
+# headers most sources include are parsed once per kind of target rather
+# than once per source.  Two precompiled headers serve every target: one
+# compiled as the libraries are (with the fuzzer's coverage hooks in the
+# sanitized build), one as the test programs, tools and benchmarks are.
+# A consumer must be compiled with the flags and macros of its header's
+# holder: every target compiles position-independent code (as Qt's do),
+# and the holders carry Qt's macros (but not the test library's per-folder
+# paths, which the consumers may add).  The targets without Qt see its
+# headers too, unused.  GCC builds go without, and so check that each
+# source includes what it uses.
+if(QV_CLANG)
+  option(QV_PCH "Precompile the common headers" ON)
+else()
+  set(QV_PCH OFF)
+endif()
+if(QV_PCH)
+  string(TOUPPER "${CMAKE_BUILD_TYPE}" QV_BUILD_TYPE)
+  # A plain -include of the header: clang takes the precompiled header
+  # beside it, and ccache sees a path it can make relative (which it cannot
+  # behind CMake's -Xclang form).
+  set(CMAKE_CXX_COMPILE_OPTIONS_USE_PCH -include <PCH_HEADER>)
+  find_package(Qt6 6.4 REQUIRED COMPONENTS Widgets PrintSupport Test)
+  find_package(GTest REQUIRED)
+  target_compile_options(qv_options INTERFACE -fPIC)
+  set(qv_pch_std <algorithm> <array> <cstddef> <cstdint> <cstdio> <cstdlib> <cstring> <filesystem>
+      <fstream> <functional> <map> <memory> <optional> <set> <sstream> <string> <string_view>
+      <unordered_map> <utility> <vector> <unistd.h>)
+  set(qv_pch_qt <QImage> <QRegion> <QString> <QFont> <QWidget>)
+  set(qv_pch_dir ${PROJECT_BINARY_DIR}/pch)
+  file(WRITE ${qv_pch_dir}/holder.cpp.new "// Holds a precompiled header.\n")
+  file(COPY_FILE ${qv_pch_dir}/holder.cpp.new ${qv_pch_dir}/holder.cpp ONLY_IF_DIFFERENT)
+  foreach(kind lib test)
+    add_library(qv_pch_${kind} OBJECT ${qv_pch_dir}/holder.cpp)
+    target_link_libraries(qv_pch_${kind} PRIVATE qv_options Qt6::Widgets Qt6::PrintSupport)
+    target_include_directories(qv_pch_${kind} SYSTEM PRIVATE
+      $<TARGET_PROPERTY:Qt6::Test,INTERFACE_INCLUDE_DIRECTORIES>)
+    # Without the version tag a source that includes no Qt header needs no Qt
+    # library either.
+    target_compile_definitions(qv_pch_${kind} PRIVATE QT_NO_KEYWORDS QT_TESTLIB_LIB QT_NO_VERSION_TAGGING)
+    target_precompile_headers(qv_pch_${kind} PRIVATE ${qv_pch_std} ${qv_pch_qt})
+    # The header is made in every build (a copy from another folder would
+    # name that folder's files), without its time stamp.  What it was made
+    # from, listed in its checksum file, identifies it to ccache; the
+    # headers it holds are in each user's dependency list.
+    set_target_properties(qv_pch_${kind} PROPERTIES CXX_COMPILER_LAUNCHER "")
+    target_compile_options(qv_pch_${kind} PRIVATE "SHELL:-Xclang -fno-pch-timestamp")
+    file(GENERATE OUTPUT ${PROJECT_BINARY_DIR}/CMakeFiles/qv_pch_${kind}.dir/cmake_pch.hxx.pch.sum
+         CONTENT "${CMAKE_CXX_COMPILER_ID} ${CMAKE_CXX_COMPILER_VERSION} ${kind}
+$<TARGET_PROPERTY:qv_pch_${kind},PRECOMPILE_HEADERS>
+$<TARGET_PROPERTY:qv_pch_${kind},COMPILE_DEFINITIONS>
+$<TARGET_PROPERTY:qv_pch_${kind},COMPILE_OPTIONS>
+$<TARGET_PROPERTY:qv_options,INTERFACE_COMPILE_OPTIONS>
+${CMAKE_CXX_FLAGS} ${CMAKE_CXX_FLAGS_${QV_BUILD_TYPE}}\n")
+  endforeach()
+  if(QV_FUZZ_TESTS)
+    target_compile_options(qv_pch_lib PRIVATE -fsanitize=fuzzer-no-link)
+  endif()
+  target_link_libraries(qv_pch_test PRIVATE GTest::gtest GTest::gmock)
+  target_precompile_headers(qv_pch_test PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
+endif()
+
+# qv_precompile_headers(): gives every C++ target of the build one of the
+# precompiled headers: the libraries' (qv_library targets, and the fuzz
+# targets, which are compiled as the libraries are) or the tests'.
+function(qv_precompile_headers)
+  if(QV_PCH)
+    qv_precompile_headers_below(${PROJECT_SOURCE_DIR})
+  endif()
+endfunction()
+
+function(qv_precompile_headers_below dir)
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(target ${targets})
+    get_target_property(type ${target} TYPE)
+    get_target_property(sources ${target} SOURCES)
+    list(FILTER sources INCLUDE REGEX "\\.cpp$")
+    if(NOT type MATCHES "^(STATIC_LIBRARY|EXECUTABLE)$" OR NOT sources)
+      continue()
+    endif()
+    get_target_property(kind ${target} QV_PCH_KIND)
+    if(NOT kind)
+      set(kind test)
+    endif()
+    target_precompile_headers(${target} REUSE_FROM qv_pch_${kind})
+  endforeach()
+  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(subdir ${subdirs})
+    qv_precompile_headers_below(${subdir})
+  endforeach()
 endfunction()

@@ -105,7 +105,7 @@ bool RegexpMatcher::tryAt(const char* pos) {
   if (options_.words && !options_.words->isWordStartAt(text_, pos)) return false;
   input_ = pos;
   attempt_ = pos;
-  if (!matchFrom(1, 0)) return false;
+  if (!matchFrom(1)) return false;
   program_->start[0] = pos;
   program_->end[0] = input_;
   return true;
@@ -178,37 +178,93 @@ long RegexpMatcher::repeatCount(int node) const {
   return p - input_;
 }
 
-// Runs the chain starting at `node`; recursion only where a choice or a
-// group record is pending.
-bool RegexpMatcher::matchFrom(int node, int depth) {
-  if (depth > kMaxDepth) return fail("regexp too deep");
-  for (int scan = node; scan >= 0;) {
-    if (step_limit > 0 && ++steps_ > step_limit) return fail("regexp too slow");
+// Runs the program from `node`.  A mismatch goes back to the newest choice
+// with something left to try; a success records each group mark that no
+// later mark of the same group recorded (the last pass through a looping
+// group wins).
+bool RegexpMatcher::matchFrom(int node) {
+  frames_.clear();
+  for (int scan = node;;) {
+    switch (advance(scan)) {
+      case Run::Matched:
+        for (auto frame = frames_.rbegin(); frame != frames_.rend(); ++frame)
+          if (frame->kind == Frame::Group && !*frame->slot) *frame->slot = frame->save;
+        return true;
+      case Run::Error:
+        return false;
+      case Run::Mismatch:
+        if (!resume(scan)) return false;
+        break;
+    }
+  }
+}
+
+bool RegexpMatcher::push(const Frame& frame) {
+  if (frames_.size() >= static_cast<size_t>(kMaxDepth)) return fail("regexp too deep");
+  frames_.push_back(frame);
+  return true;
+}
+
+// Takes the next choice of the newest frame that has one: its node in
+// `scan` and its input restored.  False when none is left.
+bool RegexpMatcher::resume(int& scan) {
+  while (!frames_.empty()) {
+    Frame& frame = frames_.back();
+    if (frame.kind == Frame::Branch) {
+      input_ = frame.save;
+      int alternative = next(frame.node);
+      if (alternative >= 0 && code_[alternative] == kBranch) {
+        frame.node = alternative;
+        scan = alternative + kNodeHeader;
+        return true;
+      }
+    } else if (frame.kind == Frame::Repeat) {
+      while (--frame.count >= frame.least) {
+        input_ = frame.save + frame.count;
+        if (frame.next_char == 0 || same(static_cast<unsigned char>(*input_), frame.next_char)) {
+          scan = frame.node;
+          return true;
+        }
+      }
+    }
+    frames_.pop_back();
+  }
+  return false;
+}
+
+// Runs the chain from `scan` until it matches, mismatches or meets an
+// error; choices and group marks go on the frame stack.
+RegexpMatcher::Run RegexpMatcher::advance(int& scan) {
+  while (scan >= 0) {
+    if (step_limit > 0 && ++steps_ > step_limit) {
+      fail("regexp too slow");
+      return Run::Error;
+    }
     int after = next(scan);
     const unsigned char* operand = code_ + scan + kNodeHeader;
     unsigned char c = static_cast<unsigned char>(*input_);
     switch (op_of(code_[scan])) {
       case Op::LineStart:
-        if (!lineStartAt(input_)) return false;
+        if (!lineStartAt(input_)) return Run::Mismatch;
         break;
       case Op::LineEnd:
-        if (!lineEndAt(input_)) return false;
+        if (!lineEndAt(input_)) return Run::Mismatch;
         break;
       case Op::Any:
-        if (c == 0) return false;
+        if (c == 0) return Run::Mismatch;
         ++input_;
         break;
       case Op::AnyOf:
-        if (c == 0 || !inSet(operand, c)) return false;
+        if (c == 0 || !inSet(operand, c)) return Run::Mismatch;
         ++input_;
         break;
       case Op::NoneOf:
-        if (c == 0 || inSet(operand, c)) return false;
+        if (c == 0 || inSet(operand, c)) return Run::Mismatch;
         ++input_;
         break;
       case Op::Literal: {
         long length;
-        if (!literalAt(operand, input_, &length)) return false;
+        if (!literalAt(operand, input_, &length)) return Run::Mismatch;
         input_ += length;
         break;
       }
@@ -219,50 +275,52 @@ bool RegexpMatcher::matchFrom(int node, int depth) {
       case Op::Close: {
         bool open = op_of(code_[scan]) == Op::Open;
         int group = code_[scan] - (open ? kOpenBase : kCloseBase);
-        const char* save = input_;
-        if (!matchFrom(after, depth + 1)) return false;
-        // An inner (later) success recorded the group already.
-        const char** slot = open ? &program_->start[group] : &program_->end[group];
-        if (!*slot) *slot = save;
-        return true;
+        Frame mark{Frame::Group};
+        mark.save = input_;
+        mark.slot = open ? &program_->start[group] : &program_->end[group];
+        if (!push(mark)) return Run::Error;
+        break;
       }
       case Op::Branch: {
         if (after < 0 || code_[after] != kBranch) {
           after = scan + kNodeHeader;  // no choice: go into the operand
           break;
         }
-        const char* save = input_;
-        for (; scan >= 0 && code_[scan] == kBranch; scan = next(scan)) {
-          if (matchFrom(scan + kNodeHeader, depth + 1)) return true;
-          if (error_) return false;
-          input_ = save;
-        }
-        return false;
+        Frame choice{Frame::Branch};
+        choice.node = scan;
+        choice.save = input_;
+        if (!push(choice)) return Run::Error;
+        after = scan + kNodeHeader;
+        break;
       }
       case Op::Star:
       case Op::Plus: {
-        unsigned char next_char = 0;
-        if (after >= 0 && code_[after] == kLiteral) next_char = code_[after + kNodeHeader];
-        long least = op_of(code_[scan]) == Op::Star ? 0 : 1;
-        const char* save = input_;
-        for (long count = repeatCount(scan + kNodeHeader); count >= least; --count) {
-          input_ = save + count;
-          if (next_char == 0 || same(static_cast<unsigned char>(*input_), next_char)) {
-            if (matchFrom(after, depth + 1)) return true;
-            if (error_) return false;
-          }
+        Frame repeat{Frame::Repeat};
+        if (after >= 0 && code_[after] == kLiteral) repeat.next_char = code_[after + kNodeHeader];
+        repeat.node = after;
+        repeat.save = input_;
+        repeat.least = op_of(code_[scan]) == Op::Star ? 0 : 1;
+        // The most characters first; the frame tries fewer on a mismatch.
+        repeat.count = repeatCount(scan + kNodeHeader);
+        for (; repeat.count >= repeat.least; --repeat.count) {
+          input_ = repeat.save + repeat.count;
+          if (repeat.next_char == 0 || same(static_cast<unsigned char>(*input_), repeat.next_char)) break;
         }
-        return false;
+        if (repeat.count < repeat.least) return Run::Mismatch;
+        if (!push(repeat)) return Run::Error;
+        break;
       }
       case Op::End:
         if (options_.words && input_ > attempt_ &&
             !options_.words->isWordEndAt(text_, input_ - 1))
-          return false;
-        return true;
+          return Run::Mismatch;
+        return Run::Matched;
       case Op::Invalid:
-        return fail("memory corruption");
+        fail("memory corruption");
+        return Run::Error;
     }
     scan = after;
   }
-  return fail("corrupted pointers");
+  fail("corrupted pointers");
+  return Run::Error;
 }

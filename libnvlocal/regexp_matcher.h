@@ -1,16 +1,20 @@
-// Runs a RegexpProgram over a NUL-terminated text by recursive backtracking.
+// Runs a RegexpProgram over a NUL-terminated text by backtracking, on a
+// stack of its own rather than the machine's.
 //
 // A matcher lives for one search: it holds the text start, the options of
 // the front end that made it and the first error met.  A successful try
 // leaves the group pointers of the program describing the match; every try
 // clears them first.
 //
-// Safety limits: the recursion depth is bounded (kMaxDepth) so that a long
-// text under a looping group cannot exhaust the stack; a try that reaches
-// the bound fails with the error "regexp too deep".  An optional step limit
+// Safety limits: the backtracking stack (pending choices and group marks)
+// is bounded (kMaxDepth) so that a long text under a looping group cannot
+// take unbounded memory; a try that reaches the bound fails with the error
+// "regexp too deep".  An optional step limit
 // (regexp_set_step_limit, none by default) bounds the work of one search,
 // for fuzzing; reaching it fails with "regexp too slow".
 #pragma once
+
+#include <vector>
 
 #include "libnvlocal/regexp_program.h"
 
@@ -47,7 +51,24 @@ class RegexpMatcher {
   const char* text() const { return text_; }
 
  private:
-  bool matchFrom(int node, int depth);
+  // What the matcher must come back to: a choice with more to try, or a
+  // group mark that a later success records.
+  struct Frame {
+    enum Kind : unsigned char { Group, Branch, Repeat };
+    Kind kind;
+    unsigned char next_char = 0;  // Repeat: the literal that must follow, or 0
+    int node = 0;                 // Branch: the alternative tried; Repeat: the node after
+    const char* save = nullptr;   // the input where the frame was made
+    long count = 0;               // Repeat: the count tried
+    long least = 0;               // Repeat: the fewest allowed
+    const char** slot = nullptr;  // Group: the group pointer to record
+  };
+  enum class Run { Matched, Mismatch, Error };
+
+  bool matchFrom(int node);
+  Run advance(int& scan);
+  bool resume(int& scan);
+  bool push(const Frame& frame);
   int next(int node) const;
   long repeatCount(int node) const;
   bool lineStartAt(const char* pos) const;
@@ -66,6 +87,7 @@ class RegexpMatcher {
   RegexpMatchOptions options_;
   const char* error_ = nullptr;
   long steps_ = 0;
+  std::vector<Frame> frames_;
 };
 
 // Bounds the nodes one search may visit (0: no bound, the default).  For

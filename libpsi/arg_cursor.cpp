@@ -30,8 +30,7 @@ double number_to_double(Cell* c) {
 }  // namespace
 
 ArgCursor::ArgCursor(const char* name, Cell* arguments)
-    : name_(name), arguments_(arguments ? arguments : Pnil), position_(arguments_),
-      no_arguments_(arguments_ == Pnil) {}
+    : name_(name), arguments_(arguments ? arguments : Pnil), position_(arguments_) {}
 
 ArgCursor::~ArgCursor() = default;
 

@@ -73,5 +73,4 @@ class ArgCursor : public ObjectBase {
   Cell* position_;
   Cell* nesting_[kMaxDepth] = {};
   int16_t depth_ = 0;
-  bool no_arguments_;
 };

@@ -18,7 +18,7 @@ int budget = 19;
 
 // Nested lists and vectors print through native recursion: deeper than
 // this prints "..." instead of overflowing the stack.
-constexpr int kMaxPrintDepth = 10000;
+constexpr int kMaxPrintDepth = 4096;  // as deep as the reader reads
 int print_depth = 0;
 
 struct DepthGuard {
