@@ -7,6 +7,8 @@
 // document frame without a window of its own.
 #include <gtest/gtest.h>
 
+#include <QImage>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,6 +30,8 @@
 #include "document/null_context.h"
 #include "gui/list_item.h"
 #include "platform/qt/menus.h"
+#include "platform/qt/test_support.h"
+#include "qv_test_paths.h"
 #include "views/doc_view.h"
 #include "views/document_frame.h"
 #include "views/text_doc_view.h"
@@ -376,6 +380,17 @@ TEST_F(DocumentListTest, TheOpenDocumentsDialogListsAndActivatesWindows) {
   EXPECT_TRUE(list->isRowSelected(1));
   EXPECT_STREQ(dialog.getItemLabel(OpenDocumentsDialog::kNewId), "New...");
   EXPECT_STREQ(dialog.getItemLabel(OpenDocumentsDialog::kImportId), "Import...");
+  dialog.show(true);
+  win::test::pump();
+  QImage shot = win::test::grab(dialog.handle());
+  shot.save(QString::fromStdString(std::string(QV_BINARY_DIR) + "/open_documents_dialog.png"));
+  // Down the list's middle: the first row on white, then the second row in
+  // the selection colour.
+  int selectedTop = -1;
+  for (int y = 0; y < shot.height() && selectedTop < 0; ++y)
+    if ((shot.pixel(100, y) & 0xFFFFFF) == 0x000080u) selectedTop = y;
+  ASSERT_GT(selectedTop, 10);
+  EXPECT_EQ(shot.pixel(100, selectedTop - 3) & 0xFFFFFF, 0xFFFFFFu);
   dialog.activateRow(0);
   EXPECT_EQ(active_document(), a);
   dialog.findButton(OpenDocumentsDialog::kOpenId)->activate(0, 0);
