@@ -96,9 +96,7 @@ void accessibility_item(win::HMENU menu) {
   win::HMENU popup = menu_popup_with(menu, kAccessibilityTools);
   int at = menu_position_of(popup, kAccessibilityTools);
   win::delete_menu(popup, static_cast<win::UINT>(at), win::MF_BYPOSITION);
-  if (at < win::get_menu_item_count(popup) &&
-      (win::get_menu_state(popup, static_cast<win::UINT>(at), win::MF_BYPOSITION) & win::MF_SEPARATOR))
-    win::delete_menu(popup, static_cast<win::UINT>(at), win::MF_BYPOSITION);
+  if (menu_is_separator_at(popup, at)) win::delete_menu(popup, static_cast<win::UINT>(at), win::MF_BYPOSITION);
 }
 
 }  // namespace
@@ -169,9 +167,7 @@ void update_window_menu() {
   win::HMENU popup = menu_popup_with(application_menu(), cmd::kNextFile);
   if (!application || !popup) return;
   int position = menu_position_of(popup, cmd::kNextFile) + 1;
-  if (position < win::get_menu_item_count(popup) &&
-      (win::get_menu_state(popup, static_cast<win::UINT>(position), win::MF_BYPOSITION) & win::MF_SEPARATOR))
-    ++position;
+  if (menu_is_separator_at(popup, position)) ++position;
   int entry = kFirstWindowEntry;
   int active = 0;
   DocumentList& list = application->documents();

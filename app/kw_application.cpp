@@ -68,11 +68,6 @@ bool ask_to_save(DocumentObject* window, bool no_cancel) {
   return !view || view->askSaveChanges(no_cancel);
 }
 
-// Closing destroys the window: the caller must not touch it afterwards.
-DocumentObject* close_window(KwApplication& application, DocumentObject* window) {
-  return application.closeDocumentWindow(window);
-}
-
 // Asks each listed window that matches to save (with a Cancel choice) and
 // closes it, looking again from the first window after each; false as
 // soon as one refuses.
@@ -87,7 +82,7 @@ bool close_matching_windows(KwApplication& application, Matches matches) {
       }
     if (!target) return true;
     if (!ask_to_save(target, false)) return false;
-    close_window(application, target);
+    application.closeDocumentWindow(target);
     // A window the list still holds cannot be closed: stop rather than ask
     // it again for ever.
     if (application.documents().indexOf(target) != DocumentList::kNotFound) return false;
@@ -164,11 +159,11 @@ int KwApplication::closeAll(void* frame) {
 void KwApplication::closeEverything() {
   for (DocumentObject* window = active_document(); window;) {
     ask_to_save(window, true);
-    window = close_window(*this, window);
+    window = closeDocumentWindow(window);
   }
   while (DocumentObject* window = documents().at(0)) {
     ask_to_save(window, true);
-    close_window(*this, window);
+    closeDocumentWindow(window);
   }
 }
 

@@ -36,6 +36,24 @@ void insert_raw(win::HMENU popup, int position, int command, const char* text, b
                    text ? text : "");
 }
 
+// The popup holding the command and the item's position there.
+struct ItemPlace {
+  win::HMENU popup;
+  win::UINT position = 0;
+  explicit operator bool() const { return popup != win::HMENU(); }
+};
+
+ItemPlace place_of(win::HMENU bar, int command) {
+  win::HMENU popup = menu_popup_with(bar, command);
+  if (!popup) return {};
+  return {popup, at(menu_position_of(popup, command))};
+}
+
+win::UINT state_of(win::HMENU bar, int command) {
+  ItemPlace item = place_of(bar, command);
+  return item ? win::get_menu_state(item.popup, item.position, win::MF_BYPOSITION) : 0;
+}
+
 }  // namespace
 
 win::HMENU menu_popup_with(win::HMENU menu, int command) {
@@ -59,30 +77,25 @@ int menu_position_of(win::HMENU popup, int command) {
 bool menu_has_item(win::HMENU bar, int command) { return menu_popup_with(bar, command) != win::HMENU(); }
 
 void menu_enable(win::HMENU bar, int command, bool enable) {
-  win::HMENU popup = menu_popup_with(bar, command);
-  if (!popup) return;
+  ItemPlace item = place_of(bar, command);
+  if (!item) return;
   win::UINT state = enable ? win::MF_ENABLED : win::MF_DISABLED | win::MF_GRAYED;
-  win::enable_menu_item(popup, at(menu_position_of(popup, command)), win::MF_BYPOSITION | state);
+  win::enable_menu_item(item.popup, item.position, win::MF_BYPOSITION | state);
 }
 
 void menu_check(win::HMENU bar, int command, bool check) {
-  win::HMENU popup = menu_popup_with(bar, command);
-  if (!popup) return;
-  win::check_menu_item(popup, at(menu_position_of(popup, command)),
-                       win::MF_BYPOSITION | (check ? win::MF_CHECKED : win::MF_UNCHECKED));
+  ItemPlace item = place_of(bar, command);
+  if (!item) return;
+  win::check_menu_item(item.popup, item.position, win::MF_BYPOSITION | (check ? win::MF_CHECKED : win::MF_UNCHECKED));
 }
 
-bool menu_is_grayed(win::HMENU bar, int command) {
-  win::HMENU popup = menu_popup_with(bar, command);
-  if (!popup) return false;
-  return (win::get_menu_state(popup, at(menu_position_of(popup, command)), win::MF_BYPOSITION) & win::MF_GRAYED) != 0;
-}
+bool menu_is_grayed(win::HMENU bar, int command) { return (state_of(bar, command) & win::MF_GRAYED) != 0; }
 
-bool menu_is_checked(win::HMENU bar, int command) {
-  win::HMENU popup = menu_popup_with(bar, command);
-  if (!popup) return false;
-  return (win::get_menu_state(popup, at(menu_position_of(popup, command)), win::MF_BYPOSITION) & win::MF_CHECKED) !=
-         0;
+bool menu_is_checked(win::HMENU bar, int command) { return (state_of(bar, command) & win::MF_CHECKED) != 0; }
+
+bool menu_is_separator_at(win::HMENU popup, int position) {
+  return popup && position >= 0 && position < win::get_menu_item_count(popup) &&
+         (win::get_menu_state(popup, at(position), win::MF_BYPOSITION) & win::MF_SEPARATOR) != 0;
 }
 
 void menu_set_text(win::HMENU popup, int position, int command, const char* text) {
@@ -100,10 +113,10 @@ void menu_set_label(win::HMENU bar, int command, const char* label) {
 }
 
 std::string menu_item_text(win::HMENU bar, int command) {
-  win::HMENU popup = menu_popup_with(bar, command);
-  if (!popup) return std::string();
+  ItemPlace item = place_of(bar, command);
+  if (!item) return std::string();
   char text[256] = {};
-  win::get_menu_string(popup, at(menu_position_of(popup, command)), text, sizeof text, win::MF_BYPOSITION);
+  win::get_menu_string(item.popup, item.position, text, sizeof text, win::MF_BYPOSITION);
   return text;
 }
 
@@ -126,8 +139,7 @@ void menu_insert_after(win::HMENU bar, int after, int command, const char* label
 }
 
 void menu_remove(win::HMENU bar, int command) {
-  win::HMENU popup = menu_popup_with(bar, command);
-  if (popup) win::delete_menu(popup, at(menu_position_of(popup, command)), win::MF_BYPOSITION);
+  if (ItemPlace item = place_of(bar, command)) win::delete_menu(item.popup, item.position, win::MF_BYPOSITION);
 }
 
 void menu_gray_popup(win::HMENU popup) {

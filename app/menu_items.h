@@ -22,6 +22,8 @@ void menu_enable(win::HMENU bar, int command, bool enable);
 void menu_check(win::HMENU bar, int command, bool check);
 bool menu_is_grayed(win::HMENU bar, int command);
 bool menu_is_checked(win::HMENU bar, int command);
+// Whether the popup's item at the position is a separator.
+bool menu_is_separator_at(win::HMENU popup, int position);
 void menu_set_label(win::HMENU bar, int command, const char* label);
 // The same with the text shown as it stands (window titles).
 void menu_set_text(win::HMENU popup, int position, int command, const char* text);

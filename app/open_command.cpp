@@ -42,8 +42,6 @@
 namespace {
 
 constexpr int kOpenDialog = 0;
-constexpr int kTagUsageDialog = 11;
-constexpr int kMarkedSectionDialog = 16;
 
 std::map<const DocumentObject*, std::unique_ptr<DisplayOptions>>& kept_options() {
   static std::map<const DocumentObject*, std::unique_ptr<DisplayOptions>> kept;
@@ -56,10 +54,6 @@ void status(const char* text) {
 
 void busy(bool on) {
   if (GeneralApplication* application = the_application()) application->showBusy(on);
-}
-
-void delete_frame_dialog(int number) {
-  if (file_command_hooks().deleteDialog) file_command_hooks().deleteDialog(number);
 }
 
 // The path of a string, script or chooser argument; null for none.  A
@@ -86,7 +80,6 @@ const char* path_argument(CommandRequest& request) {
 void discard_window(DocView* window) {
   if (GeneralApplication* application = the_application()) {
     if (application->documents().indexOf(window) != DocumentList::kNotFound) application->removeDocument(window);
-    if (active_document() == window) application->setActiveDocument(nullptr);
   }
   destroy_document_window(window);
   forget_window_display_options(window);
@@ -192,8 +185,7 @@ void OpenCommand::open() {
           reraise_held_failure();
           window = makeTextDocument();
           raise_if_null(window);
-          delete_frame_dialog(kTagUsageDialog);
-          delete_frame_dialog(kMarkedSectionDialog);
+          drop_document_dialogs();
         } else {
           stream.reset(open_versioned_file(path, kSavedDocumentType, kSavedDocumentRelease, kSavedDocumentVersion,
                                            kSavedDocumentVersion, kSavedDocumentMachine, true));
@@ -216,8 +208,7 @@ void OpenCommand::open() {
             document->setAuxObject(new FormatValueFactory);
             document->readStoredRules(*stream);
             RulesConverter(*document).run();
-            delete_frame_dialog(kTagUsageDialog);
-            delete_frame_dialog(kMarkedSectionDialog);
+            drop_document_dialogs();
             converted = true;
           }
           window = makeDocument(rules);

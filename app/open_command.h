@@ -38,9 +38,6 @@ class DocumentObject;
 struct FileCommandHooks {
   // Shows the main frame's registry dialog (0 Open).
   void (*showDialog)(int number) = nullptr;
-  // Deletes the main frame's registry dialog (11 Tag Usage, 16 Marked
-  // Section: they hold element lists of the rules they were made for).
-  void (*deleteDialog)(int number) = nullptr;
   // Puts the window's path at the top of the recent-files list.
   void (*noteRecentFile)(DocView* window, int16_t command) = nullptr;
 };

@@ -186,15 +186,14 @@ void recent_file_menu_items(win::HMENU bar) {
       return;
     }
     std::string label = recent_file_label(position, entry.path.c_str());
-    if (!menu_has_item(bar, entry.command)) {
-      if (previous) {
-        menu_insert_after(bar, previous, entry.command, label.c_str());
-      } else if (win::HMENU first = win::get_sub_menu(bar, 0)) {
-        menu_insert_at(first, -1, 0, "-");
-        menu_insert_at(first, -1, entry.command, label.c_str());
-      }
+    if (menu_has_item(bar, entry.command)) {
+      menu_set_label(bar, entry.command, label.c_str());
+    } else if (previous) {
+      menu_insert_after(bar, previous, entry.command, label.c_str());
+    } else if (win::HMENU first = win::get_sub_menu(bar, 0)) {
+      menu_insert_at(first, -1, 0, "-");
+      menu_insert_at(first, -1, entry.command, label.c_str());
     }
-    menu_set_label(bar, entry.command, label.c_str());
     menu_enable(bar, entry.command, true);
     previous = entry.command;
   }

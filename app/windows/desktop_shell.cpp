@@ -1,3 +1,4 @@
+#include "app/menu_items.h"
 #include "app/windows/desktop_shell.h"
 
 #include "app/app_state.h"
@@ -160,7 +161,7 @@ void install_script_menu_bar() {
   // The Window column is the popup holding mdi-next.
   if (win::HWND client = mdi_client_window())
     win::send_message(client, win::WM_MDISETMENU, bar->menu().value,
-                      find_submenu_with_command(bar->menu(), 270).value);
+                      menu_popup_with(bar->menu(), 270).value);
   application->setMenuNeedsSetup(true);
 }
 
@@ -172,13 +173,9 @@ void install_desktop_shell() {
   connect_view_questions();
   command_shell_hooks().instanceHandle = [] { return static_cast<int32_t>(win::kInstance); };
   command_shell_hooks().hideToolTip = hide_tool_tip_now;
-  // The open command's Open dialog and the dialogs that hold a rules
-  // file's element lists.
+  // The open command's Open dialog.
   file_command_hooks().showDialog = [](int number) {
     if (MainFrame* frame = main_frame()) frame->showDialog(number, true);
-  };
-  file_command_hooks().deleteDialog = [](int number) {
-    if (MainFrame* frame = main_frame()) frame->deleteDialog(number);
   };
   // The helper programs and browser pages of the application commands.
   application_command_hooks().runProgram = run_program;

@@ -8,6 +8,7 @@
 
 #include "app/app_state.h"
 #include "app/general_application.h"
+#include "app/menu_items.h"
 #include "app/windows/main_frame.h"
 #include "app/windows/menu_bar.h"
 #include "app/windows/resources.h"
@@ -98,7 +99,7 @@ void create_mdi_client(win::HWND hwnd) {
   if (!client) return;
   win::HMENU bar = win::get_menu(hwnd);
   win::send_message(client, win::WM_MDISETMENU, bar.value, 0);
-  win::HMENU windows = find_submenu_with_command(bar, kMdiNext);
+  win::HMENU windows = menu_popup_with(bar, kMdiNext);
   win::send_message(client, win::WM_MDISETMENU, bar.value, windows.value);
 }
 

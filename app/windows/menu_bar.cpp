@@ -9,8 +9,6 @@
 #include "platform/qt/messages.h"
 #include "platform/qt/window.h"
 
-win::HMENU find_submenu_with_command(win::HMENU menu, int id) { return menu_popup_with(menu, id); }
-
 MenuBar::MenuBar(win::HWND owner, bool frame)
     : owner_(owner), menu_(frame ? win::get_menu(owner) : win::create_menu()), ownsMenu_(!frame) {}
 
@@ -29,7 +27,7 @@ void MenuBar::deleteItem(int id) {
 }
 
 void MenuBar::deleteItemNear(int id, bool before) {
-  win::HMENU popup = menu_ ? find_submenu_with_command(menu_, id) : win::HMENU();
+  win::HMENU popup = menu_popup_with(menu_, id);
   if (!popup) return;
   int at = menu_position_of(popup, id) + (before ? -1 : 1);
   if (at < 0) return;
@@ -66,27 +64,27 @@ void MenuBar::checkItem(int id, bool check) {
 }
 
 void MenuBar::insertItemBefore(int id, const char* label, int newId) {
-  win::HMENU popup = menu_ ? find_submenu_with_command(menu_, id) : win::HMENU();
+  win::HMENU popup = menu_popup_with(menu_, id);
   if (!popup) return;
   menu_insert_at(popup, menu_position_of(popup, id), newId, label);
   redraw();
 }
 
 void MenuBar::insertItemAfter(int id, const char* label, int newId) {
-  win::HMENU popup = menu_ ? find_submenu_with_command(menu_, id) : win::HMENU();
+  win::HMENU popup = menu_popup_with(menu_, id);
   if (!popup) return;
   menu_insert_at(popup, menu_position_of(popup, id) + 1, newId, label);
   redraw();
 }
 
 void MenuBar::appendItemTo(int id, const char* label, int newId) {
-  win::HMENU popup = menu_ ? find_submenu_with_command(menu_, id) : win::HMENU();
+  win::HMENU popup = menu_popup_with(menu_, id);
   if (!popup) return;
   menu_insert_at(popup, win::get_menu_item_count(popup), newId, label);
   redraw();
 }
 
-bool MenuBar::hasItem(int id) const { return menu_ && find_submenu_with_command(menu_, id); }
+bool MenuBar::hasItem(int id) const { return menu_has_item(menu_, id); }
 
 void MenuBar::grayDocumentCommands(win::HWND mdiClient) {
   if (!menu_) return;

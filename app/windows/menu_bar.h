@@ -54,7 +54,3 @@ class MenuBar : public FrameMenuBar {
   win::HMENU menu_;
   bool ownsMenu_;
 };
-
-// The popup (at any depth, depth first) whose items hold `id`; none when
-// no popup does.
-win::HMENU find_submenu_with_command(win::HMENU menu, int id);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/menu_bar_spec.h"
+#include "app/menu_items.h"
 #include "views/context_menu.h"
 #include "gui/popup_menu.h"
 #include "platform/qt/mdi.h"
@@ -55,8 +56,8 @@ TEST_F(MenuBarTest, TheDescriptionBecomesTheBar) {
   EXPECT_STREQ(title, "&Window");
   EXPECT_EQ(bar_->itemText(297), "&Open...\tCtrl+O");
   EXPECT_EQ(get_menu_item_id(get_sub_menu(menu, 0), 1), 0u);  // the separator
-  EXPECT_EQ(find_submenu_with_command(menu, 270), get_sub_menu(menu, 1));
-  EXPECT_FALSE(find_submenu_with_command(menu, 343));
+  EXPECT_EQ(menu_popup_with(menu, 270), get_sub_menu(menu, 1));
+  EXPECT_FALSE(menu_popup_with(menu, 343));
 }
 
 TEST_F(MenuBarTest, ItemsByCommand) {
