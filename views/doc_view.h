@@ -230,6 +230,10 @@ class DocView : public RulesCheckedView, public CaretView, public DocumentWindow
   virtual bool runContextMenuItem(PopupMenu* menu, int index);
   // The width of the node's text column.
   virtual int32_t elementIndentWidth(DocNode* node);
+  // Whether the node's text is shown as it stands, line ends and blanks
+  // included (its format does not fill, as preformatted text): Enter
+  // types a line end there and a join adds no blank.
+  bool keepsLineEnds(const DocNode* node);
   // The width the node's element asks for as a length; none here.
   virtual std::optional<StyleValue> elementWidthValue(DocNode* /*node*/) { return std::nullopt; }
   // The page's background picture, kept by windows that show one (HTML
