@@ -497,7 +497,14 @@ class DocView : public RulesCheckedView, public CaretView, public DocumentWindow
   bool typingRunOpen() const { return typingCursor_ != nullptr; }
   // May the character be typed at the location (the rules are asked).
   virtual bool canTypeAt(const DocLocation& location, int character);
-  // May a run start at the location with the character.
+  // May a typing request for the character be taken at the location: the
+  // rules allow it there, or the window readies such a place when the run
+  // starts (canStartTyping).
+  virtual bool mayTypeCharacterAt(const DocLocation& location, int character) {
+    return canTypeAt(location, character);
+  }
+  // May a run start at the location with the character; the window may
+  // ready the place first (its edits join the typing step).
   virtual bool canStartTyping(const DocLocation& /*location*/, int /*character*/) { return true; }
   // Whether Enter at the selection splits its block element instead of
   // typing a line end; the element of the new half goes into the request

@@ -163,12 +163,16 @@ void EditTest::SetUp() {
 }
 
 void EditTest::TearDown() {
-  if (window_) window_->setChangeCount(0);
-  app_->closeEverything();
-  window_ = nullptr;
+  close();
   install_alert_services();
   std::error_code ignored;
   fs::remove_all(folder_, ignored);
+}
+
+void EditTest::close() {
+  if (window_) window_->setChangeCount(0);
+  app_->closeEverything();
+  window_ = nullptr;
 }
 
 DocView* EditTest::open(const std::string& body, int width, int height) {

@@ -48,6 +48,8 @@ class EditTest : public ::testing::Test {
   // given size; the window of the test from then on.
   DocView* open(const std::string& body, int width = 900, int height = 700);
   DocView* window() const { return window_; }
+  // Closes every window without asking.
+  void close();
   EditCanvas* canvas() const;
 
   // Plays the steps from the program's event loop.
