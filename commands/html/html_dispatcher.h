@@ -5,7 +5,8 @@
 //
 // Made here: select-all (349), which in an HTML window selects the whole
 // content of BODY (the HTML window keeps its selection inside BODY, so
-// the document root's content would shrink to a caret).
+// the document root's content would shrink to a caret), and the view
+// modes show-tag-view (405) and show-wysiwyg-view (408).
 #pragma once
 
 class CommandRequest;
@@ -15,5 +16,6 @@ class EditCommand;
 EditCommand* html_window_command_for_request(DocView& view, CommandRequest& request);
 
 // Installs html_window_command_for_request as every document window's
-// dispatcher; call it after install_command_dispatchers().
+// dispatcher (call it after install_command_dispatchers()) and fills the
+// HTML window hooks with the HTML window's own operations.
 void install_html_dispatcher();

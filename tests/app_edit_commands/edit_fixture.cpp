@@ -155,9 +155,10 @@ void EditTest::SetUp() {
   recorded().clear();
   app_services().show_error_alert = [](const char* const* lines) { note("error", lines); };
   app_services().show_info_alert = [](const char* const* lines) { note("info", lines); };
+  // A question is answered Cancel: rules checking stays on.
   app_services().ask_want_to_cancel = [](const char* const* lines, const char*, const char*) {
     note("question", lines);
-    return 0;
+    return 1;
   };
   beepsAtStart_ = win::test::beep_count();
 }

@@ -81,7 +81,8 @@ class EditTest : public ::testing::Test {
   std::string selection() const;
   std::string saved(std::string* problems = nullptr);
 
-  // Alerts and questions shown so far, "kind:line|line|...", and beeps.
+  // Alerts and questions shown so far, "kind:line|line|..." (questions
+  // are answered Cancel), and beeps.
   std::string alerts() const;
   int beeps() const;
 
