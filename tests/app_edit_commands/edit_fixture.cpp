@@ -216,6 +216,17 @@ DocNode* EditTest::find(const std::string& text, uint32_t* offset, int occurrenc
   return nullptr;
 }
 
+std::string EditTest::nameOf(const DocNode* node) const {
+  const char* name = node && window_ ? element_name(window_, node) : nullptr;
+  return name ? name : "";
+}
+
+bool EditTest::inBody(const DocNode* node) const {
+  for (const DocNode* n = node; n; n = n->parent())
+    if (nameOf(n) == "BODY") return true;
+  return false;
+}
+
 win::POINT EditTest::pointOf(DocNode* node, uint32_t offset) const {
   int32_t x = 0, y = 0, h = 0;
   EditCanvas* c = canvas();

@@ -72,6 +72,9 @@ class EditTest : public ::testing::Test {
   // Where a text lies: its node and offset (null when not found); and the
   // view point of a document position (the middle of its caret bar).
   DocNode* find(const std::string& text, uint32_t* offset, int occurrence = 0) const;
+  // The element name of a node ("" for none), and whether it lies in BODY.
+  std::string nameOf(const DocNode* node) const;
+  bool inBody(const DocNode* node) const;
   win::POINT pointOf(DocNode* node, uint32_t offset) const;
 
   // The tree of BODY; the selection as "NODE start-end" (NODE the element
