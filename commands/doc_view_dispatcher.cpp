@@ -241,13 +241,18 @@ EditCommand* clear(DispatchCall& call) {
 
 // Typing: a Tab in a graphical table moves to the next cell (the previous
 // one with Shift); past the last cell a new row follows, or with Shift a
-// beep.  Any other character, and insert-tab as a Tab, goes to the typing
-// command.
+// beep.  Elsewhere Shift+Tab types nothing (it beeps): it is a move back,
+// never a character.  Any other character, and insert-tab as a Tab, goes
+// to the typing command.
 EditCommand* typing(DispatchCall& call) {
   CommandRequest& request = call.request;
   if (request.commandNumber() == kInsertTab) {
     request.setCommandNumber(kTypingCommand);
     request.setCharArg('\t');
+  } else if (request.charArg() == '\t' && request.shiftDown() && !request.controlDown() &&
+             !call.view.selectionInGraphicalTable()) {
+    beep_refusal();
+    return handled_command();
   } else if (request.charArg() == '\t' && call.view.selectionInGraphicalTable()) {
     bool back = request.shiftDown();
     CommandRequest move(back ? kPreviousTableCell : kNextTableCell, request.event());
