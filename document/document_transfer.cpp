@@ -8,6 +8,7 @@
 #include "document/doc_location.h"
 #include "document/doc_root_node.h"
 #include "document/document_rollback.h"
+#include "document/entity_clash.h"
 #include "document/marked_section_node.h"
 #include "document/reference_nodes.h"
 #include "libnvlocal/app_fail.h"
@@ -270,7 +271,10 @@ void add_missing_entities(EntityTable& to, EntityTable& from, std::vector<uint16
 
 // Every step that fails takes back what the steps before it did, here and
 // in the copy: the inserted content, the added declarations and the uses.
+// A reference whose entity this document declares otherwise refuses the
+// insertion before anything changes.
 void Document::insertDocument(DocLocation& location, Document* other) {
+  if (DocNode* first = other->root_->firstChild()) refuse_entity_clashes(*other, first, nullptr, *this);
   Document* copy = other->cloneIfSameRules(rules_);
   if (!copy) return;
   std::unique_ptr<Document> owned(copy);

@@ -423,7 +423,8 @@ std::string wide_form(const std::string& utf8, int unitSize, bool bigEndian) {
     unsigned char b = static_cast<unsigned char>(utf8[i]);
     int more = b < 0x80 ? 0 : b < 0xE0 ? 1 : b < 0xF0 ? 2 : 3;
     char32_t c = more == 0 ? b : b & (0x3F >> more);
-    for (int k = 1; k <= more; ++k) c = (c << 6) | (static_cast<unsigned char>(utf8[i + static_cast<std::size_t>(k)]) & 0x3F);
+    for (int k = 1; k <= more; ++k)
+      c = (c << 6) | (static_cast<unsigned char>(utf8[i + static_cast<std::size_t>(k)]) & 0x3F);
     text += c;
     i += static_cast<std::size_t>(more) + 1;
   }
