@@ -56,6 +56,11 @@ void PasteCommand::parseArguments(CommandRequest& request) {
   ArgCursor* cursor = request.argCursor();
   if (cursor && commandNumber() != cmd::kReplaceWithThenFind) cursor->finish();
   copyViewSelection();
+  // The window's affixes are no content: pasted before an opening one, or
+  // over a range that takes one along, the paste would leave them where
+  // the window's rebuilt ones do not stand, and undo would bring back a
+  // second one.
+  selection_->keepOffGenerated();
 }
 
 void PasteCommand::takeFragment(CommandRequest& request) {

@@ -86,6 +86,7 @@ void Document::moveRangeTo(DocLocation& location, DocLocation& target, Document*
   // refuses the move before anything changes.
   if (DocNode* first = location.firstChildInRange())
     refuse_entity_clashes(*this, first, location.lastChildInRange()->nextAfterSubtree(), *other);
+  if (failure_pending()) return;
   std::unique_ptr<DocRootNode> temp(new DocRootNode(nullptr));
   location.extractInto(temp.get());
   bool done = catch_frame(
