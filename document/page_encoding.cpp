@@ -190,5 +190,5 @@ UnreadableCharsetFailure::~UnreadableCharsetFailure() = default;
 const char* UnreadableCharsetFailure::actionText() { return "import the page"; }
 const char* UnreadableCharsetFailure::causeText() { return cause_.c_str(); }
 const char* UnreadableCharsetFailure::adviceText() {
-  return "Save the page as UTF-8, UTF-16 or Windows-1252 (Western European) and import it again.";
+  return "Save the page as UTF-8 or Windows-1252 and import it again.";
 }
