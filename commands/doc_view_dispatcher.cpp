@@ -6,6 +6,7 @@
 #include "commands/clear_command.h"
 #include "commands/context_style_command.h"
 #include "commands/forward_delete_command.h"
+#include "commands/span_delete_command.h"
 #include "commands/insert_element_command.h"
 #include "commands/insert_or_surround_command.h"
 #include "commands/insertion_requests.h"
@@ -232,9 +233,11 @@ EditCommand* export_document(DispatchCall& call) {
   return make_export(call);
 }
 
-// clear: the selection, or what follows the caret; where nothing can be
-// deleted right after the caret, Delete mirrors Backspace.
+// clear: the selection, or what follows the caret; a selection dragged
+// across elements loses only what lies between its places; where nothing
+// can be deleted right after the caret, Delete mirrors Backspace.
 EditCommand* clear(DispatchCall& call) {
+  if (SpanDeleteCommand::takes(call.view)) return new SpanDeleteCommand(call.request.commandNumber(), &call.view);
   if (ForwardDeleteCommand::takes(call.view)) return new ForwardDeleteCommand(call.request.commandNumber(), &call.view);
   return new ClearCommand(call.request.commandNumber(), &call.view);
 }

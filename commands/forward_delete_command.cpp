@@ -1,12 +1,8 @@
 #include "commands/forward_delete_command.h"
 
-#include <climits>
-
-#include "document/command_dispatch.h"
 #include "document/command_request.h"
 #include "document/command_shell_hooks.h"
 #include "document/doc_node.h"
-#include "document/undo_history.h"
 #include "libnvlocal/app_fail.h"
 #include "libnvlocal/catch_frame.h"
 #include "libpsi/arg_cursor.h"
@@ -21,12 +17,6 @@ constexpr int16_t kJoinAtBoundary = 428;
 constexpr int16_t kRemoveTags = 324;
 // Enough steps for any nesting the walk passes.
 constexpr int kMaxSteps = 10000;
-
-uint32_t content_span(const DocNode* node) {
-  if (node->hasText()) return node->length();
-  DocNode* last = node->lastChild();
-  return last ? last->index() + 1 : 0;
-}
 
 // The window's generated nodes stand at the caret without being content.
 bool is_generated(const DocNode* node) {
@@ -56,7 +46,7 @@ ForwardDeleteCommand::Plan ForwardDeleteCommand::planFor(DocView& view, const Do
   bool moved = false;
   const bool tagsShown = view.showTags() || !view.isWysiwyg();
   for (int steps = 0; steps < kMaxSteps; ++steps) {
-    if (at < content_span(node)) {
+    if (at < node->positionSpan()) {
       DocNode* child = node->childAtOrAfter(at);
       if (!child || child->index() != at) return make_plan(Step::Character, node, at, at, moved);
       if (is_generated(child)) {
@@ -78,7 +68,7 @@ ForwardDeleteCommand::Plan ForwardDeleteCommand::planFor(DocView& view, const Do
     DocNode* next = node->next();
     while (next && is_generated(next)) next = next->next();
     if (next && view.showsAsBlock(node)) return make_plan(Step::Join, next, 0, 0, true);
-    if (tagsShown) return make_plan(Step::RemoveTags, node, content_span(node), content_span(node), true);
+    if (tagsShown) return make_plan(Step::RemoveTags, node, node->positionSpan(), node->positionSpan(), true);
     // Tags hidden: the end of an element is no place of its own; the walk
     // goes on after it, never out of the document element.
     if (!parent->parent()) return {};
@@ -103,11 +93,7 @@ bool ForwardDeleteCommand::takes(DocView& view) {
   return child && !child->isReference() && !FormatValue::nodeHasReplacedBox(child);
 }
 
-ForwardDeleteCommand::ForwardDeleteCommand(int16_t number, DocView* view)
-    : CommandGroup(number, view, nullptr), view_(view) {
-  setCausesChange(true);
-  setUndoable(true);
-}
+ForwardDeleteCommand::ForwardDeleteCommand(int16_t number, DocView* view) : RequestGroupCommand(number, view) {}
 
 void ForwardDeleteCommand::readArguments(CommandRequest& request) {
   if (ArgCursor* cursor = request.argCursor()) cursor->finish();
@@ -126,48 +112,31 @@ bool ForwardDeleteCommand::runStep() {
     case Step::Character: {
       view_->setSelection(at);
       CommandRequest clear(kClear);
-      return dispatch_command(view_, clear);
+      return send(clear);
     }
     case Step::Node: {
       if (view_->canDelete(at, kClear, true) == 0) return false;
       CommandRequest remove(kDeleteRange, &at);
-      return dispatch_command(view_, remove);
+      return send(remove);
     }
     case Step::Join: {
       if (view_->canJoin(at, true) == 0) return false;
       view_->setSelection(at);
       CommandRequest join(kJoinAtBoundary);
-      return dispatch_command(view_, join);
+      return send(join);
     }
     case Step::RemoveTags: {
       if (view_->canRemoveTags(at, true) != 2) return false;
       view_->setSelection(at);
       CommandRequest remove(kRemoveTags);
-      return dispatch_command(view_, remove);
+      return send(remove);
     }
   }
   return false;
 }
 
 void ForwardDeleteCommand::doIt() {
-  suspend_macro_recording();
-  view_->beginCommandGroup(INT32_MAX);
-  const int32_t changes = view_->changeCount();
-  bool done = false;
-  catch_frame([&] { done = runStep(); }, [] { set_pending_failure(nullptr); });
-  setHistory(view_->endCommandGroup(true));
-  view_->setChangeCount(changes);
-  resume_macro_recording();
-  if (!done) {
-    // Whatever the step began is taken back; the caret stays where it was.
-    if (history()) history()->undo(INT_MAX);
-    view_->setSelection(start_);
-    view_->redisplay();
-    beep_refusal();
-    raise_failure(&cancel_failure());
-    return;
-  }
-  CommandGroup::doIt();
+  runSteps([&] { return runStep(); }, start_);
 }
 
 void ForwardDeleteCommand::undo() {

@@ -14,20 +14,20 @@
 //     joined, the element's tags are removed (remove), as Backspace does
 //     at its start tag.
 //
-// The step's request runs in the command's own history (a command group),
-// with macro recording suspended: the whole is one undo step, one change
-// and one macro form, "(clear)".  Nothing to do beeps and refuses.
+// The step's request runs in the command's own history (a request group):
+// the whole is one undo step, one change and one macro form, "(clear)".
+// Nothing to do beeps and refuses.
 #pragma once
 
 #include <cstdint>
 
-#include "document/command_group.h"
+#include "commands/request_group_command.h"
 #include "document/doc_location.h"
 
 class DocNode;
 class DocView;
 
-class ForwardDeleteCommand : public CommandGroup {
+class ForwardDeleteCommand : public RequestGroupCommand {
  public:
   // What Delete does from a caret.
   enum class Step : uint8_t {
@@ -64,7 +64,6 @@ class ForwardDeleteCommand : public CommandGroup {
   // Runs the plan's request; false when it was not done.
   bool runStep();
 
-  DocView* view_;
   DocLocation start_;
   Plan plan_;
 };

@@ -53,6 +53,7 @@
 #include "styles/style_value.h"
 #include "views/bookmark_list.h"
 #include "views/saved_location_list.h"
+#include "views/selection_span.h"
 #include "views/view_user_data.h"
 
 class DisplayOptions;
@@ -363,8 +364,14 @@ class DocView : public RulesCheckedView, public CaretView, public DocumentWindow
   bool containerTakesElements() const override;
 
   // ---- the main view and what its canvas asks (doc_view_canvas.cpp) ----
-  // Sets the selection and shows it in the panes.
+  // Sets the selection and shows it in the panes; a new selection ends the
+  // span of the one before.
   void setSelection(const DocLocation& location) override;
+  // A selection dragged across elements: the places it went between, kept
+  // over the current selection (selection_span.h), and those places while
+  // the selection is still that one.
+  void setSelectionSpan(const SpanEnds& ends);
+  bool selectionSpan(SpanEnds* ends) const;
   // The context menu of a location (none: no menu) and its entry n run.
   virtual PopupMenu* fillContextMenu(const DocLocation& location);
   virtual void runContextMenuEntry(PopupMenu* menu, int index);
@@ -608,6 +615,7 @@ class DocView : public RulesCheckedView, public CaretView, public DocumentWindow
   void dropFindWalker();
   void deletePreviewCopy();
   std::unique_ptr<TypingRunCursor> typingCursor_;
+  SelectionSpan span_;
   // The shell's window state.
   BusySnapshot busySnapshot_;
   bool hasOwnFile_ = false;
