@@ -28,6 +28,9 @@ bool SpanDeleteCommand::deletePieces() {
   // Last first: each delete leaves the places before it as they were.
   for (auto piece = pieces.rbegin(); piece != pieces.rend(); ++piece) {
     DocLocation range(piece->node, piece->start, piece->end);
+    // The window's affixes (a list item's bullet) are no content.
+    range.keepOffGenerated();
+    if (range.isCaret()) continue;
     if (view_->canDelete(range, kClear, true) == 0) return false;
     CommandRequest remove(kDeleteRange, &range);
     if (!send(remove)) return false;

@@ -60,8 +60,11 @@ TEST_F(EditTest, SelectAllThenTypingReplacesTheBodyAndUndoGivesItBack) {
 
 // ---- a drag across elements ----
 
+constexpr int kShowWysiwygView = 408;
+
 struct DragCase {
   const char* name;
+  bool wysiwyg;  // the WYSIWYG view (else the tags view, the window's first)
   const char* body;
   const char* from;  // the drag starts this many characters into this text
   int fromOffset;
@@ -83,6 +86,7 @@ TEST_P(DragAcrossTest, DeleteTakesOnlyTheDraggedRange) {
   for (const char* remove : {"{Delete}", "{Backspace}", "X"}) {
     SCOPED_TRACE(remove);
     ASSERT_NE(open(c.body), nullptr) << alerts();
+    if (c.wysiwyg) play({menu(kShowWysiwygView)});
     const std::string before = body();
     play({drag(c.from, c.fromOffset, c.to, c.toOffset)});
     ASSERT_TRUE(window()->selectionSpan(nullptr)) << selection();
@@ -102,11 +106,13 @@ TEST_P(DragAcrossTest, DeleteTakesOnlyTheDraggedRange) {
 }
 
 const DragCase kDragCases[] = {
-    {"ParagraphIntoListItem", kList, "beta", 2, "Two", 1,
+    {"ParagraphIntoListItem", false, kList, "beta", 2, "Two", 1,
      "<P>Alpha be</P><UL><LI>wo item</LI></UL><P>After.</P>"},
-    {"ListItemBackIntoParagraph", kList, "Two", 1, "beta", 2,
+    {"ParagraphIntoListItemWithoutTags", true, kList, "beta", 2, "Two", 1,
      "<P>Alpha be</P><UL><LI>wo item</LI></UL><P>After.</P>"},
-    {"InlineElementIntoInlineElement", "<P>a <B>bold</B> z</P><P>x <I>it</I> y</P>", "bold", 2, "it", 1,
+    {"ListItemBackIntoParagraph", false, kList, "Two", 1, "beta", 2,
+     "<P>Alpha be</P><UL><LI>wo item</LI></UL><P>After.</P>"},
+    {"InlineElementIntoInlineElement", false, "<P>a <B>bold</B> z</P><P>x <I>it</I> y</P>", "bold", 2, "it", 1,
      "<P>a <B>bo</B></P><P><I>t</I> y</P>"},
 };
 
@@ -136,6 +142,13 @@ TEST_F(EditTest, DragAcrossElementsHighlightsOnlyTheDraggedRange) {
     }
   EXPECT_GT(inside, 100);
   EXPECT_EQ(outside, 0);
+}
+
+// Shift and a click extend the caret to the place clicked in the same way.
+TEST_F(EditTest, ShiftClickAcrossElementsKeepsThePlaces) {
+  ASSERT_NE(open(kList), nullptr) << alerts();
+  play({click("beta", 2), click("Two", 1, Qt::ShiftModifier), keys("{Delete}")});
+  EXPECT_EQ(body(), "<P>Alpha be</P><UL><LI>wo item</LI></UL><P>After.</P>");
 }
 
 // A range the rules refuse to lose stays, with the checker's question and
