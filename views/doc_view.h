@@ -293,6 +293,8 @@ class DocView : public RulesCheckedView, public CaretView, public DocumentWindow
   // main view, which is redrawn.
   virtual void showRulesCheckingOn(int state);
   virtual void showRulesCheckingOff(int state);
+  // The status line shows the checker's mode ("Off" without rules).
+  void showRulesCheckingState();
   // Flips the checker (with rules) and shows the new mode.
   void toggleRulesChecking() override;
   // Without a shell the views' menu-text hook takes the text.
