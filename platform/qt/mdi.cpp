@@ -161,7 +161,10 @@ void show_maximized_buttons(HWND client) {
   QWidget* corner = bar->cornerWidget(Qt::TopRightCorner);
   if (!wanted) {
     if (corner) {
+      // The bar lets go of it but it stays its child until deleted: hidden
+      // now, or it shows at the bar's left end meanwhile.
       bar->setCornerWidget(nullptr, Qt::TopRightCorner);
+      corner->hide();
       corner->deleteLater();
     }
     return;
