@@ -127,7 +127,7 @@ void close_all_windows() {
   pump();
 }
 
-bool click_into(DocView* window, const char* element) {
+bool point_in(DocView* window, const char* element, win::POINT* point) {
   auto* canvas = window ? dynamic_cast<EditCanvas*>(window->mainView()) : nullptr;
   Document* document = window ? window->document() : nullptr;
   if (!canvas || !document) return false;
@@ -138,11 +138,18 @@ bool click_into(DocView* window, const char* element) {
     if (!name || std::string(name) != element) continue;
     int32_t x = 0, y = 0, h = 0;
     if (!canvas->positionToView(node, 0, true, x, y, h)) return false;
-    win::test::mouse_click(canvas->drawWindow(), {x + 1, y - h / 2});
-    pump();
+    *point = {x + 1, y - h / 2};
     return true;
   }
   return false;
+}
+
+bool click_into(DocView* window, const char* element) {
+  win::POINT at{0, 0};
+  if (!point_in(window, element, &at)) return false;
+  win::test::mouse_click(window->mainView()->drawWindow(), at);
+  pump();
+  return true;
 }
 
 void choose_menu_item(int command) {

@@ -52,8 +52,10 @@ std::vector<std::string> window_titles();
 // away), so that each test starts with none.
 void close_all_windows();
 
-// A click at the start of the first element of that name (its first
-// character), which places the caret there; false when it is not shown.
+// The point in the editing pane's drawing window on the first character
+// of the first element of that name; false when it is not shown.
+bool point_in(DocView* window, const char* element, win::POINT* point);
+// A click there, which places the caret at the element's start.
 bool click_into(DocView* window, const char* element);
 
 // The menu item chosen: WM_COMMAND to the main frame, then the pump.
