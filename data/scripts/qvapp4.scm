@@ -105,8 +105,10 @@
 (define *macros* '())          ; ((name accelerator form ...) ...), in order
 (define *unnamed-macro* '())   ; the forms of the last recording
 
+;; The shell hands the port it wrote the text into; an input port is read
+;; as it is.
 (define (read-unnamed-macro port)
-  (let ((forms (read port)))
+  (let ((forms (read (if (input-port? port) port (open-input-string (get-output-string port))))))
     (set! *unnamed-macro* (if (list? forms) forms '()))))
 
 (define (macro-named name)

@@ -20,6 +20,7 @@
 #include "document/command_request.h"
 #include "h/command_names.h"
 #include "platform/qt/dialog_answers.h"
+#include "platform/qt/dialog_ids.h"
 #include "platform/qt/message_loop.h"
 #include "platform/qt/messages.h"
 #include "platform/qt/test_support.h"
@@ -150,6 +151,11 @@ bool click_into(DocView* window, const char* element) {
   win::test::mouse_click(window->mainView()->drawWindow(), at);
   pump();
   return true;
+}
+
+void refuse_questions() {
+  win::test::clear_dialog_answers();
+  for (int i = 0; i < 8; ++i) win::test::answer_message_box(win::IDCANCEL);
 }
 
 void choose_menu_item(int command) {

@@ -8,8 +8,10 @@
 // Messages are taken through the program's own loop steps (the MDI keys,
 // the key maps, the accelerator table) before they are dispatched, so a
 // key clicked here takes the road of a person's key.  Questions are
-// answered by the test (win::test::answer_message_box); one nobody
-// answered fails the test rather than waiting.
+// answered by the test (win::test::answer_message_box); a test that
+// expects none calls refuse_questions first, so that one asked by mistake
+// is answered Cancel and shows in win::test::requests() rather than
+// waiting for a person.
 #pragma once
 
 #include <QImage>
@@ -57,6 +59,9 @@ void close_all_windows();
 bool point_in(DocView* window, const char* element, win::POINT* point);
 // A click there, which places the caret at the element's start.
 bool click_into(DocView* window, const char* element);
+
+// Forgets the questions asked so far and answers the next few Cancel.
+void refuse_questions();
 
 // The menu item chosen: WM_COMMAND to the main frame, then the pump.
 void choose_menu_item(int command);
