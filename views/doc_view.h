@@ -542,6 +542,9 @@ class DocView : public RulesCheckedView, public CaretView, public DocumentWindow
 
  protected:
   DocLocation* makeSelection(DocRootNode* root) override;
+  // In the post-command hook: whether the command just run changed the
+  // document (its change count moved, or it says it causes change).
+  bool commandChangedDocument(const EditCommand* command) const;
 
  private:
   void initState();
