@@ -10,6 +10,7 @@
 #include "app/alerts.h"
 #include "app/application_main.h"
 #include "app/save/save_support.h"
+#include "app/save/validate_command.h"
 #include "app/windows/desktop_shell.h"
 #include "app/windows/main_frame.h"
 #include "application_starter.h"
@@ -59,6 +60,15 @@ void note(const char* kind, const char* const* lines) {
   recorded().push_back(text);
 }
 
+// What the program's main installs before the application starts.
+void install_program() {
+  install_desktop_shell();
+  install_command_dispatchers();
+  install_html_dispatcher();
+  install_validate_command();
+  install_save_commands();
+}
+
 EditorApplication& application() {
   if (app_test::StartedApplication* s = app_test::started_application()) return *s->application;
   app_test::ApplicationSetup setup;
@@ -66,12 +76,8 @@ EditorApplication& application() {
   setup.settings = "rules_path = " + bin_dir() + "\nstyles_path = " + bin_dir() +
                    "\ndefault_font_name = DejaVu Sans\ntag_font_name = DejaVu Sans\nopen_market_template_offer =\n";
   setup.batch = false;
-  setup.beforeStart = install_desktop_shell;
-  EditorApplication& app = *app_test::start_application(setup).application;
-  install_command_dispatchers();
-  install_html_dispatcher();
-  install_save_commands();
-  return app;
+  setup.beforeStart = install_program;
+  return *app_test::start_application(setup).application;
 }
 
 // What esis says of a page under the product's HTML rules: empty when it
