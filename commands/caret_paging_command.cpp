@@ -103,6 +103,22 @@ bool CaretPagingCommand::skipToTextStop(ViewWalker& walker, bool back) const {
   return false;
 }
 
+bool CaretPagingCommand::placeOfHit(const CanvasHit& hit, bool down, ViewWalker& candidate, CanvasPlace& reached,
+                                    bool& afterLineEnd) const {
+  candidate.set(hit.offset, hit.offset, hit.node);
+  // A hit after the end of the line (a short line) belongs to that line:
+  // the place is looked for back into it, not on the next line.
+  const bool afterEnd = hit.kind == kHitAfterLineEnd;
+  bool moved = false;
+  if (!isTextStop(candidate)) {
+    moved = true;
+    if (!skipToTextStop(candidate, !down || afterEnd)) skipToTextStop(candidate, down && !afterEnd);
+  }
+  afterLineEnd = hit.afterLineEnd && !moved;
+  return isTextStop(candidate) &&
+         canvas_position_to_view(view_, candidate.node(), candidate.start(), afterLineEnd, &reached);
+}
+
 bool CaretPagingCommand::stepLine(ViewWalker& walker) {
   CanvasPlace place;
   if (!canvas_position_to_view(view_, walker.node(), walker.activePosition(), walker.activeEnd() != 0, &place))
@@ -118,22 +134,12 @@ bool CaretPagingCommand::stepLine(ViewWalker& walker) {
     CanvasHit hit;
     if (!canvas_hit_test(view_, {x, y}, &hit) || !hit.node) return false;
     ViewWalker candidate(walker);
-    candidate.set(hit.offset, hit.offset, hit.node);
-    // A hit after the end of the line (a short line) belongs to that line:
-    // the caret stop is looked for back into it, not on the next line.
-    const bool afterEnd = hit.kind == kHitAfterLineEnd;
-    bool moved = false;
-    if (!isTextStop(candidate)) {
-      moved = true;
-      if (!skipToTextStop(candidate, !down || afterEnd)) skipToTextStop(candidate, down && !afterEnd);
-    }
     CanvasPlace reached;
-    const bool keepsLine = hit.afterLineEnd && !moved;
-    const bool shown = isTextStop(candidate) &&
-                       canvas_position_to_view(view_, candidate.node(), candidate.start(), keepsLine, &reached);
+    bool afterLineEnd = false;
+    const bool shown = placeOfHit(hit, down, candidate, reached, afterLineEnd);
     if (shown && (down ? reached.lineTop >= place.lineBottom : reached.lineBottom <= place.lineTop)) {
       walker.assignFields(candidate);
-      afterLineEnd_ = keepsLine;
+      afterLineEnd_ = afterLineEnd;
       point_ = {x, reached.lineTop};
       return true;
     }

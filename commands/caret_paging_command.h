@@ -23,6 +23,8 @@
 #include "platform/qt/win_types.h"
 
 class DocView;
+struct CanvasHit;
+struct CanvasPlace;
 class ViewWalker;
 class ViewWindow;
 
@@ -44,6 +46,11 @@ class CaretPagingCommand : public EditCommand {
   // The line move: the walker goes to the nearest place of the next line
   // down (up) that shows a caret; false when there is none.
   bool stepLine(ViewWalker& walker);
+  // The caret place a hit on a line gives: the hit's place, or the nearest
+  // place of its line where text may be typed; false when it shows no
+  // caret.  `afterLineEnd`: the place stands after the end of its line.
+  bool placeOfHit(const CanvasHit& hit, bool down, ViewWalker& candidate, CanvasPlace& reached,
+                  bool& afterLineEnd) const;
   // Steps the walker on to a place where text may be typed; false when
   // there is none that way (the walker then stays where it was).
   bool skipToTextStop(ViewWalker& walker, bool back) const;
