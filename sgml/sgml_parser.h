@@ -583,6 +583,7 @@ class SgmlParser {
   void moveLookAheadToSources();
   int readFromSource(InputSource& source, bool consume);
   int readRecordEnd(InputSource& source, int raw, bool atDocument);
+  void continueRecordEnd(InputSource& source);
   bool sourceExhausted(const InputSource& source) const { return source.position >= source.length; }
   int finishExhaustedSource(bool consume, bool& again);
   bool askForMoreInput();
@@ -662,6 +663,11 @@ class SgmlParser {
   long documentBase_ = 0;
   long lineFeeds_ = 0;
   bool inputEnded_ = false;  // Ctrl-Z in the document: no more input
+  // The document text comes in pieces (blocks of a stream): a record end
+  // whose CR (or LF) was the last character of one piece keeps its partner
+  // LF (or CR) at the start of the next, so that a CR LF split between two
+  // pieces stays one record end.  0 when no record end is open so.
+  int recordEndPartner_ = 0;
 
   std::string separators_;
   int guardDepth_ = -1;
