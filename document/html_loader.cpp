@@ -178,7 +178,10 @@ ElementIndex HtmlLoader::impliedStartTag(ElementIndex e) {
     if (currentOrAncestorIn({id(UL), id(OL)})) return -1;
     return sgml_parser().contentModel().isAllowedHere(id(UL)) ? static_cast<ElementIndex>(id(UL)) : -1;
   }
-  if (e >= 0 && isTextLevel(e)) {
+  // Text where only blocks may stand opens a paragraph as a text-level
+  // element does, so that a sentence and the elements inside it stay in
+  // one paragraph.
+  if (e == kPcdataTag || (e >= 0 && isTextLevel(e))) {
     if (c >= 0 && (c == id(OL) || c == id(UL))) return static_cast<ElementIndex>(id(LI));
     if (c >= 0 && (c == structure_[kBody] || c == id(BLOCKQUOTE) || c == id(FORM))) return static_cast<ElementIndex>(id(P));
     return -1;

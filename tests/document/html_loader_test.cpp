@@ -96,6 +96,32 @@ TEST_F(HtmlLoaderTest, EdgeCases) {
   for (const Case& c : cases) EXPECT_EQ(load(c.input), c.expected) << c.name;
 }
 
+// A line end before a reference is data before it (a browser shows a
+// blank there, PRE a line end), and one after a reference ends a line of
+// data; text where only blocks stand goes into a paragraph with the
+// text-level elements that follow it.
+TEST_F(HtmlLoaderTest, LineEndsBesideReferencesAndTextBeforeInlineElements) {
+  const std::string head = "<HTML><HEAD><TITLE></TITLE></HEAD><BODY>";
+  const std::string tail = "</BODY></HTML>";
+  const Case cases[] = {
+      {"line end before a character reference", "<P>the\n&#8220;aCC&#8221;", "<P>the &#8220;aCC&#8221;</P>"},
+      {"line end after a character reference", "<P>x &#8220;\nfoo", "<P>x &#8220; foo</P>"},
+      {"line end before a declared entity", "<P>a\n&hellip; b", "<P>a &hellip; b</P>"},
+      {"line end before an undeclared entity", "<P>a\n&bogus; b", "<P>a &bogus; b</P>"},
+      {"line end before a character of an entity", "<P>a\n&lt;b", "<P>a <b</P>"},
+      {"references at line starts in pre", "<PRE>$ cmd\n&lt; reply\n&#9474; box &#9474;\n&#9474; two</PRE>",
+       "<PRE>$ cmd\r< reply\r&#9474; box &#9474;\r&#9474; two</PRE>"},
+      {"entity at a line start in pre", "<PRE>a\n&hellip;\n&hellip;b</PRE>", "<PRE>a\r&hellip;\r&hellip;b</PRE>"},
+      {"text then an inline element in the body", "<BODY>how the <TT>deflate()</TT> and<P>next",
+       "<P>how the <TT>deflate()</TT> and</P><P>next</P>"},
+      {"text after a block then an inline element", "<BODY><H1>h</H1>how <B>x</B> y",
+       "<H1>h</H1><P>how <B>x</B> y</P>"},
+      {"text in a quotation", "<BLOCKQUOTE>a <I>b</I></BLOCKQUOTE>", "<BLOCKQUOTE><P>a <I>b</I></P></BLOCKQUOTE>"},
+      {"text in a list", "<UL>a <I>b</I><LI>c</UL>", "<UL><LI>a <I>b</I></LI><LI>c</LI></UL>"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(load(c.input), head + c.expected + tail) << c.name;
+}
+
 }  // namespace
 
 namespace {
