@@ -316,7 +316,10 @@ void DocWriter::enterProcessingInstruction(DocNode* node) {
 
 void DocWriter::enterMarkedSection(DocNode* node) {
   auto* section = static_cast<MarkedSectionNode*>(node);
-  if (inline_depth_++ == 0 && breaksHere()) {
+  // Line ends before the section only where they are separators: in
+  // element content and outside the document element.
+  bool separators = breaksHere() || (node->parent() && node->parent()->kind() == 12);
+  if (inline_depth_++ == 0 && separators) {
     if (column_ != 0) newLine(false);
     if (!blank_line_written_) newLine(false);
     text_written_ = true;
