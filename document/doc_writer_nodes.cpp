@@ -502,12 +502,11 @@ size_t DocWriter::resolvableEntityReference(const char* p) const {
 bool DocWriter::resolvesEntity(std::string_view name) const {
   if (!doc_.entities || name.empty()) return false;
   std::string copy(name);
-  uint16_t id = doc_.entities->indexOf(copy.c_str());
-  if (doc_.entities->isValidIndex(id) && !doc_.entities->isUndefined(id)) return true;
-  // The look-up loads an entity set on first use: the table itself stays
-  // as it is.
+  // The document's own entry first (an undefined one hides the rules'
+  // sets, as it does for a parse of the document), then its rules' sets.
+  // The look-up loads a set on first use: the table itself stays as it is.
   auto* table = const_cast<EntityTable*>(doc_.entities);
-  DeclRef ref = table->findInRulesSets(copy.c_str());
+  DeclRef ref = table->refByName(copy.c_str());
   return ref.origin != DeclRef::None && !table->refIsUndefined(ref);
 }
 

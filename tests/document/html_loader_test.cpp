@@ -104,8 +104,9 @@ TEST_F(HtmlLoaderTest, LineEndsBesideReferencesAndTextBeforeInlineElements) {
   const std::string head = "<HTML><HEAD><TITLE></TITLE></HEAD><BODY>";
   const std::string tail = "</BODY></HTML>";
   const Case cases[] = {
-      {"line end before a character reference", "<P>the\n&#8220;aCC&#8221;", "<P>the &#8220;aCC&#8221;</P>"},
-      {"line end after a character reference", "<P>x &#8220;\nfoo", "<P>x &#8220; foo</P>"},
+      {"line end before a character reference", "<P>the\n&#9474;aCC&#9474;", "<P>the &#9474;aCC&#9474;</P>"},
+      {"line end after a character reference", "<P>x &#9474;\nfoo", "<P>x &#9474; foo</P>"},
+      {"line end before a character of code page 1252", "<P>the\n&#8220;aCC", "<P>the \x93" "aCC</P>"},
       {"line end before a declared entity", "<P>a\n&hellip; b", "<P>a &hellip; b</P>"},
       {"line end before an undeclared entity", "<P>a\n&bogus; b", "<P>a &bogus; b</P>"},
       {"line end before a character of an entity", "<P>a\n&lt;b", "<P>a <b</P>"},
