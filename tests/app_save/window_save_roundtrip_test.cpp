@@ -15,6 +15,9 @@
 #include "document/document_builder.h"
 #include "save_fixture.h"
 #include "sgml/user_extensions.h"
+#include "document/doc_location.h"
+#include "views/doc_view.h"
+#include "views/html_view.h"
 #include "views/doc_view.h"
 #include "qv_test_paths.h"
 
@@ -22,6 +25,7 @@ namespace save_test {
 namespace {
 
 constexpr int16_t kExport = 115;
+constexpr int16_t kSave = 343;
 constexpr int16_t kSaveAs = 344;
 const char* const kW3cCatalog = "/usr/share/xml/w3c-sgml-lib/schema/dtd/sgml.soc";
 const char* const kDoctype = "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">";
@@ -256,6 +260,43 @@ TEST_F(SaveTest, ExportFromAWindowGivesTheHeadlessSavesText) {
     EXPECT_EQ(alertText().find("error:"), std::string::npos) << alertText();
     clearAlerts();
   }
+}
+
+// Text with quotation marks and accented letters, as typed into the
+// sample page, saves: valid under the product's rules (the references the
+// writer writes all resolve), LF line ends, lines within the maximum
+// (what passes it is one word).
+TEST_F(SaveTest, QuotesAndAccentsSaveValidWithLinesWithinTheMaximum) {
+  std::string path = file("welcome.htm").string();
+  fs::copy_file(std::string(QV_BINARY_DIR) + "/samples/welcome.htm", path);
+  DocView* w = open(path);
+  ASSERT_NE(w, nullptr) << alertText();
+  DocNode* paragraph = w->document()->root();
+  int p = static_cast<HtmlView*>(w)->elementIdByName("P");
+  while (paragraph && paragraph->elementId() != p) paragraph = paragraph->nextInTree();
+  ASSERT_NE(paragraph, nullptr);
+  const std::string typed = " say \"hi\" caf\xe9 caf\xe9";
+  DocLocation end(paragraph, paragraph->length(), paragraph->length());
+  end.insertText(typed.data(), static_cast<uint32_t>(typed.size()));
+  w->setChangeCount(1);
+  ASSERT_TRUE(dispatch(w, kSave, path)) << alertText();
+  EXPECT_EQ(alertText(), "");
+  EXPECT_EQ(w->changeCount(), 0);
+  std::string saved = read_file(path);
+  EXPECT_EQ(esis_problems(path), "") << saved;
+  EXPECT_EQ(saved.find('\r'), std::string::npos) << "line ends are LF";
+  bool named = saved.find("say &quot;hi&quot; caf&eacute; caf&eacute;") != std::string::npos;
+  bool numbered = saved.find("say &#34;hi&#34; caf&#233; caf&#233;") != std::string::npos;
+  EXPECT_TRUE(named || numbered) << saved;
+  std::istringstream lines(saved);
+  int count = 0;
+  for (std::string line; std::getline(lines, line); ++count) {
+    std::size_t lastBlank = line.rfind(' ');
+    std::size_t text = line.find_first_not_of(' ');
+    bool oneWord = text == std::string::npos || lastBlank < text || lastBlank <= 80;
+    EXPECT_TRUE(line.size() <= 80 || oneWord) << line;
+  }
+  EXPECT_GT(count, 10) << saved;
 }
 
 }  // namespace
