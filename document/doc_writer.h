@@ -294,7 +294,7 @@ class DocWriter : public DocLocation {
   const char* nodeName(DocNode* node);  // "!--" for a comment
   bool atIndentation() const { return column_ == indentWidth(); }
   // Nothing written since the last line end and its indentation.
-  bool atLineStart() const { return fresh_line_; }
+  bool atLineStart() const { return fresh_line_ && column_ == (may_break_here_ ? indentWidth() : 0); }
   int indentWidth() const { return indent_level_ * indent_step_; }
   // may_break: mayBreakFor the node.
   void pushNodeState(DocNode* node, ElementFacts* facts, bool may_break);

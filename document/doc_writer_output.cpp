@@ -142,7 +142,7 @@ void DocWriter::prepareText(size_t length, bool data_follows) {
   // In content with data a line end reads back as the blank only between
   // data of the element (before the end tag, or as its first record end,
   // the parser would drop it).
-  bool line_end_reads_as_blank = breaksHere() || (data_follows && held_after_content_);
+  bool line_end_reads_as_blank = data_follows && held_after_content_;
   if (inline_depth_ == 0 && may_break_here_ && passes && !atIndentation() && line_end_reads_as_blank) {
     newLine(false);
     return;
