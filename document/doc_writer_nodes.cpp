@@ -717,6 +717,11 @@ void DocWriter::leaveElement(DocNode* node, ElementFacts* facts, bool own_line) 
     newLine(false);
   }
   text_line_end_ = false;
+  // A line end right before the end tag is in the element's own content:
+  // a separator only where that content is elements only.  In content
+  // with data the indentation after it would read back as a blank.
+  bool parent_breaks = breaks_here_;
+  breaks_here_ = own_line;
   if (facts) {
     prepareText(facts->end_tag.size());
     writeInLine(facts->end_tag);  // write without breaks: the bytes and the column
@@ -726,6 +731,7 @@ void DocWriter::leaveElement(DocNode* node, ElementFacts* facts, bool own_line) 
     prepareText(end.size());
     write(end, true);
   }
+  breaks_here_ = parent_breaks;
   blank_line_written_ = false;
   if (!may_break_here_ && inline_depth_ > 0) --inline_depth_;
   // Line ends after the tag are the parent's content (the walk is in it):
