@@ -40,6 +40,7 @@
 #include "sgml/attribute_spec_list.h"
 #include "sgml/char_classes.h"
 #include "sgml/content_model.h"
+#include "sgml/document_charset.h"
 #include "sgml/entity_description.h"
 #include "sgml/model_compiler.h"
 #include "sgml/notation_list.h"
@@ -411,6 +412,10 @@ class SgmlParser {
   void freeParserBuffers();
   const SgmlDeclRecord* declaration() const { return decl_.get(); }
   const StringSpace& declarationStrings() const { return declStrings_; }
+  // The document character set of the declaration the document carried
+  // (the default declaration's: HTML's).  Not part of the record: rules
+  // loaded later keep it.
+  const DocumentCharset& documentCharset() const { return documentCharset_; }
   // The APPINFO literal of the SGML declaration the document carried; null
   // for APPINFO NONE or no declaration.  Not part of the record: rules
   // loaded later keep it, reset and end of parse clear it.
@@ -852,6 +857,7 @@ class SgmlParser {
 
   std::unique_ptr<SgmlDeclRecord> decl_;
   StringSpace declStrings_;
+  DocumentCharset documentCharset_ = DocumentCharset::html();
   bool hasAppinfo_ = false;
   std::string appinfo_;
   std::int32_t quantities_[kQuantityCount] = {};

@@ -144,6 +144,12 @@ std::vector<Page> pages() {
       {"crlf_split_in_list", page_with_split_line_end("<UL>", "<LI>an item", "</UL>"), true, true},
       {"references_at_line_starts_in_pre",
        html("<PRE>$ cmd\n&lt; reply\n&hellip; box &hellip;\n&hellip; two &bull;\n&#8212; three</PRE>"), true, true},
+      // Characters code page 1252 lacks stay references, and the page
+      // saves without being taken for invalid.
+      {"characters_past_code_page_1252",
+       html("<PRE>$ cmd\n&lt; reply\n&#9474; box &#9474;\n&#9492;&#9472;&#9496;</PRE>"
+            "<P TITLE=\"&#8734;\">x &#8734; y</P>"),
+       true, true},
       {"references_at_line_starts_in_text",
        html("<P>the\n&#8220;aCC&#8221; and\n&amp;more\n&eacute;t&eacute;\n&hellip; end</P>"), true, true},
       {"nested_start_tags_in_running_text",
