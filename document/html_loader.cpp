@@ -139,6 +139,19 @@ bool HtmlLoader::preformattedAt(DocNode* node) {
   return preformatted;
 }
 
+bool HtmlLoader::excludedByPreformatted(int element) {
+  if (element < 0 || !target()->compiledRules()) return false;
+  buildLists();
+  for (DocNode* n = pointNode(); n && !n->isRoot(); n = n->parent()) {
+    int own = n->elementId();
+    if (!n->isElement() || !has_id(preformattedIds_, own)) continue;
+    const ParserRules& rules = sgml_parser().rules();
+    const ElementRecord* record = rules.element(own);
+    return record && rules.listHolds(rules.exclusions, record->exclusions, element);
+  }
+  return false;
+}
+
 bool HtmlLoader::ownPreformatted(DocNode* node) const {
   if (node->isRoot()) return false;
   int element = node->elementId();
@@ -221,6 +234,10 @@ int HtmlLoader::canOmitEndTag(ElementIndex e) {
       if (e >= 0 && e == id(i)) return 1;
     return 0;
   }
+  // An element that preformatted content excludes stays where it stands,
+  // as a browser shows it: ending the PRE before it would turn the rest of
+  // its lines into ordinary text, which runs them together.
+  if (excludedByPreformatted(e)) return 0;
   if (DocumentBuilder::canOmitEndTag(e)) return 1;
   if (e >= 0 && isTextLevel(e)) return 1;
   return currentOrAncestorIn({id(P), id(BLOCKQUOTE), id(FORM)}) ? 1 : 0;

@@ -268,6 +268,24 @@ TEST_F(SaveTest, ExportFromAWindowGivesTheHeadlessSavesText) {
   }
 }
 
+// An image in preformatted text, which HTML 4.01 excludes from PRE, stays
+// where a browser shows it: the lines after it keep their blanks and line
+// ends.  The page breaks the rule, so the save asks first (answered: save).
+TEST_F(SaveTest, ImageInPreformattedTextKeepsTheLinesAfterIt) {
+  const std::string pre = "<PRE>a\n  <IMG SRC=\"i.gif\" ALT=\"i\"> b   c\n  d</PRE>";
+  std::string original = page("original.htm", html(pre + "<P>after</P>"));
+  std::string saved = file("saved.htm").string();
+  DocView* w = open(original);
+  ASSERT_NE(w, nullptr) << alertText();
+  answer({0});
+  ASSERT_TRUE(dispatch(w, kSaveAs, saved)) << alertText();
+  app_->closeEverything();
+  EXPECT_NE(alertText().find("The document contains invalid markup."), std::string::npos) << alertText();
+  EXPECT_NE(read_file(saved).find(pre), std::string::npos) << read_file(saved);
+  if (!have_onsgmls()) GTEST_SKIP() << "onsgmls (opensp) or w3c-sgml-lib not installed";
+  EXPECT_EQ(browser_text(w3c_esis(saved)), browser_text(w3c_esis(original))) << read_file(saved);
+}
+
 // Text with quotation marks and accented letters, as typed into the
 // sample page, saves: valid under the product's rules (the references the
 // writer writes all resolve), LF line ends, lines within the maximum
