@@ -308,8 +308,10 @@ void ImportCommand::run() {
         }
         nameDocument(window);
         attach_document_frame(window);
+        // The formats of the whole page are new: the window is laid out
+        // afresh from them, not patched node by node.
         progress_text("Applying Display Options...");
-        window->rebuildFormatValues();
+        window->suspendAndRebuildFormats();
         progress_text("");
         initDocument(window);
         if (GeneralApplication* application = the_application()) application->addDocument(window);
