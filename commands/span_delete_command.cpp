@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr int16_t kClear = 32;
 constexpr int16_t kDeleteRange = 9;
 
 }  // namespace
@@ -31,7 +30,7 @@ bool SpanDeleteCommand::deletePieces() {
     // The window's affixes (a list item's bullet) are no content.
     range.keepOffGenerated();
     if (range.isCaret()) continue;
-    if (view_->canDelete(range, kClear, true) == 0) return false;
+    if (view_->canDelete(range, commandNumber(), true) == 0) return false;
     CommandRequest remove(kDeleteRange, &range);
     if (!send(remove)) return false;
   }

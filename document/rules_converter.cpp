@@ -14,6 +14,35 @@
 #include "sgml/editable_rules.h"
 #include "sgml/entity_table.h"
 
+namespace {
+
+struct FailureSwitch {
+  int countdown = 0;
+  bool fired = false;
+};
+
+FailureSwitch& failure_switch() {
+  static FailureSwitch s;
+  return s;
+}
+
+// The test switch's failure, at the end of a build.
+void maybe_fail_build() {
+  FailureSwitch& s = failure_switch();
+  if (s.countdown <= 0 || --s.countdown > 0) return;
+  s.fired = true;
+  raise_failure(&out_of_memory_failure());
+}
+
+}  // namespace
+
+void set_converter_failure_at(int n) {
+  failure_switch().countdown = n;
+  failure_switch().fired = false;
+}
+
+bool converter_failure_fired() { return failure_switch().fired; }
+
 void RulesConverter::run() {
   // Nothing to convert from: the document was read with its current rules.
   if (!document_.storedRules() || !document_.elementRules()) return;
@@ -53,16 +82,12 @@ void RulesConverter::convertNode(DocNode* node) {
   }
   BuilderAttributeRules from(stored);
   BuilderAttributeRules to(current);
-  // Out of memory while the attributes are copied ends here; the node
-  // keeps what it got and the conversion goes on.
-  catch_frame(
-      [&] {
-        ElementNode copy;
-        copy.setElementId(id);
-        copy.copyAttributesByName(*element, to, &from);
-        element->clearAttributes();
-        element->setElementId(id);
-        element->copyAttributesFrom(copy);
-      },
-      [] { set_pending_failure(nullptr); });
+  // A failure while the list is built leaves the node as it was and ends
+  // the conversion; the swap that follows cannot fail.
+  ElementNode copy;
+  copy.setElementId(id);
+  copy.copyAttributesByName(*element, to, &from);
+  maybe_fail_build();
+  element->swapAttributes(copy);
+  element->setElementId(id);
 }

@@ -5,8 +5,9 @@
 //
 // Made here: select-all (349), which in an HTML window selects the whole
 // content of BODY (the HTML window keeps its selection inside BODY, so
-// the document root's content would shrink to a caret), and the view
-// modes show-tag-view (405) and show-wysiwyg-view (408).
+// the document root's content would shrink to a caret), the view modes
+// show-tag-view (405) and show-wysiwyg-view (408), and the paste family
+// (html_paste_requests.h).
 #pragma once
 
 class CommandRequest;
