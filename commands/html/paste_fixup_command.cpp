@@ -144,7 +144,12 @@ void PasteFixupCommand::doIt() {
   view_.holdRedraw();
   bool done = false;
   AppFail* failed = nullptr;
-  catch_frame([&] { done = fixUp(); }, [&] { failed = detach_pending_failure(); });
+  catch_frame(
+      [&] {
+        RegistryDialogsHeld quiet;
+        done = fixUp();
+      },
+      [&] { failed = detach_pending_failure(); });
   setHistory(view_.endCommandGroup(true));
   if ((failed || !done) && history()) {
     // Nothing of a refused paste stays.
