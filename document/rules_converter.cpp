@@ -11,6 +11,7 @@
 #include "libnvlocal/app_services.h"
 #include "libnvlocal/catch_frame.h"
 #include "sgml/compiled_rules.h"
+#include "sgml/decl_ref.h"
 #include "sgml/editable_rules.h"
 #include "sgml/entity_table.h"
 
@@ -53,10 +54,23 @@ void RulesConverter::run() {
       if (name && *name && current.indexOf(name) == EntityTable::kNone) current.declare(name);
     }
   }
+  forgetLostSetEntities();
   DocRootNode* root = document_.root();
   for (DocNode* node = root ? root->nextInTreeWithin(root) : nullptr; node; node = node->nextInTreeWithin(root)) {
     convertNode(node);
     if (failure_pending()) return;
+  }
+}
+
+void RulesConverter::forgetLostSetEntities() {
+  // An entry defined by the old rules' entity sets that the new sets lack
+  // is declared nowhere now: it stays (references keep their entry) but
+  // undefined, as the import leaves a reference to an unknown entity.
+  EntityTable& current = document_.entities();
+  for (uint16_t i = current.first(); current.isValidIndex(i); i = current.next(i)) {
+    if (!current.isFromRulesSets(i)) continue;
+    const char* name = current.nameAt(i);
+    if (name && *name && current.findInRulesSets(name).origin == DeclRef::None) current.resetEntry(i);
   }
 }
 

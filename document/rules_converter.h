@@ -5,6 +5,10 @@
 // names of the stored table that the current table lacks are declared
 // there, undefined.
 //
+// Entity names of the stored table stay entries of the current one; an
+// entry that came from the old rules' entity sets and that the new sets
+// lack is left undefined.
+//
 // A document using an element the current rules lack cannot be converted:
 // the user is told which element and the cancel failure is raised; the
 // caller discards the document.
@@ -32,5 +36,9 @@ class RulesConverter {
   void convertNode(DocNode* node);
 
  private:
+  // Entries the old rules' entity sets defined and the new ones lack
+  // become undefined entries.
+  void forgetLostSetEntities();
+
   Document& document_;
 };
