@@ -3,11 +3,13 @@
 #include "commands/clipboard_store.h"
 #include "commands/editing_services.h"
 #include "commands/span_copy.h"
+#include "document/command_request.h"
 #include "document/doc_location.h"
 #include "document/document.h"
 #include "document/rules_checked_view.h"
 #include "libnvlocal/app_fail.h"
 #include "libnvlocal/catch_frame.h"
+#include "libpsi/arg_cursor.h"
 #include "views/doc_view.h"
 #include "views/selection_span.h"
 
@@ -30,7 +32,8 @@ CopyCutCommand::CopyCutCommand(int16_t number, RulesCheckedView* view) : Element
 
 CopyCutCommand::~CopyCutCommand() { delete held_; }
 
-void CopyCutCommand::parseArguments(CommandRequest&) {
+void CopyCutCommand::parseArguments(CommandRequest& request) {
+  if (ArgCursor* cursor = request.argCursor()) cursor->finish();
   copyViewSelection();
   Document* doc = document();
   if (!doc || !selection_->node() || !editing_services().clipboard) return refuse();
