@@ -148,10 +148,13 @@ bool DocView::canTypeAt(const DocLocation& location, int character) {
   DocNode* node = location.node();
   if (!node || !node->hasText()) return false;
   if (!node->parent()) {
-    // At the root: only when the document element is one of the rules'.
+    // At the root, when the document element is one of the rules', only
+    // blanks: text outside the document element is not content (the
+    // reader drops blanks there and refuses anything else).
     DocNode* first = node->firstChild();
     const EditableRules* rules = doc->rulesChecker().rules();
-    return first && first->elementId() >= 0 && first->elementId() < rules->elementCount();
+    return is_blank_key(static_cast<char>(character)) && first && first->elementId() >= 0 &&
+           first->elementId() < rules->elementCount();
   }
   return ask_fresh_checker(*doc, location, [&](RulesChecker& checker) {
     return checker.canTypeText(character) != RulesChecker::kTypeRefused;

@@ -1,0 +1,622 @@
+#include "edit_oracle.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <sstream>
+
+#include "app/alerts.h"
+#include "app/application_main.h"
+#include "app/app_state.h"
+#include "app/editor_application.h"
+#include "app/save/save_support.h"
+#include "app/tool_setup.h"
+#include "app/windows/desktop_shell.h"
+#include "app/windows/main_frame.h"
+#include "app_test_support.h"
+#include "application_starter.h"
+#include "commands/doc_view_dispatcher.h"
+#include "document/command_context.h"
+#include "document/command_dispatch.h"
+#include "document/command_request.h"
+#include "document/doc_location.h"
+#include "document/edit_command.h"
+#include "document/doc_node.h"
+#include "document/doc_root_node.h"
+#include "document/document_builder_attributes.h"
+#include "document/document.h"
+#include "document/element_node.h"
+#include "document/node_tree_stream.h"
+#include "document/reference_nodes.h"
+#include "document/text_node.h"
+#include "document/tree_check.h"
+#include "document/undo_history.h"
+#include "document/visible_positions.h"
+#include "libnvlocal/app_services.h"
+#include "libnvlocal/catch_frame.h"
+#include "libnvlocal/file_stream.h"
+#include "sgml/compiled_rules.h"
+#include "sgml/entity_table.h"
+#include "qv_test_paths.h"
+// After the document and styles headers: Qt's keyword macros would spoil
+// their names.
+#include "platform/qt/clock.h"
+#include "platform/qt/message_loop.h"
+#include "platform/qt/messages.h"
+#include "platform/qt/test_support.h"
+#include "platform/qt/window_geometry.h"
+#include "platform/qt/window_state.h"
+#include "views/doc_view.h"
+#include "views/edit_canvas.h"
+#include "views/layout_box.h"
+#include "views/structured_layout.h"
+#include "views/structured_layout_dump.h"
+#include "views/text_run.h"
+
+namespace oracle {
+namespace {
+
+constexpr int16_t kImport = 188;
+// The manual clock's pace: between typed keys, from input to its checks
+// (the loop has taken every message by then), and between steps (more
+// than a double click's time, so that two clicks stay two clicks).
+constexpr uint32_t kKeyGap = 30;
+constexpr uint32_t kSettle = 300;
+constexpr uint32_t kStepGap = 1000;
+// The document frame's size in the main frame's client area.
+constexpr int32_t kFrameWidth = 760;
+constexpr int32_t kFrameHeight = 560;
+
+std::string bin_dir() { return std::string(QV_BINARY_DIR) + "/bin"; }
+
+// ---- what the program says ----
+
+std::vector<std::string>& said() {
+  static std::vector<std::string> lines;
+  return lines;
+}
+
+void note(const char* kind, const char* const* lines) {
+  std::string text = std::string(kind) + ":";
+  for (; lines && *lines; ++lines) text.append(*lines).append("|");
+  said().push_back(text);
+}
+
+std::string all_said() {
+  std::string text;
+  for (const std::string& line : said()) text += line + "\n";
+  return text;
+}
+
+// Alerts and questions are noted; a question keeps rules checking on
+// (its second answer), so that every edit stays valid.
+void note_instead_of_asking() {
+  app_services().show_error_alert = [](const char* const* lines) { note("error", lines); };
+  app_services().show_info_alert = [](const char* const* lines) { note("info", lines); };
+  app_services().ask_want_to_cancel = [](const char* const* lines, const char*, const char*) {
+    note("question", lines);
+    return 1;
+  };
+}
+
+void install_windows() {
+  install_desktop_shell();
+  install_command_dispatchers();
+  install_save_commands();
+}
+
+EditorApplication& application() {
+  if (app_test::StartedApplication* s = app_test::started_application()) return *s->application;
+  app_test::ApplicationSetup setup;
+  setup.name = "edit_oracle";
+  setup.settings = "rules_path = " + bin_dir() + "\nstyles_path = " + bin_dir() +
+                   "\ndefault_font_name = DejaVu Sans\ntag_font_name = DejaVu Sans\n"
+                   "undo_limit = 5000\nprompt_for_attrs = no\nmake_backup_file = no\n"
+                   "open_market_template_offer =\n";
+  setup.beforeStart = install_windows;
+  EditorApplication& app = *app_test::start_application(setup).application;
+  // The batch option only kept the splash screen away.
+  set_batch_mode(false);
+  win::set_window_pos(main_frame()->window(), win::HWND(), 0, 0, 900, 700, win::SWP_NOZORDER);
+  win::test::pump();
+  return app;
+}
+
+// ---- the tree as a reader sees it ----
+
+// A line with its control characters and bytes beyond ASCII as \xHH.
+std::string shown(const std::string& line) {
+  std::string out;
+  for (char c : line) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0x20 && byte < 0x7F) {
+      out += c;
+      continue;
+    }
+    char hex[5];
+    std::snprintf(hex, sizeof hex, "\\x%02X", byte);
+    out += hex;
+  }
+  return out;
+}
+
+void reader_text(const DocNode* node, Document& doc, std::string& out) {
+  const CompiledRules& rules = *doc.rules();
+  switch (node->kind()) {
+    case 13:  // a typing run's marker
+    case 14:  // an affix shows generated text
+      return;
+    case 4: {
+      const char* name = doc.entities().nameAt(static_cast<const EntityRefNode*>(node)->entityId());
+      out += std::string("&") + (name ? name : "?") + ";";
+      return;
+    }
+    case 5:
+      out += "&#" + static_cast<const CharRefNode*>(node)->displayText() + ";";
+      return;
+    default:
+      break;
+  }
+  const bool element = node->kind() == 9 || node->kind() == 10;
+  if (element) {
+    const char* name = rules.elementRules().elementName(node->elementId());
+    out += "(";
+    out += name ? name : "?";
+    if (auto* e = dynamic_cast<const ElementNode*>(node))
+      out += " " + e->attributesText(BuilderAttributeRules(rules.elementRules()));
+    out += "\n";
+  } else if (node->parent()) {
+    out += "<" + std::to_string(node->kind()) + "\n";
+  }
+  const DocNode* child = node->firstChild();
+  const auto* text = node->hasText() ? static_cast<const TextNode*>(node) : nullptr;
+  std::string data;
+  for (uint32_t i = 0; i <= node->length(); ++i) {
+    const bool at_child = child && child->index() == i;
+    if (i == node->length() || at_child) {
+      // Blanks outside the document element are no content: the reader
+      // drops them.
+      const bool ignorable = !node->parent() && data.find_first_not_of(" \t\r\n") == std::string::npos;
+      if (!data.empty() && !ignorable) out += "-" + data + "\n";
+      data.clear();
+    }
+    if (i == node->length()) break;
+    if (at_child) {
+      reader_text(child, doc, out);
+      child = child->next();
+      continue;
+    }
+    // Line ends as one form: the reader and the editor keep them their
+    // own ways.
+    const char c = text ? text->text().at(i) : '\0';
+    if (c == '\n' && !data.empty() && data.back() == '\n' && i > 0 && text->text().at(i - 1) == '\r') continue;
+    if (text) data += c == '\r' ? '\n' : c;
+  }
+  if (element) out += ")\n";
+}
+
+std::string reader_tree(Document& doc) {
+  std::string out;
+  if (doc.rules()) reader_text(doc.root(), doc, out);
+  return out;
+}
+
+// The tree's stored bytes, without the marks saving clears (each node's
+// "changed since written" flag): saving is no edit that undo takes back.
+std::string tree_bytes(DocNode* root) {
+  std::vector<std::pair<DocNode*, uint16_t>> flags;
+  for (DocNode* n = root; n; n = n->nextInTree()) {
+    flags.emplace_back(n, n->flags());
+    n->setFlags(static_cast<uint16_t>(n->flags() & ~node_flag::kChanged));
+  }
+  FileStream out(std::tmpfile(), "tree", ObjectStream::CreateUpdateBinary);
+  bool ok = catch_frame([&] { write_subtree(root, out, nullptr); }, [] { set_pending_failure(nullptr); });
+  for (auto& [node, bits] : flags) node->setFlags(bits);
+  if (!ok) return "unwritable";
+  std::FILE* f = out.file();
+  std::fflush(f);
+  std::fseek(f, 0, SEEK_END);
+  std::string bytes(static_cast<size_t>(std::ftell(f)), '\0');
+  std::fseek(f, 0, SEEK_SET);
+  bytes.resize(std::fread(bytes.data(), 1, bytes.size(), f));
+  return bytes;
+}
+
+// The first line where two texts part, with a line of context.
+std::string first_difference(const std::string& got, const std::string& want, const char* gotName = "live",
+                             const char* wantName = "fresh") {
+  std::istringstream a(got), b(want);
+  std::string la, lb, previous;
+  for (int n = 1;; ++n) {
+    const bool more_a = static_cast<bool>(std::getline(a, la));
+    const bool more_b = static_cast<bool>(std::getline(b, lb));
+    if (!more_a && !more_b) return {};
+    if (!more_a) la = "(end)";
+    if (!more_b) lb = "(end)";
+    if (la != lb) {
+      return "line " + std::to_string(n) + " after |" + shown(previous) + "|\n  " + gotName + ": " + shown(la) +
+             "\n  " + wantName + ": " + shown(lb);
+    }
+    previous = la;
+  }
+}
+
+// ---- keys ----
+
+struct Key {
+  Qt::Key key;
+  Qt::KeyboardModifiers modifiers;
+};
+
+Key key_of(StepKind kind) {
+  switch (kind) {
+    case StepKind::kEnter:
+      return {Qt::Key_Return, Qt::NoModifier};
+    case StepKind::kBackspace:
+      return {Qt::Key_Backspace, Qt::NoModifier};
+    case StepKind::kDelete:
+      return {Qt::Key_Delete, Qt::NoModifier};
+    case StepKind::kTab:
+      return {Qt::Key_Tab, Qt::NoModifier};
+    case StepKind::kShiftTab:
+      return {Qt::Key_Backtab, Qt::ShiftModifier};
+    case StepKind::kLeft:
+      return {Qt::Key_Left, Qt::NoModifier};
+    case StepKind::kRight:
+      return {Qt::Key_Right, Qt::NoModifier};
+    case StepKind::kUp:
+      return {Qt::Key_Up, Qt::NoModifier};
+    case StepKind::kDown:
+      return {Qt::Key_Down, Qt::NoModifier};
+    case StepKind::kHome:
+      return {Qt::Key_Home, Qt::NoModifier};
+    case StepKind::kEnd:
+      return {Qt::Key_End, Qt::NoModifier};
+    case StepKind::kSelectAll:
+      return {Qt::Key_A, Qt::ControlModifier};
+    case StepKind::kUndo:
+      return {Qt::Key_Z, Qt::ControlModifier};
+    case StepKind::kRedo:
+      return {Qt::Key_Y, Qt::ControlModifier};
+    case StepKind::kClick:
+    case StepKind::kDrag:
+    case StepKind::kType:
+      break;
+  }
+  return {Qt::Key_unknown, Qt::NoModifier};
+}
+
+// A character of code page 1252 typed as a person types it.
+void type_character(win::HWND target, char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  const QString text = QString::fromLatin1(&c, 1);
+  if (byte >= 'a' && byte <= 'z') return win::test::key_click(target, Qt::Key(Qt::Key_A + (byte - 'a')), {}, text);
+  if (byte >= 'A' && byte <= 'Z')
+    return win::test::key_click(target, Qt::Key(Qt::Key_A + (byte - 'A')), Qt::ShiftModifier, text);
+  switch (c) {
+    case ' ':
+      return win::test::key_click(target, Qt::Key_Space, {}, text);
+    case '"':
+      return win::test::key_click(target, Qt::Key_QuoteDbl, Qt::ShiftModifier, text);
+    case '&':
+      return win::test::key_click(target, Qt::Key_Ampersand, Qt::ShiftModifier, text);
+    case '<':
+      return win::test::key_click(target, Qt::Key_Less, Qt::ShiftModifier, text);
+    default:
+      // Letters beyond ASCII come with their Qt key (Latin-1 codes).
+      return win::test::key_click(target, Qt::Key(byte >= 0xC0 ? QChar(byte).toUpper().unicode() : byte), {}, text);
+  }
+}
+
+}  // namespace
+
+fs::path test_folder() {
+  application();
+  return app_test::started_application()->folder;
+}
+
+EditOracle::EditOracle() { application(); }
+
+EditOracle::~EditOracle() { close(); }
+
+bool EditOracle::measurePane(const fs::path& page, int32_t& width, int32_t& height) {
+  std::string why;
+  const bool opened = open(page, why);
+  width = opened ? canvas_->width() : 0;
+  height = opened ? canvas_->height() : 0;
+  close();
+  return opened;
+}
+
+StructuredLayout* EditOracle::liveLayout() const {
+  return canvas_ ? dynamic_cast<StructuredLayout*>(canvas_->layout()) : nullptr;
+}
+
+bool EditOracle::open(const fs::path& page, std::string& why) {
+  close();
+  EditorApplication& app = application();
+  note_instead_of_asking();
+  said().clear();
+  file_ = test_folder() / page.filename();
+  fs::remove(file_);
+  fs::copy_file(page, file_);
+  // Every run's pane has the same size, so that a script's points replay.
+  ViewWindow::setPendingRect(win::RECT{0, 0, kFrameWidth, kFrameHeight});
+  CommandRequest request(kImport);
+  request.setStringArg(file_.c_str());
+  if (!dispatch_command(CommandContext::chainHead(), request)) {
+    why = "the page was not imported: " + all_said();
+    return false;
+  }
+  window_ = dynamic_cast<DocView*>(app.findDocumentByPath(file_.c_str()));
+  canvas_ = window_ ? dynamic_cast<EditCanvas*>(window_->mainView()) : nullptr;
+  if (!canvas_) {
+    why = "the page has no editing pane";
+    return false;
+  }
+  win::set_focus(canvas_->drawWindow());
+  win::test::pump();
+  original_ = tree_bytes(window_->document()->root());
+  originalText_ = reader_tree(*window_->document());
+  said().clear();
+  if (!liveLayout()) {
+    why = "the page has no structured layout";
+    return false;
+  }
+  return true;
+}
+
+void EditOracle::close() {
+  if (!window_) return;
+  window_->endTyping();
+  window_->setChangeCount(0);
+  if (auto* app = dynamic_cast<KwApplication*>(the_application())) app->closeDocumentWindow(window_);
+  window_ = nullptr;
+  canvas_ = nullptr;
+  win::test::pump();
+}
+
+void EditOracle::after(uint32_t ms, std::function<void()> action) {
+  win::test::schedule(win::get_tick_count() + ms, std::move(action));
+}
+
+uint32_t EditOracle::play(const Step& step) {
+  win::HWND pane = canvas_->drawWindow();
+  switch (step.kind) {
+    case StepKind::kClick:
+      win::test::mouse_click(pane, {step.x, step.y});
+      return 0;
+    case StepKind::kDrag:
+      win::test::mouse_press(pane, {step.x, step.y});
+      win::test::mouse_move(pane, {(step.x + step.x2) / 2, (step.y + step.y2) / 2});
+      win::test::mouse_move(pane, {step.x2, step.y2});
+      win::test::mouse_release(pane, {step.x2, step.y2});
+      return 0;
+    case StepKind::kType: {
+      // One key after the other, as a person types.
+      uint32_t at = 0;
+      for (char c : step.text) after(at += kKeyGap, [c] { type_character(win::get_focus(), c); });
+      return at;
+    }
+    default: {
+      const Key key = key_of(step.kind);
+      win::test::key_click(win::get_focus(), key.key, key.modifiers);
+      return 0;
+    }
+  }
+}
+
+EditOracle::Before EditOracle::noteBefore(const Step& step) {
+  Before before;
+  Document& doc = *window_->document();
+  before.tree = reader_tree(doc);
+  const DocLocation& s = window_->selection();
+  if (step.kind == StepKind::kType && s.isCaret() && !step.text.empty() && step.text[0] != ' ')
+    before.typingAllowed = window_->canTypeAt(s, static_cast<unsigned char>(step.text[0])) &&
+                           !window_->isReadOnlyAt(&s);
+  if (step.kind == StepKind::kClick) {
+    StructuredLayout* live = liveLayout();
+    window_->fillLayoutContext(context_, canvas_);
+    StructuredLayout fresh(&context_, doc.root());
+    fresh.rebuild();
+    fresh.moveToIndex(live->startIndex());
+    fresh.extendDown(std::max(live->height(), 1));
+    bool atLineStart = false;
+    before.hitCode = fresh.hitTest(step.x + canvas_->originX(), step.y + canvas_->originY(), before.hitNode,
+                                   before.hitOffset, atLineStart)
+                         .code;
+  }
+  return before;
+}
+
+std::string EditOracle::checkLayout() {
+  StructuredLayout* live = liveLayout();
+  if (!live) return "the pane lost its structured layout";
+  DocNode* root = window_->document()->root();
+  std::ostringstream shown;
+  dump_structured_layout(*live, shown);
+  const int32_t startIndex = live->startIndex();
+  const int32_t endIndex = live->endIndex();
+  const std::vector<int32_t> segments = live->segments().lengths();
+  // Where each box starts, counted from the root, against its index.
+  int32_t index = startIndex;
+  for (const BoxEntry& entry : live->boxes()) {
+    const int64_t at = comparePositions(root, 0, entry.box->node, static_cast<uint32_t>(entry.box->offset));
+    if (at != index)
+      return "the box at index " + std::to_string(index) + " starts at index " + std::to_string(at);
+    index += entry.length;
+  }
+  const DocPosition start = live->start();
+  if (comparePositions(root, 0, start.node, start.offset) != startIndex)
+    return "the window start lies at index " + std::to_string(comparePositions(root, 0, start.node, start.offset)) +
+           ", not at its index " + std::to_string(startIndex);
+
+  window_->fillLayoutContext(context_, canvas_);
+  StructuredLayout fresh(&context_, root);
+  fresh.rebuild();
+  const std::vector<int32_t> expected = fresh.segments().lengths();
+  if (segments != expected) {
+    size_t i = 0;
+    int32_t first = 0;
+    while (i < segments.size() && i < expected.size() && segments[i] == expected[i]) first += segments[i++];
+    return "the segments part at segment " + std::to_string(i) + " (index " + std::to_string(first) + "): live " +
+           (i < segments.size() ? std::to_string(segments[i]) : "none") + ", fresh " +
+           (i < expected.size() ? std::to_string(expected[i]) : "none") + " positions; " +
+           std::to_string(segments.size()) + " against " + std::to_string(expected.size()) + " segments";
+  }
+  fresh.moveToIndex(startIndex);
+  while (fresh.endIndex() < endIndex) {
+    const int32_t was = fresh.endIndex();
+    fresh.extendDown(1);
+    if (fresh.endIndex() == was) break;
+  }
+  std::ostringstream again;
+  dump_structured_layout(fresh, again);
+  if (fresh.startIndex() != startIndex)
+    return "the window starts at " + std::to_string(startIndex) + ", inside a segment (fresh: " +
+           std::to_string(fresh.startIndex()) + ")";
+  if (std::string d = first_difference(shown.str(), again.str()); !d.empty()) return "the layout differs at " + d;
+  return {};
+}
+
+std::string EditOracle::checkCaret() {
+  const DocLocation& s = window_->selection();
+  if (!s.isCaret()) return {};
+  StructuredLayout* live = liveLayout();
+  const bool bias = s.activeEnd() == 0;
+  const auto offset = static_cast<int32_t>(s.start());
+  if (live->compareWithWindow(s.node(), offset, bias) != 0)
+    return "the caret at offset " + std::to_string(offset) + " lies outside the laid-out window";
+  std::vector<win::POINT> polygon;
+  canvas_->caretPolygon(s, polygon);
+  if (polygon.size() != 5) return "no caret is drawn";
+  window_->fillLayoutContext(context_, canvas_);
+  StructuredLayout fresh(&context_, window_->document()->root());
+  fresh.rebuild();
+  fresh.moveToIndex(live->startIndex());
+  fresh.extendDown(std::max(live->height(), 1));
+  int32_t x = 0, y = 0, h = 0;
+  fresh.caretBox(s.node(), offset, bias, x, y, h);
+  if (polygon[0].x != x || polygon[0].y != y - h || polygon[3].y != y)
+    return "the caret is drawn at " + std::to_string(polygon[0].x) + "," + std::to_string(polygon[3].y) +
+           " (height " + std::to_string(polygon[3].y - polygon[0].y) + "), a fresh layout puts it at " +
+           std::to_string(x) + "," + std::to_string(y) + " (height " + std::to_string(h) + ")";
+  return {};
+}
+
+std::string EditOracle::checkClick(const Before& before) {
+  if (before.hitCode != kHitText || !before.hitNode) return {};
+  const DocLocation& s = window_->selection();
+  if (s.isCaret() && s.node() == before.hitNode && static_cast<int32_t>(s.start()) == before.hitOffset) return {};
+  return "the click on text did not place the caret at offset " + std::to_string(before.hitOffset) +
+         " of the hit node (the selection is " + std::to_string(s.start()) + "-" + std::to_string(s.end()) +
+         (s.node() == before.hitNode ? " in it)" : " in another node)");
+}
+
+std::string EditOracle::checkTyping(const Step& step, const Before& before) {
+  if (step.kind != StepKind::kType || !before.typingAllowed) return {};
+  if (reader_tree(*window_->document()) != before.tree) return {};
+  return "the typed text was allowed at the caret but the document did not change";
+}
+
+std::string EditOracle::checkSaved() {
+  if (!said().empty()) return "saving said:\n" + all_said();
+  if (window_->changeCount() != 0) return "the page is still changed after saving";
+  std::unique_ptr<Document> back = import_page_bytes(app_test::read_file(file_));
+  set_pending_failure(nullptr);
+  if (!back) return "the saved page cannot be read back";
+  const std::string saved = reader_tree(*back);
+  const std::string live = reader_tree(*window_->document());
+  if (std::string d = first_difference(live, saved, "live", "saved"); !d.empty()) return "the saved page reads back otherwise at " + d;
+  return {};
+}
+
+std::string EditOracle::check(const Step& step, const Before& before) {
+  if (std::string fault = check_tree(window_->document()->root()); !fault.empty()) return "the tree: " + fault;
+  if (std::string fault = checkLayout(); !fault.empty()) return fault;
+  if (std::string fault = checkCaret(); !fault.empty()) return fault;
+  if (step.kind == StepKind::kClick)
+    if (std::string fault = checkClick(before); !fault.empty()) return fault;
+  return checkTyping(step, before);
+}
+
+std::string EditOracle::checkValid() {
+  app_test::ProgramRun run = app_test::run_tool(
+      test_folder(), bin_dir(), {bin_dir() + "/esis", "-d", "qvapp4.dcl", "-m", "validate.map", file_.string()});
+  if (run.exit_code != 0 || !run.err.empty()) return "the saved page is not valid:\n" + run.err;
+  return {};
+}
+
+void EditOracle::fail(int step, const std::string& message) {
+  outcome_.passed = false;
+  outcome_.step = step;
+  outcome_.message = message;
+  post_quit(1);
+}
+
+void EditOracle::startStep(size_t i) {
+  if (i == steps_.size()) return finish();
+  const Step& step = steps_[i];
+  before_ = noteBefore(step);
+  const uint32_t typing = play(step);
+  after(typing + kSettle, [this, i] { checkStep(i); });
+}
+
+void EditOracle::checkStep(size_t i) {
+  const int at = static_cast<int>(i);
+  if (std::string fault = check(steps_[i], before_); !fault.empty()) return fail(at, fault);
+  const bool save = (i + 1) % static_cast<size_t>(std::max(options_.saveEvery, 1)) == 0 || i + 1 == steps_.size();
+  if (!save) return after(kStepGap, [this, i] { startStep(i + 1); });
+  said().clear();
+  win::test::key_click(win::get_focus(), Qt::Key_S, Qt::ControlModifier);
+  after(kSettle, [this, i, at] {
+    if (std::string fault = checkSaved(); !fault.empty()) return fail(at, fault);
+    after(kStepGap, [this, i] { startStep(i + 1); });
+  });
+}
+
+void EditOracle::finish() {
+  const int end = static_cast<int>(steps_.size());
+  if (std::string fault = checkValid(); !fault.empty()) return fail(end, fault);
+  undoNext(window_->history().undoCount() + 5);
+}
+
+void EditOracle::undoNext(int left) {
+  const int end = static_cast<int>(steps_.size());
+  UndoHistory& history = window_->history();
+  if (history.undoCount() > 0 && left > 0) {
+    win::test::key_click(win::get_focus(), Qt::Key_Z, Qt::ControlModifier);
+    return after(kSettle, [this, left] { undoNext(left - 1); });
+  }
+  if (history.undoCount() > 0)
+    return fail(end, "Ctrl+Z left " + std::to_string(history.undoCount()) + " steps not undone");
+  if (tree_bytes(window_->document()->root()) != original_) {
+    const std::string d = first_difference(reader_tree(*window_->document()), originalText_, "now", "original");
+    return fail(end, "undoing everything does not give the original tree" + (d.empty() ? std::string() : " at " + d));
+  }
+  if (std::string fault = checkLayout(); !fault.empty()) return fail(end, "after undoing everything: " + fault);
+  post_quit(0);
+}
+
+Outcome EditOracle::run(const fs::path& page, const std::vector<Step>& steps, const RunOptions& options) {
+  outcome_ = Outcome{};
+  steps_ = steps;
+  options_ = options;
+  win::test::ManualClock clock(100000);
+  std::string why;
+  if (!open(page, why)) {
+    outcome_.passed = false;
+    outcome_.message = why;
+    return outcome_;
+  }
+  after(kSettle, [this] {
+    if (std::string fault = checkLayout(); !fault.empty()) return fail(-1, "on opening: " + fault);
+    startStep(0);
+  });
+  // Whatever keeps the run from ending must not hang the test.
+  after(static_cast<uint32_t>(steps.size() + 10) * 20000, [this] { fail(static_cast<int>(steps_.size()), "the run did not end"); });
+  run_event_loop(&application());
+  close();
+  return outcome_;
+}
+
+}  // namespace oracle
