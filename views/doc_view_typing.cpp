@@ -83,7 +83,7 @@ bool DocView::typeCharacter(char character, bool control) {
     int erased = doc->backspaceInRun(passedStart);
     if (erased < 0) return false;
     placeCaret();
-    typingCursor_->charErased(node, doc->runPosition());
+    typingCursor_->charErased(node, doc->runPosition(), erased);
     if (!passedStart && client) client->appendChar(static_cast<char>(erased));
     return true;
   }

@@ -146,6 +146,16 @@ void EditCanvas::onTextReplaced(DocNode* node, uint32_t offset, int character) {
   refreshShownCaret();
 }
 
+void EditCanvas::typingRunOpened(DocNode* node, uint32_t offset) {
+  if (!layout_ || !node) return;
+  layout_->typingRunOpened(node, static_cast<int32_t>(offset));
+  refreshShownCaret();
+}
+
+void EditCanvas::typingRunClosed(DocNode* node, uint32_t marks, const DocLocation& typed) {
+  if (layout_ && node) layout_->typingRunClosed(node, static_cast<int32_t>(marks), typed);
+}
+
 void EditCanvas::onTypingStarted() {
   if (layout_) layout_->typingStarted();
 }

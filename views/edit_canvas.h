@@ -170,6 +170,8 @@ class EditCanvas : public DocPaneWindow {
   void textDeletedAt(DocNode* node, uint32_t offset, int character) override {
     onTextReplaced(node, offset, character);
   }
+  void typingRunOpened(DocNode* node, uint32_t offset) override;
+  void typingRunClosed(DocNode* node, uint32_t marks, const DocLocation& typed) override;
 
  protected:
   void setLayout(std::unique_ptr<LayoutEngine> layout) { layout_ = std::move(layout); }

@@ -513,6 +513,13 @@ bool StructuredLayout::typed(DocNode* node, int32_t offset, bool inserted) {
       it->length = segment->length;
       it->box->length = segment->length;
       const int32_t change = inserted ? 1 : -1;
+      // Later boxes starting in the same node start one offset on (or back).
+      for (auto later = std::next(it); later != boxes_.end(); ++later) {
+        if (inserted)
+          later->box->shiftAfterInsert(node, offset, 1);
+        else
+          later->box->shiftAfterDelete(node, offset, 1);
+      }
       endIndex_ += change;
       if (end_.node == node && static_cast<int32_t>(end_.offset) >= offset)
         end_.offset = static_cast<uint32_t>(static_cast<int32_t>(end_.offset) + change);
@@ -537,12 +544,15 @@ bool StructuredLayout::charInserted(DocNode* node, int32_t offset, int) { return
 bool StructuredLayout::charDeleted(DocNode* node, int32_t offset, int) { return typed(node, offset, false); }
 
 void StructuredLayout::shiftAfterInsert(DocNode* node, int32_t offset, int32_t count) {
-  if (end_.node == node && static_cast<int32_t>(end_.offset) > offset) end_.offset += static_cast<uint32_t>(count);
+  for (DocPosition* end : {&start_, &end_})
+    if (end->node == node && static_cast<int32_t>(end->offset) > offset) end->offset += static_cast<uint32_t>(count);
   for (BoxEntry& entry : boxes_) entry.box->shiftAfterInsert(node, offset, count);
 }
 
 void StructuredLayout::shiftAfterDelete(DocNode* node, int32_t offset, int32_t count) {
-  if (end_.node == node && static_cast<int32_t>(end_.offset) > offset) end_.offset -= static_cast<uint32_t>(count);
+  for (DocPosition* end : {&start_, &end_})
+    if (end->node == node && static_cast<int32_t>(end->offset) > offset)
+      end->offset = static_cast<uint32_t>(std::max(offset, static_cast<int32_t>(end->offset) - count));
   for (BoxEntry& entry : boxes_) entry.box->shiftAfterDelete(node, offset, count);
 }
 

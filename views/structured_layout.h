@@ -65,6 +65,12 @@ class StructuredLayout : public LayoutEngine {
   bool charDeleted(DocNode* node, int32_t offset, int character) override;
   void shiftAfterInsert(DocNode* node, int32_t offset, int32_t count) override;
   void shiftAfterDelete(DocNode* node, int32_t offset, int32_t count) override;
+  // A typing run's marks hold no position: only the window's places and
+  // the boxes' first places after them in their node move.
+  void typingRunOpened(DocNode* node, int32_t offset) override { shiftAfterInsert(node, offset, 2); }
+  void typingRunClosed(DocNode* node, int32_t marks, const DocLocation&) override {
+    shiftAfterDelete(node, marks, 2);
+  }
   int32_t snapY(int32_t value, int32_t step, int32_t& remainder) override;
   int32_t snapX(int32_t value, int32_t step, int32_t& remainder) override;
 

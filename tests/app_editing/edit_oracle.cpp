@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <sstream>
 
 #include "app/alerts.h"
 #include "app/application_main.h"
 #include "app/app_state.h"
 #include "app/editor_application.h"
+#include "app/save/export_command.h"
 #include "app/save/save_support.h"
 #include "app/tool_setup.h"
 #include "app/windows/desktop_shell.h"
@@ -30,6 +32,9 @@
 #include "document/text_node.h"
 #include "document/tree_check.h"
 #include "document/undo_history.h"
+#include "document/validate_by_parsing.h"
+#include "document/doc_writer.h"
+#include "libnvlocal/memory_stream.h"
 #include "document/visible_positions.h"
 #include "libnvlocal/app_services.h"
 #include "libnvlocal/catch_frame.h"
@@ -139,7 +144,21 @@ std::string shown(const std::string& line) {
   return out;
 }
 
-void reader_text(const DocNode* node, Document& doc, std::string& out) {
+bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+// Elements whose blanks and line ends are content as they stand; elsewhere
+// a run of them reads as one blank, as HTML reads it.
+bool keeps_blanks(const char* name) {
+  for (const char* kept : {"PRE", "LISTING", "XMP", "PLAINTEXT", "TEXTAREA", "SCRIPT", "STYLE"})
+    if (name && std::strcmp(name, kept) == 0) return true;
+  return false;
+}
+
+void reader_text(const DocNode* node, Document& doc, bool preformatted, std::string& out);
+
+void reader_text(const DocNode* node, Document& doc, std::string& out) { reader_text(node, doc, false, out); }
+
+void reader_text(const DocNode* node, Document& doc, bool preformatted, std::string& out) {
   const CompiledRules& rules = *doc.rules();
   switch (node->kind()) {
     case 13:  // a typing run's marker
@@ -159,6 +178,7 @@ void reader_text(const DocNode* node, Document& doc, std::string& out) {
   const bool element = node->kind() == 9 || node->kind() == 10;
   if (element) {
     const char* name = rules.elementRules().elementName(node->elementId());
+    preformatted = preformatted || keeps_blanks(name);
     out += "(";
     out += name ? name : "?";
     if (auto* e = dynamic_cast<const ElementNode*>(node))
@@ -172,6 +192,11 @@ void reader_text(const DocNode* node, Document& doc, std::string& out) {
   std::string data;
   for (uint32_t i = 0; i <= node->length(); ++i) {
     const bool at_child = child && child->index() == i;
+    // Marks and affixes are no content: the text around them is one.
+    if (at_child && (child->kind() == 13 || child->kind() == 14)) {
+      child = child->next();
+      continue;
+    }
     if (i == node->length() || at_child) {
       // Blanks outside the document element are no content: the reader
       // drops them.
@@ -181,7 +206,7 @@ void reader_text(const DocNode* node, Document& doc, std::string& out) {
     }
     if (i == node->length()) break;
     if (at_child) {
-      reader_text(child, doc, out);
+      reader_text(child, doc, preformatted, out);
       child = child->next();
       continue;
     }
@@ -189,7 +214,12 @@ void reader_text(const DocNode* node, Document& doc, std::string& out) {
     // own ways.
     const char c = text ? text->text().at(i) : '\0';
     if (c == '\n' && !data.empty() && data.back() == '\n' && i > 0 && text->text().at(i - 1) == '\r') continue;
-    if (text) data += c == '\r' ? '\n' : c;
+    if (!text) continue;
+    if (!preformatted && is_blank(c)) {
+      if (data.empty() || data.back() != ' ') data += ' ';
+      continue;
+    }
+    data += c == '\r' ? '\n' : c;
   }
   if (element) out += ")\n";
 }
@@ -197,6 +227,21 @@ void reader_text(const DocNode* node, Document& doc, std::string& out) {
 std::string reader_tree(Document& doc) {
   std::string out;
   if (doc.rules()) reader_text(doc.root(), doc, out);
+  return out;
+}
+
+// Every node as its kind, offset, flags and length, one a line: where two
+// trees part when their reader's texts agree.
+std::string node_lines(const DocNode* root) {
+  std::string out;
+  for (const DocNode* n = root; n; n = n->nextInTree()) {
+    int depth = 0;
+    for (const DocNode* p = n->parent(); p; p = p->parent()) ++depth;
+    char line[96];
+    std::snprintf(line, sizeof line, "%*skind %d at %u flags %04X length %u", 2 * depth, "", n->kind(), n->index(),
+                  n->flags() & ~node_flag::kChanged, n->length());
+    out += std::string(line) + "\n";
+  }
   return out;
 }
 
@@ -356,6 +401,7 @@ bool EditOracle::open(const fs::path& page, std::string& why) {
   win::set_focus(canvas_->drawWindow());
   win::test::pump();
   original_ = tree_bytes(window_->document()->root());
+  originalNodes_ = node_lines(window_->document()->root());
   originalText_ = reader_tree(*window_->document());
   said().clear();
   if (!liveLayout()) {
@@ -530,6 +576,45 @@ std::string EditOracle::checkSaved() {
   return {};
 }
 
+namespace {
+
+// The page text the save writes, made as the save makes it but without
+// committing the undo history.
+class PageText : public HtmlSaveCommand {
+ public:
+  explicit PageText(DocView* window) : HtmlSaveCommand(kSave, window) {}
+  std::string text() {
+    std::unique_ptr<DocWriter> writer = makeWriter();
+    if (!writer) return {};
+    MemoryStream out(4096);
+    writer->writeTo(out);
+    return std::string(out.data(), out.length());
+  }
+};
+
+}  // namespace
+
+std::string EditOracle::checkPageText() {
+  Document& doc = *window_->document();
+  bool success = false;
+  ValidationRun run;
+  run.whole = true;
+  run.noAmpersand = true;
+  std::unique_ptr<DocWriter> error = validate_by_parsing(doc, success, run);
+  set_pending_failure(nullptr);
+  if (error || !success) return "the page would not save: its markup is invalid";
+  auto* page = new PageText(window_);
+  std::string text;
+  catch_frame([&] { text = page->text(); }, [] { set_pending_failure(nullptr); });
+  page->release();
+  std::unique_ptr<Document> back = import_page_bytes(text);
+  set_pending_failure(nullptr);
+  if (!back) return "the page text cannot be read back";
+  if (std::string d = first_difference(reader_tree(doc), reader_tree(*back), "live", "saved"); !d.empty())
+    return "the page text reads back otherwise at " + d;
+  return {};
+}
+
 std::string EditOracle::check(const Step& step, const Before& before) {
   if (std::string fault = check_tree(window_->document()->root()); !fault.empty()) return "the tree: " + fault;
   if (std::string fault = checkLayout(); !fault.empty()) return fault;
@@ -565,18 +650,18 @@ void EditOracle::checkStep(size_t i) {
   const int at = static_cast<int>(i);
   if (std::string fault = check(steps_[i], before_); !fault.empty()) return fail(at, fault);
   const bool save = (i + 1) % static_cast<size_t>(std::max(options_.saveEvery, 1)) == 0 || i + 1 == steps_.size();
-  if (!save) return after(kStepGap, [this, i] { startStep(i + 1); });
-  said().clear();
-  win::test::key_click(win::get_focus(), Qt::Key_S, Qt::ControlModifier);
-  after(kSettle, [this, i, at] {
-    if (std::string fault = checkSaved(); !fault.empty()) return fail(at, fault);
-    after(kStepGap, [this, i] { startStep(i + 1); });
-  });
+  if (save)
+    if (std::string fault = checkPageText(); !fault.empty()) return fail(at, fault);
+  after(kStepGap, [this, i] { startStep(i + 1); });
 }
 
 void EditOracle::finish() {
-  const int end = static_cast<int>(steps_.size());
-  if (std::string fault = checkValid(); !fault.empty()) return fail(end, fault);
+  // The tree as the edits left it, with a typing run closed as the first
+  // undo closes it.
+  window_->endTyping();
+  final_ = tree_bytes(window_->document()->root());
+  finalNodes_ = node_lines(window_->document()->root());
+  finalText_ = reader_tree(*window_->document());
   undoNext(window_->history().undoCount() + 5);
 }
 
@@ -590,11 +675,35 @@ void EditOracle::undoNext(int left) {
   if (history.undoCount() > 0)
     return fail(end, "Ctrl+Z left " + std::to_string(history.undoCount()) + " steps not undone");
   if (tree_bytes(window_->document()->root()) != original_) {
-    const std::string d = first_difference(reader_tree(*window_->document()), originalText_, "now", "original");
+    std::string d = first_difference(reader_tree(*window_->document()), originalText_, "now", "original");
+    if (d.empty()) d = first_difference(node_lines(window_->document()->root()), originalNodes_, "now", "original");
     return fail(end, "undoing everything does not give the original tree" + (d.empty() ? std::string() : " at " + d));
   }
   if (std::string fault = checkLayout(); !fault.empty()) return fail(end, "after undoing everything: " + fault);
-  post_quit(0);
+  redoNext(history.redoCount() + 5);
+}
+
+void EditOracle::redoNext(int left) {
+  const int end = static_cast<int>(steps_.size());
+  UndoHistory& history = window_->history();
+  if (history.redoCount() > 0 && left > 0) {
+    win::test::key_click(win::get_focus(), Qt::Key_Y, Qt::ControlModifier);
+    return after(kSettle, [this, left] { redoNext(left - 1); });
+  }
+  if (tree_bytes(window_->document()->root()) != final_) {
+    std::string d = first_difference(reader_tree(*window_->document()), finalText_, "now", "edited");
+    if (d.empty()) d = first_difference(node_lines(window_->document()->root()), finalNodes_, "now", "edited");
+    return fail(end, "redoing everything does not give the edited tree" + (d.empty() ? std::string() : " at " + d));
+  }
+  if (std::string fault = checkLayout(); !fault.empty()) return fail(end, "after redoing everything: " + fault);
+  // The real save, which commits the history: last.
+  said().clear();
+  win::test::key_click(win::get_focus(), Qt::Key_S, Qt::ControlModifier);
+  after(kSettle, [this, end] {
+    if (std::string fault = checkSaved(); !fault.empty()) return fail(end, fault);
+    if (std::string fault = checkValid(); !fault.empty()) return fail(end, fault);
+    post_quit(0);
+  });
 }
 
 Outcome EditOracle::run(const fs::path& page, const std::vector<Step>& steps, const RunOptions& options) {

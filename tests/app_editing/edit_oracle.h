@@ -89,6 +89,7 @@ class EditOracle {
   void checkStep(size_t i);
   void finish();
   void undoNext(int left);
+  void redoNext(int left);
   void fail(int step, const std::string& message);
   // Sends the step's input; answers how long its keys take.
   uint32_t play(const Step& step);
@@ -98,6 +99,9 @@ class EditOracle {
   std::string checkCaret();
   std::string checkClick(const Before& before);
   std::string checkTyping(const Step& step, const Before& before);
+  // The page text as the save would write it, valid and read back the same.
+  std::string checkPageText();
+  // The file Ctrl+S wrote, read back the same.
   std::string checkSaved();
   std::string checkValid();
   StructuredLayout* liveLayout() const;
@@ -107,6 +111,10 @@ class EditOracle {
   fs::path file_;
   std::string original_;
   std::string originalText_;
+  std::string originalNodes_;
+  std::string final_;
+  std::string finalText_;
+  std::string finalNodes_;
   // The fresh layouts' context: table cells keep the layouts built for
   // them, so it lives as long as the window.
   LayoutContext context_;
