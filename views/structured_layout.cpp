@@ -539,6 +539,36 @@ bool StructuredLayout::typed(DocNode* node, int32_t offset, bool inserted) {
   return true;
 }
 
+void StructuredLayout::refillAt(int32_t index) {
+  int32_t top = 0;
+  int32_t first = 0;
+  auto it = entryAt(index, top, first, true);
+  if (it == boxes_.end()) return;
+  if (it->table) {
+    const int32_t height = totalHeight_;
+    deleteBoxes();
+    extendDown(std::max(height, 1));
+    invalidateFrom(0);
+    return;
+  }
+  auto* box = static_cast<LineListBox*>(it->box.get());
+  const int32_t before = box->totalHeight();
+  catch_frame([&] { box->refill(box->length); }, [] { hold_failure(); });
+  const int32_t after = box->totalHeight();
+  totalHeight_ += after - before;
+  invalidateFrom(top);
+}
+
+void StructuredLayout::typingRunOpened(DocNode* node, int32_t offset) {
+  shiftAfterInsert(node, offset, 2);
+  refillAt(indexOf(node, offset));
+}
+
+void StructuredLayout::typingRunClosed(DocNode* node, int32_t marks, const DocLocation&) {
+  shiftAfterDelete(node, marks, 2);
+  refillAt(indexOf(node, marks));
+}
+
 bool StructuredLayout::charInserted(DocNode* node, int32_t offset, int) { return typed(node, offset, true); }
 
 bool StructuredLayout::charDeleted(DocNode* node, int32_t offset, int) { return typed(node, offset, false); }

@@ -27,6 +27,7 @@
 #include "document/document_builder_attributes.h"
 #include "document/document.h"
 #include "document/element_node.h"
+#include "document/generated_nodes.h"
 #include "document/node_tree_stream.h"
 #include "document/reference_nodes.h"
 #include "document/text_node.h"
@@ -198,9 +199,10 @@ void reader_text(const DocNode* node, Document& doc, bool preformatted, std::str
       continue;
     }
     if (i == node->length() || at_child) {
-      // Blanks outside the document element are no content: the reader
-      // drops them.
-      const bool ignorable = !node->parent() && data.find_first_not_of(" \t\r\n") == std::string::npos;
+      // Blanks alone are no content outside preformatted text, as HTML
+      // reads them (the reader drops them outside the document element
+      // and between blocks).
+      const bool ignorable = (!node->parent() || !preformatted) && data.find_first_not_of(" \t\r\n") == std::string::npos;
       if (!data.empty() && !ignorable) out += "-" + data + "\n";
       data.clear();
     }
@@ -239,23 +241,32 @@ std::string node_lines(const DocNode* root) {
     for (const DocNode* p = n->parent(); p; p = p->parent()) ++depth;
     char line[96];
     std::snprintf(line, sizeof line, "%*skind %d at %u flags %04X length %u", 2 * depth, "", n->kind(), n->index(),
-                  n->flags() & ~node_flag::kChanged, n->length());
+                  n->flags() & ~node_flag::kChanged, n->kind() == 14 ? 0 : n->length());
     out += std::string(line) + "\n";
   }
   return out;
 }
 
-// The tree's stored bytes, without the marks saving clears (each node's
-// "changed since written" flag): saving is no edit that undo takes back.
+// The tree's stored bytes, without what belongs to the window rather than
+// the document: the marks saving clears (each node's "changed since
+// written" flag; saving is no edit that undo takes back) and the text the
+// window generates into affixes (a bullet's affix, say, is made with text
+// and later rebuilt without it, its picture showing instead).
 std::string tree_bytes(DocNode* root) {
   std::vector<std::pair<DocNode*, uint16_t>> flags;
+  std::vector<std::pair<AffixNode*, std::string>> affixes;
   for (DocNode* n = root; n; n = n->nextInTree()) {
     flags.emplace_back(n, n->flags());
     n->setFlags(static_cast<uint16_t>(n->flags() & ~node_flag::kChanged));
+    if (n->kind() != 14) continue;
+    auto* affix = static_cast<AffixNode*>(n);
+    affixes.emplace_back(affix, affix->text() ? affix->text() : "");
+    affix->setText("");
   }
   FileStream out(std::tmpfile(), "tree", ObjectStream::CreateUpdateBinary);
   bool ok = catch_frame([&] { write_subtree(root, out, nullptr); }, [] { set_pending_failure(nullptr); });
   for (auto& [node, bits] : flags) node->setFlags(bits);
+  for (auto& [affix, text] : affixes) affix->setText(text.c_str());
   if (!ok) return "unwritable";
   std::FILE* f = out.file();
   std::fflush(f);
@@ -278,8 +289,18 @@ std::string first_difference(const std::string& got, const std::string& want, co
     if (!more_a) la = "(end)";
     if (!more_b) lb = "(end)";
     if (la != lb) {
-      return "line " + std::to_string(n) + " after |" + shown(previous) + "|\n  " + gotName + ": " + shown(la) +
-             "\n  " + wantName + ": " + shown(lb);
+      std::string out = "line " + std::to_string(n) + " after |" + shown(previous) + "|\n  " + gotName + ": " +
+                        shown(la) + "\n  " + wantName + ": " + shown(lb);
+      // A few lines more of each, to see what went astray.
+      for (int more = 0; more < 4; ++more) {
+        std::string na, nb;
+        const bool ga = static_cast<bool>(std::getline(a, na));
+        const bool gb = static_cast<bool>(std::getline(b, nb));
+        if (!ga && !gb) break;
+        out += "\n  " + std::string(gotName) + "+" + std::to_string(more + 1) + ": " + shown(na) + "\n  " + wantName +
+               "+" + std::to_string(more + 1) + ": " + shown(nb);
+      }
+      return out;
     }
     previous = la;
   }
@@ -520,7 +541,7 @@ std::string EditOracle::checkLayout() {
   if (fresh.startIndex() != startIndex)
     return "the window starts at " + std::to_string(startIndex) + ", inside a segment (fresh: " +
            std::to_string(fresh.startIndex()) + ")";
-  if (std::string d = first_difference(shown.str(), again.str()); !d.empty()) return "the layout differs at " + d;
+  if (std::string d = first_difference(shown.str(), again.str()); !d.empty()) return "the layout differs at " + d + (getenv("R70NODES") ? "\n" + node_lines(root).substr(0, 1500) : std::string());
   return {};
 }
 

@@ -274,7 +274,7 @@ namespace {
 // notice the segments equal a fresh division, the window start and every
 // box start where their indexes say, and the laid-out window equals a
 // fresh layout's from the same index; the window may start anywhere,
-// before or after the run.
+// before or after the run, and a run may open in an empty element.
 class TypingRunLayoutTest : public StructuredLayoutTest {
  protected:
   void expectFresh(const std::string& what) {
@@ -303,7 +303,13 @@ class TypingRunLayoutTest : public StructuredLayoutTest {
 
 TEST_F(TypingRunLayoutTest, RunsKeepTheLayoutEqualToAFreshOne) {
   std::string content;
-  for (int i = 0; i < 6; ++i) content += "<P>para " + std::to_string(i) + " <EM>em</EM> text</P>\n<PRE>pre\nx</PRE>\n";
+  // Empty paragraphs too: an element holding only a run's marks is empty
+  // (with tags shown its line holds more than its empty run).
+  context_.showTags = true;
+  // Paragraphs that wrap: a run's marks cut the text the fill wraps.
+  for (int i = 0; i < 6; ++i)
+    content += "<P>para " + std::to_string(i) + " <EM>em</EM> " + std::string(static_cast<size_t>(columns_), 'w') +
+               " text</P>\n<PRE>pre\nx</PRE>\n<P></P>";
   StructuredLayout* l = lay(content);
   std::mt19937 random(70);
   DocNode* root = document_->root();
