@@ -3,6 +3,7 @@
 #include "views/edit_canvas.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "document/doc_location.h"
 #include "document/doc_node.h"
@@ -132,28 +133,46 @@ void EditCanvas::textChangedAt(DocNode* node, uint32_t offset) {
   onTextChanged(node, offset, character);
 }
 
+// A typed character may rebuild the laid-out window to its old height
+// only; keystrokes come without the update bracket that fills it again, so
+// the window is filled here to two window heights below the origin, and
+// what it gains is painted.
+void EditCanvas::fillAfterTyping() {
+  const int32_t was = layout_->height();
+  const int32_t wanted = originY_ + 2 * height() - was;
+  if (wanted <= 0 || layout_->extendDown(wanted) == 0) return;
+  updateScrollBars();
+  win::RECT gained{0, was, INT16_MAX, INT16_MAX};
+  invalidateDocRect(&gained);
+}
+
 // The caret moves with every typed or erased character, whether or not the
 // line's height changed.
 void EditCanvas::onTextChanged(DocNode* node, uint32_t offset, int character) {
   if (!layout_ || !node) return;
   layout_->charInserted(node, static_cast<int32_t>(offset), character);
+  fillAfterTyping();
   refreshShownCaret();
 }
 
 void EditCanvas::onTextReplaced(DocNode* node, uint32_t offset, int character) {
   if (!layout_ || !node) return;
   layout_->charDeleted(node, static_cast<int32_t>(offset), character);
+  fillAfterTyping();
   refreshShownCaret();
 }
 
 void EditCanvas::typingRunOpened(DocNode* node, uint32_t offset) {
   if (!layout_ || !node) return;
   layout_->typingRunOpened(node, static_cast<int32_t>(offset));
+  fillAfterTyping();
   refreshShownCaret();
 }
 
 void EditCanvas::typingRunClosed(DocNode* node, uint32_t marks, const DocLocation& typed) {
-  if (layout_ && node) layout_->typingRunClosed(node, static_cast<int32_t>(marks), typed);
+  if (!layout_ || !node) return;
+  layout_->typingRunClosed(node, static_cast<int32_t>(marks), typed);
+  fillAfterTyping();
 }
 
 void EditCanvas::onTypingStarted() {

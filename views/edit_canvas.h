@@ -188,6 +188,9 @@ class EditCanvas : public DocPaneWindow {
   void windowPlaced(int32_t originY);
   // Recomputes the caret polygon with the caret off the screen.
   void refreshShownCaret();
+  // Fills the laid-out window down to two window heights below the origin
+  // after a keystroke of a typing run, painting what it gains.
+  void fillAfterTyping();
   bool hasRules() const;
   void revealHorizontally(int32_t x);
   void centreHorizontally(int32_t x);

@@ -552,7 +552,10 @@ std::string EditOracle::checkCaret() {
   const bool bias = s.activeEnd() == 0;
   const auto offset = static_cast<int32_t>(s.start());
   if (live->compareWithWindow(s.node(), offset, bias) != 0)
-    return "the caret at offset " + std::to_string(offset) + " lies outside the laid-out window";
+    return "the caret at offset " + std::to_string(offset) + " (index " +
+           std::to_string(live->indexOf(s.node(), offset)) + ", bias " + std::to_string(bias) +
+           ") lies outside the laid-out window " + std::to_string(live->startIndex()) + "-" +
+           std::to_string(live->endIndex()) + " of " + std::to_string(live->extent()) + " height " + std::to_string(live->height()) + " pane " + std::to_string(canvas_->height()) + " origin " + std::to_string(canvas_->originY()) + " segs " + [&]{ std::string o; for (int32_t x : live->segments().lengths()) o += std::to_string(x) + " "; return o; }();
   std::vector<win::POINT> polygon;
   canvas_->caretPolygon(s, polygon);
   if (polygon.size() != 5) return "no caret is drawn";

@@ -421,6 +421,20 @@ TEST_F(EditCanvasTest, AKeystrokeRepaintsOnlyTheDamagedBand) {
   picture().save(QString::fromStdString((std::filesystem::temp_directory_path() / "qv_canvas_typed.png").string()));
 }
 
+// A keystroke that lays the window out again to its old height keeps it
+// filled: a short document stays laid out to its end when a typed
+// character adds a line (it used to leave the last paragraph out, its
+// place blank and its positions unreachable by clicks).
+TEST_F(EditCanvasTest, AKeystrokeThatAddsALineKeepsTheWindowFilled) {
+  // The last box is one line, as high as the line the character adds.
+  open("<P>first</P><P>second</P><PRE>last</PRE>");
+  ASSERT_EQ(layout().endIndex(), layout().extent());
+  DocNode* doc = layouttest::find_element(*window_->document(), window_->document()->root(), "DOC");
+  window_->insertCharAt('x', doc, text(0)->index() + 1);
+  win::test::pump();
+  EXPECT_EQ(layout().endIndex(), layout().extent());
+}
+
 TEST_F(EditCanvasTest, PaintingFillsBelowTheLaidOutWindow) {
   open("<P>only</P>");
   ASSERT_LT(canvas_->layout()->height(), canvas_->height());
