@@ -84,13 +84,25 @@ void EditCanvas::resetLayoutTop(bool clamp) {
   if (clamp) keepScrollOrigin(originY_);
 }
 
+int32_t EditCanvas::fillWindow() {
+  const int32_t wanted = originY_ + 2 * height() - layout_->height();
+  if (wanted <= 0) return -1;
+  const int32_t added = layout_->extendDown(wanted);
+  updateScrollBars();
+  return added;
+}
+
 void EditCanvas::reformatAroundSelection() {
   if (!layout_) return;
   // An edit drops the boxes it touched: the view is filled again.
-  const int32_t wanted = originY_ + 2 * height() - layout_->height();
-  if (wanted <= 0) return;
-  layout_->extendDown(wanted);
-  updateScrollBars();
+  if (fillWindow() >= 0) invalidateDocRect(nullptr);
+}
+
+void EditCanvas::redrawWhole() {
+  // Notices outside an update bracket (a list's items renumbered after a
+  // command, say) drop boxes without the bracket's end to fill the window
+  // again: the whole view is drawn from a filled window.
+  if (layout_) fillWindow();
   invalidateDocRect(nullptr);
 }
 
@@ -139,9 +151,7 @@ void EditCanvas::textChangedAt(DocNode* node, uint32_t offset) {
 // what it gains is painted.
 void EditCanvas::fillAfterTyping() {
   const int32_t was = layout_->height();
-  const int32_t wanted = originY_ + 2 * height() - was;
-  if (wanted <= 0 || layout_->extendDown(wanted) == 0) return;
-  updateScrollBars();
+  if (fillWindow() <= 0) return;
   win::RECT gained{0, was, INT16_MAX, INT16_MAX};
   invalidateDocRect(&gained);
 }

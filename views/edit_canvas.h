@@ -158,6 +158,7 @@ class EditCanvas : public DocPaneWindow {
   bool hasLayout() const override { return layout_ != nullptr; }
   void relayoutFromTop() override { relayout(true); }
   void reformatAroundSelection() override;
+  void redrawWhole() override;
   void rereadOptions() override { relayout(true); }
   void rangeWillChange(const DocLocation& range) override { onBeforeChange(range); }
   void rangeDidChange(const DocLocation& range, bool) override { onChanged(range); }
@@ -189,7 +190,10 @@ class EditCanvas : public DocPaneWindow {
   // Recomputes the caret polygon with the caret off the screen.
   void refreshShownCaret();
   // Fills the laid-out window down to two window heights below the origin
-  // after a keystroke of a typing run, painting what it gains.
+  // (scroll bars updated); answers the height added, -1 when it reached
+  // that far already.
+  int32_t fillWindow();
+  // fillWindow after a keystroke of a typing run, painting what it gains.
   void fillAfterTyping();
   bool hasRules() const;
   void revealHorizontally(int32_t x);

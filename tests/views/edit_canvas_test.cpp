@@ -435,6 +435,26 @@ TEST_F(EditCanvasTest, AKeystrokeThatAddsALineKeepsTheWindowFilled) {
   EXPECT_EQ(layout().endIndex(), layout().extent());
 }
 
+// A change told outside an update bracket, then the views updated (as a
+// list's items are renumbered after a command): the window is laid out
+// again before it is drawn.  It used to stay empty: the page drawn blank
+// and every click answering the window's start.
+TEST_F(EditCanvasTest, UpdatingTheViewsAfterANoticeOutsideABracketDrawsAFilledWindow) {
+  open("<P>first</P><P>second</P><P>last</P>");
+  window_->notifyStyleChanged(text(1));
+  window_->updateViews();
+  win::test::pump();
+  EXPECT_FALSE(layout().boxes().empty());
+  EXPECT_EQ(layout().endIndex(), layout().extent());
+  DocNode* node = nullptr;
+  int32_t offset = 0;
+  bool atLineStart = false;
+  const Box last = box(text(2), 2, true);
+  canvas_->hitTestAt(last.x, last.y - 1, node, offset, atLineStart);
+  EXPECT_EQ(node, text(2));
+  EXPECT_EQ(offset, 2);
+}
+
 TEST_F(EditCanvasTest, PaintingFillsBelowTheLaidOutWindow) {
   open("<P>only</P>");
   ASSERT_LT(canvas_->layout()->height(), canvas_->height());
