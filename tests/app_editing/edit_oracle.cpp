@@ -53,6 +53,7 @@
 #include "platform/qt/window_state.h"
 #include "views/doc_view.h"
 #include "views/edit_canvas.h"
+#include "views/element_range_box.h"
 #include "views/layout_box.h"
 #include "views/structured_layout.h"
 #include "views/structured_layout_dump.h"
@@ -495,6 +496,38 @@ EditOracle::Before EditOracle::noteBefore(const Step& step) {
   return before;
 }
 
+namespace {
+
+// Where the window starts and each of its boxes starts, against their
+// indexes counted from the layout's root; the same inside every table
+// cell of the window.
+std::string window_places(const StructuredLayout& layout, const std::string& where) {
+  DocNode* root = layout.root();
+  const DocPosition start = layout.start();
+  const int64_t first = comparePositions(root, 0, start.node, start.offset);
+  if (first != layout.startIndex())
+    return "the window start" + where + " lies at index " + std::to_string(first) + ", not at its index " +
+           std::to_string(layout.startIndex());
+  int32_t index = layout.startIndex();
+  for (const BoxEntry& entry : layout.boxes()) {
+    const int64_t at = comparePositions(root, 0, entry.box->node, static_cast<uint32_t>(entry.box->offset));
+    if (at != index)
+      return "the box at index " + std::to_string(index) + where + " starts at index " + std::to_string(at);
+    index += entry.length;
+    if (!entry.table) continue;
+    const auto& rows = static_cast<const ElementRangeBox&>(*entry.box);
+    for (DocNode* row = rows.firstRow(); row; row = row->nextVisibleSibling()) {
+      for (DocNode* cell = row->firstVisibleChild(); cell; cell = cell->nextVisibleSibling())
+        if (auto* nested = dynamic_cast<StructuredLayout*>(ElementRangeBox::cellLayout(cell)))
+          if (std::string fault = window_places(*nested, where + " in a table cell"); !fault.empty()) return fault;
+      if (row == rows.lastRow()) break;
+    }
+  }
+  return {};
+}
+
+}  // namespace
+
 std::string EditOracle::checkLayout() {
   StructuredLayout* live = liveLayout();
   if (!live) return "the pane lost its structured layout";
@@ -504,18 +537,7 @@ std::string EditOracle::checkLayout() {
   const int32_t startIndex = live->startIndex();
   const int32_t endIndex = live->endIndex();
   const std::vector<int32_t> segments = live->segments().lengths();
-  // Where each box starts, counted from the root, against its index.
-  int32_t index = startIndex;
-  for (const BoxEntry& entry : live->boxes()) {
-    const int64_t at = comparePositions(root, 0, entry.box->node, static_cast<uint32_t>(entry.box->offset));
-    if (at != index)
-      return "the box at index " + std::to_string(index) + " starts at index " + std::to_string(at);
-    index += entry.length;
-  }
-  const DocPosition start = live->start();
-  if (comparePositions(root, 0, start.node, start.offset) != startIndex)
-    return "the window start lies at index " + std::to_string(comparePositions(root, 0, start.node, start.offset)) +
-           ", not at its index " + std::to_string(startIndex);
+  if (std::string fault = window_places(*live, ""); !fault.empty()) return fault;
 
   window_->fillLayoutContext(context_, canvas_);
   StructuredLayout fresh(&context_, root);
@@ -541,7 +563,7 @@ std::string EditOracle::checkLayout() {
   if (fresh.startIndex() != startIndex)
     return "the window starts at " + std::to_string(startIndex) + ", inside a segment (fresh: " +
            std::to_string(fresh.startIndex()) + ")";
-  if (std::string d = first_difference(shown.str(), again.str()); !d.empty()) return "the layout differs at " + d + (getenv("R70NODES") ? "\n" + node_lines(root).substr(0, 1500) : std::string());
+  if (std::string d = first_difference(shown.str(), again.str()); !d.empty()) return "the layout differs at " + d;
   return {};
 }
 
@@ -626,7 +648,17 @@ std::string EditOracle::checkPageText() {
   run.noAmpersand = true;
   std::unique_ptr<DocWriter> error = validate_by_parsing(doc, success, run);
   set_pending_failure(nullptr);
-  if (error || !success) return "the page would not save: its markup is invalid";
+  if (error || !success) {
+    std::string where;
+    if (error && error->node()) {
+      DocNode* at = error->node();
+      const char* name = doc.rules() && at->elementId() >= 0 ? doc.rules()->elementRules().elementName(at->elementId())
+                                                              : nullptr;
+      where = std::string(" (the first error in ") + (name ? name : "kind " + std::to_string(at->kind())) +
+              " at " + std::to_string(error->start()) + ")";
+    }
+    return "the page would not save: its markup is invalid" + where;
+  }
   auto* page = new PageText(window_);
   std::string text;
   catch_frame([&] { text = page->text(); }, [] { set_pending_failure(nullptr); });
@@ -641,6 +673,10 @@ std::string EditOracle::checkPageText() {
 
 std::string EditOracle::check(const Step& step, const Before& before) {
   if (std::string fault = check_tree(window_->document()->root()); !fault.empty()) return "the tree: " + fault;
+  const DocLocation& s = window_->selection();
+  if (!s.node() || s.start() > s.end() || s.end() > s.node()->length())
+    return "the selection " + std::to_string(s.start()) + "-" + std::to_string(s.end()) + " lies outside its node of " +
+           std::to_string(s.node() ? s.node()->length() : 0) + " positions";
   if (std::string fault = checkLayout(); !fault.empty()) return fault;
   if (std::string fault = checkCaret(); !fault.empty()) return fault;
   if (step.kind == StepKind::kClick)
@@ -665,6 +701,8 @@ void EditOracle::fail(int step, const std::string& message) {
 void EditOracle::startStep(size_t i) {
   if (i == steps_.size()) return finish();
   const Step& step = steps_[i];
+  // Each step as it is played: a run that crashes still shows its script.
+  std::fprintf(stderr, "oracle %s step %zu: %s\n", page_.c_str(), i + 1, step_line(step).c_str());
   before_ = noteBefore(step);
   const uint32_t typing = play(step);
   after(typing + kSettle, [this, i] { checkStep(i); });
@@ -684,6 +722,9 @@ void EditOracle::finish() {
   // undo closes it.
   window_->endTyping();
   final_ = tree_bytes(window_->document()->root());
+  // Redoing gives back what the undos below take, no more: steps the
+  // sequence undid itself stay undone.
+  redoTarget_ = window_->history().redoCount();
   finalNodes_ = node_lines(window_->document()->root());
   finalText_ = reader_tree(*window_->document());
   undoNext(window_->history().undoCount() + 5);
@@ -704,13 +745,13 @@ void EditOracle::undoNext(int left) {
     return fail(end, "undoing everything does not give the original tree" + (d.empty() ? std::string() : " at " + d));
   }
   if (std::string fault = checkLayout(); !fault.empty()) return fail(end, "after undoing everything: " + fault);
-  redoNext(history.redoCount() + 5);
+  redoNext(history.redoCount() - redoTarget_ + 5);
 }
 
 void EditOracle::redoNext(int left) {
   const int end = static_cast<int>(steps_.size());
   UndoHistory& history = window_->history();
-  if (history.redoCount() > 0 && left > 0) {
+  if (history.redoCount() > redoTarget_ && left > 0) {
     win::test::key_click(win::get_focus(), Qt::Key_Y, Qt::ControlModifier);
     return after(kSettle, [this, left] { redoNext(left - 1); });
   }
@@ -732,6 +773,7 @@ void EditOracle::redoNext(int left) {
 
 Outcome EditOracle::run(const fs::path& page, const std::vector<Step>& steps, const RunOptions& options) {
   outcome_ = Outcome{};
+  page_ = page.filename().string();
   steps_ = steps;
   options_ = options;
   win::test::ManualClock clock(100000);

@@ -115,9 +115,11 @@ class EditOracle {
   std::string final_;
   std::string finalText_;
   std::string finalNodes_;
+  int32_t redoTarget_ = 0;
   // The fresh layouts' context: table cells keep the layouts built for
   // them, so it lives as long as the window.
   LayoutContext context_;
+  std::string page_;
   std::vector<Step> steps_;
   RunOptions options_;
   Before before_;

@@ -89,7 +89,7 @@ std::vector<Step> shortened(EditOracle& oracle, const fs::path& page, std::vecto
       fewer.insert(fewer.end(), steps.begin() + static_cast<std::ptrdiff_t>(at + chunk), steps.end());
       --budget;
       Outcome again = oracle.run(page, fewer, {});
-      if (!again.passed && again.step >= 0) {
+      if (!again.passed && again.step >= 0 && !fewer.empty()) {
         if (again.step < static_cast<int>(fewer.size())) fewer.resize(static_cast<size_t>(again.step) + 1);
         steps = fewer;
         outcome = again;
@@ -104,7 +104,11 @@ std::vector<Step> shortened(EditOracle& oracle, const fs::path& page, std::vecto
 
 std::string failure_report(const std::string& page, const std::vector<Step>& steps, const Outcome& outcome) {
   std::ostringstream out;
-  out << "fails after step " << outcome.step + 1 << " of " << steps.size() << ": " << outcome.message
+  if (outcome.step >= static_cast<int>(steps.size()))
+    out << "fails at the end of " << steps.size() << " steps: " << outcome.message;
+  else
+    out << "fails after step " << outcome.step + 1 << " of " << steps.size() << ": " << outcome.message;
+  out
       << "\nreplay with QV_EDIT_REPLAY=FILE and --gtest_filter='EditOracle.Replay', FILE holding:\n"
       << oracle::script_text(page, steps) << "# " << outcome.message.substr(0, outcome.message.find('\n')) << "\n";
   return out.str();
@@ -119,8 +123,8 @@ void run_seed(const std::string& name, unsigned seed, int count, int saveEvery, 
   options.saveEvery = saveEvery;
   Outcome outcome = oracle.run(page, steps, options);
   if (outcome.passed) return;
-  if (outcome.step >= 0 && outcome.step < static_cast<int>(steps.size())) {
-    steps.resize(static_cast<size_t>(outcome.step) + 1);
+  if (outcome.step >= 0) {
+    if (outcome.step < static_cast<int>(steps.size())) steps.resize(static_cast<size_t>(outcome.step) + 1);
     steps = shortened(oracle, page, steps, outcome, shrinkBudget);
   }
   ADD_FAILURE() << failure_report(name, steps, outcome);

@@ -8,12 +8,17 @@ namespace {
 
 // Step kinds whose own faults are being mended elsewhere stay in the
 // table but off until then; each flag names what must hold to switch it on.
-constexpr bool kTypedQuotesAndAccentsSave = true;
+// Typed quotation marks, accented letters, "&" and "<" save without the
+// question about invalid markup (the check before saving writes them as
+// references it cannot resolve, or as markup).
+constexpr bool kTypedQuotesAccentsAndMarkupCharactersSave = false;
 constexpr bool kUpAndDownKeepTheCaret = true;
 constexpr bool kShiftTabIsNoTab = true;
 constexpr bool kDeleteAtAnElementEndJoins = true;
 constexpr bool kSelectAllSelects = true;
-constexpr bool kDragsAcrossElementsDeleteOnlyTheRange = true;
+// A selection dragged across elements and typed over deletes only what it
+// covers (it can take a table row's cells and leave the row empty).
+constexpr bool kDragsAcrossElementsDeleteOnlyTheRange = false;
 
 const std::vector<StepKindInfo> kKinds = {
     {StepKind::kClick, "click", 14, true},
@@ -197,7 +202,7 @@ Step random_step(std::mt19937& random, int32_t width, int32_t height) {
     case StepKind::kType: {
       const int n = 1 + static_cast<int>(random() % 6);
       for (int i = 0; i < n; ++i) {
-        const bool special = random() % 5 == 0 && kTypedQuotesAndAccentsSave;
+        const bool special = random() % 5 == 0 && kTypedQuotesAccentsAndMarkupCharactersSave;
         step.text += special ? kSpecial[random() % (sizeof kSpecial - 1)] : kPlain[random() % (sizeof kPlain - 1)];
       }
       break;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "document/command_context.h"
 #include "document/command_request.h"
 #include "document/counted_string.h"
 #include "document/input_event.h"
@@ -718,6 +719,32 @@ class CaretAtHit : public DragTracker {
     canvas->docView()->setSelectionAt(node, static_cast<uint32_t>(offset), static_cast<uint32_t>(offset));
   }
 };
+
+// A press ends the typing run at the head of the command chain before its
+// tracker takes a hit: a place hit while the run's marks stood would lie
+// two offsets off once the run ends (past its node's end, for a click
+// after the typed text).
+TEST_F(EditCanvasTest, APressEndsTheTypingRunBeforeItsTrackerHits) {
+  open("<P>first</P><P>second</P>");
+  window_->setSelection(DocLocation(text(0), 2, 2));
+  window_->beginTyping();
+  ASSERT_TRUE(window_->document()->typingRunOpen());
+  CommandContext* head = CommandContext::chainHead();
+  CommandContext::setChainHead(window_.get());
+  static int openAtPress = -1;
+  view_shell_hooks().makeTracker = [](TrackerKind, ViewWindow*, RulesCheckedView* w, DocNode*,
+                                      int32_t) -> DragTracker* {
+    openAtPress = w->document()->typingRunOpen() ? 1 : 0;
+    return nullptr;
+  };
+  int32_t x = 0, y = 0, h = 0;
+  ASSERT_TRUE(canvas_->positionToView(text(1), 3, true, x, y, h));
+  post_mouse(canvas_->drawWindow(), win::WM_LBUTTONDOWN, win::MK_LBUTTON, {x, y - 1});
+  win::post_message(canvas_->drawWindow(), win::WM_LBUTTONUP, 0, win::make_lparam(x, y - 1));
+  win::test::pump();
+  CommandContext::setChainHead(head);
+  EXPECT_EQ(openAtPress, 0);
+}
 
 TEST_F(EditCanvasTest, AClickPutsTheCaretOnTheThirdWordAndPageDownMovesThePicture) {
   open(paragraphs(60, "first second third fourth fifth"));
