@@ -35,8 +35,11 @@ fs::path fixture(const char* name) { return fs::path(QV_SOURCE_DIR) / "tests/fix
 // About 100 KB of headings, paragraphs with inline markup, nested lists,
 // preformatted text and small tables, the same in every run.
 fs::path generated_page() {
-  const fs::path path = oracle::test_folder() / "generated.htm";
+  // Beside the copies the runs edit, not among them.
+  const fs::path folder = oracle::test_folder() / "pages";
+  const fs::path path = folder / "generated.htm";
   if (fs::exists(path)) return path;
+  fs::create_directories(folder);
   std::mt19937 random(7);
   const char* const words[] = {"layout", "caret", "window", "segment", "line",   "run",   "paragraph",
                                "list",   "table", "cell",   "editor",  "text",   "break", "wrap"};
