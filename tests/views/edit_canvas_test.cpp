@@ -23,6 +23,7 @@
 #include "tests/views/layout_test_support.h"
 #include "views/doc_view.h"
 #include "views/drag_tracker.h"
+#include "views/segment_list.h"
 #include "views/source_view.h"
 #include "views/structured_layout.h"
 #include "views/text_run.h"
@@ -434,6 +435,24 @@ TEST_F(EditCanvasTest, AKeystrokeThatAddsALineKeepsTheWindowFilled) {
   window_->insertCharAt('x', doc, text(0)->index() + 1);
   win::test::pump();
   EXPECT_EQ(layout().endIndex(), layout().extent());
+}
+
+// Characters typed and erased in a run (one from before it), and the run's
+// end, leave the canvas's division of the document as a fresh one: an
+// erased character used to be taken as one more typed, and the ended
+// run's text counted a second time.
+TEST_F(EditCanvasTest, ATypingRunWithBackspacesKeepsTheDivisionOfTheDocument) {
+  open("<P>first</P><P>second</P><P>last</P>");
+  window_->setSelection(DocLocation(text(1), 3, 3));
+  window_->beginTyping();
+  for (char c : {'x', 'y', '\b', '\b', '\b', 'z'}) ASSERT_TRUE(window_->typeCharacter(c, false)) << c;
+  window_->endTyping();
+  win::test::pump();
+  DocNode* root = window_->document()->root();
+  SegmentList fresh(root, options_.get());
+  fresh.build();
+  EXPECT_EQ(layout().segments().lengths(), fresh.lengths());
+  EXPECT_EQ(layout().extent(), comparePositions(root, 0, root, root->length()));
 }
 
 // A change told outside an update bracket, then the views updated (as a
