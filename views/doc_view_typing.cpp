@@ -54,6 +54,11 @@ bool ask_fresh_checker(Document& doc, const DocLocation& location, Test&& test) 
 void DocView::beginTyping() {
   Document* doc = document();
   if (!doc || typingCursor_ || doc->typingRunOpen()) return;
+  // A run opens in the content, never before an opening affix the window
+  // generated (a caret put at a new list item's start, say): what it types
+  // would show before the item's bullet and its marks stand amid affixes.
+  DocLocation content(selection());
+  if (content.keepOffGenerated()) RulesCheckedView::setSelection(content);
   DocLocation& s = selection();
   DocNode* node = s.node();
   if (!node || !node->hasText()) return;

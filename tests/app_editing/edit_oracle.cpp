@@ -671,8 +671,31 @@ std::string EditOracle::checkPageText() {
   return {};
 }
 
+namespace {
+
+// A node's affixes stand first (its prefix) and last (its suffix), one of
+// each; any other is stale and shows its text or bullet in the wrong place.
+std::string stale_affix(DocNode* root) {
+  for (DocNode* n = root; n; n = n->nextInTree()) {
+    int prefixes = 0, suffixes = 0;
+    for (DocNode* c = n->firstChild(); c; c = c->next()) {
+      if (c->kind() != 14) continue;
+      const bool prefix = static_cast<AffixNode*>(c)->isPrefix();
+      (prefix ? prefixes : suffixes) += 1;
+      if (prefix ? c->previous() != nullptr : c->next() != nullptr)
+        return std::string("a ") + (prefix ? "prefix" : "suffix") + " affix stands at offset " +
+               std::to_string(c->index()) + " of its node, amid the content:\n" + node_lines(n);
+    }
+    if (prefixes > 1 || suffixes > 1) return "a node has more than one prefix or suffix affix";
+  }
+  return {};
+}
+
+}  // namespace
+
 std::string EditOracle::check(const Step& step, const Before& before) {
   if (std::string fault = check_tree(window_->document()->root()); !fault.empty()) return "the tree: " + fault;
+  if (std::string fault = stale_affix(window_->document()->root()); !fault.empty()) return fault;
   const DocLocation& s = window_->selection();
   if (!s.node() || s.start() > s.end() || s.end() > s.node()->length())
     return "the selection " + std::to_string(s.start()) + "-" + std::to_string(s.end()) + " lies outside its node of " +

@@ -115,5 +115,21 @@ TEST_F(DocViewTest, UnwrappingANodeLeavesItsAffixesBehind) {
   EXPECT_EQ(main.positions, all_positions(doc));
 }
 
+// A typing run opens in the content: from a caret at a list item's start,
+// before its bullet (where a split leaves it), its marks go in after the
+// bullet, so that the typed text shows after it.
+TEST_F(DocViewTest, ATypingRunOpensAfterAnOpeningAffix) {
+  load("<HTML><BODY><UL><LI>one</LI></UL></BODY></HTML>");
+  view->rebuildFormatValues();
+  DocNode* item = element("LI");
+  ASSERT_TRUE(node_has_opening_affix(item));
+  view->setSelection(DocLocation(item, 0, 0));
+  view->beginTyping();
+  ASSERT_TRUE(doc->typingRunOpen());
+  EXPECT_EQ(item->firstChild()->nodeKind(), NodeKind::Affix);
+  EXPECT_EQ(doc->runPosition(), 1u);
+  view->endTyping();
+}
+
 }  // namespace
 }  // namespace docviewtest
