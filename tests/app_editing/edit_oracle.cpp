@@ -200,11 +200,14 @@ void reader_text(const DocNode* node, Document& doc, bool preformatted, std::str
       continue;
     }
     if (i == node->length() || at_child) {
-      // Blanks alone are no content outside preformatted text, as HTML
-      // reads them (the reader drops them outside the document element
-      // and between blocks).
-      const bool ignorable = (!node->parent() || !preformatted) && data.find_first_not_of(" \t\r\n") == std::string::npos;
-      if (!data.empty() && !ignorable) out += "-" + data + "\n";
+      // Outside preformatted text blanks at either end of a stretch of text
+      // are no content, and blanks alone none at all, as HTML reads them
+      // (the reader and the writer keep them their own ways there).
+      if (!preformatted || !node->parent()) {
+        const size_t first = data.find_first_not_of(' ');
+        data = first == std::string::npos ? std::string() : data.substr(first, data.find_last_not_of(' ') - first + 1);
+      }
+      if (!data.empty()) out += "-" + data + "\n";
       data.clear();
     }
     if (i == node->length()) break;

@@ -1,20 +1,23 @@
 // The edit-and-compare oracle: a page opened in a document window of the
 // product's application and edited as a person does, through the
-// platform's messages (clicks, drags and keys on the editing pane), with
-// what must hold after every step checked against a fresh layout of the
-// same document:
-//   - the tree is sound;
+// platform's messages (clicks, drags and keys on the editing pane) taken
+// by the program's own event loop, with what must hold after every step
+// checked against a fresh layout of the same document:
+//   - the tree is sound, the selection lies inside its node, and the
+//     window's affixes stand first and last in their nodes;
 //   - the pane's laid-out window (its boxes, lines and runs as the layout
-//     dump prints them, each box's first place, and the division of the
-//     whole document into segments) equals that of a fresh layout started
-//     at the same index;
+//     dump prints them, where the window and each box start, inside table
+//     cells too, and the division of the whole document into segments)
+//     equals that of a fresh layout started at the same index;
 //   - a caret is drawn where the fresh layout puts it; a click on text
 //     places the caret at the position the fresh layout hits there; a
 //     character the window allows at a caret changes the document;
-//   - the page saves (Ctrl+S) without a word, and the saved file reads back
-//     to the same tree.
+//   - the page text the save would write (checked as the save checks it,
+//     without committing the undo history) is valid and reads back to the
+//     same tree, as HTML reads it.
 // At the end, undoing everything gives back the original tree byte for
-// byte, and the saved page is valid for the checking parser.
+// byte, redoing gives back the edited one, and Ctrl+S writes a page the
+// checking parser accepts and that reads back the same.
 //
 // One application serves the whole test program; each run opens a fresh
 // copy of its page and closes it again without saving.
