@@ -159,6 +159,14 @@ class HtmlView : public DocView {
   int canRemoveTags(const DocLocation& selection, bool ask) override;
   bool canTypeCharAt(const DocLocation& location, int character);
   bool prepareTyping(const DocLocation& location, int character);
+  // Typing where only blocks stand (BODY, a list) starts in a new
+  // paragraph or item.
+  bool mayTypeCharacterAt(const DocLocation& location, int character) override {
+    return canTypeCharAt(location, character);
+  }
+  bool canStartTyping(const DocLocation& location, int character) override {
+    return prepareTyping(location, character);
+  }
   bool prepareTypingAt(DocLocation& location) override { return prepareTyping(location, 'a'); }
   // A new element of the first of P, LI, DT, DD that may be inserted.
   ElementNode* firstInsertableBlock(const DocLocation& location);
@@ -194,8 +202,8 @@ class HtmlView : public DocView {
   std::optional<std::string> absoluteLinkUrl(const DocNode* node = nullptr);
   std::optional<std::string> linkDescription(const DocNode* node);
   // The link description of a node newly under the pointer (an affix
-  // counts as its element) in the status line, or nothing; the last node
-  // shown is shared by all HTML windows.
+  // counts as its element) in the status line, or else the rules-checking
+  // mode; the last node shown is shared by all HTML windows.
   void showLinkInStatusLine(DocNode* node);
   void setCursorForMouseMove(ViewWindow* view, const LayoutHit& hit, DocNode* node, int32_t offset) override;
   static void forgetLastLinkNode();
