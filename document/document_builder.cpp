@@ -430,18 +430,6 @@ void DocumentBuilder::readStreamInput() {
   stream_->getArray(st.block, n);
   remaining_ -= n;
   lastBlock_.assign(st.block, n);
-  // The parser reads a CR LF line end as one record end only inside one
-  // input source: a block never ends between the two.
-  if (lastBlock_.back() == '\r' && remaining_ > 0) {
-    char next = 0;
-    stream_->getArray(&next, 1);
-    if (next == '\n') {
-      lastBlock_ += next;
-      --remaining_;
-    } else {
-      stream_->seekRelative(-1);
-    }
-  }
   sgml_parser().pushOwnedInputSource(lastBlock_, false, false);
   reportProgress();
 }

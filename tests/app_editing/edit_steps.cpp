@@ -11,14 +11,14 @@ namespace {
 // Typed quotation marks, accented letters, "&" and "<" save without the
 // question about invalid markup (the check before saving writes them as
 // references it cannot resolve, or as markup).
-constexpr bool kTypedQuotesAccentsAndMarkupCharactersSave = false;
+constexpr bool kTypedQuotesAccentsAndMarkupCharactersSave = true;
 constexpr bool kUpAndDownKeepTheCaret = true;
 constexpr bool kShiftTabIsNoTab = true;
 constexpr bool kDeleteAtAnElementEndJoins = true;
 constexpr bool kSelectAllSelects = true;
 // A selection dragged across elements and typed over deletes only what it
 // covers (it can take a table row's cells and leave the row empty).
-constexpr bool kDragsAcrossElementsDeleteOnlyTheRange = false;
+constexpr bool kDragsAcrossElementsDeleteOnlyTheRange = true;
 
 const std::vector<StepKindInfo> kKinds = {
     {StepKind::kClick, "click", 14, true},
