@@ -83,32 +83,6 @@ constexpr int kMaxSteps = 1 << 22;
 
 CaretMoveCommand::CaretMoveCommand(int16_t number, DocView* window) : EditCommand(number, window), window_(window) {}
 
-bool CaretMoveCommand::handles(int16_t number) {
-  switch (number) {
-    case kContractLeft:
-    case kContractRight:
-    case kGoNextWordStart:
-    case kGoNextWordEnd:
-    case kGoPreviousWordStart:
-    case kGoPreviousWordEnd:
-    case kGoAfterContainer:
-    case kGoBeforeContainer:
-    case kGoToEnd:
-    case kGoToStart:
-    case kGoLineEnd:
-    case kGoLineStart:
-    case kGoNextElement:
-    case kGoPreviousElement:
-    case kFirstCellInColumn:
-    case kLastCellInColumn:
-    case kFirstCellInRow:
-    case kLastCellInRow:
-      return true;
-    default:
-      return extending(number);
-  }
-}
-
 void CaretMoveCommand::readArguments(CommandRequest& request) {
   if (ArgCursor* cursor = request.argCursor()) cursor->finish();
 }
@@ -269,14 +243,16 @@ bool CaretMoveCommand::tableCellTarget(DocNode*& node, uint32_t& offset) {
 }
 
 bool CaretMoveCommand::go(DocNode* node, uint32_t offset, bool afterLineEnd) {
-  const bool back = backward(commandNumber());
-  DocLocation place(node, offset, offset);
-  if (!window_->moveCaretToTextPosition(place, back)) return false;
-  // The document's start (end) lies before (after) all its text: a place
-  // outside the text shown is left toward the inside of the document.
   const int16_t n = commandNumber();
-  const bool toDocumentEdge = n == kGoToStart || n == kGoToEnd;
-  if (!toShownText(place, toDocumentEdge ? back : !back)) return false;
+  const bool back = backward(n);
+  // Where the text of the target lies: that way of the move, but a cell's
+  // text lies after its start, and the document's start (end) lies before
+  // (after) all its text.
+  const bool cellStart = n == kFirstCellInColumn || n == kFirstCellInRow;
+  const bool documentEdge = n == kGoToStart || n == kGoToEnd;
+  DocLocation place(node, offset, offset);
+  if (!window_->moveCaretToTextPosition(place, back && !cellStart)) return false;
+  if (!toShownText(place, documentEdge ? back : !back || cellStart)) return false;
   const DocLocation& selection = window_->selection();
   const int64_t order = back ? DocNode::comparePositions(place.node(), place.start(), selection.node(), selection.start())
                              : DocNode::comparePositions(place.node(), place.start(), selection.node(), selection.end());

@@ -53,8 +53,6 @@ class CaretMoveCommand : public EditCommand {
   void doIt() override;
   bool needsBusy() override { return false; }
 
-  static bool handles(int16_t number);
-
  private:
   // The target of the move from the place (node, offset); false when there
   // is none.  `afterLineEnd`: the target stands after the end of its
