@@ -9,11 +9,11 @@
 #include "document/document.h"
 #include "document/element_node.h"
 #include "document/select_up_to_node.h"
-#include "document/view_walker.h"
 #include "libnvlocal/app_fail.h"
 #include "libnvlocal/catch_frame.h"
 #include "libpsi/arg_cursor.h"
 #include "views/canvas_hooks.h"
+#include "views/caret_position_steps.h"
 #include "views/doc_view.h"
 #include "views/view_window.h"
 
@@ -274,15 +274,15 @@ bool CaretMoveCommand::isShownTextPlace(const DocLocation& place) const {
 
 bool CaretMoveCommand::toShownText(DocLocation& place, bool forwardFirst) {
   if (isShownTextPlace(place)) return true;
-  ViewWalker* selection = window_->selectionWalker();
-  if (!selection) return false;
+  // Plain position steps: a view walker would step over the hidden
+  // boundaries and a character with them.
   for (bool forward : {forwardFirst, !forwardFirst}) {
-    ViewWalker walker(*selection);
-    walker.set(place.start(), place.start(), place.node());
+    DocNode* node = place.node();
+    uint32_t offset = place.start();
     for (int i = 0; i < kMaxSteps; ++i) {
-      if (!(forward ? walker.stepForward(false, true) : walker.stepBackward(false, true))) break;
-      if (isShownTextPlace(walker)) {
-        place.set(walker.start(), walker.start(), walker.node());
+      if (!(forward ? step_caret_forward(node, offset) : step_caret_backward(node, offset))) break;
+      if (isShownTextPlace(DocLocation(node, offset, offset))) {
+        place.set(offset, offset, node);
         return true;
       }
     }

@@ -15,6 +15,8 @@
 namespace edit_test {
 namespace {
 
+constexpr int kShowWysiwygView = 408;
+
 // A short paragraph, one that wraps in the window, and a last one.
 const char* const kPage =
     "<P>one two three</P>"
@@ -92,6 +94,25 @@ TEST_F(CaretMoveKeysTest, CtrlEndAndCtrlShiftHomeReachThePagesEnds) {
   EXPECT_EQ(selection(), "HTML 0-2");
   EXPECT_EQ(window()->selection().activeEnd(), 0);
   EXPECT_EQ(canvas()->originY(), 0) << "the selection's start is shown";
+}
+
+// The WYSIWYG view hides HEAD: the page's ends are those of BODY's text,
+// and what is typed there lands at the caret.
+TEST_F(CaretMoveKeysTest, CtrlHomeAndCtrlEndInTheWysiwygViewStayInTheShownText) {
+  ASSERT_NE(open(kPage, 600, 500), nullptr) << alerts();
+  uint32_t at = 0;
+  DocNode* first = find("one two", &at);
+  DocNode* last = find("last words", &at);
+  play({menu(kShowWysiwygView), click("two", 1), key(Qt::Key_End, Qt::ControlModifier)});
+  EXPECT_EQ(selection(), "P 10-10");
+  EXPECT_EQ(window()->selection().node(), last);
+  play({keys("Y"), key(Qt::Key_Home, Qt::ControlModifier)});
+  EXPECT_EQ(selection(), "P 0-0");
+  EXPECT_EQ(window()->selection().node(), first);
+  play({keys("Z")});
+  const std::string tree = body();
+  EXPECT_NE(tree.find("<P>Zone two three</P>"), std::string::npos) << tree;
+  EXPECT_NE(tree.find("<P>last wordsY</P>"), std::string::npos) << tree;
 }
 
 TEST_F(CaretMoveKeysTest, CtrlRightGoesToTheEndOfTheWordAndThenOfTheNext) {
