@@ -21,17 +21,21 @@
 //   156 / 158  go-to-first- / go-to-last-table-cell-in-row
 //
 // "Go" moves the caret: the target is moved on to the nearest place where
-// text may be typed, in the direction of the move (the other way when
-// there is none, as at the document's start and end), and becomes the
-// caret only when it lies that way from the selection (after its end going
-// forward, before its start going back).
+// text may be typed in a node the view shows, in the direction of the move
+// (the other way when there is none), but toward the inside of what it
+// ends at the edges of a display line, of the document and of a first
+// cell; it becomes the caret only when it lies that way from the selection
+// (after its end going forward, before its start going back).  Places
+// between the top-level nodes of a structured document take no caret.
 // "Extend" keeps the selection's anchor and moves its active end (for a
 // caret the end in the direction of the move) to the target, widening the
-// range to whole nodes where it crosses node boundaries.  Forward moves
-// start from the selection's end, backward ones from its start, extensions
-// from the active end.  A move without a target is refused (the silent
-// cancel failure): nothing changes and nothing is recorded.  After a move
-// the window is redisplayed and the view shows the moved end.
+// range to whole nodes where it crosses node boundaries; the document's
+// start and end are there the first and last places of its shown text.
+// Forward moves start from the selection's end, backward ones from its
+// start, extensions from the active end.  A move without a target is
+// refused (the silent cancel failure): nothing changes and nothing is
+// recorded.  After a move the window is redisplayed and the view shows the
+// moved end.
 //
 // The commands change no document: they are not undoable, need no busy
 // cursor, are released after running and record "(name)".
