@@ -629,6 +629,9 @@ bool EditSession::runLine(const std::string& line) {
     return true;
   }
   if (word == "table-parts") {
+    // The nodes are swapped under the document without telling its views:
+    // a laid-out canvas would keep the old ones.
+    if (laidOut_) return false;
     tableParts();
     return true;
   }

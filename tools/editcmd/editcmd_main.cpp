@@ -28,6 +28,7 @@
 //   answer N                                  the button questions choose
 //   set NAME VALUE                            a setting for what follows
 //   table-parts                               table elements as table parts
+//                                             (before view)
 //   view [W H]                                the page laid out in an editing
 //                                             canvas (400 x 300) on the offscreen
 //                                             windowing layer: caret moves step
