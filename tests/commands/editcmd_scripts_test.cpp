@@ -95,6 +95,10 @@ INSTANTIATE_TEST_SUITE_P(Scripts, EditcmdScript,
                                            "selection", "show_comments", "split_required", "style_rules", "tag_view",
                                            "typing", "typing_inline"));
 
+// The caret moves: a table of (command, start selection, result) over a
+// laid-out page.
+INSTANTIATE_TEST_SUITE_P(CaretMoves, EditcmdScript, ::testing::Values("caret_moves"));
+
 // Every script in the folder is in the list above.
 TEST_F(EditcmdScripts, EveryScriptIsListed) {
   size_t scripts = 0;
