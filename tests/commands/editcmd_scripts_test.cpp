@@ -103,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(CaretMoves, EditcmdScript, ::testing::Values("caret_mov
 TEST_F(EditcmdScripts, EveryScriptIsListed) {
   size_t scripts = 0;
   for (const auto& entry : fs::directory_iterator(folder())) scripts += entry.path().extension() == ".script";
-  EXPECT_EQ(scripts, 23u);
+  EXPECT_EQ(scripts, 24u);
 }
 
 // The forms of a printed macro "((a ...)(b ...))", one a line.
