@@ -305,11 +305,16 @@ void ImportCommand::run() {
           window->addChanges(1);
         }
         nameDocument(window);
+        // The set-up's changes (every node's format value, its affixes, the
+        // hidden comments) are gathered: the views are told nothing and the
+        // page is laid out once, when formatting resumes.
+        window->suspendFormatting();
         attach_document_frame(window);
         progress_text("Applying Display Options...");
         window->rebuildFormatValues();
         progress_text("");
         initDocument(window);
+        window->resumeFormatting(true);
         if (GeneralApplication* application = the_application()) application->addDocument(window);
         added = true;
 

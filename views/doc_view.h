@@ -388,7 +388,12 @@ class DocView : public RulesCheckedView, public CaretView, public DocumentWindow
   void forceRedraw();
   void reformatAll();
   void suspendFormatting() { ++suspension_; }
+  // Formatting resumes; at the last resume the main view lays out again
+  // when asked to or when a layout was asked for while it was suspended.
   void resumeFormatting(bool refresh);
+  // A view was asked to lay out while formatting is suspended: it does so
+  // once, when formatting resumes.
+  void deferRelayout() { relayoutDeferred_ = true; }
   void suspendAndRebuildFormats();
   void beginStyleBatch() { ++styleBatch_; }
   void endStyleBatch();
@@ -561,6 +566,7 @@ class DocView : public RulesCheckedView, public CaretView, public DocumentWindow
   std::unique_ptr<FormatStack> stacks_[2];
   std::unique_ptr<FormatValue> placeholder_;
   int16_t suspension_ = 0;
+  bool relayoutDeferred_ = false;
   int16_t hold_ = 0;
   int16_t depth_ = 0;
   int16_t styleBatch_ = 0;

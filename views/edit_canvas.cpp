@@ -63,6 +63,12 @@ bool EditCanvas::ensureLayout() {
 }
 
 void EditCanvas::relayout(bool reveal) {
+  // Nothing is formatted while the window gathers changes (opening a page
+  // sets every node's format): the layout is made once, when it resumes.
+  if (docView_ && docView_->formattingSuspension() > 0) {
+    docView_->deferRelayout();
+    return;
+  }
   ensureLayout();
   if (!layout_) return;
   // The display flags may have changed since the layout was made.

@@ -18,6 +18,7 @@
 
 class DisplayOptions;
 class DocNode;
+class IndexAnchors;
 
 struct LayoutSegment {
   int32_t length = 0;
@@ -48,8 +49,9 @@ class SegmentList : public ObjectBase {
   SegmentList(const SegmentList&) = delete;
   SegmentList& operator=(const SegmentList&) = delete;
 
-  // Divides the whole tree below the root again.
-  void build();
+  // Divides the whole tree below the root again, offering the anchors the
+  // place before every node it enters with that place's index.
+  void build(IndexAnchors* anchors = nullptr);
   void clear();
 
   LayoutSegment* first() const { return first_; }
@@ -112,6 +114,7 @@ class SegmentList : public ObjectBase {
   LayoutSegment* before_ = nullptr;
   int32_t total_ = 0;
   // While building.
+  IndexAnchors* anchors_ = nullptr;
   int32_t pending_ = 0;
   std::vector<uint8_t> levels_;
   std::vector<bool> contentShown_;
