@@ -415,6 +415,8 @@ class DocView : public RulesCheckedView, public CaretView, public DocumentWindow
   void setRootColors(uint16_t foreground, uint16_t background);
 
   virtual FormatValue* createFormatValue(DocNode* node);
+  // createFormatValue's value for a style already matched for the node.
+  FormatValue* formatValueForStyle(DocNode* node, uint16_t style);
   // The value of a node that is not a table part; `allowReplaced`: the
   // caller (the opening affix of `node`) may take a replaced box, such as
   // the HTML window's list bullets.

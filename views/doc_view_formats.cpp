@@ -117,8 +117,9 @@ uint16_t DocView::matchStyle(DocNode* node) {
   return style;
 }
 
-FormatValue* DocView::createFormatValue(DocNode* node) {
-  uint16_t style = matchStyle(node);
+FormatValue* DocView::createFormatValue(DocNode* node) { return formatValueForStyle(node, matchStyle(node)); }
+
+FormatValue* DocView::formatValueForStyle(DocNode* node, uint16_t style) {
   int role = table_role(node);
   if (role >= TablePartNode::Body && role <= TablePartNode::Cell)
     return make_format_value_for_style(node, *options_, style);

@@ -283,6 +283,24 @@ const char* HtmlView::attribute(const DocNode* node, const char* name) const {
   return value;
 }
 
+const char* HtmlView::colorAttribute(const DocNode* node) {
+  if (!node || !node->hasAttributeList() || !document() || !document()->rules()) return nullptr;
+  const EditableRules& rules = document()->rules()->elementRules();
+  if (colorAttributesRules_ != &rules) {
+    colorAttributes_.clear();
+    colorAttributesRules_ = &rules;
+  }
+  const int element = node->elementId();
+  if (element < 0) return nullptr;
+  if (static_cast<size_t>(element) >= colorAttributes_.size()) colorAttributes_.resize(static_cast<size_t>(element) + 1, -2);
+  int& index = colorAttributes_[static_cast<size_t>(element)];
+  if (index == -2) index = rules.attributeIndexByName(element, "COLOR");
+  const char* value = nullptr;
+  if (!static_cast<const ElementNode*>(node)->getAttributeByIndex(index, BuilderAttributeRules(rules), &value))
+    return nullptr;
+  return value;
+}
+
 bool HtmlView::hasDeclaredAttribute(const DocNode* node, const char* name) const {
   if (!node || !node->isElement() || !document() || !document()->rules()) return false;
   BuilderAttributeRules rules(document()->rules()->elementRules());

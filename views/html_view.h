@@ -262,6 +262,9 @@ class HtmlView : public DocView {
   void init();
   DocNode* firstElementWithId(int id) const;
   const char* attribute(const DocNode* node, const char* name) const;
+  // The node's COLOR attribute (its value or default), or null; every
+  // element's value asks, so the attribute's index is kept per element.
+  const char* colorAttribute(const DocNode* node);
   bool hasDeclaredAttribute(const DocNode* node, const char* name) const;
   bool setAttributeText(DocNode* node, const char* name, const char* value);
   ReplacedBox* makeImageBox(DocNode* node, uint16_t styleId);
@@ -275,6 +278,10 @@ class HtmlView : public DocView {
 
   int ids_[kElementCount];
   bool idsCached_ = false;
+  // By element id: the index of its COLOR attribute, -1 none, -2 not known
+  // yet; for the rules named.
+  std::vector<int> colorAttributes_;
+  const void* colorAttributesRules_ = nullptr;
   bool tagView_ = true;
   bool showUrls_ = true;
   bool inlineImages_ = false;

@@ -20,6 +20,7 @@
 // segment build seeds the anchors afresh.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -55,7 +56,7 @@ class IndexAnchors {
   // removed range's end), after an insertion (the inserted range's end).
   void replaced(const DocNode* node, uint32_t from, uint32_t to, int32_t a, int32_t b, int32_t delta);
 
-  size_t size() const { return anchors_.size(); }
+  std::size_t size() const { return anchors_.size(); }
   const std::vector<Anchor>& anchors() const { return anchors_; }
   // Whether every anchor's index is the count from the root (tests).
   bool check(const DocNode* root) const;

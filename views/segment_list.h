@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "document/node_heap.h"
 #include "libnvlocal/script_obj.h"
 
 class DisplayOptions;
@@ -21,6 +22,10 @@ class DocNode;
 class IndexAnchors;
 
 struct LayoutSegment {
+  // A page has a segment per paragraph: they come from the node heap.
+  static void* operator new(std::size_t size) { return node_heap_allocate(size); }
+  static void operator delete(void* block, std::size_t size) { node_heap_release(block, size); }
+
   int32_t length = 0;
   LayoutSegment* previous = nullptr;
   LayoutSegment* next = nullptr;
