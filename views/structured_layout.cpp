@@ -61,11 +61,9 @@ int32_t StructuredLayout::indexOf(const DocNode* node, int32_t offset) const {
     fromOffset = anchor->node->index();
     base = anchor->index;
   }
-  if (!from) {
-    ++rootWalks_;
-    from = root_;
-  }
+  if (!from) from = root_;
   const int64_t n = base + comparePositions(from, fromOffset, node, at);
+  if (base == 0 && n > endIndex_) ++rootWalks_;
   return static_cast<int32_t>(std::clamp<int64_t>(n, 0, segments_.total()));
 }
 
@@ -79,7 +77,7 @@ DocPosition StructuredLayout::placeOf(int32_t index) const {
   // the first place of that index, as a walk from the root would.
   const IndexAnchors::Anchor* anchor = anchors_.belowIndex(index);
   if (!anchor) {
-    ++rootWalks_;
+    if (index > endIndex_) ++rootWalks_;
     return advance(DocPosition{root_, 0}, index);
   }
   return advance(DocPosition{anchor->node->parent(), anchor->node->index()}, index - anchor->index);
@@ -98,6 +96,7 @@ void StructuredLayout::deleteBoxes() {
 }
 
 void StructuredLayout::rebuild() {
+  ++rebuilds_;
   anchors_.clear();
   segments_.build(&anchors_);
   const int32_t keep = std::min(startIndex_, segments_.total());

@@ -91,9 +91,12 @@ class StructuredLayout : public LayoutEngine {
   // The index of a position counted from the root's first position.
   int32_t indexOf(const DocNode* node, int32_t offset) const;
   IndexAnchors& anchors() { return anchors_; }
-  // Look-ups of an index or a place that found no known place before them
-  // and counted from the root's first position (tests).
+  // Look-ups that walked from the document's start to a place beyond the
+  // laid-out window: no anchor or window start nearer the place was known,
+  // so the walk cost the place's distance from the start (tests).
   int64_t rootWalks() const { return rootWalks_; }
+  // Divisions of the whole document (`rebuild`) since the layout was made.
+  int64_t rebuilds() const { return rebuilds_; }
 
  private:
   // The first place whose index is `index`, walked from the nearest anchor
@@ -118,6 +121,7 @@ class StructuredLayout : public LayoutEngine {
   SegmentList segments_;
   IndexAnchors anchors_;
   mutable int64_t rootWalks_ = 0;
+  int64_t rebuilds_ = 0;
   std::list<BoxEntry> boxes_;
   int32_t startIndex_ = 0;
   DocPosition start_{nullptr, 0};
