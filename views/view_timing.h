@@ -1,7 +1,7 @@
 // Timing notes for the benchmarks.  With the environment variable
-// QVAPP4_PAINT_TIMES set (to anything but "0"), the editing canvas writes a
-// line to standard error when a key message reaches it and when one of its
-// paints ends, each with the wall-clock time in seconds:
+// QVAPP4_PAINT_TIMES set (to anything but "0"), the program writes a line to
+// standard error when the event loop takes a key message and when a paint
+// of the editing canvas ends, each with the wall-clock time in seconds:
 //
 //   qvapp4 timing: first-paint SECONDS   (the first paint of a laid-out page)
 //   qvapp4 timing: key SECONDS
@@ -17,7 +17,8 @@
 namespace view_timing {
 
 bool enabled();
-// A key message (WM_KEYDOWN or WM_CHAR) reached the editing canvas.
+// The event loop took a WM_KEYDOWN (whatever window or key map then
+// handles it).
 void keyArrived();
 // A paint of the editing canvas ended; `laidOut` tells whether it showed a
 // laid-out page.

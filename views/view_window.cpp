@@ -86,11 +86,6 @@ bool is_input_message(win::UINT message) {
          message == win::WM_KILLFOCUS || message == win::WM_TIMER || message == win::WM_CLOSE;
 }
 
-// The benchmarks time a key from its message to the end of its repaint.
-void note_key(const ViewWindow* view, win::UINT message) {
-  if ((message == win::WM_KEYDOWN || message == win::WM_CHAR) && view->paneId() == 100) view_timing::keyArrived();
-}
-
 // Keeps the view named at creation in the window's first word, where
 // ViewWindow::fromWindow finds it.
 void keep_creating_view(win::HWND hwnd, win::LPARAM lparam) {
@@ -139,7 +134,6 @@ win::LRESULT view_window_proc(win::HWND hwnd, win::UINT message, win::WPARAM wpa
     default:
       break;
   }
-  note_key(view, message);
   if (is_input_message(message) && view_message_to_event(view, hwnd, message, wparam, lparam)) return 0;
   return win::def_window_proc(hwnd, message, wparam, lparam);
 }
@@ -183,7 +177,6 @@ win::LRESULT draw_window_proc(win::HWND hwnd, win::UINT message, win::WPARAM wpa
     default:
       break;
   }
-  note_key(view, message);
   if (is_input_message(message) && view_message_to_event(view, hwnd, message, wparam, lparam)) return 0;
   return win::def_window_proc(hwnd, message, wparam, lparam);
 }
