@@ -63,7 +63,7 @@ int32_t StructuredLayout::indexOf(const DocNode* node, int32_t offset) const {
   }
   if (!from) from = root_;
   const int64_t n = base + comparePositions(from, fromOffset, node, at);
-  if (base == 0 && n > endIndex_) ++rootWalks_;
+  if (base == 0 && n > IndexAnchors::kSpacing) ++rootWalks_;
   return static_cast<int32_t>(std::clamp<int64_t>(n, 0, segments_.total()));
 }
 
@@ -77,7 +77,7 @@ DocPosition StructuredLayout::placeOf(int32_t index) const {
   // the first place of that index, as a walk from the root would.
   const IndexAnchors::Anchor* anchor = anchors_.belowIndex(index);
   if (!anchor) {
-    if (index > endIndex_) ++rootWalks_;
+    if (index > IndexAnchors::kSpacing) ++rootWalks_;
     return advance(DocPosition{root_, 0}, index);
   }
   return advance(DocPosition{anchor->node->parent(), anchor->node->index()}, index - anchor->index);

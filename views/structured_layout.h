@@ -91,8 +91,8 @@ class StructuredLayout : public LayoutEngine {
   // The index of a position counted from the root's first position.
   int32_t indexOf(const DocNode* node, int32_t offset) const;
   IndexAnchors& anchors() { return anchors_; }
-  // Look-ups that walked from the document's start to a place beyond the
-  // laid-out window: no anchor or window start nearer the place was known,
+  // Look-ups that walked from the document's start further than the
+  // anchors' spacing: no anchor or window start nearer the place was known,
   // so the walk cost the place's distance from the start (tests).
   int64_t rootWalks() const { return rootWalks_; }
   // Divisions of the whole document (`rebuild`) since the layout was made.
