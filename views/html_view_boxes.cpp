@@ -261,7 +261,7 @@ void HtmlView::applyElementColors(DocNode* node, FormatValue* value) {
     if (index < 0) return;
     if (StyleRecord* record = ownRecord()) record->setFaceIndex(index);
   };
-  const char* color = colorAttribute(node);
+  const char* color = frequentAttribute(node, FrequentAttribute::Color);
   if (color && *color) {
     if (StyleRecord* record = ownRecord()) record->setForegroundName(color);
     applyFace();
@@ -288,7 +288,7 @@ void HtmlView::applyElementColors(DocNode* node, FormatValue* value) {
     resetFormatting();
   } else if (isElement(node, elementId(kTable)) || isElement(node, elementId(kTr)) || isElement(node, thId()) ||
              isElement(node, tdId())) {
-    const char* bg = attribute(node, "BGCOLOR");
+    const char* bg = frequentAttribute(node, FrequentAttribute::BgColor);
     if (!bg || !*bg) return;
     if (StyleRecord* record = ownRecord()) {
       record->setBackgroundName(bg);
