@@ -412,6 +412,8 @@ class DocView : public RulesCheckedView, public CaretView, public DocumentWindow
   void fitFormatWidth();
   void setFormatWidth(int32_t width);
   void resetFormatting();
+  // resetFormatting's part for the format stacks, without laying out again.
+  void resetFormatStacks();
   void setRootColors(uint16_t foreground, uint16_t background);
 
   virtual FormatValue* createFormatValue(DocNode* node);

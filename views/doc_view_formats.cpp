@@ -91,6 +91,11 @@ void DocView::setRootColors(uint16_t foreground, uint16_t background) {
 }
 
 void DocView::resetFormatting() {
+  resetFormatStacks();
+  if (ViewWindow* main = mainView()) main->relayoutFromTop();
+}
+
+void DocView::resetFormatStacks() {
   for (auto& stack : stacks_)
     if (stack) stack->reset();
   fitFormatWidth();
@@ -99,7 +104,6 @@ void DocView::resetFormatting() {
     stack->setRootForeground(rootForeground_);
     stack->setRootBackground(rootBackground_);
   }
-  if (ViewWindow* main = mainView()) main->relayoutFromTop();
 }
 
 // ---- making values ----

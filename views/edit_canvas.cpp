@@ -83,6 +83,19 @@ void EditCanvas::relayout(bool reveal) {
   invalidateDocRect(nullptr);
 }
 
+void EditCanvas::refillLayout() {
+  if (!layout_ || (docView_ && docView_->formattingSuspension() > 0)) {
+    relayout(true);
+    return;
+  }
+  // The division of the document does not depend on the widths: only the
+  // laid-out window's boxes are made again.
+  docView_->fillLayoutContext(context_, this);
+  resetLayoutTop(true);
+  updateScrollBars();
+  invalidateDocRect(nullptr);
+}
+
 void EditCanvas::resetLayoutTop(bool clamp) {
   if (!layout_) return;
   layout_->restart(2 * height());

@@ -157,6 +157,7 @@ class EditCanvas : public DocPaneWindow {
   // ---- what the document window tells its views ----
   bool hasLayout() const override { return layout_ != nullptr; }
   void relayoutFromTop() override { relayout(true); }
+  void refillLayout() override;
   void reformatAroundSelection() override;
   void rereadOptions() override { relayout(true); }
   void rangeWillChange(const DocLocation& range) override { onBeforeChange(range); }
