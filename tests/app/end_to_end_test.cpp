@@ -1,6 +1,6 @@
 // The editor end to end, as a person uses it: the program started on a
 // copy of the sample page, a click at the start of the first paragraph's
-// text, "Hello " typed, Ctrl+S, and the main frame closed, all through the
+// text, "Hello say "hi" café " typed, Ctrl+S, and the main frame closed, all through the
 // platform's messages and the program's own event loop.  Then the written
 // file is read back by the checking parsers.  A batch run of the real
 // program saves and exports from its loop start-up hook.
@@ -240,6 +240,24 @@ struct Seen {
   bool closeReached = false;
 };
 
+// Lines of `text` longer than `maximum` where what passes it is more than
+// one word.
+std::vector<std::string> lines_past_the_maximum(const std::string& text, size_t maximum) {
+  std::vector<std::string> past;
+  size_t at = 0;
+  while (at < text.size()) {
+    size_t end = std::min(text.find('\n', at), text.size());
+    std::string line = text.substr(at, end - at);
+    at = end + 1;
+    size_t words = line.find_first_not_of(' ');
+    size_t lastBlank = line.rfind(' ');
+    bool oneWord = words == std::string::npos || lastBlank == std::string::npos || lastBlank < words ||
+                   lastBlank <= maximum;
+    if (line.size() > maximum && !oneWord) past.push_back(line);
+  }
+  return past;
+}
+
 TEST(EndToEnd, TypeAndSave) {
   fs::path folder = app_test::make_test_folder("end_to_end");
   fs::path page = folder / "welcome.htm";
@@ -282,18 +300,29 @@ TEST(EndToEnd, TypeAndSave) {
     Qt::KeyboardModifiers modifiers;
     const char* text;
   };
-  const Key hello[] = {{Qt::Key_H, Qt::ShiftModifier, "H"}, {Qt::Key_E, Qt::NoModifier, "e"},
-                       {Qt::Key_L, Qt::NoModifier, "l"},     {Qt::Key_L, Qt::NoModifier, "l"},
-                       {Qt::Key_O, Qt::NoModifier, "o"},     {Qt::Key_Space, Qt::NoModifier, " "}};
+  // A quotation mark and an accented letter among them: once they made
+  // every later save fail (a reference to an entity the page lacked).
+  const Key hello[] = {{Qt::Key_H, Qt::ShiftModifier, "H"},       {Qt::Key_E, Qt::NoModifier, "e"},
+                       {Qt::Key_L, Qt::NoModifier, "l"},          {Qt::Key_L, Qt::NoModifier, "l"},
+                       {Qt::Key_O, Qt::NoModifier, "o"},          {Qt::Key_Space, Qt::NoModifier, " "},
+                       {Qt::Key_S, Qt::NoModifier, "s"},          {Qt::Key_A, Qt::NoModifier, "a"},
+                       {Qt::Key_Y, Qt::NoModifier, "y"},          {Qt::Key_Space, Qt::NoModifier, " "},
+                       {Qt::Key_QuoteDbl, Qt::ShiftModifier, "\""}, {Qt::Key_H, Qt::NoModifier, "h"},
+                       {Qt::Key_I, Qt::NoModifier, "i"},          {Qt::Key_QuoteDbl, Qt::ShiftModifier, "\""},
+                       {Qt::Key_Space, Qt::NoModifier, " "},      {Qt::Key_C, Qt::NoModifier, "c"},
+                       {Qt::Key_A, Qt::NoModifier, "a"},          {Qt::Key_F, Qt::NoModifier, "f"},
+                       {Qt::Key_Eacute, Qt::NoModifier, "\xe9"},  {Qt::Key_Space, Qt::NoModifier, " "}};
+  const std::string typed = "Hello say \"hi\" caf\xe9 ";
   for (const Key& key : hello)
     win::test::schedule(t += 100, [key] {
       win::test::key_click(win::get_focus(), key.key, key.modifiers, QString::fromLatin1(key.text));
     });
   win::test::schedule(t += 500, [&] {
-    seen.typed = text_of(paragraph).substr(0, 16);
-    int32_t x0 = 0, x6 = 0, y = 0, h = 0;
-    if (canvas->positionToView(paragraph, 0, true, x0, y, h) && canvas->positionToView(paragraph, 6, true, x6, y, h))
-      seen.textWidth = x6 - x0;
+    seen.typed = text_of(paragraph).substr(0, typed.size() + 10);
+    int32_t x0 = 0, xEnd = 0, y = 0, h = 0;
+    if (canvas->positionToView(paragraph, 0, true, x0, y, h) &&
+        canvas->positionToView(paragraph, static_cast<uint32_t>(typed.size()), true, xEnd, y, h))
+      seen.textWidth = xEnd - x0;
     if (!canvas->caretList().empty()) seen.caretMoved += canvas->caretList().at(0).x;
     seen.changesBeforeSave = window->changeCount();
     win::test::key_click(win::get_focus(), Qt::Key_S, Qt::ControlModifier);
@@ -327,7 +356,7 @@ TEST(EndToEnd, TypeAndSave) {
   EXPECT_TRUE(seen.caretInParagraph);
   EXPECT_EQ(seen.caretOffset, 0u);
   EXPECT_EQ(seen.caretMoved, seen.textWidth) << "the caret is drawn after the typed text";
-  EXPECT_EQ(seen.typed, "Hello This page ");
+  EXPECT_EQ(seen.typed, typed + "This page ");
   EXPECT_GT(seen.changesBeforeSave, 0);
   EXPECT_EQ(seen.changesAfterSave, 0);
   EXPECT_TRUE(seen.backupAfterFirstSave) << "the old file is kept as its backup";
@@ -339,17 +368,22 @@ TEST(EndToEnd, TypeAndSave) {
   shut_down();
 
   // The saved page is valid HTML 4.01 Transitional for both parsers, and
-  // its elements and text are the sample's with the typed text.
+  // its elements and text are the sample's with the typed text; its lines
+  // end in LF and stay within the maximum line length (what passes it is
+  // one word).
+  const std::string saved = read_file(page);
+  EXPECT_EQ(saved.find('\r'), std::string::npos) << "LF line ends";
+  EXPECT_EQ(lines_past_the_maximum(saved, 80), std::vector<std::string>{});
   Checked before = check_with_esis(folder, sample_page());
   Checked after = check_with_esis(folder, page);
   ASSERT_TRUE(before.valid) << before.report;
-  EXPECT_TRUE(after.valid) << after.report << read_file(page);
-  EXPECT_EQ(first_difference(after.esis, with_typed_text(before.esis, "Hello ")), "");
+  EXPECT_TRUE(after.valid) << after.report << saved;
+  EXPECT_EQ(first_difference(after.esis, with_typed_text(before.esis, typed)), "") << saved;
   if (std::optional<Checked> reference = check_with_onsgmls(folder, page)) {
     EXPECT_TRUE(reference->valid) << reference->report;
     std::optional<Checked> referenceBefore = check_with_onsgmls(folder, sample_page());
     ASSERT_TRUE(referenceBefore && referenceBefore->valid);
-    EXPECT_EQ(first_difference(reference->esis, with_typed_text(referenceBefore->esis, "Hello ")), "");
+    EXPECT_EQ(first_difference(reference->esis, with_typed_text(referenceBefore->esis, typed)), "");
   }
 }
 
