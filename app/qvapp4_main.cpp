@@ -2,8 +2,9 @@
 // -v ends the program at once (the version prints nothing), -q (either
 // case) runs it in batch mode on Qt's offscreen platform, so that a batch
 // run needs no display.  Then the desktop shell joins the spine, the
-// document windows get their dispatcher, the save and export commands
-// join them, and the application main function runs.
+// document windows get their dispatcher (the HTML window's in front of
+// it), the save and export commands join them, and the application main
+// function runs.
 #include <cstdlib>
 
 #include "app/application_main.h"
@@ -12,6 +13,7 @@
 #include "app/save/validate_command.h"
 #include "app/windows/desktop_shell.h"
 #include "commands/doc_view_dispatcher.h"
+#include "commands/html/html_dispatcher.h"
 #include "platform/qt/app_start.h"
 
 int main(int argc, char** argv) {
@@ -21,6 +23,7 @@ int main(int argc, char** argv) {
   win::start(argc, argv);
   install_desktop_shell();
   install_command_dispatchers();
+  install_html_dispatcher();
   install_validate_command();
   install_save_commands();
   int result = application_main(argc, argv);

@@ -5,6 +5,8 @@
 
 #include "commands/clear_command.h"
 #include "commands/context_style_command.h"
+#include "commands/forward_delete_command.h"
+#include "commands/span_delete_command.h"
 #include "commands/insert_element_command.h"
 #include "commands/insert_or_surround_command.h"
 #include "commands/insertion_requests.h"
@@ -231,15 +233,29 @@ EditCommand* export_document(DispatchCall& call) {
   return make_export(call);
 }
 
+// clear: the selection, or what follows the caret; a selection dragged
+// across elements loses only what lies between its places; where nothing
+// can be deleted right after the caret, Delete mirrors Backspace.
+EditCommand* clear(DispatchCall& call) {
+  if (SpanDeleteCommand::takes(call.view)) return new SpanDeleteCommand(call.request.commandNumber(), &call.view);
+  if (ForwardDeleteCommand::takes(call.view)) return new ForwardDeleteCommand(call.request.commandNumber(), &call.view);
+  return new ClearCommand(call.request.commandNumber(), &call.view);
+}
+
 // Typing: a Tab in a graphical table moves to the next cell (the previous
 // one with Shift); past the last cell a new row follows, or with Shift a
-// beep.  Any other character, and insert-tab as a Tab, goes to the typing
-// command.
+// beep.  Elsewhere Shift+Tab types nothing (it beeps): it is a move back,
+// never a character.  Any other character, and insert-tab as a Tab, goes
+// to the typing command.
 EditCommand* typing(DispatchCall& call) {
   CommandRequest& request = call.request;
   if (request.commandNumber() == kInsertTab) {
     request.setCommandNumber(kTypingCommand);
     request.setCharArg('\t');
+  } else if (request.charArg() == '\t' && request.shiftDown() && !request.controlDown() &&
+             !call.view.selectionInGraphicalTable()) {
+    beep_refusal();
+    return handled_command();
   } else if (request.charArg() == '\t' && call.view.selectionInGraphicalTable()) {
     bool back = request.shiftDown();
     CommandRequest move(back ? kPreviousTableCell : kNextTableCell, request.event());
@@ -317,7 +333,7 @@ constexpr DispatchRow kRows[] = {
     {28, S, 19, G::View, nullptr},                               // change-text-entity
     {30, 0, 8, G::Property, nullptr},                            // character-properties: style command
     {31, S, 0, G::Main, check_rules},                            // check-rules
-    {32, R, 0, G::Main, make_command<ClearCommand>},             // clear
+    {32, R, 0, G::Main, clear},                                  // clear
     {35, 0, 49, G::Property, nullptr},                           // color-properties
     {38, 0, 0, G::View, nullptr},                                // contract-selection-left: caret motion
     {39, 0, 0, G::View, nullptr},                                // contract-selection-right

@@ -24,6 +24,7 @@
 #include "app/windows/main_frame.h"
 #include "app_test_support.h"
 #include "commands/doc_view_dispatcher.h"
+#include "commands/html/html_dispatcher.h"
 #include "document/doc_location.h"
 #include "document/doc_node.h"
 #include "document/doc_root_node.h"
@@ -169,6 +170,7 @@ Started& start(const std::string& settings, const fs::path& page) {
   int argc = static_cast<int>(s.args.size());
   install_desktop_shell();
   install_command_dispatchers();
+  install_html_dispatcher();
   install_save_commands();
   install_alert_services();
   s.application = new EditorApplication(argc, s.argv.data(), "qvapp4", "3.0");

@@ -15,6 +15,7 @@
 #include "app/windows/main_frame.h"
 #include "application_starter.h"
 #include "commands/doc_view_dispatcher.h"
+#include "commands/html/html_dispatcher.h"
 #include "document/command_context.h"
 #include "document/command_dispatch.h"
 #include "document/command_request.h"
@@ -42,6 +43,7 @@ namespace {
 void install_program() {
   install_desktop_shell();
   install_command_dispatchers();
+  install_html_dispatcher();
   install_validate_command();
   install_save_commands();
 }
