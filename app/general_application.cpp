@@ -279,7 +279,7 @@ void GeneralApplication::runCommand(InputEvent* event, int16_t id) {
   int& hook_state = command_hook_state();
   catch_frame(
       [&] {
-        if (event && event->kind() == 0) {
+        if (event && event->kind() == event_kind::kIdle) {
           if (hook_state != 0) commandHook(2);
           return;
         }

@@ -11,55 +11,19 @@
 // owning the caret, else the application's key maps); without one no key
 // is bound.
 //
-// Kinds (names as scripts see them): 0 IDLE, 1 QUIT, 2 MOUSE-BUTTON-1,
-// 3 MOUSE-BUTTON-2, 4 MOUSE-BUTTON-3, 5 KEY-PRESS, 6 ACTIVATE, 7 UPDATE,
-// 8 right button up (no name), 9 MENU, 10 TOOLBAR, 11 MOUSE-DRAG,
-// 12 ADJUST-SELECTION, 13 RESIZE-WINDOW, 14 GRAPHICS-EXPOSE,
-// 15 BLINK-CARET, 16 PRIMARY-PASTE, 17 APPLICATION-EVENT, 18 CLOSE-WINDOW,
-// 19 MOUSE-DOWN, 20 MOUSE-UP, 21 mouse move without buttons (no name).
-//
-// Modifier bits: 1 pressed, 2 shift, 4 control, 8 meta (Alt), 16 free for
-// the caller, 32 deactivating, 64 command (never set on this platform).
+// Kinds and modifier bits: h/input_event_kinds.h.
 #pragma once
 
 #include <cstdint>
 
+#include "h/input_event_kinds.h"
 #include "libnvlocal/script_obj.h"
 #include "libnvlocal/sec_ms.h"
 #include "platform/qt/win_types.h"
 
-namespace event_kind {
-constexpr int32_t kIdle = 0;
-constexpr int32_t kMouseButton1 = 2;
-constexpr int32_t kMouseButton3 = 4;
-constexpr int32_t kKeyPress = 5;
-constexpr int32_t kActivate = 6;
-constexpr int32_t kRightButtonUp = 8;
-constexpr int32_t kMenu = 9;
-constexpr int32_t kToolbar = 10;
-constexpr int32_t kAdjustSelection = 12;
-constexpr int32_t kResize = 13;
-constexpr int32_t kBlinkCaret = 15;
-constexpr int32_t kApplicationEvent = 17;
-constexpr int32_t kMouseUp = 20;
-constexpr int32_t kMouseMove = 21;
-// What a request without an event reports as its kind.
-constexpr int32_t kNoEvent = 23;
-}  // namespace event_kind
-
 // The private message of an application event (kind 17, its long
 // parameter the event's application data).
 constexpr win::UINT kApplicationEventMessage = 1525;
-
-namespace event_modifier {
-constexpr uint16_t kPressed = 1;
-constexpr uint16_t kShift = 2;
-constexpr uint16_t kControl = 4;
-constexpr uint16_t kMeta = 8;
-constexpr uint16_t kBit16 = 16;
-constexpr uint16_t kDeactivating = 32;
-constexpr uint16_t kCommand = 64;
-}  // namespace event_modifier
 
 class InputEvent;
 

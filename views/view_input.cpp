@@ -32,8 +32,6 @@ int macro_click_count = 0;
 
 namespace {
 
-constexpr int32_t kCloseWindowEvent = 18;
-
 // The event of a message to one of the view's windows; kind 0 when the
 // message is none for the view.  Only the caret-blink timer blinks, a
 // WM_CLOSE to a view's window is its close request (kind 18), and an
@@ -43,7 +41,7 @@ InputEvent view_event(ViewWindow* view, win::HWND hwnd, win::UINT message, win::
                       win::LPARAM lparam) {
   if (message == win::WM_TIMER && wparam != kCaretBlinkTimer) return InputEvent();
   if (message == win::WM_CLOSE) {
-    InputEvent close(kCloseWindowEvent);
+    InputEvent close(event_kind::kCloseWindow);
     close.setTarget(view);
     return close;
   }
@@ -92,12 +90,12 @@ void ViewWindow::handleEvent(InputEvent* event) {
   }
   const int32_t kind = event->kind();
   switch (kind) {
-    case 2:
-    case 3:
-    case 12: {
+    case event_kind::kMouseButton1:
+    case event_kind::kMouseButton2:
+    case event_kind::kAdjustSelection: {
       bool recording = view_macro_recording();
       if (recording) {
-        if (kind == 2 && event->buttonDown()) {
+        if (kind == event_kind::kMouseButton1 && event->buttonDown()) {
           if (macro_click_count++ % 2 == 0) {
             view_beep();
           } else {
@@ -110,7 +108,7 @@ void ViewWindow::handleEvent(InputEvent* event) {
       }
       if (event->buttonDown()) {
         if (wantsSimpleClicks()) {
-          if (kind == 2) click(event);
+          if (kind == event_kind::kMouseButton1) click(event);
         } else {
           mouseLoop(event);
         }
@@ -136,13 +134,13 @@ void ViewWindow::handleEvent(InputEvent* event) {
     case event_kind::kActivate:
       activate(event->deactivating());
       return;
-    case 13:
+    case event_kind::kResize:
       resize(event);
       return;
-    case 15:
+    case event_kind::kBlinkCaret:
       blinkCaret();
       return;
-    case 17: {
+    case event_kind::kApplicationEvent: {
       auto* record = static_cast<QueuedViewRequest*>(event->target());
       if (!record) return;
       CommandRequest request(record->command, event);
@@ -150,7 +148,7 @@ void ViewWindow::handleEvent(InputEvent* event) {
       view_offer_request(static_cast<CommandContext*>(record->context), request);
       return;
     }
-    case 18:
+    case event_kind::kCloseWindow:
       closeRequest(true);
       return;
     default:
