@@ -19,6 +19,7 @@
 #include "gui/small_dialogs.h"
 #include "document/command_request.h"
 #include "document/null_context.h"
+#include "h/command_numbers.h"
 #include "libnvlocal/catch_frame.h"
 #include "libpsi/cons.h"
 #include "libpsi/util.h"

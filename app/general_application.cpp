@@ -30,7 +30,7 @@
 #include "document/edit_command.h"
 #include "document/input_event.h"
 #include "document/null_context.h"
-#include "h/command_names.h"
+#include "h/command_numbers.h"
 #include "libnvlocal/app_fail.h"
 #include "libnvlocal/catch_frame.h"
 #include "libnvlocal/rc_init.h"
