@@ -8,7 +8,7 @@
 #include "app/application_main.h"
 #include "app/application_menus.h"
 #include "app/command_line.h"
-#include "app/entity_mappers.h"
+#include "app/headless/entity_mappers.h"
 #include "app/open_command.h"
 #include "app/import_command.h"
 #include "app/script_services.h"

@@ -4,12 +4,11 @@
 //
 // The command machinery carries it inside a CommandRequest to the command
 // that runs; views read it for caret moves and selection drags; scripts
-// read its kind as an event symbol.  This layer holds the record and its
-// accessors and the one conversion of a window message into an event, for
-// the shell's frames and the views alike.  Key downs are resolved to
-// command numbers through a resolver the layers above install (the view
-// owning the caret, else the application's key maps); without one no key
-// is bound.
+// read its kind as an event symbol.  This layer holds the record, its
+// accessors and the key look-up; the toolkit converts window messages into
+// events (gui/message_input_event.h).  Key downs are resolved to command
+// numbers through a resolver the layers above install (the view owning the
+// caret, else the application's key maps); without one no key is bound.
 //
 // Kinds and modifier bits: h/input_event_kinds.h.
 #pragma once
@@ -19,11 +18,10 @@
 #include "h/input_event_kinds.h"
 #include "libnvlocal/script_obj.h"
 #include "libnvlocal/sec_ms.h"
-#include "platform/qt/win_types.h"
 
 // The private message of an application event (kind 17, its long
 // parameter the event's application data).
-constexpr win::UINT kApplicationEventMessage = 1525;
+constexpr unsigned int kApplicationEventMessage = 1525;
 
 class InputEvent;
 
@@ -41,22 +39,6 @@ class InputEvent : public ObjectBase {
   ~InputEvent() override;
   ObjectBase* clone() override { return new InputEvent(*this); }
 
-  // The event for `message` sent to `hwnd`, built for the window object
-  // `target` (frame, view or pane):
-  //   WM_SIZE 13; WM_SETFOCUS 6, WM_KILLFOCUS 6 deactivating; WM_KEYDOWN
-  //   the key's command (unbound: kind 0, command 0); WM_CHAR 5 typing
-  //   (-2) with the character, Escape 0; WM_TIMER 15; WM_MOUSEMOVE 21
-  //   without buttons, else 0; left button 2 (a press with Shift and
-  //   without Control 12), up not pressed with click count 0, double
-  //   click count 2; right button down or double 4, up 8 with count 1;
-  //   WM_MDIACTIVATE 6, deactivating when the parent of `hwnd` is the
-  //   window deactivated; 1525 17 with the long parameter as application
-  //   data; anything else 0.
-  // Shift, Control and Alt come from the key states (mouse messages take
-  // Shift and Control from their own key bits); the position is the
-  // message position in `hwnd`'s logical units; the time the message time.
-  static InputEvent fromMessage(win::HWND hwnd, win::UINT message, win::WPARAM wparam, win::LPARAM lparam,
-                                void* target);
   // Makes the event a key press of `key` and resolves its command through
   // the installed resolver.  Answers whether a command is bound; when none
   // is the command is -2 (typing), or the kind 0 for a key held with Alt

@@ -7,6 +7,7 @@
 #include "document/command_context.h"
 #include "document/command_request.h"
 #include "document/input_event.h"
+#include "gui/message_input_event.h"
 #include "libnvlocal/app_fail.h"
 #include "libnvlocal/catch_frame.h"
 #include "platform/qt/cursors.h"
@@ -45,7 +46,7 @@ InputEvent view_event(ViewWindow* view, win::HWND hwnd, win::UINT message, win::
     close.setTarget(view);
     return close;
   }
-  InputEvent event = InputEvent::fromMessage(hwnd, message, wparam, lparam, view);
+  InputEvent event = input_event_from_message(hwnd, message, wparam, lparam, view);
   if (event.kind() != event_kind::kApplicationEvent) return event;
   QueuedViewRequest* record = view->takeQueuedRequest(lparam);
   if (!record) return InputEvent();

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/windows/key_map.h"
+#include "gui/message_input_event.h"
 #include "platform/qt/def_window_proc.h"
 #include "platform/qt/message_loop.h"
 #include "platform/qt/messages.h"
@@ -22,7 +23,7 @@ std::vector<InputEvent> g_events;
 // Builds the event of every key message the window takes, as a frame does.
 LRESULT recording_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
   if (message == WM_KEYDOWN || message == WM_TIMER)
-    g_events.push_back(InputEvent::fromMessage(hwnd, message, wparam, lparam, nullptr));
+    g_events.push_back(input_event_from_message(hwnd, message, wparam, lparam, nullptr));
   return def_window_proc(hwnd, message, wparam, lparam);
 }
 
@@ -106,7 +107,7 @@ TEST_F(InputEventTest, MessagesGiveTheirKindsAndModifiers) {
       {"something else", WM_PAINT, 0, 0, 0, 0, false, false, false, false, 0},
   };
   for (const Case& c : cases) {
-    InputEvent e = InputEvent::fromMessage(child, c.message, c.wparam, c.lparam, &target_);
+    InputEvent e = input_event_from_message(child, c.message, c.wparam, c.lparam, &target_);
     EXPECT_EQ(e.kind(), c.kind) << c.name;
     EXPECT_EQ(e.command(), c.command) << c.name;
     EXPECT_EQ(e.buttonDown(), c.pressed) << c.name;
@@ -116,7 +117,7 @@ TEST_F(InputEventTest, MessagesGiveTheirKindsAndModifiers) {
     EXPECT_EQ(e.clickCount(), c.clicks) << c.name;
     EXPECT_EQ(e.target(), &target_) << c.name;
   }
-  InputEvent app = InputEvent::fromMessage(child, kApplicationEventMessage, 0, 77, nullptr);
+  InputEvent app = input_event_from_message(child, kApplicationEventMessage, 0, 77, nullptr);
   EXPECT_EQ(app.kind(), 17);
   EXPECT_EQ(app.applicationData(), 77);
   destroy_window(child);
