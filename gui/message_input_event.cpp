@@ -33,6 +33,22 @@ bool is_mouse_message(win::UINT message) {
 
 bool any_button(win::WPARAM wparam) { return (wparam & (win::MK_LBUTTON | win::MK_RBUTTON | win::MK_MBUTTON)) != 0; }
 
+// The key-down the message loop found unbound, until the next key-down is
+// converted.
+struct UnboundKeyDown {
+  bool noted = false;
+  win::MSG msg;
+};
+UnboundKeyDown unbound_key_down;
+
+// Whether the key-down is the one noted as unbound; forgets the note.
+bool take_unbound_note(win::HWND hwnd, win::WPARAM wparam, win::LPARAM lparam) {
+  const UnboundKeyDown note = unbound_key_down;
+  unbound_key_down.noted = true;
+  return note.noted && note.msg.hwnd == hwnd && note.msg.wParam == wparam && note.msg.lParam == lparam &&
+         note.msg.time == win::get_message_time();
+}
+
 // The handle an MDI activation names in one of its parameters.
 win::HWND named_window(uintptr_t parameter) { return win::HWND(static_cast<uint32_t>(parameter)); }
 
@@ -64,6 +80,10 @@ InputEvent input_event_from_message(win::HWND hwnd, win::UINT message, win::WPAR
       break;
     case win::WM_KEYDOWN:
       event.setPressed(true);
+      if (take_unbound_note(hwnd, wparam, lparam)) {
+        event.setKey(static_cast<int32_t>(wparam));
+        break;
+      }
       if (!event.lookupKeyCommand(static_cast<int32_t>(wparam))) {
         event.setKind(event_kind::kIdle);
         event.setBoundCommand(0);
@@ -122,4 +142,10 @@ InputEvent input_event_from_message(win::HWND hwnd, win::UINT message, win::WPAR
       break;
   }
   return event;
+}
+
+void note_unbound_key_down(const win::MSG& msg) {
+  if (msg.message != win::WM_KEYDOWN) return;
+  unbound_key_down.noted = true;
+  unbound_key_down.msg = msg;
 }

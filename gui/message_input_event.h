@@ -23,3 +23,10 @@
 // message position in `hwnd`'s logical units; the time the message time.
 InputEvent input_event_from_message(win::HWND hwnd, win::UINT message, win::WPARAM wparam, win::LPARAM lparam,
                                     void* target);
+
+// The message loop resolves a key-down through the key maps before the
+// window gets it.  When no map binds the key it notes the message here, and
+// the window's own conversion of that same message takes the answer instead
+// of asking the maps again: one look-up per key press.  The next key-down
+// converted, of whatever window, forgets the note.
+void note_unbound_key_down(const win::MSG& msg);

@@ -162,16 +162,12 @@ void ViewWindow::keyPress(InputEvent* event) { view_run_command(event, -2); }
 void ViewWindow::resize(InputEvent*) { reclampScroll(); }
 
 int16_t ViewWindow::commandForEvent(InputEvent* event) {
-  if (event->command() != 0) return event->command();
-  void* maps[] = {view_macro_key_map(), view_installed_key_maps(), keyMaps_[1], keyMaps_[0], view_default_key_map()};
-  for (void* map : maps)
-    if (int16_t command = view_lookup_key(map, event)) return command;
-  return 0;
+  return resolve_key_command(*event, view_key_maps(), keyMaps_);
 }
 
-void* ViewWindow::setKeyMap(void* keyMap) {
-  void* old = keyMaps_[0];
-  keyMaps_[0] = keyMap;
+const KeyBindings* ViewWindow::setKeyMap(const KeyBindings* keyMap) {
+  const KeyBindings* old = keyMaps_.first;
+  keyMaps_.first = keyMap;
   return old;
 }
 

@@ -48,7 +48,10 @@ bool DialogHostFrame::isDialogMessage(win::MSG* msg) {
 bool DialogHostFrame::translateKey(win::MSG* msg) {
   if (msg->message != win::WM_KEYDOWN) return false;
   InputEvent event = input_event_from_message(msg->hwnd, msg->message, msg->wParam, msg->lParam, this);
-  if (event.command() == 0) return false;
+  if (event.command() == 0) {
+    note_unbound_key_down(*msg);
+    return false;
+  }
   GeneralApplication* application = the_application();
   if (!application) return false;
   application->runCommand(&event, event.command());

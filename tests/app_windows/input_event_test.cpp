@@ -62,6 +62,32 @@ TEST_F(InputEventTest, KeysDownAreResolvedThroughTheKeyMaps) {
   EXPECT_EQ(seen, expected);
 }
 
+// The loop looks a key-down up as the frame does and notes it when
+// unbound; the window's own conversion then takes that answer, so each
+// key press asks the maps once, and the events are the same as without it.
+TEST_F(InputEventTest, AKeyPassedOnByTheLoopIsLookedUpOnce) {
+  static int lookups;
+  lookups = 0;
+  set_key_command_resolver([](InputEvent*) -> int16_t {
+    ++lookups;
+    return 0;
+  });
+  test::key_click(hwnd_, Qt::Key_Q);
+  test::key_click(hwnd_, Qt::Key_W);
+  test::pump([](MSG& msg) {
+    if (msg.message != WM_KEYDOWN) return false;
+    InputEvent looked = input_event_from_message(msg.hwnd, msg.message, msg.wParam, msg.lParam, nullptr);
+    if (looked.command() == 0) note_unbound_key_down(msg);
+    return looked.command() != 0;
+  });
+  connect_view_key_maps();
+  EXPECT_EQ(lookups, 2);
+  std::vector<std::pair<int32_t, int16_t>> seen;
+  for (const InputEvent& e : g_events) seen.emplace_back(e.keyCode(), e.kind());
+  const std::vector<std::pair<int32_t, int16_t>> expected = {{'Q', 0}, {'W', 0}};
+  EXPECT_EQ(seen, expected);
+}
+
 TEST_F(InputEventTest, TheMessageTimeSplitsIntoSecondsAndMilliseconds) {
   test::ManualClock clock(123456);
   post_message(hwnd_, WM_TIMER, 1, 0);
