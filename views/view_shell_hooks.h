@@ -46,7 +46,8 @@ struct ViewShellHooks {
   void (*runCommand)(InputEvent* event, int16_t command) = nullptr;
   // Offers the request to the context (none: the head of the chain).
   void (*offerRequest)(CommandContext* context, CommandRequest& request) = nullptr;
-  // Ends a typing run at the head of the chain (before a drag starts).
+  // Ends a typing run at the head of the chain (before a drag starts);
+  // without it the chain head's run ends.
   void (*endTyping)() = nullptr;
   // The application's key maps as they are now (none: no map binds a key).
   KeyMapSet (*keyMaps)() = nullptr;
