@@ -7,6 +7,7 @@
 #include "document/doc_location.h"
 #include "document/document.h"
 #include "document/rules_checked_view.h"
+#include "h/command_numbers.h"
 #include "libnvlocal/app_fail.h"
 #include "libnvlocal/catch_frame.h"
 #include "libpsi/arg_cursor.h"
@@ -27,7 +28,7 @@ void trade_with_clipboard(Document*& held) {
 }
 
 CopyCutCommand::CopyCutCommand(int16_t number, RulesCheckedView* view) : ElementCommand(number, view) {
-  setCausesChange(number == kCut);
+  setCausesChange(number == cmd::kCut);
 }
 
 CopyCutCommand::~CopyCutCommand() { delete held_; }
@@ -50,12 +51,12 @@ void CopyCutCommand::parseArguments(CommandRequest& request) {
 }
 
 int CopyCutCommand::rulesPermission() {
-  if (commandNumber() != kCut) return 2;
-  return view()->canDelete(*selection_, kCut, true);
+  if (commandNumber() != cmd::kCut) return 2;
+  return view()->canDelete(*selection_, cmd::kCut, true);
 }
 
 void CopyCutCommand::exchange() {
-  if (commandNumber() == kCut) {
+  if (commandNumber() == cmd::kCut) {
     RulesCheckedView* v = view();
     v->beginEdit();
     AppFail* failed = nullptr;

@@ -20,9 +20,6 @@
 
 class CopyCutCommand : public ElementCommand {
  public:
-  static constexpr int16_t kCopy = 47;
-  static constexpr int16_t kCut = 50;
-
   CopyCutCommand(int16_t number, RulesCheckedView* view);
   // Deletes the document the command holds (its copy, or the clipboard
   // document it replaced).

@@ -1,16 +1,11 @@
 #include "commands/span_delete_command.h"
 
 #include "document/command_request.h"
+#include "h/command_numbers.h"
 #include "libnvlocal/app_fail.h"
 #include "libnvlocal/catch_frame.h"
 #include "libpsi/arg_cursor.h"
 #include "views/doc_view.h"
-
-namespace {
-
-constexpr int16_t kDeleteRange = 9;
-
-}  // namespace
 
 bool SpanDeleteCommand::takes(DocView& view) { return view.selectionSpan(nullptr); }
 
@@ -31,7 +26,7 @@ bool SpanDeleteCommand::deletePieces() {
     range.keepOffGenerated();
     if (range.isCaret()) continue;
     if (view_->canDelete(range, commandNumber(), true) == 0) return false;
-    CommandRequest remove(kDeleteRange, &range);
+    CommandRequest remove(cmd::kDeleteRange, &range);
     if (!send(remove)) return false;
   }
   // Nothing before the first place moved: the caret stands there.

@@ -10,6 +10,7 @@
 #include "document/doc_root_node.h"
 #include "document/document.h"
 #include "h/command_names.h"
+#include "h/command_numbers.h"
 #include "libnvlocal/app_fail.h"
 #include "libnvlocal/catch_frame.h"
 #include "sgml/editable_rules.h"
@@ -19,8 +20,6 @@
 
 namespace {
 
-constexpr int16_t kDropFiles = 76;
-constexpr int16_t kInsertPdo = 227;
 
 void refuse() { raise_failure(&cancel_failure()); }
 
@@ -45,7 +44,7 @@ PasteClipboardCommand::~PasteClipboardCommand() = default;
 
 void PasteClipboardCommand::takeFragment(CommandRequest& request) {
   int16_t number = commandNumber();
-  if (number == kDropFiles) {
+  if (number == cmd::kDropFiles) {
     auto take = editing_services().takeDropObjects;
     Document* dropped = nullptr;
     DocLocation* place = nullptr;
@@ -79,7 +78,7 @@ void PasteClipboardCommand::parseArguments(CommandRequest& request) {
 int PasteClipboardCommand::rulesPermission() {
   if (fixup_) return 2;
   int16_t number = commandNumber();
-  if (number == kDropFiles || number == kInsertPdo || number == cmd::kPaste) return permissionWithWrap();
+  if (number == cmd::kDropFiles || number == cmd::kInsertPdo || number == cmd::kPaste) return permissionWithWrap();
   return PasteCommand::rulesPermission();
 }
 

@@ -12,6 +12,7 @@
 #include "document/doc_root_node.h"
 #include "document/document.h"
 #include "document/undo_history.h"
+#include "h/command_numbers.h"
 #include "libnvlocal/app_fail.h"
 #include "libnvlocal/catch_frame.h"
 #include "sgml/editable_rules.h"
@@ -21,9 +22,6 @@
 
 namespace {
 
-constexpr int16_t kClear = 32;
-constexpr int16_t kInsertElement = 207;
-constexpr int16_t kSplit = 413;
 
 // The wrappers the paste may go into, in the order they are tried.
 const char* const kWrappers[] = {"UL", "OL", "DL", "MENU", "P", "LI", "DIV"};
@@ -71,7 +69,7 @@ bool PasteFixupCommand::insertWrapper() {
   for (const char* name : kWrappers) {
     int element = element_index_by_name(*rules, name);
     if (!canInsertHere(element) || !content_fits_inside(*pasted, element)) continue;
-    return send(kInsertElement, name);
+    return send(cmd::kInsertElement, name);
   }
   return false;
 }
@@ -85,13 +83,13 @@ bool PasteFixupCommand::moveOut() {
   for (const char* name : kNoWayOut)
     if (rules && node->elementId() == element_index_by_name(*rules, name)) return false;
   // A selected range goes first, as any paste replaces it.
-  if (!selection.isCaret() && !send(kClear, nullptr)) return false;
+  if (!selection.isCaret() && !send(cmd::kClear, nullptr)) return false;
   node = view_.selection().node();
   if (!node || node->parent() != parent) return false;
   uint32_t at = view_.selection().start();
   uint32_t place = node->index();
   if (at > content_start(node) && at < node->lengthWithoutClosingAffix()) {
-    if (!send(kSplit, nullptr)) return false;
+    if (!send(cmd::kSplit, nullptr)) return false;
     DocNode* second = node->next();
     if (!second || node->parent() != parent) return false;
     place = second->index();

@@ -16,6 +16,7 @@
 #include "document/doc_root_node.h"
 #include "document/document.h"
 #include "edit_fixture.h"
+#include "h/command_numbers.h"
 #include "platform/qt/clipboard.h"
 #include "platform/qt/test_support.h"
 #include "views/doc_view.h"
@@ -23,9 +24,6 @@
 namespace edit_test {
 namespace {
 
-constexpr int kCopy = 47;
-constexpr int kCut = 50;
-constexpr int kPaste = 304;
 
 // What another program reads from the desktop's clipboard.
 std::string desktop_text() {
@@ -51,7 +49,7 @@ class ClipboardTest : public EditTest {
 // gets).  The page does not count as changed.
 TEST_F(ClipboardTest, CopiedMarkupReachesOtherProgramsWhenTheyRead) {
   ASSERT_NE(open("<P>one <B>two</B> thr\xE9\x65</P><PRE>a\r\nb</PRE>"), nullptr) << alerts();
-  play({drag("one", 0, "thr", 4), menu(kCopy)});
+  play({drag("one", 0, "thr", 4), menu(cmd::kCopy)});
   EXPECT_EQ(window()->changeCount(), 0);
   EXPECT_EQ(win::get_clipboard_owner(), main_frame()->window());
   EXPECT_TRUE(win::is_clipboard_format_available(win::CF_TEXT));
@@ -60,7 +58,7 @@ TEST_F(ClipboardTest, CopiedMarkupReachesOtherProgramsWhenTheyRead) {
 
   // Copied again, then the stored document replaced before anyone reads:
   // the reader gets the replacement, so nothing was rendered at the copy.
-  play({drag("a", 0, "b", 1), menu(kCopy)});
+  play({drag("a", 0, "b", 1), menu(cmd::kCopy)});
   Document* replacement = Document::withRules(window()->document()->rules());
   ASSERT_TRUE(replacement->parseFrom("<P>late</P>"));
   delete store().swap(replacement);
@@ -89,7 +87,7 @@ TEST_F(ClipboardTest, OtherProgramsTextIsPastedAsMarkup) {
     ASSERT_NE(open("<P>para</P><PRE>pre</PRE>"), nullptr) << alerts();
     const std::string before = body();
     put_desktop_text(c.desktop);
-    play({click(c.into, static_cast<int>(std::string(c.into).size())), menu(kPaste)});
+    play({click(c.into, static_cast<int>(std::string(c.into).size())), menu(cmd::kPaste)});
     EXPECT_EQ(body(), c.expected);
     EXPECT_EQ(alerts(), "");
     play({keys("{CtrlZ}")});
@@ -122,7 +120,7 @@ TEST_F(ClipboardTest, MenuAndKeysCutCopyAndPaste) {
   EXPECT_EQ(body(), "<P>deltaAlpha beta</P><P>EnGamma </P><P>End</P>");
   play({drag("beta", 0, "beta", 4), key(Qt::Key_Insert, Qt::ControlModifier)});
   EXPECT_EQ(desktop_text(), "beta");
-  play({drag("Gamma", 0, "Gamma", 5), menu(kCut)});
+  play({drag("Gamma", 0, "Gamma", 5), menu(cmd::kCut)});
   EXPECT_EQ(body(), "<P>deltaAlpha beta</P><P>En </P><P>End</P>");
   EXPECT_EQ(desktop_text(), "Gamma");
   EXPECT_EQ(alerts(), "");

@@ -38,7 +38,7 @@
 #include "document/doc_root_node.h"
 #include "document/document.h"
 #include "document/element_node.h"
-#include "h/command_names.h"
+#include "h/command_numbers.h"
 #include "sgml/editable_rules.h"
 #include "tests/commands/editing_fixture.h"
 
@@ -167,7 +167,7 @@ const Step kCommands[] = {
      }},
     {"read-only",
      [](EditingTest& t, std::mt19937& random) {
-       int16_t number = random() % 2 ? ReadOnlyCommand::kSetReadOnly : ReadOnlyCommand::kSetReadWrite;
+       int16_t number = random() % 2 ? cmd::kSetReadOnly : cmd::kSetReadWrite;
        return dispatch_with(t, number, nullptr,
                             [&](CommandRequest& r) { return new ReadOnlyCommand(r.commandNumber(), t.view.get()); });
      }},
@@ -230,12 +230,12 @@ const Step kCommands[] = {
      }},
     {"copy",
      [](EditingTest& t, std::mt19937&) {
-       return dispatch_with(t, CopyCutCommand::kCopy, nullptr,
+       return dispatch_with(t, cmd::kCopy, nullptr,
                             [&](CommandRequest& r) { return new CopyCutCommand(r.commandNumber(), t.view.get()); });
      }},
     {"cut",
      [](EditingTest& t, std::mt19937&) {
-       return dispatch_with(t, CopyCutCommand::kCut, nullptr,
+       return dispatch_with(t, cmd::kCut, nullptr,
                             [&](CommandRequest& r) { return new CopyCutCommand(r.commandNumber(), t.view.get()); });
      }},
     {"paste",
