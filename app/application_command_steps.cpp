@@ -194,14 +194,10 @@ EditCommand* product_new(EditorApplication& app, CommandRequest& request) {
   return new HtmlNewCommand(cmd::kNew, &app);
 }
 
-// The re-parse and view-switch commands of the HTML views come with their
-// issue; until then a window other than a structured one has nothing to do.
+// The re-parse commands of the HTML views come with their issue; until
+// then a window other than a structured one has nothing to do (a
+// structured HTML window switches its own view mode).
 EditCommand* product_show_structured_view(EditorApplication&, CommandRequest&) {
-  if (!active_document()) return nullptr;
-  return handled();
-}
-
-EditCommand* product_show_source_view(EditorApplication&, CommandRequest&) {
   if (!active_document()) return nullptr;
   return handled();
 }
@@ -254,9 +250,6 @@ EditCommand* product_toolbars(EditorApplication&, CommandRequest&) {
   return nullptr;
 }
 
-// Help and the accessibility tools come with their issues.
-EditCommand* product_not_yet(EditorApplication&, CommandRequest&) { return nullptr; }
-
 EditCommand* product_fx_chooser(EditorApplication&, CommandRequest&) {
   launch_fx_chooser();
   return handled();
@@ -300,7 +293,7 @@ constexpr ProductEntry kProductRows[] = {
     {cmd::kNew, product_new},                                     // default template, else HtmlNewCommand
     {kShowTagView, product_show_structured_view},            // re-parse the active window
     {kShowWysiwygView, product_show_structured_view},        // re-parse the active window
-    {kShowHtmlSourceView, product_show_source_view},         // switch to the source view
+    {kShowHtmlSourceView, nullptr},                          // switch to the source view: later
     {kBackDoc, product_back_doc},                            // next MDI child
     {kForwardDoc, product_forward_doc},                      // previous MDI child
     {kMacroStart, product_macro_button},                     // record-macro when not recording
@@ -310,9 +303,9 @@ constexpr ProductEntry kProductRows[] = {
     {kLastOpen3, product_recent_file},                       // recent file 3
     {kLastOpen4, product_recent_file},                       // recent file 4
     {kToolbars, product_toolbars},                           // the Toolbars dialog
-    {kHelp, product_not_yet},                                // help contents
-    {kHelpSearch, product_not_yet},                          // help search
-    {kHelpUsing, product_not_yet},                           // help on help
+    {kHelp, nullptr},                                        // help contents: later
+    {kHelpSearch, nullptr},                                  // help search: later
+    {kHelpUsing, nullptr},                                   // help on help: later
     {kFxChooser, product_fx_chooser},                        // effects chooser page
     {kImageEditor, product_image_editor},                    // image editor on the selected image
     {kImageThumbnails, product_image_thumbnails},            // thumbnail browser
@@ -320,7 +313,7 @@ constexpr ProductEntry kProductRows[] = {
     {kHomePage, product_home_page},                          // `nv_home_page` in the browser
     {kBugForm, product_bug_form},                            // `bug_form` in the browser
     {kTechRef, product_tech_ref},                            // `technical_reference` in the browser
-    {kAccessibilityTools, product_not_yet},                  // accessibility tools
+    {kAccessibilityTools, nullptr},                          // accessibility tools: later
 };
 
 // ---- the structured-editor step's rows ----
@@ -405,11 +398,6 @@ EditCommand* editor_recent_file(KwApplication& app, CommandRequest& request) {
   return handled();
 }
 
-// The Options sheet and its preference records come with their issue.
-EditCommand* editor_preferences(KwApplication&, CommandRequest&) { return nullptr; }
-
-EditCommand* editor_not_yet(KwApplication&, CommandRequest&) { return nullptr; }
-
 EditCommand* editor_grid_toggle(KwApplication& app, CommandRequest&) {
   bool& grid = app_settings().draw_grid_on_borderless_tables;
   grid = !grid;
@@ -433,14 +421,14 @@ constexpr EditorEntry kEditorRows[] = {
     {kBringToFront, editor_bring_to_front},       // BringToFrontCommand
     {kCloseFile, editor_close_file},              // CloseFileCommand
     {kDmsActivate, editor_dms_activate},          // document management forward
-    {kHelp, editor_not_yet},                      // help contents
-    {kHelpSearch, editor_not_yet},                // help search
-    {kHelpUsing, editor_not_yet},                 // help on help
+    {kHelp, nullptr},                             // help contents: later
+    {kHelpSearch, nullptr},                       // help search: later
+    {kHelpUsing, nullptr},                        // help on help: later
     {kLastOpen1, editor_recent_file},             // recent file 1
     {kLastOpen2, editor_recent_file},             // recent file 2
     {kLastOpen3, editor_recent_file},             // recent file 3
     {kLastOpen4, editor_recent_file},             // recent file 4
-    {kPreferences, editor_preferences},           // Options sheet
+    {kPreferences, nullptr},                      // Options sheet: later
     {kShowCustom2Toolbar, editor_grid_toggle},    // grid on borderless tables
     {kToolbars, editor_toolbars},                 // the Toolbars dialog
 };
@@ -545,12 +533,15 @@ const Entry* find_row(std::span<const Entry> rows, int16_t number) {
 
 }  // namespace
 
+// A row without a handler names a command whose part comes later: the
+// step answers null (not handled) until then.
 EditCommand* product_command_step(EditorApplication& app, CommandRequest& request) {
   int16_t number = request.commandNumber();
   if ((number == cmd::kImport || number == cmd::kOpen) && !with_argument(request) && dms_redirects(request))
     request.setCommandNumber(number = kDmsImport);
   if (is_structured_view_command(number)) return handled();
-  if (const ProductEntry* row = find_row<ProductEntry>(kProductRows, number)) return row->run(app, request);
+  if (const ProductEntry* row = find_row<ProductEntry>(kProductRows, number))
+    return row->run ? row->run(app, request) : nullptr;
   return app.KwApplication::commandForRequest(request);
 }
 
@@ -558,8 +549,17 @@ EditCommand* editor_command_step(KwApplication& app, CommandRequest& request) {
   int16_t number = request.commandNumber();
   if (number == cmd::kOpen && dms_redirects(request)) request.setCommandNumber(number = kDmsOpen);
   if (!app.isCommandAvailable(number)) return handled();
-  if (const EditorEntry* row = find_row<EditorEntry>(kEditorRows, number)) return row->run(app, request);
+  if (const EditorEntry* row = find_row<EditorEntry>(kEditorRows, number))
+    return row->run ? row->run(app, request) : nullptr;
   return app.doCommand(request);
+}
+
+bool application_serves_command(int16_t number) {
+  if (is_structured_view_command(number)) return false;
+  if (const ProductEntry* row = find_row<ProductEntry>(kProductRows, number)) return row->run != nullptr;
+  if (const EditorEntry* row = find_row<EditorEntry>(kEditorRows, number)) return row->run != nullptr;
+  if (number >= kFirstWindowEntry && number <= kLastWindowEntry) return true;
+  return find_row<GeneralEntry>(kGeneralRows, number) != nullptr;
 }
 
 EditCommand* general_command_step(GeneralApplication& app, CommandRequest& request) {

@@ -3,7 +3,9 @@
 #include <array>
 #include <cassert>
 
+#include "commands/application_hooks.h"
 #include "commands/clear_command.h"
+#include "commands/editing_services.h"
 #include "commands/context_style_command.h"
 #include "commands/insert_element_command.h"
 #include "commands/insert_or_surround_command.h"
@@ -27,6 +29,7 @@
 #include "document/doc_root_node.h"
 #include "document/document.h"
 #include "document/rules_checker.h"
+#include "gui/dialog_registry.h"
 #include "h/command_names.h"
 #include "libnvlocal/app_fail.h"
 #include "libnvlocal/app_services.h"
@@ -35,6 +38,7 @@
 #include "libpsi/arg_cursor.h"
 #include "sgml/entity_table.h"
 #include "views/doc_view.h"
+#include "views/html_view.h"
 
 namespace {
 
@@ -59,6 +63,9 @@ constexpr int16_t kInsertTab = 243;
 constexpr int16_t kNextTableCell = 163;
 constexpr int16_t kPreviousTableCell = 167;
 constexpr int16_t kInsertRowBelow = 234;
+constexpr int16_t kContextWindowLines = 113;
+constexpr int16_t kShowContextWindow = 389;
+constexpr int16_t kShowStructureWindow = 403;
 
 EditCommand* refuse(DispatchCall& call) {
   call.refused = true;
@@ -561,6 +568,31 @@ EditCommand* run_row(DispatchCall& call) {
 
 EditCommand* run_slot(DispatchCall& call, DispatchAction slot) { return slot ? slot(call) : refuse(call); }
 
+// Rows whose commands work through a service of the layers above: the
+// pane commands through the application's pane services, a menu's paste
+// through the application's clipboard document.
+bool services_present(int number) {
+  const ApplicationHooks& application = application_hooks();
+  switch (number) {
+    case kShowContextWindow: return application.toggleContextPane != nullptr;
+    case kContextWindowLines: return application.toggleContextLines != nullptr;
+    case kShowStructureWindow: return application.toggleStructurePane != nullptr;
+    case cmd::kPaste: return editing_services().clipboardDocument != nullptr;
+    default: return true;
+  }
+}
+
+bool is_html_window(const DocView& view) { return dynamic_cast<const HtmlView*>(&view) != nullptr; }
+
+// An HTML window's own request: its command, or null for the rows.
+EditCommand* html_window_command(DocView& view, CommandRequest& request) {
+  const DispatcherSlots& slots = dispatcher_slots();
+  if (!slots.html || !slots.htmlRequest || !slots.htmlRequest(request.commandNumber()) || !is_html_window(view))
+    return nullptr;
+  DispatchCall call{view, request};
+  return slots.html(call);
+}
+
 EditCommand* go_to_mark(DocView& view, CommandRequest& request) {
   request.setCommandNumber(kGoToMark);
   DispatchCall call{view, request};
@@ -596,6 +628,35 @@ void install_command_dispatchers() {
   dispatcher_slots().typing = typing_row;
 }
 
+CommandService doc_view_command_service(const DocView& view, int number) {
+  auto serves = [](bool built) { return built ? CommandService::Serves : CommandService::Later; };
+  const DispatcherSlots& slots = dispatcher_slots();
+  if (slots.html && slots.htmlRequest && slots.htmlRequest(number) && is_html_window(view))
+    return CommandService::Serves;
+  if (number >= 1000 && number <= 1999) return serves(dispatcher_slots().mark != nullptr);
+  const DispatchRow* row = doc_view_dispatch_row(number);
+  if (!row) {
+    switch (number) {
+      case cmd::kUndo: case cmd::kRedo: case cmd::kCommit: case cmd::kEndCommandGroup: case cmd::kGroupCommands:
+        return CommandService::Serves;
+      default:
+        return CommandService::NotMine;
+    }
+  }
+  if (row->dialog > 0) return serves(registry_can_make_dialog(row->dialog));
+  if (!services_present(number)) return CommandService::Later;
+  DispatchAction action = row->action;
+  if (!action || action == handled) return CommandService::Later;
+  if (action == table_command_for_request) return serves(slots.table != nullptr);
+  if (action == find_command_for_request) return serves(slots.find != nullptr);
+  if (action == proofing_command_for_request) return serves(slots.proofing != nullptr);
+  if (action == save || action == save_to_file) return serves(slots.save != nullptr);
+  if (action == export_document || action == dms_export) return serves(slots.exporting != nullptr);
+  if (action == validate) return serves(slots.validate != nullptr);
+  if (action == typing) return serves(slots.typing != nullptr);
+  return CommandService::Serves;
+}
+
 EditCommand* view_command_for_request(DispatchCall& call) { return run_row(call); }
 
 EditCommand* property_command_for_request(DispatchCall& call) {
@@ -616,6 +677,10 @@ EditCommand* doc_view_command_for_request(DocView& view, CommandRequest& request
   // A window without a document has only the document object's requests.
   if (!view.document()) return view.documentCommandForRequest(request);
   if (number >= 1000 && number <= 1999) return go_to_mark(view, request);
+  if (EditCommand* own = html_window_command(view, request)) {
+    view.setMenuNeedsSetup(true);
+    return own;
+  }
   DispatchCall call{view, request};
   call.row = doc_view_dispatch_row(number);
   const DocLocation& selection = view.selection();

@@ -22,6 +22,16 @@ enum Row : int16_t {
 };
 }  // namespace
 
+bool is_html_selection_request(int number) {
+  switch (number) {
+    case kExtendToEnd: case kExtendToStart: case kSelectAll: case kSelectElement: case kShowTagView: case kShowTags:
+    case kShowWysiwygView:
+      return true;
+    default:
+      return false;
+  }
+}
+
 EditCommand* html_selection_command_for_request(CommandRequest& request, RulesCheckedView* window) {
   int16_t number = request.commandNumber();
   auto* docView = dynamic_cast<DocView*>(window);

@@ -19,6 +19,7 @@
 #include "app/application_main.h"
 #include "app/command_line.h"
 #include "app/editor_application.h"
+#include "app/program_installer.h"
 #include "app/save/save_support.h"
 #include "app/windows/desktop_shell.h"
 #include "app/windows/main_frame.h"
@@ -168,9 +169,7 @@ Started& start(const std::string& settings, const fs::path& page) {
   s.argv.push_back(nullptr);
   int argc = static_cast<int>(s.args.size());
   install_desktop_shell();
-  install_command_dispatchers();
-  install_save_commands();
-  install_alert_services();
+  install_program_services();
   s.application = new EditorApplication(argc, s.argv.data(), "qvapp4", "3.0");
   s.application->initialize(argc, s.argv.data());
   set_batch_mode(false);
