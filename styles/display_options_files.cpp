@@ -42,7 +42,7 @@ std::string display_options_file_name(const RulesIdentifier& rules) {
 
 std::string installed_display_options_path(const RulesIdentifier& rules) {
   std::string name = display_options_file_name(rules);
-  std::string list = setting(kStylesPathSetting, kStylesPathDefault);
+  std::string list = program_files_list(setting(kStylesPathSetting, kStylesPathDefault).c_str());
   if (const char* found = find_file_on_path(name.c_str(), list.c_str(), PathTest{})) return found;
   // Not found: the first folder, meant as the search meant it (under the
   // installation folder when relative), never the current folder.

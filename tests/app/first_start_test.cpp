@@ -32,7 +32,8 @@ struct Band {
   int height() const { return bottom - top + 1; }
 };
 
-// Rows of dark ink, merged into bands separated by rows without any.
+// Rows of dark ink, merged into bands separated by rows without any; the
+// frame's edges and the scroll bar at the right are left out.
 std::vector<Band> ink_bands(const QImage& image) {
   auto ink = [&](int x, int y) {
     QRgb c = image.pixel(x, y);
@@ -41,7 +42,7 @@ std::vector<Band> ink_bands(const QImage& image) {
   std::vector<Band> bands;
   for (int y = 0; y < image.height(); ++y) {
     int left = -1, right = -1;
-    for (int x = 0; x < image.width(); ++x)
+    for (int x = 12; x < image.width() - 40; ++x)
       if (ink(x, y)) {
         if (left < 0) left = x;
         right = x;
@@ -117,7 +118,13 @@ TEST(FirstStart, FindsItsOwnFilesFromAnyFolderWithNoSettingsAndAsksNothing) {
     }
   }
   app_test::ProgramRun run = app_test::stop_program(program);
-  ASSERT_FALSE(shown.isNull()) << "the page was never shown\n" << run.err;
+  std::string seen;
+  for (const fs::path& p : pictures(elsewhere)) {
+    QImage image(QString::fromStdString(p.string()));
+    seen += p.filename().string() + " " + std::to_string(image.width()) + "x" + std::to_string(image.height()) + " " +
+            std::to_string(ink_bands(image).size()) + " bands\n";
+  }
+  ASSERT_FALSE(shown.isNull()) << "the page was never shown\n" << seen << run.err;
   shown.save(QString::fromStdString(std::string(QV_BINARY_DIR) + "/first_start_main_window.png"));
 
   // Every picture was the main frame's: no question, no chooser.
