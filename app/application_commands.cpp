@@ -64,6 +64,13 @@ void install_application_command_services() {
     hooks.focusDocument = [](RulesCheckedView* window) {
       if (window) window->showFrame(true);
     };
+  // close-file, however it was asked for (File > Close, the window's close
+  // box, Ctrl+F4): a changed window asks Save, Don't Save or Cancel first.
+  if (!hooks.askSaveChanges)
+    hooks.askSaveChanges = [](RulesCheckedView* window) {
+      auto* view = dynamic_cast<DocView*>(window);
+      return !view || view->askSaveChanges(false);
+    };
   // close-file: the window goes for good, destroyed by the closing.
   if (!hooks.closeDocumentWindow)
     hooks.closeDocumentWindow = [](RulesCheckedView* window) {

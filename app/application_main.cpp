@@ -81,27 +81,30 @@ bool is_control_tab(const win::MSG& msg) {
          (win::get_key_state(win::VK_CONTROL) & 0x8000) != 0;
 }
 
+bool shell_takes_message(win::MSG& msg) {
+  ShellHooks& hooks = shell_hooks();
+  if (hooks.builderTakesMessage && hooks.builderTakesMessage(&msg)) return true;
+  if (hooks.imageMapEditorTakesKey && hooks.imageMapEditorTakesKey(&msg)) return true;
+  if (hooks.modelessDialogTakes && hooks.modelessDialogTakes(&msg)) return true;
+  win::HWND client = hooks.mdiClient ? hooks.mdiClient() : win::HWND{};
+  if (client && !is_control_tab(msg) && win::translate_mdi_sys_accel(client, &msg)) return true;
+  if (hooks.keyMapsTranslate && hooks.keyMapsTranslate(&msg)) return true;
+  win::HACCEL table = hooks.acceleratorTable ? hooks.acceleratorTable() : win::HACCEL{};
+  win::HWND main = hooks.mainWindow ? hooks.mainWindow() : win::HWND{};
+  return table && main && win::translate_accelerator(main, table, &msg);
+}
+
 int run_event_loop(GeneralApplication*) {
   ShellHooks& hooks = shell_hooks();
   auto main_window = [&] { return hooks.mainWindow ? hooks.mainWindow() : win::HWND{}; };
   if (batch_mode() || !main_window()) return 0;
   if (hooks.prepareEventLoop) hooks.prepareEventLoop();
-  auto taken = [&](win::MSG& msg) {
-    if (hooks.builderTakesMessage && hooks.builderTakesMessage(&msg)) return true;
-    if (hooks.imageMapEditorTakesKey && hooks.imageMapEditorTakesKey(&msg)) return true;
-    if (hooks.modelessDialogTakes && hooks.modelessDialogTakes(&msg)) return true;
-    win::HWND client = hooks.mdiClient ? hooks.mdiClient() : win::HWND{};
-    if (client && !is_control_tab(msg) && win::translate_mdi_sys_accel(client, &msg)) return true;
-    if (hooks.keyMapsTranslate && hooks.keyMapsTranslate(&msg)) return true;
-    win::HACCEL table = hooks.acceleratorTable ? hooks.acceleratorTable() : win::HACCEL{};
-    return table && win::translate_accelerator(main_window(), table, &msg);
-  };
   win::MSG msg{};
   int result;
   while ((result = win::get_message(&msg, win::HWND{}, 0, 0)) > 0) {
     // A message that arrives while the main frame is being destroyed
     // has nowhere to go.
-    if (!main_window() || taken(msg)) continue;
+    if (!main_window() || shell_takes_message(msg)) continue;
     win::translate_message(&msg);
     win::dispatch_message(&msg);
   }

@@ -57,6 +57,11 @@ Cell* run_script_hook(const char* name);
 // the shell's steps in order (shell_hooks.h), then translated and
 // dispatched.
 int run_event_loop(GeneralApplication* application);
+// Offers a message to the shell's steps in the loop's order (builder
+// library, image-map editor, modeless dialogs, the MDI keys unless
+// Control+Tab, the key maps, the accelerator table); true when one took it
+// and it is neither translated nor dispatched.
+bool shell_takes_message(win::MSG& msg);
 // Control+Tab: a key-down of Tab with Control held.
 bool is_control_tab(const win::MSG& msg);
 

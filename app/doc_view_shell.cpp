@@ -461,10 +461,7 @@ void doc_view_activate(DocView& window) {
   window.reselect();
   bool framed = window.frame() != nullptr;
   if (framed) {
-    if (window.hasRules() && window.document()->rulesChecker().checking())
-      window.showRulesCheckingOn(0);
-    else
-      window.showRulesCheckingOff(0);
+    window.showRulesCheckingState();
     window.lendViewData(window.mainView());
   }
   window.remindToSave();

@@ -185,7 +185,9 @@ void ImportCommand::parseFailedFor(Document* document) {
   parseError_ = DocumentBuilder::lastError();
   // No rules were found for the document type (the search has said so):
   // the parse ends without a document type, which the import reports.
-  if (parseError_ == 0 && !document->rules()) set_pending_failure(nullptr);
+  // A failure of its own (a page that cannot be read) is reported as it is.
+  if (parseError_ == 0 && !document->rules() && current_failure() == &cancel_failure())
+    set_pending_failure(nullptr);
 }
 
 Document* ImportCommand::readDocument() {
@@ -306,8 +308,10 @@ void ImportCommand::run() {
         }
         nameDocument(window);
         attach_document_frame(window);
+        // The formats of the whole page are new: the window is laid out
+        // afresh from them, not patched node by node.
         progress_text("Applying Display Options...");
-        window->rebuildFormatValues();
+        window->suspendAndRebuildFormats();
         progress_text("");
         initDocument(window);
         if (GeneralApplication* application = the_application()) application->addDocument(window);

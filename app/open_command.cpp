@@ -246,7 +246,7 @@ void OpenCommand::open() {
         if (window->displayOptions() &&
             (optionsChanged || window->placementStale() || getrc_bool("size_text_to_window", true))) {
           status("Applying Changed Display Options...");
-          window->rebuildFormatValues();
+          window->suspendAndRebuildFormats();
         }
         status("");
         if (GeneralApplication* application = the_application()) application->addDocument(window);
@@ -333,7 +333,7 @@ void NewFromRulesCommand::doIt() {
         keep_window_display_options(window, std::move(options));
         window->setFileAndTitle(nullptr, nullptr);
         attach_document_frame(window);
-        window->rebuildFormatValues();
+        window->suspendAndRebuildFormats();
         initDocument(window);
         if (application) application->addDocument(window);
         window->showFrame(true);

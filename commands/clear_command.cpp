@@ -44,6 +44,11 @@ void ClearCommand::parseArguments(CommandRequest&) {
   copyViewSelection();
   DocNode* node = selection_->node();
   if (!node) refuse();
+  // The window's affixes are no content: a range that takes one along
+  // would clear it with the text and bring it back on undo beside the one
+  // the window has rebuilt meanwhile; a caret before an opening affix
+  // clears what follows it.
+  selection_->keepOffGenerated();
   if (node->parent() && FormatValue::nodeHasReplacedBox(node)) {
     selection_->selectNode();
     return;

@@ -56,6 +56,11 @@ void PasteCommand::parseArguments(CommandRequest& request) {
   ArgCursor* cursor = request.argCursor();
   if (cursor && commandNumber() != cmd::kReplaceWithThenFind) cursor->finish();
   copyViewSelection();
+  // The window's affixes are no content: pasted before an opening one, or
+  // over a range that takes one along, the paste would leave them where
+  // the window's rebuilt ones do not stand, and undo would bring back a
+  // second one.
+  selection_->keepOffGenerated();
 }
 
 void PasteCommand::takeFragment(CommandRequest& request) {
@@ -127,8 +132,9 @@ bool PasteCommand::apply(CommandState target) {
   RulesCheckedView* v = view();
   Document* doc = document();
   v->beginEdit();
-  // A failure closes the edit bracket and travels on.
-  bool done = catch_frame(
+  bool cleared = false;
+  AppFail* failed = nullptr;
+  catch_frame(
       [&] {
         // The declarations the paste added come back before its content
         // does, so that the content takes the same entries again; undone,
@@ -136,17 +142,24 @@ bool PasteCommand::apply(CommandState target) {
         if (target == CommandState::Redone)
           for (uint16_t id : added_) doc->entities().restoreEntry(id);
         perform();
+        cleared = target == CommandState::Done;
         if (target == CommandState::Done) added_ = v->insertDocument(*selection_, paste_);
+        cleared = false;
         if (target == CommandState::Undone)
           for (uint16_t id : added_) doc->entities().hideEntry(id);
         if (!added_.empty()) open_registry_dialog(kEntityListDialog);
         afterApply(target == CommandState::Undone);
         if (commandNumber() != cmd::kSemiForcePaste) v->redisplay();
       },
-      [&] { v->endEdit(); });
-  if (!done) return false;
+      [&] { failed = detach_pending_failure(); });
+  // A failure closes the edit bracket and travels on.  When the paste
+  // itself failed (it takes its own content back out), the selection's
+  // content goes back in its place first.
+  if (failed && cleared) catch_frame([&] { perform(); }, [] { set_pending_failure(nullptr); });
   v->endEdit();
-  return true;
+  if (!failed) return true;
+  raise_failure(failed);
+  return false;
 }
 
 void PasteCommand::doIt() {

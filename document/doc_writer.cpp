@@ -18,6 +18,7 @@ WriterDocument WriterDocument::of(const Document& document) {
   doc.rules = document.elementRules();
   doc.entities = &document.entities();
   doc.parameters = &document.parameterEntities();
+  doc.notations = &document.notations();
   doc.declaration = &document.sgmlDeclaration();
   doc.doc_type_name = document.docTypeName();
   doc.public_id = document.publicId();
@@ -33,6 +34,7 @@ WriterDocument WriterDocument::of(BuildTarget& target) {
   doc.rules = rules ? &rules->elementRules() : nullptr;
   doc.entities = &target.generalEntities();
   doc.parameters = &target.parameterEntities();
+  doc.notations = &target.notations();
   doc.declaration = rules ? &rules->sgmlDeclaration() : nullptr;
   // The document's own type strings, else those of its rules.
   auto* standalone = dynamic_cast<StandaloneTarget*>(&target);

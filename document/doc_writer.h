@@ -63,6 +63,7 @@ class DocNode;
 class Document;
 class EditableRules;
 class ElementNode;
+class EntityStore;
 class EntityTable;
 class NameDictionary;
 class ObjectStream;
@@ -74,6 +75,7 @@ struct WriterDocument {
   const EditableRules* rules = nullptr;  // null: a document without rules
   const EntityTable* entities = nullptr;
   const NameDictionary* parameters = nullptr;
+  const EntityStore* notations = nullptr;  // null: none of its own
   const SgmlDeclaration* declaration = nullptr;  // null: the default one
   const char* doc_type_name = nullptr;
   const char* public_id = nullptr;
@@ -321,6 +323,9 @@ class DocWriter : public DocLocation {
     column_ += static_cast<int>(text.size());
   }
   void writeGeneralEntities(bool& bracket_open);
+  // The notations the document declared itself (with range export, those
+  // the declared entities name).
+  void writeNotations(bool& bracket_open);
   void writeParameterEntity(uint16_t id);
   std::vector<uint16_t> referencedEntities() const;
   void lookUpPreformattedIds();

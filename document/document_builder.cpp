@@ -11,6 +11,7 @@
 #include "document/doc_location.h"
 #include "document/doc_writer.h"
 #include "document/document_builder_target.h"
+#include "document/page_encoding.h"
 #include "document/reference_nodes.h"
 #include "document/text_node.h"
 #include "document/utf8_import.h"
@@ -84,6 +85,11 @@ bool DocumentBuilder::parseStream(BuildTarget& target, ObjectStream& stream) {
   remaining_ = size > 0 ? static_cast<std::uint32_t>(size) : 0;
   blockCount_ = -1;
   encodingDecided_ = !decodeUtf8_;
+  // Decided before the parse starts, so that a page the import cannot read
+  // is refused with its own failure rather than a parser error.
+  target_ = &target;
+  sourceKind_ = SourceKind::Stream;
+  if (!encodingDecided_) decideEncoding();
   return parse_with_builder(*this, target, SourceKind::Stream);
 }
 
@@ -151,13 +157,14 @@ bool parse_with_builder(DocumentBuilder& b, BuildTarget& target, DocumentBuilder
   SgmlParser& p = sgml_parser();
   bool ok = p.sgmlParse();
   if (ok) b.finishText();
+  AppFail* unrecorded = ok ? b.recordNotations() : nullptr;
   if (CompiledRules* rules = target.compiledRules()) rules->entitySets().releaseAll();
   b.point_.reset();
   b.lastLeaf_ = nullptr;
-  if (ok) {
-    p.sgmlEndParse();
-    return true;
-  }
+  if (ok) p.sgmlEndParse();
+  // A notation that could not be kept fails the parse with its own failure.
+  if (unrecorded) raise_failure(unrecorded);
+  if (ok) return true;
   raise_failure(&cancel_failure());
   return false;
 }
@@ -380,9 +387,28 @@ void DocumentBuilder::decideEncoding() {
     stream_->seek(at);
     all = copy.data();
   }
-  bool utf8 = detect_import_encoding(all, remaining_) == TextEncoding::Utf8;
-  setUtf8Decoding(utf8);
-  std::size_t bom = utf8_bom_length(all, remaining_);
+  PageEncoding decided = decide_page_encoding(all, remaining_);
+  switch (decided.kind) {
+    case PageEncoding::Kind::Refused:
+      raise_failure(new UnreadableCharsetFailure(decided.charset));
+      return;
+    case PageEncoding::Kind::Wide: {
+      // The text is read converted to UTF-8, from a stream of its own.
+      std::size_t mark = byte_order_mark_length(decided.mark);
+      std::string text = wide_text_as_utf8(decided.mark, all + mark, remaining_ - mark);
+      converted_ = std::make_unique<MemoryStream>(static_cast<std::uint32_t>(text.size() + 1));
+      if (!text.empty()) converted_->putArray(text.data(), static_cast<std::uint32_t>(text.size()));
+      converted_->rewind();
+      stream_ = converted_.get();
+      remaining_ = static_cast<std::uint32_t>(text.size());
+      setUtf8Decoding(true);
+      return;
+    }
+    case PageEncoding::Kind::Utf8:
+    case PageEncoding::Kind::Cp1252: break;
+  }
+  setUtf8Decoding(decided.kind == PageEncoding::Kind::Utf8);
+  std::size_t bom = byte_order_mark_length(decided.mark);
   if (bom == 0) return;
   stream_->seekRelative(static_cast<std::int64_t>(bom));
   remaining_ -= static_cast<std::uint32_t>(bom);

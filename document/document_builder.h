@@ -35,6 +35,7 @@
 #include "sgml/entity_description.h"
 #include "sgml/parser_hooks.h"
 
+class AppFail;
 class BuildPoint;
 class BuildTarget;
 class DocLocation;
@@ -73,8 +74,10 @@ class DocumentBuilder : public ObjectBase {
   bool quiet() const { return quiet_; }
   void setKeepWhiteSpace(bool on) { keepWhiteSpace_ = on; }
   bool keepWhiteSpace() const { return keepWhiteSpace_; }
-  // Decode UTF-8 input (a byte-order mark, a META charset of UTF-8, or valid
-  // UTF-8 that is not plain ASCII); on by default.
+  // Decode the input as its byte-order mark or META charset says (UTF-8,
+  // UTF-16 and UTF-32 pages; valid UTF-8 that is not plain ASCII), and
+  // refuse a page in a character set that cannot be converted; on by
+  // default.
   void setDecodeUtf8(bool on) { decodeUtf8_ = on; }
 
   SourceKind sourceKind() const { return sourceKind_; }
@@ -184,6 +187,10 @@ class DocumentBuilder : public ObjectBase {
   void deliverPiece(const char* text, std::int32_t length);
   void flushHeldText();
   void finishText();
+  // Copies the document's notation declarations into the target's store;
+  // answers the failure that stopped it (taken out of the failure state),
+  // null when all went in.
+  AppFail* recordNotations();
   void decideEncoding();
   bool reparseWrittenText(BuildTarget& target, BuildTarget& source);
   void reportProgress();
@@ -218,6 +225,7 @@ class DocumentBuilder : public ObjectBase {
   bool decodeUtf8_ = true;
   bool encodingDecided_ = false;
   bool utf8_ = false;
+  std::unique_ptr<MemoryStream> converted_;  // kind 0: a UTF-16 or UTF-32 page as UTF-8
   std::unique_ptr<MemoryStream> writtenText_;  // kind 2: the other document's text
   bool textFed_ = false;
   Utf8Decoder decoder_;

@@ -6,6 +6,7 @@
 #include "document/document_builder.h"
 #include "document/document_builder_state.h"
 #include "document/document_builder_target.h"
+#include "document/entity_store.h"
 #include "document/marked_section_node.h"
 #include "document/reference_nodes.h"
 #include "libnvlocal/app_fail.h"
@@ -231,4 +232,30 @@ EntityDescription* DocumentBuilder::entityReference(EntityDescription* entity, i
   if (!checkNewNode(node)) return nullptr;
   addNode(node, AddMode::Leaf);
   return nullptr;
+}
+
+// ---- notation declarations ----
+
+// The parser keeps the notations of the document type declaration; those
+// the document declared are copied into its notation store before the
+// parser forgets them.  A notation the store has from the rules keeps the
+// rules' declaration; one only referred to (by an entity's NDATA) is no
+// declaration.
+AppFail* DocumentBuilder::recordNotations() {
+  const NotationList& declared = sgml_parser().notations;
+  EntityStore& store = target_->notations();
+  AppFail* failed = nullptr;
+  catch_frame(
+      [&] {
+        for (std::uint16_t i = 0; i < declared.count(); ++i) {
+          if (!declared.isDefined(i)) continue;
+          std::uint16_t id = store.find(declared.name(i));
+          if (id != EntityStore::kNone && !store.isUndefined(id)) continue;
+          if (id == EntityStore::kNone) id = store.create(declared.name(i));
+          raise_if_null(id == EntityStore::kNone ? nullptr : &store);
+          store.defineInDocument(id, declared.thirdText(i), declared.systemId(i), declared.publicId(i));
+        }
+      },
+      [&] { failed = detach_pending_failure(); });
+  return failed;
 }

@@ -3,6 +3,7 @@
 #include "document/doc_location.h"
 #include "document/doc_root_node.h"
 #include "document/document.h"
+#include "document/entity_store.h"
 #include "document/marked_section_node.h"
 #include "document/reference_nodes.h"
 #include "document/rules_checker.h"
@@ -40,7 +41,8 @@ void BuildTarget::insertTextAt(DocLocation& at, const char* text, std::uint32_t 
 StandaloneTarget::StandaloneTarget(CompiledRules* rules)
     : root_(std::make_unique<DocRootNode>()),
       entities_(std::make_unique<EntityTable>()),
-      parameters_(std::make_unique<NameDictionary>()) {
+      parameters_(std::make_unique<NameDictionary>()),
+      notations_(std::make_unique<EntityStore>()) {
   if (rules) setRules(rules);
 }
 
@@ -60,6 +62,7 @@ void StandaloneTarget::setRules(CompiledRules* rules) {
   if (!rules) return;
   entities_->setEntitySets(&rules->entitySets(), nullptr);
   parameters_->setFallback(&rules->parameterEntities());
+  notations_->importFromRules(*rules);
 }
 
 void StandaloneTarget::setDocType(const char* name, const char* publicId, const char* systemId) {
@@ -74,6 +77,7 @@ WriterDocument StandaloneTarget::writerDocument() {
   d.rules = rules_ ? &rules_->elementRules() : nullptr;
   d.entities = entities_.get();
   d.parameters = parameters_.get();
+  d.notations = notations_.get();
   d.declaration = rules_ ? &rules_->sgmlDeclaration() : nullptr;
   d.doc_type_name = docTypeName_.empty() ? nullptr : docTypeName_.c_str();
   d.public_id = publicId_.empty() ? nullptr : publicId_.c_str();
@@ -87,6 +91,7 @@ WriterDocument StandaloneTarget::writerDocument() {
 DocNode* DocumentTarget::rootNode() { return document_.root(); }
 EntityTable& DocumentTarget::generalEntities() { return document_.entities(); }
 NameDictionary& DocumentTarget::parameterEntities() { return document_.parameterEntities(); }
+EntityStore& DocumentTarget::notations() { return document_.notations(); }
 CompiledRules* DocumentTarget::compiledRules() { return document_.rules(); }
 
 void DocumentTarget::setRules(CompiledRules* rules) {

@@ -1,6 +1,8 @@
 // BuildTarget: what the document builder builds into: a tree under a root
 // node, the general entity table and parameter entity dictionary the
-// builder records declarations in, and the compiled rules of the document.
+// builder records declarations in, the notation store that takes the
+// document's own notation declarations, and the compiled rules of the
+// document.
 //
 // The builder inserts at its insertion point, a DocLocation; the target's
 // insert operations are the location's editing operations (which keep the
@@ -23,6 +25,7 @@ class Document;
 class DocLocation;
 class DocNode;
 class DocRootNode;
+class EntityStore;
 class EntityTable;
 class NameDictionary;
 
@@ -33,6 +36,8 @@ class BuildTarget {
   virtual DocNode* rootNode() = 0;
   virtual EntityTable& generalEntities() = 0;
   virtual NameDictionary& parameterEntities() = 0;
+  // The notation declarations the document keeps.
+  virtual EntityStore& notations() = 0;
   virtual CompiledRules* compiledRules() = 0;
   // Attaches the rules (holding one use) and reloads the tables from them.
   virtual void setRules(CompiledRules* rules) = 0;
@@ -69,6 +74,7 @@ class StandaloneTarget : public BuildTarget {
   DocNode* rootNode() override;
   EntityTable& generalEntities() override { return *entities_; }
   NameDictionary& parameterEntities() override { return *parameters_; }
+  EntityStore& notations() override { return *notations_; }
   CompiledRules* compiledRules() override { return rules_; }
   void setRules(CompiledRules* rules) override;
   void setDocType(const char* name, const char* publicId, const char* systemId) override;
@@ -87,6 +93,7 @@ class StandaloneTarget : public BuildTarget {
   std::unique_ptr<DocRootNode> root_;
   std::unique_ptr<EntityTable> entities_;
   std::unique_ptr<NameDictionary> parameters_;
+  std::unique_ptr<EntityStore> notations_;
   CompiledRules* rules_ = nullptr;
   std::string docTypeName_;
   std::string publicId_;
@@ -103,6 +110,7 @@ class DocumentTarget : public BuildTarget {
   DocNode* rootNode() override;
   EntityTable& generalEntities() override;
   NameDictionary& parameterEntities() override;
+  EntityStore& notations() override;
   CompiledRules* compiledRules() override;
   // The document takes its own use; the finder's use is given back.
   void setRules(CompiledRules* rules) override;

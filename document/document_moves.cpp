@@ -11,6 +11,7 @@
 #include "document/doc_location.h"
 #include "document/doc_root_node.h"
 #include "document/document_rollback.h"
+#include "document/entity_clash.h"
 #include "document/marked_section_node.h"
 #include "document/reference_nodes.h"
 #include "libnvlocal/catch_frame.h"
@@ -81,6 +82,11 @@ void Document::moveRangeTo(DocLocation& location, DocLocation& target, Document*
     location.moveRangeTo(target);
     return;
   }
+  // A reference whose entity the other document declares otherwise
+  // refuses the move before anything changes.
+  if (DocNode* first = location.firstChildInRange())
+    refuse_entity_clashes(*this, first, location.lastChildInRange()->nextAfterSubtree(), *other);
+  if (failure_pending()) return;
   std::unique_ptr<DocRootNode> temp(new DocRootNode(nullptr));
   location.extractInto(temp.get());
   bool done = catch_frame(

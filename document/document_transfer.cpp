@@ -8,6 +8,7 @@
 #include "document/doc_location.h"
 #include "document/doc_root_node.h"
 #include "document/document_rollback.h"
+#include "document/entity_clash.h"
 #include "document/marked_section_node.h"
 #include "document/reference_nodes.h"
 #include "libnvlocal/app_fail.h"
@@ -152,9 +153,25 @@ DocNode* corresponding_in_copy(const DocLocation& range, DocNode* node, DocNode*
   DocNode* from = range.node()->childAtOrAfter(range.start());
   DocNode* to = copy_root->firstChild();
   DocNode* end = range.lastChildInRange() ? range.lastChildInRange()->nextAfterSubtree() : nullptr;
-  for (; from && to && from != end; from = from->nextInTree(), to = to->nextInTreeWithin(copy_root))
+  for (; from && to && from != end; from = from->nextInTree()) {
+    if (from->adjustsLocations()) continue;  // left out of the copy
     if (from == node) return to;
+    to = to->nextInTreeWithin(copy_root);
+  }
   return nullptr;
+}
+
+// The window's own nodes (affixes) are no content: a copy leaves them out,
+// so that pasting it makes no second bullet beside the one the window
+// shows.
+void drop_generated_nodes(DocRootNode* root) {
+  std::vector<DocNode*> generated;
+  for (DocNode* n = root->firstChild(); n; n = n->nextInTreeWithin(root))
+    if (n->adjustsLocations()) generated.push_back(n);
+  for (DocNode* n : generated) {
+    DocLocation at(n->parent(), n->index(), n->index() + 1);
+    at.deleteRange();
+  }
 }
 
 }  // namespace
@@ -169,6 +186,7 @@ Document* Document::copyRange(DocLocation& location, const DocLocation* inner, D
         copy->publicId_ = publicId_;
         copy->systemId_ = systemId_;
         location.copyInto(copy->root_);
+        drop_generated_nodes(copy->root_);
         if (DocNode* first = copy->root_->firstChild()) {
           transferDeclarations(*this, first, nullptr, *copy, false, true);
           copy->entities_.clearMarks();
@@ -270,7 +288,11 @@ void add_missing_entities(EntityTable& to, EntityTable& from, std::vector<uint16
 
 // Every step that fails takes back what the steps before it did, here and
 // in the copy: the inserted content, the added declarations and the uses.
+// A reference whose entity this document declares otherwise refuses the
+// insertion before anything changes.
 void Document::insertDocument(DocLocation& location, Document* other) {
+  if (DocNode* first = other->root_->firstChild()) refuse_entity_clashes(*other, first, nullptr, *this);
+  if (failure_pending()) return;  // refused (raised with no frame to go to)
   Document* copy = other->cloneIfSameRules(rules_);
   if (!copy) return;
   std::unique_ptr<Document> owned(copy);

@@ -7,6 +7,7 @@
 #endif
 
 #include "document/char_entities.h"
+#include "document/page_encoding.h"
 
 namespace {
 
@@ -60,7 +61,8 @@ std::size_t find_word(const char* bytes, std::size_t length, std::size_t from, c
   return std::string::npos;
 }
 
-// The charset value after "charset" inside one META tag [begin, end).
+// The charset value after "charset" inside one META tag [begin, end), as
+// written.
 std::string charset_in_tag(const char* bytes, std::size_t begin, std::size_t end) {
   std::size_t at = find_word(bytes, end, begin, "charset");
   if (at == std::string::npos) return "";
@@ -72,7 +74,7 @@ std::string charset_in_tag(const char* bytes, std::size_t begin, std::size_t end
   std::string value;
   while (i < end && (std::isalnum(static_cast<unsigned char>(bytes[i])) || bytes[i] == '-' || bytes[i] == '_' ||
                      bytes[i] == ':' || bytes[i] == '.'))
-    value.push_back(lower(bytes[i++]));
+    value.push_back(bytes[i++]);
   return value;
 }
 
@@ -115,6 +117,12 @@ std::size_t utf8_bom_length(const char* bytes, std::size_t length) {
 }
 
 std::string declared_meta_charset(const char* bytes, std::size_t length) {
+  std::string charset = declared_meta_charset_as_written(bytes, length);
+  for (char& c : charset) c = lower(c);
+  return charset;
+}
+
+std::string declared_meta_charset_as_written(const char* bytes, std::size_t length) {
   std::size_t at = 0;
   while ((at = find_word(bytes, length, at, "<meta")) != std::string::npos) {
     const void* close = std::memchr(bytes + at, '>', length - at);
@@ -142,10 +150,9 @@ bool is_non_ascii_utf8(const char* bytes, std::size_t length) {
 }
 
 TextEncoding detect_import_encoding(const char* bytes, std::size_t length) {
-  if (utf8_bom_length(bytes, length)) return TextEncoding::Utf8;
-  std::string charset = declared_meta_charset(bytes, length);
-  if (!charset.empty()) return charset == "utf-8" || charset == "utf8" ? TextEncoding::Utf8 : TextEncoding::Cp1252;
-  return is_non_ascii_utf8(bytes, length) ? TextEncoding::Utf8 : TextEncoding::Cp1252;
+  PageEncoding::Kind kind = decide_page_encoding(bytes, length).kind;
+  return kind == PageEncoding::Kind::Utf8 || kind == PageEncoding::Kind::Wide ? TextEncoding::Utf8
+                                                                               : TextEncoding::Cp1252;
 }
 
 std::string decode_utf8_value(const std::string& value) {

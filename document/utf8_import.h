@@ -25,9 +25,13 @@ std::size_t utf8_bom_length(const char* bytes, std::size_t length);
 // The charset a META element declares in the text ("" when none does),
 // lower case.
 std::string declared_meta_charset(const char* bytes, std::size_t length);
+// The same charset as the page spells it.
+std::string declared_meta_charset_as_written(const char* bytes, std::size_t length);
 // Valid UTF-8 with at least one non-ASCII character.
 bool is_non_ascii_utf8(const char* bytes, std::size_t length);
-// The decision for a whole file's bytes.
+// The decision for a whole file's bytes (decide_page_encoding's, a page in
+// UTF-16 or UTF-32 answering UTF-8, what it is read as once converted, and
+// a refused page code page 1252).
 TextEncoding detect_import_encoding(const char* bytes, std::size_t length);
 
 // Splits UTF-8 text into code page 1252 runs and the code points that

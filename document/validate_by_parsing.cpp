@@ -18,6 +18,7 @@
 #include "document/doc_root_node.h"
 #include "document/doc_writer.h"
 #include "document/document.h"
+#include "document/entity_store.h"
 #include "document/text_node.h"
 #include "libnvlocal/app_fail.h"
 #include "libnvlocal/catch_frame.h"
@@ -85,6 +86,12 @@ int onDocumentType(const char* name, const char* publicId, const char* systemId)
   }
   CompiledRules* rules = document.rules();
   install_rules_for_parse(*rules, rules->sgmlDeclaration().record());
+  // The document's notations, so that its data entities name declared ones
+  // (a selection is written with its prolog, which declares them).
+  const EntityStore& notations = document.notations();
+  for (uint16_t id = notations.first(); !v.selectionMode && notations.isValid(id); id = notations.next(id))
+    if (!notations.isUndefined(id))
+      p.notations.define(notations.nameAt(id), notations.text3At(id), notations.text2At(id), notations.text1At(id));
   if (document.docTypeName() && *document.docTypeName()) p.rules().documentTypeName = document.docTypeName();
   return 1;
 }

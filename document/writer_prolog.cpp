@@ -1,6 +1,7 @@
 // The prolog DocWriter writes ahead of a whole document: the SGML
-// declaration and the document type declaration with its entity
-// declarations.
+// declaration and the document type declaration with its notation and
+// entity declarations.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -8,6 +9,7 @@
 
 #include "document/doc_node.h"
 #include "document/doc_writer.h"
+#include "document/entity_store.h"
 #include "document/reference_nodes.h"
 #include "sgml/entity_table.h"
 #include "sgml/name_dictionary.h"
@@ -215,6 +217,7 @@ void DocWriter::writeDoctype() {
     for (uint16_t id = parameters->first(); parameters->isValidIndex(id); id = parameters->next(id))
       writeParameterEntity(id);
   }
+  writeNotations(bracket);
   writeGeneralEntities(bracket);
   if (bracket) write("]", false);
   write(">", false);
@@ -244,6 +247,34 @@ void DocWriter::writeParameterEntity(uint16_t id) {
   if (comment && *comment) text += std::string(" --") + comment + "--";
   write(text + ">", true);
   newLine(false);
+}
+
+void DocWriter::writeNotations(bool& bracket) {
+  const EntityStore* store = doc_.notations;
+  if (!store) return;
+  std::vector<std::string> named;  // with range export: the notations the written entities use
+  if (range_export_ && doc_.entities)
+    for (uint16_t id : referencedEntities())
+      if (EntityTable::isExternalDataKind(doc_.entities->kind(id))) named.push_back(doc_.entities->notationName(id));
+  for (uint16_t id = store->first(); store->isValid(id); id = store->next(id)) {
+    if (!store->isFromDocument(id)) continue;
+    if (range_export_ && std::find(named.begin(), named.end(), store->nameAt(id)) == named.end()) continue;
+    if (!bracket) {
+      if (column_ != 0) newLine(false);
+      write("[", false);
+      newLine(false);
+      bracket = true;
+    }
+    write(std::string("<!NOTATION ") + store->nameAt(id) + " ", true);
+    const char* publicId = store->text3At(id);
+    const char* systemId = store->text2At(id);
+    if ((publicId && *publicId) || (systemId && *systemId))
+      writeExternalId(publicId, systemId, true);
+    else
+      write("SYSTEM", true);
+    write(">", true);
+    newLine(false);
+  }
 }
 
 std::vector<uint16_t> DocWriter::referencedEntities() const {

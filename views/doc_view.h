@@ -293,6 +293,8 @@ class DocView : public RulesCheckedView, public CaretView, public DocumentWindow
   // main view, which is redrawn.
   virtual void showRulesCheckingOn(int state);
   virtual void showRulesCheckingOff(int state);
+  // The status line shows the checker's mode ("Off" without rules).
+  void showRulesCheckingState();
   // Flips the checker (with rules) and shows the new mode.
   void toggleRulesChecking() override;
   // Without a shell the views' menu-text hook takes the text.
@@ -540,6 +542,9 @@ class DocView : public RulesCheckedView, public CaretView, public DocumentWindow
 
  protected:
   DocLocation* makeSelection(DocRootNode* root) override;
+  // In the post-command hook: whether the command just run changed the
+  // document (its change count moved, or it says it causes change).
+  bool commandChangedDocument(const EditCommand* command) const;
 
  private:
   void initState();

@@ -104,6 +104,13 @@ void DocView::showRulesCheckingOff(int state) {
   }
 }
 
+void DocView::showRulesCheckingState() {
+  if (document() && hasRules() && document()->rulesChecker().checking())
+    showRulesCheckingOn(0);
+  else
+    showRulesCheckingOff(0);
+}
+
 void DocView::toggleRulesChecking() {
   if (!document() || !hasRules()) return;
   RulesCheckedView::toggleRulesChecking();

@@ -170,6 +170,10 @@ void DocView::postCommandHook(EditCommand* command, CommandRequest& request) {
   RulesCheckedView::postCommandHook(command, request);
 }
 
+bool DocView::commandChangedDocument(const EditCommand* command) const {
+  return (command && command->causesChange()) || changeCount() != changesBeforeCommand_;
+}
+
 void DocView::rulesCheckingChanged() { toggleRulesChecking(); }
 
 // ---- bookmarks ----

@@ -194,8 +194,8 @@ class HtmlView : public DocView {
   std::optional<std::string> absoluteLinkUrl(const DocNode* node = nullptr);
   std::optional<std::string> linkDescription(const DocNode* node);
   // The link description of a node newly under the pointer (an affix
-  // counts as its element) in the status line, or nothing; the last node
-  // shown is shared by all HTML windows.
+  // counts as its element) in the status line, or else the rules-checking
+  // mode; the last node shown is shared by all HTML windows.
   void showLinkInStatusLine(DocNode* node);
   void setCursorForMouseMove(ViewWindow* view, const LayoutHit& hit, DocNode* node, int32_t offset) override;
   static void forgetLastLinkNode();

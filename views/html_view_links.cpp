@@ -178,7 +178,12 @@ void HtmlView::showLinkInStatusLine(DocNode* node) {
   if (node == g_lastLinkNode) return;
   g_lastLinkNode = node;
   std::optional<std::string> text = node ? linkDescription(node) : std::nullopt;
-  show_status_text(text ? text->c_str() : "");
+  // Off a link the status line shows the rules-checking mode again,
+  // which the link's text had covered.
+  if (text)
+    show_status_text(text->c_str());
+  else
+    showRulesCheckingState();
 }
 
 void HtmlView::setCursorForMouseMove(ViewWindow* view, const LayoutHit& hit, DocNode* node, int32_t offset) {

@@ -9,6 +9,7 @@
 #include "document/doc_node.h"
 #include "document/doc_root_node.h"
 #include "document/document.h"
+#include "h/command_names.h"
 #include "libnvlocal/app_fail.h"
 #include "libnvlocal/catch_frame.h"
 #include "libnvlocal/rc_readers.h"
@@ -123,8 +124,16 @@ void HtmlView::prepareDocument() {
 }
 
 void HtmlView::postCommandHook(EditCommand* command, CommandRequest& request) {
+  // Only undo, redo and the commands that changed the page can change list
+  // numbers or make links; the caret moves, paging and clicks change
+  // neither, and must not lay the view out again.
+  const int16_t number = request.commandNumber();
+  if (number != cmd::kUndo && number != cmd::kRedo && !commandChangedDocument(command)) {
+    DocView::postCommandHook(command, request);
+    return;
+  }
   DocNode* q = selection().node();
-  switch (request.commandNumber()) {
+  switch (number) {
     case kEditAttributes:
     case kPaste:
       if (isBulletedItem(q)) {
@@ -157,8 +166,11 @@ void HtmlView::postCommandHook(EditCommand* command, CommandRequest& request) {
       break;
   }
   if (isOrderedOrUnorderedList(q)) {
+    // Inside a bracket, whose end fills the views again around the
+    // selection before they are redrawn.
+    beginUpdate();
     refreshRangeRecursively(DocLocation(q, 0, q->lastChild() ? q->lastChild()->index() + 1 : 0));
-    updateViews();
+    endUpdate(true);
     reselect();
   }
   DocView::postCommandHook(command, request);

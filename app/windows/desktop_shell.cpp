@@ -4,6 +4,7 @@
 #include "app/app_state.h"
 #include "app/application_commands.h"
 #include "app/application_main.h"
+#include "app/application_menus.h"
 #include "app/general_application.h"
 #include "app/macro_recording.h"
 #include "app/menu_bar_spec.h"
@@ -162,6 +163,9 @@ void install_script_menu_bar() {
   if (win::HWND client = mdi_client_window())
     win::send_message(client, win::WM_MDISETMENU, bar->menu().value,
                       menu_popup_with(bar->menu(), 270).value);
+  // A bar built after documents were opened (the command-line files open
+  // before the event loop sets the bar up) lists them at once.
+  update_window_menu();
   application->setMenuNeedsSetup(true);
 }
 

@@ -21,5 +21,6 @@ void install_desktop_shell();
 std::string application_ini_path();
 
 // Builds the main frame's menu bar from the application's menu-bar
-// description (nothing without a frame or a description).
+// description (nothing without a frame or a description); its Window menu
+// then lists the open documents.
 void install_script_menu_bar();

@@ -93,3 +93,83 @@
      (help-search "&Search for Help On...")
      (no-command "-")
      (about "&About Quorvel PRO...")))))
+
+;;; Macros.  A macro is a name, an accelerator text ("" for none) and the
+;;; command forms recorded for it, each (command-name [argument]); running
+;;; it replays the forms through do-command, so that it does what the
+;;; recorded commands did.  When a recording stops, the shell hands its
+;;; forms to read-unnamed-macro as one text "(form...)"; they stay the
+;;; unnamed macro until insert-new-macro gives them a name.  A macro file
+;;; holds the list of named macros as one datum.
+
+(define *macros* '())          ; ((name accelerator form ...) ...), in order
+(define *unnamed-macro* '())   ; the forms of the last recording
+
+;; The shell hands the port it wrote the text into; an input port is read
+;; as it is.
+(define (read-unnamed-macro port)
+  (let ((forms (read (if (input-port? port) port (open-input-string (get-output-string port))))))
+    (set! *unnamed-macro* (if (list? forms) forms '()))))
+
+(define (macro-named name)
+  (let loop ((left *macros*))
+    (cond ((null? left) #f)
+          ((string=? (caar left) name) (car left))
+          (else (loop (cdr left))))))
+
+(define (macro-with-accelerator accelerator)
+  (let loop ((left *macros*))
+    (cond ((null? left) #f)
+          ((string=? (cadar left) accelerator) (car left))
+          (else (loop (cdr left))))))
+
+(define (macros-without name)
+  (let loop ((left *macros*) (kept '()))
+    (cond ((null? left) (reverse kept))
+          ((string=? (caar left) name) (loop (cdr left) kept))
+          (else (loop (cdr left) (cons (car left) kept))))))
+
+;; A name already in use is redefined, keeping its place at the end.
+(define (insert-new-macro name accelerator)
+  (set! *macros*
+        (append (macros-without name) (list (cons name (cons accelerator *unnamed-macro*))))))
+
+(define (rename-macro old-name new-name accelerator)
+  (let ((found (macro-named old-name)))
+    (if found
+        (set! *macros*
+              (map (lambda (m) (if (eq? m found) (cons new-name (cons accelerator (cddr m))) m))
+                   (macros-without new-name))))))
+
+(define (delete-macro name) (set! *macros* (macros-without name)))
+
+;; The forms a recording may hold that select without a command
+;; (no-command) have nothing to replay.
+(define (run-macro-forms forms)
+  (for-each (lambda (form)
+              (if (and (pair? form) (symbol? (car form)) (not (eq? (car form) 'no-command)))
+                  (apply do-command form)))
+            forms))
+
+(define (run-named-macro name)
+  (let ((found (macro-named name)))
+    (if found (run-macro-forms (cddr found)))))
+
+(define (run-keyed-macro accelerator)
+  (let ((found (macro-with-accelerator accelerator)))
+    (if found (run-macro-forms (cddr found)))))
+
+;; A missing or unreadable file loads no macros.
+(define (read-macro-file file)
+  (if (file-readable? file)
+      (let* ((port (open-input-file file))
+             (macros (read port)))
+        (close-port port)
+        (set! *macros* (if (list? macros) macros '())))
+      (set! *macros* '())))
+
+(define (write-macro-file file)
+  (let ((port (open-output-file file)))
+    (write *macros* port)
+    (newline port)
+    (close-port port)))

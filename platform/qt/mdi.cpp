@@ -161,7 +161,10 @@ void show_maximized_buttons(HWND client) {
   QWidget* corner = bar->cornerWidget(Qt::TopRightCorner);
   if (!wanted) {
     if (corner) {
+      // The bar lets go of it but it stays its child until deleted: hidden
+      // now, or it shows at the bar's left end meanwhile.
       bar->setCornerWidget(nullptr, Qt::TopRightCorner);
+      corner->hide();
       corner->deleteLater();
     }
     return;
@@ -273,6 +276,24 @@ HWND create_child(HWND client, const MDICREATESTRUCT* mcs) {
   return child;
 }
 
+// Each maximised child sized so that its client area is the client's
+// (its frame and caption lie outside).  An empty client (a frame laid out
+// anew passes through it) leaves them as they are.
+void fit_maximized_children(HWND client, Client& c) {
+  int width, height;
+  client_size(client, &width, &height);
+  if (width <= 0 || height <= 0) return;
+  std::vector<HWND> children = c.order;
+  for (HWND child : children) {
+    if (!is_window(child) || !is_zoomed(child)) continue;
+    RECT r{0, 0, width, height};
+    adjust_window_rect_ex(&r, static_cast<DWORD>(get_window_long(child, GWL_STYLE)), false,
+                          static_cast<DWORD>(get_window_long(child, GWL_EXSTYLE)));
+    set_window_pos(child, HWND(), r.left, r.top, r.right - r.left, r.bottom - r.top,
+                   SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+}
+
 // The children that take part in an arrangement, bottom of the order
 // first so that the active child ends on top.
 std::vector<HWND> arranged(Client& c) {
@@ -336,6 +357,9 @@ LRESULT client_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_MDIDESTROY: {
       HWND child(static_cast<uint32_t>(wparam));
       if (get_parent(child) != hwnd) return 0;
+      // The going child is no longer the active one: the focus it hands
+      // to the client stays there until the next child is activated.
+      if (Client* c = client_of(hwnd); c && c->active == child) c->active = HWND();
       destroy_window(child);
       activate_next_after_loss(hwnd);
       show_maximized_buttons(hwnd);
@@ -377,6 +401,11 @@ LRESULT client_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
       }
       return 0;
     }
+    case WM_SIZE:
+      // A maximised child follows the client: its client area keeps
+      // filling the client's, however the frame is resized.
+      if (Client* c = client_of(hwnd)) fit_maximized_children(hwnd, *c);
+      break;
     case WM_MDICASCADE:
       if (Client* c = client_of(hwnd)) cascade(hwnd, *c);
       return TRUE;

@@ -50,7 +50,9 @@ void use_real_clock() { detail::use_real_clock(); }
 void advance_clock(DWORD ms) { detail::advance_manual_clock(ms); }
 void schedule(DWORD at, std::function<void()> action) { detail::schedule_action(at, std::move(action)); }
 
-int pump() {
+int pump() { return pump([](MSG&) { return false; }); }
+
+int pump(const std::function<bool(MSG&)>& takes) {
   int count = 0;
   for (;;) {
     detail::process_pending();
@@ -60,9 +62,10 @@ int pump() {
       post_quit_message(static_cast<int>(msg.wParam));
       return count;
     }
+    ++count;
+    if (takes(msg)) continue;
     translate_message(&msg);
     dispatch_message(&msg);
-    ++count;
   }
 }
 

@@ -42,8 +42,12 @@ class ManualClock {
 
 // Takes, translates and dispatches messages until none is left (WM_PAINT
 // and due timers included; the clock does not move); a WM_QUIT stays
-// requested.  Answers how many were dispatched.
+// requested.  Answers how many were taken out of the queue.
 int pump();
+// The same, offering each message first to `takes`, as a program's loop
+// offers it to its own key and accelerator translation; a message it
+// takes is neither translated nor dispatched.
+int pump(const std::function<bool(MSG&)>& takes);
 
 void mouse_press(HWND hwnd, POINT at, Qt::MouseButton button = Qt::LeftButton,
                  Qt::KeyboardModifiers modifiers = Qt::NoModifier);

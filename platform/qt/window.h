@@ -9,9 +9,10 @@
 // answering -1 ends the window and create_window answers no window.
 //
 // Destruction destroys the owned pop-ups first, hides the window, gives up
-// capture, focus and activation held inside it, then sends WM_DESTROY to
-// the window and its children, parents before children, and WM_NCDESTROY
-// children before parents, so the window's own WM_NCDESTROY is last.
+// capture, focus and activation held inside it (a child window's focus
+// passes to its parent), then sends WM_DESTROY to the window and its
+// children, parents before children, and WM_NCDESTROY children before
+// parents, so the window's own WM_NCDESTROY is last.
 // Afterwards its handle and its children's are stale.
 //
 // Child windows are stacked in creation order, the first created on top

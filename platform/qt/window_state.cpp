@@ -213,9 +213,17 @@ void leave_window_state(HWND hwnd) {
   Window* w = find_window(hwnd);
   if (!w) return;
   if (state().focus && is_within(state().focus, hwnd)) {
-    HWND focus = state().focus;
-    state().focus = HWND();
-    send_message(focus, WM_KILLFOCUS, 0, 0);
+    // A child window going away hands the focus to its parent, as on
+    // Windows, so that keys still reach the program (an MDI client whose
+    // last document closed passes them to the frame's key translation).
+    Window* parent = is_child_style(*w) ? find_window(w->parent) : nullptr;
+    if (parent && !parent->destroying && !parent->desktop) {
+      set_focus(parent->handle);
+    } else {
+      HWND focus = state().focus;
+      state().focus = HWND();
+      send_message(focus, WM_KILLFOCUS, 0, 0);
+    }
   }
   w = find_window(hwnd);
   if (!w) return;

@@ -19,10 +19,13 @@
 #include "document/command_request.h"
 #include "document/doc_location.h"
 #include "document/doc_root_node.h"
+#include "document/doc_writer.h"
 #include "document/document.h"
+#include "document/entity_store.h"
 #include "document/html_loader.h"
 #include "document/html_loader_unknown_markup.h"
 #include "document/tree_check.h"
+#include "document/validate_by_parsing.h"
 #include "libnvlocal/app_fail.h"
 #include "libnvlocal/catch_frame.h"
 #include "libnvlocal/file_stream.h"
@@ -118,12 +121,12 @@ class SavedDocumentTest : public builder_test::BuilderTest {
   }
 
   // The page in an HTML window with its rules' display options.
-  void makeSource() {
+  void makeSource(const char* page = kPage) {
     auto* document = new Document();
     {
       DocumentTarget target(*document);
       HtmlLoader loader(&batch_loader_application());
-      builder_test::parse_stream(loader, target, kPage);
+      builder_test::parse_stream(loader, target, page);
     }
     ASSERT_NE(document->rules(), nullptr) << builder_test::all_alerts();
     source_ = new HtmlView();
@@ -231,6 +234,39 @@ TEST_F(SavedDocumentTest, RoundTripThroughTheOpenCommand) {
   EXPECT_EQ(opened_->changeCount(), 0);
   EXPECT_STREQ(opened_->filePath(), path.c_str());
   EXPECT_TRUE(opened_->holdsFile());
+}
+
+// A notation the page declares is in the document's store after the
+// import (so validation knows it), after a save and an open, and in the
+// export of the opened document.
+TEST_F(SavedDocumentTest, DeclaredNotationsSurviveSaveOpenAndExport) {
+  const char page[] =
+      "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\" [\n"
+      "<!NOTATION gif SYSTEM \"viewer\">\n"
+      "<!ENTITY logo SYSTEM \"logo.gif\" NDATA gif>\n"
+      "]>\n"
+      "<HTML><HEAD><TITLE>Notation</TITLE></HEAD><BODY><P>A logo: &logo;</P></BODY></HTML>\n";
+  ASSERT_NO_FATAL_FAILURE(makeSource(page));
+  auto declared = [](Document& document) {
+    const EntityStore& store = document.notations();
+    uint16_t id = store.find("GIF");
+    if (!store.isValid(id) || !store.isFromDocument(id)) return std::string("none");
+    return std::string(store.text2At(id));
+  };
+  EXPECT_EQ(declared(*source_->document()), "viewer");
+  bool valid = false;
+  validate_by_parsing(*source_->document(), valid, ValidationRun());
+  EXPECT_TRUE(valid) << builder_test::all_alerts();
+
+  ASSERT_EQ(open(save(*source_)), nullptr) << builder_test::all_alerts();
+  ASSERT_NE(opened_, nullptr);
+  EXPECT_EQ(declared(*opened_->document()), "viewer");
+  MemoryStream exported(256);
+  DocWriter writer(WriterDocument::of(*opened_->document()));
+  writer.writeTo(exported);
+  std::string text(exported.data(), exported.length());
+  EXPECT_NE(text.find("<!NOTATION GIF SYSTEM \"viewer\">"), std::string::npos) << text;
+  EXPECT_NE(text.find("<!ENTITY logo SYSTEM \"logo.gif\" NDATA GIF>"), std::string::npos) << text;
 }
 
 TEST_F(SavedDocumentTest, ChangedRulesAskToConvert) {

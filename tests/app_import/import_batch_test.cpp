@@ -73,4 +73,25 @@ TEST_F(ImportBatchTest, AParseErrorIsWrittenAndCounted) {
   EXPECT_NE(r.err.find("SGML error 11 at offset 19: Bad DOCTYPE.\n"), std::string::npos) << r.err;
 }
 
+// A page behind a UTF-16 mark imports; one in a character set the import
+// cannot convert is refused with the reason, not as a page without rules.
+TEST_F(ImportBatchTest, PagesByTheirCharacterSet) {
+  std::string page =
+      "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">\n"
+      "<HTML><HEAD><TITLE>T</TITLE></HEAD><BODY><P>x</P></BODY></HTML>\n";
+  std::string wide = "\xFF\xFE";
+  for (char c : page) wide += std::string(1, c) + '\0';
+  ProgramRun r = run("wide.htm", wide);
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.err.find("Could not import"), std::string::npos) << r.err;
+
+  std::string declared = "<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=Shift_JIS\">";
+  r = run("sjis.htm", page.substr(0, page.find("<TITLE>")) + declared + page.substr(page.find("<TITLE>")) +
+                          "<P>\x82\xA0</P>\n");
+  EXPECT_EQ(r.exitCode, 2);
+  EXPECT_NE(r.err.find("Could not import " + (folder_ / "sjis.htm").string() + "\n"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("\"Shift_JIS\""), std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find("rules"), std::string::npos) << r.err;
+}
+
 }  // namespace

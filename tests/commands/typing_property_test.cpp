@@ -1,10 +1,12 @@
 // The undo-redo property for typing runs in a document window with the
 // product's display options: random runs of keys (letters, blanks,
 // backspaces that reach into older text and across element boundaries,
-// Enter) mixed with change, split and join at random places, with random
-// undos and redos.  Undoing everything gives back the original tree byte
-// for byte, redoing everything the final one; every run is one step and
-// one change; the tree stays sound (no typing marker is left behind).
+// Enter) mixed with change, split, join, clear, paste of a text and paste
+// of a copy of another range at random places (list items, whose bullets
+// are the window's own nodes, among them), with random undos and redos.
+// Undoing everything gives back the original tree byte for byte, redoing
+// everything the final one; every run is one step and one change; the
+// tree stays sound (no typing marker is left behind).
 //
 // The seed of each run is printed; QV_UNDO_SEED=N replays one.  The
 // pages are read as the editing fixture reads them, into a document window
@@ -16,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "commands/clear_command.h"
+#include "commands/paste_command.h"
 #include "commands/replace_text_command.h"
 #include "commands/typing_rows.h"
 #include "document/command_dispatch.h"
@@ -37,13 +41,19 @@
 
 namespace {
 
+constexpr int16_t kClear = 32;
+
 class TypingWindow : public DocView {
  public:
   EditCommand* commandForRequest(CommandRequest& request) override {
     if (EditCommand* command = typing_command_for_request(request, this)) return command;
     // The form recorded typing replays through, as the application's
     // dispatcher makes it.
-    if (request.commandNumber() == cmd::kText) return new ReplaceTextCommand(cmd::kText, this);
+    int16_t number = request.commandNumber();
+    if (number == cmd::kText) return new ReplaceTextCommand(cmd::kText, this);
+    // Clear and the pastes as the document view's dispatcher makes them.
+    if (number == kClear) return new ClearCommand(number, this);
+    if (number == cmd::kPasteString || number == cmd::kCopyFrom) return new PasteCommand(number, this);
     return DocView::commandForRequest(request);
   }
   void reportFailure(CommandRequest&, AppFail*) override {}
@@ -53,6 +63,7 @@ class TypingWindow : public DocView {
 // and start a run of its own).
 const char* const kKeys[] = {"a", "abc", "\b", "x\by", "\r", " ", "\bq", "q\b", "ab\bc"};
 const char* const kChanges[] = {"DIV", "SPAN", "B", "P", "H1"};
+const char* const kPastes[] = {"x", "two words", "<B>bold</B> and", "a&amp;b&lt;c", "<LI>item"};
 
 class TypingUndoRedoProperty : public edittest::EditingTest {
  protected:
@@ -98,7 +109,9 @@ class TypingUndoRedoProperty : public edittest::EditingTest {
     if (window->pendingTyping()) window->endTyping();
   }
 
-  void randomSelection(std::mt19937& random) {
+  // A random place in an element's text, a caret or a range (which may
+  // take in the element's affixes).
+  DocLocation randomPlace(std::mt19937& random) {
     std::vector<DocNode*> nodes;
     for (DocNode* n = doc->root(); n; n = n->nextInTree())
       if (n->hasText() && (n->kind() == 9 || n->kind() == 10)) nodes.push_back(n);
@@ -108,13 +121,15 @@ class TypingUndoRedoProperty : public edittest::EditingTest {
     uint32_t b = random() % 3 == 0 && length ? static_cast<uint32_t>(random() % (length + 1)) : a;
     DocLocation place(node, std::min(a, b), std::max(a, b));
     place.setActiveEnd(1);
-    window->setSelection(place);
+    return place;
   }
+
+  void randomSelection(std::mt19937& random) { window->setSelection(randomPlace(random)); }
 
   // One random step; true when it changed the document by one step.
   bool step(std::mt19937& random, std::string& what) {
     int32_t before = window->history().undoCount();
-    switch (random() % 6) {
+    switch (random() % 9) {
       case 0:
       case 1:
       case 2: {
@@ -136,9 +151,30 @@ class TypingUndoRedoProperty : public edittest::EditingTest {
         dispatch(r);
         break;
       }
-      default: {
+      case 5: {
         what = "join";
         CommandRequest r(253);
+        dispatch(r);
+        break;
+      }
+      case 6: {
+        what = "clear";
+        CommandRequest r(kClear);
+        dispatch(r);
+        break;
+      }
+      case 7: {
+        what = std::string("paste-string ") + kPastes[random() % std::size(kPastes)];
+        CommandRequest r(cmd::kPasteString);
+        r.setStringArg(what.c_str() + 13);
+        dispatch(r);
+        break;
+      }
+      default: {
+        what = "copy-from";
+        DocLocation from = randomPlace(random);
+        if (from.isCaret() && from.end() < from.node()->length()) from.set(from.start(), from.node()->length());
+        CommandRequest r(cmd::kCopyFrom, static_cast<void*>(&from));
         dispatch(r);
         break;
       }
@@ -197,41 +233,66 @@ class TypingUndoRedoProperty : public edittest::EditingTest {
 };
 
 TEST_F(TypingUndoRedoProperty, RandomTypingRunsUndoAndRedoExactly) {
-  runWithSeeds("TypingUndoRedoProperty", {"html401/text.html", "html401/lists.html", "html401/tables.html"},
+  runWithSeeds("TypingUndoRedoProperty",
+               {"html401/text.html", "html401/lists.html", "html401/tables.html", "commands/typing_bullets.html"},
                [&](const std::string& fixture, unsigned seed) { run(fixture, seed); });
 }
 
 
 // A list item's bullet is an affix of the window's, not content: typing
-// (or the text command) over a range or at a caret that takes it in keeps
-// off it, so that undoing the edit and a join after it gives back the
-// items exactly.
-TEST_F(TypingUndoRedoProperty, TypingKeepsOffListBullets) {
+// (or the text command), clear and the pastes over a range or at a caret
+// that takes it in keep off it, so that undoing the edit and a join after
+// it gives back the items exactly.
+TEST_F(TypingUndoRedoProperty, EditsKeepOffListBullets) {
+  enum class How { Typed, Text, Clear, PasteString, CopyFrom };
   struct Case {
     uint32_t start, end;
-    const char* keys;
-    bool textCommand;
+    How how;
+    const char* keys;  // typed, the text, or the pasted text
   };
   const Case cases[] = {
-      {0, 3, "q\b", false},  // a range from before the bullet, typed and erased
-      {0, 0, "a", false},    // a caret before the bullet
-      {0, 12, "x", false},   // the whole item with its bullet
-      {0, 3, "x", true},
+      {0, 3, How::Typed, "q\b"},  // a range from before the bullet, typed and erased
+      {0, 0, How::Typed, "a"},    // a caret before the bullet
+      {0, 12, How::Typed, "x"},   // the whole item with its bullet
+      {0, 3, How::Text, "x"},
+      {0, 3, How::Clear, ""},  // the bullet and two letters
+      {0, 0, How::Clear, ""},  // the letter after the bullet
+      {0, 0, How::PasteString, "<B>x</B>"},
+      {0, 3, How::PasteString, "x"},
+      {0, 0, How::CopyFrom, ""},  // the first item's text, its bullet left out
+      {0, 12, How::CopyFrom, ""},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::to_string(c.start) + "-" + std::to_string(c.end) + (c.textCommand ? " text" : " typed"));
+    SCOPED_TRACE(std::to_string(c.start) + "-" + std::to_string(c.end) + " case " +
+                 std::to_string(static_cast<int>(c.how)));
     ASSERT_TRUE(loadWindow("commands/typing_bullets.html")) << builder_test::all_alerts();
+    DocNode* first = nodeAt("/0/1/0/0");
     DocNode* item = nodeAt("/0/1/0/1");  // "second item" after its bullet
     ASSERT_TRUE(item && item->firstChild() && item->firstChild()->nodeKind() == NodeKind::Affix);
     std::vector<std::string> snapshots{snapshot()};
     window->setSelection(DocLocation(item, c.start, c.end));
-    if (c.textCommand) {
-      CommandRequest text(cmd::kText);
-      text.setStringArg(c.keys);
-      dispatch(text);
-    } else {
-      type(c.keys);
+    switch (c.how) {
+      case How::Typed: type(c.keys); break;
+      case How::Text:
+      case How::PasteString: {
+        CommandRequest r(c.how == How::Text ? cmd::kText : cmd::kPasteString);
+        r.setStringArg(c.keys);
+        dispatch(r);
+        break;
+      }
+      case How::Clear: {
+        CommandRequest r(kClear);
+        dispatch(r);
+        break;
+      }
+      case How::CopyFrom: {
+        DocLocation from(first, 0, first->length());
+        CommandRequest r(cmd::kCopyFrom, static_cast<void*>(&from));
+        dispatch(r);
+        break;
+      }
     }
+    ASSERT_EQ(window->history().undoCount(), 1);
     ASSERT_EQ(treeFault(), "");
     DocNode* bullet = item->firstChild();
     EXPECT_TRUE(bullet && bullet->nodeKind() == NodeKind::Affix && bullet->index() == 0);

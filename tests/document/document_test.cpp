@@ -13,6 +13,7 @@
 #include "document/doc_location.h"
 #include "document/doc_root_node.h"
 #include "document/element_node.h"
+#include "document/entity_clash.h"
 #include "document/marked_section_node.h"
 #include "document/reference_nodes.h"
 #include "libnvlocal/catch_frame.h"
@@ -333,12 +334,13 @@ TEST_F(DocumentTest, CopyingFindsTheInnerLocationInTheCopy) {
 
 TEST_F(DocumentTest, InsertingADocumentKeepsOurDeclarationsAndAddsTheMissingOnes) {
   Document doc;
-  doc.defineTextEntity("e", "ours");
+  doc.defineTextEntity("e", "same");
+  uint16_t ours = doc.entities().indexOf("e");
   append_text(doc, "[]");
-  auto other = sample("theirs");
+  auto other = sample("same");
   DocLocation at(doc.root(), 1, 1);
   doc.insertDocument(at, other.get());
-  EXPECT_STREQ(doc.entities().text(doc.entities().indexOf("e")), "ours");
+  EXPECT_EQ(doc.entities().indexOf("e"), ours);
   EXPECT_EQ(uses(doc, "e"), 2u);
   EXPECT_EQ(uses(doc, "f"), 1u);
   EXPECT_EQ(parameter_uses(doc, "p"), 1u);
@@ -350,6 +352,34 @@ TEST_F(DocumentTest, InsertingADocumentKeepsOurDeclarationsAndAddsTheMissingOnes
   EXPECT_TRUE(Document::takeAddedEntities().empty());
   // The inserted document is unchanged.
   EXPECT_EQ(uses(*other, "e"), 2u);
+}
+
+// Content whose reference would come to stand for other text is refused
+// before anything changes, pasted or moved; the failure names the entity.
+TEST_F(DocumentTest, AReferenceWeDeclareOtherwiseRefusesThePasteOrMove) {
+  for (bool move : {false, true}) {
+    SCOPED_TRACE(move ? "move" : "insertion");
+    Document doc;
+    doc.defineTextEntity("f", "ours");
+    append_text(doc, "[]");
+    auto other = sample("E", "theirs");
+    std::string before = state(doc), otherBefore = state(*other);
+    AppFail* refused = nullptr;
+    catch_frame(
+        [&] {
+          DocLocation at(doc.root(), 1, 1);
+          if (!move) return doc.insertDocument(at, other.get());
+          DocLocation range(other->root(), 0, other->root()->length());
+          other->moveRangeTo(range, at, &doc);
+        },
+        [&] { refused = detach_pending_failure(); });
+    auto* clash = dynamic_cast<EntityClashFailure*>(refused);
+    ASSERT_NE(clash, nullptr);
+    EXPECT_EQ(clash->name(), "f");
+    delete refused;
+    EXPECT_EQ(state(doc), before);
+    EXPECT_EQ(state(*other), otherBefore);
+  }
 }
 
 // Every allocation of the operation fails in turn: each run either
@@ -383,7 +413,7 @@ TEST_F(DocumentTest, AFailedMoveLeavesBothDocumentsAsTheyWere) {
   auto build = [] {
     auto a = sample();
     auto b = std::make_unique<Document>();
-    b->defineTextEntity("f", "other f");
+    b->defineTextEntity("f", "F");  // declared alike: b's entry stays
     append_text(*b, "12");
     return std::make_pair(std::move(a), std::move(b));
   };
@@ -423,7 +453,7 @@ TEST_F(DocumentTest, APlaceholderTakesTheDefinitionAndKeepsItsUses) {
 TEST_F(DocumentTest, AFailedInsertionLeavesBothDocumentsAsTheyWere) {
   auto build = [] {
     auto a = std::make_unique<Document>();
-    a->defineTextEntity("e", "ours");
+    a->defineTextEntity("e", "E");  // declared alike: a's entry stays
     append_text(*a, "[]");
     return std::make_pair(std::move(a), sample());
   };

@@ -508,8 +508,71 @@ TEST_F(MdiTest, AMaximisedChildsButtonsShowInTheFramesMenuBar) {
   EXPECT_TRUE(matches(message_log(), {{&c, WM_SYSCOMMAND, kWparam, SC_RESTORE}}));
   EXPECT_FALSE(is_zoomed(c));
   EXPECT_FALSE(shown->cornerWidget(Qt::TopRightCorner));
+  // Let go of but not yet deleted, the old buttons must not show at the
+  // bar's left end.
+  EXPECT_FALSE(corner->isVisible());
   set_menu(frame_, HMENU());
   destroy_menu(bar);
+}
+
+// As on Windows: a maximised child keeps its client area equal to the
+// client's on every resize, larger or smaller, with WM_SIZE saying
+// SIZE_MAXIMIZED; restored children keep their rectangles.  An empty
+// client (a frame laid out anew passes through it) leaves them alone.
+TEST_F(MdiTest, AMaximisedChildFollowsTheClientsSize) {
+  HWND c = children_[2];
+  const RECT a = in_client(children_[0]);
+  send_message(client_, WM_MDIMAXIMIZE, c.value, 0);
+  RECT frame{0, 0, 0, 0};
+  adjust_window_rect_ex(&frame, static_cast<DWORD>(get_window_long(c, GWL_STYLE)), false,
+                        static_cast<DWORD>(get_window_long(c, GWL_EXSTYLE)));
+  struct Size {
+    int width, height;
+    bool sends;  // whether the child hears of it
+  };
+  const Size sizes[] = {{600, 450, true}, {300, 200, true}, {0, 0, false}, {480, 360, true}};
+  for (const Size& size : sizes) {
+    SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+    logged_messages() = {WM_SIZE};
+    message_log().clear();
+    move_window(client_, 0, 0, size.width, size.height, true);
+    std::vector<Step> expected;
+    if (size.sends)
+      expected.push_back({&c, WM_SIZE, kWparam | kLparam, SIZE_MAXIMIZED, make_lparam(size.width, size.height)});
+    EXPECT_TRUE(matches(message_log(), expected));
+    if (!size.sends) continue;
+    RECT inside;
+    get_client_rect(c, &inside);
+    EXPECT_EQ(inside.right, size.width);
+    EXPECT_EQ(inside.bottom, size.height);
+    RECT r = in_client(c);
+    EXPECT_EQ(r.left, frame.left);
+    EXPECT_EQ(r.top, frame.top);
+    EXPECT_EQ(r.right, size.width + frame.right);
+    EXPECT_EQ(r.bottom, size.height + frame.bottom);
+    EXPECT_TRUE(is_zoomed(c));
+    RECT still = in_client(children_[0]);
+    EXPECT_TRUE(still.left == a.left && still.top == a.top && still.right == a.right && still.bottom == a.bottom);
+  }
+}
+
+// The focus a destroyed child held passes to the client, so that keys go
+// on reaching the frame's program once the last document has closed.
+TEST_F(MdiTest, ClosingTheFocusedChildLeavesTheFocusWithTheClient) {
+  for (int i = 2; i >= 0; --i) {
+    HWND child = children_[i];
+    ASSERT_EQ(active(), child);
+    set_focus(child);
+    logged_messages() = {WM_SETFOCUS, WM_KILLFOCUS};
+    message_log().clear();
+    send_message(client_, WM_MDIDESTROY, child.value, 0);
+    if (i > 0) {
+      EXPECT_EQ(get_focus(), children_[i - 1]) << "the next child takes it";
+    } else {
+      EXPECT_EQ(get_focus(), client_);
+      EXPECT_TRUE(matches(message_log(), {{&child, WM_KILLFOCUS, kWparam, client_.value}}));
+    }
+  }
 }
 
 }  // namespace

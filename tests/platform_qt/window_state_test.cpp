@@ -42,12 +42,15 @@ TEST_F(WindowStateTest, FocusMovesWithKillFocusThenSetFocusNamingEachOther) {
   // Hiding the focus window gives the focus to its parent.
   show_window(b, SW_HIDE);
   EXPECT_EQ(get_focus(), frame);
-  // Destroying it clears the focus.
+  // Destroying it gives the focus to its parent too; destroying the
+  // parent then clears it.
   set_focus(a);
   message_log().clear();
   destroy_window(a);
+  EXPECT_EQ(get_focus(), frame);
+  EXPECT_TRUE(matches(message_log(), {{&a, WM_KILLFOCUS, kWparam, frame.value}, {&frame, WM_SETFOCUS, kWparam, a.value}}));
+  destroy_window(frame);
   EXPECT_FALSE(get_focus());
-  EXPECT_TRUE(matches(message_log(), {{&a, WM_KILLFOCUS, kWparam, 0}}));
 }
 
 TEST_F(WindowStateTest, ActivationTellsBothWindowsAndTheProgramOnce) {

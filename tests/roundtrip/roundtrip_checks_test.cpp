@@ -2,12 +2,15 @@
 // a small SGML document type written with the product's defaults and with
 // line breaks off (goldens in edges/ and sgml/); every HTML 4.01 fixture
 // page, exported, validates under the W3C DTDs and imports to the same
-// tree; a UTF-8 page keeps every character, read back as text; OUT is
+// tree; a UTF-8 page keeps every character, read back as text, and so do
+// UTF-16 and UTF-32 pages, while a page in a character set that cannot be
+// converted is refused; OUT is
 // replaced only by a whole export.
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -411,6 +414,99 @@ TEST_F(RoundtripCheck, Utf8PageKeepsEveryCharacterAsText) {
   ASSERT_TRUE(reader.read(out, after)) << "the export is not UTF-8:\n" << out;
   EXPECT_EQ(after, before) << out;
   EXPECT_NE(before.find(U"\U0001F600"), std::u32string::npos);
+}
+
+// UTF-8 text in UTF-16 or UTF-32, in either byte order, behind its mark.
+std::string wide_form(const std::string& utf8, int unitSize, bool bigEndian) {
+  std::u32string text;
+  for (std::size_t i = 0; i < utf8.size();) {
+    unsigned char b = static_cast<unsigned char>(utf8[i]);
+    int more = b < 0x80 ? 0 : b < 0xE0 ? 1 : b < 0xF0 ? 2 : 3;
+    char32_t c = more == 0 ? b : b & (0x3F >> more);
+    for (int k = 1; k <= more; ++k)
+      c = (c << 6) | (static_cast<unsigned char>(utf8[i + static_cast<std::size_t>(k)]) & 0x3F);
+    text += c;
+    i += static_cast<std::size_t>(more) + 1;
+  }
+  std::vector<std::uint32_t> units{0xFEFF};
+  for (char32_t c : text) {
+    if (unitSize == 2 && c > 0xFFFF) {
+      units.push_back(0xD800 + ((c - 0x10000) >> 10));
+      units.push_back(0xDC00 + ((c - 0x10000) & 0x3FF));
+    } else {
+      units.push_back(c);
+    }
+  }
+  std::string out;
+  for (std::uint32_t u : units)
+    for (int k = 0; k < unitSize; ++k) {
+      int shift = 8 * (bigEndian ? unitSize - 1 - k : k);
+      out.push_back(static_cast<char>((u >> shift) & 0xFF));
+    }
+  return out;
+}
+
+// Pages behind a byte-order mark are read as the text the mark says
+// (characters code page 1252 lacks kept as references) and written back
+// valid with the same text; a page in a character set the import cannot
+// convert is refused with a message naming it, and nothing is written.
+TEST_F(RoundtripCheck, EncodedPagesKeepTheirTextOrAreRefused) {
+  const std::string body =
+      "<title>Caf\xC3\xA9 \xE2\x80\x9C" "cr\xC3\xA8me\xE2\x80\x9D</title></head>\n"
+      "<body><p>Fran\xC3\xA7" "ais \xE2\x88\x9E \xCE\xA9 \xE4\xB8\xAD \xF0\x9F\x98\x80 &amp; &lt;tag&gt;</p>\n"
+      "<pre>  two\n   lines</pre></body></html>\n";
+  auto page = [&](const char* charset) {
+    return std::string("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01//EN\">\n<html><head>") +
+           "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=" + charset + "\">" + body;
+  };
+  const std::string utf16 = page("utf-16");
+  struct Case {
+    const char* name;
+    std::string bytes;
+  } cases[] = {
+      {"UTF-16 LE", wide_form(utf16, 2, false)},
+      {"UTF-16 BE", wide_form(utf16, 2, true)},
+      {"UTF-32 LE", wide_form(utf16, 4, false)},
+      {"UTF-32 BE", wide_form(utf16, 4, true)},
+      {"UTF-8 with its mark", "\xEF\xBB\xBF" + page("utf-8")},
+  };
+  bool validating = shell("command -v onsgmls >/dev/null 2>&1") == 0 && fs::exists(kW3cCatalog);
+  TextReader reader;
+  std::u32string expected;
+  ASSERT_TRUE(reader.read(utf16, expected));
+  ASSERT_NE(expected.find(U"\U0001F600"), std::u32string::npos);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::path in = dir_ / "page.html";
+    write_file(in, c.bytes);
+    std::string out;
+    ASSERT_EQ(run(in.string(), out), 0) << read_file(dir_ / "err");
+    std::u32string text;
+    ASSERT_TRUE(reader.read(out, text)) << "the export is not UTF-8:\n" << out;
+    EXPECT_EQ(text, expected) << out;
+    if (!validating) continue;
+    fs::path exported = dir_ / "exported.html";
+    write_file(exported, out);
+    fs::path report = dir_ / "onsgmls.txt";
+    shell("SP_CHARSET_FIXED=YES SP_ENCODING=UTF-8 onsgmls -c " + quoted(kW3cCatalog) + " -s " + quoted(exported) +
+          " >" + quoted(report) + " 2>&1");
+    // The reference parser keeps characters in 16 bits: the reference to
+    // the character beyond the basic plane is all it may complain of.
+    std::istringstream lines(read_file(report));
+    for (std::string line; std::getline(lines, line);)
+      EXPECT_NE(line.find("character reference to number 128512 because character not in internal"),
+                std::string::npos)
+          << line << "\n" << out;
+  }
+  // Shift_JIS: the two hiragana letters a and i.
+  fs::path in = dir_ / "shift_jis.html";
+  write_file(in, page("Shift_JIS") + "<p>\x82\xA0\x82\xA2</p>");
+  std::string out;
+  EXPECT_EQ(run(in.string(), out), 1);
+  std::string errors = read_file(dir_ / "err");
+  EXPECT_NE(errors.find("\"Shift_JIS\""), std::string::npos) << errors;
+  EXPECT_NE(errors.find("cannot convert"), std::string::npos) << errors;
+  EXPECT_FALSE(fs::exists(dir_ / "out"));
 }
 
 // What a reader of a page sees, from the reference parser's ESIS: the

@@ -23,6 +23,7 @@
 #include "gui/shell_link.h"
 #include "document/inline_element_ids.h"
 #include "document/rules_check_state.h"
+#include "document/edit_command.h"
 #include "document/rules_checker.h"
 #include "libnvlocal/rc_lookup.h"
 #include "libnvlocal/rc_save.h"
@@ -304,19 +305,22 @@ TEST_F(HtmlViewTest, AnInteractivelyInsertedLinkAsksForItsUrlAndTarget) {
   load("<HTML><BODY><P><A NAME=\"n\">x</A></P></BODY></HTML>");
   DocNode* a = element("A");
   view->DocView::setSelection(DocLocation(a, 0, 0));
+  // The hook follows commands that changed the page, as an insertion does.
+  EditCommand inserted(207, view.get());
+  inserted.setCausesChange(true);
   CommandRequest interactive(207);
-  view->postCommandHook(nullptr, interactive);
+  view->postCommandHook(&inserted, interactive);
   EXPECT_TRUE(g_issued.empty());  // cancelled: no URL, no TARGET
   EXPECT_EQ(attr(a, "TARGET"), nullptr);
   g_urlAnswer = true;
-  view->postCommandHook(nullptr, interactive);
+  view->postCommandHook(&inserted, interactive);
   std::vector<Issued> expected = {{104, "next.html"}, {25, "TARGET=_top"}};
   EXPECT_EQ(g_issued, expected);
   // A request with its argument asks nothing.
   g_issued.clear();
   CommandRequest scripted(207);
   scripted.setStringArg("A");
-  view->postCommandHook(nullptr, scripted);
+  view->postCommandHook(&inserted, scripted);
   EXPECT_TRUE(g_issued.empty());
 }
 
@@ -732,6 +736,8 @@ TEST_F(HtmlViewTest, TheLinkUnderThePointerShowsInTheStatusLine) {
   load("<HTML><BODY><P><A HREF=\"x.html\">a</A><A NAME=\"n\">b</A><A NAME=\"m\" HREF=\"y.html\">c</A>"
        "<A>d</A>e</P></BODY></HTML>");
   LayoutHit hit;
+  // Off a link the rules-checking mode shows again.
+  const std::string mode = view->document()->rulesChecker().checking() ? "Rules Checking: On" : "Rules Checking: Off";
   struct Move {
     DocNode* node;
     const char* text;  // null: nothing new shown
@@ -740,11 +746,11 @@ TEST_F(HtmlViewTest, TheLinkUnderThePointerShowsInTheStatusLine) {
       {element("A", 0), nullptr},
       {element("A", 1), "NAME: n"},
       {element("A", 2), "NAME: m, HREF: y.html"},
-      {element("A", 3), ""},
-      {element("P"), ""},
+      {element("A", 3), mode.c_str()},
+      {element("P"), mode.c_str()},
       {element("P"), nullptr},
       {element("A", 0), "x.html"},
-      {nullptr, ""},
+      {nullptr, mode.c_str()},
   };
   for (const Move& m : moves) {
     shown.clear();

@@ -226,6 +226,8 @@ bool EditSession::open(const char* path) {
     return false;
   }
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string folder = path;
+  folder_ = folder.substr(0, folder.rfind('/') + 1);
   std::unique_ptr<Document> imported = import_page_bytes(text);
   const bool ok = imported != nullptr;
   Document* document = ok ? imported.release() : new Document();
@@ -284,8 +286,12 @@ bool EditSession::selectText(const std::string& text, int how) {
   return true;
 }
 
-bool EditSession::selectPath(const std::string& path, uint32_t start, uint32_t end) {
-  DocNode* node = view_->document()->root();
+namespace {
+
+// The place a child-index path and two offsets name in a document; false
+// when there is none.
+bool place_at(Document& document, const std::string& path, uint32_t start, uint32_t end, DocLocation& place) {
+  DocNode* node = document.root();
   std::stringstream parts(path);
   std::string part;
   while (node && std::getline(parts, part, '/')) {
@@ -296,9 +302,44 @@ bool EditSession::selectPath(const std::string& path, uint32_t start, uint32_t e
     node = child;
   }
   if (!node || start > end || end > node->length()) return false;
-  DocLocation place(node, start, end);
+  place.set(start, end, node);
   place.setActiveEnd(1);
+  return true;
+}
+
+}  // namespace
+
+bool EditSession::selectPath(const std::string& path, uint32_t start, uint32_t end) {
+  DocLocation place;
+  if (!place_at(*view_->document(), path, start, end, place)) return false;
   view_->setSelection(place);
+  return true;
+}
+
+bool EditSession::openSource(const std::string& name) {
+  std::string path = name.empty() || name[0] == '/' ? name : folder_ + name;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  source_ = import_page_bytes(text);
+  return source_ != nullptr;
+}
+
+// A copy of a range of the source page pasted over the selection: copy-from
+// with the range as its pointer argument, as the program gives it.
+bool EditSession::copyFromSource(const std::string& rest) {
+  std::istringstream in(rest);
+  std::string path;
+  uint32_t start = 0;
+  uint32_t end = 0;
+  if (!(in >> path >> start >> end)) return false;
+  DocLocation range;
+  if (!source_ || !place_at(*source_, path, start, end, range)) {
+    event("no such place in the source page: " + rest);
+    return true;
+  }
+  CommandRequest r(static_cast<int16_t>(command_number("copy-from")), &range);
+  dispatch_command(&head_, r);
   return true;
 }
 
@@ -497,6 +538,11 @@ bool EditSession::runLine(const std::string& line) {
     }
     return true;
   }
+  if (word == "source") {
+    if (!openSource(rest)) event("not imported: " + rest);
+    return true;
+  }
+  if (word == "copy-from") return copyFromSource(rest);
   if (word == "drop") {
     // A drop of the selection before the text: move-from with the place
     // as its pointer argument, as a drop makes it.

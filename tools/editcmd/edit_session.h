@@ -16,6 +16,7 @@
 
 class ColorMap;
 class DisplayOptions;
+class Document;
 class EditSession;
 class LaidOutView;
 
@@ -68,6 +69,8 @@ class EditSession {
  private:
   bool selectText(const std::string& text, int how);
   bool selectPath(const std::string& path, uint32_t start, uint32_t end);
+  bool openSource(const std::string& name);
+  bool copyFromSource(const std::string& rest);
   bool request(const std::string& form);
   bool menu(const std::string& rest);
   bool keys(const std::string& rest);
@@ -78,6 +81,8 @@ class EditSession {
   std::unique_ptr<ColorMap> colors_;
   std::unique_ptr<DisplayOptions> options_;
   std::unique_ptr<SessionView> view_;
+  std::unique_ptr<Document> source_;  // the second page ("source")
+  std::string folder_;                // the first page's folder, with its "/"
   // The page laid out in a canvas ("view"); goes before the window.
   std::unique_ptr<LaidOutView> laidOut_;
   NullContext head_;

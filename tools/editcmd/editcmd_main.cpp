@@ -14,6 +14,10 @@
 //                                             backspace); any other line
 //                                             ends the typing run first
 //   drop TEXT                                 the selection dropped before TEXT
+//   source FILE                               a second page imported (FILE
+//                                             beside the first unless absolute)
+//   copy-from PATH START END                  that range of the second page
+//                                             pasted over the selection
 //   display                                   what the window shows of comments
 //                                             and ignored marked sections
 //   wysiwyg                                   the page shown without tags, as

@@ -94,7 +94,12 @@ bool import(BuildTarget& target, MemoryStream& stream, bool html) {
           ok = builder.parseStream(target, stream);
         }
       },
-      [] { set_pending_failure(nullptr); });
+      [] {
+        // A failure of its own (a page in a character set that cannot be
+        // read) is told; the parser has told its errors already.
+        if (current_failure() != &cancel_failure()) current_failure()->report(false);
+        set_pending_failure(nullptr);
+      });
   return ok;
 }
 
@@ -144,8 +149,10 @@ int main(int argc, char** argv) {
   StandaloneTarget target;
   bool html = isHtml(std::string(input->data(), std::min<std::uint32_t>(input->length(), 4096)));
   if (!import(target, *input, html)) {
-    std::fprintf(stderr, "roundtrip: \"%s\" was not imported (parser error %d)\n", files[0],
-                 DocumentBuilder::lastError());
+    if (int error = DocumentBuilder::lastError())
+      std::fprintf(stderr, "roundtrip: \"%s\" was not imported (parser error %d)\n", files[0], error);
+    else
+      std::fprintf(stderr, "roundtrip: \"%s\" was not imported\n", files[0]);
     return 1;
   }
   bool written = write(target, files[1], html);
