@@ -9,6 +9,7 @@
 #include <iterator>
 #include <sstream>
 
+#include "app/program_installer.h"
 #include "app/tool_setup.h"
 #include "commands/doc_view_dispatcher.h"
 #include "commands/html/html_selection_rows.h"
@@ -208,7 +209,9 @@ void SessionView::setupMenu() {
 EditSession::EditSession() : head_(nullptr) {
   session = this;
   install_services();
-  install_command_dispatchers();
+  // The program's command layer; the session's own recorders above stand
+  // for the shell.
+  install_command_layer();
 }
 
 EditSession::~EditSession() {
