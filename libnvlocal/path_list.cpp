@@ -133,7 +133,7 @@ std::string program_files_list(const char* list) {
   for (bool first = true;; first = false) {
     size_t end = rest.find(path_list_separator);
     std::string element = to_slashes(rest.substr(0, end));
-    if (element.empty() || element == "." || element == "./") element = rc_state().nvdir;
+    if (element == "." || element == "./") element = rc_state().nvdir;
     if (!first) out += path_list_separator;
     out += element;
     if (end == std::string_view::npos) return out;

@@ -43,8 +43,8 @@ const char* find_file_in_path_list(const char* name, const char* list, const Pat
 // folder (rcqualify).  A name tried alone is tested unchanged.
 const char* find_file_on_path(const char* name, const char* list, const PathTest& test);
 // A search list for the program's own files (its rules, its display
-// options, its templates): an element "." (or "./", or empty) stands for
-// the installation folder rather than the current folder, so that the
+// options, its templates): an element "." (or "./") stands for the
+// installation folder rather than the current folder, so that the
 // program finds its files wherever it was started from.  Other elements
 // are kept (find_file_on_path puts relative ones under the installation
 // folder).  Before the configuration runs the list is kept as it is.

@@ -87,7 +87,7 @@ TEST_F(ProgramRunTest, MissingStartupScriptIsFatal) {
 
 TEST_F(ProgramRunTest, FailedCommandLineFileStillRunsTheLoopHook) {
   app_test::write_file(folder_ / "t.scm", kHooks);
-  app_test::write_file(folder_ / "a.htm", "<P>a\n");
+  // a.htm is missing: its import fails and b.htm is skipped.
   app_test::write_file(folder_ / "b.htm", "<P>b\n");
   ProgramRun run = batch("", {"-s", "t.scm", "a.htm", "b.htm"});
   EXPECT_EQ(run.exit_code, 2);

@@ -309,8 +309,10 @@ TEST_F(DocumentListTest, ARecentEntryOfAnOpenFileBringsItsWindowForward) {
 TEST_F(DocumentListTest, TheMenuSetUpEnablesTheApplicationsItems) {
   app_->setMenuNeedsSetup(true);
   app_->setupMenu();
-  for (int on : {288, 297, 317, kPreferences, 320}) EXPECT_FALSE(menu_is_grayed(test_menu, on)) << on;
+  for (int on : {288, 297, 317, 320}) EXPECT_FALSE(menu_is_grayed(test_menu, on)) << on;
   for (int off : {kCloseFile, kNextFile, 408}) EXPECT_TRUE(menu_is_grayed(test_menu, off)) << off;
+  // Enabled by the layers, then grayed: the Options sheet comes later.
+  EXPECT_TRUE(menu_is_grayed(test_menu, kPreferences));
   EXPECT_EQ(menu_item_text(test_menu, 320), "&Record New Macro");
   EXPECT_FALSE(app_->menuNeedsSetup());
 
@@ -356,7 +358,8 @@ TEST_F(DocumentListTest, TheAccessibilityItemFollowsItsSetting) {
   }
   EXPECT_EQ(items(tools), (std::vector<std::string>{"312 Options", "438 Visual Dynamic &Keyboard...\tCtrl+T", "0 ",
                                                     "320 &Record New Macro"}));
-  EXPECT_FALSE(menu_is_grayed(test_menu, kAccessibility));
+  // Grayed until the accessibility tools exist.
+  EXPECT_TRUE(menu_is_grayed(test_menu, kAccessibility));
   app_settings().activate_acctools = false;
   app_->setMenuNeedsSetup(true);
   app_->setupMenu();

@@ -338,7 +338,8 @@ const Item kItems[] = {
     {"check-spelling", Does::Gray},
     {"validate", Does::Asks, "Quorvel PRO"},
     {"edit-attributes", Does::Window, "Element Attributes", caret_in_text},
-    {"record-macro", Does::Asks, "Quorvel PRO"},
+    {"record-macro", Does::Shows},  // starts recording
+    {"record-macro", Does::Shows},  // and stops it
     {"run-macro", Does::Gray},  // no macros
     {"preferences", Does::Gray},
     {"next-file", Does::Gray},  // one window
