@@ -106,8 +106,8 @@ void accessibility_item(win::HMENU menu) {
 bool served(int command, DocumentObject* window) {
   // The MDI commands never reach the chain: the main frame runs them.
   if (command >= kMdiFirst && command <= kMdiLast) return true;
-  if (auto* view = dynamic_cast<DocView*>(window)) {
-    switch (doc_view_command_service(*view, command)) {
+  if (dynamic_cast<DocView*>(window)) {
+    switch (doc_view_command_service(command)) {
       case CommandService::Serves: return true;
       case CommandService::Later: return false;
       case CommandService::NotMine: break;

@@ -29,7 +29,7 @@ void read_common(ExportSettings& s, bool add_line_breaks_default) {
 void read_general_export_settings() {
   ExportSettings& s = export_settings();
   read_common(s, false);
-  std::optional<std::string> eol = getrc_string("export_eol", "MSDOS");
+  std::optional<std::string> eol = getrc_string("export_eol", "UNIX");
   s.eol = parse_line_ends(eol ? eol->c_str() : nullptr);
   s.indent_spaces = getrc_int_bounded("export_indent_spaces", 2, 0, 16);
   for (ExportList list : kAllLists) {

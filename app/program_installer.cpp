@@ -9,7 +9,7 @@
 #include "app/script_services.h"
 #include "app/shell_services.h"
 #include "commands/doc_view_dispatcher.h"
-#include "commands/html/html_selection_rows.h"
+#include "commands/html/html_dispatcher.h"
 #include "document/command_shell_hooks.h"
 #include "gui/dialog_registry.h"
 #include "gui/element_dialog_factories.h"
@@ -17,15 +17,8 @@
 #include "libpsi/init.h"
 #include "styles/styleprims.h"
 #include "styles/styles_services.h"
-#include "views/doc_view.h"
 
 namespace {
-
-// The HTML window's selection and view-mode commands, in front of the
-// document window's rows.
-EditCommand* html_window_row(DispatchCall& call) {
-  return html_selection_command_for_request(call.request, &call.view);
-}
 
 void open_dialog(int number) {
   if (batch_mode()) return;
@@ -42,8 +35,7 @@ void install_program_services() {
 
 void install_command_layer() {
   install_command_dispatchers();
-  dispatcher_slots().html = html_window_row;
-  dispatcher_slots().htmlRequest = is_html_selection_request;
+  install_html_dispatcher();
   install_save_commands();
   install_validate_command();
 }

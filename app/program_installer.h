@@ -25,9 +25,8 @@
 // user element extensions.
 void install_program_services();
 
-// The document windows' dispatcher, the HTML window's own selection and
-// view-mode commands in front of it, and the save, export and validate
-// commands it makes.
+// The document windows' dispatcher with the HTML window's in front of it,
+// and the save, export and validate commands they make.
 void install_command_layer();
 // Commands open the registry's dialogs through the main frame's registry
 // (never in batch mode, where nobody could answer them).

@@ -2,6 +2,7 @@
 
 #include "document/command_request.h"
 #include "document/doc_location.h"
+#include "document/doc_node.h"
 #include "document/select_up_to_node.h"
 #include "document/view_walker.h"
 #include "libpsi/arg_cursor.h"
@@ -23,6 +24,10 @@ constexpr int16_t kMoveLineUp = 284;
 constexpr int kHitAfterLineEnd = 16;
 // Enough steps to pass any run of places where nothing may be typed.
 constexpr int kMaxSkips = 100000;
+// A line move looks this far for the next line, in steps of a few pixels
+// (the margins between blocks).
+constexpr int kMaxLineProbes = 500;
+constexpr int32_t kLineProbeStep = 2;
 
 }  // namespace
 
@@ -64,8 +69,15 @@ void CaretPagingCommand::readArguments(CommandRequest& request) {
 
 bool CaretPagingCommand::isCaretStop(const ViewWalker& walker) const {
   if (window_->showTags()) return true;
+  return isTextStop(walker);
+}
+
+bool CaretPagingCommand::isTextStop(const ViewWalker& walker) const {
+  // Not between the top-level nodes of a structured document, and not in
+  // element content, where only blanks may be typed.
+  if (!walker.node() || (window_->hasRules() && !walker.node()->parent())) return false;
   bool blank = false;
-  return window_->canTypeText(walker, 'a', &blank, false) != 0;
+  return window_->canTypeText(walker, 'a', &blank, false) != 0 && !blank;
 }
 
 bool CaretPagingCommand::step(ViewWalker& walker) {
@@ -81,25 +93,66 @@ bool CaretPagingCommand::step(ViewWalker& walker) {
   return true;
 }
 
+bool CaretPagingCommand::skipToTextStop(ViewWalker& walker, bool back) const {
+  DocLocation start(walker);
+  for (int i = 0; i < kMaxSkips && !isTextStop(walker); ++i) {
+    if (!(back ? walker.stepBackward(false, true) : walker.stepForward(false, true))) break;
+  }
+  if (isTextStop(walker)) return true;
+  walker.assignFields(start);
+  return false;
+}
+
+bool CaretPagingCommand::placeOfHit(const CanvasHit& hit, bool down, ViewWalker& candidate, CanvasPlace& reached,
+                                    bool& afterLineEnd) const {
+  candidate.set(hit.offset, hit.offset, hit.node);
+  // A hit after the end of the line (a short line) belongs to that line:
+  // the place is looked for back into it, not on the next line.
+  const bool afterEnd = hit.kind == kHitAfterLineEnd;
+  bool moved = false;
+  if (!isTextStop(candidate)) {
+    moved = true;
+    if (!skipToTextStop(candidate, !down || afterEnd)) skipToTextStop(candidate, down && !afterEnd);
+  }
+  afterLineEnd = hit.afterLineEnd && !moved;
+  return isTextStop(candidate) &&
+         canvas_position_to_view(view_, candidate.node(), candidate.start(), afterLineEnd, &reached);
+}
+
 bool CaretPagingCommand::stepLine(ViewWalker& walker) {
   CanvasPlace place;
-  if (!canvas_position_to_view(view_, walker.node(), walker.activePosition(), false, &place)) return false;
+  if (!canvas_position_to_view(view_, walker.node(), walker.activePosition(), walker.activeEnd() != 0, &place))
+    return false;
   win::POINT saved{};
-  int32_t x = canvas_saved_point(view_, &saved) ? saved.x : place.point.x;
-  win::POINT target{x, backward() ? place.lineTop - 1 : place.lineBottom + 1};
-  CanvasHit hit;
-  if (target.y < 0 || !canvas_hit_test(view_, target, &hit) || !hit.node) return false;
-  walker.set(hit.offset, hit.offset, hit.node);
-  // A hit after the end of the line (a short line) belongs to that line:
-  // the caret stop is looked for back into it, not on the next line.
-  const bool back = backward() || hit.kind == kHitAfterLineEnd;
-  for (int i = 0; i < kMaxSkips && !isCaretStop(walker); ++i)
-    if (!(back ? walker.stepBackward(false, true) : walker.stepForward(false, true))) break;
-  CanvasPlace reached;
-  int32_t top = canvas_position_to_view(view_, walker.node(), walker.start(), false, &reached) ? reached.lineTop
-                                                                                                 : target.y;
-  point_ = {x, top};
-  return true;
+  const int32_t x = canvas_saved_point(view_, &saved) ? saved.x : place.point.x;
+  const bool down = !backward();
+  // The point goes one line down (up); where it hits no place of a line
+  // below (above) that shows a caret (the margin between blocks, a place
+  // between elements that takes none), it goes on until one does.
+  int32_t y = down ? place.lineBottom + 1 : place.lineTop - 1;
+  for (int probe = 0; probe < kMaxLineProbes && y >= 0; ++probe) {
+    CanvasHit hit;
+    if (!canvas_hit_test(view_, {x, y}, &hit) || !hit.node) return false;
+    ViewWalker candidate(walker);
+    CanvasPlace reached;
+    bool afterLineEnd = false;
+    const bool shown = placeOfHit(hit, down, candidate, reached, afterLineEnd);
+    if (shown && (down ? reached.lineTop >= place.lineBottom : reached.lineBottom <= place.lineTop)) {
+      walker.assignFields(candidate);
+      afterLineEnd_ = afterLineEnd;
+      point_ = {x, reached.lineTop};
+      return true;
+    }
+    // The place hit lies wholly before the point: nothing more is laid
+    // out that way.
+    if (shown && (down ? reached.lineBottom < y : reached.lineTop > y)) return false;
+    // A caret on this line, or none: a little further on.
+    if (down)
+      y = shown && reached.lineBottom > y ? reached.lineBottom + 1 : y + kLineProbeStep;
+    else
+      y = shown && reached.lineTop < y ? reached.lineTop - 1 : y - kLineProbeStep;
+  }
+  return false;
 }
 
 void CaretPagingCommand::doIt() {
@@ -117,6 +170,8 @@ void CaretPagingCommand::doIt() {
       select_up_to_node(result, walker.node(), walker.start());
     } else {
       result.set(walker.start(), walker.start(), walker.node());
+      // After the end of a wrapped line the caret stays on that line.
+      if (lineMove()) result.setActiveEnd(afterLineEnd_ ? 1 : 0);
     }
     window_->setSelection(result);
   }

@@ -7,6 +7,8 @@
 #include "commands/clear_command.h"
 #include "commands/editing_services.h"
 #include "commands/context_style_command.h"
+#include "commands/forward_delete_command.h"
+#include "commands/span_delete_command.h"
 #include "commands/insert_element_command.h"
 #include "commands/insert_or_surround_command.h"
 #include "commands/insertion_requests.h"
@@ -38,7 +40,6 @@
 #include "libpsi/arg_cursor.h"
 #include "sgml/entity_table.h"
 #include "views/doc_view.h"
-#include "views/html_view.h"
 
 namespace {
 
@@ -238,15 +239,29 @@ EditCommand* export_document(DispatchCall& call) {
   return make_export(call);
 }
 
+// clear: the selection, or what follows the caret; a selection dragged
+// across elements loses only what lies between its places; where nothing
+// can be deleted right after the caret, Delete mirrors Backspace.
+EditCommand* clear(DispatchCall& call) {
+  if (SpanDeleteCommand::takes(call.view)) return new SpanDeleteCommand(call.request.commandNumber(), &call.view);
+  if (ForwardDeleteCommand::takes(call.view)) return new ForwardDeleteCommand(call.request.commandNumber(), &call.view);
+  return new ClearCommand(call.request.commandNumber(), &call.view);
+}
+
 // Typing: a Tab in a graphical table moves to the next cell (the previous
 // one with Shift); past the last cell a new row follows, or with Shift a
-// beep.  Any other character, and insert-tab as a Tab, goes to the typing
-// command.
+// beep.  Elsewhere Shift+Tab types nothing (it beeps): it is a move back,
+// never a character.  Any other character, and insert-tab as a Tab, goes
+// to the typing command.
 EditCommand* typing(DispatchCall& call) {
   CommandRequest& request = call.request;
   if (request.commandNumber() == kInsertTab) {
     request.setCommandNumber(kTypingCommand);
     request.setCharArg('\t');
+  } else if (request.charArg() == '\t' && request.shiftDown() && !request.controlDown() &&
+             !call.view.selectionInGraphicalTable()) {
+    beep_refusal();
+    return handled_command();
   } else if (request.charArg() == '\t' && call.view.selectionInGraphicalTable()) {
     bool back = request.shiftDown();
     CommandRequest move(back ? kPreviousTableCell : kNextTableCell, request.event());
@@ -324,7 +339,7 @@ constexpr DispatchRow kRows[] = {
     {28, S, 19, G::View, nullptr},                               // change-text-entity
     {30, 0, 8, G::Property, nullptr},                            // character-properties: style command
     {31, S, 0, G::Main, check_rules},                            // check-rules
-    {32, R, 0, G::Main, make_command<ClearCommand>},             // clear
+    {32, R, 0, G::Main, clear},                                  // clear
     {35, 0, 49, G::Property, nullptr},                           // color-properties
     {38, 0, 0, G::View, nullptr},                                // contract-selection-left: caret motion
     {39, 0, 0, G::View, nullptr},                                // contract-selection-right
@@ -582,16 +597,7 @@ bool services_present(int number) {
   }
 }
 
-bool is_html_window(const DocView& view) { return dynamic_cast<const HtmlView*>(&view) != nullptr; }
 
-// An HTML window's own request: its command, or null for the rows.
-EditCommand* html_window_command(DocView& view, CommandRequest& request) {
-  const DispatcherSlots& slots = dispatcher_slots();
-  if (!slots.html || !slots.htmlRequest || !slots.htmlRequest(request.commandNumber()) || !is_html_window(view))
-    return nullptr;
-  DispatchCall call{view, request};
-  return slots.html(call);
-}
 
 EditCommand* go_to_mark(DocView& view, CommandRequest& request) {
   request.setCommandNumber(kGoToMark);
@@ -628,11 +634,9 @@ void install_command_dispatchers() {
   dispatcher_slots().typing = typing_row;
 }
 
-CommandService doc_view_command_service(const DocView& view, int number) {
+CommandService doc_view_command_service(int number) {
   auto serves = [](bool built) { return built ? CommandService::Serves : CommandService::Later; };
   const DispatcherSlots& slots = dispatcher_slots();
-  if (slots.html && slots.htmlRequest && slots.htmlRequest(number) && is_html_window(view))
-    return CommandService::Serves;
   if (number >= 1000 && number <= 1999) return serves(dispatcher_slots().mark != nullptr);
   const DispatchRow* row = doc_view_dispatch_row(number);
   if (!row) {
@@ -677,10 +681,6 @@ EditCommand* doc_view_command_for_request(DocView& view, CommandRequest& request
   // A window without a document has only the document object's requests.
   if (!view.document()) return view.documentCommandForRequest(request);
   if (number >= 1000 && number <= 1999) return go_to_mark(view, request);
-  if (EditCommand* own = html_window_command(view, request)) {
-    view.setMenuNeedsSetup(true);
-    return own;
-  }
   DispatchCall call{view, request};
   call.row = doc_view_dispatch_row(number);
   const DocLocation& selection = view.selection();

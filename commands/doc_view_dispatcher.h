@@ -99,10 +99,6 @@ struct DispatcherSlots {
   // The interpret command of a plain text window with a writable root,
   // whose text it reads; empty: refused.
   DispatchAction interpret = nullptr;
-  // The HTML window's own requests (htmlRequest picks them), asked before
-  // the rows in an HTML window: a command, or null to let the rows answer.
-  DispatchAction html = nullptr;
-  bool (*htmlRequest)(int number) = nullptr;
 };
 DispatcherSlots& dispatcher_slots();
 
@@ -124,7 +120,7 @@ EditCommand* doc_view_command_for_request(DocView& view, CommandRequest& request
 // the windows have no row for it and pass it on to the application.  The
 // menu set-up grays what is not served.
 enum class CommandService : uint8_t { Serves, Later, NotMine };
-CommandService doc_view_command_service(const DocView& view, int number);
+CommandService doc_view_command_service(int number);
 
 // The factory groups, each given a call whose row is of its group.
 EditCommand* view_command_for_request(DispatchCall& call);

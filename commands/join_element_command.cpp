@@ -64,6 +64,11 @@ bool JoinElementCommand::isBlock(const DocNode* node) const {
   return !window || !window->displayOptions() || window->showsAsBlock(node);
 }
 
+bool JoinElementCommand::keepsLineEnds(const DocNode* node) const {
+  auto* window = dynamic_cast<DocView*>(view());
+  return window && window->keepsLineEnds(node);
+}
+
 void JoinElementCommand::join() {
   RulesCheckedView* v = view();
   DocNode* parent = node_->parent();
@@ -74,8 +79,10 @@ void JoinElementCommand::join() {
     uint32_t end = previous_->length();
     if (isBlock(previous_)) {
       DocLocation atEnd(previous_, end, end);
+      // Text shown as it stands (preformatted) is joined as it stands:
+      // a blank there would be a character nobody typed.
       bool letters = end > 0 && node_->length() > 0 && !is_white(char_at(previous_, end - 1)) &&
-                     !is_white(char_at(node_, 0));
+                     !is_white(char_at(node_, 0)) && !keepsLineEnds(previous_);
       if (letters && v->canTypeText(atEnd, 'a', nullptr, false) != 0) {
         v->insertCharAt(' ', previous_, end);
         blankInserted_ = true;

@@ -1,7 +1,8 @@
 // JoinElementCommand: joins the selected node with its previous sibling
 // (join, and *int-cr15* for a backspace at the start of a block).  The
 // parent's content between the two leaves the document first; two blocks
-// whose texts meet letter to letter get one blank between them; for inline
+// whose texts meet letter to letter get one blank between them (not when
+// the first keeps its text as it stands, as preformatted text); for inline
 // elements the content between moves into the first.  The emptied second
 // node is kept for undo, which splits the node again and puts the content
 // between back exactly.
@@ -35,6 +36,7 @@ class JoinElementCommand : public ElementCommand {
   // The work of do and redo inside the edit bracket.
   void join();
   bool isBlock(const DocNode* node) const;
+  bool keepsLineEnds(const DocNode* node) const;
 
   DocNode* node_ = nullptr;      // the second node
   DocNode* previous_ = nullptr;  // the node it joins

@@ -29,6 +29,7 @@ constexpr int16_t kDeleteRange = 9;
 constexpr int16_t kTypingSplit = 430;
 constexpr int16_t kSkipOverBlank = 409;
 constexpr int16_t kInsertTab = 243;
+constexpr int16_t kClear = 32;
 
 bool is_line_end(char c) { return c == '\n' || c == '\r'; }
 
@@ -63,8 +64,14 @@ bool TypingCommand::writableAt(const DocLocation& location) const {
 
 bool TypingCommand::send(CommandRequest& request) { return dispatch_command(view_, request); }
 
-// The selection is replaced by the empty text, a step of the group.
+// The selection is replaced by the empty text, a step of the group; a
+// selection dragged across elements loses only what lies between its
+// places (clear does that).
 bool TypingCommand::clearSelection() {
+  if (view_->selectionSpan(nullptr)) {
+    CommandRequest clear(kClear);
+    return send(clear);
+  }
   auto* clear = new ReplaceTextCommand(cmd::kText, view_);
   CommandRequest request(cmd::kText);
   request.setStringArg("");

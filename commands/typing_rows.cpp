@@ -34,7 +34,7 @@ EditCommand* make_typing_command(CommandRequest& request, DocView* view) {
         return handled_command();
       }
     }
-    if (!passes && c != '\b' && !view->canTypeAt(s, static_cast<unsigned char>(c))) {
+    if (!passes && c != '\b' && !view->mayTypeCharacterAt(s, static_cast<unsigned char>(c))) {
       beep_refusal();
       return handled_command();
     }

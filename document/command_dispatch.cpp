@@ -43,6 +43,13 @@ bool closes_typing_run(int16_t number) {
   return number == cmd::kCommit || number == cmd::kRedo || number == cmd::kRecordMacro || number == cmd::kUndo;
 }
 
+// Shift+Tab moves back (to the previous table cell, out of a list level);
+// it is never a character of the open run: the context's dispatcher
+// decides what it does.
+bool is_shifted_tab(const CommandRequest& request) {
+  return request.charArg() == '\t' && request.shiftDown() && !request.controlDown();
+}
+
 // The handler of a dispatch frame: the context reports, the failure is
 // settled and travels no further.
 void report_and_settle(CommandContext* context, CommandRequest& request) {
@@ -140,7 +147,7 @@ bool dispatch_along(CommandContext* context, CommandRequest& request) {
               [&] {
                 if (closes_typing_run(number))
                   context->endTyping();
-                else if (number == kTypingCommand)
+                else if (number == kTypingCommand && !is_shifted_tab(request))
                   typed = context->typeCharacter(request.charArg(), request.controlDown());
               },
               [&] { report_and_settle(context, request); }))

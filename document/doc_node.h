@@ -210,6 +210,9 @@ class DocNode : public PersistentObject {
   bool containsEntityRefs() const;
   bool hasOpeningAffix() const;
   uint32_t lengthWithoutClosingAffix() const;
+  // The positions the node's content covers: its text length, or one past
+  // the last child's index.  What unwrapping and joining shift by.
+  uint32_t positionSpan() const;
   bool isIncludeSection() const;
   bool isIgnoredSection() const;
   bool isRcdataSection() const;
@@ -238,9 +241,6 @@ class DocNode : public PersistentObject {
   static void transplantLinks(DocNode* from, DocNode* to);
 
  protected:
-  // The positions the node's content covers: its text length, or one past
-  // the last child's index.  What unwrapping and joining shift by.
-  uint32_t positionSpan() const;
   // Adds delta to the index of `from` and every later sibling.
   static void shiftChain(DocNode* from, int64_t delta);
   // Links child into this node's chain after `after` (at the front for null).

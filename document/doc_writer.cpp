@@ -91,6 +91,7 @@ void DocWriter::reset(bool tracking) {
   max_line_length_ = settings.max_line_len;
   add_line_breaks_ = settings.add_line_breaks && max_line_length_ > 0;
   column_ = 0;
+  fresh_line_ = true;
   indent_level_ = 0;
   indent_step_ = settings.indent_spaces;
   held_blank_ = 0;

@@ -13,13 +13,14 @@
 //  - column: characters written since the last line end (a character is
 //    one byte of code page 1252, whatever the output encoding);
 //  - at indentation: column == indent level x indent step; at the line
-//    start of the current mode: that width when may-break-here is on, else
-//    0;
+//    start: nothing written since the last line end and its indentation;
 //  - held blank: the blank removed from the end of the last text run; it
 //    is written, or turned into a line end, before the next output;
 //  - inline depth: open nodes inside which no line breaks are added; the
 //    tag lists act only at inline depth 0;
 //  - may-break-here: line breaks may be added inside the current node;
+//  - content seen: something has been written inside the current node
+//    (text, a reference, a proper subelement);
 //  - breaks-here: breaksLine of the node the walk is in (while a node is
 //    left the walk is already in its parent);
 //  - the node state: these two, whether the text of the node the walk is
@@ -33,9 +34,23 @@
 // has returned); with UTF-8 output each byte above 127 is written as the
 // UTF-8 form of its code page 1252 character.
 //
-// Attribute values: a numeric reference to a character above 255 stands
-// for that character (the loader stores one so) and is written as it is;
-// any other "&" that would read back as a reference is written "&#38;".
+// Where line ends are added: in element content (breaksLine) anywhere a
+// separator may stand; inside tags; and in content with data (what a
+// browser shows) only in place of a blank between two pieces of data of
+// one element, where the parser reads the line end back as that blank.
+// Never in mixed content between tags or beside text where the tree has
+// no blank: the parser would read the line end as data (or drop it where
+// a browser still shows a blank), and the page would change.
+//
+// Attribute values: the loader keeps a reference to an entity as it was
+// written ("&amp;"), and a numeric reference to a character above 255 for
+// that character; both are written as they are.  Any other "&" that a
+// strict parse would take for the start of a reference ("&y=2", "&#38;"
+// typed by a user) is written as a reference to the ampersand.
+//
+// Mapped characters: a mapper's entity reference that the document cannot
+// resolve is replaced by the character's numeric reference, so that what
+// the writer writes always reads back.
 //
 // Tracking mode (validation): no added line breaks, CR LF line ends, and
 // instead of writeTo a walk that hands out one piece at a time
@@ -194,19 +209,24 @@ class DocWriter : public DocLocation {
   // Whether write would end the line at the text (the column is past the
   // maximum and breaks are allowed).
   bool breaksAt(bool no_break) const { return add_line_breaks_ && !no_break && column_ > max_line_length_; }
-  void newLine(bool keep_held);
+  // indent: the indentation follows (at inline depth 0).
+  void newLine(bool keep_held, bool indent = true);
   void writeIndent();
-  void prepareText(size_t length);
+  // data_follows: what comes next is data or a proper subelement, before
+  // which a held blank may become a line end.
+  void prepareText(size_t length, bool data_follows = false);
   // in_line: the text holds no CR or LF (the column just moves on).
   // Inline: every piece of a text run comes here.
   void writeWrapped(std::string_view text, bool in_line = false) {
     if (ignored_) return;
     last_output_ = LastOutput::Text;
-    if (may_break_here_ && add_line_breaks_) return wrapText(text, in_line);
-    if (in_line)
+    if (may_break_here_ && add_line_breaks_)
+      wrapText(text, in_line);
+    else if (in_line)
       writeInLine(text);
     else
       writeRaw(text);
+    if (!text.empty()) content_seen_ = true;
   }
   void wrapText(std::string_view text, bool in_line);
   void writeMapped(std::string_view text);
@@ -214,6 +234,7 @@ class DocWriter : public DocLocation {
   // piece of text comes here.
   void emit(std::string_view text) {
     if (ignored_ || !stream_ || text.empty()) return;
+    fresh_line_ = false;
     if (utf8_ || text.size() > kOutputBlock - output_used_) return emitSlowly(text);
     std::memcpy(output_.data() + output_used_, text.data(), text.size());
     output_used_ += text.size();
@@ -236,7 +257,7 @@ class DocWriter : public DocLocation {
     bool preformatted = false;  // one of the elements whose lines are kept
     int content_type = -1;
     const char* name = "";
-    bool line_break = false;  // BR: a line end of its own
+    bool included = false;    // an inclusion of some element's model
     std::string start_tag;    // "<NAME", attributes to follow
     std::string open_tag;     // "<NAME>", the tag without attributes
     std::string end_tag;      // "</NAME>"
@@ -274,7 +295,8 @@ class DocWriter : public DocLocation {
   bool staysEmpty(DocNode* node, const ElementFacts* facts);
   const char* nodeName(DocNode* node);  // "!--" for a comment
   bool atIndentation() const { return column_ == indentWidth(); }
-  bool atLineStart() const { return column_ == (may_break_here_ ? indentWidth() : 0); }
+  // Nothing written since the last line end and its indentation.
+  bool atLineStart() const { return fresh_line_ && column_ == (may_break_here_ ? indentWidth() : 0); }
   int indentWidth() const { return indent_level_ * indent_step_; }
   // may_break: mayBreakFor the node.
   void pushNodeState(DocNode* node, ElementFacts* facts, bool may_break);
@@ -335,8 +357,20 @@ class DocWriter : public DocLocation {
   // double quote written as a character reference.
   std::string quotedLiteral(const char* text) const;
   bool appendAttributeLiteral(std::string& out, const char* value) const;
-  bool startsReference(const char* ampersand) const;
+  static bool startsReference(const char* ampersand);
   static size_t wideCharacterReference(const char* ampersand);
+  size_t resolvableEntityReference(const char* ampersand) const;
+  // Whether the document resolves a reference to the entity (declared in
+  // it or in its rules' entity sets).
+  bool resolvesEntity(std::string_view name) const;
+  // The reference written for a character that would read as markup:
+  // ERO name REFC when the document resolves the name, else the numeric
+  // reference.
+  std::string markupCharacterReference(unsigned char c, const char* name) const;
+  // A mapper's answer for c as written: an entity reference the document
+  // does not resolve becomes the numeric reference.
+  std::string resolvableReplacement(unsigned char c, const char* entity) const;
+  bool isIncluded(int element) const;
 
   // The document, and the range as writeTo found it (the location moves).
   WriterDocument doc_;
@@ -353,6 +387,7 @@ class DocWriter : public DocLocation {
   bool range_export_ = false;
   int max_line_length_ = 0;
   int column_ = 0;
+  bool fresh_line_ = true;
   bool add_line_breaks_ = false;
   bool text_written_ = false;
   // The last text written in the current element ended with a line end of
@@ -360,6 +395,10 @@ class DocWriter : public DocLocation {
   bool text_line_end_ = false;
   char held_blank_ = 0;
   bool may_break_here_ = false;
+  bool content_seen_ = false;
+  // The held blank follows content of its element: as a line end it would
+  // be data, not the element's first record end.
+  bool held_after_content_ = false;
   EntityMapper mapper_ = nullptr;
   LineEnds line_ends_ = LineEnds::MsDos;
   bool tracking_ = false;
@@ -398,6 +437,7 @@ class DocWriter : public DocLocation {
     bool may_break;
     bool breaks;
     bool maps_text;
+    bool content_seen;
     ElementFacts* facts;
   };
   std::vector<OuterState> outer_states_;

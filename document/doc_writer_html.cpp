@@ -39,6 +39,10 @@ bool HtmlOutputWriter::isTableCell(int element_id) {
   return element_id >= 0 && (element_id == td_id_ || element_id == th_id_);
 }
 
+bool HtmlOutputWriter::mayBreakInside(DocNode* node) {
+  return node && document().rules && !document().rules->isAddedElement(node->elementId());
+}
+
 bool HtmlOutputWriter::omitsAttribute(ElementNode* element, const char* name) {
   if (!isTableCell(element->elementId())) return false;
   return strcasecmp(name, "COLSTART") == 0 || strcasecmp(name, "ROWSTART") == 0;

@@ -1,6 +1,8 @@
 // HtmlOutputWriter: the writer used to save HTML documents.
 //
-// On top of DocWriter it leaves out the COLSTART and ROWSTART attributes
+// On top of DocWriter it may add line breaks inside the rules' own
+// elements (as an HTML window answers; never inside elements the user
+// added to the rules), leaves out the COLSTART and ROWSTART attributes
 // of TD and TH (the graphical table's own positions), and writes a node
 // for which the offers module gives server-side-include text as that text
 // instead of its markup.  The element ids of TD and TH are looked up by
@@ -28,6 +30,7 @@ class HtmlOutputWriter : public DocWriter {
 
  protected:
   EnterAnswer startNode(DocNode* node) override;
+  bool mayBreakInside(DocNode* node) override;
   bool omitsAttribute(ElementNode* element, const char* name) override;
 
  private:

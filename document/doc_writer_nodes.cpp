@@ -44,7 +44,7 @@ DocWriter::ElementFacts* DocWriter::lookUpFacts(size_t id) {
   facts.content_type = doc_.rules->contentType(element);
   const char* name = element_name(*doc_.rules, element);
   facts.name = name ? name : "";
-  facts.line_break = strcasecmp(facts.name, "BR") == 0;
+  facts.included = isIncluded(element);
   facts.start_tag = std::string(delim(Delim::STAGO)) + facts.name;
   facts.open_tag = facts.start_tag + delim(Delim::TAGC);
   facts.end_tag = std::string(delim(Delim::ETAGO)) + facts.name + delim(Delim::TAGC);
@@ -52,6 +52,13 @@ DocWriter::ElementFacts* DocWriter::lookUpFacts(size_t id) {
   for (int pre : preformatted_ids_)
     if (pre == element) facts.preformatted = true;
   return &facts;
+}
+
+bool DocWriter::isIncluded(int element) const {
+  for (int e = 0; e < doc_.rules->elementCount(); ++e)
+    for (const std::int16_t* i = doc_.rules->inclusionList(e); i && *i >= 0; ++i)
+      if (*i == element) return true;
+  return false;
 }
 
 bool DocWriter::askList(ElementFacts* facts, const char* name, ExportList list) {
@@ -118,17 +125,20 @@ bool DocWriter::nameInList(const char* name, ExportList list) {
   return add_line_breaks_ && export_list_has(export_settings().list(list), name);
 }
 
+// Preformatted content keeps its lines: no line end nor indentation is
+// added inside it, whatever the variant answers.
 bool DocWriter::mayBreakFor(DocNode* node, const ElementFacts* facts) {
   bool breakable = facts || is_comment(node) || node->kind() == 12;
-  return add_line_breaks_ && breakable && mayBreakInside(node);
+  return add_line_breaks_ && breakable && mayBreakInside(node) && (is_comment(node) || !isPreformatted(node));
 }
 
 // breaksLine is asked for every piece of output and so is answered once
 // per node, as the walk enters it; so are the node's facts and whether its
 // text is mapped.
 void DocWriter::pushNodeState(DocNode* node, ElementFacts* facts, bool may_break) {
-  outer_states_.push_back({may_break_here_, breaks_here_, maps_text_here_, facts_here_});
+  outer_states_.push_back({may_break_here_, breaks_here_, maps_text_here_, content_seen_, facts_here_});
   may_break_here_ = may_break;
+  content_seen_ = false;
   // A skipped element breaks as its parent, the node the walk was in.
   if (!(facts && facts->skipped)) breaks_here_ = ownBreaksLine(node, facts);
   maps_text_here_ = mapsText(node, facts);
@@ -141,6 +151,7 @@ void DocWriter::popNodeState() {
   may_break_here_ = outer.may_break;
   breaks_here_ = outer.breaks;
   maps_text_here_ = outer.maps_text;
+  content_seen_ = outer.content_seen;
   facts_here_ = outer.facts;
   outer_states_.pop_back();
 }
@@ -163,10 +174,12 @@ bool DocWriter::writeText(const char* text, uint32_t length) {
   int noted = column_;
   bool keep_lines = !may_break_here_ || is_comment(here) || isPreformatted(here);
   text_written_ = true;
-  prepareText(0);
+  prepareText(0, true);
   std::string_view run(text, length);
+  // A line end of the text itself gets no indentation: in kept lines
+  // (PRE, a comment) it would be added to the text.
   if (!run.empty() && run[0] == '\r' && last_output_ == LastOutput::StartTag) {
-    newLine(false);
+    newLine(false, !keep_lines);
     run.remove_prefix(1);
   }
   char held = 0;
@@ -183,7 +196,7 @@ bool DocWriter::writeText(const char* text, uint32_t length) {
   size_t from = 0;
   for (size_t cr = run.find('\r'); cr != std::string_view::npos; cr = run.find('\r', from)) {
     writeTextPiece(run.substr(from, cr - from));
-    newLine(false);
+    newLine(false, false);
     from = cr + 1;
   }
   writeTextPiece(run.substr(from));
@@ -192,6 +205,7 @@ bool DocWriter::writeText(const char* text, uint32_t length) {
   if (!here || (here->kind() != 7 && here->kind() != 8)) text_line_end_ = !run.empty() && run.back() == '\r';
   if (here && here->kind() == 8) column_ = noted;
   held_blank_ = held;
+  held_after_content_ = content_seen_;
   return true;
 }
 
@@ -233,6 +247,9 @@ EnterAnswer DocWriter::startNode(DocNode* node) {
       case NodeKind::Element:
       case NodeKind::TablePart:
         enterElement(node, facts, may_break);
+        // A proper subelement is content of its parent (an included one
+        // is not, for the parser's record ends).
+        if (facts && !facts->included) content_seen_ = true;
         stops = true;
         break;
       case NodeKind::Container:
@@ -256,7 +273,7 @@ void DocWriter::enterReference(DocNode* node) {
     uint16_t id = static_cast<EntityRefNode*>(node)->entityId();
     const char* name = doc_.entities ? doc_.entities->nameAt(id) : nullptr;
     text = std::string(delim(Delim::ERO)) + (name ? name : "") + delim(Delim::REFC);
-    prepareText(text.size());
+    prepareText(text.size(), true);
     write(text, true);
   } else {
     auto* ref = static_cast<CharRefNode*>(node);
@@ -266,9 +283,10 @@ void DocWriter::enterReference(DocNode* node) {
     else
       text += std::to_string(ref->code());
     text += delim(Delim::REFC);
-    prepareText(text.size());
+    prepareText(text.size(), true);
     writeWrapped(text);
   }
+  content_seen_ = true;
   text_line_end_ = false;
   last_output_ = LastOutput::Reference;
 }
@@ -298,7 +316,10 @@ void DocWriter::enterProcessingInstruction(DocNode* node) {
 
 void DocWriter::enterMarkedSection(DocNode* node) {
   auto* section = static_cast<MarkedSectionNode*>(node);
-  if (inline_depth_++ == 0) {
+  // Line ends before the section only where they are separators: in
+  // element content and outside the document element.
+  bool separators = breaksHere() || (node->parent() && node->parent()->kind() == 12);
+  if (inline_depth_++ == 0 && separators) {
     if (column_ != 0) newLine(false);
     if (!blank_line_written_) newLine(false);
     text_written_ = true;
@@ -328,7 +349,9 @@ void DocWriter::enterMarkedSection(DocNode* node) {
 // facts: null for a comment.
 void DocWriter::enterElement(DocNode* node, ElementFacts* facts, bool may_break) {
   const char* name = facts ? facts->name : nodeName(node);
-  bool own_line = breaksHere() || isBlock(node);  // the walk is in the parent
+  // Line ends beside the tag are separators only in element content (the
+  // walk is in the parent); in content with data they would be data.
+  bool own_line = breaksHere();
   bool empty = staysEmpty(node, facts);
   if (!empty && !may_break) ++inline_depth_;
   if (!own_line && held_blank_) blank_line_written_ = true;
@@ -337,7 +360,8 @@ void DocWriter::enterElement(DocNode* node, ElementFacts* facts, bool may_break)
   if (facts) text_line_end_ = false;  // a comment is no content
   blank_line_written_ = false;
   if (!empty && inList(facts, name, ExportList::IndentTags)) ++indent_level_;
-  if (own_line && inline_depth_ == 0) {
+  // A line end after the tag is in the node's own content.
+  if (own_line && inline_depth_ == 0 && ownBreaksLine(node, facts)) {
     if (inList(facts, name, ExportList::NewLineAfterStartTags)) {
       if (!atIndentation()) newLine(false);
       text_written_ = false;
@@ -356,10 +380,7 @@ void DocWriter::enterElement(DocNode* node, ElementFacts* facts, bool may_break)
 // The line ends before a start tag.
 void DocWriter::beforeStartTag(ElementFacts* facts, const char* name, bool& own_line, bool may_break,
                                DocNode* node) {
-  if (facts ? facts->line_break : strcasecmp(name, "BR") == 0) {
-    column_ = 0;
-    return;
-  }
+  if (!breaksHere()) return;
   bool alone = own_line || held_blank_;
   if ((alone && inline_depth_ == 1 && !may_break) ||
       (inline_depth_ == 0 &&
@@ -389,9 +410,10 @@ void DocWriter::writeStartTag(DocNode* node, const ElementFacts* facts, const ch
   }
   bool attributes = kind != 9 && !ignored_ && static_cast<ElementNode*>(node)->attributeCount() > 0;
   bool breaks_after = false;  // the line end goes after the name, inside the tag
+  bool proper = facts && !facts->included;  // a held blank may end the line before it
   if (facts && !attributes) {  // the usual tag, as made once for its element
     bool breaks = breaksAt(own_line) && placeTagBreak(node, breaks_after);
-    prepareText(facts->open_tag.size() + 1);
+    prepareText(facts->open_tag.size() + 1, proper);
     // One piece unless the line ends after the name.
     if (!breaks) {
       writeInLine(facts->open_tag);
@@ -405,7 +427,7 @@ void DocWriter::writeStartTag(DocNode* node, const ElementFacts* facts, const ch
   std::string tag = facts ? facts->start_tag : std::string(delim(Delim::STAGO)) + name;
   if (attributes) writeAttributes(static_cast<ElementNode*>(node), tag);
   bool breaks = !tag.empty() && breaksAt(own_line) && placeTagBreak(node, breaks_after);
-  prepareText(tag.size() + tagc.size() + 1);
+  prepareText(tag.size() + tagc.size() + 1, proper);
   if (breaks)
     writeTagName(tag, own_line, breaks_after);
   else
@@ -416,19 +438,24 @@ void DocWriter::writeStartTag(DocNode* node, const ElementFacts* facts, const ch
 // Where the line may end at a start tag whose line is past the maximum (so
 // that write would end it before or after the tag's name); false for
 // nowhere.  In content a line end is data except where the parser ignores
-// it, so it goes before the tag only in place of a blank or right after
-// the parent's start tag; elsewhere after the name, inside the tag.
+// it, so it goes before the tag only in place of a blank that follows data
+// of the parent, or, in element content, right after the parent's start
+// tag; elsewhere after the name, inside the tag (a browser shows a line end
+// right after a start tag, which the parser drops, as a blank).
 // Preformatted content keeps its lines as they are.
 bool DocWriter::placeTagBreak(DocNode* node, bool& after) {
   DocNode* parent = node->parent();
   if (isPreformatted(parent)) return false;
   after = true;
   if (column_ <= max_line_length_ + 4) return true;  // write ends the line after the name
-  if (held_blank_ == ' ' || held_blank_ == '\t') {
+  const ElementFacts* facts = factsOf(node);
+  bool proper = facts && !facts->included;
+  if ((held_blank_ == ' ' || held_blank_ == '\t') && (breaksHere() || (proper && held_after_content_))) {
     held_blank_ = '\r';  // prepareText ends the line in its place
     after = false;
     return true;
   }
+  if (!breaksHere()) return true;
   // Nothing before the node in its parent (no sibling, no text), or a blank.
   uint32_t at = node->index();
   bool text_before = parent->hasText() && at > 0;
@@ -450,19 +477,56 @@ void DocWriter::writeTagName(std::string_view tag, bool own_line, bool after) {
 
 bool DocWriter::omitsAttribute(ElementNode*, const char*) { return false; }
 
-// Whether an "&" at `p` would be read as a reference: a character
-// reference, or a reference to an entity the document defines (references
-// to other names are read as text and so stay as they are).
-bool DocWriter::startsReference(const char* p) const {
-  if (p[1] == '#') return true;
+// Whether an "&" at `p` would be read as the start of a reference by a
+// strict parse: ERO before a name start, CRO before a name start or a
+// digit.  A reference to an entity declared nowhere is an error there, so
+// every such "&" counts, whatever the document declares.
+bool DocWriter::startsReference(const char* p) {
+  auto name_start = [](char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; };
+  if (p[1] == '#') return name_start(p[2]) || std::isdigit(static_cast<unsigned char>(p[2]));
+  return name_start(p[1]);
+}
+
+// The length of a reference "&name;" at `p` to an entity the document
+// resolves, 0 when there is none.  The loader keeps such a reference of an
+// attribute value as it was written, and so it is written back.
+size_t DocWriter::resolvableEntityReference(const char* p) const {
+  if (!startsReference(p) || p[1] == '#') return 0;
   size_t n = 1;
-  while (std::isalnum(static_cast<unsigned char>(p[n])) || p[n] == '.' || p[n] == '-' ||
-         p[n] == '_')
-    ++n;
-  if (n == 1 || !doc_.entities) return false;
-  std::string name(p + 1, n - 1);
-  uint16_t id = doc_.entities->indexOf(name.c_str());
-  return doc_.entities->isValidIndex(id) && !doc_.entities->isUndefined(id);
+  while (std::isalnum(static_cast<unsigned char>(p[n])) || p[n] == '.' || p[n] == '-' || p[n] == '_') ++n;
+  std::string_view refc = delim(Delim::REFC);
+  if (std::string_view(p + n).substr(0, refc.size()) != refc) return 0;
+  return resolvesEntity(std::string_view(p + 1, n - 1)) ? n + refc.size() : 0;
+}
+
+bool DocWriter::resolvesEntity(std::string_view name) const {
+  if (!doc_.entities || name.empty()) return false;
+  std::string copy(name);
+  // The document's own entry first (an undefined one hides the rules'
+  // sets, as it does for a parse of the document), then its rules' sets.
+  // The look-up loads a set on first use: the table itself stays as it is.
+  auto* table = const_cast<EntityTable*>(doc_.entities);
+  DeclRef ref = table->refByName(copy.c_str());
+  return ref.origin != DeclRef::None && !table->refIsUndefined(ref);
+}
+
+std::string DocWriter::markupCharacterReference(unsigned char c, const char* name) const {
+  if (resolvesEntity(name)) return std::string(delim(Delim::ERO)) + name + delim(Delim::REFC);
+  return std::string(delim(Delim::CRO)) + std::to_string(c) + delim(Delim::REFC);
+}
+
+std::string DocWriter::resolvableReplacement(unsigned char c, const char* entity) const {
+  std::string_view text(entity);
+  std::string_view ero = delim(Delim::ERO);
+  std::string_view refc = delim(Delim::REFC);
+  std::string_view cro = delim(Delim::CRO);
+  bool numeric = text.substr(0, cro.size()) == cro;
+  bool named = !numeric && text.size() > ero.size() + refc.size() && text.substr(0, ero.size()) == ero &&
+               text.substr(text.size() - refc.size()) == refc;
+  if (!named) return std::string(text);
+  std::string_view name = text.substr(ero.size(), text.size() - ero.size() - refc.size());
+  if (resolvesEntity(name)) return std::string(text);
+  return numeric_char_ref(c);
 }
 
 // The length of a numeric character reference at `p` to a character above
@@ -500,11 +564,11 @@ bool DocWriter::appendAttributeLiteral(std::string& out, const char* value) cons
       text += *p;
     else if (no_ampersand_)
       text += ' ';
-    else if ((wide = wideCharacterReference(p)) > 0) {
+    else if ((wide = wideCharacterReference(p)) > 0 || (wide = resolvableEntityReference(p)) > 0) {
       text.append(p, wide);
       p += wide - 1;
     } else if (startsReference(p))
-      text += std::string(delim(Delim::CRO)) + "38" + delim(Delim::REFC);
+      text += markupCharacterReference('&', "amp");
     else
       text += '&';
   }
@@ -529,17 +593,28 @@ void DocWriter::writeAttributes(ElementNode* element, std::string& tag) {
   uint32_t next = 0;
   while (next < count && !(next_name = kept_name(next))) ++next;
   std::string& piece = attribute_piece_;
+  // Line ends go inside the tag once its name is written; before it only
+  // where a line end is a separator.
+  bool before_tag = breaksHere() && inline_depth_ == 0;
+  const ElementFacts* facts = factsOf(element);
+  bool proper = facts && !facts->included;
   for (bool first = true; next < count; first = false) {
     const char* name = next_name;
     const char* value = element->valueAt(next);
     for (++next; next < count && !(next_name = kept_name(next));) ++next;
     piece.clear();
+    bool in_tag = !first;
     if (first) {
       tag += ' ';
       long size = static_cast<long>(tag.size() - 1 + std::strlen(name) + std::strlen(value));
-      if (!held_blank_ && column_ + size + 10 > max_line_length_ + 15) {
-        prepareText(tag.size());
+      // Where no line end may go before the tag, a long first piece
+      // leaves its attribute for the next line.
+      bool alone = !held_blank_ && column_ + size + 10 > max_line_length_ + 15;
+      if (!before_tag && add_line_breaks_ && column_ + size + 4 > max_line_length_) alone = true;
+      if (alone) {
+        prepareText(tag.size(), proper);
         write(tag, true);
+        in_tag = true;
       } else {
         piece = tag;
       }
@@ -551,8 +626,8 @@ void DocWriter::writeAttributes(ElementNode* element, std::string& tag) {
     bool plain = appendAttributeLiteral(piece, value);
     if (next < count) piece += ' ';
     bool passes = static_cast<long>(piece.size()) + column_ + 1 > max_line_length_;
-    if (breaksHere() && inline_depth_ == 0 && passes && !atIndentation()) newLine(false);
-    prepareText(piece.size());
+    if (add_line_breaks_ && (in_tag || before_tag) && passes && !atIndentation()) newLine(false);
+    prepareText(piece.size(), proper);
     if (plain)
       writeInLine(piece);
     else
@@ -642,6 +717,11 @@ void DocWriter::leaveElement(DocNode* node, ElementFacts* facts, bool own_line) 
     newLine(false);
   }
   text_line_end_ = false;
+  // A line end right before the end tag is in the element's own content:
+  // a separator only where that content is elements only.  In content
+  // with data the indentation after it would read back as a blank.
+  bool parent_breaks = breaks_here_;
+  breaks_here_ = own_line;
   if (facts) {
     prepareText(facts->end_tag.size());
     writeInLine(facts->end_tag);  // write without breaks: the bytes and the column
@@ -651,9 +731,12 @@ void DocWriter::leaveElement(DocNode* node, ElementFacts* facts, bool own_line) 
     prepareText(end.size());
     write(end, true);
   }
+  breaks_here_ = parent_breaks;
   blank_line_written_ = false;
   if (!may_break_here_ && inline_depth_ > 0) --inline_depth_;
-  own_line = own_line || isBlock(node);
+  // Line ends after the tag are the parent's content (the walk is in it):
+  // separators only where it holds elements only.
+  own_line = (own_line || isBlock(node)) && breaksHere();
   if (own_line && inline_depth_ == 0 &&
       (!may_break_here_ || inList(facts, name, ExportList::BlankLineAfterEndTags))) {
     if (comment) {

@@ -110,12 +110,13 @@ void DocWriter::writeLineEnd() {
   }
 }
 
-void DocWriter::newLine(bool keep_held) {
+void DocWriter::newLine(bool keep_held, bool indent) {
   if (ignored_) return;
   writeLineEnd();
   column_ = 0;
   if (!keep_held) held_blank_ = 0;
-  if (inline_depth_ == 0 && !tracking_) writeIndent();
+  if (indent && inline_depth_ == 0 && !tracking_) writeIndent();
+  fresh_line_ = true;
 }
 
 void DocWriter::writeIndent() {
@@ -125,7 +126,7 @@ void DocWriter::writeIndent() {
   column_ += width;
 }
 
-void DocWriter::prepareText(size_t length) {
+void DocWriter::prepareText(size_t length, bool data_follows) {
   if (ignored_) return;
   bool passes = static_cast<long>(length) + column_ + 1 > max_line_length_;
   char held = held_blank_;
@@ -138,7 +139,11 @@ void DocWriter::prepareText(size_t length) {
     newLine(false);
     return;
   }
-  if (inline_depth_ == 0 && may_break_here_ && passes && !atIndentation()) {
+  // In content with data a line end reads back as the blank only between
+  // data of the element (before the end tag, or as its first record end,
+  // the parser would drop it).
+  bool line_end_reads_as_blank = data_follows && held_after_content_;
+  if (inline_depth_ == 0 && may_break_here_ && passes && !atIndentation() && line_end_reads_as_blank) {
     newLine(false);
     return;
   }
@@ -157,11 +162,14 @@ void DocWriter::wrapText(std::string_view text, bool in_line) {
       writeRaw(text);
     return;
   }
+  // A separator becomes a line end only after data of the element: as
+  // its first record end the parser would drop it.
+  bool data_before = content_seen_;
   if (text.size() == 1) {
-    if (is_separator(text[0]))
+    if (is_separator(text[0]) && data_before)
       newLine(false);
     else
-      writeInLine(text);
+      writeInLine(is_separator(text[0]) ? std::string_view(" ") : text);
     return;
   }
   // Words end at each separator; the separator that ended the previous
@@ -174,19 +182,21 @@ void DocWriter::wrapText(std::string_view text, bool in_line) {
     while (end < text.size() && !is_separator(text[end])) ++end;
     std::string_view word = text.substr(from, end - from);
     if (!first) {
-      if (static_cast<long>(word.size()) + column_ + 1 > max_line_length_) {
+      if (static_cast<long>(word.size()) + column_ + 1 > max_line_length_ && data_before) {
         if (!atLineStart()) newLine(true);
       } else {
         writeInLine(" ");
       }
+      data_before = true;
     }
     writeInLine(word);
+    if (!word.empty()) data_before = true;
     first = false;
     pending = end < text.size();
     from = end + (pending ? 1 : 0);
     if (pending && from >= text.size()) {
       // The separator ended the last word.
-      if (column_ + 1 < max_line_length_)
+      if (column_ + 1 < max_line_length_ || !data_before)
         writeInLine(" ");
       else
         newLine(false);
@@ -205,7 +215,7 @@ void DocWriter::lookUpMappedCharacters() {
       stops_[c] = kMapped;
     else
       stops_[c] = c == '\r' || c == '\n' ? kLineEnd : kPlain;
-    replacements_[c] = entity ? entity : "";
+    replacements_[c] = entity ? resolvableReplacement(static_cast<unsigned char>(c), entity) : "";
     replacement_in_line_[c] = after_last_line_end(replacements_[c]) == 0;
   }
 }

@@ -33,7 +33,7 @@ struct ExportSettings {
   bool sgml_dec = false;
   bool add_line_breaks = false;
   int max_line_len = 80;
-  LineEnds eol = LineEnds::MsDos;
+  LineEnds eol = LineEnds::Unix;  // a Linux text file's line ends
   int indent_spaces = 2;
   bool convert_to_isolat1 = false;
   bool convert_to_isonum = false;

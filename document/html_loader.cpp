@@ -139,6 +139,19 @@ bool HtmlLoader::preformattedAt(DocNode* node) {
   return preformatted;
 }
 
+bool HtmlLoader::excludedByPreformatted(int element) {
+  if (element < 0 || !target()->compiledRules()) return false;
+  buildLists();
+  for (DocNode* n = pointNode(); n && !n->isRoot(); n = n->parent()) {
+    int own = n->elementId();
+    if (!n->isElement() || !has_id(preformattedIds_, own)) continue;
+    const ParserRules& rules = sgml_parser().rules();
+    const ElementRecord* record = rules.element(own);
+    return record && rules.listHolds(rules.exclusions, record->exclusions, element);
+  }
+  return false;
+}
+
 bool HtmlLoader::ownPreformatted(DocNode* node) const {
   if (node->isRoot()) return false;
   int element = node->elementId();
@@ -178,7 +191,10 @@ ElementIndex HtmlLoader::impliedStartTag(ElementIndex e) {
     if (currentOrAncestorIn({id(UL), id(OL)})) return -1;
     return sgml_parser().contentModel().isAllowedHere(id(UL)) ? static_cast<ElementIndex>(id(UL)) : -1;
   }
-  if (e >= 0 && isTextLevel(e)) {
+  // Text where only blocks may stand opens a paragraph as a text-level
+  // element does, so that a sentence and the elements inside it stay in
+  // one paragraph.
+  if (e == kPcdataTag || (e >= 0 && isTextLevel(e))) {
     if (c >= 0 && (c == id(OL) || c == id(UL))) return static_cast<ElementIndex>(id(LI));
     if (c >= 0 && (c == structure_[kBody] || c == id(BLOCKQUOTE) || c == id(FORM))) return static_cast<ElementIndex>(id(P));
     return -1;
@@ -218,6 +234,10 @@ int HtmlLoader::canOmitEndTag(ElementIndex e) {
       if (e >= 0 && e == id(i)) return 1;
     return 0;
   }
+  // An element that preformatted content excludes stays where it stands,
+  // as a browser shows it: ending the PRE before it would turn the rest of
+  // its lines into ordinary text, which runs them together.
+  if (excludedByPreformatted(e)) return 0;
   if (DocumentBuilder::canOmitEndTag(e)) return 1;
   if (e >= 0 && isTextLevel(e)) return 1;
   return currentOrAncestorIn({id(P), id(BLOCKQUOTE), id(FORM)}) ? 1 : 0;

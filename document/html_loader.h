@@ -75,6 +75,9 @@ class HtmlLoader : public DocumentBuilder {
   bool preformattedContext();
   bool preformattedAt(DocNode* node);
   bool ownPreformatted(DocNode* node) const;
+  // Whether the nearest preformatted element around the insertion point
+  // excludes the element (IMG, FONT, SUB ... from PRE).
+  bool excludedByPreformatted(int element);
   // The text from i on with its white space collapsed; lastSpace and
   // cellStart as they stand before the text.
   void appendCollapsed(const char* text, std::int32_t length, std::int32_t i, bool lastSpace, bool cellStart);

@@ -164,6 +164,10 @@ EntityDescription* onEntityLookup(const char* name, int parameter) {
     Validation& v = current();
     if (!v.lookupTable) v.lookupTable = std::make_unique<EntityTable>(table);
     EntityTable& sets = *v.lookupTable;
+    // A set's entity met before in this parse is defined in the copy now.
+    std::uint16_t known = sets.indexOf(name);
+    if (known != EntityTable::kNone && sets.isValidIndex(known) && !sets.isUndefined(known))
+      return entity_manager().describeForParser(sets, name, false);
     DeclRef ref = sets.refByName(name);
     if (ref.origin == DeclRef::RulesSets || ref.origin == DeclRef::ApplicationSets) {
       std::uint16_t i = sets.indexOf(name);

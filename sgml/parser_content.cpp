@@ -316,6 +316,10 @@ void SgmlParser::parseContentMarkup() {
 }
 
 void SgmlParser::parseContentReference() {
+  // A lenient parse hands the reference to the host, which puts what it
+  // stands for in its place: data, so a held record end goes in before it
+  // (and one after it ends a line of data).
+  if (!strictMode() && !pendingEntityReference_) noteContentData();
   EntityDescription* entity = readEntityReference();
   if (!entity) {
     if (!referenceConsumed_) {  // ERO that opens no reference is data
@@ -351,6 +355,10 @@ void SgmlParser::parseContentReference() {
 
 void SgmlParser::parseContentCharacterReference() {
   if (!allowData()) return;
+  // A lenient parse hands the reference to the host (127 answers that it
+  // did): data in its place, as for an entity reference.
+  bool toHost = !strictMode();
+  if (toHost) noteContentData();
   std::string text;
   int c = readCharacterReference(&text);
   if (c == kCharacterKept) {
@@ -359,6 +367,7 @@ void SgmlParser::parseContentCharacterReference() {
     flushData();
     return;
   }
+  if (toHost && c == 127) return;
   if (c < 0 || c == 127) return noteContentMarkup();
   noteContentData();
   contentModel_.textTransition(c);

@@ -53,7 +53,13 @@ void SgmlParser::pushSource(InputSource&& source) {
   if (static_cast<int>(sources_.size()) >= stackCapacity_) stackCapacity_ += kStackGrowth;
   source.savedLine = line_;
   if (source.ownLines) line_ = 1;
-  if (sources_.empty() && !source.verbatim) documentBase_ += static_cast<long>(source.length);
+  if (!source.verbatim) {
+    if (sources_.empty()) {
+      documentBase_ += static_cast<long>(source.length);
+      continueRecordEnd(source);
+    }
+    recordEndPartner_ = 0;
+  }
   sources_.push_back(std::move(source));
   refreshFrontSource();
 }
@@ -112,6 +118,7 @@ void SgmlParser::startDocumentInput(const char* text, std::size_t length) {
   documentBase_ = 0;
   lineFeeds_ = 0;
   inputEnded_ = false;
+  recordEndPartner_ = 0;
   pushInputSource(text, length, false, false);
 }
 
@@ -165,6 +172,8 @@ int SgmlParser::readRecordEnd(InputSource& s, int raw, bool atDocument) {
     if (s.position < s.length && static_cast<unsigned char>(s.text[s.position]) == partner) {
       ++s.position;
       if (partner == kLineFeed && atDocument) ++lineFeeds_;
+    } else if (s.position == s.length && atDocument) {
+      recordEndPartner_ = partner;  // it may begin the next piece
     }
     s.afterCr = false;
     return kCarriageReturn;
@@ -172,7 +181,23 @@ int SgmlParser::readRecordEnd(InputSource& s, int raw, bool atDocument) {
   // Strict: the CR now and the LF next; a lone LF stays unread for that.
   if (raw == kCarriageReturn) ++s.position;
   s.afterCr = true;
+  if (raw == kCarriageReturn && s.position == s.length && atDocument) recordEndPartner_ = kLineFeed;
   return kCarriageReturn;
+}
+
+// A new piece of the document text: a record end that ended the last
+// piece takes its partner from the start of this one (lenient), or reads
+// its LF as the LF of a record end (strict).
+void SgmlParser::continueRecordEnd(InputSource& source) {
+  int partner = recordEndPartner_;
+  recordEndPartner_ = 0;
+  if (partner == 0 || source.length == 0 || static_cast<unsigned char>(source.text[0]) != partner) return;
+  if (strictMode()) {
+    source.afterCr = true;
+    return;
+  }
+  source.position = 1;
+  if (partner == kLineFeed) ++lineFeeds_;
 }
 
 // The top source is exhausted.  Consuming: close and pop it (an entity's

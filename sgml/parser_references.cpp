@@ -107,11 +107,13 @@ long hexCharacterNumber(const std::string& name) {
 //
 // A number beyond 255 cannot be one byte of the parser's data.  A strict
 // parse takes the code page 1252 byte of the character when there is one
-// (8364, the euro sign, is byte 128), else reports error 61 and answers
-// 127; a lenient parse hands the real number to the host in content, which
-// keeps the reference, and answers kCharacterKept elsewhere, so that the
-// caller keeps the reference as written.  A number too large to be any
-// character is error 61 in both.
+// (8364, the euro sign, is byte 128); else, when the document character
+// set describes the number, it answers kCharacterKept, so that the caller
+// keeps the reference as written (as data: "&#9474;" is a character of an
+// HTML page); else it reports error 61 and answers 127.  A lenient parse
+// hands the real number to the host in content, which keeps the
+// reference, and answers kCharacterKept elsewhere.  A number too large to
+// be any character is error 61 in both.
 int SgmlParser::readCharacterReference(std::string* name, bool pushBackFunction) {
   if (!matchDelimiter(Delim::CRO)) return -1;
   int c = peekChar();
@@ -146,12 +148,15 @@ int SgmlParser::readCharacterReference(std::string* name, bool pushBackFunction)
       sgmlError(sgml_err::kIncorrectCharacters,
                 format_message_string("Character number %1$s is not a character of the character set.", {text}));
       outsideSet = false;  // nothing is kept
-    } else if (outsideSet && strictMode()) {
+    } else if (outsideSet && strictMode() && codePageByte(value) >= 0) {
       value = codePageByte(value);
       outsideSet = false;
-      if (value < 0)
-        sgmlError(sgml_err::kIncorrectCharacters,
-                  format_message_string("Character number %1$s has no byte in code page 1252.", {text}));
+    } else if (outsideSet && strictMode() && !documentCharset_.describes(value)) {
+      sgmlError(sgml_err::kIncorrectCharacters,
+                format_message_string("Character number %1$s is not a character of the document character set.",
+                                      {text}));
+      value = -1;
+      outsideSet = false;
     }
     character = static_cast<int>(value);
   }

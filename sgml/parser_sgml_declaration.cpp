@@ -20,6 +20,7 @@ constexpr long kNumberLimit = 0x7fffffff;
 void SgmlParser::setDefaultSgmlDeclaration() {
   decl_ = std::make_unique<SgmlDeclRecord>(SgmlDeclRecord::makeDefault(strictMode()));
   declStrings_ = StringSpace();
+  documentCharset_ = DocumentCharset::html();
   hasAppinfo_ = false;
   appinfo_.clear();
   applySgmlDeclaration();
@@ -33,6 +34,7 @@ void SgmlParser::installSgmlDeclaration(const SgmlDeclRecord& record, const Stri
 void SgmlParser::freeSgmlDeclaration() {
   decl_.reset();
   declStrings_ = StringSpace();
+  documentCharset_ = DocumentCharset::html();
   hasAppinfo_ = false;
   appinfo_.clear();
 }
@@ -118,8 +120,11 @@ class SgmlDeclarationReader {
   std::uint8_t yesNo(int error);
   void expectedOneOf(int error, const char* first, const char* second, const std::string& found);
   void documentCharset();
-  void charsetPairs(int error);
-  void characterDescriptions(int error);
+  // described: the numbers the descriptions describe are added to it
+  // (null: the syntax's character set, which describes no document
+  // characters).
+  void charsetPairs(int error, DocumentCharset* described);
+  void characterDescriptions(int error, DocumentCharset* described);
   // A list of (name number) pairs ending before `end`: the capacities
   // and the quantities.
   struct NamedNumberList {
@@ -262,10 +267,12 @@ std::uint8_t SgmlDeclarationReader::yesNo(int error) {
 void SgmlDeclarationReader::documentCharset() {
   p_.expectKeyword("CHARSET", sgml_err::kBadCharset);
   ps();
-  charsetPairs(sgml_err::kBadCharset);
+  DocumentCharset described;
+  charsetPairs(sgml_err::kBadCharset, &described);
+  p_.documentCharset_ = described;
 }
 
-void SgmlDeclarationReader::charsetPairs(int error) {
+void SgmlDeclarationReader::charsetPairs(int error, DocumentCharset* described) {
   for (bool first = true; !p_.abortPending(); first = false) {
     if (peekKeyword() != "BASESET") {
       if (first) p_.expectKeyword("BASESET", error);
@@ -277,19 +284,20 @@ void SgmlDeclarationReader::charsetPairs(int error) {
     ps();
     p_.expectKeyword("DESCSET", error);
     ps();
-    characterDescriptions(error);
+    characterDescriptions(error, described);
   }
 }
 
 // (described-number count (base-number | minimum-literal | UNUSED))+
-void SgmlDeclarationReader::characterDescriptions(int error) {
+void SgmlDeclarationReader::characterDescriptions(int error, DocumentCharset* described) {
   if (!nextIsDigit()) p_.sgmlError(error, "Expected a character set number.");
-  long value;
+  long first = 0, count = 0, value;
   while (nextIsDigit() && !p_.abortPending()) {
-    number(value);
+    number(first);
     ps();
-    if (!number(value)) p_.sgmlError(error, "Expected the number of characters.");
+    if (!number(count)) p_.sgmlError(error, "Expected the number of characters.");
     ps();
+    bool used = true;
     if (nextIsDigit()) {
       number(value);
     } else if (p_.peekLiteralStart()) {
@@ -297,9 +305,12 @@ void SgmlDeclarationReader::characterDescriptions(int error) {
       p_.readMinimumLiteral(ignored);
     } else if (peekKeyword() == "UNUSED") {
       keyword();
+      used = false;
     } else {
       p_.sgmlError(error, "Expected a character set number.");
+      used = false;
     }
+    if (used && described) described->describe(first, count);
     ps();
   }
 }
@@ -363,7 +374,7 @@ void SgmlDeclarationReader::syntax() {
   }
   shunchar();
   ps();
-  charsetPairs(sgml_err::kBadSyntax);
+  charsetPairs(sgml_err::kBadSyntax, nullptr);
   ps();
   functions();
   ps();

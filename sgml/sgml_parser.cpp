@@ -67,6 +67,7 @@ bool SgmlParser::sgmlReset() {
     documentBase_ = 0;
     lineFeeds_ = 0;
     inputEnded_ = false;
+    recordEndPartner_ = 0;
     freeInputStack();  // sources may point into texts the reset frees
     resetParserState();
   });

@@ -40,6 +40,7 @@
 #include "sgml/attribute_spec_list.h"
 #include "sgml/char_classes.h"
 #include "sgml/content_model.h"
+#include "sgml/document_charset.h"
 #include "sgml/entity_description.h"
 #include "sgml/model_compiler.h"
 #include "sgml/notation_list.h"
@@ -411,6 +412,10 @@ class SgmlParser {
   void freeParserBuffers();
   const SgmlDeclRecord* declaration() const { return decl_.get(); }
   const StringSpace& declarationStrings() const { return declStrings_; }
+  // The document character set of the declaration the document carried
+  // (the default declaration's: HTML's).  Not part of the record: rules
+  // loaded later keep it.
+  const DocumentCharset& documentCharset() const { return documentCharset_; }
   // The APPINFO literal of the SGML declaration the document carried; null
   // for APPINFO NONE or no declaration.  Not part of the record: rules
   // loaded later keep it, reset and end of parse clear it.
@@ -583,6 +588,7 @@ class SgmlParser {
   void moveLookAheadToSources();
   int readFromSource(InputSource& source, bool consume);
   int readRecordEnd(InputSource& source, int raw, bool atDocument);
+  void continueRecordEnd(InputSource& source);
   bool sourceExhausted(const InputSource& source) const { return source.position >= source.length; }
   int finishExhaustedSource(bool consume, bool& again);
   bool askForMoreInput();
@@ -662,6 +668,11 @@ class SgmlParser {
   long documentBase_ = 0;
   long lineFeeds_ = 0;
   bool inputEnded_ = false;  // Ctrl-Z in the document: no more input
+  // The document text comes in pieces (blocks of a stream): a record end
+  // whose CR (or LF) was the last character of one piece keeps its partner
+  // LF (or CR) at the start of the next, so that a CR LF split between two
+  // pieces stays one record end.  0 when no record end is open so.
+  int recordEndPartner_ = 0;
 
   std::string separators_;
   int guardDepth_ = -1;
@@ -846,6 +857,7 @@ class SgmlParser {
 
   std::unique_ptr<SgmlDeclRecord> decl_;
   StringSpace declStrings_;
+  DocumentCharset documentCharset_ = DocumentCharset::html();
   bool hasAppinfo_ = false;
   std::string appinfo_;
   std::int32_t quantities_[kQuantityCount] = {};

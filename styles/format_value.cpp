@@ -28,6 +28,10 @@ void FormatValue::setStyle(StyleRecord* record) {
 
 StyleRecord* FormatValue::style(DisplayOptions& options) const {
   if (own_) return own_.get();
+  // A value made for no style entry reads as the default style, quietly:
+  // the options need not name every element.
+  if (!options.isValidStyleId(style_id_) && options.isValidStyleId(options.defaultStyleId()))
+    return options.styles().get(options.defaultStyleId());
   return options.styles().get(style_id_);
 }
 

@@ -49,7 +49,8 @@ class FormatValue : public PersistentObject {
   void setStyle(StyleRecord* record);
 
   // The own record, else the style store's record for the style id (an
-  // id that is not live falls under the store's invalid-RefID rule).
+  // id that is not live reads as the default style, or falls under the
+  // store's invalid-RefID rule when the options have no default).
   StyleRecord* style(DisplayOptions& options) const;
 
   static FormatValue* of(const DocNode* node);

@@ -37,3 +37,7 @@ void canvas_scroll_to_position(ViewWindow* view, DocNode* node, uint32_t offset)
 void canvas_redraw_selection(ViewWindow* view, const DocLocation* was, const DocLocation* shown) {
   if (auto f = canvas_hooks().redrawSelection; f) f(view, was, shown);
 }
+
+void canvas_show_span(ViewWindow* view, const SpanEnds* span) {
+  if (auto f = canvas_hooks().showSpan; f) f(view, span);
+}

@@ -15,6 +15,7 @@
 
 class DocLocation;
 class DocNode;
+struct SpanEnds;
 class ViewWindow;
 
 // The answer of a hit test: the position under a point.
@@ -53,6 +54,9 @@ struct CanvasHooks {
   // The pane shows `shown` as the selection where it showed `was` (the
   // difference is redrawn).
   void (*redrawSelection)(ViewWindow* view, const DocLocation* was, const DocLocation* shown) = nullptr;
+  // The places the provisional selection of a drag goes between (null:
+  // none), for the next redraw.
+  void (*showSpan)(ViewWindow* view, const SpanEnds* span) = nullptr;
 };
 
 CanvasHooks& canvas_hooks();
@@ -65,3 +69,4 @@ bool canvas_saved_point(ViewWindow* view, win::POINT* point);
 bool canvas_first_visible_position(ViewWindow* view, DocNode** node, uint32_t* offset);
 void canvas_scroll_to_position(ViewWindow* view, DocNode* node, uint32_t offset);
 void canvas_redraw_selection(ViewWindow* view, const DocLocation* was, const DocLocation* shown);
+void canvas_show_span(ViewWindow* view, const SpanEnds* span);

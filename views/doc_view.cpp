@@ -71,6 +71,7 @@ void DocView::setDocument(Document* document) {
   if (document == this->document()) return;
   // What points into the old tree goes with it.
   clearBookmarks();
+  span_.clear();
   saved_.clear();
   dropFindWalker();
   clearTableSets();

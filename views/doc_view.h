@@ -53,6 +53,7 @@
 #include "styles/style_value.h"
 #include "views/bookmark_list.h"
 #include "views/saved_location_list.h"
+#include "views/selection_span.h"
 #include "views/view_user_data.h"
 
 class DisplayOptions;
@@ -230,6 +231,10 @@ class DocView : public RulesCheckedView, public CaretView, public DocumentWindow
   virtual bool runContextMenuItem(PopupMenu* menu, int index);
   // The width of the node's text column.
   virtual int32_t elementIndentWidth(DocNode* node);
+  // Whether the node's text is shown as it stands, line ends and blanks
+  // included (its format does not fill, as preformatted text): Enter
+  // types a line end there and a join adds no blank.
+  bool keepsLineEnds(const DocNode* node);
   // The width the node's element asks for as a length; none here.
   virtual std::optional<StyleValue> elementWidthValue(DocNode* /*node*/) { return std::nullopt; }
   // The page's background picture, kept by windows that show one (HTML
@@ -361,8 +366,14 @@ class DocView : public RulesCheckedView, public CaretView, public DocumentWindow
   bool containerTakesElements() const override;
 
   // ---- the main view and what its canvas asks (doc_view_canvas.cpp) ----
-  // Sets the selection and shows it in the panes.
+  // Sets the selection and shows it in the panes; a new selection ends the
+  // span of the one before.
   void setSelection(const DocLocation& location) override;
+  // A selection dragged across elements: the places it went between, kept
+  // over the current selection (selection_span.h), and those places while
+  // the selection is still that one.
+  void setSelectionSpan(const SpanEnds& ends);
+  bool selectionSpan(SpanEnds* ends) const;
   // The context menu of a location (none: no menu) and its entry n run.
   virtual PopupMenu* fillContextMenu(const DocLocation& location);
   virtual void runContextMenuEntry(PopupMenu* menu, int index);
@@ -495,7 +506,14 @@ class DocView : public RulesCheckedView, public CaretView, public DocumentWindow
   bool typingRunOpen() const { return typingCursor_ != nullptr; }
   // May the character be typed at the location (the rules are asked).
   virtual bool canTypeAt(const DocLocation& location, int character);
-  // May a run start at the location with the character.
+  // May a typing request for the character be taken at the location: the
+  // rules allow it there, or the window readies such a place when the run
+  // starts (canStartTyping).
+  virtual bool mayTypeCharacterAt(const DocLocation& location, int character) {
+    return canTypeAt(location, character);
+  }
+  // May a run start at the location with the character; the window may
+  // ready the place first (its edits join the typing step).
   virtual bool canStartTyping(const DocLocation& /*location*/, int /*character*/) { return true; }
   // Whether Enter at the selection splits its block element instead of
   // typing a line end; the element of the new half goes into the request
@@ -602,6 +620,7 @@ class DocView : public RulesCheckedView, public CaretView, public DocumentWindow
   void dropFindWalker();
   void deletePreviewCopy();
   std::unique_ptr<TypingRunCursor> typingCursor_;
+  SelectionSpan span_;
   // The shell's window state.
   BusySnapshot busySnapshot_;
   bool hasOwnFile_ = false;

@@ -18,11 +18,23 @@
 #include "views/view_shell_hooks.h"
 
 void DocView::setSelection(const DocLocation& location) {
+  if (!location.equals(selection())) span_.clear();
   RulesCheckedView::setSelection(location);
   for (ViewWindow* v : views_)
     if (auto* pane = dynamic_cast<DocPaneWindow*>(v)) pane->setSelectionFor(&selection());
   // The checker answers the menus and toolbars for the new selection.
   if (hasRules()) document()->rulesChecker().setSelection(selection());
+}
+
+void DocView::setSelectionSpan(const SpanEnds& ends) {
+  span_.set(selection(), ends);
+  // The panes show the span in place of the whole nodes.
+  for (ViewWindow* v : views_)
+    if (auto* pane = dynamic_cast<DocPaneWindow*>(v)) pane->setSelectionFor(&selection());
+}
+
+bool DocView::selectionSpan(SpanEnds* ends) const {
+  return document() && span_.current(const_cast<DocView*>(this)->selection(), ends);
 }
 
 PopupMenu* DocView::fillContextMenu(const DocLocation& location) {

@@ -114,6 +114,10 @@ uint16_t DocView::matchStyle(DocNode* node) {
                 set_pending_failure(nullptr);
                 style = 0;
               });
+  // An element the display options do not name (one the user added to
+  // the rules) is shown with the default style.
+  if (!options_->isValidStyleId(style) && options_->isValidStyleId(options_->defaultStyleId()))
+    style = options_->defaultStyleId();
   return style;
 }
 

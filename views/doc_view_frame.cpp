@@ -44,6 +44,7 @@
 #include "styles/format_state.h"
 #include "styles/format_value.h"
 #include "styles/format_value_factory.h"
+#include "styles/style_kinds.h"
 #include "views/context_menu.h"
 #include "views/spell_walker.h"
 #include "views/view_shell_hooks.h"
@@ -333,6 +334,12 @@ int32_t DocView::elementIndentWidth(DocNode* node) {
   FormatStack* stack = stacks_[0].get();
   FormatState* state = stack && node ? stack->rebuild(node) : nullptr;
   return state ? state->columnEnd() - state->columnStart() : 0;
+}
+
+bool DocView::keepsLineEnds(const DocNode* node) {
+  FormatStack* stack = stacks_[0].get();
+  FormatState* state = stack && node ? stack->rebuild(node) : nullptr;
+  return state && state->fillMode() == fill_mode_code::kNoFill;
 }
 
 DocNode* DocView::findAncestorElement(int elementId, DocNode* start) {

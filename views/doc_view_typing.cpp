@@ -162,6 +162,8 @@ bool DocView::splitOnEnter(CommandRequest* request) {
   Document* doc = document();
   if (!doc || !hasRules()) return false;
   DocNode* node = selection().node();
+  // Preformatted text keeps its line ends: Enter types one.
+  if (keepsLineEnds(node)) return false;
   for (DocNode* n = node; n && n->parent(); n = n->parent()) {
     // Inline elements between the caret and its block split with it;
     // anything else there (a comment, a marked section) takes the line end.

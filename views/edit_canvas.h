@@ -34,6 +34,7 @@
 #include "views/doc_pane_window.h"
 #include "views/layout_context.h"
 #include "views/layout_engine.h"
+#include "views/selection_span.h"
 
 class DocView;
 class FormatStack;
@@ -106,6 +107,9 @@ class EditCanvas : public DocPaneWindow {
   void drawCaret();
   // The polygon of a location; empty when it shows no caret.
   void caretPolygon(const DocLocation& location, std::vector<win::POINT>& points);
+  // The places a range shown here goes between: the drag's span for the
+  // display location, the window's for its selection.
+  bool spanOf(const DocLocation& location, SpanEnds* span) const;
   // The location whose caret is drawn instead of the selection (none).
   const ViewWalker* displayLocation() const { return display_.get(); }
   void setDisplayLocation(const DocLocation& location);
@@ -113,6 +117,9 @@ class EditCanvas : public DocPaneWindow {
   // Draws the caret of a drag's provisional selection (none: the
   // selection's again).
   void showProvisional(const DocLocation* location);
+  // The places the provisional selection goes between (null: none); a
+  // range between them is drawn in place of the whole nodes.
+  void setDisplaySpan(const SpanEnds* span);
   // The element name shown in the context area.
   const std::string& contextName() const { return contextName_; }
   // The node shown last by any canvas (tests start over with none).
@@ -199,6 +206,7 @@ class EditCanvas : public DocPaneWindow {
   LayoutContext context_;
   std::unique_ptr<LayoutEngine> layout_;
   std::unique_ptr<ViewWalker> display_;
+  SpanEnds displaySpan_;
   std::string contextName_;
   bool contextNameStored_ = false;
   win::POINT savedPoint_{};

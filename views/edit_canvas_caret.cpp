@@ -41,15 +41,25 @@ const DocLocation* EditCanvas::drawnLocation() {
   return &docView_->selection();
 }
 
+bool EditCanvas::spanOf(const DocLocation& location, SpanEnds* span) const {
+  if (location.isCaret()) return false;
+  if (display_ && location.equals(*display_)) {
+    if (displaySpan_.empty()) return false;
+    *span = displaySpan_;
+    return true;
+  }
+  return docView_ && docView_->document() && location.equals(docView_->selection()) && docView_->selectionSpan(span);
+}
+
 void EditCanvas::caretPolygon(const DocLocation& location, std::vector<win::POINT>& points) {
   points.clear();
   DocNode* node = location.node();
   if (!layout_ || !node) return;
-  auto endAt = [&](uint32_t offset, bool bias, CaretEnd& end) {
+  auto endAt = [&](DocNode* at, uint32_t offset, bool bias, CaretEnd& end) {
     int32_t x = 0;
     int32_t y = 0;
     int32_t h = 0;
-    layout_->caretBox(node, static_cast<int32_t>(offset), bias, x, y, h);
+    layout_->caretBox(at, static_cast<int32_t>(offset), bias, x, y, h);
     end.top = {x, y - h};
     end.bottom = {x, y};
   };
@@ -57,13 +67,19 @@ void EditCanvas::caretPolygon(const DocLocation& location, std::vector<win::POIN
     const bool bias = caret_bias(location);
     if (layout_->compareWithWindow(node, static_cast<int32_t>(location.start()), bias) != 0) return;
     CaretEnd bar;
-    endAt(location.start(), bias, bar);
+    endAt(node, location.start(), bias, bar);
     const int32_t x = bar.top.x;
     points = {bar.top, {x + 2, bar.top.y}, {x + 2, bar.bottom.y}, bar.bottom, bar.top};
     return;
   }
-  const int before = layout_->compareWithWindow(node, static_cast<int32_t>(location.start()), true);
-  const int after = layout_->compareWithWindow(node, static_cast<int32_t>(location.end()), false);
+  // A range dragged across elements is drawn between the places it went
+  // between, not around the whole nodes its location covers.
+  SpanEnds span{node, location.start(), node, location.end()};
+  spanOf(location, &span);
+  const auto startAt = static_cast<int32_t>(span.startOffset);
+  const auto endOffset = static_cast<int32_t>(span.endOffset);
+  const int before = layout_->compareWithWindow(span.startNode, startAt, true);
+  const int after = layout_->compareWithWindow(span.endNode, endOffset, false);
   if (before > 0 || after < 0) return;
   int32_t left = 0;
   int32_t right = 0;
@@ -78,12 +94,12 @@ void EditCanvas::caretPolygon(const DocLocation& location, std::vector<win::POIN
   if (before < 0)
     start = {{left, -20}, {left, -10}};
   else
-    endAt(location.start(), true, start);
+    endAt(span.startNode, span.startOffset, true, start);
   const int32_t laidOut = layout_->height();
   if (after > 0)
     end = {{right, laidOut + 10}, {right, laidOut + 20}};
   else
-    endAt(location.end(), false, end);
+    endAt(span.endNode, span.endOffset, false, end);
   if (start.top.y == end.top.y) {
     points = {start.top, end.top, end.bottom, start.bottom, start.top};
     return;
@@ -128,7 +144,12 @@ void EditCanvas::setDisplayLocation(const DocLocation& location) {
   display_ = std::make_unique<ViewWalker>(ViewWalker::fromLocation(location, docView_, 0));
 }
 
-void EditCanvas::clearDisplayLocation() { display_.reset(); }
+void EditCanvas::clearDisplayLocation() {
+  display_.reset();
+  displaySpan_ = SpanEnds();
+}
+
+void EditCanvas::setDisplaySpan(const SpanEnds* span) { displaySpan_ = span ? *span : SpanEnds(); }
 
 void EditCanvas::changeShape(ShapeRecord& old, const DocLocation* selection) {
   if (selection) setDisplayLocation(*selection);
@@ -141,7 +162,7 @@ void EditCanvas::showSelection() {
   clearSavedPoint();
   // The provisional selection of a drag ends here: the caret drawn from
   // now on is the selection's.
-  display_.reset();
+  clearDisplayLocation();
   if (currentShape() < 0 && previousShape() < 0) viewControl(1);
   DocPaneWindow::showSelection();
   if (!docView_ || !docView_->document()) return;

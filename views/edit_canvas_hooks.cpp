@@ -158,6 +158,10 @@ void EditCanvas::installCanvasHooks() {
   if (!hooks.firstVisiblePosition) hooks.firstVisiblePosition = first_visible_position;
   if (!hooks.scrollToPosition) hooks.scrollToPosition = scroll_to_position;
   if (!hooks.redrawSelection) hooks.redrawSelection = redraw_selection;
+  if (!hooks.showSpan)
+    hooks.showSpan = [](ViewWindow* view, const SpanEnds* span) {
+      if (EditCanvas* canvas = canvas_of(view)) canvas->setDisplaySpan(span);
+    };
 }
 
 void EditCanvas::showProvisional(const DocLocation* location) {

@@ -159,6 +159,14 @@ class HtmlView : public DocView {
   int canRemoveTags(const DocLocation& selection, bool ask) override;
   bool canTypeCharAt(const DocLocation& location, int character);
   bool prepareTyping(const DocLocation& location, int character);
+  // Typing where only blocks stand (BODY, a list) starts in a new
+  // paragraph or item.
+  bool mayTypeCharacterAt(const DocLocation& location, int character) override {
+    return canTypeCharAt(location, character);
+  }
+  bool canStartTyping(const DocLocation& location, int character) override {
+    return prepareTyping(location, character);
+  }
   bool prepareTypingAt(DocLocation& location) override { return prepareTyping(location, 'a'); }
   // A new element of the first of P, LI, DT, DD that may be inserted.
   ElementNode* firstInsertableBlock(const DocLocation& location);

@@ -7,6 +7,7 @@
 #include "document/select_up_to_node.h"
 #include "document/caret_view.h"
 #include "document/view_walker.h"
+#include "views/doc_view.h"
 #include "views/view_shell_hooks.h"
 #include "views/view_window.h"
 
@@ -106,7 +107,13 @@ void SelectionTracker::startAt(const CanvasHit& hit, const win::POINT&) {
   show(caret);
 }
 
-void SelectionTracker::extendTo(const CanvasHit& hit, const win::POINT&) { show(anchoredTo(hit.node, hit.offset)); }
+void SelectionTracker::extendTo(const CanvasHit& hit, const win::POINT&) {
+  showTo(anchoredTo(hit.node, hit.offset), hit.node, hit.offset);
+}
+
+void SelectionTracker::showTo(const DocLocation& range, DocNode* node, uint32_t offset) {
+  showSpanning(range, span_ends_for(range, anchorNode_, anchorOffset_, node, offset));
+}
 
 DocLocation SelectionTracker::anchoredTo(DocNode* node, uint32_t offset) const {
   DocLocation range(anchorNode_, anchorOffset_, anchorOffset_);
@@ -121,11 +128,15 @@ DocLocation SelectionTracker::anchoredTo(DocNode* node, uint32_t offset) const {
   return range;
 }
 
-void SelectionTracker::show(const DocLocation& range) {
-  bool changed = !tracked_.equals(range) || tracked_.activeEnd() != range.activeEnd();
+void SelectionTracker::showSpanning(const DocLocation& range, const SpanEnds& span) {
+  bool changed = !tracked_.equals(range) || tracked_.activeEnd() != range.activeEnd() ||
+                 span.startNode != span_.startNode || span.startOffset != span_.startOffset ||
+                 span.endNode != span_.endNode || span.endOffset != span_.endOffset;
   tracked_.assignFields(range);
   tracked_.setActiveEnd(range.activeEnd());
+  span_ = span;
   if (!changed) return;
+  canvas_show_span(view(), span_.empty() ? nullptr : &span_);
   canvas_redraw_selection(view(), &previous_, &tracked_);
   previous_.assignFields(tracked_);
 }
@@ -145,6 +156,10 @@ void SelectionTracker::release(InputEvent* event, const win::POINT& point) {
   selection.setActiveEnd(tracked_.activeEnd());
   CommandRequest request(kSetSelection, &selection, &up);
   view_offer_request(nullptr, request);
+  canvas_show_span(view(), nullptr);
   RulesCheckedView* window = document();
+  // The window keeps the places the selection was dragged between.
+  if (auto* docView = dynamic_cast<DocView*>(window); docView && !span_.empty() && window->selection().equals(selection))
+    docView->setSelectionSpan(span_);
   if (window && !window->selection().equals(selection)) canvas_redraw_selection(view(), &selection, &window->selection());
 }

@@ -4,6 +4,10 @@
 // The press collapses the tracked selection at the hit and makes it the
 // anchor; each move and the release extend it to the hit (widened to whole
 // nodes where it crosses node boundaries), the pane redrawing what changed.
+// Where the drag crosses elements the tracker also keeps the two places it
+// went between (a span, selection_span.h): the pane shows only what lies
+// between them, and the window keeps them over the selection once it is
+// set.
 // The release forgets the remembered column, remembers the release point for
 // vertical moves, and sends set-selection with the tracked selection and a
 // MOUSE-UP event to the head of the command chain, so that the selection
@@ -23,6 +27,7 @@
 #include "document/doc_location.h"
 #include "views/canvas_hooks.h"
 #include "views/drag_tracker.h"
+#include "views/selection_span.h"
 
 class SelectionTracker : public DragTracker {
  public:
@@ -46,7 +51,11 @@ class SelectionTracker : public DragTracker {
 
  protected:
   // The tracked selection becomes `range`; the pane redraws the difference.
-  void show(const DocLocation& range);
+  void show(const DocLocation& range) { showSpanning(range, SpanEnds()); }
+  // The same, keeping the places the range was dragged between.
+  void showSpanning(const DocLocation& range, const SpanEnds& span);
+  // `range` from the anchor to (node, offset), shown with its span.
+  void showTo(const DocLocation& range, DocNode* node, uint32_t offset);
   // The range from the anchor to (node, offset), widened to whole nodes.
   DocLocation anchoredTo(DocNode* node, uint32_t offset) const;
   void setAnchor(DocNode* node, uint32_t offset) {
@@ -64,6 +73,7 @@ class SelectionTracker : public DragTracker {
 
   DocLocation tracked_;
   DocLocation previous_;
+  SpanEnds span_;
   DocNode* anchorNode_ = nullptr;
   uint32_t anchorOffset_ = 0;
   int hitKind_ = 0;

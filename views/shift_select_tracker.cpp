@@ -10,5 +10,5 @@ void ShiftSelectTracker::startAt(const CanvasHit& hit, const win::POINT& point) 
     return;
   }
   setAnchor(selection->node(), selection->activeEnd() ? selection->start() : selection->end());
-  show(anchoredTo(hit.node, hit.offset));
+  showTo(anchoredTo(hit.node, hit.offset), hit.node, hit.offset);
 }

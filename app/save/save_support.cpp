@@ -42,8 +42,9 @@ EditCommand* make_export_command(DispatchCall& call) {
 
 }  // namespace
 
+// On Linux a text file's lines end in LF: "UNIX" is the default.
 int export_line_ends() {
-  std::string eol = setting("export_eol", "MSDOS");
+  std::string eol = setting("export_eol", "UNIX");
   if (eol == "MAC") return 2;
   if (eol == "MSDOS") return 3;
   return 1;
@@ -55,7 +56,8 @@ void set_up_export_writer(DocWriter& writer, bool range) {
   if (getrc_bool("export_doc_type_dec", true)) prolog |= prolog_flag::kDoctype;
   if (getrc_bool("export_sgml_dec", false)) prolog |= prolog_flag::kSgmlDeclaration;
   writer.setPrologFlags(prolog);
-  writer.setMaxLineLength(getrc_bool("export_add_line_breaks", false),
+  // The layer's default (the product's is yes), read when it started.
+  writer.setMaxLineLength(getrc_bool("export_add_line_breaks", export_settings().add_line_breaks),
                           getrc_int_bounded("export_max_line_len", 80, 0, 65535));
   writer.setLineEnds(export_line_ends());
   writer.setEntityMapper(application_entity_mapper());

@@ -3,11 +3,11 @@
 // SCRIPT elements hidden or shown, the APPLET and EMBED boxes rebuilt, the
 // display brought in line with the flag).
 //
-// The HTML window fills html_window_hooks() when it is made; tests install
-// doubles.  Every entry may stay null: BODY is then looked up by name under
-// the root and its HTML element, SCRIPT elements are hidden and shown node
-// by node, the tags-view flag is the document window's tags flag, and the
-// boxes are left as they are.
+// install_html_dispatcher() fills html_window_hooks() with the HTML
+// window's operations; tests install doubles.  Every entry may stay null:
+// BODY is then looked up by name under the root and its HTML element,
+// SCRIPT elements are hidden and shown node by node, the tags-view flag is
+// the document window's tags flag, and the boxes are left as they are.
 #pragma once
 
 class DocNode;

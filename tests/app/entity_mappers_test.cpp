@@ -102,7 +102,7 @@ TEST_F(AppWriterTest, DefaultsOfBothLayers) {
   EXPECT_FALSE(s.sgml_dec);
   EXPECT_EQ(s.max_line_len, 80);
   EXPECT_EQ(s.indent_spaces, 2);
-  EXPECT_EQ(s.eol, LineEnds::MsDos);
+  EXPECT_EQ(s.eol, LineEnds::Unix);  // a Linux text file's line ends
   EXPECT_TRUE(export_list_has(s.list(ExportList::IndentTags), "blockquote"));
   EXPECT_TRUE(export_list_has(s.list(ExportList::NewLineBeforeStartTags), "!--"));
   EXPECT_FALSE(export_list_has(s.list(ExportList::NewLineAfterEndTags), ""));

@@ -127,7 +127,7 @@ void SaveTest::TearDown() {
   // The settings a test may change go back to their defaults.
   setrc("make_backup_file", "no");
   setrc("backup_ext", ".bak");
-  setrc("export_eol", "MSDOS");
+  setrc("export_eol", "UNIX");
   disk_space_query() = disk_space_after_save;
   std::error_code ignored;
   fs::permissions(folder_, fs::perms::owner_all, ignored);

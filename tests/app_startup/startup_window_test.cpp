@@ -10,10 +10,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/alerts.h"
+#include "libnvlocal/app_services.h"
 #include "app/app_state.h"
 #include "app/command_line.h"
 #include "app/editor_application.h"
@@ -21,6 +24,10 @@
 #include "app/windows/desktop_shell.h"
 #include "app/windows/main_frame.h"
 #include "app/windows/status_line.h"
+#include "document/command_context.h"
+#include "document/command_dispatch.h"
+#include "document/command_request.h"
+#include "document/doc_root_node.h"
 #include "document/rules_checker.h"
 #include "document/document.h"
 #include "libnvlocal/rc_init.h"
@@ -34,6 +41,11 @@
 #include "application_starter.h"
 #include "qv_test_paths.h"
 #include "views/doc_view.h"
+#include "views/html_view.h"
+#include "sgml/user_extensions.h"
+#include "styles/display_options.h"
+#include "styles/format_value.h"
+#include "views/view_window.h"
 #include "views/document_frame.h"
 #include "views/view_window.h"
 
@@ -178,6 +190,65 @@ TEST(Startup, TheStatusLineSaysRulesCheckingIsOn) {
   for (int y = top + 4; y < strip.height() - 3; ++y)
     for (int x = 12; x < 120; ++x) leftInk += at(strip, x, y) != faceRgb;
   EXPECT_EQ(leftInk, 0) << "no progress text is left behind";
+}
+
+// An element the user added to the rules on import (here without the
+// style the declaration adds) is shown in a window without an alert.
+TEST(Startup, AnElementWithoutAStyleEntryTakesTheDefaultStyleQuietly) {
+  Started& s = start();
+  std::vector<std::string> alerted;
+  static std::vector<std::string>* sink = nullptr;
+  sink = &alerted;
+  AppServices saved = app_services();
+  app_services().show_error_alert = [](const char* const* lines) {
+    for (; lines && *lines; ++lines) sink->push_back(*lines);
+  };
+  UserExtensionServices extensions = user_extension_services();
+  user_extension_services().displayOptionsPath = [](const CompiledRules&) { return std::string(); };
+  user_extension_services().elementDeclared = [](CompiledRules&, int, bool) {};
+  std::string text = std::string("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">\n") +
+                     "<HTML><HEAD><TITLE>T</TITLE></HEAD><BODY><SECTION><P>inside</P></SECTION><P>after</P>"
+                     "</BODY></HTML>\n";
+  auto import = [&](const char* name) {
+    fs::path page = s.folder / name;
+    std::ofstream(page, std::ios::binary) << text;
+    CommandRequest request(188);
+    request.setStringArg(page.c_str());
+    EXPECT_TRUE(dispatch_command(CommandContext::chainHead(), request));
+    test::pump();
+    return dynamic_cast<DocView*>(s.application->findDocumentByPath(page.c_str()));
+  };
+  // Declared without a question, in memory only; the window keeps the rules.
+  set_batch_mode(true);
+  DocView* primer = import("primer.htm");
+  set_batch_mode(false);
+  DocView* w = import("section.htm");
+  user_extension_services() = extensions;
+  ASSERT_NE(primer, nullptr);
+  ASSERT_NE(w, nullptr);
+  ASSERT_NE(w->mainView(), nullptr);
+  test::grab(w->mainView()->handle());  // laid out and painted
+  int section = static_cast<HtmlView*>(w)->elementIdByName("SECTION");
+  ASSERT_GE(section, 0);
+  DocNode* node = w->document()->root();
+  while (node && node->elementId() != section) node = node->nextInTree();
+  ASSERT_NE(node, nullptr);
+  FormatValue* value = FormatValue::of(node);
+  ASSERT_NE(value, nullptr);
+  DisplayOptions* options = w->displayOptions();
+  ASSERT_NE(options, nullptr);
+  // The element's own entry when the options were given one, else the
+  // default style.
+  uint16_t style = value->styleId();
+  EXPECT_TRUE(options->isValidStyleId(style)) << style;
+  EXPECT_NE(value->style(*options), nullptr);
+  app_services() = saved;
+  EXPECT_TRUE(alerted.empty()) << (alerted.empty() ? "" : alerted.front());
+  for (DocView* window : {w, primer}) {
+    CommandRequest close(34);  // close-file
+    dispatch_command(window, close);
+  }
+  test::pump();
 }
 
 }  // namespace

@@ -60,13 +60,15 @@ TEST_F(WriterRoundTripTest, WrittenPagesReadBackTheSame) {
 }
 
 // Attribute values keep the references the loader leaves in them, and an
-// "&" that would start a character reference is escaped.
+// "&" that would start a reference (to a character, or to an entity
+// declared nowhere) is written as "&amp;", so the page stays valid.
 TEST_F(WriterRoundTripTest, AttributeValuesKeepTheirReferences) {
-  std::string out =
-      loadAndWrite("<P><A HREF=\"x.cgi?a=1&amp;b=2&#38;#39;\" TITLE='&lt;say \"hi\" it&#39;s&gt;'>x</A>");
-  EXPECT_NE(out.find("<A HREF=\"x.cgi?a=1&amp;b=2&#38;#39;\" TITLE=\"&lt;say &#34;hi&#34; it's&gt;\">"),
-            std::string::npos)
-      << out;
+  std::string out = loadAndWrite(
+      "<P><A HREF=\"x.cgi?a=1&amp;b=2&#38;#39;\" TITLE='&lt;say \"hi\" it&#39;s&gt;'>x</A>"
+      "<A HREF=\"a?x=1&y=2&copy=3\">y</A>");
+  EXPECT_NE(out.find("HREF=\"x.cgi?a=1&amp;b=2&amp;#39;\""), std::string::npos) << out;
+  EXPECT_NE(out.find("TITLE=\"&lt;say &#34;hi&#34; it's&gt;\""), std::string::npos) << out;
+  EXPECT_NE(out.find("HREF=\"a?x=1&amp;y=2&amp;copy=3\""), std::string::npos) << out;
   EXPECT_EQ(loadAndWrite(out), out);
 }
 

@@ -72,6 +72,9 @@ TEST_F(DocWriterTest, ProductSettingsGolden) {
             "line.</P></BODY></HTML>");
 }
 
+// Line ends stand where the content is elements only (HTML, HEAD, UL) and
+// in place of a blank between words; BODY holds data here, so its blocks
+// follow each other without line ends, which would be data.
 TEST_F(DocWriterTest, BlockWriterGoldenIndentsAndWraps) {
   productSettings();
   page();
@@ -85,25 +88,18 @@ TEST_F(DocWriterTest, BlockWriterGoldenIndentsAndWraps) {
             "<TITLE>Hello</TITLE>\n"
             "  </HEAD>\n"
             "  \n"
-            "  <BODY>\n"
-            "    \n"
-            "    <H1>Head</H1>\n"
-            "    \n"
-            "    <P>Some\n"
-            "<B>bold</B> text. </P><UL>\n"
+            "  <BODY><H1>Head</H1><P>Some <B>bold</B> text. </P><UL>\n"
             "      <LI>one</LI>\n"
             "      <LI>two</LI>\n"
-            "    </UL><IMG SRC=\"a.gif\" ALT=\"x\">\n"
-            "    \n"
-            "    <P>A long paragraph of text that goes on and on and on well beyond the\n"
-            "      eighty columns of a line.</P></BODY>\n"
+            "    </UL><IMG SRC=\"a.gif\" ALT=\"x\"><P>A long paragraph of text that goes on and\n"
+            "      on and on well beyond the eighty columns of a line.</P></BODY>\n"
             "</HTML>");
 }
 
 TEST_F(DocWriterTest, BreaksOffWritesOneLine) {
   page();
   EXPECT_EQ(write(prolog_flag::kDoctype),
-            "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01//EN\">\r\n"
+            "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01//EN\">\n"
             "<HTML><HEAD><TITLE>Hello</TITLE></HEAD><BODY><H1>Head</H1><P>Some <B>bold</B> text. "
             "</P><UL><LI>one</LI><LI>two</LI></UL><IMG SRC=\"a.gif\" ALT=\"x\"><P>A long "
             "paragraph of text that goes on and on and on well beyond the eighty columns of a "
@@ -177,15 +173,20 @@ TEST_F(DocWriterTest, AttributeValuesReadBackTheSame) {
       {"say \"hi\"", "TITLE='say \"hi\"'"},
       {"it's", "TITLE=\"it's\""},
       {"\"x\" it's", "TITLE=\"&#34;x&#34; it's\""},
-      // An "&" is escaped only where it would be read as a reference.
-      {"a&b", "TITLE=\"a&b\""},
+      // An "&" that a strict parse would take for the start of a reference
+      // is written as one; a reference the loader kept ("&amp;", "&me;")
+      // stays a reference.
+      {"a&b", "TITLE=\"a&amp;b\""},
       {"&amp;", "TITLE=\"&amp;\""},
-      {"a&#38;b", "TITLE=\"a&#38;#38;b\""},
-      {"&me; & &me", "TITLE=\"&#38;me; & &#38;me\""},
-      {"&#34;\"'", "TITLE=\"&#38;#34;&#34;'\""},
+      {"a&#38;b", "TITLE=\"a&amp;#38;b\""},
+      {"&me; & &me", "TITLE=\"&me; & &amp;me\""},
+      {"&bogus;", "TITLE=\"&amp;bogus;\""},
+      {"&#34;\"'", "TITLE=\"&amp;#34;&#34;'\""},
+      {"a&#8734;b", "TITLE=\"a&#8734;b\""},
       {"", "TITLE=\"\""},
   };
   entities_.defineInternal(entities_.declare("me"), EntityTable::Text, "", "Me");
+  entities_.defineInternal(entities_.declare("amp"), EntityTable::Cdata, "", "&#38;");
   for (const Case& c : cases) {
     root_->destroyTree();
     root_ = new RootNode();
@@ -225,15 +226,17 @@ TEST_F(DocWriterTest, MarkedSections) {
   ignore->setParameterAt(1, 0xFFF0);  // undefined: left out
   fill(ignore, {"c<d"});
   application_entity_mapper() = [](unsigned char c) -> const char* { return c == '<' ? "&lt;" : nullptr; };
+  entities_.defineInternal(entities_.declare("lt"), EntityTable::Cdata, "", "&#60;");
   content({el("P", {include, ignore})});
   EXPECT_EQ(write(), "<P><![[a&lt;b]]><![IGNORE TEMP %p; [c<d]]></P>");
-  // At inline depth 0 a section starts after a blank line.
+  // At inline depth 0 outside the document element a section starts
+  // after a blank line.
   root_->destroyTree();
   root_ = new RootNode();
   auto* top = new MarkedSectionNode();
   fill(top, {"t"});
   content({"x", top});
-  EXPECT_EQ(write(), "x\r\n\r\n<![[t]]>");
+  EXPECT_EQ(write(), "x\n\n<![[t]]>");
 }
 
 TEST_F(DocWriterTest, HeldBlankIsWrittenBeforeTheEndTag) {
@@ -263,16 +266,21 @@ TEST_F(DocWriterTest, ReferencesCommentsAndProcessingInstructions) {
   EXPECT_EQ(write(), "<P>&me;&#RE;&#160;<!-- c --><?target data><?php echo 1; ?></P>");
 }
 
+// A mapper's entity reference is written only when the document resolves
+// it; otherwise the character's numeric reference stands in its place.
 TEST_F(DocWriterTest, MapperAppliesToMappedContentOnly) {
   application_entity_mapper() = [](unsigned char c) -> const char* {
-    return c == '&' ? "&amp;" : c == 233 ? "&eacute;" : nullptr;
+    return c == '&' ? "&amp;" : c == 233 ? "&eacute;" : c == 147 ? "&ldquo;" : nullptr;
   };
-  content({el("P", {"caf\xe9 & co"}), el("SCRIPT", {"a && b"}), comment("x & y"), "top & level"});
-  EXPECT_EQ(write(), "<P>caf&eacute; &amp; co</P><SCRIPT>a && b</SCRIPT><!--x & y-->top & level");
+  content({el("P", {"caf\xe9 & \x93" "co"}), el("SCRIPT", {"a && b"}), comment("x & y"), "top & level"});
+  EXPECT_EQ(write(), "<P>caf&#233; &#38; &#8220;co</P><SCRIPT>a && b</SCRIPT><!--x & y-->top & level");
+  entities_.defineInternal(entities_.declare("amp"), EntityTable::Cdata, "", "&#38;");
+  entities_.defineInternal(entities_.declare("eacute"), EntityTable::Cdata, "", "&#233;");
+  EXPECT_EQ(write(), "<P>caf&eacute; &amp; &#8220;co</P><SCRIPT>a && b</SCRIPT><!--x & y-->top & level");
   DocWriter unmapped(document());
   unmapped.setPrologFlags(0);
   unmapped.setEntityMapper(nullptr);
-  EXPECT_EQ(run(unmapped), "<P>caf\xe9 & co</P><SCRIPT>a && b</SCRIPT><!--x & y-->top & level");
+  EXPECT_EQ(run(unmapped), "<P>caf\xe9 & \x93" "co</P><SCRIPT>a && b</SCRIPT><!--x & y-->top & level");
 }
 
 TEST_F(DocWriterTest, CarriageReturnsEndLinesOrBecomeSpaces) {
@@ -379,11 +387,11 @@ TEST_F(DocWriterTest, RangeExportDeclaresOnlyReferencedEntitiesOnce) {
   writer.setPrologFlags(prolog_flag::kDoctype);
   writer.setRangeExport(true);
   EXPECT_EQ(run(writer),
-            "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01//EN\"\r\n"
-            "[\r\n"
-            "<!ENTITY e1 \"one\">\r\n"
-            "<!ENTITY e2 't\"wo'>\r\n"
-            "]>\r\n"
+            "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01//EN\"\n"
+            "[\n"
+            "<!ENTITY e1 \"one\">\n"
+            "<!ENTITY e2 't\"wo'>\n"
+            "]>\n"
             "&e1; &e2;&e1;");
 }
 
@@ -395,10 +403,10 @@ TEST_F(DocWriterTest, SelectionWritesItsLocationsRangeOnly) {
   writer.setPrologFlags(prolog_flag::kDoctype);
   writer.setRangeExport(true);
   EXPECT_EQ(run(writer),
-            "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01//EN\"\r\n"
-            "[\r\n"
-            "<!ENTITY e1 \"one\">\r\n"
-            "]>\r\n"
+            "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01//EN\"\n"
+            "[\n"
+            "<!ENTITY e1 \"one\">\n"
+            "]>\n"
             "bc&e1;de");
   // Without range export the whole table is declared.
   DocWriter whole(document(), selection);
@@ -462,7 +470,7 @@ TEST_F(DocWriterTest, FileWriteReplacesTheFileOnlyWhenComplete) {
   writer.setPrologFlags(0);
   writer.writeToFile(target.c_str());
   EXPECT_FALSE(failure_pending());
-  EXPECT_EQ(read(), "<P>new</P>\r\n");  // a file ends with a line end
+  EXPECT_EQ(read(), "<P>new</P>\n");  // a file ends with a line end
   EXPECT_EQ(fs::status(target).permissions() & fs::perms::all,
             fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
   EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);

@@ -92,8 +92,44 @@ TEST_F(HtmlLoaderTest, EdgeCases) {
        "<HTML><HEAD><TITLE></TITLE></HEAD><BODY><P>a <B>x</B> </P><P>b</P></BODY></HTML>"},
       {"record ends in pre before an implied end", "<PRE>a\n\n\n<P>b",
        "<HTML><HEAD><TITLE></TITLE></HEAD><BODY><PRE>a\r\r</PRE><P>b</P></BODY></HTML>"},
+      // What PRE excludes stays in it, as a browser shows it: the lines
+      // after it keep their blanks and line ends.
+      {"img in pre", "<PRE>a\n  <IMG SRC=\"i\"> b   c\n  d</PRE><P>e",
+       "<HTML><HEAD><TITLE></TITLE></HEAD><BODY><PRE>a\r  <IMG SRC=\"i\"></IMG> b   c\r  d</PRE><P>e</P></BODY></HTML>"},
+      {"font, sub and small in pre", "<PRE><FONT COLOR=\"red\">x\n  y</FONT>  z<SUB>2</SUB>\n <SMALL>s  t</SMALL></PRE>",
+       "<HTML><HEAD><TITLE></TITLE></HEAD><BODY><PRE><FONT COLOR=\"red\">x\r  y</FONT>  z<SUB>2</SUB>\r "
+       "<SMALL>s  t</SMALL></PRE></BODY></HTML>"},
+      {"a block still ends pre", "<PRE>a\n<H1>h</H1>  b",
+       "<HTML><HEAD><TITLE></TITLE></HEAD><BODY><PRE>a</PRE><H1>h</H1><P>b</P></BODY></HTML>"},
   };
   for (const Case& c : cases) EXPECT_EQ(load(c.input), c.expected) << c.name;
+}
+
+// A line end before a reference is data before it (a browser shows a
+// blank there, PRE a line end), and one after a reference ends a line of
+// data; text where only blocks stand goes into a paragraph with the
+// text-level elements that follow it.
+TEST_F(HtmlLoaderTest, LineEndsBesideReferencesAndTextBeforeInlineElements) {
+  const std::string head = "<HTML><HEAD><TITLE></TITLE></HEAD><BODY>";
+  const std::string tail = "</BODY></HTML>";
+  const Case cases[] = {
+      {"line end before a character reference", "<P>the\n&#9474;aCC&#9474;", "<P>the &#9474;aCC&#9474;</P>"},
+      {"line end after a character reference", "<P>x &#9474;\nfoo", "<P>x &#9474; foo</P>"},
+      {"line end before a character of code page 1252", "<P>the\n&#8220;aCC", "<P>the \x93" "aCC</P>"},
+      {"line end before a declared entity", "<P>a\n&hellip; b", "<P>a &hellip; b</P>"},
+      {"line end before an undeclared entity", "<P>a\n&bogus; b", "<P>a &bogus; b</P>"},
+      {"line end before a character of an entity", "<P>a\n&lt;b", "<P>a <b</P>"},
+      {"references at line starts in pre", "<PRE>$ cmd\n&lt; reply\n&#9474; box &#9474;\n&#9474; two</PRE>",
+       "<PRE>$ cmd\r< reply\r&#9474; box &#9474;\r&#9474; two</PRE>"},
+      {"entity at a line start in pre", "<PRE>a\n&hellip;\n&hellip;b</PRE>", "<PRE>a\r&hellip;\r&hellip;b</PRE>"},
+      {"text then an inline element in the body", "<BODY>how the <TT>deflate()</TT> and<P>next",
+       "<P>how the <TT>deflate()</TT> and</P><P>next</P>"},
+      {"text after a block then an inline element", "<BODY><H1>h</H1>how <B>x</B> y",
+       "<H1>h</H1><P>how <B>x</B> y</P>"},
+      {"text in a quotation", "<BLOCKQUOTE>a <I>b</I></BLOCKQUOTE>", "<BLOCKQUOTE><P>a <I>b</I></P></BLOCKQUOTE>"},
+      {"text in a list", "<UL>a <I>b</I><LI>c</UL>", "<UL><LI>a <I>b</I></LI><LI>c</LI></UL>"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(load(c.input), head + c.expected + tail) << c.name;
 }
 
 }  // namespace

@@ -90,6 +90,22 @@ TEST_F(ValidateByParsingTest, AValidPageSucceedsWithoutAlerts) {
   EXPECT_EQ(all_alerts(), "");
 }
 
+// Typed text whose characters the writer writes as references to the
+// rules' character entities validates however often each one comes: a
+// reference met a second time reads as well as the first.
+TEST_F(ValidateByParsingTest, RepeatedReferencesToTheRulesEntitiesValidate) {
+  auto document = page("<P>x</P>");
+  insert_text(find(*document, "P"), 1, " say \"hi\" caf\xe9 caf\xe9");
+  EntityMapper saved = application_entity_mapper();
+  application_entity_mapper() = [](unsigned char c) -> const char* {
+    return c == '"' ? "&quot;" : c == 0xe9 ? "&eacute;" : nullptr;
+  };
+  Outcome out = validate(*document);
+  application_entity_mapper() = saved;
+  EXPECT_TRUE(out.success);
+  EXPECT_EQ(all_alerts(), "");
+}
+
 // Each fixture is made invalid by an edit; the error selects a caret.
 TEST_F(ValidateByParsingTest, TheFirstErrorBecomesACaretAtItsPlace) {
   {

@@ -5,8 +5,9 @@
 # to it by validate.map, all read from BIN where the build puts them next
 # to esis.  A page passes when esis exits 0 and reports nothing.  A few
 # small pages follow: one that omits the end tag of HEAD (complete with its
-# TITLE) must pass; two must fail, to keep the check honest: a character
-# reference that code page 1252 cannot hold (error 61) and an undeclared
+# TITLE) must pass, and so must references to characters past code page
+# 1252; two must fail, to keep the check honest: a reference to a number
+# the document character set leaves unused (error 61) and an undeclared
 # element.
 bin=$(realpath "$1") fixtures=$(realpath "$2")
 [ -x "$bin/esis" ] || { echo "esis not built"; exit 77; }
@@ -50,7 +51,8 @@ while IFS='|' read -r name body expect; do
   fi
 done <<'CASES'
 head-end-omitted|<TITLE>t</TITLE><BODY><P>&#8364;&#8482;|valid
-no-code-page-byte|<TITLE>t</TITLE><BODY><P>&#8364; is held, &#9786; is not|E 61:
+wide-character|<TITLE>t</TITLE><BODY><P>&#8364; and &#9786; <IMG SRC="a" ALT="&#9474;">|valid
+no-character|<TITLE>t</TITLE><BODY><P>&#55296; is a surrogate|E 61:
 undeclared-element|<TITLE>t</TITLE><BODY><P><BLINKER>x</BLINKER>|E 
 CASES
 exit $failed

@@ -126,10 +126,10 @@ TEST_F(RoundtripCheck, ScriptsAndProtectedRegionsKeptByteForByte) {
     const char* eol;
     std::vector<std::string> kept;
   } cases[] = {
-      {"server_script.html", "", "\r\n", {script, block}},
-      {"server_script.html", "unix.rc", "\n", {script, block}},
-      {"protected_region.html", "protected_region.rc", "\r\n", {region}},
-      {"protected_region.html", "protected_region.breaks_off.rc", "\r\n", {region}},
+      {"server_script.html", "", "\n", {script, block}},
+      {"server_script.html", "msdos.rc", "\r\n", {script, block}},
+      {"protected_region.html", "protected_region.rc", "\n", {region}},
+      {"protected_region.html", "protected_region.breaks_off.rc", "\n", {region}},
   };
   for (const Case& c : cases) {
     std::string out;
@@ -305,6 +305,23 @@ TEST_F(RoundtripCheck, Html401ExportsImportToTheSameTree) {
     std::string first = tree(read_file(page));
     ASSERT_EQ(first.rfind("FAILED", 0), std::string::npos) << page << first;
     EXPECT_EQ(tree(out), first) << page;
+  }
+}
+
+// An end tag that passes the maximum stays on the line of the element's
+// last text: a line end and indentation before it would be data of the
+// element, read back as a blank at its end.
+TEST_F(RoundtripCheck, EndTagPastTheMaximumAddsNoBlank) {
+  const std::string words = "Some words that go on to the very end of the line of text, so that its";
+  for (const std::string& body :
+       {"<P>" + words + "</P>", "<UL><LI>" + words + "</LI></UL>"}) {
+    std::string page = "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">\n"
+                       "<HTML><HEAD><TITLE>T</TITLE></HEAD><BODY>\n" + body + "\n</BODY></HTML>\n";
+    fs::path in = dir_ / "in.html";
+    write_file(in, page);
+    std::string out;
+    ASSERT_EQ(run(in.string(), out), 0) << body;
+    EXPECT_EQ(tree(out), tree(page)) << out;
   }
 }
 

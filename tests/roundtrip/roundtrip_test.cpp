@@ -189,13 +189,17 @@ TEST_F(RoundtripTest, AttributeValuesKeepTheirCharacters) {
     Pages pages;
     const char* stored;
     const char* exported;  // as the writer writes it (code page 1252)
+    // What the export reads back as where it is not `stored`: an "&" that
+    // would start a reference is written as "&amp;", which the loader keeps
+    // as written (a browser reads both as the same value).
+    const char* reread = nullptr;
   } cases[] = {
       {"a &#8734; b", "a &#8734; b", Pages::Both, "a &#8734; b", "a &#8734; b"},
       {"a \xE2\x88\x9E b", nullptr, Pages::Utf8Only, "a &#8734; b", "a &#8734; b"},
       {"a &#x221E; b", "a &#x221E; b", Pages::Both, "a &#8734; b", "a &#8734; b"},
       {"a &#8734 b", "a &#8734 b", Pages::Both, "a &#8734 b", "a &#8734 b"},
-      {"&#38;#38;", "&#38;#38;", Pages::Both, "&#38;", "&#38;#38;"},
-      {"&#38;#200;", "&#38;#200;", Pages::Both, "&#200;", "&#38;#200;"},
+      {"&#38;#38;", "&#38;#38;", Pages::Both, "&#38;", "&amp;#38;", "&amp;#38;"},
+      {"&#38;#200;", "&#38;#200;", Pages::Both, "&#200;", "&amp;#200;", "&amp;#200;"},
       {"x &amp; y", "x &amp; y", Pages::Both, "x &amp; y", "x &amp; y"},
       {"&eacute;t&eacute;", "&eacute;t&eacute;", Pages::Both, "&eacute;t&eacute;", "&eacute;t&eacute;"},
       {"\xC3\xA9t\xC3\xA9", "\xE9t\xE9", Pages::Both, "\xE9t\xE9", "\xE9t\xE9"},
@@ -236,7 +240,11 @@ TEST_F(RoundtripTest, AttributeValuesKeepTheirCharacters) {
       std::string out;
       ASSERT_EQ(run(in, out), 0) << label;
       EXPECT_EQ(title(out), utf8 ? utf8_of(c.exported) : std::string(c.exported)) << label;
-      EXPECT_EQ(imported(out), first) << label << "\n" << out;
+      std::string reread = imported(out);
+      if (c.reread)
+        EXPECT_EQ(title(reread), c.reread) << label << "\n" << out;
+      else
+        EXPECT_EQ(reread, first) << label << "\n" << out;
       write_file(in, out);
       std::string again;
       ASSERT_EQ(run(in, again), 0) << label;

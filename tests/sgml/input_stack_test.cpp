@@ -2,6 +2,8 @@
 // separators.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "tests/sgml/sgml_test_host.h"
 
 namespace {
@@ -200,6 +202,40 @@ TEST(InputStack, HostFeedsBlocksWhenTheStackIsEmpty) {
   fedBlocks = {"ab", "c"};
   parser_hooks().import.readMoreInput = feedNextBlock;
   EXPECT_EQ(host.drain(), (std::vector<int>{'a', 'b', 'c', kEndOfInput}));
+}
+
+// A record end split between two blocks of the document text is one
+// record end, as it is inside one block: the editor's own saves end lines
+// with CR LF, and the loader feeds files in blocks of 512 bytes.
+TEST(InputStack, RecordEndSplitBetweenBlocksIsOneRecordEnd) {
+  struct Case {
+    std::vector<std::string> blocks;
+    bool strict;
+    std::vector<int> expected;
+    int lines;
+  };
+  const Case cases[] = {
+      {{"a\r", "\nb"}, false, {'a', CR, 'b'}, 2},
+      {{"a\r", "\nb"}, true, {'a', CR, LF, 'b'}, 2},
+      {{"a\n", "\rb"}, false, {'a', CR, 'b'}, 2},  // as "a\n\rb" in one block
+      {{"a\r", "\r\nb"}, false, {'a', CR, CR, 'b'}, 3},
+      {{"a\r", "\n", "\r", "\nb"}, false, {'a', CR, CR, 'b'}, 3},
+      {{"a\r", "b\n"}, false, {'a', CR, 'b', CR}, 3},
+      {{"a\r\n", "\nb"}, false, {'a', CR, CR, 'b'}, 3},
+  };
+  for (const Case& c : cases) {
+    SgmlTestHost host(c.strict);
+    fedBlocks = c.blocks;
+    parser_hooks().import.readMoreInput = feedNextBlock;
+    std::vector<int> expected = c.expected;
+    expected.push_back(kEndOfInput);
+    EXPECT_EQ(host.drain(), expected) << testing::PrintToString(c.blocks) << (c.strict ? " strict" : "");
+    EXPECT_EQ(host.parser().lineNumber(), c.lines) << testing::PrintToString(c.blocks);
+    long lineFeeds = 0;  // every LF read, as offsets need them
+    for (const std::string& block : c.blocks) lineFeeds += std::count(block.begin(), block.end(), '\n');
+    EXPECT_EQ(host.parser().lineFeedCount(), lineFeeds)
+        << testing::PrintToString(c.blocks);
+  }
 }
 
 std::vector<std::string> separatorPieces;

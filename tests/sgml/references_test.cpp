@@ -46,8 +46,11 @@ TEST(CharacterReferences, NumbersAndFunctionNames) {
     const char* after;
   } cases[] = {
       {true, ParseMode::Content, "&#65;x", 'A', {}, {}, "x"},
-      {true, ParseMode::Content, "&#300;x", 127, {61}, {}, "x"},  // no byte in code page 1252
-      {true, ParseMode::Content, "&#9786;x", 127, {61}, {}, "x"},
+      // No byte in code page 1252, a character of the document character
+      // set: kept as written.
+      {true, ParseMode::Content, "&#300;x", SgmlParser::kCharacterKept, {}, {}, "x"},
+      {true, ParseMode::Literal, "&#9786;x", SgmlParser::kCharacterKept, {}, {}, "x"},
+      {true, ParseMode::Content, "&#55296;x", 127, {61}, {}, "x"},  // a surrogate: no character
       {true, ParseMode::Content, "&#8364;x", 128, {}, {}, "x"},  // the euro sign's byte
       {true, ParseMode::Literal, "&#376;x", 159, {}, {}, "x"},
       {true, ParseMode::Literal, "&#402x", 131, {}, {}, "x"},
@@ -281,7 +284,8 @@ TEST(CharacterReferences, OutsideTheSetInParameterLiterals) {
     const char* out;
     std::vector<int> errors;
     const char* in;
-  } cases[] = {{true, "ab", {61}, "\"a&#300;b\""},
+  } cases[] = {{true, "a&#300;b", {}, "\"a&#300;b\""},
+               {true, "ab", {61}, "\"a&#55296;b\""},
                {false, "a&#300;b", {}, "\"a&#300;b\""},
                {true, "a\x80" "b", {}, "\"a&#8364;b\""},
                {false, "a&#8364;b", {}, "\"a&#8364;b\""}};

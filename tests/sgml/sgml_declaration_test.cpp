@@ -131,6 +131,43 @@ TEST(SgmlDeclaration, AppinfoIsKeptForTheHost) {
   }
 }
 
+// A reference to a number past code page 1252 is a character where the
+// declaration's document character set describes the number (the default
+// declaration has HTML's, ISO 10646); elsewhere it is error 61.
+TEST(SgmlDeclaration, DocumentCharsetDecidesWhichReferencesAreCharacters) {
+  const std::string iso646 = "DESCSET 0 9 UNUSED 9 2 9 11 2 UNUSED 13 1 13 14 18 UNUSED 32 95 32 127 1 UNUSED";
+  struct Case {
+    const char* descset;  // null: no declaration
+    const char* reference;
+    bool character;
+  } cases[] = {
+      {nullptr, "&#9474;", true},
+      {nullptr, "&#1114111;", true},
+      {nullptr, "&#57343;", false},  // a surrogate
+      {"", "&#300;", false},          // the declaration's own set: ISO 646
+      {"", "&#8364;", true},          // code page 1252 holds the euro sign
+      {" 160 1000 160", "&#300;", true},
+      {" 160 1000 160", "&#1160;", false},
+      {" 160 1000 UNUSED", "&#300;", false},
+  };
+  for (const Case& c : cases) {
+    SgmlTestHost host(true, kFilterReport);
+    if (c.descset) {
+      std::string text = declaration(kNaming, "", "");
+      text.insert(text.find(iso646) + iso646.size(), c.descset);
+      ASSERT_TRUE(parse(host, text).parsed);
+      ASSERT_EQ(host.errors, std::vector<int>{}) << c.descset;
+    }
+    host.parser().pushParseMode(ParseMode::Content);
+    host.input(std::string(c.reference) + "x");
+    int answer = 0;
+    host.run([&] { answer = host.parser().readCharacterReference(nullptr); });
+    std::string label = std::string(c.descset ? c.descset : "(default)") + " " + c.reference;
+    EXPECT_EQ(answer != 127, c.character) << label;
+    EXPECT_EQ(host.errors, c.character ? std::vector<int>{} : std::vector<int>{61}) << label;
+  }
+}
+
 TEST(SgmlDeclaration, DashedLiteralIsARecoverableWarning) {
   SgmlTestHost host(true, kFilterReport);
   Parsed r = parse(host, declaration(kNaming, "", "", "ISO 8879-1986"));

@@ -77,6 +77,15 @@ TEST_F(FormatValueTest, MadeFromStyles) {
   }
 }
 
+// A value made for no style entry (an element the options do not name)
+// reads as the default style, and nothing is alerted.
+TEST_F(FormatValueTest, AValueForNoStyleEntryReadsAsTheDefaultStyleQuietly) {
+  ASSERT_TRUE(options_->isValidStyleId(options_->defaultStyleId()));
+  std::unique_ptr<FormatValue> value(make_format_value_for_style(nullptr, *options_, DisplayOptions::kNone));
+  EXPECT_EQ(value->style(*options_), options_->styleById(options_->defaultStyleId()));
+  EXPECT_TRUE(styles_test::alerts().empty());
+}
+
 TEST_F(FormatValueTest, MadeWithTheMatchedStyle) {
   CompiledRules rules;
   EditableRules& elements = rules.elementRules();

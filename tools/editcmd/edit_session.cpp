@@ -9,7 +9,6 @@
 #include <iterator>
 #include <sstream>
 
-#include "app/program_installer.h"
 #include "app/tool_setup.h"
 #include "commands/doc_view_dispatcher.h"
 #include "commands/html/html_selection_rows.h"
@@ -209,9 +208,7 @@ void SessionView::setupMenu() {
 EditSession::EditSession() : head_(nullptr) {
   session = this;
   install_services();
-  // The program's command layer; the session's own recorders above stand
-  // for the shell.
-  install_command_layer();
+  install_command_dispatchers();
 }
 
 EditSession::~EditSession() {
