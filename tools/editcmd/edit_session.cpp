@@ -208,6 +208,10 @@ void SessionView::setupMenu() {
 EditSession::EditSession() : head_(nullptr) {
   session = this;
   install_services();
+  // The document windows' dispatcher only (a named part of the program's
+  // command layer): the session answers an HTML page's selection and view
+  // requests itself (commandForRequest), and the session's recorders
+  // above stand for the shell's dialogs.
   install_command_dispatchers();
 }
 
