@@ -14,7 +14,6 @@
 #include "gui/dialog_registry.h"
 #include "gui/element_dialog_factories.h"
 #include "gui/small_dialogs.h"
-#include "libpsi/init.h"
 #include "styles/styleprims.h"
 #include "styles/styles_services.h"
 
@@ -61,5 +60,5 @@ void register_product_script_modules() {
   static bool styles = false;
   if (styles) return;
   styles = true;
-  install_module_tree(&styles_module);
+  register_styleprims();
 }
