@@ -5,6 +5,7 @@
 #include "edit_fixture.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "commands/html/html_insert_element_command.h"
@@ -12,6 +13,8 @@
 #include "document/command_request.h"
 #include "document/command_shell_hooks.h"
 #include "gui/attribute_inspector.h"
+#include "libpsi/arg_cursor.h"
+#include "libpsi/cons.h"
 #include "gui/dialog_registry.h"
 #include "platform/qt/test_support.h"
 #include "platform/qt/messages.h"
@@ -64,6 +67,16 @@ class ElementInsertionTest : public EditTest {
     };
   }
 
+  // The same from a script: the argument in the script's argument list.
+  Step scriptRequest(int16_t number, const char* argument) {
+    return [this, number, argument] {
+      Cell* arguments = cons(make_string_n(argument, static_cast<intptr_t>(std::strlen(argument))), Pnil);
+      ArgCursor cursor("insert-element", arguments);
+      CommandRequest r(number, &cursor);
+      dispatch_command(window(), r);
+    };
+  }
+
   void (*previous_)(int) = nullptr;
 };
 
@@ -104,21 +117,26 @@ TEST_F(ElementInsertionTest, NamedElementsGoInWithoutQuestionOrDialog) {
     const char* body;
     const char* select;  // a drag over this text; null: a click after "First "
     int16_t number;
+    bool scripted;
     const char* argument;
     const char* expected;
     const char* markup;  // in the saved page; null: not saved (BDO still lacks its DIR)
   };
   const Case cases[] = {
-      {"insert at a caret", "<P>First text.</P>", nullptr, kInsertElement, "BDO", "<P>First <BDO></BDO>text.</P>",
+      {"insert at a caret", "<P>First text.</P>", nullptr, kInsertElement, false, "BDO", "<P>First <BDO></BDO>text.</P>",
        nullptr},
-      {"with required at a caret", "<P>First text.</P>", nullptr, kInsertElementWithReq, "BDO",
+      {"with required at a caret", "<P>First text.</P>", nullptr, kInsertElementWithReq, false, "BDO",
        "<P>First <BDO></BDO>text.</P>", nullptr},
-      {"surround over a range", "<P>First text.</P>", "text", kInsertElement, "BDO",
+      {"surround over a range", "<P>First text.</P>", "text", kInsertElement, false, "BDO",
        "<P>First <BDO>text</BDO>.</P>", nullptr},
-      {"surround at a caret adds the required", "<P>First text.</P><P>Second</P>", "", kSurround, "UL COMPACT",
+      {"surround at a caret adds the required", "<P>First text.</P><P>Second</P>", "", kSurround, false, "UL COMPACT",
        "", "COMPACT"},
-      {"a class", "<P>First text.</P>", nullptr, kInsertElement, "SPAN  intro", "<P>First <SPAN></SPAN>text.</P>",
+      {"a class", "<P>First text.</P>", nullptr, kInsertElement, false, "SPAN  intro", "<P>First <SPAN></SPAN>text.</P>",
        "CLASS=\"intro\""},
+      {"a class from a script", "<P>First text.</P>", nullptr, kInsertElement, true, "SPAN intro",
+       "<P>First <SPAN></SPAN>text.</P>", "CLASS=\"intro\""},
+      {"a script surrounds a range", "<P>First text.</P>", "text", kInsertElement, true, "BDO",
+       "<P>First <BDO>text</BDO>.</P>", nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -131,7 +149,7 @@ TEST_F(ElementInsertionTest, NamedElementsGoInWithoutQuestionOrDialog) {
       play({click("First", 6)});
     opened().clear();
     const std::string alertsBefore = alerts();
-    play({request(c.number, c.argument)});
+    play({c.scripted ? scriptRequest(c.number, c.argument) : request(c.number, c.argument)});
     if (*c.expected) {
       EXPECT_EQ(body(), c.expected);
     } else {
