@@ -19,8 +19,6 @@
 #include "app/windows/tooltips.h"
 #include "app/windows/window_classes.h"
 #include "document/command_shell_hooks.h"
-#include "document/document_object.h"
-#include "gui/document_window_link.h"
 #include "gui/shell_link.h"
 #include "platform/profiles.h"
 #include "platform/qt/input.h"
@@ -129,12 +127,6 @@ void fill_shell_link() {
     win::HWND client = mdi_client_window();
     return client ? win::HWND(static_cast<uint32_t>(win::send_message(client, win::WM_MDIGETACTIVE, 0, 0)))
                    : win::HWND();
-  };
-  // The window the dialogs work on (the Element Attributes panel, the
-  // entity dialogs) and the frame's broadcasts reach: the active document
-  // window, when it is one.
-  link.activeDocumentWindow = []() -> DocumentWindowLink* {
-    return dynamic_cast<DocumentWindowLink*>(active_document());
   };
   link.enableModelessDialogs = enable_modeless_dialogs_nested;
   link.enableMainWindow = enable_main_window_nested;

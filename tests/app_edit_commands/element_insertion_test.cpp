@@ -4,7 +4,6 @@
 // Element Attributes dialog.
 #include "edit_fixture.h"
 
-#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -12,13 +11,8 @@
 #include "document/command_dispatch.h"
 #include "document/command_request.h"
 #include "document/command_shell_hooks.h"
-#include "gui/attribute_inspector.h"
 #include "libpsi/arg_cursor.h"
 #include "libpsi/cons.h"
-#include "gui/dialog_registry.h"
-#include "platform/qt/test_support.h"
-#include "platform/qt/messages.h"
-#include "platform/qt/window_state.h"
 #include "views/doc_view.h"
 
 namespace edit_test {
@@ -27,7 +21,6 @@ namespace {
 constexpr int16_t kInsertElement = 207;
 constexpr int16_t kInsertElementWithReq = 209;
 constexpr int16_t kSurround = 417;
-constexpr int16_t kEditAttributes = 85;
 
 // The dialogs the program is asked to open while the test runs; the
 // program's own opener still runs.
@@ -62,7 +55,7 @@ class ElementInsertionTest : public EditTest {
   Step request(int16_t number, const char* argument) {
     return [this, number, argument] {
       CommandRequest r(number);
-      if (argument) r.setStringArg(argument);
+      r.setStringArg(argument);
       dispatch_command(window(), r);
     };
   }
@@ -176,25 +169,6 @@ TEST_F(ElementInsertionTest, TheMacroFormKeepsTheWholeArgument) {
   command.readArguments(r);
   EXPECT_EQ(command.makeMacroString(), "(insert-element \"SPAN intro\")");
   EXPECT_EQ(command.elementName(), "SPAN intro");
-}
-
-// Edit Attributes without an argument opens the Element Attributes panel
-// on the element at the caret: its ancestors and a row for each of its
-// attributes, in the program as started (not an empty panel).
-TEST_F(ElementInsertionTest, TheAttributesPanelShowsTheElementAtTheCaret) {
-  ASSERT_NE(open("<P>First text.</P>"), nullptr) << alerts();
-  play({click("First", 2)});
-  play({request(kEditAttributes, nullptr)});
-  EXPECT_EQ(opened(), std::vector<int>{10});
-  AttributeInspector* panel = AttributeInspector::instance();
-  ASSERT_NE(panel, nullptr);
-  ASSERT_NE(panel->shownElement(), nullptr);
-  EXPECT_EQ(nameOf(panel->shownElement()), "P");
-  EXPECT_GT(panel->attributeCount(), 0);
-  if (const char* shots = std::getenv("QV_GUI_SNAPSHOT_DIR"))
-    win::test::grab(panel->handle()).save((std::string(shots) + "/attributes.png").c_str());
-  dialog_registry().dialogAt(10)->show(false);
-  win::show_window(panel->handle(), win::SW_HIDE);
 }
 
 }  // namespace
