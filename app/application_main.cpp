@@ -27,6 +27,7 @@
 #include "platform/qt/message_loop.h"
 #include "platform/qt/messages.h"
 #include "sgml/rules_registry.h"
+#include "views/view_timing.h"
 
 namespace {
 
@@ -102,6 +103,8 @@ int run_event_loop(GeneralApplication*) {
   win::MSG msg{};
   int result;
   while ((result = win::get_message(&msg, win::HWND{}, 0, 0)) > 0) {
+    // The benchmarks time a key from its message to the end of its repaint.
+    if (msg.message == win::WM_KEYDOWN) view_timing::keyArrived();
     // A message that arrives while the main frame is being destroyed
     // has nowhere to go.
     if (!main_window() || shell_takes_message(msg)) continue;

@@ -307,13 +307,17 @@ void ImportCommand::run() {
           window->addChanges(1);
         }
         nameDocument(window);
+        // The set-up's changes (every node's format value, its affixes, the
+        // hidden comments) are gathered: the views are told nothing, and the
+        // page is laid out once, afresh from its new formats, when
+        // formatting resumes.
+        window->suspendFormatting();
         attach_document_frame(window);
-        // The formats of the whole page are new: the window is laid out
-        // afresh from them, not patched node by node.
         progress_text("Applying Display Options...");
-        window->suspendAndRebuildFormats();
+        window->rebuildFormatValues();
         progress_text("");
         initDocument(window);
+        window->resumeFormatting(true);
         if (GeneralApplication* application = the_application()) application->addDocument(window);
         added = true;
 

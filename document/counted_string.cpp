@@ -1,5 +1,8 @@
 #include "document/counted_string.h"
 
+#include <malloc.h>
+
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -13,6 +16,8 @@
 
 namespace {
 uint32_t growth = 64;
+// From this capacity on a growing text's block doubles.
+constexpr uint32_t kDoublingLength = 4096;
 }  // namespace
 
 uint32_t counted_string_growth() { return growth; }
@@ -63,7 +68,20 @@ void CountedString::setCapacity(uint32_t capacity) {
     moveToHeap(capacity);
     return;
   }
-  void* grown = local_realloc(buffer_, capacity);
+  // The block under the capacity may be larger than it.  A long text that
+  // grows a few bytes at a time (a parent taking one placeholder per child
+  // while a page is read) gets a block twice the one it fills, so it is
+  // copied a number of times that grows with the logarithm of its length,
+  // not once per growth step; a block up to four times the capacity is kept
+  // when the capacity shrinks.
+  const size_t block = malloc_usable_size(buffer_);
+  if (capacity <= block && capacity >= block / 4) {
+    capacity_ = capacity;
+    return;
+  }
+  size_t wanted = capacity;
+  if (capacity > capacity_ && capacity >= kDoublingLength) wanted = std::max<size_t>(capacity, 2 * block);
+  void* grown = local_realloc(buffer_, wanted);
   // Shrinking only saves memory: when even that fails the larger block
   // stays, and erasing text never fails.
   if (!grown && buffer_ && capacity < capacity_) return;

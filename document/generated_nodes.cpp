@@ -12,7 +12,8 @@ AffixNode::AffixNode(const AffixNode& other) : GeneratedNode(other), prefix_(oth
 }
 
 void AffixNode::setText(const char* text) {
-  text_.reset(text ? new std::string(text) : nullptr);
+  hasText_ = text != nullptr;
+  text_.assign(text ? text : "");
 }
 
 // A caret never stands inside an affix: a prefix pushes the location
@@ -37,10 +38,10 @@ bool AffixNode::adjustLocation(uint32_t& start, uint32_t& end) const {
 ObjectStream& AffixNode::write(ObjectStream& stream) {
   DocNode::write(stream);
   stream.put(static_cast<uint8_t>(prefix_));
-  stream.put(static_cast<uint8_t>(text_ != nullptr));
-  if (!text_) return stream;
-  stream.put(static_cast<uint32_t>(text_->size()));
-  stream.putArray(text_->c_str(), static_cast<uint32_t>(text_->size() + 1));
+  stream.put(static_cast<uint8_t>(hasText_));
+  if (!hasText_) return stream;
+  stream.put(static_cast<uint32_t>(text_.size()));
+  stream.putArray(text_.c_str(), static_cast<uint32_t>(text_.size() + 1));
   return stream;
 }
 
@@ -48,7 +49,7 @@ ObjectStream& AffixNode::read(ObjectStream& stream) {
   DocNode::read(stream);
   prefix_ = read_u8(stream) != 0;
   bool has_text = read_u8(stream) != 0;
-  text_.reset();
+  setText(nullptr);
   if (!has_text) return stream;
   uint32_t n = read_u32(stream);
   if (!node_stream_has(stream, static_cast<uint64_t>(n) + 1)) return stream;
@@ -59,13 +60,14 @@ ObjectStream& AffixNode::read(ObjectStream& stream) {
     return stream;
   }
   bytes.pop_back();
-  text_ = std::make_unique<std::string>(std::move(bytes));
+  text_ = std::move(bytes);
+  hasText_ = true;
   return stream;
 }
 
 uint32_t AffixNode::streamSize(ObjectStream& stream) {
   uint32_t size = DocNode::streamSize(stream) + 2;
-  if (text_) size += 4 + static_cast<uint32_t>(text_->size() + 1);
+  if (hasText_) size += 4 + static_cast<uint32_t>(text_.size() + 1);
   return size;
 }
 

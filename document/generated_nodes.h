@@ -39,16 +39,19 @@ class AffixNode : public GeneratedNode {
   ObjectStream& read(ObjectStream& stream) override;
   uint32_t streamSize(ObjectStream& stream) override;
   int kind() const override { return 14; }
-  uint32_t length() const override { return text_ ? static_cast<uint32_t>(text_->size()) : 0; }
+  uint32_t length() const override { return static_cast<uint32_t>(text_.size()); }
   bool adjustLocation(uint32_t& start, uint32_t& end) const override;
 
   bool isPrefix() const { return prefix_; }
-  const char* text() const { return text_ ? text_->c_str() : nullptr; }
+  const char* text() const { return hasText_ ? text_.c_str() : nullptr; }
   void setText(const char* text);
 
  private:
   bool prefix_;
-  std::unique_ptr<std::string> text_;
+  // No text (null) differs from an empty one; a list bullet's empty text
+  // costs no allocation.
+  bool hasText_ = false;
+  std::string text_;
 };
 
 class TypingNode : public DocNode {

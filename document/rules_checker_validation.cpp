@@ -2,7 +2,9 @@
 // whole tree, reporting the first error.  The walk keeps its own stack of
 // nodes still to check, so nesting depth costs no call stack.
 #include <algorithm>
+#include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "document/doc_node.h"
@@ -65,6 +67,7 @@ class ValidationWalk {
   // The first offending node under the top-level node, or null.
   const DocNode* run(const DocNode* top) {
     frames_.clear();
+    made_.clear();
     c_.computeExceptions(top->parent());
     frames_.push_back({c_.inclusions_, c_.exclusions_});
     stack_.push_back({top, 0});
@@ -122,11 +125,21 @@ class ValidationWalk {
       c_.exclusions_ = frames_[static_cast<std::size_t>(frame)].exclusions;
       return frame;
     }
+    // Every element of one type inside one frame has the same exceptions:
+    // their frame is made once (a page holds thousands of links).
+    const uint64_t key = (static_cast<uint64_t>(static_cast<uint32_t>(frame)) << 32) | static_cast<uint32_t>(element);
+    if (auto made = made_.find(key); made != made_.end()) {
+      c_.inclusions_ = frames_[static_cast<std::size_t>(made->second)].inclusions;
+      c_.exclusions_ = frames_[static_cast<std::size_t>(made->second)].exclusions;
+      return made->second;
+    }
     c_.inclusions_ = frames_[static_cast<std::size_t>(frame)].inclusions;
     c_.exclusions_ = frames_[static_cast<std::size_t>(frame)].exclusions;
     c_.addExceptionsOf(element);
     frames_.push_back({c_.inclusions_, c_.exclusions_});
-    return static_cast<int>(frames_.size()) - 1;
+    const int index = static_cast<int>(frames_.size()) - 1;
+    made_.emplace(key, index);
+    return index;
   }
 
   const DocNode* checkElement(const DocNode* node, int frame) {
@@ -215,6 +228,8 @@ class ValidationWalk {
   const EditableRules* rules_;
   std::vector<Work> stack_;
   std::vector<ExceptionFrame> frames_;
+  // The frame made for (enclosing frame, element), by both in one key.
+  std::unordered_map<uint64_t, int> made_;
 };
 
 DocNode* RulesChecker::validate(bool turningOn) {

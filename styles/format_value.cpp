@@ -1,7 +1,10 @@
 #include "styles/format_value.h"
 
+#include <typeinfo>
+
 #include "document/doc_node.h"
 #include "document/visible_positions.h"
+#include "styles/block_format_value.h"
 #include "styles/display_options.h"
 #include "styles/style_record_ex.h"
 
@@ -36,7 +39,14 @@ StyleRecord* FormatValue::style(DisplayOptions& options) const {
 }
 
 FormatValue* FormatValue::of(const DocNode* node) {
-  return node ? dynamic_cast<FormatValue*>(node->formatValue()) : nullptr;
+  PersistentObject* value = node ? node->formatValue() : nullptr;
+  if (!value) return nullptr;
+  // Layout and counting ask for every node, and nearly every node carries a
+  // plain inline or block value: their exact types answer without a search
+  // of the class tree.
+  const std::type_info& type = typeid(*value);
+  if (type == typeid(FormatValue) || type == typeid(BlockFormatValue)) return static_cast<FormatValue*>(value);
+  return dynamic_cast<FormatValue*>(value);
 }
 
 StyleRecord* FormatValue::styleOfNode(const DocNode* node, DisplayOptions& options) {

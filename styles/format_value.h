@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "document/node_heap.h"
 #include "libnvlocal/persistent_object.h"
 #include "styles/style_record.h"
 
@@ -31,6 +32,11 @@ class FormatValue : public PersistentObject {
   FormatValue& operator=(const FormatValue&) = delete;
   ~FormatValue() override;
   ObjectBase* clone() override { return new FormatValue(*this); }
+  // Every node of a displayed page has a value: they live beside the
+  // nodes, in the node heap, made and freed without the general heap's
+  // bookkeeping.
+  static void* operator new(std::size_t size) { return node_heap_allocate(size); }
+  static void operator delete(void* block, std::size_t size) { node_heap_release(block, size); }
 
   // The virtual operations, in their order.
   virtual int kind() const { return 0; }

@@ -401,7 +401,12 @@ class DocView : public RulesCheckedView, public CaretView, public DocumentWindow
   void forceRedraw();
   void reformatAll();
   void suspendFormatting() { ++suspension_; }
+  // Formatting resumes; at the last resume the main view lays out again
+  // when asked to or when a layout was asked for while it was suspended.
   void resumeFormatting(bool refresh);
+  // A view was asked to lay out while formatting is suspended: it does so
+  // once, when formatting resumes.
+  void deferRelayout() { relayoutDeferred_ = true; }
   void suspendAndRebuildFormats();
   void beginStyleBatch() { ++styleBatch_; }
   void endStyleBatch();
@@ -420,9 +425,13 @@ class DocView : public RulesCheckedView, public CaretView, public DocumentWindow
   void fitFormatWidth();
   void setFormatWidth(int32_t width);
   void resetFormatting();
+  // resetFormatting's part for the format stacks, without laying out again.
+  void resetFormatStacks();
   void setRootColors(uint16_t foreground, uint16_t background);
 
   virtual FormatValue* createFormatValue(DocNode* node);
+  // createFormatValue's value for a style already matched for the node.
+  FormatValue* formatValueForStyle(DocNode* node, uint16_t style);
   // The value of a node that is not a table part; `allowReplaced`: the
   // caller (the opening affix of `node`) may take a replaced box, such as
   // the HTML window's list bullets.
@@ -584,6 +593,7 @@ class DocView : public RulesCheckedView, public CaretView, public DocumentWindow
   std::unique_ptr<FormatStack> stacks_[2];
   std::unique_ptr<FormatValue> placeholder_;
   int16_t suspension_ = 0;
+  bool relayoutDeferred_ = false;
   int16_t hold_ = 0;
   int16_t depth_ = 0;
   int16_t styleBatch_ = 0;

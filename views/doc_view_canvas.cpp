@@ -5,6 +5,7 @@
 #include "views/doc_view.h"
 
 #include "document/doc_location.h"
+#include "document/doc_root_node.h"
 #include "document/document.h"
 #include "document/rules_checker.h"
 #include "libnvlocal/app_fail.h"
@@ -68,9 +69,16 @@ void DocView::updateWrapWidth() {
   AppFail* failed = nullptr;
   catch_frame(
       [&] {
-        resetFormatting();
+        resetFormatStacks();
         setFormatWidth(wanted);
-        reformatAll();
+        // The graphical tables are laid out for the new width; the division
+        // of the document into segments does not depend on the width, so
+        // the main view only fills its window again (a page of megabytes
+        // is not divided again because its window was maximized).
+        if (!displaySuspended() && document())
+          reformatRange(DocLocation(document()->root(), 0, document()->root()->length()));
+        if (ViewWindow* main = mainView()) main->refillLayout();
+        updateViews();
         reselect();
       },
       [&] { failed = detach_pending_failure(); });

@@ -91,6 +91,11 @@ void DocView::setRootColors(uint16_t foreground, uint16_t background) {
 }
 
 void DocView::resetFormatting() {
+  resetFormatStacks();
+  if (ViewWindow* main = mainView()) main->relayoutFromTop();
+}
+
+void DocView::resetFormatStacks() {
   for (auto& stack : stacks_)
     if (stack) stack->reset();
   fitFormatWidth();
@@ -99,7 +104,6 @@ void DocView::resetFormatting() {
     stack->setRootForeground(rootForeground_);
     stack->setRootBackground(rootBackground_);
   }
-  if (ViewWindow* main = mainView()) main->relayoutFromTop();
 }
 
 // ---- making values ----
@@ -121,8 +125,9 @@ uint16_t DocView::matchStyle(DocNode* node) {
   return style;
 }
 
-FormatValue* DocView::createFormatValue(DocNode* node) {
-  uint16_t style = matchStyle(node);
+FormatValue* DocView::createFormatValue(DocNode* node) { return formatValueForStyle(node, matchStyle(node)); }
+
+FormatValue* DocView::formatValueForStyle(DocNode* node, uint16_t style) {
   int role = table_role(node);
   if (role >= TablePartNode::Body && role <= TablePartNode::Cell)
     return make_format_value_for_style(node, *options_, style);

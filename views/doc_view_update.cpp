@@ -2,6 +2,8 @@
 // style batch.
 #include "views/doc_view.h"
 
+#include <utility>
+
 #include "document/doc_location.h"
 #include "document/doc_root_node.h"
 #include "document/document.h"
@@ -81,7 +83,9 @@ void DocView::reformatAll() {
 
 void DocView::resumeFormatting(bool refresh) {
   if (suspension_ <= 0) return;
-  if (--suspension_ != 0 || !refresh) return;
+  if (--suspension_ != 0) return;
+  const bool deferred = std::exchange(relayoutDeferred_, false);
+  if (!refresh && !deferred) return;
   ViewWindow* main = mainView();
   if (!main) return;
   main->relayoutFromTop();

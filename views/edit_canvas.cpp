@@ -64,6 +64,12 @@ bool EditCanvas::ensureLayout() {
 }
 
 void EditCanvas::relayout(bool reveal) {
+  // Nothing is formatted while the window gathers changes (opening a page
+  // sets every node's format): the layout is made once, when it resumes.
+  if (docView_ && docView_->formattingSuspension() > 0) {
+    docView_->deferRelayout();
+    return;
+  }
   ensureLayout();
   if (!layout_) return;
   // The display flags may have changed since the layout was made.
@@ -75,6 +81,19 @@ void EditCanvas::relayout(bool reveal) {
   updateScrollBars();
   if (!reveal) return;
   runDeferredReveal();
+  invalidateDocRect(nullptr);
+}
+
+void EditCanvas::refillLayout() {
+  if (!layout_ || (docView_ && docView_->formattingSuspension() > 0)) {
+    relayout(true);
+    return;
+  }
+  // The division of the document does not depend on the widths: only the
+  // laid-out window's boxes are made again.
+  docView_->fillLayoutContext(context_, this);
+  resetLayoutTop(true);
+  updateScrollBars();
   invalidateDocRect(nullptr);
 }
 

@@ -164,6 +164,7 @@ class EditCanvas : public DocPaneWindow {
   // ---- what the document window tells its views ----
   bool hasLayout() const override { return layout_ != nullptr; }
   void relayoutFromTop() override { relayout(true); }
+  void refillLayout() override;
   void reformatAroundSelection() override;
   void redrawWhole() override;
   void rereadOptions() override { relayout(true); }

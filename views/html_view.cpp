@@ -283,6 +283,38 @@ const char* HtmlView::attribute(const DocNode* node, const char* name) const {
   return value;
 }
 
+HtmlView::RulesLookups& HtmlView::rulesLookups() {
+  const void* rules = document() && document()->rules() ? &document()->rules()->elementRules() : nullptr;
+  if (lookups_.rules != rules) lookups_ = RulesLookups{rules, {}, -2};
+  return lookups_;
+}
+
+const char* HtmlView::frequentAttribute(const DocNode* node, FrequentAttribute which) {
+  static constexpr const char* kNames[] = {"COLOR", "BGCOLOR"};
+  if (!node || !node->hasAttributeList() || !document() || !document()->rules()) return nullptr;
+  const EditableRules& rules = document()->rules()->elementRules();
+  const int element = node->elementId();
+  if (element < 0) return nullptr;
+  RulesLookups& lookups = rulesLookups();
+  if (static_cast<size_t>(element) >= lookups.attributes.size()) {
+    std::array<int, static_cast<size_t>(FrequentAttribute::kCount)> unknown;
+    unknown.fill(-2);
+    lookups.attributes.resize(static_cast<size_t>(element) + 1, unknown);
+  }
+  int& index = lookups.attributes[static_cast<size_t>(element)][static_cast<size_t>(which)];
+  if (index == -2) index = rules.attributeIndexByName(element, kNames[static_cast<size_t>(which)]);
+  const char* value = nullptr;
+  if (!static_cast<const ElementNode*>(node)->getAttributeByIndex(index, BuilderAttributeRules(rules), &value))
+    return nullptr;
+  return value;
+}
+
+int HtmlView::imageElementId() {
+  RulesLookups& lookups = rulesLookups();
+  if (lookups.imageId == -2) lookups.imageId = elementIdByName("IMG");
+  return lookups.imageId;
+}
+
 bool HtmlView::hasDeclaredAttribute(const DocNode* node, const char* name) const {
   if (!node || !node->isElement() || !document() || !document()->rules()) return false;
   BuilderAttributeRules rules(document()->rules()->elementRules());

@@ -20,6 +20,7 @@
 // html_view_boxes.cpp (display boxes, colours, form controls, images).
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -270,6 +271,13 @@ class HtmlView : public DocView {
   void init();
   DocNode* firstElementWithId(int id) const;
   const char* attribute(const DocNode* node, const char* name) const;
+  // Attributes every element's format value asks for, their indexes kept
+  // per element (a page holds hundreds of thousands of elements).
+  enum class FrequentAttribute { Color, BgColor, kCount };
+  // The node's attribute (its value or default), or null.
+  const char* frequentAttribute(const DocNode* node, FrequentAttribute which);
+  // The IMG element's id, -1 when the rules have none.
+  int imageElementId();
   bool hasDeclaredAttribute(const DocNode* node, const char* name) const;
   bool setAttributeText(DocNode* node, const char* name, const char* value);
   ReplacedBox* makeImageBox(DocNode* node, uint16_t styleId);
@@ -283,6 +291,15 @@ class HtmlView : public DocView {
 
   int ids_[kElementCount];
   bool idsCached_ = false;
+  // Looked up in the rules named, on first use: by element id the indexes
+  // of the frequent attributes (-1 none, -2 not known yet), and IMG's id.
+  struct RulesLookups {
+    const void* rules = nullptr;
+    std::vector<std::array<int, static_cast<size_t>(FrequentAttribute::kCount)>> attributes;
+    int imageId = -2;
+  };
+  RulesLookups& rulesLookups();
+  RulesLookups lookups_;
   bool tagView_ = true;
   bool showUrls_ = true;
   bool inlineImages_ = false;

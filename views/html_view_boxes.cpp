@@ -186,7 +186,7 @@ FormatValue* HtmlView::createFormatValue(DocNode* node) {
   if (box) flags |= node_flag::kShownReplaced;
   node->setFlags(flags);
   if (box && !isImageElement(node)) box->setKindForStyle(blockStyle);
-  FormatValue* value = box ? box : DocView::createFormatValue(node);
+  FormatValue* value = box ? box : formatValueForStyle(node, style);
   applyElementColors(node, value);
   return value;
 }
@@ -261,7 +261,7 @@ void HtmlView::applyElementColors(DocNode* node, FormatValue* value) {
     if (index < 0) return;
     if (StyleRecord* record = ownRecord()) record->setFaceIndex(index);
   };
-  const char* color = attribute(node, "COLOR");
+  const char* color = frequentAttribute(node, FrequentAttribute::Color);
   if (color && *color) {
     if (StyleRecord* record = ownRecord()) record->setForegroundName(color);
     applyFace();
@@ -286,9 +286,10 @@ void HtmlView::applyElementColors(DocNode* node, FormatValue* value) {
     }
     applyLinkColor();
     resetFormatting();
-  } else if (const char* bg = attribute(node, "BGCOLOR");
-             bg && *bg && (isElement(node, elementId(kTable)) || isElement(node, elementId(kTr)) ||
-                           isElement(node, thId()) || isElement(node, tdId()))) {
+  } else if (isElement(node, elementId(kTable)) || isElement(node, elementId(kTr)) || isElement(node, thId()) ||
+             isElement(node, tdId())) {
+    const char* bg = frequentAttribute(node, FrequentAttribute::BgColor);
+    if (!bg || !*bg) return;
     if (StyleRecord* record = ownRecord()) {
       record->setBackgroundName(bg);
       record->setOwnBackground(true);

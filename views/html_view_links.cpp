@@ -192,7 +192,7 @@ void HtmlView::setCursorForMouseMove(ViewWindow* view, const LayoutHit& hit, Doc
 }
 
 int HtmlView::imageIndexOf(const DocNode* node) {
-  return isElement(node, elementIdByName("IMG")) ? 0 : -1;
+  return isElement(node, imageElementId()) ? 0 : -1;
 }
 
 std::optional<std::string> HtmlView::imageUrl(const DocNode* node) { return imageUrl(node, baseHref()); }

@@ -13,6 +13,7 @@
 #include "styles/style_record.h"
 #include "styles/table_cell_format_value.h"
 #include "styles/table_format_value.h"
+#include "views/index_anchors.h"
 
 namespace {
 
@@ -199,8 +200,14 @@ void SegmentList::close() {
   pending_ = 0;
 }
 
-void SegmentList::build() {
+void SegmentList::build(IndexAnchors* anchors) {
   clear();
+  // Only a build counts from the root: an update's counts are not indexes.
+  struct Seeding {
+    IndexAnchors*& slot;
+    ~Seeding() { slot = nullptr; }
+  } seeding{anchors_};
+  anchors_ = anchors;
   pending_ = 0;
   breakPending_ = tableMet_ = replacedClosed_ = false;
   levels_.assign(1, root_ ? levelFlags(root_, 0) & ~level_flag::kHidden : 0);
@@ -261,6 +268,8 @@ void SegmentList::countContent(DocNode* node, uint32_t from, uint32_t to) {
 }
 
 void SegmentList::enter(DocNode* node) {
+  // Everything before the node is counted: the total and what is pending.
+  if (anchors_) anchors_->offer(node, total_ + pending_);
   if (node->kind() == 15 && node->isVisible() && counts()) {
     countTable(node);
     return;
@@ -362,9 +371,13 @@ bool SegmentList::insideReplaced(const DocNode* node) const {
 }
 
 void SegmentList::removePositions(int32_t from, int32_t to) {
-  forgetFinger();
+  if (from >= to) return;
+  // The walk starts at the segment holding `from`, found from the finger:
+  // a removal near the last place costs little however long the list is.
   int32_t start = 0;
-  for (LayoutSegment* s = first_; s && from < to;) {
+  LayoutSegment* s = segmentAt(from, start);
+  forgetFinger();
+  for (; s && from < to;) {
     LayoutSegment* next = s->next;
     const int32_t end = start + s->length;
     const int32_t cut = std::max(0, std::min(end, to) - std::max(start, from));

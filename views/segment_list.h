@@ -14,12 +14,18 @@
 #include <string>
 #include <vector>
 
+#include "document/node_heap.h"
 #include "libnvlocal/script_obj.h"
 
 class DisplayOptions;
 class DocNode;
+class IndexAnchors;
 
 struct LayoutSegment {
+  // A page has a segment per paragraph: they come from the node heap.
+  static void* operator new(std::size_t size) { return node_heap_allocate(size); }
+  static void operator delete(void* block, std::size_t size) { node_heap_release(block, size); }
+
   int32_t length = 0;
   LayoutSegment* previous = nullptr;
   LayoutSegment* next = nullptr;
@@ -48,8 +54,9 @@ class SegmentList : public ObjectBase {
   SegmentList(const SegmentList&) = delete;
   SegmentList& operator=(const SegmentList&) = delete;
 
-  // Divides the whole tree below the root again.
-  void build();
+  // Divides the whole tree below the root again, offering the anchors the
+  // place before every node it enters with that place's index.
+  void build(IndexAnchors* anchors = nullptr);
   void clear();
 
   LayoutSegment* first() const { return first_; }
@@ -112,6 +119,7 @@ class SegmentList : public ObjectBase {
   LayoutSegment* before_ = nullptr;
   int32_t total_ = 0;
   // While building.
+  IndexAnchors* anchors_ = nullptr;
   int32_t pending_ = 0;
   std::vector<uint8_t> levels_;
   std::vector<bool> contentShown_;

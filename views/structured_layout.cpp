@@ -43,20 +43,44 @@ StructuredLayout::~StructuredLayout() = default;
 int32_t StructuredLayout::indexOf(const DocNode* node, int32_t offset) const {
   if (!node) return 0;
   const uint32_t at = static_cast<uint32_t>(std::max(offset, 0));
-  int64_t n = 0;
-  // Counting costs the positions walked over: a place at or after the
-  // window start is counted from there.  The start's index stays exact
-  // for every place after it until a change before it is taken in.
-  if (startIndex_ > 0 && start_.node && DocNode::comparePositions(start_.node, start_.offset, node, at) <= 0)
-    n = startIndex_ + comparePositions(start_.node, start_.offset, node, at);
-  else
-    n = comparePositions(root_, 0, node, at);
+  if (node == root_ && at == 0) return 0;
+  // Counting costs the positions walked over: the place is counted from the
+  // nearer of the window's start (when it lies before the place) and the
+  // last anchor before it.  The start's index stays exact for every place
+  // after it until a change before it is taken in.
+  const DocNode* from = nullptr;
+  uint32_t fromOffset = 0;
+  int64_t base = 0;
+  if (start_.node && DocNode::comparePositions(start_.node, start_.offset, node, at) <= 0) {
+    from = start_.node;
+    fromOffset = start_.offset;
+    base = startIndex_;
+  }
+  if (const IndexAnchors::Anchor* anchor = anchors_.before(node, at); anchor && (!from || anchor->index > base)) {
+    from = anchor->node->parent();
+    fromOffset = anchor->node->index();
+    base = anchor->index;
+  }
+  if (!from) from = root_;
+  const int64_t n = base + comparePositions(from, fromOffset, node, at);
+  if (base == 0 && n > IndexAnchors::kSpacing) ++rootWalks_;
   return static_cast<int32_t>(std::clamp<int64_t>(n, 0, segments_.total()));
 }
 
-int32_t StructuredLayout::indexFromRoot(const DocNode* node, uint32_t offset) const {
-  const int64_t n = comparePositions(root_, 0, node, offset);
-  return static_cast<int32_t>(std::clamp<int64_t>(n, 0, segments_.total()));
+int32_t StructuredLayout::positionsBetween(const DocNode* a, uint32_t aOffset, const DocNode* b, uint32_t bOffset) {
+  return static_cast<int32_t>(std::clamp<int64_t>(comparePositions(a, aOffset, b, bOffset), 0, INT32_MAX));
+}
+
+DocPosition StructuredLayout::placeOf(int32_t index) const {
+  if (index <= 0) return DocPosition{root_, 0};
+  // Walked forward from a place below the index, so that the walk stops at
+  // the first place of that index, as a walk from the root would.
+  const IndexAnchors::Anchor* anchor = anchors_.belowIndex(index);
+  if (!anchor) {
+    if (index > IndexAnchors::kSpacing) ++rootWalks_;
+    return advance(DocPosition{root_, 0}, index);
+  }
+  return advance(DocPosition{anchor->node->parent(), anchor->node->index()}, index - anchor->index);
 }
 
 DocPosition StructuredLayout::advance(DocPosition from, int32_t n) const {
@@ -72,7 +96,9 @@ void StructuredLayout::deleteBoxes() {
 }
 
 void StructuredLayout::rebuild() {
-  segments_.build();
+  ++rebuilds_;
+  anchors_.clear();
+  segments_.build(&anchors_);
   const int32_t keep = std::min(startIndex_, segments_.total());
   resync_ = false;
   moveToIndex(keep);
@@ -82,7 +108,7 @@ void StructuredLayout::moveToIndex(int32_t index) {
   int32_t first = 0;
   segments_.segmentAt(std::clamp(index, 0, segments_.total()), first);
   startIndex_ = first;
-  start_ = advance(DocPosition{root_, 0}, first);
+  start_ = placeOf(first);
   resync_ = false;
   deleteBoxes();
 }
@@ -372,6 +398,7 @@ void StructuredLayout::rangeRemoving(const DocLocation& range) {
   DocNode* node = range.node();
   const int32_t a = indexOf(node, static_cast<int32_t>(range.start()));
   const int32_t b = indexOf(node, static_cast<int32_t>(range.end()));
+  anchors_.replaced(node, range.start(), range.end(), a, std::max(a, b), a - std::max(a, b));
   if (b > a && !segments_.insideReplaced(node)) {
     if (segments_.insideTablePart(node)) {
       segments_.shrink(a, b - a);
@@ -394,6 +421,7 @@ void StructuredLayout::rangeRemoving(const DocLocation& range) {
 void StructuredLayout::rangeInserted(const DocLocation& range) {
   DocNode* node = range.node();
   const int32_t a = indexOf(node, static_cast<int32_t>(range.start()));
+  anchors_.replaced(node, range.start(), range.end(), a, a, positionsBetween(node, range.start(), node, range.end()));
   if (start_.node == node && start_.offset > range.start()) start_.offset += range.end() - range.start();
   if (segments_.insideReplaced(node)) {
     resync_ = true;
@@ -424,15 +452,16 @@ void StructuredLayout::formatChanged(DocNode* node, FormatValue* previous) {
   }
   // A value may hide or show the node's content, so the node's range is
   // taken out as it was counted, under the previous value put back for
-  // the count, and counted again under the current one.
-  // Counted from the root: the count of the node's own content changes.
+  // the count, and counted again under the current one.  The places before
+  // the node keep their indexes: only the node's own content is counted.
   const uint32_t at = node->index();
-  const int32_t a = indexFromRoot(parent, at);
+  const int32_t a = indexOf(parent, static_cast<int32_t>(at));
   int32_t b = a;
   PersistentObject* current = node->setFormatValue(previous);
-  catch_frame([&] { b = indexFromRoot(parent, at + 1); }, [] { hold_failure(); });
+  catch_frame([&] { b = a + positionsBetween(parent, at, parent, at + 1); }, [] { hold_failure(); });
   node->setFormatValue(current);
-  const int32_t now = indexFromRoot(parent, at + 1);
+  const int32_t now = a + positionsBetween(parent, at, parent, at + 1);
+  anchors_.replaced(parent, at, at + 1, a, b, now - b);
   if (segments_.insideTablePart(node)) {
     segments_.grow(a, now - a);
     segments_.shrink(a, b - a);
@@ -455,8 +484,7 @@ void StructuredLayout::styleChanged(DocNode* node, StyleRecord*) {
   if (parent && !segments_.insideTablePart(node) && !segments_.insideReplaced(parent)) {
     // The node's range counted again under its current style.
     const int32_t a = indexOf(parent, static_cast<int32_t>(node->index()));
-    const int32_t b = a + static_cast<int32_t>(std::max<int64_t>(
-                              comparePositions(parent, node->index(), parent, node->index() + 1), 0));
+    const int32_t b = a + positionsBetween(parent, node->index(), parent, node->index() + 1);
     segments_.removePositions(a, b);
     segments_.insertRange(parent, node->index(), node->index() + 1, a, node->index() + 1);
   }
@@ -484,18 +512,26 @@ void StructuredLayout::invalidateFrom(int32_t y) {
 
 bool StructuredLayout::typed(DocNode* node, int32_t offset, bool inserted) {
   const uint32_t at = static_cast<uint32_t>(offset);
+  // Counted before the window start follows the edit: a start after the
+  // place is then not taken for a place before it.
+  const int32_t index = indexOf(node, offset);
+  // The character is a position only where the node's text counts (not in
+  // a hidden element, nor in content its format hides).
+  position_state_build(node);
+  constexpr uint8_t kCounted = position_state_bit::kVisible | position_state_bit::kCounts;
+  const int32_t change = (position_state_top() & kCounted) == kCounted ? (inserted ? 1 : -1) : 0;
+  anchors_.replaced(node, at, inserted ? at + 1 : at, index, inserted ? index : index - change, change);
   // A place before the window start moves the start along.
   if (start_.node == node && start_.offset > at) start_.offset = inserted ? start_.offset + 1 : start_.offset - 1;
-  const int32_t index = indexOf(node, offset);
-  if (index < startIndex_) startIndex_ += inserted ? 1 : -1;
+  if (index < startIndex_) startIndex_ += change;
   const bool plain = !segments_.insideTablePart(node) && !segments_.insideReplaced(node);
   if (inserted) {
     if (plain)
       segments_.insertRange(node, at, at + 1, index, at + 1);
-    else
-      segments_.grow(index, 1);
+    else if (change != 0)
+      segments_.grow(index, change);
   } else {
-    segments_.shrink(index, 1);
+    if (change != 0) segments_.shrink(index, -change);
     if (plain) segments_.insertRange(node, at, at, index, at);
   }
   int32_t first = 0;

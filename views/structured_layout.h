@@ -8,7 +8,10 @@
 //
 // Indexes are positions counted from the root's first position; every y
 // is relative to the top of the laid-out window.  `rebuild` is the only
-// operation that reads the whole document.
+// operation that reads the whole document.  The index of a place is counted
+// from the nearest place before it whose index is known, the window's start
+// or one of the anchors the segment build leaves (IndexAnchors), so a
+// look-up costs the positions near the place, not those before it.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +19,7 @@
 #include <memory>
 
 #include "document/visible_positions.h"
+#include "views/index_anchors.h"
 #include "views/layout_engine.h"
 #include "views/segment_list.h"
 
@@ -92,10 +96,20 @@ class StructuredLayout : public LayoutEngine {
   const win::RECT& cellArea() const { return cellArea_; }
   // The index of a position counted from the root's first position.
   int32_t indexOf(const DocNode* node, int32_t offset) const;
+  IndexAnchors& anchors() { return anchors_; }
+  // Look-ups that walked from the document's start further than the
+  // anchors' spacing: no anchor or window start nearer the place was known,
+  // so the walk cost the place's distance from the start (tests).
+  int64_t rootWalks() const { return rootWalks_; }
+  // Divisions of the whole document (`rebuild`) since the layout was made.
+  int64_t rebuilds() const { return rebuilds_; }
 
  private:
-  // The index counted from the root's first position.
-  int32_t indexFromRoot(const DocNode* node, uint32_t offset) const;
+  // The first place whose index is `index`, walked from the nearest anchor
+  // below it.
+  DocPosition placeOf(int32_t index) const;
+  // The positions between two places, the first not after the second.
+  static int32_t positionsBetween(const DocNode* a, uint32_t aOffset, const DocNode* b, uint32_t bOffset);
   void deleteBoxes();
   void resync();
   // A box for the segment at a place; null when building it failed.
@@ -113,6 +127,9 @@ class StructuredLayout : public LayoutEngine {
   LayoutContext* context_;
   DocNode* root_;
   SegmentList segments_;
+  IndexAnchors anchors_;
+  mutable int64_t rootWalks_ = 0;
+  int64_t rebuilds_ = 0;
   std::list<BoxEntry> boxes_;
   int32_t startIndex_ = 0;
   DocPosition start_{nullptr, 0};

@@ -33,6 +33,7 @@
 #include "views/drag_tracker.h"
 #include "views/view_frame.h"
 #include "views/view_input_event.h"
+#include "views/view_timing.h"
 
 namespace {
 
@@ -455,6 +456,7 @@ void ViewWindow::paint(win::HWND hwnd) {
   painting_view = outer;
   restore_pending_failure(earlier);
   if (paintDc) win::end_paint(hwnd, &ps);
+  if (hwnd == drawWindow_ && paneId() == 100) view_timing::paintEnded(hasLayout());
 }
 
 void ViewWindow::paintContent(const win::RECT& docRect) {

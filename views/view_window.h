@@ -143,6 +143,9 @@ class ViewWindow : public ControlWindow {
   virtual void reformatAroundSelection() {}
   // The layout recomputes from the top of the document.
   virtual void relayoutFromTop() {}
+  // The widths changed, not the document: the layout fills its window
+  // again where it stands.
+  virtual void refillLayout() {}
   // Whether the view has a layout (the editing canvas once it made one).
   virtual bool hasLayout() const { return false; }
   // Keeps the scroll origin and redraws the whole view.

@@ -116,6 +116,35 @@ char16_t display_char(unsigned char byte) {
   }
 }
 
+// The text metrics of a font of a pixel size; the widest character as
+// given (the width tables know it, the font's tables estimate it).
+TEXTMETRIC text_metrics(const LOGFONT& lf, const QFont& font, int pixel_size, int max_width) {
+  QFontMetrics fm(font);
+  TEXTMETRIC tm{};
+  tm.tmAscent = fm.ascent();
+  tm.tmDescent = fm.descent();
+  tm.tmHeight = tm.tmAscent + tm.tmDescent;
+  tm.tmInternalLeading = std::max(0, tm.tmHeight - pixel_size);
+  tm.tmExternalLeading = std::max(0, fm.leading());
+  tm.tmAveCharWidth = fm.averageCharWidth();
+  tm.tmMaxCharWidth = max_width;
+  tm.tmWeight = lf.lfWeight >= 600 ? FW_BOLD : FW_NORMAL;
+  tm.tmOverhang = 0;
+  tm.tmDigitizedAspectX = tm.tmDigitizedAspectY = 96;
+  tm.tmFirstChar = 0x20;
+  tm.tmLastChar = 0xFF;
+  tm.tmDefaultChar = '?';
+  tm.tmBreakChar = ' ';
+  tm.tmItalic = lf.lfItalic ? 1 : 0;
+  tm.tmUnderlined = lf.lfUnderline ? 1 : 0;
+  tm.tmStruckOut = lf.lfStrikeOut ? 1 : 0;
+  bool fixed = QFontInfo(font).fixedPitch();
+  tm.tmPitchAndFamily = static_cast<BYTE>((fixed ? 0 : TMPF_FIXED_PITCH) | TMPF_VECTOR | TMPF_TRUETYPE |
+                                          (fixed ? FF_MODERN : FF_SWISS));
+  tm.tmCharSet = ANSI_CHARSET;
+  return tm;
+}
+
 const RealizedFont& realize(FontData& data, int device_height) {
   device_height = std::clamp(device_height, -kMaxPixelHeight, kMaxPixelHeight);
   auto found = data.realized.find(device_height);
@@ -137,29 +166,8 @@ const RealizedFont& realize(FontData& data, int device_height) {
     r->widths[static_cast<size_t>(b)] = w;
     if (b >= 0x20) max_width = std::max(max_width, w);
   }
+  r->metrics = text_metrics(lf, r->font, pixel_size, max_width);
   QFontMetrics fm(r->font);
-  TEXTMETRIC& tm = r->metrics;
-  tm.tmAscent = fm.ascent();
-  tm.tmDescent = fm.descent();
-  tm.tmHeight = tm.tmAscent + tm.tmDescent;
-  tm.tmInternalLeading = std::max(0, tm.tmHeight - pixel_size);
-  tm.tmExternalLeading = std::max(0, fm.leading());
-  tm.tmAveCharWidth = fm.averageCharWidth();
-  tm.tmMaxCharWidth = max_width;
-  tm.tmWeight = lf.lfWeight >= 600 ? FW_BOLD : FW_NORMAL;
-  tm.tmOverhang = 0;
-  tm.tmDigitizedAspectX = tm.tmDigitizedAspectY = 96;
-  tm.tmFirstChar = 0x20;
-  tm.tmLastChar = 0xFF;
-  tm.tmDefaultChar = '?';
-  tm.tmBreakChar = ' ';
-  tm.tmItalic = lf.lfItalic ? 1 : 0;
-  tm.tmUnderlined = lf.lfUnderline ? 1 : 0;
-  tm.tmStruckOut = lf.lfStrikeOut ? 1 : 0;
-  bool fixed = QFontInfo(r->font).fixedPitch();
-  tm.tmPitchAndFamily = static_cast<BYTE>((fixed ? 0 : TMPF_FIXED_PITCH) | TMPF_VECTOR | TMPF_TRUETYPE |
-                                          (fixed ? FF_MODERN : FF_SWISS));
-  tm.tmCharSet = ANSI_CHARSET;
   r->underline_offset = fm.underlinePos();
   r->strike_offset = fm.strikeOutPos();
   r->line_width = std::max(1, fm.lineWidth());
@@ -236,13 +244,17 @@ LOGFONT enumerated_logfont(const std::string& face, int weight, bool italic, con
   return lf;
 }
 
-// Reports one face and style; answers what the procedure answered.
+// Reports one face and style; answers what the procedure answered.  The
+// metrics come from the font's own tables: measuring each character of
+// every face on the system would cost the program's start a tenth of a
+// second, and what enumerates wants is the face's name, pitch and cell.
 int report(const std::string& face, int weight, bool italic, FONTENUMPROC proc, LPARAM data) {
-  FontData font;
-  std::strncpy(font.logfont.lfFaceName, face.c_str(), LF_FACESIZE - 1);
-  font.logfont.lfWeight = weight;
-  font.logfont.lfItalic = italic ? 1 : 0;
-  const TEXTMETRIC& tm = realize(font, -kDefaultPixelHeight).metrics;
+  LOGFONT asked;
+  std::strncpy(asked.lfFaceName, face.c_str(), LF_FACESIZE - 1);
+  asked.lfWeight = weight;
+  asked.lfItalic = italic ? 1 : 0;
+  QFont font = make_qfont(asked, kDefaultPixelHeight);
+  const TEXTMETRIC tm = text_metrics(asked, font, kDefaultPixelHeight, QFontMetrics(font).maxWidth());
   LOGFONT lf = enumerated_logfont(face, weight, italic, tm);
   return proc(&lf, &tm, TRUETYPE_FONTTYPE, data);
 }
@@ -320,7 +332,7 @@ BOOL get_text_extent_point(HDC dc, const char* text, int count, SIZE& out) {
   const RealizedFont* f = dc_font(*d);
   int64_t sum = 0;
   for (int i = 0; i < count; ++i) sum += logical_width(*d, *f, static_cast<unsigned char>(text[i]));
-  TEXTMETRIC tm;
+  TEXTMETRIC tm{};
   get_text_metrics(dc, tm);
   out = SIZE{static_cast<int>(std::min<int64_t>(sum, INT32_MAX)), tm.tmHeight};
   return TRUE;

@@ -428,6 +428,10 @@ bool EditOracle::open(const fs::path& page, std::string& why) {
     why = "the page has no structured layout";
     return false;
   }
+  // An index anchor at every node, so that every edit meets anchors near it.
+  liveLayout()->anchors().setSpacing(0);
+  canvas_->relayout(false);
+  win::test::pump();
   return true;
 }
 
@@ -536,6 +540,7 @@ std::string EditOracle::checkLayout() {
   const int32_t endIndex = live->endIndex();
   const std::vector<int32_t> segments = live->segments().lengths();
   if (std::string fault = window_places(*live, ""); !fault.empty()) return fault;
+  if (!live->anchors().check(root)) return "an index anchor of the layout is not its place's count from the root";
 
   window_->fillLayoutContext(context_, canvas_);
   StructuredLayout fresh(&context_, root);

@@ -8,7 +8,9 @@
 //   - the pane's laid-out window (its boxes, lines and runs as the layout
 //     dump prints them, where the window and each box start, inside table
 //     cells too, and the division of the whole document into segments)
-//     equals that of a fresh layout started at the same index;
+//     equals that of a fresh layout started at the same index, and each of
+//     the layout's index anchors (one at every node here) keeps the index a
+//     count from the root gives;
 //   - a caret is drawn where the fresh layout puts it; a click on text
 //     places the caret at the position the fresh layout hits there; a
 //     character the window allows at a caret changes the document;

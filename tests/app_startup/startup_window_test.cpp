@@ -27,9 +27,11 @@
 #include "document/command_context.h"
 #include "document/command_dispatch.h"
 #include "document/command_request.h"
+#include "document/doc_location.h"
 #include "document/doc_root_node.h"
 #include "document/rules_checker.h"
 #include "document/document.h"
+#include "document/text_node.h"
 #include "libnvlocal/rc_init.h"
 #include "platform/qt/message_loop.h"
 #include "platform/qt/messages.h"
@@ -47,7 +49,8 @@
 #include "styles/format_value.h"
 #include "views/view_window.h"
 #include "views/document_frame.h"
-#include "views/view_window.h"
+#include "views/edit_canvas.h"
+#include "views/structured_layout.h"
 
 namespace {
 
@@ -190,6 +193,63 @@ TEST(Startup, TheStatusLineSaysRulesCheckingIsOn) {
   for (int y = top + 4; y < strip.height() - 3; ++y)
     for (int x = 12; x < 120; ++x) leftInk += at(strip, x, y) != faceRgb;
   EXPECT_EQ(leftInk, 0) << "no progress text is left behind";
+}
+
+// The page the timing scripts generate: sections of a heading, a paragraph
+// with inline markup and an entity, a list, a bordered table and
+// preformatted text, with omitted end tags.
+std::string generated_page(int sections) {
+  std::string text =
+      "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">\n"
+      "<html><head><title>Benchmark</title></head><body>\n";
+  for (int i = 0; i < sections; ++i) {
+    const std::string n = std::to_string(i);
+    text += "<h2>Section " + n + "</h2>\n<p>Paragraph " + n + " with <b>bold</b>, <i>italic</i>, <a href=\"x" + n +
+            ".html\">a link</a> &amp; caf&eacute; text.\nMore text on a second line of the paragraph.\n"
+            "<ul><li>first item<li>second <em>item</em><li>third item</ul>\n"
+            "<table border=1><tr><td>a<td>b<tr><td>c<td>d</table>\n<pre>\n  code line " +
+            n + "\n</pre>\n";
+  }
+  return text + "</body></html>\n";
+}
+
+// Opening a large page costs time in proportion to the page: the window's
+// set-up (every node's format value, the list bullets) is gathered and the
+// page divided once, and every index the layout looks up, for the first
+// screen and for a caret in the middle of the page, is counted from a place
+// near it, never walked from the document's start.
+TEST(Startup, ALargePageIsDividedOnceAndIndexedNearEachPlace) {
+  Started& s = start();
+  const fs::path path = s.folder / "large.htm";
+  std::ofstream(path) << generated_page(2000);
+  ASSERT_EQ(open_command_line_files({CommandLineFile{path.string()}}), 1);
+  test::pump();
+  auto* w = dynamic_cast<DocView*>(s.application->findDocumentByPath(path.c_str()));
+  ASSERT_NE(w, nullptr);
+  auto* canvas = dynamic_cast<EditCanvas*>(w->mainView());
+  ASSERT_NE(canvas, nullptr);
+  auto* layout = dynamic_cast<StructuredLayout*>(canvas->layout());
+  ASSERT_NE(layout, nullptr);
+  EXPECT_TRUE(w->document()->rulesChecker().checking());
+  EXPECT_GT(layout->anchors().size(), 100u);
+  // The caret in the paragraph of section 1000, set and revealed as a
+  // command does.
+  DocNode* paragraph = nullptr;
+  for (DocNode* n = w->document()->root(); n && !paragraph; n = n->nextInTree())
+    if (n->hasText() && n->length() > 14 && w->elementDisplayName(n) == "P" &&
+        std::string(static_cast<TextNode*>(n)->text().data(), 14) == "Paragraph 1000")
+      paragraph = n;
+  ASSERT_NE(paragraph, nullptr);
+  w->beginUpdate();
+  w->setSelection(DocLocation(paragraph, 3, 3));
+  canvas->runDeferredReveal();
+  w->endUpdate(true);
+  test::pump();
+  EXPECT_GT(layout->startIndex(), 0) << "the window moved to the caret";
+  EXPECT_EQ(layout->rootWalks(), 0);
+  EXPECT_EQ(layout->rebuilds(), 1);
+  s.application->closeDocumentWindow(w);
+  test::pump();
 }
 
 // An element the user added to the rules on import (here without the

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "libnvlocal/memory.h"
+
 namespace {
 std::string str(const CountedString& s) { return std::string(s.data(), s.length()); }
 
@@ -37,6 +39,24 @@ TEST(CountedStringTest, CapacityFollowsTheGranularity) {
   EXPECT_EQ(counted_string_growth(), 2 * g);
   counted_string_shrink_growth();
   EXPECT_EQ(counted_string_growth(), g);
+}
+
+// A text that grows a byte at a time (a parent taking one placeholder per
+// child while a page is read) keeps the granularity's capacity, but its
+// block is moved a few dozen times on the way to a megabyte, not at every
+// growth step: fewer than 200 allocations, where every step would take
+// 16,000.
+TEST(CountedStringTest, ATextGrowingByteByByteIsNotMovedAtEveryStep) {
+  CountedString s;
+  set_local_alloc_failure(200);
+  for (int i = 0; i < (1 << 20); ++i) s.append(i % 2 ? "x" : "y", 1);
+  const bool fired = local_alloc_failure_fired();
+  set_local_alloc_failure(0);
+  EXPECT_FALSE(fired);
+  ASSERT_EQ(s.length(), 1u << 20);
+  EXPECT_EQ(s.capacity(), (1u << 20) + counted_string_growth());
+  EXPECT_EQ(s.data()[12345], 'x');
+  EXPECT_EQ(s.data()[s.length()], '\0');
 }
 
 // Capacities up to 16 bytes live inside the string, larger ones on the

@@ -351,6 +351,9 @@ TEST_F(EditCanvasTest, ResizingRewrapsTheTextOnlyWhenSizedToTheWindow) {
     open(paragraphs(3, kLongText), 400, 300);
     const int32_t end = static_cast<int32_t>(text(0)->length());
     const int32_t before = box(text(0), static_cast<uint32_t>(end), false).y;
+    auto* layout = dynamic_cast<StructuredLayout*>(canvas_->layout());
+    ASSERT_NE(layout, nullptr);
+    const int64_t divisions = layout->rebuilds();
     const int s = canvas_->scrollBarHeight();
     win::move_window(canvas_->handle(), 0, 0, 200 + s, 300 + s, true);
     win::test::pump();
@@ -359,6 +362,9 @@ TEST_F(EditCanvasTest, ResizingRewrapsTheTextOnlyWhenSizedToTheWindow) {
       EXPECT_GT(after, before) << "narrower lines, more of them";
     else
       EXPECT_EQ(after, before);
+    // A width divides the document no differently: only the window's boxes
+    // are made again.
+    EXPECT_EQ(layout->rebuilds(), divisions);
     canvas_.reset();
     window_.reset();
   }

@@ -264,6 +264,120 @@ TEST_F(StructuredLayoutTest, IndexesCountedFromTheWindowStartStayExactThroughRan
   }
 }
 
+// Every index is counted from the window start or from the nearest anchor
+// the segment build left.  With an anchor at every node, the window
+// anywhere, and random typing, deletions of characters, ranges and whole
+// elements, insertions, hidden elements and content hidden by a format
+// value, each anchor keeps a live node and the index a count from the
+// root gives, every look-up and every window move equals a walk from the
+// root, and none of them walks from the root.
+TEST_F(StructuredLayoutTest, AnchorsStayExactThroughRandomEdits) {
+  // Content a format value hides is not counted, as in the program.
+  install_content_shown_test();
+  struct Uninstall {
+    ~Uninstall() { content_shown_test() = nullptr; }
+  } uninstall;
+  std::string content;
+  for (int i = 0; i < 30; ++i) content += "<P>para " + std::to_string(i) + " <EM>em</EM> text</P><PRE>pre\nx</PRE>";
+  load(content);
+  layout_ = std::make_unique<StructuredLayout>(&context_, document_->root());
+  StructuredLayout* l = layout_.get();
+  l->anchors().setSpacing(0);
+  l->rebuild();
+  DocNode* root = document_->root();
+  ASSERT_GT(l->anchors().size(), 90u);
+  ASSERT_TRUE(l->anchors().check(root));
+  std::unique_ptr<FormatValue> hiding(FormatValueFactory::make(2));
+  std::mt19937 random(7373);
+  for (int step = 0; step < 400; ++step) {
+    l->moveToIndex(static_cast<int32_t>(random() % static_cast<uint32_t>(l->extent() + 1)));
+    l->extendDown(static_cast<int32_t>(random() % 200));
+    std::vector<DocNode*> texts, elements;
+    for (DocNode* n = root; n; n = n->nextInTree()) {
+      if (n->hasText() && n != root) texts.push_back(n);
+      if (n->isMarkupNode() && n->parent() && n->parent() != root) elements.push_back(n);
+    }
+    DocNode* node = texts[random() % texts.size()];
+    const uint32_t length = node->length();
+    const uint32_t at = length ? static_cast<uint32_t>(random() % (length + 1)) : 0;
+    const DocNode* child = node->childAtOrAfter(at);
+    const bool onChild = child && child->index() == at;
+    std::string what;
+    switch (random() % 6) {
+      case 0:
+        DocLocation(node, at, at).insertText("y", 1);
+        l->charInserted(node, static_cast<int32_t>(at), 'y');
+        what = "typed";
+        break;
+      case 1:
+        if (at == length || onChild) continue;
+        DocLocation(node, at, at + 1).deleteRange();
+        l->charDeleted(node, static_cast<int32_t>(at), 0);
+        what = "deleted a character";
+        break;
+      case 2: {
+        DocLocation range(node, at, std::min(length, at + 1 + static_cast<uint32_t>(random() % 6)));
+        l->rangeRemoving(range);
+        range.deleteRange();
+        what = "deleted a range";
+        break;
+      }
+      case 3:
+        DocLocation(node, at, at).insertText("ab", 2);
+        l->rangeInserted(DocLocation(node, at, at + 2));
+        what = "inserted a range";
+        break;
+      case 4: {
+        if (elements.empty()) continue;
+        DocNode* element = elements[random() % elements.size()];
+        DocLocation selecting(element, 0, 0);
+        selecting.selectNode();
+        // The window start stays at the top: a hide notice moves a start
+        // later in the same parent as if the node were deleted.
+        l->moveToIndex(0);
+        if (element->isVisible()) {
+          l->rangeRemoving(selecting);
+          DocLocation(element, 0, 0).hideNodeAndLeave();
+          what = "hid an element";
+        } else {
+          element->setVisible();
+          l->rangeInserted(selecting);
+          what = "showed an element";
+        }
+        break;
+      }
+      default: {
+        DocNode* p = element("P", static_cast<int>(random() % 30));
+        if (!p) continue;
+        auto* shown = static_cast<FormatValue*>(p->formatValue());
+        hiding->setStyleId(shown->styleId());
+        p->setFormatValue(hiding.get());
+        if (p->isVisible()) ASSERT_EQ(comparePositions(p->parent(), p->index(), p->parent(), p->index() + 1), 2);
+        l->formatChanged(p, shown);
+        ASSERT_TRUE(l->anchors().check(root)) << "step " << step << ": hid a paragraph's content";
+        p->setFormatValue(shown);
+        l->formatChanged(p, hiding.get());
+        what = "hid and showed a paragraph's content";
+        break;
+      }
+    }
+    ASSERT_TRUE(l->anchors().check(root)) << "step " << step << ": " << what;
+    ASSERT_EQ(l->extent(), comparePositions(root, 0, root, root->length())) << "step " << step << ": " << what;
+    for (uint32_t o : {0u, node->length() / 2, node->length()})
+      ASSERT_EQ(indexOf(node, o), comparePositions(root, 0, node, o)) << "step " << step << ": " << what;
+    const int32_t index = static_cast<int32_t>(random() % static_cast<uint32_t>(l->extent() + 1));
+    l->moveToIndex(index);
+    DocPosition walked{root, 0};
+    move_position(walked, l->startIndex());
+    ASSERT_EQ(l->start().node, walked.node) << "step " << step << ": " << what;
+    ASSERT_EQ(l->start().offset, walked.offset) << "step " << step << ": " << what;
+  }
+  EXPECT_EQ(l->rootWalks(), 0);
+  // Removed anchors are not made again until the next build.
+  l->rebuild();
+  EXPECT_TRUE(l->anchors().check(root));
+}
+
 }  // namespace
 
 namespace {
