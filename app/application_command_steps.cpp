@@ -25,7 +25,7 @@
 #include "document/command_request.h"
 #include "document/document_object.h"
 #include "document/null_context.h"
-#include "h/command_names.h"
+#include "h/command_numbers.h"
 #include "libnvlocal/catch_frame.h"
 #include "libnvlocal/file_utils.h"
 #include "libnvlocal/path_list.h"
@@ -37,50 +37,6 @@
 
 namespace {
 
-// Command numbers the steps name.
-constexpr int16_t kAbout = 1;
-constexpr int16_t kBackDoc = 8;
-constexpr int16_t kBringToFront = 11;
-constexpr int16_t kBugForm = 12;
-constexpr int16_t kChangeMacroName = 22;
-constexpr int16_t kCloseFile = 34;
-constexpr int16_t kDmsActivate = 51;
-constexpr int16_t kDmsImport = 54;
-constexpr int16_t kDmsOpen = 56;
-constexpr int16_t kDeleteMacro = 66;
-constexpr int16_t kDocuments = 75;
-constexpr int16_t kEditMacro = 95;
-constexpr int16_t kFxChooser = 136;
-constexpr int16_t kForwardDoc = 148;
-constexpr int16_t kHelp = 173;
-constexpr int16_t kHelpSearch = 174;
-constexpr int16_t kHelpUsing = 175;
-constexpr int16_t kImageEditor = 181;
-constexpr int16_t kImageThumbnails = 187;
-constexpr int16_t kInterpret = 252;
-constexpr int16_t kLastOpen1 = 254;
-constexpr int16_t kLastOpen2 = 255;
-constexpr int16_t kLastOpen3 = 256;
-constexpr int16_t kLastOpen4 = 257;
-constexpr int16_t kLaunchCssEditor = 262;
-constexpr int16_t kLoadMacros = 267;
-constexpr int16_t kMacroStart = 275;
-constexpr int16_t kMacroStop = 276;
-constexpr int16_t kNewMacro = 292;
-constexpr int16_t kOpenTemplate = 300;
-constexpr int16_t kPreferences = 312;
-constexpr int16_t kRecordMacro = 320;
-constexpr int16_t kRunKeyedMacro = 340;
-constexpr int16_t kRunMacro = 341;
-constexpr int16_t kHomePage = 342;
-constexpr int16_t kSaveMacros = 346;
-constexpr int16_t kShowCustom2Toolbar = 391;
-constexpr int16_t kShowHtmlSourceView = 395;
-constexpr int16_t kShowTagView = 405;
-constexpr int16_t kShowWysiwygView = 408;
-constexpr int16_t kTechRef = 420;
-constexpr int16_t kToolbars = 427;
-constexpr int16_t kAccessibilityTools = 438;
 // The main frame's close request.
 constexpr int16_t kCloseRequest = -8;
 
@@ -187,7 +143,7 @@ EditCommand* product_new(EditorApplication& app, CommandRequest& request) {
   if (with_argument(request)) return new HtmlNewCommand(cmd::kNew, &app);
   std::string path = default_template_file();
   if (!path.empty()) {
-    CommandRequest from_template(kOpenTemplate);
+    CommandRequest from_template(cmd::kOpenTemplate);
     from_template.setStringArg(path.c_str());
     if (dispatch_command(&app, from_template)) return nullptr;
   }
@@ -220,9 +176,9 @@ EditCommand* product_forward_doc(EditorApplication&, CommandRequest&) {
 // The toolbar's start and stop buttons: record-macro when it does what
 // the button says.
 EditCommand* product_macro_button(EditorApplication&, CommandRequest& request) {
-  bool stop = request.commandNumber() == kMacroStop;
+  bool stop = request.commandNumber() == cmd::kMacroStop;
   if (is_recording_macro() == stop) {
-    CommandRequest toggle(kRecordMacro);
+    CommandRequest toggle(cmd::kRecordMacro);
     dispatch_from_head(toggle);
   }
   return nullptr;
@@ -288,32 +244,32 @@ EditCommand* product_tech_ref(EditorApplication&, CommandRequest&) {
 constexpr ProductEntry kProductRows[] = {
     {cmd::kOpen, product_open},                                   // choose for import / HtmlOpenCommand
     {cmd::kImport, product_import},                               // choose / HtmlImportCommand
-    {kDmsImport, product_import},                            // choose (document management first) / import
-    {kOpenTemplate, product_open_template},                  // New dialog, else new / import
+    {cmd::kDmsImport, product_import},                            // choose (document management first) / import
+    {cmd::kOpenTemplate, product_open_template},                  // New dialog, else new / import
     {cmd::kNew, product_new},                                     // default template, else HtmlNewCommand
-    {kShowTagView, product_show_structured_view},            // re-parse the active window
-    {kShowWysiwygView, product_show_structured_view},        // re-parse the active window
-    {kShowHtmlSourceView, nullptr},                          // switch to the source view: later
-    {kBackDoc, product_back_doc},                            // next MDI child
-    {kForwardDoc, product_forward_doc},                      // previous MDI child
-    {kMacroStart, product_macro_button},                     // record-macro when not recording
-    {kMacroStop, product_macro_button},                      // record-macro when recording
-    {kLastOpen1, product_recent_file},                       // recent file 1
-    {kLastOpen2, product_recent_file},                       // recent file 2
-    {kLastOpen3, product_recent_file},                       // recent file 3
-    {kLastOpen4, product_recent_file},                       // recent file 4
-    {kToolbars, product_toolbars},                           // the Toolbars dialog
-    {kHelp, nullptr},                                        // help contents: later
-    {kHelpSearch, nullptr},                                  // help search: later
-    {kHelpUsing, nullptr},                                   // help on help: later
-    {kFxChooser, product_fx_chooser},                        // effects chooser page
-    {kImageEditor, product_image_editor},                    // image editor on the selected image
-    {kImageThumbnails, product_image_thumbnails},            // thumbnail browser
-    {kLaunchCssEditor, product_css_editor},                  // style sheet editor
-    {kHomePage, product_home_page},                          // `nv_home_page` in the browser
-    {kBugForm, product_bug_form},                            // `bug_form` in the browser
-    {kTechRef, product_tech_ref},                            // `technical_reference` in the browser
-    {kAccessibilityTools, nullptr},                          // accessibility tools: later
+    {cmd::kShowTagView, product_show_structured_view},            // re-parse the active window
+    {cmd::kShowWysiwygView, product_show_structured_view},        // re-parse the active window
+    {cmd::kShowHtmlSourceView, nullptr},                          // switch to the source view: later
+    {cmd::kBackDoc, product_back_doc},                            // next MDI child
+    {cmd::kForwardDoc, product_forward_doc},                      // previous MDI child
+    {cmd::kMacroStart, product_macro_button},                     // record-macro when not recording
+    {cmd::kMacroStop, product_macro_button},                      // record-macro when recording
+    {cmd::kLastOpen1, product_recent_file},                       // recent file 1
+    {cmd::kLastOpen2, product_recent_file},                       // recent file 2
+    {cmd::kLastOpen3, product_recent_file},                       // recent file 3
+    {cmd::kLastOpen4, product_recent_file},                       // recent file 4
+    {cmd::kToolbars, product_toolbars},                           // the Toolbars dialog
+    {cmd::kHelp, nullptr},                                        // help contents: later
+    {cmd::kHelpSearch, nullptr},                                  // help search: later
+    {cmd::kHelpUsing, nullptr},                                   // help on help: later
+    {cmd::kFxChooser, product_fx_chooser},                        // effects chooser page
+    {cmd::kImageEditor, product_image_editor},                    // image editor on the selected image
+    {cmd::kImageThumbnails, product_image_thumbnails},            // thumbnail browser
+    {cmd::kLaunchCssEditor, product_css_editor},                  // style sheet editor
+    {cmd::kNorvaneHomePage, product_home_page},                          // `nv_home_page` in the browser
+    {cmd::kBugForm, product_bug_form},                            // `bug_form` in the browser
+    {cmd::kTechRef, product_tech_ref},                            // `technical_reference` in the browser
+    {cmd::kAccessibilityTools, nullptr},                          // accessibility tools: later
 };
 
 // ---- the structured-editor step's rows ----
@@ -332,7 +288,7 @@ EditCommand* editor_about(KwApplication&, CommandRequest& request) {
 
 EditCommand* editor_import(KwApplication& app, CommandRequest& request) {
   if (!with_argument(request)) {
-    if (request.commandNumber() != kDmsImport || run_dms_command(kDmsImport) == kNoDms)
+    if (request.commandNumber() != cmd::kDmsImport || run_dms_command(cmd::kDmsImport) == kNoDms)
       show_application_dialog(kImportDialog);
     return handled();
   }
@@ -342,7 +298,7 @@ EditCommand* editor_import(KwApplication& app, CommandRequest& request) {
 
 EditCommand* editor_open(KwApplication& app, CommandRequest& request) {
   if (!with_argument(request)) {
-    if (request.commandNumber() != kDmsOpen || run_dms_command(kDmsOpen) == kNoDms)
+    if (request.commandNumber() != cmd::kDmsOpen || run_dms_command(cmd::kDmsOpen) == kNoDms)
       show_application_dialog(kOpenDialog);
     return handled();
   }
@@ -364,11 +320,11 @@ EditCommand* editor_next_file(KwApplication& app, CommandRequest&) {
 }
 
 EditCommand* editor_bring_to_front(KwApplication& app, CommandRequest&) {
-  return window_command<BringToFrontCommand>(app, kBringToFront);
+  return window_command<BringToFrontCommand>(app, cmd::kBringToFront);
 }
 
 EditCommand* editor_close_file(KwApplication& app, CommandRequest&) {
-  return window_command<CloseFileCommand>(app, kCloseFile);
+  return window_command<CloseFileCommand>(app, cmd::kCloseFile);
 }
 
 EditCommand* editor_dms_activate(KwApplication&, CommandRequest&) {
@@ -411,26 +367,26 @@ EditCommand* editor_toolbars(KwApplication&, CommandRequest&) {
 }
 
 constexpr EditorEntry kEditorRows[] = {
-    {kAbout, editor_about},                       // About dialog
+    {cmd::kAbout, editor_about},                       // About dialog
     {cmd::kImport, editor_import},                     // Import chooser / ImportCommand
-    {kDmsImport, editor_import},                  // document management, else Import chooser / import
+    {cmd::kDmsImport, editor_import},                  // document management, else Import chooser / import
     {cmd::kOpen, editor_open},                         // Open chooser / OpenCommand
-    {kDmsOpen, editor_open},                      // document management, else Open chooser / open
+    {cmd::kDmsOpen, editor_open},                      // document management, else Open chooser / open
     {cmd::kNew, editor_new},                           // Choose Rules / NewFromRulesCommand
     {cmd::kNextFile, editor_next_file},                // NextFileCommand
-    {kBringToFront, editor_bring_to_front},       // BringToFrontCommand
-    {kCloseFile, editor_close_file},              // CloseFileCommand
-    {kDmsActivate, editor_dms_activate},          // document management forward
-    {kHelp, nullptr},                             // help contents: later
-    {kHelpSearch, nullptr},                       // help search: later
-    {kHelpUsing, nullptr},                        // help on help: later
-    {kLastOpen1, editor_recent_file},             // recent file 1
-    {kLastOpen2, editor_recent_file},             // recent file 2
-    {kLastOpen3, editor_recent_file},             // recent file 3
-    {kLastOpen4, editor_recent_file},             // recent file 4
-    {kPreferences, nullptr},                      // Options sheet: later
-    {kShowCustom2Toolbar, editor_grid_toggle},    // grid on borderless tables
-    {kToolbars, editor_toolbars},                 // the Toolbars dialog
+    {cmd::kBringToFront, editor_bring_to_front},       // BringToFrontCommand
+    {cmd::kCloseFile, editor_close_file},              // CloseFileCommand
+    {cmd::kDmsActivate, editor_dms_activate},          // document management forward
+    {cmd::kHelp, nullptr},                             // help contents: later
+    {cmd::kHelpSearch, nullptr},                       // help search: later
+    {cmd::kHelpUsing, nullptr},                        // help on help: later
+    {cmd::kLastOpen1, editor_recent_file},             // recent file 1
+    {cmd::kLastOpen2, editor_recent_file},             // recent file 2
+    {cmd::kLastOpen3, editor_recent_file},             // recent file 3
+    {cmd::kLastOpen4, editor_recent_file},             // recent file 4
+    {cmd::kPreferences, nullptr},                      // Options sheet: later
+    {cmd::kShowCustom2Toolbar, editor_grid_toggle},    // grid on borderless tables
+    {cmd::kToolbars, editor_toolbars},                 // the Toolbars dialog
 };
 
 // ---- the general step's rows ----
@@ -466,11 +422,11 @@ EditCommand* general_load_macros(GeneralApplication& app, CommandRequest& reques
 EditCommand* general_macro_dialog(GeneralApplication& app, CommandRequest& request) {
   if (with_argument(request)) return handled();
   switch (request.commandNumber()) {
-    case kSaveMacros: show_application_dialog(kSaveMacrosDialog); break;
-    case kRunMacro: show_application_dialog(kRunMacroDialog); break;
-    case kNewMacro: show_application_dialog(kNewMacroDialog); break;
-    case kChangeMacroName: show_application_dialog(kEditMacrosDialog); break;
-    case kDeleteMacro:
+    case cmd::kSaveMacros: show_application_dialog(kSaveMacrosDialog); break;
+    case cmd::kRunMacro: show_application_dialog(kRunMacroDialog); break;
+    case cmd::kNewMacro: show_application_dialog(kNewMacroDialog); break;
+    case cmd::kChangeMacroName: show_application_dialog(kEditMacrosDialog); break;
+    case cmd::kDeleteMacro:
       show_application_dialog(kEditMacrosDialog);
       app.setMenuNeedsSetup(true);
       break;
@@ -499,20 +455,20 @@ EditCommand* general_interpret(GeneralApplication& app, CommandRequest& request)
 }
 
 constexpr GeneralEntry kGeneralRows[] = {
-    {kPreferences, general_preferences},             // nothing
+    {cmd::kPreferences, general_preferences},             // nothing
     {cmd::kExit, general_exit},                           // close all, then quit
     {kCloseRequest, general_exit},                   // the same for the frame's close
-    {kDocuments, general_documents},                 // Open Documents dialog
-    {kLoadMacros, general_load_macros},              // question, Save and Load Macros choosers
-    {kSaveMacros, general_macro_dialog},             // Save Macros chooser
-    {kRunKeyedMacro, general_run_keyed_macro},       // macro of a key
-    {kRunMacro, general_macro_dialog},               // Macros run dialog
-    {kDeleteMacro, general_macro_dialog},            // Macros dialog
-    {kNewMacro, general_macro_dialog},               // New Macro dialog
-    {kChangeMacroName, general_macro_dialog},        // Macros dialog
-    {kEditMacro, general_edit_macro},                // Macros dialog
-    {kRecordMacro, general_record_macro},            // start or stop recording
-    {kInterpret, general_interpret},                 // parse a text window
+    {cmd::kDocuments, general_documents},                 // Open Documents dialog
+    {cmd::kLoadMacros, general_load_macros},              // question, Save and Load Macros choosers
+    {cmd::kSaveMacros, general_macro_dialog},             // Save Macros chooser
+    {cmd::kRunKeyedMacro, general_run_keyed_macro},       // macro of a key
+    {cmd::kRunMacro, general_macro_dialog},               // Macros run dialog
+    {cmd::kDeleteMacro, general_macro_dialog},            // Macros dialog
+    {cmd::kNewMacro, general_macro_dialog},               // New Macro dialog
+    {cmd::kChangeMacroName, general_macro_dialog},        // Macros dialog
+    {cmd::kEditMacro, general_edit_macro},                // Macros dialog
+    {cmd::kRecordMacro, general_record_macro},            // start or stop recording
+    {cmd::kInterpret, general_interpret},                 // parse a text window
 };
 
 // Window-menu entry 3000 + n: the n-th listed window after the first.
@@ -538,7 +494,7 @@ const Entry* find_row(std::span<const Entry> rows, int16_t number) {
 EditCommand* product_command_step(EditorApplication& app, CommandRequest& request) {
   int16_t number = request.commandNumber();
   if ((number == cmd::kImport || number == cmd::kOpen) && !with_argument(request) && dms_redirects(request))
-    request.setCommandNumber(number = kDmsImport);
+    request.setCommandNumber(number = cmd::kDmsImport);
   if (is_structured_view_command(number)) return handled();
   if (const ProductEntry* row = find_row<ProductEntry>(kProductRows, number))
     return row->run ? row->run(app, request) : nullptr;
@@ -547,7 +503,7 @@ EditCommand* product_command_step(EditorApplication& app, CommandRequest& reques
 
 EditCommand* editor_command_step(KwApplication& app, CommandRequest& request) {
   int16_t number = request.commandNumber();
-  if (number == cmd::kOpen && dms_redirects(request)) request.setCommandNumber(number = kDmsOpen);
+  if (number == cmd::kOpen && dms_redirects(request)) request.setCommandNumber(number = cmd::kDmsOpen);
   if (!app.isCommandAvailable(number)) return handled();
   if (const EditorEntry* row = find_row<EditorEntry>(kEditorRows, number))
     return row->run ? row->run(app, request) : nullptr;

@@ -15,7 +15,7 @@
 #include "gui/dialog_registry.h"
 #include "gui/file_chooser_dialog.h"
 #include "gui/toolbars_dialog.h"
-#include "h/command_names.h"
+#include "h/command_numbers.h"
 #include "libnvlocal/rc_lookup.h"
 #include "libnvlocal/url.h"
 #include "views/doc_view.h"
@@ -25,7 +25,6 @@ namespace {
 constexpr int kOpenChooser = 0;
 constexpr int kLoadMacrosDialog = 53;
 constexpr int kSaveMacrosDialog = 54;
-constexpr int16_t kDmsImport = 54;
 // run_dms_command's answer when no document-management system is there.
 constexpr int kNoDms = 6;
 
@@ -90,8 +89,8 @@ void show_application_dialog(int number) {
 bool ask_discard_changes(DocumentObject*) { return true; }
 
 void choose_file_for_command(int16_t command) {
-  if (command == kDmsImport) {
-    if (run_dms_command(kDmsImport) != kNoDms) return;
+  if (command == cmd::kDmsImport) {
+    if (run_dms_command(cmd::kDmsImport) != kNoDms) return;
     command = cmd::kImport;
   }
   if (auto* chooser = dynamic_cast<FileChooserDialog*>(dialog_registry().createDialog(kOpenChooser)))

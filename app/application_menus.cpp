@@ -15,7 +15,7 @@
 #include "document/null_context.h"
 #include "gui/dialog_registry.h"
 #include "gui/list_item.h"
-#include "h/command_names.h"
+#include "h/command_numbers.h"
 #include "platform/qt/menus.h"
 #include "views/doc_view.h"
 #include "views/text_doc_view.h"
@@ -24,22 +24,9 @@ namespace {
 
 // The commands each layer enables, besides those with a condition.
 constexpr int kGeneralItems[] = {288, 297, 56, 188, 54, 51, 317, 75, 427, 312, 267};
-constexpr int kMdiFirst = 268;  // arrange-icons ... the MDI commands
-constexpr int kMdiLast = 273;
-constexpr int kCloseFile = 34;
-constexpr int kEditMacro = 95;
-constexpr int kRunMacro = 341;
-constexpr int kSaveMacros = 346;
-constexpr int kRecordMacro = 320;
 constexpr int kMacroRunDialog = 57;
 constexpr int kEditorItems[] = {1, 173, 174, 175};
 constexpr int kProductItems[] = {300, 173, 174, 175, 342, 12, 179, 420, 423, 187, 181, 262, 136};
-constexpr int kShowTagView = 405;
-constexpr int kShowWysiwygView = 408;
-constexpr int kShowSourceView = 395;
-constexpr int kShowBrowserView = 385;
-constexpr int kPreferences = 312;
-constexpr int kAccessibilityTools = 438;
 constexpr const char* kAccessibilityLabel = "Visual Dynamic &Keyboard...\tCtrl+T";
 
 ApplicationMenuAccess& access() {
@@ -75,28 +62,28 @@ bool macros_listed() {
 // The view the active window shows: its source for a text window, else
 // its tags or its WYSIWYG view.
 int shown_view(DocumentObject* window) {
-  if (dynamic_cast<TextDocView*>(window)) return kShowSourceView;
+  if (dynamic_cast<TextDocView*>(window)) return cmd::kShowHtmlSourceView;
   auto* view = dynamic_cast<DocView*>(window);
-  return view && !view->showTags() ? kShowWysiwygView : kShowTagView;
+  return view && !view->showTags() ? cmd::kShowWysiwygView : cmd::kShowTagView;
 }
 
 void accessibility_item(win::HMENU menu) {
-  bool present = menu_has_item(menu, kAccessibilityTools);
+  bool present = menu_has_item(menu, cmd::kAccessibilityTools);
   if (app_settings().activate_acctools) {
     if (!present) {
-      win::HMENU popup = menu_popup_with(menu, kPreferences);
+      win::HMENU popup = menu_popup_with(menu, cmd::kPreferences);
       if (!popup) return;
-      int after = menu_position_of(popup, kPreferences) + 1;
-      menu_insert_text_at(popup, after, kAccessibilityTools, kAccessibilityLabel);
+      int after = menu_position_of(popup, cmd::kPreferences) + 1;
+      menu_insert_text_at(popup, after, cmd::kAccessibilityTools, kAccessibilityLabel);
       menu_insert_at(popup, after + 1, 0, "-");
     }
-    menu_enable(menu, kAccessibilityTools, true);
+    menu_enable(menu, cmd::kAccessibilityTools, true);
     return;
   }
   if (!present) return;
   // The separator that came with the item goes with it.
-  win::HMENU popup = menu_popup_with(menu, kAccessibilityTools);
-  int at = menu_position_of(popup, kAccessibilityTools);
+  win::HMENU popup = menu_popup_with(menu, cmd::kAccessibilityTools);
+  int at = menu_position_of(popup, cmd::kAccessibilityTools);
   win::delete_menu(popup, static_cast<win::UINT>(at), win::MF_BYPOSITION);
   if (menu_is_separator_at(popup, at)) win::delete_menu(popup, static_cast<win::UINT>(at), win::MF_BYPOSITION);
 }
@@ -150,21 +137,21 @@ void general_menu_items(GeneralApplication& application, win::HMENU menu) {
   enable_all(menu, kGeneralItems);
   DocumentObject* window = active_document();
   if (window) {
-    for (int command = kMdiFirst; command <= kMdiLast; ++command) menu_enable(menu, command, true);
+    for (int command = cmd::kMdiArrangeIcons; command <= cmd::kMdiTileVertically; ++command) menu_enable(menu, command, true);
     if (shares_main_frame(application, window)) {
       menu_enable(menu, cmd::kNextFile, true);
       enable_window_entries(menu);
     }
-    menu_enable(menu, kCloseFile, true);
+    menu_enable(menu, cmd::kCloseFile, true);
   }
   bool recording = is_recording_macro();
-  if (!recording) menu_enable(menu, kEditMacro, true);
+  if (!recording) menu_enable(menu, cmd::kEditMacro, true);
   if (macros_listed()) {
-    menu_enable(menu, kRunMacro, true);
-    menu_enable(menu, kSaveMacros, true);
+    menu_enable(menu, cmd::kRunMacro, true);
+    menu_enable(menu, cmd::kSaveMacros, true);
   }
-  menu_set_label(menu, kRecordMacro, record_macro_menu_text());
-  menu_enable(menu, kRecordMacro, true);
+  menu_set_label(menu, cmd::kRecordMacro, record_macro_menu_text());
+  menu_enable(menu, cmd::kRecordMacro, true);
   application.clearMenuNeedsSetup();
 }
 
@@ -177,7 +164,7 @@ void product_menu_items(EditorApplication&, win::HMENU menu) {
   enable_all(menu, kProductItems);
   if (DocumentObject* window = active_document()) {
     int shown = shown_view(window);
-    for (int command : {kShowTagView, kShowWysiwygView, kShowSourceView, kShowBrowserView}) {
+    for (int command : {cmd::kShowTagView, cmd::kShowWysiwygView, cmd::kShowHtmlSourceView, cmd::kShowBrowserView}) {
       menu_enable(menu, command, true);
       menu_check(menu, command, command == shown);
     }

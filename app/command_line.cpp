@@ -9,6 +9,7 @@
 #include "document/command_dispatch.h"
 #include "document/command_request.h"
 #include "document/null_context.h"
+#include "h/command_numbers.h"
 #include "libnvlocal/file_utils.h"
 #include "libnvlocal/rc_options.h"
 #include "sgml/sgml_parser.h"

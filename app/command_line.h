@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "h/command_names.h"
+#include "h/command_numbers.h"
 
 
 constexpr int kMaxCommandLineFiles = 32;

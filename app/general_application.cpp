@@ -31,7 +31,7 @@
 #include "document/edit_command.h"
 #include "document/input_event.h"
 #include "document/null_context.h"
-#include "h/command_names.h"
+#include "h/command_numbers.h"
 #include "libnvlocal/app_fail.h"
 #include "libnvlocal/catch_frame.h"
 #include "libnvlocal/rc_init.h"
@@ -277,7 +277,7 @@ void GeneralApplication::runCommand(InputEvent* event, int16_t id) {
   int& hook_state = command_hook_state();
   catch_frame(
       [&] {
-        if (event && event->kind() == 0) {
+        if (event && event->kind() == event_kind::kIdle) {
           if (hook_state != 0) commandHook(2);
           return;
         }

@@ -31,6 +31,7 @@
 #include "gui/dialog_registry.h"
 #include "gui/file_chooser_dialog.h"
 #include "gui/rules_file_dialog.h"
+#include "h/command_numbers.h"
 #include "libnvlocal/app_fail.h"
 #include "libnvlocal/catch_frame.h"
 #include "libnvlocal/file_stream.h"
@@ -111,7 +112,7 @@ AppFail& no_doctype_rules_failure() {
 
 void activate_document_window(DocView* window) {
   if (!window) return;
-  CommandRequest request(ImportCommand::kNextFile, static_cast<void*>(window));
+  CommandRequest request(cmd::kNextFile, static_cast<void*>(window));
   if (NullContext* dispatcher = application_dispatcher_context())
     if (dispatch_command(dispatcher, request)) return;
   // Without a next-file command the window is made active directly.
@@ -222,7 +223,7 @@ bool ImportCommand::parse(Document* document, ObjectStream& stream) {
 void ImportCommand::initDocument(DocView* window) {
   window->applyHideSettings();
   window->displayOptionsChanged();
-  if (commandNumber() != kInterpret) add_recent_file(window->filePath(), window);
+  if (commandNumber() != cmd::kInterpret) add_recent_file(window->filePath(), window);
 }
 
 void ImportCommand::parseFailed(int) { showParseError(); }
@@ -232,7 +233,7 @@ void ImportCommand::showParseError() {
   if (window) {
     activate_document_window(window);
   } else {
-    CommandRequest request(kOpen);
+    CommandRequest request(cmd::kOpen);
     request.setStringArg(getFileName());
     NullContext* dispatcher = application_dispatcher_context();
     if (!dispatcher || !dispatch_command(dispatcher, request)) {
@@ -395,10 +396,10 @@ bool HtmlImportCommand::parse(Document* document, ObjectStream& stream) {
 
 void HtmlImportCommand::initDocument(DocView* window) {
   window->applyHideSettings();
-  window->setHasOwnFile(commandNumber() != kOpenTemplate && !converted_);
+  window->setHasOwnFile(commandNumber() != cmd::kOpenTemplate && !converted_);
   if (HtmlLoader::htmlTagsInferred() || converted_) window->addChanges(1);
   if (converted_) ::unlink(window->filePath());
-  if (commandNumber() == kOpenTemplate) {
+  if (commandNumber() == cmd::kOpenTemplate) {
     window->setFileName(DocView::makeUntitledName());
     return;
   }
@@ -414,7 +415,7 @@ void HtmlImportCommand::initDocument(DocView* window) {
 
 void HtmlImportCommand::setFileName(const char* path) {
   if (!path) return;
-  if (commandNumber() != kOpenTemplate) {
+  if (commandNumber() != cmd::kOpenTemplate) {
     if (DocView* open = window_showing(path)) {
       activate_document_window(open);
       if (!scripted()) {
@@ -427,7 +428,7 @@ void HtmlImportCommand::setFileName(const char* path) {
   }
   std::string chosen = path;
   int kind = sniff_markup_file(path);
-  if (commandNumber() != kOpenTemplate && kind != 2 && ::access(path, R_OK) == 0) {
+  if (commandNumber() != cmd::kOpenTemplate && kind != 2 && ::access(path, R_OK) == 0) {
     offerConversion(chosen);
     if (failure_pending()) return;
   }
@@ -455,6 +456,6 @@ void HtmlImportCommand::nameDocument(DocView* window) {
 
 EditCommand* make_import_command(CommandRequest& request, CommandContext* context) {
   int16_t number = request.commandNumber();
-  if (number != ImportCommand::kImport && number != ImportCommand::kOpenTemplate) return nullptr;
+  if (number != cmd::kImport && number != cmd::kOpenTemplate) return nullptr;
   return new HtmlImportCommand(number, context);
 }

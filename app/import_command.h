@@ -46,11 +46,6 @@ AppFail& no_doctype_rules_failure();
 
 class ImportCommand : public EditCommand {
  public:
-  static constexpr int16_t kImport = 188;
-  static constexpr int16_t kInterpret = 252;
-  static constexpr int16_t kNextFile = 295;
-  static constexpr int16_t kOpen = 297;
-  static constexpr int16_t kOpenTemplate = 300;
   static constexpr int kImportChooser = 5;
   static constexpr int kRulesFileDialog = 18;
 

@@ -11,12 +11,13 @@
 #include "document/document.h"
 #include "document/document_builder.h"
 #include "document/document_builder_target.h"
+#include "h/command_numbers.h"
 #include "libnvlocal/app_fail.h"
 #include "libnvlocal/catch_frame.h"
 #include "views/doc_view.h"
 
 InterpretCommand::InterpretCommand(CommandContext* context, DocView* source)
-    : ImportCommand(kInterpret, context), source_(source) {}
+    : ImportCommand(cmd::kInterpret, context), source_(source) {}
 
 InterpretCommand::~InterpretCommand() = default;
 
@@ -62,7 +63,7 @@ void InterpretCommand::showParseError() {
 }
 
 EditCommand* make_interpret_command(CommandRequest& request, CommandContext* context) {
-  if (request.commandNumber() != ImportCommand::kInterpret) return nullptr;
+  if (request.commandNumber() != cmd::kInterpret) return nullptr;
   auto* source = dynamic_cast<DocView*>(context);
   if (!source) source = dynamic_cast<DocView*>(active_document());
   Document* document = source ? source->document() : nullptr;

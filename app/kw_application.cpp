@@ -9,7 +9,7 @@
 #include "app/application_commands.h"
 #include "app/application_main.h"
 #include "app/command_line.h"
-#include "app/entity_mappers.h"
+#include "app/headless/entity_mappers.h"
 #include "app/application_menus.h"
 #include "app/document_windows.h"
 #include "app/recent_files.h"

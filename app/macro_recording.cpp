@@ -12,7 +12,7 @@
 #include "gui/item_factory.h"
 #include "gui/list_item.h"
 #include "gui/toolbar_window.h"
-#include "h/command_names.h"
+#include "h/command_numbers.h"
 #include "libnvlocal/app_fail.h"
 #include "libnvlocal/catch_frame.h"
 #include "libpsi/cons.h"
@@ -24,9 +24,6 @@
 
 namespace {
 
-constexpr int16_t kMacroStart = 275;
-constexpr int16_t kMacroStop = 276;
-constexpr int16_t kEditMacro = 95;
 constexpr int kNewMacroDialog = 59;
 constexpr int kMacroRunDialog = 57;
 constexpr const char* kUnnamedMacroProcedure = "read-unnamed-macro";
@@ -79,9 +76,9 @@ void set_command_disabled(int16_t command, bool disable) {
 }
 
 void show_recording_buttons(bool recording) {
-  set_command_disabled(kMacroStart, recording);
-  set_command_disabled(kEditMacro, recording);
-  set_command_disabled(kMacroStop, !recording);
+  set_command_disabled(cmd::kMacroStart, recording);
+  set_command_disabled(cmd::kEditMacro, recording);
+  set_command_disabled(cmd::kMacroStop, !recording);
 }
 
 // "(", the recorded texts, ")" to `read-unnamed-macro`.
@@ -223,8 +220,8 @@ void show_macro_recording_buttons() { show_recording_buttons(state().recording);
 MacroRunDialog::MacroRunDialog(win::HWND owner) : DialogBase("Macros", owner, nullptr, nullptr, kMacroRunDialog, true) {
   const int widths[] = {26};
   ListItem* list = new_list_item(this, kListId, "", 1, widths, nullptr, nullptr, 12, true, true);
-  list->setCommand(kRunMacro);
-  DialogItem* buttons[] = {new_button(this, kRunId, "Run", kRunMacro), add_cancel_button(nullptr, this)};
+  list->setCommand(cmd::kRunMacro);
+  DialogItem* buttons[] = {new_button(this, kRunId, "Run", cmd::kRunMacro), add_cancel_button(nullptr, this)};
   layoutButtons(buttons, 2, nullptr, list, true);
   LabelItem* label = new_label(this, kFileLabelId, "Macro File:", list, nullptr);
   new_label(this, kFileNameId, "", list, label);

@@ -106,7 +106,6 @@ class MacroRunDialog : public DialogBase {
   static constexpr int32_t kFileLabelId = 103;
   static constexpr int32_t kFileNameId = 104;
   static constexpr int32_t kRunId = 105;
-  static constexpr int16_t kRunMacro = 341;
 
   explicit MacroRunDialog(win::HWND owner);
 

@@ -20,7 +20,7 @@
 #include "document/rules_checked_view.h"
 #include "document/rules_converter.h"
 #include "gui/file_chooser_dialog.h"
-#include "h/command_names.h"
+#include "h/command_numbers.h"
 #include "libnvlocal/app_fail.h"
 #include "libnvlocal/catch_frame.h"
 #include "libnvlocal/file_stream.h"
@@ -363,7 +363,7 @@ EditCommand* make_file_command(CommandRequest& request, CommandContext* context,
   switch (request.commandNumber()) {
     case cmd::kOpen: return html ? new HtmlOpenCommand(cmd::kOpen, context) : new OpenCommand(cmd::kOpen, context);
     case cmd::kNew: return html ? new HtmlNewCommand(cmd::kNew, context) : new NewFromRulesCommand(cmd::kNew, context);
-    case ImportCommand::kInterpret: return make_interpret_command(request, context);
+    case cmd::kInterpret: return make_interpret_command(request, context);
     default: return nullptr;
   }
 }

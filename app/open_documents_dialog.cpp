@@ -11,7 +11,7 @@
 #include "gui/entry_item_factory.h"
 #include "gui/item_factory.h"
 #include "gui/list_item.h"
-#include "h/command_names.h"
+#include "h/command_numbers.h"
 #include "platform/qt/list_box_control.h"
 
 namespace {

@@ -10,13 +10,12 @@
 #include "app/menu_bar_spec.h"
 #include "app/menu_items.h"
 #include "document/document_object.h"
+#include "h/command_numbers.h"
 #include "libnvlocal/rc_save.h"
 #include "platform/qt/menus.h"
 
 namespace {
 
-constexpr int16_t kSave = 343;
-constexpr int16_t kDmsSave = 57;
 constexpr const char* kDmsPrefix = "::ODMA\\";
 // The tails kept of a long path: after "X:" and a character, or alone.
 constexpr size_t kDriveTail = 24;
@@ -78,14 +77,14 @@ void load_recent_files(const std::vector<std::string>& paths) {
 }
 
 void note_recent_file(DocumentObject* window, int16_t command) {
-  if (!window || !window->frame() || command == kSave) return;
+  if (!window || !window->frame() || command == cmd::kSave) return;
   std::string name = window->filePath();
   if (name.empty()) return;
   for (RecentFile& entry : entries()) {
     if (entry.window != window) continue;
     if (is_dms_identifier(entry.path) && window->dmsDocument()) {
       if (entry.path == name) return;
-      if (command == kDmsSave) {
+      if (command == cmd::kDmsSave) {
         entry.path = name;
         menus_need_setup();
         return;

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "h/command_numbers.h"
 #include "platform/qt/win_types.h"
 
 class DocumentObject;
@@ -25,7 +26,7 @@ struct RecentFile {
 };
 
 inline constexpr int kRecentFileCount = 4;
-inline constexpr int16_t kFirstRecentFileCommand = 254;
+inline constexpr int16_t kFirstRecentFileCommand = cmd::kLastOpen1;
 // The widest path a menu label shows.
 inline constexpr size_t kRecentLabelWidth = 30;
 

@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "app/app_settings.h"
-#include "app/export_settings_reader.h"
+#include "app/headless/export_settings_reader.h"
 #include "libnvlocal/path_list.h"
 #include "libnvlocal/rc_readers.h"
 #include "sgml/rules_registry.h"

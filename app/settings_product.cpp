@@ -5,7 +5,7 @@
 #include <string>
 
 #include "app/app_settings.h"
-#include "app/export_settings_reader.h"
+#include "app/headless/export_settings_reader.h"
 #include "libnvlocal/rc_readers.h"
 
 namespace {

@@ -15,6 +15,7 @@
 #include "gui/item_factory.h"
 #include "gui/list_item.h"
 #include "gui/shell_link.h"
+#include "h/command_numbers.h"
 #include "libnvlocal/path_list.h"
 #include "libnvlocal/path_utils.h"
 #include "platform/qt/list_box_control.h"
@@ -26,7 +27,6 @@ constexpr int kTitleLimit = 127;
 constexpr int kGroupWidth = 20;
 constexpr int kListWidth = 50;
 constexpr int kListRows = 15;
-constexpr int16_t kNewCommand = 288;
 
 bool is_blank_or_line_end(int c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
@@ -124,9 +124,9 @@ TemplateDialog::TemplateDialog(win::HWND owner, const char* templatesPath)
   ChoiceItem* groups = new_choice(this, kGroupId, "&Template Group: ", kGroupWidth, nullptr, nullptr);
   const int widths[] = {kListWidth};
   ListItem* list = new_list_item(this, kListId, "", 1, widths, groups, nullptr, kListRows, true, true);
-  list->setCommand(kOpenTemplate);
+  list->setCommand(cmd::kOpenTemplate);
   list->setSortColumn(0);
-  DialogItem* buttons[] = {add_ok_button(nullptr, this, kOpenTemplate), add_cancel_button(nullptr, this),
+  DialogItem* buttons[] = {add_ok_button(nullptr, this, cmd::kOpenTemplate), add_cancel_button(nullptr, this),
                            add_help_button(nullptr, this)};
   layoutButtons(buttons, 3, groups, list, true);
   setDefaultButton(kOkId);
@@ -233,7 +233,7 @@ bool open_template_dialog_or_new(CommandContext* target) {
   }
   if (!target) target = application_context();
   if (target) {
-    CommandRequest request(kNewCommand);
+    CommandRequest request(cmd::kNew);
     dispatch_command(target, request);
   }
   return false;

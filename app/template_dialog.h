@@ -44,7 +44,6 @@ class TemplateDialog : public DialogBase {
   static constexpr int32_t kOkId = 1;
   static constexpr int32_t kCancelId = 2;
   static constexpr int32_t kHelpId = 4;
-  static constexpr int16_t kOpenTemplate = 300;
   static constexpr int kHelpTopic = 6;
 
   struct Record {

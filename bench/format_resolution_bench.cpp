@@ -12,7 +12,7 @@
 #include <memory>
 #include <string>
 
-#include "app/tool_setup.h"
+#include "app/headless/tool_setup.h"
 #include "document/doc_root_node.h"
 #include "document/document_builder_target.h"
 #include "document/html_loader.h"

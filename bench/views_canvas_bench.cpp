@@ -19,7 +19,7 @@
 
 #include "bench/bench_frame.h"
 #include "bench/html_page_generator.h"
-#include "app/tool_setup.h"
+#include "app/headless/tool_setup.h"
 #include "document/doc_root_node.h"
 #include "document/document.h"
 #include "document/text_node.h"

@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-#include "app/tool_setup.h"
+#include "app/headless/tool_setup.h"
 #include "bench/bench_frame.h"
 #include "bench/html_page_generator.h"
 #include "document/doc_location.h"

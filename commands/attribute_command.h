@@ -28,7 +28,6 @@ class RulesCheckedView;
 
 class AttributeCommand : public EditCommand {
  public:
-  static constexpr int16_t kEditAttributes = 85;
 
   AttributeCommand(int16_t number, RulesCheckedView* view);
   ~AttributeCommand() override;

@@ -9,6 +9,7 @@
 #include "document/document.h"
 #include "document/element_node.h"
 #include "document/select_up_to_node.h"
+#include "h/command_numbers.h"
 #include "libnvlocal/app_fail.h"
 #include "libnvlocal/catch_frame.h"
 #include "libpsi/arg_cursor.h"
@@ -19,55 +20,24 @@
 
 namespace {
 
-// The command numbers (see h/command_names.cpp).
-enum Move : int16_t {
-  kContractLeft = 38,
-  kContractRight = 39,
-  kExtendNextWordStart = 127,
-  kExtendAfterContainer = 128,
-  kExtendBeforeContainer = 129,
-  kExtendToEnd = 130,
-  kExtendLineEnd = 131,
-  kExtendLineStart = 132,
-  kExtendNextWordEnd = 133,
-  kExtendPreviousWordStart = 134,
-  kExtendToStart = 135,
-  kGoAfterContainer = 152,
-  kGoBeforeContainer = 153,
-  kGoToEnd = 154,
-  kFirstCellInColumn = 155,
-  kFirstCellInRow = 156,
-  kLastCellInColumn = 157,
-  kLastCellInRow = 158,
-  kGoLineEnd = 159,
-  kGoLineStart = 160,
-  kGoNextElement = 162,
-  kGoNextWordEnd = 164,
-  kGoNextWordStart = 165,
-  kGoPreviousElement = 166,
-  kGoPreviousWordEnd = 168,
-  kGoPreviousWordStart = 169,
-  kGoToStart = 170,
-};
-
-bool extending(int16_t n) { return n >= kExtendNextWordStart && n <= kExtendToStart; }
+bool extending(int16_t n) { return n >= cmd::kExtendToNextWordStart && n <= cmd::kExtendToStart; }
 
 // The moves toward the document's start.
 bool backward(int16_t n) {
   switch (n) {
-    case kContractLeft:
-    case kExtendBeforeContainer:
-    case kExtendLineStart:
-    case kExtendPreviousWordStart:
-    case kExtendToStart:
-    case kGoBeforeContainer:
-    case kFirstCellInColumn:
-    case kFirstCellInRow:
-    case kGoLineStart:
-    case kGoPreviousElement:
-    case kGoPreviousWordEnd:
-    case kGoPreviousWordStart:
-    case kGoToStart:
+    case cmd::kContractSelectionLeft:
+    case cmd::kExtendToBeforeContainer:
+    case cmd::kExtendToLineStart:
+    case cmd::kExtendToPreviousWordStart:
+    case cmd::kExtendToStart:
+    case cmd::kGoToBeforeContainer:
+    case cmd::kGoToFirstTableCellInColumn:
+    case cmd::kGoToFirstTableCellInRow:
+    case cmd::kGoToLineStart:
+    case cmd::kGoToPreviousElement:
+    case cmd::kGoToPreviousWordEnd:
+    case cmd::kGoToPreviousWordStart:
+    case cmd::kGoToStart:
       return true;
     default:
       return false;
@@ -90,7 +60,7 @@ void CaretMoveCommand::readArguments(CommandRequest& request) {
 void CaretMoveCommand::doIt() {
   const int16_t n = commandNumber();
   if (!window_->document() || !window_->selection().node()) return refuse();
-  if (n == kContractLeft || n == kContractRight) {
+  if (n == cmd::kContractSelectionLeft || n == cmd::kContractSelectionRight) {
     if (window_->selection().isCaret()) return refuse();
     contract();
     return EditCommand::doIt();
@@ -119,30 +89,30 @@ bool CaretMoveCommand::target(DocNode*& node, uint32_t& offset, bool& afterLineE
   WordPlace place{node, offset};
   bool found = false;
   switch (n) {
-    case kGoNextWordStart:
-    case kExtendNextWordStart:
+    case cmd::kGoToNextWordStart:
+    case cmd::kExtendToNextWordStart:
       found = next_word_start(window_, place);
       break;
-    case kGoNextWordEnd:
-    case kExtendNextWordEnd:
+    case cmd::kGoToNextWordEnd:
+    case cmd::kExtendToNextWordEnd:
       found = next_word_end(window_, place);
       break;
-    case kGoPreviousWordStart:
-    case kExtendPreviousWordStart:
+    case cmd::kGoToPreviousWordStart:
+    case cmd::kExtendToPreviousWordStart:
       found = previous_word_start(window_, place);
       break;
-    case kGoPreviousWordEnd:
+    case cmd::kGoToPreviousWordEnd:
       found = previous_word_end(window_, place);
       break;
-    case kGoAfterContainer:
-    case kExtendAfterContainer:
-    case kGoBeforeContainer:
-    case kExtendBeforeContainer:
+    case cmd::kGoToAfterContainer:
+    case cmd::kExtendToAfterContainer:
+    case cmd::kGoToBeforeContainer:
+    case cmd::kExtendToBeforeContainer:
       return containerTarget(node, offset);
-    case kGoToStart:
-    case kExtendToStart:
-    case kGoToEnd:
-    case kExtendToEnd:
+    case cmd::kGoToStart:
+    case cmd::kExtendToStart:
+    case cmd::kGoToEnd:
+    case cmd::kExtendToEnd:
       node = window_->document()->root();
       offset = back ? 0 : node->length();
       if (extending(n)) {
@@ -155,23 +125,23 @@ bool CaretMoveCommand::target(DocNode*& node, uint32_t& offset, bool& afterLineE
         }
       }
       return true;
-    case kGoLineEnd:
-    case kExtendLineEnd:
-    case kGoLineStart:
-    case kExtendLineStart:
+    case cmd::kGoToLineEnd:
+    case cmd::kExtendToLineEnd:
+    case cmd::kGoToLineStart:
+    case cmd::kExtendToLineStart:
       return lineTarget(node, offset, afterLineEnd);
-    case kGoNextElement:
+    case cmd::kGoToNextElement:
       node = next_styled_element(selection.node(), selection.end(), window_);
       offset = 0;
       return node != nullptr;
-    case kGoPreviousElement:
+    case cmd::kGoToPreviousElement:
       node = previous_styled_element(selection.node(), selection.start(), window_);
       offset = node ? node->length() : 0;
       return node != nullptr;
-    case kFirstCellInColumn:
-    case kLastCellInColumn:
-    case kFirstCellInRow:
-    case kLastCellInRow:
+    case cmd::kGoToFirstTableCellInColumn:
+    case cmd::kGoToLastTableCellInColumn:
+    case cmd::kGoToFirstTableCellInRow:
+    case cmd::kGoToLastTableCellInRow:
       return tableCellTarget(node, offset);
     default:
       return false;
@@ -188,7 +158,7 @@ bool CaretMoveCommand::containerTarget(DocNode*& node, uint32_t& offset) {
   if (!parent || !parent->holdsCaret() || (window_->hasRules() && !parent->parent())) return false;
   const int16_t n = commandNumber();
   node = parent;
-  offset = held->index() + (n == kGoAfterContainer || n == kExtendAfterContainer ? 1 : 0);
+  offset = held->index() + (n == cmd::kGoToAfterContainer || n == cmd::kExtendToAfterContainer ? 1 : 0);
   return true;
 }
 
@@ -225,9 +195,9 @@ bool CaretMoveCommand::tableCellTarget(DocNode*& node, uint32_t& offset) {
   DocNode* cell = walk->cellOf(held);
   if (!cell) return false;
   const int16_t n = commandNumber();
-  const bool first = n == kFirstCellInColumn || n == kFirstCellInRow;
+  const bool first = n == cmd::kGoToFirstTableCellInColumn || n == cmd::kGoToFirstTableCellInRow;
   DocNode* found = nullptr;
-  if (n == kFirstCellInRow || n == kLastCellInRow) {
+  if (n == cmd::kGoToFirstTableCellInRow || n == cmd::kGoToLastTableCellInRow) {
     if (!walk->gotoRow(cell->parent())) return false;
     found = first ? walk->firstCell() : walk->lastCell();
   } else {
@@ -248,8 +218,8 @@ bool CaretMoveCommand::go(DocNode* node, uint32_t offset, bool afterLineEnd) {
   // Where the text of the target lies: that way of the move, but a cell's
   // text lies after its start, and the document's start (end) lies before
   // (after) all its text.
-  const bool cellStart = n == kFirstCellInColumn || n == kFirstCellInRow;
-  const bool documentEdge = n == kGoToStart || n == kGoToEnd;
+  const bool cellStart = n == cmd::kGoToFirstTableCellInColumn || n == cmd::kGoToFirstTableCellInRow;
+  const bool documentEdge = n == cmd::kGoToStart || n == cmd::kGoToEnd;
   DocLocation place(node, offset, offset);
   if (!window_->moveCaretToTextPosition(place, back && !cellStart)) return false;
   if (!toShownText(place, documentEdge ? back : !back || cellStart)) return false;
@@ -301,11 +271,11 @@ void CaretMoveCommand::extend(DocNode* node, uint32_t offset) {
 
 void CaretMoveCommand::contract() {
   const DocLocation& selection = window_->selection();
-  const uint32_t at = commandNumber() == kContractLeft ? selection.start() : selection.end();
+  const uint32_t at = commandNumber() == cmd::kContractSelectionLeft ? selection.start() : selection.end();
   DocLocation caret(selection.node(), at, at);
   window_->setSelection(caret);
   window_->redisplay();
-  show(commandNumber() == kContractRight);
+  show(commandNumber() == cmd::kContractSelectionRight);
 }
 
 void CaretMoveCommand::show(bool atEnd) {

@@ -5,6 +5,7 @@
 #include "document/doc_node.h"
 #include "document/select_up_to_node.h"
 #include "document/view_walker.h"
+#include "h/command_numbers.h"
 #include "libpsi/arg_cursor.h"
 #include "views/canvas_hooks.h"
 #include "views/doc_view.h"
@@ -12,14 +13,6 @@
 
 namespace {
 
-constexpr int16_t kExtendCharBackward = 117;
-constexpr int16_t kExtendCharForward = 118;
-constexpr int16_t kExtendLineDown = 119;
-constexpr int16_t kExtendLineUp = 120;
-constexpr int16_t kMoveCharBackward = 278;
-constexpr int16_t kMoveCharForward = 279;
-constexpr int16_t kMoveLineDown = 283;
-constexpr int16_t kMoveLineUp = 284;
 // The canvas's hit code of a point after a line's end.
 constexpr int kHitAfterLineEnd = 16;
 // Enough steps to pass any run of places where nothing may be typed.
@@ -35,18 +28,18 @@ CaretPagingCommand::CaretPagingCommand(int16_t number, DocView* window)
     : EditCommand(number, window),
       window_(window),
       view_(window->mainView()),
-      extend_(number >= kExtendCharBackward && number <= kExtendLineUp) {}
+      extend_(number >= cmd::kExtendCharBackward && number <= cmd::kExtendLineUp) {}
 
 bool CaretPagingCommand::handles(int16_t number) {
   switch (number) {
-    case kExtendCharBackward:
-    case kExtendCharForward:
-    case kExtendLineDown:
-    case kExtendLineUp:
-    case kMoveCharBackward:
-    case kMoveCharForward:
-    case kMoveLineDown:
-    case kMoveLineUp:
+    case cmd::kExtendCharBackward:
+    case cmd::kExtendCharForward:
+    case cmd::kExtendLineDown:
+    case cmd::kExtendLineUp:
+    case cmd::kMoveCharBackward:
+    case cmd::kMoveCharForward:
+    case cmd::kMoveLineDown:
+    case cmd::kMoveLineUp:
       return true;
     default:
       return false;
@@ -55,12 +48,12 @@ bool CaretPagingCommand::handles(int16_t number) {
 
 bool CaretPagingCommand::backward() const {
   int16_t n = commandNumber();
-  return n == kExtendCharBackward || n == kExtendLineUp || n == kMoveCharBackward || n == kMoveLineUp;
+  return n == cmd::kExtendCharBackward || n == cmd::kExtendLineUp || n == cmd::kMoveCharBackward || n == cmd::kMoveLineUp;
 }
 
 bool CaretPagingCommand::lineMove() const {
   int16_t n = commandNumber();
-  return n == kExtendLineDown || n == kExtendLineUp || n == kMoveLineDown || n == kMoveLineUp;
+  return n == cmd::kExtendLineDown || n == cmd::kExtendLineUp || n == cmd::kMoveLineDown || n == cmd::kMoveLineUp;
 }
 
 void CaretPagingCommand::readArguments(CommandRequest& request) {

@@ -13,6 +13,7 @@
 #include "document/macro_text.h"
 #include "document/rules_checked_view.h"
 #include "document/tag_string_parser.h"
+#include "h/command_numbers.h"
 #include "libnvlocal/app_fail.h"
 #include "libnvlocal/catch_frame.h"
 #include "libnvlocal/rc_readers.h"
@@ -48,7 +49,7 @@ ChangeElementCommand::~ChangeElementCommand() {
 
 bool ChangeElementCommand::usesTagString() const {
   int16_t n = commandNumber();
-  return n == kChangeMarkupFromFind || n == kReplaceAllElements || n == kFindAndReplaceElements;
+  return n == cmd::kChangeMarkupFromFind || n == cmd::kReplaceAllElements || n == cmd::kFindAndReplaceElements;
 }
 
 bool ChangeElementCommand::parseElementArgument(CommandRequest& request) {
@@ -124,7 +125,7 @@ void ChangeElementCommand::parseArguments(CommandRequest& request) {
       if (view()->parseTagString(replaced.c_str()) <= 0 || !view()->tagParser()->firstItem()) {
         delete node_;
         node_ = nullptr;
-        if (commandNumber() == kReplaceAllElements) return refuse();
+        if (commandNumber() == cmd::kReplaceAllElements) return refuse();
         TagStringParser* parser = view()->tagParser();
         if (!scripted_ && parser) report_replace_error(parser->errorMessage(), parser->errorOffset());
         return refuse();
@@ -188,7 +189,7 @@ void ChangeElementCommand::doIt() {
       [&] { v->endUpdate(true); });
   v->endUpdate(true);
   reselect_view(v);
-  if (commandNumber() != kChange || !checkAttributes_ || !selected_->hasAttributeList()) return;
+  if (commandNumber() != cmd::kChange || !checkAttributes_ || !selected_->hasAttributeList()) return;
   EditableRules* rules = document()->elementRules();
   if ((rules && rules->hasRequiredAttributes(element_)) || getrc_bool("prompt_for_attrs", false))
     open_registry_dialog(kElementAttributesDialog);
@@ -222,9 +223,9 @@ void ChangeElementCommand::redo() {
 
 std::string ChangeElementCommand::makeMacroString() {
   switch (commandNumber()) {
-    case kChange:
+    case cmd::kChange:
       return format_command_call(commandName(), elementName_.c_str(), true);
-    case kChangeMarkupFromFind:
+    case cmd::kChangeMarkupFromFind:
       return format_command_call(commandName(), findText_.c_str(), true);
     default:
       return format_command_call(commandName(), nullptr, false);

@@ -15,10 +15,6 @@ class DocNode;
 
 class ChangeElementCommand : public ElementCommand {
  public:
-  static constexpr int16_t kChange = 23;
-  static constexpr int16_t kChangeMarkupFromFind = 24;
-  static constexpr int16_t kReplaceAllElements = 107;
-  static constexpr int16_t kFindAndReplaceElements = 108;
 
   ChangeElementCommand(int16_t number, RulesCheckedView* view);
   // Deletes the node out of the document.

@@ -3,14 +3,12 @@
 #include "document/doc_location.h"
 #include "document/doc_node.h"
 #include "document/rules_checked_view.h"
-#include "h/command_names.h"
+#include "h/command_numbers.h"
 #include "libnvlocal/app_fail.h"
 #include "libnvlocal/catch_frame.h"
 #include "styles/format_value.h"
 
 namespace {
-
-constexpr int kClear = 32;
 
 uint32_t content_span(const DocNode* node) {
   if (node->hasText()) return node->length();
@@ -65,7 +63,7 @@ void ClearCommand::parseArguments(CommandRequest&) {
   if (!clears_as_a_whole(child)) refuse();
 }
 
-int ClearCommand::rulesPermission() { return view()->canDelete(*selection_, kClear, true); }
+int ClearCommand::rulesPermission() { return view()->canDelete(*selection_, cmd::kClear, true); }
 
 void ClearCommand::exchangeCharacter(bool remove) {
   RulesCheckedView* v = view();

@@ -13,9 +13,6 @@ class RulesCheckedView;
 
 class ContextStyleCommand : public EditCommand {
  public:
-  static constexpr int16_t kChange = 77;
-  static constexpr int16_t kDelete = 78;
-  static constexpr int16_t kNew = 80;
 
   ContextStyleCommand(int16_t number, RulesCheckedView* view);
 

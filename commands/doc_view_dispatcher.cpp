@@ -34,6 +34,7 @@
 #include "document/rules_checker.h"
 #include "gui/dialog_registry.h"
 #include "h/command_names.h"
+#include "h/command_numbers.h"
 #include "libnvlocal/app_fail.h"
 #include "libnvlocal/app_services.h"
 #include "libnvlocal/catch_frame.h"
@@ -53,21 +54,6 @@ constexpr uint8_t E = c::kNonEmpty;
 constexpr uint8_t K = c::kNotRoot;
 constexpr uint8_t M = c::kNeverReadOnly;
 constexpr uint8_t A = c::kDialogAlways;
-
-constexpr int16_t kGoToMark = 161;
-constexpr int16_t kSurround = 417;
-constexpr int16_t kInsertElement = 207;
-constexpr int16_t kExport = 115;
-constexpr int16_t kSave = 343;
-constexpr int16_t kSaveAs = 344;
-constexpr int16_t kDmsSaveAs = 58;
-constexpr int16_t kInsertTab = 243;
-constexpr int16_t kNextTableCell = 163;
-constexpr int16_t kPreviousTableCell = 167;
-constexpr int16_t kInsertRowBelow = 234;
-constexpr int16_t kContextWindowLines = 113;
-constexpr int16_t kShowContextWindow = 389;
-constexpr int16_t kShowStructureWindow = 403;
 
 EditCommand* refuse(DispatchCall& call) {
   call.refused = true;
@@ -108,9 +94,9 @@ EditCommand* make_insertion(DispatchCall& call) {
 // selection: insert at a caret, surround a range.
 EditCommand* make_insert_or_surround(DispatchCall& call) {
   CommandRequest& request = call.request;
-  if (!request.hasArgCursor()) request.setCommandNumber(call.empty ? kInsertElement : kSurround);
-  if (request.commandNumber() == kSurround) return new InsertOrSurroundCommand(kSurround, &call.view);
-  return new InsertElementCommand(kInsertElement, &call.view);
+  if (!request.hasArgCursor()) request.setCommandNumber(call.empty ? cmd::kInsertElement : cmd::kSurround);
+  if (request.commandNumber() == cmd::kSurround) return new InsertOrSurroundCommand(cmd::kSurround, &call.view);
+  return new InsertElementCommand(cmd::kInsertElement, &call.view);
 }
 
 EditCommand* make_edit_attributes(DispatchCall& call) {
@@ -183,7 +169,7 @@ EditCommand* edit_entities(DispatchCall& call) {
     return handled_command();
   }
   int16_t number = request.commandNumber();
-  if (number == 89 || number == 90) return refuse(call);
+  if (number == cmd::kEditFigureEntities || number == cmd::kEditFileEntities) return refuse(call);
   return handled_command();
 }
 
@@ -193,7 +179,7 @@ EditCommand* edit_entities(DispatchCall& call) {
 // sections) are hidden by the command, hidden ones shown.
 EditCommand* toggle_visibility(DispatchCall& call) {
   CommandRequest& request = call.request;
-  bool shown = request.commandNumber() == VisibilityCommand::kShowComments ? call.view.showComments()
+  bool shown = request.commandNumber() == cmd::kShowComments ? call.view.showComments()
                                                                            : call.view.showIgnoredSections();
   request.setBoolArg(shown);
   return make_command<VisibilityCommand>(call);
@@ -236,7 +222,7 @@ EditCommand* make_export(DispatchCall& call) {
 
 EditCommand* export_document(DispatchCall& call) {
   if (!export_without_validating(call)) return handled_command();
-  if (call.request.commandNumber() == kExport && !export_local_entities(call)) return handled_command();
+  if (call.request.commandNumber() == cmd::kExport && !export_local_entities(call)) return handled_command();
   return make_export(call);
 }
 
@@ -256,7 +242,7 @@ EditCommand* clear(DispatchCall& call) {
 // to the typing command.
 EditCommand* typing(DispatchCall& call) {
   CommandRequest& request = call.request;
-  if (request.commandNumber() == kInsertTab) {
+  if (request.commandNumber() == cmd::kInsertTab) {
     request.setCommandNumber(kTypingCommand);
     request.setCharArg('\t');
   } else if (request.charArg() == '\t' && request.shiftDown() && !request.controlDown() &&
@@ -265,12 +251,12 @@ EditCommand* typing(DispatchCall& call) {
     return handled_command();
   } else if (request.charArg() == '\t' && call.view.selectionInGraphicalTable()) {
     bool back = request.shiftDown();
-    CommandRequest move(back ? kPreviousTableCell : kNextTableCell, request.event());
+    CommandRequest move(back ? cmd::kGoToPreviousTableCell : cmd::kGoToNextTableCell, request.event());
     if (!dispatch_command(&call.view, move) && call.view.selectionInGraphicalTable()) {
       if (back) {
         beep_refusal();
       } else {
-        CommandRequest row(kInsertRowBelow, request.event());
+        CommandRequest row(cmd::kInsertRowBelow, request.event());
         dispatch_command(&call.view, row);
       }
     }
@@ -283,7 +269,7 @@ EditCommand* typing(DispatchCall& call) {
 EditCommand* dms_export(DispatchCall& call) {
   if (call.hasArguments) return export_document(call);
   if (DispatchAction dms = dispatcher_slots().documentManagement) return dms(call);
-  CommandRequest exporting(kExport, call.request.event());
+  CommandRequest exporting(cmd::kExport, call.request.event());
   dispatch_command(&call.view, exporting);
   return handled_command();
 }
@@ -590,20 +576,18 @@ EditCommand* run_slot(DispatchCall& call, DispatchAction slot) { return slot ? s
 bool services_present(int number) {
   const ApplicationHooks& application = application_hooks();
   switch (number) {
-    case kShowContextWindow: return application.toggleContextPane != nullptr;
-    case kContextWindowLines: return application.toggleContextLines != nullptr;
-    case kShowStructureWindow: return application.toggleStructurePane != nullptr;
+    case cmd::kShowContextWindow: return application.toggleContextPane != nullptr;
+    case cmd::kContextWindowLines: return application.toggleContextLines != nullptr;
+    case cmd::kShowStructureWindow: return application.toggleStructurePane != nullptr;
     case cmd::kPaste: return editing_services().clipboardDocument != nullptr;
     default: return true;
   }
 }
 
-
-
 EditCommand* go_to_mark(DocView& view, CommandRequest& request) {
-  request.setCommandNumber(kGoToMark);
+  request.setCommandNumber(cmd::kGoToMark);
   DispatchCall call{view, request};
-  call.row = doc_view_dispatch_row(kGoToMark);
+  call.row = doc_view_dispatch_row(cmd::kGoToMark);
   DispatchAction mark = dispatcher_slots().mark;
   if (!mark) raise_failure(&cancel_failure());
   EditCommand* made = mark(call);
@@ -724,12 +708,12 @@ bool redirect_save(DocView& view, CommandRequest& request) {
   if (view.dmsDocument() || (path && *path)) {
     // Nothing to save: silently nothing.
     if (view.changeCount() <= 0) raise_failure(&cancel_failure());
-    CommandRequest saving(view.dmsDocument() ? static_cast<int16_t>(57) : kSave, request.event());
+    CommandRequest saving(view.dmsDocument() ? static_cast<int16_t>(57) : cmd::kSave, request.event());
     saving.setStringArg(path);
     dispatch_command(&view, saving);
     return true;
   }
-  CommandRequest saving(dms ? kDmsSaveAs : kSaveAs, request.event());
+  CommandRequest saving(dms ? cmd::kDmsSaveAs : cmd::kSaveAs, request.event());
   dispatch_command(&view, saving);
   return true;
 }

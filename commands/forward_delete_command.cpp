@@ -3,6 +3,7 @@
 #include "document/command_request.h"
 #include "document/command_shell_hooks.h"
 #include "document/doc_node.h"
+#include "h/command_numbers.h"
 #include "libnvlocal/app_fail.h"
 #include "libnvlocal/catch_frame.h"
 #include "libpsi/arg_cursor.h"
@@ -11,10 +12,6 @@
 
 namespace {
 
-constexpr int16_t kClear = 32;
-constexpr int16_t kDeleteRange = 9;
-constexpr int16_t kJoinAtBoundary = 428;
-constexpr int16_t kRemoveTags = 324;
 // Enough steps for any nesting the walk passes.
 constexpr int kMaxSteps = 10000;
 
@@ -111,24 +108,24 @@ bool ForwardDeleteCommand::runStep() {
       return false;
     case Step::Character: {
       view_->setSelection(at);
-      CommandRequest clear(kClear);
+      CommandRequest clear(cmd::kClear);
       return send(clear);
     }
     case Step::Node: {
-      if (view_->canDelete(at, kClear, true) == 0) return false;
-      CommandRequest remove(kDeleteRange, &at);
+      if (view_->canDelete(at, cmd::kClear, true) == 0) return false;
+      CommandRequest remove(cmd::kDeleteRange, &at);
       return send(remove);
     }
     case Step::Join: {
       if (view_->canJoin(at, true) == 0) return false;
       view_->setSelection(at);
-      CommandRequest join(kJoinAtBoundary);
+      CommandRequest join(cmd::kJoinAtBoundary);
       return send(join);
     }
     case Step::RemoveTags: {
       if (view_->canRemoveTags(at, true) != 2) return false;
       view_->setSelection(at);
-      CommandRequest remove(kRemoveTags);
+      CommandRequest remove(cmd::kRemove);
       return send(remove);
     }
   }

@@ -23,6 +23,7 @@
 #include "document/rules_checked_view.h"
 #include "document/rules_checker.h"
 #include "document/tag_string_parser.h"
+#include "h/command_numbers.h"
 #include "libnvlocal/app_fail.h"
 #include "libnvlocal/app_services.h"
 #include "libnvlocal/catch_frame.h"
@@ -64,9 +65,9 @@ bool in_tree_of(const DocNode* node, const Document* doc) {
 }  // namespace
 
 InsertElementCommand::InsertElementCommand(int16_t number, RulesCheckedView* view)
-    : ElementCommand(number == kReplace ? kInsertEntity : number, view) {
+    : ElementCommand(number == cmd::kReplace ? cmd::kInsertEntity : number, view) {
   // The find tools' forms that only read and declare change nothing.
-  if (commandNumber() == kInsertAllElements || commandNumber() == kReplaceAllEntities) {
+  if (commandNumber() == cmd::kInsertAllElements || commandNumber() == cmd::kReplaceAllEntities) {
     setCausesChange(false);
     setUndoable(false);
   }
@@ -85,7 +86,7 @@ void InsertElementCommand::readArguments(CommandRequest& request) {
                 if (!nodeInFragment_) delete node_;
                 node_ = nullptr;
                 removeOwnDeclaration();
-                if (commandNumber() != kInsertElementFromFind) return;
+                if (commandNumber() != cmd::kInsertElementFromFind) return;
                 beep_refusal();
                 if (!scripted_) report_replacement_not_allowed();
               });
@@ -97,37 +98,37 @@ void InsertElementCommand::parseArguments(CommandRequest& request) {
   if (!document()) return refuse();
   copyViewSelection();
   switch (commandNumber()) {
-    case kInsertAllElements:
-    case kFindThenInsertElement:
-    case kReplaceAllEntities:
-    case kFindAndReplaceEntities:
-    case kInsertComment:
-    case kInsertElementFromFind:
+    case cmd::kInsertAllElements:
+    case cmd::kFindThenInsertElement:
+    case cmd::kReplaceAllEntities:
+    case cmd::kFindAndReplaceEntities:
+    case cmd::kInsertComment:
+    case cmd::kInsertElementFromFind:
       break;
     default:
       selection_->collapse(selection_->activeEnd() != 0);
       break;
   }
   switch (commandNumber()) {
-    case kInsertAllElements:
-    case kFindThenInsertElement:
-    case kInsertElement:
-    case kInsertElementFromFind:
-    case kInsertElementWithReq:
+    case cmd::kInsertAllElements:
+    case cmd::kFindThenInsertElement:
+    case cmd::kInsertElement:
+    case cmd::kInsertElementFromFind:
+    case cmd::kInsertElementWithReq:
       return readElement(request);
-    case kReplaceAllEntities:
-    case kFindAndReplaceEntities:
-    case kInsertEntity:
+    case cmd::kReplaceAllEntities:
+    case cmd::kFindAndReplaceEntities:
+    case cmd::kInsertEntity:
       return readEntity(request);
-    case kInsertCharRef:
+    case cmd::kInsertCharRef:
       return readCharacterReference(request);
-    case kInsertComment:
+    case cmd::kInsertComment:
       commentsWereHidden_ = view_comments_hidden(view());
       node_ = new CommentNode();
       return;
-    case kInsertMarkedSection:
+    case cmd::kInsertMarkedSection:
       return readMarkedSection(request);
-    case kInsertProcessingInstruction:
+    case cmd::kInsertProcessingInstruction:
       node_ = new ProcessingInstructionNode();
       return;
     default:
@@ -143,7 +144,7 @@ bool InsertElementCommand::parseFindText(const std::string& text) {
 
 void InsertElementCommand::readElement(CommandRequest& request) {
   int16_t number = commandNumber();
-  bool tagString = number == kInsertAllElements || number == kFindThenInsertElement || number == kInsertElementFromFind;
+  bool tagString = number == cmd::kInsertAllElements || number == cmd::kFindThenInsertElement || number == cmd::kInsertElementFromFind;
   EditableRules* rules = document()->elementRules();
   element_ = -1;
   if (ArgCursor* cursor = request.argCursor()) {
@@ -181,9 +182,9 @@ void InsertElementCommand::readElement(CommandRequest& request) {
   }
   element_ = rules && !elementName_.empty() ? element_index_by_name(*rules, elementName_.c_str()) : -1;
   if (element_ < 0) return refuse();
-  if (number == kInsertAllElements) return;
+  if (number == cmd::kInsertAllElements) return;
   node_ = buildElement(element_);
-  if (number != kFindThenInsertElement && number != kInsertElementFromFind) return;
+  if (number != cmd::kFindThenInsertElement && number != cmd::kInsertElementFromFind) return;
   // The find dialog's replacement substitution applies to the tag string
   // first; a changed text is parsed in place of the first.
   bool parsed = findText_[0] == '<';
@@ -217,7 +218,7 @@ void InsertElementCommand::readEntity(CommandRequest& request) {
   if (ArgCursor* cursor = request.argCursor()) {
     const char* text = cursor->getString();
     if (failure_pending()) return;
-    if (commandNumber() == kInsertEntity) {
+    if (commandNumber() == cmd::kInsertEntity) {
       name = text ? text : "";
     } else {
       findText_ = text ? text : "";
@@ -250,7 +251,7 @@ void InsertElementCommand::readEntity(CommandRequest& request) {
   }
   entityIndex_ = id;
   entityName_ = name;
-  if (commandNumber() == kReplaceAllEntities) return;
+  if (commandNumber() == cmd::kReplaceAllEntities) return;
   node_ = new EntityRefNode(id);
 }
 
@@ -350,18 +351,18 @@ void InsertElementCommand::readMarkedSection(CommandRequest& request) {
 int InsertElementCommand::rulesPermission() {
   takeSelectionIfNone();
   switch (commandNumber()) {
-    case kFindThenInsertElement:
-    case kInsertElement:
-    case kInsertElementFromFind:
-    case kInsertElementWithReq:
+    case cmd::kFindThenInsertElement:
+    case cmd::kInsertElement:
+    case cmd::kInsertElementFromFind:
+    case cmd::kInsertElementWithReq:
       return view()->canInsert(*selection_, element_, true);
-    case kFindAndReplaceEntities:
-    case kInsertCharRef:
-    case kInsertEntity:
+    case cmd::kFindAndReplaceEntities:
+    case cmd::kInsertCharRef:
+    case cmd::kInsertEntity:
       return view()->canInsertReference(*selection_, commandNumber(), true);
-    case kInsertComment:
-    case kInsertMarkedSection:
-    case kInsertProcessingInstruction:
+    case cmd::kInsertComment:
+    case cmd::kInsertMarkedSection:
+    case cmd::kInsertProcessingInstruction:
       return view()->containerTakesElements(*selection_, true);
     default:
       return 2;
@@ -451,13 +452,13 @@ bool InsertElementCommand::askAboutRequiredAttributes(ElementNode* element, bool
 
 void InsertElementCommand::placeCaret(bool redoing) {
   int16_t number = commandNumber();
-  if (number == kFindAndReplaceEntities || !node_ || !in_tree_of(node_, document())) return;
+  if (number == cmd::kFindAndReplaceEntities || !node_ || !in_tree_of(node_, document())) return;
   DocLocation place(node_, 0, 0);
-  if (number == kInsertCharRef || number == kInsertEntity) {
+  if (number == cmd::kInsertCharRef || number == cmd::kInsertEntity) {
     place.setAfterNode();
   } else {
     DocNode* inside = node_;
-    if (redoing && number == kInsertElementWithReq && top_) {
+    if (redoing && number == cmd::kInsertElementWithReq && top_) {
       inside = top_;
       while (inside->firstChild() && inside->firstChild()->isElement()) inside = inside->firstChild();
     }
@@ -471,11 +472,11 @@ void InsertElementCommand::perform(bool first) {
   if (isEntityForm()) refresh_entity_dialog();
   placeCaret(!first);
   int16_t number = commandNumber();
-  if (number == kInsertComment && commentsWereHidden_) set_view_comments_shown(view(), true);
-  if (first && !scripted_ && (number == kInsertElement || number == kInsertElementFromFind) && node_ &&
+  if (number == cmd::kInsertComment && commentsWereHidden_) set_view_comments_shown(view(), true);
+  if (first && !scripted_ && (number == cmd::kInsertElement || number == cmd::kInsertElementFromFind) && node_ &&
       node_->kind() == 10)
     askAboutRequiredAttributes(static_cast<ElementNode*>(node_), false);
-  if (number == kInsertMarkedSection && node_) {
+  if (number == cmd::kInsertMarkedSection && node_) {
     auto* section = static_cast<MarkedSectionNode*>(node_);
     if ((section->effectiveStatus() & ms_status::kIgnore) && !view()->showsIgnoredSections())
       hide_view_node(view(), node_);
@@ -484,7 +485,7 @@ void InsertElementCommand::perform(bool first) {
 
 bool InsertElementCommand::isEntityForm() const {
   int16_t number = commandNumber();
-  return number == kReplaceAllEntities || number == kFindAndReplaceEntities || number == kInsertEntity;
+  return number == cmd::kReplaceAllEntities || number == cmd::kFindAndReplaceEntities || number == cmd::kInsertEntity;
 }
 
 bool InsertElementCommand::putsCaretAfter() const {
@@ -601,8 +602,8 @@ void InsertElementCommand::undo() {
   bool done = catch_frame(
       [&] {
         ElementCommand::perform();
-        if (commandNumber() == kInsertComment && commentsWereHidden_) set_view_comments_shown(v, false);
-        if (commandNumber() == kInsertEntity) {
+        if (commandNumber() == cmd::kInsertComment && commentsWereHidden_) set_view_comments_shown(v, false);
+        if (commandNumber() == cmd::kInsertEntity) {
           if (ownDeclarationUnused()) doc->entities().hideEntry(static_cast<uint16_t>(entityIndex_));
           refresh_entity_dialog();
           if (entityIndex_ >= 0 && doc->entities().isInternal(static_cast<uint16_t>(entityIndex_)))
@@ -621,7 +622,7 @@ void InsertElementCommand::redo() {
   v->beginUpdate();
   bool done = catch_frame(
       [&] {
-        if (commandNumber() == kInsertEntity && ownDeclarationUnused()) {
+        if (commandNumber() == cmd::kInsertEntity && ownDeclarationUnused()) {
           doc->entities().restoreEntry(static_cast<uint16_t>(entityIndex_));
           refresh_entity_dialog();
         }
@@ -647,24 +648,24 @@ void InsertElementCommand::removeOwnDeclaration() {
 }
 
 void InsertElementCommand::release() {
-  if (commandNumber() == kInsertEntity) removeOwnDeclaration();
+  if (commandNumber() == cmd::kInsertEntity) removeOwnDeclaration();
   EditCommand::release();
 }
 
 std::string InsertElementCommand::makeMacroString() {
   const char* name = commandName();
   switch (commandNumber()) {
-    case kInsertCharRef:
+    case cmd::kInsertCharRef:
       if (!charName_.empty()) return format_command_call(name, charName_.c_str(), true);
       return format_command_call(name, std::to_string(charCode_).c_str(), false);
-    case kInsertElement:
-    case kInsertElementWithReq:
+    case cmd::kInsertElement:
+    case cmd::kInsertElementWithReq:
       return format_command_call(name, elementName_.c_str(), true);
-    case kInsertElementFromFind:
+    case cmd::kInsertElementFromFind:
       return format_command_call(name, findText_.c_str(), true);
-    case kInsertEntity:
+    case cmd::kInsertEntity:
       return format_command_call(name, entityName_.c_str(), true);
-    case kInsertMarkedSection: {
+    case cmd::kInsertMarkedSection: {
       std::string argument = std::to_string(status_);
       if (!parameterNames_.empty()) {
         argument += ' ';

@@ -26,27 +26,13 @@
 
 #include "commands/element_command.h"
 #include "document/dialog_choices.h"
+#include "h/command_numbers.h"
 
 class DocNode;
 class ElementNode;
 
 class InsertElementCommand : public ElementCommand {
  public:
-  // The commands this class makes.
-  static constexpr int16_t kInsertAllElements = 105;
-  static constexpr int16_t kFindThenInsertElement = 106;
-  static constexpr int16_t kReplaceAllEntities = 110;
-  static constexpr int16_t kFindAndReplaceEntities = 111;
-  static constexpr int16_t kInsertCharRef = 198;
-  static constexpr int16_t kInsertComment = 203;
-  static constexpr int16_t kInsertElement = 207;
-  static constexpr int16_t kInsertElementFromFind = 208;
-  static constexpr int16_t kInsertElementWithReq = 209;
-  static constexpr int16_t kInsertEntity = 212;
-  static constexpr int16_t kInsertMarkedSection = 222;
-  static constexpr int16_t kInsertProcessingInstruction = 230;
-  static constexpr int16_t kReplace = 326;
-
   InsertElementCommand(int16_t number, RulesCheckedView* view);
   ~InsertElementCommand() override;
 
@@ -68,7 +54,7 @@ class InsertElementCommand : public ElementCommand {
   // question: stops); stopping opens the attributes dialog.  True when
   // the user stopped.
   virtual bool askAboutRequiredAttributes(ElementNode* element, bool ask);
-  virtual bool insertsRequired() const { return commandNumber() == kInsertElementWithReq; }
+  virtual bool insertsRequired() const { return commandNumber() == cmd::kInsertElementWithReq; }
   // The name the find tools' commands use for doing it.
   void execute() { doIt(); }
 

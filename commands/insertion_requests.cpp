@@ -10,11 +10,9 @@
 #include "document/doc_location.h"
 #include "document/document.h"
 #include "document/rules_checked_view.h"
-#include "h/command_names.h"
+#include "h/command_numbers.h"
 
 namespace {
-
-using IE = InsertElementCommand;
 
 // The requests these rows handle, each with the dialog it opens when it
 // comes without an argument (0: none).
@@ -24,19 +22,19 @@ struct InsertionRow {
 };
 
 constexpr InsertionRow kInsertionRows[] = {
-    {IE::kInsertAllElements, 0},
-    {IE::kFindThenInsertElement, 0},
-    {IE::kReplaceAllEntities, 0},
-    {IE::kFindAndReplaceEntities, 0},
-    {IE::kInsertCharRef, 14},  // Insert Character Reference
-    {IE::kInsertComment, 0},
-    {IE::kInsertElement, 6},  // Insert Element
-    {IE::kInsertElementFromFind, 0},
-    {IE::kInsertElementWithReq, 6},
-    {IE::kInsertEntity, 12},  // Insert Entity
-    {IE::kInsertMarkedSection, 16},  // Marked Section Parameters
-    {IE::kInsertProcessingInstruction, 0},
-    {AttributeCommand::kEditAttributes, 10},  // Element Attributes
+    {cmd::kInsertAllElements, 0},
+    {cmd::kFindThenInsertElement, 0},
+    {cmd::kReplaceAllEntities, 0},
+    {cmd::kFindAndReplaceEntities, 0},
+    {cmd::kInsertCharRef, 14},  // Insert Character Reference
+    {cmd::kInsertComment, 0},
+    {cmd::kInsertElement, 6},  // Insert Element
+    {cmd::kInsertElementFromFind, 0},
+    {cmd::kInsertElementWithReq, 6},
+    {cmd::kInsertEntity, 12},  // Insert Entity
+    {cmd::kInsertMarkedSection, 16},  // Marked Section Parameters
+    {cmd::kInsertProcessingInstruction, 0},
+    {cmd::kEditAttributes, 10},  // Element Attributes
 };
 
 const InsertionRow* insertion_row(int16_t number) {
@@ -55,21 +53,21 @@ EditCommand* insertion_command_for(CommandRequest& request, RulesCheckedView* vi
   const InsertionRow* row = insertion_row(request.commandNumber());
   if (!row || !view) return nullptr;
   int16_t number = request.commandNumber();
-  bool takesNoArgument = number == IE::kInsertComment || number == IE::kInsertProcessingInstruction;
+  bool takesNoArgument = number == cmd::kInsertComment || number == cmd::kInsertProcessingInstruction;
   if (!takesNoArgument && !has_argument(request)) {
     if (row->dialog == 0) return nullptr;
     open_registry_dialog(row->dialog);
     return handled_command();
   }
   const DocLocation& selection = view->selection();
-  if (number == AttributeCommand::kEditAttributes) {
+  if (number == cmd::kEditAttributes) {
     Document* doc = view->document();
     if (!doc || doc->isReadOnlyAt(&selection)) return nullptr;
     return new AttributeCommand(number, view);
   }
-  if (number == IE::kInsertElement && !request.hasArgCursor() && !selection.isCaret())
+  if (number == cmd::kInsertElement && !request.hasArgCursor() && !selection.isCaret())
     return new InsertOrSurroundCommand(cmd::kSurround, view);
-  if (number == IE::kInsertMarkedSection && !selection.isCaret())
+  if (number == cmd::kInsertMarkedSection && !selection.isCaret())
     return new SurroundWithMarkedSectionCommand(number, view);
   return new InsertElementCommand(number, view);
 }

@@ -16,8 +16,6 @@ class DocNode;
 
 class JoinElementCommand : public ElementCommand {
  public:
-  static constexpr int16_t kJoin = 253;
-  static constexpr int16_t kJoinAtBoundary = 428;
 
   JoinElementCommand(int16_t number, RulesCheckedView* view);
   ~JoinElementCommand() override;

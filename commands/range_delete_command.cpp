@@ -4,14 +4,9 @@
 #include "document/command_shell_hooks.h"
 #include "document/doc_location.h"
 #include "document/rules_checked_view.h"
+#include "h/command_numbers.h"
 #include "libnvlocal/app_fail.h"
 #include "libnvlocal/catch_frame.h"
-
-namespace {
-
-constexpr int kClear = 32;  // the deletion the rules are asked about
-
-}  // namespace
 
 RangeDeleteCommand::RangeDeleteCommand(int16_t number, RulesCheckedView* view) : ElementCommand(number, view) {
   setEndsTyping(false);
@@ -26,7 +21,7 @@ void RangeDeleteCommand::parseArguments(CommandRequest& request) {
 }
 
 int RangeDeleteCommand::rulesPermission() {
-  int answer = view()->canDelete(*selection_, kClear, false);
+  int answer = view()->canDelete(*selection_, cmd::kClear, false);
   if (answer == 0) beep_refusal();
   return answer;
 }

@@ -3,6 +3,7 @@
 #include "document/doc_location.h"
 #include "document/doc_node.h"
 #include "document/rules_checked_view.h"
+#include "h/command_numbers.h"
 #include "libnvlocal/app_fail.h"
 #include "libnvlocal/catch_frame.h"
 
@@ -16,7 +17,7 @@ void ReadOnlyCommand::readArguments(CommandRequest& request) {
   node_ = view_->selection().node();
   if (!node_) raise_failure(&cancel_failure());
   wasReadOnly_ = (node_->flags() & node_flag::kReadOnly) ? 1 : 0;
-  bool wantReadOnly = commandNumber() == kSetReadOnly;
+  bool wantReadOnly = commandNumber() == cmd::kSetReadOnly;
   if (wantReadOnly == (wasReadOnly_ != 0)) raise_failure(&cancel_failure());
 }
 

@@ -13,8 +13,6 @@ class RulesCheckedView;
 
 class ReadOnlyCommand : public EditCommand {
  public:
-  static constexpr int16_t kSetReadOnly = 368;
-  static constexpr int16_t kSetReadWrite = 369;
 
   ReadOnlyCommand(int16_t number, RulesCheckedView* view);
 

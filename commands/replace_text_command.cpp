@@ -10,7 +10,7 @@
 #include "document/macro_text.h"
 #include "document/rules_checked_view.h"
 #include "document/undo_history.h"
-#include "h/command_names.h"
+#include "h/command_numbers.h"
 #include "libnvlocal/app_fail.h"
 #include "libnvlocal/catch_frame.h"
 #include "libpsi/arg_cursor.h"

@@ -8,47 +8,28 @@
 #include "commands/set_selection_command.h"
 #include "commands/window_commands.h"
 #include "document/command_request.h"
+#include "h/command_numbers.h"
 #include "views/doc_view.h"
 
 namespace {
-
-// Numbers of the rows (see h/command_names.cpp).
-enum Row : int16_t {
-  kBringToFront = 11,
-  kCloseFile = 34,
-  kContextWindowLines = 113,
-  kShowEntitiesExpanded = 114,
-  kFormatTags = 147,
-  kGoToSelection = 151,
-  kNextFile = 295,
-  kPageDown = 301,
-  kPageUp = 303,
-  kSelectAll = 349,
-  kSelectElement = 350,
-  kSetSelection = 372,
-  kShowContextWindow = 389,
-  kShowInvisibles = 399,
-  kShowStructureWindow = 403,
-  kShowTags = 406,
-};
 
 // The rows that need the document window itself (its views and flags).
 EditCommand* window_row(int16_t number, DocView* window) {
   if (CaretPagingCommand::handles(number)) return new CaretPagingCommand(number, window);
   switch (number) {
-    case kShowEntitiesExpanded:
+    case cmd::kShowEntitiesExpanded:
       return new EntityDisplayCommand(number, window);
-    case kFormatTags:
+    case cmd::kFormatTags:
       return new FormatTagsCommand(number, window);
-    case kGoToSelection:
+    case cmd::kGoToSelection:
       return new GoToSelectionCommand(number, window);
-    case kPageDown:
+    case cmd::kPageDown:
       return new PageDownCommand(number, window);
-    case kPageUp:
+    case cmd::kPageUp:
       return new PageUpCommand(number, window);
-    case kShowInvisibles:
+    case cmd::kShowInvisibles:
       return new InvisiblesCommand(number, window);
-    case kShowTags:
+    case cmd::kShowTags:
       return new ShowTagsCommand(number, window);
     default:
       return nullptr;
@@ -60,23 +41,23 @@ EditCommand* window_row(int16_t number, DocView* window) {
 EditCommand* selection_command_for_request(CommandRequest& request, RulesCheckedView* window) {
   int16_t number = request.commandNumber();
   switch (number) {
-    case kBringToFront:
+    case cmd::kBringToFront:
       return new BringToFrontCommand(number, window);
-    case kCloseFile:
+    case cmd::kCloseFile:
       return new CloseFileCommand(number, window);
-    case kContextWindowLines:
+    case cmd::kContextWindowLines:
       return new ContextLinesCommand(number, window);
-    case kNextFile:
+    case cmd::kNextFile:
       return new NextFileCommand(number, window);
-    case kSelectAll:
+    case cmd::kSelectAll:
       return new SelectAllCommand(number, window);
-    case kSelectElement:
+    case cmd::kSelectElement:
       return new SelectElementCommand(number, window);
-    case kSetSelection:
+    case cmd::kSetSelection:
       return new SetSelectionCommand(number, window);
-    case kShowContextWindow:
+    case cmd::kShowContextWindow:
       return new ContextWindowCommand(number, window);
-    case kShowStructureWindow:
+    case cmd::kShowStructureWindow:
       return new StructureWindowCommand(number, window);
     default:
       break;

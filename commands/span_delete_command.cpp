@@ -1,17 +1,11 @@
 #include "commands/span_delete_command.h"
 
 #include "document/command_request.h"
+#include "h/command_numbers.h"
 #include "libnvlocal/app_fail.h"
 #include "libnvlocal/catch_frame.h"
 #include "libpsi/arg_cursor.h"
 #include "views/doc_view.h"
-
-namespace {
-
-constexpr int16_t kClear = 32;
-constexpr int16_t kDeleteRange = 9;
-
-}  // namespace
 
 bool SpanDeleteCommand::takes(DocView& view) { return view.selectionSpan(nullptr); }
 
@@ -31,8 +25,8 @@ bool SpanDeleteCommand::deletePieces() {
     // The window's affixes (a list item's bullet) are no content.
     range.keepOffGenerated();
     if (range.isCaret()) continue;
-    if (view_->canDelete(range, kClear, true) == 0) return false;
-    CommandRequest remove(kDeleteRange, &range);
+    if (view_->canDelete(range, cmd::kClear, true) == 0) return false;
+    CommandRequest remove(cmd::kDeleteRange, &range);
     if (!send(remove)) return false;
   }
   // Nothing before the first place moved: the caret stands there.

@@ -15,6 +15,7 @@
 #include "document/rules_check_state.h"
 #include "document/rules_checked_view.h"
 #include "document/rules_checker.h"
+#include "h/command_numbers.h"
 #include "libnvlocal/app_fail.h"
 #include "libnvlocal/app_services.h"
 #include "libnvlocal/catch_frame.h"
@@ -84,7 +85,7 @@ void SplitElementCommand::parseArguments(CommandRequest& request) {
   Document* doc = document();
   if (!doc) return refuse();
   scripted_ = request.argCursor() != nullptr;
-  if (commandNumber() == kTypingSplit) {
+  if (commandNumber() == cmd::kTypingSplit) {
     // Only where the window's typing says Enter splits.
     auto* window = dynamic_cast<DocView*>(view());
     if (!window || !window->splitOnEnter(nullptr)) return refuse();
@@ -93,7 +94,7 @@ void SplitElementCommand::parseArguments(CommandRequest& request) {
   splitLocation_->collapse(false);
   splitNode_ = splitLocation_->node();
   if (!splitNode_ || !splitNode_->parent()) return refuse();
-  if (commandNumber() == kTypingSplit) {
+  if (commandNumber() == cmd::kTypingSplit) {
     // Below its block the caret stands in inline elements: the block is
     // the node split, where the caret leaves them.
     auto* window = static_cast<DocView*>(view());
@@ -133,7 +134,7 @@ void SplitElementCommand::parseArguments(CommandRequest& request) {
 }
 
 int SplitElementCommand::rulesPermission() {
-  if (commandNumber() == kTypingSplit) return 2;
+  if (commandNumber() == cmd::kTypingSplit) return 2;
   return view()->canSplit(*splitLocation_, element_, true);
 }
 

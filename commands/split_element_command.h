@@ -26,8 +26,6 @@ class ElementNode;
 
 class SplitElementCommand : public ElementCommand {
  public:
-  static constexpr int16_t kSplit = 413;
-  static constexpr int16_t kTypingSplit = 430;
 
   SplitElementCommand(int16_t number, RulesCheckedView* view);
   ~SplitElementCommand() override;

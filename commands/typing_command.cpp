@@ -13,7 +13,7 @@
 #include "document/macro_text.h"
 #include "document/text_node.h"
 #include "document/undo_history.h"
-#include "h/command_names.h"
+#include "h/command_numbers.h"
 #include "libnvlocal/app_fail.h"
 #include "libnvlocal/app_services.h"
 #include "libnvlocal/catch_frame.h"
@@ -23,13 +23,6 @@
 namespace {
 
 constexpr char kBackspace = 8;
-constexpr int16_t kJoinAtBoundary = 428;
-constexpr int16_t kRemoveTags = 324;
-constexpr int16_t kDeleteRange = 9;
-constexpr int16_t kTypingSplit = 430;
-constexpr int16_t kSkipOverBlank = 409;
-constexpr int16_t kInsertTab = 243;
-constexpr int16_t kClear = 32;
 
 bool is_line_end(char c) { return c == '\n' || c == '\r'; }
 
@@ -51,7 +44,7 @@ TypingCommand::~TypingCommand() = default;
 const DocLocation& TypingCommand::viewSelection() const { return view_->selection(); }
 
 void TypingCommand::readArguments(CommandRequest& request) {
-  character_ = request.commandNumber() == kInsertTab ? '\t' : request.charArg();
+  character_ = request.commandNumber() == cmd::kInsertTab ? '\t' : request.charArg();
   control_ = request.controlDown();
   startSelection_.assignFields(viewSelection());
   working_.assignFields(viewSelection());
@@ -69,7 +62,7 @@ bool TypingCommand::send(CommandRequest& request) { return dispatch_command(view
 // places (clear does that).
 bool TypingCommand::clearSelection() {
   if (view_->selectionSpan(nullptr)) {
-    CommandRequest clear(kClear);
+    CommandRequest clear(cmd::kClear);
     return send(clear);
   }
   auto* clear = new ReplaceTextCommand(cmd::kText, view_);
@@ -177,13 +170,13 @@ void TypingCommand::prepare() {
   }
   if (c != kBackspace && view_->handleWhiteSpaceKey(c, control_) == 1) {
     intoRun_ = false;
-    CommandRequest skip(kSkipOverBlank);
+    CommandRequest skip(cmd::kSkipOverBlank);
     skip.setCharArg(c);
     send(skip);
     followSelection();
   }
   if (is_line_end(c) && intoRun_) {
-    CommandRequest split(kTypingSplit);
+    CommandRequest split(cmd::kTypingSplit);
     if (view_->splitOnEnter(&split)) {
       resume_macro_recording();
       bool handled = send(split);
@@ -218,12 +211,12 @@ void TypingCommand::prepare() {
 void TypingCommand::backspaceAtBoundary() {
   auto deleteNodeBefore = [&](DocNode* node) {
     DocLocation range(node->parent(), node->index(), node->index() + 1);
-    if (view_->canDelete(range, kDeleteRange, true) == 0) abandon(true);
+    if (view_->canDelete(range, cmd::kDeleteRange, true) == 0) abandon(true);
     if (!writableAt(range)) {
       reportReadOnly();
       abandon(false);
     }
-    CommandRequest remove(kDeleteRange, &range);
+    CommandRequest remove(cmd::kDeleteRange, &range);
     if (!send(remove)) abandon(false);
     followSelection();
     working_.collapse(false);
@@ -244,13 +237,13 @@ void TypingCommand::backspaceAtBoundary() {
         DocLocation joinAt(node, 0, 0);
         if (view_->canJoin(joinAt, true) == 0) abandon(true);
         view_->setSelection(joinAt);
-        CommandRequest join(kJoinAtBoundary);
+        CommandRequest join(cmd::kJoinAtBoundary);
         if (!send(join)) abandon(false);
       } else if (view_->showTags() || !view_->isWysiwyg()) {
         DocLocation here(node, 0, 0);
         if (view_->canRemoveTags(here, true) != 2 || !writableAt(here)) abandon(true);
         view_->setSelection(here);
-        CommandRequest remove(kRemoveTags);
+        CommandRequest remove(cmd::kRemove);
         if (!send(remove)) abandon(false);
       } else if (node->hasContent()) {
         // With the tags hidden the start of an element is no place of its

@@ -8,18 +8,12 @@
 #include "document/command_request.h"
 #include "document/command_shell_hooks.h"
 #include "document/doc_root_node.h"
-#include "h/command_names.h"
+#include "h/command_numbers.h"
 #include "views/doc_view.h"
-
-namespace {
-
-constexpr int16_t kInsertTab = 243;
-
-}  // namespace
 
 EditCommand* make_typing_command(CommandRequest& request, DocView* view) {
   const DocLocation& s = view->selection();
-  char c = request.commandNumber() == kInsertTab ? '\t' : request.charArg();
+  char c = request.commandNumber() == cmd::kInsertTab ? '\t' : request.charArg();
   if (s.node() && DocRootNode::isWritableAt(s)) {
     bool passes = false;
     if (view->hasRules()) {
@@ -45,18 +39,18 @@ EditCommand* make_typing_command(CommandRequest& request, DocView* view) {
 EditCommand* typing_command_for_request(CommandRequest& request, DocView* view) {
   switch (request.commandNumber()) {
     case kTypingCommand:
-    case kInsertTab:
+    case cmd::kInsertTab:
       return make_typing_command(request, view);
-    case ChangeElementCommand::kChange:
-    case ChangeElementCommand::kChangeMarkupFromFind:
-    case ChangeElementCommand::kReplaceAllElements:
-    case ChangeElementCommand::kFindAndReplaceElements:
+    case cmd::kChange:
+    case cmd::kChangeMarkupFromFind:
+    case cmd::kReplaceAllElements:
+    case cmd::kFindAndReplaceElements:
       return new ChangeElementCommand(request.commandNumber(), view);
-    case SplitElementCommand::kSplit:
-    case SplitElementCommand::kTypingSplit:
+    case cmd::kSplit:
+    case cmd::kTypingSplit:
       return new SplitElementCommand(request.commandNumber(), view);
-    case JoinElementCommand::kJoin:
-    case JoinElementCommand::kJoinAtBoundary:
+    case cmd::kJoin:
+    case cmd::kJoinAtBoundary:
       return new JoinElementCommand(request.commandNumber(), view);
     default:
       return nullptr;

@@ -3,6 +3,7 @@
 #include "document/command_request.h"
 #include "document/doc_location.h"
 #include "document/doc_node.h"
+#include "h/command_numbers.h"
 #include "libnvlocal/app_fail.h"
 #include "libnvlocal/catch_frame.h"
 #include "views/doc_view.h"
@@ -26,14 +27,14 @@ VisibilityCommand::~VisibilityCommand() = default;
 
 void VisibilityCommand::readArguments(CommandRequest& request) {
   int16_t number = commandNumber();
-  if (number == kShowComments || number == kShowMarkedSections) {
+  if (number == cmd::kShowComments || number == cmd::kShowMarkedSections) {
     if (request.argType() != arg_kind::kBool) raise_failure(&cancel_failure());
     hide_ = request.intArg() != 0;
     EditCommand::readArguments(request);
     return;
   }
   EditCommand::readArguments(request);
-  hide_ = number == kHideElement;
+  hide_ = number == cmd::kHideElement;
   DocNode* node = view_->selection().node();
   if (!node || !node->parent()) raise_failure(&cancel_failure());
   // Hiding needs a shown element, showing a hidden one.
@@ -48,11 +49,11 @@ void VisibilityCommand::apply() {
   catch_frame(
       [&] {
         switch (commandNumber()) {
-          case kShowComments:
+          case cmd::kShowComments:
             view_->setElementTypeHidden(nullptr, kCommentType, hide_);
             view_->setShowComments(!hide_);
             break;
-          case kShowMarkedSections:
+          case cmd::kShowMarkedSections:
             view_->setIgnoredSectionsHidden(hide_);
             view_->setShowIgnoredSections(!hide_);
             break;

@@ -17,10 +17,6 @@ class DocView;
 
 class VisibilityCommand : public EditCommand {
  public:
-  static constexpr int16_t kHideElement = 177;
-  static constexpr int16_t kShowElement = 392;
-  static constexpr int16_t kShowComments = 388;
-  static constexpr int16_t kShowMarkedSections = 396;
 
   // Notes the window's selection.
   VisibilityCommand(int16_t number, DocView* view);

@@ -9,7 +9,7 @@
 #include "document/command_shell_hooks.h"
 #include "document/edit_command.h"
 #include "document/undo_history.h"
-#include "h/command_names.h"
+#include "h/command_numbers.h"
 #include "libnvlocal/app_fail.h"
 #include "libnvlocal/catch_frame.h"
 #include "libpsi/arg_cursor.h"

@@ -87,7 +87,7 @@ int32_t CommandRequest::intArg() const {
 
 const char* CommandRequest::eventName() const {
   if (eventSymbol_ && is_symbol(eventSymbol_)) return symbol_name(eventSymbol_);
-  return event_kind_name(event_ ? event_->kind() : kNoEventKind, fromScript_);
+  return event_kind_name(event_ ? event_->kind() : event_kind::kNoEvent, fromScript_);
 }
 
 char CommandRequest::charArg() const {
@@ -96,7 +96,7 @@ char CommandRequest::charArg() const {
   return 0;
 }
 
-int32_t CommandRequest::eventKind() const { return event_ ? event_->kind() : kNoEventKind; }
+int32_t CommandRequest::eventKind() const { return event_ ? event_->kind() : event_kind::kNoEvent; }
 bool CommandRequest::buttonDown() const { return event_ && event_->buttonDown(); }
 bool CommandRequest::shiftDown() const { return event_ && event_->shiftDown(); }
 bool CommandRequest::controlDown() const { return event_ && event_->controlDown(); }

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <variant>
 
+#include "h/input_event_kinds.h"
 #include "libnvlocal/script_obj.h"
 
 class ArgCursor;
@@ -31,9 +32,6 @@ constexpr int kBool = 5;
 constexpr int kString = 6;
 constexpr int kObject = 7;
 }  // namespace arg_kind
-
-// The kind a request without an event reports.
-constexpr int32_t kNoEventKind = 23;
 
 // The name scripts read for an event kind: the table's name, else
 // "SCRIPT" for a request from a script and "UNKNOWN" otherwise.

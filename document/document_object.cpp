@@ -10,7 +10,7 @@
 #include "document/command_dispatch.h"
 #include "document/command_request.h"
 #include "document/edit_command.h"
-#include "h/command_names.h"
+#include "h/command_numbers.h"
 #include "libnvlocal/app_fail.h"
 #include "libnvlocal/catch_frame.h"
 #include "libnvlocal/memory.h"

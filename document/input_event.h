@@ -4,62 +4,24 @@
 //
 // The command machinery carries it inside a CommandRequest to the command
 // that runs; views read it for caret moves and selection drags; scripts
-// read its kind as an event symbol.  This layer holds the record and its
-// accessors and the one conversion of a window message into an event, for
-// the shell's frames and the views alike.  Key downs are resolved to
-// command numbers through a resolver the layers above install (the view
-// owning the caret, else the application's key maps); without one no key
-// is bound.
+// read its kind as an event symbol.  This layer holds the record, its
+// accessors and the key look-up; the toolkit converts window messages into
+// events (gui/message_input_event.h).  Key downs are resolved to command
+// numbers through a resolver the layers above install (the view owning the
+// caret, else the application's key maps); without one no key is bound.
 //
-// Kinds (names as scripts see them): 0 IDLE, 1 QUIT, 2 MOUSE-BUTTON-1,
-// 3 MOUSE-BUTTON-2, 4 MOUSE-BUTTON-3, 5 KEY-PRESS, 6 ACTIVATE, 7 UPDATE,
-// 8 right button up (no name), 9 MENU, 10 TOOLBAR, 11 MOUSE-DRAG,
-// 12 ADJUST-SELECTION, 13 RESIZE-WINDOW, 14 GRAPHICS-EXPOSE,
-// 15 BLINK-CARET, 16 PRIMARY-PASTE, 17 APPLICATION-EVENT, 18 CLOSE-WINDOW,
-// 19 MOUSE-DOWN, 20 MOUSE-UP, 21 mouse move without buttons (no name).
-//
-// Modifier bits: 1 pressed, 2 shift, 4 control, 8 meta (Alt), 16 free for
-// the caller, 32 deactivating, 64 command (never set on this platform).
+// Kinds and modifier bits: h/input_event_kinds.h.
 #pragma once
 
 #include <cstdint>
 
+#include "h/input_event_kinds.h"
 #include "libnvlocal/script_obj.h"
 #include "libnvlocal/sec_ms.h"
-#include "platform/qt/win_types.h"
-
-namespace event_kind {
-constexpr int32_t kIdle = 0;
-constexpr int32_t kMouseButton1 = 2;
-constexpr int32_t kMouseButton3 = 4;
-constexpr int32_t kKeyPress = 5;
-constexpr int32_t kActivate = 6;
-constexpr int32_t kRightButtonUp = 8;
-constexpr int32_t kMenu = 9;
-constexpr int32_t kToolbar = 10;
-constexpr int32_t kAdjustSelection = 12;
-constexpr int32_t kResize = 13;
-constexpr int32_t kBlinkCaret = 15;
-constexpr int32_t kApplicationEvent = 17;
-constexpr int32_t kMouseUp = 20;
-constexpr int32_t kMouseMove = 21;
-// What a request without an event reports as its kind.
-constexpr int32_t kNoEvent = 23;
-}  // namespace event_kind
 
 // The private message of an application event (kind 17, its long
 // parameter the event's application data).
-constexpr win::UINT kApplicationEventMessage = 1525;
-
-namespace event_modifier {
-constexpr uint16_t kPressed = 1;
-constexpr uint16_t kShift = 2;
-constexpr uint16_t kControl = 4;
-constexpr uint16_t kMeta = 8;
-constexpr uint16_t kBit16 = 16;
-constexpr uint16_t kDeactivating = 32;
-constexpr uint16_t kCommand = 64;
-}  // namespace event_modifier
+constexpr unsigned int kApplicationEventMessage = 1525;
 
 class InputEvent;
 
@@ -77,22 +39,6 @@ class InputEvent : public ObjectBase {
   ~InputEvent() override;
   ObjectBase* clone() override { return new InputEvent(*this); }
 
-  // The event for `message` sent to `hwnd`, built for the window object
-  // `target` (frame, view or pane):
-  //   WM_SIZE 13; WM_SETFOCUS 6, WM_KILLFOCUS 6 deactivating; WM_KEYDOWN
-  //   the key's command (unbound: kind 0, command 0); WM_CHAR 5 typing
-  //   (-2) with the character, Escape 0; WM_TIMER 15; WM_MOUSEMOVE 21
-  //   without buttons, else 0; left button 2 (a press with Shift and
-  //   without Control 12), up not pressed with click count 0, double
-  //   click count 2; right button down or double 4, up 8 with count 1;
-  //   WM_MDIACTIVATE 6, deactivating when the parent of `hwnd` is the
-  //   window deactivated; 1525 17 with the long parameter as application
-  //   data; anything else 0.
-  // Shift, Control and Alt come from the key states (mouse messages take
-  // Shift and Control from their own key bits); the position is the
-  // message position in `hwnd`'s logical units; the time the message time.
-  static InputEvent fromMessage(win::HWND hwnd, win::UINT message, win::WPARAM wparam, win::LPARAM lparam,
-                                void* target);
   // Makes the event a key press of `key` and resolves its command through
   // the installed resolver.  Answers whether a command is bound; when none
   // is the command is -2 (typing), or the kind 0 for a key held with Alt

@@ -5,6 +5,7 @@
 #include "document/rules_checker.h"
 #include "document/rules_checker_stack.h"
 #include "document/text_node.h"
+#include "h/command_numbers.h"
 #include "libnvlocal/app_fail.h"
 #include "libnvlocal/catch_frame.h"
 #include "sgml/editable_rules.h"
@@ -73,8 +74,8 @@ bool RulesChecker::canDelete(int command) {
     int s = 0;
     if (stateAtSelection(s) == -1) return 0;
     if (runSymbols(s, afterSelection_) != -1) return 1;
-    if (command == 50) return refuse("cut");
-    if (command == 222) return refuse("surround with an ignored marked section", "surround");
+    if (command == cmd::kCut) return refuse("cut");
+    if (command == cmd::kInsertMarkedSection) return refuse("surround with an ignored marked section", "surround");
     return refuse("clear");
   }) != 0;
 }

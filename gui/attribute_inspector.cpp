@@ -16,6 +16,7 @@
 #include "gui/document_window_link.h"
 #include "gui/run_command.h"
 #include "gui/shell_link.h"
+#include "h/command_numbers.h"
 #include "libnvlocal/app_fail.h"
 #include "libnvlocal/catch_frame.h"
 #include "platform/qt/window_state.h"
@@ -183,7 +184,7 @@ int AttributeInspector::changeAttribute(const char* name, const char* value) {
   if (current && std::strcmp(current, value) == 0) return 0;
   if (!current && !*value) return 0;
   AttributeRecord record{element, 1, &name, &value};
-  CommandRequest request(kEditAttributes, &record);
+  CommandRequest request(cmd::kEditAttributes, &record);
   suspendUpdates();
   catch_frame([&] { dispatch_command(dispatcher_context(), request); },
               [] {

@@ -28,7 +28,6 @@ class AttributeInspector : public DialogBase {
  public:
   static constexpr int32_t kControlId = 10;
   static constexpr int kMaxAncestors = 64;
-  static constexpr int16_t kEditAttributes = 85;
 
   explicit AttributeInspector(win::HWND owner);
   ~AttributeInspector() override;

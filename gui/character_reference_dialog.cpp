@@ -6,6 +6,7 @@
 #include "gui/entry_item_factory.h"
 #include "gui/item_factory.h"
 #include "gui/pointer_button_item.h"
+#include "h/command_numbers.h"
 
 namespace {
 
@@ -28,9 +29,9 @@ CharacterReferenceDialog::CharacterReferenceDialog(win::HWND owner)
     : DialogBase("Insert Character Reference", owner, nullptr, nullptr, 14, false) {
   const int widths[] = {20};
   ListItem* list = new_list_item(this, kListId, "Character Reference Set:", 1, widths, nullptr, nullptr, 4, false, true);
-  list->setCommand(kInsertCharRef);
+  list->setCommand(cmd::kInsertCharRef);
   EditTextItem* field = new_edit_text(this, kFieldId, "Character Reference:", 8, list, nullptr);
-  DialogItem* buttons[] = {new PointerButtonItem("Insert", kInsertId, this, kInsertCharRef, &choice_),
+  DialogItem* buttons[] = {new PointerButtonItem("Insert", kInsertId, this, cmd::kInsertCharRef, &choice_),
                            add_cancel_button(nullptr, this)};
   layoutButtons(buttons, 2, field, nullptr, false);
   setDefaultButton(kInsertId);

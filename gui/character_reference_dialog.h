@@ -21,7 +21,6 @@ class CharacterReferenceDialog : public DialogBase {
   static constexpr int32_t kListId = 101;
   static constexpr int32_t kInsertId = 102;
   static constexpr int32_t kFieldId = 103;
-  static constexpr int16_t kInsertCharRef = 198;
 
   explicit CharacterReferenceDialog(win::HWND owner);
 

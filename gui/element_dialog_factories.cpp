@@ -3,15 +3,16 @@
 #include "gui/attribute_inspector.h"
 #include "gui/dialog_registry.h"
 #include "gui/insert_element_dialog.h"
+#include "h/command_numbers.h"
 
 namespace {
 
 DialogBase* make_insert_element(int, win::HWND parent) {
-  return new_insert_element_dialog(parent, "Insert Element", InsertElementDialog::kInsertElement);
+  return new_insert_element_dialog(parent, "Insert Element", cmd::kInsertElement);
 }
 
 DialogBase* make_change(int, win::HWND parent) {
-  return new_insert_element_dialog(parent, "Change", InsertElementDialog::kChange);
+  return new_insert_element_dialog(parent, "Change", cmd::kChange);
 }
 
 DialogBase* make_inspector(int, win::HWND parent) { return new AttributeInspector(parent); }

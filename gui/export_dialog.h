@@ -28,8 +28,6 @@ class ExportDialog : public FileChooserDialog {
  public:
   static constexpr int32_t kKind = 4;
   static constexpr int32_t kSelectionButtonId = 101;
-  static constexpr int16_t kExport = 115;
-  static constexpr int16_t kExportSelection = 116;
 
   // Extension and starting folder from the settings export_ext (".htm")
   // and export_path (".").

@@ -9,6 +9,7 @@
 #include "gui/entry_item_factory.h"
 #include "gui/list_item.h"
 #include "gui/shell_link.h"
+#include "h/command_numbers.h"
 #include "libnvlocal/app_services.h"
 #include "sgml/entity_table.h"
 
@@ -28,7 +29,7 @@ constexpr ContentType kContentTypes[] = {
 
 FigureEntitiesDialog::FigureEntitiesDialog(win::HWND owner) : EntityDialogBase("Edit Figure Entities", owner, 17) {
   const int widths[] = {0, 30};
-  addCommonItems("Figure Entities:", 8, 2, widths, kNewFigureEntity, kChangeFigureEntity, kDeleteFigureEntity);
+  addCommonItems("Figure Entities:", 8, 2, widths, cmd::kNewFigureEntity, cmd::kChangeFigureEntity, cmd::kDeleteFigureEntity);
   DialogItem* column[] = {findItem(kNameId), findItem(kCommentId),
                           new_edit_text(this, kFileNameId, "File Name:", kFieldWidth, nullptr, nullptr),
                           new_edit_text(this, kPublicNameId, "Public Name:", kFieldWidth, nullptr, nullptr)};

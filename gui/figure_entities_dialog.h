@@ -20,9 +20,6 @@ class FigureEntitiesDialog : public EntityDialogBase {
   static constexpr int32_t kFigureTypeId = 102;
   static constexpr int32_t kPublicNameId = 103;
   static constexpr int32_t kContentTypeId = 106;
-  static constexpr int16_t kChangeFigureEntity = 18;
-  static constexpr int16_t kDeleteFigureEntity = 64;
-  static constexpr int16_t kNewFigureEntity = 289;
 
   explicit FigureEntitiesDialog(win::HWND owner);
 

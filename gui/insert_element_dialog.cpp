@@ -14,6 +14,7 @@
 #include "gui/list_item.h"
 #include "gui/run_command.h"
 #include "gui/shell_link.h"
+#include "h/command_numbers.h"
 #include "libnvlocal/app_fail.h"
 #include "libnvlocal/catch_frame.h"
 #include "libnvlocal/rc_readers.h"
@@ -92,7 +93,7 @@ InsertElementDialog::InsertElementDialog(win::HWND owner, const char* title, int
                        kVisibleRows);
   list_->setHeader(kHeaderId, kHeaderTitles);
   list_->setSortColumn(0);
-  DialogItem* buttons[] = {new InsertElementButton(this, command == kInsertElement ? "Insert" : "Change", command),
+  DialogItem* buttons[] = {new InsertElementButton(this, command == cmd::kInsertElement ? "Insert" : "Change", command),
                            add_cancel_button(nullptr, this), add_help_button(nullptr, this)};
   layoutButtons(buttons, 3, list_, nullptr, false);
   setDefaultButton(kActionId);
@@ -117,7 +118,7 @@ void InsertElementDialog::fill(DocumentWindowLink* window) {
     return;
   }
   const EditableRules& rules = compiled->elementRules();
-  int kind = command_ == kChange             ? RulesChecker::kChangeList
+  int kind = command_ == cmd::kChange             ? RulesChecker::kChangeList
              : window->selectionIsCaret() ? RulesChecker::kInsertList
                                           : RulesChecker::kSurroundList;
   RulesCheckState entries(9, &rules);
@@ -190,9 +191,9 @@ std::string InsertElementDialog::selectedElementName() {
 }
 
 int16_t InsertElementDialog::commandToIssue() {
-  if (command_ != kInsertElement || !getrc_bool("include_required_elements", true)) return command_;
+  if (command_ != cmd::kInsertElement || !getrc_bool("include_required_elements", true)) return command_;
   DocumentWindowLink* window = active_document_window();
-  return window && window->selectionIsCaret() ? kInsertElementWithReq : command_;
+  return window && window->selectionIsCaret() ? cmd::kInsertElementWithReq : command_;
 }
 
 bool InsertElementDialog::canClose(int32_t id, int32_t, int32_t) {
@@ -203,7 +204,7 @@ bool InsertElementDialog::canClose(int32_t id, int32_t, int32_t) {
     case kCancelId:
       return true;
     case kHelpId:
-      show_help_context(command_ == kChange ? kChangeHelp : kInsertHelp);
+      show_help_context(command_ == cmd::kChange ? kChangeHelp : kInsertHelp);
       return false;
     default:
       break;

@@ -34,9 +34,6 @@ class InsertElementDialog : public DialogBase {
   static constexpr int32_t kActionId = 105;
   static constexpr int32_t kCancelId = 2;
   static constexpr int32_t kHelpId = 4;
-  static constexpr int16_t kInsertElement = 207;
-  static constexpr int16_t kInsertElementWithReq = 209;
-  static constexpr int16_t kChange = 23;
   // Help contexts of the two forms.
   static constexpr int kInsertHelp = 13;
   static constexpr int kChangeHelp = 11;

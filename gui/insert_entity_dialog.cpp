@@ -8,6 +8,7 @@
 #include "gui/entry_item_factory.h"
 #include "gui/item_factory.h"
 #include "gui/shell_link.h"
+#include "h/command_numbers.h"
 #include "platform/qt/dialog_ids.h"
 #include "sgml/compiled_rules.h"
 #include "sgml/declaration_ref_list.h"
@@ -26,7 +27,7 @@ class InsertEntityButton : public ButtonItem {
  public:
   explicit InsertEntityButton(InsertEntityDialog* dialog)
       : ButtonItem("Insert", nullptr, nullptr, InsertEntityDialog::kInsertId, dialog, true,
-                   InsertEntityDialog::kInsertEntity),
+                   cmd::kInsertEntity),
         dialog_(dialog) {}
   void fillRequest(CommandRequest& request) override {
     name_ = dialog_->selectedEntityName();
@@ -85,7 +86,7 @@ InsertEntityDialog::InsertEntityDialog(win::HWND owner)
   const int first = std::min(name_length() + 4, 26);
   const int widths[] = {first, 12, kListWidth - first};
   ListItem* list = new_list_item(this, kListId, "Defined Entities:", 3, widths, nullptr, nullptr, 15, false, true);
-  list->setCommand(kInsertEntity);
+  list->setCommand(cmd::kInsertEntity);
   ChoiceItem* choice = new_choice(this, kSetChoiceId, "Entity Set:", 48, list, nullptr);
   DialogItem* buttons[] = {new InsertEntityButton(this), add_cancel_button(nullptr, this)};
   layoutButtons(buttons, 2, choice, nullptr, false);

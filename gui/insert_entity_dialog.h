@@ -27,7 +27,6 @@ class InsertEntityDialog : public DialogBase {
   static constexpr int32_t kListId = 100;
   static constexpr int32_t kSetChoiceId = 101;
   static constexpr int32_t kInsertId = 102;
-  static constexpr int16_t kInsertEntity = 212;
 
   explicit InsertEntityDialog(win::HWND owner);
   ~InsertEntityDialog() override;

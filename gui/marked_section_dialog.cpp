@@ -12,6 +12,7 @@
 #include "gui/pointer_button_item.h"
 #include "gui/run_command.h"
 #include "gui/shell_link.h"
+#include "h/command_numbers.h"
 #include "sgml/name_dictionary.h"
 #include "sgml/sgml_declaration.h"
 #include "sgml/sgml_declaration_record.h"
@@ -48,7 +49,7 @@ MarkedSectionDialog::MarkedSectionDialog(win::HWND owner)
   addChoiceEntry(kChoiceId, "Text only (CDATA)", 1);
   addChoiceEntry(kChoiceId, "Text and Entities (RCDATA)", 2);
   MarkedSectionChoice* self = this;
-  DialogItem* buttons[] = {new PointerButtonItem("Insert", kButtonId, this, kInsertMarkedSection, self),
+  DialogItem* buttons[] = {new PointerButtonItem("Insert", kButtonId, this, cmd::kInsertMarkedSection, self),
                            add_cancel_button(nullptr, this)};
   layoutButtons(buttons, 2, choice, nullptr, false);
   setDefaultButton(kButtonId);
@@ -159,7 +160,7 @@ void MarkedSectionDialog::update(int flag) {
 
 bool MarkedSectionDialog::canClose(int32_t id, int32_t, int32_t) {
   if (id != kButtonId || insert_) return true;
-  CommandRequest request(kChangeMsParameters);
+  CommandRequest request(cmd::kChangeMsParameters);
   request.setPointerArg(static_cast<MarkedSectionChoice*>(this));
   dispatch_command(dispatcher_context(), request);
   return false;

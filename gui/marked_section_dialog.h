@@ -33,8 +33,6 @@ class MarkedSectionDialog : public DialogBase, public MarkedSectionChoice {
   static constexpr int32_t kListId = 104;
   static constexpr int32_t kButtonId = 107;
   static constexpr int32_t kToggleId = 109;
-  static constexpr int16_t kChangeMsParameters = 21;
-  static constexpr int16_t kInsertMarkedSection = 222;
 
   explicit MarkedSectionDialog(win::HWND owner);
 

@@ -6,6 +6,7 @@
 #include "gui/entry_item_factory.h"
 #include "gui/item_factory.h"
 #include "gui/run_command.h"
+#include "h/command_numbers.h"
 #include "libnvlocal/app_fail.h"
 #include "libnvlocal/catch_frame.h"
 #include "sgml/rules_registry.h"
@@ -56,7 +57,7 @@ bool RulesFileDialog::canClose(int32_t id, int32_t, int32_t) {
 
 void RulesFileDialog::afterCommand(int32_t id, int32_t, int32_t) {
   if (id != kImportId || !rules_) return;
-  CommandRequest request(kImport);
+  CommandRequest request(cmd::kImport);
   request.setPointerArg(dialog_registry().createDialog(kImportChooser));
   dispatch_command(dispatcher_context(), request);
 }

@@ -8,6 +8,7 @@
 #include "gui/entry_item_factory.h"
 #include "gui/item_factory.h"
 #include "gui/shell_link.h"
+#include "h/command_numbers.h"
 
 TagUsageDialog::TagUsageDialog(win::HWND owner) : DialogBase("Tag Usage", owner, nullptr, nullptr, 11, false) {
   const int widths[] = {24, 15};
@@ -16,7 +17,7 @@ TagUsageDialog::TagUsageDialog(win::HWND owner) : DialogBase("Tag Usage", owner,
   DialogItem* fields[] = {new_edit_text(this, kDirectoryId, "Directory:", 30, nullptr, nullptr),
                           new_edit_text(this, kFileId, "File:", 30, nullptr, nullptr)};
   alignLabelledColumn(fields, 2, label, nullptr);
-  DialogItem* buttons[] = {create_button(this, kSaveId, "Save Usage", kTagUsage),
+  DialogItem* buttons[] = {create_button(this, kSaveId, "Save Usage", cmd::kTagUsage),
                            new ButtonItem("Update", nullptr, nullptr, kUpdateId, this, false, 0),
                            add_cancel_button(nullptr, this)};
   layoutButtons(buttons, 3, fields[1], nullptr, false);

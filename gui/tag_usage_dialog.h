@@ -26,7 +26,6 @@ class TagUsageDialog : public DialogBase {
   static constexpr int32_t kDirectoryId = 103;
   static constexpr int32_t kFileId = 104;
   static constexpr int32_t kUpdateId = 105;
-  static constexpr int16_t kTagUsage = 419;
 
   explicit TagUsageDialog(win::HWND owner);
 

@@ -1,5 +1,6 @@
 // The command-name table: every command number of the editor and its
-// script name.
+// script name, both ways (the numbers and names are in command_table.def;
+// their constants in command_numbers.h).
 //
 // Numbers never change: menus, key maps, toolbars, macros and the
 // dispatchers store them.  0 to 438 are fixed by the static table (321 and
@@ -11,6 +12,8 @@
 #include <cstdint>
 #include <span>
 
+#include "h/command_numbers.h"
+
 struct CommandNameRecord {
   const char* name;  // null for a number without a command
   int16_t number;    // the record's place in the table
@@ -18,9 +21,6 @@ struct CommandNameRecord {
 
 // The static records, numbers 0 to 438 in order.
 std::span<const CommandNameRecord> command_name_table();
-
-constexpr int kStaticCommandCount = 439;
-constexpr int16_t kTypingCommand = -2;
 
 // The name of a number: "typing" for -2, "no-command" for 0 and for any
 // number that names no command (321, 433, numbers never added).
@@ -34,39 +34,3 @@ int command_number(const char* name);
 int add_command_name(const char* name);
 // Forgets the run-time names (for tests and for a fresh start).
 void clear_added_command_names();
-
-// The numbers the program's own code names.
-namespace cmd {
-constexpr int16_t kNoCommand = 0;
-constexpr int16_t kCommit = 36;
-constexpr int16_t kCopyFrom = 48;
-constexpr int16_t kEndCommandGroup = 109;
-constexpr int16_t kCheckSpelling = 138;
-constexpr int16_t kCheckStopWords = 142;
-constexpr int16_t kInsertElement = 207;
-constexpr int16_t kImport = 188;
-constexpr int16_t kInsertMarkedSection = 222;
-constexpr int16_t kNew = 288;
-constexpr int16_t kNextFile = 295;
-constexpr int16_t kOpen = 297;
-constexpr int16_t kPaste = 304;
-constexpr int16_t kPasteString = 306;
-constexpr int16_t kPasteStringKeepSelection = 307;
-constexpr int16_t kExit = 317;
-constexpr int16_t kRedo = 318;
-constexpr int16_t kRecordMacro = 320;
-constexpr int16_t kReplace = 326;
-constexpr int16_t kReplaceAll = 327;
-constexpr int16_t kReplaceThenFind = 329;
-constexpr int16_t kReplaceMisspelledText = 331;
-constexpr int16_t kReplaceStopText = 333;
-constexpr int16_t kReplaceThesaurus = 334;
-constexpr int16_t kReplaceWith = 336;
-constexpr int16_t kReplaceWithThenFind = 337;
-constexpr int16_t kReplacingAllWith = 338;
-constexpr int16_t kSemiForcePaste = 351;
-constexpr int16_t kGroupCommands = 416;
-constexpr int16_t kSurround = 417;
-constexpr int16_t kText = 421;
-constexpr int16_t kUndo = 431;
-}  // namespace cmd

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "h/command_numbers.h"
 #include "libnvlocal/catch_frame.h"
 #include "libpsi/arg_cursor.h"
 #include "libpsi/cons.h"
@@ -460,10 +461,10 @@ Cell* issue_command(int command, const char* name, Cell* args) {
 }
 
 Cell* set_global_styles(Cell* args) {
-  return issue_command(kGlobalPropertiesCommand, "**set-global-styles**", args);
+  return issue_command(cmd::kGlobalProperties, "**set-global-styles**", args);
 }
 
-Cell* set_styles(Cell* args) { return issue_command(kSetPropertiesCommand, "**set-styles**", args); }
+Cell* set_styles(Cell* args) { return issue_command(cmd::kSetProperties, "**set-styles**", args); }
 
 DisplayOptions* context_options() {
   StylesContext* context = current_styles_context();

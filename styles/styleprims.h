@@ -22,10 +22,6 @@
 
 class ArgCursor;
 
-// The commands the primitives issue.
-constexpr int kGlobalPropertiesCommand = 150;  // global-properties
-constexpr int kSetPropertiesCommand = 367;     // set-properties
-
 extern const ModuleDescriptor styles_module;
 // Installs the module (interpreter started, standard library loaded).
 void register_styleprims();

@@ -1,5 +1,6 @@
 #include "styles/styles_context.h"
 
+#include "h/command_numbers.h"
 #include "libpsi/arg_cursor.h"
 #include "styles/display_options.h"
 #include "styles/property_list.h"
@@ -24,13 +25,13 @@ StylesContext* set_current_styles_context(StylesContext* context) {
 
 bool DirectStylesContext::issue(int command, ArgCursor& arguments) {
   switch (command) {
-    case kGlobalPropertiesCommand: {
+    case cmd::kGlobalProperties: {
       PropertyList list = parse_global_style_list(arguments);
       arguments.finish();
       for (StyleValue& value : list) options_.setGlobalProperty(value);
       return true;
     }
-    case kSetPropertiesCommand: {
+    case cmd::kSetProperties: {
       NamedPropertyList list = parse_style_list(arguments);
       arguments.finish();
       StyleChange change = prepare_style_change(options_, std::move(list));

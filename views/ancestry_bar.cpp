@@ -216,7 +216,7 @@ void AncestryBar::handleEvent(InputEvent* event) {
   switch (event->kind()) {
     case event_kind::kActivate:
     case event_kind::kResize:
-    case 18:  // close request
+    case event_kind::kCloseWindow:
       DocPaneWindow::handleEvent(event);
       return;
     default:

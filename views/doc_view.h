@@ -49,6 +49,7 @@
 #include "document/caret_view.h"
 #include "document/rules_checked_view.h"
 #include "gui/document_window_link.h"
+#include "h/command_numbers.h"
 #include "styles/image_entry.h"
 #include "styles/style_value.h"
 #include "views/bookmark_list.h"
@@ -81,7 +82,7 @@ class DocView : public RulesCheckedView, public CaretView, public DocumentWindow
  public:
   // Command numbers with a state entry: 1 to kLastCommand, and the marks
   // menu's kFirstMarkCommand + index for each mark of the window.
-  static constexpr int kLastCommand = 438;
+  static constexpr int kLastCommand = kStaticCommandCount - 1;
   static constexpr int kFirstMarkCommand = 1000;
   static constexpr int kLastMarkCommand = 1999;
 

@@ -4,6 +4,7 @@
 // questions the shell and typing ask (ancestors, start-tag text, white
 // space around the caret, text column width), the information-manager
 // notice and the preview copy.
+#include "h/command_numbers.h"
 #include "views/doc_view.h"
 
 #include <fcntl.h>
@@ -52,10 +53,6 @@
 #include "views/window_state_record.h"
 
 namespace {
-
-constexpr int16_t kCloseFile = 34;
-constexpr int16_t kSaveAs = 344;
-constexpr int16_t kSave = 343;
 
 // One part of the window-state record stored by the window's own calls.
 class RecordPart : public PersistentObject {
@@ -426,7 +423,7 @@ bool DocView::spaceAfterCaret() {
 void DocView::notifyInfoManager(int command) {
   std::string service = getrc_string("info_mgr", "").value_or("");
   std::string topic = getrc_string("info_mgr_topic", "").value_or("");
-  const char* verb = command == kCloseFile ? "close" : command == kSaveAs ? "saveas" : "save";
+  const char* verb = command == cmd::kCloseFile ? "close" : command == cmd::kSaveAs ? "saveas" : "save";
   std::string text(verb);
   text.append(" ").append(filePath());
   // Without a conversation (no service answers) nothing happens.
@@ -555,7 +552,7 @@ bool DocView::askPreviewSave() {
   switch (view_ask_three_buttons(lines, "Save, then Preview", "Preview from temporary file", "Cancel")) {
     case 1: {
       bool suspended = suspend_macro_recording();
-      CommandRequest request(kSave);
+      CommandRequest request(cmd::kSave);
       dispatch_command(this, request);
       if (suspended) resume_macro_recording();
       if (!windowStateSaved_ || changeCount() != 0) return false;

@@ -15,7 +15,7 @@
 #include "document/document.h"
 #include "document/edit_command.h"
 #include "document/rules_checker.h"
-#include "h/command_names.h"
+#include "h/command_numbers.h"
 #include "libnvlocal/rc_lookup.h"
 #include "libnvlocal/rc_readers.h"
 #include "sgml/editable_rules.h"

@@ -2,6 +2,7 @@
 // through the table editor's hooks (doc_view_table_hooks.h).  Without the
 // hooks no set is registered, a table wrapper is still recognised by its
 // NVTABLE attribute, and the re-layouts do nothing.
+#include "h/command_numbers.h"
 #include "views/doc_view.h"
 
 #include <memory>
@@ -22,9 +23,6 @@
 #include "views/doc_view_table_hooks.h"
 
 namespace {
-
-// The command that converts the table at the selection to the table layout.
-constexpr int16_t kConvertTableFormat = 46;
 
 int role_of(const DocNode* node) {
   if (!node || node->nodeKind() != NodeKind::TablePart) return 0;
@@ -149,7 +147,7 @@ void DocView::reformatTableParts() {
   holdRedraw();
   for (DocNode* table : tables) {
     setSelection(DocLocation(table, 0, 0));
-    CommandRequest request(kConvertTableFormat);
+    CommandRequest request(cmd::kConvertTableFormat);
     if (!dispatch_command(this, request)) break;
   }
   reselect();

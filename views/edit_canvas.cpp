@@ -12,6 +12,7 @@
 #include "document/input_event.h"
 #include "document/text_node.h"
 #include "document/view_walker.h"
+#include "h/command_numbers.h"
 #include "libnvlocal/rc_readers.h"
 #include "views/doc_view.h"
 #include "views/source_view.h"
@@ -19,8 +20,6 @@
 #include "views/view_shell_hooks.h"
 
 namespace {
-
-constexpr int16_t kCloseFile = 34;
 
 // The location that selects a node in its parent.
 DocLocation selecting(DocNode* node) {
@@ -302,7 +301,7 @@ void EditCanvas::handleEvent(InputEvent* event) {
 
 void EditCanvas::closeRequest(bool flag) {
   if (flag) {
-    view_run_command(nullptr, kCloseFile);
+    view_run_command(nullptr, cmd::kCloseFile);
     return;
   }
   show(true);

@@ -8,6 +8,7 @@
 // double click).  A press left of a line selects lines, one on a tag or
 // reference marker selects the marked node, one on a table border resizes
 // the column or row.
+#include "h/command_numbers.h"
 #include "views/edit_canvas.h"
 
 #include "document/command_request.h"
@@ -25,8 +26,6 @@
 #include "views/view_shell_hooks.h"
 
 namespace {
-
-constexpr int16_t kSetSelection = 372;
 
 bool marker_hit(int32_t code) { return code >= kHitElementStart && code <= kHitMarkedEnd; }
 
@@ -133,7 +132,7 @@ void EditCanvas::rightButtonUp(InputEvent* event) {
   walker.set(static_cast<uint32_t>(offset), static_cast<uint32_t>(offset), node);
   const DocLocation& selection = docView_->selection();
   if (!walker.equals(selection) && (selection.isCaret() || !walker.isInside(selection))) {
-    CommandRequest request(kSetSelection, event);
+    CommandRequest request(cmd::kSetSelection, event);
     request.setPointerArg(&walker);
     view_offer_request(docView_, request);
   }

@@ -23,18 +23,6 @@ constexpr const char* kEnabledNames[] = {
 constexpr size_t kEnabledCount = std::size(kEnabledNames);
 constexpr size_t kTemplateCount = 20;
 
-constexpr int16_t kDropFiles = 76;
-constexpr int16_t kInterpret = 252;
-constexpr int16_t kLaunchBrowser1 = 258;
-constexpr int16_t kLaunchBrowser4 = 261;
-constexpr int16_t kMosaicPreview = 277;
-constexpr int16_t kShowTagView = 405;
-constexpr int16_t kShowWysiwygView = 408;
-constexpr int16_t kValidate = 434;
-constexpr int16_t kEditMacro = 95;
-constexpr int16_t kMacroStart = 275;
-constexpr int16_t kMacroStop = 276;
-
 const std::array<int16_t, kEnabledCount>& enabled_numbers() {
   static const std::array<int16_t, kEnabledCount> numbers = [] {
     std::array<int16_t, kEnabledCount> out{};
@@ -67,10 +55,10 @@ EditCommand* HtmlSourceDocView::commandForRequest(CommandRequest& request) {
   int16_t n = request.commandNumber();
   // The structured views' commands are the next context's to handle (the
   // list of commands only structured windows handle is empty).
-  if (n == kInterpret || n == kShowTagView || n == kShowWysiwygView) return nullptr;
-  if (n == kDropFiles) return view_paste_string_command(this);
+  if (n == cmd::kInterpret || n == cmd::kShowTagView || n == cmd::kShowWysiwygView) return nullptr;
+  if (n == cmd::kDropFiles) return view_paste_string_command(this);
   if (isTemplateCommand(n)) return view_markup_template_command(n, this);
-  if (n == kMosaicPreview) {
+  if (n == cmd::kMosaicPreview) {
     if (!request.hasArgument()) {
       if (!view_browser_is_set()) view_choose_browser_executable();
       if (view_browser_is_set()) view_show_browsers_dialog(true);
@@ -82,13 +70,13 @@ EditCommand* HtmlSourceDocView::commandForRequest(CommandRequest& request) {
     }
     return view_preview_command(n, this);
   }
-  if (n >= kLaunchBrowser1 && n <= kLaunchBrowser4) return view_preview_command(n, this);
+  if (n >= cmd::kLaunchBrowser1 && n <= cmd::kLaunchBrowser4) return view_preview_command(n, this);
   return TextDocView::commandForRequest(request);
 }
 
 void HtmlSourceDocView::setupMenu() {
   TextDocView::setupMenu();
-  setMenuItemString(kValidate, "Check &HTML");
+  setMenuItemString(cmd::kValidate, "Check &HTML");
 }
 
 void HtmlSourceDocView::updateCommandStates() {
@@ -96,7 +84,7 @@ void HtmlSourceDocView::updateCommandStates() {
   for (int16_t command : enabled_numbers()) setCommandState(command, 1);
   view_enable_only_toolbar_commands(enabled_numbers().data(), static_cast<int>(kEnabledCount));
   bool recording = view_macro_recording();
-  setCommandState(kMacroStart, recording ? 0 : 1);
-  setCommandState(kEditMacro, recording ? 0 : 1);
-  setCommandState(kMacroStop, recording ? 1 : 0);
+  setCommandState(cmd::kMacroStart, recording ? 0 : 1);
+  setCommandState(cmd::kEditMacro, recording ? 0 : 1);
+  setCommandState(cmd::kMacroStop, recording ? 1 : 0);
 }

@@ -1,6 +1,7 @@
 // HtmlView: the display box of each HTML element (form controls, rules,
 // inline images, applet and embed icons, bullets), element colours and
 // faces, inline images and the page background, double clicks.
+#include "h/command_numbers.h"
 #include "views/html_view.h"
 
 #include <cstdio>
@@ -38,8 +39,6 @@
 
 namespace {
 
-constexpr int16_t kEditAttributes = 85;
-constexpr int16_t kEditImageAttrs = 92;
 constexpr int kNoDialogKind = 12;
 
 struct InputType {
@@ -434,7 +433,7 @@ bool HtmlView::handleDoubleClick(DocNode* node) {
     return true;
   }
   if (isImageElement(node) || isElement(node, hrId())) {
-    CommandRequest request(isImageElement(node) ? kEditImageAttrs : kEditAttributes);
+    CommandRequest request(isImageElement(node) ? cmd::kEditImageAttrs : cmd::kEditAttributes);
     view_offer_request(nullptr, request);
     return true;
   }

@@ -1,6 +1,7 @@
 // HtmlView: the protected page structure, typing where only blocks are
 // allowed, the selection adjustment of both views, the elements left out
 // of insertion lists and the attribute value choosers.
+#include "h/command_numbers.h"
 #include "views/html_view.h"
 
 #include <cstring>
@@ -21,7 +22,6 @@
 
 namespace {
 
-constexpr int16_t kInsertElement = 207;
 const char* const kBlockStarts[] = {"P", "LI", "DT", "DD"};
 const char* const kInternalElements[] = {"NVTBODY", "COLDEFS", "COLDEF", "ROWS", "NV.DTC", "DATASPOT"};
 
@@ -129,7 +129,7 @@ bool HtmlView::prepareTyping(const DocLocation& location, int character) {
   if (canTypeAt(selection(), character)) return true;
   for (const char* name : kBlockStarts) {
     if (!canInsertQuietly(elementIdByName(name))) continue;
-    offerRequest(kInsertElement, name);
+    offerRequest(cmd::kInsertElement, name);
     return true;
   }
   if (document()->rulesChecker().isEmptyElement(node)) {

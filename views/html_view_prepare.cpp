@@ -9,27 +9,13 @@
 #include "document/doc_node.h"
 #include "document/doc_root_node.h"
 #include "document/document.h"
-#include "h/command_names.h"
+#include "h/command_numbers.h"
 #include "libnvlocal/app_fail.h"
 #include "libnvlocal/catch_frame.h"
 #include "libnvlocal/rc_readers.h"
 #include "views/view_shell_hooks.h"
 
 namespace {
-
-constexpr int16_t kChange = 23;
-constexpr int16_t kChangeOneAttr = 25;
-constexpr int16_t kEditAttributes = 85;
-constexpr int16_t kEditUrl = 104;
-constexpr int16_t kInsertElement = 207;
-constexpr int16_t kInsertElementWithReq = 209;
-constexpr int16_t kInsertWithAttributes = 249;
-constexpr int16_t kInsertWithReqWithAttributes = 250;
-constexpr int16_t kPaste = 304;
-constexpr int16_t kPasteString = 306;
-constexpr int16_t kSplit = 413;
-constexpr int16_t kSurround = 417;
-constexpr int16_t kSurroundWithAttributes = 418;
 
 constexpr const char* kSkeleton = "<HTML><HEAD><TITLE></TITLE></HEAD>\r<BODY></BODY></HTML>\r";
 const char* const kAddedElements[] = {"PRE", "SCRIPT", "STYLE", "TEXTAREA", "SERVER", ".COMMENT", ".PROCINS"};
@@ -65,7 +51,7 @@ void HtmlView::prepareDocument() {
   holdRedraw();
   if (only_affixes(document()->root())) {
     suspend_macro_recording();
-    offerRequest(kPasteString, kSkeleton);
+    offerRequest(cmd::kPasteString, kSkeleton);
     resume_macro_recording();
   }
   applyHideSettings();
@@ -105,7 +91,7 @@ void HtmlView::prepareDocument() {
       caret.setAtStartOfContent(body, true);
       setSelection(caret);
     }
-    offerRequest(kInsertElement, "P");
+    offerRequest(cmd::kInsertElement, "P");
     DocLocation after(selection());
     moveCaretToTextPosition(after, true);
     setSelection(after);
@@ -134,29 +120,29 @@ void HtmlView::postCommandHook(EditCommand* command, CommandRequest& request) {
   }
   DocNode* q = selection().node();
   switch (number) {
-    case kEditAttributes:
-    case kPaste:
+    case cmd::kEditAttributes:
+    case cmd::kPaste:
       if (isBulletedItem(q)) {
         refreshNodeFormat(q);
         updateViews();
         reselect();
       }
       break;
-    case kInsertElement:
-    case kInsertElementWithReq:
-    case kInsertWithAttributes:
-    case kInsertWithReqWithAttributes:
-    case kSplit:
-    case kSurround:
-    case kSurroundWithAttributes:
-    case kChange: {
+    case cmd::kInsertElement:
+    case cmd::kInsertElementWithReq:
+    case cmd::kInsertWithAttributes:
+    case cmd::kInsertWithReqWithAttributes:
+    case cmd::kSplit:
+    case cmd::kSurround:
+    case cmd::kSurroundWithAttributes:
+    case cmd::kChange: {
       bool linkElement = isAnchor(q) || isElement(q, elementIdByName("LINK")) || isElement(q, elementIdByName("BASE"));
       if (request.hasArgument() || request.hasArgCursor() || !linkElement) break;
       std::string url, target;
       auto dialog = html_view_hooks().runUrlDialog;
       if (!dialog || !dialog(&url, &target)) break;
-      offerRequest(kEditUrl, url.c_str());
-      CommandRequest attr(kChangeOneAttr);
+      offerRequest(cmd::kEditUrl, url.c_str());
+      CommandRequest attr(cmd::kChangeOneAttr);
       std::string argument = "TARGET=" + target;
       attr.setStringArg(argument.c_str());
       view_offer_request(nullptr, attr);

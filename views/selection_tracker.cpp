@@ -7,12 +7,12 @@
 #include "document/select_up_to_node.h"
 #include "document/caret_view.h"
 #include "document/view_walker.h"
+#include "h/command_numbers.h"
 #include "views/doc_view.h"
 #include "views/view_shell_hooks.h"
 #include "views/view_window.h"
 
 namespace {
-constexpr int16_t kSetSelection = 372;
 constexpr int kHitNoCaret = 15;
 constexpr int kHitNoTyping = 16;
 // How far the snap of a hit where nothing may be typed looks either way.
@@ -154,7 +154,7 @@ void SelectionTracker::release(InputEvent* event, const win::POINT& point) {
   up.setClickCount(clicks_);
   DocLocation selection(tracked_);
   selection.setActiveEnd(tracked_.activeEnd());
-  CommandRequest request(kSetSelection, &selection, &up);
+  CommandRequest request(cmd::kSetSelection, &selection, &up);
   view_offer_request(nullptr, request);
   canvas_show_span(view(), nullptr);
   RulesCheckedView* window = document();

@@ -5,10 +5,10 @@
 #include "document/input_event.h"
 #include "document/rules_checked_view.h"
 #include "document/select_up_to_node.h"
+#include "h/command_numbers.h"
 #include "views/view_shell_hooks.h"
 
 namespace {
-constexpr int16_t kSetSelection = 372;
 constexpr int kHitMargin = 1;
 constexpr int kHitBetweenNodes = 16;
 }  // namespace
@@ -79,6 +79,6 @@ void StructureViewTracker::release(InputEvent* event) {
   InputEvent up(event_kind::kMouseUp);
   if (event) up.setPosition(event->x(), event->y());
   DocLocation selection(tracked_);
-  CommandRequest request(kSetSelection, &selection, &up);
+  CommandRequest request(cmd::kSetSelection, &selection, &up);
   view_offer_request(nullptr, request);
 }

@@ -5,12 +5,12 @@
 
 #include "document/command_request.h"
 #include "document/input_event.h"
+#include "h/command_numbers.h"
 #include "platform/qt/drawing.h"
 #include "views/view_shell_hooks.h"
 #include "views/view_window.h"
 
 namespace {
-constexpr int16_t kSetColumnWidth = 356;
 constexpr int32_t kMinimumWidth = 6;
 constexpr int32_t kMinimumBorder = 3;
 constexpr int32_t kSlack = 2;
@@ -64,6 +64,6 @@ void TableResizeTracker::send(int32_t x) {
   change.rightWidth = border_.last ? 0 : std::max(border_.nextRight - x, kMinimumWidth);
   InputEvent up(event_kind::kMouseUp);
   up.setPosition(view()->docToViewX(x), view()->docToViewY(focus_.top));
-  CommandRequest request(kSetColumnWidth, &change, &up);
+  CommandRequest request(cmd::kSetColumnWidth, &change, &up);
   view_offer_request(nullptr, request);
 }

@@ -5,12 +5,12 @@
 
 #include "document/command_request.h"
 #include "document/input_event.h"
+#include "h/command_numbers.h"
 #include "platform/qt/drawing.h"
 #include "views/view_shell_hooks.h"
 #include "views/view_window.h"
 
 namespace {
-constexpr int16_t kSetRowHeight = 371;
 constexpr int32_t kMinimumBorder = 3;
 constexpr int32_t kSlack = 2;
 }  // namespace
@@ -52,7 +52,7 @@ void TableRowResizeTracker::track(int phase, const win::POINT& point) {
       RowHeightChange change{border_.row, point.y - border_.rowTop};
       InputEvent up(event_kind::kMouseUp);
       up.setPosition(view()->docToViewX(point.x), view()->docToViewY(point.y));
-      CommandRequest request(kSetRowHeight, &change, &up);
+      CommandRequest request(cmd::kSetRowHeight, &change, &up);
       view_offer_request(nullptr, request);
       return;
     }

@@ -7,6 +7,7 @@
 #include "document/command_context.h"
 #include "document/command_request.h"
 #include "document/input_event.h"
+#include "gui/message_input_event.h"
 #include "libnvlocal/app_fail.h"
 #include "libnvlocal/catch_frame.h"
 #include "platform/qt/cursors.h"
@@ -32,8 +33,6 @@ int macro_click_count = 0;
 
 namespace {
 
-constexpr int32_t kCloseWindowEvent = 18;
-
 // The event of a message to one of the view's windows; kind 0 when the
 // message is none for the view.  Only the caret-blink timer blinks, a
 // WM_CLOSE to a view's window is its close request (kind 18), and an
@@ -43,11 +42,11 @@ InputEvent view_event(ViewWindow* view, win::HWND hwnd, win::UINT message, win::
                       win::LPARAM lparam) {
   if (message == win::WM_TIMER && wparam != kCaretBlinkTimer) return InputEvent();
   if (message == win::WM_CLOSE) {
-    InputEvent close(kCloseWindowEvent);
+    InputEvent close(event_kind::kCloseWindow);
     close.setTarget(view);
     return close;
   }
-  InputEvent event = InputEvent::fromMessage(hwnd, message, wparam, lparam, view);
+  InputEvent event = input_event_from_message(hwnd, message, wparam, lparam, view);
   if (event.kind() != event_kind::kApplicationEvent) return event;
   QueuedViewRequest* record = view->takeQueuedRequest(lparam);
   if (!record) return InputEvent();
@@ -92,12 +91,12 @@ void ViewWindow::handleEvent(InputEvent* event) {
   }
   const int32_t kind = event->kind();
   switch (kind) {
-    case 2:
-    case 3:
-    case 12: {
+    case event_kind::kMouseButton1:
+    case event_kind::kMouseButton2:
+    case event_kind::kAdjustSelection: {
       bool recording = view_macro_recording();
       if (recording) {
-        if (kind == 2 && event->buttonDown()) {
+        if (kind == event_kind::kMouseButton1 && event->buttonDown()) {
           if (macro_click_count++ % 2 == 0) {
             view_beep();
           } else {
@@ -110,7 +109,7 @@ void ViewWindow::handleEvent(InputEvent* event) {
       }
       if (event->buttonDown()) {
         if (wantsSimpleClicks()) {
-          if (kind == 2) click(event);
+          if (kind == event_kind::kMouseButton1) click(event);
         } else {
           mouseLoop(event);
         }
@@ -136,13 +135,13 @@ void ViewWindow::handleEvent(InputEvent* event) {
     case event_kind::kActivate:
       activate(event->deactivating());
       return;
-    case 13:
+    case event_kind::kResize:
       resize(event);
       return;
-    case 15:
+    case event_kind::kBlinkCaret:
       blinkCaret();
       return;
-    case 17: {
+    case event_kind::kApplicationEvent: {
       auto* record = static_cast<QueuedViewRequest*>(event->target());
       if (!record) return;
       CommandRequest request(record->command, event);
@@ -150,7 +149,7 @@ void ViewWindow::handleEvent(InputEvent* event) {
       view_offer_request(static_cast<CommandContext*>(record->context), request);
       return;
     }
-    case 18:
+    case event_kind::kCloseWindow:
       closeRequest(true);
       return;
     default:
@@ -163,16 +162,12 @@ void ViewWindow::keyPress(InputEvent* event) { view_run_command(event, -2); }
 void ViewWindow::resize(InputEvent*) { reclampScroll(); }
 
 int16_t ViewWindow::commandForEvent(InputEvent* event) {
-  if (event->command() != 0) return event->command();
-  void* maps[] = {view_macro_key_map(), view_installed_key_maps(), keyMaps_[1], keyMaps_[0], view_default_key_map()};
-  for (void* map : maps)
-    if (int16_t command = view_lookup_key(map, event)) return command;
-  return 0;
+  return resolve_key_command(*event, view_key_maps(), keyMaps_);
 }
 
-void* ViewWindow::setKeyMap(void* keyMap) {
-  void* old = keyMaps_[0];
-  keyMaps_[0] = keyMap;
+const KeyBindings* ViewWindow::setKeyMap(const KeyBindings* keyMap) {
+  const KeyBindings* old = keyMaps_.first;
+  keyMaps_.first = keyMap;
   return old;
 }
 

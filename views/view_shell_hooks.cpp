@@ -30,24 +30,9 @@ void view_end_typing() {
   if (CommandContext* head = CommandContext::chainHead()) head->endTyping();
 }
 
-int16_t view_lookup_key(void* keyMap, InputEvent* event) {
-  auto* lookup = view_shell_hooks().lookupKey;
-  return lookup && keyMap ? lookup(keyMap, event) : 0;
-}
-
-void* view_macro_key_map() {
-  auto* get = view_shell_hooks().macroKeyMap;
-  return get ? get() : nullptr;
-}
-
-void* view_installed_key_maps() {
-  auto* get = view_shell_hooks().installedKeyMaps;
-  return get ? get() : nullptr;
-}
-
-void* view_default_key_map() {
-  auto* get = view_shell_hooks().defaultKeyMap;
-  return get ? get() : nullptr;
+KeyMapSet view_key_maps() {
+  auto* get = view_shell_hooks().keyMaps;
+  return get ? get() : KeyMapSet{};
 }
 
 void view_set_active_document(RulesCheckedView* document) {

@@ -15,6 +15,8 @@
 #include <cstdint>
 #include <string>
 
+#include "views/key_map_set.h"
+
 class CommandContext;
 class CommandRequest;
 class DocLocation;
@@ -47,13 +49,8 @@ struct ViewShellHooks {
   // Ends a typing run at the head of the chain (before a drag starts);
   // without it the chain head's run ends.
   void (*endTyping)() = nullptr;
-  // The command bound to the event by one key map (0: none).  The maps are
-  // opaque here; the shell owns them.
-  int16_t (*lookupKey)(void* keyMap, InputEvent* event) = nullptr;
-  // The application's macro, installed and default key maps (none each).
-  void* (*macroKeyMap)() = nullptr;
-  void* (*installedKeyMaps)() = nullptr;
-  void* (*defaultKeyMap)() = nullptr;
+  // The application's key maps as they are now (none: no map binds a key).
+  KeyMapSet (*keyMaps)() = nullptr;
   // Makes the document window the active one.
   void (*setActiveDocument)(RulesCheckedView* document) = nullptr;
   // An information alert of the lines (ended by null); returns when closed.
@@ -117,10 +114,7 @@ ViewShellHooks& view_shell_hooks();
 void view_run_command(InputEvent* event, int16_t command);
 void view_offer_request(CommandContext* context, CommandRequest& request);
 void view_end_typing();
-int16_t view_lookup_key(void* keyMap, InputEvent* event);
-void* view_macro_key_map();
-void* view_installed_key_maps();
-void* view_default_key_map();
+KeyMapSet view_key_maps();
 void view_set_active_document(RulesCheckedView* document);
 void view_show_info_alert(const char* const* lines);
 bool view_macro_recording();

@@ -28,6 +28,7 @@
 
 #include "gui/control_window.h"
 #include "platform/qt/win_types.h"
+#include "views/key_map_set.h"
 #include "views/view_caret_list.h"
 #include "views/view_user_data.h"
 
@@ -281,8 +282,9 @@ class ViewWindow : public ControlWindow {
   // Looks the event's command up: its own, then the macro, installed,
   // second, first and default key maps.
   int16_t commandForEvent(InputEvent* event);
-  void* setKeyMap(void* keyMap);
-  void setSecondKeyMap(void* keyMap) { keyMaps_[1] = keyMap; }
+  // The view's own first map; answers the one it replaces.
+  const KeyBindings* setKeyMap(const KeyBindings* keyMap);
+  void setSecondKeyMap(const KeyBindings* keyMap) { keyMaps_.second = keyMap; }
   // Posts a queued request (command, argument, context) to the drawing
   // window; delivered as an application event.  False without a window.
   bool postRequest(int16_t command, void* argument, void* context);
@@ -420,7 +422,7 @@ class ViewWindow : public ControlWindow {
   win::POINT dragStart_;
   win::POINT dragPrevious_;
   win::POINT dragCurrent_;
-  void* keyMaps_[2] = {nullptr, nullptr};
+  ViewKeyMaps keyMaps_;
   std::vector<QueuedViewRequest*> queued_;
 };
 

@@ -14,6 +14,7 @@
 #include "document/validate_by_parsing.h"
 #include "gui/dialog_registry.h"
 #include "gui/file_chooser_dialog.h"
+#include "h/command_numbers.h"
 #include "libnvlocal/app_fail.h"
 #include "libnvlocal/app_services.h"
 #include "libnvlocal/catch_frame.h"
@@ -25,12 +26,12 @@
 namespace {
 
 bool is_dms_command(int16_t number) {
-  return number == ExportCommand::kDmsExport || number == ExportCommand::kDmsSaveAs;
+  return number == cmd::kDmsExport || number == cmd::kDmsSaveAs;
 }
 
 bool is_save_command(int16_t number) {
-  return number == ExportCommand::kSave || number == ExportCommand::kSaveAs || number == ExportCommand::kDmsSave ||
-         number == ExportCommand::kDmsSaveAs;
+  return number == cmd::kSave || number == cmd::kSaveAs || number == cmd::kDmsSave ||
+         number == cmd::kDmsSaveAs;
 }
 
 // The dialog a command without arguments shows: save-as's for the saves,
@@ -55,14 +56,14 @@ const char* dialog_path(void* pointer) {
 }  // namespace
 
 ExportCommand::ExportCommand(int16_t number, DocView* window)
-    : EditCommand(number, window), selectionOnly_(number == kExportSelection), window_(window) {}
+    : EditCommand(number, window), selectionOnly_(number == cmd::kExportSelection), window_(window) {}
 
 ExportCommand::~ExportCommand() = default;
 
 void ExportCommand::readArguments(CommandRequest& request) {
   const char* path = nullptr;
   if (ArgCursor* cursor = request.argCursor()) {
-    if (cursor->atEnd() && (commandNumber() == kSave || commandNumber() == kDmsSave)) {
+    if (cursor->atEnd() && (commandNumber() == cmd::kSave || commandNumber() == cmd::kDmsSave)) {
       // A replayed "(save)": the window's own file.
       path = window_->filePath();
     } else {
@@ -142,14 +143,14 @@ void ExportCommand::writeFile() {
 
 void ExportCommand::afterWriting() {
   switch (commandNumber()) {
-    case kDmsExport:
+    case cmd::kDmsExport:
       if (DmsDocument* dms = window_->dmsDocument()) odma_save_document(dms);
       break;
-    case kDmsSave:
-    case kDmsSaveAs:
+    case cmd::kDmsSave:
+    case cmd::kDmsSaveAs:
       if (window_->dmsDocument()) window_->checkDmsDocument(nullptr);
       break;
-    case kSaveAs:
+    case cmd::kSaveAs:
       window_->dropDmsDocument();
       break;
     default:
@@ -209,7 +210,7 @@ void HtmlSaveCommand::doIt() {
   DocView* w = window();
   if (!confirmMarkup()) return raise_failure(&cancel_failure());
   int16_t number = commandNumber();
-  if ((number == kSave || number == kDmsSave) && backup_wanted()) make_backup_copy(path().c_str());
+  if ((number == cmd::kSave || number == cmd::kDmsSave) && backup_wanted()) make_backup_copy(path().c_str());
   if (failure_pending()) return;
   w->commitHistory();
   w->closeFile();

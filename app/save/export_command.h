@@ -31,13 +31,6 @@ class DmsDocument;
 
 class ExportCommand : public EditCommand {
  public:
-  static constexpr int16_t kDmsExport = 53;
-  static constexpr int16_t kDmsSave = 57;
-  static constexpr int16_t kDmsSaveAs = 58;
-  static constexpr int16_t kExport = 115;
-  static constexpr int16_t kExportSelection = 116;
-  static constexpr int16_t kSave = 343;
-  static constexpr int16_t kSaveAs = 344;
   static constexpr int kSaveAsDialog = 2;
   static constexpr int kExportDialog = 4;
 

@@ -9,6 +9,7 @@
 #include "document/command_request.h"
 #include "document/command_shell_hooks.h"
 #include "document/macro_text.h"
+#include "h/command_numbers.h"
 #include "libnvlocal/app_fail.h"
 #include "libnvlocal/catch_frame.h"
 #include "libnvlocal/memory_stream.h"
@@ -22,7 +23,7 @@ SaveCommand::~SaveCommand() = default;
 void SaveCommand::readArguments(CommandRequest& request) {
   const char* path = nullptr;
   if (ArgCursor* cursor = request.argCursor()) {
-    if (cursor->atEnd() && (commandNumber() == kSave || commandNumber() == kDmsSave))
+    if (cursor->atEnd() && (commandNumber() == cmd::kSave || commandNumber() == cmd::kDmsSave))
       path = window_->filePath();  // a replayed "(save)"
     else
       path = cursor->getString();
@@ -40,7 +41,7 @@ void SaveCommand::readArguments(CommandRequest& request) {
 }
 
 std::string SaveCommand::makeMacroString() {
-  if (commandNumber() == kSave) return format_command_call(commandName(), nullptr, false);
+  if (commandNumber() == cmd::kSave) return format_command_call(commandName(), nullptr, false);
   return format_command_call(commandName(), path_.c_str(), true);
 }
 
@@ -55,7 +56,7 @@ void SaveCommand::showProgress(const char* text) {
 }
 
 void SaveCommand::save() {
-  bool backup = commandNumber() == kSave && backup_wanted();
+  bool backup = commandNumber() == cmd::kSave && backup_wanted();
   showProgress("Saving...");
   // On a failure the status line is cleared and the old file held again;
   // the failure travels on.
@@ -78,11 +79,11 @@ void SaveCommand::saveSteps(bool backup) {
   if (failure_pending()) return;
   if (backup) make_backup_copy(path_.c_str());
   if (failure_pending()) return;
-  if (commandNumber() == kSaveAs) window_->dropDmsDocument();
+  if (commandNumber() == cmd::kSaveAs) window_->dropDmsDocument();
   write_file_replacing(
       path_.c_str(), [this](ObjectStream& stream) { write_document_file(stream, *window_); }, !window_->hasRules());
   if (failure_pending()) return;
-  if ((commandNumber() == kDmsSave || commandNumber() == kDmsSaveAs) && window_->dmsDocument())
+  if ((commandNumber() == cmd::kDmsSave || commandNumber() == cmd::kDmsSaveAs) && window_->dmsDocument())
     window_->checkDmsDocument(nullptr);
   if (failure_pending()) return;
   std::string saved = path_;

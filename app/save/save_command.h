@@ -24,10 +24,6 @@ class DocView;
 
 class SaveCommand : public EditCommand {
  public:
-  static constexpr int16_t kDmsSave = 57;
-  static constexpr int16_t kDmsSaveAs = 58;
-  static constexpr int16_t kSave = 343;
-  static constexpr int16_t kSaveAs = 344;
   static constexpr int kSaveAsDialog = 2;
   // Free bytes that must remain after the save.
   static constexpr long long kSpareBytes = 2047;

@@ -16,6 +16,7 @@
 #include "document/extension_sets.h"
 #include "document/rules_checker.h"
 #include "document/validate_by_parsing.h"
+#include "h/command_numbers.h"
 #include "libnvlocal/app_fail.h"
 #include "libnvlocal/app_services.h"
 #include "libnvlocal/catch_frame.h"
@@ -41,7 +42,7 @@ bool ValidateCommand::checkRulesFirst() {
   bool accepted = false;
   catch_frame(
       [&] {
-        CommandRequest request(kCheckRules);
+        CommandRequest request(cmd::kCheckRules);
         accepted = dispatch_command(view_, request);
       },
       [] {

@@ -21,8 +21,6 @@ class ExtensionSets;
 
 class ValidateCommand : public EditCommand {
  public:
-  static constexpr int16_t kValidate = 434;
-  static constexpr int16_t kCheckRules = 31;
 
   ValidateCommand(int16_t number, DocView* view);
 

@@ -7,6 +7,7 @@
 #include "app/windows/main_frame.h"
 #include "app/windows/menu_bar.h"
 #include "document/input_event.h"
+#include "gui/message_input_event.h"
 #include "platform/qt/dialog_manager.h"
 #include "platform/qt/messages.h"
 #include "platform/qt/window_state.h"
@@ -46,8 +47,11 @@ bool DialogHostFrame::isDialogMessage(win::MSG* msg) {
 
 bool DialogHostFrame::translateKey(win::MSG* msg) {
   if (msg->message != win::WM_KEYDOWN) return false;
-  InputEvent event = InputEvent::fromMessage(msg->hwnd, msg->message, msg->wParam, msg->lParam, this);
-  if (event.command() == 0) return false;
+  InputEvent event = input_event_from_message(msg->hwnd, msg->message, msg->wParam, msg->lParam, this);
+  if (event.command() == 0) {
+    note_unbound_key_down(*msg);
+    return false;
+  }
   GeneralApplication* application = the_application();
   if (!application) return false;
   application->runCommand(&event, event.command());

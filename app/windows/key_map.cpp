@@ -207,12 +207,12 @@ KeyMap* set_macro_key_map(KeyMap* map) {
 
 KeyMap* installed_key_maps() { return g_installed_maps; }
 
+KeyMapSet shell_key_maps() { return {g_macro_map, g_installed_maps, &default_key_map()}; }
+
 int16_t lookup_key_command(const InputEvent& event) {
-  const KeyMap* maps[] = {g_macro_map, g_installed_maps, &default_key_map()};
-  for (const KeyMap* map : maps)
-    if (map)
-      if (int16_t command = map->lookupEvent(event)) return command;
-  return 0;
+  InputEvent unbound(event);
+  unbound.setBoundCommand(0);
+  return resolve_key_command(unbound, shell_key_maps());
 }
 
 // ---- text forms ----
@@ -357,12 +357,7 @@ const char* KeyBinding::keyPart() const {
 
 void connect_view_key_maps() {
   ViewShellHooks& hooks = view_shell_hooks();
-  hooks.lookupKey = [](void* map, InputEvent* event) -> int16_t {
-    return map ? static_cast<KeyMap*>(map)->lookupEvent(*event) : 0;
-  };
-  hooks.macroKeyMap = [] { return static_cast<void*>(macro_key_map()); };
-  hooks.installedKeyMaps = [] { return static_cast<void*>(installed_key_maps()); };
-  hooks.defaultKeyMap = [] { return static_cast<void*>(&default_key_map()); };
+  hooks.keyMaps = shell_key_maps;
   set_key_command_resolver([](InputEvent* event) -> int16_t {
     if (ViewWindow* view = ViewWindow::blinkOwner()) return view->commandForEvent(event);
     return lookup_key_command(*event);

@@ -17,6 +17,7 @@
 
 #include "libnvlocal/fixed_array.h"
 #include "libnvlocal/script_obj.h"
+#include "views/key_map_set.h"
 
 class InputEvent;
 
@@ -36,7 +37,7 @@ struct KeyTableEntry {
   int16_t command;
 };
 
-class KeyMap : public FixedArray {
+class KeyMap : public FixedArray, public KeyBindings {
  public:
   static constexpr uint16_t kEntrySize = 6;
 
@@ -57,6 +58,7 @@ class KeyMap : public FixedArray {
   // chained after this one; 0 when none binds it.
   int16_t lookup(int32_t key, bool meta, bool shift, bool control, bool command) const;
   int16_t lookupEvent(const InputEvent& event) const;
+  int16_t commandFor(const InputEvent& event) const override { return lookupEvent(event); }
 
   uint16_t entryCount() const { return elementCount(); }
   uint32_t keyAt(uint16_t i) const;
@@ -96,7 +98,10 @@ KeyMap* macro_key_map();
 KeyMap* set_macro_key_map(KeyMap* map);
 // The head of the chain of installed maps (none when empty).
 KeyMap* installed_key_maps();
-// The application-level look-up of the event's key (0: unbound).
+// The application's maps as the views see them: macro, installed, default.
+KeyMapSet shell_key_maps();
+// The application-level look-up of the event's key through those maps,
+// whatever command the event carries (0: unbound).
 int16_t lookup_key_command(const InputEvent& event);
 
 // Text forms of keys: "Cmd+", "Ctrl+", "Meta+", "Shift+" prefixes in this
@@ -151,8 +156,7 @@ class KeyBinding : public ObjectBase {
   int32_t key_ = 0;
 };
 
-// Gives the views the shell's key maps (their look-up of a map, and the
-// macro, installed and default maps), and input events their key-command
-// resolver: the view owning the caret through its own chain of maps, else
+// Gives the views the shell's key maps, and input events their key-command
+// resolver: the view owning the caret through its own maps as well, else
 // lookup_key_command.
 void connect_view_key_maps();

@@ -1,6 +1,7 @@
 #include "app/windows/main_frame.h"
 
 #include "document/input_event.h"
+#include "gui/message_input_event.h"
 #include "gui/shell_link.h"
 #include "platform/profiles.h"
 #include "platform/qt/messages.h"
@@ -77,7 +78,7 @@ void MainFrame::broadcastEvent(win::HWND window, win::UINT message, win::WPARAM 
   if (!active) return;
   for (ViewWindow* pane : active->views()) {
     if (!pane->handle() || !win::is_window_visible(pane->handle())) continue;
-    InputEvent event = InputEvent::fromMessage(window, message, wparam, lparam, pane);
+    InputEvent event = input_event_from_message(window, message, wparam, lparam, pane);
     pane->resize(&event);
   }
 }

@@ -20,7 +20,7 @@
 #include "document/command_request.h"
 #include "document/input_event.h"
 #include "gui/toolbar_window.h"
-#include "h/command_names.h"
+#include "h/command_numbers.h"
 #include "platform/qt/clipboard.h"
 #include "platform/qt/def_window_proc.h"
 #include "platform/qt/drawing.h"
@@ -41,7 +41,6 @@
 
 namespace {
 
-constexpr int kMdiNext = 270;
 constexpr win::UINT kMdiClientId = 1;
 constexpr int kEdge = 2;
 
@@ -99,7 +98,7 @@ void create_mdi_client(win::HWND hwnd) {
   if (!client) return;
   win::HMENU bar = win::get_menu(hwnd);
   win::send_message(client, win::WM_MDISETMENU, bar.value, 0);
-  win::HMENU windows = menu_popup_with(bar, kMdiNext);
+  win::HMENU windows = menu_popup_with(bar, cmd::kMdiNext);
   win::send_message(client, win::WM_MDISETMENU, bar.value, windows.value);
 }
 

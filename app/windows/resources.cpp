@@ -2,6 +2,7 @@
 
 #include <iterator>
 
+#include "h/command_numbers.h"
 #include "platform/qt/accelerators.h"
 #include "platform/qt/keys.h"
 #include "platform/qt/menus.h"
@@ -9,16 +10,10 @@
 
 namespace {
 
-constexpr win::WORD kOpen = 297;
-constexpr win::WORD kImport = 188;
-constexpr win::WORD kExit = 317;
-constexpr win::WORD kShowInvisibles = 399;
-constexpr win::WORD kShowTags = 406;
-
 // Shortcuts shown in the menu labels that the key maps leave alone.
 const win::ACCEL kAccelerators[] = {
-    {win::FVIRTKEY | win::FALT | win::FCONTROL, 'I', kShowInvisibles},  // Alt+Ctrl+I
-    {win::FVIRTKEY | win::FALT | win::FCONTROL, 'T', kShowTags},        // Alt+Ctrl+T
+    {win::FVIRTKEY | win::FALT | win::FCONTROL, 'I', cmd::kShowInvisibles},  // Alt+Ctrl+I
+    {win::FVIRTKEY | win::FALT | win::FCONTROL, 'T', cmd::kShowTags},        // Alt+Ctrl+T
 };
 
 struct ClassMenuEntry {
@@ -27,10 +22,10 @@ struct ClassMenuEntry {
 };
 
 const ClassMenuEntry kFileColumn[] = {
-    {"&Open...\tCtrl+O", kOpen},
-    {"&Import...", kImport},
+    {"&Open...\tCtrl+O", cmd::kOpen},
+    {"&Import...", cmd::kImport},
     {"-", 0},
-    {"E&xit\tCtrl+Q", kExit},
+    {"E&xit\tCtrl+Q", cmd::kExit},
 };
 
 }  // namespace

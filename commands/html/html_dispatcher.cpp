@@ -5,16 +5,13 @@
 #include "commands/html/html_selection_rows.h"
 #include "commands/html/html_window_hooks.h"
 #include "document/command_request.h"
+#include "h/command_numbers.h"
 #include "views/html_view.h"
 
 namespace {
 
-constexpr int16_t kSelectAll = 349;
-constexpr int16_t kShowTagView = 405;
-constexpr int16_t kShowWysiwygView = 408;
-
 bool answered_by_html_window(int number) {
-  return number == kSelectAll || number == kShowTagView || number == kShowWysiwygView;
+  return number == cmd::kSelectAll || number == cmd::kShowTagView || number == cmd::kShowWysiwygView;
 }
 
 }  // namespace

@@ -7,21 +7,18 @@
 #include "commands/html/html_insert_element_command.h"
 #include "commands/html/html_surround_command.h"
 #include "document/command_request.h"
+#include "h/command_numbers.h"
 #include "libnvlocal/rc_readers.h"
 #include "views/doc_view.h"
 
 namespace {
-
-constexpr int16_t kInsertElement = 207;
-constexpr int16_t kInsertElementWithReq = 209;
-constexpr int16_t kSurround = 417;
 
 bool names(const char* text, const char* name) { return text && strcasecmp(text, name) == 0; }
 
 }  // namespace
 
 bool is_html_element_request(int number) {
-  return number == kInsertElement || number == kInsertElementWithReq || number == kSurround;
+  return number == cmd::kInsertElement || number == cmd::kInsertElementWithReq || number == cmd::kSurround;
 }
 
 EditCommand* html_element_command_for_request(DocView& view, CommandRequest& request) {
@@ -30,13 +27,13 @@ EditCommand* html_element_command_for_request(DocView& view, CommandRequest& req
   if (!request.hasArgCursor() && !request.hasArgument()) return nullptr;
   if (!view.hasRules() || view.isReadOnlyAt()) return nullptr;
   const char* text = request.stringArg();
-  if (names(text, "APPLET") || (number == kInsertElementWithReq && names(text, "TABLE"))) return nullptr;
+  if (names(text, "APPLET") || (number == cmd::kInsertElementWithReq && names(text, "TABLE"))) return nullptr;
   if (view.selection().isCaret()) {
-    if (number == kSurround)
-      number = getrc_bool("include_required_elements", true) ? kInsertElementWithReq : kInsertElement;
+    if (number == cmd::kSurround)
+      number = getrc_bool("include_required_elements", true) ? cmd::kInsertElementWithReq : cmd::kInsertElement;
     request.setCommandNumber(number);
     return new HtmlInsertElementCommand(number, &view);
   }
-  request.setCommandNumber(kSurround);
-  return new HtmlSurroundCommand(kSurround, &view);
+  request.setCommandNumber(cmd::kSurround);
+  return new HtmlSurroundCommand(cmd::kSurround, &view);
 }

@@ -8,24 +8,13 @@
 #include "commands/html/toggle_tag_view_command.h"
 #include "commands/selection_rows.h"
 #include "document/command_request.h"
+#include "h/command_numbers.h"
 #include "views/doc_view.h"
-
-namespace {
-enum Row : int16_t {
-  kExtendToEnd = 130,
-  kExtendToStart = 135,
-  kSelectAll = 349,
-  kSelectElement = 350,
-  kShowTagView = 405,
-  kShowTags = 406,
-  kShowWysiwygView = 408,
-};
-}  // namespace
 
 bool is_html_selection_request(int number) {
   switch (number) {
-    case kExtendToEnd: case kExtendToStart: case kSelectAll: case kSelectElement: case kShowTagView: case kShowTags:
-    case kShowWysiwygView:
+    case cmd::kExtendToEnd: case cmd::kExtendToStart: case cmd::kSelectAll: case cmd::kSelectElement: case cmd::kShowTagView: case cmd::kShowTags:
+    case cmd::kShowWysiwygView:
       return true;
     default:
       return false;
@@ -36,19 +25,19 @@ EditCommand* html_selection_command_for_request(CommandRequest& request, RulesCh
   int16_t number = request.commandNumber();
   auto* docView = dynamic_cast<DocView*>(window);
   switch (number) {
-    case kExtendToEnd:
+    case cmd::kExtendToEnd:
       return new HtmlExtendToEndCommand(number, window);
-    case kExtendToStart:
+    case cmd::kExtendToStart:
       return new HtmlExtendToStartCommand(number, window);
-    case kSelectAll:
+    case cmd::kSelectAll:
       return new HtmlSelectAllCommand(number, window);
-    case kSelectElement:
+    case cmd::kSelectElement:
       return new HtmlSelectElementCommand(number, window);
-    case kShowTagView:
-    case kShowWysiwygView:
-      if (html_tags_view(window) == (number == kShowWysiwygView)) return new ToggleTagViewCommand(number, window);
+    case cmd::kShowTagView:
+    case cmd::kShowWysiwygView:
+      if (html_tags_view(window) == (number == cmd::kShowWysiwygView)) return new ToggleTagViewCommand(number, window);
       return nullptr;
-    case kShowTags:
+    case cmd::kShowTags:
       return docView ? new ShowTagsKeepScrollCommand(number, docView) : nullptr;
     default:
       return selection_command_for_request(request, window);

@@ -3,12 +3,9 @@
 #include "commands/html/html_window_hooks.h"
 #include "document/command_request.h"
 #include "document/rules_checked_view.h"
+#include "h/command_numbers.h"
 #include "libpsi/arg_cursor.h"
 #include "views/doc_view.h"
-
-namespace {
-constexpr int16_t kShowWysiwygView = 408;
-}  // namespace
 
 ToggleTagViewCommand::ToggleTagViewCommand(int16_t number, RulesCheckedView* window)
     : EditCommand(number, window), window_(window) {
@@ -16,7 +13,7 @@ ToggleTagViewCommand::ToggleTagViewCommand(int16_t number, RulesCheckedView* win
 }
 
 void ToggleTagViewCommand::readArguments(CommandRequest& request) {
-  if (commandNumber() == kShowWysiwygView) tags_ = 0;
+  if (commandNumber() == cmd::kShowWysiwygView) tags_ = 0;
   if (ArgCursor* cursor = request.argCursor()) cursor->finish();
 }
 

@@ -20,6 +20,7 @@
 #include "document/doc_writer_settings.h"
 #include "document/document_object.h"
 #include "document/input_event.h"
+#include "h/command_numbers.h"
 #include "libnvlocal/rc_init.h"
 #include "libpsi/gcprot.h"
 #include "libpsi/glob.h"

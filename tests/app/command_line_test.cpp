@@ -11,6 +11,7 @@
 #include "document/command_dispatch.h"
 #include "document/command_request.h"
 #include "document/null_context.h"
+#include "h/command_numbers.h"
 #include "libnvlocal/rc_init.h"
 #include "sgml/sgml_parser.h"
 

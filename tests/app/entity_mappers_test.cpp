@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "app/entity_mappers.h"
-#include "app/export_settings_reader.h"
+#include "app/headless/entity_mappers.h"
+#include "app/headless/export_settings_reader.h"
 #include "document/char_entities.h"
 #include "document/doc_writer_settings.h"
 #include "libnvlocal/rc_init.h"

@@ -26,6 +26,7 @@
 #include "document/command_request.h"
 #include "gui/dialog_registry.h"
 #include "gui/file_chooser_dialog.h"
+#include "h/command_numbers.h"
 #include "libnvlocal/rc_init.h"
 #include "libnvlocal/rc_lookup.h"
 #include "libpsi/cell.h"

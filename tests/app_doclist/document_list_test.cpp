@@ -29,6 +29,7 @@
 #include "document/document_object.h"
 #include "document/null_context.h"
 #include "gui/list_item.h"
+#include "h/command_numbers.h"
 #include "platform/qt/menus.h"
 #include "platform/qt/test_support.h"
 #include "qv_test_paths.h"
@@ -38,12 +39,6 @@
 #include "views/view_shell_hooks.h"
 
 namespace {
-
-constexpr int kNextFile = 295;
-constexpr int kMdiNext = 270;
-constexpr int kCloseFile = 34;
-constexpr int kPreferences = 312;
-constexpr int kAccessibility = 438;
 
 EditorApplication& application() {
   app_test::ApplicationSetup setup;
@@ -82,19 +77,19 @@ win::HMENU make_menu() {
   win::HMENU file = win::create_popup_menu();
   win::append_menu(file, win::MF_STRING, 288, "New");
   win::append_menu(file, win::MF_STRING, 297, "Open");
-  win::append_menu(file, win::MF_STRING, kCloseFile, "Close");
+  win::append_menu(file, win::MF_STRING, cmd::kCloseFile, "Close");
   win::append_menu(file, win::MF_STRING, 317, "Exit");
   win::append_menu(bar, win::MF_POPUP, file.value, "File");
   win::HMENU view = win::create_popup_menu();
   for (int command : {408, 405, 395, 385}) win::append_menu(view, win::MF_STRING, static_cast<uintptr_t>(command), "v");
   win::append_menu(bar, win::MF_POPUP, view.value, "View");
   win::HMENU tools = win::create_popup_menu();
-  win::append_menu(tools, win::MF_STRING, kPreferences, "Options");
+  win::append_menu(tools, win::MF_STRING, cmd::kPreferences, "Options");
   win::append_menu(tools, win::MF_STRING, 320, "Record");
   win::append_menu(bar, win::MF_POPUP, tools.value, "Tools");
   win::HMENU window = win::create_popup_menu();
-  win::append_menu(window, win::MF_STRING, kMdiNext, "Next Window");
-  win::append_menu(window, win::MF_STRING, kNextFile, "Next File");
+  win::append_menu(window, win::MF_STRING, cmd::kMdiNext, "Next Window");
+  win::append_menu(window, win::MF_STRING, cmd::kNextFile, "Next File");
   win::append_menu(window, win::MF_SEPARATOR, 0, nullptr);
   win::append_menu(bar, win::MF_POPUP, window.value, "Window");
   return bar;
@@ -183,7 +178,7 @@ class DocumentListTest : public ::testing::Test {
   }
 
   std::vector<std::string> windowEntries() {
-    std::vector<std::string> all = items(menu_popup_with(test_menu, kNextFile));
+    std::vector<std::string> all = items(menu_popup_with(test_menu, cmd::kNextFile));
     return std::vector<std::string>(all.begin() + 3, all.end());  // past mdi-next, next-file, separator
   }
 
@@ -288,7 +283,7 @@ TEST_F(DocumentListTest, WindowEntriesAndNextFileGoThroughTheDispatcher) {
   EXPECT_EQ(active_document(), third);
   EXPECT_TRUE(send(3003));
   EXPECT_EQ(active_document(), third);
-  EXPECT_TRUE(send(kNextFile, second));
+  EXPECT_TRUE(send(cmd::kNextFile, second));
   EXPECT_EQ(active_document(), second);
 }
 
@@ -309,24 +304,24 @@ TEST_F(DocumentListTest, ARecentEntryOfAnOpenFileBringsItsWindowForward) {
 TEST_F(DocumentListTest, TheMenuSetUpEnablesTheApplicationsItems) {
   app_->setMenuNeedsSetup(true);
   app_->setupMenu();
-  for (int on : {288, 297, 317, 320}) EXPECT_FALSE(menu_is_grayed(test_menu, on)) << on;
-  for (int off : {kCloseFile, kNextFile, 408}) EXPECT_TRUE(menu_is_grayed(test_menu, off)) << off;
+  for (int on : {cmd::kNew, cmd::kOpen, cmd::kExit, cmd::kRecordMacro}) EXPECT_FALSE(menu_is_grayed(test_menu, on)) << on;
+  for (int off : {cmd::kCloseFile, cmd::kNextFile, cmd::kShowWysiwygView}) EXPECT_TRUE(menu_is_grayed(test_menu, off)) << off;
   // Enabled by the layers, then grayed: the Options sheet comes later.
-  EXPECT_TRUE(menu_is_grayed(test_menu, kPreferences));
+  EXPECT_TRUE(menu_is_grayed(test_menu, cmd::kPreferences));
   EXPECT_EQ(menu_item_text(test_menu, 320), "&Record New Macro");
   EXPECT_FALSE(app_->menuNeedsSetup());
 
   CountingWindow* one = add("a.htm");
   app_->setupMenu();
-  EXPECT_FALSE(menu_is_grayed(test_menu, kCloseFile));
-  EXPECT_TRUE(menu_is_grayed(test_menu, kNextFile));
+  EXPECT_FALSE(menu_is_grayed(test_menu, cmd::kCloseFile));
+  EXPECT_TRUE(menu_is_grayed(test_menu, cmd::kNextFile));
   EXPECT_TRUE(menu_is_checked(test_menu, 405));  // tags are shown at first
   EXPECT_FALSE(menu_is_checked(test_menu, 408));
   one->setShowTags(false);
   add("b.htm");
   app_->setActiveDocument(one);
   app_->setupMenu();
-  EXPECT_FALSE(menu_is_grayed(test_menu, kNextFile));
+  EXPECT_FALSE(menu_is_grayed(test_menu, cmd::kNextFile));
   EXPECT_FALSE(menu_is_grayed(test_menu, 3001));
   EXPECT_TRUE(menu_is_checked(test_menu, 408));
 
@@ -349,7 +344,7 @@ TEST_F(DocumentListTest, NoSetUpWhenNothingAsksForIt) {
 // The accessibility item follows its setting: inserted after Options with
 // a separator, removed with it again.
 TEST_F(DocumentListTest, TheAccessibilityItemFollowsItsSetting) {
-  win::HMENU tools = menu_popup_with(test_menu, kPreferences);
+  win::HMENU tools = menu_popup_with(test_menu, cmd::kPreferences);
   std::vector<std::string> before = items(tools);
   app_settings().activate_acctools = true;
   for (int pass = 0; pass < 2; ++pass) {
@@ -359,11 +354,11 @@ TEST_F(DocumentListTest, TheAccessibilityItemFollowsItsSetting) {
   EXPECT_EQ(items(tools), (std::vector<std::string>{"312 Options", "438 Visual Dynamic &Keyboard...\tCtrl+T", "0 ",
                                                     "320 &Record New Macro"}));
   // Grayed until the accessibility tools exist.
-  EXPECT_TRUE(menu_is_grayed(test_menu, kAccessibility));
+  EXPECT_TRUE(menu_is_grayed(test_menu, cmd::kAccessibilityTools));
   app_settings().activate_acctools = false;
   app_->setMenuNeedsSetup(true);
   app_->setupMenu();
-  EXPECT_FALSE(menu_has_item(test_menu, kAccessibility));
+  EXPECT_FALSE(menu_has_item(test_menu, cmd::kAccessibilityTools));
   EXPECT_EQ(items(tools).size(), before.size());
 }
 

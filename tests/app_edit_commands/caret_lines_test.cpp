@@ -10,14 +10,13 @@
 #include "document/doc_root_node.h"
 #include "document/document.h"
 #include "document/text_node.h"
+#include "h/command_numbers.h"
 #include "views/doc_view.h"
 #include "views/edit_canvas.h"
 #include "views/view_caret_list.h"
 
 namespace edit_test {
 namespace {
-
-constexpr int kShowWysiwygView = 408;
 
 // A heading that wraps, a paragraph whose last line is short, a list
 // whose first item wraps, preformatted lines and a last short paragraph.
@@ -75,7 +74,7 @@ TEST_F(CaretLinesTest, DownAndUpVisitEveryTextLineOnceInBothViews) {
   for (bool wysiwyg : {false, true}) {
     SCOPED_TRACE(wysiwyg ? "WYSIWYG view" : "tags view");
     ASSERT_NE(open(kPage), nullptr) << alerts();
-    if (wysiwyg) play({menu(kShowWysiwygView)});
+    if (wysiwyg) play({menu(cmd::kShowWysiwygView)});
     const std::vector<int32_t> lines = textLines();
     ASSERT_GT(lines.size(), 8u);
     // From the first line, far right, so that most lines are shorter.

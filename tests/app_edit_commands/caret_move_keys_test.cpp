@@ -7,6 +7,7 @@
 #include "edit_fixture.h"
 #include "document/doc_location.h"
 #include "document/doc_node.h"
+#include "h/command_numbers.h"
 #include "platform/qt/test_support.h"
 #include "views/doc_view.h"
 #include "views/edit_canvas.h"
@@ -14,8 +15,6 @@
 
 namespace edit_test {
 namespace {
-
-constexpr int kShowWysiwygView = 408;
 
 // A short paragraph, one that wraps in the window, and a last one.
 const char* const kPage =
@@ -103,7 +102,7 @@ TEST_F(CaretMoveKeysTest, CtrlHomeAndCtrlEndInTheWysiwygViewStayInTheShownText) 
   uint32_t at = 0;
   DocNode* first = find("one two", &at);
   DocNode* last = find("last words", &at);
-  play({menu(kShowWysiwygView), click("two", 1), key(Qt::Key_End, Qt::ControlModifier)});
+  play({menu(cmd::kShowWysiwygView), click("two", 1), key(Qt::Key_End, Qt::ControlModifier)});
   EXPECT_EQ(selection(), "P 10-10");
   EXPECT_EQ(window()->selection().node(), last);
   play({keys("Y"), key(Qt::Key_Home, Qt::ControlModifier)});

@@ -2,13 +2,10 @@
 // the caret does what Backspace does at the start of what follows, through
 // the keys and the Edit menu of the real program.
 #include "edit_fixture.h"
+#include "h/command_numbers.h"
 
 namespace edit_test {
 namespace {
-
-constexpr int kClear = 32;
-
-constexpr int kShowWysiwygView = 408;
 
 struct MirrorCase {
   const char* name;
@@ -25,7 +22,7 @@ class DeleteKeyTest : public EditTest, public ::testing::WithParamInterface<Mirr
  protected:
   void openIn(const MirrorCase& c) {
     ASSERT_NE(open(c.body), nullptr) << alerts();
-    if (c.wysiwyg) play({menu(kShowWysiwygView)});
+    if (c.wysiwyg) play({menu(cmd::kShowWysiwygView)});
   }
 };
 
@@ -78,7 +75,7 @@ TEST_F(EditTest, DeleteEntersElementsAndStopsAtTheEnd) {
   ASSERT_NE(open("<P>x<B>bold</B></P>"), nullptr) << alerts();
   play({click("x", 1), keys("{Delete}")});
   EXPECT_EQ(body(), "<P>x<B>old</B></P>");
-  play({click("old", 3), menu(kShowWysiwygView), menu(kClear)});
+  play({click("old", 3), menu(cmd::kShowWysiwygView), menu(cmd::kClear)});
   EXPECT_EQ(body(), "<P>x<B>old</B></P>");
   EXPECT_EQ(beeps(), 1);
   EXPECT_EQ(alerts(), "");

@@ -24,6 +24,7 @@
 #include "document/doc_root_node.h"
 #include "document/document.h"
 #include "document/text_node.h"
+#include "h/command_numbers.h"
 #include "libnvlocal/app_services.h"
 #include "platform/qt/menus.h"
 #include "platform/qt/message_loop.h"
@@ -41,8 +42,6 @@ extern char** environ;
 namespace edit_test {
 namespace {
 
-constexpr int16_t kImport = 188;
-constexpr int16_t kSaveAs = 344;
 // Steps stand apart by more than the double-click time, so that two
 // clicks never make a double click.
 constexpr win::DWORD kStepTime = 1000;
@@ -178,7 +177,7 @@ void EditTest::close() {
 DocView* EditTest::open(const std::string& body, int width, int height) {
   fs::path path = folder_ / "page.htm";
   std::ofstream(path, std::ios::binary) << page_text(body);
-  CommandRequest request(kImport);
+  CommandRequest request(cmd::kImport);
   request.setStringArg(path.c_str());
   if (!dispatch_command(CommandContext::chainHead(), request)) return nullptr;
   window_ = dynamic_cast<DocView*>(app_->findDocumentByPath(path.c_str()));
@@ -356,7 +355,7 @@ std::string EditTest::selection() const {
 std::string EditTest::saved(std::string* problems) {
   fs::path target = folder_ / "saved.htm";
   fs::remove(target);
-  CommandRequest request(kSaveAs);
+  CommandRequest request(cmd::kSaveAs);
   request.setStringArg(target.c_str());
   if (!dispatch_command(window_, request)) return {};
   if (problems) *problems = esis_problems(target);

@@ -11,16 +11,13 @@
 #include "document/command_dispatch.h"
 #include "document/command_request.h"
 #include "document/command_shell_hooks.h"
+#include "h/command_numbers.h"
 #include "libpsi/arg_cursor.h"
 #include "libpsi/cons.h"
 #include "views/doc_view.h"
 
 namespace edit_test {
 namespace {
-
-constexpr int16_t kInsertElement = 207;
-constexpr int16_t kInsertElementWithReq = 209;
-constexpr int16_t kSurround = 417;
 
 // The dialogs the program is asked to open while the test runs; the
 // program's own opener still runs.
@@ -116,19 +113,19 @@ TEST_F(ElementInsertionTest, NamedElementsGoInWithoutQuestionOrDialog) {
     const char* markup;  // in the saved page; null: not saved (BDO still lacks its DIR)
   };
   const Case cases[] = {
-      {"insert at a caret", "<P>First text.</P>", nullptr, kInsertElement, false, "BDO", "<P>First <BDO></BDO>text.</P>",
+      {"insert at a caret", "<P>First text.</P>", nullptr, cmd::kInsertElement, false, "BDO", "<P>First <BDO></BDO>text.</P>",
        nullptr},
-      {"with required at a caret", "<P>First text.</P>", nullptr, kInsertElementWithReq, false, "BDO",
+      {"with required at a caret", "<P>First text.</P>", nullptr, cmd::kInsertElementWithReq, false, "BDO",
        "<P>First <BDO></BDO>text.</P>", nullptr},
-      {"surround over a range", "<P>First text.</P>", "text", kInsertElement, false, "BDO",
+      {"surround over a range", "<P>First text.</P>", "text", cmd::kInsertElement, false, "BDO",
        "<P>First <BDO>text</BDO>.</P>", nullptr},
-      {"surround at a caret adds the required", "<P>First text.</P><P>Second</P>", "", kSurround, false, "UL COMPACT",
+      {"surround at a caret adds the required", "<P>First text.</P><P>Second</P>", "", cmd::kSurround, false, "UL COMPACT",
        "", "COMPACT"},
-      {"a class", "<P>First text.</P>", nullptr, kInsertElement, false, "SPAN  intro", "<P>First <SPAN></SPAN>text.</P>",
+      {"a class", "<P>First text.</P>", nullptr, cmd::kInsertElement, false, "SPAN  intro", "<P>First <SPAN></SPAN>text.</P>",
        "CLASS=\"intro\""},
-      {"a class from a script", "<P>First text.</P>", nullptr, kInsertElement, true, "SPAN intro",
+      {"a class from a script", "<P>First text.</P>", nullptr, cmd::kInsertElement, true, "SPAN intro",
        "<P>First <SPAN></SPAN>text.</P>", "CLASS=\"intro\""},
-      {"a script surrounds a range", "<P>First text.</P>", "text", kInsertElement, true, "BDO",
+      {"a script surrounds a range", "<P>First text.</P>", "text", cmd::kInsertElement, true, "BDO",
        "<P>First <BDO>text</BDO>.</P>", nullptr},
   };
   for (const Case& c : cases) {
@@ -163,8 +160,8 @@ TEST_F(ElementInsertionTest, NamedElementsGoInWithoutQuestionOrDialog) {
 TEST_F(ElementInsertionTest, TheMacroFormKeepsTheWholeArgument) {
   ASSERT_NE(open("<P>First text.</P>"), nullptr) << alerts();
   play({click("First", 6)});
-  HtmlInsertElementCommand command(kInsertElement, window());
-  CommandRequest r(kInsertElement);
+  HtmlInsertElementCommand command(cmd::kInsertElement, window());
+  CommandRequest r(cmd::kInsertElement);
   r.setStringArg("SPAN intro");
   command.readArguments(r);
   EXPECT_EQ(command.makeMacroString(), "(insert-element \"SPAN intro\")");

@@ -4,15 +4,13 @@
 
 #include <QImage>
 
+#include "h/command_numbers.h"
 #include "platform/qt/test_support.h"
 #include "views/doc_view.h"
 #include "views/edit_canvas.h"
 
 namespace edit_test {
 namespace {
-
-constexpr int kClear = 32;
-constexpr int kSelectAll = 349;
 
 const char* const kPage = "<H1>Head</H1><P>First <B>bold</B> text.</P><UL><LI>One</LI><LI>Two</LI></UL>";
 
@@ -25,7 +23,7 @@ TEST_F(EditTest, SelectAllThenDeleteOrClearEmptiesTheBody) {
   };
   const Way ways[] = {
       {"keys", click("First"), keys("{CtrlA}"), keys("{Delete}")},
-      {"menus", click("Two"), menu(kSelectAll), menu(kClear)},
+      {"menus", click("Two"), menu(cmd::kSelectAll), menu(cmd::kClear)},
       {"backspace", click("Head"), keys("{CtrlA}"), keys("{Backspace}")},
   };
   for (const Way& way : ways) {
@@ -60,8 +58,6 @@ TEST_F(EditTest, SelectAllThenTypingReplacesTheBodyAndUndoGivesItBack) {
 
 // ---- a drag across elements ----
 
-constexpr int kShowWysiwygView = 408;
-
 struct DragCase {
   const char* name;
   bool wysiwyg;  // the WYSIWYG view (else the tags view, the window's first)
@@ -86,7 +82,7 @@ TEST_P(DragAcrossTest, DeleteTakesOnlyTheDraggedRange) {
   for (const char* remove : {"{Delete}", "{Backspace}", "X"}) {
     SCOPED_TRACE(remove);
     ASSERT_NE(open(c.body), nullptr) << alerts();
-    if (c.wysiwyg) play({menu(kShowWysiwygView)});
+    if (c.wysiwyg) play({menu(cmd::kShowWysiwygView)});
     const std::string before = body();
     play({drag(c.from, c.fromOffset, c.to, c.toOffset)});
     ASSERT_TRUE(window()->selectionSpan(nullptr)) << selection();

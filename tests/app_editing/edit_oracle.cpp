@@ -11,7 +11,7 @@
 #include "app/editor_application.h"
 #include "app/save/export_command.h"
 #include "app/save/save_support.h"
-#include "app/tool_setup.h"
+#include "app/headless/tool_setup.h"
 #include "app/windows/desktop_shell.h"
 #include "app/windows/main_frame.h"
 #include "app_test_support.h"
@@ -36,6 +36,7 @@
 #include "document/doc_writer.h"
 #include "libnvlocal/memory_stream.h"
 #include "document/visible_positions.h"
+#include "h/command_numbers.h"
 #include "libnvlocal/app_services.h"
 #include "libnvlocal/catch_frame.h"
 #include "libnvlocal/file_stream.h"
@@ -61,7 +62,6 @@
 namespace oracle {
 namespace {
 
-constexpr int16_t kImport = 188;
 // The manual clock's pace: between typed keys, from input to its checks
 // (the loop has taken every message by then), and between steps (more
 // than a double click's time, so that two clicks stay two clicks).
@@ -406,7 +406,7 @@ bool EditOracle::open(const fs::path& page, std::string& why) {
   fs::copy_file(page, file_);
   // Every run's pane has the same size, so that a script's points replay.
   ViewWindow::setPendingRect(win::RECT{0, 0, kFrameWidth, kFrameHeight});
-  CommandRequest request(kImport);
+  CommandRequest request(cmd::kImport);
   request.setStringArg(file_.c_str());
   if (!dispatch_command(CommandContext::chainHead(), request)) {
     why = "the page was not imported: " + all_said();
@@ -631,7 +631,7 @@ namespace {
 // committing the undo history.
 class PageText : public HtmlSaveCommand {
  public:
-  explicit PageText(DocView* window) : HtmlSaveCommand(kSave, window) {}
+  explicit PageText(DocView* window) : HtmlSaveCommand(cmd::kSave, window) {}
   std::string text() {
     std::unique_ptr<DocWriter> writer = makeWriter();
     if (!writer) return {};

@@ -37,6 +37,7 @@
 #include "document/rules_checker.h"
 #include "gui/dialog_registry.h"
 #include "gui/rules_file_dialog.h"
+#include "h/command_numbers.h"
 #include "libnvlocal/app_services.h"
 #include "libnvlocal/catch_frame.h"
 #include "libnvlocal/rc_init.h"
@@ -99,7 +100,7 @@ EditorApplication& application() { return *started().application; }
 class OpenStandIn : public CommandContext {
  public:
   EditCommand* commandForRequest(CommandRequest& request) override {
-    if (request.commandNumber() != ImportCommand::kOpen || request.argType() != arg_kind::kString)
+    if (request.commandNumber() != cmd::kOpen || request.argType() != arg_kind::kString)
       return nullptr;
     std::string text = read_file(request.stringArg()), crOnly;
     for (size_t i = 0; i < text.size(); ++i)
@@ -172,7 +173,7 @@ class ImportTest : public ::testing::Test {
   }
   // Dispatches `import` with the path from the head of the chain.
   bool import(const std::string& path) {
-    CommandRequest request(ImportCommand::kImport);
+    CommandRequest request(cmd::kImport);
     request.setStringArg(path.c_str());
     return dispatch_command(CommandContext::chainHead(), request);
   }
@@ -286,7 +287,7 @@ TEST_F(ImportTest, ASecondImportOnlyActivatesTheOpenWindow) {
   ASSERT_NE(psi_load((started().folder / "alerts.scm").c_str(), false), BAD);
   Cell* arguments = cons(make_string_n(path.data(), static_cast<intptr_t>(path.size())), cons(Pfalse, Pnil));
   ArgCursor cursor("import", arguments);
-  CommandRequest request(ImportCommand::kImport, &cursor);
+  CommandRequest request(cmd::kImport, &cursor);
   dispatch_command(CommandContext::chainHead(), request);
   EXPECT_EQ(app_->documents().count(), 2);
   EXPECT_EQ(script_string("*alerts*"), "");
@@ -296,8 +297,8 @@ TEST_F(ImportTest, AScriptImportHoldsRedrawAndRecordsFalse) {
   std::string path = page("held.htm", kValid);
   Cell* arguments = cons(make_string_n(path.data(), static_cast<intptr_t>(path.size())), cons(Ptrue, Pnil));
   ArgCursor cursor("import", arguments);
-  CommandRequest request(ImportCommand::kImport, &cursor);
-  ImportCommand command(ImportCommand::kImport, app_);
+  CommandRequest request(cmd::kImport, &cursor);
+  ImportCommand command(cmd::kImport, app_);
   catch_frame([&] { command.readArguments(request); });
   ASSERT_FALSE(failure_pending());
   EXPECT_TRUE(command.holdsRedraw());
@@ -308,14 +309,14 @@ TEST_F(ImportTest, AScriptImportHoldsRedrawAndRecordsFalse) {
   EXPECT_EQ(w->redrawHold(), 1);
   EXPECT_EQ(command.makeMacroString(), "(import \"" + path + "\" #f)");
 
-  ImportCommand quoted(ImportCommand::kImport, app_);
+  ImportCommand quoted(cmd::kImport, app_);
   quoted.setFileName("/x/a \"b\"\\c.htm");
   EXPECT_EQ(quoted.makeMacroString(), "(import \"/x/a \\\"b\\\"\\\\c.htm\" #f)");
   // The product's HTML window never holds its redraw.
-  HtmlImportCommand html(ImportCommand::kImport, app_);
+  HtmlImportCommand html(cmd::kImport, app_);
   Cell* again = cons(make_string_n(path.data(), static_cast<intptr_t>(path.size())), cons(Ptrue, Pnil));
   ArgCursor second("import", again);
-  CommandRequest htmlRequest(ImportCommand::kImport, &second);
+  CommandRequest htmlRequest(cmd::kImport, &second);
   app_->closeEverything();
   catch_frame([&] { html.readArguments(htmlRequest); });
   catch_frame([&] { html.run(); });
@@ -327,8 +328,8 @@ TEST_F(ImportTest, ScriptImportsNeedTheirTwoArguments) {
   std::string path = page("args.htm", kValid);
   Cell* arguments = cons(make_string_n(path.data(), static_cast<intptr_t>(path.size())), cons(Ptrue, cons(Ptrue, Pnil)));
   ArgCursor cursor("import", arguments);
-  CommandRequest request(ImportCommand::kImport, &cursor);
-  HtmlImportCommand command(ImportCommand::kImport, app_);
+  CommandRequest request(cmd::kImport, &cursor);
+  HtmlImportCommand command(cmd::kImport, app_);
   bool failed = !catch_frame([&] { command.readArguments(request); }, [] { set_pending_failure(nullptr); });
   EXPECT_TRUE(failed);
 }
@@ -354,7 +355,7 @@ TEST_F(ImportTest, CharacterAndEntityReferenceConversions) {
     app_settings().import_convert_ISOnum = c.num;
     app_settings().import_convert_char_ref = c.charRef;
     std::string path = page("note.sgm", text);
-    ImportCommand command(ImportCommand::kImport, app_);
+    ImportCommand command(cmd::kImport, app_);
     command.setFileName(path.c_str());
     catch_frame([&] { command.run(); }, [] { set_pending_failure(nullptr); });
     DocView* w = window(path);
@@ -416,7 +417,7 @@ TEST_F(ImportTest, ATextFileWithoutAConverterAsksOncePerRun) {
 TEST_F(ImportTest, ATemplateOpensUntitledAndNeverAsksAboutAnOpenFile) {
   std::string path = page("template.htm", kValid);
   for (int n = 0; n < 2; ++n) {
-    CommandRequest request(ImportCommand::kOpenTemplate);
+    CommandRequest request(cmd::kOpenTemplate);
     request.setStringArg(path.c_str());
     ASSERT_TRUE(dispatch_command(CommandContext::chainHead(), request));
   }
@@ -444,7 +445,7 @@ TextDocView* text_window(EditorApplication& application, const std::string& path
 }
 
 bool interpret(DocView* source) {
-  CommandRequest request(ImportCommand::kInterpret);
+  CommandRequest request(cmd::kInterpret);
   return dispatch_command(source, request);
 }
 
@@ -467,7 +468,7 @@ TEST_F(ImportTest, InterpretMakesAStructuredWindowFromTheText) {
   expectSettled();
 
   InterpretCommand command(app_, source);
-  CommandRequest request(ImportCommand::kInterpret);
+  CommandRequest request(cmd::kInterpret);
   catch_frame([&] { command.readArguments(request); });
   ASSERT_FALSE(failure_pending());
   EXPECT_STREQ(command.progressText(), "Interpreting...");

@@ -23,7 +23,7 @@
 #include "document/edit_command.h"
 #include "gui/dialog_registry.h"
 #include "gui/list_item.h"
-#include "h/command_names.h"
+#include "h/command_numbers.h"
 #include "libnvlocal/rc_init.h"
 #include "libpsi/cell.h"
 #include "libpsi/cons.h"
@@ -34,8 +34,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr int16_t kInsertBold = 193;
 
 void write_file(const fs::path& path, const std::string& text) {
   FILE* f = std::fopen(path.c_str(), "wb");
@@ -70,8 +68,8 @@ std::string string_variable(const char* name) {
 class BoldWindow : public DocumentObject {
  public:
   EditCommand* commandForRequest(CommandRequest& request) override {
-    if (request.commandNumber() != kInsertBold) return DocumentObject::commandForRequest(request);
-    auto* command = new EditCommand(kInsertBold, this);
+    if (request.commandNumber() != cmd::kInsertBold) return DocumentObject::commandForRequest(request);
+    auto* command = new EditCommand(cmd::kInsertBold, this);
     command->setUndoable(true);
     return command;
   }
@@ -108,7 +106,7 @@ TEST_F(MacroRecordingTest, StopHandsTheRecordedFormsInParentheses) {
   EXPECT_TRUE(is_recording_macro());
   EXPECT_TRUE(macro_recording_active());
   EXPECT_STREQ(record_macro_menu_text(), "Stop &Recording...");
-  ASSERT_TRUE(send(kInsertBold));
+  ASSERT_TRUE(send(cmd::kInsertBold));
   ASSERT_TRUE(send(cmd::kUndo));
   ASSERT_TRUE(send(cmd::kRecordMacro));
   EXPECT_FALSE(is_recording_macro());
@@ -123,7 +121,7 @@ TEST_F(MacroRecordingTest, StartAndStopButtonsIssueRecordMacroOnlyWhenItFits) {
   EXPECT_FALSE(is_recording_macro());
   EXPECT_FALSE(send(275));
   EXPECT_TRUE(is_recording_macro());
-  ASSERT_TRUE(send(kInsertBold));
+  ASSERT_TRUE(send(cmd::kInsertBold));
   EXPECT_FALSE(send(275));
   EXPECT_TRUE(is_recording_macro());
   EXPECT_FALSE(send(276));
@@ -142,7 +140,7 @@ TEST_F(MacroRecordingTest, CommandsRunWhileSuspendedAreNotRecorded) {
   EXPECT_TRUE(suspend_macro_recording());
   EXPECT_TRUE(suspend_macro_recording());
   EXPECT_FALSE(macro_recording_active());
-  ASSERT_TRUE(send(kInsertBold));
+  ASSERT_TRUE(send(cmd::kInsertBold));
   EXPECT_TRUE(resume_macro_recording());
   ASSERT_TRUE(send(cmd::kUndo));
   EXPECT_FALSE(macro_recording_active());
@@ -167,7 +165,7 @@ TEST_F(MacroRecordingTest, WithoutTheProcedureNothingIsRecorded) {
   EXPECT_EQ(err, "Can't record this macro because\n\tprimitive read-unnamed-macro wasn't found.\n");
   EXPECT_FALSE(is_recording_macro());
   EXPECT_FALSE(macro_recording_active());
-  send(kInsertBold);
+  send(cmd::kInsertBold);
   EXPECT_TRUE(app_->macroRecord().empty());
   EXPECT_STREQ(record_macro_menu_text(), "&Record New Macro");
 }
@@ -188,10 +186,10 @@ TEST_F(MacroRecordingTest, RunDialogEnablesRunForASelectedRow) {
   EXPECT_EQ(dialog->text(), std::string("Macros"));
   auto* list = static_cast<ListItem*>(dialog->listItemById(MacroRunDialog::kListId));
   ASSERT_NE(list, nullptr);
-  EXPECT_EQ(list->command(), MacroRunDialog::kRunMacro);
+  EXPECT_EQ(list->command(), cmd::kRunMacro);
   DialogItem* run = dialog->findButton(MacroRunDialog::kRunId);
   ASSERT_NE(run, nullptr);
-  EXPECT_EQ(run->command(), MacroRunDialog::kRunMacro);
+  EXPECT_EQ(run->command(), cmd::kRunMacro);
   EXPECT_STREQ(dialog->getItemText(MacroRunDialog::kFileLabelId), "Macro File:");
   list->insertRowText("first");
   list->refresh();

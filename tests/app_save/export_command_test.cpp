@@ -8,6 +8,7 @@
 #include "document/doc_node.h"
 #include "document/doc_root_node.h"
 #include "document/document.h"
+#include "h/command_numbers.h"
 #include "libnvlocal/catch_frame.h"
 #include "libnvlocal/rc_save.h"
 #include "save_fixture.h"
@@ -15,9 +16,6 @@
 
 namespace save_test {
 namespace {
-
-constexpr int16_t kExport = 115;
-constexpr int16_t kExportSelection = 116;
 
 const std::string kPage = page_text("<P>First paragraph.</P><P>Second paragraph.</P>");
 
@@ -39,8 +37,8 @@ TEST_F(ExportTest, TheWholeDocumentOrTheSelection) {
   ASSERT_NE(w, nullptr) << alertText();
   selectElement(w, "P", 1);
   std::string part = file("part.htm").string(), whole = file("whole.htm").string();
-  ASSERT_TRUE(dispatch(w, kExportSelection, part)) << alertText();
-  ASSERT_TRUE(dispatch(w, kExport, whole)) << alertText();
+  ASSERT_TRUE(dispatch(w, cmd::kExportSelection, part)) << alertText();
+  ASSERT_TRUE(dispatch(w, cmd::kExport, whole)) << alertText();
   std::string selected = read_file(part), all = read_file(whole);
   EXPECT_NE(selected.find("<P>Second paragraph.</P>"), std::string::npos) << selected;
   EXPECT_EQ(selected.find("First"), std::string::npos) << selected;
@@ -53,8 +51,8 @@ TEST_F(ExportTest, TheWholeDocumentOrTheSelection) {
 
   // An empty selection exports the whole document.
   w->setSelectionAt(w->selectionNode(), w->selection().start(), w->selection().start());
-  ExportCommand command(kExportSelection, w);
-  CommandRequest request(kExportSelection);
+  ExportCommand command(cmd::kExportSelection, w);
+  CommandRequest request(cmd::kExportSelection);
   std::string caret = file("caret.htm").string();
   request.setStringArg(caret.c_str());
   ASSERT_TRUE(catch_frame([&] {
@@ -75,7 +73,7 @@ TEST_F(ExportTest, TheLineEndSettingIsComparedExactly) {
   for (const Case& c : cases) {
     setrc("export_eol", c.setting);
     std::string target = file("eol.htm").string();
-    ASSERT_TRUE(dispatch(w, kExport, target)) << c.setting << alertText();
+    ASSERT_TRUE(dispatch(w, cmd::kExport, target)) << c.setting << alertText();
     std::string text = read_file(target);
     // Every line ends the same way: taking the expected ends out leaves no
     // CR or LF.
@@ -104,7 +102,7 @@ TEST_F(ExportTest, AnInvalidDocumentAsksBeforeExporting) {
   for (int given : {1, 0}) {
     std::string target = file(given ? "cancelled.htm" : "exported.htm").string();
     answer({given});
-    bool done = dispatchScripted(w, kExport, target, true);
+    bool done = dispatchScripted(w, cmd::kExport, target, true);
     EXPECT_EQ(done, given == 0);
     EXPECT_EQ(fs::exists(target), given == 0);
     EXPECT_NE(alertText().find("question[Export/Cancel]:The document is not valid.||If you export, the file will "
@@ -119,9 +117,9 @@ TEST_F(ExportTest, AValidatedDocumentIsNotAskedAboutUntilTheNextEdit) {
   DocView* w = open(page("valid.htm", kPage));
   ASSERT_NE(w, nullptr) << alertText();
   w->document()->setValidated(false);
-  ASSERT_TRUE(dispatchScripted(w, kExport, file("first.htm").string(), true)) << alertText();
+  ASSERT_TRUE(dispatchScripted(w, cmd::kExport, file("first.htm").string(), true)) << alertText();
   EXPECT_TRUE(w->document()->validated());
-  ASSERT_TRUE(dispatchScripted(w, kExport, file("second.htm").string(), true)) << alertText();
+  ASSERT_TRUE(dispatchScripted(w, cmd::kExport, file("second.htm").string(), true)) << alertText();
   EXPECT_EQ(alertText(), "");
 }
 
@@ -132,7 +130,7 @@ TEST_F(ExportTest, AnInvalidSelectionAsks) {
   selectElement(w, "TABLE", 0);
   clearAlerts();
   answer({1});
-  EXPECT_FALSE(dispatchScripted(w, kExportSelection, file("table.htm").string(), true));
+  EXPECT_FALSE(dispatchScripted(w, cmd::kExportSelection, file("table.htm").string(), true));
   EXPECT_FALSE(fs::exists(file("table.htm")));
   // The validation walk names the error, then the question comes.
   EXPECT_EQ(alertText(),
@@ -147,7 +145,7 @@ TEST_F(ExportTest, TheSelectionIsCheckedByTheRules) {
   w->document()->setValidated(false);
   selectElement(w, "LI", 1);
   answer({1});
-  ASSERT_TRUE(dispatchScripted(w, kExportSelection, file("item.htm").string(), true)) << alertText();
+  ASSERT_TRUE(dispatchScripted(w, cmd::kExportSelection, file("item.htm").string(), true)) << alertText();
   EXPECT_EQ(alertText(), "");
   EXPECT_NE(read_file(file("item.htm")).find("<LI>two</LI>"), std::string::npos);
 }

@@ -11,6 +11,7 @@
 #include "document/counted_string.h"
 #include "document/doc_root_node.h"
 #include "document/document.h"
+#include "h/command_numbers.h"
 #include "libnvlocal/rc_save.h"
 #include "save_fixture.h"
 #include "views/doc_view.h"
@@ -18,9 +19,6 @@
 
 namespace save_test {
 namespace {
-
-constexpr int16_t kSave = 343;
-constexpr int16_t kSaveAs = 344;
 
 const std::string kPage = page_text("<H1>Head</H1><P>First paragraph.</P><P>Second &amp; last.</P>");
 
@@ -31,7 +29,7 @@ TEST_F(HtmlSaveTest, SaveAsWritesAValidPageAndMarksTheWindowSaved) {
   ASSERT_NE(w, nullptr) << alertText();
   w->setChangeCount(3);
   std::string target = file("copy.htm").string();
-  ASSERT_TRUE(dispatch(w, kSaveAs, target)) << alertText();
+  ASSERT_TRUE(dispatch(w, cmd::kSaveAs, target)) << alertText();
   std::string saved = read_file(target);
   EXPECT_NE(saved.find("First paragraph."), std::string::npos) << saved;
   EXPECT_NE(saved.find("Second &amp; last."), std::string::npos) << saved;
@@ -56,7 +54,7 @@ TEST_F(HtmlSaveTest, TheBackupCopyFollowsTheSetting) {
     DocView* w = open(path);
     ASSERT_NE(w, nullptr) << alertText();
     setrc("make_backup_file", backup ? "yes" : "no");
-    ASSERT_TRUE(dispatch(w, kSave, path)) << alertText();
+    ASSERT_TRUE(dispatch(w, cmd::kSave, path)) << alertText();
     EXPECT_EQ(fs::exists(file("document.bak")), backup);
     if (backup) {
       EXPECT_EQ(read_file(file("document.bak")), old);
@@ -72,7 +70,7 @@ TEST_F(HtmlSaveTest, GraphicalTableWrappersLoseTheirTagsAndKeepTheirContent) {
                                                  "<TR><TD>one</TD><TD>two</TD></TR></ROWS></NVTBODY></TABLE>")));
   ASSERT_NE(w, nullptr) << alertText();
   std::string target = file("plain.htm").string();
-  ASSERT_TRUE(dispatch(w, kSaveAs, target)) << alertText();
+  ASSERT_TRUE(dispatch(w, cmd::kSaveAs, target)) << alertText();
   std::string saved = read_file(target);
   for (const char* tag : {"NVTBODY", "COLDEFS", "COLDEF", "ROWS"}) EXPECT_EQ(saved.find(tag), std::string::npos) << tag;
   EXPECT_NE(saved.find("one"), std::string::npos);
@@ -88,7 +86,7 @@ TEST_F(HtmlSaveTest, InvalidMarkupAsksAndCancelSelectsTheError) {
   w->setSelectionAt(w->document()->root(), 0, 0);
   clearAlerts();
   answer({1});
-  EXPECT_FALSE(dispatch(w, kSaveAs, file("cancelled.htm").string()));
+  EXPECT_FALSE(dispatch(w, cmd::kSaveAs, file("cancelled.htm").string()));
   EXPECT_FALSE(fs::exists(file("cancelled.htm")));
   // The parser reports its first error, then the question comes.
   EXPECT_EQ(alertText(),
@@ -96,7 +94,7 @@ TEST_F(HtmlSaveTest, InvalidMarkupAsksAndCancelSelectsTheError) {
             "question[Save/Cancel]:The document contains invalid markup.|Do you want to continue and save it?|\n");
   EXPECT_NE(w->selectionNode(), w->document()->root());
   answer({0});
-  EXPECT_TRUE(dispatch(w, kSaveAs, file("saved.htm").string()));
+  EXPECT_TRUE(dispatch(w, cmd::kSaveAs, file("saved.htm").string()));
   EXPECT_TRUE(fs::exists(file("saved.htm")));
 }
 
@@ -125,7 +123,7 @@ TEST_F(HtmlSaveTest, AFolderWithoutWritePermissionKeepsTheOldFileAndTheWindowUns
   bool saved;
   {
     AsNobody nobody;
-    saved = dispatch(w, kSave, path);
+    saved = dispatch(w, cmd::kSave, path);
   }
   fs::permissions(folder_, fs::perms::owner_all);
   EXPECT_FALSE(saved);
@@ -141,7 +139,7 @@ TEST_F(HtmlSaveTest, ATargetThatIsNoRegularFileIsRefused) {
   DocView* w = open(page("page.htm", kPage));
   ASSERT_NE(w, nullptr) << alertText();
   fs::create_directory(file("folder.htm"));
-  EXPECT_FALSE(dispatch(w, kSaveAs, file("folder.htm").string()));
+  EXPECT_FALSE(dispatch(w, cmd::kSaveAs, file("folder.htm").string()));
   EXPECT_TRUE(fs::is_directory(file("folder.htm")));
   EXPECT_NE(alertText().find("the filename specified was not an ordinary"), std::string::npos) << alertText();
 }
@@ -179,7 +177,7 @@ class TextSaveTest : public SaveTest {
 
 TEST_F(TextSaveTest, TheTextIsWrittenWithTextLineEnds) {
   DocView* w = openText("notes.txt", "old\n");
-  ASSERT_TRUE(dispatch(w, kSave, w->filePath())) << alertText();
+  ASSERT_TRUE(dispatch(w, cmd::kSave, w->filePath())) << alertText();
   EXPECT_EQ(read_file(file("notes.txt")), "new\r\ntext\r\n");
   EXPECT_EQ(w->changeCount(), 0);
   EXPECT_TRUE(w->windowStateSaved());
@@ -212,7 +210,7 @@ TEST_F(TextSaveTest, TheFreeSpaceAnswersGiveTheirAlertsAndQuestions) {
     setrc("make_backup_file", c.backup ? "yes" : "no");
     injectSpace(c.space);
     answer(c.answers);
-    bool done = dispatch(w, kSave, w->filePath());
+    bool done = dispatch(w, cmd::kSave, w->filePath());
     EXPECT_EQ(done, c.written);
     EXPECT_EQ(read_file(file("space.txt")) != "old\n", c.written);
     EXPECT_EQ(fs::exists(file("space.bak")), c.backupMade);
@@ -237,7 +235,7 @@ TEST_F(TextSaveTest, AFailingBackupCopyAsksWhetherToGoOn) {
     // The backup name is taken by a folder: the copy fails.
     fs::create_directory(file("copied.bak"));
     answer({answer_given});
-    bool done = dispatch(w, kSave, w->filePath());
+    bool done = dispatch(w, cmd::kSave, w->filePath());
     EXPECT_EQ(done, answer_given == 0);
     EXPECT_EQ(read_file(file("copied.txt")) == "old\n", answer_given == 1);
     ASSERT_EQ(alerts().size(), 1u) << alertText();

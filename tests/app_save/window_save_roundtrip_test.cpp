@@ -13,6 +13,7 @@
 #include "document/doc_root_node.h"
 #include "document/document.h"
 #include "document/document_builder.h"
+#include "h/command_numbers.h"
 #include "save_fixture.h"
 #include "sgml/user_extensions.h"
 #include "document/doc_location.h"
@@ -24,9 +25,6 @@
 namespace save_test {
 namespace {
 
-constexpr int16_t kExport = 115;
-constexpr int16_t kSave = 343;
-constexpr int16_t kSaveAs = 344;
 const char* const kW3cCatalog = "/usr/share/xml/w3c-sgml-lib/schema/dtd/sgml.soc";
 const char* const kDoctype = "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">";
 
@@ -207,7 +205,7 @@ class WindowSaveRoundtrip : public SaveTest, public ::testing::WithParamInterfac
     }
     DocView* w = open(path);
     ASSERT_NE(w, nullptr) << alertText();
-    ASSERT_TRUE(dispatch(w, kSaveAs, target)) << alertText();
+    ASSERT_TRUE(dispatch(w, cmd::kSaveAs, target)) << alertText();
     app_->closeEverything();
   }
 };
@@ -252,9 +250,9 @@ TEST_F(SaveTest, ExportFromAWindowGivesTheHeadlessSavesText) {
     std::string saved = file("saved.htm").string(), exported = file("exported.htm").string();
     DocView* w = open(original);
     ASSERT_NE(w, nullptr) << alertText();
-    ASSERT_TRUE(dispatch(w, kSaveAs, saved)) << alertText();
+    ASSERT_TRUE(dispatch(w, cmd::kSaveAs, saved)) << alertText();
     // Exporting an unvalidated page asks first (answered: export).
-    ASSERT_TRUE(dispatch(w, kExport, exported)) << alertText();
+    ASSERT_TRUE(dispatch(w, cmd::kExport, exported)) << alertText();
     app_->closeEverything();
     fs::path headless = file("headless.htm");
     std::string bin = std::string(QV_BINARY_DIR) + "/bin";
@@ -278,7 +276,7 @@ TEST_F(SaveTest, ImageInPreformattedTextKeepsTheLinesAfterIt) {
   DocView* w = open(original);
   ASSERT_NE(w, nullptr) << alertText();
   answer({0});
-  ASSERT_TRUE(dispatch(w, kSaveAs, saved)) << alertText();
+  ASSERT_TRUE(dispatch(w, cmd::kSaveAs, saved)) << alertText();
   app_->closeEverything();
   EXPECT_NE(alertText().find("The document contains invalid markup."), std::string::npos) << alertText();
   EXPECT_NE(read_file(saved).find(pre), std::string::npos) << read_file(saved);
@@ -303,7 +301,7 @@ TEST_F(SaveTest, QuotesAndAccentsSaveValidWithLinesWithinTheMaximum) {
   DocLocation end(paragraph, paragraph->length(), paragraph->length());
   end.insertText(typed.data(), static_cast<uint32_t>(typed.size()));
   w->setChangeCount(1);
-  ASSERT_TRUE(dispatch(w, kSave, path)) << alertText();
+  ASSERT_TRUE(dispatch(w, cmd::kSave, path)) << alertText();
   EXPECT_EQ(alertText(), "");
   EXPECT_EQ(w->changeCount(), 0);
   std::string saved = read_file(path);

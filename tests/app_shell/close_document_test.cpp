@@ -10,7 +10,7 @@
 #include "app/editor_application.h"
 #include "app/shell_hooks.h"
 #include "document/document.h"
-#include "h/command_names.h"
+#include "h/command_numbers.h"
 #include "platform/qt/dialog_answers.h"
 #include "platform/qt/dialog_ids.h"
 #include "platform/qt/message_loop.h"
@@ -25,14 +25,13 @@ namespace {
 using namespace shell_test;
 
 constexpr const char* kTyped = "Zq";
-constexpr int kCloseFile = 34;  // close-file
 
 enum class Way { Menu, CloseBox, CtrlF4 };
 
 void close_by(Way way, DocView* window) {
   switch (way) {
     case Way::Menu:
-      choose_menu_item(kCloseFile);
+      choose_menu_item(cmd::kCloseFile);
       return;
     case Way::CloseBox:
       // What a click on the close box posts (the caption's, or the menu

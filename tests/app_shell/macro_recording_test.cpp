@@ -8,6 +8,7 @@
 
 #include "app/macro_recording.h"
 #include "app/windows/main_frame.h"
+#include "h/command_numbers.h"
 #include "libpsi/cell.h"
 #include "libpsi/cons.h"
 #include "libpsi/util.h"
@@ -21,9 +22,6 @@
 namespace {
 
 using namespace shell_test;
-
-constexpr int kRecordMacro = 320;
-constexpr int kShowTags = 406;
 
 // Runs script text as a file of the test folder.
 void run_script(const std::string& text) {
@@ -41,7 +39,7 @@ std::string written(const char* expression) {
 
 std::string record_menu_label() {
   char text[64] = {};
-  win::get_menu_string(win::get_menu(main_window()), kRecordMacro, text, sizeof text, win::MF_BYCOMMAND);
+  win::get_menu_string(win::get_menu(main_window()), cmd::kRecordMacro, text, sizeof text, win::MF_BYCOMMAND);
   return text;
 }
 
@@ -52,18 +50,18 @@ TEST(MacroRecording, RecordingKeepsTheCommandsAndTheLibraryReplaysThem) {
   const bool tagsAtStart = window->showTags();
   refuse_questions();
 
-  choose_menu_item(kRecordMacro);
+  choose_menu_item(cmd::kRecordMacro);
   ASSERT_TRUE(is_recording_macro()) << "the library defines read-unnamed-macro";
   EXPECT_TRUE(win::test::requests().empty()) << "no alert";
   EXPECT_EQ(main_frame()->progressText(), "Recording Macro");
   win::send_message(main_window(), win::WM_INITMENU, win::get_menu(main_window()).value, 0);
   EXPECT_EQ(record_menu_label(), "Stop &Recording...");
 
-  choose_menu_item(kShowTags);
+  choose_menu_item(cmd::kShowTags);
   press_key(Qt::Key_Z, Qt::ControlModifier);  // undo
-  choose_menu_item(kShowTags);
+  choose_menu_item(cmd::kShowTags);
   EXPECT_NE(window->showTags(), tagsAtStart);
-  choose_menu_item(kRecordMacro);
+  choose_menu_item(cmd::kRecordMacro);
   EXPECT_FALSE(is_recording_macro());
   EXPECT_EQ(main_frame()->progressText(), "");
   EXPECT_EQ(written("*unnamed-macro*"), "((show-tags) (undo 1) (show-tags))");

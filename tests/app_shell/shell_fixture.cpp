@@ -15,7 +15,7 @@
 #include "document/command_context.h"
 #include "document/command_dispatch.h"
 #include "document/command_request.h"
-#include "h/command_names.h"
+#include "h/command_numbers.h"
 #include "platform/qt/dialog_answers.h"
 #include "platform/qt/dialog_ids.h"
 #include "platform/qt/message_loop.h"

@@ -14,7 +14,7 @@
 #include "app/app_state.h"
 #include "app/menu_items.h"
 #include "app/shell_hooks.h"
-#include "h/command_names.h"
+#include "h/command_numbers.h"
 #include "platform/qt/menus.h"
 #include "platform/qt/messages.h"
 #include "platform/qt/test_support.h"

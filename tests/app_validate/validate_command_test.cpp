@@ -26,6 +26,7 @@
 #include "document/document.h"
 #include "document/extension_sets.h"
 #include "document/rules_checker.h"
+#include "h/command_numbers.h"
 #include "libnvlocal/app_services.h"
 #include "libnvlocal/catch_frame.h"
 #include "libnvlocal/rc_init.h"
@@ -86,7 +87,7 @@ class ValidateCommandTest : public ::testing::Test {
     fs::path path = started().folder / name;
     write_file(path, std::string(kDoctype) + "<HTML><HEAD><TITLE>T</TITLE></HEAD><BODY>" + body + "</BODY></HTML>\n");
     files_.push_back(path);
-    CommandRequest request(ImportCommand::kImport);
+    CommandRequest request(cmd::kImport);
     request.setStringArg(path.c_str());
     dispatch_command(CommandContext::chainHead(), request);
     auto* view = dynamic_cast<DocView*>(app_->findDocumentByPath(path.c_str()));
@@ -98,7 +99,7 @@ class ValidateCommandTest : public ::testing::Test {
   static std::string alertsText() { return script_string("*alerts*"); }
   // Dispatches validate to the window; a quiet request carries #t.
   static bool validate(DocView* view, bool quiet = false) {
-    CommandRequest request(ValidateCommand::kValidate);
+    CommandRequest request(cmd::kValidate);
     if (quiet) request.setBoolArg(true);
     return dispatch_command(view, request);
   }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/windows/key_map.h"
+#include "gui/message_input_event.h"
 #include "platform/qt/def_window_proc.h"
 #include "platform/qt/message_loop.h"
 #include "platform/qt/messages.h"
@@ -22,7 +23,7 @@ std::vector<InputEvent> g_events;
 // Builds the event of every key message the window takes, as a frame does.
 LRESULT recording_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
   if (message == WM_KEYDOWN || message == WM_TIMER)
-    g_events.push_back(InputEvent::fromMessage(hwnd, message, wparam, lparam, nullptr));
+    g_events.push_back(input_event_from_message(hwnd, message, wparam, lparam, nullptr));
   return def_window_proc(hwnd, message, wparam, lparam);
 }
 
@@ -58,6 +59,32 @@ TEST_F(InputEventTest, KeysDownAreResolvedThroughTheKeyMaps) {
   for (const InputEvent& e : g_events)
     if (e.keyCode() == 'Q') seen.emplace_back(e.kind(), e.command());
   const std::vector<std::pair<int32_t, int16_t>> expected = {{0, 0}, {5, 317}};
+  EXPECT_EQ(seen, expected);
+}
+
+// The loop looks a key-down up as the frame does and notes it when
+// unbound; the window's own conversion then takes that answer, so each
+// key press asks the maps once, and the events are the same as without it.
+TEST_F(InputEventTest, AKeyPassedOnByTheLoopIsLookedUpOnce) {
+  static int lookups;
+  lookups = 0;
+  set_key_command_resolver([](InputEvent*) -> int16_t {
+    ++lookups;
+    return 0;
+  });
+  test::key_click(hwnd_, Qt::Key_Q);
+  test::key_click(hwnd_, Qt::Key_W);
+  test::pump([](MSG& msg) {
+    if (msg.message != WM_KEYDOWN) return false;
+    InputEvent looked = input_event_from_message(msg.hwnd, msg.message, msg.wParam, msg.lParam, nullptr);
+    if (looked.command() == 0) note_unbound_key_down(msg);
+    return looked.command() != 0;
+  });
+  connect_view_key_maps();
+  EXPECT_EQ(lookups, 2);
+  std::vector<std::pair<int32_t, int16_t>> seen;
+  for (const InputEvent& e : g_events) seen.emplace_back(e.keyCode(), e.kind());
+  const std::vector<std::pair<int32_t, int16_t>> expected = {{'Q', 0}, {'W', 0}};
   EXPECT_EQ(seen, expected);
 }
 
@@ -106,7 +133,7 @@ TEST_F(InputEventTest, MessagesGiveTheirKindsAndModifiers) {
       {"something else", WM_PAINT, 0, 0, 0, 0, false, false, false, false, 0},
   };
   for (const Case& c : cases) {
-    InputEvent e = InputEvent::fromMessage(child, c.message, c.wparam, c.lparam, &target_);
+    InputEvent e = input_event_from_message(child, c.message, c.wparam, c.lparam, &target_);
     EXPECT_EQ(e.kind(), c.kind) << c.name;
     EXPECT_EQ(e.command(), c.command) << c.name;
     EXPECT_EQ(e.buttonDown(), c.pressed) << c.name;
@@ -116,7 +143,7 @@ TEST_F(InputEventTest, MessagesGiveTheirKindsAndModifiers) {
     EXPECT_EQ(e.clickCount(), c.clicks) << c.name;
     EXPECT_EQ(e.target(), &target_) << c.name;
   }
-  InputEvent app = InputEvent::fromMessage(child, kApplicationEventMessage, 0, 77, nullptr);
+  InputEvent app = input_event_from_message(child, kApplicationEventMessage, 0, 77, nullptr);
   EXPECT_EQ(app.kind(), 17);
   EXPECT_EQ(app.applicationData(), 77);
   destroy_window(child);

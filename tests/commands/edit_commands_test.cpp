@@ -15,7 +15,7 @@
 #include "document/doc_location.h"
 #include "document/document.h"
 #include "document/element_node.h"
-#include "h/command_names.h"
+#include "h/command_numbers.h"
 #include "tests/commands/editing_fixture.h"
 #include "tests/document/script_request.h"
 

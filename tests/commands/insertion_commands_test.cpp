@@ -21,6 +21,7 @@
 #include "document/element_node.h"
 #include "document/html_loader.h"
 #include "document/html_loader_unknown_markup.h"
+#include "h/command_numbers.h"
 #include "libnvlocal/script_obj.h"
 #include "tests/commands/editing_fixture.h"
 #include "tests/document/script_request.h"
@@ -71,9 +72,9 @@ TEST_F(InsertionTest, RequestsWithoutAnArgumentOpenTheirDialogs) {
   }
   EXPECT_EQ(view->history().undoCount(), 0);
   // A comment and a processing instruction take no argument.
-  EXPECT_TRUE(send(InsertElementCommand::kInsertProcessingInstruction));
+  EXPECT_TRUE(send(cmd::kInsertProcessingInstruction));
   ASSERT_TRUE(find("two", true));
-  EXPECT_TRUE(send(InsertElementCommand::kInsertComment));
+  EXPECT_TRUE(send(cmd::kInsertComment));
   EXPECT_EQ(markup(), "<P>one <?:><!---->two</P><P>three</P>");
 }
 
@@ -96,23 +97,23 @@ TEST_F(InsertionTest, TheDialogsChoicesAreArguments) {
   ASSERT_TRUE(find("two", true));
   Choice code;
   code.code = 233;
-  CommandRequest byCode(InsertElementCommand::kInsertCharRef, &code);
+  CommandRequest byCode(cmd::kInsertCharRef, &code);
   EXPECT_TRUE(request(byCode));
   Choice named;
   named.name = "re";
-  CommandRequest byName(InsertElementCommand::kInsertCharRef, &named);
+  CommandRequest byName(cmd::kInsertCharRef, &named);
   EXPECT_TRUE(request(byName));
   Entity entity;
-  CommandRequest reference(InsertElementCommand::kInsertEntity, &entity);
+  CommandRequest reference(cmd::kInsertEntity, &entity);
   EXPECT_TRUE(request(reference));
   ElementDialog dialog;
-  CommandRequest element(InsertElementCommand::kInsertElement);
+  CommandRequest element(cmd::kInsertElement);
   element.setObjectArg(&dialog);
   EXPECT_TRUE(request(element));
   EXPECT_EQ(markup(), "<P>one &#233;&#13;&amp;<EM></EM>two</P><P>three</P>");
   // replace reaching this class is insert-entity.
-  InsertElementCommand replace(InsertElementCommand::kReplace, view.get());
-  EXPECT_EQ(replace.commandNumber(), InsertElementCommand::kInsertEntity);
+  InsertElementCommand replace(cmd::kReplace, view.get());
+  EXPECT_EQ(replace.commandNumber(), cmd::kInsertEntity);
 }
 
 TEST_F(InsertionTest, FindToolsTagStringsSetTheNewElementsAttributes) {
@@ -125,7 +126,7 @@ TEST_F(InsertionTest, FindToolsTagStringsSetTheNewElementsAttributes) {
     return true;
   };
   betweenParagraphs();
-  CommandRequest fromDialog(InsertElementCommand::kInsertElementFromFind);
+  CommandRequest fromDialog(cmd::kInsertElementFromFind);
   fromDialog.setStringArg("<P ALIGN='right'>");
   EXPECT_TRUE(request(fromDialog));
   EXPECT_EQ(markup(), "<P>one two</P><P ALIGN=\"left\"></P><P ALIGN=\"right\"></P><P>three</P>");
@@ -191,7 +192,7 @@ TEST_F(InsertionTest, AViewThatHidesIgnoredSectionsHidesANewOne) {
 // and an attribute record; an empty value removes.
 TEST_F(InsertionTest, AttributeDialogsHandAStartTagOrARecord) {
   ASSERT_TRUE(find("one", true));
-  CommandRequest tag(AttributeCommand::kEditAttributes);
+  CommandRequest tag(cmd::kEditAttributes);
   tag.setStringArg("<P ALIGN=\"left\" TITLE=\"t\">");
   EXPECT_TRUE(request(tag));
   EXPECT_EQ(markup(), "<P ALIGN=\"left\" TITLE=\"t\">one two</P><P>three</P>");
@@ -202,7 +203,7 @@ TEST_F(InsertionTest, AttributeDialogsHandAStartTagOrARecord) {
   const char* names[] = {"TITLE", "ID"};
   const char* values[] = {"", "p1"};
   AttributeRecord record{p, 2, names, values};
-  CommandRequest fromRecord(AttributeCommand::kEditAttributes, &record);
+  CommandRequest fromRecord(cmd::kEditAttributes, &record);
   EXPECT_TRUE(request(fromRecord));
   EXPECT_EQ(markup(), "<P ALIGN=\"left\" ID=\"p1\">one two</P><P>three</P>");
   ASSERT_TRUE(script("(undo 2)"));

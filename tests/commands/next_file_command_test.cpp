@@ -11,11 +11,10 @@
 #include "document/command_dispatch.h"
 #include "document/command_request.h"
 #include "document/document.h"
+#include "h/command_numbers.h"
 #include "tests/commands/editing_fixture.h"
 
 namespace {
-
-constexpr int16_t kNextFile = 295;
 
 struct Windows {
   std::vector<RulesCheckedView*> listed;
@@ -69,7 +68,7 @@ class NextFileTest : public edittest::EditingTest {
 TEST_F(NextFileTest, OneWindowDoesNothing) {
   list.listed = {first_.get()};
   list.active = first_.get();
-  CommandRequest next(kNextFile);
+  CommandRequest next(cmd::kNextFile);
   EXPECT_FALSE(run(next));
   EXPECT_EQ(list.active, first_.get());
 }
@@ -78,18 +77,18 @@ TEST_F(NextFileTest, ArgumentForms) {
   list.listed = {first_.get(), second_.get()};
   list.active = first_.get();
   // Nothing: the next window after the active one, cyclically.
-  CommandRequest next(kNextFile);
+  CommandRequest next(cmd::kNextFile);
   EXPECT_TRUE(run(next));
   EXPECT_EQ(list.active, second_.get());
-  CommandRequest again(kNextFile);
+  CommandRequest again(cmd::kNextFile);
   EXPECT_TRUE(run(again));
   EXPECT_EQ(list.active, first_.get());
   // A window.
-  CommandRequest window(kNextFile, static_cast<void*>(static_cast<RulesCheckedView*>(second_.get())));
+  CommandRequest window(cmd::kNextFile, static_cast<void*>(static_cast<RulesCheckedView*>(second_.get())));
   EXPECT_TRUE(run(window));
   EXPECT_EQ(list.active, second_.get());
   // The active window itself does nothing.
-  CommandRequest same(kNextFile, static_cast<void*>(static_cast<RulesCheckedView*>(second_.get())));
+  CommandRequest same(cmd::kNextFile, static_cast<void*>(static_cast<RulesCheckedView*>(second_.get())));
   EXPECT_FALSE(run(same));
   EXPECT_EQ(list.active, second_.get());
 }

@@ -19,7 +19,7 @@
 #include "document/document.h"
 #include "document/edit_command.h"
 #include "document/element_node.h"
-#include "h/command_names.h"
+#include "h/command_numbers.h"
 #include "sgml/editable_rules.h"
 #include "tests/commands/editing_fixture.h"
 

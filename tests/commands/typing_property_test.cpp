@@ -31,7 +31,7 @@
 #include "document/document.h"
 #include "document/input_event.h"
 #include "document/undo_history.h"
-#include "h/command_names.h"
+#include "h/command_numbers.h"
 #include "libnvlocal/catch_frame.h"
 #include "libnvlocal/rc_save.h"
 #include "styles/display_options.h"
@@ -40,8 +40,6 @@
 #include "views/doc_view.h"
 
 namespace {
-
-constexpr int16_t kClear = 32;
 
 class TypingWindow : public DocView {
  public:
@@ -52,7 +50,7 @@ class TypingWindow : public DocView {
     int16_t number = request.commandNumber();
     if (number == cmd::kText) return new ReplaceTextCommand(cmd::kText, this);
     // Clear and the pastes as the document view's dispatcher makes them.
-    if (number == kClear) return new ClearCommand(number, this);
+    if (number == cmd::kClear) return new ClearCommand(number, this);
     if (number == cmd::kPasteString || number == cmd::kCopyFrom) return new PasteCommand(number, this);
     return DocView::commandForRequest(request);
   }
@@ -159,7 +157,7 @@ class TypingUndoRedoProperty : public edittest::EditingTest {
       }
       case 6: {
         what = "clear";
-        CommandRequest r(kClear);
+        CommandRequest r(cmd::kClear);
         dispatch(r);
         break;
       }
@@ -238,7 +236,6 @@ TEST_F(TypingUndoRedoProperty, RandomTypingRunsUndoAndRedoExactly) {
                [&](const std::string& fixture, unsigned seed) { run(fixture, seed); });
 }
 
-
 // A list item's bullet is an affix of the window's, not content: typing
 // (or the text command), clear and the pastes over a range or at a caret
 // that takes it in keep off it, so that undoing the edit and a join after
@@ -281,7 +278,7 @@ TEST_F(TypingUndoRedoProperty, EditsKeepOffListBullets) {
         break;
       }
       case How::Clear: {
-        CommandRequest r(kClear);
+        CommandRequest r(cmd::kClear);
         dispatch(r);
         break;
       }

@@ -34,7 +34,7 @@
 #include "document/doc_root_node.h"
 #include "document/document.h"
 #include "document/element_node.h"
-#include "h/command_names.h"
+#include "h/command_numbers.h"
 #include "sgml/editable_rules.h"
 #include "tests/commands/editing_fixture.h"
 
@@ -142,7 +142,7 @@ const Step kCommands[] = {
      }},
     {"read-only",
      [](EditingTest& t, std::mt19937& random) {
-       int16_t number = random() % 2 ? ReadOnlyCommand::kSetReadOnly : ReadOnlyCommand::kSetReadWrite;
+       int16_t number = random() % 2 ? cmd::kSetReadOnly : cmd::kSetReadWrite;
        return dispatch_with(t, number, nullptr,
                             [&](CommandRequest& r) { return new ReadOnlyCommand(r.commandNumber(), t.view.get()); });
      }},

@@ -1,6 +1,6 @@
 // Pages loaded by the HTML loader and written back: what is written reads
 // back as the same document.
-#include "app/entity_mappers.h"
+#include "app/headless/entity_mappers.h"
 #include "document/doc_writer.h"
 #include "document/doc_writer_settings.h"
 #include "document/html_loader.h"

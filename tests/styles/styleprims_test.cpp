@@ -1,3 +1,4 @@
+#include "h/command_numbers.h"
 #include "styles/styleprims.h"
 
 #include <string>
@@ -22,7 +23,7 @@ class RecordingContext : public StylesContext {
  public:
   DisplayOptions* displayOptions() override { return nullptr; }
   bool issue(int command, ArgCursor& arguments) override {
-    if (command == kSetPropertiesCommand) {
+    if (command == cmd::kSetProperties) {
       NamedPropertyList named = parse_style_list(arguments);
       arguments.finish();
       name = named.name();

@@ -17,7 +17,7 @@
 #include "document/command_request.h"
 #include "document/edit_command.h"
 #include "document/rules_checker.h"
-#include "h/command_names.h"
+#include "h/command_numbers.h"
 #include "libnvlocal/catch_frame.h"
 #include "libnvlocal/file_stream.h"
 #include "styles/format_value_factory.h"

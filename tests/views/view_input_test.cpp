@@ -301,19 +301,24 @@ namespace {
 
 // Key maps as numbers: map n binds every key to command n; map 0 binds
 // nothing.
+struct NumberMap : KeyBindings {
+  int16_t command = 0;
+  int16_t commandFor(const InputEvent&) const override { return command; }
+};
+
 TEST_F(ViewInputTest, CommandForEventSearchesTheKeyMapsInOrder) {
   HostFrame frame;
   TestView view(&frame);
-  static intptr_t macroMap = 0;
-  static intptr_t installedMap = 0;
-  static intptr_t defaultMap = 0;
-  view_shell_hooks().lookupKey = [](void* map, InputEvent*) { return static_cast<int16_t>(reinterpret_cast<intptr_t>(map)); };
-  view_shell_hooks().macroKeyMap = [] { return reinterpret_cast<void*>(macroMap); };
-  view_shell_hooks().installedKeyMaps = [] { return reinterpret_cast<void*>(installedMap); };
-  view_shell_hooks().defaultKeyMap = [] { return reinterpret_cast<void*>(defaultMap); };
+  static NumberMap macroMap;
+  static NumberMap installedMap;
+  static NumberMap defaultMap;
+  NumberMap secondMap;
+  NumberMap firstMap;
+  view_shell_hooks().keyMaps = [] { return KeyMapSet{&macroMap, &installedMap, &defaultMap}; };
+  view.setSecondKeyMap(&secondMap);
+  view.setKeyMap(&firstMap);
   struct Case {
-    int16_t own;
-    intptr_t macro, installed, second, first, fallback;
+    int16_t own, macro, installed, second, first, fallback;
     int16_t expected;
   };
   const Case cases[] = {
@@ -321,11 +326,11 @@ TEST_F(ViewInputTest, CommandForEventSearchesTheKeyMapsInOrder) {
       {0, 0, 0, 0, 4, 5, 4}, {0, 0, 0, 0, 0, 5, 5}, {0, 0, 0, 0, 0, 0, 0},
   };
   for (const Case& c : cases) {
-    macroMap = c.macro;
-    installedMap = c.installed;
-    defaultMap = c.fallback;
-    view.setSecondKeyMap(reinterpret_cast<void*>(c.second));
-    view.setKeyMap(reinterpret_cast<void*>(c.first));
+    macroMap.command = c.macro;
+    installedMap.command = c.installed;
+    defaultMap.command = c.fallback;
+    secondMap.command = c.second;
+    firstMap.command = c.first;
     InputEvent event(event_kind::kKeyPress);
     event.setBoundCommand(c.own);
     EXPECT_EQ(view.commandForEvent(&event), c.expected);

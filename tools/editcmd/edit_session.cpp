@@ -9,7 +9,7 @@
 #include <iterator>
 #include <sstream>
 
-#include "app/tool_setup.h"
+#include "app/headless/tool_setup.h"
 #include "commands/doc_view_dispatcher.h"
 #include "commands/html/html_selection_rows.h"
 #include "commands/typing_rows.h"

@@ -57,8 +57,8 @@
 #include <string>
 #include <vector>
 
-#include "app/export_settings_reader.h"
-#include "app/tool_setup.h"
+#include "app/headless/export_settings_reader.h"
+#include "app/headless/tool_setup.h"
 #include "libnvlocal/rc_lookup.h"
 #include "libnvlocal/rc_save.h"
 #include "libpsi/init.h"

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "app/tool_setup.h"
+#include "app/headless/tool_setup.h"
 #include "document/counted_string.h"
 #include "document/doc_root_node.h"
 #include "document/document.h"

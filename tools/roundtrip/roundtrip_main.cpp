@@ -26,8 +26,8 @@
 #include "libnvlocal/app_services.h"
 #include "libnvlocal/catch_frame.h"
 #include "libnvlocal/memory_stream.h"
-#include "app/export_settings_reader.h"
-#include "app/tool_setup.h"
+#include "app/headless/export_settings_reader.h"
+#include "app/headless/tool_setup.h"
 #include "libnvlocal/rc_save.h"
 #include "sgml/external_id_map.h"
 

@@ -11,6 +11,7 @@
 #include "document/command_request.h"
 #include "document/doc_location.h"
 #include "document/edit_command.h"
+#include "h/command_numbers.h"
 #include "platform/qt/message_loop.h"
 #include "tests/views/layout_test_support.h"
 #include "views/canvas_hooks.h"
@@ -19,10 +20,6 @@
 #include "views/layout_engine.h"
 
 namespace {
-
-constexpr int16_t kPageDown = 301;
-constexpr int16_t kMoveCharForward = 279;
-constexpr int16_t kMoveLineDown = 283;
 
 class CaretCanvasTest : public layouttest::LayoutTest {
  protected:
@@ -87,16 +84,16 @@ TEST_F(CaretCanvasTest, TwoLineMovesThroughAShortLineKeepTheStartingColumn) {
   win::test::pump();
   window_->setSelection(DocLocation(paragraph(0), 10, 10));
   const int32_t start = caretX();
-  run(kMoveLineDown);
+  run(cmd::kMoveLineDown);
   ASSERT_EQ(window_->selection().node(), paragraph(1));
   EXPECT_EQ(window_->selection().start(), 2u) << "the end of the short line";
   EXPECT_LT(caretX(), start);
-  run(kMoveLineDown);
+  run(cmd::kMoveLineDown);
   ASSERT_EQ(window_->selection().node(), paragraph(2));
   EXPECT_EQ(window_->selection().start(), 10u);
   EXPECT_EQ(caretX(), start);
   // A character move forgets the column.
-  run(kMoveCharForward);
+  run(cmd::kMoveCharForward);
   EXPECT_EQ(window_->selection().start(), 11u);
 }
 
@@ -107,13 +104,13 @@ TEST_F(CaretCanvasTest, PageDownAtTheEndLeavesTheCaretAtTheFirstVisiblePosition)
   // Page down until the view stops moving.
   for (int i = 0; i < 100; ++i) {
     const int32_t before = canvas_->originY();
-    run(kPageDown);
+    run(cmd::kPageDown);
     if (canvas_->originY() == before) break;
   }
   DocNode* last = paragraph(79);
   window_->setSelection(DocLocation(last, last->length(), last->length()));
   const int32_t origin = canvas_->originY();
-  run(kPageDown);
+  run(cmd::kPageDown);
   EXPECT_EQ(canvas_->originY(), origin) << "nothing left to scroll";
   DocNode* top = nullptr;
   uint32_t offset = 0;

@@ -1,4 +1,4 @@
-#include "app/export_settings_reader.h"
+#include "app/headless/export_settings_reader.h"
 
 #include <optional>
 #include <string>

@@ -1,4 +1,4 @@
-#include "app/tool_setup.h"
+#include "app/headless/tool_setup.h"
 
 #include <unistd.h>
 
@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "app/entity_mappers.h"
-#include "app/export_settings_reader.h"
+#include "app/headless/entity_mappers.h"
+#include "app/headless/export_settings_reader.h"
 #include "document/document.h"
 #include "document/document_builder.h"
 #include "document/document_builder_target.h"

@@ -1,4 +1,4 @@
-#include "app/entity_mappers.h"
+#include "app/headless/entity_mappers.h"
 
 #include "document/char_entities.h"
 #include "document/doc_writer_settings.h"
