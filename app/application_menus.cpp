@@ -92,7 +92,7 @@ void accessibility_item(win::HMENU menu) {
 // active document window first, then the application.
 bool served(int command, DocumentObject* window) {
   // The MDI commands never reach the chain: the main frame runs them.
-  if (command >= kMdiFirst && command <= kMdiLast) return true;
+  if (command >= cmd::kMdiArrangeIcons && command <= cmd::kMdiTileVertically) return true;
   if (dynamic_cast<DocView*>(window)) {
     switch (doc_view_command_service(command)) {
       case CommandService::Serves: return true;
