@@ -266,7 +266,7 @@ constexpr ProductEntry kProductRows[] = {
     {cmd::kImageEditor, product_image_editor},                    // image editor on the selected image
     {cmd::kImageThumbnails, product_image_thumbnails},            // thumbnail browser
     {cmd::kLaunchCssEditor, product_css_editor},                  // style sheet editor
-    {cmd::kNorvaneHomePage, product_home_page},                          // `nv_home_page` in the browser
+    {cmd::kNorvaneHomePage, product_home_page},                   // `nv_home_page` in the browser
     {cmd::kBugForm, product_bug_form},                            // `bug_form` in the browser
     {cmd::kTechRef, product_tech_ref},                            // `technical_reference` in the browser
     {cmd::kAccessibilityTools, nullptr},                          // accessibility tools: later
