@@ -1,6 +1,7 @@
 #include "commands/html/html_dispatcher.h"
 
 #include "commands/doc_view_dispatcher.h"
+#include "commands/html/html_element_rows.h"
 #include "commands/html/html_selection_rows.h"
 #include "commands/html/html_window_hooks.h"
 #include "document/command_request.h"
@@ -19,6 +20,12 @@ EditCommand* html_window_command_for_request(DocView& view, CommandRequest& requ
   auto* html = dynamic_cast<HtmlView*>(&view);
   if (html && html->document() && answered_by_html_window(request.commandNumber())) {
     if (EditCommand* command = html_selection_command_for_request(request, html)) {
+      view.setMenuNeedsSetup(true);
+      return command;
+    }
+  }
+  if (html && html->document()) {
+    if (EditCommand* command = html_element_command_for_request(view, request)) {
       view.setMenuNeedsSetup(true);
       return command;
     }
