@@ -150,14 +150,10 @@ EditCommand* product_new(EditorApplication& app, CommandRequest& request) {
   return new HtmlNewCommand(cmd::kNew, &app);
 }
 
-// The re-parse and view-switch commands of the HTML views come with their
-// issue; until then a window other than a structured one has nothing to do.
+// The re-parse commands of the HTML views come with their issue; until
+// then a window other than a structured one has nothing to do (a
+// structured HTML window switches its own view mode).
 EditCommand* product_show_structured_view(EditorApplication&, CommandRequest&) {
-  if (!active_document()) return nullptr;
-  return handled();
-}
-
-EditCommand* product_show_source_view(EditorApplication&, CommandRequest&) {
   if (!active_document()) return nullptr;
   return handled();
 }
@@ -210,9 +206,6 @@ EditCommand* product_toolbars(EditorApplication&, CommandRequest&) {
   return nullptr;
 }
 
-// Help and the accessibility tools come with their issues.
-EditCommand* product_not_yet(EditorApplication&, CommandRequest&) { return nullptr; }
-
 EditCommand* product_fx_chooser(EditorApplication&, CommandRequest&) {
   launch_fx_chooser();
   return handled();
@@ -256,7 +249,7 @@ constexpr ProductEntry kProductRows[] = {
     {cmd::kNew, product_new},                                     // default template, else HtmlNewCommand
     {cmd::kShowTagView, product_show_structured_view},            // re-parse the active window
     {cmd::kShowWysiwygView, product_show_structured_view},        // re-parse the active window
-    {cmd::kShowHtmlSourceView, product_show_source_view},         // switch to the source view
+    {cmd::kShowHtmlSourceView, nullptr},                          // switch to the source view: later
     {cmd::kBackDoc, product_back_doc},                            // next MDI child
     {cmd::kForwardDoc, product_forward_doc},                      // previous MDI child
     {cmd::kMacroStart, product_macro_button},                     // record-macro when not recording
@@ -266,9 +259,9 @@ constexpr ProductEntry kProductRows[] = {
     {cmd::kLastOpen3, product_recent_file},                       // recent file 3
     {cmd::kLastOpen4, product_recent_file},                       // recent file 4
     {cmd::kToolbars, product_toolbars},                           // the Toolbars dialog
-    {cmd::kHelp, product_not_yet},                                // help contents
-    {cmd::kHelpSearch, product_not_yet},                          // help search
-    {cmd::kHelpUsing, product_not_yet},                           // help on help
+    {cmd::kHelp, nullptr},                                        // help contents: later
+    {cmd::kHelpSearch, nullptr},                                  // help search: later
+    {cmd::kHelpUsing, nullptr},                                   // help on help: later
     {cmd::kFxChooser, product_fx_chooser},                        // effects chooser page
     {cmd::kImageEditor, product_image_editor},                    // image editor on the selected image
     {cmd::kImageThumbnails, product_image_thumbnails},            // thumbnail browser
@@ -276,7 +269,7 @@ constexpr ProductEntry kProductRows[] = {
     {cmd::kNorvaneHomePage, product_home_page},                   // `nv_home_page` in the browser
     {cmd::kBugForm, product_bug_form},                            // `bug_form` in the browser
     {cmd::kTechRef, product_tech_ref},                            // `technical_reference` in the browser
-    {cmd::kAccessibilityTools, product_not_yet},                  // accessibility tools
+    {cmd::kAccessibilityTools, nullptr},                          // accessibility tools: later
 };
 
 // ---- the structured-editor step's rows ----
@@ -361,11 +354,6 @@ EditCommand* editor_recent_file(KwApplication& app, CommandRequest& request) {
   return handled();
 }
 
-// The Options sheet and its preference records come with their issue.
-EditCommand* editor_preferences(KwApplication&, CommandRequest&) { return nullptr; }
-
-EditCommand* editor_not_yet(KwApplication&, CommandRequest&) { return nullptr; }
-
 EditCommand* editor_grid_toggle(KwApplication& app, CommandRequest&) {
   bool& grid = app_settings().draw_grid_on_borderless_tables;
   grid = !grid;
@@ -389,14 +377,14 @@ constexpr EditorEntry kEditorRows[] = {
     {cmd::kBringToFront, editor_bring_to_front},       // BringToFrontCommand
     {cmd::kCloseFile, editor_close_file},              // CloseFileCommand
     {cmd::kDmsActivate, editor_dms_activate},          // document management forward
-    {cmd::kHelp, editor_not_yet},                      // help contents
-    {cmd::kHelpSearch, editor_not_yet},                // help search
-    {cmd::kHelpUsing, editor_not_yet},                 // help on help
+    {cmd::kHelp, nullptr},                             // help contents: later
+    {cmd::kHelpSearch, nullptr},                       // help search: later
+    {cmd::kHelpUsing, nullptr},                        // help on help: later
     {cmd::kLastOpen1, editor_recent_file},             // recent file 1
     {cmd::kLastOpen2, editor_recent_file},             // recent file 2
     {cmd::kLastOpen3, editor_recent_file},             // recent file 3
     {cmd::kLastOpen4, editor_recent_file},             // recent file 4
-    {cmd::kPreferences, editor_preferences},           // Options sheet
+    {cmd::kPreferences, nullptr},                      // Options sheet: later
     {cmd::kShowCustom2Toolbar, editor_grid_toggle},    // grid on borderless tables
     {cmd::kToolbars, editor_toolbars},                 // the Toolbars dialog
 };
@@ -501,12 +489,15 @@ const Entry* find_row(std::span<const Entry> rows, int16_t number) {
 
 }  // namespace
 
+// A row without a handler names a command whose part comes later: the
+// step answers null (not handled) until then.
 EditCommand* product_command_step(EditorApplication& app, CommandRequest& request) {
   int16_t number = request.commandNumber();
   if ((number == cmd::kImport || number == cmd::kOpen) && !with_argument(request) && dms_redirects(request))
     request.setCommandNumber(number = cmd::kDmsImport);
   if (is_structured_view_command(number)) return handled();
-  if (const ProductEntry* row = find_row<ProductEntry>(kProductRows, number)) return row->run(app, request);
+  if (const ProductEntry* row = find_row<ProductEntry>(kProductRows, number))
+    return row->run ? row->run(app, request) : nullptr;
   return app.KwApplication::commandForRequest(request);
 }
 
@@ -514,8 +505,17 @@ EditCommand* editor_command_step(KwApplication& app, CommandRequest& request) {
   int16_t number = request.commandNumber();
   if (number == cmd::kOpen && dms_redirects(request)) request.setCommandNumber(number = cmd::kDmsOpen);
   if (!app.isCommandAvailable(number)) return handled();
-  if (const EditorEntry* row = find_row<EditorEntry>(kEditorRows, number)) return row->run(app, request);
+  if (const EditorEntry* row = find_row<EditorEntry>(kEditorRows, number))
+    return row->run ? row->run(app, request) : nullptr;
   return app.doCommand(request);
+}
+
+bool application_serves_command(int16_t number) {
+  if (is_structured_view_command(number)) return false;
+  if (const ProductEntry* row = find_row<ProductEntry>(kProductRows, number)) return row->run != nullptr;
+  if (const EditorEntry* row = find_row<EditorEntry>(kEditorRows, number)) return row->run != nullptr;
+  if (number >= kFirstWindowEntry && number <= kLastWindowEntry) return true;
+  return find_row<GeneralEntry>(kGeneralRows, number) != nullptr;
 }
 
 EditCommand* general_command_step(GeneralApplication& app, CommandRequest& request) {

@@ -60,6 +60,10 @@ void install_application_command_services();
 EditCommand* product_command_step(EditorApplication& application, CommandRequest& request);
 EditCommand* editor_command_step(KwApplication& application, CommandRequest& request);
 EditCommand* general_command_step(GeneralApplication& application, CommandRequest& request);
+// Whether one of the steps does something for a request of the number
+// given from a menu (its part of the program is built); the menu set-up
+// grays the items of the commands nobody serves.
+bool application_serves_command(int16_t number);
 
 // ---- the operations the steps call ----
 

@@ -2,6 +2,7 @@
 
 #include "app/app_settings.h"
 #include "app/app_state.h"
+#include "app/application_commands.h"
 #include "app/document_windows.h"
 #include "app/editor_application.h"
 #include "app/macro_recording.h"
@@ -9,6 +10,7 @@
 #include "app/open_documents_dialog.h"
 #include "app/recent_files.h"
 #include "app/shell_hooks.h"
+#include "commands/doc_view_dispatcher.h"
 #include "document/document_object.h"
 #include "document/null_context.h"
 #include "gui/dialog_registry.h"
@@ -86,6 +88,27 @@ void accessibility_item(win::HMENU menu) {
   if (menu_is_separator_at(popup, at)) win::delete_menu(popup, static_cast<win::UINT>(at), win::MF_BYPOSITION);
 }
 
+// Whether the chain makes anything of a menu request for the number: the
+// active document window first, then the application.
+bool served(int command, DocumentObject* window) {
+  // The MDI commands never reach the chain: the main frame runs them.
+  if (command >= cmd::kMdiArrangeIcons && command <= cmd::kMdiTileVertically) return true;
+  if (dynamic_cast<DocView*>(window)) {
+    switch (doc_view_command_service(command)) {
+      case CommandService::Serves: return true;
+      case CommandService::Later: return false;
+      case CommandService::NotMine: break;
+    }
+  }
+  return application_serves_command(static_cast<int16_t>(command));
+}
+
+// An item whose command the chain would refuse (its part of the program
+// is not built) is never left live and silent.
+void gray_unserved_commands(win::HMENU menu, DocumentObject* window) {
+  menu_gray_commands_where(menu, [window](int command) { return !served(command, window); });
+}
+
 }  // namespace
 
 void set_application_menu_access(const ApplicationMenuAccess& value) { access() = value; }
@@ -106,6 +129,7 @@ void setup_application_menu(GeneralApplication& application) {
   menu_gray_commands(menu);
   if (window) window->setupMenu();
   application.setupMenuItems(menu);
+  gray_unserved_commands(menu, window);
   if (dispatcher) dispatcher->setupMenu();
 }
 

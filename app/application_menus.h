@@ -5,8 +5,10 @@
 // Set-up (GeneralApplication::setupMenu): nothing when neither the
 // application, the dispatcher context nor the active window asks for it;
 // otherwise every command item is grayed, then the active window enables
-// its commands, then the application layers enable theirs, then the
-// script handlers of the dispatcher context.  The window goes first
+// its commands, then the application layers enable theirs, then the items
+// whose command the chain would refuse from a menu (a part of the program
+// not built yet) are grayed again, then the script handlers of the
+// dispatcher context enable theirs.  The window goes first
 // because its command states cover every command, so its set-up would
 // gray the application's own items, which no window decides.
 //

@@ -391,6 +391,10 @@ void doc_view_setup_menu(DocView& window) {
   window.clearMenuNeedsSetup();
   FrameMenuBar* bar = menu_bar();
   if (!bar) return;
+  // The states as the window stands now: a request settled without a
+  // command (undo, redo) or a selection made without one leaves them
+  // behind.
+  doc_view_update_command_states(window);
   for (int command = 1; command <= DocView::kLastCommand; ++command)
     bar->enableItem(command, window.commandState(command) == 0);
   for (int i = 0; i < window.bookmarkCount() && kFirstMark + i <= DocView::kLastMarkCommand; ++i)

@@ -11,13 +11,12 @@
 #include "app/headless/entity_mappers.h"
 #include "app/open_command.h"
 #include "app/pasted_text_parsing.h"
+#include "app/program_installer.h"
 #include "app/import_command.h"
 #include "app/script_services.h"
 #include "app/settings_product.h"
 #include "app/shell_hooks.h"
 #include "document/command_dispatch.h"
-#include "gui/element_dialog_factories.h"
-#include "gui/small_dialogs.h"
 #include "document/command_request.h"
 #include "document/null_context.h"
 #include "h/command_numbers.h"
@@ -89,10 +88,7 @@ EditorApplication::EditorApplication(int argc, char** argv, const char* version,
   setNames("Quorvel PRO", "qvapp4", "qvapp4.ini");
   set_title_prefix("Quorvel PRO");
   offerEditing_ = true;
-  // The toolkit's dialogs by number: the small ones (the about box titled
-  // with the product's name) and the element and attribute dialogs.
-  register_small_dialogs(displayName().c_str());
-  register_element_dialog_factories();
+  register_product_dialogs(displayName().c_str());
 }
 
 // Shut-down step D1.
@@ -111,7 +107,9 @@ void EditorApplication::initialize(int argc, char** argv) {
         checkOfferTemplate();
       },
       [] { hold_failure(); });
-  register_base_script_modules();
+  // Step I10: the product's script modules ("Styles" among them; the
+  // base modules of step I7 with them).
+  register_product_script_modules();
   const ProgramValues& values = program_values();
   std::string version = values.version;
   version.append(".").append(values.builder_version);

@@ -18,6 +18,7 @@
 #include "app/macro_recording.h"
 #include "app/menu_bar_spec.h"
 #include "app/open_command.h"
+#include "app/program_installer.h"
 #include "app/script_services.h"
 #include "app/settings_general.h"
 #include "app/shell_hooks.h"
@@ -77,9 +78,7 @@ void enumerate_font_source(FontCache& cache, const char* source) {
 
 GeneralApplication::GeneralApplication(int argc, char** argv) : CommandContext(nullptr, nullptr) {
   set_the_application(this);
-  install_shell_services();
-  install_file_command_services();
-  install_application_command_services();
+  install_application_services();
   set_active_document(nullptr);
   command_hook_state() = 0;
   iniName_ = "GA.INI";
@@ -88,7 +87,6 @@ GeneralApplication::GeneralApplication(int argc, char** argv) : CommandContext(n
   set_dispatcher_context(dispatcher_);
   CommandContext::setChainHead(dispatcher_);
   set_recording_macro(false);
-  install_macro_recorder();
   documentLink_ = the_application_slot();
   displayName_ = "General Application";
   set_title_prefix(displayName_.c_str());

@@ -1,5 +1,7 @@
 #include "app/menu_items.h"
 
+#include <functional>
+
 #include "gui/menu_label.h"
 #include "platform/qt/menus.h"
 
@@ -10,16 +12,18 @@ constexpr win::UINT kStateBits = win::MF_GRAYED | win::MF_DISABLED | win::MF_CHE
 
 win::UINT at(int position) { return static_cast<win::UINT>(position); }
 
-void gray_popup(win::HMENU popup, int depth) {
+// Grays the command items the test picks (every one without a test).
+void gray_popup(win::HMENU popup, int depth, const std::function<bool(int)>* picks = nullptr) {
   int count = win::get_menu_item_count(popup);
   for (int i = 0; i < count; ++i) {
     win::UINT id = win::get_menu_item_id(popup, i);
     if (id == kPopupId) {
       if (depth < 1)
-        if (win::HMENU nested = win::get_sub_menu(popup, i)) gray_popup(nested, depth + 1);
+        if (win::HMENU nested = win::get_sub_menu(popup, i)) gray_popup(nested, depth + 1, picks);
       continue;
     }
     if (id == 0 || id >= static_cast<win::UINT>(kFirstMdiListId)) continue;
+    if (picks && !(*picks)(static_cast<int>(id))) continue;
     win::enable_menu_item(popup, at(i), win::MF_BYPOSITION | win::MF_DISABLED | win::MF_GRAYED);
   }
 }
@@ -149,4 +153,10 @@ void menu_gray_popup(win::HMENU popup) {
 void menu_gray_commands(win::HMENU bar) {
   int count = bar ? win::get_menu_item_count(bar) : 0;
   for (int i = 0; i < count; ++i) menu_gray_popup(win::get_sub_menu(bar, i));
+}
+
+void menu_gray_commands_where(win::HMENU bar, const std::function<bool(int command)>& picks) {
+  int count = bar ? win::get_menu_item_count(bar) : 0;
+  for (int i = 0; i < count; ++i)
+    if (win::HMENU popup = win::get_sub_menu(bar, i)) gray_popup(popup, 0, &picks);
 }

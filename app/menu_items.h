@@ -5,6 +5,7 @@
 // state.  Every operation does nothing on a menu without that item.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "platform/qt/win_types.h"
@@ -40,3 +41,5 @@ void menu_remove(win::HMENU bar, int command);
 void menu_gray_popup(win::HMENU popup);
 // The same for every popup of the bar.
 void menu_gray_commands(win::HMENU bar);
+// The same for the command items the test picks.
+void menu_gray_commands_where(win::HMENU bar, const std::function<bool(int command)>& picks);

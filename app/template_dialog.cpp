@@ -16,6 +16,7 @@
 #include "gui/list_item.h"
 #include "gui/shell_link.h"
 #include "h/command_numbers.h"
+#include "libnvlocal/path_list.h"
 #include "libnvlocal/path_utils.h"
 #include "platform/qt/list_box_control.h"
 
@@ -136,7 +137,7 @@ TemplateDialog::~TemplateDialog() = default;
 void TemplateDialog::fillGroups() {
   if (filled_) return;
   filled_ = true;
-  folder_ = full_path_string(setting_);
+  folder_ = full_path_string(program_files_list(setting_.c_str()));
   if (folder_.empty()) return;
   std::error_code error;
   std::filesystem::directory_iterator it(folder_, error), end;

@@ -98,7 +98,7 @@ function(qv_test_folder name)
   if(ARG_GUI)
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} qv_gui_test_main GTest::gmock)
   else()
-    target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest_main GTest::gmock)
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS} qv_test_main GTest::gmock)
   endif()
   # GCC 12 at -O2 and above reports false overlaps in std::string's
   # operator+ with a literal (fixed in GCC 13); test code builds strings so

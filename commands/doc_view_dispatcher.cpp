@@ -3,8 +3,10 @@
 #include <array>
 #include <cassert>
 
+#include "commands/application_hooks.h"
 #include "commands/caret_move_command.h"
 #include "commands/clear_command.h"
+#include "commands/editing_services.h"
 #include "commands/context_style_command.h"
 #include "commands/copy_cut_command.h"
 #include "commands/forward_delete_command.h"
@@ -32,6 +34,8 @@
 #include "document/doc_root_node.h"
 #include "document/document.h"
 #include "document/rules_checker.h"
+#include "gui/dialog_registry.h"
+#include "h/command_names.h"
 #include "h/command_numbers.h"
 #include "libnvlocal/app_fail.h"
 #include "libnvlocal/app_services.h"
@@ -575,6 +579,20 @@ EditCommand* run_row(DispatchCall& call) {
 
 EditCommand* run_slot(DispatchCall& call, DispatchAction slot) { return slot ? slot(call) : refuse(call); }
 
+// Rows whose commands work through a service of the layers above: the
+// pane commands through the application's pane services, a menu's paste
+// through the application's clipboard document.
+bool services_present(int number) {
+  const ApplicationHooks& application = application_hooks();
+  switch (number) {
+    case cmd::kShowContextWindow: return application.toggleContextPane != nullptr;
+    case cmd::kContextWindowLines: return application.toggleContextLines != nullptr;
+    case cmd::kShowStructureWindow: return application.toggleStructurePane != nullptr;
+    case cmd::kPaste: return editing_services().clipboardDocument != nullptr;
+    default: return true;
+  }
+}
+
 EditCommand* go_to_mark(DocView& view, CommandRequest& request) {
   request.setCommandNumber(cmd::kGoToMark);
   DispatchCall call{view, request};
@@ -608,6 +626,33 @@ DispatcherSlots& dispatcher_slots() {
 void install_command_dispatchers() {
   DocView::setCommandDispatcher(doc_view_command_for_request);
   dispatcher_slots().typing = typing_row;
+}
+
+CommandService doc_view_command_service(int number) {
+  auto serves = [](bool built) { return built ? CommandService::Serves : CommandService::Later; };
+  const DispatcherSlots& slots = dispatcher_slots();
+  if (number >= 1000 && number <= 1999) return serves(dispatcher_slots().mark != nullptr);
+  const DispatchRow* row = doc_view_dispatch_row(number);
+  if (!row) {
+    switch (number) {
+      case cmd::kUndo: case cmd::kRedo: case cmd::kCommit: case cmd::kEndCommandGroup: case cmd::kGroupCommands:
+        return CommandService::Serves;
+      default:
+        return CommandService::NotMine;
+    }
+  }
+  if (row->dialog > 0) return serves(registry_can_make_dialog(row->dialog));
+  if (!services_present(number)) return CommandService::Later;
+  DispatchAction action = row->action;
+  if (!action || action == handled) return CommandService::Later;
+  if (action == table_command_for_request) return serves(slots.table != nullptr);
+  if (action == find_command_for_request) return serves(slots.find != nullptr);
+  if (action == proofing_command_for_request) return serves(slots.proofing != nullptr);
+  if (action == save || action == save_to_file) return serves(slots.save != nullptr);
+  if (action == export_document || action == dms_export) return serves(slots.exporting != nullptr);
+  if (action == validate) return serves(slots.validate != nullptr);
+  if (action == typing) return serves(slots.typing != nullptr);
+  return CommandService::Serves;
 }
 
 EditCommand* view_command_for_request(DispatchCall& call) { return run_row(call); }

@@ -109,6 +109,19 @@ void install_command_dispatchers();
 // DocView::commandForRequest.
 EditCommand* doc_view_command_for_request(DocView& view, CommandRequest& request);
 
+// What the document windows do with a request of the number given from a
+// menu (no arguments), as far as the program is built: Serves when a row
+// makes its command or opens a dialog that can be made, or the document
+// answers it itself (undo, redo, commit, command groups); Later when its
+// row refuses until a later part of the program fills it (a null action,
+// an empty slot, a placeholder answer, a dialog nobody makes, a service of
+// the application its command needs: the panes, the clipboard document);
+// NotMine when
+// the windows have no row for it and pass it on to the application.  The
+// menu set-up grays what is not served.
+enum class CommandService : uint8_t { Serves, Later, NotMine };
+CommandService doc_view_command_service(int number);
+
 // The factory groups, each given a call whose row is of its group.
 EditCommand* view_command_for_request(DispatchCall& call);
 // The default: a command, or null (then the document's own requests).

@@ -66,6 +66,11 @@ class InsertElementCommand : public ElementCommand {
   bool scripted() const { return scripted_; }
 
  protected:
+  // For subclasses that read a request in a form of their own: the text
+  // the macro form writes for an element, and whether the request came
+  // with script arguments (no dialog, no question).
+  void setElementName(const std::string& name) { elementName_ = name; }
+  void setScripted(bool on) { scripted_ = hasArgumentList_ = on; }
   void readElement(CommandRequest& request);
   void readEntity(CommandRequest& request);
   void readCharacterReference(CommandRequest& request);

@@ -97,6 +97,14 @@ void for_each_made(const std::vector<DialogBase*>& table, Action action) {
 
 }  // namespace
 
+bool registry_can_make_dialog(int number) {
+  if (number < 0 || number >= DialogRegistry::kInitialSlots || is_refused(number)) return false;
+  if (factories()[static_cast<size_t>(number)]) return true;
+  for (const ChooserRow& row : kChoosers)
+    if (row.number == number) return true;
+  return false;
+}
+
 void register_dialog_factory(int number, DialogFactory factory) {
   if (number < 0 || number >= DialogRegistry::kInitialSlots) return;
   factories()[static_cast<size_t>(number)] = factory;

@@ -82,6 +82,10 @@ using DialogFactory = DialogBase* (*)(int number, win::HWND parent);
 // over the registry's own choosers.
 void register_dialog_factory(int number, DialogFactory factory);
 
+// Whether a dialog of the number can be made: a factory is registered for
+// it or it is one of the table's choosers (not a refused number).
+bool registry_can_make_dialog(int number);
+
 // The registry of the program: the main frame's, made on its first
 // request; without a main frame (batch runs, tests) one kept for the
 // whole program.

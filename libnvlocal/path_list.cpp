@@ -125,6 +125,22 @@ const char* find_file_on_path(const char* name, const char* list, const PathTest
   return search(name, list, test, exists_test, true, result);
 }
 
+std::string program_files_list(const char* list) {
+  std::string text = list ? list : "";
+  if (!rc_initialised()) return text;
+  std::string out;
+  std::string_view rest(text);
+  for (bool first = true;; first = false) {
+    size_t end = rest.find(path_list_separator);
+    std::string element = to_slashes(rest.substr(0, end));
+    if (element == "." || element == "./") element = rc_state().nvdir;
+    if (!first) out += path_list_separator;
+    out += element;
+    if (end == std::string_view::npos) return out;
+    rest.remove_prefix(end + 1);
+  }
+}
+
 char* find_config_file_on_path(const char* list, const PathTest& test) {
   if (!list) return nullptr;
   std::string_view rest(list);

@@ -42,6 +42,13 @@ const char* find_file_in_path_list(const char* name, const char* list, const Pat
 // references expanded and, when relative, is put under the installation
 // folder (rcqualify).  A name tried alone is tested unchanged.
 const char* find_file_on_path(const char* name, const char* list, const PathTest& test);
+// A search list for the program's own files (its rules, its display
+// options, its templates): an element "." (or "./") stands for the
+// installation folder rather than the current folder, so that the
+// program finds its files wherever it was started from.  Other elements
+// are kept (find_file_on_path puts relative ones under the installation
+// folder).  Before the configuration runs the list is kept as it is.
+std::string program_files_list(const char* list);
 // Calls the test with each element of the list as a full path, in order;
 // answers a std::malloc'd copy of the first it accepts (std::free it), or
 // null.

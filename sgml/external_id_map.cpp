@@ -263,7 +263,7 @@ std::string ExternalIdMap::searchPath(int kind) {
   readSettings();
   switch (kind) {
     case external_file::kEntity: return entityPath_;
-    case external_file::kRules: return rulesPath_;
+    case external_file::kRules: return program_files_list(rulesPath_.c_str());
     case external_file::kNotation: return notationPath_;
     default: return "";
   }

@@ -68,7 +68,8 @@ void RulesRegistry::setRulesPath(const char* list) { rulesPath_ = list && *list 
 std::string RulesRegistry::findOnRulesPath(const char* name) const {
   if (!name || !*name) return std::string();
   std::string wanted = to_slashes(name);
-  const char* found = find_file_on_path(wanted.c_str(), rulesPath_.c_str(),
+  const std::string list = program_files_list(rulesPath_.c_str());
+  const char* found = find_file_on_path(wanted.c_str(), list.c_str(),
                                         [](const char* path) { return is_regular_file(path); });
   return found ? std::string(found) : std::string();
 }

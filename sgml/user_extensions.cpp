@@ -8,6 +8,8 @@
 #include "libnvlocal/catch_frame.h"
 #include "libnvlocal/file_utils.h"
 #include "libnvlocal/format_message.h"
+#include "libnvlocal/path_utils.h"
+#include "libnvlocal/user_data.h"
 #include "libnvlocal/xml_doc.h"
 #include "sgml/compiled_rules.h"
 
@@ -344,13 +346,22 @@ UndeclaredTagFailure& undeclared_tag_failure() {
   return *failure;
 }
 
+ExtensionFiles extension_files(const CompiledRules& rules) {
+  ExtensionFiles files;
+  std::string options = display_options_path(rules);
+  if (options.empty()) return files;
+  files.installed = ux_file_name(options.c_str());
+  files.user = user_data_path(files.installed);
+  if (files.user.empty()) files.user = files.installed;
+  return files;
+}
+
 bool with_extension_file(CompiledRules& rules, const std::function<void(const char*, CompiledRules&)>& operation) {
   bool done = false;
   catch_frame(
       [&] {
-        std::string options = display_options_path(rules);
-        if (options.empty()) return;
-        std::string name = ux_file_name(options.c_str());
+        std::string name = extension_files(rules).user;
+        if (name.empty()) return;
         operation(name.c_str(), rules);
         done = true;
       },
@@ -361,6 +372,7 @@ bool with_extension_file(CompiledRules& rules, const std::function<void(const ch
 bool write_extension_file(const char* fileName, CompiledRules& rules) {
   if (!fileName || !*fileName) return false;
   std::string text = ExtensionWriter(rules.elementRules()).text(base_element_count(rules));
+  if (directory_part(fileName) == user_data_folder()) make_user_data_folder();
   std::string temporary = std::string(fileName) + ".tmp";
   std::FILE* file = std::fopen(temporary.c_str(), "wb");
   bool ok = file && std::fwrite(text.data(), 1, text.size(), file) == text.size();
@@ -393,9 +405,14 @@ int declare_element_extension(CompiledRules& rules, const char* name, int declar
   int added = -1;
   catch_frame(
       [&] {
+        // The new style is saved in the user's display options file.
         std::string options = display_options_path(rules);
-        if (!options.empty() && file_readable(options.c_str()) && !file_writable(options.c_str())) {
-          undeclared_tag_failure().setWritableAdvice(options.c_str());
+        std::string target = user_data_path(options);
+        bool writable = target.empty() ? options.empty() || !file_readable(options.c_str()) ||
+                                             file_writable(options.c_str())
+                                       : user_data_writable(target);
+        if (!writable) {
+          undeclared_tag_failure().setWritableAdvice(target.empty() ? options.c_str() : target.c_str());
           raise_failure(&undeclared_tag_failure());
         }
         base_element_count(rules);
@@ -428,7 +445,15 @@ int declare_attribute_extension(CompiledRules& rules, int element, const char* n
 
 void apply_user_extensions(CompiledRules& rules) {
   base_element_count(rules);
-  with_extension_file(rules, [](const char* name, CompiledRules& r) { read_extension_file(name, r); });
+  // The installed file first, then the user's over it: what either
+  // declares is added, a name known already is skipped.
+  catch_frame(
+      [&] {
+        ExtensionFiles files = extension_files(rules);
+        read_extension_file(files.installed.c_str(), rules);
+        if (files.user != files.installed) read_extension_file(files.user.c_str(), rules);
+      },
+      [] { set_pending_failure(nullptr); });
   user_extension_services().rulesLoaded(rules);
 }
 

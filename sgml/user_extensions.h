@@ -1,8 +1,11 @@
 // User element extensions: elements, attributes and attribute values the
 // user declares for loaded rules (for tags an imported text uses but the
-// rules do not know), kept in an extension file next to the rules' display
-// options file (same name, extension ".ux") and added again whenever the
-// rules are loaded.
+// rules do not know), kept in an extension file named after the rules'
+// display options file (same name, extension ".ux") and added again
+// whenever the rules are loaded.  The file is written in the user's data
+// folder (user_data.h), never beside the installed display options; when
+// rules load, an installed file beside those options is read first, then
+// the user's.
 //
 // Extension file: a small markup text, CR LF line ends, two blanks of
 // indent a level:
@@ -41,8 +44,9 @@ inline constexpr std::size_t kMaxExtensionName = 255;
 // The styles layer's part, replaceable; the defaults do nothing but
 // compute the display options file's path.
 struct UserExtensionServices {
-  // The rules' display options file: by default the rules file's path with
-  // the extension ".stl"; empty when the rules came from no file.
+  // The rules' installed display options file: by default the rules
+  // file's path with the extension ".stl"; empty when the rules came from
+  // no file.
   std::string (*displayOptionsPath)(const CompiledRules& rules);
   // A new element was declared: add its style (kind 1 when block) to the
   // display options and save them, update the open documents.
@@ -72,7 +76,16 @@ class UndeclaredTagFailure : public AppFail {
 };
 UndeclaredTagFailure& undeclared_tag_failure();
 
-// Calls the operation with the extension file's name and the rules, in a
+// The rules' extension files: the installed one beside the display
+// options, and the user's, which is written (the installed one when there
+// is no user data folder).  Both empty when the rules came from no file.
+struct ExtensionFiles {
+  std::string installed;
+  std::string user;
+};
+ExtensionFiles extension_files(const CompiledRules& rules);
+
+// Calls the operation with the user's extension file and the rules, in a
 // catch frame whose failures are cleared; false when there is no file name
 // or a failure ended the operation.
 bool with_extension_file(CompiledRules& rules, const std::function<void(const char*, CompiledRules&)>& operation);
@@ -84,7 +97,8 @@ bool write_extension_file(const char* fileName, CompiledRules& rules);
 void read_extension_file(const char* fileName, CompiledRules& rules);
 
 // Declares a new element (an inclusion of HTML); its index, or -1 when it
-// could not be declared (a failure is reported).
+// could not be declared (a failure is reported; the user's display options
+// file that would take its style cannot be written).
 int declare_element_extension(CompiledRules& rules, const char* name, int declaredContent, bool block,
                               bool preserveSpace, const char* description);
 // Declares a new attribute; its definition index or -1.

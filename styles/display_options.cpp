@@ -10,6 +10,8 @@
 #include "libnvlocal/file_stream.h"
 #include "libnvlocal/safe_file_replace.h"
 #include "libnvlocal/object_stream.h"
+#include "libnvlocal/path_utils.h"
+#include "libnvlocal/user_data.h"
 #include "styles/stored_form.h"
 #include "libnvlocal/rc_readers.h"
 #include "sgml/compiled_rules.h"
@@ -503,6 +505,8 @@ constexpr const char* kMachineName = "80386";
 
 int32_t DisplayOptions::saveBinaryFile() {
   assert(file_name_);
+  // The user's data folder is made with the first file saved into it.
+  if (directory_part(*file_name_) == user_data_folder()) make_user_data_folder();
   int32_t saved = modifications_;
   SafeFileReplace file(file_name_->c_str());
   raise_if_null(file.stream());

@@ -7,7 +7,10 @@
 #include "libnvlocal/app_services.h"
 #include "libnvlocal/catch_frame.h"
 #include "libnvlocal/path_list.h"
+#include "libnvlocal/rc_entries.h"
+#include "libnvlocal/rc_lookup.h"
 #include "libnvlocal/rc_readers.h"
+#include "libnvlocal/user_data.h"
 #include "sgml/compiled_rules.h"
 #include "sgml/rules_identifier.h"
 #include "styles/display_options.h"
@@ -37,19 +40,35 @@ std::string display_options_file_name(const RulesIdentifier& rules) {
   return name + ext;
 }
 
-std::string display_options_path(const RulesIdentifier& rules) {
+std::string installed_display_options_path(const RulesIdentifier& rules) {
   std::string name = display_options_file_name(rules);
-  std::string list = setting(kStylesPathSetting, kStylesPathDefault);
+  std::string list = program_files_list(setting(kStylesPathSetting, kStylesPathDefault).c_str());
   if (const char* found = find_file_on_path(name.c_str(), list.c_str(), PathTest{})) return found;
+  // Not found: the first folder, meant as the search meant it (under the
+  // installation folder when relative), never the current folder.
   const char* next = nullptr;
-  return next_path_in_list(list.c_str(), &next, true) + name;
+  std::string path = next_path_in_list(list.c_str(), &next, true) + name;
+  if (!rc_initialised()) return path;
+  if (path.find('$') != std::string::npos) path = rc_expand_text_string(path);
+  return rcqualify_string(path);
+}
+
+std::string display_options_path(const RulesIdentifier& rules) {
+  return user_file_over(installed_display_options_path(rules));
+}
+
+std::string display_options_save_path(const RulesIdentifier& rules) {
+  std::string installed = installed_display_options_path(rules);
+  std::string user = user_data_path(installed);
+  return user.empty() ? installed : user;
 }
 
 std::unique_ptr<DisplayOptions> open_display_options(CompiledRules& rules) {
   // The options are deleted by the unwinding when anything below fails.
   auto options = std::make_unique<DisplayOptions>(&rules.elementRules());
   std::string path = display_options_path(rules.identifier());
-  options->setFileName(path.c_str());
+  std::string save_path = display_options_save_path(rules.identifier());
+  options->setFileName(save_path.c_str());
   if (options->readBinaryFile(path.c_str())) return options;
   const char* lines[] = {"The display options file ", path.c_str(), "does not exist or is of the wrong type.", " ",
                          "Do you want to create a new display options file?", nullptr};

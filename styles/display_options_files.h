@@ -1,7 +1,11 @@
 // Where the display options of a rules file live: a file named after the
 // rules' system identifier (or, without one, the rules file) with the
-// extension of `styles_ext`, found along `styles_path` or else made in its
-// first folder.
+// extension of `styles_ext`.  The installed file is found along
+// `styles_path`; the user's file of the same name in the user's data folder
+// (user_data.h) is read over it, and the options are always saved there:
+// the installation folder is never written.  Without a user data folder
+// the options are read and saved where they are found, or made in the
+// first folder of `styles_path`.
 #pragma once
 
 #include <memory>
@@ -25,12 +29,18 @@ inline constexpr const char* kAsciiStylesExtDefault = ".asf";
 // the rules file name, at most 255 characters, its extension from the
 // last "." replaced by (or, without one, followed by) `styles_ext`.
 std::string display_options_file_name(const RulesIdentifier& rules);
-// The full path: the first folder of `styles_path` holding the name, else
-// the first folder with the name appended.
+// The installed file: the first folder of `styles_path` holding the name,
+// else the first folder (put under the installation folder when relative)
+// with the name appended.
+std::string installed_display_options_path(const RulesIdentifier& rules);
+// The file to read: the user's file when it exists, else the installed one.
 std::string display_options_path(const RulesIdentifier& rules);
+// The file the options are saved to: the user's file (the installed one
+// when there is no user data folder).
+std::string display_options_save_path(const RulesIdentifier& rules);
 
 // The display options of the rules: read from their file, or, when it is
-// missing or of another type and the user agrees, made new and saved
-// there.  "Cancel" raises the cancel failure; any failure deletes the
+// missing or of another type and the user agrees, made new and saved.
+// Their file name is the save path, so every later save goes there too.  "Cancel" raises the cancel failure; any failure deletes the
 // options and goes on to the caller.
 std::unique_ptr<DisplayOptions> open_display_options(CompiledRules& rules);

@@ -11,7 +11,7 @@
 
 namespace {
 
-std::string options_path(const CompiledRules& rules) { return display_options_path(rules.identifier()); }
+std::string options_path(const CompiledRules& rules) { return installed_display_options_path(rules.identifier()); }
 
 void element_declared(CompiledRules& rules, int element, bool block) {
   std::unique_ptr<DisplayOptions> options = open_display_options(rules);

@@ -446,18 +446,31 @@ const int* preformatted_element_ids(const Document* document) {
   return ids;
 }
 
+namespace {
+
+std::string temporary_folder() {
+  const char* folder = std::getenv("TMPDIR");
+  return folder && *folder ? to_slashes(folder) : std::string("/tmp");
+}
+
+}  // namespace
+
 std::string write_temp_copy(DocView& window, const char* name) {
   std::string path = name ? name : "";
   std::FILE* file = nullptr;
   if (path.empty()) {
     // An exclusive create of a new name: never a name asked for, removed
     // and used again later.
+    // Beside the page's own file, so that its relative references hold;
+    // a page without one goes to the documents folder the user set, else
+    // to the temporary folder, never to the current folder (which may be
+    // the installation folder).
     std::string folder;
     if (window.windowStateSaved() && window.filePath()[0])
       folder = directory_part(window.filePath());
     else
       folder = to_slashes(getrc_string("document_path", "").value_or(""));
-    if (folder.empty()) folder.push_back('.');
+    if (folder.empty() || folder == "." || folder == "./") folder = temporary_folder();
     std::string ext = document_ext();
     if (!ext.empty() && ext[0] != '.') ext.insert(0, 1, '.');
     std::string pattern = join_path_string(folder, std::string("QV2XXXXXX").append(ext));

@@ -246,7 +246,12 @@ win::LRESULT MainFrameProc(win::HWND hwnd, win::UINT message, win::WPARAM wparam
       return 0;
     case win::WM_INITMENU:
       relay_tooltip_message(hwnd, kToolTipInitMenuMessage, 0, 0);
-      if (GeneralApplication* application = the_application()) application->setupMenu();
+      // A menu a person opens shows the states as they are now: what
+      // changed outside the program (the clipboard's text) marks nothing.
+      if (GeneralApplication* application = the_application()) {
+        application->setMenuNeedsSetup(true);
+        application->setupMenu();
+      }
       return 0;
     case kRunCommandOnPathMessage:
       return run_command_on_path(wparam, lparam);

@@ -1,6 +1,7 @@
 #include "commands/html/html_dispatcher.h"
 
 #include "commands/doc_view_dispatcher.h"
+#include "commands/html/html_element_rows.h"
 #include "commands/html/html_paste_requests.h"
 #include "commands/html/html_selection_rows.h"
 #include "commands/html/html_window_hooks.h"
@@ -26,6 +27,12 @@ EditCommand* html_window_command_for_request(DocView& view, CommandRequest& requ
   }
   if (html && is_html_paste_request(request.commandNumber())) {
     if (EditCommand* command = html_paste_command_for_request(request, html)) {
+      view.setMenuNeedsSetup(true);
+      return command;
+    }
+  }
+  if (html && html->document()) {
+    if (EditCommand* command = html_element_command_for_request(view, request)) {
       view.setMenuNeedsSetup(true);
       return command;
     }

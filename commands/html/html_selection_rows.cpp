@@ -11,6 +11,16 @@
 #include "h/command_numbers.h"
 #include "views/doc_view.h"
 
+bool is_html_selection_request(int number) {
+  switch (number) {
+    case cmd::kExtendToEnd: case cmd::kExtendToStart: case cmd::kSelectAll: case cmd::kSelectElement: case cmd::kShowTagView: case cmd::kShowTags:
+    case cmd::kShowWysiwygView:
+      return true;
+    default:
+      return false;
+  }
+}
+
 EditCommand* html_selection_command_for_request(CommandRequest& request, RulesCheckedView* window) {
   int16_t number = request.commandNumber();
   auto* docView = dynamic_cast<DocView*>(window);

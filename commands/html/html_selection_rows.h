@@ -5,8 +5,13 @@
 // position); every other number goes to the document window's rows.
 #pragma once
 
+#include <cstdint>
+
 class CommandRequest;
 class EditCommand;
 class RulesCheckedView;
 
 EditCommand* html_selection_command_for_request(CommandRequest& request, RulesCheckedView* window);
+// Whether the number is one of the HTML window's own selection and
+// view-mode requests above (the others go to the document window's rows).
+bool is_html_selection_request(int number);

@@ -1,6 +1,7 @@
 #include "app_test_support.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -79,6 +80,67 @@ ProgramRun spawn_and_wait(const std::filesystem::path& folder, const std::filesy
 }
 
 }  // namespace
+
+ProgramRun run_program_with(const std::filesystem::path& folder, const std::filesystem::path& cwd,
+                            std::vector<std::string> words, const std::vector<std::string>& overrides) {
+  std::vector<std::string> env_texts;
+  auto overridden = [&](const std::string& entry) {
+    if (entry.rfind("DISPLAY=", 0) == 0 || entry.rfind("WAYLAND_DISPLAY=", 0) == 0) return true;
+    for (const std::string& o : overrides)
+      if (entry.compare(0, o.find('=') + 1, o, 0, o.find('=') + 1) == 0) return true;
+    return false;
+  };
+  for (char** e = environ; *e; ++e)
+    if (!overridden(*e)) env_texts.push_back(*e);
+  env_texts.insert(env_texts.end(), overrides.begin(), overrides.end());
+  std::vector<char*> envp;
+  for (std::string& e : env_texts) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  std::vector<char*> argv;
+  for (std::string& w : words) argv.push_back(w.data());
+  argv.push_back(nullptr);
+  return spawn_and_wait(folder, cwd, argv, envp.data(), false);
+}
+
+RunningProgram start_program(const std::filesystem::path& folder, const std::filesystem::path& cwd,
+                             std::vector<std::string> words, std::vector<std::string> environment) {
+  RunningProgram program;
+  program.out = folder / "run.out";
+  program.err = folder / "run.err";
+  std::vector<char*> argv;
+  for (std::string& w : words) argv.push_back(w.data());
+  argv.push_back(nullptr);
+  std::vector<char*> envp;
+  for (std::string& e : environment) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, program.out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_addopen(&actions, 2, program.err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  std::filesystem::path saved = std::filesystem::current_path();
+  std::filesystem::current_path(cwd);
+  pid_t pid = 0;
+  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) == 0) program.pid = pid;
+  std::filesystem::current_path(saved);
+  posix_spawn_file_actions_destroy(&actions);
+  return program;
+}
+
+ProgramRun stop_program(RunningProgram& program) {
+  ProgramRun run;
+  if (program.pid <= 0) return run;
+  ::kill(program.pid, SIGTERM);
+  int status = 0;
+  for (int waited = 0; waitpid(program.pid, &status, WNOHANG) == 0; ++waited) {
+    if (waited == 100) ::kill(program.pid, SIGKILL);
+    ::usleep(50 * 1000);
+  }
+  program.pid = -1;
+  run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  run.out = read_file(program.out);
+  run.err = read_file(program.err);
+  return run;
+}
 
 ProgramRun run_tool(const std::filesystem::path& folder, const std::filesystem::path& cwd,
                     std::vector<std::string> words) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app_test_support.h"
+#include "qv_test_paths.h"
 
 namespace {
 
@@ -86,11 +87,25 @@ TEST_F(ProgramRunTest, MissingStartupScriptIsFatal) {
 
 TEST_F(ProgramRunTest, FailedCommandLineFileStillRunsTheLoopHook) {
   app_test::write_file(folder_ / "t.scm", kHooks);
-  app_test::write_file(folder_ / "a.htm", "<P>a\n");
+  // a.htm is missing: its import fails and b.htm is skipped.
   app_test::write_file(folder_ / "b.htm", "<P>b\n");
   ProgramRun run = batch("", {"-s", "t.scm", "a.htm", "b.htm"});
   EXPECT_EQ(run.exit_code, 2);
   EXPECT_EQ(run.out, "script\nloaded\nloop\nshutdown\n");
+}
+
+// The "Styles" module is there in the program as in its tools: a start-up
+// script applies the product's text display options through load-styles
+// (with no document, its entries have no options to go into) and
+// converts a style length.
+TEST_F(ProgramRunTest, StartupScriptsReachTheStylesModule) {
+  std::string styles = std::string(QV_SOURCE_DIR) + "/data/styles/qvapp4.asf";
+  app_test::write_file(folder_ / "t.scm", "(display (load-styles \"" + styles + "\")) (newline)\n"
+                                          "(display (can-style-length->pixels? \"2 inches\")) (newline)\n");
+  ProgramRun run = batch("", {"-s", "t.scm"});
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(run.out, "#t\n#t\n");
+  EXPECT_EQ(run.err, "");
 }
 
 }  // namespace

@@ -304,8 +304,10 @@ TEST_F(DocumentListTest, ARecentEntryOfAnOpenFileBringsItsWindowForward) {
 TEST_F(DocumentListTest, TheMenuSetUpEnablesTheApplicationsItems) {
   app_->setMenuNeedsSetup(true);
   app_->setupMenu();
-  for (int on : {cmd::kNew, cmd::kOpen, cmd::kExit, cmd::kPreferences, cmd::kRecordMacro}) EXPECT_FALSE(menu_is_grayed(test_menu, on)) << on;
+  for (int on : {cmd::kNew, cmd::kOpen, cmd::kExit, cmd::kRecordMacro}) EXPECT_FALSE(menu_is_grayed(test_menu, on)) << on;
   for (int off : {cmd::kCloseFile, cmd::kNextFile, cmd::kShowWysiwygView}) EXPECT_TRUE(menu_is_grayed(test_menu, off)) << off;
+  // Enabled by the layers, then grayed: the Options sheet comes later.
+  EXPECT_TRUE(menu_is_grayed(test_menu, cmd::kPreferences));
   EXPECT_EQ(menu_item_text(test_menu, 320), "&Record New Macro");
   EXPECT_FALSE(app_->menuNeedsSetup());
 
@@ -351,7 +353,8 @@ TEST_F(DocumentListTest, TheAccessibilityItemFollowsItsSetting) {
   }
   EXPECT_EQ(items(tools), (std::vector<std::string>{"312 Options", "438 Visual Dynamic &Keyboard...\tCtrl+T", "0 ",
                                                     "320 &Record New Macro"}));
-  EXPECT_FALSE(menu_is_grayed(test_menu, cmd::kAccessibilityTools));
+  // Grayed until the accessibility tools exist.
+  EXPECT_TRUE(menu_is_grayed(test_menu, cmd::kAccessibilityTools));
   app_settings().activate_acctools = false;
   app_->setMenuNeedsSetup(true);
   app_->setupMenu();

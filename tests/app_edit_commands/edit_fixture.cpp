@@ -59,15 +59,6 @@ void note(const char* kind, const char* const* lines) {
   recorded().push_back(text);
 }
 
-// What the program's main installs before the application starts.
-void install_program() {
-  install_desktop_shell();
-  install_command_dispatchers();
-  install_html_dispatcher();
-  install_validate_command();
-  install_save_commands();
-}
-
 EditorApplication& application() {
   if (app_test::StartedApplication* s = app_test::started_application()) return *s->application;
   app_test::ApplicationSetup setup;
@@ -75,7 +66,9 @@ EditorApplication& application() {
   setup.settings = "rules_path = " + bin_dir() + "\nstyles_path = " + bin_dir() +
                    "\ndefault_font_name = DejaVu Sans\ntag_font_name = DejaVu Sans\nopen_market_template_offer =\n";
   setup.batch = false;
-  setup.beforeStart = install_program;
+  // The windows first, as main installs them; the starter adds the rest of
+  // the program's wiring.
+  setup.beforeStart = install_desktop_shell;
   return *app_test::start_application(setup).application;
 }
 

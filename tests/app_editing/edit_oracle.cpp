@@ -16,7 +16,6 @@
 #include "app/windows/main_frame.h"
 #include "app_test_support.h"
 #include "application_starter.h"
-#include "commands/doc_view_dispatcher.h"
 #include "document/command_context.h"
 #include "document/command_dispatch.h"
 #include "document/command_request.h"
@@ -105,12 +104,6 @@ void note_instead_of_asking() {
   };
 }
 
-void install_windows() {
-  install_desktop_shell();
-  install_command_dispatchers();
-  install_save_commands();
-}
-
 EditorApplication& application() {
   if (app_test::StartedApplication* s = app_test::started_application()) return *s->application;
   app_test::ApplicationSetup setup;
@@ -119,7 +112,9 @@ EditorApplication& application() {
                    "\ndefault_font_name = DejaVu Sans\ntag_font_name = DejaVu Sans\n"
                    "undo_limit = 5000\nprompt_for_attrs = no\nmake_backup_file = no\n"
                    "open_market_template_offer =\n";
-  setup.beforeStart = install_windows;
+  // The windows first, as main installs them; the starter adds the rest of
+  // the program's wiring.
+  setup.beforeStart = install_desktop_shell;
   EditorApplication& app = *app_test::start_application(setup).application;
   // The batch option only kept the splash screen away.
   set_batch_mode(false);

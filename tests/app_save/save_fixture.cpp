@@ -57,10 +57,7 @@ EditorApplication& application() {
   setup.settings = "rules_path = " + bin + "\nstyles_path = " + bin +
                    "\ndefault_font_name = DejaVu Sans\nopen_market_template_offer =\n";
   setup.batch = false;
-  EditorApplication& application = *app_test::start_application(setup).application;
-  install_command_dispatchers();
-  install_save_commands();
-  return application;
+  return *app_test::start_application(setup).application;
 }
 
 }  // namespace

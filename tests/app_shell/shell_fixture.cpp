@@ -8,14 +8,10 @@
 #include "app/app_state.h"
 #include "app/application_main.h"
 #include "app/editor_application.h"
-#include "app/save/save_support.h"
-#include "app/save/validate_command.h"
 #include "app/shell_hooks.h"
 #include "app/windows/desktop_shell.h"
 #include "app/windows/main_frame.h"
 #include "application_starter.h"
-#include "commands/doc_view_dispatcher.h"
-#include "commands/html/html_dispatcher.h"
 #include "document/command_context.h"
 #include "document/command_dispatch.h"
 #include "document/command_request.h"
@@ -37,18 +33,6 @@
 #include "views/view_window.h"
 
 namespace shell_test {
-namespace {
-
-// What the program's main installs before the application starts.
-void install_program() {
-  install_desktop_shell();
-  install_command_dispatchers();
-  install_html_dispatcher();
-  install_validate_command();
-  install_save_commands();
-}
-
-}  // namespace
 
 Program& program() {
   static Program p;
@@ -59,7 +43,9 @@ Program& program() {
   setup.settings = "rules_path = " + bin + "\nstyles_path = " + bin +
                    "\ndefault_font_name = DejaVu Sans\ntag_font_name = DejaVu Sans\n"
                    "open_market_template_offer = /no/such.offer\n";
-  setup.beforeStart = install_program;
+  // The windows first, as main installs them; the starter adds the rest of
+  // the program's wiring.
+  setup.beforeStart = install_desktop_shell;
   app_test::StartedApplication& started = app_test::start_application(setup);
   p.application = started.application;
   p.folder = started.folder;

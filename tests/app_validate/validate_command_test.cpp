@@ -58,10 +58,6 @@ app_test::StartedApplication& started() {
                    "\ndefault_font_name = DejaVu Sans\nopen_market_template_offer =\n";
   setup.arguments = {"-s", "{folder}/alerts.scm"};
   setup.batch = false;
-  setup.beforeStart = [] {
-    install_command_dispatchers();
-    install_validate_command();
-  };
   return app_test::start_application(setup);
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "libnvlocal/rc_init.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -113,3 +115,20 @@ TEST(PathList, ConfigFileSearchVisitsEveryElementInOrder) {
 }
 
 }  // namespace
+
+// The program's own files: "." means the installation folder once the
+// configuration runs, whatever the current folder; other elements stay.
+TEST(PathList, ProgramFilesListPutsDotInTheInstallationFolder) {
+  reset_configuration();
+  EXPECT_EQ(program_files_list(".;/abs"), ".;/abs");  // no configuration yet
+  std::vector<std::string> args = {"qvapp4", "-nvdir", "/", "-nvconfig", "/dev/null"};
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  int argc = static_cast<int>(args.size());
+  ASSERT_EQ(init_configuration("qvapp4", argc, argv.data()), 0);
+  EXPECT_EQ(program_files_list("."), "/");
+  EXPECT_EQ(program_files_list("./;/abs;rel;.;"), "/;/abs;rel;/;");
+  EXPECT_EQ(program_files_list(""), "");
+  reset_configuration();
+}

@@ -151,6 +151,25 @@ TEST_F(RoundtripTest, FailedImportExitsNonZeroWithTheMessage) {
   EXPECT_FALSE(std::filesystem::exists(dir_ / "out"));
 }
 
+// An element the rules do not know is declared in the user's extension
+// file, never beside the build's rules, so that no later test reads it.
+TEST_F(RoundtripTest, UnknownElementsGoToTheUsersExtensionFile) {
+  std::string in = (dir_ / "aside.htm").string();
+  write_file(in, "<P>Before.<ASIDE>Said aside.</ASIDE>\n");
+  std::string installed = std::string(QV_BINARY_DIR) + "/bin/qvapp4.ux";
+  bool was_there = std::filesystem::exists(installed);
+  auto stamp = was_there ? std::filesystem::last_write_time(installed) : std::filesystem::file_time_type();
+  std::string out;
+  ASSERT_EQ(run(in, out), 0);
+  EXPECT_NE(out.find("<ASIDE>"), std::string::npos) << out;
+  const char* data = std::getenv("XDG_DATA_HOME");
+  ASSERT_NE(data, nullptr);
+  std::string user = read_file(std::string(data) + "/qvapp4/qvapp4.ux");
+  EXPECT_NE(user.find("<Name>ASIDE</Name>"), std::string::npos) << user;
+  EXPECT_EQ(std::filesystem::exists(installed), was_there);
+  if (was_there) EXPECT_EQ(std::filesystem::last_write_time(installed), stamp);
+}
+
 TEST_F(RoundtripTest, BadCommandLineExitsWithTwo) {
   std::string out;
   EXPECT_EQ(std::system((std::string(QV_BINARY_DIR) + "/bin/roundtrip onlyone 2>/dev/null").c_str()) >> 8, 2);

@@ -32,6 +32,8 @@ class QuietAlerts {
   AppServices saved_;
 };
 
+// The rules installed in a folder of their own, with the user's data
+// folder inside it (XDG_DATA_HOME points there while the folder lives).
 class RulesFolder {
  public:
   RulesFolder() {
@@ -41,9 +43,25 @@ class RulesFolder {
     ScratchFile file("ux");
     writeSample(sample, file);
     std::ofstream(this->file("sample.qvr"), std::ios::binary) << file.bytes();
+    if (const char* data = std::getenv("XDG_DATA_HOME")) savedData_ = data;
+    setenv("XDG_DATA_HOME", (path_ + "/home").c_str(), 1);
   }
-  ~RulesFolder() { std::filesystem::remove_all(path_); }
+  ~RulesFolder() {
+    if (savedData_.empty())
+      unsetenv("XDG_DATA_HOME");
+    else
+      setenv("XDG_DATA_HOME", savedData_.c_str(), 1);
+    std::filesystem::remove_all(path_);
+  }
   std::string file(const char* name) const { return path_ + "/" + name; }
+  // The user's file of the name (the declarations write it).
+  std::string user(const char* name) const { return path_ + "/home/qvapp4/" + name; }
+  std::string readUser(const char* name) const {
+    std::ifstream in(user(name), std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
   std::string read(const char* name) const {
     std::ifstream in(file(name), std::ios::binary);
     std::stringstream s;
@@ -63,6 +81,7 @@ class RulesFolder {
 
  private:
   std::string path_;
+  std::string savedData_;
 };
 
 const char* const kNoteBlock =
@@ -178,7 +197,7 @@ TEST(UserExtensions, DeclarationsAreWrittenEscapedAndComeBackWhenTheRulesAreLoad
 TEST(UserExtensions, AFailedWriteIsReportedAndTheExtensionStaysInMemory) {
   QuietAlerts alerts;
   RulesFolder folder;
-  std::filesystem::create_directories(folder.file("sample.ux") + "/occupied");
+  std::filesystem::create_directories(folder.user("sample.ux") + "/occupied");
   auto registry = folder.registry();
   CompiledRules* rules = registry->rulesFromFile("sample.qvr", true);
   ASSERT_NE(rules, nullptr);
@@ -186,7 +205,7 @@ TEST(UserExtensions, AFailedWriteIsReportedAndTheExtensionStaysInMemory) {
   EXPECT_EQ(note, 5);
   EXPECT_EQ(rules->elementRules().elementIndexByName("NOTE"), note);
   EXPECT_EQ(QuietAlerts::count, 1);
-  EXPECT_FALSE(std::filesystem::exists(folder.file("sample.ux.tmp")));
+  EXPECT_FALSE(std::filesystem::exists(folder.user("sample.ux.tmp")));
 }
 
 TEST(UserExtensions, AMalformedFileAppliesWhatFits) {
@@ -239,7 +258,7 @@ TEST(UserExtensions, ANewElementWithoutAttributesWritesNoAttributesPart) {
   CompiledRules* rules = registry->rulesFromFile("sample.qvr", true);
   ASSERT_NE(rules, nullptr);
   ASSERT_EQ(declare_element_extension(*rules, "ASIDE", 4, false, false, "aside"), 5);
-  EXPECT_EQ(folder.read("sample.ux"),
+  EXPECT_EQ(folder.readUser("sample.ux"),
             "<Elements Version = '0.1'>\r\n"
             "  <Element>\r\n"
             "    <Name>ASIDE</Name>\r\n"
@@ -259,8 +278,9 @@ TEST(UserExtensions, AReadOnlyDisplayOptionsFileStopsTheDeclaration) {
   if (geteuid() == 0) GTEST_SKIP() << "file permissions do not bind the superuser";
   QuietAlerts alerts;
   RulesFolder folder;
-  folder.write("sample.stl", "display options");
-  std::filesystem::permissions(folder.file("sample.stl"), std::filesystem::perms::owner_read);
+  std::filesystem::create_directories(folder.user(""));
+  std::ofstream(folder.user("sample.stl")) << "display options";
+  std::filesystem::permissions(folder.user("sample.stl"), std::filesystem::perms::owner_read);
   auto registry = folder.registry();
   CompiledRules* rules = registry->rulesFromFile("sample.qvr", true);
   ASSERT_NE(rules, nullptr);
@@ -268,5 +288,34 @@ TEST(UserExtensions, AReadOnlyDisplayOptionsFileStopsTheDeclaration) {
   EXPECT_LT(rules->elementRules().elementIndexByName("NOTE"), 0);
   EXPECT_EQ(QuietAlerts::count, 1);
   EXPECT_EQ(std::string(undeclared_tag_failure().adviceText()),
-            "Make the file, " + folder.file("sample.stl") + ", writable.");
+            "Make the file, " + folder.user("sample.stl") + ", writable.");
+}
+
+// The installation's extension file is read, the user's over it; a
+// declaration goes to the user's file only, which then holds every
+// extension of the rules; loading again reads both.
+TEST(UserExtensions, TheUsersFileIsWrittenAndReadOverTheInstalledOne) {
+  QuietAlerts alerts;
+  RulesFolder folder;
+  folder.write("sample.ux", "<Elements Version = '0.1'>\r\n" + std::string(kNoteBlock));
+  const std::string installed = folder.read("sample.ux");
+  {
+    auto registry = folder.registry();
+    CompiledRules* rules = registry->rulesFromFile("sample.qvr", true);
+    ASSERT_NE(rules, nullptr);
+    EXPECT_EQ(rules->elementRules().elementIndexByName("NOTE"), 5);
+    ASSERT_EQ(declare_element_extension(*rules, "ASIDE", 4, false, false, "aside"), 6);
+    EXPECT_EQ(registry->release(rules), 0);
+  }
+  EXPECT_EQ(folder.read("sample.ux"), installed);
+  std::string user = folder.readUser("sample.ux");
+  EXPECT_NE(user.find("<Name>NOTE</Name>"), std::string::npos) << user;
+  EXPECT_NE(user.find("<Name>ASIDE</Name>"), std::string::npos) << user;
+
+  auto registry = folder.registry();
+  CompiledRules* rules = registry->rulesFromFile("sample.qvr", true);
+  ASSERT_NE(rules, nullptr);
+  EXPECT_EQ(rules->elementRules().elementIndexByName("NOTE"), 5);
+  EXPECT_EQ(rules->elementRules().elementIndexByName("ASIDE"), 6);
+  EXPECT_EQ(QuietAlerts::count, 0);
 }

@@ -96,15 +96,19 @@ TEST_F(DisplayOptionsFilesTest, OpeningCreatesAfterTheQuestionAndReadsThereafter
                                                   "Do you want to create a new display options file?",
                                                   "Create new display options file", "Cancel"}));
 
-  // Create: made in the first folder, with the entries of the rules.
+  // Create: made in the user's data folder, with the entries of the
+  // rules; the folders of `styles_path` are never written.
   g_answer = 0;
   options = open_display_options(rules);
   ASSERT_NE(options, nullptr);
-  EXPECT_TRUE(std::filesystem::exists(target));
-  EXPECT_STREQ(options->fileName(), target.c_str());
+  std::string saved = user_file("html.stl").string();
+  EXPECT_TRUE(std::filesystem::exists(saved));
+  EXPECT_FALSE(std::filesystem::exists(target));
+  EXPECT_STREQ(options->fileName(), saved.c_str());
   EXPECT_NE(options->styleId("P"), DisplayOptions::kNone);
 
-  // Then read without a question.
+  // Then read without a question, the user's file over any installed one.
+  std::ofstream(second / "html.stl") << "installed, of another kind";
   g_question.clear();
   options = open_display_options(rules);
   ASSERT_NE(options, nullptr);

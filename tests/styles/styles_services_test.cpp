@@ -33,9 +33,10 @@ class StylesServicesTest : public StylesTest {
     user_extension_services() = saved_;
     StylesTest::TearDown();
   }
+  // The display options as saved, in the user's data folder.
   std::unique_ptr<DisplayOptions> reopen() {
     auto options = std::make_unique<DisplayOptions>(&rules_.elementRules());
-    EXPECT_TRUE(options->readBinaryFile((dir_ / "html.stl").string().c_str()));
+    EXPECT_TRUE(options->readBinaryFile(user_file("html.stl").c_str()));
     return options;
   }
   UserExtensionServices saved_;
@@ -47,7 +48,8 @@ TEST_F(StylesServicesTest, LoadingAndDeclaringAddTheMissingStyles) {
   // The first load creates the file (the question answered by the default
   // service), with P.
   user_extension_services().rulesLoaded(rules_);
-  ASSERT_TRUE(std::filesystem::exists(dir_ / "html.stl"));
+  ASSERT_TRUE(std::filesystem::exists(user_file("html.stl")));
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "html.stl"));
   EXPECT_NE(reopen()->styleId("P"), DisplayOptions::kNone);
 
   // Elements added to the rules get their block styles on the next load.
@@ -68,7 +70,7 @@ TEST_F(StylesServicesTest, LoadingAndDeclaringAddTheMissingStyles) {
 TEST_F(StylesServicesTest, AReadOnlyStylesFileStopsTheDeclaration) {
   if (::geteuid() == 0) GTEST_SKIP() << "file modes do not bind the super-user";
   user_extension_services().rulesLoaded(rules_);
-  std::filesystem::path path = dir_ / "html.stl";
+  std::filesystem::path path = user_file("html.stl");
   std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
   alerts().clear();
   EXPECT_EQ(declare_element_extension(rules_, "SPAN", 1, false, false, nullptr), -1);

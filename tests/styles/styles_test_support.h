@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -45,6 +46,9 @@ class StylesTest : public ::testing::Test {
             ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);
+    // The user's data folder of the test, where saved display options go.
+    if (const char* data = std::getenv("XDG_DATA_HOME")) saved_data_home_ = data;
+    setenv("XDG_DATA_HOME", (dir_ / "home").c_str(), 1);
     std::ofstream(dir_ / "qvapp4.ini") << "";
     args_ = {"qvapp4", "-nvdir", dir_.string(), "-nvconfig", (dir_ / "qvapp4.ini").string()};
     std::vector<char*> argv;
@@ -63,8 +67,15 @@ class StylesTest : public ::testing::Test {
     reset_failure_state();
     reset_configuration();
     app_services() = saved_services_;
+    if (saved_data_home_.empty())
+      unsetenv("XDG_DATA_HOME");
+    else
+      setenv("XDG_DATA_HOME", saved_data_home_.c_str(), 1);
     std::filesystem::remove_all(dir_);
   }
+
+  // The user's file of that name.
+  std::filesystem::path user_file(const std::string& name) const { return dir_ / "home" / "qvapp4" / name; }
 
   std::string file(const std::string& name, const std::string& bytes) {
     std::filesystem::path path = dir_ / name;
@@ -78,6 +89,7 @@ class StylesTest : public ::testing::Test {
 
  private:
   std::unique_ptr<FixedStyleFonts> fonts_holder_;
+  std::string saved_data_home_;
   AppServices saved_services_{};
 };
 

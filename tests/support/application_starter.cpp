@@ -6,10 +6,10 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "app/alerts.h"
 #include "app/app_state.h"
 #include "app/command_line.h"
 #include "app/editor_application.h"
+#include "app/program_installer.h"
 #include "libnvlocal/rc_init.h"
 #include "qv_test_paths.h"
 
@@ -84,8 +84,10 @@ StartedApplication& start_application(const ApplicationSetup& setup) {
   argv.push_back(nullptr);
   int argc = static_cast<int>(s.arguments.size());
 
+  // Wired as the program's main wires it: the windows (when the test asks
+  // for them), then the rest of the program.
   if (setup.beforeStart) setup.beforeStart();
-  install_alert_services();
+  install_program_services();
   s.application = new EditorApplication(argc, argv.data(), "qvapp4", "3.0");
   ::testing::internal::CaptureStderr();
   s.application->initialize(argc, argv.data());

@@ -1,6 +1,7 @@
 // The product's application object for a test program: made once, on
 // first use, over a configuration file in a fresh temporary folder (with
-// XDG_CONFIG_HOME pointing there, so nothing touches the real home), and
+// XDG_CONFIG_HOME pointing there, so nothing touches the real home),
+// wired by the program's own installer (app/program_installer.h), and
 // deleted when the test program ends.  A test program may make only one:
 // the application is program-wide.
 #pragma once
@@ -26,7 +27,8 @@ struct ApplicationSetup {
   // Arguments after -nvdir and -nvconfig; "{folder}" as above.
   std::vector<std::string> arguments;
   bool batch = true;  // -q
-  // Runs before the application is made (e.g. installing the desktop shell).
+  // Runs before the program's wiring and the application are made: a test
+  // of the windows installs the desktop shell here, as main does first.
   void (*beforeStart)() = nullptr;
 };
 

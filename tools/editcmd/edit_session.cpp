@@ -253,9 +253,7 @@ bool SessionParsing::droppedLinkText(const char* text, std::string& markup) {
 // then the session sends an HTML page's selection, view-mode and paste
 // requests to them itself.
 EditCommand* SessionView::commandForRequest(CommandRequest& request) {
-  static constexpr int16_t kHtmlRequests[] = {130, 135, 349, 350, 405, 406, 408};
-  int16_t number = request.commandNumber();
-  if (htmlPage && std::find(std::begin(kHtmlRequests), std::end(kHtmlRequests), number) != std::end(kHtmlRequests)) {
+  if (htmlPage && is_html_selection_request(request.commandNumber())) {
     if (EditCommand* command = html_selection_command_for_request(request, this)) return command;
   }
   if (htmlPage && is_html_paste_request(number))
@@ -277,6 +275,10 @@ void SessionView::setupMenu() {
 EditSession::EditSession() : head_(nullptr) {
   session = this;
   install_services();
+  // The document windows' dispatcher only (a named part of the program's
+  // command layer): the session answers an HTML page's selection and view
+  // requests itself (commandForRequest), and the session's recorders
+  // above stand for the shell's dialogs.
   install_command_dispatchers();
   install_clipboard_store(&store_);
 }
