@@ -256,7 +256,7 @@ EditCommand* SessionView::commandForRequest(CommandRequest& request) {
   if (htmlPage && is_html_selection_request(request.commandNumber())) {
     if (EditCommand* command = html_selection_command_for_request(request, this)) return command;
   }
-  if (htmlPage && is_html_paste_request(number))
+  if (htmlPage && is_html_paste_request(request.commandNumber()))
     if (EditCommand* command = html_paste_command_for_request(request, this)) return command;
   return DocView::commandForRequest(request);
 }
