@@ -10,6 +10,7 @@
 #include "app/command_line.h"
 #include "app/headless/entity_mappers.h"
 #include "app/open_command.h"
+#include "app/pasted_text_parsing.h"
 #include "app/program_installer.h"
 #include "app/import_command.h"
 #include "app/script_services.h"
@@ -142,6 +143,14 @@ DocumentObject* EditorApplication::newDocumentWindow() {
     dispatch_command(dispatcher, request);
   }
   return active_document();
+}
+
+bool EditorApplication::reparseDocumentInto(Document* target, Document* source) {
+  return target && source && reparse_document_into(*target, *source, true);
+}
+
+bool EditorApplication::parseTextInto(Document* document, const char* text, int32_t length, bool keepWhiteSpace) {
+  return document && parse_text_into(*document, text, length, keepWhiteSpace, true);
 }
 
 void EditorApplication::setupMenuItems(win::HMENU menu) {

@@ -47,6 +47,9 @@ class EditorApplication : public KwApplication {
   DocumentObject* newDocumentWindow() override;
   // The product's commands, the view check and the accessibility item.
   void setupMenuItems(win::HMENU menu) override;
+  // Pasted and clipboard text goes through the HTML loader, as a fragment.
+  bool reparseDocumentInto(Document* target, Document* source) override;
+  bool parseTextInto(Document* document, const char* text, int32_t length, bool keepWhiteSpace) override;
 
   virtual void createBuiltInToolbars(int options);
 

@@ -216,7 +216,6 @@ void KwApplication::setupMenuItems(win::HMENU menu) {
 }
 
 void KwApplication::buildStandardToolbar() {}
-std::string KwApplication::droppedLinkText(const char* link) { return link ? link : ""; }
 void KwApplication::iconify() {}
 
 bool KwApplication::loadApplicationLibrary() { return load_library_file("zqlib.scm", "application-library"); }

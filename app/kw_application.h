@@ -51,7 +51,6 @@ class KwApplication : public SgmlApplication {
   // new window the old window's panes are hidden and the main frame has
   // no current pane.
   virtual void switchFrameDocument(DocumentObject* old_window, DocumentObject* new_window);
-  virtual std::string droppedLinkText(const char* link);
   virtual void iconify();
   // Loads the application library; false when it could not be loaded.
   virtual bool loadApplicationLibrary();

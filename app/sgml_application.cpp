@@ -1,10 +1,65 @@
 #include "app/sgml_application.h"
 
-// Shut-down step D3: the layer holds nothing yet.
-SgmlApplication::~SgmlApplication() = default;
+#include "app/clipboard_link.h"
+#include "app/pasted_text_parsing.h"
+#include "commands/clipboard_store.h"
+#include "document/document.h"
 
-Document* SgmlApplication::clipboardDocument() { return nullptr; }
-bool SgmlApplication::reparseDocumentInto(Document*, Document*) { return false; }
-bool SgmlApplication::parseTextInto(const char*, Document*) { return false; }
+namespace {
+
+// The store parses through the application's (virtual) operations.
+class ApplicationParsing : public ClipboardParsing {
+ public:
+  explicit ApplicationParsing(SgmlApplication& application) : application_(application) {}
+  bool parseTextInto(Document& document, const char* text, int32_t length, bool keepWhiteSpace) override {
+    return application_.parseTextInto(&document, text, length, keepWhiteSpace);
+  }
+  bool reparseDocumentInto(Document& target, Document& source) override {
+    return application_.reparseDocumentInto(&target, &source);
+  }
+  bool droppedLinkText(const char* text, std::string& markup) override {
+    markup = application_.droppedLinkText(text);
+    return true;
+  }
+
+ private:
+  SgmlApplication& application_;
+};
+
+}  // namespace
+
+SgmlApplication::SgmlApplication(int argc, char** argv)
+    : GeneralApplication(argc, argv),
+      systemClipboard_(std::make_unique<PlatformClipboard>()),
+      parsing_(std::make_unique<ApplicationParsing>(*this)),
+      clipboard_(std::make_unique<ClipboardStore>(*systemClipboard_, *parsing_)) {
+  install_clipboard_store(clipboard_.get());
+}
+
+// Shut-down step D3: the clipboard document goes with the layer.
+SgmlApplication::~SgmlApplication() {
+  if (installed_clipboard_store() == clipboard_.get()) install_clipboard_store(nullptr);
+}
+
+Document* SgmlApplication::clipboardDocument(CompiledRules* rules, bool keepWhiteSpace) {
+  return clipboard_->documentFor(rules, keepWhiteSpace);
+}
+
+Document* SgmlApplication::swapClipboardDocument(Document* document) { return clipboard_->swap(document); }
+
+bool SgmlApplication::convertClipboardToRules(CompiledRules* rules) { return clipboard_->convertToRules(rules); }
+
+bool SgmlApplication::reparseDocumentInto(Document* target, Document* source) {
+  return target && source && reparse_document_into(*target, *source, false);
+}
+
+bool SgmlApplication::parseTextInto(Document* document, const char* text, int32_t length, bool keepWhiteSpace) {
+  return document && parse_text_into(*document, text, length, keepWhiteSpace, false);
+}
+
+std::string SgmlApplication::droppedLinkText(const char* link) { return link ? link : ""; }
+
+void SgmlApplication::clipboardOperation() { render_clipboard_text(clipboard_->text()); }
+
 void SgmlApplication::rulesLoaded(CompiledRules*) {}
 bool SgmlApplication::addDoctypeRecord(void*) { return false; }

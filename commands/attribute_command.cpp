@@ -153,7 +153,7 @@ void AttributeCommand::readMarkup(const char* text) {
   catch_frame(
       [&] {
         auto parse = editing_services().parseInto;
-        ok = parse ? parse(parsed.get(), text) : parsed->parseFrom(text);
+        ok = parse ? parse(parsed.get(), text, false) : parsed->parseFrom(text);
       },
       [] { set_pending_failure(nullptr); });
   DocNode* first = ok ? parsed->root()->firstChild() : nullptr;

@@ -8,7 +8,9 @@
 #include "commands/clear_command.h"
 #include "commands/editing_services.h"
 #include "commands/context_style_command.h"
+#include "commands/copy_cut_command.h"
 #include "commands/forward_delete_command.h"
+#include "commands/span_cut_command.h"
 #include "commands/span_delete_command.h"
 #include "commands/insert_element_command.h"
 #include "commands/insert_or_surround_command.h"
@@ -235,6 +237,13 @@ EditCommand* clear(DispatchCall& call) {
   return new ClearCommand(call.request.commandNumber(), &call.view);
 }
 
+// cut: the selection to the clipboard; a selection dragged across
+// elements gives only what lies between its places, as clear takes it.
+EditCommand* cut(DispatchCall& call) {
+  if (SpanDeleteCommand::takes(call.view)) return new SpanCutCommand(call.request.commandNumber(), &call.view);
+  return new CopyCutCommand(call.request.commandNumber(), &call.view);
+}
+
 // Typing: a Tab in a graphical table moves to the next cell (the previous
 // one with Shift); past the last cell a new row follows, or with Shift a
 // beep.  Elsewhere Shift+Tab types nothing (it beeps): it is a move back,
@@ -330,9 +339,9 @@ constexpr DispatchRow kRows[] = {
     {35, 0, 49, G::Property, nullptr},                           // color-properties
     {38, M, 0, G::View, make_command<CaretMoveCommand>},         // contract-selection-left: caret motion
     {39, M, 0, G::View, make_command<CaretMoveCommand>},         // contract-selection-right
-    {47, E, 0, G::Main, nullptr},                                // copy: copy and cut
+    {47, E, 0, G::Main, make_command<CopyCutCommand>},           // copy: copy and cut
     {48, R, 0, G::Main, make_paste},                             // copy-from
-    {50, R | E, 0, G::Main, nullptr},                            // cut
+    {50, R | E, 0, G::Main, cut},                                // cut
     {53, 0, 0, G::View, dms_export},                             // dms-export
     {57, 0, 0, G::Main, document_management},                    // dms-save
     {58, 0, 0, G::Main, document_management},                    // dms-saveas

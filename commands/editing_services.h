@@ -1,7 +1,8 @@
 // What the editing commands read from the dialogs and tools of the layers
 // above: the marked-section dialog, the find, spelling, stop-word and
 // thesaurus dialogs and the find walker, the application's clipboard
-// document and its parse-into operation.
+// (clipboard_store.h) and its parse-into operation, and the objects of a
+// drop.
 //
 // The layers above fill editing_services() when they start.  A text a
 // command needs from a dialog that is not there refuses the command with
@@ -13,6 +14,7 @@
 
 #include "document/dialog_choices.h"
 
+class ClipboardStore;
 class DocLocation;
 class Document;
 
@@ -35,15 +37,23 @@ struct EditingServices {
   // on to the next word it rejects, and its dialog shows it (undo) or checks
   // on (redo).
   void (*proofingFollows)(int16_t command, const DocLocation& selection, bool undoing) = nullptr;
-  // The application's clipboard document for a document's rules; null when
-  // there is none.
-  Document* (*clipboardDocument)(Document* forDocument) = nullptr;
+  // The application's clipboard, which cut and copy trade documents with;
+  // null: there is none and they refuse.
+  ClipboardStore* clipboard = nullptr;
+  // The application's clipboard document for a document's rules (the flag
+  // keeps the white space of imported text); null when there is none.
+  Document* (*clipboardDocument)(Document* forDocument, bool keepWhiteSpace) = nullptr;
   // The clipboard as text: markup for a document with rules, its plain
   // text otherwise.
   bool (*clipboardText)(Document* forDocument, std::string& out) = nullptr;
-  // Parses markup text into a fragment with its rules; false when the
-  // parse failed.  Default: the fragment's own parse.
-  bool (*parseInto)(Document* fragment, const char* text) = nullptr;
+  // Parses markup text into a fragment with its rules (the flag keeps its
+  // white space); false when the parse failed.  Default: the fragment's own
+  // parse.
+  bool (*parseInto)(Document* fragment, const char* text, bool keepWhiteSpace) = nullptr;
+  // Hands over what a drop brings (a fragment document and the drop's
+  // place, both owned by the caller from now on) and forgets it; false
+  // when nothing was dropped.
+  bool (*takeDropObjects)(Document** fragment, DocLocation** place) = nullptr;
 };
 
 EditingServices& editing_services();

@@ -4,6 +4,7 @@
 #include "document/command_request.h"
 #include "document/command_shell_hooks.h"
 #include "document/doc_location.h"
+#include "document/doc_node.h"
 #include "document/doc_root_node.h"
 #include "document/document.h"
 #include "document/macro_text.h"
@@ -14,6 +15,7 @@
 #include "libpsi/arg_cursor.h"
 #include "libpsi/cell.h"
 #include "libpsi/errs.h"
+#include "views/doc_view.h"
 
 namespace {
 
@@ -37,7 +39,23 @@ bool takes_text(int16_t number) {
 
 }  // namespace
 
+bool paste_keeps_white_space(RulesCheckedView* view, const DocLocation& at) {
+  Document* doc = view ? view->document() : nullptr;
+  DocNode* node = at.node();
+  if (!doc || !node) return false;
+  for (DocNode* n = node; n; n = n->parent())
+    if (n->isElement() && doc->isAddedElement(n->elementId())) return true;
+  auto* window = dynamic_cast<DocView*>(view);
+  return window && window->keepsLineEnds(node);
+}
+
 PasteCommand::PasteCommand(int16_t number, RulesCheckedView* view) : ElementCommand(number, view) {}
+
+void PasteCommand::setPasteFragment(Document* fragment, bool owns) {
+  if (ownsPaste_ && paste_ != fragment) delete paste_;
+  paste_ = fragment;
+  ownsPaste_ = owns;
+}
 
 PasteCommand::~PasteCommand() {
   if (ownsPaste_) delete paste_;
@@ -83,7 +101,7 @@ void PasteCommand::takeFragment(CommandRequest& request) {
   }
   if (number == cmd::kPaste) {
     auto source = editing_services().clipboardDocument;
-    paste_ = source ? source(document()) : nullptr;
+    paste_ = source ? source(document(), paste_keeps_white_space(view(), view()->selection())) : nullptr;
     ownsPaste_ = false;
     if (!paste_) cancel();
     return;
@@ -118,7 +136,8 @@ void PasteCommand::takeText(CommandRequest& request) {
   ownsPaste_ = true;
   if (paste_->rules()) {
     auto parse = editing_services().parseInto;
-    bool parsed = parse ? parse(paste_, text_.c_str()) : paste_->parseFrom(text_.c_str());
+    bool keep = paste_keeps_white_space(view(), view()->selection());
+    bool parsed = parse ? parse(paste_, text_.c_str(), keep) : paste_->parseFrom(text_.c_str());
     if (!parsed) cancel();
     return;
   }

@@ -15,6 +15,11 @@
 
 #include "commands/element_command.h"
 
+// Whether text pasted at the location keeps its white space: the location
+// lies in an element the document marks as added, or in text the window
+// shows as it stands (preformatted).
+bool paste_keeps_white_space(RulesCheckedView* view, const DocLocation& at);
+
 class PasteCommand : public ElementCommand {
  public:
   PasteCommand(int16_t number, RulesCheckedView* view);
@@ -42,8 +47,14 @@ class PasteCommand : public ElementCommand {
   virtual const char* textArgument(CommandRequest& request);
 
   Document* pasteFragment() const { return paste_; }
+  bool ownsPasteFragment() const { return ownsPaste_; }
   const std::vector<uint16_t>& addedEntities() const { return added_; }
   const std::string& text() const { return text_; }
+
+ protected:
+  // Takes the fragment to paste (owned when `owns`), deleting an owned one
+  // held before.
+  void setPasteFragment(Document* fragment, bool owns);
 
  private:
   // The exchange for the state the command goes to, inside the view's

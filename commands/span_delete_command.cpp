@@ -25,7 +25,7 @@ bool SpanDeleteCommand::deletePieces() {
     // The window's affixes (a list item's bullet) are no content.
     range.keepOffGenerated();
     if (range.isCaret()) continue;
-    if (view_->canDelete(range, cmd::kClear, true) == 0) return false;
+    if (view_->canDelete(range, commandNumber(), true) == 0) return false;
     CommandRequest remove(cmd::kDeleteRange, &range);
     if (!send(remove)) return false;
   }

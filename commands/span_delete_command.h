@@ -1,12 +1,13 @@
 // SpanDeleteCommand: clear (32) of a selection dragged across elements
 // (a span, views/selection_span.h): only what lies between the two places
 // goes; the text before the first and after the last stays, and so do the
-// elements that hold them.
+// elements that hold them.  (Cut of a span builds on it: SpanCutCommand.)
 //
 // What lies between is a list of ranges, each in one node (the rest of the
 // first place's elements, the whole nodes between, the start of the last
 // place's elements); each is deleted by *int-cr14* after the rules allowed
-// it (canDelete, asking: a refusal is put as the checker's question), last
+// it (canDelete for the command's number, asking: a refusal is put as the
+// checker's question), last
 // first so that the places of the earlier ones stay.  The deletes form one
 // request group: one undo step and one change; undo gives the selection
 // and its span back, and the caret stands at the first place afterwards.

@@ -83,7 +83,20 @@ void show_status_text(const char* text) {
   if (auto hook = command_shell_hooks().showStatusText) hook(text ? text : "");
 }
 
+namespace {
+
+int& dialogs_held() {
+  static int depth = 0;
+  return depth;
+}
+
+}  // namespace
+
+RegistryDialogsHeld::RegistryDialogsHeld() { ++dialogs_held(); }
+RegistryDialogsHeld::~RegistryDialogsHeld() { --dialogs_held(); }
+
 void open_registry_dialog(int number) {
+  if (dialogs_held() > 0) return;
   if (auto hook = command_shell_hooks().openRegistryDialog) hook(number);
 }
 

@@ -60,6 +60,16 @@ CommandContext* application_context();
 void beep_refusal();
 void show_status_text(const char* text);
 void open_registry_dialog(int number);
+// While one of these lives, open_registry_dialog opens nothing: the
+// requests a command sends on its own behalf (a paste making room for
+// itself) ask for no attributes or parameters.
+class RegistryDialogsHeld {
+ public:
+  RegistryDialogsHeld();
+  ~RegistryDialogsHeld();
+  RegistryDialogsHeld(const RegistryDialogsHeld&) = delete;
+  RegistryDialogsHeld& operator=(const RegistryDialogsHeld&) = delete;
+};
 const uint8_t* word_break_table();
 // The process id unless the shell says otherwise.
 int32_t app_instance_handle();

@@ -31,6 +31,9 @@ struct DocViewTableHooks {
   Document* (*copyTable)(DocView& view, DocNode* node, bool validate) = nullptr;
   // Lays a column-definitions container out again for its parent's width.
   void (*sizeToParent)(DocView& view, DocNode* node) = nullptr;
+  // Wraps table cells standing outside a row (in the node or below it) in
+  // the table structure they need, as a paste leaves them.
+  void (*wrapStrayCells)(DocView& view, DocNode* node) = nullptr;
   // Told when a style update starts (true) and ends (false).
   void (*styleUpdate)(bool running) = nullptr;
 };

@@ -2,6 +2,7 @@
 
 #include "commands/doc_view_dispatcher.h"
 #include "commands/html/html_element_rows.h"
+#include "commands/html/html_paste_requests.h"
 #include "commands/html/html_selection_rows.h"
 #include "commands/html/html_window_hooks.h"
 #include "document/command_request.h"
@@ -20,6 +21,12 @@ EditCommand* html_window_command_for_request(DocView& view, CommandRequest& requ
   auto* html = dynamic_cast<HtmlView*>(&view);
   if (html && html->document() && answered_by_html_window(request.commandNumber())) {
     if (EditCommand* command = html_selection_command_for_request(request, html)) {
+      view.setMenuNeedsSetup(true);
+      return command;
+    }
+  }
+  if (html && is_html_paste_request(request.commandNumber())) {
+    if (EditCommand* command = html_paste_command_for_request(request, html)) {
       view.setMenuNeedsSetup(true);
       return command;
     }

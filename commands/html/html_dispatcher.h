@@ -5,11 +5,11 @@
 //
 // Made here: select-all (349), which in an HTML window selects the whole
 // content of BODY (the HTML window keeps its selection inside BODY, so
-// the document root's content would shrink to a caret), and the view
-// modes show-tag-view (405) and show-wysiwyg-view (408); and the element
-// requests insert-element (207), insert-element-with-req (209) and
-// surround (417) with an element name, which never open the Element
-// Attributes dialog (html_element_rows.h).
+// the document root's content would shrink to a caret), the view modes
+// show-tag-view (405) and show-wysiwyg-view (408), the paste family
+// (html_paste_requests.h), and the element requests insert-element (207),
+// insert-element-with-req (209) and surround (417) with an element name,
+// which never open the Element Attributes dialog (html_element_rows.h).
 #pragma once
 
 class CommandRequest;

@@ -9,8 +9,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <cstring>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 #include "app/alerts.h"
 #include "app/app_state.h"
@@ -20,6 +22,9 @@
 #include "document/doc_location.h"
 #include "document/doc_root_node.h"
 #include "document/doc_writer.h"
+#include "document/document_builder_attributes.h"
+#include "document/element_node.h"
+#include "document/rules_converter.h"
 #include "document/document.h"
 #include "document/entity_store.h"
 #include "document/html_loader.h"
@@ -36,10 +41,13 @@
 #include "libpsi/init.h"
 #include "libpsi/util.h"
 #include "sgml/compiled_rules.h"
+#include "sgml/editable_rules.h"
+#include "sgml/entity_table.h"
 #include "sgml/rules_identifier.h"
 #include "styles/display_options.h"
 #include "styles/display_options_files.h"
 #include "styles/display_options_header.h"
+#include "styles/format_value_factory.h"
 #include "tests/document/document_builder_fixture_test.h"
 #include "views/doc_view.h"
 #include "views/html_view.h"
@@ -312,6 +320,129 @@ TEST_F(SavedDocumentTest, ConvertingStopsAtAnElementTheNewRulesLack) {
   EXPECT_EQ(builder_test::all_alerts(),
             "This document cannot be converted to the new rules.|The element type BLOCKQUOTX is present in the "
             "document, |but not in the new rules.\n");
+}
+
+// A page with attributes and references for the conversions below: the
+// stored rules call ALIGN "ALIGX", which the current rules lack.
+const char kConvertedPage[] =
+    "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">\n"
+    "<HTML><HEAD><TITLE>Converted</TITLE></HEAD>\n"
+    "<BODY><H1 ALIGN=\"center\" ID=\"top\">Heading &hellip; &nowhere;</H1>\n"
+    "<P ALIGN=\"right\" TITLE=\"tip\">One</P><DIV ALIGN=\"left\" CLASS=\"c\" LANG=\"en\">Two</DIV>\n"
+    "<P ID=\"p2\">Three</P></BODY></HTML>\n";
+
+// The attributes of each element with attributes, in document order, as
+// the current rules read them.
+std::vector<std::string> attribute_lists(Document& document) {
+  std::vector<std::string> lists;
+  BuilderAttributeRules rules(*document.elementRules());
+  for (DocNode* n = document.root(); n; n = n->nextInTree())
+    if (auto* element = dynamic_cast<ElementNode*>(n)) lists.push_back(element->attributesText(rules));
+  return lists;
+}
+
+// Saves the page and changes the copy of its rules in the file: another
+// compilation (one checksum differs), ALIGN renamed ALIGX in every element
+// that declares it, and the entity "hellip" renamed "hellix", a name the
+// current rules declare nowhere.
+std::string changed_rules_file(const std::string& saved) {
+  std::string bytes = builder_test::read_file(saved);
+  bytes[kHeaderSize + 4 + 4] ^= 0x5A;
+  for (size_t at = 0; (at = bytes.find(std::string("ALIGN\0", 6), at)) != std::string::npos; at += 6)
+    bytes[at + 4] = 'X';
+  size_t entity = bytes.find(std::string("hellip\0", 7));
+  if (entity != std::string::npos) bytes[entity + 5] = 'x';
+  return bytes;
+}
+
+// Converted: the attribute the new rules lack is gone, every other one is
+// kept; the entity the new rules declare nowhere is still the entry the
+// reference uses, now undefined.
+TEST_F(SavedDocumentTest, ConvertingDropsWhatTheNewRulesLack) {
+  ASSERT_NO_FATAL_FAILURE(makeSource(kConvertedPage));
+  std::string path = (folder_ / "dropped.kw").string();
+  write(path, changed_rules_file(save(*source_)));
+  script("(define (want-to-cancel lines first second) #f)\n");
+  ASSERT_EQ(open(path), nullptr) << builder_test::all_alerts();
+  ASSERT_NE(opened_, nullptr);
+  Document& document = *opened_->document();
+  EXPECT_EQ(check_tree(document.root()), "");
+  EXPECT_EQ(attribute_lists(document),
+            (std::vector<std::string>{"", "", "", "", "ID=\"top\"", "TITLE=\"tip\"", "CLASS=\"c\" LANG=\"en\"", "ID=\"p2\""}));
+  std::string markup = dump(*opened_);
+  EXPECT_NE(markup.find("Heading &hellix;"), std::string::npos) << markup;
+  EntityTable& entities = document.entities();
+  uint16_t lost = entities.indexOf("hellix");
+  ASSERT_NE(lost, EntityTable::kNone);
+  EXPECT_TRUE(entities.isUndefined(lost));
+  // An entity the new rules still have keeps its definition.
+  uint16_t kept = entities.indexOf("mdash");
+  if (kept != EntityTable::kNone) EXPECT_FALSE(entities.isUndefined(kept));
+}
+
+// Memory running out at the nth attribute list ends the conversion with the
+// out-of-memory failure; every element then has either its old list (it was
+// not reached) or its whole new one (it was), never a part of either.
+TEST_F(SavedDocumentTest, OutOfMemoryWhileConvertingLeavesNoHalfConvertedElement) {
+  ASSERT_NO_FATAL_FAILURE(makeSource(kConvertedPage));
+  const std::vector<std::string> old = attribute_lists(*source_->document());
+  const std::string path = (folder_ / "dropped.kw").string();
+  write(path, changed_rules_file(save(*source_)));
+
+  // The saved document read with its stored rules, ready for conversion.
+  auto read = [&]() {
+    std::unique_ptr<FileStream> stream(open_versioned_file(path.c_str(), kSavedDocumentType, kSavedDocumentRelease,
+                                                           kSavedDocumentVersion, kSavedDocumentVersion,
+                                                           kSavedDocumentMachine, true));
+    std::unique_ptr<Document> document;
+    EXPECT_TRUE(catch_frame([&] {
+      RulesIdentifier stored;
+      DisplayOptionsHeader header;
+      read_saved_document_prefix(*stream, stored, header);
+      document.reset(Document::withRules(source_->document()->rules()));
+      document->setAuxObject(new FormatValueFactory);
+      document->readStoredRules(*stream);
+    }));
+    return document;
+  };
+  auto convert = [](Document& document) {
+    AppFail* failed = nullptr;
+    catch_frame([&] { RulesConverter(document).run(); }, [&] { failed = detach_pending_failure(); });
+    return failed;
+  };
+
+  std::unique_ptr<Document> whole = read();
+  ASSERT_NE(whole, nullptr);
+  ASSERT_EQ(convert(*whole), nullptr);
+  const std::vector<std::string> converted = attribute_lists(*whole);
+  ASSERT_EQ(converted.size(), old.size());
+  ASSERT_NE(converted, old);
+
+  int fired = 0;
+  for (int n = 1; n < 20; ++n) {
+    SCOPED_TRACE("failure at list " + std::to_string(n));
+    std::unique_ptr<Document> document = read();
+    ASSERT_NE(document, nullptr);
+    set_converter_failure_at(n);
+    AppFail* failed = convert(*document);
+    bool hit = converter_failure_fired();
+    set_converter_failure_at(0);
+    if (!hit) {
+      EXPECT_EQ(failed, nullptr);
+      EXPECT_EQ(attribute_lists(*document), converted);
+      break;
+    }
+    ++fired;
+    EXPECT_EQ(failed, &out_of_memory_failure());
+    EXPECT_EQ(check_tree(document->root()), "");
+    // The lists before the nth are the new ones, the nth and those after
+    // it the old ones.
+    std::vector<std::string> lists = attribute_lists(*document);
+    ASSERT_EQ(lists.size(), old.size());
+    for (size_t i = 0; i < lists.size(); ++i)
+      EXPECT_EQ(lists[i], static_cast<int>(i) + 1 < n ? converted[i] : old[i]) << "element " << i;
+  }
+  EXPECT_EQ(fired, static_cast<int>(old.size()));
 }
 
 TEST_F(SavedDocumentTest, DifferentDisplayOptionsHeaderIsOneChange) {

@@ -305,9 +305,9 @@ const Item kItems[] = {
     {"clear", Does::Shows, nullptr, caret_in_text},
     {"undo", Does::Shows},
     {"redo", Does::Shows},
-    {"copy", Does::Gray, nullptr, word_selected},  // the clipboard's copy and cut come later
-    {"cut", Does::Gray, nullptr, word_selected},
-    {"paste", Does::Gray, nullptr, text_on_clipboard},  // the clipboard document comes later
+    {"copy", Does::Shows, nullptr, word_selected},
+    {"cut", Does::Shows, nullptr, word_selected},
+    {"paste", Does::Shows, nullptr, text_on_clipboard},
     {"save", Does::Shows},
     {"select-all", Does::Shows},
     {"select-element", Does::Shows, nullptr, caret_in_text},

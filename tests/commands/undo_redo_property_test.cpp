@@ -10,14 +10,18 @@
 
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "app/pasted_text_parsing.h"
 #include "commands/attribute_command.h"
 #include "commands/change_element_command.h"
+#include "commands/clipboard_store.h"
 #include "commands/clear_command.h"
 #include "commands/context_style_command.h"
+#include "commands/copy_cut_command.h"
 #include "commands/edit_info_command.h"
 #include "commands/insert_element_command.h"
 #include "commands/insert_or_surround_command.h"
@@ -114,6 +118,27 @@ DocLocation random_caret(EditingTest& t, std::mt19937& random) {
   return DocLocation(node, at, at);
 }
 
+// The clipboard of the runs: this program always owns it; pasted text is
+// parsed as the product parses it.
+struct OwnClipboard : SystemClipboard {
+  bool announce() override { return true; }
+  bool ownedHere() override { return true; }
+  bool takeText(std::string&) override { return false; }
+};
+
+struct HtmlParsing : ClipboardParsing {
+  bool parseTextInto(Document& document, const char* text, int32_t length, bool keep) override {
+    return parse_text_into(document, text, length, keep, true);
+  }
+  bool reparseDocumentInto(Document& target, Document& source) override {
+    return reparse_document_into(target, source, true);
+  }
+  bool droppedLinkText(const char* text, std::string& markup) override {
+    markup = text;
+    return true;
+  }
+};
+
 // The command table: each new family of commands adds its commands here.
 const Step kCommands[] = {
     {"clear",
@@ -203,6 +228,21 @@ const Step kCommands[] = {
          return new JoinElementCommand(r.commandNumber(), t.view.get());
        });
      }},
+    {"copy",
+     [](EditingTest& t, std::mt19937&) {
+       return dispatch_with(t, cmd::kCopy, nullptr,
+                            [&](CommandRequest& r) { return new CopyCutCommand(r.commandNumber(), t.view.get()); });
+     }},
+    {"cut",
+     [](EditingTest& t, std::mt19937&) {
+       return dispatch_with(t, cmd::kCut, nullptr,
+                            [&](CommandRequest& r) { return new CopyCutCommand(r.commandNumber(), t.view.get()); });
+     }},
+    {"paste",
+     [](EditingTest& t, std::mt19937&) {
+       return dispatch_with(t, cmd::kPaste, nullptr,
+                            [&](CommandRequest& r) { return new PasteCommand(r.commandNumber(), t.view.get()); });
+     }},
     {"exchange",
      [](EditingTest& t, std::mt19937& random) {
        DocNode* node = t.view->selection().node();
@@ -218,10 +258,10 @@ const Step kCommands[] = {
 
 class UndoRedoProperty : public EditingTest {
  protected:
-  // The tree and the visible declarations.
+  // The tree, the visible declarations and the clipboard document.
   std::string snapshot() {
     std::string all = canonical();
-    return all.substr(0, all.find("\nselection "));
+    return all.substr(0, all.find("\nselection ")) + "\nclipboard " + (store ? store->markup() : "");
   }
 
   // A random range in a random element (or the root) with text.
@@ -237,12 +277,21 @@ class UndoRedoProperty : public EditingTest {
     select(node, std::min(a, b), std::max(a, b));
   }
 
+  void TearDown() override {
+    install_clipboard_store(nullptr);
+    store.reset();
+    EditingTest::TearDown();
+  }
+
   void run(const std::string& fixture, unsigned seed) {
     SCOPED_TRACE(fixture + " seed " + std::to_string(seed));
     ASSERT_TRUE(loadFile(fixture)) << builder_test::all_alerts();
+    store = std::make_unique<ClipboardStore>(clipboard, parsing);
+    install_clipboard_store(store.get());
     view->history().setUndoLimit(1000);
     std::mt19937 random(seed);
     std::vector<std::string> snapshots{snapshot()};
+    std::vector<int32_t> changes{view->changeCount()};
     size_t cursor = 0;
     for (int i = 0; i < 40; ++i) {
       unsigned what = random() % 10;
@@ -257,7 +306,9 @@ class UndoRedoProperty : public EditingTest {
           continue;
         }
         snapshots.resize(cursor + 1);
+        changes.resize(cursor + 1);
         snapshots.push_back(snapshot());
+        changes.push_back(view->changeCount());
         ++cursor;
       } else if (what < 8) {
         int32_t n = 1 + static_cast<int32_t>(random() % 3);
@@ -276,7 +327,7 @@ class UndoRedoProperty : public EditingTest {
       ASSERT_EQ(snapshot(), snapshots[cursor]) << "step " << i;
       ASSERT_EQ(view->history().undoCount(), static_cast<int32_t>(cursor));
       ASSERT_EQ(view->history().redoCount(), static_cast<int32_t>(snapshots.size() - 1 - cursor));
-      ASSERT_EQ(view->changeCount(), static_cast<int32_t>(cursor));
+      ASSERT_EQ(view->changeCount(), changes[cursor]);
     }
     if (cursor > 0) {
       int32_t all = static_cast<int32_t>(cursor);
@@ -291,7 +342,13 @@ class UndoRedoProperty : public EditingTest {
     }
     ASSERT_EQ(snapshot(), snapshots.back());
     ASSERT_EQ(treeFault(), "");
+    install_clipboard_store(nullptr);
+    store.reset();
   }
+
+  OwnClipboard clipboard;
+  HtmlParsing parsing;
+  std::unique_ptr<ClipboardStore> store;
 };
 
 TEST_F(UndoRedoProperty, RandomCommandsUndoAndRedoExactly) {

@@ -10,7 +10,9 @@
 #include <sstream>
 
 #include "app/headless/tool_setup.h"
+#include "app/pasted_text_parsing.h"
 #include "commands/doc_view_dispatcher.h"
+#include "commands/html/html_paste_requests.h"
 #include "commands/html/html_selection_rows.h"
 #include "commands/typing_rows.h"
 #include "commands/window_hooks.h"
@@ -39,7 +41,7 @@
 #include "libpsi/gcprot.h"
 #include "libpsi/read.h"
 #include "libpsi/scio.h"
-#include "libnvlocal/rc_lookup.h"
+#include "platform/qt/clipboard_text.h"
 #include "sgml/editable_rules.h"
 #include "styles/color_map.h"
 #include "styles/display_options.h"
@@ -182,15 +184,80 @@ std::string unescape(const std::string& text) {
   return out;
 }
 
+// "\n" for LF, "\r" for CR and "\\" for a backslash in clipboard texts.
+std::string unescape_line_ends(const std::string& text) {
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\\' || i + 1 == text.size()) {
+      out += text[i];
+      continue;
+    }
+    char c = text[++i];
+    out += c == 'n' ? '\n' : c == 'r' ? '\r' : c;
+  }
+  return out;
+}
+
+// The node stream of a tree in hex.
+std::string node_stream(DocNode* root) {
+  // The node stream goes through a binary file stream (a memory stream
+  // keeps texts only).
+  FileStream tree(std::tmpfile(), "tree", ObjectStream::CreateUpdateBinary);
+  bool ok = catch_frame([&] { write_subtree(root, tree, nullptr); }, [] { set_pending_failure(nullptr); });
+  if (!ok) return "unwritable";
+  std::string bytes;
+  std::FILE* f = tree.file();
+  std::fflush(f);
+  std::fseek(f, 0, SEEK_END);
+  bytes.resize(static_cast<size_t>(std::ftell(f)));
+  std::fseek(f, 0, SEEK_SET);
+  bytes.resize(std::fread(bytes.data(), 1, bytes.size(), f));
+  return hex(bytes);
+}
+
 }  // namespace
 
+bool MemoryClipboard::announce() {
+  owned_ = true;
+  hasText_ = false;
+  text_.clear();
+  return true;
+}
+
+bool MemoryClipboard::takeText(std::string& text) {
+  if (owned_ || !hasText_) return false;
+  text = text_;
+  return true;
+}
+
+void MemoryClipboard::put(const std::string& desktopText) {
+  owned_ = false;
+  hasText_ = true;
+  text_ = win::desktop_text_to_program(desktopText);
+}
+
+bool SessionParsing::parseTextInto(Document& document, const char* text, int32_t length, bool keepWhiteSpace) {
+  return parse_text_into(document, text, length, keepWhiteSpace, html);
+}
+
+bool SessionParsing::reparseDocumentInto(Document& target, Document& source) {
+  return reparse_document_into(target, source, html);
+}
+
+bool SessionParsing::droppedLinkText(const char* text, std::string& markup) {
+  markup = text ? text : "";
+  return true;
+}
+
 // The HTML window brings its own dispatcher with the HTML commands; until
-// then the session sends an HTML page's selection and view-mode requests
-// to them itself.
+// then the session sends an HTML page's selection, view-mode and paste
+// requests to them itself.
 EditCommand* SessionView::commandForRequest(CommandRequest& request) {
   if (htmlPage && is_html_selection_request(request.commandNumber())) {
     if (EditCommand* command = html_selection_command_for_request(request, this)) return command;
   }
+  if (htmlPage && is_html_paste_request(request.commandNumber()))
+    if (EditCommand* command = html_paste_command_for_request(request, this)) return command;
   return DocView::commandForRequest(request);
 }
 
@@ -213,9 +280,11 @@ EditSession::EditSession() : head_(nullptr) {
   // requests itself (commandForRequest), and the session's recorders
   // above stand for the shell's dialogs.
   install_command_dispatchers();
+  install_clipboard_store(&store_);
 }
 
 EditSession::~EditSession() {
+  install_clipboard_store(nullptr);
   laidOut_.reset();
   view_.reset();
   options_.reset();
@@ -237,6 +306,7 @@ bool EditSession::open(const char* path) {
   Document* document = ok ? imported.release() : new Document();
   view_ = std::make_unique<SessionView>(this);
   view_->htmlPage = is_html_page(text);
+  parsing_.html = view_->htmlPage;
   view_->setDocument(document);
   if (ok && document->rules()) {
     colors_ = std::make_unique<ColorMap>();
@@ -465,23 +535,26 @@ std::string EditSession::written(bool selectionOnly) {
   return ok ? std::string(out.data(), out.length()) : "(not written)\n";
 }
 
+std::string EditSession::clipboardMarkup() {
+  Document* clip = store_.document();
+  if (!clip) return "none";
+  MemoryStream out(4096);
+  bool ok = catch_frame(
+      [&] {
+        DocWriter writer(WriterDocument::of(*clip));
+        writer.setPrologFlags(0);
+        writer.setMaxLineLength(true, 0);
+        writer.setLineEnds(1);
+        writer.writeTo(out);
+      },
+      [] { set_pending_failure(nullptr); });
+  return ok ? std::string(out.data(), out.length()) : "(not written)";
+}
+
 std::string EditSession::canonical() {
   Document* doc = view_->document();
   std::string out;
-  // The node stream goes through a binary file stream (a memory stream
-  // keeps texts only).
-  FileStream tree(std::tmpfile(), "tree", ObjectStream::CreateUpdateBinary);
-  bool ok = catch_frame([&] { write_subtree(doc->root(), tree, nullptr); }, [] { set_pending_failure(nullptr); });
-  std::string bytes;
-  if (ok) {
-    std::FILE* f = tree.file();
-    std::fflush(f);
-    std::fseek(f, 0, SEEK_END);
-    bytes.resize(static_cast<size_t>(std::ftell(f)));
-    std::fseek(f, 0, SEEK_SET);
-    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), f));
-  }
-  out += joined_parts({"tree ", ok ? hex(bytes) : std::string("unwritable"), "\n"});
+  out += joined_parts({"tree ", node_stream(doc->root()), "\n"});
   // Hidden and anonymous entries are left out: undo hides declarations
   // instead of removing them.
   EntityTable& entities = doc->entities();
@@ -506,6 +579,8 @@ std::string EditSession::canonical() {
   out += joined_parts({"changes ", std::to_string(view_->changeCount()), " undo ",
                        std::to_string(view_->history().undoCount()), " redo ",
                        std::to_string(view_->history().redoCount()), "\n"});
+  Document* clip = store_.document();
+  out += joined_parts({"clipboard ", clip ? node_stream(clip->root()) : std::string("none"), "\n"});
   return out;
 }
 
@@ -640,6 +715,15 @@ bool EditSession::runLine(const std::string& line) {
   if (word == "write" || word == "selected") {
     std::fputs(written(word == "selected").c_str(), stdout);
     std::fputs("\n", stdout);
+    return true;
+  }
+  if (word == "clipboard") {
+    std::string markup = clipboardMarkup();
+    std::printf("clipboard: %s\n", markup.c_str());
+    return true;
+  }
+  if (word == "clipboard-text") {
+    clipboard_.put(unescape_line_ends(rest));
     return true;
   }
   if (word == "dump") {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "commands/clipboard_store.h"
 #include "document/command_state_list.h"
 #include "document/null_context.h"
 #include "views/doc_view.h"
@@ -40,6 +41,33 @@ class SessionView : public DocView {
  private:
   EditSession* session_;
   CommandStateList states_;
+};
+
+// The system clipboard of the session: in memory.  Another program's text
+// arrives as the platform converts desktop text (put); announcing makes
+// the session its owner again.
+class MemoryClipboard : public SystemClipboard {
+ public:
+  bool announce() override;
+  bool ownedHere() override { return owned_; }
+  bool takeText(std::string& text) override;
+  // Another program puts desktop text (UTF-8, LF line ends) there.
+  void put(const std::string& desktopText);
+
+ private:
+  bool owned_ = false;
+  bool hasText_ = false;
+  std::string text_;  // the program's side: code page 1252, CR LF
+};
+
+// Pasted text is parsed as the product parses it: an HTML page's through
+// the HTML loader, any other through the SGML document builder.
+class SessionParsing : public ClipboardParsing {
+ public:
+  bool parseTextInto(Document& document, const char* text, int32_t length, bool keepWhiteSpace) override;
+  bool reparseDocumentInto(Document& target, Document& source) override;
+  bool droppedLinkText(const char* text, std::string& markup) override;
+  bool html = true;
 };
 
 class EditSession {
@@ -78,6 +106,8 @@ class EditSession {
   void tableParts();
   std::string written(bool selectionOnly);
   std::string canonical();
+  // The clipboard document as markup, or "none".
+  std::string clipboardMarkup();
 
   std::unique_ptr<ColorMap> colors_;
   std::unique_ptr<DisplayOptions> options_;
@@ -87,6 +117,9 @@ class EditSession {
   // The page laid out in a canvas ("view"); goes before the window.
   std::unique_ptr<LaidOutView> laidOut_;
   NullContext head_;
+  MemoryClipboard clipboard_;
+  SessionParsing parsing_;
+  ClipboardStore store_{clipboard_, parsing_};
   std::vector<std::string> events_;
   std::vector<std::string> macro_;
   bool recording_ = false;

@@ -34,8 +34,13 @@
 //                                             windowing layer: caret moves step
 //                                             by the layout
 //   replaced NAME                             NAME's nodes shown as replaced boxes
+//   clipboard                                 the clipboard document as markup
+//                                             ("none" without one)
+//   clipboard-text TEXT                       another program puts TEXT on the
+//                                             system clipboard ("\n" LF, "\r" CR)
 //   write, selected, dump                     the document, the selection,
-//                                             the canonical dump
+//                                             the canonical dump (with the
+//                                             clipboard document's node stream)
 //   where                                     the selection's node path, start,
 //                                             end and active end
 //   log                                       the events since the last log

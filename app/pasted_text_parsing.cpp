@@ -1,0 +1,50 @@
+#include "app/pasted_text_parsing.h"
+
+#include <memory>
+
+#include "document/document.h"
+#include "document/document_builder.h"
+#include "document/document_builder_target.h"
+#include "document/html_loader.h"
+#include "libnvlocal/catch_frame.h"
+
+namespace {
+
+std::unique_ptr<DocumentBuilder> make_builder(bool html, bool keepWhiteSpace) {
+  std::unique_ptr<DocumentBuilder> builder;
+  if (html) {
+    auto loader = std::make_unique<HtmlLoader>();
+    loader->setFragment(true);
+    builder = std::move(loader);
+  } else {
+    builder = std::make_unique<DocumentBuilder>();
+  }
+  builder->setKeepWhiteSpace(keepWhiteSpace);
+  return builder;
+}
+
+}  // namespace
+
+bool parse_text_into(Document& document, const char* text, int32_t length, bool keepWhiteSpace, bool html) {
+  if (!text) return false;
+  bool ok = false;
+  catch_frame(
+      [&] {
+        DocumentTarget target(document);
+        ok = make_builder(html, keepWhiteSpace)->parseText(target, text, length);
+      },
+      [] { set_pending_failure(nullptr); });
+  return ok;
+}
+
+bool reparse_document_into(Document& target, Document& source, bool html) {
+  bool ok = false;
+  catch_frame(
+      [&] {
+        DocumentTarget to(target);
+        DocumentTarget from(source);
+        ok = make_builder(html, false)->reparseDocument(to, from);
+      },
+      [] { set_pending_failure(nullptr); });
+  return ok;
+}

@@ -1,0 +1,200 @@
+#include "commands/html/paste_fixup_command.h"
+
+#include <climits>
+
+#include "commands/html/html_window_hooks.h"
+#include "commands/html/pasted_content.h"
+#include "commands/paste_command.h"
+#include "document/command_dispatch.h"
+#include "document/command_request.h"
+#include "document/command_shell_hooks.h"
+#include "document/doc_node.h"
+#include "document/doc_root_node.h"
+#include "document/document.h"
+#include "document/undo_history.h"
+#include "h/command_numbers.h"
+#include "libnvlocal/app_fail.h"
+#include "libnvlocal/catch_frame.h"
+#include "sgml/editable_rules.h"
+#include "views/doc_view.h"
+#include "views/html_view.h"
+#include "views/selection_span.h"
+
+namespace {
+
+
+// The wrappers the paste may go into, in the order they are tried.
+const char* const kWrappers[] = {"UL", "OL", "DL", "MENU", "P", "LI", "DIV"};
+// The elements the caret never leaves to make room.
+const char* const kNoWayOut[] = {"BODY", "TD", "TH"};
+
+bool in_read_only(const DocNode* node) {
+  for (; node; node = node->parent())
+    if (node->flags() & node_flag::kReadOnly) return true;
+  return false;
+}
+
+uint32_t content_start(const DocNode* node) { return node->hasOpeningAffix() ? 1 : 0; }
+
+}  // namespace
+
+PasteFixupCommand::PasteFixupCommand(PasteCommand& paste, DocView& view)
+    : CommandGroup(paste.commandNumber(), &view, nullptr),
+      paste_(paste),
+      view_(view),
+      created_(view.selection()),
+      rules_(view.document() ? view.document()->rules() : nullptr) {}
+
+bool PasteFixupCommand::send(int16_t number, const char* text) {
+  CommandRequest request(number);
+  if (text) request.setStringArg(text);
+  return dispatch_command(&view_, request);
+}
+
+bool PasteFixupCommand::canPasteHere() {
+  Document* pasted = paste_.pasteFragment();
+  return pasted && view_.canPaste(view_.selection(), pasted, false) != 0;
+}
+
+bool PasteFixupCommand::canInsertHere(int element) {
+  if (element < 0) return false;
+  if (auto* html = dynamic_cast<HtmlView*>(&view_)) return html->canInsertQuietly(element);
+  return view_.canInsert(view_.selection(), element, false) != 0;
+}
+
+bool PasteFixupCommand::insertWrapper() {
+  EditableRules* rules = view_.document()->elementRules();
+  Document* pasted = paste_.pasteFragment();
+  if (!rules || !pasted) return false;
+  for (const char* name : kWrappers) {
+    int element = element_index_by_name(*rules, name);
+    if (!canInsertHere(element) || !content_fits_inside(*pasted, element)) continue;
+    return send(cmd::kInsertElement, name);
+  }
+  return false;
+}
+
+bool PasteFixupCommand::moveOut() {
+  DocLocation& selection = view_.selection();
+  DocNode* node = selection.node();
+  DocNode* parent = node ? node->parent() : nullptr;
+  if (!parent) return false;
+  EditableRules* rules = view_.document()->elementRules();
+  for (const char* name : kNoWayOut)
+    if (rules && node->elementId() == element_index_by_name(*rules, name)) return false;
+  // A selected range goes first, as any paste replaces it.
+  if (!selection.isCaret() && !send(cmd::kClear, nullptr)) return false;
+  node = view_.selection().node();
+  if (!node || node->parent() != parent) return false;
+  uint32_t at = view_.selection().start();
+  uint32_t place = node->index();
+  if (at > content_start(node) && at < node->lengthWithoutClosingAffix()) {
+    if (!send(cmd::kSplit, nullptr)) return false;
+    DocNode* second = node->next();
+    if (!second || node->parent() != parent) return false;
+    place = second->index();
+  } else if (at > content_start(node)) {
+    place = node->index() + 1;
+  }
+  view_.setSelection(DocLocation(parent, place, place));
+  return true;
+}
+
+bool PasteFixupCommand::intoBody() {
+  DocNode* body = html_body_element(&view_);
+  if (!body || !body->parent()) return false;
+  const DocLocation& selection = view_.selection();
+  for (DocNode* n = selection.node(); n; n = n->parent())
+    if (n == body) return true;
+  bool after = compare_positions(selection.node(), selection.start(), body->parent(), body->index()) > 0;
+  DocLocation caret;
+  if (after)
+    caret.setAtEndOfContent(body, true);
+  else
+    caret.setAtStartOfContent(body, true);
+  view_.setSelection(caret);
+  return true;
+}
+
+bool PasteFixupCommand::fixUp() {
+  Document* pasted = paste_.pasteFragment();
+  DocLocation* target = paste_.selectionLocation();
+  if (!pasted || !target) return false;
+  view_.setSelection(*target);
+  if (in_read_only(view_.selection().node())) return false;
+  Document* doc = view_.document();
+  if (view_.selection().node()->parent() && !canPasteHere() && doc->root()->length() > 0 && !intoBody())
+    return false;
+  while (!canPasteHere()) {
+    if (insertWrapper()) break;
+    if (!moveOut()) return false;
+  }
+  target->assignFields(view_.selection());
+  return true;
+}
+
+void PasteFixupCommand::doIt() {
+  changes_ = view_.changeCount();
+  view_.beginCommandGroup(INT32_MAX);
+  suspend_macro_recording();
+  view_.beginUpdate();
+  view_.beginBusy();
+  view_.holdRedraw();
+  bool done = false;
+  AppFail* failed = nullptr;
+  catch_frame(
+      [&] {
+        RegistryDialogsHeld quiet;
+        done = fixUp();
+      },
+      [&] { failed = detach_pending_failure(); });
+  setHistory(view_.endCommandGroup(true));
+  if ((failed || !done) && history()) {
+    // Nothing of a refused paste stays.
+    catch_frame([&] { history()->undo(INT_MAX); }, [] { set_pending_failure(nullptr); });
+    view_.setSelection(created_);
+  }
+  view_.releaseRedraw(true);
+  view_.endBusy();
+  view_.endUpdate(true);
+  view_.setChangeCount(changes_);
+  resume_macro_recording();
+  if (failed) return raise_failure(failed);
+  if (!done) {
+    beep_refusal();
+    return raise_failure(&cancel_failure());
+  }
+  setState(CommandState::Done);
+}
+
+void PasteFixupCommand::undo() {
+  const int32_t changes = view_.changeCount();
+  view_.holdRedraw();
+  suspend_macro_recording();
+  if (UndoHistory* group = history())
+    for (EditCommand* c = group->current(); c; c = c->older())
+      if (c->isDoneOrRedone()) c->undo();
+  resume_macro_recording();
+  view_.setChangeCount(changes);
+  view_.setSelection(created_);
+  view_.releaseRedraw(true);
+  view_.redisplay();
+  setState(CommandState::Undone);
+}
+
+void PasteFixupCommand::redo() {
+  const int32_t changes = view_.changeCount();
+  view_.holdRedraw();
+  suspend_macro_recording();
+  if (UndoHistory* group = history(); group && group->current()) {
+    for (EditCommand* c = group->oldest(); c; c = c->newer()) {
+      if (c->state() == CommandState::Undone) c->redo();
+      if (c == group->current()) break;
+    }
+  }
+  resume_macro_recording();
+  view_.setChangeCount(changes);
+  view_.releaseRedraw(true);
+  view_.redisplay();
+  setState(CommandState::Redone);
+}

@@ -1,0 +1,47 @@
+#include "commands/html/pasted_content.h"
+
+#include "document/doc_location.h"
+#include "document/doc_node.h"
+#include "document/doc_root_node.h"
+#include "document/document.h"
+#include "document/element_node.h"
+#include "document/rules_checker.h"
+#include "sgml/editable_rules.h"
+
+namespace {
+
+uint32_t content_span(const DocNode* node) {
+  if (node->hasText()) return node->length();
+  DocNode* last = node->lastChild();
+  return last ? last->index() + 1 : 0;
+}
+
+}  // namespace
+
+bool content_fits_inside(Document& pasted, int element) {
+  if (element < 0 || !pasted.rules()) return false;
+  RulesChecker& checker = pasted.rulesChecker();
+  const int mode = checker.mode();
+  checker.setMode(RulesChecker::kOn);
+  checker.beginQuiet();
+  DocRootNode* root = pasted.root();
+  checker.setSelection(root, 0, content_span(root));
+  bool fits = checker.canSurround(element);
+  checker.endQuiet();
+  checker.setMode(mode);
+  return fits;
+}
+
+bool wrap_content(Document& pasted, int element) {
+  EditableRules* rules = pasted.elementRules();
+  if (!rules || element < 0) return false;
+  DocNode* wrapper = nullptr;
+  if (rules->firstAttribute(element) != -1 && rules->attributeCount(element) > 0)
+    wrapper = new ElementNode(element);
+  else
+    wrapper = new PlainElementNode(element);
+  DocRootNode* root = pasted.root();
+  DocLocation whole(root, 0, content_span(root));
+  pasted.surroundRange(whole, wrapper);
+  return true;
+}
