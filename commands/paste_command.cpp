@@ -6,6 +6,7 @@
 #include "document/doc_location.h"
 #include "document/doc_root_node.h"
 #include "document/document.h"
+#include "document/document_builder.h"
 #include "document/macro_text.h"
 #include "document/rules_checked_view.h"
 #include "h/command_names.h"
@@ -118,7 +119,7 @@ void PasteCommand::takeText(CommandRequest& request) {
   ownsPaste_ = true;
   if (paste_->rules()) {
     auto parse = editing_services().parseInto;
-    bool parsed = parse ? parse(paste_, text_.c_str()) : paste_->parseFrom(text_.c_str());
+    bool parsed = parse ? parse(paste_, text_.c_str()) : parse_into_document(*paste_, text_.c_str());
     if (!parsed) cancel();
     return;
   }
