@@ -1,5 +1,6 @@
 #include "views/doc_view.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "document/doc_location.h"
@@ -35,6 +36,31 @@ DocLocation range_in_parent(DocNode* node) {
   if (!parent) return DocLocation(node, 0, content_span(node));
   return DocLocation(parent, node->index(), node->index() + 1);
 }
+
+// A structural edit told to the views as one stretch of a node's content
+// taken out before the edit and counted in again after it.  The stretch's
+// end moves by what the edit added to the node or took from it, so the
+// views need nothing of how the edit went, nor whether it happened.
+class ChangedStretch {
+ public:
+  ChangedStretch(DocView& view, DocNode* node, uint32_t from, uint32_t to)
+      : view_(view), node_(node), from_(from), to_(to), length_(node->length()) {
+    view_.notifyBeforeChange(DocLocation(node, from, to));
+  }
+  ChangedStretch(const ChangedStretch&) = delete;
+  ChangedStretch& operator=(const ChangedStretch&) = delete;
+  ~ChangedStretch() {
+    const int64_t end = static_cast<int64_t>(to_) + node_->length() - length_;
+    view_.notifyChanged(DocLocation(node_, from_, static_cast<uint32_t>(std::max<int64_t>(end, from_))), true);
+  }
+
+ private:
+  DocView& view_;
+  DocNode* node_;
+  uint32_t from_;
+  uint32_t to_;
+  uint32_t length_;
+};
 
 // The last child when it is a suffix affix.
 DocNode* closing_affix(DocNode* node) {
@@ -213,15 +239,16 @@ void DocView::moveRange(DocLocation& source, DocLocation& target) {
 void DocView::splitWith(DocLocation& location, DocLocation& node, Document* fragment) {
   bracketed([&] {
     DocNode* split = location.node();
-    if (!split) return;
-    DocLocation rest(split, location.start(), split->length());
-    notifyBeforeChange(rest);
+    if (!split || !split->parent()) return;
     DocNode* second = node.node();
-    RulesCheckedView::splitWith(location, node, fragment);
+    {
+      // The split node and the new one after it.
+      ChangedStretch stretch(*this, split->parent(), split->index(), split->index() + 1);
+      RulesCheckedView::splitWith(location, node, fragment);
+    }
     if (!second || !second->parent() || second->parent() != split->parent()) return;
     DocLocation selected = range_in_parent(second);
     setSelection(selected);
-    notifyChanged(selected, true);
     DocLocation both(second->parent(), split->index(), second->index() + 1);
     rangeChanged(both, false);
   });
@@ -239,10 +266,14 @@ void DocView::joinWithPrevious(DocLocation& location, DocLocation& other, Docume
       location.set(0, 0, node);
     }
     uint32_t at = content_span(previous);
-    RulesCheckedView::joinWithPrevious(location, other, fragment);
+    if (!previous->parent()) return;
+    {
+      // The two siblings and what lies between them, one node after.
+      ChangedStretch stretch(*this, previous->parent(), previous->index(), node->index() + 1);
+      RulesCheckedView::joinWithPrevious(location, other, fragment);
+    }
     if (node->parent() == previous->parent() && node->parent()) return;  // nothing joined
     DocLocation joined(previous, at, content_span(previous));
-    notifyChanged(joined, true);
     setSelection(joined);
     rangeChanged(range_in_parent(previous), false);
   });
@@ -251,11 +282,14 @@ void DocView::joinWithPrevious(DocLocation& location, DocLocation& other, Docume
 void DocView::rewrapRange(DocLocation& range, DocLocation& node, Document* fragment) {
   bracketed([&] {
     DocNode* wrapper = node.node();
-    notifyBeforeChange(range);
-    RulesCheckedView::rewrapRange(range, node, fragment);
+    if (!range.node()) return;
+    {
+      // The range, then the wrapper round it.
+      ChangedStretch stretch(*this, range.node(), range.start(), range.end());
+      RulesCheckedView::rewrapRange(range, node, fragment);
+    }
     if (!wrapper || !wrapper->parent() || DocLocation::rootOf(wrapper) != document()->root()) return;
     DocLocation placed = range_in_parent(wrapper);
-    notifyChanged(placed, true);
     rangeChanged(placed, false);
     setSelection(placed);
     reselect();
@@ -270,9 +304,12 @@ void DocView::unwrapNode(DocLocation* result, DocLocation& location, DocLocation
     if (node_has_opening_affix(node)) deleteNode(node->firstChild());
     location.set(0, 0, node);
     DocLocation former;
-    RulesCheckedView::unwrapNode(&former, location, other, fragment);
+    {
+      // The node, then its content in its place.
+      ChangedStretch stretch(*this, node->parent(), node->index(), node->index() + 1);
+      RulesCheckedView::unwrapNode(&former, location, other, fragment);
+    }
     if (!former.node()) return;
-    notifyChanged(former, true);
     rangeChanged(former, false);
     if (result) result->assignFields(former);
   });

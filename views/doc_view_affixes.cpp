@@ -166,11 +166,15 @@ void DocView::rebuildAffix(DocNode* node, bool prefix, const char* templateText,
     uint32_t at = prefix ? 0 : content_end(node);
     DocLocation place(node, at, at);
     existing = new AffixNode(prefix, text.c_str());
+    // A new affix is one more position: the views count it in.
+    notifyBeforeChange(place);
     document()->insertNodeAt(place, existing);
+    notifyChanged(DocLocation(node, existing->index(), existing->index() + 1), false);
   }
   FormatValue* value = FormatValue::of(existing);
   if (value && value->styleId() == styleId && !shows && !value->isReplacedBox()) {
-    notifyChanged(DocLocation(node, existing->index(), existing->index() + 1), false);
+    // The same position with other text: laid out again, not counted again.
+    notifyStyleChanged(existing);
     return;
   }
   PersistentObject* old = existing->setFormatValue(made.release());

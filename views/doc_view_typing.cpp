@@ -54,6 +54,11 @@ bool ask_fresh_checker(Document& doc, const DocLocation& location, Test&& test) 
 void DocView::beginTyping() {
   Document* doc = document();
   if (!doc || typingCursor_ || doc->typingRunOpen()) return;
+  // A run opens in the content, never before an opening affix the window
+  // generated (a caret put at a new list item's start, say): what it types
+  // would show before the item's bullet and its marks stand amid affixes.
+  DocLocation content(selection());
+  if (content.keepOffGenerated()) RulesCheckedView::setSelection(content);
   DocLocation& s = selection();
   DocNode* node = s.node();
   if (!node || !node->hasText()) return;
@@ -83,7 +88,7 @@ bool DocView::typeCharacter(char character, bool control) {
     int erased = doc->backspaceInRun(passedStart);
     if (erased < 0) return false;
     placeCaret();
-    typingCursor_->charErased(node, doc->runPosition());
+    typingCursor_->charErased(node, doc->runPosition(), erased);
     if (!passedStart && client) client->appendChar(static_cast<char>(erased));
     return true;
   }
@@ -148,10 +153,13 @@ bool DocView::canTypeAt(const DocLocation& location, int character) {
   DocNode* node = location.node();
   if (!node || !node->hasText()) return false;
   if (!node->parent()) {
-    // At the root: only when the document element is one of the rules'.
+    // At the root, when the document element is one of the rules', only
+    // blanks: text outside the document element is not content (the
+    // reader drops blanks there and refuses anything else).
     DocNode* first = node->firstChild();
     const EditableRules* rules = doc->rulesChecker().rules();
-    return first && first->elementId() >= 0 && first->elementId() < rules->elementCount();
+    return is_blank_key(static_cast<char>(character)) && first && first->elementId() >= 0 &&
+           first->elementId() < rules->elementCount();
   }
   return ask_fresh_checker(*doc, location, [&](RulesChecker& checker) {
     return checker.canTypeText(character) != RulesChecker::kTypeRefused;

@@ -3,6 +3,7 @@
 #include "views/edit_canvas.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "document/doc_location.h"
 #include "document/doc_node.h"
@@ -83,13 +84,25 @@ void EditCanvas::resetLayoutTop(bool clamp) {
   if (clamp) keepScrollOrigin(originY_);
 }
 
+int32_t EditCanvas::fillWindow() {
+  const int32_t wanted = originY_ + 2 * height() - layout_->height();
+  if (wanted <= 0) return -1;
+  const int32_t added = layout_->extendDown(wanted);
+  updateScrollBars();
+  return added;
+}
+
 void EditCanvas::reformatAroundSelection() {
   if (!layout_) return;
   // An edit drops the boxes it touched: the view is filled again.
-  const int32_t wanted = originY_ + 2 * height() - layout_->height();
-  if (wanted <= 0) return;
-  layout_->extendDown(wanted);
-  updateScrollBars();
+  if (fillWindow() >= 0) invalidateDocRect(nullptr);
+}
+
+void EditCanvas::redrawWhole() {
+  // Notices outside an update bracket (a list's items renumbered after a
+  // command, say) drop boxes without the bracket's end to fill the window
+  // again: the whole view is drawn from a filled window.
+  if (layout_) fillWindow();
   invalidateDocRect(nullptr);
 }
 
@@ -132,18 +145,44 @@ void EditCanvas::textChangedAt(DocNode* node, uint32_t offset) {
   onTextChanged(node, offset, character);
 }
 
+// A typed character may rebuild the laid-out window to its old height
+// only; keystrokes come without the update bracket that fills it again, so
+// the window is filled here to two window heights below the origin, and
+// what it gains is painted.
+void EditCanvas::fillAfterTyping() {
+  const int32_t was = layout_->height();
+  if (fillWindow() <= 0) return;
+  win::RECT gained{0, was, INT16_MAX, INT16_MAX};
+  invalidateDocRect(&gained);
+}
+
 // The caret moves with every typed or erased character, whether or not the
 // line's height changed.
 void EditCanvas::onTextChanged(DocNode* node, uint32_t offset, int character) {
   if (!layout_ || !node) return;
   layout_->charInserted(node, static_cast<int32_t>(offset), character);
+  fillAfterTyping();
   refreshShownCaret();
 }
 
 void EditCanvas::onTextReplaced(DocNode* node, uint32_t offset, int character) {
   if (!layout_ || !node) return;
   layout_->charDeleted(node, static_cast<int32_t>(offset), character);
+  fillAfterTyping();
   refreshShownCaret();
+}
+
+void EditCanvas::typingRunOpened(DocNode* node, uint32_t offset) {
+  if (!layout_ || !node) return;
+  layout_->typingRunOpened(node, static_cast<int32_t>(offset));
+  fillAfterTyping();
+  refreshShownCaret();
+}
+
+void EditCanvas::typingRunClosed(DocNode* node, uint32_t marks, const DocLocation& typed) {
+  if (!layout_ || !node) return;
+  layout_->typingRunClosed(node, static_cast<int32_t>(marks), typed);
+  fillAfterTyping();
 }
 
 void EditCanvas::onTypingStarted() {

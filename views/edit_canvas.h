@@ -165,6 +165,7 @@ class EditCanvas : public DocPaneWindow {
   bool hasLayout() const override { return layout_ != nullptr; }
   void relayoutFromTop() override { relayout(true); }
   void reformatAroundSelection() override;
+  void redrawWhole() override;
   void rereadOptions() override { relayout(true); }
   void rangeWillChange(const DocLocation& range) override { onBeforeChange(range); }
   void rangeDidChange(const DocLocation& range, bool) override { onChanged(range); }
@@ -177,6 +178,8 @@ class EditCanvas : public DocPaneWindow {
   void textDeletedAt(DocNode* node, uint32_t offset, int character) override {
     onTextReplaced(node, offset, character);
   }
+  void typingRunOpened(DocNode* node, uint32_t offset) override;
+  void typingRunClosed(DocNode* node, uint32_t marks, const DocLocation& typed) override;
 
  protected:
   void setLayout(std::unique_ptr<LayoutEngine> layout) { layout_ = std::move(layout); }
@@ -193,6 +196,12 @@ class EditCanvas : public DocPaneWindow {
   void windowPlaced(int32_t originY);
   // Recomputes the caret polygon with the caret off the screen.
   void refreshShownCaret();
+  // Fills the laid-out window down to two window heights below the origin
+  // (scroll bars updated); answers the height added, -1 when it reached
+  // that far already.
+  int32_t fillWindow();
+  // fillWindow after a keystroke of a typing run, painting what it gains.
+  void fillAfterTyping();
   bool hasRules() const;
   void revealHorizontally(int32_t x);
   void centreHorizontally(int32_t x);

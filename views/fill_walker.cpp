@@ -47,6 +47,14 @@ ReplacedBox* replaced_box_of(const DocNode* node) {
 
 bool is_line_end(char c) { return c == '\r' || c == '\n'; }
 
+// An element with no position inside it: empty, or holding nothing but a
+// typing run's two marks (the run just opened in it).
+bool holds_no_position(const DocNode* node) {
+  if (node->length() == 0) return true;
+  const DocNode* first = node->firstChild();
+  return node->length() == 2 && first && first->kind() == 13 && first->next() && first->next()->kind() == 13;
+}
+
 TagKind tag_kind_of(const DocNode* node) {
   switch (node->kind()) {
     case 7:
@@ -330,7 +338,7 @@ int FillWalker::enterElement(DocNode* node) {
     if (!leaveElement(node)) return walk_answer::kStop;
     return walk_answer::kPass;
   }
-  if (node->length() == 0) addEmptyRun(node, 0, positionsDone, format().lineHeight());
+  if (holds_no_position(node)) addEmptyRun(node, 0, positionsDone, format().lineHeight());
   return done() ? walk_answer::kStop : walk_answer::kDescend;
 }
 

@@ -83,8 +83,12 @@ int HtmlView::canRemoveTags(const DocLocation& selection, bool ask) {
 // ---- typing ----
 
 bool HtmlView::canTypeAt(const DocLocation& location, int character) {
+  if (!location.node()) return false;
+  // Outside the document element only blanks may stand (the reader drops
+  // them); anything else would make the page invalid.
+  if (!location.node()->parent()) return is_white(character);
   bool blank = false;
-  return location.node() && canTypeText(location, character, &blank, false) != 0;
+  return canTypeText(location, character, &blank, false) != 0;
 }
 
 ElementNode* HtmlView::firstInsertableBlock(const DocLocation& location) {

@@ -82,6 +82,16 @@ class LayoutEngine : public ObjectBase {
   virtual bool charDeleted(DocNode* node, int32_t offset, int character) = 0;
   virtual void shiftAfterInsert(DocNode* node, int32_t offset, int32_t count) = 0;
   virtual void shiftAfterDelete(DocNode* node, int32_t offset, int32_t count) = 0;
+  // A typing run opened at (node, offset): its two marks went in there.
+  // Marks hold no position.  The base takes them as a character typed
+  // there, as the source layout lays its text out.
+  virtual void typingRunOpened(DocNode* node, int32_t offset) { charInserted(node, offset, 0); }
+  // The run closed: its marks came out at (node, marks); `typed` covers
+  // the text it typed, each character of which was told as it came.  The
+  // base takes the text as inserted.
+  virtual void typingRunClosed(DocNode* /*node*/, int32_t /*marks*/, const DocLocation& typed) {
+    rangeInserted(typed);
+  }
   virtual int32_t snapY(int32_t value, int32_t step, int32_t& remainder) = 0;
   virtual int32_t snapX(int32_t value, int32_t step, int32_t& remainder) = 0;
 

@@ -32,6 +32,38 @@ bool shows_content(const DocNode* node) {
   return !test || test(node);
 }
 
+// What comes first in a node from an offset on, as the count meets it: a
+// typing run's pair of marks and invisible children hold no position and
+// are passed over.  Either a visible child, or text (at `at`), or the end.
+struct Following {
+  DocNode* child = nullptr;
+  bool text = false;
+  uint32_t at = 0;
+};
+
+Following following(DocNode* node, uint32_t at) {
+  for (;;) {
+    DocNode* c = node->childAtOrAfter(at);
+    if (c && c->index() == at) {
+      if (is_typing(c) && is_typing(c->next())) {
+        at = c->next()->index() + 1;
+        continue;
+      }
+      if (!c->isVisible()) {
+        at = c->index() + 1;
+        continue;
+      }
+      return Following{c, false, at};
+    }
+    return Following{nullptr, node->hasText() && at < node->length(), at};
+  }
+}
+
+bool is_blank_at(const DocNode* node, uint32_t at) {
+  const char c = static_cast<const TextNode*>(node)->text().at(at);
+  return c == '\r' || c == '\n' || c == ' ';
+}
+
 }  // namespace
 
 SegmentList::SegmentList(DocNode* root, DisplayOptions* options) : root_(root), options_(options) {}
@@ -413,33 +445,27 @@ void SegmentList::insertRange(DocNode* node, uint32_t from, uint32_t to, int32_t
     break;
   }
   if (from < to) countContent(node, from, to);
+  // What follows the join in the node.
+  const Following after = following(node, lookAt);
   // A right part of one line end or space is the text a block's break
   // kept in the segment before it.
-  bool blankTail = false;
-  if (right && right->length == 1 && right->next && node->hasText() && lookAt < node->length() &&
-      !(node->childAtOrAfter(lookAt) && node->childAtOrAfter(lookAt)->index() == lookAt)) {
-    char c = static_cast<const TextNode*>(node)->text().at(lookAt);
-    blankTail = c == '\r' || c == '\n' || c == ' ';
-  }
+  const bool blankTail =
+      right && right->length == 1 && right->next && after.text && is_blank_at(node, after.at);
   // The merge check with the right part.
   bool apart = false;
   if (right && right->length > 0 && pending_ > 0) {
-    DocNode* next = node->childAtOrAfter(lookAt);
-    const bool textFirst = node->hasText() && lookAt < node->length() && (!next || next->index() > lookAt);
+    DocNode* next = after.child;
+    const bool textFirst = after.text;
     if (breakPending_) {
       // The break closes the segment at the next text or start; the
       // node's own end tag still belongs to it.
       apart = textFirst || next;
-      if (textFirst && counts()) {
-        char c = static_cast<const TextNode*>(node)->text().at(lookAt);
-        if (c == '\r' || c == '\n' || c == ' ') {
-          ++pending_;
-          --right->length;
-          --total_;
-        }
+      if (textFirst && counts() && is_blank_at(node, after.at)) {
+        ++pending_;
+        --right->length;
+        --total_;
       }
     } else if (!textFirst) {
-      while (next && !next->isVisible()) next = next->next();
       const uint8_t flags = next && next->isMarkupNode() ? levelFlags(next, levels_.back()) : 0;
       if (flags & level_flag::kBreakBefore) {
         // The parent's own break already closed the segment when nothing
@@ -470,8 +496,8 @@ void SegmentList::insertRange(DocNode* node, uint32_t from, uint32_t to, int32_t
   } else if (blankTail && right->next && counts()) {
     // No longer the first text after the block: it joins the text that
     // follows unless a block or table starts there.
-    DocNode* next = node->childAtOrAfter(lookAt + 1);
-    const bool blockNext = next && next->index() == lookAt + 1 && next->isMarkupNode() &&
+    DocNode* next = following(node, after.at + 1).child;
+    const bool blockNext = next && next->isMarkupNode() &&
                            (next->kind() == 15 || (levelFlags(next, levels_.back()) & level_flag::kBreakBefore));
     if (!blockNext && !breakPending_) {
       right->next->length += right->length;

@@ -513,6 +513,13 @@ bool StructuredLayout::typed(DocNode* node, int32_t offset, bool inserted) {
       it->length = segment->length;
       it->box->length = segment->length;
       const int32_t change = inserted ? 1 : -1;
+      // Later boxes starting in the same node start one offset on (or back).
+      for (auto later = std::next(it); later != boxes_.end(); ++later) {
+        if (inserted)
+          later->box->shiftAfterInsert(node, offset, 1);
+        else
+          later->box->shiftAfterDelete(node, offset, 1);
+      }
       endIndex_ += change;
       if (end_.node == node && static_cast<int32_t>(end_.offset) >= offset)
         end_.offset = static_cast<uint32_t>(static_cast<int32_t>(end_.offset) + change);
@@ -532,17 +539,50 @@ bool StructuredLayout::typed(DocNode* node, int32_t offset, bool inserted) {
   return true;
 }
 
+void StructuredLayout::refillAt(int32_t index) {
+  int32_t top = 0;
+  int32_t first = 0;
+  auto it = entryAt(index, top, first, true);
+  if (it == boxes_.end()) return;
+  if (it->table) {
+    const int32_t height = totalHeight_;
+    deleteBoxes();
+    extendDown(std::max(height, 1));
+    invalidateFrom(0);
+    return;
+  }
+  auto* box = static_cast<LineListBox*>(it->box.get());
+  const int32_t before = box->totalHeight();
+  catch_frame([&] { box->refill(box->length); }, [] { hold_failure(); });
+  const int32_t after = box->totalHeight();
+  totalHeight_ += after - before;
+  invalidateFrom(top);
+}
+
+void StructuredLayout::typingRunOpened(DocNode* node, int32_t offset) {
+  shiftAfterInsert(node, offset, 2);
+  refillAt(indexOf(node, offset));
+}
+
+void StructuredLayout::typingRunClosed(DocNode* node, int32_t marks, const DocLocation&) {
+  shiftAfterDelete(node, marks, 2);
+  refillAt(indexOf(node, marks));
+}
+
 bool StructuredLayout::charInserted(DocNode* node, int32_t offset, int) { return typed(node, offset, true); }
 
 bool StructuredLayout::charDeleted(DocNode* node, int32_t offset, int) { return typed(node, offset, false); }
 
 void StructuredLayout::shiftAfterInsert(DocNode* node, int32_t offset, int32_t count) {
-  if (end_.node == node && static_cast<int32_t>(end_.offset) > offset) end_.offset += static_cast<uint32_t>(count);
+  for (DocPosition* end : {&start_, &end_})
+    if (end->node == node && static_cast<int32_t>(end->offset) > offset) end->offset += static_cast<uint32_t>(count);
   for (BoxEntry& entry : boxes_) entry.box->shiftAfterInsert(node, offset, count);
 }
 
 void StructuredLayout::shiftAfterDelete(DocNode* node, int32_t offset, int32_t count) {
-  if (end_.node == node && static_cast<int32_t>(end_.offset) > offset) end_.offset -= static_cast<uint32_t>(count);
+  for (DocPosition* end : {&start_, &end_})
+    if (end->node == node && static_cast<int32_t>(end->offset) > offset)
+      end->offset = static_cast<uint32_t>(std::max(offset, static_cast<int32_t>(end->offset) - count));
   for (BoxEntry& entry : boxes_) entry.box->shiftAfterDelete(node, offset, count);
 }
 

@@ -65,6 +65,12 @@ class StructuredLayout : public LayoutEngine {
   bool charDeleted(DocNode* node, int32_t offset, int character) override;
   void shiftAfterInsert(DocNode* node, int32_t offset, int32_t count) override;
   void shiftAfterDelete(DocNode* node, int32_t offset, int32_t count) override;
+  // A typing run's marks hold no position: only the window's places and
+  // the boxes' first places after them in their node move.  The text is
+  // filled in runs cut at the marks, so the box holding them is filled
+  // again as they come and go (a word may break otherwise).
+  void typingRunOpened(DocNode* node, int32_t offset) override;
+  void typingRunClosed(DocNode* node, int32_t marks, const DocLocation& typed) override;
   int32_t snapY(int32_t value, int32_t step, int32_t& remainder) override;
   int32_t snapX(int32_t value, int32_t step, int32_t& remainder) override;
 
@@ -100,6 +106,8 @@ class StructuredLayout : public LayoutEngine {
   std::list<BoxEntry>::iterator entryAt(int32_t index, int32_t& top, int32_t& first, bool bias);
   std::list<BoxEntry>::iterator entryAtY(int32_t y, int32_t& top, int32_t& first);
   bool typed(DocNode* node, int32_t offset, bool inserted);
+  // Fills the box holding the index again (a table box: the whole window).
+  void refillAt(int32_t index);
   void invalidateFrom(int32_t y);
 
   LayoutContext* context_;

@@ -15,11 +15,13 @@ class TypingRunCursor {
     for (signed char& a : answers_) a = -1;
   }
 
-  // The run created text at the place (the markers went in).
+  // The run opened at the place (its marks went in).
   void textChanged(DocNode* node, uint32_t offset);
   void charTyped(DocNode* node, uint32_t offset);
-  void charErased(DocNode* node, uint32_t offset);
-  // The run closed; `range` covers the text it typed.
+  // The character erased at the offset.
+  void charErased(DocNode* node, uint32_t offset, int character);
+  // The run closed; `range` covers the text it typed, its marks stood
+  // right after it.
   void runEnded(const DocLocation& range);
   ViewWindow* view() const { return view_; }
 

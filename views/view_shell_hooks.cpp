@@ -24,7 +24,10 @@ void view_offer_request(CommandContext* context, CommandRequest& request) {
 }
 
 void view_end_typing() {
-  if (auto* end = view_shell_hooks().endTyping) end();
+  if (auto* end = view_shell_hooks().endTyping) return end();
+  // A press ends the run before its hit is taken: positions found while
+  // the run's marks still stand would be off by them once it ends.
+  if (CommandContext* head = CommandContext::chainHead()) head->endTyping();
 }
 
 int16_t view_lookup_key(void* keyMap, InputEvent* event) {

@@ -44,7 +44,8 @@ struct ViewShellHooks {
   void (*runCommand)(InputEvent* event, int16_t command) = nullptr;
   // Offers the request to the context (none: the head of the chain).
   void (*offerRequest)(CommandContext* context, CommandRequest& request) = nullptr;
-  // Ends a typing run at the head of the chain (before a drag starts).
+  // Ends a typing run at the head of the chain (before a drag starts);
+  // without it the chain head's run ends.
   void (*endTyping)() = nullptr;
   // The command bound to the event by one key map (0: none).  The maps are
   // opaque here; the shell owns them.

@@ -163,6 +163,12 @@ class ViewWindow : public ControlWindow {
   virtual void textChangedAt(DocNode* /*node*/, uint32_t /*offset*/) {}
   // A character was deleted from the node's text at the offset.
   virtual void textDeletedAt(DocNode* node, uint32_t offset, int /*character*/) { textChangedAt(node, offset); }
+  // A typing run's marks went in at (node, offset), or came out there when
+  // the run closed; `typed` covers what the run typed.
+  virtual void typingRunOpened(DocNode* node, uint32_t offset) { textChangedAt(node, offset); }
+  virtual void typingRunClosed(DocNode* /*node*/, uint32_t /*marks*/, const DocLocation& typed) {
+    rangeDidChange(typed, false);
+  }
   // An entry of the popup menu the view tracks was chosen (its menu id).
   virtual void popupItemChosen(int32_t /*menuId*/) {}
 

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -153,6 +154,16 @@ Started& started() {
   return s;
 }
 
+// The program's application is made once in a process (it cannot start
+// again once shut down): CTest runs each test that makes it in a process
+// of its own, and a second one in the same process is skipped.
+bool application_made() {
+  static bool made = false;
+  const bool was = made;
+  made = true;
+  return was;
+}
+
 // Start-up as the program's main does it, up to the event loop: the
 // application (batch option only to keep the splash screen away), then the
 // command-line file imported.
@@ -165,6 +176,7 @@ Started& start(const std::string& settings, const fs::path& page) {
   command_line_lists() = CommandLineLists();
   s.args = {"qvapp4", "-q", "-nvdir", s.folder.string(), "-nvconfig", (s.folder / "qvapp4.ini").string(),
             page.string()};
+  s.argv.clear();
   for (std::string& a : s.args) s.argv.push_back(a.data());
   s.argv.push_back(nullptr);
   int argc = static_cast<int>(s.args.size());
@@ -261,6 +273,7 @@ std::vector<std::string> lines_past_the_maximum(const std::string& text, size_t 
 }
 
 TEST(EndToEnd, TypeAndSave) {
+  if (application_made()) GTEST_SKIP() << "the application was made in this process already: run the test alone";
   fs::path folder = app_test::make_test_folder("end_to_end");
   fs::path page = folder / "welcome.htm";
   fs::copy_file(sample_page(), page);
@@ -387,6 +400,100 @@ TEST(EndToEnd, TypeAndSave) {
     ASSERT_TRUE(referenceBefore && referenceBefore->valid);
     EXPECT_EQ(first_difference(reference->esis, with_typed_text(referenceBefore->esis, typed)), "");
   }
+}
+
+// ESIS with `typed` put before the first data line that starts with
+// `before` (the text of an element as the sample has it).
+std::string with_text_before(std::string esis, const std::string& before, const std::string& typed) {
+  size_t at = esis.find("\n-" + before);
+  if (at == std::string::npos) return "(no \"" + before + "\" in the original)";
+  return esis.insert(at + 2, typed);
+}
+
+// Two edits in two places, the second after a click elsewhere: each click
+// puts the caret where it lands, each text goes in where its caret stands
+// and shows there, and the page saves with both.  (The second edit used to
+// find the page drawn blank from BODY on and the click placing no caret.)
+TEST(EndToEnd, TypeIntoTwoPlacesAndSave) {
+  if (application_made()) GTEST_SKIP() << "the application was made in this process already: run the test alone";
+  fs::path folder = app_test::make_test_folder("end_to_end_two");
+  fs::path page = folder / "welcome.htm";
+  fs::copy_file(sample_page(), page);
+  Started& s = start(base_settings(), page);
+  ASSERT_EQ(s.application->documents().count(), 1);
+  auto* window = dynamic_cast<DocView*>(s.application->documents().at(0));
+  ASSERT_NE(window, nullptr);
+  auto* canvas = dynamic_cast<EditCanvas*>(window->mainView());
+  ASSERT_NE(canvas, nullptr);
+  DocNode* paragraph = first_element(*window->document(), "P");
+  DocNode* item = first_element(*window->document(), "LI");
+  ASSERT_TRUE(paragraph && item);
+  // The item's text follows its bullet.
+  const uint32_t itemText = static_cast<uint32_t>(text_of(item).find("Type"));
+  win::test::clear_dialog_answers();
+  for (int i = 0; i < 4; ++i) win::test::answer_message_box(win::IDCANCEL);
+
+  struct Place {
+    DocNode* node;
+    uint32_t offset;
+    const char* text;
+    bool clicked = false;
+    bool caretThere = false;
+    std::string shown;  // the element's text once typed
+  };
+  Place places[] = {{paragraph, 0, "Hello ", false, false, {}}, {item, itemText, "Quick ", false, false, {}}};
+  win::test::ManualClock clock(1000);
+  win::DWORD t = 2000;
+  for (Place& place : places) {
+    win::test::schedule(t += 500, [&] {
+      int32_t x = 0, y = 0, h = 0;
+      if (!canvas->positionToView(place.node, static_cast<int32_t>(place.offset), true, x, y, h)) return;
+      place.clicked = true;
+      win::test::mouse_click(canvas->drawWindow(), {x + 1, y - h / 2});
+    });
+    win::test::schedule(t += 500, [&] {
+      const DocLocation& caret = window->selection();
+      place.caretThere = caret.node() == place.node && caret.start() == place.offset && caret.isCaret();
+    });
+    for (const char* c = place.text; *c; ++c) {
+      const char ch = *c;
+      win::test::schedule(t += 100, [ch] {
+        const Qt::Key key = ch == ' ' ? Qt::Key_Space : Qt::Key(Qt::Key_A + (std::tolower(ch) - 'a'));
+        win::test::key_click(win::get_focus(), key, std::isupper(ch) ? Qt::ShiftModifier : Qt::NoModifier,
+                             QString(QChar(ch)));
+      });
+    }
+    win::test::schedule(t += 300, [&] { place.shown = text_of(place.node); });
+  }
+  bool saved = false;
+  win::test::schedule(t += 500, [&] { win::test::key_click(win::get_focus(), Qt::Key_S, Qt::ControlModifier); });
+  win::test::schedule(t += 500, [&] {
+    saved = window->changeCount() == 0;
+    win::test::grab(main_frame()->window())
+        .save(QString::fromStdString(std::string(QV_BINARY_DIR) + "/end_to_end_two_places.png"));
+    win::post_message(main_frame()->window(), win::WM_CLOSE, 0, 0);
+  });
+  win::test::schedule(t += 5000, [] { post_quit(99); });
+
+  EXPECT_EQ(run_event_loop(s.application), 0);
+  for (const Place& place : places) {
+    SCOPED_TRACE(place.text);
+    EXPECT_TRUE(place.clicked) << "the place is laid out";
+    EXPECT_TRUE(place.caretThere) << "the click put the caret there";
+    EXPECT_NE(place.shown.find(place.text), std::string::npos) << place.shown;
+  }
+  EXPECT_TRUE(saved);
+  EXPECT_TRUE(win::test::requests().empty()) << "nothing was asked: " << win::test::requests().front().texts.at(0);
+  win::test::clear_dialog_answers();
+  shut_down();
+
+  Checked before = check_with_esis(folder, sample_page());
+  Checked after = check_with_esis(folder, page);
+  ASSERT_TRUE(before.valid) << before.report;
+  EXPECT_TRUE(after.valid) << after.report << read_file(page);
+  std::string expected = with_typed_text(before.esis, "Hello ");
+  expected = with_text_before(expected, "Type and select", "Quick ");
+  EXPECT_EQ(first_difference(after.esis, expected), "");
 }
 
 // ---- the real program in batch mode ----

@@ -78,6 +78,20 @@ TEST_F(DocumentBuilderTest, Utf8SequenceCutByABlockBoundaryIsDecoded) {
   EXPECT_EQ(load_html(text, target), "<PRE>" + std::string(506, 'x') + "\xE9</PRE>");
 }
 
+// A CR LF line end is one record end wherever the input's blocks are cut:
+// split over bytes 511 and 512 it reads as it does one byte earlier (it
+// used to add an empty line to preformatted text at every save and open).
+TEST_F(DocumentBuilderTest, LineEndCutByABlockBoundaryIsOneLineEnd) {
+  auto page = [](size_t pad) { return "<PRE>" + std::string(pad, 'x') + "\r\n  y\r\nz</PRE>"; };
+  StandaloneTarget whole, cut;
+  const std::string expected = load_html(page(505), whole);
+  ASSERT_EQ(page(506).find("\r\n"), 511u);
+  std::string got = load_html(page(506), cut);
+  ASSERT_EQ(got.find('x'), expected.find('x'));
+  got.erase(got.find('x'), 1);
+  EXPECT_EQ(got, expected);
+}
+
 TEST_F(DocumentBuilderTest, NulBytesAndReferencesToZeroAreDroppedWithOneWarning) {
   StandaloneTarget target;
   std::string text = std::string("<P>a\0b&#0;c", 12);

@@ -9,6 +9,7 @@
 #include "document/element_node.h"
 #include "document/generated_nodes.h"
 #include "document/text_node.h"
+#include "document/visible_positions.h"
 #include "styles/affix_record.h"
 
 namespace docviewtest {
@@ -46,8 +47,15 @@ TEST_F(DocViewTest, SwappingWithASelectionInsideTheFragmentKeepsItsLength) {
   EXPECT_EQ(view->updateDepth(), 0);
 }
 
+int64_t all_positions(Document* doc) {
+  return comparePositions(doc->root(), 0, doc->root(), doc->root()->length());
+}
+
+// The notices of a split and of a join tell the views every position that
+// went and came (the join used to tell only what came).
 TEST_F(DocViewTest, SplitAndJoinThroughTheWindowSelectAndGiveBackTheNode) {
   load(kPage, false);
+  main.positions = all_positions(doc);
   DocNode* p = element("P");
   std::unique_ptr<Document> holder(new Document());
   auto* second = new ElementNode(p->elementId());
@@ -57,6 +65,7 @@ TEST_F(DocViewTest, SplitAndJoinThroughTheWindowSelectAndGiveBackTheNode) {
   DocLocation inSecond(second, 0, 0);
   view->splitWith(split, inSecond, holder.get());
   ASSERT_EQ(second->parent(), p->parent());
+  EXPECT_EQ(main.positions, all_positions(doc));
   EXPECT_EQ(text_of(p), "ab");
   EXPECT_EQ(text_of(second), "cdef");
   // The new node is selected.
@@ -66,6 +75,7 @@ TEST_F(DocViewTest, SplitAndJoinThroughTheWindowSelectAndGiveBackTheNode) {
   DocLocation join(second, 0, 0);
   DocLocation back(holder->root(), 0, 0);
   view->joinWithPrevious(join, back, holder.get());
+  EXPECT_EQ(main.positions, all_positions(doc));
   EXPECT_EQ(text_of(p), "abcdef");
   EXPECT_EQ(holder->root()->firstChild(), second);
   EXPECT_EQ(view->selection().node(), p);
@@ -83,8 +93,14 @@ TEST_F(DocViewTest, UnwrappingANodeLeavesItsAffixesBehind) {
   record->setPrefix("(");
   record->setSuffix(")");
   options->styleById(style)->setAffixId(options->affixes().add(record));
+  // New affixes are counted in, rebuilt ones not counted again.
+  main.positions = all_positions(doc);
   view->rebuildAffixes(p);
   ASSERT_TRUE(node_has_opening_affix(p));
+  EXPECT_EQ(main.positions, all_positions(doc));
+  options->affixesOf(*options->styleById(style))->setPrefix("[");
+  view->rebuildAffixes(p);
+  EXPECT_EQ(main.positions, all_positions(doc));
 
   std::unique_ptr<Document> holder(new Document());
   DocLocation inside(p, 0, 0);
@@ -96,6 +112,23 @@ TEST_F(DocViewTest, UnwrappingANodeLeavesItsAffixesBehind) {
   EXPECT_EQ(p->length(), 0u);
   ASSERT_NE(former.node(), nullptr);
   EXPECT_EQ(former.end() - former.start(), 6u);
+  EXPECT_EQ(main.positions, all_positions(doc));
+}
+
+// A typing run opens in the content: from a caret at a list item's start,
+// before its bullet (where a split leaves it), its marks go in after the
+// bullet, so that the typed text shows after it.
+TEST_F(DocViewTest, ATypingRunOpensAfterAnOpeningAffix) {
+  load("<HTML><BODY><UL><LI>one</LI></UL></BODY></HTML>");
+  view->rebuildFormatValues();
+  DocNode* item = element("LI");
+  ASSERT_TRUE(node_has_opening_affix(item));
+  view->setSelection(DocLocation(item, 0, 0));
+  view->beginTyping();
+  ASSERT_TRUE(doc->typingRunOpen());
+  EXPECT_EQ(item->firstChild()->nodeKind(), NodeKind::Affix);
+  EXPECT_EQ(doc->runPosition(), 1u);
+  view->endTyping();
 }
 
 }  // namespace

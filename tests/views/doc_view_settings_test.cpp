@@ -45,6 +45,16 @@ TEST_F(DocViewTest, TheCaretMovesBackwardToTheNearestTypingPlace) {
   EXPECT_TRUE(caret.isCaret());
 }
 
+// Before the document element only blanks may be typed: text there would
+// be no content of the document.
+TEST_F(DocViewTest, OnlyBlanksMayBeTypedOutsideTheDocumentElement) {
+  load("<P>x</P>");
+  DocLocation atRoot(doc->root(), 0, 0);
+  EXPECT_FALSE(view->canTypeAt(atRoot, 'a'));
+  EXPECT_TRUE(view->canTypeAt(atRoot, ' '));
+  EXPECT_TRUE(view->canTypeAt(DocLocation(element("P"), 1, 1), 'a'));
+}
+
 TEST_F(DocViewTest, ShowingTagsAgainLeavesTheCaretAlone) {
   load("<UL><LI>one<LI>two</UL>");
   view->setShowTags(false);

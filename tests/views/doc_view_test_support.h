@@ -10,6 +10,7 @@
 
 #include "document/doc_location.h"
 #include "document/doc_root_node.h"
+#include "document/visible_positions.h"
 #include "document/document.h"
 #include "document/html_loader.h"
 #include "document/html_loader_unknown_markup.h"
@@ -50,14 +51,23 @@ class RecordingView : public viewtest::TestView {
     raise_failure(new AppFail(AppFail::Application));
   }
   void nodeShown(DocNode*) override { note("shown"); }
-  void rangeWillChange(const DocLocation&) override {
+  void rangeWillChange(const DocLocation& range) override {
     note("will change");
+    positions -= counted(range);
     if (!failNextChange) return;
     failNextChange = false;
     raise_failure(new AppFail(AppFail::Application));
   }
+  void rangeDidChange(const DocLocation& range, bool) override { positions += counted(range); }
 
   bool failNextChange = false;
+  // The document's count of positions as the notices alone keep it, the
+  // way a layout keeps its division of the document: a range told before
+  // an edit is taken out, one told after it is counted in.
+  int64_t positions = 0;
+  static int64_t counted(const DocLocation& range) {
+    return comparePositions(range.node(), range.start(), range.node(), range.end());
+  }
   bool failNextHide = false;
 
  private:

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "document/command_context.h"
 #include "document/command_request.h"
 #include "document/counted_string.h"
 #include "document/document_builder.h"
@@ -23,6 +24,7 @@
 #include "tests/views/layout_test_support.h"
 #include "views/doc_view.h"
 #include "views/drag_tracker.h"
+#include "views/segment_list.h"
 #include "views/source_view.h"
 #include "views/structured_layout.h"
 #include "views/text_run.h"
@@ -422,6 +424,58 @@ TEST_F(EditCanvasTest, AKeystrokeRepaintsOnlyTheDamagedBand) {
   picture().save(QString::fromStdString((std::filesystem::temp_directory_path() / "qv_canvas_typed.png").string()));
 }
 
+// A keystroke that lays the window out again to its old height keeps it
+// filled: a short document stays laid out to its end when a typed
+// character adds a line (it used to leave the last paragraph out, its
+// place blank and its positions unreachable by clicks).
+TEST_F(EditCanvasTest, AKeystrokeThatAddsALineKeepsTheWindowFilled) {
+  // The last box is one line, as high as the line the character adds.
+  open("<P>first</P><P>second</P><PRE>last</PRE>");
+  ASSERT_EQ(layout().endIndex(), layout().extent());
+  DocNode* doc = layouttest::find_element(*window_->document(), window_->document()->root(), "DOC");
+  window_->insertCharAt('x', doc, text(0)->index() + 1);
+  win::test::pump();
+  EXPECT_EQ(layout().endIndex(), layout().extent());
+}
+
+// Characters typed and erased in a run (one from before it), and the run's
+// end, leave the canvas's division of the document as a fresh one: an
+// erased character used to be taken as one more typed, and the ended
+// run's text counted a second time.
+TEST_F(EditCanvasTest, ATypingRunWithBackspacesKeepsTheDivisionOfTheDocument) {
+  open("<P>first</P><P>second</P><P>last</P>");
+  window_->setSelection(DocLocation(text(1), 3, 3));
+  window_->beginTyping();
+  for (char c : {'x', 'y', '\b', '\b', '\b', 'z'}) ASSERT_TRUE(window_->typeCharacter(c, false)) << c;
+  window_->endTyping();
+  win::test::pump();
+  DocNode* root = window_->document()->root();
+  SegmentList fresh(root, options_.get());
+  fresh.build();
+  EXPECT_EQ(layout().segments().lengths(), fresh.lengths());
+  EXPECT_EQ(layout().extent(), comparePositions(root, 0, root, root->length()));
+}
+
+// A change told outside an update bracket, then the views updated (as a
+// list's items are renumbered after a command): the window is laid out
+// again before it is drawn.  It used to stay empty: the page drawn blank
+// and every click answering the window's start.
+TEST_F(EditCanvasTest, UpdatingTheViewsAfterANoticeOutsideABracketDrawsAFilledWindow) {
+  open("<P>first</P><P>second</P><P>last</P>");
+  window_->notifyStyleChanged(text(1));
+  window_->updateViews();
+  win::test::pump();
+  EXPECT_FALSE(layout().boxes().empty());
+  EXPECT_EQ(layout().endIndex(), layout().extent());
+  DocNode* node = nullptr;
+  int32_t offset = 0;
+  bool atLineStart = false;
+  const Box last = box(text(2), 2, true);
+  canvas_->hitTestAt(last.x, last.y - 1, node, offset, atLineStart);
+  EXPECT_EQ(node, text(2));
+  EXPECT_EQ(offset, 2);
+}
+
 TEST_F(EditCanvasTest, PaintingFillsBelowTheLaidOutWindow) {
   open("<P>only</P>");
   ASSERT_LT(canvas_->layout()->height(), canvas_->height());
@@ -685,6 +739,32 @@ class CaretAtHit : public DragTracker {
     canvas->docView()->setSelectionAt(node, static_cast<uint32_t>(offset), static_cast<uint32_t>(offset));
   }
 };
+
+// A press ends the typing run at the head of the command chain before its
+// tracker takes a hit: a place hit while the run's marks stood would lie
+// two offsets off once the run ends (past its node's end, for a click
+// after the typed text).
+TEST_F(EditCanvasTest, APressEndsTheTypingRunBeforeItsTrackerHits) {
+  open("<P>first</P><P>second</P>");
+  window_->setSelection(DocLocation(text(0), 2, 2));
+  window_->beginTyping();
+  ASSERT_TRUE(window_->document()->typingRunOpen());
+  CommandContext* head = CommandContext::chainHead();
+  CommandContext::setChainHead(window_.get());
+  static int openAtPress = -1;
+  view_shell_hooks().makeTracker = [](TrackerKind, ViewWindow*, RulesCheckedView* w, DocNode*,
+                                      int32_t) -> DragTracker* {
+    openAtPress = w->document()->typingRunOpen() ? 1 : 0;
+    return nullptr;
+  };
+  int32_t x = 0, y = 0, h = 0;
+  ASSERT_TRUE(canvas_->positionToView(text(1), 3, true, x, y, h));
+  post_mouse(canvas_->drawWindow(), win::WM_LBUTTONDOWN, win::MK_LBUTTON, {x, y - 1});
+  win::post_message(canvas_->drawWindow(), win::WM_LBUTTONUP, 0, win::make_lparam(x, y - 1));
+  win::test::pump();
+  CommandContext::setChainHead(head);
+  EXPECT_EQ(openAtPress, 0);
+}
 
 TEST_F(EditCanvasTest, AClickPutsTheCaretOnTheThirdWordAndPageDownMovesThePicture) {
   open(paragraphs(60, "first second third fourth fifth"));

@@ -127,6 +127,21 @@ TEST_F(FillWalkerTest, TextBetweenTypingMarkersIsSkipped) {
   EXPECT_EQ(comparePositions(p->parent(), p->index(), p->parent(), p->index() + 1), 6);
 }
 
+// A typing run just opened in an empty element leaves it empty: it keeps
+// its empty run, beside its tags, as before the marks went in.
+TEST_F(FillWalkerTest, AnElementHoldingOnlyARunsMarksIsEmpty) {
+  context_.showTags = true;
+  load("<P></P>");
+  DocNode* p = element("P");
+  const std::string empty = describe(*fill(p));
+  EXPECT_EQ(empty, "<P>{}</P>");
+  DocLocation at(p, 0, 0);
+  at.insertNode(new TypingNode);
+  DocLocation second(p, 0, 0);
+  second.insertNode(new TypingNode);
+  EXPECT_EQ(describe(*fill(p)), empty);
+}
+
 // A replaced box of a fixed size that records where it is drawn.
 class FixedBox : public ReplacedBox {
  public:

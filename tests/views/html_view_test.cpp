@@ -299,6 +299,10 @@ TEST_F(HtmlViewTest, TypingWhereOnlyBlocksAreAllowedInsertsAParagraphFirst) {
   DocLocation atRoot(doc->root(), 0, 0);
   EXPECT_FALSE(view->canTypeCharAt(atRoot, 'x'));
   EXPECT_TRUE(view->canTypeCharAt(atRoot, ' '));
+  // The typing request asks the same: a letter there would stand outside
+  // the document element and make the page invalid.
+  EXPECT_FALSE(view->canTypeAt(atRoot, 'x'));
+  EXPECT_TRUE(view->canTypeAt(atRoot, ' '));
 }
 
 TEST_F(HtmlViewTest, AnInteractivelyInsertedLinkAsksForItsUrlAndTarget) {

@@ -1,10 +1,13 @@
 #include "views/structured_layout.h"
 
 #include <random>
+#include <sstream>
 
 #include "tests/views/layout_test_support.h"
 #include "styles/format_value_factory.h"
+#include "views/layout_box.h"
 #include "views/segment_list.h"
+#include "views/structured_layout_dump.h"
 
 namespace {
 
@@ -258,6 +261,87 @@ TEST_F(StructuredLayoutTest, IndexesCountedFromTheWindowStartStayExactThroughRan
     int32_t first = -1;
     l->segments().segmentAt(index, first);
     ASSERT_EQ(first, expected) << "step " << step << " index " << index;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Typing runs as the document window drives them: the run's two marks go
+// in (they hold no position), characters are typed and erased before them
+// one by one, and the marks come out when the run closes.  After every
+// notice the segments equal a fresh division, the window start and every
+// box start where their indexes say, and the laid-out window equals a
+// fresh layout's from the same index; the window may start anywhere,
+// before or after the run, and a run may open in an empty element.
+class TypingRunLayoutTest : public StructuredLayoutTest {
+ protected:
+  void expectFresh(const std::string& what) {
+    DocNode* root = document_->root();
+    StructuredLayout* l = layout_.get();
+    ASSERT_EQ(l->segments().lengths(), fresh()) << what;
+    l->extendDown(200);
+    ASSERT_EQ(l->startIndex(), comparePositions(root, 0, l->start().node, l->start().offset)) << what;
+    int32_t index = l->startIndex();
+    for (const BoxEntry& entry : l->boxes()) {
+      ASSERT_EQ(comparePositions(root, 0, entry.box->node, static_cast<uint32_t>(entry.box->offset)), index)
+          << what << ": the box at index " << index;
+      index += entry.length;
+    }
+    std::ostringstream live, again;
+    dump_structured_layout(*l, live);
+    StructuredLayout other(&context_, root);
+    other.rebuild();
+    other.moveToIndex(l->startIndex());
+    while (other.endIndex() < l->endIndex() && other.extendDown(1) > 0) {
+    }
+    dump_structured_layout(other, again);
+    ASSERT_EQ(live.str(), again.str()) << what;
+  }
+};
+
+TEST_F(TypingRunLayoutTest, RunsKeepTheLayoutEqualToAFreshOne) {
+  std::string content;
+  // Empty paragraphs too: an element holding only a run's marks is empty
+  // (with tags shown its line holds more than its empty run).
+  context_.showTags = true;
+  // Paragraphs that wrap: a run's marks cut the text the fill wraps.
+  for (int i = 0; i < 6; ++i)
+    content += "<P>para " + std::to_string(i) + " <EM>em</EM> " + std::string(static_cast<size_t>(columns_), 'w') +
+               " text</P>\n<PRE>pre\nx</PRE>\n<P></P>";
+  StructuredLayout* l = lay(content);
+  std::mt19937 random(70);
+  DocNode* root = document_->root();
+  for (int run = 0; run < 60; ++run) {
+    l->moveToIndex(static_cast<int32_t>(random() % static_cast<uint32_t>(l->extent() + 1)));
+    std::vector<DocNode*> texts;
+    for (DocNode* n = root; n; n = n->nextInTree())
+      if (n->hasText() && n != root) texts.push_back(n);
+    DocNode* node = texts[random() % texts.size()];
+    const uint32_t at = static_cast<uint32_t>(random() % (node->length() + 1));
+    const std::string where = "run " + std::to_string(run) + " at " + std::to_string(at);
+    document_->beginTypingRun(node, at);
+    l->typingRunOpened(node, static_cast<int32_t>(at));
+    ASSERT_NO_FATAL_FAILURE(expectFresh(where + ", opened"));
+    for (int key = 0; key < 6; ++key) {
+      const uint32_t place = document_->runPosition();
+      if (random() % 3 == 0) {
+        bool passed = true;
+        const int erased = document_->backspaceInRun(passed);
+        if (erased < 0) continue;
+        l->charDeleted(node, static_cast<int32_t>(document_->runPosition()), erased);
+      } else {
+        const char c = " x\n"[random() % 3];
+        document_->typeInRun(c == '\n' ? '\r' : c);
+        l->charInserted(node, static_cast<int32_t>(place), c);
+      }
+      ASSERT_NO_FATAL_FAILURE(expectFresh(where + ", key " + std::to_string(key)));
+    }
+    const uint32_t start = document_->runStart();
+    const uint32_t count = document_->endTypingRun();
+    l->typingRunClosed(node, static_cast<int32_t>(start + count), DocLocation(node, start, start + count));
+    ASSERT_NO_FATAL_FAILURE(expectFresh(where + ", closed"));
   }
 }
 

@@ -21,7 +21,6 @@
 #include "styles/display_options.h"
 #include "styles/display_options_files.h"
 #include "styles/font_cache.h"
-#include "styles/table_cell_format_value.h"
 // After the styles headers: Qt's keyword macros would spoil their names.
 #include "platform/qt/def_window_proc.h"
 #include "platform/qt/window.h"
@@ -31,16 +30,12 @@
 #include "platform/qt/window_geometry.h"
 #include "views/doc_pane_window.h"
 #include "views/doc_view.h"
-#include "views/element_range_box.h"
 #include "views/html_view.h"
-#include "views/layout_box.h"
 #include "views/layout_context.h"
-#include "views/layout_line.h"
-#include "views/line_array.h"
 #include "views/source_layout_dump.h"
 #include "views/source_view.h"
 #include "views/structured_layout.h"
-#include "views/text_run.h"
+#include "views/structured_layout_dump.h"
 #include "views/view_frame.h"
 
 namespace {
@@ -118,56 +113,6 @@ std::unique_ptr<Document> import_page(const std::string& bytes) {
   return document;
 }
 
-void print_line(const LayoutLine& line, Justification justification, const std::string& indent) {
-  int32_t width = 0;
-  std::string text;
-  for (TextRun* r = line.firstRun; r; r = r->next) {
-    width += r->width;
-    text.append(r->text.begin(), r->text.end());
-  }
-  std::cout << indent << "line " << line.start << " x=" << line.contentX(justification) << " width=" << width
-            << " height=" << line.height << " descent=" << line.descent << " |" << text << "|\n";
-}
-
-void print_window(const StructuredLayout& layout, const std::string& indent);
-
-// The cells of a table box, row by row: per cell a line
-//   cell <row>,<column> spans=<rows>,<columns> top=<content top in the box> height=<rows' height>
-// and under it, indented, the boxes and lines of its nested layout.
-void print_cells(const ElementRangeBox& box, const std::string& indent) {
-  for (DocNode* row = box.firstRow(); row; row = row->nextVisibleSibling()) {
-    for (DocNode* cell = row->firstVisibleChild(); cell; cell = cell->nextVisibleSibling()) {
-      auto* value = static_cast<TableCellFormatValue*>(TableFormatValue::ofKind(cell, 7));
-      if (!value) continue;
-      std::cout << indent << "cell " << value->startRow() << "," << value->startColumn() << " spans=" << value->rowSpan()
-                << "," << value->columnSpan() << " top=" << box.contentTop(cell) << " height=" << value->computedHeight()
-                << "\n";
-      if (auto* nested = dynamic_cast<StructuredLayout*>(ElementRangeBox::cellLayout(cell)))
-        print_window(*nested, indent + "  ");
-    }
-    if (row == box.lastRow()) break;
-  }
-}
-
-void print_window(const StructuredLayout& layout, const std::string& indent) {
-  int32_t index = layout.startIndex();
-  int32_t top = 0;
-  for (const BoxEntry& entry : layout.boxes()) {
-    const LayoutBox& box = *entry.box;
-    std::cout << indent << "box " << index << " top=" << top << " height=" << box.totalHeight()
-              << " margins=" << box.topMargin << "," << box.bottomMargin << "\n";
-    if (entry.table) {
-      print_cells(static_cast<const ElementRangeBox&>(box), indent + "  ");
-    } else {
-      const auto& lines = static_cast<const LineListBox&>(box);
-      for (int32_t i = 0; i < lines.lines()->count(); ++i)
-        print_line(*lines.lines()->get(i), lines.justification(), indent);
-    }
-    index += entry.length;
-    top += box.totalHeight();
-  }
-}
-
 }  // namespace
 
 int print_page_layout(const char* path, const char* config, int32_t width, int32_t height) {
@@ -224,7 +169,7 @@ int print_page_layout(const char* path, const char* config, int32_t width, int32
           StructuredLayout layout(&context, view.document()->root());
           layout.rebuild();
           layout.extendDown(height);
-          print_window(layout, "");
+          dump_structured_layout(layout, std::cout);
         },
         report_and_settle);
   }

@@ -9,13 +9,9 @@
 // rules and their display options (found beside the program unless the
 // configuration file `config`, which may be null, sets `extid_map`,
 // `rules_path` or `styles_path`), lays out the first `height` pixels at a
-// window `width` pixels wide and prints the laid-out window: per box
-//   box <first index> top=<y> height=<h> margins=<top>,<bottom>
-// and under it per line
-//   line <start> x=<content x> width=<sum of run widths> height=<h> descent=<d> |<text>|
-// and under a box of table rows per cell
-//   cell <row>,<column> spans=<rows>,<columns> top=<content top> height=<rows' height>
-// followed by the boxes and lines of the cell's own layout, indented.
+// window `width` pixels wide and prints the laid-out window in the form of
+// dump_structured_layout (views/structured_layout_dump.h): its boxes, their
+// lines, and the cells of table boxes with their own boxes and lines.
 int print_page_layout(const char* path, const char* config, int32_t width, int32_t height);
 
 // Shows the file's bytes through the source layout and prints each line's
