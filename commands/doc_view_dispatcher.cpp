@@ -3,6 +3,7 @@
 #include <array>
 #include <cassert>
 
+#include "commands/caret_move_command.h"
 #include "commands/clear_command.h"
 #include "commands/context_style_command.h"
 #include "commands/forward_delete_command.h"
@@ -335,8 +336,8 @@ constexpr DispatchRow kRows[] = {
     {31, S, 0, G::Main, check_rules},                            // check-rules
     {32, R, 0, G::Main, clear},                                  // clear
     {35, 0, 49, G::Property, nullptr},                           // color-properties
-    {38, 0, 0, G::View, nullptr},                                // contract-selection-left: caret motion
-    {39, 0, 0, G::View, nullptr},                                // contract-selection-right
+    {38, M, 0, G::View, make_command<CaretMoveCommand>},         // contract-selection-left: caret motion
+    {39, M, 0, G::View, make_command<CaretMoveCommand>},         // contract-selection-right
     {47, E, 0, G::Main, nullptr},                                // copy: copy and cut
     {48, R, 0, G::Main, make_paste},                             // copy-from
     {50, R | E, 0, G::Main, nullptr},                            // cut
@@ -367,37 +368,37 @@ constexpr DispatchRow kRows[] = {
     {118, M, 0, G::View, selection_row},                               // extend-char-forward
     {119, M, 0, G::View, selection_row},                               // extend-line-down
     {120, M, 0, G::View, selection_row},                               // extend-line-up
-    {127, 0, 0, G::View, nullptr},                               // extend-to-next-word-start: caret motion
-    {128, S, 0, G::View, nullptr},                               // extend-to-after-container
-    {129, S, 0, G::View, nullptr},                               // extend-to-before-container
-    {130, 0, 0, G::View, nullptr},                               // extend-to-end
-    {131, 0, 0, G::View, nullptr},                               // extend-to-line-end
-    {132, 0, 0, G::View, nullptr},                               // extend-to-line-start
-    {133, 0, 0, G::View, nullptr},                               // extend-to-next-word-end
-    {134, 0, 0, G::View, nullptr},                               // extend-to-previous-word-start
-    {135, 0, 0, G::View, nullptr},                               // extend-to-start
+    {127, M, 0, G::View, make_command<CaretMoveCommand>},        // extend-to-next-word-start: caret motion
+    {128, S | M, 0, G::View, make_command<CaretMoveCommand>},    // extend-to-after-container
+    {129, S | M, 0, G::View, make_command<CaretMoveCommand>},    // extend-to-before-container
+    {130, M, 0, G::View, make_command<CaretMoveCommand>},        // extend-to-end
+    {131, M, 0, G::View, make_command<CaretMoveCommand>},        // extend-to-line-end
+    {132, M, 0, G::View, make_command<CaretMoveCommand>},        // extend-to-line-start
+    {133, M, 0, G::View, make_command<CaretMoveCommand>},        // extend-to-next-word-end
+    {134, M, 0, G::View, make_command<CaretMoveCommand>},        // extend-to-previous-word-start
+    {135, M, 0, G::View, make_command<CaretMoveCommand>},        // extend-to-start
     {147, S, 0, G::View, selection_row},                               // format-tags: view command
     {150, 0, 21, G::Property, nullptr},                          // global-properties
     {151, 0, 0, G::View, selection_row},                               // go-to-selection
-    {152, S, 0, G::View, nullptr},                               // go-to-after-container: caret motion
-    {153, S, 0, G::View, nullptr},                               // go-to-before-container
-    {154, 0, 0, G::View, nullptr},                               // go-to-end
-    {155, S, 0, G::View, nullptr},                               // go-to-first-table-cell-in-column
-    {156, S, 0, G::View, nullptr},                               // go-to-first-table-cell-in-row
-    {157, S, 0, G::View, nullptr},                               // go-to-last-table-cell-in-column
-    {158, S, 0, G::View, nullptr},                               // go-to-last-table-cell-in-row
-    {159, 0, 0, G::View, nullptr},                               // go-to-line-end
-    {160, 0, 0, G::View, nullptr},                               // go-to-line-start
+    {152, S | M, 0, G::View, make_command<CaretMoveCommand>},    // go-to-after-container: caret motion
+    {153, S | M, 0, G::View, make_command<CaretMoveCommand>},    // go-to-before-container
+    {154, M, 0, G::View, make_command<CaretMoveCommand>},        // go-to-end
+    {155, S | M, 0, G::View, make_command<CaretMoveCommand>},    // go-to-first-table-cell-in-column
+    {156, S | M, 0, G::View, make_command<CaretMoveCommand>},    // go-to-first-table-cell-in-row
+    {157, S | M, 0, G::View, make_command<CaretMoveCommand>},    // go-to-last-table-cell-in-column
+    {158, S | M, 0, G::View, make_command<CaretMoveCommand>},    // go-to-last-table-cell-in-row
+    {159, M, 0, G::View, make_command<CaretMoveCommand>},        // go-to-line-end
+    {160, M, 0, G::View, make_command<CaretMoveCommand>},        // go-to-line-start
     {161, 0, 24, G::View, nullptr},                              // go-to-mark: mark command
-    {162, S, 0, G::View, nullptr},                               // go-to-next-element: caret motion
+    {162, S | M, 0, G::View, make_command<CaretMoveCommand>},    // go-to-next-element: caret motion
     {163, S, 0, G::View, nullptr},                               // go-to-next-table-cell: table cell move
-    {164, 0, 0, G::View, nullptr},                               // go-to-next-word-end: caret motion
-    {165, 0, 0, G::View, nullptr},                               // go-to-next-word-start
-    {166, S, 0, G::View, nullptr},                               // go-to-previous-element
+    {164, M, 0, G::View, make_command<CaretMoveCommand>},        // go-to-next-word-end: caret motion
+    {165, M, 0, G::View, make_command<CaretMoveCommand>},        // go-to-next-word-start
+    {166, S | M, 0, G::View, make_command<CaretMoveCommand>},    // go-to-previous-element
     {167, S, 0, G::View, nullptr},                               // go-to-previous-table-cell: table cell move
-    {168, 0, 0, G::View, nullptr},                               // go-to-previous-word-end: caret motion
-    {169, 0, 0, G::View, nullptr},                               // go-to-previous-word-start
-    {170, 0, 0, G::View, nullptr},                               // go-to-start
+    {168, M, 0, G::View, make_command<CaretMoveCommand>},        // go-to-previous-word-end: caret motion
+    {169, M, 0, G::View, make_command<CaretMoveCommand>},        // go-to-previous-word-start
+    {170, M, 0, G::View, make_command<CaretMoveCommand>},        // go-to-start
     {177, S | K, 0, G::View, make_command<VisibilityCommand>},   // hide-element
     {198, S | R, 14, G::Main, make_insertion},                   // insert-char-ref
     {203, S | R, 0, G::Main, make_insertion},                    // insert-comment

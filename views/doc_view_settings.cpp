@@ -16,6 +16,7 @@
 #include "libnvlocal/rc_readers.h"
 #include "sgml/compiled_rules.h"
 #include "sgml/editable_rules.h"
+#include "views/caret_position_steps.h"
 #include "views/document_frame.h"
 #include "views/view_window.h"
 
@@ -24,52 +25,6 @@ namespace {
 bool ignored_section(const DocNode* node) {
   return node->nodeKind() == NodeKind::MarkedSection &&
          ms_status_has(static_cast<const MarkedSectionNode*>(node)->effectiveStatus(), ms_status::kIgnore);
-}
-
-// The positions a node's content takes up: its text, or its children.
-uint32_t content_end(const DocNode* node) {
-  if (node->hasText()) return node->length();
-  DocNode* last = node->lastChild();
-  return last ? last->index() + 1 : 0;
-}
-
-// One caret position on in document order: into a visible child standing
-// at the caret, over a hidden one or a character, out of a node at its
-// end.  False at the end of the tree.
-bool step_forward(DocNode*& node, uint32_t& offset) {
-  if (offset < content_end(node)) {
-    DocNode* child = node->childAtOrAfter(offset);
-    if (child && child->index() == offset && child->isVisible()) {
-      node = child;
-      offset = 0;
-    } else {
-      ++offset;
-    }
-    return true;
-  }
-  DocNode* parent = node->parent();
-  if (!parent) return false;
-  offset = node->index() + 1;
-  node = parent;
-  return true;
-}
-
-bool step_backward(DocNode*& node, uint32_t& offset) {
-  if (offset > 0) {
-    DocNode* child = node->childBefore(offset);
-    if (child && child->index() + 1 == offset && child->isVisible()) {
-      node = child;
-      offset = content_end(child);
-    } else {
-      --offset;
-    }
-    return true;
-  }
-  DocNode* parent = node->parent();
-  if (!parent) return false;
-  offset = node->index();
-  node = parent;
-  return true;
 }
 
 // Runs the body inside an update bracket that is closed also when the body
@@ -209,7 +164,7 @@ bool DocView::moveCaretToTextPosition(DocLocation& location, bool backwards) {
     DocNode* node = start;
     uint32_t offset = at;
     for (int i = 0; i < kMaxSteps; ++i) {
-      if (!(back ? step_backward(node, offset) : step_forward(node, offset))) break;
+      if (!(back ? step_caret_backward(node, offset) : step_caret_forward(node, offset))) break;
       if (canTypeAt(DocLocation(node, offset, offset), 'a')) {
         location.set(offset, offset, node);
         return true;

@@ -95,11 +95,15 @@ INSTANTIATE_TEST_SUITE_P(Scripts, EditcmdScript,
                                            "selection", "show_comments", "split_required", "style_rules", "tag_view",
                                            "typing", "typing_inline"));
 
+// The caret moves: a table of (command, start selection, result) over a
+// laid-out page.
+INSTANTIATE_TEST_SUITE_P(CaretMoves, EditcmdScript, ::testing::Values("caret_moves"));
+
 // Every script in the folder is in the list above.
 TEST_F(EditcmdScripts, EveryScriptIsListed) {
   size_t scripts = 0;
   for (const auto& entry : fs::directory_iterator(folder())) scripts += entry.path().extension() == ".script";
-  EXPECT_EQ(scripts, 22u);
+  EXPECT_EQ(scripts, 23u);
 }
 
 // The forms of a printed macro "((a ...)(b ...))", one a line.

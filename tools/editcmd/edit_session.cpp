@@ -345,7 +345,7 @@ bool EditSession::copyFromSource(const std::string& rest) {
   return true;
 }
 
-bool EditSession::request(const std::string& form) {
+bool EditSession::request(const std::string& form, bool* ran) {
   Cell* datum = nullptr;
   {
     GcBracket bracket;
@@ -363,7 +363,8 @@ bool EditSession::request(const std::string& form) {
   }
   ArgCursor cursor(symbol_name(car(datum)), cdr(datum));
   CommandRequest r(static_cast<int16_t>(number), &cursor);
-  dispatch_command(&head_, r);
+  bool done = dispatch_command(&head_, r);
+  if (ran) *ran = done;
   gc_unprotect_root(datum);
   return true;
 }
@@ -519,6 +520,19 @@ bool EditSession::runLine(const std::string& line) {
   size_t space = line.find(' ');
   std::string word = line.substr(0, space);
   std::string rest = space == std::string::npos ? "" : line.substr(space + 1);
+  if (word == "try") {
+    // The request, then whether a command ran and the selection after it.
+    bool ran = false;
+    if (!request(rest, &ran)) return false;
+    const DocLocation& s = view_->selection();
+    std::fputs(joined_parts({rest, ran ? " -> " + path_of(s.node()) + " " + std::to_string(s.start()) + " " +
+                                             std::to_string(s.end()) + " " + std::to_string(s.activeEnd())
+                                       : std::string(" refused"),
+                             "\n"})
+                   .c_str(),
+               stdout);
+    return true;
+  }
   if (word == "caret" || word == "caret-after" || word == "find") {
     if (!selectText(rest, word == "caret" ? 0 : word == "caret-after" ? 1 : 2)) event("not found: " + rest);
     return true;
@@ -615,6 +629,9 @@ bool EditSession::runLine(const std::string& line) {
     return true;
   }
   if (word == "table-parts") {
+    // The nodes are swapped under the document without telling its views:
+    // a laid-out canvas would keep the old ones.
+    if (laidOut_) return false;
     tableParts();
     return true;
   }

@@ -71,7 +71,8 @@ class EditSession {
   bool selectPath(const std::string& path, uint32_t start, uint32_t end);
   bool openSource(const std::string& name);
   bool copyFromSource(const std::string& rest);
-  bool request(const std::string& form);
+  // A request as a script makes it; `ran` tells whether a command ran.
+  bool request(const std::string& form, bool* ran = nullptr);
   bool menu(const std::string& rest);
   bool keys(const std::string& rest);
   void tableParts();

@@ -8,6 +8,9 @@
 //   select PATH START END                     a node by child-index path
 //   node                                      the selection's node selected
 //   (NAME ARG ...)                            a request as a script makes it
+//   try (NAME ARG ...)                        the same, then "FORM -> PATH START
+//                                             END ACTIVE" (the selection) or
+//                                             "FORM refused" (no command ran)
 //   menu NAME [TEXT]                          a request as a menu makes it
 //   key [shift|ctrl] TEXT                     one typing request per character
 //                                             ("\n" Enter, "\t" Tab, "\b"
@@ -25,6 +28,7 @@
 //   answer N                                  the button questions choose
 //   set NAME VALUE                            a setting for what follows
 //   table-parts                               table elements as table parts
+//                                             (before view)
 //   view [W H]                                the page laid out in an editing
 //                                             canvas (400 x 300) on the offscreen
 //                                             windowing layer: caret moves step
