@@ -44,12 +44,18 @@ if(QV_CLANG AND QV_LLD)
   target_link_options(qv_options INTERFACE -fuse-ld=lld)
 endif()
 
-# qv_library(NAME [DEPS lib...]): one static library from the .cpp files of
-# the calling folder.  Sources are globbed so that a new file needs no edit
-# here; CONFIGURE_DEPENDS re-globs on every build.
+# qv_library(NAME [SOURCES file...] [DEPS lib...]): one static library from
+# the .cpp files of the calling folder.  Sources are globbed so that a new
+# file needs no edit here (CONFIGURE_DEPENDS re-globs on every build); a
+# folder in subfolders lists them instead, group by group, in SOURCES
+# (paths relative to the folder).
 function(qv_library name)
-  cmake_parse_arguments(ARG "" "" "DEPS;SYSTEM" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  cmake_parse_arguments(ARG "" "" "DEPS;SYSTEM;SOURCES" ${ARGN})
+  if(ARG_SOURCES)
+    list(TRANSFORM ARG_SOURCES PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/ OUTPUT_VARIABLE sources)
+  else()
+    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  endif()
   if(sources)
     add_library(${name} STATIC ${sources})
     target_link_libraries(${name} PUBLIC qv_options ${ARG_DEPS} ${ARG_SYSTEM})
@@ -75,16 +81,19 @@ file(WRITE ${QV_TEST_INCLUDE_DIR}/qv_test_paths.h.new
 file(COPY_FILE ${QV_TEST_INCLUDE_DIR}/qv_test_paths.h.new ${QV_TEST_INCLUDE_DIR}/qv_test_paths.h
      ONLY_IF_DIFFERENT)
 
-# qv_test_folder(NAME LIBS lib... [SHARDS n] [SOURCES file...] [EXCLUDE
-# file...]): one GoogleTest program from the .cpp files of the calling test
-# folder, registered with CTest in shards (SHARDS sets their least number,
-# for programs whose few cases run long).  SOURCES names the files instead,
-# for a second program of the folder; EXCLUDE leaves files out (to such a
-# program).
+# qv_test_folder(NAME [RECURSE] LIBS lib... [SHARDS n] [SOURCES file...]
+# [EXCLUDE file...]): one GoogleTest program from the .cpp files of the
+# calling test folder (RECURSE: and of its subfolders, for a folder whose
+# tests sit in rooms), registered with CTest in shards (SHARDS sets their
+# least number, for programs whose few cases run long).  SOURCES names the
+# files instead, for a second program of the folder; EXCLUDE leaves files
+# out (to such a program).
 function(qv_test_folder name)
-  cmake_parse_arguments(ARG "GUI" "SHARDS" "LIBS;SOURCES;EXCLUDE" ${ARGN})
+  cmake_parse_arguments(ARG "GUI;RECURSE" "SHARDS" "LIBS;SOURCES;EXCLUDE" ${ARGN})
   if(ARG_SOURCES)
     list(TRANSFORM ARG_SOURCES PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/ OUTPUT_VARIABLE sources)
+  elseif(ARG_RECURSE)
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   else()
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   endif()

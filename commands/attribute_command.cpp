@@ -12,6 +12,7 @@
 #include "document/doc_node.h"
 #include "document/doc_root_node.h"
 #include "document/document.h"
+#include "document/document_builder.h"
 #include "document/document_builder_attributes.h"
 #include "document/element_node.h"
 #include "document/macro_text.h"
@@ -153,7 +154,7 @@ void AttributeCommand::readMarkup(const char* text) {
   catch_frame(
       [&] {
         auto parse = editing_services().parseInto;
-        ok = parse ? parse(parsed.get(), text, false) : parsed->parseFrom(text);
+        ok = parse ? parse(parsed.get(), text, false) : parse_into_document(*parsed, text);
       },
       [] { set_pending_failure(nullptr); });
   DocNode* first = ok ? parsed->root()->firstChild() : nullptr;

@@ -7,6 +7,7 @@
 #include "document/doc_node.h"
 #include "document/doc_root_node.h"
 #include "document/document.h"
+#include "document/document_builder.h"
 #include "document/macro_text.h"
 #include "document/rules_checked_view.h"
 #include "h/command_numbers.h"
@@ -137,7 +138,7 @@ void PasteCommand::takeText(CommandRequest& request) {
   if (paste_->rules()) {
     auto parse = editing_services().parseInto;
     bool keep = paste_keeps_white_space(view(), view()->selection());
-    bool parsed = parse ? parse(paste_, text_.c_str(), keep) : paste_->parseFrom(text_.c_str());
+    bool parsed = parse ? parse(paste_, text_.c_str(), keep) : parse_into_document(*paste_, text_.c_str());
     if (!parsed) cancel();
     return;
   }

@@ -6,7 +6,6 @@
 #include "document/doc_node.h"
 #include "document/doc_root_node.h"
 #include "document/document.h"
-#include "document/document_builder_target.h"
 #include "sgml/compiled_rules.h"
 #include "libnvlocal/catch_frame.h"
 #include "libnvlocal/file_stream.h"
@@ -24,30 +23,6 @@ WriterDocument WriterDocument::of(const Document& document) {
   doc.public_id = document.publicId();
   doc.system_id = document.systemId();
   doc.utf8 = document.isUtf8();
-  return doc;
-}
-
-WriterDocument WriterDocument::of(BuildTarget& target) {
-  WriterDocument doc;
-  doc.root = target.rootNode();
-  CompiledRules* rules = target.compiledRules();
-  doc.rules = rules ? &rules->elementRules() : nullptr;
-  doc.entities = &target.generalEntities();
-  doc.parameters = &target.parameterEntities();
-  doc.notations = &target.notations();
-  doc.declaration = rules ? &rules->sgmlDeclaration() : nullptr;
-  // The document's own type strings, else those of its rules.
-  auto* standalone = dynamic_cast<StandaloneTarget*>(&target);
-  if (standalone && !standalone->docTypeName().empty()) {
-    doc.doc_type_name = standalone->docTypeName().c_str();
-    doc.public_id = standalone->publicId().c_str();
-    doc.system_id = standalone->systemId().c_str();
-  } else if (rules) {
-    doc.doc_type_name = rules->identifier().docTypeName();
-    doc.public_id = rules->identifier().publicId();
-    doc.system_id = rules->identifier().systemId();
-  }
-  doc.utf8 = target.isUtf8();
   return doc;
 }
 

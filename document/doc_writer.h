@@ -73,7 +73,6 @@
 #include "document/doc_node.h"
 #include "document/doc_writer_settings.h"
 
-class BuildTarget;
 class DocNode;
 class Document;
 class EditableRules;
@@ -98,8 +97,6 @@ struct WriterDocument {
   bool utf8 = false;  // the document was read as UTF-8 and is written so
 
   static WriterDocument of(const Document& document);
-  // What the document builder built (its UTF-8 flag included).
-  static WriterDocument of(BuildTarget& target);
 };
 
 namespace prolog_flag {

@@ -7,7 +7,6 @@
 
 #include "document/doc_location.h"
 #include "document/doc_root_node.h"
-#include "document/document_builder.h"
 #include "document/document_rollback.h"
 #include "document/element_node.h"
 #include "document/reference_nodes.h"
@@ -82,14 +81,6 @@ ObjectBase* Document::clone() { return new Document(*this); }
 
 void Document::makeRoot() {
   root_ = new DocRootNode(this);
-}
-
-bool Document::parseFrom(const char* text) {
-  if (!text) return false;
-  bool ok = false;
-  catch_frame([&] { ok = parse_markup_string(*this, text, static_cast<std::int32_t>(std::strlen(text))); },
-              [] { set_pending_failure(nullptr); });
-  return ok;
 }
 
 // ---- rules and document type ----

@@ -71,9 +71,6 @@ class Document : public PersistentObject {
   ObjectStream& read(ObjectStream& stream) override;
   uint32_t streamSize(ObjectStream& stream) override;
 
-  // Markup text into this document through the document builder; false
-  // when the parse failed (the parser has reported why).
-  virtual bool parseFrom(const char* text);
   // A copy of the whole tree when the rules are the same (or equal by
   // identifier); otherwise the out-of-memory failure.
   virtual Document* cloneIfSameRules(CompiledRules* rules);

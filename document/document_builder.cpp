@@ -179,6 +179,14 @@ bool parse_markup_string(Document& document, const char* text, std::int32_t leng
   return parse_markup_string(target, text, length);
 }
 
+bool parse_into_document(Document& document, const char* text) {
+  if (!text) return false;
+  bool ok = false;
+  catch_frame([&] { ok = parse_markup_string(document, text, static_cast<std::int32_t>(std::strlen(text))); },
+              [] { set_pending_failure(nullptr); });
+  return ok;
+}
+
 bool reparse_document_text(Document& target, Document& source) {
   DocumentTarget to(target);
   DocumentTarget from(source);

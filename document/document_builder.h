@@ -242,5 +242,8 @@ bool parse_with_builder(DocumentBuilder& builder, BuildTarget& target, DocumentB
 // The short forms: a builder made, used for one parse and destroyed.
 bool parse_markup_string(BuildTarget& target, const char* text, std::int32_t length);
 bool parse_markup_string(Document& document, const char* text, std::int32_t length);
+// Markup text (NUL-terminated) into the document; false when the parse
+// failed (the parser has reported why, and no failure is left pending).
+bool parse_into_document(Document& document, const char* text);
 // The source document's text parsed into the target document.
 bool reparse_document_text(Document& target, Document& source);

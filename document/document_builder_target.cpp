@@ -86,6 +86,32 @@ WriterDocument StandaloneTarget::writerDocument() {
   return d;
 }
 
+// ---- what the writer reads of a target ----
+
+WriterDocument writer_document_of(BuildTarget& target) {
+  WriterDocument doc;
+  doc.root = target.rootNode();
+  CompiledRules* rules = target.compiledRules();
+  doc.rules = rules ? &rules->elementRules() : nullptr;
+  doc.entities = &target.generalEntities();
+  doc.parameters = &target.parameterEntities();
+  doc.notations = &target.notations();
+  doc.declaration = rules ? &rules->sgmlDeclaration() : nullptr;
+  // The document's own type strings, else those of its rules.
+  auto* standalone = dynamic_cast<StandaloneTarget*>(&target);
+  if (standalone && !standalone->docTypeName().empty()) {
+    doc.doc_type_name = standalone->docTypeName().c_str();
+    doc.public_id = standalone->publicId().c_str();
+    doc.system_id = standalone->systemId().c_str();
+  } else if (rules) {
+    doc.doc_type_name = rules->identifier().docTypeName();
+    doc.public_id = rules->identifier().publicId();
+    doc.system_id = rules->identifier().systemId();
+  }
+  doc.utf8 = target.isUtf8();
+  return doc;
+}
+
 // ---- a Document as the target ----
 
 DocNode* DocumentTarget::rootNode() { return document_.root(); }

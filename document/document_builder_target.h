@@ -129,3 +129,8 @@ class DocumentTarget : public BuildTarget {
  private:
   Document& document_;
 };
+
+// What the writer reads of what the builder built: the target's tree,
+// tables and rules, its own document type strings (a standalone target's)
+// or else those of its rules, and its UTF-8 flag.
+WriterDocument writer_document_of(BuildTarget& target);

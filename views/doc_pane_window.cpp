@@ -14,6 +14,7 @@
 #include "platform/qt/text_output.h"
 #include "styles/color_map.h"
 #include "styles/font_cache.h"
+#include "styles/replaced_box.h"
 #include "views/tag_markers.h"
 #include "views/view_shell_hooks.h"
 
@@ -242,6 +243,10 @@ int DocPaneWindow::tagHeight() {
   }
   const win::TEXTMETRIC& m = tag_marker_state().metrics;
   return m.tmAscent + m.tmDescent;
+}
+
+void DocPaneWindow::drawReplaced(ReplacedBox& box, const win::POINT& position, const win::RECT& clip) {
+  box.draw(*this, position, clip);
 }
 
 int DocPaneWindow::tagWidth(const char* name, bool start) {

@@ -10,6 +10,9 @@
 // The document window is reached through its least form, the rules-checked
 // view; the full document window derives from it and binds the same way.
 //
+// It is the surface its layout draws on: the surface calls forward to the
+// view window's drawing, geometry and colours and to the markers here.
+//
 // Colours: outline and fill of tag and entity markers come from the colour
 // map by the settings `tag_icon_color` ("slate grey"),
 // `tag_icon_background_color` ("white"), `entity_icon_color` ("slate
@@ -25,6 +28,7 @@
 #include <string>
 #include <vector>
 
+#include "views/layout_surface.h"
 #include "views/view_window.h"
 
 class DocLocation;
@@ -37,7 +41,7 @@ struct ShapeRecord {
   bool empty() const { return points.empty(); }
 };
 
-class DocPaneWindow : public ViewWindow {
+class DocPaneWindow : public ViewWindow, public LayoutSurface {
  public:
   DocPaneWindow(ViewFrame* frame, RulesCheckedView* document);
   ~DocPaneWindow() override;
@@ -74,20 +78,40 @@ class DocPaneWindow : public ViewWindow {
   // Sets the caret records (shape index 1 is the first).
   void setCaretRecords(std::vector<CaretRecord> records) { caretRecords_ = std::move(records); }
 
+  // ---- the layout's surface: the view window's own calls ----
+  int height() const override { return ViewWindow::height(); }
+  int32_t originX() const override { return ViewWindow::originX(); }
+  int32_t originY() const override { return ViewWindow::originY(); }
+  win::RECT visibleDocRect() const override { return ViewWindow::visibleDocRect(); }
+  win::RECT clientDocRect() const override { return ViewWindow::clientDocRect(); }
+  void invalidateDocRect(const win::RECT* docRect) override { ViewWindow::invalidateDocRect(docRect); }
+  win::HDC dc() const override { return ViewWindow::dc(); }
+  bool printing() const override { return ViewWindow::printing(); }
+  bool showInvisibles() const override { return ViewWindow::showInvisibles(); }
+  win::COLORREF fillColor() const override { return ViewWindow::fillColor(); }
+  void useColorMapBackground(int16_t index) override { ViewWindow::useColorMapBackground(index); }
+  void setTextColors(uint16_t foreground, uint16_t background) override {
+    ViewWindow::setTextColors(foreground, background);
+  }
+  void fillBackgroundRect(const win::RECT& windowRect) override { ViewWindow::fillBackgroundRect(windowRect); }
+  void fillSolidRect(const win::RECT& rect, win::COLORREF color) override { ViewWindow::fillSolidRect(rect, color); }
+  void drawText(int x, int y, const char* text, int length) override { ViewWindow::drawText(x, y, text, length); }
+  void drawReplaced(ReplacedBox& box, const win::POINT& position, const win::RECT& clip) override;
+
   // ---- markers ----
   void loadTagColors();
   win::COLORREF tagOutlineColor() const { return tagOutline_; }
   win::COLORREF tagFillColor() const { return tagFill_; }
   win::COLORREF entityOutlineColor() const { return entityOutline_; }
   win::COLORREF entityFillColor() const { return entityFill_; }
-  int tagWidth(const char* name, bool start);
+  int tagWidth(const char* name, bool start) override;
   int tagHeight();
-  int tagLineHeight() { return tagHeight() + 2; }
+  int tagLineHeight() override { return tagHeight() + 2; }
   // y is the bottom of the text line; answers the marker's width.
-  int drawTag(int x, int y, const char* name, bool start);
-  int entityWidth(const char* text);
-  int entityHeight();
-  int drawEntity(int x, int y, const char* text);
+  int drawTag(int x, int y, const char* name, bool start) override;
+  int entityWidth(const char* text) override;
+  int entityHeight() override;
+  int drawEntity(int x, int y, const char* text) override;
   void selectTagColors() { setViewColors(tagOutline_, tagFill_); }
   void selectEntityColors() { setViewColors(entityOutline_, entityFill_); }
 

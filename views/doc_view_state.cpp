@@ -21,6 +21,7 @@
 #include "sgml/editable_rules.h"
 #include "styles/display_options.h"
 #include "styles/format_value.h"
+#include "views/doc_pane_window.h"
 #include "views/layout_context.h"
 #include "views/spell_walker.h"
 #include "views/view_shell_hooks.h"

@@ -288,7 +288,7 @@ void ElementRangeBox::paintContent(int32_t x, int32_t y, const win::RECT& update
 }
 
 void ElementRangeBox::paintCell(DocNode* cell, int32_t x0, int32_t y, const win::RECT& update) {
-  DocPaneWindow* pane = view();
+  LayoutSurface* pane = view();
   TableCellFormatValue* value = cell_value(cell);
   if (!pane || !value || !pane->dc()) return;
   const win::HDC dc = pane->dc();
@@ -432,7 +432,7 @@ void ElementRangeBox::typedInCell(DocNode* n, int32_t at, int32_t, int32_t boxY,
   cell_height_changed(cell, oldNeeded, cell_needed_height(cell));
   if (!table_needs_row_heights(cell)) return;
   propagate_table_formats(firstRow_, lastRow_);
-  DocPaneWindow* pane = view();
+  LayoutSurface* pane = view();
   if (!pane) return;
   win::RECT damage = pane->clientDocRect();
   if (insideTable) {

@@ -407,7 +407,7 @@ void FillWalker::takeTrailingBreak(DocNode* node, bool spaceToo) {
 }
 
 void FillWalker::addTagRun(DocNode* node, bool start) {
-  DocPaneWindow* view = context->view;
+  LayoutSurface* view = context->view;
   std::string name;
   if (node->kind() == 9 || node->kind() == 10) {
     CompiledRules* rules = context->document ? context->document->rules() : nullptr;

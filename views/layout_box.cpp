@@ -13,7 +13,7 @@
 
 LayoutBox::~LayoutBox() = default;
 
-DocPaneWindow* LayoutBox::view() const { return context_ ? context_->view : nullptr; }
+LayoutSurface* LayoutBox::view() const { return context_ ? context_->view : nullptr; }
 
 int32_t LayoutBox::indexAtY(int32_t y) const {
   int64_t total = totalHeight();
@@ -44,13 +44,13 @@ void LayoutBox::paintExtent(int32_t x, int32_t& left, int32_t& right) const {
     right = x + rightX;
     return;
   }
-  DocPaneWindow* pane = view();
+  LayoutSurface* pane = view();
   left = 0;
   right = pane ? pane->visibleDocRect().right : 0;
 }
 
 void LayoutBox::paintMargins(int32_t x, int32_t y, const win::RECT& update) {
-  DocPaneWindow* pane = view();
+  LayoutSurface* pane = view();
   if (!pane) return;
   int32_t left = 0;
   int32_t right = 0;
@@ -209,7 +209,7 @@ void LineListBox::hitTest(int32_t x, int32_t y, DocNode*& n, int32_t& at, bool& 
 }
 
 void LineListBox::paintContent(int32_t x, int32_t y, const win::RECT& update) {
-  DocPaneWindow* pane = view();
+  LayoutSurface* pane = view();
   win::RECT area = update;
   if (pane) {
     win::RECT visible = pane->visibleDocRect();
@@ -258,7 +258,7 @@ void LineListBox::damageAfterEdit(DocNode* n, int32_t at, int32_t index, int32_t
   if (now) now->range(newFirst, newEnd);
   const int32_t newX = now ? now->xOfIndex(index, justification_) : 0;
 
-  DocPaneWindow* pane = view();
+  LayoutSurface* pane = view();
   if (!pane) return;
   win::RECT damage = pane->clientDocRect();
   if (insideTable) {

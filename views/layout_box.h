@@ -73,7 +73,7 @@ class LayoutBox {
   void paintExtent(int32_t x, int32_t& left, int32_t& right) const;
 
   LayoutContext* context() const { return context_; }
-  DocPaneWindow* view() const;
+  LayoutSurface* view() const;
   void setSegment(LayoutSegment* segment) { segment_ = segment; }
 
   DocNode* node = nullptr;

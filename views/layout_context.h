@@ -7,7 +7,7 @@
 // layouts; boxes and walkers only point at it.
 #pragma once
 
-#include "views/doc_pane_window.h"
+#include "views/layout_surface.h"
 
 class CaretView;
 class DisplayOptions;
@@ -20,8 +20,8 @@ struct LayoutContext {
   DisplayOptions* options = nullptr;
   FormatStack* formats = nullptr;
   EntityTable* entities = nullptr;
-  // The pane the layout draws into and measures tags with.
-  DocPaneWindow* view = nullptr;
+  // The surface (a document pane) the layout draws on and measures tags with.
+  LayoutSurface* view = nullptr;
   // The view the layout walkers step for (may be none).
   CaretView* caretView = nullptr;
   // The window shows start and end tags (show_tags).

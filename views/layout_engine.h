@@ -8,9 +8,9 @@
 // rules, text lines for the others); every y it answers is relative to the
 // top of its laid-out window.
 //
-// The layout refers to the pane it lays out for and never owns it;
-// everything it needs of the pane (drawing context, tag metrics, printing
-// flag, scroll origin, the document window) is DocPaneWindow's.
+// The layout refers to the surface it lays out for and never owns it;
+// everything it needs of it (drawing context, tag metrics, printing flag,
+// scroll origin) is a LayoutSurface's, which the document pane implements.
 #pragma once
 
 #include <cstdint>
@@ -20,8 +20,8 @@
 
 class DocLocation;
 class DocNode;
-class DocPaneWindow;
 class FormatValue;
+class LayoutSurface;
 class StyleRecord;
 
 // What a hit test answers besides the position: the point inside the hit
@@ -42,7 +42,7 @@ const char* tag_hit_kind_name(const LayoutHit& hit);
 
 class LayoutEngine : public ObjectBase {
  public:
-  explicit LayoutEngine(DocPaneWindow* view) : view_(view) {}
+  explicit LayoutEngine(LayoutSurface* view) : view_(view) {}
   LayoutEngine(const LayoutEngine&) = delete;
   LayoutEngine& operator=(const LayoutEngine&) = delete;
 
@@ -95,8 +95,8 @@ class LayoutEngine : public ObjectBase {
   virtual int32_t snapY(int32_t value, int32_t step, int32_t& remainder) = 0;
   virtual int32_t snapX(int32_t value, int32_t step, int32_t& remainder) = 0;
 
-  DocPaneWindow* view() const { return view_; }
+  LayoutSurface* view() const { return view_; }
 
  private:
-  DocPaneWindow* view_;
+  LayoutSurface* view_;
 };

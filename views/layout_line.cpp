@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "styles/format_state.h"
-#include "views/doc_pane_window.h"
+#include "views/layout_surface.h"
 #include "views/layout_box.h"
 #include "views/text_run.h"
 
@@ -146,7 +146,7 @@ void LayoutLine::shift(int32_t n) {
 }
 
 void LayoutLine::paint(int32_t x, int32_t y, const win::RECT& update, Justification justification) {
-  DocPaneWindow* pane = box ? box->view() : nullptr;
+  LayoutSurface* pane = box ? box->view() : nullptr;
   if (!pane) return;
   const bool printing = pane->printing();
   const int32_t bottom = y + height;

@@ -7,7 +7,7 @@
 #include "styles/color_map.h"
 #include "styles/font_cache.h"
 #include "styles/replaced_box.h"
-#include "views/doc_pane_window.h"
+#include "views/layout_surface.h"
 #include "views/layout_line.h"
 
 namespace {
@@ -95,7 +95,7 @@ int32_t EndTagRun::hitCode(int32_t x) {
 }
 
 void PlainTextRun::draw(int32_t x, int32_t, int32_t baseline, const win::RECT& clip) {
-  DocPaneWindow* view = fillClip(clip);
+  LayoutSurface* view = fillClip(clip);
   if (!view || text.empty()) return;
   ClipScope scope(view->dc(), clip);
   selectFont();
@@ -110,38 +110,38 @@ void PlainTextRun::draw(int32_t x, int32_t, int32_t baseline, const win::RECT& c
 }
 
 void StartTagRun::draw(int32_t x, int32_t top, int32_t, const win::RECT& clip) {
-  DocPaneWindow* view = fillClip(clip);
+  LayoutSurface* view = fillClip(clip);
   if (!view) return;
   ClipScope scope(view->dc(), clip);
   view->drawTag(x, line_bottom(*this, top), text_of(*this).c_str(), true);
 }
 
 void EndTagRun::draw(int32_t x, int32_t top, int32_t, const win::RECT& clip) {
-  DocPaneWindow* view = fillClip(clip);
+  LayoutSurface* view = fillClip(clip);
   if (!view) return;
   ClipScope scope(view->dc(), clip);
   view->drawTag(x, line_bottom(*this, top), text_of(*this).c_str(), false);
 }
 
 void EntityRefRun::draw(int32_t x, int32_t top, int32_t, const win::RECT& clip) {
-  DocPaneWindow* view = fillClip(clip);
+  LayoutSurface* view = fillClip(clip);
   if (!view) return;
   ClipScope scope(view->dc(), clip);
   view->drawEntity(x, line_bottom(*this, top), text_of(*this).c_str());
 }
 
 void CharRefRun::draw(int32_t x, int32_t top, int32_t, const win::RECT& clip) {
-  DocPaneWindow* view = fillClip(clip);
+  LayoutSurface* view = fillClip(clip);
   if (!view) return;
   ClipScope scope(view->dc(), clip);
   view->drawEntity(x, line_bottom(*this, top), text_of(*this).c_str());
 }
 
 void ReplacedRun::draw(int32_t x, int32_t top, int32_t, const win::RECT& clip) {
-  DocPaneWindow* view = fillClip(clip);
+  LayoutSurface* view = fillClip(clip);
   FormatValue* value = FormatValue::of(node);
   if (!view || !value || !value->isReplacedBox()) return;
   const int32_t bottom = line_bottom(*this, top);
   ClipScope scope(view->dc(), clip);
-  static_cast<ReplacedBox*>(value)->draw(*view, win::POINT{x, bottom - height}, clip);
+  view->drawReplaced(*static_cast<ReplacedBox*>(value), win::POINT{x, bottom - height}, clip);
 }

@@ -7,7 +7,7 @@
 #include "styles/color_map.h"
 #include "styles/display_options.h"
 #include "styles/font_cache.h"
-#include "views/doc_pane_window.h"
+#include "views/layout_surface.h"
 #include "views/layout_box.h"
 #include "views/layout_context.h"
 #include "views/markup_token_tree.h"
@@ -426,7 +426,7 @@ int32_t SourceView::lineChars(int32_t windowLine) const {
 }
 
 void SourceView::damageFrom(int32_t windowLine, bool toBottom) {
-  DocPaneWindow* pane = view();
+  LayoutSurface* pane = view();
   if (!pane) return;
   win::RECT damage = pane->clientDocRect();
   damage.top = std::max(windowLine, 0) * lineHeight_ + box_->topMargin;
@@ -536,7 +536,7 @@ void SourceView::readColours() {
 }
 
 void SourceView::applyBackground() {
-  DocPaneWindow* pane = view();
+  LayoutSurface* pane = view();
   if (!pane) return;
   pane->useColorMapBackground(static_cast<int16_t>(colours_[kBackgroundColour]));
   pane->invalidateDocRect(nullptr);

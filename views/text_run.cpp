@@ -10,7 +10,7 @@
 #include "styles/color_map.h"
 #include "styles/font_cache.h"
 #include "styles/format_state.h"
-#include "views/doc_pane_window.h"
+#include "views/layout_surface.h"
 #include "views/layout_box.h"
 
 namespace {
@@ -34,10 +34,10 @@ TextRun::~TextRun() = default;
 
 void TextRun::draw(int32_t, int32_t, int32_t, const win::RECT&) {}
 
-DocPaneWindow* TextRun::pane() const { return line && line->box ? line->box->view() : nullptr; }
+LayoutSurface* TextRun::pane() const { return line && line->box ? line->box->view() : nullptr; }
 
-DocPaneWindow* TextRun::fillClip(const win::RECT& clip) const {
-  DocPaneWindow* view = pane();
+LayoutSurface* TextRun::fillClip(const win::RECT& clip) const {
+  LayoutSurface* view = pane();
   if (!view || !view->dc()) return nullptr;
   if (view->printing()) return view;
   ColorMap* map = color_map();
@@ -47,7 +47,7 @@ DocPaneWindow* TextRun::fillClip(const win::RECT& clip) const {
 }
 
 void TextRun::drawWithMarks(int32_t x, int32_t baseline) {
-  DocPaneWindow* view = pane();
+  LayoutSurface* view = pane();
   if (!view) return;
   static const std::string kDefaultMarks = "#++.~";
   std::string marks = getrc_string("invisible_chars", kDefaultMarks.c_str()).value_or(kDefaultMarks);

@@ -12,9 +12,9 @@
 #include "platform/qt/win_types.h"
 
 class DocNode;
-class DocPaneWindow;
 class FormatState;
 class LayoutLine;
+class LayoutSurface;
 
 enum HitCode : int32_t {
   kHitCaretPlace = 0,
@@ -102,10 +102,10 @@ class TextRun {
   void deleteChar(int32_t index);
 
   // The pane the run draws into (through its line and box), or none.
-  DocPaneWindow* pane() const;
+  LayoutSurface* pane() const;
   // Fills the clip rectangle with the run's background (not when
   // printing); answers the pane, or none when there is nothing to draw on.
-  DocPaneWindow* fillClip(const win::RECT& clip) const;
+  LayoutSurface* fillClip(const win::RECT& clip) const;
   // Draws the text with the marks of invisible characters (the setting
   // `invisible_chars`, "#++.~": tab, CR, LF, space, other).
   void drawWithMarks(int32_t x, int32_t baseline);

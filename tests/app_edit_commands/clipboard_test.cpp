@@ -15,6 +15,7 @@
 #include "document/doc_location.h"
 #include "document/doc_root_node.h"
 #include "document/document.h"
+#include "document/document_builder.h"
 #include "edit_fixture.h"
 #include "h/command_numbers.h"
 #include "platform/qt/clipboard.h"
@@ -60,7 +61,7 @@ TEST_F(ClipboardTest, CopiedMarkupReachesOtherProgramsWhenTheyRead) {
   // the reader gets the replacement, so nothing was rendered at the copy.
   play({drag("a", 0, "b", 1), menu(cmd::kCopy)});
   Document* replacement = Document::withRules(window()->document()->rules());
-  ASSERT_TRUE(replacement->parseFrom("<P>late</P>"));
+  ASSERT_TRUE(parse_into_document(*replacement, "<P>late</P>"));
   delete store().swap(replacement);
   EXPECT_EQ(desktop_text(), "\n<P>late</P>");
   EXPECT_EQ(alerts(), "");

@@ -12,6 +12,7 @@
 #include "document/doc_node.h"
 #include "document/doc_root_node.h"
 #include "document/document.h"
+#include "document/document_builder.h"
 #include "document/element_node.h"
 #include "h/command_names.h"
 #include "sgml/editable_rules.h"
@@ -33,7 +34,7 @@ class ReplaceElementContent : public EditingTest {
   // A fragment of the page's rules parsed from markup.
   Document* parsed(const char* text) {
     Document* fragment = Document::withRules(doc->rules());
-    EXPECT_TRUE(fragment->parseFrom(text)) << text;
+    EXPECT_TRUE(parse_into_document(*fragment, text)) << text;
     return fragment;
   }
 };

@@ -3,6 +3,7 @@
 #include "app/headless/entity_mappers.h"
 #include "document/doc_writer.h"
 #include "document/doc_writer_settings.h"
+#include "document/document_builder_target.h"
 #include "document/html_loader.h"
 #include "document/html_loader_unknown_markup.h"
 #include "tests/document/document_builder_fixture_test.h"
@@ -32,7 +33,7 @@ class WriterRoundTripTest : public BuilderTest {
     StandaloneTarget target;
     HtmlLoader loader(&batch_loader_application());
     if (!parse_stream(loader, target, text)) return "FAILED: " + all_alerts();
-    DocWriter writer(WriterDocument::of(target));
+    DocWriter writer(writer_document_of(target));
     MemoryStream out(1024);
     writer.writeTo(out);
     return std::string(out.data(), out.length());

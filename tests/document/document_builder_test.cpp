@@ -1,6 +1,7 @@
 #include "document/counted_string.h"
 #include "document/doc_location.h"
 #include "document/document.h"
+#include "document/document_builder.h"
 #include "document/html_loader.h"
 #include "document/html_loader_unknown_markup.h"
 #include "tests/document/document_builder_fixture_test.h"
@@ -328,23 +329,23 @@ TEST_F(DocumentBuilderTest, Utf8ImportIntoADocumentIsWrittenBackAsUtf8) {
   }
 }
 
-TEST_F(DocumentBuilderTest, ParseFromParsesTextIntoTheDocument) {
+TEST_F(DocumentBuilderTest, ParseIntoDocumentParsesTextIntoTheDocument) {
   std::unique_ptr<Document> document(new Document());
   std::string text = std::string(kHtmlDoctype) + "<HTML><BODY><P>one <B>two</B></P></BODY></HTML>";
-  EXPECT_TRUE(document->parseFrom(text.c_str())) << all_alerts();
+  EXPECT_TRUE(parse_into_document(*document, text.c_str())) << all_alerts();
   ASSERT_NE(document->rules(), nullptr);
   DocumentTarget target(*document);
   EXPECT_EQ(body_of(dump(target)), "<P>one <B>two</B></P>");
 
   // A document with rules takes a fragment without a document type.
   std::unique_ptr<Document> fragment(Document::withRules(document->rules()));
-  EXPECT_TRUE(fragment->parseFrom("<B>bold</B> text")) << all_alerts();
+  EXPECT_TRUE(parse_into_document(*fragment, "<B>bold</B> text")) << all_alerts();
   DocumentTarget fragmentTarget(*fragment);
   EXPECT_EQ(dump(fragmentTarget), "<B>bold</B> text");
 
   // A failed parse answers false and leaves no failure pending.
   Document failed;
-  EXPECT_FALSE(failed.parseFrom("<!DOCTYPE NOSUCH PUBLIC \"-//Nobody//DTD Nothing//EN\"><X>"));
+  EXPECT_FALSE(parse_into_document(failed, "<!DOCTYPE NOSUCH PUBLIC \"-//Nobody//DTD Nothing//EN\"><X>"));
   EXPECT_FALSE(failure_pending());
 }
 

@@ -5,6 +5,7 @@
 #include "document/doc_location.h"
 #include "document/doc_root_node.h"
 #include "document/document.h"
+#include "document/document_builder.h"
 #include "document/html_loader.h"
 #include "document/html_loader_unknown_markup.h"
 #include "document/rules_checker.h"
@@ -120,7 +121,7 @@ TEST_F(MarkupFragmentTest, PastedEntitiesKeepTheirDefinitions) {
   std::unique_ptr<Document> page = page_document("<P>&fnof;&Alpha;x");
   ASSERT_NE(page, nullptr) << all_alerts();
   std::unique_ptr<Document> fragment(Document::withRules(page->rules()));
-  ASSERT_TRUE(fragment->parseFrom("&amp;&lt;")) << all_alerts();
+  ASSERT_TRUE(parse_into_document(*fragment, "&amp;&lt;")) << all_alerts();
   DocLocation at(page->root(), 0, 0);
   page->insertDocument(at, fragment.get());
   Document::takeAddedEntities();

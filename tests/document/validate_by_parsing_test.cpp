@@ -12,6 +12,7 @@
 #include "document/doc_root_node.h"
 #include "document/doc_writer.h"
 #include "document/document.h"
+#include "document/document_builder.h"
 #include "document/element_node.h"
 #include "document/text_node.h"
 #include "sgml/editable_rules.h"
@@ -30,7 +31,7 @@ class ValidateByParsingTest : public builder_test::BuilderTest {
   std::unique_ptr<Document> page(const std::string& body) {
     auto document = std::make_unique<Document>();
     std::string text = std::string(kDoctype) + "<HTML><HEAD><TITLE>T</TITLE></HEAD><BODY>" + body + "</BODY></HTML>";
-    EXPECT_TRUE(document->parseFrom(text.c_str())) << all_alerts();
+    EXPECT_TRUE(parse_into_document(*document, text.c_str())) << all_alerts();
     EXPECT_NE(document->rules(), nullptr);
     alerts().clear();
     return document;

@@ -14,6 +14,7 @@
 #include "document/command_context.h"
 #include "document/command_request.h"
 #include "document/counted_string.h"
+#include "document/document_builder.h"
 #include "document/input_event.h"
 #include "document/view_walker.h"
 #include "platform/qt/input.h"
@@ -84,7 +85,7 @@ class EditCanvasTest : public layouttest::LayoutTest {
   // (drawing area) in the host frame.
   void open(const std::string& content, int w = 400, int h = 300) {
     Document* doc = Document::withRules(rules_.get());
-    ASSERT_TRUE(doc->parseFrom(("<DOC>" + content + "</DOC>").c_str()));
+    ASSERT_TRUE(parse_into_document(*doc, ("<DOC>" + content + "</DOC>").c_str()));
     window_ = std::make_unique<DocView>(doc, options_.get());
     window_->rebuildFormatValues();
     canvas_ = std::make_unique<TestCanvas>(frame_.get(), window_.get());
@@ -655,7 +656,7 @@ const char* kind_name(TrackerKind kind) {
 
 TEST_F(EditCanvasTest, TheTrackerChosenForAPress) {
   Document* doc = Document::withRules(rules_.get());
-  ASSERT_TRUE(doc->parseFrom("<DOC><P>abcdefghijklmnopqrstuvwxyz</P><P>second</P></DOC>"));
+  ASSERT_TRUE(parse_into_document(*doc, "<DOC><P>abcdefghijklmnopqrstuvwxyz</P><P>second</P></DOC>"));
   window_ = std::make_unique<DocView>(doc, options_.get());
   window_->rebuildFormatValues();
   auto canvas = std::make_unique<ScriptedCanvas>(frame_.get(), window_.get());

@@ -14,6 +14,7 @@
 #include "document/command_dispatch.h"
 #include "document/command_request.h"
 #include "document/doc_location.h"
+#include "document/document_builder.h"
 #include "document/input_event.h"
 #include "platform/qt/clock.h"
 #include "platform/qt/cursors.h"
@@ -77,7 +78,7 @@ class CanvasTrackersTest : public layouttest::LayoutTest {
 
   void open(const std::string& content) {
     Document* doc = Document::withRules(rules_.get());
-    ASSERT_TRUE(doc->parseFrom(("<DOC>" + content + "</DOC>").c_str()));
+    ASSERT_TRUE(parse_into_document(*doc, ("<DOC>" + content + "</DOC>").c_str()));
     window_ = std::make_unique<DocView>(doc, options_.get());
     window_->rebuildFormatValues();
     canvas_ = std::make_unique<EditCanvas>(frame_.get(), window_.get());
@@ -288,7 +289,7 @@ class CountingCanvas : public EditCanvas {
 
 TEST_F(CanvasTrackersTest, ATypingRunTellsTheLayoutWhenItStarts) {
   Document* doc = Document::withRules(rules_.get());
-  ASSERT_TRUE(doc->parseFrom((std::string("<DOC><P>") + kWords + "</P></DOC>").c_str()));
+  ASSERT_TRUE(parse_into_document(*doc, (std::string("<DOC><P>") + kWords + "</P></DOC>").c_str()));
   window_ = std::make_unique<DocView>(doc, options_.get());
   window_->rebuildFormatValues();
   auto canvas = std::make_unique<CountingCanvas>(frame_.get(), window_.get());

@@ -19,6 +19,7 @@
 #include "document/doc_location.h"
 #include "document/doc_root_node.h"
 #include "document/document.h"
+#include "document/document_builder.h"
 #include "document/element_node.h"
 #include "document/text_node.h"
 #include "libnvlocal/catch_frame.h"
@@ -139,7 +140,7 @@ class LayoutTest : public viewtest::MonoFontTest {
   Document* load(const std::string& content) {
     boxes_.clear();
     document_.reset(Document::withRules(rules_.get()));
-    EXPECT_TRUE(document_->parseFrom(("<DOC>" + content + "</DOC>").c_str())) << content;
+    EXPECT_TRUE(parse_into_document(*document_, ("<DOC>" + content + "</DOC>").c_str())) << content;
     for (DocNode* n = document_->root(); n; n = n->nextInTree())
       if (n->isMarkupNode()) delete n->setFormatValue(make_format_value(*n, *options_));
     formats_->reset();

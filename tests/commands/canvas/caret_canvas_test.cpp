@@ -10,6 +10,7 @@
 #include "commands/selection_rows.h"
 #include "document/command_request.h"
 #include "document/doc_location.h"
+#include "document/document_builder.h"
 #include "document/edit_command.h"
 #include "h/command_numbers.h"
 #include "platform/qt/message_loop.h"
@@ -41,7 +42,7 @@ class CaretCanvasTest : public layouttest::LayoutTest {
   }
   void open(const std::string& content) {
     Document* doc = Document::withRules(rules_.get());
-    ASSERT_TRUE(doc->parseFrom(("<DOC>" + content + "</DOC>").c_str()));
+    ASSERT_TRUE(parse_into_document(*doc, ("<DOC>" + content + "</DOC>").c_str()));
     window_ = std::make_unique<DocView>(doc, options_.get());
     window_->rebuildFormatValues();
     canvas_ = std::make_unique<EditCanvas>(frame_.get(), window_.get());
