@@ -6,7 +6,7 @@
 // unset key ends with the product default.  A text of "none" is an empty
 // optional.  Integers are kept inside their ranges by the reader.  The
 // export keys belong to the text writer's own settings
-// (document/doc_writer_settings.h), which the structured-editor and
+// (document/writer/doc_writer_settings.h), which the structured-editor and
 // product layers read in their turn.
 #pragma once
 

@@ -21,10 +21,10 @@
 #include "app/template_dialog.h"
 #include "commands/close_file_command.h"
 #include "commands/window_commands.h"
-#include "document/command_dispatch.h"
-#include "document/command_request.h"
-#include "document/document_object.h"
-#include "document/null_context.h"
+#include "document/command/command_dispatch.h"
+#include "document/command/command_request.h"
+#include "document/editing/document_object.h"
+#include "document/command/null_context.h"
 #include "h/command_numbers.h"
 #include "libnvlocal/catch_frame.h"
 #include "libnvlocal/file_utils.h"
@@ -33,7 +33,7 @@
 #include "libpsi/arg_cursor.h"
 #include "platform/qt/message_loop.h"
 #include "platform/qt/messages.h"
-#include "views/html_view.h"
+#include "views/html/html_view.h"
 
 namespace {
 

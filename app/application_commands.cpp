@@ -18,7 +18,7 @@
 #include "h/command_numbers.h"
 #include "libnvlocal/rc_lookup.h"
 #include "libnvlocal/url.h"
-#include "views/doc_view.h"
+#include "views/docwindow/doc_view.h"
 
 namespace {
 

@@ -27,7 +27,7 @@
 #include "platform/qt/message_loop.h"
 #include "platform/qt/messages.h"
 #include "sgml/rules_registry.h"
-#include "views/view_timing.h"
+#include "views/window/view_timing.h"
 
 namespace {
 

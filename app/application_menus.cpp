@@ -11,14 +11,14 @@
 #include "app/recent_files.h"
 #include "app/shell_hooks.h"
 #include "commands/doc_view_dispatcher.h"
-#include "document/document_object.h"
-#include "document/null_context.h"
+#include "document/editing/document_object.h"
+#include "document/command/null_context.h"
 #include "gui/dialog_registry.h"
 #include "gui/list_item.h"
 #include "h/command_numbers.h"
 #include "platform/qt/menus.h"
-#include "views/doc_view.h"
-#include "views/text_doc_view.h"
+#include "views/docwindow/doc_view.h"
+#include "views/docwindow/text_doc_view.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "app/app_state.h"
-#include "document/command_dispatch.h"
-#include "document/command_request.h"
-#include "document/null_context.h"
+#include "document/command/command_dispatch.h"
+#include "document/command/command_request.h"
+#include "document/command/null_context.h"
 #include "h/command_numbers.h"
 #include "libnvlocal/file_utils.h"
 #include "libnvlocal/rc_options.h"

@@ -1,5 +1,5 @@
 // The shell's bodies of the document window's window operations
-// (views/doc_view_shell_hooks.h): the busy section and its snapshot, the
+// (views/docwindow/doc_view_shell_hooks.h): the busy section and its snapshot, the
 // autosave reminder, the command states and the menu texts, the marks
 // menu, activation, the question on closing, the frame and the document
 // list.  install_doc_view_shell fills the views' table; the application's

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "document/document_object.h"
+#include "document/editing/document_object.h"
 
 FileIdentity file_identity_of(const char* path) {
   FileIdentity identity;

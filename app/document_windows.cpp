@@ -6,12 +6,12 @@
 
 #include "app/app_state.h"
 #include "app/general_application.h"
-#include "document/document_object.h"
+#include "document/editing/document_object.h"
 #include "app/shell_hooks.h"
 #include "gui/shell_link.h"
 #include "gui/toolbar_window.h"
-#include "views/doc_view.h"
-#include "views/document_frame.h"
+#include "views/docwindow/doc_view.h"
+#include "views/docwindow/document_frame.h"
 
 namespace {
 

@@ -24,7 +24,7 @@
 
 #include "app/document_list.h"
 #include "app/macro_recording.h"
-#include "document/command_context.h"
+#include "document/command/command_context.h"
 #include "platform/qt/win_types.h"
 
 class ColorMap;

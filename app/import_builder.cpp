@@ -4,7 +4,7 @@
 #include <string>
 
 #include "app/app_settings.h"
-#include "document/char_entities.h"
+#include "document/writer/char_entities.h"
 #include "libnvlocal/cp1252.h"
 #include "sgml/entity_table.h"
 #include "sgml/sgml_parser.h"

@@ -13,7 +13,7 @@
 
 #include <cstdint>
 
-#include "document/document_builder.h"
+#include "document/build/document_builder.h"
 
 // The output character of a character code of the document character set
 // (code page 1252): the code itself below 256, the code page's character

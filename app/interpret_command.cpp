@@ -3,18 +3,18 @@
 #include <algorithm>
 
 #include "app/app_state.h"
-#include "document/command_dispatch.h"
-#include "document/command_request.h"
-#include "document/counted_string.h"
-#include "document/doc_location.h"
-#include "document/doc_root_node.h"
-#include "document/document.h"
-#include "document/document_builder.h"
-#include "document/document_builder_target.h"
+#include "document/command/command_dispatch.h"
+#include "document/command/command_request.h"
+#include "document/tree/counted_string.h"
+#include "document/tree/doc_location.h"
+#include "document/tree/doc_root_node.h"
+#include "document/model/document.h"
+#include "document/build/document_builder.h"
+#include "document/build/document_builder_target.h"
 #include "h/command_numbers.h"
 #include "libnvlocal/app_fail.h"
 #include "libnvlocal/catch_frame.h"
-#include "views/doc_view.h"
+#include "views/docwindow/doc_view.h"
 
 InterpretCommand::InterpretCommand(CommandContext* context, DocView* source)
     : ImportCommand(cmd::kInterpret, context), source_(source) {}

@@ -17,14 +17,14 @@
 #include "app/settings_editor.h"
 #include "app/settings_general.h"
 #include "app/shell_hooks.h"
-#include "document/command_dispatch.h"
-#include "document/doc_writer_settings.h"
+#include "document/command/command_dispatch.h"
+#include "document/writer/doc_writer_settings.h"
 #include "libnvlocal/rc_save.h"
 #include "styles/font_cache.h"
 #include "platform/qt/window_state.h"
-#include "views/doc_view.h"
-#include "views/document_frame.h"
-#include "views/view_window.h"
+#include "views/docwindow/doc_view.h"
+#include "views/docwindow/document_frame.h"
+#include "views/window/view_window.h"
 
 namespace {
 

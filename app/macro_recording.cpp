@@ -6,7 +6,7 @@
 #include "app/general_application.h"
 #include "app/script_services.h"
 #include "app/shell_hooks.h"
-#include "document/command_shell_hooks.h"
+#include "document/command/command_shell_hooks.h"
 #include "gui/dialog_registry.h"
 #include "gui/entry_item_factory.h"
 #include "gui/item_factory.h"

@@ -2,10 +2,10 @@
 
 #include <memory>
 
-#include "document/document.h"
-#include "document/document_builder.h"
-#include "document/document_builder_target.h"
-#include "document/html_loader.h"
+#include "document/model/document.h"
+#include "document/build/document_builder.h"
+#include "document/build/document_builder_target.h"
+#include "document/build/html_loader.h"
 #include "libnvlocal/catch_frame.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "app/shell_services.h"
 #include "commands/doc_view_dispatcher.h"
 #include "commands/html/html_dispatcher.h"
-#include "document/command_shell_hooks.h"
+#include "document/command/command_shell_hooks.h"
 #include "gui/dialog_registry.h"
 #include "gui/element_dialog_factories.h"
 #include "gui/small_dialogs.h"

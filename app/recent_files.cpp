@@ -9,7 +9,7 @@
 #include "app/app_state.h"
 #include "app/menu_bar_spec.h"
 #include "app/menu_items.h"
-#include "document/document_object.h"
+#include "document/editing/document_object.h"
 #include "h/command_numbers.h"
 #include "libnvlocal/rc_save.h"
 #include "platform/qt/menus.h"

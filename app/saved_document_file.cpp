@@ -4,16 +4,16 @@
 #include <cstring>
 #include <string>
 
-#include "document/counted_string.h"
-#include "document/doc_root_node.h"
-#include "document/document.h"
+#include "document/tree/counted_string.h"
+#include "document/tree/doc_root_node.h"
+#include "document/model/document.h"
 #include "libnvlocal/app_fail.h"
 #include "libnvlocal/catch_frame.h"
 #include "libnvlocal/object_stream.h"
 #include "sgml/compiled_rules.h"
 #include "styles/display_options.h"
 #include "styles/display_options_header.h"
-#include "views/doc_view.h"
+#include "views/docwindow/doc_view.h"
 
 namespace {
 

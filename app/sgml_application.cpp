@@ -3,7 +3,7 @@
 #include "app/clipboard_link.h"
 #include "app/pasted_text_parsing.h"
 #include "commands/clipboard_store.h"
-#include "document/document.h"
+#include "document/model/document.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 
 #include "app/app_settings.h"
 #include "app/shell_hooks.h"
-#include "document/command_dispatch.h"
-#include "document/command_request.h"
-#include "document/command_shell_hooks.h"
+#include "document/command/command_dispatch.h"
+#include "document/command/command_request.h"
+#include "document/command/command_shell_hooks.h"
 #include "gui/button_item.h"
 #include "gui/entry_item_factory.h"
 #include "gui/item_factory.h"

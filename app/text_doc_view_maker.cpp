@@ -1,7 +1,7 @@
 #include "app/text_doc_view_maker.h"
 
 #include "app/script_services.h"
-#include "views/text_doc_view.h"
+#include "views/docwindow/text_doc_view.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 
 #include <cstdint>
 
-#include "document/html_loader_unknown_markup.h"
+#include "document/build/html_loader_unknown_markup.h"
 #include "gui/dialog_base.h"
 
 class UnknownElementDialog : public DialogBase {

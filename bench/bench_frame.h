@@ -7,7 +7,7 @@
 #include "platform/qt/system_values.h"
 #include "platform/qt/window.h"
 #include "platform/qt/window_class.h"
-#include "views/view_frame.h"
+#include "views/window/view_frame.h"
 
 class BenchFrame : public ViewFrame {
  public:

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "document/element_node.h"
-#include "document/rules_checker.h"
-#include "document/text_node.h"
+#include "document/tree/element_node.h"
+#include "document/rules/rules_checker.h"
+#include "document/tree/text_node.h"
 #include "libnvlocal/catch_frame.h"
 #include "sgml/compiled_rules.h"
 

@@ -20,9 +20,9 @@
 #include "bench/bench_frame.h"
 #include "bench/html_page_generator.h"
 #include "app/headless/tool_setup.h"
-#include "document/doc_root_node.h"
-#include "document/document.h"
-#include "document/text_node.h"
+#include "document/tree/doc_root_node.h"
+#include "document/model/document.h"
+#include "document/tree/text_node.h"
 #include "libnvlocal/app_services.h"
 #include "libnvlocal/catch_frame.h"
 #include "libnvlocal/rc_save.h"
@@ -40,9 +40,9 @@
 #include "platform/qt/window.h"
 #include "platform/qt/window_class.h"
 #include "platform/qt/window_geometry.h"
-#include "views/doc_view.h"
-#include "views/edit_canvas.h"
-#include "views/view_frame.h"
+#include "views/docwindow/doc_view.h"
+#include "views/docwindow/edit_canvas.h"
+#include "views/window/view_frame.h"
 
 namespace {
 

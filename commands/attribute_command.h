@@ -19,8 +19,8 @@
 #include <cstdint>
 #include <string>
 
-#include "document/attribute_record.h"
-#include "document/edit_command.h"
+#include "document/command/attribute_record.h"
+#include "document/command/edit_command.h"
 
 class ArgCursor;
 class ElementNode;

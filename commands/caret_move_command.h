@@ -43,7 +43,7 @@
 
 #include <cstdint>
 
-#include "document/edit_command.h"
+#include "document/command/edit_command.h"
 
 class DocLocation;
 class DocNode;

@@ -5,9 +5,9 @@
 #include <memory>
 
 #include "commands/table_walk.h"
-#include "document/doc_node.h"
-#include "document/element_node.h"
-#include "views/doc_view.h"
+#include "document/tree/doc_node.h"
+#include "document/tree/element_node.h"
+#include "views/docwindow/doc_view.h"
 
 namespace {
 

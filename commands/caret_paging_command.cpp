@@ -1,15 +1,15 @@
 #include "commands/caret_paging_command.h"
 
-#include "document/command_request.h"
-#include "document/doc_location.h"
-#include "document/doc_node.h"
-#include "document/select_up_to_node.h"
-#include "document/view_walker.h"
+#include "document/command/command_request.h"
+#include "document/tree/doc_location.h"
+#include "document/tree/doc_node.h"
+#include "document/tree/select_up_to_node.h"
+#include "document/tree/view_walker.h"
 #include "h/command_numbers.h"
 #include "libpsi/arg_cursor.h"
-#include "views/canvas_hooks.h"
-#include "views/doc_view.h"
-#include "views/view_window.h"
+#include "views/window/canvas_hooks.h"
+#include "views/docwindow/doc_view.h"
+#include "views/window/view_window.h"
 
 namespace {
 

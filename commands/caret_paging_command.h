@@ -19,7 +19,7 @@
 
 #include <cstdint>
 
-#include "document/edit_command.h"
+#include "document/command/edit_command.h"
 #include "platform/qt/win_types.h"
 
 class DocView;

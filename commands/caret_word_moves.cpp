@@ -2,8 +2,8 @@
 
 #include "commands/text_run_search.h"
 #include "commands/word_char_test.h"
-#include "document/doc_node.h"
-#include "document/text_node.h"
+#include "document/tree/doc_node.h"
+#include "document/tree/text_node.h"
 
 namespace {
 

@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "commands/editing_services.h"
-#include "document/counted_string.h"
-#include "document/doc_location.h"
-#include "document/doc_root_node.h"
-#include "document/doc_writer.h"
-#include "document/doc_writer_html.h"
-#include "document/document.h"
+#include "document/tree/counted_string.h"
+#include "document/tree/doc_location.h"
+#include "document/tree/doc_root_node.h"
+#include "document/writer/doc_writer.h"
+#include "document/writer/doc_writer_html.h"
+#include "document/model/document.h"
 #include "libnvlocal/app_fail.h"
 #include "libnvlocal/catch_frame.h"
 #include "libnvlocal/memory_stream.h"

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "commands/application_hooks.h"
-#include "document/command_dispatch.h"
-#include "document/command_request.h"
-#include "document/rules_checked_view.h"
+#include "document/command/command_dispatch.h"
+#include "document/command/command_request.h"
+#include "document/editing/rules_checked_view.h"
 #include "libnvlocal/app_fail.h"
 #include "libnvlocal/catch_frame.h"
 #include "libpsi/arg_cursor.h"

@@ -11,8 +11,8 @@
 // doIt.  A window asked to close twice before that closes once.
 #pragma once
 
-#include "document/edit_command.h"
-#include "document/rules_checked_view.h"
+#include "document/command/edit_command.h"
+#include "document/editing/rules_checked_view.h"
 
 class CloseFileCommand : public EditCommand {
  public:

@@ -3,16 +3,16 @@
 #include "commands/clipboard_store.h"
 #include "commands/editing_services.h"
 #include "commands/span_copy.h"
-#include "document/command_request.h"
-#include "document/doc_location.h"
-#include "document/document.h"
-#include "document/rules_checked_view.h"
+#include "document/command/command_request.h"
+#include "document/tree/doc_location.h"
+#include "document/model/document.h"
+#include "document/editing/rules_checked_view.h"
 #include "h/command_numbers.h"
 #include "libnvlocal/app_fail.h"
 #include "libnvlocal/catch_frame.h"
 #include "libpsi/arg_cursor.h"
-#include "views/doc_view.h"
-#include "views/selection_span.h"
+#include "views/docwindow/doc_view.h"
+#include "views/window/selection_span.h"
 
 namespace {
 

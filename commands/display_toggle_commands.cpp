@@ -1,11 +1,11 @@
 #include "commands/display_toggle_commands.h"
 
-#include "document/command_request.h"
-#include "document/doc_location.h"
+#include "document/command/command_request.h"
+#include "document/tree/doc_location.h"
 #include "libpsi/arg_cursor.h"
-#include "views/canvas_hooks.h"
-#include "views/doc_view.h"
-#include "views/view_window.h"
+#include "views/window/canvas_hooks.h"
+#include "views/docwindow/doc_view.h"
+#include "views/window/view_window.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 // no change of the document.
 #pragma once
 
-#include "document/edit_command.h"
+#include "document/command/edit_command.h"
 
 class DocView;
 

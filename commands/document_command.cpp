@@ -1,6 +1,6 @@
 #include "commands/document_command.h"
 
-#include "document/rules_checked_view.h"
+#include "document/editing/rules_checked_view.h"
 #include "libnvlocal/app_fail.h"
 #include "libnvlocal/catch_frame.h"
 

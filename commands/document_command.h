@@ -8,7 +8,7 @@
 // state follows the document back and forth.
 #pragma once
 
-#include "document/edit_command.h"
+#include "document/command/edit_command.h"
 
 class Document;
 class RulesCheckedView;

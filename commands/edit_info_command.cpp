@@ -2,13 +2,13 @@
 
 #include <utility>
 
-#include "document/command_request.h"
-#include "document/doc_location.h"
-#include "document/doc_node.h"
-#include "document/doc_root_node.h"
-#include "document/document.h"
-#include "document/graphical_table_hooks.h"
-#include "document/rules_checked_view.h"
+#include "document/command/command_request.h"
+#include "document/tree/doc_location.h"
+#include "document/tree/doc_node.h"
+#include "document/tree/doc_root_node.h"
+#include "document/model/document.h"
+#include "document/editing/graphical_table_hooks.h"
+#include "document/editing/rules_checked_view.h"
 #include "libnvlocal/app_fail.h"
 #include "libnvlocal/catch_frame.h"
 #include "libpsi/arg_cursor.h"

@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
-#include "document/edit_command.h"
-#include "document/node_path.h"
+#include "document/command/edit_command.h"
+#include "document/tree/node_path.h"
 
 class DocNode;
 class GraphicalTable;

@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <string>
 
-#include "document/dialog_choices.h"
+#include "document/command/dialog_choices.h"
 
 class ClipboardStore;
 class DocLocation;

@@ -1,14 +1,14 @@
 #include "commands/forward_delete_command.h"
 
-#include "document/command_request.h"
-#include "document/command_shell_hooks.h"
-#include "document/doc_node.h"
+#include "document/command/command_request.h"
+#include "document/command/command_shell_hooks.h"
+#include "document/tree/doc_node.h"
 #include "h/command_numbers.h"
 #include "libnvlocal/app_fail.h"
 #include "libnvlocal/catch_frame.h"
 #include "libpsi/arg_cursor.h"
 #include "styles/format_value.h"
-#include "views/doc_view.h"
+#include "views/docwindow/doc_view.h"
 
 namespace {
 

@@ -22,7 +22,7 @@
 #include <cstdint>
 
 #include "commands/request_group_command.h"
-#include "document/doc_location.h"
+#include "document/tree/doc_location.h"
 
 class DocNode;
 class DocView;

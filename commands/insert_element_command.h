@@ -25,7 +25,7 @@
 #include <vector>
 
 #include "commands/element_command.h"
-#include "document/dialog_choices.h"
+#include "document/command/dialog_choices.h"
 #include "h/command_numbers.h"
 
 class DocNode;

@@ -4,12 +4,12 @@
 #include "commands/insert_element_command.h"
 #include "commands/insert_or_surround_command.h"
 #include "commands/surround_with_marked_section_command.h"
-#include "document/command_dispatch.h"
-#include "document/command_request.h"
-#include "document/command_shell_hooks.h"
-#include "document/doc_location.h"
-#include "document/document.h"
-#include "document/rules_checked_view.h"
+#include "document/command/command_dispatch.h"
+#include "document/command/command_request.h"
+#include "document/command/command_shell_hooks.h"
+#include "document/tree/doc_location.h"
+#include "document/model/document.h"
+#include "document/editing/rules_checked_view.h"
 #include "h/command_numbers.h"
 
 namespace {

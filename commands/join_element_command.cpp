@@ -1,15 +1,15 @@
 #include "commands/join_element_command.h"
 
-#include "document/command_request.h"
-#include "document/doc_location.h"
-#include "document/doc_node.h"
-#include "document/doc_root_node.h"
-#include "document/document.h"
-#include "document/rules_checked_view.h"
-#include "document/text_node.h"
+#include "document/command/command_request.h"
+#include "document/tree/doc_location.h"
+#include "document/tree/doc_node.h"
+#include "document/tree/doc_root_node.h"
+#include "document/model/document.h"
+#include "document/editing/rules_checked_view.h"
+#include "document/tree/text_node.h"
 #include "libnvlocal/app_fail.h"
 #include "libnvlocal/catch_frame.h"
-#include "views/doc_view.h"
+#include "views/docwindow/doc_view.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "document/marked_section_node.h"
+#include "document/tree/marked_section_node.h"
 #include "libpsi/arg_cursor.h"
 #include "libpsi/cell.h"
 

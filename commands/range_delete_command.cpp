@@ -1,9 +1,9 @@
 #include "commands/range_delete_command.h"
 
-#include "document/command_request.h"
-#include "document/command_shell_hooks.h"
-#include "document/doc_location.h"
-#include "document/rules_checked_view.h"
+#include "document/command/command_request.h"
+#include "document/command/command_shell_hooks.h"
+#include "document/tree/doc_location.h"
+#include "document/editing/rules_checked_view.h"
 #include "h/command_numbers.h"
 #include "libnvlocal/app_fail.h"
 #include "libnvlocal/catch_frame.h"

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "document/edit_command.h"
+#include "document/command/edit_command.h"
 
 class DocNode;
 class RulesCheckedView;

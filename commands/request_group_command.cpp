@@ -2,13 +2,13 @@
 
 #include <climits>
 
-#include "document/command_dispatch.h"
-#include "document/command_shell_hooks.h"
-#include "document/doc_location.h"
-#include "document/undo_history.h"
+#include "document/command/command_dispatch.h"
+#include "document/command/command_shell_hooks.h"
+#include "document/tree/doc_location.h"
+#include "document/command/undo_history.h"
 #include "libnvlocal/app_fail.h"
 #include "libnvlocal/catch_frame.h"
-#include "views/doc_view.h"
+#include "views/docwindow/doc_view.h"
 
 RequestGroupCommand::RequestGroupCommand(int16_t number, DocView* view)
     : CommandGroup(number, view, nullptr), view_(view) {

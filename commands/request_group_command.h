@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "document/command_group.h"
+#include "document/command/command_group.h"
 
 class CommandRequest;
 class DocLocation;

@@ -1,10 +1,10 @@
 #include "commands/select_all_command.h"
 
-#include "document/command_request.h"
-#include "document/doc_location.h"
-#include "document/doc_root_node.h"
-#include "document/document.h"
-#include "document/rules_checked_view.h"
+#include "document/command/command_request.h"
+#include "document/tree/doc_location.h"
+#include "document/tree/doc_root_node.h"
+#include "document/model/document.h"
+#include "document/editing/rules_checked_view.h"
 #include "libpsi/arg_cursor.h"
 
 void SelectAllCommand::readArguments(CommandRequest& request) {

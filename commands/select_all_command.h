@@ -2,8 +2,8 @@
 // the document's root, wherever it stood before (read-only content too).
 #pragma once
 
-#include "document/edit_command.h"
-#include "document/rules_checked_view.h"
+#include "document/command/edit_command.h"
+#include "document/editing/rules_checked_view.h"
 
 class SelectAllCommand : public EditCommand {
  public:

@@ -1,10 +1,10 @@
 #include "commands/select_element_command.h"
 
-#include "document/command_request.h"
-#include "document/doc_location.h"
-#include "document/doc_node.h"
-#include "document/generated_nodes.h"
-#include "document/rules_checked_view.h"
+#include "document/command/command_request.h"
+#include "document/tree/doc_location.h"
+#include "document/tree/doc_node.h"
+#include "document/tree/generated_nodes.h"
+#include "document/editing/rules_checked_view.h"
 #include "libpsi/arg_cursor.h"
 
 namespace {

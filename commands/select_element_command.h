@@ -6,8 +6,8 @@
 // to the whole table.
 #pragma once
 
-#include "document/edit_command.h"
-#include "document/rules_checked_view.h"
+#include "document/command/edit_command.h"
+#include "document/editing/rules_checked_view.h"
 
 class DocLocation;
 

@@ -7,9 +7,9 @@
 #include "commands/select_element_command.h"
 #include "commands/set_selection_command.h"
 #include "commands/window_commands.h"
-#include "document/command_request.h"
+#include "document/command/command_request.h"
 #include "h/command_numbers.h"
-#include "views/doc_view.h"
+#include "views/docwindow/doc_view.h"
 
 namespace {
 

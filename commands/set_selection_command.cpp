@@ -1,15 +1,15 @@
 #include "commands/set_selection_command.h"
 
 #include "commands/window_hooks.h"
-#include "document/command_request.h"
-#include "document/doc_location.h"
-#include "document/document.h"
-#include "document/rules_checked_view.h"
+#include "document/command/command_request.h"
+#include "document/tree/doc_location.h"
+#include "document/model/document.h"
+#include "document/editing/rules_checked_view.h"
 #include "h/command_names.h"
 #include "libnvlocal/app_fail.h"
 #include "libnvlocal/catch_frame.h"
 #include "libpsi/arg_cursor.h"
-#include "views/doc_view.h"
+#include "views/docwindow/doc_view.h"
 
 SetSelectionCommand::SetSelectionCommand(int16_t number, RulesCheckedView* window)
     : EditCommand(number, window), window_(window) {}

@@ -3,12 +3,12 @@
 #include <memory>
 #include <vector>
 
-#include "document/doc_location.h"
-#include "document/doc_node.h"
-#include "document/doc_root_node.h"
-#include "document/document.h"
+#include "document/tree/doc_location.h"
+#include "document/tree/doc_node.h"
+#include "document/tree/doc_root_node.h"
+#include "document/model/document.h"
 #include "libnvlocal/catch_frame.h"
-#include "views/selection_span.h"
+#include "views/window/selection_span.h"
 
 namespace {
 

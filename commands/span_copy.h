@@ -1,5 +1,5 @@
 // A copy of what lies between the two places of a selection dragged across
-// elements (views/selection_span.h).
+// elements (views/window/selection_span.h).
 //
 // The window's selection then covers whole nodes; the copy takes that
 // covering range and cuts away, in the copy, the content before the first

@@ -3,10 +3,10 @@
 #include "commands/copy_cut_command.h"
 #include "commands/editing_services.h"
 #include "commands/span_copy.h"
-#include "document/document.h"
+#include "document/model/document.h"
 #include "libnvlocal/app_fail.h"
 #include "libnvlocal/catch_frame.h"
-#include "views/doc_view.h"
+#include "views/docwindow/doc_view.h"
 
 SpanCutCommand::SpanCutCommand(int16_t number, DocView* view) : SpanDeleteCommand(number, view) {}
 

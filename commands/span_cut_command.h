@@ -1,5 +1,5 @@
 // SpanCutCommand: cut (50) of a selection dragged across elements (a span,
-// views/selection_span.h).  Only what lies between the span's two places
+// views/window/selection_span.h).  Only what lies between the span's two places
 // goes to the clipboard (commands/span_copy.h) and leaves the page, as
 // Delete takes it (SpanDeleteCommand, whose piece deletes ask the rules
 // with the number of cut); the trade with the clipboard document follows

@@ -1,11 +1,11 @@
 #include "commands/span_delete_command.h"
 
-#include "document/command_request.h"
+#include "document/command/command_request.h"
 #include "h/command_numbers.h"
 #include "libnvlocal/app_fail.h"
 #include "libnvlocal/catch_frame.h"
 #include "libpsi/arg_cursor.h"
-#include "views/doc_view.h"
+#include "views/docwindow/doc_view.h"
 
 bool SpanDeleteCommand::takes(DocView& view) { return view.selectionSpan(nullptr); }
 

@@ -1,5 +1,5 @@
 // SpanDeleteCommand: clear (32) of a selection dragged across elements
-// (a span, views/selection_span.h): only what lies between the two places
+// (a span, views/window/selection_span.h): only what lies between the two places
 // goes; the text before the first and after the last stays, and so do the
 // elements that hold them.  (Cut of a span builds on it: SpanCutCommand.)
 //
@@ -16,8 +16,8 @@
 #include <cstdint>
 
 #include "commands/request_group_command.h"
-#include "document/doc_location.h"
-#include "views/selection_span.h"
+#include "document/tree/doc_location.h"
+#include "views/window/selection_span.h"
 
 class SpanDeleteCommand : public RequestGroupCommand {
  public:

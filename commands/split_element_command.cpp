@@ -3,18 +3,18 @@
 #include <memory>
 #include <string>
 
-#include "document/command_request.h"
-#include "document/command_shell_hooks.h"
-#include "document/doc_location.h"
-#include "document/doc_node.h"
-#include "document/doc_root_node.h"
-#include "document/document.h"
-#include "document/element_node.h"
-#include "document/marked_section_node.h"
-#include "document/markup_nodes.h"
-#include "document/rules_check_state.h"
-#include "document/rules_checked_view.h"
-#include "document/rules_checker.h"
+#include "document/command/command_request.h"
+#include "document/command/command_shell_hooks.h"
+#include "document/tree/doc_location.h"
+#include "document/tree/doc_node.h"
+#include "document/tree/doc_root_node.h"
+#include "document/model/document.h"
+#include "document/tree/element_node.h"
+#include "document/tree/marked_section_node.h"
+#include "document/tree/markup_nodes.h"
+#include "document/rules/rules_check_state.h"
+#include "document/editing/rules_checked_view.h"
+#include "document/rules/rules_checker.h"
 #include "h/command_numbers.h"
 #include "libnvlocal/app_fail.h"
 #include "libnvlocal/app_services.h"
@@ -22,7 +22,7 @@
 #include "libnvlocal/rc_readers.h"
 #include "libpsi/arg_cursor.h"
 #include "sgml/editable_rules.h"
-#include "views/doc_view.h"
+#include "views/docwindow/doc_view.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "commands/style_dialog_request.h"
 
-#include "document/command_request.h"
+#include "document/command/command_request.h"
 #include "libnvlocal/app_fail.h"
 #include "libnvlocal/catch_frame.h"
 #include "libpsi/arg_cursor.h"

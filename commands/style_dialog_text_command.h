@@ -7,7 +7,7 @@
 // without the dialog is refused the same way.
 #pragma once
 
-#include "document/edit_command.h"
+#include "document/command/edit_command.h"
 
 class RulesCheckedView;
 

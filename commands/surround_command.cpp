@@ -1,10 +1,10 @@
 #include "commands/surround_command.h"
 
-#include "document/doc_location.h"
-#include "document/doc_node.h"
-#include "document/doc_root_node.h"
-#include "document/document.h"
-#include "document/rules_checked_view.h"
+#include "document/tree/doc_location.h"
+#include "document/tree/doc_node.h"
+#include "document/tree/doc_root_node.h"
+#include "document/model/document.h"
+#include "document/editing/rules_checked_view.h"
 
 SurroundCommand::SurroundCommand(int16_t number, RulesCheckedView* view) : ElementCommand(number, view) {}
 

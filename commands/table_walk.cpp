@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "document/doc_node.h"
-#include "document/element_node.h"
+#include "document/tree/doc_node.h"
+#include "document/tree/element_node.h"
 #include "styles/format_value.h"
 #include "styles/table_cell_format_value.h"
 

@@ -1,7 +1,7 @@
 #include "commands/text_run_search.h"
 
-#include "document/caret_view.h"
-#include "document/doc_node.h"
+#include "document/tree/caret_view.h"
+#include "document/tree/doc_node.h"
 
 TextRunSearch::TextRunSearch(const CaretView* view) : view_(view), pattern_(".+") {
   // Plain pattern text: "." is any character, the case does not matter.

@@ -17,7 +17,7 @@
 #include <cstdint>
 
 #include "commands/word_char_test.h"
-#include "document/doc_location.h"
+#include "document/tree/doc_location.h"
 #include "libnvlocal/reg_exp.h"
 
 class CaretView;

@@ -1,8 +1,8 @@
 #include "commands/toggle_rules_checking_command.h"
 
-#include "document/rules_checked_view.h"
+#include "document/editing/rules_checked_view.h"
 #include "gui/dialog_registry.h"
-#include "views/doc_view.h"
+#include "views/docwindow/doc_view.h"
 
 ToggleRulesCheckingCommand::ToggleRulesCheckingCommand(int16_t number, RulesCheckedView* view)
     : EditCommand(number, view), view_(view) {

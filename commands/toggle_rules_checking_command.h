@@ -4,7 +4,7 @@
 // document.
 #pragma once
 
-#include "document/edit_command.h"
+#include "document/command/edit_command.h"
 
 class RulesCheckedView;
 

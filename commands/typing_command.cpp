@@ -4,21 +4,21 @@
 #include <memory>
 
 #include "commands/replace_text_command.h"
-#include "document/command_dispatch.h"
-#include "document/command_request.h"
-#include "document/command_shell_hooks.h"
-#include "document/doc_node.h"
-#include "document/doc_root_node.h"
-#include "document/document.h"
-#include "document/macro_text.h"
-#include "document/text_node.h"
-#include "document/undo_history.h"
+#include "document/command/command_dispatch.h"
+#include "document/command/command_request.h"
+#include "document/command/command_shell_hooks.h"
+#include "document/tree/doc_node.h"
+#include "document/tree/doc_root_node.h"
+#include "document/model/document.h"
+#include "document/command/macro_text.h"
+#include "document/tree/text_node.h"
+#include "document/command/undo_history.h"
 #include "h/command_numbers.h"
 #include "libnvlocal/app_fail.h"
 #include "libnvlocal/app_services.h"
 #include "libnvlocal/catch_frame.h"
 #include "libpsi/arg_cursor.h"
-#include "views/doc_view.h"
+#include "views/docwindow/doc_view.h"
 
 namespace {
 

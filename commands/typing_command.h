@@ -19,9 +19,9 @@
 #include <cstdint>
 #include <string>
 
-#include "document/command_group.h"
-#include "document/doc_location.h"
-#include "views/typing_run_client.h"
+#include "document/command/command_group.h"
+#include "document/tree/doc_location.h"
+#include "views/window/typing_run_client.h"
 
 class DocView;
 

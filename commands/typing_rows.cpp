@@ -4,12 +4,12 @@
 #include "commands/join_element_command.h"
 #include "commands/split_element_command.h"
 #include "commands/typing_command.h"
-#include "document/command_dispatch.h"
-#include "document/command_request.h"
-#include "document/command_shell_hooks.h"
-#include "document/doc_root_node.h"
+#include "document/command/command_dispatch.h"
+#include "document/command/command_request.h"
+#include "document/command/command_shell_hooks.h"
+#include "document/tree/doc_root_node.h"
 #include "h/command_numbers.h"
-#include "views/doc_view.h"
+#include "views/docwindow/doc_view.h"
 
 EditCommand* make_typing_command(CommandRequest& request, DocView* view) {
   const DocLocation& s = view->selection();

@@ -1,12 +1,12 @@
 #include "commands/visibility_command.h"
 
-#include "document/command_request.h"
-#include "document/doc_location.h"
-#include "document/doc_node.h"
+#include "document/command/command_request.h"
+#include "document/tree/doc_location.h"
+#include "document/tree/doc_node.h"
 #include "h/command_numbers.h"
 #include "libnvlocal/app_fail.h"
 #include "libnvlocal/catch_frame.h"
-#include "views/doc_view.h"
+#include "views/docwindow/doc_view.h"
 
 namespace {
 

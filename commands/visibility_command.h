@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "document/edit_command.h"
+#include "document/command/edit_command.h"
 
 class DocLocation;
 class DocNode;

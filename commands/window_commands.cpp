@@ -1,8 +1,8 @@
 #include "commands/window_commands.h"
 
 #include "commands/application_hooks.h"
-#include "document/command_request.h"
-#include "document/rules_checked_view.h"
+#include "document/command/command_request.h"
+#include "document/editing/rules_checked_view.h"
 #include "libnvlocal/app_fail.h"
 #include "libnvlocal/catch_frame.h"
 #include "libpsi/arg_cursor.h"

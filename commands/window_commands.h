@@ -11,8 +11,8 @@
 // failure).  None is undoable; none changes the document.
 #pragma once
 
-#include "document/edit_command.h"
-#include "document/rules_checked_view.h"
+#include "document/command/edit_command.h"
+#include "document/editing/rules_checked_view.h"
 
 class WindowCommand : public EditCommand {
  public:

@@ -4,14 +4,14 @@
 #include <string>
 #include <vector>
 
-#include "document/attribute_record.h"
-#include "document/command_dispatch.h"
-#include "document/command_request.h"
-#include "document/doc_node.h"
-#include "document/doc_root_node.h"
-#include "document/document.h"
-#include "document/document_builder_attributes.h"
-#include "document/element_node.h"
+#include "document/command/attribute_record.h"
+#include "document/command/command_dispatch.h"
+#include "document/command/command_request.h"
+#include "document/tree/doc_node.h"
+#include "document/tree/doc_root_node.h"
+#include "document/model/document.h"
+#include "document/build/document_builder_attributes.h"
+#include "document/tree/element_node.h"
 #include "gui/builder_library.h"
 #include "gui/document_window_link.h"
 #include "gui/run_command.h"

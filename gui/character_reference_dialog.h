@@ -13,7 +13,7 @@
 
 #include <cstdint>
 
-#include "document/dialog_choices.h"
+#include "document/command/dialog_choices.h"
 #include "gui/dialog_base.h"
 
 class CharacterReferenceDialog : public DialogBase {

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "document/element_node.h"
+#include "document/tree/element_node.h"
 #include "gui/shell_link.h"
 #include "platform/profiles.h"
 #include "platform/qt/color_chooser.h"

@@ -1,6 +1,6 @@
 #include "gui/control_window.h"
 
-#include "document/input_event.h"
+#include "document/command/input_event.h"
 #include "gui/run_command.h"
 #include "gui/shell_link.h"
 #include "platform/qt/messages.h"

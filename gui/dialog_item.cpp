@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "document/command_context.h"
-#include "document/command_dispatch.h"
-#include "document/command_request.h"
+#include "document/command/command_context.h"
+#include "document/command/command_dispatch.h"
+#include "document/command/command_request.h"
 #include "gui/dialog_base.h"
 #include "gui/dialog_units.h"
 #include "gui/item_measures.h"

@@ -1,6 +1,6 @@
 #include "gui/do_it_button.h"
 
-#include "document/command_request.h"
+#include "document/command/command_request.h"
 #include "gui/file_chooser_dialog.h"
 
 DoItButton::DoItButton(const char* caption, const win::POINT& position, int32_t id, FileChooserDialog* chooser,

@@ -1,7 +1,7 @@
 #include "gui/document_window_link.h"
 
-#include "document/doc_node.h"
-#include "document/document.h"
+#include "document/tree/doc_node.h"
+#include "document/model/document.h"
 #include "sgml/compiled_rules.h"
 
 DocumentWindowLink::~DocumentWindowLink() = default;

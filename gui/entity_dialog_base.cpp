@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "document/document.h"
+#include "document/model/document.h"
 #include "gui/entry_item_factory.h"
 #include "gui/item_factory.h"
 #include "gui/shell_link.h"

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "document/entity_store.h"
+#include "document/model/entity_store.h"
 #include "gui/entry_item_factory.h"
 #include "gui/list_item.h"
 #include "gui/shell_link.h"

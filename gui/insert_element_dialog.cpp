@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cstring>
 
-#include "document/command_dispatch.h"
-#include "document/command_request.h"
-#include "document/document.h"
-#include "document/rules_check_state.h"
-#include "document/rules_checker.h"
+#include "document/command/command_dispatch.h"
+#include "document/command/command_request.h"
+#include "document/model/document.h"
+#include "document/rules/rules_check_state.h"
+#include "document/rules/rules_checker.h"
 #include "gui/dialog_item.h"
 #include "gui/document_window_link.h"
 #include "gui/item_factory.h"

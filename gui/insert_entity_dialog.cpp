@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "document/command_request.h"
-#include "document/document.h"
+#include "document/command/command_request.h"
+#include "document/model/document.h"
 #include "gui/entry_item_factory.h"
 #include "gui/item_factory.h"
 #include "gui/shell_link.h"

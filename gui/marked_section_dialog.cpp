@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "document/command_dispatch.h"
-#include "document/command_request.h"
-#include "document/document.h"
-#include "document/marked_section_node.h"
+#include "document/command/command_dispatch.h"
+#include "document/command/command_request.h"
+#include "document/model/document.h"
+#include "document/tree/marked_section_node.h"
 #include "gui/entry_item_factory.h"
 #include "gui/item_factory.h"
 #include "gui/pointer_button_item.h"

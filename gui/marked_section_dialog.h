@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "document/dialog_choices.h"
+#include "document/command/dialog_choices.h"
 #include "gui/dialog_base.h"
 
 class DocNode;

@@ -4,7 +4,7 @@
 // itself stays below, free of windows.
 #pragma once
 
-#include "document/input_event.h"
+#include "document/command/input_event.h"
 #include "platform/qt/win_types.h"
 
 // The event for `message` sent to `hwnd`, built for the window object

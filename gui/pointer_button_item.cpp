@@ -1,6 +1,6 @@
 #include "gui/pointer_button_item.h"
 
-#include "document/command_request.h"
+#include "document/command/command_request.h"
 
 void PointerButtonItem::fillRequest(CommandRequest& request) {
   request.setCommandNumber(command());

@@ -1,6 +1,6 @@
 #include "gui/popup_button_item.h"
 
-#include "document/command_request.h"
+#include "document/command/command_request.h"
 #include "gui/dialog_base.h"
 #include "platform/qt/clock.h"
 #include "platform/qt/def_window_proc.h"

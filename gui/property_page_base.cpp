@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "document/command_dispatch.h"
-#include "document/command_request.h"
+#include "document/command/command_dispatch.h"
+#include "document/command/command_request.h"
 #include "gui/builder_library.h"
 #include "gui/run_command.h"
 #include "gui/shell_link.h"

@@ -1,7 +1,7 @@
 #include "gui/rules_file_dialog.h"
 
-#include "document/command_dispatch.h"
-#include "document/command_request.h"
+#include "document/command/command_dispatch.h"
+#include "document/command/command_request.h"
 #include "gui/dialog_registry.h"
 #include "gui/entry_item_factory.h"
 #include "gui/item_factory.h"

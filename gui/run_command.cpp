@@ -1,8 +1,8 @@
 #include "gui/run_command.h"
 
-#include "document/command_context.h"
-#include "document/command_dispatch.h"
-#include "document/command_request.h"
+#include "document/command/command_context.h"
+#include "document/command/command_dispatch.h"
+#include "document/command/command_request.h"
 #include "libnvlocal/app_fail.h"
 #include "libnvlocal/catch_frame.h"
 

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "document/document.h"
-#include "document/document_object.h"
+#include "document/model/document.h"
+#include "document/editing/document_object.h"
 #include "gui/entry_item_factory.h"
 #include "gui/item_factory.h"
 #include "gui/shell_link.h"

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "document/doc_node.h"
+#include "document/tree/doc_node.h"
 #include "sgml/editable_rules.h"
 #include "styles/color_map.h"
 #include "styles/display_options.h"

@@ -4,7 +4,7 @@
 #include <cassert>
 #include <memory>
 
-#include "document/doc_node.h"
+#include "document/tree/doc_node.h"
 #include "styles/format_value.h"
 
 FormatStack::FormatStack(DisplayOptions& options) : options_(options), records_(kInitialCapacity) {

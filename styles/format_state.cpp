@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "document/doc_node.h"
+#include "document/tree/doc_node.h"
 #include "libnvlocal/rc_readers.h"
 #include "styles/color_map.h"
 #include "styles/display_options.h"

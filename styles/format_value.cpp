@@ -2,8 +2,8 @@
 
 #include <typeinfo>
 
-#include "document/doc_node.h"
-#include "document/visible_positions.h"
+#include "document/tree/doc_node.h"
+#include "document/tree/visible_positions.h"
 #include "styles/block_format_value.h"
 #include "styles/display_options.h"
 #include "styles/style_record_ex.h"

@@ -15,7 +15,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "document/node_heap.h"
+#include "document/tree/node_heap.h"
 #include "libnvlocal/persistent_object.h"
 #include "styles/style_record.h"
 

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "document/node_stream_checks.h"
+#include "document/tree/node_stream_checks.h"
 #include "libnvlocal/catch_frame.h"
 #include "libnvlocal/object_stream.h"
 #include "styles/block_format_value.h"

@@ -1,6 +1,6 @@
 #include "styles/make_format_value.h"
 
-#include "document/element_node.h"
+#include "document/tree/element_node.h"
 #include "styles/block_format_value.h"
 #include "styles/display_options.h"
 #include "styles/format_value_factory.h"

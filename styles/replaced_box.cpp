@@ -2,8 +2,8 @@
 
 #include <cctype>
 
-#include "document/document_builder_attributes.h"
-#include "document/element_node.h"
+#include "document/build/document_builder_attributes.h"
+#include "document/tree/element_node.h"
 #include "sgml/editable_rules.h"
 #include "styles/image_entry.h"
 

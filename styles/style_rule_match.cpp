@@ -1,8 +1,8 @@
 #include "styles/style_rule_match.h"
 
-#include "document/doc_node.h"
-#include "document/document_builder_attributes.h"
-#include "document/element_node.h"
+#include "document/tree/doc_node.h"
+#include "document/build/document_builder_attributes.h"
+#include "document/tree/element_node.h"
 #include "libnvlocal/catch_frame.h"
 #include "libnvlocal/xml_str.h"
 #include "sgml/editable_rules.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "document/doc_node.h"
+#include "document/tree/doc_node.h"
 #include "styles/lengths.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "document/doc_node.h"
+#include "document/tree/doc_node.h"
 #include "styles/lengths.h"
 #include "styles/table_column_value.h"
 #include "styles/table_row_value.h"

@@ -1,6 +1,6 @@
 #include "styles/table_column_item_value.h"
 
-#include "document/doc_node.h"
+#include "document/tree/doc_node.h"
 
 TableColumnItemValue::TableColumnItemValue(uint16_t style_id) : TableColumnValue(style_id) {
   column_width_ = -1;

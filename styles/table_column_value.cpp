@@ -1,6 +1,6 @@
 #include "styles/table_column_value.h"
 
-#include "document/doc_node.h"
+#include "document/tree/doc_node.h"
 #include "styles/lengths.h"
 #include "styles/table_body_value.h"
 #include "styles/table_units.h"

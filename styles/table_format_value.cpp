@@ -1,6 +1,6 @@
 #include "styles/table_format_value.h"
 
-#include "document/doc_node.h"
+#include "document/tree/doc_node.h"
 
 DocNode* TableFormatValue::columnGroup(const DocNode*) const { return nullptr; }
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "document/doc_node.h"
+#include "document/tree/doc_node.h"
 #include "styles/lengths.h"
 #include "styles/table_cell_format_value.h"
 

@@ -1,7 +1,7 @@
 #include "app/headless/entity_mappers.h"
 
-#include "document/char_entities.h"
-#include "document/doc_writer_settings.h"
+#include "document/writer/char_entities.h"
+#include "document/writer/doc_writer_settings.h"
 
 const char* general_entity_mapper(unsigned char c) {
   if (c < 128) return nullptr;

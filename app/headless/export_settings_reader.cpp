@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "document/doc_writer_settings.h"
+#include "document/writer/doc_writer_settings.h"
 #include "libnvlocal/rc_lookup.h"
 #include "libnvlocal/rc_readers.h"
 

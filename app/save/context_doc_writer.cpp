@@ -2,8 +2,8 @@
 
 #include "styles/format_stack.h"
 #include "styles/format_state.h"
-#include "views/doc_view.h"
-#include "views/html_view.h"
+#include "views/docwindow/doc_view.h"
+#include "views/html/html_view.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 
 #include <memory>
 
-#include "document/doc_writer.h"
+#include "document/writer/doc_writer.h"
 
 class DocView;
 class FormatStack;

@@ -23,7 +23,7 @@
 #include <memory>
 #include <string>
 
-#include "document/edit_command.h"
+#include "document/command/edit_command.h"
 
 class DocView;
 class DocWriter;

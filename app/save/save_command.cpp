@@ -6,15 +6,15 @@
 #include "app/save/save_failures.h"
 #include "app/save/save_support.h"
 #include "app/saved_document_file.h"
-#include "document/command_request.h"
-#include "document/command_shell_hooks.h"
-#include "document/macro_text.h"
+#include "document/command/command_request.h"
+#include "document/command/command_shell_hooks.h"
+#include "document/command/macro_text.h"
 #include "h/command_numbers.h"
 #include "libnvlocal/app_fail.h"
 #include "libnvlocal/catch_frame.h"
 #include "libnvlocal/memory_stream.h"
 #include "libpsi/arg_cursor.h"
-#include "views/doc_view.h"
+#include "views/docwindow/doc_view.h"
 
 SaveCommand::SaveCommand(int16_t number, DocView* window) : EditCommand(number, window), window_(window) {}
 

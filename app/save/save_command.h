@@ -18,7 +18,7 @@
 #include <cstdint>
 #include <string>
 
-#include "document/edit_command.h"
+#include "document/command/edit_command.h"
 
 class DocView;
 

@@ -10,9 +10,9 @@
 #include "app/save/save_command.h"
 #include "app/save/save_failures.h"
 #include "commands/doc_view_dispatcher.h"
-#include "document/char_entities.h"
-#include "document/command_request.h"
-#include "document/doc_writer.h"
+#include "document/writer/char_entities.h"
+#include "document/command/command_request.h"
+#include "document/writer/doc_writer.h"
 #include "libnvlocal/app_fail.h"
 #include "libnvlocal/catch_frame.h"
 #include "libnvlocal/file_stream.h"
@@ -21,8 +21,8 @@
 #include "libnvlocal/rc_lookup.h"
 #include "libnvlocal/rc_readers.h"
 #include "libnvlocal/safe_file_replace.h"
-#include "views/doc_view.h"
-#include "views/html_view.h"
+#include "views/docwindow/doc_view.h"
+#include "views/html/html_view.h"
 
 namespace {
 

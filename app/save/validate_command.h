@@ -13,8 +13,8 @@
 
 #include <cstdint>
 
-#include "document/doc_location.h"
-#include "document/edit_command.h"
+#include "document/tree/doc_location.h"
+#include "document/command/edit_command.h"
 
 class DocView;
 class ExtensionSets;

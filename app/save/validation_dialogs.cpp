@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "document/extension_sets.h"
+#include "document/model/extension_sets.h"
 #include "gui/entry_item_factory.h"
 #include "gui/item_factory.h"
 #include "gui/shell_link.h"

@@ -8,9 +8,9 @@
 #include "app/windows/split_tracker.h"
 #include "app/windows/tooltips.h"
 #include "app/windows/window_classes.h"
-#include "document/command_context.h"
-#include "document/command_dispatch.h"
-#include "document/command_request.h"
+#include "document/command/command_context.h"
+#include "document/command/command_dispatch.h"
+#include "document/command/command_request.h"
 #include "libnvlocal/rc_save.h"
 #include "platform/qt/button_control.h"
 #include "platform/qt/dialog_manager.h"
@@ -28,7 +28,7 @@
 #include "platform/qt/window.h"
 #include "platform/qt/window_geometry.h"
 #include "platform/qt/window_state.h"
-#include "views/document_frame.h"
+#include "views/docwindow/document_frame.h"
 
 namespace {
 

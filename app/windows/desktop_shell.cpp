@@ -18,7 +18,7 @@
 #include "app/windows/shell_utilities.h"
 #include "app/windows/tooltips.h"
 #include "app/windows/window_classes.h"
-#include "document/command_shell_hooks.h"
+#include "document/command/command_shell_hooks.h"
 #include "gui/shell_link.h"
 #include "platform/profiles.h"
 #include "platform/qt/input.h"
@@ -28,7 +28,7 @@
 #include "platform/qt/window.h"
 #include "platform/qt/window_state.h"
 #include "platform/qt/update_area.h"
-#include "views/focus_keeping_controls.h"
+#include "views/window/focus_keeping_controls.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "app/app_state.h"
 #include "app/windows/main_frame.h"
 #include "app/windows/menu_bar.h"
-#include "document/input_event.h"
+#include "document/command/input_event.h"
 #include "gui/message_input_event.h"
 #include "platform/qt/dialog_manager.h"
 #include "platform/qt/messages.h"

@@ -7,9 +7,9 @@
 #include <new>
 
 #include "app/editor_application.h"
-#include "document/input_event.h"
-#include "views/view_shell_hooks.h"
-#include "views/view_window.h"
+#include "document/command/input_event.h"
+#include "views/window/view_shell_hooks.h"
+#include "views/window/view_window.h"
 
 uint32_t pack_key(int32_t key, bool meta, bool shift, bool control, bool command) {
   uint32_t packed = static_cast<uint32_t>(key) & packed_key::kCodeMask;

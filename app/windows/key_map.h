@@ -17,7 +17,7 @@
 
 #include "libnvlocal/fixed_array.h"
 #include "libnvlocal/script_obj.h"
-#include "views/key_map_set.h"
+#include "views/window/key_map_set.h"
 
 class InputEvent;
 

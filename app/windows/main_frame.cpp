@@ -1,14 +1,14 @@
 #include "app/windows/main_frame.h"
 
-#include "document/input_event.h"
+#include "document/command/input_event.h"
 #include "gui/message_input_event.h"
 #include "gui/shell_link.h"
 #include "platform/profiles.h"
 #include "platform/qt/messages.h"
 #include "platform/qt/window_geometry.h"
 #include "platform/qt/window_state.h"
-#include "views/doc_view.h"
-#include "views/view_window.h"
+#include "views/docwindow/doc_view.h"
+#include "views/window/view_window.h"
 
 namespace {
 

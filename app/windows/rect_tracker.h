@@ -15,7 +15,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "views/capture_tracker.h"
+#include "views/window/capture_tracker.h"
 
 class RectTracker : public CaptureTracker {
  public:

@@ -13,7 +13,7 @@
 #include "platform/qt/icons.h"
 #include "platform/qt/message_loop.h"
 #include "platform/qt/messages.h"
-#include "views/view_shell_hooks.h"
+#include "views/window/view_shell_hooks.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "platform/qt/painting.h"
 #include "platform/qt/window.h"
 #include "platform/qt/window_geometry.h"
-#include "views/document_frame.h"
+#include "views/docwindow/document_frame.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 // splitter there.
 #pragma once
 
-#include "views/capture_tracker.h"
+#include "views/window/capture_tracker.h"
 
 class DocumentFrame;
 

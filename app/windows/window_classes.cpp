@@ -13,8 +13,8 @@
 #include "platform/qt/system_values.h"
 #include "platform/qt/window_class.h"
 #include "app/windows/tooltips.h"
-#include "views/capture_tracker.h"
-#include "views/view_window.h"
+#include "views/window/capture_tracker.h"
+#include "views/window/view_window.h"
 
 namespace {
 

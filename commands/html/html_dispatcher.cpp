@@ -5,9 +5,9 @@
 #include "commands/html/html_paste_requests.h"
 #include "commands/html/html_selection_rows.h"
 #include "commands/html/html_window_hooks.h"
-#include "document/command_request.h"
+#include "document/command/command_request.h"
 #include "h/command_numbers.h"
-#include "views/html_view.h"
+#include "views/html/html_view.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 
 #include "commands/html/html_insert_element_command.h"
 #include "commands/html/html_surround_command.h"
-#include "document/command_request.h"
+#include "document/command/command_request.h"
 #include "h/command_numbers.h"
 #include "libnvlocal/rc_readers.h"
-#include "views/doc_view.h"
+#include "views/docwindow/doc_view.h"
 
 namespace {
 

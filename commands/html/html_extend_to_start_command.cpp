@@ -1,14 +1,14 @@
 #include "commands/html/html_extend_to_start_command.h"
 
 #include "commands/html/html_window_hooks.h"
-#include "document/doc_location.h"
-#include "document/doc_node.h"
-#include "document/rules_checked_view.h"
-#include "document/select_up_to_node.h"
+#include "document/tree/doc_location.h"
+#include "document/tree/doc_node.h"
+#include "document/editing/rules_checked_view.h"
+#include "document/tree/select_up_to_node.h"
 #include "libnvlocal/app_fail.h"
 #include "libnvlocal/catch_frame.h"
-#include "views/doc_view.h"
-#include "views/view_window.h"
+#include "views/docwindow/doc_view.h"
+#include "views/window/view_window.h"
 
 void HtmlExtendToStartCommand::doIt() {
   DocNode* body = html_body_element(window_);

@@ -7,8 +7,8 @@
 
 #include <cstdint>
 
-#include "document/edit_command.h"
-#include "document/rules_checked_view.h"
+#include "document/command/edit_command.h"
+#include "document/editing/rules_checked_view.h"
 
 class HtmlExtendToStartCommand : public EditCommand {
  public:

@@ -2,10 +2,10 @@
 
 #include <strings.h>
 
-#include "document/command_request.h"
-#include "document/document.h"
-#include "document/document_builder_attributes.h"
-#include "document/element_node.h"
+#include "document/command/command_request.h"
+#include "document/model/document.h"
+#include "document/build/document_builder_attributes.h"
+#include "document/tree/element_node.h"
 #include "libnvlocal/catch_frame.h"
 #include "libpsi/arg_cursor.h"
 #include "sgml/editable_rules.h"

@@ -1,9 +1,9 @@
 #include "commands/html/html_paste_requests.h"
 
 #include "commands/html/paste_clipboard_command.h"
-#include "document/command_request.h"
-#include "document/document.h"
-#include "views/doc_view.h"
+#include "document/command/command_request.h"
+#include "document/model/document.h"
+#include "views/docwindow/doc_view.h"
 
 bool is_html_paste_request(int number) {
   switch (number) {

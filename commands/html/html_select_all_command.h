@@ -3,8 +3,8 @@
 // It is neither marked done nor recorded in a macro.
 #pragma once
 
-#include "document/edit_command.h"
-#include "document/rules_checked_view.h"
+#include "document/command/edit_command.h"
+#include "document/editing/rules_checked_view.h"
 
 class HtmlSelectAllCommand : public EditCommand {
  public:

@@ -1,8 +1,8 @@
 #include "commands/html/html_select_element_command.h"
 
-#include "document/doc_location.h"
-#include "document/doc_node.h"
-#include "document/rules_checked_view.h"
+#include "document/tree/doc_location.h"
+#include "document/tree/doc_node.h"
+#include "document/editing/rules_checked_view.h"
 #include "libnvlocal/app_fail.h"
 #include "libnvlocal/catch_frame.h"
 

@@ -7,9 +7,9 @@
 #include "commands/html/html_window_hooks.h"
 #include "commands/html/toggle_tag_view_command.h"
 #include "commands/selection_rows.h"
-#include "document/command_request.h"
+#include "document/command/command_request.h"
 #include "h/command_numbers.h"
-#include "views/doc_view.h"
+#include "views/docwindow/doc_view.h"
 
 bool is_html_selection_request(int number) {
   switch (number) {

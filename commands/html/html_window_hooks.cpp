@@ -1,11 +1,11 @@
 #include "commands/html/html_window_hooks.h"
 
-#include "document/doc_node.h"
-#include "document/doc_root_node.h"
-#include "document/document.h"
-#include "document/rules_checked_view.h"
+#include "document/tree/doc_node.h"
+#include "document/tree/doc_root_node.h"
+#include "document/model/document.h"
+#include "document/editing/rules_checked_view.h"
 #include "sgml/editable_rules.h"
-#include "views/doc_view.h"
+#include "views/docwindow/doc_view.h"
 
 namespace {
 

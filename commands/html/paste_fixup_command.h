@@ -23,8 +23,8 @@
 
 #include <cstdint>
 
-#include "document/command_group.h"
-#include "document/doc_location.h"
+#include "document/command/command_group.h"
+#include "document/tree/doc_location.h"
 
 class CompiledRules;
 class DocView;

@@ -1,11 +1,11 @@
 #include "commands/html/pasted_content.h"
 
-#include "document/doc_location.h"
-#include "document/doc_node.h"
-#include "document/doc_root_node.h"
-#include "document/document.h"
-#include "document/element_node.h"
-#include "document/rules_checker.h"
+#include "document/tree/doc_location.h"
+#include "document/tree/doc_node.h"
+#include "document/tree/doc_root_node.h"
+#include "document/model/document.h"
+#include "document/tree/element_node.h"
+#include "document/rules/rules_checker.h"
 #include "sgml/editable_rules.h"
 
 namespace {

@@ -1,11 +1,11 @@
 #include "commands/html/toggle_tag_view_command.h"
 
 #include "commands/html/html_window_hooks.h"
-#include "document/command_request.h"
-#include "document/rules_checked_view.h"
+#include "document/command/command_request.h"
+#include "document/editing/rules_checked_view.h"
 #include "h/command_numbers.h"
 #include "libpsi/arg_cursor.h"
-#include "views/doc_view.h"
+#include "views/docwindow/doc_view.h"
 
 ToggleTagViewCommand::ToggleTagViewCommand(int16_t number, RulesCheckedView* window)
     : EditCommand(number, window), window_(window) {

@@ -13,7 +13,7 @@
 
 #include <cstdint>
 
-#include "document/edit_command.h"
+#include "document/command/edit_command.h"
 
 class RulesCheckedView;
 

@@ -26,11 +26,11 @@
 #include "app/windows/main_frame.h"
 #include "app_test_support.h"
 #include "commands/doc_view_dispatcher.h"
-#include "document/doc_location.h"
-#include "document/doc_node.h"
-#include "document/doc_root_node.h"
-#include "document/document.h"
-#include "document/text_node.h"
+#include "document/tree/doc_location.h"
+#include "document/tree/doc_node.h"
+#include "document/tree/doc_root_node.h"
+#include "document/model/document.h"
+#include "document/tree/text_node.h"
 #include "libnvlocal/rc_init.h"
 #include "libnvlocal/rc_save.h"
 #include "platform/qt/dialog_answers.h"
@@ -42,8 +42,8 @@
 #include "platform/qt/window_state.h"
 #include "qv_test_paths.h"
 #include "sgml/compiled_rules.h"
-#include "views/doc_view.h"
-#include "views/edit_canvas.h"
+#include "views/docwindow/doc_view.h"
+#include "views/docwindow/edit_canvas.h"
 
 namespace {
 

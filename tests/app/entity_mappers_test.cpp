@@ -10,8 +10,8 @@
 
 #include "app/headless/entity_mappers.h"
 #include "app/headless/export_settings_reader.h"
-#include "document/char_entities.h"
-#include "document/doc_writer_settings.h"
+#include "document/writer/char_entities.h"
+#include "document/writer/doc_writer_settings.h"
 #include "libnvlocal/rc_init.h"
 #include "libnvlocal/rc_save.h"
 

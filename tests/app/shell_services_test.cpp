@@ -8,9 +8,9 @@
 #include <string>
 
 #include "app/shell_services.h"
-#include "document/doc_root_node.h"
-#include "document/document.h"
-#include "tests/views/doc_view_test_support.h"
+#include "document/tree/doc_root_node.h"
+#include "document/model/document.h"
+#include "tests/views/docwindow/doc_view_test_support.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 
 #include "app/app_settings.h"
 #include "app_test_support.h"
-#include "document/command_context.h"
-#include "document/command_dispatch.h"
-#include "document/command_request.h"
+#include "document/command/command_context.h"
+#include "document/command/command_dispatch.h"
+#include "document/command/command_request.h"
 #include "gui/list_item.h"
 #include "libnvlocal/rc_init.h"
 #include "libnvlocal/rc_lookup.h"

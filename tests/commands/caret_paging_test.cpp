@@ -7,16 +7,16 @@
 #include <string>
 
 #include "commands/selection_rows.h"
-#include "document/command_dispatch.h"
-#include "document/command_request.h"
-#include "document/counted_string.h"
-#include "document/doc_location.h"
-#include "document/doc_root_node.h"
-#include "document/document.h"
-#include "document/edit_command.h"
-#include "views/canvas_hooks.h"
+#include "document/command/command_dispatch.h"
+#include "document/command/command_request.h"
+#include "document/tree/counted_string.h"
+#include "document/tree/doc_location.h"
+#include "document/tree/doc_root_node.h"
+#include "document/model/document.h"
+#include "document/command/edit_command.h"
+#include "views/window/canvas_hooks.h"
 #include "tests/commands/editing_fixture.h"
-#include "views/doc_view.h"
+#include "views/docwindow/doc_view.h"
 
 namespace {
 

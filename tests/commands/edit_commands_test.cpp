@@ -10,14 +10,14 @@
 #include "commands/paste_command.h"
 #include "commands/replace_text_command.h"
 #include "commands/surround_with_marked_section_command.h"
-#include "document/command_dispatch.h"
-#include "document/command_shell_hooks.h"
-#include "document/doc_location.h"
-#include "document/document.h"
-#include "document/element_node.h"
+#include "document/command/command_dispatch.h"
+#include "document/command/command_shell_hooks.h"
+#include "document/tree/doc_location.h"
+#include "document/model/document.h"
+#include "document/tree/element_node.h"
 #include "h/command_numbers.h"
 #include "tests/commands/editing_fixture.h"
-#include "tests/document/script_request.h"
+#include "tests/document/command/script_request.h"
 
 namespace {
 

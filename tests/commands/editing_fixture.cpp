@@ -4,18 +4,18 @@
 #include <cstdlib>
 #include <random>
 
-#include "document/command_dispatch.h"
-#include "document/command_shell_hooks.h"
-#include "document/doc_location.h"
-#include "document/doc_root_node.h"
-#include "document/document.h"
-#include "document/edit_command.h"
-#include "document/html_loader.h"
-#include "document/html_loader_unknown_markup.h"
-#include "document/node_tree_stream.h"
-#include "document/tree_check.h"
+#include "document/command/command_dispatch.h"
+#include "document/command/command_shell_hooks.h"
+#include "document/tree/doc_location.h"
+#include "document/tree/doc_root_node.h"
+#include "document/model/document.h"
+#include "document/command/edit_command.h"
+#include "document/build/html_loader.h"
+#include "document/build/html_loader_unknown_markup.h"
+#include "document/tree/node_tree_stream.h"
+#include "document/tree/tree_check.h"
 #include "libnvlocal/file_stream.h"
-#include "tests/document/script_request.h"
+#include "tests/document/command/script_request.h"
 
 namespace edittest {
 

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "document/command_request.h"
-#include "document/rules_checked_view.h"
-#include "tests/document/document_builder_fixture_test.h"
+#include "document/command/command_request.h"
+#include "document/editing/rules_checked_view.h"
+#include "tests/document/build/document_builder_fixture_test.h"
 
 class EditCommand;
 

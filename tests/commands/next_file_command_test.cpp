@@ -8,9 +8,9 @@
 
 #include "commands/application_hooks.h"
 #include "commands/selection_rows.h"
-#include "document/command_dispatch.h"
-#include "document/command_request.h"
-#include "document/document.h"
+#include "document/command/command_dispatch.h"
+#include "document/command/command_request.h"
+#include "document/model/document.h"
 #include "h/command_numbers.h"
 #include "tests/commands/editing_fixture.h"
 

@@ -8,12 +8,12 @@
 #include <memory>
 #include <string>
 
-#include "document/doc_location.h"
-#include "document/doc_node.h"
-#include "document/doc_root_node.h"
-#include "document/document.h"
-#include "document/document_builder.h"
-#include "document/element_node.h"
+#include "document/tree/doc_location.h"
+#include "document/tree/doc_node.h"
+#include "document/tree/doc_root_node.h"
+#include "document/model/document.h"
+#include "document/build/document_builder.h"
+#include "document/tree/element_node.h"
 #include "h/command_names.h"
 #include "sgml/editable_rules.h"
 #include "tests/commands/editing_fixture.h"

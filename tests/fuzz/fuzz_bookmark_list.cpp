@@ -6,11 +6,11 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "document/doc_location.h"
+#include "document/tree/doc_location.h"
 #include "libnvlocal/catch_frame.h"
 #include "libnvlocal/file_stream.h"
 #include "tests/fuzz/location_tree_host.h"
-#include "views/bookmark_list.h"
+#include "views/docwindow/bookmark_list.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::FILE* file = fuzz_host::bytesAsFile(data, size);

@@ -13,11 +13,11 @@
 
 #include "app/pasted_text_parsing.h"
 #include "commands/clipboard_store.h"
-#include "document/doc_root_node.h"
-#include "document/document.h"
-#include "document/document_builder_target.h"
-#include "document/html_loader.h"
-#include "document/tree_check.h"
+#include "document/tree/doc_root_node.h"
+#include "document/model/document.h"
+#include "document/build/document_builder_target.h"
+#include "document/build/html_loader.h"
+#include "document/tree/tree_check.h"
 #include "libnvlocal/catch_frame.h"
 #include "tests/fuzz/product_rules_host.h"
 

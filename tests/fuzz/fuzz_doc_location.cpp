@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "document/doc_location.h"
+#include "document/tree/doc_location.h"
 #include "libnvlocal/catch_frame.h"
 #include "libnvlocal/file_stream.h"
 #include "tests/fuzz/location_tree_host.h"

@@ -13,20 +13,20 @@
 #include <memory>
 #include <string>
 
-#include "document/doc_location.h"
-#include "document/doc_node.h"
-#include "document/doc_root_node.h"
-#include "document/document.h"
-#include "document/document_builder_target.h"
-#include "document/html_loader.h"
-#include "document/html_loader_unknown_markup.h"
-#include "document/marked_section_node.h"
+#include "document/tree/doc_location.h"
+#include "document/tree/doc_node.h"
+#include "document/tree/doc_root_node.h"
+#include "document/model/document.h"
+#include "document/build/document_builder_target.h"
+#include "document/build/html_loader.h"
+#include "document/build/html_loader_unknown_markup.h"
+#include "document/tree/marked_section_node.h"
 #include "libnvlocal/catch_frame.h"
 #include "libnvlocal/memory_stream.h"
 #include "sgml/compiled_rules.h"
 #include "sgml/editable_rules.h"
 #include "tests/fuzz/product_rules_host.h"
-#include "views/doc_view.h"
+#include "views/docwindow/doc_view.h"
 
 namespace {
 

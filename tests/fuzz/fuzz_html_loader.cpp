@@ -15,11 +15,11 @@
 #include <string>
 #include <vector>
 
-#include "document/document_builder_target.h"
-#include "document/html_loader.h"
-#include "document/html_loader_regions.h"
-#include "document/html_loader_unknown_markup.h"
-#include "document/tree_check.h"
+#include "document/build/document_builder_target.h"
+#include "document/build/html_loader.h"
+#include "document/build/html_loader_regions.h"
+#include "document/build/html_loader_unknown_markup.h"
+#include "document/tree/tree_check.h"
 #include "libnvlocal/app_services.h"
 #include "libnvlocal/catch_frame.h"
 #include "libnvlocal/memory_stream.h"

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "views/markup_token_tree.h"
+#include "views/source/markup_token_tree.h"
 
 namespace {
 

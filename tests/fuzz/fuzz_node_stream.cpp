@@ -8,9 +8,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "document/doc_node.h"
-#include "document/node_codec.h"
-#include "document/tree_check.h"
+#include "document/tree/doc_node.h"
+#include "document/tree/node_codec.h"
+#include "document/tree/tree_check.h"
 #include "libnvlocal/catch_frame.h"
 #include "libnvlocal/file_stream.h"
 #include "libpsi/glob.h"

@@ -16,17 +16,17 @@
 
 #include "app/app_state.h"
 #include "app/open_command.h"
-#include "document/command_request.h"
-#include "document/doc_root_node.h"
-#include "document/document.h"
-#include "document/tree_check.h"
+#include "document/command/command_request.h"
+#include "document/tree/doc_root_node.h"
+#include "document/model/document.h"
+#include "document/tree/tree_check.h"
 #include "libnvlocal/app_fail.h"
 #include "libnvlocal/catch_frame.h"
 #include "libnvlocal/file_stream.h"
 #include "libnvlocal/rc_save.h"
 #include "libpsi/init.h"
 #include "product_rules_host.h"
-#include "views/doc_view.h"
+#include "views/docwindow/doc_view.h"
 
 namespace {
 

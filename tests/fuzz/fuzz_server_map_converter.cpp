@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "views/server_map_converter.h"
+#include "views/html/server_map_converter.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   char* markup = convert_server_map_text(reinterpret_cast<const char*>(data), size, 2);

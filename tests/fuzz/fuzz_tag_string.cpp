@@ -17,13 +17,13 @@
 #include <string>
 #include <vector>
 
-#include "document/doc_node.h"
-#include "document/doc_root_node.h"
-#include "document/document.h"
-#include "document/document_builder_target.h"
-#include "document/html_loader.h"
-#include "document/html_loader_unknown_markup.h"
-#include "document/tag_string_parser.h"
+#include "document/tree/doc_node.h"
+#include "document/tree/doc_root_node.h"
+#include "document/model/document.h"
+#include "document/build/document_builder_target.h"
+#include "document/build/html_loader.h"
+#include "document/build/html_loader_unknown_markup.h"
+#include "document/editing/tag_string_parser.h"
 #include "libnvlocal/app_services.h"
 #include "libnvlocal/catch_frame.h"
 #include "libnvlocal/memory_stream.h"

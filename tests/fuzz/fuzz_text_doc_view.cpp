@@ -6,12 +6,12 @@
 #include <cstdlib>
 #include <string>
 
-#include "document/counted_string.h"
-#include "document/doc_root_node.h"
-#include "document/document.h"
+#include "document/tree/counted_string.h"
+#include "document/tree/doc_root_node.h"
+#include "document/model/document.h"
 #include "libnvlocal/memory_stream.h"
 #include "quiet_configuration.h"
-#include "views/text_doc_view.h"
+#include "views/docwindow/text_doc_view.h"
 
 namespace {
 

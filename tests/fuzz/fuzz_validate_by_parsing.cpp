@@ -13,12 +13,12 @@
 #include <string>
 #include <utility>
 
-#include "document/doc_root_node.h"
-#include "document/doc_writer.h"
-#include "document/document.h"
-#include "document/document_builder_target.h"
-#include "document/html_loader.h"
-#include "document/validate_by_parsing.h"
+#include "document/tree/doc_root_node.h"
+#include "document/writer/doc_writer.h"
+#include "document/model/document.h"
+#include "document/build/document_builder_target.h"
+#include "document/build/html_loader.h"
+#include "document/editing/validate_by_parsing.h"
 #include "libnvlocal/catch_frame.h"
 #include "tests/fuzz/product_rules_host.h"
 

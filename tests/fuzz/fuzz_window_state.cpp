@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "views/window_state_record.h"
+#include "views/docwindow/window_state_record.h"
 #include "libnvlocal/app_fail.h"
 #include "libnvlocal/catch_frame.h"
 #include "libnvlocal/file_stream.h"

@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "document/counted_string.h"
-#include "document/doc_root_node.h"
-#include "document/element_node.h"
+#include "document/tree/counted_string.h"
+#include "document/tree/doc_root_node.h"
+#include "document/tree/element_node.h"
 
 namespace fuzz_host {
 

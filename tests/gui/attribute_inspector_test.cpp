@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "document/element_node.h"
+#include "document/tree/element_node.h"
 #include "gui/toolkit_builder.h"
 #include "platform/qt/combo_box_control.h"
 #include "platform/qt/dialog_manager.h"

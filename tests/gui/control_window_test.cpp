@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "document/command_context.h"
-#include "document/command_dispatch.h"
-#include "document/command_request.h"
-#include "document/input_event.h"
+#include "document/command/command_context.h"
+#include "document/command/command_dispatch.h"
+#include "document/command/command_request.h"
+#include "document/command/input_event.h"
 #include "gui/run_command.h"
 #include "gui/shell_link.h"
 #include "libnvlocal/app_fail.h"

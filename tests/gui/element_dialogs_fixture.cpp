@@ -2,11 +2,11 @@
 
 #include <cstring>
 
-#include "document/attribute_record.h"
-#include "document/doc_root_node.h"
-#include "document/html_loader.h"
-#include "document/html_loader_unknown_markup.h"
-#include "document/rules_check_state.h"
+#include "document/command/attribute_record.h"
+#include "document/tree/doc_root_node.h"
+#include "document/build/html_loader.h"
+#include "document/build/html_loader_unknown_markup.h"
+#include "document/rules/rules_check_state.h"
 #include "gui/shell_link.h"
 #include "libnvlocal/rc_init.h"
 #include "libnvlocal/rc_save.h"

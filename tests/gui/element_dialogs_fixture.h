@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/document/document_builder_fixture_test.h"
-#include "document/document.h"
+#include "tests/document/build/document_builder_fixture_test.h"
+#include "document/model/document.h"
 #include "gui/document_window_link.h"
 #include "tests/gui/recording_dispatcher.h"
 

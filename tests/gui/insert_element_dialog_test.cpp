@@ -21,7 +21,7 @@
 #include "platform/qt/test_support.h"
 #include "platform/qt/window_state.h"
 #include "sgml/compiled_rules.h"
-#include "tests/document/rules_checker_test_support.h"
+#include "tests/document/rules/rules_checker_test_support.h"
 
 namespace {
 

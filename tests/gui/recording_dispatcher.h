@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "document/command_context.h"
-#include "document/command_dispatch.h"
-#include "document/command_request.h"
+#include "document/command/command_context.h"
+#include "document/command/command_dispatch.h"
+#include "document/command/command_request.h"
 #include "gui/shell_link.h"
 #include "libnvlocal/app_fail.h"
 #include "libnvlocal/app_services.h"

@@ -1,7 +1,7 @@
 #include "tests/gui/small_dialogs_fixture.h"
 
-#include "document/document_builder.h"
-#include "document/document_builder_target.h"
+#include "document/build/document_builder.h"
+#include "document/build/document_builder_target.h"
 #include "platform/qt/combo_box_control.h"
 #include "platform/qt/message_loop.h"
 #include "platform/qt/messages.h"

@@ -7,9 +7,9 @@
 #include <optional>
 #include <string>
 
-#include "document/document.h"
-#include "document/document_object.h"
-#include "tests/document/document_builder_fixture_test.h"
+#include "document/model/document.h"
+#include "document/editing/document_object.h"
+#include "tests/document/build/document_builder_fixture_test.h"
 #include "gui/shell_link.h"
 #include "tests/gui/gui_fixture.h"
 #include "tests/gui/recording_dispatcher.h"

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "document/dialog_choices.h"
-#include "document/doc_root_node.h"
-#include "document/marked_section_node.h"
+#include "document/command/dialog_choices.h"
+#include "document/tree/doc_root_node.h"
+#include "document/tree/marked_section_node.h"
 #include "gui/about_dialog.h"
 #include "gui/character_reference_dialog.h"
 #include "gui/dialog_registry.h"

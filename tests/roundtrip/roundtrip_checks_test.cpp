@@ -20,9 +20,9 @@
 #include <string>
 #include <vector>
 
-#include "document/html_loader.h"
-#include "document/html_loader_unknown_markup.h"
-#include "tests/document/document_builder_fixture_test.h"
+#include "document/build/html_loader.h"
+#include "document/build/html_loader_unknown_markup.h"
+#include "tests/document/build/document_builder_fixture_test.h"
 #include "qv_test_paths.h"
 
 using namespace builder_test;

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "document/node_tree_stream.h"
+#include "document/tree/node_tree_stream.h"
 #include "libnvlocal/catch_frame.h"
 #include "sgml/compiled_rules.h"
 #include "styles/block_format_value.h"

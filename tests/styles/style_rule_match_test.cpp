@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "document/document_builder_attributes.h"
-#include "document/element_node.h"
-#include "document/markup_nodes.h"
-#include "document/reference_nodes.h"
-#include "document/text_node.h"
+#include "document/build/document_builder_attributes.h"
+#include "document/tree/element_node.h"
+#include "document/tree/markup_nodes.h"
+#include "document/tree/reference_nodes.h"
+#include "document/tree/text_node.h"
 #include "sgml/compiled_rules.h"
 #include "styles/display_options.h"
 #include "styles_test_support.h"

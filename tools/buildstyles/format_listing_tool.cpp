@@ -5,10 +5,10 @@
 #include <string>
 
 #include "app/headless/tool_setup.h"
-#include "document/doc_root_node.h"
-#include "document/document_builder_target.h"
-#include "document/html_loader.h"
-#include "document/html_loader_unknown_markup.h"
+#include "document/tree/doc_root_node.h"
+#include "document/build/document_builder_target.h"
+#include "document/build/html_loader.h"
+#include "document/build/html_loader_unknown_markup.h"
 #include "libnvlocal/app_fail.h"
 #include "libnvlocal/app_services.h"
 #include "libnvlocal/catch_frame.h"

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "commands/clipboard_store.h"
-#include "document/command_state_list.h"
-#include "document/null_context.h"
-#include "views/doc_view.h"
+#include "document/command/command_state_list.h"
+#include "document/command/null_context.h"
+#include "views/docwindow/doc_view.h"
 
 class ColorMap;
 class DisplayOptions;

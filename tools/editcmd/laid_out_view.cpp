@@ -11,9 +11,9 @@
 #include "platform/qt/window_class.h"
 #include "platform/qt/window_geometry.h"
 #include "styles/font_cache.h"
-#include "views/doc_view.h"
-#include "views/edit_canvas.h"
-#include "views/view_frame.h"
+#include "views/docwindow/doc_view.h"
+#include "views/docwindow/edit_canvas.h"
+#include "views/window/view_frame.h"
 
 namespace {
 

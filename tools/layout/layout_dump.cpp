@@ -9,9 +9,9 @@
 #include <string>
 
 #include "app/headless/tool_setup.h"
-#include "document/counted_string.h"
-#include "document/doc_root_node.h"
-#include "document/document.h"
+#include "document/tree/counted_string.h"
+#include "document/tree/doc_root_node.h"
+#include "document/model/document.h"
 #include "libnvlocal/app_fail.h"
 #include "libnvlocal/app_services.h"
 #include "libnvlocal/catch_frame.h"
@@ -28,15 +28,15 @@
 #include "platform/qt/system_values.h"
 #include "platform/qt/window_class.h"
 #include "platform/qt/window_geometry.h"
-#include "views/doc_pane_window.h"
-#include "views/doc_view.h"
-#include "views/html_view.h"
-#include "views/layout_context.h"
-#include "views/source_layout_dump.h"
-#include "views/source_view.h"
-#include "views/structured_layout.h"
-#include "views/structured_layout_dump.h"
-#include "views/view_frame.h"
+#include "views/docwindow/doc_pane_window.h"
+#include "views/docwindow/doc_view.h"
+#include "views/html/html_view.h"
+#include "views/layout/layout_context.h"
+#include "views/source/source_layout_dump.h"
+#include "views/source/source_view.h"
+#include "views/layout/structured_layout.h"
+#include "views/layout/structured_layout_dump.h"
+#include "views/window/view_frame.h"
 
 namespace {
 

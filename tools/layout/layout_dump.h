@@ -10,7 +10,7 @@
 // configuration file `config`, which may be null, sets `extid_map`,
 // `rules_path` or `styles_path`), lays out the first `height` pixels at a
 // window `width` pixels wide and prints the laid-out window in the form of
-// dump_structured_layout (views/structured_layout_dump.h): its boxes, their
+// dump_structured_layout (views/layout/structured_layout_dump.h): its boxes, their
 // lines, and the cells of table boxes with their own boxes and lines.
 int print_page_layout(const char* path, const char* config, int32_t width, int32_t height);
 

@@ -15,13 +15,13 @@
 #include <string>
 #include <vector>
 
-#include "document/doc_root_node.h"
-#include "document/doc_writer.h"
-#include "document/doc_writer_html.h"
-#include "document/document_builder.h"
-#include "document/document_builder_target.h"
-#include "document/html_loader.h"
-#include "document/html_loader_unknown_markup.h"
+#include "document/tree/doc_root_node.h"
+#include "document/writer/doc_writer.h"
+#include "document/writer/doc_writer_html.h"
+#include "document/build/document_builder.h"
+#include "document/build/document_builder_target.h"
+#include "document/build/html_loader.h"
+#include "document/build/html_loader_unknown_markup.h"
 #include "libnvlocal/app_fail.h"
 #include "libnvlocal/app_services.h"
 #include "libnvlocal/catch_frame.h"

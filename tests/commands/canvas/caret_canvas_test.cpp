@@ -8,17 +8,17 @@
 #include <string>
 
 #include "commands/selection_rows.h"
-#include "document/command_request.h"
-#include "document/doc_location.h"
-#include "document/document_builder.h"
-#include "document/edit_command.h"
+#include "document/command/command_request.h"
+#include "document/tree/doc_location.h"
+#include "document/build/document_builder.h"
+#include "document/command/edit_command.h"
 #include "h/command_numbers.h"
 #include "platform/qt/message_loop.h"
-#include "tests/views/layout_test_support.h"
-#include "views/canvas_hooks.h"
-#include "views/doc_view.h"
-#include "views/edit_canvas.h"
-#include "views/layout_engine.h"
+#include "tests/views/layout/layout_test_support.h"
+#include "views/window/canvas_hooks.h"
+#include "views/docwindow/doc_view.h"
+#include "views/docwindow/edit_canvas.h"
+#include "views/layout/layout_engine.h"
 
 namespace {
 

@@ -1,5 +1,0 @@
-#include "document/dialog_choices.h"
-
-CharacterChoice::~CharacterChoice() = default;
-EntityChoice::~EntityChoice() = default;
-MarkedSectionChoice::~MarkedSectionChoice() = default;

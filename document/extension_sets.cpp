@@ -1,3 +1,0 @@
-#include "document/extension_sets.h"
-
-void ExtensionSets::load(const CompiledRules& /*rules*/) { loaded_ = true; }

@@ -1,0 +1,3 @@
+#include "document/model/extension_sets.h"
+
+void ExtensionSets::load(const CompiledRules& /*rules*/) { loaded_ = true; }

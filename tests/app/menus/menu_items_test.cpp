@@ -1,0 +1,439 @@
+// Every item of the program's menu bar (data/scripts/qvapp4.scm) reached
+// as a person reaches it: the program started in-process with its own
+// wiring on a copy of the sample page, the column of each item set up
+// through WM_INITMENU and WM_INITMENUPOPUP, the item chosen through
+// WM_COMMAND to the main frame.  An item is grayed, or opens its dialog
+// (found by its title, then cancelled), or runs its command with an effect
+// one can see (the frame's picture, the document list, the saved file,
+// the clipboard, the menu's own labels); none is live and silent.  The
+// table gives what each item does, in the order the items are tried; a
+// few items first put the page in the state they act on, as a person
+// would.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "app/app_state.h"
+#include "app/command_line.h"
+#include "app/editor_application.h"
+#include "app/menu_bar_spec.h"
+#include "app/menu_items.h"
+#include "app/shell_hooks.h"
+#include "app/windows/desktop_shell.h"
+#include "app/windows/main_frame.h"
+#include "application_starter.h"
+#include "document/tree/doc_node.h"
+#include "document/tree/doc_root_node.h"
+#include "document/model/document.h"
+#include "document/tree/text_node.h"
+#include "h/command_names.h"
+#include "sgml/editable_rules.h"
+#include "platform/qt/clipboard.h"
+#include "platform/qt/dialog_answers.h"
+#include "platform/qt/dialog_ids.h"
+#include "platform/qt/global_memory.h"
+#include "platform/qt/mdi.h"
+#include "platform/qt/menus.h"
+#include "platform/qt/message_loop.h"
+#include "platform/qt/messages.h"
+#include "platform/qt/test_support.h"
+#include "platform/qt/window.h"
+#include "platform/qt/window_geometry.h"
+#include "platform/qt/window_state.h"
+#include "qv_test_paths.h"
+#include "views/docwindow/doc_view.h"
+#include "views/docwindow/document_frame.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace win;
+
+struct Started {
+  EditorApplication* application = nullptr;
+  fs::path page;
+};
+
+Started& start() {
+  static Started s;
+  if (s.application) return s;
+  std::string nvdir = QV_BINARY_DIR;
+  std::ifstream sample(nvdir + "/samples/welcome.htm", std::ios::binary);
+  app_test::ApplicationSetup setup;
+  setup.name = "menus";
+  setup.settings = "rules_path = " + nvdir + "\nstyles_path = " + nvdir +
+                   "\ndefault_font_name = DejaVu Sans\ntag_font_name = DejaVu Sans\n"
+                   "open_market_template_offer =\n";
+  // Saving must not touch the build's sample: the page is a copy.
+  setup.files = {{"alerts.scm", app_test::kNotingAlertScript},
+                 {"page.htm", std::string(std::istreambuf_iterator<char>(sample), {})}};
+  setup.arguments = {"-s", "{folder}/alerts.scm", "{folder}/page.htm"};
+  setup.batch = false;
+  setup.beforeStart = install_desktop_shell;
+  app_test::StartedApplication& started = app_test::start_application(setup);
+  s.application = started.application;
+  s.page = started.folder / "page.htm";
+  set_batch_mode(false);
+  shell_hooks().prepareEventLoop();
+  set_window_pos(main_frame()->window(), HWND(), 0, 0, 900, 700, SWP_NOZORDER);
+  test::pump();
+  EXPECT_EQ(open_command_line_files(command_line_lists().files), 1);
+  test::pump();
+  return s;
+}
+
+std::vector<HWND> shown_windows() {
+  std::vector<HWND> all;
+  HWND main = main_frame()->window();
+  for (HWND w = get_window(main, GW_HWNDFIRST); w; w = get_window(w, GW_HWNDNEXT))
+    if (w != main && is_window_visible(w)) all.push_back(w);
+  return all;
+}
+
+std::string title_of(HWND w) {
+  char text[256] = {};
+  get_window_text(w, text, sizeof text);
+  return text;
+}
+
+std::string clipboard_text() {
+  std::string text;
+  if (!open_clipboard(main_frame()->window())) return text;
+  if (HGLOBAL data = get_clipboard_data(CF_TEXT))
+    if (const char* p = static_cast<const char*>(global_lock(data))) {
+      text = p;
+      global_unlock(data);
+    }
+  close_clipboard();
+  return text;
+}
+
+// What a person can see of the program.
+struct Seen {
+  std::vector<HWND> windows;
+  int documents = 0;
+  QImage picture;
+  std::string clipboard;
+  fs::file_time_type saved;
+  std::string labels;  // every item's text and check mark
+};
+
+Seen seen(Started& s) {
+  Seen now;
+  now.windows = shown_windows();
+  now.documents = s.application->documents().count();
+  now.picture = test::grab(main_frame()->window());
+  now.clipboard = clipboard_text();
+  now.saved = fs::last_write_time(s.page);
+  HMENU bar = get_menu(main_frame()->window());
+  const MenuBarSpec* spec = s.application->menuBarSpec();
+  for (int c = 0; c < spec->count(); ++c)
+    for (int e = 0; e < spec->column(c)->count(); ++e) {
+      int id = spec->column(c)->entry(e).command;
+      if (id > 0) now.labels += menu_item_text(bar, id) + (menu_is_checked(bar, id) ? "[x]|" : "|");
+    }
+  return now;
+}
+
+bool changed(const Seen& a, const Seen& b) {
+  return a.documents != b.documents || a.picture != b.picture || a.clipboard != b.clipboard || a.saved != b.saved ||
+         a.labels != b.labels;
+}
+
+// Closes every window that comes up while a command runs (a modal one
+// too: its loop runs Qt's timers), noting each title.
+class WindowCloser {
+ public:
+  explicit WindowCloser(std::vector<HWND> before) : before_(std::move(before)) {
+    QObject::connect(&timer_, &QTimer::timeout, [this] { closeNew(); });
+    timer_.start(50);
+  }
+  void closeNew() {
+    for (HWND w : shown_windows()) {
+      if (std::find(before_.begin(), before_.end(), w) != before_.end()) continue;
+      before_.push_back(w);
+      titles.push_back(title_of(w));
+      post_message(w, WM_CLOSE, 0, 0);
+    }
+  }
+  std::vector<std::string> titles;
+
+ private:
+  std::vector<HWND> before_;
+  QTimer timer_;
+};
+
+// The column holding the command, set up as when a person opens it.
+void open_column(HMENU bar, int command) {
+  HWND main = main_frame()->window();
+  for (int i = 0; i < get_menu_item_count(bar); ++i) {
+    HMENU popup = get_sub_menu(bar, i);
+    if (!popup || menu_position_of(popup, command) < 0) continue;
+    send_message(main, WM_INITMENU, static_cast<WPARAM>(bar.value), 0);
+    send_message(main, WM_INITMENUPOPUP, static_cast<WPARAM>(popup.value), make_lparam(i, 0));
+    return;
+  }
+}
+
+void choose(int16_t command) {
+  send_message(main_frame()->window(), WM_COMMAND, static_cast<WPARAM>(makelong(static_cast<WORD>(command), 0)), 0);
+  test::pump();
+}
+
+DocView* active_view() { return dynamic_cast<DocView*>(active_document()); }
+
+// The first node of the page holding a run of letters, and where it starts.
+bool find_word(DocNode* node, DocNode*& found, uint32_t& at) {
+  if (node->hasText()) {
+    const CountedString& text = static_cast<TextNode*>(node)->text();
+    uint32_t run = 0;
+    for (uint32_t i = 0; i < node->length(); ++i) {
+      char c = text.data()[i];
+      run = (c >= 'a' && c <= 'z') ? run + 1 : 0;
+      if (run == 6) {
+        found = node;
+        at = i - 5;
+        return true;
+      }
+    }
+  }
+  for (DocNode* c = node->firstChild(); c; c = c->next())
+    if (find_word(c, found, at)) return true;
+  return false;
+}
+
+DocNode* find_element(DocNode* node, int element) {
+  if (node->isElement() && node->elementId() == element) return node;
+  for (DocNode* c = node->firstChild(); c; c = c->next())
+    if (DocNode* found = find_element(c, element)) return found;
+  return nullptr;
+}
+
+// The active window's selection over the first letters of a word (none:
+// the caret before its third letter).
+void select_in_text(bool range) {
+  DocView* view = active_view();
+  ASSERT_NE(view, nullptr);
+  DocNode* node = nullptr;
+  uint32_t at = 0;
+  // In the body: the title takes no elements.
+  DocNode* body = find_element(view->document()->root(), view->document()->elementRules()->elementIndexByName("BODY"));
+  ASSERT_NE(body, nullptr);
+  ASSERT_TRUE(find_word(body, node, at));
+  view->beginUpdate();
+  if (range)
+    view->setSelectionAt(node, at, at + 4);
+  else
+    view->setSelectionAt(node, at + 2, at + 2);
+  view->redisplay();
+  view->endUpdate(true);
+  test::pump();
+}
+
+void caret_in_text(Started&) { select_in_text(false); }
+void word_selected(Started&) { select_in_text(true); }
+// A second window beside the page, both in the main frame.
+void two_windows(Started& s) {
+  if (s.application->documents().count() < 2) choose(cmd::kNew);
+}
+// Both windows minimized, then the first restored: its icon's slot is
+// left as a gap among the icons.
+void icon_gap(Started& s) {
+  two_windows(s);
+  std::vector<HWND> frames;
+  for (uint16_t i = 0; i < 2; ++i) {
+    auto* view = dynamic_cast<DocView*>(s.application->documents().at(i));
+    ASSERT_TRUE(view && view->frame());
+    frames.push_back(view->frame()->handle());
+  }
+  for (HWND frame : frames) show_window(frame, SW_MINIMIZE);
+  test::pump();
+  show_window(frames[0], SW_RESTORE);
+  test::pump();
+}
+
+// Text another program left on the clipboard.
+void text_on_clipboard(Started& s) {
+  caret_in_text(s);
+  const char text[] = "pasted";
+  HGLOBAL block = global_alloc(0, sizeof text);
+  std::memcpy(global_lock(block), text, sizeof text);
+  global_unlock(block);
+  ASSERT_TRUE(open_clipboard(main_frame()->window()));
+  empty_clipboard();
+  set_clipboard_data(CF_TEXT, block);
+  close_clipboard();
+}
+
+enum class Does {
+  Gray,    // grayed: its command comes with a later part of the program
+  Window,  // opens a window of the title
+  Asks,    // runs a chooser or a message box of the title
+  Shows,   // its effect is seen
+};
+
+struct Item {
+  const char* command;
+  Does does;
+  const char* title = nullptr;
+  void (*prepare)(Started&) = nullptr;
+};
+
+// In the order they are tried.
+const Item kItems[] = {
+    {"open", Does::Asks, "Open"},
+    {"import", Does::Asks, "Open"},  // the Open chooser, choosing for import
+    {"save-as", Does::Asks, "Save As"},
+    {"export", Does::Asks, "Export"},
+    {"print", Does::Gray},
+    {"print-setup", Does::Gray},
+    {"save", Does::Gray},  // nothing changed yet
+    {"undo", Does::Gray},  // nothing done yet
+    {"redo", Does::Gray},
+    {"cut", Does::Gray},    // an empty selection
+    {"copy", Does::Gray},
+    {"paste", Does::Gray},  // an empty clipboard
+    {"clear", Does::Shows, nullptr, caret_in_text},
+    {"undo", Does::Shows},
+    {"redo", Does::Shows},
+    {"copy", Does::Shows, nullptr, word_selected},
+    {"cut", Does::Shows, nullptr, word_selected},
+    {"paste", Does::Shows, nullptr, text_on_clipboard},
+    {"save", Does::Shows},
+    {"select-all", Does::Shows},
+    {"select-element", Does::Shows, nullptr, caret_in_text},
+    {"find-and-replace", Does::Gray},
+    {"find-next", Does::Gray},
+    {"show-wysiwyg-view", Does::Shows},
+    {"show-tag-view", Does::Shows},
+    {"show-html-source-view", Does::Gray},
+    {"show-browser-view", Does::Gray},
+    {"show-invisibles", Does::Shows},
+    {"show-context-window", Does::Gray},
+    {"show-structure-window", Does::Gray},
+    {"toolbars", Does::Window, "Toolbars"},
+    {"insert-element", Does::Window, "Insert Element", caret_in_text},
+    {"insert-image", Does::Gray},
+    {"insert-table", Does::Gray},
+    {"insert-horizontal-rule", Does::Gray},
+    {"insert-break", Does::Gray},
+    {"insert-entity", Does::Window, "Insert Entity", caret_in_text},
+    {"insert-comment", Does::Shows, nullptr, caret_in_text},
+    {"insert-bold", Does::Gray},
+    {"insert-italic", Does::Gray},
+    {"insert-underline", Does::Gray},
+    {"set-left-align", Does::Gray},
+    {"set-center-align", Does::Gray},
+    {"set-right-align", Does::Gray},
+    {"character-properties", Does::Gray},
+    {"check-spelling", Does::Gray},
+    {"validate", Does::Asks, "Quorvel PRO"},
+    {"edit-attributes", Does::Window, "Element Attributes", caret_in_text},
+    {"record-macro", Does::Shows},  // starts recording
+    {"record-macro", Does::Shows},  // and stops it
+    {"run-macro", Does::Gray},  // no macros
+    {"preferences", Does::Gray},
+    {"next-file", Does::Gray},  // one window
+    {"new", Does::Shows},
+    {"close-file", Does::Shows},
+    {"mdi-cascade", Does::Shows, nullptr, two_windows},
+    {"mdi-tile", Does::Shows, nullptr, two_windows},
+    {"mdi-tile-vertically", Does::Shows, nullptr, two_windows},
+    {"mdi-next", Does::Shows, nullptr, two_windows},
+    {"mdi-previous", Does::Shows, nullptr, two_windows},
+    {"next-file", Does::Shows, nullptr, two_windows},
+    {"mdi-arrange-icons", Does::Shows, nullptr, icon_gap},
+    {"help", Does::Gray},
+    {"help-search", Does::Gray},
+    {"about", Does::Window, "About Quorvel PRO"},
+};
+
+const char* does_text(Does does) {
+  switch (does) {
+    case Does::Gray: return "grayed";
+    case Does::Window: return "a window";
+    case Does::Asks: return "a chooser or box";
+    case Does::Shows: return "a seen effect";
+  }
+  return "";
+}
+
+TEST(MenuItems, EveryItemOpensItsDialogShowsItsEffectOrIsGrayed) {
+  Started& s = start();
+  const MenuBarSpec* spec = s.application->menuBarSpec();
+  ASSERT_NE(spec, nullptr);
+  HMENU bar = get_menu(main_frame()->window());
+
+  // The table covers the script's menu bar (exit is tried last).
+  for (int c = 0; c < spec->count(); ++c)
+    for (int e = 0; e < spec->column(c)->count(); ++e) {
+      int16_t id = spec->column(c)->entry(e).command;
+      if (id <= 0 || id == cmd::kExit) continue;
+      bool listed = std::any_of(std::begin(kItems), std::end(kItems),
+                                [id](const Item& item) { return command_number(item.command) == id; });
+      EXPECT_TRUE(listed) << command_name(id) << " is not in the table";
+    }
+
+  for (const Item& item : kItems) {
+    SCOPED_TRACE(item.command);
+    int16_t id = static_cast<int16_t>(command_number(item.command));
+    ASSERT_GT(id, 0);
+    if (item.prepare) item.prepare(s);
+    open_column(bar, id);
+    ASSERT_TRUE(menu_has_item(bar, id));
+    bool gray = menu_is_grayed(bar, id);
+    if (item.does == Does::Gray || gray) {
+      EXPECT_EQ(gray, item.does == Does::Gray) << "expected " << does_text(item.does);
+      continue;
+    }
+    Seen before = seen(s);
+    test::clear_dialog_answers();
+    for (int i = 0; i < 4; ++i) test::answer_file_chooser(std::nullopt);
+    for (int i = 0; i < 4; ++i) test::answer_message_box(IDCANCEL);
+    std::vector<std::string> windows;
+    {
+      WindowCloser closer(before.windows);
+      choose(id);
+      closer.closeNew();
+      test::pump();
+      windows = closer.titles;
+    }
+    std::vector<std::string> asked;
+    for (const test::Request& r : test::requests()) asked.push_back(r.title);
+    test::clear_dialog_answers();
+    Seen after = seen(s);
+    switch (item.does) {
+      case Does::Window:
+        EXPECT_NE(std::find(windows.begin(), windows.end(), item.title), windows.end()) << "no " << item.title;
+        break;
+      case Does::Asks:
+        EXPECT_NE(std::find(asked.begin(), asked.end(), item.title), asked.end()) << "no " << item.title;
+        break;
+      case Does::Shows:
+        EXPECT_TRUE(changed(before, after) || !windows.empty() || !asked.empty()) << "live and silent";
+        break;
+      case Does::Gray: break;
+    }
+  }
+
+  // Exit ends the program: its main window goes (the changed pages are
+  // not saved).
+  open_column(bar, cmd::kExit);
+  ASSERT_FALSE(menu_is_grayed(bar, cmd::kExit));
+  HWND main = main_frame()->window();
+  for (int i = 0; i < 8; ++i) test::answer_message_box(IDNO);
+  choose(cmd::kExit);
+  EXPECT_FALSE(is_window(main));
+  test::clear_dialog_answers();
+}
+
+}  // namespace

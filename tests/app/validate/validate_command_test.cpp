@@ -1,0 +1,189 @@
+// The validate command through the document windows' dispatcher, in the
+// product's application object with script procedures answering every
+// alert: the completion texts, the quiet flag, the validated mark and the
+// selection an error leaves.
+#include "app/save/validate_command.h"
+#include "app/save/validation_dialogs.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/alerts.h"
+#include "app/app_settings.h"
+#include "app/app_state.h"
+#include "app/command_line.h"
+#include "app/editor_application.h"
+#include "app/import_command.h"
+#include "commands/doc_view_dispatcher.h"
+#include "document/command/command_dispatch.h"
+#include "document/command/command_request.h"
+#include "document/tree/doc_node.h"
+#include "document/tree/doc_root_node.h"
+#include "document/model/document.h"
+#include "document/model/extension_sets.h"
+#include "document/rules/rules_checker.h"
+#include "h/command_numbers.h"
+#include "libnvlocal/app_services.h"
+#include "libnvlocal/catch_frame.h"
+#include "libnvlocal/rc_init.h"
+#include "libpsi/cons.h"
+#include "libpsi/util.h"
+#include "application_starter.h"
+#include "qv_test_paths.h"
+#include "sgml/editable_rules.h"
+#include "views/docwindow/doc_view.h"
+#include "views/html/html_view.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+void write_file(const fs::path& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary);
+  out << text;
+}
+
+app_test::StartedApplication& started() {
+  if (app_test::StartedApplication* s = app_test::started_application()) return *s;
+  std::string bin = std::string(QV_BINARY_DIR) + "/bin";
+  app_test::ApplicationSetup setup;
+  setup.name = "validate_test";
+  setup.files = {{"alerts.scm", app_test::kNotingAlertScript}};
+  setup.extidMap = bin + "/extid.map";
+  setup.settings = "rules_path = " + bin + "\nstyles_path = " + bin +
+                   "\ndefault_font_name = DejaVu Sans\nopen_market_template_offer =\n";
+  setup.arguments = {"-s", "{folder}/alerts.scm"};
+  setup.batch = false;
+  return app_test::start_application(setup);
+}
+
+EditorApplication& application() { return *started().application; }
+
+std::string script_string(const char* name) {
+  Cell* value = symbol_value(lookup_symbol(name));
+  return is_string_like(value) ? std::string(string_bytes(value), static_cast<size_t>(string_length(value))) : "";
+}
+
+constexpr const char* kDoctype = "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">\n";
+
+class ValidateCommandTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    app_ = &application();
+    ASSERT_NE(psi_load((started().folder / "alerts.scm").c_str(), false), BAD);
+    app_settings().rules_checking_always_off = false;
+  }
+  void TearDown() override {
+    app_->closeEverything();
+    for (const fs::path& file : files_) fs::remove(file);
+  }
+
+  // A page with the body given, read into an HTML window.
+  DocView* open(const char* name, const std::string& body) {
+    fs::path path = started().folder / name;
+    write_file(path, std::string(kDoctype) + "<HTML><HEAD><TITLE>T</TITLE></HEAD><BODY>" + body + "</BODY></HTML>\n");
+    files_.push_back(path);
+    CommandRequest request(cmd::kImport);
+    request.setStringArg(path.c_str());
+    dispatch_command(CommandContext::chainHead(), request);
+    auto* view = dynamic_cast<DocView*>(app_->findDocumentByPath(path.c_str()));
+    EXPECT_NE(view, nullptr);
+    clearAlerts();
+    return view;
+  }
+  static void clearAlerts() { psi_load((started().folder / "alerts.scm").c_str(), false); }
+  static std::string alertsText() { return script_string("*alerts*"); }
+  // Dispatches validate to the window; a quiet request carries #t.
+  static bool validate(DocView* view, bool quiet = false) {
+    CommandRequest request(cmd::kValidate);
+    if (quiet) request.setBoolArg(true);
+    return dispatch_command(view, request);
+  }
+  static DocNode* find(DocView* view, const char* name) {
+    Document* document = view->document();
+    int wanted = document->elementRules()->elementIndexByName(name);
+    for (DocNode* n = document->root(); n;) {
+      if (n->elementId() == wanted && n->nodeKind() != NodeKind::Root && n->nodeKind() != NodeKind::CharRef &&
+          n->nodeKind() != NodeKind::EntityRef && n->nodeKind() != NodeKind::Comment)
+        return n;
+      if (n->firstChild()) {
+        n = n->firstChild();
+        continue;
+      }
+      while (n && !n->next()) n = n->parent();
+      if (n) n = n->next();
+    }
+    return nullptr;
+  }
+
+  EditorApplication* app_ = nullptr;
+  std::vector<fs::path> files_;
+};
+
+TEST_F(ValidateCommandTest, CompletionTextsForDocumentAndSelection) {
+  DocView* view = open("valid.htm", "<P>One <B>two</B> three</P>");
+  ASSERT_NE(view, nullptr);
+  view->document()->setValidated(false);
+
+  EXPECT_TRUE(validate(view));
+  EXPECT_EQ(alertsText(), "info:Validation is complete.|The file has been successfully validated.|");
+  EXPECT_TRUE(view->document()->validated());
+
+  // The next edit takes the mark away.
+  DocNode* paragraph = find(view, "P");
+  view->insertCharAt('x', paragraph, 0);
+  EXPECT_FALSE(view->document()->validated());
+
+  clearAlerts();
+  view->setSelectionAt(paragraph, 1, 5);
+  EXPECT_TRUE(validate(view));
+  EXPECT_EQ(alertsText(), "info:Validation is complete.|The selection has been successfully validated.|");
+  EXPECT_FALSE(view->document()->validated());  // only a whole validation marks it
+
+  clearAlerts();
+  view->setSelectionAt(paragraph, 0, 0);
+  EXPECT_TRUE(validate(view, true));
+  EXPECT_EQ(alertsText(), "");
+  EXPECT_TRUE(view->document()->validated());
+}
+
+// With rules checking off for good, the parse finds the error: the parser
+// reports it, the caret goes there and no completion text follows.
+TEST_F(ValidateCommandTest, AnErrorSelectsItsPlace) {
+  app_settings().rules_checking_always_off = true;
+  DocView* view = open("list.htm", "<UL><LI>a</LI><LI>b</LI></UL>");
+  ASSERT_NE(view, nullptr);
+  DocNode* list = find(view, "UL");
+  ASSERT_NE(list, nullptr);
+  view->insertCharAt('x', list, 1);  // text between the items
+  clearAlerts();
+  EXPECT_FALSE(validate(view));
+  EXPECT_EQ(alertsText().find("info:"), std::string::npos) << alertsText();
+  EXPECT_NE(alertsText().find("Text not allowed here."), std::string::npos) << alertsText();
+  EXPECT_EQ(view->selection().node(), list);
+  EXPECT_EQ(view->selection().start(), 1u);
+  EXPECT_TRUE(view->selection().isCaret());
+  EXPECT_FALSE(view->document()->validated());
+}
+
+// Until rules declare extension sets no validation shows these dialogs;
+// they are made here with an empty set list.
+TEST_F(ValidateCommandTest, ExtensionDialogsAreMadeWithTheirTexts) {
+  ExtensionSets sets;
+  ValidationNoticeDialog notice(win::HWND{}, false, sets);
+  EXPECT_STREQ(notice.getItemText(21), "The selection has successfully validated but uses extensions to");
+  EXPECT_STREQ(notice.getItemText(24), "have been detected, and which browsers may not support them.");
+  EXPECT_NE(notice.findItem(ValidationNoticeDialog::kMoreId), nullptr);
+  EXPECT_TRUE(notice.buildTemplate());
+
+  HtmlExtensionsDialog used(win::HWND{}, "HTML Extensions Used", true, sets, false);
+  EXPECT_STREQ(used.getItemLabel(HtmlExtensionsDialog::kDefinedId), "Extensions defined by:");
+  EXPECT_EQ(used.findItem(HtmlExtensionsDialog::kUnsupportedId), nullptr);  // every set used is supported
+  EXPECT_TRUE(used.buildTemplate());
+}
+
+}  // namespace

@@ -1,6 +1,0 @@
-// DocView: the main view the window makes for its frame.
-#include "views/doc_view.h"
-
-#include "views/edit_canvas.h"
-
-DocPaneWindow* DocView::createMainView(ViewFrame* frame) { return new EditCanvas(frame, this); }

@@ -1,0 +1,144 @@
+// DocView: the window operations whose bodies the shell gives
+// (doc_view_shell_hooks.h), and what a window without a shell does.
+#include "views/docwindow/doc_view.h"
+
+#include "document/command/command_shell_hooks.h"
+#include "document/model/document.h"
+#include "document/rules/rules_checker.h"
+#include "views/docwindow/doc_view_shell_hooks.h"
+#include "views/window/view_shell_hooks.h"
+#include "views/window/view_window.h"
+
+void DocView::beginBusy() {
+  if (busyNesting() <= 0)
+    if (auto began = doc_view_shell_hooks().busyBegan) began(*this);
+  CommandContext::beginBusy();
+}
+
+void DocView::busyEnded() {
+  if (auto ended = doc_view_shell_hooks().busyEnded) ended(*this);
+}
+
+void DocView::remindToSave() {
+  if (auto remind = doc_view_shell_hooks().remindToSave) remind(*this);
+}
+
+void DocView::updateCommandStates() {
+  if (auto update = doc_view_shell_hooks().updateCommandStates) update(*this);
+}
+
+void DocView::activate() {
+  if (auto run = doc_view_shell_hooks().activate) run(*this);
+}
+
+void DocView::deactivate() {
+  if (auto run = doc_view_shell_hooks().deactivate) run(*this);
+}
+
+void DocView::lendViewData(ViewWindow* view) {
+  if (view == viewDataHolder_) return;
+  takeBackViewData();
+  if (!view) return;
+  view->swapUserData(viewData_);
+  viewDataHolder_ = view;
+}
+
+void DocView::takeBackViewData() {
+  if (!viewDataHolder_) return;
+  viewDataHolder_->swapUserData(viewData_);
+  viewDataHolder_ = nullptr;
+}
+
+bool DocView::askSaveChanges(bool noCancel) {
+  auto ask = doc_view_shell_hooks().askSaveChanges;
+  return ask ? ask(*this, noCancel) : true;
+}
+
+void DocView::attachToMainFrame() {
+  if (auto attach = doc_view_shell_hooks().attachToMainFrame) attach(*this);
+}
+
+void DocView::createFrame() {
+  if (auto create = doc_view_shell_hooks().createFrame) create(*this);
+}
+
+void DocView::addToApplication(void* application) {
+  if (auto add = doc_view_shell_hooks().addToApplication) {
+    add(*this, application);
+    return;
+  }
+  registerWithApplication(application);
+}
+
+void DocView::setupMenu() {
+  if (auto setup = doc_view_shell_hooks().setupMenu) {
+    setup(*this);
+    return;
+  }
+  CommandContext::setupMenu();
+}
+
+void DocView::updateMarksMenu() {
+  if (auto update = doc_view_shell_hooks().updateMarksMenu) update(*this);
+}
+
+void DocView::showRulesCheckingOn(int state) {
+  if (state == 0) {
+    setStatusMessage("Rules Checking: On");
+    return;
+  }
+  if (ViewWindow* main = mainView()) {
+    main->viewControl(state);
+    main->redrawWhole();
+  }
+}
+
+void DocView::showRulesCheckingOff(int state) {
+  if (state == 0) {
+    setStatusMessage("Rules Checking: Off");
+    return;
+  }
+  if (ViewWindow* main = mainView()) {
+    main->viewControl(state);
+    main->redrawWhole();
+  }
+}
+
+void DocView::showRulesCheckingState() {
+  if (document() && hasRules() && document()->rulesChecker().checking())
+    showRulesCheckingOn(0);
+  else
+    showRulesCheckingOff(0);
+}
+
+void DocView::toggleRulesChecking() {
+  if (!document() || !hasRules()) return;
+  RulesCheckedView::toggleRulesChecking();
+  setMenuNeedsSetup(true);
+  if (document()->rulesChecker().checking())
+    showRulesCheckingOn(0);
+  else
+    showRulesCheckingOff(0);
+}
+
+void DocView::setMenuItemString(int16_t command, const char* text) {
+  if (auto set = doc_view_shell_hooks().setMenuItemString) {
+    set(*this, command, text);
+    return;
+  }
+  view_set_menu_item_text(command, text);
+}
+
+std::string DocView::getMenuItemString(int16_t command) {
+  auto get = doc_view_shell_hooks().getMenuItemString;
+  return get ? get(*this, command) : std::string();
+}
+
+void DocView::setStatusMessage(const char* text) { show_status_text(text); }
+
+ViewWindow* DocView::currentView() const { return frame() ? mainView() : nullptr; }
+
+bool DocView::clipboardHasText() const {
+  auto has = doc_view_shell_hooks().clipboardHasText;
+  return has && has();
+}

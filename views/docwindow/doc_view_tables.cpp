@@ -1,0 +1,200 @@
+// DocView: the graphical-table element sets and the table re-layouts,
+// through the table editor's hooks (doc_view_table_hooks.h).  Without the
+// hooks no set is registered, a table wrapper is still recognised by its
+// NVTABLE attribute, and the re-layouts do nothing.
+#include "h/command_numbers.h"
+#include "views/docwindow/doc_view.h"
+
+#include <memory>
+
+#include "document/command/command_dispatch.h"
+#include "document/command/command_request.h"
+#include "document/tree/doc_location.h"
+#include "document/tree/doc_node.h"
+#include "document/tree/doc_root_node.h"
+#include "document/model/document.h"
+#include "document/build/document_builder_attributes.h"
+#include "document/tree/element_node.h"
+#include "libnvlocal/catch_frame.h"
+#include "libnvlocal/rc_readers.h"
+#include "libnvlocal/xml_str.h"
+#include "sgml/compiled_rules.h"
+#include "sgml/editable_rules.h"
+#include "views/docwindow/doc_view_table_hooks.h"
+
+namespace {
+
+int role_of(const DocNode* node) {
+  if (!node || node->nodeKind() != NodeKind::TablePart) return 0;
+  return static_cast<const TablePartNode*>(node)->role();
+}
+
+}  // namespace
+
+DocViewTableHooks& doc_view_table_hooks() {
+  static DocViewTableHooks hooks;
+  return hooks;
+}
+
+void DocView::registerTableSets() {
+  auto& hooks = doc_view_table_hooks();
+  if (!hooks.makeSets || !document() || !document()->rules()) return;
+  for (TableElementSet* set : hooks.makeSets(*document())) tableSets_.push_back(set);
+}
+
+void DocView::clearTableSets() {
+  auto& hooks = doc_view_table_hooks();
+  for (TableElementSet* set : tableSets_)
+    if (hooks.destroySet) hooks.destroySet(set);
+  tableSets_.clear();
+}
+
+TableElementSet* DocView::tableSetForNode(const DocNode* node) const {
+  if (tableSets_.empty()) return nullptr;
+  if (!node) return tableSets_.front();
+  auto& hooks = doc_view_table_hooks();
+  for (TableElementSet* set : tableSets_)
+    if (hooks.bodyElement && hooks.bodyElement(set) == node->elementId()) return set;
+  return nullptr;
+}
+
+bool DocView::isTableWrapper(const DocNode* node) const {
+  if (!node || node->elementId() < 0 || !document() || !document()->rules()) return false;
+  const EditableRules& rules = document()->rules()->elementRules();
+  BuilderAttributeRules attributes(rules);
+  int index = attributes.attributeIndexByName(node->elementId(), "NVTABLE");
+  if (index < 0) return false;
+  const char* value = nullptr;
+  NodeKind kind = node->nodeKind();
+  if (kind == NodeKind::Element || kind == NodeKind::TablePart)
+    static_cast<const ElementNode*>(node)->getAttributeByIndex(index, attributes, &value);
+  else
+    value = attributes.attributeDefault(index);
+  return value && ansi_equal_nocase(value, "TBLBODY");
+}
+
+DocNode* DocView::enclosingTableElement(DocNode* node) const {
+  for (DocNode* n = node; n; n = n->parent())
+    if (isTableWrapper(n) || role_of(n) == TablePartNode::Body) return n;
+  return nullptr;
+}
+
+bool DocView::isTableElement(const DocNode* node) const {
+  if (!node) return false;
+  auto& hooks = doc_view_table_hooks();
+  for (TableElementSet* set : tableSets_)
+    if (hooks.bodyElement && hooks.bodyElement(set) == node->elementId()) return true;
+  return isTableWrapper(node);
+}
+
+DocNode* DocView::findTableBody(DocNode* node) const {
+  auto& hooks = doc_view_table_hooks();
+  DocNode* best = nullptr;
+  int bestDepth = -1;
+  for (TableElementSet* set : tableSets_) {
+    if (!hooks.bodyElement) break;
+    int body = hooks.bodyElement(set);
+    int depth = 0;
+    for (DocNode* n = node; n; n = n->parent()) ++depth;
+    for (DocNode* n = node; n; n = n->parent(), --depth) {
+      if (n->elementId() != body) continue;
+      if (depth >= bestDepth) {
+        best = n;
+        bestDepth = depth;
+      }
+      break;
+    }
+  }
+  return best ? best : enclosingTableElement(node);
+}
+
+DocNode* DocView::tablePartAncestorWithRole(DocNode* node, int role) const {
+  for (DocNode* n = node; n; n = n->parent())
+    if (role_of(n) == role) return n;
+  return nullptr;
+}
+
+bool DocView::selectionInGraphicalTable() {
+  auto& hooks = doc_view_table_hooks();
+  DocNode* table = findTableBody(selection().node());
+  return table && hooks.isGraphicalTable && hooks.isGraphicalTable(*this, table);
+}
+
+bool DocView::selectionInTablePart() {
+  DocNode* node = selection().node();
+  DocNode* table = findTableBody(node);
+  if (!table) return false;
+  for (DocNode* n = node; n && n != table->parent(); n = n->parent())
+    if (role_of(n) != 0) return true;
+  return false;
+}
+
+void DocView::relayoutTablePart(DocNode* node) {
+  auto& hooks = doc_view_table_hooks();
+  int role = role_of(node);
+  if (hooks.relayoutPart && role != 0) hooks.relayoutPart(*this, node, role);
+}
+
+void DocView::reformatTableParts() {
+  if (!document()) return;
+  std::vector<DocNode*> tables;
+  DocNode* root = document()->root();
+  for (DocNode* n = root; n; n = n->nextInTreeWithin(root))
+    if (isTableElement(n)) tables.push_back(n);
+  if (tables.empty()) return;
+  beginBusy();
+  beginUpdate();
+  holdRedraw();
+  for (DocNode* table : tables) {
+    setSelection(DocLocation(table, 0, 0));
+    CommandRequest request(cmd::kConvertTableFormat);
+    if (!dispatch_command(this, request)) break;
+  }
+  reselect();
+  releaseRedraw(true);
+  endUpdate(true);
+  endBusy();
+}
+
+DocNode* DocView::formatTableAtSelection(DocNode* node, Document** out, bool validate) {
+  auto& hooks = doc_view_table_hooks();
+  if (out) *out = nullptr;
+  if (!node || !hooks.copyTable) return nullptr;
+  Document* fragment = nullptr;
+  catch_frame([&] { fragment = hooks.copyTable(*this, node, validate); });
+  if (!fragment) return nullptr;
+  std::unique_ptr<Document> owned(fragment);
+  DocNode* copy = fragment->root()->firstChild();
+  DocLocation place(node->parent() ? node->parent() : node, node->index(), node->index() + 1);
+  notifyBeforeChange(place);
+  if (copy) {
+    // The node's structure becomes the copy's; locations follow the swap.
+    DocLocation mine(node, 0, node->length());
+    DocLocation theirs(copy, 0, copy->length());
+    document()->swapRanges(mine, theirs, fragment);
+  }
+  if (out)
+    *out = owned.release();
+  notifyChanged(place, true);
+  refreshRangeRecursively(place);
+  rangeChanged(place, false);
+  return node->firstChild();
+}
+
+bool DocView::reformatRange(const DocLocation& location) {
+  auto& hooks = doc_view_table_hooks();
+  DocNode* top = location.node();
+  if (!top || !hooks.sizeToParent || !getrc_bool("size_table_to_parent", true)) return false;
+  // The outermost column-definitions container above the range decides
+  // where the walk starts.
+  for (DocNode* n = top; n; n = n->parent())
+    if (role_of(n) == TablePartNode::ColumnDefs) top = n;
+  bool found = false;
+  for (DocNode* n = top; n; n = n->nextInTreeWithin(top)) {
+    if (role_of(n) != TablePartNode::ColumnDefs) continue;
+    if (!found) resetFormatting();
+    found = true;
+    hooks.sizeToParent(*this, n);
+  }
+  return found;
+}

@@ -1,0 +1,386 @@
+// HtmlView: the document window of HTML pages.  A DocView that knows the
+// HTML vocabulary: it caches the ids of the elements it tests for, switches
+// between the tag view and the WYSIWYG view, prepares a newly loaded page,
+// protects the HTML, HEAD, BODY and TITLE structure, makes typing possible
+// where only blocks are allowed, numbers ordered-list items and shows link
+// URLs as automatic prefixes, and gives form controls, rules, images and
+// bullets their display boxes.
+//
+// The requests the window issues (paste-string, insert-element, edit-url,
+// change-one-attr, edit-image-attrs, edit-attributes) go to the head of the
+// command chain through the view shell hooks; the dialogs and questions it
+// opens go through html_view_hooks().
+//
+// Files: html_view.cpp (construction, ids, names, combos, predicates),
+// html_view_modes.cpp (view modes, hiding), html_view_prepare.cpp (page
+// preparation, post-command hook), html_view_numbering.cpp (automatic
+// prefix text), html_view_editing.cpp (protected structure, typing,
+// selection adjustment, insertion lists, attribute choosers),
+// html_view_links.cpp (URLs, link descriptions, image maps),
+// html_view_boxes.cpp (display boxes, colours, form controls, images).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "views/docwindow/doc_view.h"
+
+class ElementNode;
+class ExtensionSets;
+class ImageEntry;
+class ReplacedBox;
+class RulesCheckState;
+class StyleRecord;
+class TableRowValue;
+
+class HtmlView : public DocView {
+ public:
+  // The cached element ids, in the order of their names.
+  enum Element : int {
+    kHr, kInput, kTextarea, kSelect, kOption, kForm, kFont, kOl, kUl, kLi, kDt, kDd,
+    kDl, kDir, kMenu, kTitle, kP, kBody, kA, kFrame, kFrameset, kObject, kDtc, kApplet,
+    kTable, kNvTbody, kTbody, kThead, kTfoot, kCaption, kTr, kRows, kTd, kTh, kElementCount
+  };
+
+  HtmlView();
+  HtmlView(Document* document, DisplayOptions* options);
+  ~HtmlView() override;
+
+  // ---- element ids (-1: not in the rules) ----
+  void cacheElementIds();
+  int elementId(Element which);
+  int elementIdByName(const char* name) const;
+  int pId() { return elementId(kP); }
+  int bodyId() { return elementId(kBody); }
+  int liId() { return elementId(kLi); }
+  int olId() { return elementId(kOl); }
+  int ulId() { return elementId(kUl); }
+  int aId() { return elementId(kA); }
+  int hrId() { return elementId(kHr); }
+  int inputId() { return elementId(kInput); }
+  int textareaId() { return elementId(kTextarea); }
+  int selectId() { return elementId(kSelect); }
+  int optionId() { return elementId(kOption); }
+  int formId() { return elementId(kForm); }
+  int fontId() { return elementId(kFont); }
+  int objectId() { return elementId(kObject); }
+  int dtcId() { return elementId(kDtc); }
+  int appletId() { return elementId(kApplet); }
+  int tdId() { return elementId(kTd); }
+  int thId() { return elementId(kTh); }
+  int ddId() { return elementId(kDd); }
+  int dtId() { return elementId(kDt); }
+  int dlId() { return elementId(kDl); }
+  int dirId() { return elementId(kDir); }
+  int menuId() { return elementId(kMenu); }
+  int framesetId() { return elementId(kFrameset); }
+  int frameId() { return elementId(kFrame); }
+  int cellElementId() const override;
+
+  // ---- names and the formatting toolbar ----
+  // "Document" and a running number shared by all HTML windows.
+  static std::string makeUntitledName();
+  static void setNextUntitledNumber(int64_t number);
+  void setFileAndTitle(const char* path, DmsDocument* dms) override;
+  // Drops the cached document URL.
+  void fileNameChanged();
+  const char* structurePaneName() const { return "Outline View"; }
+  // The window's activation, then the formatting toolbar's boxes.
+  void activate() override;
+  void deactivate() override;
+  void updateStyleCombos();
+  DocNode* nearestStyledBlock();
+  std::string currentFontFace();
+
+  // ---- element predicates ----
+  bool isElement(const DocNode* node, int id) const;
+  bool isAnchor(const DocNode* node = nullptr);
+  bool isImageElement(const DocNode* node);
+  bool isFormControl(const DocNode* node);
+  bool isOrderedOrUnorderedList(const DocNode* node);
+  bool isListElementId(int id);
+  bool isNestableListId(int id);
+  bool isListItemId(int id);
+  bool isNumberedItem(const DocNode* node);
+  bool isBulletedItem(const DocNode* node);
+  bool isTablePart(const DocNode* node);
+  bool isAppletOrEmbed(const DocNode* node);
+  DocNode* findAncestorElement(DocNode* node, int id) const;
+  bool hasObject();
+  bool hasDesignTimeControl();
+  bool hasApplet();
+  DocNode* firstElementNamed(const char* name) const;
+  DocNode* bodyElement() { return firstElementWithId(bodyId()); }
+  DocNode* headElement() { return firstElementNamed("HEAD"); }
+  bool headHidden();
+  bool isInIdList(int id);
+  const std::vector<int>& inlineElements();
+  bool canInsertQuietly(int element, const DocLocation* location = nullptr);
+  bool canInsertFont(const DocLocation* location = nullptr) { return canInsertQuietly(fontId(), location); }
+  // 0 to 3: how the location stands to the HTML, HEAD and BODY structure.
+  int htmlStructureClass(const DocLocation& location);
+  int ensureHtmlStructure(const DocLocation& location) { return htmlStructureClass(location); }
+
+  // The HTML extension sets of the window's rules, read on first request
+  // and kept while the window lives; none without rules.
+  ExtensionSets* extensionSets();
+
+  // ---- view modes (html_view_modes.cpp) ----
+  bool isTagViewMode() const { return tagView_; }
+  void setTagViewMode(bool tags);
+  bool isWysiwyg() const override { return !tagView_; }
+  void applyViewMode();
+  bool isTagsView() const { return tagView_; }
+  void setTagsView(bool tags) { tagView_ = tags; }
+  void showScripts(bool show);
+  void hideScripts(bool hide) { showScripts(!hide); }
+  void toggleHeadVisibility();
+  bool showUrls() const { return showUrls_; }
+  bool showInlineImages() const { return inlineImages_; }
+  void setShowInlineImages(bool on) { inlineImages_ = on; }
+  void refreshAppletBoxes(bool live);
+  void replaceAppletBox(DocNode* node);
+
+  // ---- page preparation and commands (html_view_prepare.cpp) ----
+  void prepareDocument() override;
+  void postCommandHook(EditCommand* command, CommandRequest& request) override;
+
+  // ---- automatic prefix text (html_view_numbering.cpp) ----
+  std::string expandAffixTemplate(DocNode* node, const char* templateText) override;
+  // The number of a list item, from START and its LI siblings before it.
+  int64_t listItemNumber(DocNode* item);
+
+  // ---- editing (html_view_editing.cpp) ----
+  int canDelete(const DocLocation& selection, int command, bool ask) override;
+  int canJoin(const DocLocation& selection, bool ask) override;
+  int canRemoveTags(const DocLocation& selection, bool ask) override;
+  bool canTypeCharAt(const DocLocation& location, int character);
+  bool prepareTyping(const DocLocation& location, int character);
+  // Typing where only blocks stand (BODY, a list) starts in a new
+  // paragraph or item.
+  bool mayTypeCharacterAt(const DocLocation& location, int character) override {
+    return canTypeCharAt(location, character);
+  }
+  bool canStartTyping(const DocLocation& location, int character) override {
+    return prepareTyping(location, character);
+  }
+  bool prepareTypingAt(DocLocation& location) override { return prepareTyping(location, 'a'); }
+  // A new element of the first of P, LI, DT, DD that may be inserted.
+  ElementNode* firstInsertableBlock(const DocLocation& location);
+  bool canTypeAt(const DocLocation& location, int character = 'a') override;
+  // The caret moved to the nearest place where text can stand.
+  void moveCaretToTextPosition(DocLocation& location, bool forward);
+  void setSelection(const DocLocation& location) override;
+  void setSelectionAt(DocNode* node, uint32_t start, uint32_t end) override;
+  void adjustSelection(DocLocation& location);
+  // ---- what the dialogs ask of the window ----
+  // The elements left out of the element lists at the selection: every
+  // element where the selection concerns the page structure (structure
+  // class 2 or 3), else the editor's internal elements.
+  void excludeFromInsertLists(int listKind, RulesCheckState& skip) const override;
+  // NVTBODY, COLDEFS, COLDEF, ROWS, NV.DTC and DATASPOT.
+  static bool isInternalElementName(const char* name);
+  bool isInternalElement(const DocNode* node) const override;
+  // Colours, images and URLs get their choosers (the image and file
+  // choosers through html_view_hooks(); none while those are unset).
+  ValueChooser attributeValueChooser(const ElementNode* element, const char* attribute) const override;
+  // The cell spans and sizes of TD and TH belong to the table editor.
+  bool isAttributeManagedElsewhere(const ElementNode* element, const char* attribute) const override;
+  static bool isTableManagedAttribute(const char* element, const char* attribute);
+  bool mayAddLineBreaksInside(const DocNode* node);
+
+  // ---- links and image maps (html_view_links.cpp) ----
+  const std::string& documentUrl();
+  std::string baseHref();
+  // The URL-bearing attribute ids of the node's element (ended by -1).
+  std::vector<int> linkAttributeOf(const DocNode* node);
+  std::vector<int> urlElementIds();
+  std::optional<std::string> selectedLinkUrl();
+  std::optional<std::string> absoluteLinkUrl(const DocNode* node = nullptr);
+  std::optional<std::string> linkDescription(const DocNode* node);
+  // The link description of a node newly under the pointer (an affix
+  // counts as its element) in the status line, or else the rules-checking
+  // mode; the last node shown is shared by all HTML windows.
+  void showLinkInStatusLine(DocNode* node);
+  void setCursorForMouseMove(ViewWindow* view, const LayoutHit& hit, DocNode* node, int32_t offset) override;
+  static void forgetLastLinkNode();
+  std::optional<std::string> imageUrl(const DocNode* node = nullptr);
+  std::optional<std::string> imageUrl(const DocNode* node, const std::string& base);
+  int imageIndexOf(const DocNode* node);
+  std::string usemapName(const DocNode* image);
+  bool isServerMap(const DocNode* image);
+  DocNode* findMap(const char* name);
+  std::string mapText(DocNode* map);
+  DocNode* findElementWithAttribute(const char* element, const char* attribute, const char* value);
+  // What the image-map editor is handed for the image at the selection.
+  struct MapExchange {
+    int mode = 1;
+    std::string imagePath;
+    std::string serverMapPath;
+    std::string mapName;
+    std::string mapText;
+    bool serverMapCreated = false;
+  };
+  std::optional<MapExchange> editImageMap();
+  // The prepared message of the last refused editImageMap ("" none).
+  const std::string& imageMapMessage() const { return mapMessage_; }
+
+  // ---- display boxes, colours, images (html_view_boxes.cpp) ----
+  static int formControlKind(const char* element, const char* type);
+  int formControlKind(const DocNode* node);
+  FormatValue* createFormatValue(DocNode* node) override;
+  FormatValue* plainFormatValue(DocNode* node, uint16_t styleId, bool allowReplaced = false) override;
+  // The bullet of a list item in UL (where the caller allows a replaced
+  // value): its shape from the nearest UL's TYPE, else from how deep that
+  // UL is nested (disc, circle, then square); null for other nodes.
+  FormatValue* bulletFormatValue(DocNode* item, uint16_t styleId);
+  void refreshNodeFormat(DocNode* node) override;
+  bool nodeFormatIsCurrent(DocNode* node) override;
+  void applyElementColors(DocNode* node, FormatValue* value);
+  void applyLinkColor();
+  // The A style's record is the link colour's: its own colour is re-read
+  // and BODY's LINK applied before the window takes it.
+  void styleChanged(uint16_t styleId, std::unique_ptr<StyleRecord> record) override;
+  void reloadAllImages();
+  void refreshImageBoxes();
+  void loadImageFor(DocNode* node);
+  void loadBackgroundImage(DocNode* body);
+  std::unique_ptr<ImageEntry> setBackgroundImage(std::unique_ptr<ImageEntry> picture) override;
+  // Shown only while there is a picture.
+  void enableBackgroundImage(bool on) override { backgroundEnabled_ = on && background_; }
+  ImageEntry* backgroundImage() const override { return backgroundEnabled_ ? background_.get() : nullptr; }
+  bool backgroundEnabled() const override { return backgroundEnabled_; }
+  bool handleDoubleClick(DocNode* node);
+  // The window's width for the element, as its WIDTH says: a percentage
+  // of it, or a pixel value in its place.
+  int32_t elementIndentWidth(DocNode* node) override;
+  // WIDTH read as a length (pixels without a unit, or a percentage);
+  // none without WIDTH or for a text that is no length.
+  std::optional<StyleValue> elementWidthValue(DocNode* node) override;
+  // A row's value takes its ALIGN and, as its height, the highest height
+  // in pixels its cells give (html_view_tables.cpp).
+  void applyRowAttributes(DocNode* row, TableRowValue* value);
+  // The last image load's error (0 none).
+  int lastImageError() const { return imageError_; }
+
+ private:
+  void init();
+  DocNode* firstElementWithId(int id) const;
+  const char* attribute(const DocNode* node, const char* name) const;
+  // Attributes every element's format value asks for, their indexes kept
+  // per element (a page holds hundreds of thousands of elements).
+  enum class FrequentAttribute { Color, BgColor, kCount };
+  // The node's attribute (its value or default), or null.
+  const char* frequentAttribute(const DocNode* node, FrequentAttribute which);
+  // The IMG element's id, -1 when the rules have none.
+  int imageElementId();
+  bool hasDeclaredAttribute(const DocNode* node, const char* name) const;
+  bool setAttributeText(DocNode* node, const char* name, const char* value);
+  ReplacedBox* makeImageBox(DocNode* node, uint16_t styleId);
+  ReplacedBox* makeFormControlBox(DocNode* node, uint16_t styleId);
+  bool formatValuesNeedReplacing(bool images);
+  void offerRequest(int16_t number, const char* argument);
+  bool isStructureNode(const DocNode* node, int id) const;
+  enum class Chooser { None, Color, Image, File };
+  Chooser chooserFor(int element, const char* attribute);
+  void applyLinkColorTo(StyleRecord* a);
+
+  int ids_[kElementCount];
+  bool idsCached_ = false;
+  // Looked up in the rules named, on first use: by element id the indexes
+  // of the frequent attributes (-1 none, -2 not known yet), and IMG's id.
+  struct RulesLookups {
+    const void* rules = nullptr;
+    std::vector<std::array<int, static_cast<size_t>(FrequentAttribute::kCount)>> attributes;
+    int imageId = -2;
+  };
+  RulesLookups& rulesLookups();
+  RulesLookups lookups_;
+  bool tagView_ = true;
+  bool showUrls_ = true;
+  bool inlineImages_ = false;
+  std::string documentUrl_;
+  bool documentUrlCached_ = false;
+  std::vector<int> inline_;
+  bool inlineBuilt_ = false;
+  std::unique_ptr<ExtensionSets> extensionSets_;
+  std::unique_ptr<ImageEntry> background_;
+  bool backgroundEnabled_ = false;
+  int linkColorIndex_ = -1;
+  int imageError_ = 0;
+  std::string mapMessage_;
+};
+
+// The dialogs and questions of the HTML window, filled by the shell (the
+// URL dialog, the form-control dialogs, the image-map question); tests
+// install recorders.  Null entries: the dialog counts as cancelled.
+struct HtmlViewHooks {
+  // The URL dialog; true when confirmed, with the chosen URL and target.
+  bool (*runUrlDialog)(std::string* url, std::string* target) = nullptr;
+  // The image and file choosers of attribute values (choose_image_url,
+  // choose_file_url of the commands layer).
+  ValueChooser chooseImageUrl = nullptr;
+  ValueChooser chooseFileUrl = nullptr;
+  // Shows the modeless properties dialog of a form-control kind (0 to 11).
+  void (*showFormControlDialog)(bool show, int kind) = nullptr;
+  // A question with two buttons; true for the first.
+  bool (*ask)(const char* question, const char* yes, const char* no) = nullptr;
+  void (*showError)(const char* message) = nullptr;
+  // Repairs every graphical table of the window; true when tables with
+  // overlapping cells had to be changed.
+  bool (*repairDocumentTables)(HtmlView& window) = nullptr;
+};
+HtmlViewHooks& html_view_hooks();
+
+// The titles of the form-control dialogs by kind (0 to 11; null for 12).
+const char* form_control_dialog_title(int kind);
+// Shows the dialog of the kind through the hooks; kind 12 shows nothing.
+void show_form_control_dialog(bool show, int kind);
+
+// The paragraph-style table of the formatting toolbar, both ways (null
+// when the name or label is not in it).
+const char* paragraph_style_label(const char* element);
+const char* paragraph_style_element(const char* label);
+bool is_default_font_label(const char* label);
+
+// The formatting toolbar's two style boxes and two font boxes, shared by
+// all HTML windows: their entries, the selected entry and whether they are
+// enabled.  The toolbar shows what is here.
+struct FormattingCombos {
+  std::vector<std::string> styles;
+  std::string selectedStyle;
+  bool stylesEnabled = false;
+  std::vector<std::string> fonts;
+  std::string selectedFont;
+  bool fontsFilled = false;
+};
+FormattingCombos& formatting_combos();
+// The boxes follow the active document window's selection: the label of
+// its nearest styled block ("(None)" without one or without an HTML
+// window) and its font face (the blank entry for a window without rules
+// or no HTML window).
+void update_active_style_combos();
+void update_font_combo();
+// "(None)" in the style boxes and the blank entry of the font boxes are
+// taken out while a box is dropped down and put back (at the end) after.
+void add_none_to_style_combos();
+void remove_none_from_style_combos();
+void add_blank_to_font_combos();
+void remove_blank_from_font_combos();
+// The FACE a font box label sets: none (FACE removed) for the default
+// font label and the blank entry, else the label itself.
+const char* font_face_for_label(const char* label);
+
+// The window when it has rules, else null.
+HtmlView* structured_document_or_null(DocView* window);
+// The local path a URL names resolved against a base; none when it names
+// no local file.
+std::optional<std::string> make_absolute_url(const char* value, const std::string& base);
+std::string file_url_of(const char* path);
+// The empty list of commands only structured HTML windows handle.
+void disable_structured_view_commands(std::vector<uint8_t>& states);
+bool is_structured_view_command(int number);

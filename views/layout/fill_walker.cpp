@@ -1,0 +1,500 @@
+#include "views/layout/fill_walker.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cstring>
+#include <string>
+
+#include "document/model/document.h"
+#include "document/tree/generated_nodes.h"
+#include "document/tree/reference_nodes.h"
+#include "document/tree/text_node.h"
+#include "sgml/compiled_rules.h"
+#include "sgml/entity_table.h"
+#include "styles/display_options.h"
+#include "styles/font_cache.h"
+#include "styles/format_stack.h"
+#include "styles/format_value.h"
+#include "styles/lengths.h"
+#include "styles/replaced_box.h"
+#include "styles/style_record.h"
+#include "views/layout/layout_box.h"
+#include "views/layout/layout_context.h"
+#include "views/layout/line_array.h"
+#include "views/layout/run_kinds.h"
+
+namespace {
+
+Justification justification_of(int code) {
+  switch (code) {
+    case 1:
+      return Justification::kRight;
+    case 2:
+      return Justification::kCentre;
+    case 3:
+      return Justification::kBoth;
+    default:
+      return Justification::kLeft;
+  }
+}
+
+int16_t clamp16(int32_t v) { return static_cast<int16_t>(std::clamp<int32_t>(v, INT16_MIN, INT16_MAX)); }
+
+ReplacedBox* replaced_box_of(const DocNode* node) {
+  FormatValue* value = FormatValue::of(node);
+  return value && value->isReplacedBox() ? static_cast<ReplacedBox*>(value) : nullptr;
+}
+
+bool is_line_end(char c) { return c == '\r' || c == '\n'; }
+
+// An element with no position inside it: empty, or holding nothing but a
+// typing run's two marks (the run just opened in it).
+bool holds_no_position(const DocNode* node) {
+  if (node->length() == 0) return true;
+  const DocNode* first = node->firstChild();
+  return node->length() == 2 && first && first->kind() == 13 && first->next() && first->next()->kind() == 13;
+}
+
+TagKind tag_kind_of(const DocNode* node) {
+  switch (node->kind()) {
+    case 7:
+      return TagKind::kComment;
+    case 8:
+      return TagKind::kProcessing;
+    case 11:
+      return TagKind::kMarkedSection;
+    default:
+      return TagKind::kElement;
+  }
+}
+
+}  // namespace
+
+// ---- LayoutWalker ----
+
+LayoutWalker::LayoutWalker(LayoutContext* layoutContext)
+    : ViewWalker(layoutContext->caretView, 0), context(layoutContext) {}
+
+FormatState& LayoutWalker::format() const { return *context->formats->current(); }
+
+int32_t LayoutWalker::lineWidth(bool first) const {
+  const FormatState& f = format();
+  int32_t width = f.textWidth(first);
+  if (!context->printing()) width -= f.textWidth(false) / 200 * f.fontSize();
+  return width;
+}
+
+bool LayoutWalker::showsTags(const DocNode* node) const {
+  return context->showTags && !node->hasFlag(node_flag::kShownReplaced);
+}
+
+int32_t block_space_pixels(int32_t units, bool percent, const FormatState& format) {
+  if (percent) return static_cast<int32_t>(static_cast<int64_t>(format.lineHeight()) * units / 100);
+  return to_device_pixels(units, StyleKind::MachineUnits, true);
+}
+
+// ---- FillWalker ----
+
+FillWalker::FillWalker(LayoutContext* layoutContext) : LayoutWalker(layoutContext) {}
+
+FillWalker::~FillWalker() = default;
+
+DocPosition FillWalker::run(LineListBox* box, DocNode* node, int32_t offset, int32_t count) {
+  assert(box && node && context->formats && "a fill needs a box, a node and a format stack");
+  box->resetLines();
+  box_ = box;
+  lines_ = box->lines();
+  box->node = node;
+  box->offset = offset;
+  box->length = count;
+  positionsToDo = count;
+  set(static_cast<uint32_t>(offset), static_cast<uint32_t>(offset), node);
+  scanText(false, false, false, false);
+  box_ = nullptr;
+  return DocPosition{this->node(), start()};
+}
+
+bool FillWalker::onScanStart() {
+  const FormatState* first = context->formats->rebuild(node());
+  if (FontCache* cache = font_cache(); cache && first)
+    cache->selectFont(first->fontFamily(), first->fontSize(), first->fontQuality(), first->fontFlags());
+  stackPosition = context->formats->depth();
+  lineCount = 0;
+  positionsDone = 0;
+  container = node();
+  nodeOffset = static_cast<int32_t>(start());
+  firstLine = false;
+  availableWidth = remainingWidth = clamp16(lineWidth(false));
+  topSpace_ = bottomSpace_ = 0;
+  emptyPlace_ = Place{};
+  elementSeen_ = false;
+  typing_ = false;
+  boxMetrics(format());
+  line_ = std::make_unique<LayoutLine>();
+  line_->box = box_;
+  line_->start = 0;
+  line_->setFormat(format(), availableWidth, false);
+  return !done();
+}
+
+void FillWalker::boxMetrics(const FormatState& f) {
+  box_->leftX = static_cast<uint16_t>(std::max(f.columnStart(), 0));
+  box_->rightX = static_cast<uint16_t>(std::max(f.columnEnd(), 0));
+  box_->leftEdge = clamp16(f.leftEdge());
+  box_->rightEdge = clamp16(f.rightEdge());
+  box_->firstLineEdge = clamp16(f.firstLineEdge());
+  box_->setJustification(justification_of(f.justification()));
+  box_->insideTable = f.inTableCell();
+}
+
+void FillWalker::beginLine() {
+  ++lineCount;
+  firstLine = false;
+  availableWidth = remainingWidth = clamp16(lineWidth(false));
+  line_ = std::make_unique<LayoutLine>();
+  line_->box = box_;
+  line_->start = positionsDone;
+  line_->setFormat(format(), availableWidth, false);
+}
+
+void FillWalker::breakLine() {
+  line_->finish();
+  lines_->append(line_.release());
+  beginLine();
+}
+
+void FillWalker::makeRoomFor(int32_t width) {
+  if (width > remainingWidth && line_->firstRun) breakLine();
+}
+
+void FillWalker::addRun(TextRun* run) {
+  line_->appendRun(run);
+  remainingWidth = clamp16(remainingWidth - run->width);
+}
+
+void FillWalker::addEmptyRun(DocNode* node, int32_t offset, int32_t position, int32_t height) {
+  auto* run = new EmptyRun;
+  run->setFormat(format());
+  run->node = node;
+  run->nodeOffset = offset;
+  run->start = position;
+  run->height = height;
+  run->width = 0;
+  addRun(run);
+}
+
+bool FillWalker::onTextRun(const char* text, uint32_t length) {
+  if (typing_) return true;
+  container = node();
+  nodeOffset = static_cast<int32_t>(start());
+  // Only the box's own positions: the text may run on past its end.
+  int32_t n = static_cast<int32_t>(std::min<int64_t>(length, positionsToDo - positionsDone));
+  if (n > 0) wrapTextIntoLines(text, n, nullptr, false);
+  return !done();
+}
+
+bool FillWalker::onNonTextRun(DocNode* node, uint32_t, uint32_t) {
+  if (replaced_box_of(node)) addReplacedRun(node);
+  return !done();
+}
+
+void FillWalker::wrapTextIntoLines(const char* text, int32_t length, DocNode* generator, bool generated) {
+  if (generated && length == 0) {
+    addEmptyRun(generator, 0, positionsDone, format().lineHeight());
+    return;
+  }
+  const bool noFill = format().fillMode() == 1;
+  const PlainTextRun::Affix side =
+      generator && generator->kind() == 14
+          ? (static_cast<AffixNode*>(generator)->isPrefix() ? PlainTextRun::kPrefix : PlainTextRun::kSuffix)
+          : PlainTextRun::kNoAffix;
+  int32_t at = 0;
+  while (at < length) {
+    auto run = std::make_unique<PlainTextRun>(generated ? TextRun::kGeneratedText : TextRun::kPlainText,
+                                              generated ? side : PlainTextRun::kNoAffix);
+    run->node = generated ? generator : container;
+    run->nodeOffset = generated ? 0 : nodeOffset;
+    run->start = positionsDone;
+    run->setFormat(format());
+    const int32_t n = run->appendText(text + at, length - at);
+    bool nearer = false;
+    int32_t rest = 0;
+    const int32_t fitted = run->fit(remainingWidth, nearer, rest);
+    int32_t take = n;
+    bool lineDone = false;
+    // fit answers a count up to the overflowing character itself, so only
+    // the rest tells that every character fitted.
+    if (rest >= 0) {
+      run->measure();
+      lineDone = noFill && run->endsWithBreak;
+    } else {
+      // The character that overflows is not part of the fit.
+      const int32_t before = nearer ? fitted : fitted - 1;
+      bool noSpace = false;
+      const int32_t space = run->lastSpace(before, noSpace);
+      if (noSpace && line_->firstRun) {
+        // The word moves to a new line whole.
+        breakLine();
+        continue;
+      }
+      // A word wider than an empty line is cut where the width runs out
+      // (all of it when not one character fits); otherwise the line ends
+      // after the space, which stays on it.
+      take = noSpace ? (before > 0 ? before : n) : space + 1;
+      if (take < run->length()) {
+        run->text.resize(static_cast<size_t>(take));
+        run->endsWithBreak = false;
+        run->breakChar = ' ';
+      }
+      run->measure();
+      lineDone = true;
+    }
+    TextRun* added = run.release();
+    line_->appendRun(added);
+    remainingWidth = clamp16(remainingWidth - added->width);
+    at += take;
+    if (!generated) {
+      nodeOffset += take;
+      positionsDone += take;
+    }
+    if (lineDone) breakLine();
+  }
+}
+
+void FillWalker::noteSpace(int16_t& largest, int32_t pixels) { largest = std::max(largest, clamp16(pixels)); }
+
+void FillWalker::breakBefore(DocNode* node, bool replaced) {
+  StyleRecord* style = FormatValue::styleOfNode(node, *context->options);
+  if (!style || !style->breakBefore()) {
+    if (!elementSeen_ && !replaced) emptyPlace_ = Place{node, 0, positionsDone + 1};
+    elementSeen_ = true;
+    return;
+  }
+  SpaceAmount top = style->topSpace();
+  noteSpace(topSpace_, block_space_pixels(top.units, top.percent, format()));
+  firstLine = true;
+  boxMetrics(format());
+  int32_t width = lineWidth(true);
+  if (line_->reformat(format(), width, true)) {
+    breakLine();
+    // The element's own first line, after the line it closed.
+    firstLine = true;
+    line_->setFormat(format(), width, true);
+  }
+  availableWidth = clamp16(width);
+  remainingWidth = clamp16(line_->freeWidth());
+  if (!elementSeen_ && !replaced) emptyPlace_ = Place{node, 0, positionsDone + 1};
+}
+
+int FillWalker::onEnterNode(DocNode* node) {
+  switch (node->kind()) {
+    case 13:
+      // A typing marker: its pair brackets the text being typed, which
+      // the fill skips.
+      nodeOffset = static_cast<int32_t>(node->index()) + 1;
+      typing_ = !typing_;
+      if (!typing_ && positionsDone == 0) {
+        box_->node = node->parent();
+        box_->offset = nodeOffset;
+      }
+      return walk_answer::kPass;
+    case 4:
+      context->formats->push(node);
+      addEntityRun(node);
+      context->formats->pop();
+      nodeOffset = static_cast<int32_t>(node->index()) + 1;
+      ++positionsDone;
+      return done() ? walk_answer::kStop : walk_answer::kPass;
+    case 5:
+      addCharRefRun(node);
+      nodeOffset = static_cast<int32_t>(node->index()) + 1;
+      ++positionsDone;
+      return done() ? walk_answer::kStop : walk_answer::kPass;
+    case 7:
+    case 8:
+    case 9:
+    case 10:
+    case 11:
+      return enterElement(node);
+    case 14:
+      return enterAffix(node);
+    default:
+      return walk_answer::kPass;
+  }
+}
+
+int FillWalker::enterElement(DocNode* node) {
+  context->formats->push(node);
+  ReplacedBox* replaced = replaced_box_of(node);
+  breakBefore(node, replaced != nullptr);
+  const bool tags = showsTags(node);
+  if (tags) addTagRun(node, true);
+  container = node;
+  nodeOffset = 0;
+  ++positionsDone;
+  if (replaced) {
+    addReplacedRun(node);
+    // The element's content is passed over; it is left at once.
+    if (!leaveElement(node)) return walk_answer::kStop;
+    return walk_answer::kPass;
+  }
+  if (holds_no_position(node)) addEmptyRun(node, 0, positionsDone, format().lineHeight());
+  return done() ? walk_answer::kStop : walk_answer::kDescend;
+}
+
+int FillWalker::enterAffix(DocNode* node) {
+  if (replaced_box_of(node)) {
+    addReplacedRun(node);
+  } else {
+    context->formats->push(node);
+    StyleRecord* style = FormatValue::styleOfNode(node, *context->options);
+    const bool breaks = style && style->breakBefore();
+    if (breaks) breakBefore(node, false);
+    const char* text = static_cast<AffixNode*>(node)->text();
+    wrapTextIntoLines(text ? text : "", text ? static_cast<int32_t>(std::strlen(text)) : 0, node, true);
+    context->formats->pop();
+    container = node->parent();
+    nodeOffset = static_cast<int32_t>(node->index()) + 1;
+    ++positionsDone;
+    if (breaks && positionsDone == positionsToDo - 1) takeTrailingBreak(node, false);
+    return done() ? walk_answer::kStop : walk_answer::kPass;
+  }
+  container = node->parent();
+  nodeOffset = static_cast<int32_t>(node->index()) + 1;
+  ++positionsDone;
+  return done() ? walk_answer::kStop : walk_answer::kPass;
+}
+
+bool FillWalker::onLeaveNode(DocNode* node) {
+  int kind = node->kind();
+  if (kind < 7 || kind > 11) {
+    container = node->parent();
+    nodeOffset = static_cast<int32_t>(node->index()) + 1;
+    return !done();
+  }
+  return leaveElement(node);
+}
+
+bool FillWalker::leaveElement(DocNode* node) {
+  StyleRecord* style = FormatValue::styleOfNode(node, *context->options);
+  const bool breaks = style && style->breakAfter();
+  if (breaks) {
+    SpaceAmount bottom = style->bottomSpace();
+    noteSpace(bottomSpace_, block_space_pixels(bottom.units, bottom.percent, format()));
+  }
+  const bool tags = showsTags(node);
+  if (tags) addTagRun(node, false);
+  context->formats->pop();
+  container = node->parent();
+  nodeOffset = static_cast<int32_t>(node->index()) + 1;
+  ++positionsDone;
+  if (replaced_box_of(node) && !tags) addEmptyRun(container, nodeOffset, positionsDone, format().lineHeight());
+  if (breaks && positionsDone == positionsToDo - 1) takeTrailingBreak(node, true);
+  return !done();
+}
+
+void FillWalker::takeTrailingBreak(DocNode* node, bool spaceToo) {
+  DocNode* parent = node->parent();
+  if (!parent || !parent->hasText()) return;
+  uint32_t at = node->index() + 1;
+  if (at >= parent->length()) return;
+  const char* text = static_cast<const TextNode*>(parent)->text().data();
+  char c = text[at];
+  if (c == '\0' || !(is_line_end(c) || (spaceToo && c == ' '))) return;
+  container = parent;
+  nodeOffset = static_cast<int32_t>(at);
+  wrapTextIntoLines(text + at, 1, nullptr, false);
+}
+
+void FillWalker::addTagRun(DocNode* node, bool start) {
+  LayoutSurface* view = context->view;
+  std::string name;
+  if (node->kind() == 9 || node->kind() == 10) {
+    CompiledRules* rules = context->document ? context->document->rules() : nullptr;
+    const char* n = rules ? rules->elementRules().elementName(node->elementId()) : nullptr;
+    name = n ? n : "";
+  } else {
+    const char* n = DocNode::kindName(node->kind(), "");
+    name = n ? n : "";
+  }
+  const TagKind tag = tag_kind_of(node);
+  TextRun* run = start ? static_cast<TextRun*>(new StartTagRun(tag)) : new EndTagRun(tag);
+  run->setFormat(format());
+  run->text.assign(name.begin(), name.end());
+  run->node = node;
+  run->nodeOffset = start ? 0 : static_cast<int32_t>(node->length());
+  run->start = positionsDone;
+  run->width = view ? view->tagWidth(name.c_str(), start) : 0;
+  run->height = view ? view->tagLineHeight() : 0;
+  run->descent = 0;
+  makeRoomFor(run->width);
+  addRun(run);
+}
+
+void FillWalker::addEntityRun(DocNode* node) {
+  auto* ref = static_cast<EntityRefNode*>(node);
+  const char* replacement = ref->replacementText();
+  if (context->entitiesAsText && replacement) {
+    wrapTextIntoLines(replacement, static_cast<int32_t>(std::strlen(replacement)), node, true);
+    return;
+  }
+  const char* name = context->entities ? context->entities->nameAt(ref->entityId()) : nullptr;
+  auto* run = new EntityRefRun;
+  run->setFormat(format());
+  if (name) run->text.assign(name, name + std::strlen(name));
+  run->node = node;
+  run->start = positionsDone;
+  std::string shown(run->text.begin(), run->text.end());
+  run->width = context->view ? context->view->entityWidth(shown.c_str()) : 0;
+  run->height = context->view ? context->view->entityHeight() + 2 : 0;
+  run->descent = 0;
+  makeRoomFor(run->width);
+  addRun(run);
+}
+
+void FillWalker::addCharRefRun(DocNode* node) {
+  std::string shown = static_cast<CharRefNode*>(node)->displayText();
+  auto* run = new CharRefRun;
+  run->setFormat(format());
+  run->text.assign(shown.begin(), shown.end());
+  run->node = node;
+  run->start = positionsDone;
+  run->width = context->view ? context->view->entityWidth(shown.c_str()) : 0;
+  run->height = context->view ? context->view->entityHeight() + 2 : 0;
+  run->descent = 0;
+  makeRoomFor(run->width);
+  addRun(run);
+}
+
+void FillWalker::addReplacedRun(DocNode* node) {
+  ReplacedBox* box = replaced_box_of(node);
+  auto* run = new ReplacedRun;
+  run->setFormat(format());
+  run->node = node;
+  run->start = positionsDone;
+  run->width = box ? std::clamp<int32_t>(box->width(), 0, INT16_MAX) : 0;
+  run->height = box ? std::clamp<int32_t>(box->height(), 0, INT16_MAX) : 0;
+  run->descent = 0;
+  makeRoomFor(run->width);
+  addRun(run);
+  if (remainingWidth <= 0) breakLine();
+}
+
+void FillWalker::onScanEnd(bool) {
+  if (!box_) return;
+  if (lines_->count() == 0 && line_ && !line_->firstRun) {
+    int32_t height = format().lineHeight();
+    if (emptyPlace_.node) {
+      if (FormatState* f = context->formats->rebuild(emptyPlace_.node)) height = f->lineHeight();
+    }
+    addEmptyRun(emptyPlace_.node ? emptyPlace_.node : box_->node, emptyPlace_.offset, emptyPlace_.position, height);
+  }
+  if (line_ && line_->firstRun) {
+    line_->finish();
+    lines_->append(line_.release());
+  }
+  line_.reset();
+  box_->topMargin = topSpace_;
+  box_->bottomMargin = bottomSpace_;
+  box_->finish();
+}

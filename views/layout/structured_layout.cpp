@@ -1,0 +1,643 @@
+#include "views/layout/structured_layout.h"
+
+#include <algorithm>
+#include <climits>
+
+#include "document/tree/doc_location.h"
+#include "document/tree/doc_node.h"
+#include "libnvlocal/persistent_object.h"
+#include "libnvlocal/catch_frame.h"
+#include "styles/format_stack.h"
+#include "styles/format_value.h"
+#include "styles/table_format_value.h"
+#include "views/layout/element_range_box.h"
+#include "views/layout/fill_walker.h"
+#include "views/layout/layout_box.h"
+#include "views/layout/layout_context.h"
+#include "views/layout/table_cells.h"
+
+namespace {
+
+// The first visible child at or after an offset, when it starts exactly
+// there apart from invisible children.
+DocNode* table_part_at(const DocPosition& at) {
+  DocNode* child = at.node ? at.node->childAtOrAfter(at.offset) : nullptr;
+  uint32_t expected = at.offset;
+  while (child && !child->isVisible() && child->index() == expected) {
+    child = child->next();
+    ++expected;
+  }
+  return child && child->index() == expected && child->kind() == 15 ? child : nullptr;
+}
+
+}  // namespace
+
+StructuredLayout::StructuredLayout(LayoutContext* context, DocNode* root)
+    : LayoutEngine(context->view), context_(context), root_(root), segments_(root, context->options) {
+  start_ = end_ = DocPosition{root, 0};
+  inCell_ = TableFormatValue::ofKind(root, 7) != nullptr;
+}
+
+StructuredLayout::~StructuredLayout() = default;
+
+int32_t StructuredLayout::indexOf(const DocNode* node, int32_t offset) const {
+  if (!node) return 0;
+  const uint32_t at = static_cast<uint32_t>(std::max(offset, 0));
+  if (node == root_ && at == 0) return 0;
+  // Counting costs the positions walked over: the place is counted from the
+  // nearer of the window's start (when it lies before the place) and the
+  // last anchor before it.  The start's index stays exact for every place
+  // after it until a change before it is taken in.
+  const DocNode* from = nullptr;
+  uint32_t fromOffset = 0;
+  int64_t base = 0;
+  if (start_.node && DocNode::comparePositions(start_.node, start_.offset, node, at) <= 0) {
+    from = start_.node;
+    fromOffset = start_.offset;
+    base = startIndex_;
+  }
+  if (const IndexAnchors::Anchor* anchor = anchors_.before(node, at); anchor && (!from || anchor->index > base)) {
+    from = anchor->node->parent();
+    fromOffset = anchor->node->index();
+    base = anchor->index;
+  }
+  if (!from) from = root_;
+  const int64_t n = base + comparePositions(from, fromOffset, node, at);
+  if (base == 0 && n > IndexAnchors::kSpacing) ++rootWalks_;
+  return static_cast<int32_t>(std::clamp<int64_t>(n, 0, segments_.total()));
+}
+
+int32_t StructuredLayout::positionsBetween(const DocNode* a, uint32_t aOffset, const DocNode* b, uint32_t bOffset) {
+  return static_cast<int32_t>(std::clamp<int64_t>(comparePositions(a, aOffset, b, bOffset), 0, INT32_MAX));
+}
+
+DocPosition StructuredLayout::placeOf(int32_t index) const {
+  if (index <= 0) return DocPosition{root_, 0};
+  // Walked forward from a place below the index, so that the walk stops at
+  // the first place of that index, as a walk from the root would.
+  const IndexAnchors::Anchor* anchor = anchors_.belowIndex(index);
+  if (!anchor) {
+    if (index > IndexAnchors::kSpacing) ++rootWalks_;
+    return advance(DocPosition{root_, 0}, index);
+  }
+  return advance(DocPosition{anchor->node->parent(), anchor->node->index()}, index - anchor->index);
+}
+
+DocPosition StructuredLayout::advance(DocPosition from, int32_t n) const {
+  if (n != 0) move_position(from, n);
+  return from;
+}
+
+void StructuredLayout::deleteBoxes() {
+  boxes_.clear();
+  totalHeight_ = 0;
+  endIndex_ = startIndex_;
+  end_ = start_;
+}
+
+void StructuredLayout::rebuild() {
+  ++rebuilds_;
+  anchors_.clear();
+  segments_.build(&anchors_);
+  const int32_t keep = std::min(startIndex_, segments_.total());
+  resync_ = false;
+  moveToIndex(keep);
+}
+
+void StructuredLayout::moveToIndex(int32_t index) {
+  int32_t first = 0;
+  segments_.segmentAt(std::clamp(index, 0, segments_.total()), first);
+  startIndex_ = first;
+  start_ = placeOf(first);
+  resync_ = false;
+  deleteBoxes();
+}
+
+void StructuredLayout::moveToLocation(DocNode* node, int32_t offset) { moveToIndex(indexOf(node, offset)); }
+
+void StructuredLayout::resync() {
+  if (!resync_) return;
+  resync_ = false;
+  int32_t first = 0;
+  segments_.segmentAt(std::clamp(startIndex_, 0, segments_.total()), first);
+  if (first < startIndex_) start_ = advance(start_, first - startIndex_);
+  startIndex_ = first;
+  deleteBoxes();
+}
+
+void StructuredLayout::restart(int32_t pixels) {
+  deleteBoxes();
+  extendDown(pixels);
+}
+
+std::unique_ptr<LayoutBox> StructuredLayout::buildBox(LayoutSegment* segment, const DocPosition& at, int32_t length,
+                                                      bool& table) {
+  std::unique_ptr<LayoutBox> box;
+  table = false;
+  DocNode* part = table_part_at(at);
+  // Rows are laid out as a table box; the table's positions around its
+  // rows are filled like any other segment.
+  DocNode* firstRow = part && TableFormatValue::ofKind(part, 6) ? part : nullptr;
+  catch_frame(
+      [&] {
+        if (firstRow) {
+          // A group of rows: the rows that start before the segment's end.
+          DocPosition end = advance(at, length);
+          DocNode* lastRow = firstRow;
+          for (DocNode* r = firstRow->nextVisibleSibling(); r; r = r->nextVisibleSibling()) {
+            if (comparePositions(r->parent(), r->index(), end.node, end.offset) <= 0) break;
+            lastRow = r;
+          }
+          box = build_table_rows_box(context_, firstRow, lastRow);
+          table = true;
+        } else {
+          auto lines = std::make_unique<LineListBox>(context_);
+          FillWalker walker(context_);
+          walker.run(lines.get(), at.node, static_cast<int32_t>(at.offset), length);
+          box = std::move(lines);
+        }
+        box->node = at.node;
+        box->offset = static_cast<int32_t>(at.offset);
+        box->length = length;
+        box->setSegment(segment);
+      },
+      [&] {
+        box.reset();
+        hold_failure();
+      });
+  return box;
+}
+
+int32_t StructuredLayout::extendDown(int32_t pixels) {
+  resync();
+  int32_t added = 0;
+  while (added < pixels && endIndex_ < segments_.total()) {
+    int32_t first = 0;
+    LayoutSegment* segment = segments_.segmentAt(endIndex_, first);
+    if (!segment || first != endIndex_) break;
+    bool table = false;
+    std::unique_ptr<LayoutBox> box = buildBox(segment, end_, segment->length, table);
+    if (!box) break;
+    const int32_t h = box->totalHeight();
+    boxes_.push_back(BoxEntry{std::move(box), segment->length, table});
+    endIndex_ += segment->length;
+    end_ = advance(end_, segment->length);
+    totalHeight_ += h;
+    added += h;
+  }
+  return added;
+}
+
+int32_t StructuredLayout::extendUp(int32_t pixels) {
+  resync();
+  int32_t added = 0;
+  while (added < pixels && startIndex_ > 0) {
+    int32_t first = 0;
+    LayoutSegment* segment = segments_.segmentAt(startIndex_ - 1, first);
+    if (!segment) break;
+    DocPosition at = advance(start_, first - startIndex_);
+    bool table = false;
+    std::unique_ptr<LayoutBox> box = buildBox(segment, at, segment->length, table);
+    if (!box) break;
+    const int32_t h = box->totalHeight();
+    boxes_.push_front(BoxEntry{std::move(box), segment->length, table});
+    startIndex_ = first;
+    start_ = at;
+    totalHeight_ += h;
+    added += h;
+  }
+  return added;
+}
+
+int32_t StructuredLayout::dropTop(int32_t pixels) {
+  int32_t removed = 0;
+  while (boxes_.size() > 0) {
+    const int32_t h = boxes_.front().box->totalHeight();
+    if (removed + h >= pixels) break;
+    const int32_t length = boxes_.front().length;
+    boxes_.pop_front();
+    startIndex_ += length;
+    start_ = advance(start_, length);
+    totalHeight_ -= h;
+    removed += h;
+  }
+  return removed;
+}
+
+int32_t StructuredLayout::dropBottom(int32_t pixels) {
+  int32_t removed = 0;
+  while (boxes_.size() > 0) {
+    const int32_t h = boxes_.back().box->totalHeight();
+    if (removed + h >= pixels) break;
+    const int32_t length = boxes_.back().length;
+    boxes_.pop_back();
+    endIndex_ -= length;
+    end_ = advance(end_, -length);
+    totalHeight_ -= h;
+    removed += h;
+  }
+  return removed;
+}
+
+std::list<BoxEntry>::iterator StructuredLayout::entryAt(int32_t index, int32_t& top, int32_t& first, bool) {
+  top = 0;
+  first = startIndex_;
+  for (auto it = boxes_.begin(); it != boxes_.end(); ++it) {
+    const bool last = std::next(it) == boxes_.end();
+    if (index >= first && (index < first + it->length || (last && index == first + it->length))) return it;
+    top += it->box->totalHeight();
+    first += it->length;
+  }
+  return boxes_.end();
+}
+
+std::list<BoxEntry>::iterator StructuredLayout::entryAtY(int32_t y, int32_t& top, int32_t& first) {
+  top = 0;
+  first = startIndex_;
+  for (auto it = boxes_.begin(); it != boxes_.end(); ++it) {
+    const int32_t h = it->box->totalHeight();
+    if (y < top + h) return it;
+    top += h;
+    first += it->length;
+  }
+  return boxes_.end();
+}
+
+int32_t StructuredLayout::indexAtY(int32_t y) {
+  if (y < 0) return startIndex_;
+  int32_t top = 0;
+  int32_t first = 0;
+  auto it = entryAtY(y, top, first);
+  if (it == boxes_.end()) return endIndex_;
+  return first + it->box->indexAtY(y - top);
+}
+
+bool StructuredLayout::yOfIndex(int32_t index, int32_t& y) {
+  int32_t top = 0;
+  int32_t first = 0;
+  auto it = entryAt(index, top, first, true);
+  if (it == boxes_.end()) {
+    y = index < startIndex_ ? 0 : totalHeight_;
+    return false;
+  }
+  y = top + it->box->yOfIndex(index - first);
+  return true;
+}
+
+bool StructuredLayout::yOfLaidOutIndex(int32_t index, int32_t& y, int32_t& height) {
+  height = totalHeight_;
+  if (index > endIndex_ || index < startIndex_) {
+    y = index < startIndex_ ? 0 : totalHeight_;
+    return false;
+  }
+  return yOfIndex(index, y);
+}
+
+void StructuredLayout::scrollSteps(int32_t& lineStep, int32_t& pageStep) {
+  const int32_t viewHeight = context_->view ? context_->view->height() : 0;
+  lineStep = viewHeight / 2;
+  pageStep = lineStep;
+  const int32_t remaining = segments_.total() - endIndex_;
+  if (remaining < 2000) {
+    const int32_t e = indexAtY(std::max(totalHeight_ - viewHeight, 0));
+    pageStep = static_cast<int32_t>((1.0 - remaining / 2000.0) * (endIndex_ - e - lineStep) + lineStep);
+  }
+}
+
+void StructuredLayout::paint(int32_t originX, int32_t originY, const win::RECT& update) {
+  int32_t top = originY;
+  for (BoxEntry& entry : boxes_) {
+    const int32_t h = entry.box->totalHeight();
+    if (top >= update.bottom) break;
+    if (top + h > update.top) {
+      if (inCell_)
+        entry.box->paintContent(originX, top + entry.box->topMargin, update);
+      else
+        entry.box->paintMargins(originX, top, update);
+    }
+    top += h;
+  }
+}
+
+void StructuredLayout::caretBox(DocNode* node, int32_t offset, bool bias, int32_t& x, int32_t& y, int32_t& height) {
+  int32_t top = 0;
+  int32_t first = 0;
+  auto it = entryAt(indexOf(node, offset), top, first, bias);
+  if (it != boxes_.end()) {
+    it->box->caretBox(node, offset, bias, x, y, height);
+    y += top;
+    return;
+  }
+  const FormatState* format = context_->formats ? context_->formats->rebuild(root_) : nullptr;
+  x = format ? format->leftEdge() : 0;
+  height = format ? format->lineHeight() : 16;
+  y = (indexOf(node, offset) < startIndex_ ? 0 : totalHeight_) + height;
+}
+
+void StructuredLayout::lineTop(DocNode* node, int32_t offset, bool bias, int32_t& x, int32_t& y, bool& atWindowStart) {
+  int32_t top = 0;
+  int32_t first = 0;
+  auto it = entryAt(indexOf(node, offset), top, first, bias);
+  if (it != boxes_.end()) {
+    it->box->lineTop(node, offset, bias, x, y);
+    y += top;
+  } else {
+    int32_t height = 0;
+    caretBox(node, offset, bias, x, y, height);
+  }
+  atWindowStart = y == 0 && startIndex_ == 0;
+}
+
+void StructuredLayout::lineBottom(DocNode* node, int32_t offset, bool bias, int32_t& x, int32_t& y,
+                                  bool& atWindowEnd) {
+  int32_t top = 0;
+  int32_t first = 0;
+  auto it = entryAt(indexOf(node, offset), top, first, bias);
+  if (it != boxes_.end()) {
+    it->box->lineBottom(node, offset, bias, x, y);
+    y += top;
+  } else {
+    int32_t height = 0;
+    caretBox(node, offset, bias, x, y, height);
+  }
+  atWindowEnd = y == totalHeight_ && endIndex_ == segments_.total();
+}
+
+LayoutHit StructuredLayout::hitTest(int32_t x, int32_t y, DocNode*& node, int32_t& offset, bool& atLineStart) {
+  LayoutHit hit;
+  if (y < 0 || boxes_.empty()) {
+    node = start_.node;
+    offset = static_cast<int32_t>(start_.offset);
+    atLineStart = true;
+    return hit;
+  }
+  int32_t top = 0;
+  int32_t first = 0;
+  auto it = entryAtY(y, top, first);
+  if (it == boxes_.end()) {
+    node = end_.node;
+    offset = static_cast<int32_t>(end_.offset);
+    atLineStart = false;
+    return hit;
+  }
+  it->box->hitTest(x, y - top, node, offset, atLineStart, hit);
+  return hit;
+}
+
+int StructuredLayout::compareWithWindow(DocNode* node, int32_t offset, bool bias) {
+  const int32_t index = indexOf(node, offset);
+  if (index < startIndex_) return -1;
+  if (index > endIndex_) return 1;
+  if (boxes_.empty()) return index <= startIndex_ ? -1 : 1;
+  if (index == startIndex_ && !bias && startIndex_ > 0) return -1;
+  if (index == endIndex_ && bias && endIndex_ < segments_.total()) return 1;
+  return 0;
+}
+
+void StructuredLayout::rangeRemoving(const DocLocation& range) {
+  DocNode* node = range.node();
+  const int32_t a = indexOf(node, static_cast<int32_t>(range.start()));
+  const int32_t b = indexOf(node, static_cast<int32_t>(range.end()));
+  anchors_.replaced(node, range.start(), range.end(), a, std::max(a, b), a - std::max(a, b));
+  if (b > a && !segments_.insideReplaced(node)) {
+    if (segments_.insideTablePart(node)) {
+      segments_.shrink(a, b - a);
+    } else {
+      segments_.removePositions(a, b);
+      segments_.insertRange(node, range.start(), range.start(), a, range.end());
+    }
+  }
+  if (startIndex_ > a && startIndex_ < b) {
+    startIndex_ = a;
+    start_ = DocPosition{node, range.start()};
+  } else if (startIndex_ >= b && b > a) {
+    startIndex_ -= b - a;
+    if (start_.node == node && start_.offset >= range.end()) start_.offset -= range.end() - range.start();
+  }
+  deleteBoxes();
+  resync_ = true;
+}
+
+void StructuredLayout::rangeInserted(const DocLocation& range) {
+  DocNode* node = range.node();
+  const int32_t a = indexOf(node, static_cast<int32_t>(range.start()));
+  anchors_.replaced(node, range.start(), range.end(), a, a, positionsBetween(node, range.start(), node, range.end()));
+  if (start_.node == node && start_.offset > range.start()) start_.offset += range.end() - range.start();
+  if (segments_.insideReplaced(node)) {
+    resync_ = true;
+    resync();
+    return;
+  }
+  const int32_t n = indexOf(node, static_cast<int32_t>(range.end())) - a;
+  if (startIndex_ > a) startIndex_ += n;
+  if (segments_.insideTablePart(node))
+    segments_.grow(a, n);
+  else
+    segments_.insertRange(node, range.start(), range.end(), a, range.end());
+  resync_ = true;
+  resync();
+}
+
+void StructuredLayout::nodeReplaced(DocNode* newNode, DocNode* oldNode) {
+  if (start_.node == oldNode) start_.node = newNode;
+  if (end_.node == oldNode) end_.node = newNode;
+  formatChanged(newNode, nullptr);
+}
+
+void StructuredLayout::formatChanged(DocNode* node, FormatValue* previous) {
+  DocNode* parent = node->parent();
+  if (!previous || previous == FormatValue::of(node) || !parent || segments_.insideReplaced(parent)) {
+    styleChanged(node, nullptr);
+    return;
+  }
+  // A value may hide or show the node's content, so the node's range is
+  // taken out as it was counted, under the previous value put back for
+  // the count, and counted again under the current one.  The places before
+  // the node keep their indexes: only the node's own content is counted.
+  const uint32_t at = node->index();
+  const int32_t a = indexOf(parent, static_cast<int32_t>(at));
+  int32_t b = a;
+  PersistentObject* current = node->setFormatValue(previous);
+  catch_frame([&] { b = a + positionsBetween(parent, at, parent, at + 1); }, [] { hold_failure(); });
+  node->setFormatValue(current);
+  const int32_t now = a + positionsBetween(parent, at, parent, at + 1);
+  anchors_.replaced(parent, at, at + 1, a, b, now - b);
+  if (segments_.insideTablePart(node)) {
+    segments_.grow(a, now - a);
+    segments_.shrink(a, b - a);
+  } else {
+    segments_.removePositions(a, b);
+    segments_.insertRange(parent, at, at + 1, a, at + 1);
+  }
+  if (startIndex_ > a && startIndex_ < b) {
+    startIndex_ = a;
+    start_ = DocPosition{parent, at};
+  } else if (startIndex_ >= b && b > a) {
+    startIndex_ += now - b;
+  }
+  resync_ = true;
+  resync();
+}
+
+void StructuredLayout::styleChanged(DocNode* node, StyleRecord*) {
+  DocNode* parent = node->parent();
+  if (parent && !segments_.insideTablePart(node) && !segments_.insideReplaced(parent)) {
+    // The node's range counted again under its current style.
+    const int32_t a = indexOf(parent, static_cast<int32_t>(node->index()));
+    const int32_t b = a + positionsBetween(parent, node->index(), parent, node->index() + 1);
+    segments_.removePositions(a, b);
+    segments_.insertRange(parent, node->index(), node->index() + 1, a, node->index() + 1);
+  }
+  resync_ = true;
+  resync();
+}
+
+void StructuredLayout::refreshText() {
+  for (BoxEntry& entry : boxes_) entry.box->resetLines();
+  const int32_t h = totalHeight_;
+  deleteBoxes();
+  extendDown(std::max(h, 1));
+}
+
+void StructuredLayout::invalidateFrom(int32_t y) {
+  if (!context_->view) return;
+  win::RECT r{0, documentTop_ + y, INT16_MAX, INT16_MAX};
+  // A cell's content stays inside the cell while its rows keep their
+  // heights; the table box repaints itself when they change.
+  if (inCell_ && cellArea_.left < cellArea_.right && cellArea_.top < cellArea_.bottom)
+    r = win::RECT{cellArea_.left, std::max(r.top, cellArea_.top), cellArea_.right, cellArea_.bottom};
+  if (r.top >= r.bottom) return;
+  context_->view->invalidateDocRect(&r);
+}
+
+bool StructuredLayout::typed(DocNode* node, int32_t offset, bool inserted) {
+  const uint32_t at = static_cast<uint32_t>(offset);
+  // Counted before the window start follows the edit: a start after the
+  // place is then not taken for a place before it.
+  const int32_t index = indexOf(node, offset);
+  // The character is a position only where the node's text counts (not in
+  // a hidden element, nor in content its format hides).
+  position_state_build(node);
+  constexpr uint8_t kCounted = position_state_bit::kVisible | position_state_bit::kCounts;
+  const int32_t change = (position_state_top() & kCounted) == kCounted ? (inserted ? 1 : -1) : 0;
+  anchors_.replaced(node, at, inserted ? at + 1 : at, index, inserted ? index : index - change, change);
+  // A place before the window start moves the start along.
+  if (start_.node == node && start_.offset > at) start_.offset = inserted ? start_.offset + 1 : start_.offset - 1;
+  if (index < startIndex_) startIndex_ += change;
+  const bool plain = !segments_.insideTablePart(node) && !segments_.insideReplaced(node);
+  if (inserted) {
+    if (plain)
+      segments_.insertRange(node, at, at + 1, index, at + 1);
+    else if (change != 0)
+      segments_.grow(index, change);
+  } else {
+    if (change != 0) segments_.shrink(index, -change);
+    if (plain) segments_.insertRange(node, at, at, index, at);
+  }
+  int32_t first = 0;
+  LayoutSegment* segment = segments_.segmentAt(index, first);
+  int32_t top = 0;
+  int32_t entryFirst = startIndex_;
+  for (auto it = boxes_.begin(); it != boxes_.end(); ++it) {
+    if (entryFirst == first && it->box->segment() == segment &&
+        it->length + (inserted ? 1 : -1) == (segment ? segment->length : 0)) {
+      const int32_t before = it->box->totalHeight();
+      if (inserted)
+        it->box->afterCharInserted(node, offset, index - entryFirst, documentTop_ + top);
+      else
+        it->box->afterCharDeleted(node, offset, index - entryFirst, documentTop_ + top);
+      it->length = segment->length;
+      it->box->length = segment->length;
+      const int32_t change = inserted ? 1 : -1;
+      // Later boxes starting in the same node start one offset on (or back).
+      for (auto later = std::next(it); later != boxes_.end(); ++later) {
+        if (inserted)
+          later->box->shiftAfterInsert(node, offset, 1);
+        else
+          later->box->shiftAfterDelete(node, offset, 1);
+      }
+      endIndex_ += change;
+      if (end_.node == node && static_cast<int32_t>(end_.offset) >= offset)
+        end_.offset = static_cast<uint32_t>(static_cast<int32_t>(end_.offset) + change);
+      const int32_t after = it->box->totalHeight();
+      if (after == before) return false;
+      totalHeight_ += after - before;
+      invalidateFrom(top + std::min(before, after));
+      return true;
+    }
+    top += it->box->totalHeight();
+    entryFirst += it->length;
+  }
+  const int32_t height = totalHeight_;
+  deleteBoxes();
+  extendDown(std::max(height, 1));
+  invalidateFrom(0);
+  return true;
+}
+
+void StructuredLayout::refillAt(int32_t index) {
+  int32_t top = 0;
+  int32_t first = 0;
+  auto it = entryAt(index, top, first, true);
+  if (it == boxes_.end()) return;
+  if (it->table) {
+    const int32_t height = totalHeight_;
+    deleteBoxes();
+    extendDown(std::max(height, 1));
+    invalidateFrom(0);
+    return;
+  }
+  auto* box = static_cast<LineListBox*>(it->box.get());
+  const int32_t before = box->totalHeight();
+  catch_frame([&] { box->refill(box->length); }, [] { hold_failure(); });
+  const int32_t after = box->totalHeight();
+  totalHeight_ += after - before;
+  invalidateFrom(top);
+}
+
+void StructuredLayout::typingRunOpened(DocNode* node, int32_t offset) {
+  shiftAfterInsert(node, offset, 2);
+  refillAt(indexOf(node, offset));
+}
+
+void StructuredLayout::typingRunClosed(DocNode* node, int32_t marks, const DocLocation&) {
+  shiftAfterDelete(node, marks, 2);
+  refillAt(indexOf(node, marks));
+}
+
+bool StructuredLayout::charInserted(DocNode* node, int32_t offset, int) { return typed(node, offset, true); }
+
+bool StructuredLayout::charDeleted(DocNode* node, int32_t offset, int) { return typed(node, offset, false); }
+
+void StructuredLayout::shiftAfterInsert(DocNode* node, int32_t offset, int32_t count) {
+  for (DocPosition* end : {&start_, &end_})
+    if (end->node == node && static_cast<int32_t>(end->offset) > offset) end->offset += static_cast<uint32_t>(count);
+  for (BoxEntry& entry : boxes_) entry.box->shiftAfterInsert(node, offset, count);
+}
+
+void StructuredLayout::shiftAfterDelete(DocNode* node, int32_t offset, int32_t count) {
+  for (DocPosition* end : {&start_, &end_})
+    if (end->node == node && static_cast<int32_t>(end->offset) > offset)
+      end->offset = static_cast<uint32_t>(std::max(offset, static_cast<int32_t>(end->offset) - count));
+  for (BoxEntry& entry : boxes_) entry.box->shiftAfterDelete(node, offset, count);
+}
+
+int32_t StructuredLayout::snapY(int32_t value, int32_t step, int32_t& remainder) {
+  const int32_t origin = context_->view ? context_->view->originY() : 0;
+  if (step <= 0) {
+    remainder = 0;
+    return value;
+  }
+  remainder = (value + origin) % step;
+  return step * ((value + origin) / step) - origin;
+}
+
+int32_t StructuredLayout::snapX(int32_t value, int32_t step, int32_t& remainder) {
+  const int32_t origin = context_->view ? context_->view->originX() : 0;
+  if (step <= 0) {
+    remainder = 0;
+    return value;
+  }
+  remainder = (value + origin) % step;
+  return step * ((value + origin) / step) - origin;
+}

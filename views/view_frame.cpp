@@ -1,3 +1,0 @@
-#include "views/view_frame.h"
-
-ViewFrame::~ViewFrame() = default;

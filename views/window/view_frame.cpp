@@ -1,0 +1,3 @@
+#include "views/window/view_frame.h"
+
+ViewFrame::~ViewFrame() = default;
