@@ -10,12 +10,6 @@
 
 namespace {
 
-uint32_t content_span(const DocNode* node) {
-  if (node->hasText()) return node->length();
-  DocNode* last = node->lastChild();
-  return last ? last->index() + 1 : 0;
-}
-
 bool clears_as_a_whole(const DocNode* node) {
   NodeKind kind = node->nodeKind();
   return kind == NodeKind::EntityRef || kind == NodeKind::CharRef || FormatValue::nodeHasReplacedBox(node);

@@ -13,16 +13,6 @@
 #include "libpsi/arg_cursor.h"
 #include "sgml/editable_rules.h"
 
-namespace {
-
-uint32_t content_span(const DocNode* node) {
-  if (node->hasText()) return node->length();
-  DocNode* last = node->lastChild();
-  return last ? last->index() + 1 : 0;
-}
-
-}  // namespace
-
 ElementCommand::ElementCommand(int16_t number, RulesCheckedView* view) : DocumentCommand(number, view) {}
 
 ElementCommand::~ElementCommand() {

@@ -17,12 +17,6 @@ void refuse() { raise_failure(&cancel_failure()); }
 
 bool is_white(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
-uint32_t content_span(const DocNode* node) {
-  if (node->hasText()) return node->length();
-  DocNode* last = node->lastChild();
-  return last ? last->index() + 1 : 0;
-}
-
 char char_at(const DocNode* node, uint32_t offset) {
   return static_cast<const TextNode*>(node)->text().data()[offset];
 }

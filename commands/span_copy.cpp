@@ -12,12 +12,6 @@
 
 namespace {
 
-uint32_t content_span(const DocNode* node) {
-  if (node->hasText()) return node->length();
-  DocNode* last = node->lastChild();
-  return last ? last->index() + 1 : 0;
-}
-
 // How a place of the original range reads in its copy: the copy leaves
 // the window's own nodes (affixes) out, so nodes are matched by walking
 // both trees side by side, and offsets lose one for each affix before

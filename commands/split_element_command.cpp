@@ -30,12 +30,6 @@ constexpr int kElementAttributesDialog = 10;
 
 void refuse() { raise_failure(&cancel_failure()); }
 
-uint32_t content_span(const DocNode* node) {
-  if (node->hasText()) return node->length();
-  DocNode* last = node->lastChild();
-  return last ? last->index() + 1 : 0;
-}
-
 }  // namespace
 
 SplitElementCommand::SplitElementCommand(int16_t number, RulesCheckedView* view) : ElementCommand(number, view) {}

@@ -8,16 +8,6 @@
 #include "document/rules/rules_checker.h"
 #include "sgml/editable_rules.h"
 
-namespace {
-
-uint32_t content_span(const DocNode* node) {
-  if (node->hasText()) return node->length();
-  DocNode* last = node->lastChild();
-  return last ? last->index() + 1 : 0;
-}
-
-}  // namespace
-
 bool content_fits_inside(Document& pasted, int element) {
   if (element < 0 || !pasted.rules()) return false;
   RulesChecker& checker = pasted.rulesChecker();

@@ -13,13 +13,6 @@
 
 namespace {
 
-// The positions a node's content takes up: its text, or its children.
-uint32_t content_span(const DocNode* node) {
-  if (node->hasText()) return node->length();
-  DocNode* last = node->lastChild();
-  return last ? last->index() + 1 : 0;
-}
-
 // Lowers the checker's prompt level for a quiet question.
 class QuietQuestion {
  public:

@@ -227,3 +227,9 @@ NodePairListEntry* NodePairListEntry::append(NodePairListEntry* head, DocNode* n
   tail->next = entry;
   return head;
 }
+
+uint32_t content_span(const DocNode* node) {
+  if (node->hasText()) return node->length();
+  DocNode* last = node->lastChild();
+  return last ? last->index() + 1 : 0;
+}

@@ -269,6 +269,10 @@ class DocNode : public PersistentObject {
   friend class NodeTreeReader;
 };
 
+// The offset just past a node's content, as locations count it: its text's
+// length, or one past its last child's index (0 when it holds nothing).
+uint32_t content_span(const DocNode* node);
+
 // Small list records for callers that collect nodes.
 struct NodeListEntry {
   DocNode* node = nullptr;

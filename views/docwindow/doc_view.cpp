@@ -24,13 +24,6 @@
 
 namespace {
 
-// The positions a node's content takes up: its text, or its children.
-uint32_t content_span(const DocNode* node) {
-  if (node->hasText()) return node->length();
-  DocNode* last = node->lastChild();
-  return last ? last->index() + 1 : 0;
-}
-
 DocLocation range_in_parent(DocNode* node) {
   DocNode* parent = node->parent();
   if (!parent) return DocLocation(node, 0, content_span(node));

@@ -38,12 +38,6 @@ bool has_attribute_list(const DocNode* node) {
   return k == NodeKind::Element || k == NodeKind::TablePart;
 }
 
-uint32_t content_end(const DocNode* node) {
-  if (node->hasText()) return node->length();
-  DocNode* last = node->lastChild();
-  return last ? last->index() + 1 : 0;
-}
-
 DocNode* opening_affix(DocNode* node) { return node_has_opening_affix(node) ? node->firstChild() : nullptr; }
 
 DocNode* closing_affix(DocNode* node) {
@@ -163,7 +157,7 @@ void DocView::rebuildAffix(DocNode* node, bool prefix, const char* templateText,
     if (!affix->text() || text != affix->text()) affix->setText(text.c_str());
   } else {
     if (text.empty() && !shows) return;
-    uint32_t at = prefix ? 0 : content_end(node);
+    uint32_t at = prefix ? 0 : content_span(node);
     DocLocation place(node, at, at);
     existing = new AffixNode(prefix, text.c_str());
     // A new affix is one more position: the views count it in.

@@ -29,12 +29,6 @@ int table_role(const DocNode* node) {
   return static_cast<const TablePartNode*>(node)->role();
 }
 
-uint32_t content_span(const DocNode* node) {
-  if (node->hasText()) return node->length();
-  DocNode* last = node->lastChild();
-  return last ? last->index() + 1 : 0;
-}
-
 // The children of the location's node that lie inside its range.
 template <class Visit>
 void for_children_in(const DocLocation& location, Visit&& visit) {

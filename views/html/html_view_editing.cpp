@@ -27,12 +27,6 @@ const char* const kInternalElements[] = {"NVTBODY", "COLDEFS", "COLDEF", "ROWS",
 
 bool is_white(int c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
-uint32_t content_end(const DocNode* node) {
-  if (node->hasText()) return node->length();
-  DocNode* last = node->lastChild();
-  return last ? last->index() + 1 : 0;
-}
-
 // The node the range selects as a whole, or null.
 DocNode* selected_whole(const DocLocation& location) {
   DocNode* node = location.node();
@@ -151,7 +145,7 @@ void HtmlView::moveCaretToTextPosition(DocLocation& location, bool forward) {
     if (!child || (forward ? child->index() != at : child->index() + 1 != at)) return;
     if (!child->isElement() || !child->isVisible()) return;
     if (document()->rulesChecker().isEmptyElement(child)) return;
-    uint32_t inside = forward ? 0 : content_end(child);
+    uint32_t inside = forward ? 0 : content_span(child);
     location.set(inside, inside, child);
   }
 }

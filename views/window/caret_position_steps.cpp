@@ -2,19 +2,8 @@
 
 #include "document/tree/doc_node.h"
 
-namespace {
-
-// The positions a node's content takes up: its text, or its children.
-uint32_t content_end(const DocNode* node) {
-  if (node->hasText()) return node->length();
-  DocNode* last = node->lastChild();
-  return last ? last->index() + 1 : 0;
-}
-
-}  // namespace
-
 bool step_caret_forward(DocNode*& node, uint32_t& offset) {
-  if (offset < content_end(node)) {
+  if (offset < content_span(node)) {
     DocNode* child = node->childAtOrAfter(offset);
     if (child && child->index() == offset && child->isVisible()) {
       node = child;
@@ -36,7 +25,7 @@ bool step_caret_backward(DocNode*& node, uint32_t& offset) {
     DocNode* child = node->childBefore(offset);
     if (child && child->index() + 1 == offset && child->isVisible()) {
       node = child;
-      offset = content_end(child);
+      offset = content_span(child);
     } else {
       --offset;
     }
