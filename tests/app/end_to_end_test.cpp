@@ -44,6 +44,7 @@
 #include "sgml/compiled_rules.h"
 #include "views/docwindow/doc_view.h"
 #include "views/docwindow/edit_canvas.h"
+#include "test_pictures.h"
 
 namespace {
 
@@ -315,10 +316,10 @@ TEST(EndToEnd, TypeAndSave) {
     seen.backupAfterFirstSave = fs::exists(backup) && read_file(backup) == original;
     // What the person sees once the page is saved, kept for looking at.
     win::test::grab(main_frame()->window())
-        .save(QString::fromStdString(std::string(QV_BINARY_DIR) + "/end_to_end_after_save.png"));
+        .save(QString::fromStdString(test_picture_path("end_to_end_after_save.png")));
     // What the person sees once the page is saved, kept for looking at.
     win::test::grab(main_frame()->window())
-        .save(QString::fromStdString(std::string(QV_BINARY_DIR) + "/end_to_end_after_save.png"));
+        .save(QString::fromStdString(test_picture_path("end_to_end_after_save.png")));
     // Saved again with the backup setting off: the old copy stays the
     // only one and none is made.
     fs::remove(backup);
@@ -433,7 +434,7 @@ TEST(EndToEnd, TypeIntoTwoPlacesAndSave) {
   win::test::schedule(t += 500, [&] {
     saved = window->changeCount() == 0;
     win::test::grab(main_frame()->window())
-        .save(QString::fromStdString(std::string(QV_BINARY_DIR) + "/end_to_end_two_places.png"));
+        .save(QString::fromStdString(test_picture_path("end_to_end_two_places.png")));
     win::post_message(main_frame()->window(), win::WM_CLOSE, 0, 0);
   });
   win::test::schedule(t += 5000, [] { post_quit(99); });

@@ -22,6 +22,7 @@
 
 #include "app_test_support.h"
 #include "qv_test_paths.h"
+#include "test_pictures.h"
 
 namespace {
 
@@ -125,7 +126,7 @@ TEST(FirstStart, FindsItsOwnFilesFromAnyFolderWithNoSettingsAndAsksNothing) {
             std::to_string(ink_bands(image).size()) + " bands\n";
   }
   ASSERT_FALSE(shown.isNull()) << "the page was never shown\n" << seen << run.err;
-  shown.save(QString::fromStdString(std::string(QV_BINARY_DIR) + "/first_start_main_window.png"));
+  shown.save(QString::fromStdString(test_picture_path("first_start_main_window.png")));
 
   // Every picture was the main frame's: no question, no chooser.
   for (const fs::path& p : pictures(elsewhere)) {

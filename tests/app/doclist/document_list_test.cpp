@@ -37,6 +37,7 @@
 #include "views/docwindow/document_frame.h"
 #include "views/docwindow/text_doc_view.h"
 #include "views/window/view_shell_hooks.h"
+#include "test_pictures.h"
 
 namespace {
 
@@ -381,7 +382,7 @@ TEST_F(DocumentListTest, TheOpenDocumentsDialogListsAndActivatesWindows) {
   dialog.show(true);
   win::test::pump();
   QImage shot = win::test::grab(dialog.handle());
-  shot.save(QString::fromStdString(std::string(QV_BINARY_DIR) + "/open_documents_dialog.png"));
+  shot.save(QString::fromStdString(test_picture_path("open_documents_dialog.png")));
   // Down the list's middle: the first row on white, then the second row in
   // the selection colour.
   int selectedTop = -1;

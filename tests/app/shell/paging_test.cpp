@@ -12,6 +12,7 @@
 #include "document/tree/doc_location.h"
 #include "views/window/canvas_hooks.h"
 #include "views/docwindow/doc_view.h"
+#include "test_pictures.h"
 
 namespace {
 
@@ -89,7 +90,7 @@ TEST(Paging, PageDownAndUpShowEveryScreenAndComeBackToTheFirst) {
     EXPECT_EQ(window->selection().node(), now.node) << "the caret goes to the screen's start";
     down.push_back(now);
     if (::testing::Test::HasFailure()) {
-      shot.save(QV_BINARY_DIR "/paging_down_failed.png");
+      shot.save(QString::fromStdString(test_picture_path("paging_down_failed.png")));
       return;
     }
   }
@@ -100,7 +101,7 @@ TEST(Paging, PageDownAndUpShowEveryScreenAndComeBackToTheFirst) {
     EXPECT_GT(inked_rows(shot), shot.height() / 4) << "the screen shows text";
     EXPECT_TRUE(screen_start(window) == down[static_cast<size_t>(kPresses - press)]) << "the screen Page Down showed";
     if (::testing::Test::HasFailure()) {
-      shot.save(QV_BINARY_DIR "/paging_up_failed.png");
+      shot.save(QString::fromStdString(test_picture_path("paging_up_failed.png")));
       return;
     }
   }

@@ -51,6 +51,7 @@
 #include "views/docwindow/document_frame.h"
 #include "views/docwindow/edit_canvas.h"
 #include "views/layout/structured_layout.h"
+#include "test_pictures.h"
 
 namespace {
 
@@ -115,7 +116,7 @@ TEST(Startup, TheMainFrameShowsThePageFirstHeading) {
   ASSERT_NE(s.window, nullptr);
   HWND main = main_frame()->window();
   QImage shot = test::grab(main);
-  shot.save(QString::fromStdString(std::string(QV_BINARY_DIR) + "/startup_sample_page.png"));
+  shot.save(QString::fromStdString(test_picture_path("startup_sample_page.png")));
 
   // Lines of text ink (near black) down the main view: the title line
   // first, then the heading, drawn larger than any body text.
@@ -123,7 +124,7 @@ TEST(Startup, TheMainFrameShowsThePageFirstHeading) {
   ASSERT_NE(view, nullptr);
   // The view as the screen shows it (its own picture and what lies on it).
   QImage page = test::grab(view->handle());
-  page.save(QString::fromStdString(std::string(QV_BINARY_DIR) + "/startup_sample_view.png"));
+  page.save(QString::fromStdString(test_picture_path("startup_sample_view.png")));
   ASSERT_GT(page.height(), 200);
   auto ink = [&](int x, int y) {
     QRgb c = at(page, x, y);
@@ -179,7 +180,7 @@ TEST(Startup, TheStatusLineSaysRulesCheckingIsOn) {
   // field ends 9 border units from the right, its text 4 below the top.
   HWND main = main_frame()->window();
   QImage strip = test::picture(main);
-  strip.save(QString::fromStdString(std::string(QV_BINARY_DIR) + "/startup_status_line.png"));
+  strip.save(QString::fromStdString(test_picture_path("startup_status_line.png")));
   const COLORREF face = get_sys_color(COLOR_BTNFACE);
   const QRgb faceRgb = qRgb(get_r_value(face), get_g_value(face), get_b_value(face)) & 0xFFFFFF;
   int top = strip.height() - status_line_height();

@@ -40,6 +40,7 @@
 #include "platform/qt/window_geometry.h"
 #include "platform/qt/window_state.h"
 #include "qv_test_paths.h"
+#include "test_pictures.h"
 
 namespace {
 
@@ -116,7 +117,7 @@ TEST(Desktop, TheMainFrameShowsTheScriptMenuBarAndCtrlQEndsTheLoop) {
                                               "&Help"}));
 
   QImage shot = test::grab(window);
-  shot.save(QString::fromStdString(std::string(QV_BINARY_DIR) + "/desktop_main_frame.png"));
+  shot.save(QString::fromStdString(test_picture_path("desktop_main_frame.png")));
   HWND client = mdi_client_window();
   RECT area;
   get_window_rect(client, &area);
