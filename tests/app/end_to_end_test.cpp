@@ -44,7 +44,7 @@
 #include "sgml/compiled_rules.h"
 #include "views/docwindow/doc_view.h"
 #include "views/docwindow/edit_canvas.h"
-#include "test_pictures.h"
+#include "tests/support/test_pictures.h"
 
 namespace {
 

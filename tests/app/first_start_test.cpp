@@ -22,7 +22,7 @@
 
 #include "app_test_support.h"
 #include "qv_test_paths.h"
-#include "test_pictures.h"
+#include "tests/support/test_pictures.h"
 
 namespace {
 

@@ -37,7 +37,7 @@
 #include "views/docwindow/document_frame.h"
 #include "views/docwindow/text_doc_view.h"
 #include "views/window/view_shell_hooks.h"
-#include "test_pictures.h"
+#include "tests/support/test_pictures.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "document/tree/doc_location.h"
 #include "views/window/canvas_hooks.h"
 #include "views/docwindow/doc_view.h"
-#include "test_pictures.h"
+#include "tests/support/test_pictures.h"
 
 namespace {
 

@@ -51,7 +51,7 @@
 #include "views/docwindow/document_frame.h"
 #include "views/docwindow/edit_canvas.h"
 #include "views/layout/structured_layout.h"
-#include "test_pictures.h"
+#include "tests/support/test_pictures.h"
 
 namespace {
 

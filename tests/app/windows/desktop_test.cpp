@@ -40,7 +40,7 @@
 #include "platform/qt/window_geometry.h"
 #include "platform/qt/window_state.h"
 #include "qv_test_paths.h"
-#include "test_pictures.h"
+#include "tests/support/test_pictures.h"
 
 namespace {
 
