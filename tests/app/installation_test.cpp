@@ -91,6 +91,9 @@ class InstallationTest : public ::testing::Test {
         folder_, folder_,
         {QV_CMAKE_COMMAND, "--install", QV_BINARY_DIR, "--prefix", install_.string(), "--component", "editor"});
     ASSERT_EQ(installed.exit_code, 0) << installed.out << installed.err;
+    // cmake --install notes what it copied in the build folder; the test
+    // leaves that folder as it found it.
+    fs::remove(fs::path(QV_BINARY_DIR) / "install_manifest_editor.txt");
     set_writable(install_, false);
   }
   void TearDown() override {
