@@ -1,7 +1,8 @@
 // BuilderLibrary: the library that makes the "Element Attributes"
 // inspector, the property panels behind the property pages, the about box
-// and the two link dialogs.  The toolkit only creates, fills, shows and hides these windows
-// through the operations below and answers the library's call-backs.
+// and the two link dialogs.  The toolkit only creates, fills, shows and
+// hides these windows through the operations below and answers the
+// library's call-backs.
 //
 // The call-backs are plain functions of the program.  The library calls
 // them at one boundary that catches every failure they raise and reports

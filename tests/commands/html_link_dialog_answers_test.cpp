@@ -145,4 +145,16 @@ TEST(HtmlLinkDialogAnswers, LinkTargetProposesTheFirstDocumentWithoutAPendingSta
   EXPECT_EQ(library.linkTargetCalls.back().documentTitles.back(), "<Too many to show>");
 }
 
+TEST(HtmlLinkDialogAnswers, AnInstalledLibraryAnswersInPlaceOfTheToolkitsOwn) {
+  BuilderLibrary* toolkit = &builder_library();
+  {
+    ScriptedBuilderLibrary library;
+    ScopedBuilderLibrary installed(library);
+    library.linkName = {kLinkNameGiven, "top", -1};
+    EXPECT_EQ(ask_link_name(builder_library(), kAnchors, false).name, "top");
+    EXPECT_EQ(library.linkNameCalls.size(), 1u);
+  }
+  EXPECT_EQ(&builder_library(), toolkit);
+}
+
 }  // namespace
