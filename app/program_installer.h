@@ -14,7 +14,13 @@
 // commands_services() (commands/commands_services.h).  Their entries are
 // filled here (program_installer.cpp); the windows' own entries (the
 // main frame, its menus, key maps and toolbars) by install_desktop_shell,
-// which only a program with windows links.
+// which only a program with windows links.  A few layers put their own
+// implementations into a table below them through a named part of their
+// own, which their own tests call too: the styles' user extensions and
+// content-shown test (install_styles_services, called here), the views'
+// focus-keeping controls (called by the desktop shell), the platform's
+// window services and the interpreter's script objects (when each
+// starts), and the editing canvas's hit tests (when a canvas is made).
 //
 // The editor program is, in this order:
 //   install_desktop_shell()      the windows (app/windows/desktop_shell.h;
