@@ -1,5 +1,7 @@
 #include "gui/builder_library.h"
 
+#include <utility>
+
 #include "gui/toolkit_builder.h"
 #include "libnvlocal/app_fail.h"
 #include "libnvlocal/catch_frame.h"
@@ -15,16 +17,31 @@ void BuilderLibrary::setCallbacks(PanelAppliedCallback applied, PanelClosedCallb
   colorWanted_ = colorWanted;
 }
 
+std::vector<std::string> link_dialog_list(std::vector<std::string> texts) {
+  if (texts.size() <= kLinkListLimit) return texts;
+  texts.resize(kLinkListLimit);
+  texts.emplace_back(kTooManyToShow);
+  return texts;
+}
+
 namespace {
+
+BuilderLibrary* installed = nullptr;
+
+}  // namespace
 
 ToolkitBuilder& toolkit_builder() {
   static ToolkitBuilder builder;
   return builder;
 }
 
-}  // namespace
+BuilderLibrary& builder_library() { return installed ? *installed : toolkit_builder(); }
 
-BuilderLibrary& builder_library() { return toolkit_builder(); }
+BuilderLibrary* install_builder_library(BuilderLibrary* library) {
+  BuilderLibrary* before = installed;
+  installed = library;
+  return before;
+}
 
 void register_builder_panel(int panel, PanelFactory factory) {
   toolkit_builder().setPanelFactory(panel, std::move(factory));

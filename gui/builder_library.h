@@ -1,7 +1,8 @@
 // BuilderLibrary: the library that makes the "Element Attributes"
-// inspector, the property panels behind the property pages and the about
-// box.  The toolkit only creates, fills, shows and hides these windows
-// through the operations below and answers the library's call-backs.
+// inspector, the property panels behind the property pages, the about box
+// and the two link dialogs.  The toolkit only creates, fills, shows and
+// hides these windows through the operations below and answers the
+// library's call-backs.
 //
 // The call-backs are plain functions of the program.  The library calls
 // them at one boundary that catches every failure they raise and reports
@@ -9,7 +10,10 @@
 // event handling.
 #pragma once
 
+#include <cstddef>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "platform/qt/win_types.h"
 
@@ -39,6 +43,28 @@ class BuilderPanel {
 };
 using PanelFactory = std::function<BuilderPanel*(win::HWND main, int panel)>;
 
+// The lists the link dialogs show hold at most kLinkListLimit texts; a
+// longer list is cut there and ends with the entry kTooManyToShow.
+constexpr size_t kLinkListLimit = 254;
+constexpr const char* kTooManyToShow = "<Too many to show>";
+// The list as the link dialogs receive it (a list already cut stays as it
+// is).
+std::vector<std::string> link_dialog_list(std::vector<std::string> texts);
+// The link-target dialog's call-back: the anchor names of the open
+// document at that index (an empty list when there is none).
+using AnchorNamesAt = std::function<std::vector<std::string>(int documentIndex)>;
+
+// Answers of the link-name dialog.
+constexpr int kLinkNameGiven = 1;        // name a new anchor (or the selected A) with the name
+constexpr int kLinkNameCancelled = 2;    // nothing
+constexpr int kLinkNameGoTo = 3;         // select the anchor at the index
+constexpr int kLinkNameRemove = 4;       // remove the anchor at the index
+constexpr int kLinkNameOutOfMemory = 5;  // the dialog could not be made
+// Answers of the link-target dialog (any other answer: nothing).
+constexpr int kLinkTargetCancelled = 2;
+constexpr int kLinkTargetOutOfMemory = 5;
+constexpr int kLinkTargetChosen = 6;  // link to the anchor of that name in the document at the index
+
 class BuilderLibrary {
  public:
   virtual ~BuilderLibrary();
@@ -66,6 +92,22 @@ class BuilderLibrary {
   // ---- the about box (modal) ----
   virtual void showAbout(const char* version, const char* folder) = 0;
 
+  // ---- the link dialogs (modal) ----
+  // Link-name: `anchorNames` are the document's named anchors (a link
+  // dialog list); `name` comes in empty and goes out as the name given,
+  // whole, however long; `index` goes out as the chosen row of the list
+  // (-1 none); `unnamedAnchor` tells that the selection is an A without
+  // NAME (the name then goes to it).  Answers kLinkName*.
+  virtual int linkNameDialog(const std::vector<std::string>& anchorNames, std::string& name, int& index,
+                             bool unnamedAnchor) = 0;
+  // Link-target: `documentTitles` are the open structured documents (a
+  // link dialog list); `documentIndex` comes in as the document to show
+  // first and goes out as the one chosen; `name` comes in as the proposed
+  // anchor name and goes out as the one chosen; `anchorNamesAt` fills the
+  // anchor list of a document.  Answers kLinkTarget*.
+  virtual int linkTargetDialog(const std::vector<std::string>& documentTitles, int& documentIndex,
+                               std::string& name, const AnchorNamesAt& anchorNamesAt) = 0;
+
   // The shell hands the panel and colour call-backs over at start-up.
   void setCallbacks(PanelAppliedCallback applied, PanelClosedCallback closed, ColorWantedCallback colorWanted);
   PanelAppliedCallback panelAppliedCallback() const { return applied_; }
@@ -78,8 +120,12 @@ class BuilderLibrary {
   ColorWantedCallback colorWanted_ = nullptr;
 };
 
-// The program's builder library.
+// The program's builder library: the toolkit's own unless another was
+// installed.
 BuilderLibrary& builder_library();
+// Installs another library (tests script one); none puts the toolkit's
+// own back.  Answers the one installed before (none for the toolkit's).
+BuilderLibrary* install_builder_library(BuilderLibrary* library);
 // The factory of panel n (replacing any earlier one); a null factory
 // removes it.
 void register_builder_panel(int panel, PanelFactory factory);

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <new>
 
 #include "gui/control_text.h"
 #include "gui/dialog_base.h"
 #include "gui/item_factory.h"
+#include "gui/link_dialogs.h"
 #include "gui/shell_link.h"
 #include "gui/toolkit_font.h"
 #include "gui/toolkit_window_class.h"
@@ -354,9 +356,9 @@ void ToolkitBuilder::panelClosed(int panel) {
   if (PanelClosedCallback closed = panelClosedCallback()) builder_call_guarded([&] { closed(panel); });
 }
 
-void builder_panel_applied(int panel) { static_cast<ToolkitBuilder&>(builder_library()).panelApplied(panel); }
+void builder_panel_applied(int panel) { toolkit_builder().panelApplied(panel); }
 
-void builder_panel_closed(int panel) { static_cast<ToolkitBuilder&>(builder_library()).panelClosed(panel); }
+void builder_panel_closed(int panel) { toolkit_builder().panelClosed(panel); }
 
 // ---- the standard panel window ----
 
@@ -434,4 +436,34 @@ class AboutBox : public DialogBase {
 void ToolkitBuilder::showAbout(const char* version, const char* folder) {
   AboutBox box(main_window(), version, folder);
   box.show(true);
+}
+
+// ---- the link dialogs ----
+
+int ToolkitBuilder::linkNameDialog(const std::vector<std::string>& anchorNames, std::string& name, int& index,
+                                   bool unnamedAnchor) {
+  try {
+    LinkNameDialog dialog(main_window(), anchorNames, unnamedAnchor);
+    dialog.show(true);
+    name = dialog.name();
+    index = dialog.index();
+    return dialog.answer();
+  } catch (const std::bad_alloc&) {
+    return kLinkNameOutOfMemory;
+  }
+}
+
+int ToolkitBuilder::linkTargetDialog(const std::vector<std::string>& documentTitles, int& documentIndex,
+                                     std::string& name, const AnchorNamesAt& anchorNamesAt) {
+  try {
+    LinkTargetDialog dialog(main_window(), documentTitles, documentIndex, name, anchorNamesAt);
+    dialog.show(true);
+    if (dialog.answer() == kLinkTargetChosen) {
+      documentIndex = dialog.documentIndex();
+      name = dialog.name();
+    }
+    return dialog.answer();
+  } catch (const std::bad_alloc&) {
+    return kLinkTargetOutOfMemory;
+  }
 }

@@ -14,6 +14,9 @@
 //
 // The about box is a small modal window with the display name, the version
 // text and the program folder.
+//
+// The link dialogs are modal toolkit dialogs (gui/link_dialogs.h) owned by
+// the main window.
 #pragma once
 
 #include <map>
@@ -46,6 +49,11 @@ class ToolkitBuilder : public BuilderLibrary {
   void setPanelData(int panel, const void* data) override;
 
   void showAbout(const char* version, const char* folder) override;
+
+  int linkNameDialog(const std::vector<std::string>& anchorNames, std::string& name, int& index,
+                     bool unnamedAnchor) override;
+  int linkTargetDialog(const std::vector<std::string>& documentTitles, int& documentIndex, std::string& name,
+                       const AnchorNamesAt& anchorNamesAt) override;
 
   // Control ids of the inspector.
   static constexpr int kAncestorId = 100;
@@ -100,6 +108,9 @@ class ToolkitBuilder : public BuilderLibrary {
   std::map<int, PanelFactory> factories_;
   std::map<int, std::unique_ptr<BuilderPanel>> panels_;
 };
+
+// The program's own builder (whichever library is installed).
+ToolkitBuilder& toolkit_builder();
 
 // The window class of a standard panel: a tool window with "Apply" (id 1)
 // and "Close" (id 2) buttons along its bottom; its contents are the
