@@ -382,18 +382,17 @@ void DocumentBuilder::setUtf8Decoding(bool on) {
 void DocumentBuilder::decideEncoding() {
   encodingDecided_ = true;
   std::int64_t at = stream_->tell();
-  // A memory stream's bytes are looked at where they are; other streams'
-  // are read into a copy.
-  std::string copy;
+  // A memory stream's bytes are looked at where they are.  Another stream
+  // (a file) is read once into memory and the parse reads that copy: the
+  // page is then read and copied only once, and the whole input is at hand
+  // for the loader's look for server-script blocks.
   const char* all = nullptr;
   std::optional<std::string_view> whole = wholeInput();
   if (whole && at >= 0 && static_cast<std::uint64_t>(at) + remaining_ <= whole->size()) {
     all = whole->data() + at;
   } else {
-    copy.assign(remaining_, '\0');
-    if (remaining_ > 0) stream_->getArray(copy.data(), remaining_);
-    stream_->seek(at);
-    all = copy.data();
+    readRestIntoMemory();
+    all = converted_->data();
   }
   PageEncoding decided = decide_page_encoding(all, remaining_);
   switch (decided.kind) {
@@ -420,6 +419,21 @@ void DocumentBuilder::decideEncoding() {
   if (bom == 0) return;
   stream_->seekRelative(static_cast<std::int64_t>(bom));
   remaining_ -= static_cast<std::uint32_t>(bom);
+}
+
+void DocumentBuilder::readRestIntoMemory() {
+  constexpr std::uint32_t kChunk = 64 * 1024;
+  auto copy = std::make_unique<MemoryStream>(remaining_ + 1);
+  auto chunk = std::make_unique<char[]>(kChunk);
+  for (std::uint32_t left = remaining_; left > 0;) {
+    std::uint32_t n = left < kChunk ? left : kChunk;
+    stream_->getArray(chunk.get(), n);
+    copy->putArray(chunk.get(), n);
+    left -= n;
+  }
+  copy->rewind();
+  converted_ = std::move(copy);
+  stream_ = converted_.get();
 }
 
 void DocumentBuilder::readStreamInput() {

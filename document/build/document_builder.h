@@ -192,6 +192,8 @@ class DocumentBuilder : public ObjectBase {
   // null when all went in.
   AppFail* recordNotations();
   void decideEncoding();
+  // Reads what is left of the stream into converted_ and parses from there.
+  void readRestIntoMemory();
   bool reparseWrittenText(BuildTarget& target, BuildTarget& source);
   void reportProgress();
   void recordPosition(Position& position);
@@ -225,7 +227,7 @@ class DocumentBuilder : public ObjectBase {
   bool decodeUtf8_ = true;
   bool encodingDecided_ = false;
   bool utf8_ = false;
-  std::unique_ptr<MemoryStream> converted_;  // kind 0: a UTF-16 or UTF-32 page as UTF-8
+  std::unique_ptr<MemoryStream> converted_;  // kind 0: the page read into memory (a UTF-16 or UTF-32 one as UTF-8)
   std::unique_ptr<MemoryStream> writtenText_;  // kind 2: the other document's text
   bool textFed_ = false;
   Utf8Decoder decoder_;

@@ -240,7 +240,10 @@ bool HtmlView::nodeFormatIsCurrent(DocNode* node) {
 void HtmlView::applyElementColors(DocNode* node, FormatValue* value) {
   if (!node || !value || !displayOptions()) return;
   value->setStyle(nullptr);
-  if (auto* body = dynamic_cast<TableBodyValue*>(value)) {
+  // Every node of a page comes here: the kind, not a cast, says which value
+  // is a table body (only TableBodyValue has kind 2).
+  if (value->kind() == 2) {
+    auto* body = static_cast<TableBodyValue*>(value);
     // A graphical table's body draws cell frames as its TABLE's BORDER says.
     const char* border = attribute(node->parent(), "BORDER");
     body->setBorders(border && *border && *border != '0');

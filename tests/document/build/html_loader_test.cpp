@@ -1,6 +1,13 @@
 #include "document/build/html_loader.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+
 #include "document/build/html_loader_regions.h"
 #include "document/build/html_loader_unknown_markup.h"
+#include "libnvlocal/file_stream.h"
 #include "libnvlocal/rc_lookup.h"
 #include "libnvlocal/rc_save.h"
 #include "tests/document/build/document_builder_fixture_test.h"
@@ -19,6 +26,47 @@ class HtmlLoaderTest : public BuilderTest {
     return ok ? tree : "FAILED: " + all_alerts() + " tree: " + tree;
   }
 };
+
+// A page read from a file is read into memory once and parsed from there:
+// it must give the tree the same page gives from memory, whatever its
+// encoding, its server-script blocks or its length (more than one read).
+TEST_F(HtmlLoaderTest, AFileGivesTheTreeItsTextGivesFromMemory) {
+  std::string longPage;
+  for (int i = 0; i < 3000; ++i) longPage += "<P>paragraph " + std::to_string(i) + " with <B>bold</B> text";
+  longPage += "<P>a<% x %>b";
+  const std::pair<const char*, std::string> pages[] = {
+      {"plain", "<P>Hello world"},
+      {"server script", "<P>a<% if x < 3 then %>b"},
+      {"lt before a percent sign", "<P>a&lt;% x %>b"},
+      {"utf-8", "<P>caf\xC3\xA9"},
+      {"utf-8 with a byte order mark", "\xEF\xBB\xBF<P>caf\xC3\xA9"},
+      {"utf-16", std::string("\xFF\xFE<\0P\0>\0x\0", 10)},
+      {"empty", ""},
+      {"longer than a read", longPage},
+  };
+  char folder[] = "/tmp/qvapp4-loader-XXXXXX";
+  ASSERT_NE(mkdtemp(folder), nullptr);
+  const std::string path = std::string(folder) + "/page.html";
+  for (const auto& [name, text] : pages) {
+    FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fwrite(text.data(), 1, text.size(), f);
+    std::fclose(f);
+    StandaloneTarget target;
+    HtmlLoader loader(&batch_loader_application());
+    bool ok = false;
+    catch_frame(
+        [&] {
+          FileStream stream(path.c_str(), ObjectStream::ReadBinary);
+          ok = loader.parseStream(target, stream);
+        },
+        [] { set_pending_failure(nullptr); });
+    EXPECT_TRUE(ok) << name;
+    EXPECT_EQ(ok ? dump(target) : "", load(text)) << name;
+  }
+  std::remove(path.c_str());
+  rmdir(folder);
+}
 
 struct Case {
   const char* name;
