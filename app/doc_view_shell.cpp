@@ -24,6 +24,7 @@
 #include "document/editing/document_object.h"
 #include "document/model/document.h"
 #include "document/rules/rules_checker.h"
+#include "gui/bookmarks_dialog.h"
 #include "gui/dialog_registry.h"
 #include "gui/toolbar_window.h"
 #include "h/command_names.h"
@@ -526,6 +527,24 @@ std::string get_menu_item_string(DocView&, int16_t command) {
   return bar ? bar->itemText(command) : std::string();
 }
 
+// The Bookmarks dialog (registry dialog 24) while it is shown.
+BookmarksDialog* shown_bookmarks_dialog() {
+  auto* dialog = dynamic_cast<BookmarksDialog*>(dialog_registry().dialogAt(24));
+  return dialog && dialog->isVisible() ? dialog : nullptr;
+}
+
+bool bookmarks_dialog_selection(std::string* name) {
+  BookmarksDialog* dialog = shown_bookmarks_dialog();
+  if (!dialog) return false;
+  *name = dialog->selectedName();
+  return !name->empty();
+}
+
+void bookmarks_dialog_update(RulesCheckedView* window, const char* name, bool added, const char* select) {
+  if (BookmarksDialog* dialog = shown_bookmarks_dialog())
+    dialog->markChanged(dynamic_cast<DocumentWindowLink*>(window), name, added, select);
+}
+
 }  // namespace
 
 void install_doc_view_shell() {
@@ -545,4 +564,6 @@ void install_doc_view_shell() {
   hooks.setMenuItemString = set_menu_item_string;
   hooks.getMenuItemString = get_menu_item_string;
   hooks.clipboardHasText = platform_clipboard_has_text;
+  view_shell_hooks().bookmarksDialogSelection = bookmarks_dialog_selection;
+  view_shell_hooks().bookmarksDialogUpdate = bookmarks_dialog_update;
 }

@@ -425,7 +425,7 @@ TEST_F(SmallDialogsTest, EachDialogIsTheFactoryOfItsRegistrySlot) {
   } table[] = {
       {4, "Export"},              {11, "Tag Usage"},          {12, "Insert Entity"},        {14, "Insert Character Reference"},
       {16, "Marked Section Parameters"}, {17, "Edit Figure Entities"}, {18, "Rules File"},
-      {51, "About Quorvel PRO"},  {52, "About Quorvel PRO"},
+      {24, "Bookmarks"},          {51, "About Quorvel PRO"},  {52, "About Quorvel PRO"},
   };
   for (const Slot& slot : table) {
     DialogBase* d = dialog_registry().createDialog(slot.number);

@@ -82,6 +82,7 @@ DocView::~DocView() {
   dropFindWalker();
   deletePreviewCopy();
   clearTableSets();
+  forgetAwayBookmarks();
   // The document's nodes delete their own values; none may be the shared
   // placeholder, which dies with the window.
 }
@@ -90,6 +91,7 @@ void DocView::setDocument(Document* document) {
   if (document == this->document()) return;
   // What points into the old tree goes with it.
   clearBookmarks();
+  forgetAwayBookmarks();
   span_.clear();
   saved_.clear();
   dropFindWalker();
