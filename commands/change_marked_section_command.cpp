@@ -120,7 +120,7 @@ void ChangeMarkedSectionCommand::buildScratch(const std::vector<uint16_t>& ids) 
   scratch->setParameterCount(static_cast<uint32_t>(local.size()));
   for (size_t i = 0; i < local.size(); ++i) scratch->setParameterAt(static_cast<uint32_t>(i), local[i]);
   DocLocation at(fragment_->root(), 0, 0);
-  fragment_->insertSubtree(at, scratch);
+  fragment_->insertNodeAt(at, scratch);
   scratch->updateEffectiveStatus(target);
   scratch_ = std::make_unique<DocLocation>(scratch, 0, 0);
 }

@@ -92,9 +92,15 @@ void ParameterEntityCommand::check() {
                   "Couldn't make a new parameter entity using an existing name.");
 }
 
-void ParameterEntityCommand::setNew() { dictionary_->setComment(index_, comment_.c_str(), value_); }
+// Each definition replaces the whole entry (its use count aside): an empty
+// comment then clears the one before.
+void ParameterEntityCommand::setNew() {
+  dictionary_->resetEntry(index_);
+  dictionary_->setComment(index_, comment_.c_str(), value_);
+}
 
 void ParameterEntityCommand::putBackOld() {
+  dictionary_->resetEntry(index_);
   if (hadText_)
     dictionary_->setText(index_, oldComment_.c_str(), oldText_.c_str(), oldValue_);
   else

@@ -10,6 +10,7 @@
 #include "commands/doc_view_dispatcher.h"
 #include "commands/entity_name_check.h"
 #include "document/build/html_loader.h"
+#include "document/build/html_loader_unknown_markup.h"
 #include "document/command/command_dispatch.h"
 #include "document/model/document.h"
 #include "sgml/entity_table.h"
@@ -50,7 +51,7 @@ class EntityCommandsTest : public EditingTest {
     DeclRef ref = table.findInRulesSets("nbsp");
     ASSERT_TRUE(EntityTable::refIsSet(ref));
     uint16_t nbsp = table.declare("nbsp");
-    table.defineFromSet(nbsp, ref);
+    table.defineFromRef(nbsp, ref);
     ASSERT_TRUE(table.isFromRulesSets(nbsp));
   }
   void TearDown() override {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "document/tree/doc_node.h"
+#include "document/tree/doc_root_node.h"
 #include "document/tree/element_node.h"
 #include "gui/bookmarks_dialog.h"
 #include "platform/qt/message_loop.h"
@@ -17,6 +18,7 @@
 #include "platform/qt/test_support.h"
 #include "platform/qt/window.h"
 #include "platform/qt/window_geometry.h"
+#include "platform/qt/window_state.h"
 #include "tests/gui/small_dialogs_fixture.h"
 #include "tests/support/test_pictures.h"
 
@@ -83,8 +85,7 @@ TEST(BookmarkProposedName, Table) {
 TEST_F(SmallDialogsTest, BookmarkProposalIsEmptyForACaretInText) {
   Document* doc = parse("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01//EN\"><P>a title for the mark here");
   ASSERT_NE(doc, nullptr);
-  DocNode* p = doc->root();
-  while (p && !p->hasText()) p = p->nextInTree();
+  DocNode* p = nullptr;
   for (DocNode* n = doc->root(); n; n = n->nextInTree())
     if (n->elementId() >= 0 && n->hasText() && n->length() > 10) p = n;
   ASSERT_NE(p, nullptr);
@@ -114,11 +115,14 @@ TEST_F(SmallDialogsTest, BookmarksListsTheMarksAndIssuesTheCommands) {
   win::RECT list = client_rect_of(d.handle(), item(d, BookmarksDialog::kListId));
   EXPECT_TRUE(has_color(shown, list, color_of(win::COLOR_WINDOW)));
   EXPECT_TRUE(has_color(shown, list, color_of(win::COLOR_WINDOWTEXT)));
+  // Go To and Delete in black; New, without a name yet, grayed.
   for (int32_t id : {BookmarksDialog::kNewId, BookmarksDialog::kGoToId, BookmarksDialog::kDeleteId}) {
     win::RECT button = client_rect_of(d.handle(), item(d, id));
     EXPECT_GT(button.right - button.left, 20) << id;
     EXPECT_TRUE(has_color(shown, button, color_of(win::COLOR_BTNFACE))) << id;
-    EXPECT_TRUE(has_color(shown, button, color_of(win::COLOR_BTNTEXT))) << id;
+    const bool named = id != BookmarksDialog::kNewId;
+    EXPECT_EQ(has_color(shown, button, color_of(win::COLOR_BTNTEXT)), named) << id;
+    EXPECT_EQ(has_color(shown, button, color_of(win::COLOR_GRAYTEXT)), !named) << id;
   }
 
   // New waits for a name.

@@ -562,11 +562,13 @@ std::string EditSession::canonical() {
     const char* name = entities.nameAt(id);
     if (!entities.isLive(id) || !name || !*name) continue;
     const char* text = entities.text(id);
-    std::string line = joined_parts({"entity ", name, " ", std::to_string(entities.kind(id)), " ", text ? text : ""});
-    // External entities show their identifiers (and notation).
     auto part = [](const char* t) { return std::string(t ? t : ""); };
+    std::string line = joined_parts({"entity ", name, " ", std::to_string(entities.kind(id)), " "});
+    // External entities show their identifiers (and notation).
     if (entities.isExternal(id) || entities.isExternalData(id))
       line += joined_parts({"public ", part(entities.publicId(id)), " system ", part(entities.systemId(id))});
+    else
+      line += part(text);
     if (entities.isExternalData(id)) line += " notation " + part(entities.notationName(id));
     out += line + "\n";
   }

@@ -20,10 +20,15 @@ void fill_names(NameTable& table, const BookmarkList& list) {
 
 }  // namespace
 
-Bookmark::Bookmark(CaretView* view) : ViewWalker(view, 0), window_(dynamic_cast<DocView*>(view)) {}
+// A mark travels with its text when the text leaves the tree.
+Bookmark::Bookmark(CaretView* view) : ViewWalker(view, 0), window_(dynamic_cast<DocView*>(view)) {
+  setMarkFlag(true);
+}
 
 Bookmark::Bookmark(const DocLocation& at, CaretView* view)
-    : ViewWalker(fromLocation(at, view, 0)), window_(dynamic_cast<DocView*>(view)) {}
+    : ViewWalker(fromLocation(at, view, 0)), window_(dynamic_cast<DocView*>(view)) {
+  setMarkFlag(true);
+}
 
 Bookmark::Bookmark(const Bookmark& other)
     : ViewWalker(other), window_(other.window_), registered_(false), homeRoot_(other.homeRoot_),
