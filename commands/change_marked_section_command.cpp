@@ -16,7 +16,9 @@
 #include "libnvlocal/catch_frame.h"
 #include "libpsi/arg_cursor.h"
 #include "sgml/name_dictionary.h"
+#include "views/docwindow/ancestry_bar.h"
 #include "views/docwindow/doc_view.h"
+#include "views/docwindow/document_frame.h"
 
 namespace {
 
@@ -161,6 +163,7 @@ void ChangeMarkedSectionCommand::exchange() {
 
 void ChangeMarkedSectionCommand::refresh() {
   view_->alignIgnoredSections(true);
+  if (DocumentFrame* frame = view_->frame(); frame && frame->contextPane()) frame->contextPane()->rebuild();
   dialog_registry().updateVisibleDialogs();
 }
 

@@ -17,7 +17,9 @@
 #include "libnvlocal/catch_frame.h"
 #include "libpsi/arg_cursor.h"
 #include "sgml/name_dictionary.h"
+#include "views/docwindow/ancestry_bar.h"
 #include "views/docwindow/doc_view.h"
+#include "views/docwindow/document_frame.h"
 
 namespace {
 
@@ -117,7 +119,12 @@ void ParameterEntityCommand::recompute() {
   view_->alignIgnoredSections(true);
 }
 
-void ParameterEntityCommand::refresh() { dialog_registry().updateVisibleDialogs(); }
+// The dialogs that show parameter entities, and the ancestry bar, whose
+// labels show the sections' keywords.
+void ParameterEntityCommand::refresh() {
+  dialog_registry().updateVisibleDialogs();
+  if (DocumentFrame* frame = view_->frame(); frame && frame->contextPane()) frame->contextPane()->rebuild();
+}
 
 void ParameterEntityCommand::doIt() {
   Document* doc = view_->document();
