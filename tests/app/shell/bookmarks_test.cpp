@@ -57,8 +57,7 @@ TEST(Bookmarks, TheDialogsButtonsSetVisitAndRemoveMarks) {
   EXPECT_EQ(mark->end(), 20u);
 
   // Elsewhere, Go To selects the mark again; it is no change to undo.
-  ASSERT_TRUE(click_into(window, "P"));
-  press_key(Qt::Key_End);
+  window->setSelectionAt(mark->node(), 25, 25);
   const int undoBefore = window->history().undoCount();
   click(dialog, BookmarksDialog::kGoToId);
   EXPECT_EQ(window->selection().start(), 0u);
