@@ -629,17 +629,6 @@ const DispatchRow* doc_view_dispatch_row(int number) {
   return row_index()[static_cast<size_t>(number - kFirstNumber)];
 }
 
-DispatcherSlots& dispatcher_slots() {
-  static DispatcherSlots slots;
-  return slots;
-}
-
-void install_command_dispatchers() {
-  DocView::setCommandDispatcher(doc_view_command_for_request);
-  dispatcher_slots().typing = typing_row;
-  dispatcher_slots().mark = make_mark_command;
-}
-
 CommandService doc_view_command_service(int number) {
   auto serves = [](bool built) { return built ? CommandService::Serves : CommandService::Later; };
   const DispatcherSlots& slots = dispatcher_slots();
