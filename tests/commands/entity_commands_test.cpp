@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/program_installer.h"
 #include "commands/doc_view_dispatcher.h"
 #include "commands/entity_name_check.h"
 #include "document/build/html_loader.h"
