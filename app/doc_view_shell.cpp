@@ -24,6 +24,7 @@
 #include "document/editing/document_object.h"
 #include "document/model/document.h"
 #include "document/rules/rules_checker.h"
+#include "gui/bookmarks_dialog.h"
 #include "gui/dialog_registry.h"
 #include "gui/toolbar_window.h"
 #include "h/command_names.h"
@@ -522,4 +523,26 @@ void doc_view_set_menu_item_string(DocView&, int16_t command, const char* text) 
 std::string doc_view_get_menu_item_string(DocView&, int16_t command) {
   FrameMenuBar* bar = menu_bar();
   return bar ? bar->itemText(command) : std::string();
+}
+
+namespace {
+
+// The Bookmarks dialog (registry dialog 24) while it is shown.
+BookmarksDialog* shown_bookmarks_dialog() {
+  auto* dialog = dynamic_cast<BookmarksDialog*>(dialog_registry().dialogAt(24));
+  return dialog && dialog->isVisible() ? dialog : nullptr;
+}
+
+}  // namespace
+
+bool doc_view_bookmarks_dialog_selection(std::string* name) {
+  BookmarksDialog* dialog = shown_bookmarks_dialog();
+  if (!dialog) return false;
+  *name = dialog->selectedName();
+  return !name->empty();
+}
+
+void doc_view_bookmarks_dialog_update(RulesCheckedView* window, const char* name, bool added, const char* select) {
+  if (BookmarksDialog* dialog = shown_bookmarks_dialog())
+    dialog->markChanged(dynamic_cast<DocumentWindowLink*>(window), name, added, select);
 }

@@ -15,6 +15,7 @@
 #include "platform/qt/win_types.h"
 
 class DocView;
+class RulesCheckedView;
 class FrameMenuBar;
 
 struct DocViewShellAccess {
@@ -47,3 +48,7 @@ void doc_view_create_frame(DocView& window);
 void doc_view_add_to_application(DocView& window, void* application);
 void doc_view_set_menu_item_string(DocView& window, int16_t command, const char* text);
 std::string doc_view_get_menu_item_string(DocView& window, int16_t command);
+// The Bookmarks dialog while it is shown: the name it has selected (false:
+// none), and a window's mark added or removed, with the name to select.
+bool doc_view_bookmarks_dialog_selection(std::string* name);
+void doc_view_bookmarks_dialog_update(RulesCheckedView* window, const char* name, bool added, const char* select);

@@ -15,6 +15,7 @@
 #include "app/shell_services.h"
 #include "commands/commands_services.h"
 #include "commands/html/html_dispatcher.h"
+#include "commands/mark_command.h"
 #include "document/editing/document_services.h"
 #include "gui/dialog_registry.h"
 #include "gui/element_dialog_factories.h"
@@ -56,6 +57,7 @@ void install_command_layer() {
 void install_command_dispatchers() {
   DocView::setCommandDispatcher(doc_view_command_for_request);
   commands_services().dispatcher.typing = typing_dispatch_row;
+  commands_services().dispatcher.mark = make_mark_command;
 }
 
 void install_html_dispatcher() {
@@ -141,6 +143,9 @@ void install_doc_view_shell() {
   hooks.setMenuItemString = doc_view_set_menu_item_string;
   hooks.getMenuItemString = doc_view_get_menu_item_string;
   hooks.clipboardHasText = platform_clipboard_has_text;
+  ViewShellHooks& shell = views_services().shell;
+  shell.bookmarksDialogSelection = doc_view_bookmarks_dialog_selection;
+  shell.bookmarksDialogUpdate = doc_view_bookmarks_dialog_update;
 }
 
 void install_application_command_services() {

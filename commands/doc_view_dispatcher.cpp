@@ -5,6 +5,9 @@
 
 #include "commands/application_hooks.h"
 #include "commands/caret_move_command.h"
+#include "commands/change_marked_section_command.h"
+#include "commands/entity_declaration_command.h"
+#include "commands/parameter_entity_command.h"
 #include "commands/clear_command.h"
 #include "commands/editing_services.h"
 #include "commands/context_style_command.h"
@@ -15,6 +18,7 @@
 #include "commands/insert_element_command.h"
 #include "commands/insert_or_surround_command.h"
 #include "commands/insertion_requests.h"
+#include "commands/mark_command.h"
 #include "commands/move_from_command.h"
 #include "commands/paste_command.h"
 #include "commands/range_delete_command.h"
@@ -108,10 +112,11 @@ EditCommand* make_edit_attributes(DispatchCall& call) {
 }
 
 // Without arguments the marked-section dialog opens for a marked section
-// only; with them the change command comes later.
+// only; with them (a script's, or the dialog's choice) the section changes.
 EditCommand* change_ms_parameters(DispatchCall& call) {
   DocNode* node = call.view.selection().node();
-  if (call.hasArguments || !node || node->nodeKind() != NodeKind::MarkedSection) return refuse(call);
+  if (!node || node->nodeKind() != NodeKind::MarkedSection) return refuse(call);
+  if (call.hasArguments) return new ChangeMarkedSectionCommand(call.request.commandNumber(), &call.view);
   open_registry_dialog(16);  // Marked Section Parameters
   return handled_command();
 }
@@ -330,13 +335,13 @@ constexpr DispatchRow kRows[] = {
     {6, A, 66, G::Main, nullptr},                                // *int-cr11*
     {9, 0, 0, G::View, make_command<RangeDeleteCommand>},        // *int-cr14*
     {15, 0, 0, G::Main, make_command<StyleDialogTextCommand>},   // *int-cr13*
-    {18, S, 17, G::View, nullptr},                               // change-figure-entity: entity declaration
-    {19, S, 22, G::View, nullptr},                               // change-file-entity
+    {18, S, 17, G::View, make_command<EntityDeclarationCommand>},     // change-figure-entity
+    {19, S, 22, G::View, make_command<EntityDeclarationCommand>},     // change-file-entity
     {21, S | R, 0, G::Main, change_ms_parameters},               // change-ms-parameters
     {23, S | R | K, 9, G::Main, typing_dispatch_row},                        // change: change element
     {24, S | R | K, 9, G::Main, typing_dispatch_row},                        // change-markup-from-find
-    {26, S, 20, G::View, nullptr},                               // change-parameter-entity
-    {28, S, 19, G::View, nullptr},                               // change-text-entity
+    {26, S, 20, G::View, make_command<ParameterEntityCommand>},       // change-parameter-entity
+    {28, S, 19, G::View, make_command<EntityDeclarationCommand>},     // change-text-entity
     {30, 0, 8, G::Property, nullptr},                            // character-properties: style command
     {31, S, 0, G::Main, check_rules},                            // check-rules
     {32, R, 0, G::Main, clear},                                  // clear
@@ -349,10 +354,10 @@ constexpr DispatchRow kRows[] = {
     {53, 0, 0, G::View, dms_export},                             // dms-export
     {57, 0, 0, G::Main, document_management},                    // dms-save
     {58, 0, 0, G::Main, document_management},                    // dms-saveas
-    {64, S, 17, G::View, nullptr},                               // delete-figure-entity
-    {65, S, 22, G::View, nullptr},                               // delete-file-entity
-    {67, S, 20, G::View, nullptr},                               // delete-parameter-entity
-    {69, S, 19, G::View, nullptr},                               // delete-text-entity
+    {64, S, 17, G::View, make_command<EntityDeclarationCommand>},     // delete-figure-entity
+    {65, S, 22, G::View, make_command<EntityDeclarationCommand>},     // delete-file-entity
+    {67, S, 20, G::View, make_command<ParameterEntityCommand>},       // delete-parameter-entity
+    {69, S, 19, G::View, make_command<EntityDeclarationCommand>},     // delete-text-entity
     {73, 0, 45, G::View, nullptr},                               // statistics
     {77, 0, 0, G::Main, make_command<ContextStyleCommand>},      // change-context-sensitive-style
     {78, 0, 0, G::Main, make_command<ContextStyleCommand>},      // delete-context-sensitive-style
@@ -394,7 +399,7 @@ constexpr DispatchRow kRows[] = {
     {158, S | M, 0, G::View, make_command<CaretMoveCommand>},    // go-to-last-table-cell-in-row
     {159, M, 0, G::View, make_command<CaretMoveCommand>},        // go-to-line-end
     {160, M, 0, G::View, make_command<CaretMoveCommand>},        // go-to-line-start
-    {161, 0, 24, G::View, nullptr},                              // go-to-mark: mark command
+    {161, 0, 24, G::View, make_mark_command},                    // go-to-mark
     {162, S | M, 0, G::View, make_command<CaretMoveCommand>},    // go-to-next-element: caret motion
     {163, S, 0, G::View, nullptr},                               // go-to-next-table-cell: table cell move
     {164, M, 0, G::View, make_command<CaretMoveCommand>},        // go-to-next-word-end: caret motion
@@ -421,10 +426,10 @@ constexpr DispatchRow kRows[] = {
     {282, R, 0, G::Main, make_command<MoveFromCommand>},         // move-from
     {283, M, 0, G::View, selection_row},                               // move-line-down
     {284, M, 0, G::View, selection_row},                               // move-line-up
-    {289, S, 17, G::View, nullptr},                              // new-figure-entity: entity declaration
-    {290, S, 22, G::View, nullptr},                              // new-file-entity
-    {293, S, 20, G::View, nullptr},                              // new-parameter-entity
-    {294, S, 19, G::View, nullptr},                              // new-text-entity
+    {289, S, 17, G::View, make_command<EntityDeclarationCommand>},    // new-figure-entity
+    {290, S, 22, G::View, make_command<EntityDeclarationCommand>},    // new-file-entity
+    {293, S, 20, G::View, make_command<ParameterEntityCommand>},      // new-parameter-entity
+    {294, S, 19, G::View, make_command<EntityDeclarationCommand>},    // new-text-entity
     {299, 0, 48, G::Property, nullptr},                          // load-ascii-styles
     {301, 0, 0, G::Property, selection_row},                           // page-down: caret paging
     {303, 0, 0, G::Property, selection_row},                           // page-up
@@ -438,7 +443,7 @@ constexpr DispatchRow kRows[] = {
     {314, 0, 0, G::View, handled},                               // print-options
     {315, 0, 0, G::View, handled},                               // print-setup
     {319, 0, 46, G::View, nullptr},                              // readability
-    {323, 0, 24, G::View, nullptr},                              // remove-mark: mark command
+    {323, 0, 24, G::View, make_mark_command},                    // remove-mark
     {324, S | R, 0, G::Main, make_command<RemoveTagsCommand>},   // remove
     {339, 0, 15, G::Property, nullptr},                          // ruler-properties
     {343, 0, 0, G::Main, save},                                  // save
@@ -451,7 +456,7 @@ constexpr DispatchRow kRows[] = {
     {358, 0, 0, G::Main, make_command<StyleDialogTextCommand>},  // *int-cr8*
     {359, 0, 0, G::Main, make_command<StyleDialogTextCommand>},  // *int-cr9*
     {360, 0, 0, G::Main, make_command<StyleDialogTextCommand>},  // *int-cr7*
-    {366, 0, 24, G::View, nullptr},                              // set-mark: mark command
+    {366, 0, 24, G::View, make_mark_command},                    // set-mark
     {367, 0, 0, G::Property, nullptr},                           // set-properties: style command
     {368, 0, 0, G::Main, make_command<ReadOnlyCommand>},         // set-readonly
     {369, 0, 0, G::Main, make_command<ReadOnlyCommand>},         // set-readwrite
@@ -598,8 +603,10 @@ bool services_present(int number) {
 }
 
 EditCommand* go_to_mark(DocView& view, CommandRequest& request) {
+  int16_t entry = request.commandNumber();
   request.setCommandNumber(cmd::kGoToMark);
   DispatchCall call{view, request};
+  call.issuedBy = entry;
   call.row = doc_view_dispatch_row(cmd::kGoToMark);
   DispatchAction mark = dispatcher_slots().mark;
   if (!mark) raise_failure(&cancel_failure());

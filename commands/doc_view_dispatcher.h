@@ -58,6 +58,8 @@ struct DispatchCall {
   bool readOnly = false;
   bool hasArguments = false;
   bool refused = false;
+  // A marks-menu request (1000 to 1999) made go-to-mark: its number.
+  int16_t issuedBy = 0;
 };
 
 using DispatchAction = EditCommand* (*)(DispatchCall& call);

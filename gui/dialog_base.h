@@ -34,6 +34,8 @@ constexpr uint32_t kResizableStyle = 0x00040000;  // WS_THICKFRAME
 // The largest template the 16-bit template size can describe.
 constexpr size_t kTemplateLimit = 0xFFFF;
 
+class DocumentWindowLink;
+
 class DialogBase : public ControlWindow {
  public:
   DialogBase(const char* title, win::HWND owner, const win::POINT* position, const win::SIZE* size, int32_t id,
@@ -72,6 +74,9 @@ class DialogBase : public ControlWindow {
   virtual bool canClose(int32_t /*id*/, int32_t /*value*/, int32_t /*extra*/) { return true; }
   virtual void afterCommand(int32_t /*id*/, int32_t /*value*/, int32_t /*extra*/) {}
   virtual void update(int /*flag*/) {}
+  // The window's document is about to go: a dialog holding on to its
+  // tables lets go of them now.
+  virtual void windowDocumentGoing(DocumentWindowLink* /*window*/) {}
   // -1 re-sends the stored id; another id is stored; sent with
   // DM_SETDEFID when the window exists.
   virtual void setDefaultButton(int32_t id);

@@ -186,6 +186,10 @@ void DialogRegistry::updateVisibleDialogs() {
   for_each_made(slots_, [](DialogBase* d) { d->updateVisibleDialogs(); });
 }
 
+void DialogRegistry::windowDocumentGoing(DocumentWindowLink* window) {
+  for_each_made(slots_, [window](DialogBase* d) { d->windowDocumentGoing(window); });
+}
+
 void DialogRegistry::dismissAll() {
   for_each_made(slots_, [](DialogBase* d) { d->dismiss(); });
 }

@@ -24,6 +24,7 @@
 #include "platform/qt/win_types.h"
 
 class DialogBase;
+class DocumentWindowLink;
 
 class DialogRegistry {
  public:
@@ -61,6 +62,8 @@ class DialogRegistry {
   void enableCommand(int command) { setCommandDisabled(command, false); }
   // Every visible dialog gets update(0).
   void updateVisibleDialogs();
+  // Tells every dialog made that the window's document is about to go.
+  void windowDocumentGoing(DocumentWindowLink* window);
   // DialogBase::dismiss on every made dialog.
   void dismissAll();
   // The frame's current dialog: none.

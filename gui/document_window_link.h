@@ -71,6 +71,10 @@ class DocumentWindowLink {
   virtual ValueChooser attributeValueChooser(const ElementNode* /*element*/, const char* /*attribute*/) const {
     return nullptr;
   }
+  // The window's marks: how many, and the name of one by index in the
+  // window's order.
+  virtual int bookmarkCount() const { return 0; }
+  virtual std::string bookmarkNameAt(int /*index*/) const { return std::string(); }
   // The name the user sees for an element: by default its element name.
   virtual std::string elementDisplayName(const DocNode* node) const;
 };

@@ -82,6 +82,11 @@ uint16_t EntityDialogBase::selectedEntity() {
   return index;
 }
 
+void EntityDialogBase::selectNameText(int offset) {
+  if (auto* name = static_cast<EditTextItem*>(editItemById(kNameId)))
+    name->selectText(offset, static_cast<int>(std::strlen(nameText())));
+}
+
 void EntityDialogBase::refill(const char* name) {
   // Copied: the name may be the Name field's own text.
   const std::string wanted = name ? name : "";

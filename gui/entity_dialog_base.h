@@ -41,6 +41,9 @@ class EntityDialogBase : public DialogBase {
   // the Comment field; answers its entity index (kNoEntity for none, both
   // fields then emptied).
   uint16_t selectedEntity();
+  // Focuses the Name field with its text selected from the offset on (a
+  // name refused there).
+  void selectNameText(int offset);
 
   // ---- what a kind adds ----
   virtual void showEntity(uint16_t /*index*/) {}

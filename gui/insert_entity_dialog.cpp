@@ -204,6 +204,14 @@ void InsertEntityDialog::refreshLocal(bool keep) {
   setItemValue(kSetChoiceId, 0);
 }
 
+void InsertEntityDialog::windowDocumentGoing(DocumentWindowLink* window) {
+  if (!table_ || !window || window->entityTable() != table_) return;
+  clearScope();
+  refs_.reset();
+  table_ = nullptr;
+  filled_ = false;
+}
+
 void InsertEntityDialog::update(int flag) {
   DocumentWindowLink* window = active_document_window();
   EntityTable* table = window ? window->entityTable() : nullptr;

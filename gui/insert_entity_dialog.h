@@ -45,6 +45,9 @@ class InsertEntityDialog : public DialogBase {
   const DeclRef& currentScope() const { return scope_; }
 
   void update(int flag) override;
+  // The listed entities' uses go back to the window's table while it
+  // exists.
+  void windowDocumentGoing(DocumentWindowLink* window) override;
   bool canClose(int32_t id, int32_t value, int32_t extra) override;
   void afterCommand(int32_t id, int32_t value, int32_t extra) override;
 

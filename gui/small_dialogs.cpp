@@ -3,6 +3,7 @@
 #include <string>
 
 #include "gui/about_dialog.h"
+#include "gui/bookmarks_dialog.h"
 #include "gui/character_reference_dialog.h"
 #include "gui/dialog_registry.h"
 #include "gui/export_dialog.h"
@@ -28,6 +29,7 @@ DialogBase* make_small_dialog(int number, win::HWND parent) {
     case 16: return new MarkedSectionDialog(parent);
     case 17: return new FigureEntitiesDialog(parent);
     case 18: return new RulesFileDialog(parent);
+    case 24: return new BookmarksDialog(parent);
     case 51: return new AboutDialog(parent, display_name().c_str(), true);
     case 52: return new AboutDialog(parent, display_name().c_str(), false);
     default: return nullptr;
@@ -38,5 +40,5 @@ DialogBase* make_small_dialog(int number, win::HWND parent) {
 
 void register_small_dialogs(const char* displayName) {
   display_name() = displayName ? displayName : "";
-  for (int number : {4, 11, 12, 14, 16, 17, 18, 51, 52}) register_dialog_factory(number, make_small_dialog);
+  for (int number : {4, 11, 12, 14, 16, 17, 18, 24, 51, 52}) register_dialog_factory(number, make_small_dialog);
 }

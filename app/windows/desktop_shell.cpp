@@ -19,6 +19,7 @@
 #include "app/windows/tooltips.h"
 #include "app/windows/window_classes.h"
 #include "document/command/input_event.h"
+#include "document/editing/document_object.h"
 #include "document/editing/document_services.h"
 #include "gui/shell_link.h"
 #include "platform/profiles.h"
@@ -143,6 +144,10 @@ void fill_shell_link() {
     if (MainFrame* frame = main_frame()) frame->setStatusText(text);
   };
   link.hideToolTip = hide_tool_tip_now;
+  // The dialogs read the active document window through its link.
+  link.activeDocumentWindow = []() -> DocumentWindowLink* {
+    return dynamic_cast<DocumentWindowLink*>(active_document());
+  };
 }
 
 }  // namespace

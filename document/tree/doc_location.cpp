@@ -63,9 +63,11 @@ DocLocation* DocLocation::cloneIntoRoot(DocRootNode* root) {
 }
 
 void DocLocation::attachToRoot(DocRootNode* root) {
+  DocRootNode* was = root_;
   if (root_) root_->removeWatcher(this);
   root_ = root;
   if (root) root->addWatcher(this);
+  if (was && root && was != root) onRootChanged(was);
 }
 
 DocLocation* DocLocation::cloneChain() const {

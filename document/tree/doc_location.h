@@ -73,6 +73,8 @@ class DocLocation : public PersistentObject {
   void assign(const DocLocation& other);
   ObjectBase* clone() override;
   DocLocation* cloneIntoRoot(DocRootNode* root);
+  // Moves the location into the root's watch list (out of its old one);
+  // a move from one root to another then tells the location.
   void attachToRoot(DocRootNode* root);
   DocLocation* cloneChain() const;
   void deleteChain();
@@ -197,6 +199,10 @@ class DocLocation : public PersistentObject {
   virtual void onSplit(const DocLocation& editing, DocNode* new_node);
   virtual void onReplace(const DocLocation& editing, DocNode* other);
   virtual void onSwap(const DocLocation& editing, DocNode* other);
+  // After the location moved from one root's watch list to another's (cut
+  // text taking it into a fragment, undo or paste bringing it back);
+  // `from` is the root it left.
+  virtual void onRootChanged(DocRootNode* /*from*/) {}
 
   // Stream form.
   ObjectStream& write(ObjectStream& stream) override;

@@ -37,6 +37,7 @@
 #include "tests/commands/editing_fixture.h"
 #include "tests/document/command/script_request.h"
 #include "views/docwindow/doc_view.h"
+#include "views/docwindow/doc_view_shell_hooks.h"
 #include "views/docwindow/doc_view_table_hooks.h"
 
 namespace {
@@ -280,6 +281,35 @@ TEST_F(DispatchTest, MarksMenuEntriesGoToTheirMark) {
     EXPECT_EQ(r.commandNumber(), 161);
     EXPECT_EQ(seen, c.slot == cases[0].slot ? 161 : 0);
   }
+}
+
+// With the real mark slot, a marks-menu entry goes to the mark whose name
+// the entry shows (trailing blanks of the entry's text dropped), and the
+// visit leaves no undo step.
+TEST_F(DispatchTest, MarksMenuEntryGoesToTheMarkItShows) {
+  open();
+  install_command_dispatchers();
+  window->setSelectionAt(firstP(), 4, 7);
+  ASSERT_TRUE(window->addBookmark("two"));
+  window->setSelectionAt(firstP(), 0, 3);
+  ASSERT_TRUE(window->addBookmark("one"));
+  window->setSelectionAt(firstP(), 8, 8);
+  auto saved = doc_view_shell_hooks().getMenuItemString;
+  doc_view_shell_hooks().getMenuItemString = [](DocView&, int16_t number) {
+    return std::string(number == 1001 ? "two  " : "one");
+  };
+  CommandRequest request(1001);
+  EXPECT_TRUE(dispatch_command(window.get(), request));
+  doc_view_shell_hooks().getMenuItemString = saved;
+  EXPECT_EQ(window->selection().node(), firstP());
+  EXPECT_EQ(window->selection().start(), 4u);
+  EXPECT_EQ(window->selection().end(), 7u);
+  EXPECT_EQ(window->history().undoCount(), 0);
+  // An entry naming no mark is refused.
+  doc_view_shell_hooks().getMenuItemString = [](DocView&, int16_t) { return std::string("three"); };
+  CommandRequest missing(1002);
+  EXPECT_FALSE(dispatch_command(window.get(), missing));
+  doc_view_shell_hooks().getMenuItemString = saved;
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "document/model/document.h"
 #include "document/editing/document_object.h"
@@ -25,6 +26,9 @@ class FakeDocumentWindow : public DocumentWindowLink {
   DocNode* node = nullptr;
   bool caret = true;
   bool takesElements = true;
+  uint32_t start = 0;
+  uint32_t end = 0;
+  std::vector<std::string> marks;
 
   Document* document() const override { return doc; }
   DocumentObject* documentObject() const override { return doc ? object.get() : nullptr; }
@@ -34,6 +38,10 @@ class FakeDocumentWindow : public DocumentWindowLink {
   DocNode* selectionNode() const override { return node; }
   bool selectionIsCaret() const override { return caret; }
   bool containerTakesElements() const override { return takesElements; }
+  uint32_t selectionStart() const override { return start; }
+  uint32_t selectionEnd() const override { return end; }
+  int bookmarkCount() const override { return static_cast<int>(marks.size()); }
+  std::string bookmarkNameAt(int index) const override { return marks.at(static_cast<size_t>(index)); }
 };
 
 class SmallDialogsTest : public builder_test::BuilderTest {

@@ -253,6 +253,24 @@ TEST_F(SmallDialogsTest, InsertEntityWithoutEntitiesOrRulesOffersNothing) {
   EXPECT_FALSE(enabled(d, InsertEntityDialog::kInsertId));
 }
 
+// When the window's document is about to go, the dialog gives back what
+// it holds of the window's table and lets go of it, so that nothing
+// reaches into the table once it is gone (the dialog outlives windows).
+TEST_F(SmallDialogsTest, InsertEntityLetsGoOfAWindowsTableBeforeItGoes) {
+  Document* doc = parse(kPage);
+  ASSERT_NE(doc, nullptr) << builder_test::all_alerts();
+  activate(doc);
+  register_small_dialogs("Quorvel PRO");
+  auto* d = static_cast<InsertEntityDialog*>(dialog_registry().createDialog(12));
+  ASSERT_NE(d, nullptr);
+  d->show(true);
+  ASSERT_NE(d->selectedEntityName(), "");
+  dialog_registry().windowDocumentGoing(&window);
+  EXPECT_EQ(d->selectedEntityName(), "");
+  dialog_registry().destroyDialog(12, true);
+  register_dialog_factory(12, nullptr);
+}
+
 TEST_F(SmallDialogsTest, InsertEntityListsScopesAndInsertsTheName) {
   Document* doc = parse(kPage);
   ASSERT_NE(doc, nullptr) << builder_test::all_alerts();
@@ -425,7 +443,7 @@ TEST_F(SmallDialogsTest, EachDialogIsTheFactoryOfItsRegistrySlot) {
   } table[] = {
       {4, "Export"},              {11, "Tag Usage"},          {12, "Insert Entity"},        {14, "Insert Character Reference"},
       {16, "Marked Section Parameters"}, {17, "Edit Figure Entities"}, {18, "Rules File"},
-      {51, "About Quorvel PRO"},  {52, "About Quorvel PRO"},
+      {24, "Bookmarks"},          {51, "About Quorvel PRO"},  {52, "About Quorvel PRO"},
   };
   for (const Slot& slot : table) {
     DialogBase* d = dialog_registry().createDialog(slot.number);

@@ -563,7 +563,15 @@ std::string EditSession::canonical() {
     const char* name = entities.nameAt(id);
     if (!entities.isLive(id) || !name || !*name) continue;
     const char* text = entities.text(id);
-    out += joined_parts({"entity ", name, " ", std::to_string(entities.kind(id)), " ", text ? text : "", "\n"});
+    auto part = [](const char* t) { return std::string(t ? t : ""); };
+    std::string line = joined_parts({"entity ", name, " ", std::to_string(entities.kind(id)), " "});
+    // External entities show their identifiers (and notation).
+    if (entities.isExternal(id) || entities.isExternalData(id))
+      line += joined_parts({"public ", part(entities.publicId(id)), " system ", part(entities.systemId(id))});
+    else
+      line += part(text);
+    if (entities.isExternalData(id)) line += " notation " + part(entities.notationName(id));
+    out += line + "\n";
   }
   NameDictionary& parameters = doc->parameterEntities();
   for (uint16_t id = parameters.first(); id != 0xFFFF; id = parameters.next(id)) {
@@ -572,7 +580,12 @@ std::string EditSession::canonical() {
     const char* text = parameters.text(id);
     out += joined_parts({"parameter ", name, " ", text ? text : "", "\n"});
   }
-  out += "marks\n";  // the window's marks come with the document window
+  out += "marks\n";
+  for (int i = 0; i < view_->bookmarkCount(); ++i) {
+    const Bookmark* mark = view_->bookmarkAt(i);
+    out += joined_parts({"mark ", view_->bookmarkTable()->nameAt(i), " ", path_of(mark->node()), " ",
+                         std::to_string(mark->start()), " ", std::to_string(mark->end()), "\n"});
+  }
   const DocLocation& s = view_->selection();
   out += joined_parts({"selection ", path_of(s.node()), " ", std::to_string(s.start()), " ", std::to_string(s.end()),
                        " ", std::to_string(s.activeEnd()), "\n"});
@@ -677,6 +690,11 @@ bool EditSession::runLine(const std::string& line) {
     size_t blank = rest.find(' ');
     if (blank == std::string::npos) return false;
     setrc(rest.substr(0, blank).c_str(), rest.substr(blank + 1).c_str());
+    return true;
+  }
+  if (word == "mark") {
+    // As a script's document object sets it: no command, no undo entry.
+    if (!view_->addBookmark(rest)) event("mark refused");
     return true;
   }
   if (word == "answer") {

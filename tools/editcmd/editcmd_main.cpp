@@ -26,6 +26,9 @@
 //   wysiwyg                                   the page shown without tags, as
 //                                             the HTML window's WYSIWYG view
 //   answer N                                  the button questions choose
+//   mark NAME                                 a mark at the selection, set as
+//                                             a script's document object sets
+//                                             it (no undo entry)
 //   set NAME VALUE                            a setting for what follows
 //   table-parts                               table elements as table parts
 //                                             (before view)

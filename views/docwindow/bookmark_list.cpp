@@ -1,11 +1,13 @@
 #include "views/docwindow/bookmark_list.h"
 
 #include "document/tree/doc_location.h"
+#include "document/model/document.h"
 #include "document/tree/doc_root_node.h"
 #include "document/tree/node_stream_checks.h"
 #include "libnvlocal/catch_frame.h"
 #include "libnvlocal/name_table.h"
 #include "libnvlocal/object_stream.h"
+#include "views/docwindow/doc_view.h"
 
 namespace {
 
@@ -17,6 +19,52 @@ void fill_names(NameTable& table, const BookmarkList& list) {
 }
 
 }  // namespace
+
+// A mark travels with its text when the text leaves the tree.
+Bookmark::Bookmark(CaretView* view) : ViewWalker(view, 0), window_(dynamic_cast<DocView*>(view)) {
+  setMarkFlag(true);
+}
+
+Bookmark::Bookmark(const DocLocation& at, CaretView* view)
+    : ViewWalker(fromLocation(at, view, 0)), window_(dynamic_cast<DocView*>(view)) {
+  setMarkFlag(true);
+}
+
+Bookmark::Bookmark(const Bookmark& other)
+    : ViewWalker(other), window_(other.window_), registered_(false), homeRoot_(other.homeRoot_),
+      savedName_(other.savedName_) {
+  if (window_ && other.registered_) {
+    BookmarkList* list = window_->bookmarkTable();
+    int index = list->indexOf(&other);
+    if (index >= 0) savedName_ = list->nameAt(index);
+    homeRoot_ = window_->document() ? window_->document()->root() : nullptr;
+  }
+  if (window_ && !savedName_.empty()) window_->noteBookmarkAway(this);
+}
+
+Bookmark::~Bookmark() {
+  if (window_ && !registered_) window_->noteBookmarkBack(this);
+}
+
+void Bookmark::onRootChanged(DocRootNode*) {
+  if (!window_) return;
+  if (registered_) {
+    BookmarkList* list = window_->bookmarkTable();
+    int index = list->indexOf(this);
+    // Not listed (a command holds it): not the list's to follow.
+    if (index < 0 || !window_->document()) return;
+    savedName_ = list->nameAt(index);
+    homeRoot_ = window_->document()->root();
+    registered_ = false;
+    window_->bookmarkLeft(this, savedName_);
+    return;
+  }
+  if (savedName_.empty() || root() != homeRoot_) return;
+  std::string name;
+  name.swap(savedName_);
+  registered_ = true;
+  if (!window_->bookmarkReturned(this, name)) registered_ = false;
+}
 
 int BookmarkList::set(Bookmark* bookmark, const std::string& name) {
   if (!bookmark || name.empty() || find(name)) return -1;

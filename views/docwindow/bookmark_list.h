@@ -22,12 +22,44 @@
 #include "document/tree/view_walker.h"
 
 class DocRootNode;
+class DocView;
 class ObjectStream;
+
+// A bookmark follows its text out of the document and back: when the
+// root's watcher moves carry it into another root (its text cut into a
+// fragment), it leaves its window's list, keeping its name and the
+// document's root as its home; when a later move brings it back into the
+// home root, it rejoins the list under that name.  Should another mark
+// have taken the name meanwhile, the returning one leaves the watch list
+// and is discarded: it would belong to no list.  While it is away its
+// window knows it, so that a window that closes first leaves it without
+// a window rather than with a dangling one.  A copy (a copied fragment's
+// watchers) starts away, under the name of the one it copies.
 class Bookmark : public ViewWalker {
  public:
-  explicit Bookmark(CaretView* view) : ViewWalker(view, 0) {}
-  Bookmark(const DocLocation& at, CaretView* view) : ViewWalker(fromLocation(at, view, 0)) {}
+  explicit Bookmark(CaretView* view);
+  Bookmark(const DocLocation& at, CaretView* view);
+  Bookmark(const Bookmark& other);
+  ~Bookmark() override;
   ObjectBase* clone() override { return new Bookmark(*this); }
+
+  DocView* window() const { return window_; }
+  // Binds the bookmark to a window (its list's).
+  void setWindow(DocView* window) { window_ = window; }
+  bool registered() const { return registered_; }
+  void setRegistered(bool on) { registered_ = on; }
+  DocRootNode* homeRoot() const { return homeRoot_; }
+  const std::string& savedName() const { return savedName_; }
+  // The window went: nothing is told to it any more.
+  void forgetWindow() { window_ = nullptr; }
+
+  void onRootChanged(DocRootNode* from) override;
+
+ private:
+  DocView* window_ = nullptr;
+  bool registered_ = true;
+  DocRootNode* homeRoot_ = nullptr;
+  std::string savedName_;  // while away from the list
 };
 
 class BookmarkList {

@@ -8,6 +8,7 @@
 #include "document/tree/doc_root_node.h"
 #include "document/model/document.h"
 #include "document/tree/element_node.h"
+#include "gui/dialog_registry.h"
 #include "document/tree/generated_nodes.h"
 #include "document/tree/node_attachment.h"
 #include "libnvlocal/catch_frame.h"
@@ -76,12 +77,14 @@ DocView::DocView(Document* document, DisplayOptions* options) : DocView() {
 }
 
 DocView::~DocView() {
+  if (document()) dialog_registry().windowDocumentGoing(this);
   commitHistory();
   // Bookmarks leave the document's watch list before the document goes.
   clearBookmarks();
   dropFindWalker();
   deletePreviewCopy();
   clearTableSets();
+  forgetAwayBookmarks();
   // The document's nodes delete their own values; none may be the shared
   // placeholder, which dies with the window.
 }
@@ -89,7 +92,9 @@ DocView::~DocView() {
 void DocView::setDocument(Document* document) {
   if (document == this->document()) return;
   // What points into the old tree goes with it.
+  if (this->document()) dialog_registry().windowDocumentGoing(this);
   clearBookmarks();
+  forgetAwayBookmarks();
   span_.clear();
   saved_.clear();
   dropFindWalker();

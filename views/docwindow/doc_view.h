@@ -161,7 +161,10 @@ class DocView : public RulesCheckedView, public CaretView, public DocumentWindow
   virtual void rulesCheckingChanged();
 
   // ---- bookmarks ----
-  int bookmarkCount() const { return bookmarks_->count(); }
+  int bookmarkCount() const override { return bookmarks_->count(); }
+  std::string bookmarkNameAt(int index) const override {
+    return index >= 0 && index < bookmarkCount() ? bookmarks_->nameAt(index) : std::string();
+  }
   // A missing bookmark is made at the selection; a given one is taken over
   // and bound to this window.  False when the name is refused (a given
   // bookmark then stays the caller's).
@@ -179,6 +182,15 @@ class DocView : public RulesCheckedView, public CaretView, public DocumentWindow
   BookmarkList* setBookmarkTable(BookmarkList* table);
   // The marks menu follows the bookmarks.
   virtual void updateBookmarksMenu() { updateMarksMenu(); }
+  // A bookmark whose text left the document leaves the table (it stays in
+  // the watch list of its text's new root); one coming home rejoins the
+  // table under its name, or, the name being taken, leaves the watch list
+  // and is discarded (false).  Called by the bookmark in a watcher move.
+  void bookmarkLeft(Bookmark* bookmark, const std::string& name);
+  bool bookmarkReturned(Bookmark* bookmark, const std::string& name);
+  // The bookmarks of this window away from its table (cut text).
+  void noteBookmarkAway(Bookmark* bookmark);
+  void noteBookmarkBack(Bookmark* bookmark);
 
   // ---- hooks the HTML window replaces (base bodies) ----
   // A table-layout hook: nothing here.
@@ -577,6 +589,8 @@ class DocView : public RulesCheckedView, public CaretView, public DocumentWindow
  private:
   void initState();
   void clearBookmarks();
+  // Away bookmarks lose their window; discarded ones are deleted.
+  void forgetAwayBookmarks();
   // Runs the body inside an update bracket closed with redraw also when
   // the body fails; the failure then travels on.
   template <class Body>
@@ -608,6 +622,9 @@ class DocView : public RulesCheckedView, public CaretView, public DocumentWindow
   ViewWalker* walker_ = nullptr;  // the selection, owned by the base
   std::unique_ptr<SpellWalker> finder_;
   std::unique_ptr<BookmarkList> bookmarks_;
+  std::vector<Bookmark*> awayBookmarks_;
+  // Deleted outside the watcher move that discarded them.
+  std::vector<std::unique_ptr<Bookmark>> discardedBookmarks_;
   SavedLocationList saved_;
   bool showTags_ = true;
   bool formatTags_ = true;

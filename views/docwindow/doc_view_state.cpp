@@ -189,6 +189,8 @@ bool DocView::addBookmark(const std::string& name, Bookmark* bookmark) {
   }
   if (bookmarks_->set(bookmark, name) < 0) return false;
   (void)made.release();
+  bookmark->setWindow(this);
+  bookmark->setRegistered(true);
   DocRootNode* root = document() ? document()->root() : nullptr;
   if (root && bookmark->root() == root && !root->hasWatcher(bookmark)) root->addWatcher(bookmark);
   updateBookmarksMenu();
@@ -215,6 +217,40 @@ bool DocView::takeBookmarkObject(Bookmark* bookmark) {
 
 void DocView::removeBookmarkObject(Bookmark* bookmark) {
   if (takeBookmarkObject(bookmark)) delete bookmark;
+}
+
+void DocView::bookmarkLeft(Bookmark* bookmark, const std::string& name) {
+  std::string selected = view_bookmarks_dialog_selection();
+  if (!bookmarks_->takeObject(bookmark)) return;
+  noteBookmarkAway(bookmark);
+  updateBookmarksMenu();
+  view_bookmarks_dialog_update(this, name.c_str(), false, selected.c_str());
+}
+
+bool DocView::bookmarkReturned(Bookmark* bookmark, const std::string& name) {
+  // Earlier discards are out of every watch list by now.
+  discardedBookmarks_.clear();
+  noteBookmarkBack(bookmark);
+  if (addBookmark(name, bookmark)) return true;
+  if (DocRootNode* root = bookmark->root(); root && root->hasWatcher(bookmark)) root->removeWatcher(bookmark);
+  bookmark->forgetWindow();
+  discardedBookmarks_.emplace_back(bookmark);
+  return false;
+}
+
+void DocView::noteBookmarkAway(Bookmark* bookmark) {
+  if (std::find(awayBookmarks_.begin(), awayBookmarks_.end(), bookmark) == awayBookmarks_.end())
+    awayBookmarks_.push_back(bookmark);
+}
+
+void DocView::noteBookmarkBack(Bookmark* bookmark) {
+  awayBookmarks_.erase(std::remove(awayBookmarks_.begin(), awayBookmarks_.end(), bookmark), awayBookmarks_.end());
+}
+
+void DocView::forgetAwayBookmarks() {
+  for (Bookmark* away : awayBookmarks_) away->forgetWindow();
+  awayBookmarks_.clear();
+  discardedBookmarks_.clear();
 }
 
 BookmarkList* DocView::setBookmarkTable(BookmarkList* table) {

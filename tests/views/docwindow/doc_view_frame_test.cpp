@@ -15,6 +15,7 @@
 
 #include "doc_view_test_support.h"
 #include "document/tree/counted_string.h"
+#include "document/tree/doc_root_node.h"
 #include "document/tree/element_node.h"
 #include "document/tree/text_node.h"
 #include "gui/popup_menu.h"
@@ -212,6 +213,37 @@ TEST_F(DocViewTest, ACopiedWindowHasTheBookmarksAndFlagsOnItsOwnCopy) {
   EXPECT_EQ(DocLocation::rootOf(copy->selection().node()), copy->document()->root());
   EXPECT_EQ(copy->selection().start(), 1u);
   EXPECT_EQ(copy->selection().end(), 2u);
+}
+
+// A mark whose text is moved out of the document leaves the window's
+// marks and comes back under its name when the text returns.  A window
+// closing while its mark is away leaves the mark without a window: the
+// mark is deleted later with its text, telling no one.
+TEST_F(DocViewTest, AMarkFollowsItsTextOutAndBack) {
+  load("<P>one</P><P>two</P>");
+  DocNode* second = element("P", 1);
+  view->setSelectionAt(text_of(second), 1, 2);
+  ASSERT_TRUE(view->addBookmark("mark"));
+  DocNode* body = second->parent();
+  const uint32_t at = second->index();
+  auto* holder = new DocRootNode(nullptr);
+  DocLocation range(body, at, at + 1);
+  range.extractInto(holder);
+  EXPECT_EQ(view->bookmarkCount(), 0);
+  DocLocation gap(body, at, at);
+  gap.insertFragment(holder);
+  delete holder;
+  ASSERT_EQ(view->bookmarkCount(), 1);
+  EXPECT_EQ(view->bookmarkNameAt(0), "mark");
+  EXPECT_EQ(view->bookmarkAt(0)->start(), 1u);
+  EXPECT_EQ(view->bookmarkAt(0)->end(), 2u);
+
+  auto* away = new DocRootNode(nullptr);
+  DocLocation again(body, at, at + 1);
+  again.extractInto(away);
+  ASSERT_EQ(view->bookmarkCount(), 0);
+  view.reset();
+  delete away;
 }
 
 TEST_F(DocViewTest, PaneNamesTitlesAndTheWindowMenu) {
