@@ -46,6 +46,10 @@
 //   log                                       the events since the last log
 //   state NAME                                the command's menu state
 //   macro start|stop|print                    macro recording
+//   style NAME, global                        a style's kind and properties,
+//                                             the global properties, each
+//                                             with the options' modification
+//                                             count
 //   clock                                     the time spent typing so far
 //                                             (key lines and the ends of
 //                                             their runs), for timing
