@@ -18,6 +18,7 @@
 #include "styles/lengths.h"
 #include "styles/styleprims.h"
 #include "views/docwindow/doc_view.h"
+#include "views/window/view_window.h"
 
 namespace {
 
@@ -73,10 +74,8 @@ void SetGlobalPropertiesCommand::readArguments(CommandRequest& request) {
   if (!options) return cancel();
   const GlobalStyleRecord& global = options->global();
   values_.clear();
-  StyleValue& left = values_.append(global.leftMargin());
-  StyleValue& right = values_.append(global.rightMargin());
-  left.setProperty(StyleProperty::LeftMargin);
-  right.setProperty(StyleProperty::RightMargin);
+  values_.append(global.leftMargin()).setProperty(StyleProperty::LeftMargin);
+  values_.append(global.rightMargin()).setProperty(StyleProperty::RightMargin);
   values_.append(count_value(global.widowLines(), StyleProperty::WidowLines, StyleKind::MachineUnits));
   values_.append(count_value(global.orphanLines(), StyleProperty::OrphanLines, StyleKind::MachineUnits));
   if (ArgCursor* cursor = request.argCursor()) {
@@ -147,7 +146,8 @@ std::string SetGlobalPropertiesCommand::makeMacroString() {
 
 // ---- SetAffixesCommand ----
 
-SetAffixesCommand::SetAffixesCommand(int16_t number, DocView* view) : EditCommand(number, view), view_(view) {
+SetAffixesCommand::SetAffixesCommand(int16_t number, DocView* view)
+    : EditCommand(number, view), view_(view), options_(view ? view->displayOptions() : nullptr) {
   setCausesChange(true);
   setUndoable(true);
 }
@@ -219,7 +219,7 @@ void SetAffixesCommand::redo() {
 }
 
 void SetAffixesCommand::release() {
-  DisplayOptions* options = view_->displayOptions();
+  DisplayOptions* options = options_;
   if (options && affixId_ != kNone && options->affixes().isLive(affixId_)) options->affixes().remove(affixId_);
   EditCommand::release();
 }

@@ -23,6 +23,7 @@
 #include "document/command/edit_command.h"
 #include "styles/property_list.h"
 
+class DisplayOptions;
 class DocView;
 
 class SetGlobalPropertiesCommand : public EditCommand {
@@ -57,6 +58,8 @@ class SetAffixesCommand : public EditCommand {
   void exchange();
 
   DocView* view_;
+  // Kept for the release, which may come when the window is going.
+  DisplayOptions* options_;
   uint16_t styleId_ = 0xFFFF;
   uint16_t affixId_ = 0xFFFF;
 };

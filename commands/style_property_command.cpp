@@ -155,14 +155,15 @@ std::string dialog_style_name(DialogBase& dialog, int labelId) {
 
 // ---- PropertyCommandBase ----
 
-PropertyCommandBase::PropertyCommandBase(int16_t number, DocView* view) : EditCommand(number, view), view_(view) {
+PropertyCommandBase::PropertyCommandBase(int16_t number, DocView* view)
+    : EditCommand(number, view), view_(view), options_(view ? view->displayOptions() : nullptr) {
   setCausesChange(true);
   setUndoable(!styles_file_loading());
 }
 
 PropertyCommandBase::~PropertyCommandBase() {
   // Affixes only the held record refers to go with it.
-  DisplayOptions* options = view_ ? view_->displayOptions() : nullptr;
+  DisplayOptions* options = options_;
   if (!options || !change_.record) return;
   uint16_t affixes = change_.record->affixId();
   const StyleRecord* current = options->styleById(change_.style_id);

@@ -29,6 +29,7 @@
 #include "styles/style_change.h"
 
 class DialogBase;
+class DisplayOptions;
 class DocView;
 
 class PropertyCommandBase : public EditCommand {
@@ -59,6 +60,9 @@ class PropertyCommandBase : public EditCommand {
   void exchange();
 
   DocView* view_;
+  // The window's options, kept for the release, which may come when the
+  // window is already going (its undo history goes with it).
+  DisplayOptions* options_;
   std::unique_ptr<NamedPropertyList> list_;
   StyleChange change_;
 };

@@ -8,6 +8,7 @@
 #include "gui/file_chooser_dialog.h"
 #include "libnvlocal/app_fail.h"
 #include "libnvlocal/catch_frame.h"
+#include "libnvlocal/file_stream.h"
 #include "libnvlocal/object_stream.h"
 #include "libnvlocal/safe_file_replace.h"
 #include "libpsi/arg_cursor.h"
@@ -30,6 +31,8 @@ struct StatusLine {
 };
 
 }  // namespace
+
+StylesFileCommand::StylesFileCommand(int16_t number, DocView* view) : EditCommand(number, view), view_(view) {}
 
 void StylesFileCommand::readArguments(CommandRequest& request) {
   if (ArgCursor* cursor = request.argCursor()) {
@@ -71,6 +74,8 @@ void LoadAsciiStylesCommand::doIt() {
   view_->beginBusy();
   view_->holdRedraw();
   view_->suspendFormatting();
+  // Every node's format is rebuilt once at the end, not after each entry.
+  view_->beginStyleBatch();
   suspend_macro_recording();
   LoadStylesAnswer answer = LoadStylesAnswer::NotStylesFile;
   {
@@ -86,6 +91,7 @@ void LoadAsciiStylesCommand::doIt() {
   if (answer == LoadStylesAnswer::ScriptError) run_default_error_handler();
   view_->reselect();
   resume_macro_recording();
+  view_->endStyleBatch();
   view_->resumeFormatting(false);
   view_->suspendAndRebuildFormats();
   view_->releaseRedraw(false);

@@ -30,7 +30,7 @@ class DocView;
 
 class StylesFileCommand : public EditCommand {
  public:
-  StylesFileCommand(int16_t number, DocView* view) : EditCommand(number, view), view_(view) {}
+  StylesFileCommand(int16_t number, DocView* view);
 
   void readArguments(CommandRequest& request) override;
   // "(name \"PATH\")".

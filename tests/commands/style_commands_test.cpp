@@ -1,16 +1,18 @@
 // The style property, global, affix and styles-file commands on a page
 // imported with the product's display options, reached through the
-// document window's dispatcher: undo and redo, the readings of a style
-// dialog's fields, the recorded macro texts, and saving and loading a
-// text styles file.
+// document window's dispatcher: undo and redo, the recorded macro texts,
+// and saving and loading a text styles file.  The readings of the style
+// dialogs' fields need the windowing layer: they are tested with the
+// program's window (tests/app/edit_commands).
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -19,23 +21,23 @@
 #include "commands/doc_view_dispatcher.h"
 #include "commands/style_macro_text.h"
 #include "document/build/html_loader.h"
+#include "document/build/html_loader_unknown_markup.h"
 #include "document/command/command_dispatch.h"
 #include "document/command/command_request.h"
 #include "document/command/command_shell_hooks.h"
 #include "document/command/edit_command.h"
 #include "document/model/document.h"
-#include "gui/dialog_base.h"
-#include "gui/entry_item_factory.h"
-#include "gui/style_list_source.h"
 #include "h/command_numbers.h"
 #include "libnvlocal/app_services.h"
 #include "libnvlocal/catch_frame.h"
 #include "libnvlocal/rc_save.h"
 #include "libpsi/builtin_modules.h"
+#include "libpsi/errs.h"
 #include "libpsi/flonum.h"
 #include "libpsi/glob.h"
 #include "libpsi/init.h"
 #include "libpsi/scio.h"
+#include "libpsi/util.h"
 #include "styles/color_map.h"
 #include "styles/display_options.h"
 #include "styles/display_options_files.h"
@@ -71,32 +73,6 @@ void start_styles_scripts() {
   if (!bound("load-styles")) load_standard_library((builder_test::bin_dir() + "/psilib.scm").c_str());
 }
 
-// A style dialog as the Display Options dialogs are to be: edit fields by
-// control id, the style it shows, and (for set-properties) the list.
-class FieldsDialog : public DialogBase, public ShownStyle, public StyleListSource {
- public:
-  FieldsDialog(std::string style, uint16_t id, const std::map<int, std::string>& fields)
-      : DialogBase("Style", nullptr, nullptr, nullptr, 1, false), style_(std::move(style)), id_(id) {
-    for (const auto& [control, text] : fields) {
-      new_edit_text(this, control, "", 20, nullptr, nullptr);
-      setItemText(control, text.c_str());
-    }
-  }
-  std::string shownStyleName() override { return style_; }
-  uint16_t shownStyleId() override { return id_; }
-  std::unique_ptr<NamedPropertyList> propertyList() override {
-    PropertyList values;
-    StyleValue top = StyleValue::withProperty(StyleProperty::TopSpace);
-    top.parse(getItemText(101), StyleValue::kAllowPercent);
-    values.prepend(top);
-    return std::make_unique<NamedPropertyList>(style_.c_str(), values);
-  }
-
- private:
-  std::string style_;
-  uint16_t id_;
-};
-
 class StyleCommandsTest : public EditingTest {
  protected:
   void SetUp() override {
@@ -109,6 +85,10 @@ class StyleCommandsTest : public EditingTest {
     savedAlert_ = app_services().show_error_alert;
     savedMessage_ = app_services().show_interpreter_message;
     savedError_ = console_output().put_error;
+    savedRecord_ = app_services().record_script_error;
+    savedHandler_ = app_services().run_default_error_handler;
+    // Script errors are reported as the program reports them.
+    install_error_services();
     app_services().show_error_alert = [](const char* const* lines) {
       std::string all;
       for (int i = 0; lines && lines[i]; ++i) all += std::string(i ? "|" : "") + lines[i];
@@ -155,6 +135,8 @@ class StyleCommandsTest : public EditingTest {
     app_services().show_error_alert = savedAlert_;
     app_services().show_interpreter_message = savedMessage_;
     console_output().put_error = savedError_;
+    app_services().record_script_error = savedRecord_;
+    app_services().run_default_error_handler = savedHandler_;
     alerts = nullptr;
     scriptMessages = nullptr;
     EditingTest::TearDown();
@@ -164,12 +146,6 @@ class StyleCommandsTest : public EditingTest {
     doctest::ScriptRequest r(form);
     return dispatch_command(window_.get(), *r);
   }
-  bool fromDialog(int16_t number, DialogBase& dialog) {
-    CommandRequest r(number);
-    r.setObjectArg(&dialog);
-    return dispatch_command(window_.get(), r);
-  }
-
   StyleRecord* style(const char* name) { return options_->styleByName(name); }
   // The style's properties in their text forms.
   std::string properties(const char* name) {
@@ -208,6 +184,8 @@ class StyleCommandsTest : public EditingTest {
   decltype(AppServices::show_error_alert) savedAlert_ = nullptr;
   decltype(AppServices::show_interpreter_message) savedMessage_ = nullptr;
   decltype(ConsoleOutput::put_error) savedError_ = nullptr;
+  decltype(AppServices::record_script_error) savedRecord_ = nullptr;
+  decltype(AppServices::run_default_error_handler) savedHandler_ = nullptr;
 };
 
 // Every command's undo puts back the record with its affixes and the
@@ -257,62 +235,6 @@ TEST_F(StyleCommandsTest, ReleasingADoneAffixCommandDeletesTheOldAffixes) {
   EXPECT_TRUE(options_->affixes().isLive(first)) << "kept for undo";
   window_->history().clear();
   EXPECT_FALSE(options_->affixes().isLive(first));
-}
-
-// The dialogs' fields by control id: a value that cannot be read or is out
-// of range is reported with the class's texts and changes nothing.
-TEST_F(StyleCommandsTest, DialogFieldsAreCheckedWithTheirFailureIndexes) {
-  struct Case {
-    int16_t command;
-    std::map<int, std::string> fields;
-    const char* report;  // "" when the change is made
-  };
-  const Case cases[] = {
-      {30, {{102, "200"}}, "character properties because the font size value is out of range"},
-      {30, {{102, "12 furlongs"}}, "the font size units are incorrectly specified"},
-      {30, {{102, "big"}}, "the font size value is incorrectly specified"},
-      {30, {{110, "600%"}}, "the line height value is out of range"},
-      {30, {{110, "4 inches"}}, "the line height value is out of range"},
-      {30, {{102, "+12"}, {110, "120%"}}, ""},
-      {352, {{101, "9 inches"}}, "separation properties because the top space value is out of range"},
-      {352, {{102, "x"}}, "the bottom space value is incorrectly specified"},
-      {352, {{101, "1 inch"}, {102, "600%"}}, "the bottom space value is out of range"},
-      {339, {{101, "1 inch"}, {102, "2 zz"}}, "ruler properties because the right indent's units"},
-      {150, {{101, "0"}, {102, "100"}}, "global properties because the left margin is out of range"},
-      {150, {{101, "10"}, {102, "5000"}}, "the right margin is out of range"},
-      {150, {{101, "100"}, {102, "100"}}, "the right margin is less than the left margin"},
-      {150, {{101, "10"}, {102, "abc"}}, "the right margin value is incorrectly specified"},
-      {150, {{101, "1 q"}, {102, "100"}}, "the left margin units are incorrectly specified"},
-      {150, {{101, "10 points"}, {102, "6 inches"}}, ""},
-      {367, {{101, "9 inches"}}, "character or format properties because the space above value is out of range"},
-  };
-  for (const Case& c : cases) {
-    alerts_.clear();
-    int before = changes();
-    FieldsDialog dialog("P", options_->styleId("P"), c.fields);
-    fromDialog(c.command, dialog);
-    std::string shown = alerts_.empty() ? "" : alerts_.front();
-    if (*c.report) {
-      EXPECT_NE(shown.find(c.report), std::string::npos) << c.command << " " << shown;
-      EXPECT_EQ(changes(), before) << c.command << " " << c.report;
-    } else {
-      EXPECT_TRUE(alerts_.empty()) << c.command << " " << shown;
-      EXPECT_EQ(changes(), before + 1) << c.command;
-    }
-  }
-  EXPECT_NE(properties("P").find("(font-size + 12 points)"), std::string::npos) << properties("P");
-}
-
-// The Separation dialog's Special toggle sets only "tabbed": the style's
-// other switches stay.
-TEST_F(StyleCommandsTest, SeparationDialogKeepsTheSwitchesItDoesNotOffer) {
-  ASSERT_TRUE(run("(set-properties \"P\" ((keep #t) (page-break #t)))"));
-  FieldsDialog dialog("P", options_->styleId("P"), {{101, "6 points"}, {103, "1"}});
-  ASSERT_TRUE(fromDialog(cmd::kSeparationProperties, dialog));
-  std::string p = properties("P");
-  EXPECT_NE(p.find("(keep #t)"), std::string::npos) << p;
-  EXPECT_NE(p.find("(page-break #t)"), std::string::npos) << p;
-  EXPECT_NE(p.find("(top-space 6 points)"), std::string::npos) << p;
 }
 
 // Style names and string values are escaped in the recorded macro, so the
@@ -365,13 +287,13 @@ TEST_F(StyleCommandsTest, SavedStylesLoadBackWithoutUndoEntries) {
 TEST_F(StyleCommandsTest, LoadReportsABadEntryAndKeepsTheEarlierOnes) {
   std::string bad = path("bad.asf");
   std::ofstream(bad) << "(1\n (\".GLOBAL\" ((left-margin 33 pixels)))\n (\"P\" ((font-size 21 points)))\n"
-                        " (\"B\" ((font-size nonsense points)))\n)\n";
+                        " (\"B\" ((font-size \"big\" points)))\n)\n";
   run("(load-ascii-styles \"" + bad + "\")");
   EXPECT_EQ(options_->global().leftMargin().valueCopy(), "33");
   EXPECT_NE(properties("P").find("(font-size 21 points)"), std::string::npos) << properties("P");
   std::string shown = scriptText_;
   for (const std::string& a : alerts_) shown += a;
-  EXPECT_NE(shown.find("font-size"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("font-size"), std::string::npos) << "[" << shown << "]" << properties("B");
 
   int before = changes();
   alerts_.clear();
@@ -390,11 +312,20 @@ TEST_F(StyleCommandsTest, AFailedSaveLeavesTheEarlierFile) {
   std::string target = (folder / "styles.asf").string();
   std::ofstream(target) << "earlier";
   ::chmod(folder.c_str(), 0555);
-  if (::access(folder.c_str(), W_OK) == 0) {
-    ::chmod(folder.c_str(), 0755);
-    GTEST_SKIP() << "the folder stays writable for this user";
+  bool locked = ::access(folder.c_str(), W_OK) != 0;
+  // A user the folder stays writable for (root) meets a write that fails
+  // instead: files may not grow beyond a few bytes.
+  rlimit saved{};
+  ::getrlimit(RLIMIT_FSIZE, &saved);
+  auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+  if (!locked) {
+    rlimit small = saved;
+    small.rlim_cur = 16;
+    ::setrlimit(RLIMIT_FSIZE, &small);
   }
   run("(save-ascii-styles \"" + target + "\")");
+  ::setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, oldSignal);
   ::chmod(folder.c_str(), 0755);
   EXPECT_EQ(read(target), "earlier");
   EXPECT_FALSE(alerts_.empty()) << "the failure is reported";
