@@ -587,8 +587,9 @@ std::string EditSession::canonical() {
   return out;
 }
 
-// "style NAME": the style's kind and properties (with its ruler and
-// affixes); "global": the global properties.  Both end with the options'
+// "style NAME": the style's kind and the properties it sets (with its
+// ruler and affixes; adopt-current values left out); "global": the global
+// properties.  Both end with the options'
 // modification count.
 std::string EditSession::styleText(const std::string& name) const {
   DisplayOptions* options = view_->displayOptions();
@@ -605,7 +606,8 @@ std::string EditSession::styleText(const std::string& name) const {
     if (!record) return "style " + name + " none\n";
     record->toPropertyList(list, StyleRecordLinks{&options->affixes(), &options->rulers(), &options->tabLists()});
     out = "style " + name + (record->kind() == 1 ? " block" : " inline");
-    for (const StyleValue& value : list) out += " " + value.toText();
+    for (const StyleValue& value : list)
+      if (!value.isAdoptCurrent()) out += " " + value.toText();
   }
   return out + " modified " + std::to_string(options->modificationCount()) + "\n";
 }

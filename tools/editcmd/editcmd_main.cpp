@@ -71,6 +71,7 @@
 #include "libnvlocal/rc_lookup.h"
 #include "libnvlocal/rc_save.h"
 #include "libpsi/init.h"
+#include "styles/styleprims.h"
 #include "tools/editcmd/edit_session.h"
 
 namespace {
@@ -103,6 +104,8 @@ int main(int argc, char** argv) {
     setrc("styles_path", folder.substr(0, folder.rfind('/')).c_str());
   }
   psi_init();
+  // The style commands read their lists with the "Styles" module's words.
+  register_styleprims();
   EditSession session;
   if (!session.open(files[0])) return 1;
   std::ifstream file;
