@@ -155,7 +155,10 @@ TEST_F(StyleCommandsInProgram, DialogFieldsAreCheckedWithTheirFailureIndexes) {
     int before = changes();
     FieldsDialog dialog("P", options()->styleId("P"), c.fields);
     fromDialog(c.command, dialog);
+    // The report's lines joined again ("kind:line|line|...").
     std::string shown = alerts().substr(mark);
+    for (char& ch : shown)
+      if (ch == '|') ch = ' ';
     if (*c.report) {
       EXPECT_NE(shown.find(c.report), std::string::npos) << c.command << " " << shown;
       EXPECT_EQ(changes(), before) << c.command << " " << c.report;
