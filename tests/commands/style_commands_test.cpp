@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "app/program_installer.h"
 #include "commands/doc_view_dispatcher.h"
 #include "commands/style_macro_text.h"
 #include "document/build/html_loader.h"
