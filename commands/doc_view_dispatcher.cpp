@@ -13,6 +13,7 @@
 #include "commands/context_style_command.h"
 #include "commands/copy_cut_command.h"
 #include "commands/forward_delete_command.h"
+#include "commands/global_affix_commands.h"
 #include "commands/span_cut_command.h"
 #include "commands/span_delete_command.h"
 #include "commands/insert_element_command.h"
@@ -26,6 +27,8 @@
 #include "commands/remove_tags_command.h"
 #include "commands/replace_text_command.h"
 #include "commands/selection_rows.h"
+#include "commands/style_property_command.h"
+#include "commands/styles_file_commands.h"
 #include "commands/style_dialog_text_command.h"
 #include "commands/toggle_rules_checking_command.h"
 #include "commands/typing_rows.h"
@@ -342,10 +345,10 @@ constexpr DispatchRow kRows[] = {
     {24, S | R | K, 9, G::Main, typing_dispatch_row},                        // change-markup-from-find
     {26, S, 20, G::View, make_command<ParameterEntityCommand>},       // change-parameter-entity
     {28, S, 19, G::View, make_command<EntityDeclarationCommand>},     // change-text-entity
-    {30, 0, 8, G::Property, nullptr},                            // character-properties: style command
+    {30, 0, 8, G::Property, make_command<SetCharacterPropertiesCommand>},  // character-properties: style command
     {31, S, 0, G::Main, check_rules},                            // check-rules
     {32, R, 0, G::Main, clear},                                  // clear
-    {35, 0, 49, G::Property, nullptr},                           // color-properties
+    {35, 0, 49, G::Property, make_command<SetColorPropertiesCommand>},  // color-properties
     {38, M, 0, G::View, make_command<CaretMoveCommand>},         // contract-selection-left: caret motion
     {39, M, 0, G::View, make_command<CaretMoveCommand>},         // contract-selection-right
     {47, E, 0, G::Main, make_command<CopyCutCommand>},           // copy: copy and cut
@@ -363,7 +366,7 @@ constexpr DispatchRow kRows[] = {
     {78, 0, 0, G::Main, make_command<ContextStyleCommand>},      // delete-context-sensitive-style
     {79, A, 62, G::Main, nullptr},                               // eic-edit-styles
     {80, 0, 0, G::Main, make_command<ContextStyleCommand>},      // new-context-sensitive-style
-    {83, S, 23, G::Property, nullptr},                           // affix-properties
+    {83, S, 23, G::Property, make_command<SetAffixesCommand>},  // affix-properties
     {85, 0, 10, G::Main, make_edit_attributes},                  // edit-attributes
     {89, S, 17, G::View, edit_entities},                         // edit-figure-entities
     {90, S, 22, G::View, edit_entities},                         // edit-file-entities
@@ -388,7 +391,7 @@ constexpr DispatchRow kRows[] = {
     {134, M, 0, G::View, make_command<CaretMoveCommand>},        // extend-to-previous-word-start
     {135, M, 0, G::View, make_command<CaretMoveCommand>},        // extend-to-start
     {147, S, 0, G::View, selection_row},                               // format-tags: view command
-    {150, 0, 21, G::Property, nullptr},                          // global-properties
+    {150, 0, 21, G::Property, make_command<SetGlobalPropertiesCommand>},  // global-properties
     {151, 0, 0, G::View, selection_row},                               // go-to-selection
     {152, S | M, 0, G::View, make_command<CaretMoveCommand>},    // go-to-after-container: caret motion
     {153, S | M, 0, G::View, make_command<CaretMoveCommand>},    // go-to-before-container
@@ -430,7 +433,7 @@ constexpr DispatchRow kRows[] = {
     {290, S, 22, G::View, make_command<EntityDeclarationCommand>},    // new-file-entity
     {293, S, 20, G::View, make_command<ParameterEntityCommand>},      // new-parameter-entity
     {294, S, 19, G::View, make_command<EntityDeclarationCommand>},    // new-text-entity
-    {299, 0, 48, G::Property, nullptr},                          // load-ascii-styles
+    {299, 0, 48, G::Property, make_command<LoadAsciiStylesCommand>},  // load-ascii-styles
     {301, 0, 0, G::Property, selection_row},                           // page-down: caret paging
     {303, 0, 0, G::Property, selection_row},                           // page-up
     {304, R, 0, G::Main, make_paste},                            // paste
@@ -445,19 +448,19 @@ constexpr DispatchRow kRows[] = {
     {319, 0, 46, G::View, nullptr},                              // readability
     {323, 0, 24, G::View, make_mark_command},                    // remove-mark
     {324, S | R, 0, G::Main, make_command<RemoveTagsCommand>},   // remove
-    {339, 0, 15, G::Property, nullptr},                          // ruler-properties
+    {339, 0, 15, G::Property, make_command<SetRulerPropertiesCommand>},  // ruler-properties
     {343, 0, 0, G::Main, save},                                  // save
     {344, 0, 2, G::Main, save_to_file},                          // save-as
-    {345, 0, 47, G::Property, nullptr},                          // save-ascii-styles
+    {345, 0, 47, G::Property, make_command<SaveAsciiStylesCommand>},  // save-ascii-styles
     {349, 0, 0, G::Property, selection_row},                           // select-all
     {350, S, 0, G::Property, selection_row},                           // select-element
     {351, 0, 0, G::Main, make_paste},                            // semi-force-paste-from-selection-PI-string
-    {352, 0, 13, G::Property, nullptr},                          // separation-properties
+    {352, 0, 13, G::Property, make_command<SetSeparationPropertiesCommand>},  // separation-properties
     {358, 0, 0, G::Main, make_command<StyleDialogTextCommand>},  // *int-cr8*
     {359, 0, 0, G::Main, make_command<StyleDialogTextCommand>},  // *int-cr9*
     {360, 0, 0, G::Main, make_command<StyleDialogTextCommand>},  // *int-cr7*
     {366, 0, 24, G::View, make_mark_command},                    // set-mark
-    {367, 0, 0, G::Property, nullptr},                           // set-properties: style command
+    {367, 0, 0, G::Property, make_command<PropertyCommandBase>},  // set-properties: style command
     {368, 0, 0, G::Main, make_command<ReadOnlyCommand>},         // set-readonly
     {369, 0, 0, G::Main, make_command<ReadOnlyCommand>},         // set-readwrite
     {372, M, 0, G::View, selection_row},                               // set-selection

@@ -51,7 +51,7 @@ void raise_file_error(int operation, const std::string& name, int saved_errno) {
 
 }  // namespace
 
-SafeFileReplace::SafeFileReplace(const char* target) : target_(target ? target : "") {
+SafeFileReplace::SafeFileReplace(const char* target, int mode) : target_(target ? target : "") {
   std::string pattern = temp_template(resolved_target(target_));
   std::vector<char> path(pattern.begin(), pattern.end());
   path.push_back('\0');
@@ -70,7 +70,7 @@ SafeFileReplace::SafeFileReplace(const char* target) : target_(target ? target :
     raise_file_error(FileError::OpenWrite, target_, saved);
     return;
   }
-  stream_ = std::make_unique<FileStream>(file, target_.c_str(), 2);
+  stream_ = std::make_unique<FileStream>(file, target_.c_str(), mode);
 }
 
 SafeFileReplace::~SafeFileReplace() {

@@ -19,12 +19,13 @@ class SafeFileReplace {
  public:
   // Creates the temporary file; a failure raises FileError (open for
   // writing), and with no frame armed the object is left without a stream.
-  explicit SafeFileReplace(const char* target);
+  // The stream writes in `mode` (binary, or text: CR LF line ends).
+  explicit SafeFileReplace(const char* target, int mode = 2);
   ~SafeFileReplace();
   SafeFileReplace(const SafeFileReplace&) = delete;
   SafeFileReplace& operator=(const SafeFileReplace&) = delete;
 
-  // The binary stream on the temporary file (null when creation failed);
+  // The stream on the temporary file (null when creation failed);
   // its display name is the target's path.
   FileStream* stream() const { return stream_.get(); }
   const std::string& temporaryPath() const { return temp_path_; }

@@ -177,9 +177,9 @@ std::unique_ptr<StyleEntryInfo> DisplayOptions::styleEntry(uint16_t id) {
   return info;
 }
 
-void DisplayOptions::replaceStyle(uint16_t id, std::unique_ptr<StyleRecord> record) {
-  if (!styles_.isLive(id)) return;
-  styles_.set(id, record);
+std::unique_ptr<StyleRecord> DisplayOptions::replaceStyle(uint16_t id, std::unique_ptr<StyleRecord> record) {
+  if (!styles_.isLive(id)) return nullptr;
+  return styles_.set(id, record);
 }
 
 std::unique_ptr<StyleRecord> DisplayOptions::cloneStyle(const StyleRecord& record) {

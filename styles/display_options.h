@@ -81,7 +81,8 @@ class DisplayOptions {
   // The entry taken out of the options; null when not live.
   std::unique_ptr<StyleEntryInfo> styleEntry(uint16_t id);
   std::unique_ptr<StyleEntryInfo> styleEntryByName(const char* name) { return styleEntry(styleId(name)); }
-  void replaceStyle(uint16_t id, std::unique_ptr<StyleRecord> record);
+  // Answers the replaced record (null when the id is not live).
+  std::unique_ptr<StyleRecord> replaceStyle(uint16_t id, std::unique_ptr<StyleRecord> record);
   std::unique_ptr<StyleRecord> cloneStyle(const StyleRecord& record);
   void makeStylePlain(uint16_t id);
   void makeStyleExtended(uint16_t id);

@@ -80,21 +80,30 @@ StyleChange prepare_style_change(DisplayOptions& options, const NamedPropertyLis
   return change;
 }
 
-void put_style_change_in_place(DisplayOptions& options, StyleChange& change) {
+void exchange_style_change(DisplayOptions& options, StyleChange& change, const StyleRecordPutter& put) {
   StyleRecord* current = options.styleById(change.style_id);
   if (!current || !change.record) return;
-  uint16_t own = change.record->affixId();
-  uint16_t old = current->affixId();
   if (!change.has_affixes) {
-    // The affixes follow the current record: the copy made for the change
-    // is not needed.
+    uint16_t own = change.record->affixId();
+    uint16_t old = current->affixId();
+    // The copy of the affixes made when the change was prepared is not
+    // needed: the current ones follow the incoming record.
     if (own != old && options.affixes().isLive(own)) options.affixes().remove(own);
     change.record->setAffixId(old);
-  } else if (old != own && options.affixes().isLive(old)) {
-    // The new record brings its own affixes; nothing else refers to the
-    // replaced record's.
-    options.affixes().remove(old);
+    current->setAffixId(DisplayOptions::kNone);
   }
-  options.replaceStyle(change.style_id, std::move(change.record));
+  // The rule first, so that the nodes the record's put-in-place updates
+  // are matched against the rules as they will be.
   if (change.has_rule) change.rule = options.setRuleForStyle(change.style_id, std::move(change.rule));
+  change.record = put(change.style_id, std::move(change.record));
+}
+
+void put_style_change_in_place(DisplayOptions& options, StyleChange& change) {
+  exchange_style_change(options, change, [&options](uint16_t id, std::unique_ptr<StyleRecord> record) {
+    return options.replaceStyle(id, std::move(record));
+  });
+  // Nothing else refers to the replaced record's own affixes.
+  if (change.record && options.affixes().isLive(change.record->affixId()))
+    options.affixes().remove(change.record->affixId());
+  change.record.reset();
 }

@@ -10,14 +10,18 @@
 // rule of its context properties, named after the style.  Empty prefix and
 // suffix texts for a style without affixes count as none.
 //
-// Putting the change in place exchanges the record (and, when there is
-// one, the rule) with the entry's: a list without prefix or suffix lets
-// the new record take over the affixes of the one it replaces.  The
-// replaced record is deleted (this change keeps no undo); the change then
+// The exchange step puts the change's record (and, when there is one, the
+// rule) in place of the entry's and keeps the replaced ones in the change,
+// so that exchanging again undoes it: a list without prefix or suffix lets
+// the incoming record take over the affixes of the one it replaces (whose
+// affix id becomes none), so the affixes stay with the current record.
+// Putting the change in place is the exchange without undo: the replaced
+// record is deleted with the affixes only it refers to; the change then
 // holds the replaced rule.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "styles/property_list.h"
@@ -36,3 +40,7 @@ struct StyleChange {
 
 StyleChange prepare_style_change(DisplayOptions& options, const NamedPropertyList& list);
 void put_style_change_in_place(DisplayOptions& options, StyleChange& change);
+
+// Puts a record in place of a style's and answers the replaced one.
+using StyleRecordPutter = std::function<std::unique_ptr<StyleRecord>(uint16_t, std::unique_ptr<StyleRecord>)>;
+void exchange_style_change(DisplayOptions& options, StyleChange& change, const StyleRecordPutter& put);

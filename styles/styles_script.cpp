@@ -25,9 +25,7 @@ void start_styles_interpreter(const char* library) {
   register_styleprims();
 }
 
-bool load_styles_file(DisplayOptions& options, const char* path) {
-  DirectStylesContext context(options);
-  StylesContextScope scope(&context);
+LoadStylesAnswer apply_load_styles(const char* path) {
   GC_BEGIN;
   Cell* procedure = symbol_value(intern("load-styles"));
   protect(procedure);
@@ -37,11 +35,22 @@ bool load_styles_file(DisplayOptions& options, const char* path) {
     protect(arguments);
     answer = apply_procedure_guarded(procedure, arguments);
   }
-  if (answer == BAD) {
-    run_default_error_handler();
-    return false;
+  if (answer == BAD) return LoadStylesAnswer::ScriptError;
+  return answer != Pfalse ? LoadStylesAnswer::Loaded : LoadStylesAnswer::NotStylesFile;
+}
+
+bool load_styles_file(DisplayOptions& options, const char* path) {
+  DirectStylesContext context(options);
+  StylesContextScope scope(&context);
+  switch (apply_load_styles(path)) {
+    case LoadStylesAnswer::Loaded:
+      return true;
+    case LoadStylesAnswer::ScriptError:
+      run_default_error_handler();
+      return false;
+    case LoadStylesAnswer::NotStylesFile:
+      break;
   }
-  if (answer != Pfalse) return true;
   const char* lines[] = {"The file", path, "is not a text styles file.", nullptr};
   show_error_alert(lines);
   return false;

@@ -11,6 +11,14 @@ class DisplayOptions;
 // ends the program with the report) and the "Styles" module.
 void start_styles_interpreter(const char* library);
 
+// What `load-styles` answered.
+enum class LoadStylesAnswer { Loaded, NotStylesFile, ScriptError };
+
+// Applies `load-styles` to the path with the current styles context; the
+// interpreter's error of a ScriptError answer is left for the caller to
+// report (run_default_error_handler).
+LoadStylesAnswer apply_load_styles(const char* path);
+
 // Applies the text styles file to the options through `load-styles`.
 // False after a script error (reported through the default error handler)
 // or when the file is no text styles file (shown as an error alert).

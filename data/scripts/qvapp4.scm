@@ -69,7 +69,10 @@
      (set-center-align "&Center")
      (set-right-align "Align &Right")
      (no-command "-")
-     (character-properties "C&haracter...")))
+     (character-properties "C&haracter...")
+     (no-command "-")
+     (load-ascii-styles "&Load Display Options...")
+     (save-ascii-styles "Sa&ve Display Options...")))
    ("&Tools"
     ((check-spelling "&Spelling...")
      (validate "&Validate Document")

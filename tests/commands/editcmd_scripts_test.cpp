@@ -93,7 +93,8 @@ INSTANTIATE_TEST_SUITE_P(Scripts, EditcmdScript,
                                            "clipboard", "comment", "conref", "entities", "entity", "insert_at_active_end",
                                            "marked_section", "marks",
                                            "move_from", "pasted_references", "read_only", "remove", "required",
-                                           "selection", "show_comments", "split_required", "style_rules", "tag_view",
+                                           "selection", "show_comments", "split_required", "style_commands", "style_macros",
+                                           "style_rules", "tag_view",
                                            "typing", "typing_inline"));
 
 // The caret moves: a table of (command, start selection, result) over a

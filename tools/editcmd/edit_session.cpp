@@ -47,6 +47,9 @@
 #include "styles/color_map.h"
 #include "styles/display_options.h"
 #include "styles/display_options_files.h"
+#include "styles/global_style_record.h"
+#include "styles/property_list.h"
+#include "styles/style_record.h"
 #include "styles/replaced_box.h"
 #include "tools/editcmd/laid_out_view.h"
 
@@ -598,6 +601,31 @@ std::string EditSession::canonical() {
   return out;
 }
 
+// "style NAME": the style's kind and the properties it sets (with its
+// ruler and affixes; adopt-current values left out); "global": the global
+// properties.  Both end with the options'
+// modification count.
+std::string EditSession::styleText(const std::string& name) const {
+  DisplayOptions* options = view_->displayOptions();
+  if (!options) return "no display options\n";
+  PropertyList list;
+  std::string out;
+  if (name.empty()) {
+    const GlobalStyleRecord& global = options->global();
+    out = "global " + global.leftMargin().valueCopy() + " " + global.rightMargin().valueCopy() + " " +
+          std::to_string(global.widowLines()) + " " + std::to_string(global.orphanLines());
+  } else {
+    uint16_t id = options->styleId(name.c_str());
+    const StyleRecord* record = options->styleById(id);
+    if (!record) return "style " + name + " none\n";
+    record->toPropertyList(list, StyleRecordLinks{&options->affixes(), &options->rulers(), &options->tabLists()});
+    out = "style " + name + (record->kind() == 1 ? " block" : " inline");
+    for (const StyleValue& value : list)
+      if (!value.isAdoptCurrent()) out += " " + value.toText();
+  }
+  return out + " modified " + std::to_string(options->modificationCount()) + "\n";
+}
+
 bool EditSession::runLine(const std::string& line) {
   if (line.empty() || line[0] == '#') return true;
   // Only keys keep a typing run open: anything else ends it first, as a
@@ -755,6 +783,10 @@ bool EditSession::runLine(const std::string& line) {
                              std::to_string(s.end()), " ", std::to_string(s.activeEnd()), "\n"})
                    .c_str(),
                stdout);
+    return true;
+  }
+  if (word == "style" || word == "global") {
+    std::fputs(styleText(word == "global" ? std::string() : rest).c_str(), stdout);
     return true;
   }
   if (word == "log") {

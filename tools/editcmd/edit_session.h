@@ -105,6 +105,7 @@ class EditSession {
   bool keys(const std::string& rest);
   void tableParts();
   std::string written(bool selectionOnly);
+  std::string styleText(const std::string& name) const;
   std::string canonical();
   // The clipboard document as markup, or "none".
   std::string clipboardMarkup();

@@ -49,6 +49,10 @@
 //   log                                       the events since the last log
 //   state NAME                                the command's menu state
 //   macro start|stop|print                    macro recording
+//   style NAME, global                        a style's kind and properties,
+//                                             the global properties, each
+//                                             with the options' modification
+//                                             count
 //   clock                                     the time spent typing so far
 //                                             (key lines and the ends of
 //                                             their runs), for timing
@@ -70,6 +74,7 @@
 #include "libnvlocal/rc_lookup.h"
 #include "libnvlocal/rc_save.h"
 #include "libpsi/init.h"
+#include "styles/styleprims.h"
 #include "tools/editcmd/edit_session.h"
 
 namespace {
@@ -102,6 +107,8 @@ int main(int argc, char** argv) {
     setrc("styles_path", folder.substr(0, folder.rfind('/')).c_str());
   }
   psi_init();
+  // The style commands read their lists with the "Styles" module's words.
+  register_styleprims();
   EditSession session;
   if (!session.open(files[0])) return 1;
   std::ifstream file;

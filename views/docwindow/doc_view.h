@@ -454,7 +454,9 @@ class DocView : public RulesCheckedView, public CaretView, public DocumentWindow
   virtual bool nodeFormatIsCurrent(DocNode* node);
   // A new text owned by the caller (doc_view_affixes.cpp).
   virtual std::string expandAffixTemplate(DocNode* node, const char* templateText);
-  virtual void styleChanged(uint16_t styleId, std::unique_ptr<StyleRecord> record);
+  // Puts the record in place of the style's and updates the nodes of that
+  // style; answers the replaced record (an undoable style command keeps it).
+  virtual std::unique_ptr<StyleRecord> styleChanged(uint16_t styleId, std::unique_ptr<StyleRecord> record);
   // Rebuilds the graphical table at the node; answers the new first child.
   virtual DocNode* formatTableAtSelection(DocNode* node, Document** out, bool validate);
 

@@ -248,10 +248,10 @@ FormatValue* DocView::setFormatValue(DocNode* node, FormatValue* value) {
   return old;
 }
 
-void DocView::styleChanged(uint16_t styleId, std::unique_ptr<StyleRecord> record) {
-  if (!options_) return;
-  options_->replaceStyle(styleId, std::move(record));
-  if (styleBatch_ > 0 || !document()) return;
+std::unique_ptr<StyleRecord> DocView::styleChanged(uint16_t styleId, std::unique_ptr<StyleRecord> record) {
+  if (!options_) return nullptr;
+  std::unique_ptr<StyleRecord> replaced = options_->replaceStyle(styleId, std::move(record));
+  if (styleBatch_ > 0 || !document()) return replaced;
   auto& hooks = doc_view_table_hooks();
   if (hooks.styleUpdate) hooks.styleUpdate(true);
   bool block = options_->styleKind(styleId) == 1;
@@ -269,10 +269,11 @@ void DocView::styleChanged(uint16_t styleId, std::unique_ptr<StyleRecord> record
     rebuildAffixes(n);
   }
   if (hooks.styleUpdate) hooks.styleUpdate(false);
-  if (!any) return;
+  if (!any) return replaced;
   resetFormatting();
   beginUpdate();
   endUpdate(false);
+  return replaced;
 }
 
 void DocView::stylesChangedForElement(uint16_t styleId, bool update) {

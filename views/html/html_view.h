@@ -244,7 +244,7 @@ class HtmlView : public DocView {
   void applyLinkColor();
   // The A style's record is the link colour's: its own colour is re-read
   // and BODY's LINK applied before the window takes it.
-  void styleChanged(uint16_t styleId, std::unique_ptr<StyleRecord> record) override;
+  std::unique_ptr<StyleRecord> styleChanged(uint16_t styleId, std::unique_ptr<StyleRecord> record) override;
   void reloadAllImages();
   void refreshImageBoxes();
   void loadImageFor(DocNode* node);

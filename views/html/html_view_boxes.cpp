@@ -317,7 +317,7 @@ void HtmlView::applyLinkColorTo(StyleRecord* a) {
   }
 }
 
-void HtmlView::styleChanged(uint16_t styleId, std::unique_ptr<StyleRecord> record) {
+std::unique_ptr<StyleRecord> HtmlView::styleChanged(uint16_t styleId, std::unique_ptr<StyleRecord> record) {
   DisplayOptions* options = displayOptions();
   if (options && record && options->styleByName("A") && styleId == options->styleId("A")) {
     // The A style's own colour becomes the link colour BODY's LINK falls
@@ -325,7 +325,7 @@ void HtmlView::styleChanged(uint16_t styleId, std::unique_ptr<StyleRecord> recor
     linkColorIndex_ = record->font().hasForeground() ? record->font().foreground() : -1;
     applyLinkColorTo(record.get());
   }
-  DocView::styleChanged(styleId, std::move(record));
+  return DocView::styleChanged(styleId, std::move(record));
 }
 
 // ---- inline images ----

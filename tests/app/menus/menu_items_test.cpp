@@ -335,6 +335,8 @@ const Item kItems[] = {
     {"set-center-align", Does::Gray},
     {"set-right-align", Does::Gray},
     {"character-properties", Does::Gray},
+    {"load-ascii-styles", Does::Asks, "Load Display Options"},
+    {"save-ascii-styles", Does::Asks, "Save Display Options"},
     {"check-spelling", Does::Gray},
     {"validate", Does::Asks, "Quorvel PRO"},
     {"edit-attributes", Does::Window, "Element Attributes", caret_in_text},
