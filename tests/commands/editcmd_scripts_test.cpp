@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -88,24 +89,27 @@ TEST_P(EditcmdScript, GivesItsExpectedOutput) {
   EXPECT_EQ(out, read_all(expected));
 }
 
-INSTANTIATE_TEST_SUITE_P(Scripts, EditcmdScript,
-                         ::testing::Values("attributes", "caret", "change_split_join", "char_moves", "clear",
-                                           "clipboard", "comment", "conref", "entities", "entity", "insert_at_active_end",
-                                           "marked_section", "marks",
-                                           "move_from", "pasted_references", "read_only", "remove", "required",
-                                           "selection", "show_comments", "split_required", "style_commands", "style_macros",
-                                           "style_rules", "tag_view",
-                                           "typing", "typing_inline"));
+// The scripts of the folder; every one must be listed here.
+constexpr const char* kScripts[] = {
+    "attributes", "caret", "change_split_join", "char_moves", "clear", "clipboard", "comment", "conref",
+    "entities", "entity", "insert_at_active_end", "marked_section", "marks", "move_from", "pasted_references",
+    "read_only", "remove", "required", "selection", "show_comments", "split_required", "style_commands",
+    "style_macros", "style_rules", "tag_view", "typing", "typing_inline"};
+
+INSTANTIATE_TEST_SUITE_P(Scripts, EditcmdScript, ::testing::ValuesIn(kScripts));
 
 // The caret moves: a table of (command, start selection, result) over a
 // laid-out page.
-INSTANTIATE_TEST_SUITE_P(CaretMoves, EditcmdScript, ::testing::Values("caret_moves"));
+constexpr const char* kCaretMoves = "caret_moves";
+INSTANTIATE_TEST_SUITE_P(CaretMoves, EditcmdScript, ::testing::Values(kCaretMoves));
 
-// Every script in the folder is in the list above.
+// Every script in the folder is in the lists above.
 TEST_F(EditcmdScripts, EveryScriptIsListed) {
-  size_t scripts = 0;
-  for (const auto& entry : fs::directory_iterator(folder())) scripts += entry.path().extension() == ".script";
-  EXPECT_EQ(scripts, 26u);
+  std::set<std::string> listed(std::begin(kScripts), std::end(kScripts));
+  listed.insert(kCaretMoves);
+  for (const auto& entry : fs::directory_iterator(folder())) {
+    if (entry.path().extension() == ".script") EXPECT_TRUE(listed.count(entry.path().stem().string())) << entry.path();
+  }
 }
 
 // The forms of a printed macro "((a ...)(b ...))", one a line.
