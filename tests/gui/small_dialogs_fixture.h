@@ -25,6 +25,10 @@ class FakeDocumentWindow : public DocumentWindowLink {
   DocNode* node = nullptr;
   bool caret = true;
   bool takesElements = true;
+  uint32_t start = 0;
+  uint32_t end = 0;
+  bool readOnlySelection = false;
+  bool readOnlyDocument = false;
 
   Document* document() const override { return doc; }
   DocumentObject* documentObject() const override { return doc ? object.get() : nullptr; }
@@ -33,6 +37,10 @@ class FakeDocumentWindow : public DocumentWindowLink {
   EntityStore* notationStore() const override { return doc ? &doc->notations() : nullptr; }
   DocNode* selectionNode() const override { return node; }
   bool selectionIsCaret() const override { return caret; }
+  uint32_t selectionStart() const override { return start; }
+  uint32_t selectionEnd() const override { return end; }
+  bool selectionIsReadOnly() const override { return readOnlySelection; }
+  bool documentIsReadOnly() const override { return readOnlyDocument; }
   bool containerTakesElements() const override { return takesElements; }
 };
 
