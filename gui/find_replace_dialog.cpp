@@ -82,10 +82,9 @@ const char* find_option_setting(FindOption option) {
 }
 
 FindReplaceDialog::FindReplaceDialog(win::HWND owner, bool replaceForm, bool findInField)
-    : DialogBase(replaceForm || findInField ? "Find and Replace" : "Find", owner, nullptr, nullptr, 0, false, true),
+    : DialogBase(replaceForm ? "Find and Replace" : "Find", owner, nullptr, nullptr, 0, false, true),
       replaceForm_(replaceForm),
       findInField_(findInField) {
-  if (!replaceForm) setTitle("Find");
   // The text fields in one labelled column.
   DialogItem* fields[3] = {};
   int count = 0;

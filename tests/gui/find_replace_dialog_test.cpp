@@ -18,14 +18,19 @@
 #include "document/tree/doc_node.h"
 #include "document/tree/text_node.h"
 #include "gui/edit_stack_item.h"
+#include "gui/element_list_fill.h"
 #include "libnvlocal/app_services.h"
 #include "libnvlocal/rc_init.h"
 #include "libnvlocal/rc_lookup.h"
 #include "libnvlocal/rc_save.h"
+#include "document/tree/doc_root_node.h"
 #include "platform/qt/combo_box_control.h"
+#include "platform/qt/message_loop.h"
 #include "platform/qt/messages.h"
 #include "platform/qt/test_support.h"
 #include "platform/qt/window.h"
+#include "platform/qt/window_state.h"
+#include "sgml/compiled_rules.h"
 #include "qv_test_paths.h"
 #include "tests/gui/small_dialogs_fixture.h"
 #include "tests/support/test_pictures.h"
@@ -195,8 +200,10 @@ TEST_F(FindDialogTest, FieldEntriesAreTheRulesElementsExceptForATextOnlyDocument
     auto* stack = static_cast<EditStackItem*>(d.editStackById(id));
     ASSERT_NE(stack, nullptr);
     ASSERT_GT(stack->entryCount(), 2) << id;
-    EXPECT_STREQ(stack->entryText(0), "<HTML>") << id;
-    EXPECT_STREQ(stack->entryText(1), "<HEAD>") << id;
+    // The rules keep their elements in name order.
+    EXPECT_STREQ(stack->entryText(0), "<A>") << id;
+    EXPECT_STREQ(stack->entryText(1), "<ABBR>") << id;
+    EXPECT_EQ(stack->entryCount(), static_cast<int>(element_list_entries(doc->rules()->elementRules()).size()));
     EXPECT_EQ(win::send_message(item(d, id), win::CB_GETCOUNT, 0, 0), stack->entryCount()) << id;
   }
   // A text-only document leaves the entries as they were.

@@ -14,6 +14,7 @@
 #include "h/command_numbers.h"
 #include "platform/qt/test_support.h"
 #include "platform/qt/window.h"
+#include "platform/qt/window_state.h"
 #include "shell_fixture.h"
 #include "tests/support/test_pictures.h"
 #include "views/docwindow/doc_view.h"
