@@ -7,11 +7,13 @@
 
 #include <string>
 
+#include "app/editor_application.h"
 #include "document/tree/doc_location.h"
 #include "document/tree/text_node.h"
 #include "gui/dialog_registry.h"
 #include "gui/find_replace_dialog.h"
 #include "h/command_numbers.h"
+#include "libnvlocal/text_tokenizer.h"
 #include "platform/qt/test_support.h"
 #include "platform/qt/window.h"
 #include "platform/qt/window_state.h"
@@ -64,6 +66,9 @@ TEST(FindDialog, CtrlFMenuAndCtrlGShowTheSelectedWordInFind) {
   refuse_questions();
   DocView* window = open_page(write_page("find.htm", kPage));
   ASSERT_NE(window, nullptr);
+  // The application's tokenizer serves the layers below it.
+  ASSERT_NE(application_text_tokenizer(), nullptr);
+  EXPECT_EQ(static_cast<const WordTokenizer*>(application_text_tokenizer()), program().application->textTokenizer());
 
   ASSERT_TRUE(double_click_paragraph(window, 10));
   ASSERT_EQ(selected_text(window), "Needles");
