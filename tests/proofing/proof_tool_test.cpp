@@ -62,18 +62,18 @@ TEST(ProofText, StrictUtf8Reading) {
 }
 
 // The program: status, output and error output of one run on the input.
-struct Run {
+struct ProofRun {
   int status = -1;
   std::string out, err;
 };
 
-Run run_proof(const std::string& command, const std::string& input) {
+ProofRun run_proof(const std::string& command, const std::string& input) {
   const fs::path folder = fs::temp_directory_path() / ("qv_proof_" + std::to_string(getpid()));
   fs::create_directories(folder);
   std::ofstream(folder / "in", std::ios::binary) << input;
   const std::string line = std::string(QV_BINARY_DIR) + "/bin/proof " + command + " < " + (folder / "in").string() +
                            " > " + (folder / "out").string() + " 2> " + (folder / "err").string();
-  Run run;
+  ProofRun run;
   int status = std::system(line.c_str());
   run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   auto read = [](const fs::path& path) {
@@ -89,13 +89,13 @@ Run run_proof(const std::string& command, const std::string& input) {
 }
 
 TEST(ProofProgram, ListsWordsAndSentencesAndRefusesForeignCharacters) {
-  Run words = run_proof("words", "well-known na\u00efve");
+  ProofRun words = run_proof("words", "well-known na\u00efve");
   EXPECT_EQ(words.status, 0) << words.err;
   EXPECT_EQ(words.out, "0\t10\twell-known\n11\t16\tna\u00efve\n");
-  Run sentences = run_proof("sentences", "One. Two? e.g. three");
+  ProofRun sentences = run_proof("sentences", "One. Two? e.g. three");
   EXPECT_EQ(sentences.status, 0);
   EXPECT_EQ(sentences.out, "One.\nTwo?\ne.g. three\n");
-  Run foreign = run_proof("words", "snow \u2603");
+  ProofRun foreign = run_proof("words", "snow \u2603");
   EXPECT_EQ(foreign.status, 2);
   EXPECT_EQ(foreign.out, "");
   EXPECT_NE(foreign.err.find("byte 5"), std::string::npos) << foreign.err;
