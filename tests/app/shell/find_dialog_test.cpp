@@ -1,6 +1,6 @@
 // The Find and Replace dialog as a person opens it: a word selected by a
-// double click, then Ctrl+F, Edit > Find and Replace or Ctrl+G; the dialog
-// shows with the word in its Find field.
+// double click, then Ctrl+F, Edit > Find and Replace or Find Next (F3);
+// the dialog shows with the word in its Find field.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -61,7 +61,7 @@ FindReplaceDialog* shown_find_dialog() {
   return dialog && dialog->isVisible() ? dialog : nullptr;
 }
 
-TEST(FindDialog, CtrlFMenuAndCtrlGShowTheSelectedWordInFind) {
+TEST(FindDialog, CtrlFMenuAndFindNextShowTheSelectedWordInFind) {
   close_all_windows();
   refuse_questions();
   DocView* window = open_page(write_page("find.htm", kPage));
@@ -83,21 +83,22 @@ TEST(FindDialog, CtrlFMenuAndCtrlGShowTheSelectedWordInFind) {
   // The dialog's face (button grey) and the Find field's white inside.
   EXPECT_EQ(shown.pixel(3, shown.height() / 2), QColor(192, 192, 192).rgb());
 
-  // Ctrl+G with a Find text goes on with that search, which is not built
-  // yet: it refuses and the dialog keeps its text.
+  // Find Next (F3; the product binds Ctrl+G to another command) with a
+  // Find text goes on with that search, which is not built yet: it
+  // refuses and the dialog keeps its text.
   dialog->show(false);
   ASSERT_TRUE(double_click_paragraph(window, 140));
   const std::string second = selected_text(window);
   ASSERT_FALSE(second.empty());
   ASSERT_NE(second, "Needles");
-  press_key(Qt::Key_G, Qt::ControlModifier);
+  press_key(Qt::Key_F3);
   EXPECT_EQ(shown_find_dialog(), nullptr);
   EXPECT_EQ(dialog->findText(), "Needles");
 
-  // With an empty dialog Ctrl+G takes the selection as Ctrl+F does.
+  // With an empty dialog Find Next takes the selection as Ctrl+F does.
   dialog->setFindText("");
-  press_key(Qt::Key_G, Qt::ControlModifier);
-  ASSERT_NE(shown_find_dialog(), nullptr) << "Ctrl+G with an empty dialog";
+  press_key(Qt::Key_F3);
+  ASSERT_NE(shown_find_dialog(), nullptr) << "F3 with an empty dialog";
   EXPECT_EQ(dialog->findText(), second);
 
   // Edit > Find and Replace takes the selection again.
