@@ -125,10 +125,9 @@ std::string FindReplaceDialog::fieldText(int32_t id) {
   return text ? text : "";
 }
 
-void FindReplaceDialog::takeSelectionText() {
+void FindReplaceDialog::takeSelectionText(DocumentWindowLink* window) {
   setFindInText("");
   std::string text;
-  DocumentWindowLink* window = active_document_window();
   DocNode* node = window ? window->selectionNode() : nullptr;
   if (node && node->hasText()) {
     const CountedString& content = static_cast<const TextNode*>(node)->text();

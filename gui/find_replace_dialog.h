@@ -27,6 +27,7 @@
 #include <string>
 
 #include "gui/dialog_base.h"
+#include "gui/shell_link.h"
 
 class DocumentWindowLink;
 class EditableRules;
@@ -93,7 +94,9 @@ class FindReplaceDialog : public DialogBase {
   // Empties Find In and puts into Find the first 256 characters of the
   // active window's selection in its node (empty without a window or with
   // an empty selection).
-  void takeSelectionText();
+  void takeSelectionText() { takeSelectionText(active_document_window()); }
+  // The same with the window given (the window whose request asks for it).
+  void takeSelectionText(DocumentWindowLink* window);
 
   // ---- reports of the find and replace commands ----
   // "Find: %s" with the message, or "Error in Find string" without one.

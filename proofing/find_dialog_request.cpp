@@ -1,6 +1,7 @@
 #include "proofing/find_dialog_request.h"
 
 #include "commands/doc_view_dispatcher.h"
+#include "views/docwindow/doc_view.h"
 #include "document/command/command_dispatch.h"
 #include "document/command/command_request.h"
 #include "document/command/command_shell_hooks.h"
@@ -36,7 +37,9 @@ EditCommand* find_dialog_request(DispatchCall& call) {
   // find command's, which is not there yet.
   if (number == cmd::kFindNext && (!dialog->findText().empty() || !dialog->findInText().empty()))
     return refuse(call);
-  dialog->takeSelectionText();
+  // The requesting window is the active one; it is given as it is, since
+  // the shell does not answer the active window to the toolkit yet.
+  dialog->takeSelectionText(&call.view);
   open_registry_dialog(kFindReplaceDialog);
   return handled_command();
 }

@@ -28,7 +28,6 @@
 #include "platform/qt/window.h"
 #include "platform/qt/window_state.h"
 #include "platform/qt/update_area.h"
-#include "views/docwindow/doc_view.h"
 #include "views/window/focus_keeping_controls.h"
 
 namespace {
@@ -138,8 +137,6 @@ void fill_shell_link() {
     if (MainFrame* frame = main_frame()) frame->removeModelessDialog(dialog);
   };
   link.iniFilePath = application_ini_path;
-  // The dialogs read the active document window through its link.
-  link.activeDocumentWindow = []() -> DocumentWindowLink* { return dynamic_cast<DocView*>(active_document()); };
   link.showStatusText = [](const char* text) {
     if (MainFrame* frame = main_frame()) frame->setStatusText(text);
   };

@@ -20,7 +20,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } else if (bad >= size) {
     std::abort();
   }
-  // The raw bytes as code page 1252 text, in a buffer of exactly their size.
+  // The raw bytes as code page 1252 text, in a buffer of exactly their
+  // size (a null end pointer means a NUL-terminated text, so an empty
+  // buffer, which may have no storage, is not asked).
+  if (size == 0) return 0;
   std::vector<char> bytes(input.begin(), input.end());
   const char* start = bytes.data();
   const char* end = start + bytes.size();
