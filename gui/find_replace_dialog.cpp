@@ -174,10 +174,9 @@ void FindReplaceDialog::setStatusText2(const char* text) {
   if (text && *text) one_line_alert(show_info_alert, text);
 }
 
-void FindReplaceDialog::update(int flag) {
-  DocumentWindowLink* window = active_document_window();
+void FindReplaceDialog::updateFrom(DocumentWindowLink* window, bool forced) {
   if (!window) return;
-  if (window == lastWindow_ && !flag) return;
+  if (window == lastWindow_ && !forced) return;
   lastWindow_ = window;
   updateEnabling(*window);
   refillEntries(*window);

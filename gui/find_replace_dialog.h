@@ -114,7 +114,9 @@ class FindReplaceDialog : public DialogBase {
   void setStatusText2(const char* text) override;
   // Enabling, title and field entries from the active window; a window
   // already seen is skipped unless forced.
-  void update(int flag) override;
+  void update(int flag) override { updateFrom(active_document_window(), flag != 0); }
+  // The same for the window given (none: nothing happens).
+  void updateFrom(DocumentWindowLink* window, bool forced);
   bool canClose(int32_t id, int32_t value, int32_t extra) override;
   void afterCommand(int32_t id, int32_t value, int32_t extra) override;
 

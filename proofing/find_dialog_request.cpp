@@ -41,5 +41,6 @@ EditCommand* find_dialog_request(DispatchCall& call) {
   // the shell does not answer the active window to the toolkit yet.
   dialog->takeSelectionText(&call.view);
   open_registry_dialog(kFindReplaceDialog);
+  dialog->updateFrom(&call.view, true);
   return handled_command();
 }

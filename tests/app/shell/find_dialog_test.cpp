@@ -11,6 +11,7 @@
 #include "document/tree/doc_location.h"
 #include "document/tree/text_node.h"
 #include "gui/dialog_registry.h"
+#include "gui/edit_stack_item.h"
 #include "gui/find_replace_dialog.h"
 #include "h/command_numbers.h"
 #include "libnvlocal/text_tokenizer.h"
@@ -78,6 +79,8 @@ TEST(FindDialog, CtrlFMenuAndFindNextShowTheSelectedWordInFind) {
   EXPECT_EQ(control_text(win::get_dlg_item(dialog->handle(), D::kFindId)), "Needles");
   EXPECT_EQ(dialog->findText(), "Needles");
   EXPECT_TRUE(win::is_window_enabled(win::get_dlg_item(dialog->handle(), D::kFindButtonId)));
+  // The fields offer the page's elements.
+  EXPECT_STREQ(static_cast<EditStackItem*>(dialog->editStackById(D::kFindInId))->entryText(0), "<A>");
   const QImage shown = win::test::grab(dialog->handle());
   shown.save(QString::fromStdString(test_picture_path("find_dialog_shown.png")));
   // The dialog's face (button grey) and the Find field's white inside.
