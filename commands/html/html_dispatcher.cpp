@@ -44,34 +44,30 @@ namespace {
 
 HtmlView* html_of(RulesCheckedView* window) { return dynamic_cast<HtmlView*>(window); }
 
-// The HTML window's view modes behind the HTML commands.
-void fill_html_window_hooks() {
-  HtmlWindowHooks& hooks = html_window_hooks();
-  hooks.bodyElement = [](RulesCheckedView* w) -> DocNode* {
-    HtmlView* html = html_of(w);
-    return html ? html->bodyElement() : nullptr;
-  };
-  hooks.tagsView = [](RulesCheckedView* w) {
-    HtmlView* html = html_of(w);
-    return html && html->isTagViewMode();
-  };
-  hooks.setTagsView = [](RulesCheckedView* w, bool on) {
-    if (HtmlView* html = html_of(w)) html->setTagsView(on);
-  };
-  hooks.hideScripts = [](RulesCheckedView* w, bool hide) {
-    if (HtmlView* html = html_of(w)) html->hideScripts(hide);
-  };
-  hooks.refreshAppletBoxes = [](RulesCheckedView* w, bool asIcons) {
-    if (HtmlView* html = html_of(w)) html->refreshAppletBoxes(!asIcons);
-  };
-  hooks.applyViewMode = [](RulesCheckedView* w) {
-    if (HtmlView* html = html_of(w)) html->applyViewMode();
-  };
-}
-
 }  // namespace
 
-void install_html_dispatcher() {
-  DocView::setCommandDispatcher(html_window_command_for_request);
-  fill_html_window_hooks();
+DocNode* html_view_body_element(RulesCheckedView* window) {
+  HtmlView* html = html_of(window);
+  return html ? html->bodyElement() : nullptr;
+}
+
+bool html_view_tags_view(RulesCheckedView* window) {
+  HtmlView* html = html_of(window);
+  return html && html->isTagViewMode();
+}
+
+void html_view_set_tags_view(RulesCheckedView* window, bool on) {
+  if (HtmlView* html = html_of(window)) html->setTagsView(on);
+}
+
+void html_view_hide_scripts(RulesCheckedView* window, bool hide) {
+  if (HtmlView* html = html_of(window)) html->hideScripts(hide);
+}
+
+void html_view_refresh_applet_boxes(RulesCheckedView* window, bool asIcons) {
+  if (HtmlView* html = html_of(window)) html->refreshAppletBoxes(!asIcons);
+}
+
+void html_view_apply_view_mode(RulesCheckedView* window) {
+  if (HtmlView* html = html_of(window)) html->applyViewMode();
 }

@@ -13,12 +13,19 @@
 #pragma once
 
 class CommandRequest;
+class DocNode;
 class DocView;
 class EditCommand;
+class RulesCheckedView;
 
 EditCommand* html_window_command_for_request(DocView& view, CommandRequest& request);
 
-// Installs html_window_command_for_request as every document window's
-// dispatcher (call it after install_command_dispatchers()) and fills the
-// HTML window hooks with the HTML window's own operations.
-void install_html_dispatcher();
+// The HTML window's view modes behind the HTML commands (the program's
+// installer puts them in html_window_hooks()); each does nothing for a
+// window that is no HTML window.
+DocNode* html_view_body_element(RulesCheckedView* window);
+bool html_view_tags_view(RulesCheckedView* window);
+void html_view_set_tags_view(RulesCheckedView* window, bool on);
+void html_view_hide_scripts(RulesCheckedView* window, bool hide);
+void html_view_refresh_applet_boxes(RulesCheckedView* window, bool asIcons);
+void html_view_apply_view_mode(RulesCheckedView* window);

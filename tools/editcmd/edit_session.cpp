@@ -11,6 +11,7 @@
 
 #include "app/headless/tool_setup.h"
 #include "app/pasted_text_parsing.h"
+#include "app/program_installer.h"
 #include "commands/doc_view_dispatcher.h"
 #include "commands/html/html_paste_requests.h"
 #include "commands/html/html_selection_rows.h"
