@@ -3,9 +3,7 @@
 #include <string>
 
 #include "app/app_settings.h"
-#include "commands/doc_view_dispatcher.h"
-#include "commands/editing_services.h"
-#include "commands/window_hooks.h"
+#include "commands/commands_services.h"
 #include "commands/word_char_test.h"
 #include "gui/dialog_registry.h"
 #include "gui/find_replace_dialog.h"
@@ -61,11 +59,12 @@ void install_proofing() {
   register_dialog_factory(7, [](int, win::HWND parent) { return new_find_and_replace_dialog(parent); });
   register_dialog_factory(44, [](int, win::HWND parent) { return new_find_dialog(parent); });
   register_dialog_factory(68, [](int, win::HWND parent) { return new_find_replace_form_dialog(parent); });
-  dispatcher_slots().find = find_dialog_request;
-  editing_services().replacementText = find_replacement_text;
-  editing_services().clearFindStatus = clear_find_status;
-  window_hooks().reportReplacementNotAllowed = replacement_not_allowed;
-  window_hooks().reportReplaceError = replace_error;
+  CommandsServices& commands = commands_services();
+  commands.dispatcher.find = find_dialog_request;
+  commands.editing.replacementText = find_replacement_text;
+  commands.editing.clearFindStatus = clear_find_status;
+  commands.window.reportReplacementNotAllowed = replacement_not_allowed;
+  commands.window.reportReplaceError = replace_error;
   find_option_store().current = [](FindOption option) { return *option_field(option); };
   find_option_store().changed = [](FindOption option, bool on) { *option_field(option) = on; };
   word_char_test() = tokenizer_word_char;
