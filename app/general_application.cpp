@@ -87,6 +87,8 @@ GeneralApplication::GeneralApplication(int argc, char** argv) : CommandContext(n
   set_dispatcher_context(dispatcher_);
   CommandContext::setChainHead(dispatcher_);
   set_recording_macro(false);
+  textTokenizer_ = &ownTokenizer_;
+  set_application_text_tokenizer(&ownTokenizer_);
   documentLink_ = the_application_slot();
   displayName_ = "General Application";
   set_title_prefix(displayName_.c_str());
@@ -118,6 +120,7 @@ GeneralApplication::~GeneralApplication() {
   if (shell_hooks().stopDdeServer) shell_hooks().stopDdeServer();
   save_user_config();
   textTokenizer_ = nullptr;
+  if (application_text_tokenizer() == &ownTokenizer_) set_application_text_tokenizer(nullptr);
   colorMap_.reset();
   set_active_document(nullptr);
   set_dispatcher_context(nullptr);

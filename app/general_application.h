@@ -25,6 +25,7 @@
 #include "app/document_list.h"
 #include "app/macro_recording.h"
 #include "document/command/command_context.h"
+#include "libnvlocal/text_tokenizer.h"
 #include "platform/qt/win_types.h"
 
 class ColorMap;
@@ -36,7 +37,6 @@ class FontCache;
 class InputEvent;
 class MenuBarSpec;
 class NullContext;
-class WordTokenizer;
 
 class GeneralApplication : public CommandContext {
  public:
@@ -158,6 +158,8 @@ class GeneralApplication : public CommandContext {
   // and not suspended.
   void recordCommand(EditCommand* command);
   void recordUndoRedo(int16_t number);
+  // The application's tokenizer (its own unless another was set); the
+  // layers below reach it through application_text_tokenizer().
   WordTokenizer* textTokenizer() const { return textTokenizer_; }
   void setTextTokenizer(WordTokenizer* tokenizer) { textTokenizer_ = tokenizer; }
   FontCache* fontCache() const { return fontCache_.get(); }
@@ -188,6 +190,7 @@ class GeneralApplication : public CommandContext {
   std::string usageText_;
   std::string optionLetters_;
   std::string iniName_;
+  TextTokenizer ownTokenizer_;
   WordTokenizer* textTokenizer_ = nullptr;
   NullContext* dispatcher_ = nullptr;
   std::unique_ptr<ColorMap> colorMap_;

@@ -11,6 +11,7 @@
 #include "app/program_installer.h"
 #include "app/windows/desktop_shell.h"
 #include "platform/qt/app_start.h"
+#include "proofing/install_proofing.h"
 
 int main(int argc, char** argv) {
   PreScan scan = prescan_command_line(argc, argv);
@@ -19,6 +20,7 @@ int main(int argc, char** argv) {
   win::start(argc, argv);
   install_desktop_shell();
   install_program_services();
+  install_proofing();
   int result = application_main(argc, argv);
   win::stop();
   return result;

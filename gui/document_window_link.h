@@ -49,6 +49,10 @@ class DocumentWindowLink {
   virtual DocNode* selectionNode() const { return nullptr; }
   virtual uint32_t selectionStart() const { return 0; }
   virtual uint32_t selectionEnd() const { return 0; }
+  // Whether the selection lies in read-only content, and whether the
+  // whole document is read-only.
+  virtual bool selectionIsReadOnly() const { return false; }
+  virtual bool documentIsReadOnly() const { return false; }
   // Whether the selection is a caret (an empty range).
   virtual bool selectionIsCaret() const { return selectionStart() == selectionEnd(); }
   // The node the selection is at (the inspector starts there).

@@ -5,8 +5,12 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 class DialogBase;
 class EditableRules;
 
+// The entries themselves: "<NAME>" for every named element, in rules order.
+std::vector<std::string> element_list_entries(const EditableRules& rules);
 void fill_element_list_choice(DialogBase& dialog, int32_t choiceId, const EditableRules& rules);

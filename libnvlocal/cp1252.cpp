@@ -37,3 +37,47 @@ int unicode_to_cp1252(uint32_t code_point) {
     if (kCp1252High[i] == code_point) return 128 + i;
   return -1;
 }
+
+namespace {
+
+// The code point of the UTF-8 sequence at `at` and its length; length 0
+// for a malformed, overlong or surrogate sequence.
+uint32_t decode_utf8(std::string_view s, size_t at, size_t* length) {
+  const auto byte = [&](size_t i) { return static_cast<unsigned char>(s[i]); };
+  unsigned char lead = byte(at);
+  *length = 0;
+  if (lead < 0x80) {
+    *length = 1;
+    return lead;
+  }
+  size_t count = lead >= 0xF0 && lead <= 0xF4 ? 4 : lead >= 0xE0 && lead < 0xF0 ? 3 : lead >= 0xC2 && lead < 0xE0 ? 2 : 0;
+  if (count == 0 || at + count > s.size()) return 0;
+  uint32_t code = lead & (0x7F >> count);
+  for (size_t i = 1; i < count; ++i) {
+    if ((byte(at + i) & 0xC0) != 0x80) return 0;
+    code = (code << 6) | (byte(at + i) & 0x3F);
+  }
+  static constexpr uint32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (code < kLeast[count] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0;
+  *length = count;
+  return code;
+}
+
+}  // namespace
+
+std::optional<std::string> utf8_to_cp1252_strict(std::string_view utf8, size_t* badOffset) {
+  std::string out;
+  out.reserve(utf8.size());
+  for (size_t at = 0; at < utf8.size();) {
+    size_t length = 0;
+    uint32_t code = decode_utf8(utf8, at, &length);
+    int c = length ? unicode_to_cp1252(code) : -1;
+    if (c < 0) {
+      *badOffset = at;
+      return std::nullopt;
+    }
+    out += static_cast<char>(c);
+    at += length;
+  }
+  return out;
+}

@@ -7,7 +7,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 
 // The Unicode code point of a code page 1252 character.
 uint32_t cp1252_to_unicode(unsigned char c);
@@ -15,3 +17,7 @@ uint32_t cp1252_to_unicode(unsigned char c);
 int unicode_to_cp1252(uint32_t code_point);
 // Appends the UTF-8 form of a code page 1252 character.
 void append_cp1252_as_utf8(std::string& out, unsigned char c);
+// The code page 1252 form of UTF-8 text; none when the text is not
+// well-formed UTF-8 or holds a character the code page lacks, with the
+// offset of the offending sequence in `badOffset`.
+std::optional<std::string> utf8_to_cp1252_strict(std::string_view utf8, size_t* badOffset);

@@ -29,6 +29,8 @@ class FakeDocumentWindow : public DocumentWindowLink {
   uint32_t start = 0;
   uint32_t end = 0;
   std::vector<std::string> marks;
+  bool readOnlySelection = false;
+  bool readOnlyDocument = false;
 
   Document* document() const override { return doc; }
   DocumentObject* documentObject() const override { return doc ? object.get() : nullptr; }
@@ -37,9 +39,11 @@ class FakeDocumentWindow : public DocumentWindowLink {
   EntityStore* notationStore() const override { return doc ? &doc->notations() : nullptr; }
   DocNode* selectionNode() const override { return node; }
   bool selectionIsCaret() const override { return caret; }
-  bool containerTakesElements() const override { return takesElements; }
   uint32_t selectionStart() const override { return start; }
   uint32_t selectionEnd() const override { return end; }
+  bool selectionIsReadOnly() const override { return readOnlySelection; }
+  bool documentIsReadOnly() const override { return readOnlyDocument; }
+  bool containerTakesElements() const override { return takesElements; }
   int bookmarkCount() const override { return static_cast<int>(marks.size()); }
   std::string bookmarkNameAt(int index) const override { return marks.at(static_cast<size_t>(index)); }
 };

@@ -10,6 +10,7 @@
 #include "app/command_line.h"
 #include "app/editor_application.h"
 #include "app/program_installer.h"
+#include "proofing/install_proofing.h"
 #include "libnvlocal/rc_init.h"
 #include "qv_test_paths.h"
 
@@ -88,6 +89,7 @@ StartedApplication& start_application(const ApplicationSetup& setup) {
   // for them), then the rest of the program.
   if (setup.beforeStart) setup.beforeStart();
   install_program_services();
+  install_proofing();
   s.application = new EditorApplication(argc, argv.data(), "qvapp4", "3.0");
   ::testing::internal::CaptureStderr();
   s.application->initialize(argc, argv.data());

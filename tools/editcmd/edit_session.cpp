@@ -46,6 +46,7 @@
 #include "sgml/editable_rules.h"
 #include "styles/color_map.h"
 #include "styles/display_options.h"
+#include "proofing/install_proofing.h"
 #include "styles/display_options_files.h"
 #include "styles/global_style_record.h"
 #include "styles/property_list.h"
@@ -278,6 +279,9 @@ void SessionView::setupMenu() {
 
 EditSession::EditSession() : head_(nullptr) {
   session = this;
+  // The proofing layer first: the session's recorders below replace its
+  // reports of dialog 7.
+  install_proofing();
   install_services();
   // The document windows' dispatcher only (a named part of the program's
   // command layer): the session answers an HTML page's selection and view

@@ -375,6 +375,8 @@ class DocView : public RulesCheckedView, public CaretView, public DocumentWindow
   DocNode* selectionNode() const override;
   uint32_t selectionStart() const override;
   uint32_t selectionEnd() const override;
+  bool selectionIsReadOnly() const override;
+  bool documentIsReadOnly() const override;
   using RulesCheckedView::containerTakesElements;
   bool containerTakesElements() const override;
 

@@ -313,6 +313,13 @@ DocNode* DocView::selectionNode() const { return walker_ ? walker_->node() : nul
 uint32_t DocView::selectionStart() const { return walker_ ? walker_->start() : 0; }
 uint32_t DocView::selectionEnd() const { return walker_ ? walker_->end() : 0; }
 
+bool DocView::selectionIsReadOnly() const { return const_cast<DocView*>(this)->isReadOnlyAt(); }
+
+bool DocView::documentIsReadOnly() const {
+  const DocRootNode* root = documentRoot();
+  return root && root->hasFlag(node_flag::kReadOnly);
+}
+
 bool DocView::containerTakesElements() const {
   auto* self = const_cast<DocView*>(this);
   return self->document() && self->containerTakesElements(self->selection(), false) != 0;

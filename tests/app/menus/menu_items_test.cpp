@@ -35,6 +35,8 @@
 #include "document/tree/doc_root_node.h"
 #include "document/model/document.h"
 #include "document/tree/text_node.h"
+#include "gui/dialog_registry.h"
+#include "gui/find_replace_dialog.h"
 #include "h/command_names.h"
 #include "sgml/editable_rules.h"
 #include "platform/qt/clipboard.h"
@@ -241,6 +243,12 @@ void select_in_text(bool range) {
 
 void caret_in_text(Started&) { select_in_text(false); }
 void word_selected(Started&) { select_in_text(true); }
+// A word selected and nothing left to search for in the find dialog, so
+// that find-next takes the word into the dialog.
+void nothing_to_find(Started& s) {
+  word_selected(s);
+  if (auto* dialog = dynamic_cast<FindReplaceDialog*>(dialog_registry().dialogAt(7))) dialog->setFindText("");
+}
 // A second window beside the page, both in the main frame.
 void two_windows(Started& s) {
   if (s.application->documents().count() < 2) choose(cmd::kNew);
@@ -311,8 +319,8 @@ const Item kItems[] = {
     {"save", Does::Shows},
     {"select-all", Does::Shows},
     {"select-element", Does::Shows, nullptr, caret_in_text},
-    {"find-and-replace", Does::Gray},
-    {"find-next", Does::Gray},
+    {"find-and-replace", Does::Window, "Find and Replace", word_selected},
+    {"find-next", Does::Window, "Find and Replace", nothing_to_find},
     {"show-wysiwyg-view", Does::Shows},
     {"show-tag-view", Does::Shows},
     {"show-html-source-view", Does::Gray},

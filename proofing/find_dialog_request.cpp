@@ -1,0 +1,46 @@
+#include "proofing/find_dialog_request.h"
+
+#include "commands/doc_view_dispatcher.h"
+#include "views/docwindow/doc_view.h"
+#include "document/command/command_dispatch.h"
+#include "document/command/command_request.h"
+#include "document/command/command_shell_hooks.h"
+#include "gui/dialog_registry.h"
+#include "gui/find_replace_dialog.h"
+#include "h/command_numbers.h"
+
+namespace {
+
+constexpr int kFindReplaceDialog = 7;
+
+EditCommand* refuse(DispatchCall& call) {
+  call.refused = true;
+  return nullptr;
+}
+
+}  // namespace
+
+FindReplaceDialog* find_replace_dialog() {
+  return dynamic_cast<FindReplaceDialog*>(dialog_registry().createDialog(kFindReplaceDialog));
+}
+
+FindReplaceDialog* existing_find_replace_dialog() {
+  return dynamic_cast<FindReplaceDialog*>(dialog_registry().dialogAt(kFindReplaceDialog));
+}
+
+EditCommand* find_dialog_request(DispatchCall& call) {
+  const int number = call.request.commandNumber();
+  if (call.hasArguments || (number != cmd::kFindNext && number != cmd::kFindAndReplace)) return refuse(call);
+  FindReplaceDialog* dialog = find_replace_dialog();
+  if (!dialog) return refuse(call);
+  // find-next goes on with the search the dialog holds; that search is the
+  // find command's, which is not there yet.
+  if (number == cmd::kFindNext && (!dialog->findText().empty() || !dialog->findInText().empty()))
+    return refuse(call);
+  // The requesting window is the active one; it is given as it is, since
+  // the shell does not answer the active window to the toolkit yet.
+  dialog->takeSelectionText(&call.view);
+  open_registry_dialog(kFindReplaceDialog);
+  dialog->updateFrom(&call.view, true);
+  return handled_command();
+}

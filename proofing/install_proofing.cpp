@@ -1,0 +1,71 @@
+#include "proofing/install_proofing.h"
+
+#include <string>
+
+#include "app/app_settings.h"
+#include "commands/commands_services.h"
+#include "commands/word_char_test.h"
+#include "gui/dialog_registry.h"
+#include "gui/find_replace_dialog.h"
+#include "libnvlocal/text_tokenizer.h"
+#include "proofing/find_dialog_request.h"
+
+namespace {
+
+bool* option_field(FindOption option) {
+  AppSettings& s = app_settings();
+  switch (option) {
+    case FindOption::WholeWords: return &s.find_whole_words;
+    case FindOption::MatchCase: return &s.find_case_sensitive;
+    case FindOption::Backwards: return &s.find_backward;
+    case FindOption::Wrap: return &s.find_wrap;
+    case FindOption::Patterns: return &s.find_patterns;
+  }
+  return nullptr;
+}
+
+const char* find_replacement_text(ReplacementSource source) {
+  static std::string text;
+  if (source != ReplacementSource::Find) return nullptr;
+  FindReplaceDialog* dialog = existing_find_replace_dialog();
+  if (!dialog) return nullptr;
+  text = dialog->replaceText();
+  return text.c_str();
+}
+
+void clear_find_status() {
+  if (FindReplaceDialog* dialog = existing_find_replace_dialog()) dialog->setStatusText("");
+}
+
+void replacement_not_allowed() {
+  if (FindReplaceDialog* dialog = find_replace_dialog()) dialog->reportReplacementNotAllowed();
+}
+
+void replace_error(const char* message, long) {
+  if (FindReplaceDialog* dialog = find_replace_dialog()) dialog->reportReplaceError(message);
+}
+
+// The caret's word moves ask the application's tokenizer, or one of their
+// own where no application runs (the tools).
+bool tokenizer_word_char(const char* start, const char* p) {
+  static const TextTokenizer fallback;
+  const TextTokenizer* tokenizer = application_text_tokenizer();
+  return (tokenizer ? *tokenizer : fallback).isWordCharAt(start, p);
+}
+
+}  // namespace
+
+void install_proofing() {
+  register_dialog_factory(7, [](int, win::HWND parent) { return new_find_and_replace_dialog(parent); });
+  register_dialog_factory(44, [](int, win::HWND parent) { return new_find_dialog(parent); });
+  register_dialog_factory(68, [](int, win::HWND parent) { return new_find_replace_form_dialog(parent); });
+  CommandsServices& commands = commands_services();
+  commands.dispatcher.find = find_dialog_request;
+  commands.editing.replacementText = find_replacement_text;
+  commands.editing.clearFindStatus = clear_find_status;
+  commands.window.reportReplacementNotAllowed = replacement_not_allowed;
+  commands.window.reportReplaceError = replace_error;
+  find_option_store().current = [](FindOption option) { return *option_field(option); };
+  find_option_store().changed = [](FindOption option, bool on) { *option_field(option) = on; };
+  word_char_test() = tokenizer_word_char;
+}
