@@ -17,6 +17,8 @@
 // prefix text), html_view_editing.cpp (protected structure, typing,
 // selection adjustment, insertion lists, attribute choosers),
 // html_view_links.cpp (URLs, link descriptions, image maps),
+// html_view_finders.cpp (nearest lists, items, cells, and the predicates of
+// command states and menu texts),
 // html_view_boxes.cpp (display boxes, colours, form controls, images).
 #pragma once
 
@@ -121,6 +123,40 @@ class HtmlView : public DocView {
   const std::vector<int>& inlineElements();
   bool canInsertQuietly(int element, const DocLocation* location = nullptr);
   bool canInsertFont(const DocLocation* location = nullptr) { return canInsertQuietly(fontId(), location); }
+  // ---- finders and the predicates of commands and menus (html_view_finders.cpp) ----
+  // The nearest OL, UL, DIR, MENU or DL at or above the node (default the
+  // selection's node).
+  DocNode* nearestList(DocNode* node = nullptr);
+  // Of the nearest elements a and b at or above the node, the deeper one;
+  // b when only b exists or both are equally deep.
+  DocNode* nearerOfTwo(int a, int b, DocNode* node = nullptr);
+  DocNode* nearestTableCell(DocNode* node = nullptr) { return nearerOfTwo(tdId(), thId(), node); }
+  // Of the nearest LI, DT and DD, the one strictly deeper than the other
+  // two; none when there is none or no single one is deepest.
+  DocNode* nearestListItem(DocNode* node = nullptr);
+  // The nearest DIV, H1 to H6, HR, P, TD or TH at or above the selection
+  // that has an ALIGN attribute declared.
+  DocNode* alignableAncestor();
+  // The table's CAPTION child, none without one.
+  DocNode* tableCaption(DocNode* table);
+  // An element of that name stands at or above the selection.
+  bool checkIfInside(const char* elementName);
+  // An A without a NAME; for another node with a parent, whether an A or P
+  // may be inserted at the selection (default node the selection's).
+  bool isUnnamedAnchor(DocNode* node = nullptr);
+  // The menu text of the form-field properties item for the node's kind.
+  const char* formFieldMenuText(const DocNode* node);
+  static const char* formFieldMenuText(int kind);
+  // The first FRAMESET in document order from the element after the HTML
+  // element's first child (a leading affix skipped); none without one.
+  DocNode* topFrameset();
+  // An A or P may be inserted at the selection, or the selection's node is
+  // an object shown as a control that may be surrounded by an A.
+  bool canInsertAnchorOrParagraph();
+  // Whether the node's ActiveX or design-time-control box shows a live
+  // control.  No box shows one yet: the controls do not attach boxes.
+  bool isObjectShownAsControl(const DocNode* node);
+
   // 0 to 3: how the location stands to the HTML, HEAD and BODY structure.
   int htmlStructureClass(const DocLocation& location);
   int ensureHtmlStructure(const DocLocation& location) { return htmlStructureClass(location); }
