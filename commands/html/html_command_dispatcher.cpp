@@ -272,12 +272,22 @@ EditCommand* toolbar_insert(HtmlDispatchCall& call) {
   }
 }
 
+// What a double click selected: the node selected as a whole, else the
+// node holding the caret.
+DocNode* clicked_node(const DocLocation& selection) {
+  if (selection.end() == selection.start() + 1) {
+    DocNode* child = selection.firstChildInRange();
+    if (child && child->index() == selection.start()) return child;
+  }
+  return selection.node();
+}
+
 // A double click opens the properties of what was clicked; any other
 // set-selection or text goes on.
 EditCommand* double_click_or_pass(HtmlDispatchCall& call) {
   CommandRequest& request = call.request;
   if (request.commandNumber() == cmd::kText && request.hasArgCursor()) return pass(call);
-  if (request.clickCount() == 2 && call.view.handleDoubleClick(selected_node(call))) {
+  if (request.clickCount() == 2 && call.view.handleDoubleClick(clicked_node(call.view.selection()))) {
     call.menusLeftAlone = true;
     return handled_command();
   }
@@ -309,6 +319,19 @@ EditCommand* insert_break(HtmlDispatchCall& call) {
   if (!view.document()->elementRules() || br < 0 || view.canInsert(view.selection(), br, false) != 2)
     return refuse_with_beep();
   return pass(call);  // the break insertion comes later
+}
+
+// A table that has its caption already: the caption's content is selected.
+EditCommand* insert_caption(HtmlDispatchCall& call) {
+  HtmlView& view = call.view;
+  DocNode* table = view.findAncestorElement(view.selection().node(), view.elementId(HtmlView::kTable));
+  DocNode* caption = table ? view.tableCaption(table) : nullptr;
+  if (!caption) return pass(call);  // the caption insertion comes later
+  DocLocation content(caption, caption->hasOpeningAffix() ? 1 : 0, caption->lengthWithoutClosingAffix());
+  CommandRequest selecting(cmd::kSetSelection, &content);
+  send_html_sub_request(view, selecting);
+  view.redisplay();
+  return handled_command();
 }
 
 EditCommand* insert_image(HtmlDispatchCall& call) {
@@ -425,6 +448,7 @@ constexpr HtmlDispatchRow kRows[] = {
     {cmd::kIncrementFontSize, font},
     {cmd::kInsertAnchor, insert_anchor},
     {cmd::kInsertBreak, insert_break},
+    {cmd::kInsertCaption, insert_caption},
     {cmd::kInsertCharRef, insert_reference},
     {cmd::kInsertDtcControl, entry<&E::insertDesignTimeControl>},
     {cmd::kInsertDatabaseConnectorWizard, entry<&E::insertDatabaseWizard>},

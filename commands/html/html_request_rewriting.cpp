@@ -23,10 +23,7 @@
 #include "libpsi/arg_cursor.h"
 #include "sgml/compiled_rules.h"
 #include "views/html/html_view.h"
-#if __has_include("views/html/toolbar_button_states.h")
-#include "views/html/toolbar_button_states.h"
-#define QV_WITH_WINDOW_FINDERS 1
-#endif
+#include "views/window/toolbar_button_states.h"
 #include "views/window/view_shell_hooks.h"
 
 namespace {
@@ -211,7 +208,6 @@ void rewrite_toolbar_insert(HtmlView& view, CommandRequest& request) {
   request.setCommandNumber(toolbar_insert_number(view, request, element, id));
 }
 
-#ifdef QV_WITH_WINDOW_FINDERS
 void toggle_list_button(HtmlView& view, const char* name) {
   DocNode* list = view.nearestList(view.selection().node());
   const char* kind = !list                               ? nullptr
@@ -232,15 +228,11 @@ EditCommand* alignment_request(HtmlView& view, CommandRequest& request) {
   int16_t number = request.commandNumber();
   const char* word = number == cmd::kSetCenterAlign ? "CENTER" : number == cmd::kSetLeftAlign ? "LEFT" : "RIGHT";
   // A pressed button shows that the block has that alignment already.
-  bool released = toolbar_button_state_of(number) == 1;
+  bool released = toolbar_button_state_of(number) == kButtonReleased;
   OneAttributeChange change{"ALIGN", released ? word : nullptr, block};
   return change_one_attr(view, request, change);
 }
 
-#else
-void toggle_list_button(HtmlView&, const char*) {}
-EditCommand* alignment_request(HtmlView&, CommandRequest&) { return handled_command(); }
-#endif
 
 EditCommand* font_request(HtmlView& view, CommandRequest& request) {
   const DocLocation& selection = view.selection();

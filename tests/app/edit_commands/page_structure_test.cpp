@@ -11,6 +11,7 @@
 #include "document/tree/doc_root_node.h"
 #include "edit_fixture.h"
 #include "h/command_numbers.h"
+#include "platform/qt/message_loop.h"
 #include "platform/qt/messages.h"
 #include "views/docwindow/doc_view.h"
 

@@ -10,6 +10,7 @@
 #include "commands/html/html_command_dispatcher.h"
 #include "document/command/command_dispatch.h"
 #include "document/command/command_request.h"
+#include "document/command/input_event.h"
 #include "document/model/document.h"
 #include "document/tree/doc_location.h"
 #include "document/tree/doc_node.h"
@@ -204,6 +205,29 @@ TEST_F(HtmlDispatcherTest, CutAndClearWithBodySelectedChangeNothingButClearInsid
   placeFor(1);
   EXPECT_EQ(outcomeOf(cmd::kClear), "pass");
   EXPECT_EQ(beeps, 0);
+}
+
+// A double click on a form control opens its properties dialog and leaves
+// the menus alone; a single click's set-selection goes on.
+int shown_kind = -1;
+
+TEST_F(HtmlDispatcherTest, DoubleClickOnAFormControlOpensItsDialog) {
+  ASSERT_TRUE(open("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">"
+                   "<HTML><HEAD><TITLE>t</TITLE></HEAD><BODY><FORM><P><INPUT TYPE=\"checkbox\"></P></FORM>"
+                   "</BODY></HTML>"));
+  html_view_hooks().showFormControlDialog = [](bool, int kind) { shown_kind = kind; };
+  DocNode* input = nodeAt("/0/1/0/0/0");
+  ASSERT_NE(input, nullptr);
+  window->setSelectionAt(input->parent(), input->index(), input->index() + 1);
+  InputEvent click(event_kind::kMenu);
+  click.setClickCount(2);
+  CommandRequest twice(cmd::kSetSelection, &click);
+  EXPECT_EQ(outcome(twice), "handled (menus not marked)");
+  EXPECT_EQ(shown_kind, 2);  // the check box dialog
+  click.setClickCount(1);
+  CommandRequest once(cmd::kSetSelection, &click);
+  EXPECT_EQ(outcome(once), "pass");
+  html_view_hooks().showFormControlDialog = nullptr;
 }
 
 // The accessibility check runs with every finding asked about; the

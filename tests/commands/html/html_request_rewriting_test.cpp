@@ -14,6 +14,7 @@
 #include "document/tree/doc_node.h"
 #include "h/command_names.h"
 #include "h/command_numbers.h"
+#include "views/window/toolbar_button_states.h"
 #include "tests/commands/html/html_window_fixture.h"
 
 namespace {
@@ -133,6 +134,55 @@ TEST_F(RewritingTest, ToolbarElementButtonInsertsWhereTheElementFits) {
   request.setStringArg("B");
   EXPECT_EQ(outcome(request), "HtmlInsertElementCommand");
   EXPECT_EQ(request.commandNumber(), cmd::kInsertElementWithReq);
+}
+
+struct ListButtonCase {
+  const char* body;
+  const char* then;  // the sub-request issued
+};
+
+TEST_F(RewritingTest, OrderedListButtonTakesItemsOutOfAnOlChangesAUlAndMakesANewList) {
+  const ListButtonCase cases[] = {
+      {"<OL><LI>item</LI></OL>", "handled then list-promote"},
+      {"<UL><LI>item</LI></UL>", "handled then change-block OL"},
+      {"<P>item</P>", "handled then list-demote OL"},
+  };
+  for (const ListButtonCase& c : cases) {
+    ASSERT_TRUE(open(page(c.body)));
+    ASSERT_TRUE(caretBefore("item"));
+    EXPECT_EQ(outcomeOf(cmd::kToolbarOlBtn), c.then) << c.body;
+  }
+}
+
+TEST_F(RewritingTest, AlignmentButtonPressedRemovesAlignReleasedSetsIt) {
+  ScopedRecordingToolbarButtons buttons;
+  ASSERT_TRUE(open(page("<P ALIGN=\"left\">one two</P>")));
+  window->setSelectionAt(nodeAt("/0/1/0"), 1, 1);
+  buttons.setCommandButtons(cmd::kSetLeftAlign, kButtonPressed);
+  EXPECT_EQ(outcomeOf(cmd::kSetLeftAlign), "handled");
+  EXPECT_EQ(decision, "ALIGN removed");
+  buttons.setCommandButtons(cmd::kSetLeftAlign, kButtonReleased);
+  EXPECT_EQ(outcomeOf(cmd::kSetLeftAlign), "handled");
+  EXPECT_EQ(decision, "ALIGN=LEFT");
+  // A command without a button counts as released.
+  EXPECT_EQ(outcomeOf(cmd::kSetRightAlign), "handled");
+  EXPECT_EQ(decision, "ALIGN=RIGHT");
+  // Outside any block that carries ALIGN nothing happens.
+  ASSERT_TRUE(open(page("<UL><LI>item</LI></UL>")));
+  window->setSelectionAt(nodeAt("/0/1/0/0"), 1, 1);
+  decision.clear();
+  EXPECT_EQ(outcomeOf(cmd::kSetCenterAlign), "handled");
+  EXPECT_EQ(decision, "");
+}
+
+TEST_F(RewritingTest, InsertCaptionSelectsAnExistingCaption) {
+  ASSERT_TRUE(open(page("<TABLE><CAPTION>cap</CAPTION><TR><TD>cell</TD></TR></TABLE>")));
+  ASSERT_TRUE(caretBefore("cell"));
+  EXPECT_EQ(outcomeOf(cmd::kInsertCaption), "handled then set-selection");
+  // Without a caption the caption insertion (a later command) is asked for.
+  ASSERT_TRUE(open(page("<TABLE><TR><TD>cell</TD></TR></TABLE>")));
+  ASSERT_TRUE(caretBefore("cell"));
+  EXPECT_EQ(outcomeOf(cmd::kInsertCaption), "pass");
 }
 
 }  // namespace

@@ -14,6 +14,9 @@
 #include "document/command/edit_command.h"
 #include "document/model/document.h"
 #include "document/tree/doc_location.h"
+#include "document/tree/doc_node.h"
+#include "document/tree/doc_root_node.h"
+#include "document/tree/text_node.h"
 #include "h/command_names.h"
 #include "libnvlocal/app_fail.h"
 #include "libnvlocal/catch_frame.h"
@@ -122,6 +125,18 @@ std::string HtmlWindowTest::dump() {
   const DocLocation& s = window->selection();
   return treeBytes() + "\nselection " + std::to_string(s.start()) + " " + std::to_string(s.end()) + " undo " +
          std::to_string(window->history().undoCount()) + " redo " + std::to_string(window->history().redoCount());
+}
+
+bool HtmlWindowTest::caretBefore(const std::string& text) {
+  for (DocNode* n = static_cast<DocNode*>(doc->root()); n; n = n->nextInTree()) {
+    if (!n->hasText()) continue;
+    std::string own(static_cast<TextNode*>(n)->text().data(), n->length());
+    size_t at = own.find(text);
+    if (at == std::string::npos) continue;
+    window->setSelectionAt(n, static_cast<uint32_t>(at), static_cast<uint32_t>(at));
+    return true;
+  }
+  return false;
 }
 
 bool HtmlWindowTest::dispatch(CommandRequest& request) { return dispatch_command(window.get(), request); }

@@ -30,6 +30,9 @@ class HtmlWindowTest : public edittest::EditingTest {
   std::string outcome(CommandRequest& request);
   std::string outcomeOf(int16_t number, const char* text = nullptr);
 
+  // A caret in the window just before the first occurrence of the text in
+  // a text-bearing node; false when there is none.
+  bool caretBefore(const std::string& text);
   // The tree, the window's selection and its undo and redo counts.
   std::string dump();
   // Dispatches the request to the window.
