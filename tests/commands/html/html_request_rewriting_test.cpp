@@ -4,6 +4,7 @@
 // The attribute and font commands are recorded by test factories.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "commands/html/html_command_dispatcher.h"
@@ -15,6 +16,7 @@
 #include "h/command_names.h"
 #include "h/command_numbers.h"
 #include "views/window/toolbar_button_states.h"
+#include "views/window/view_shell_hooks.h"
 #include "tests/commands/html/html_window_fixture.h"
 
 namespace {
@@ -134,6 +136,28 @@ TEST_F(RewritingTest, ToolbarElementButtonInsertsWhereTheElementFits) {
   request.setStringArg("B");
   EXPECT_EQ(outcome(request), "HtmlInsertElementCommand");
   EXPECT_EQ(request.commandNumber(), cmd::kInsertElementWithReq);
+}
+
+// Set-font-color without a colour asks for one, starting from the FONT's
+// own; the colour chosen goes to the head of the command chain.
+std::string offered;
+
+TEST_F(RewritingTest, FontColourWithoutAColourRunsTheChooserOnTheFont) {
+  ASSERT_TRUE(open(page("<P><FONT COLOR=\"#00FF00\">green</FONT> rest</P>")));
+  DocNode* font = nodeAt("/0/1/0/0");
+  window->setSelectionAt(font, 0, 5);
+  static DocNode* startedFrom = nullptr;
+  set_font_color_chooser([](DocNode* node) -> std::optional<std::string> {
+    startedFrom = node;
+    return std::string("#FF0000");
+  });
+  view_shell_hooks().offerRequest = [](CommandContext*, CommandRequest& request) {
+    offered = std::string(command_name(request.commandNumber())) + " " + request.stringArg();
+  };
+  EXPECT_EQ(outcomeOf(cmd::kSetFontColor), "handled");
+  EXPECT_EQ(startedFrom, font);
+  EXPECT_EQ(offered, "set-font-color #FF0000");
+  view_shell_hooks().offerRequest = nullptr;
 }
 
 struct ListButtonCase {
