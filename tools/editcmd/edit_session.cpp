@@ -48,6 +48,7 @@
 #include "styles/display_options_files.h"
 #include "styles/replaced_box.h"
 #include "tools/editcmd/laid_out_view.h"
+#include "tools/editcmd/session_menu.h"
 
 namespace {
 
@@ -267,11 +268,6 @@ void SessionView::reportFailure(CommandRequest& request, AppFail* failure) {
   DocView::reportFailure(request, failure);
 }
 
-void SessionView::setupMenu() {
-  states_.init();
-  DocView::setupMenu();
-}
-
 EditSession::EditSession() : head_(nullptr) {
   session = this;
   install_services();
@@ -281,10 +277,12 @@ EditSession::EditSession() : head_(nullptr) {
   // above stand for the shell's dialogs.
   install_command_dispatchers();
   install_clipboard_store(&store_);
+  menu_ = std::make_unique<SessionMenu>();
 }
 
 EditSession::~EditSession() {
   install_clipboard_store(nullptr);
+  menu_.reset();
   laidOut_.reset();
   view_.reset();
   options_.reset();
@@ -747,7 +745,19 @@ bool EditSession::runLine(const std::string& line) {
     int number = command_number(rest.c_str());
     if (number < 0) return false;
     view_->setupMenu();
-    std::printf("%s %d\n", rest.c_str(), view_->states().get(static_cast<int16_t>(number)));
+    std::printf("%s %d\n", rest.c_str(), view_->commandState(number));
+    return true;
+  }
+  if (word == "menu-item") {
+    int number = command_number(rest.c_str());
+    if (number < 0) return false;
+    view_->setupMenu();
+    std::printf("menu-item %s %s\n", rest.c_str(), menu_->bar().describe(number).c_str());
+    return true;
+  }
+  if (word == "buttons") {
+    view_->setupMenu();
+    std::printf("buttons: %s\n", menu_->pressedButtons().c_str());
     return true;
   }
   if (word == "macro") {

@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "commands/clipboard_store.h"
-#include "document/command/command_state_list.h"
 #include "document/command/null_context.h"
 #include "views/docwindow/doc_view.h"
 
@@ -20,6 +19,7 @@ class DisplayOptions;
 class Document;
 class EditSession;
 class LaidOutView;
+class SessionMenu;
 
 // The window of the session: it reports failures as events; every switch
 // of rules checking reaches the status line (an event) through the window's
@@ -29,8 +29,6 @@ class SessionView : public DocView {
   explicit SessionView(EditSession* session) : session_(session) {}
   EditCommand* commandForRequest(CommandRequest& request) override;
   void reportFailure(CommandRequest& request, AppFail* failure) override;
-  void setupMenu() override;
-  CommandStateList& states() { return states_; }
   // An HTML page: its selection and view-mode requests go to the HTML
   // commands.
   bool htmlPage = false;
@@ -40,7 +38,6 @@ class SessionView : public DocView {
 
  private:
   EditSession* session_;
-  CommandStateList states_;
 };
 
 // The system clipboard of the session: in memory.  Another program's text
@@ -116,6 +113,8 @@ class EditSession {
   std::string folder_;                // the first page's folder, with its "/"
   // The page laid out in a canvas ("view"); goes before the window.
   std::unique_ptr<LaidOutView> laidOut_;
+  // The frame's menu and toolbar buttons the window sets up.
+  std::unique_ptr<SessionMenu> menu_;
   NullContext head_;
   MemoryClipboard clipboard_;
   SessionParsing parsing_;

@@ -44,7 +44,13 @@
 //   where                                     the selection's node path, start,
 //                                             end and active end
 //   log                                       the events since the last log
-//   state NAME                                the command's menu state
+//   state NAME                                the command's state after the
+//                                             window's menu set-up (1 enabled)
+//   menu-item NAME                            the command's menu item after the
+//                                             set-up: "TEXT" [checked] enabled or
+//                                             grayed, or absent
+//   buttons                                   the pressed toolbar buttons after
+//                                             the set-up
 //   macro start|stop|print                    macro recording
 //   clock                                     the time spent typing so far
 //                                             (key lines and the ends of
