@@ -9,7 +9,7 @@
 #include "app/script_services.h"
 #include "app/shell_services.h"
 #include "commands/doc_view_dispatcher.h"
-#include "commands/html/html_dispatcher.h"
+#include "commands/html/html_command_dispatcher.h"
 #include "document/command/command_shell_hooks.h"
 #include "gui/dialog_registry.h"
 #include "gui/element_dialog_factories.h"
@@ -34,7 +34,7 @@ void install_program_services() {
 
 void install_command_layer() {
   install_command_dispatchers();
-  install_html_dispatcher();
+  install_html_command_dispatcher();
   install_save_commands();
   install_validate_command();
 }

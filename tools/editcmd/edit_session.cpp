@@ -12,8 +12,7 @@
 #include "app/headless/tool_setup.h"
 #include "app/pasted_text_parsing.h"
 #include "commands/doc_view_dispatcher.h"
-#include "commands/html/html_paste_requests.h"
-#include "commands/html/html_selection_rows.h"
+#include "commands/html/html_command_dispatcher.h"
 #include "commands/typing_rows.h"
 #include "commands/window_hooks.h"
 #include "document/command/command_dispatch.h"
@@ -49,6 +48,7 @@
 #include "styles/replaced_box.h"
 #include "tools/editcmd/laid_out_view.h"
 #include "tools/editcmd/session_menu.h"
+#include "views/window/view_shell_hooks.h"
 
 namespace {
 
@@ -105,6 +105,8 @@ void install_services() {
   hooks.recordUndoRedo = [](int16_t number) {
     if (session->recording()) session->record(number == cmd::kUndo ? "(undo 1)" : "(redo 1)");
   };
+  // The HTML window's own refusals beep as the command core's do.
+  view_shell_hooks().beep = [] { session->event("beep"); };
   WindowHooks& window = window_hooks();
   window.setCommentsShown = [](RulesCheckedView*, bool shown) {
     session->event(shown ? "comments shown" : "comments hidden");
@@ -250,41 +252,33 @@ bool SessionParsing::droppedLinkText(const char* text, std::string& markup) {
   return true;
 }
 
-// The HTML window brings its own dispatcher with the HTML commands; until
-// then the session sends an HTML page's selection, view-mode and paste
-// requests to them itself.
-EditCommand* SessionView::commandForRequest(CommandRequest& request) {
-  if (htmlPage && is_html_selection_request(request.commandNumber())) {
-    if (EditCommand* command = html_selection_command_for_request(request, this)) return command;
-  }
-  if (htmlPage && is_html_paste_request(request.commandNumber()))
-    if (EditCommand* command = html_paste_command_for_request(request, this)) return command;
-  return DocView::commandForRequest(request);
-}
-
-void SessionView::reportFailure(CommandRequest& request, AppFail* failure) {
+template <class Window>
+void SessionWindow<Window>::reportFailure(CommandRequest& request, AppFail* failure) {
   if (failure->kind() == AppFail::Silent) return;
   session_->event("failure " + std::to_string(failure->kind()));
-  DocView::reportFailure(request, failure);
+  Window::reportFailure(request, failure);
 }
+
+template class SessionWindow<DocView>;
+template class SessionWindow<HtmlView>;
 
 EditSession::EditSession() : head_(nullptr) {
   session = this;
   install_services();
-  // The document windows' dispatcher only (a named part of the program's
-  // command layer): the session answers an HTML page's selection and view
-  // requests itself (commandForRequest), and the session's recorders
-  // above stand for the shell's dialogs.
+  // The document windows' dispatchers, the HTML window's with them (named
+  // parts of the program's command layer); the session's recorders above
+  // stand for the shell's dialogs.
   install_command_dispatchers();
+  install_html_command_dispatcher();
   install_clipboard_store(&store_);
   menu_ = std::make_unique<SessionMenu>();
 }
 
 EditSession::~EditSession() {
   install_clipboard_store(nullptr);
-  menu_.reset();
   laidOut_.reset();
   view_.reset();
+  menu_.reset();
   options_.reset();
   colors_.reset();
   session = nullptr;
@@ -302,9 +296,12 @@ bool EditSession::open(const char* path) {
   std::unique_ptr<Document> imported = import_page_bytes(text);
   const bool ok = imported != nullptr;
   Document* document = ok ? imported.release() : new Document();
-  view_ = std::make_unique<SessionView>(this);
-  view_->htmlPage = is_html_page(text);
-  parsing_.html = view_->htmlPage;
+  const bool html = is_html_page(text);
+  if (html)
+    view_ = std::make_unique<HtmlSessionView>(this, &window_);
+  else
+    view_ = std::make_unique<SessionView>(this, &window_);
+  parsing_.html = html;
   view_->setDocument(document);
   if (ok && document->rules()) {
     colors_ = std::make_unique<ColorMap>();
@@ -649,7 +646,10 @@ bool EditSession::runLine(const std::string& line) {
     return true;
   }
   if (word == "wysiwyg") {
-    view_->wysiwyg = true;
+    if (auto* html = dynamic_cast<HtmlView*>(view_.get()))
+      html->setTagsView(false);
+    else
+      window_.wysiwyg = true;
     view_->setShowTags(false);
     return true;
   }

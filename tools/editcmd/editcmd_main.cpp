@@ -1,6 +1,7 @@
 // editcmd [-c CONFIG] FILE [SCRIPT]: imports FILE as the product imports it
 // (rules through the extid.map beside the program, as roundtrip does),
-// opens it in a rules-checked view with recording shell services and runs
+// opens it in a rules-checked view (an HTML page in an HTML window with its
+// own dispatcher) with recording shell services and runs
 // SCRIPT (or the standard input) line by line:
 //
 //   caret TEXT, caret-after TEXT, find TEXT   the caret before or after, or

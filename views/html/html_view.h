@@ -189,6 +189,17 @@ class HtmlView : public DocView {
   void refreshAppletBoxes(bool live);
   void replaceAppletBox(DocNode* node);
 
+  // ---- the HTML window's dispatcher ----
+  // The commands layer installs it at start-up
+  // (install_html_command_dispatcher).  It answers a command, the handled
+  // marker or null (the chain's next context decides); with `pass` set the
+  // request, as it may have rewritten it, goes on to the document window's
+  // dispatcher instead.  Without one every request goes there.
+  using HtmlCommandDispatcher = EditCommand* (*)(HtmlView& view, CommandRequest& request, bool& pass);
+  static void setHtmlCommandDispatcher(HtmlCommandDispatcher dispatcher);
+  static HtmlCommandDispatcher htmlCommandDispatcher();
+  EditCommand* commandForRequest(CommandRequest& request) override;
+
   // ---- page preparation and commands (html_view_prepare.cpp) ----
   void prepareDocument() override;
   void postCommandHook(EditCommand* command, CommandRequest& request) override;
