@@ -281,6 +281,7 @@ EditSession::~EditSession() {
   menu_.reset();
   options_.reset();
   colors_.reset();
+  if (windowing_) stop_windowing();
   session = nullptr;
 }
 
@@ -320,6 +321,10 @@ bool EditSession::open(const char* path) {
     app.ask_continue = ask;
     app.ask_want_to_cancel = cancel;
     if (options_) {
+      if (html && !windowing_) {
+        start_windowing();
+        windowing_ = true;
+      }
       view_->setDisplayOptions(options_.get());
       view_->rebuildFormatValues();
     }
@@ -673,7 +678,13 @@ bool EditSession::runLine(const std::string& line) {
   if (word == "set") {
     size_t blank = rest.find(' ');
     if (blank == std::string::npos) return false;
-    setrc(rest.substr(0, blank).c_str(), rest.substr(blank + 1).c_str());
+    std::string value = rest.substr(blank + 1);
+    // "{folder}" stands for the page's folder, so that scripts can name
+    // files beside their page wherever they run.
+    const std::string mark = "{folder}";
+    for (size_t at = value.find(mark); at != std::string::npos; at = value.find(mark, at + folder_.size()))
+      value.replace(at, mark.size(), folder_);
+    setrc(rest.substr(0, blank).c_str(), value.c_str());
     return true;
   }
   if (word == "answer") {

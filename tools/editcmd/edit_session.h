@@ -132,6 +132,8 @@ class EditSession {
   std::unique_ptr<LaidOutView> laidOut_;
   // The frame's menu and toolbar buttons the window sets up.
   std::unique_ptr<SessionMenu> menu_;
+  // The windowing layer was started for the page's form controls.
+  bool windowing_ = false;
   NullContext head_;
   MemoryClipboard clipboard_;
   SessionParsing parsing_;

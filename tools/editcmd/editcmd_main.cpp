@@ -28,6 +28,8 @@
 //                                             the HTML window's WYSIWYG view
 //   answer N                                  the button questions choose
 //   set NAME VALUE                            a setting for what follows
+//                                             ("{folder}" in VALUE: the page's
+//                                             folder, with its "/")
 //   table-parts                               table elements as table parts
 //                                             (before view)
 //   view [W H]                                the page laid out in an editing
