@@ -261,16 +261,6 @@ void fill_command_states(DocView& window) {
 
 bool is_sub_context(DocView& window) { return window.parent() && window.parent() != &window; }
 
-// The frame's toolbars show the window's command states: the buttons of
-// the enabled commands enabled, every other one disabled.
-void apply_toolbar_states(DocView& window) {
-  if (!window.frame()) return;
-  std::vector<int16_t> enabled;
-  for (int command = 1; command <= DocView::kLastCommand; ++command)
-    if (window.commandState(command) != 0) enabled.push_back(static_cast<int16_t>(command));
-  view_enable_only_toolbar_commands(enabled.data(), static_cast<int>(enabled.size()));
-}
-
 }  // namespace
 
 void set_doc_view_shell_access(const DocViewShellAccess& value) { access() = value; }
@@ -384,7 +374,7 @@ void doc_view_update_command_states(DocView& window) {
   // The toolbars follow here, so that a window class that narrows its
   // toolbar buttons after these states (the HTML source window) has the
   // last word.
-  apply_toolbar_states(window);
+  window.applyToolbarStates();
 }
 
 void doc_view_setup_menu(DocView& window) {
@@ -393,8 +383,9 @@ void doc_view_setup_menu(DocView& window) {
   if (!bar) return;
   // The states as the window stands now: a request settled without a
   // command (undo, redo) or a selection made without one leaves them
-  // behind.
-  doc_view_update_command_states(window);
+  // behind.  The window's own update, so that a window class's rules (the
+  // HTML window's) reach the menu too.
+  window.updateCommandStates();
   for (int command = 1; command <= DocView::kLastCommand; ++command)
     bar->enableItem(command, window.commandState(command) == 0);
   for (int i = 0; i < window.bookmarkCount() && kFirstMark + i <= DocView::kLastMarkCommand; ++i)
@@ -526,6 +517,27 @@ std::string get_menu_item_string(DocView&, int16_t command) {
   return bar ? bar->itemText(command) : std::string();
 }
 
+void check_menu_item(DocView&, int16_t command, bool check) {
+  if (FrameMenuBar* bar = menu_bar()) bar->checkItem(command, check);
+}
+
+void enable_menu_item(DocView&, int16_t command, bool enable) {
+  if (FrameMenuBar* bar = menu_bar()) bar->enableItem(command, !enable);
+}
+
+bool menu_has_item(DocView&, int16_t command) {
+  FrameMenuBar* bar = menu_bar();
+  return bar && bar->hasItem(command);
+}
+
+void append_menu_item(DocView&, int16_t besideCommand, const char* text, int16_t command) {
+  if (FrameMenuBar* bar = menu_bar()) bar->appendItemTo(besideCommand, text, command);
+}
+
+void delete_menu_item(DocView&, int16_t command) {
+  if (FrameMenuBar* bar = menu_bar()) bar->deleteItem(command);
+}
+
 }  // namespace
 
 void install_doc_view_shell() {
@@ -544,5 +556,10 @@ void install_doc_view_shell() {
   hooks.addToApplication = add_to_application;
   hooks.setMenuItemString = set_menu_item_string;
   hooks.getMenuItemString = get_menu_item_string;
+  hooks.checkMenuItem = check_menu_item;
+  hooks.enableMenuItem = enable_menu_item;
+  hooks.menuHasItem = menu_has_item;
+  hooks.appendMenuItem = append_menu_item;
+  hooks.deleteMenuItem = delete_menu_item;
   hooks.clipboardHasText = platform_clipboard_has_text;
 }

@@ -90,7 +90,7 @@ TEST_P(EditcmdScript, GivesItsExpectedOutput) {
 
 INSTANTIATE_TEST_SUITE_P(Scripts, EditcmdScript,
                          ::testing::Values("attributes", "caret", "change_split_join", "char_moves", "clear",
-                                           "clipboard", "comment", "conref", "entity", "html_dispatch", "insert_at_active_end", "marked_section",
+                                           "clipboard", "comment", "conref", "entity", "html_dispatch", "html_dtc", "html_states", "insert_at_active_end", "marked_section",
                                            "move_from", "pasted_references", "read_only", "remove", "required",
                                            "selection", "show_comments", "split_required", "style_rules", "tag_view",
                                            "typing", "typing_inline"));
@@ -103,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(CaretMoves, EditcmdScript, ::testing::Values("caret_mov
 TEST_F(EditcmdScripts, EveryScriptIsListed) {
   size_t scripts = 0;
   for (const auto& entry : fs::directory_iterator(folder())) scripts += entry.path().extension() == ".script";
-  EXPECT_EQ(scripts, 25u);
+  EXPECT_EQ(scripts, 27u);
 }
 
 // The forms of a printed macro "((a ...)(b ...))", one a line.

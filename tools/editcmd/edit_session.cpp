@@ -47,6 +47,7 @@
 #include "styles/display_options_files.h"
 #include "styles/replaced_box.h"
 #include "tools/editcmd/laid_out_view.h"
+#include "tools/editcmd/session_menu.h"
 #include "views/window/view_shell_hooks.h"
 
 namespace {
@@ -258,12 +259,6 @@ void SessionWindow<Window>::reportFailure(CommandRequest& request, AppFail* fail
   Window::reportFailure(request, failure);
 }
 
-template <class Window>
-void SessionWindow<Window>::setupMenu() {
-  state_->states.init();
-  Window::setupMenu();
-}
-
 template class SessionWindow<DocView>;
 template class SessionWindow<HtmlView>;
 
@@ -276,14 +271,17 @@ EditSession::EditSession() : head_(nullptr) {
   install_command_dispatchers();
   install_html_command_dispatcher();
   install_clipboard_store(&store_);
+  menu_ = std::make_unique<SessionMenu>();
 }
 
 EditSession::~EditSession() {
   install_clipboard_store(nullptr);
   laidOut_.reset();
   view_.reset();
+  menu_.reset();
   options_.reset();
   colors_.reset();
+  if (windowing_) stop_windowing();
   session = nullptr;
 }
 
@@ -323,6 +321,10 @@ bool EditSession::open(const char* path) {
     app.ask_continue = ask;
     app.ask_want_to_cancel = cancel;
     if (options_) {
+      if (html && !windowing_) {
+        start_windowing();
+        windowing_ = true;
+      }
       view_->setDisplayOptions(options_.get());
       view_->rebuildFormatValues();
     }
@@ -676,7 +678,13 @@ bool EditSession::runLine(const std::string& line) {
   if (word == "set") {
     size_t blank = rest.find(' ');
     if (blank == std::string::npos) return false;
-    setrc(rest.substr(0, blank).c_str(), rest.substr(blank + 1).c_str());
+    std::string value = rest.substr(blank + 1);
+    // "{folder}" stands for the page's folder, so that scripts can name
+    // files beside their page wherever they run.
+    const std::string mark = "{folder}";
+    for (size_t at = value.find(mark); at != std::string::npos; at = value.find(mark, at + folder_.size()))
+      value.replace(at, mark.size(), folder_);
+    setrc(rest.substr(0, blank).c_str(), value.c_str());
     return true;
   }
   if (word == "answer") {
@@ -748,7 +756,19 @@ bool EditSession::runLine(const std::string& line) {
     int number = command_number(rest.c_str());
     if (number < 0) return false;
     view_->setupMenu();
-    std::printf("%s %d\n", rest.c_str(), window_.states.get(static_cast<int16_t>(number)));
+    std::printf("%s %d\n", rest.c_str(), view_->commandState(number));
+    return true;
+  }
+  if (word == "menu-item") {
+    int number = command_number(rest.c_str());
+    if (number < 0) return false;
+    view_->setupMenu();
+    std::printf("menu-item %s %s\n", rest.c_str(), menu_->bar().describe(number).c_str());
+    return true;
+  }
+  if (word == "buttons") {
+    view_->setupMenu();
+    std::printf("buttons: %s\n", menu_->pressedButtons().c_str());
     return true;
   }
   if (word == "macro") {

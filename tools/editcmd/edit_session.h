@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "commands/clipboard_store.h"
-#include "document/command/command_state_list.h"
 #include "document/command/null_context.h"
 #include "views/docwindow/doc_view.h"
 #include "views/html/html_view.h"
@@ -21,11 +20,11 @@ class DisplayOptions;
 class Document;
 class EditSession;
 class LaidOutView;
+class SessionMenu;
 
-// What the session keeps of its window: the command states of the last
-// menu set-up and whether the page is shown without tags.
+// What the session keeps of its window: whether the page is shown
+// without tags.
 struct SessionWindowState {
-  CommandStateList states;
   bool wysiwyg = false;
 };
 
@@ -38,7 +37,6 @@ class SessionWindow : public Window {
  public:
   SessionWindow(EditSession* session, SessionWindowState* state) : session_(session), state_(state) {}
   void reportFailure(CommandRequest& request, AppFail* failure) override;
-  void setupMenu() override;
 
  protected:
   EditSession* session_;
@@ -132,6 +130,10 @@ class EditSession {
   std::string folder_;                // the first page's folder, with its "/"
   // The page laid out in a canvas ("view"); goes before the window.
   std::unique_ptr<LaidOutView> laidOut_;
+  // The frame's menu and toolbar buttons the window sets up.
+  std::unique_ptr<SessionMenu> menu_;
+  // The windowing layer was started for the page's form controls.
+  bool windowing_ = false;
   NullContext head_;
   MemoryClipboard clipboard_;
   SessionParsing parsing_;

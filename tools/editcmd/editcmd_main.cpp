@@ -28,6 +28,8 @@
 //                                             the HTML window's WYSIWYG view
 //   answer N                                  the button questions choose
 //   set NAME VALUE                            a setting for what follows
+//                                             ("{folder}" in VALUE: the page's
+//                                             folder, with its "/")
 //   table-parts                               table elements as table parts
 //                                             (before view)
 //   view [W H]                                the page laid out in an editing
@@ -45,7 +47,13 @@
 //   where                                     the selection's node path, start,
 //                                             end and active end
 //   log                                       the events since the last log
-//   state NAME                                the command's menu state
+//   state NAME                                the command's state after the
+//                                             window's menu set-up (1 enabled)
+//   menu-item NAME                            the command's menu item after the
+//                                             set-up: "TEXT" [checked] enabled or
+//                                             grayed, or absent
+//   buttons                                   the pressed toolbar buttons after
+//                                             the set-up
 //   macro start|stop|print                    macro recording
 //   clock                                     the time spent typing so far
 //                                             (key lines and the ends of

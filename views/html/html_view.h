@@ -24,6 +24,7 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -156,6 +157,13 @@ class HtmlView : public DocView {
   // Whether the node's ActiveX or design-time-control box shows a live
   // control.  No box shows one yet: the controls do not attach boxes.
   bool isObjectShownAsControl(const DocNode* node);
+
+  // ---- command states and menu texts (html_view_command_states.cpp) ----
+  // The general states, then the HTML rules: what the HTML dispatcher
+  // refuses is grey; the formatting toolbar's buttons are pressed.
+  void updateCommandStates() override;
+  // The general menu, then the HTML texts, check marks and offer item.
+  void setupMenu() override;
 
   // 0 to 3: how the location stands to the HTML, HEAD and BODY structure.
   int htmlStructureClass(const DocLocation& location);
@@ -335,6 +343,11 @@ class HtmlView : public DocView {
   enum class Chooser { None, Color, Image, File };
   Chooser chooserFor(int element, const char* attribute);
   void applyLinkColorTo(StyleRecord* a);
+  void setCommandStates(std::initializer_list<int16_t> commands, bool enabled);
+  std::string alignValue(DocNode* block);
+  // The selected node's link names an existing file (writable or
+  // readable), directly or under the document folder.
+  bool linkNamesFile(DocNode* node, bool writable);
 
   int ids_[kElementCount];
   bool idsCached_ = false;
