@@ -11,6 +11,7 @@
 #include "document/tree/doc_root_node.h"
 #include "edit_fixture.h"
 #include "h/command_numbers.h"
+#include "platform/qt/menus.h"
 #include "platform/qt/message_loop.h"
 #include "platform/qt/messages.h"
 #include "views/docwindow/doc_view.h"
@@ -53,6 +54,16 @@ TEST_F(PageStructureTest, CutClearAndPasteWithBodySelectedBeepAndChangeNothing) 
   play({key(Qt::Key_X, Qt::ControlModifier)});
   EXPECT_EQ(beeps(), beepsBefore + 1);
   EXPECT_EQ(body(), before);
+}
+
+// The menus of an HTML window speak of HTML: Validate reads "Check &HTML".
+TEST_F(PageStructureTest, TheMainFramesMenuChecksHtml) {
+  ASSERT_NE(open("<P>one</P>"), nullptr) << alerts();
+  win::HMENU bar = win::get_menu(main_frame()->window());
+  win::send_message(main_frame()->window(), win::WM_INITMENU, static_cast<win::WPARAM>(bar.value), 0);
+  char text[64] = {};
+  ASSERT_GT(win::get_menu_string(bar, static_cast<win::UINT>(cmd::kValidate), text, sizeof text, win::MF_BYCOMMAND), 0);
+  EXPECT_STREQ(text, "Check &HTML");
 }
 
 }  // namespace

@@ -126,6 +126,42 @@ TEST_F(HtmlDispatcherTest, InsertingAnExistingObjectEditsIt) {
   EXPECT_EQ(withArgument.commandNumber(), cmd::kInsertOleControl);
 }
 
+// surround at a caret inserts instead, with or without the element's
+// required content as include_required_elements says.
+TEST_F(HtmlDispatcherTest, SurroundAtACaretInsertsWithRequiredContentAsTheSettingSays) {
+  for (const char* setting : {"yes", "no"}) {
+    setrc("include_required_elements", setting);
+    placeFor(0);
+    CommandRequest request(cmd::kSurround);
+    request.setStringArg("B");
+    EXPECT_EQ(outcome(request), "HtmlInsertElementCommand") << setting;
+    EXPECT_EQ(request.commandNumber(), setting[0] == 'y' ? cmd::kInsertElementWithReq : cmd::kInsertElement);
+  }
+  setrc("include_required_elements", "yes");
+}
+
+// insert-anchor on an anchor edits it: the URL dialog opens on its link
+// and target, and the answers go to the anchor as edit-url and
+// change-one-attr; cancelled, nothing is issued.
+TEST_F(HtmlDispatcherTest, InsertAnchorOnAnAnchorEditsItsLinkThroughTheUrlDialog) {
+  ASSERT_TRUE(open("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">"
+                   "<HTML><HEAD><TITLE>t</TITLE></HEAD><BODY><P><A HREF=\"old.htm\" TARGET=\"top\">link</A></P>"
+                   "</BODY></HTML>"));
+  static std::string shown;
+  html_view_hooks().runUrlDialog = [](std::string* url, std::string* target) {
+    shown = *url + " " + *target;
+    *url = "new.htm";
+    *target = "side";
+    return true;
+  };
+  window->setSelectionAt(nodeAt("/0/1/0/0"), 1, 1);
+  EXPECT_EQ(outcomeOf(cmd::kInsertAnchor), "handled then edit-url new.htm then change-one-attr");
+  EXPECT_EQ(shown, "old.htm top");
+  html_view_hooks().runUrlDialog = [](std::string*, std::string*) { return false; };
+  EXPECT_EQ(outcomeOf(cmd::kInsertAnchor), "handled");
+  html_view_hooks().runUrlDialog = nullptr;
+}
+
 // ---- the structure guards ----
 
 struct GuardCase {
