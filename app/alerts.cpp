@@ -140,6 +140,8 @@ Cell* offer_to_script(const char* procedure, const char* const* lines, const cha
 
 bool interpreter_running() { return interp_state == InterpState::Ready; }
 
+}  // namespace
+
 // ---- the foundation's service table ----
 
 void service_error_alert(const char* const* lines) { alert_error(lines); }
@@ -164,19 +166,6 @@ int service_interpreter_message(const char* text) {
   pointers.push_back(nullptr);
   alert_error(message_lines_copy(static_cast<int>(lines.size()), pointers.data()));
   return 0;
-}
-
-}  // namespace
-
-void install_alert_services() {
-  AppServices& services = app_services();
-  services.show_error_alert = service_error_alert;
-  services.show_info_alert = service_info_alert;
-  services.show_warning_lines = warning_lines;
-  services.ask_continue = service_ask_continue;
-  services.ask_want_to_cancel = service_want_to_cancel;
-  services.report_error = report_error_line;
-  services.show_interpreter_message = service_interpreter_message;
 }
 
 void alert_error(const char* const* lines) {

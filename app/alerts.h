@@ -15,14 +15,21 @@
 // writes its lines as an error would (not counted) and answers its cancel
 // choice, except the save-changes question, which answers "No".
 //
-// install_alert_services fills the foundation's service table
-// (libnvlocal/app_services.h) with these operations.
+// The program's installer (install_alert_services, app/program_installer.h)
+// fills the foundation's service table (libnvlocal/app_services.h) with
+// these operations.
 #pragma once
 
 #include <string>
 #include <vector>
 
-void install_alert_services();
+// The foundation's alert and question services over the operations below.
+void service_error_alert(const char* const* lines);
+void service_info_alert(const char* const* lines);
+int service_ask_continue(const char* const* lines);
+int service_want_to_cancel(const char* const* lines, const char* first, const char* second);
+// The message's lines as an error alert; answers 0.
+int service_interpreter_message(const char* text);
 
 // Script first, then the native box.
 void alert_error(const char* const* lines);

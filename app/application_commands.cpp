@@ -52,32 +52,26 @@ ApplicationCommandHooks& application_command_hooks() {
   return hooks;
 }
 
-void install_application_command_services() {
-  ApplicationHooks& hooks = application_hooks();
-  if (!hooks.activeDocument) hooks.activeDocument = [] { return dynamic_cast<RulesCheckedView*>(active_document()); };
-  if (!hooks.setActiveDocument)
-    hooks.setActiveDocument = [](RulesCheckedView* window) {
-      if (GeneralApplication* application = the_application()) application->setActiveDocument(window);
-    };
-  if (!hooks.focusDocument)
-    hooks.focusDocument = [](RulesCheckedView* window) {
-      if (window) window->showFrame(true);
-    };
-  // close-file, however it was asked for (File > Close, the window's close
-  // box, Ctrl+F4): a changed window asks Save, Don't Save or Cancel first.
-  if (!hooks.askSaveChanges)
-    hooks.askSaveChanges = [](RulesCheckedView* window) {
-      auto* view = dynamic_cast<DocView*>(window);
-      return !view || view->askSaveChanges(false);
-    };
-  // close-file: the window goes for good, destroyed by the closing.
-  if (!hooks.closeDocumentWindow)
-    hooks.closeDocumentWindow = [](RulesCheckedView* window) {
-      if (auto* application = dynamic_cast<KwApplication*>(the_application())) application->closeDocumentWindow(window);
-    };
-  if (!file_command_hooks().noteRecentFile)
-    file_command_hooks().noteRecentFile = [](DocView* window, int16_t command) { note_recent_file(window, command); };
+RulesCheckedView* shell_active_document() { return dynamic_cast<RulesCheckedView*>(active_document()); }
+
+void shell_set_active_document(RulesCheckedView* window) {
+  if (GeneralApplication* application = the_application()) application->setActiveDocument(window);
 }
+
+void shell_focus_document(RulesCheckedView* window) {
+  if (window) window->showFrame(true);
+}
+
+bool shell_ask_save_changes(RulesCheckedView* window) {
+  auto* view = dynamic_cast<DocView*>(window);
+  return !view || view->askSaveChanges(false);
+}
+
+void shell_close_document_window(RulesCheckedView* window) {
+  if (auto* application = dynamic_cast<KwApplication*>(the_application())) application->closeDocumentWindow(window);
+}
+
+void shell_note_recent_file(DocView* window, int16_t command) { note_recent_file(window, command); }
 
 bool macros_changed() { return macros_changed_flag(); }
 void set_macros_changed(bool changed) { macros_changed_flag() = changed; }

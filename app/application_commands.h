@@ -26,11 +26,13 @@
 
 class CommandContext;
 class CommandRequest;
+class DocView;
 class DocumentObject;
 class EditCommand;
 class EditorApplication;
 class GeneralApplication;
 class KwApplication;
+class RulesCheckedView;
 
 struct ApplicationCommandHooks {
   // Starts the program (a command text; empty: the desktop's opener) on
@@ -50,11 +52,18 @@ struct ApplicationCommandHooks {
 };
 ApplicationCommandHooks& application_command_hooks();
 
-// Fills the application's entries of the window commands' services
-// (commands/application_hooks.h) that the shell has not filled: the active
-// document window, and activating a window (made active, its frame shown
-// and brought forward).
-void install_application_command_services();
+// The application's entries of the window commands' services
+// (commands/application_hooks.h): the active document window, making a
+// window active, showing its frame; close-file, however it was asked for
+// (File > Close, the window's close box, Ctrl+F4): a changed window asks
+// Save, Don't Save or Cancel first, then the window goes for good,
+// destroyed by the closing; and the recent-files note of a window.
+RulesCheckedView* shell_active_document();
+void shell_set_active_document(RulesCheckedView* window);
+void shell_focus_document(RulesCheckedView* window);
+bool shell_ask_save_changes(RulesCheckedView* window);
+void shell_close_document_window(RulesCheckedView* window);
+void shell_note_recent_file(DocView* window, int16_t command);
 
 // ---- the three steps ----
 EditCommand* product_command_step(EditorApplication& application, CommandRequest& request);

@@ -498,68 +498,40 @@ bool doc_view_ask_save_changes(DocView& window, bool noCancel) {
 
 // ---- the frame and the document list ----
 
-namespace {
+void doc_view_create_frame(DocView& window) { attach_document_frame(&window); }
 
-void create_frame(DocView& window) { attach_document_frame(&window); }
-
-void add_to_application(DocView& window, void* application) {
+void doc_view_add_to_application(DocView& window, void* application) {
   GeneralApplication* target = application ? static_cast<GeneralApplication*>(application) : the_application();
   if (target) target->addDocument(&window);
   drop_document_dialogs();
 }
 
-void set_menu_item_string(DocView&, int16_t command, const char* text) {
+void doc_view_set_menu_item_string(DocView&, int16_t command, const char* text) {
   if (FrameMenuBar* bar = menu_bar()) bar->setItemText(command, text ? text : "");
 }
 
-std::string get_menu_item_string(DocView&, int16_t command) {
+std::string doc_view_get_menu_item_string(DocView&, int16_t command) {
   FrameMenuBar* bar = menu_bar();
   return bar ? bar->itemText(command) : std::string();
 }
 
-void check_menu_item(DocView&, int16_t command, bool check) {
+void doc_view_check_menu_item(DocView&, int16_t command, bool check) {
   if (FrameMenuBar* bar = menu_bar()) bar->checkItem(command, check);
 }
 
-void enable_menu_item(DocView&, int16_t command, bool enable) {
+void doc_view_enable_menu_item(DocView&, int16_t command, bool enable) {
   if (FrameMenuBar* bar = menu_bar()) bar->enableItem(command, !enable);
 }
 
-bool menu_has_item(DocView&, int16_t command) {
+bool doc_view_menu_has_item(DocView&, int16_t command) {
   FrameMenuBar* bar = menu_bar();
   return bar && bar->hasItem(command);
 }
 
-void append_menu_item(DocView&, int16_t besideCommand, const char* text, int16_t command) {
+void doc_view_append_menu_item(DocView&, int16_t besideCommand, const char* text, int16_t command) {
   if (FrameMenuBar* bar = menu_bar()) bar->appendItemTo(besideCommand, text, command);
 }
 
-void delete_menu_item(DocView&, int16_t command) {
+void doc_view_delete_menu_item(DocView&, int16_t command) {
   if (FrameMenuBar* bar = menu_bar()) bar->deleteItem(command);
-}
-
-}  // namespace
-
-void install_doc_view_shell() {
-  DocViewShellHooks& hooks = doc_view_shell_hooks();
-  hooks.busyBegan = doc_view_busy_began;
-  hooks.busyEnded = doc_view_busy_ended;
-  hooks.remindToSave = doc_view_remind_to_save;
-  hooks.updateCommandStates = doc_view_update_command_states;
-  hooks.setupMenu = doc_view_setup_menu;
-  hooks.updateMarksMenu = doc_view_update_marks_menu;
-  hooks.activate = doc_view_activate;
-  hooks.deactivate = doc_view_deactivate;
-  hooks.askSaveChanges = doc_view_ask_save_changes;
-  hooks.attachToMainFrame = create_frame;
-  hooks.createFrame = create_frame;
-  hooks.addToApplication = add_to_application;
-  hooks.setMenuItemString = set_menu_item_string;
-  hooks.getMenuItemString = get_menu_item_string;
-  hooks.checkMenuItem = check_menu_item;
-  hooks.enableMenuItem = enable_menu_item;
-  hooks.menuHasItem = menu_has_item;
-  hooks.appendMenuItem = append_menu_item;
-  hooks.deleteMenuItem = delete_menu_item;
-  hooks.clipboardHasText = platform_clipboard_has_text;
 }

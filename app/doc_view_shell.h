@@ -2,21 +2,20 @@
 // (views/docwindow/doc_view_shell_hooks.h): the busy section and its snapshot, the
 // autosave reminder, the command states and the menu texts, the marks
 // menu, activation, the question on closing, the frame and the document
-// list.  install_doc_view_shell fills the views' table; the application's
-// services install it.
+// list.  The program's installer (install_doc_view_shell,
+// app/program_installer.h) puts them in the views' table.
 //
 // The frame's menu is the main frame's menu bar.  Tests give their own
 // menu and Save As through set_doc_view_shell_access.
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "platform/qt/win_types.h"
 
 class DocView;
 class FrameMenuBar;
-
-void install_doc_view_shell();
 
 struct DocViewShellAccess {
   // The frame's menu bar and the platform menu behind it (none: no menu).
@@ -41,3 +40,17 @@ void doc_view_activate(DocView& window);
 void doc_view_deactivate(DocView& window);
 bool doc_view_ask_save_changes(DocView& window, bool noCancel);
 bool platform_clipboard_has_text();
+// The frame and the document list: the window's frame is made, the window
+// joins the application's list (none: the running one), and the main
+// frame's menu item texts.
+void doc_view_create_frame(DocView& window);
+void doc_view_add_to_application(DocView& window, void* application);
+void doc_view_set_menu_item_string(DocView& window, int16_t command, const char* text);
+std::string doc_view_get_menu_item_string(DocView& window, int16_t command);
+// The frame's menu items: check marks, enabled states, whether one is
+// there, one added after another command's item, one deleted.
+void doc_view_check_menu_item(DocView& window, int16_t command, bool check);
+void doc_view_enable_menu_item(DocView& window, int16_t command, bool enable);
+bool doc_view_menu_has_item(DocView& window, int16_t command);
+void doc_view_append_menu_item(DocView& window, int16_t besideCommand, const char* text, int16_t command);
+void doc_view_delete_menu_item(DocView& window, int16_t command);

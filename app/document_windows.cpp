@@ -30,6 +30,8 @@ constexpr int kMarkedSectionDialog = 16;
 
 DocumentFrame* pending = nullptr;
 
+}  // namespace
+
 DocumentFrame* frame_under_construction() { return pending; }
 
 void show_frame(DocumentFrame* frame, bool show) {
@@ -40,15 +42,6 @@ void show_frame(DocumentFrame* frame, bool show) {
 }
 
 bool frame_has_view(DocumentFrame* frame) { return frame && frame->mainView(); }
-
-}  // namespace
-
-void install_document_windows() {
-  DocumentShellHooks& hooks = document_shell_hooks();
-  hooks.frameUnderConstruction = frame_under_construction;
-  hooks.showFrame = show_frame;
-  hooks.frameHasView = frame_has_view;
-}
 
 void attach_document_frame(DocView* window) {
   if (!window || window->mainView() || window->frame()) return;

@@ -5,16 +5,20 @@
 // frame; a window without one (batch runs, scripts' windows not yet
 // shown) is in no frame.
 //
-// install_document_windows fills the document model's frame hooks:
-// the frame under construction (the one being attached), showing a frame
-// (its panes laid out, the frame shown and activated, the text fitted to
-// the new width) and whether a frame has its view.
+// The document model's frame services (filled by the program's installer,
+// install_document_windows in app/program_installer.h): the frame under
+// construction (the one being attached), showing a frame (its panes laid
+// out, the frame shown and activated, the text fitted to the new width)
+// and whether a frame has its view.
 #pragma once
 
 class DocView;
+class DocumentFrame;
 class DocumentObject;
 
-void install_document_windows();
+DocumentFrame* frame_under_construction();
+void show_frame(DocumentFrame* frame, bool show);
+bool frame_has_view(DocumentFrame* frame);
 
 // Makes the window's frame and its panes when the window has no main view
 // and the program has an MDI client.  Call it after the window was named:

@@ -38,25 +38,29 @@ RecordingState& state() {
   return s;
 }
 
-bool recording_active() { return state().recording && state().suspension >= 0; }
+}  // namespace
 
-bool suspend_recording() {
+bool macro_recorder_active() { return state().recording && state().suspension >= 0; }
+
+bool macro_recorder_suspend() {
   if (state().recording) --state().suspension;
   return state().recording;
 }
 
-bool resume_recording() {
+bool macro_recorder_resume() {
   if (state().recording && state().suspension < 0) ++state().suspension;
   return state().recording;
 }
 
-void record_done_command(EditCommand* command) {
+void macro_record_done_command(EditCommand* command) {
   if (GeneralApplication* application = the_application()) application->recordCommand(command);
 }
 
-void record_undone_or_redone(int16_t number) {
+void macro_record_undone_or_redone(int16_t number) {
   if (GeneralApplication* application = the_application()) application->recordUndoRedo(number);
 }
+
+namespace {
 
 bool procedure_bound(const char* name) {
   if (interp_state != InterpState::Ready) return false;
@@ -174,15 +178,7 @@ void set_recording_macro(bool on) {
 
 int32_t macro_suspension_count() { return state().suspension; }
 
-void install_macro_recorder() {
-  CommandShellHooks& hooks = command_shell_hooks();
-  hooks.recordCommand = record_done_command;
-  hooks.recordUndoRedo = record_undone_or_redone;
-  hooks.macroRecordingActive = recording_active;
-  hooks.suspendMacroRecording = suspend_recording;
-  hooks.resumeMacroRecording = resume_recording;
-  register_dialog_factory(kMacroRunDialog, make_macro_run_dialog);
-}
+void register_macro_run_dialog() { register_dialog_factory(kMacroRunDialog, make_macro_run_dialog); }
 
 void toggle_macro_recording(GeneralApplication& application) {
   if (state().recording) {

@@ -11,8 +11,8 @@
 // Commands that run commands of their own suspend around them, so that
 // only the outer command is recorded.  A stop while suspended still works.
 //
-// install_macro_recorder fills the macro-recorder entries of
-// command_shell_hooks(), through which the command core reports done,
+// The recorder's entries below go into command_shell_hooks() (by the
+// program's installer), through which the command core reports done,
 // undone and redone commands and asks whether recording is active.
 #pragma once
 
@@ -71,9 +71,17 @@ void set_recording_macro(bool on);
 // The suspension counter (0 unless suspended).
 int32_t macro_suspension_count();
 
-// Fills the recorder entries of command_shell_hooks() and registers the
-// Macros run dialog (57).
-void install_macro_recorder();
+// The recorder's entries of the command core's services (the program's
+// installer puts them in command_shell_hooks()): whether a recording runs
+// and is not suspended; suspending and resuming it (each answers whether
+// a recording is on); a done command and an undo or redo recorded.
+bool macro_recorder_active();
+bool macro_recorder_suspend();
+bool macro_recorder_resume();
+void macro_record_done_command(EditCommand* command);
+void macro_record_undone_or_redone(int16_t number);
+// Registers the Macros run dialog (57).
+void register_macro_run_dialog();
 
 // `record-macro` (320): stops a recording that is on, else starts one.
 // Starting without a `read-unnamed-macro` procedure alerts and raises the

@@ -87,20 +87,11 @@ void discard_window(DocView* window) {
 
 }  // namespace
 
-namespace {
-
 RulesCheckedView* next_listed_document(RulesCheckedView* after) {
   GeneralApplication* application = the_application();
   if (!application) return nullptr;
   DocumentObject* next = application->documents().nextListed(after);
   return next == after ? nullptr : dynamic_cast<RulesCheckedView*>(next);
-}
-
-}  // namespace
-
-void install_file_command_services() {
-  ApplicationHooks& hooks = application_hooks();
-  if (!hooks.nextDocument) hooks.nextDocument = next_listed_document;
 }
 
 FileCommandHooks& file_command_hooks() {

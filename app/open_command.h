@@ -34,6 +34,7 @@ class DisplayOptions;
 class DmsDocument;
 class DocView;
 class DocumentObject;
+class RulesCheckedView;
 
 struct FileCommandHooks {
   // Shows the main frame's registry dialog (0 Open).
@@ -44,8 +45,9 @@ struct FileCommandHooks {
 FileCommandHooks& file_command_hooks();
 
 // The application's answer to the next-file command's question: the
-// listed document window after a given one, cyclically.
-void install_file_command_services();
+// listed document window after a given one, cyclically (none when it is
+// the only one).
+RulesCheckedView* next_listed_document(RulesCheckedView* after);
 
 // The display options a window shows, kept for it here: a document window
 // does not own its options.  Keeping new options for a window deletes the

@@ -1,21 +1,32 @@
 #include "app/program_installer.h"
 
+#include "app/alerts.h"
 #include "app/app_state.h"
 #include "app/application_commands.h"
+#include "app/application_menus.h"
+#include "app/doc_view_shell.h"
+#include "app/document_windows.h"
+#include "app/interpret_command.h"
 #include "app/macro_recording.h"
 #include "app/open_command.h"
 #include "app/save/save_support.h"
 #include "app/save/validate_command.h"
 #include "app/script_services.h"
 #include "app/shell_services.h"
-#include "commands/doc_view_dispatcher.h"
+#include "commands/commands_services.h"
 #include "commands/html/html_command_dispatcher.h"
-#include "document/command/command_shell_hooks.h"
+#include "commands/html/html_view_modes.h"
+#include "document/editing/document_services.h"
 #include "gui/dialog_registry.h"
 #include "gui/element_dialog_factories.h"
 #include "gui/small_dialogs.h"
+#include "libnvlocal/nvlocal_services.h"
+#include "sgml/sgml_services.h"
 #include "styles/styleprims.h"
 #include "styles/styles_services.h"
+#include "views/docwindow/doc_view.h"
+#include "views/html/html_view.h"
+#include "views/services/views_services.h"
 
 namespace {
 
@@ -30,25 +41,140 @@ void install_program_services() {
   install_command_layer();
   install_dialog_opener();
   install_styles_layer();
+  install_view_services();
 }
+
+// ---- the command layer ----
 
 void install_command_layer() {
   install_command_dispatchers();
   install_html_command_dispatcher();
-  install_save_commands();
-  install_validate_command();
+  DispatcherSlots& slots = commands_services().dispatcher;
+  slots.save = make_save_command;
+  slots.exporting = make_export_command;
+  slots.validate = validate_row;
 }
 
-void install_dialog_opener() { command_shell_hooks().openRegistryDialog = open_dialog; }
+void install_command_dispatchers() {
+  DocView::setCommandDispatcher(doc_view_command_for_request);
+  commands_services().dispatcher.typing = typing_dispatch_row;
+}
+
+void install_html_command_dispatcher() {
+  HtmlView::setHtmlCommandDispatcher(html_command_for_request);
+  HtmlWindowHooks& html = commands_services().htmlWindow;
+  html.bodyElement = html_view_body_element;
+  html.tagsView = html_view_tags_view;
+  html.setTagsView = html_view_set_tags_view;
+  html.hideScripts = html_view_hide_scripts;
+  html.refreshAppletBoxes = html_view_refresh_applet_boxes;
+  html.applyViewMode = html_view_apply_view_mode;
+}
+
+void install_dialog_opener() { document_services().commandShell.openRegistryDialog = open_dialog; }
 
 void install_styles_layer() { install_styles_services(); }
 
+void install_view_services() { views_services().shell.keepSelectionSpan = keep_doc_view_selection_span; }
+
+// ---- the shell's services to the layers below ----
+
 void install_application_services() {
   install_shell_services();
-  install_file_command_services();
   install_application_command_services();
   install_macro_recorder();
 }
+
+void install_alert_services() {
+  AppServices& services = nvlocal_services().app;
+  services.show_error_alert = service_error_alert;
+  services.show_info_alert = service_info_alert;
+  services.show_warning_lines = warning_lines;
+  services.ask_continue = service_ask_continue;
+  services.ask_want_to_cancel = service_want_to_cancel;
+  services.report_error = report_error_line;
+  services.show_interpreter_message = service_interpreter_message;
+}
+
+void install_shell_services() {
+  install_alert_services();
+  AppServices& services = nvlocal_services().app;
+  services.choose_rules_file = choose_rules_file_service;
+  services.report_import_progress = import_progress_service;
+  sgml_services().chooseEntityFile = choose_entity_file_service;
+
+  DocumentShellHooks& documents = document_services().shell;
+  documents.registerContext = register_context_service;
+  documents.frameUnderConstruction = frame_under_construction;
+  documents.showFrame = show_frame;
+  documents.frameHasView = frame_has_view;
+
+  CommandShellHooks& command = document_services().commandShell;
+  command.applicationContext = application_context_service;
+  command.raiseScriptRequestDepth = raise_application_script_depth;
+  command.lowerScriptRequestDepth = lower_application_script_depth;
+  command.scriptRequestDepth = application_script_depth;
+  command.beepRefusal = refusal_beep;
+  command.showStatusText = show_status_text_service;
+
+  install_doc_view_shell();
+  // A window's new name or title shows in the Window menu.
+  views_services().shell.rebuildWindowMenu = update_window_menu;
+  // A text window's interpret request reads that window, active or not.
+  commands_services().dispatcher.interpret = [](DispatchCall& call) {
+    return make_interpret_command(call.request, &call.view);
+  };
+}
+
+void install_doc_view_shell() {
+  DocViewShellHooks& hooks = views_services().docViewShell;
+  hooks.busyBegan = doc_view_busy_began;
+  hooks.busyEnded = doc_view_busy_ended;
+  hooks.remindToSave = doc_view_remind_to_save;
+  hooks.updateCommandStates = doc_view_update_command_states;
+  hooks.setupMenu = doc_view_setup_menu;
+  hooks.updateMarksMenu = doc_view_update_marks_menu;
+  hooks.activate = doc_view_activate;
+  hooks.deactivate = doc_view_deactivate;
+  hooks.askSaveChanges = doc_view_ask_save_changes;
+  hooks.attachToMainFrame = doc_view_create_frame;
+  hooks.createFrame = doc_view_create_frame;
+  hooks.addToApplication = doc_view_add_to_application;
+  hooks.setMenuItemString = doc_view_set_menu_item_string;
+  hooks.getMenuItemString = doc_view_get_menu_item_string;
+  hooks.checkMenuItem = doc_view_check_menu_item;
+  hooks.enableMenuItem = doc_view_enable_menu_item;
+  hooks.menuHasItem = doc_view_menu_has_item;
+  hooks.appendMenuItem = doc_view_append_menu_item;
+  hooks.deleteMenuItem = doc_view_delete_menu_item;
+  hooks.clipboardHasText = platform_clipboard_has_text;
+}
+
+void install_application_command_services() {
+  // The desktop shell fills some of these first; only the empty ones are
+  // filled here.
+  ApplicationHooks& hooks = commands_services().application;
+  if (!hooks.activeDocument) hooks.activeDocument = shell_active_document;
+  if (!hooks.setActiveDocument) hooks.setActiveDocument = shell_set_active_document;
+  if (!hooks.focusDocument) hooks.focusDocument = shell_focus_document;
+  if (!hooks.askSaveChanges) hooks.askSaveChanges = shell_ask_save_changes;
+  if (!hooks.closeDocumentWindow) hooks.closeDocumentWindow = shell_close_document_window;
+  if (!hooks.nextDocument) hooks.nextDocument = next_listed_document;
+  FileCommandHooks& files = file_command_hooks();
+  if (!files.noteRecentFile) files.noteRecentFile = shell_note_recent_file;
+}
+
+void install_macro_recorder() {
+  CommandShellHooks& hooks = document_services().commandShell;
+  hooks.recordCommand = macro_record_done_command;
+  hooks.recordUndoRedo = macro_record_undone_or_redone;
+  hooks.macroRecordingActive = macro_recorder_active;
+  hooks.suspendMacroRecording = macro_recorder_suspend;
+  hooks.resumeMacroRecording = macro_recorder_resume;
+  register_macro_run_dialog();
+}
+
+// ---- what the product registers ----
 
 void register_product_dialogs(const char* display_name) {
   register_small_dialogs(display_name);

@@ -5,6 +5,23 @@
 // the tools call this installer or its named parts, never a wiring of
 // their own, so that a test cannot pass on wiring the program lacks.
 //
+// Each lower layer keeps one services table, grouped by subject, with its
+// defaults beside it: nvlocal_services() (libnvlocal/nvlocal_services.h),
+// sgml_services() (sgml/sgml_services.h), document_services()
+// (document/editing/document_services.h), styles_services()
+// (styles/styles_services.h), gui_services() (gui/shell_link.h),
+// views_services() (views/services/views_services.h) and
+// commands_services() (commands/commands_services.h).  Their entries are
+// filled here (program_installer.cpp); the windows' own entries (the
+// main frame, its menus, key maps and toolbars) by install_desktop_shell,
+// which only a program with windows links.  A few layers put their own
+// implementations into a table below them through a named part of their
+// own, which their own tests call too: the styles' user extensions and
+// content-shown test (install_styles_services, called here), the views'
+// focus-keeping controls (called by the desktop shell), the platform's
+// window services and the interpreter's script objects (when each
+// starts), and the editing canvas's hit tests (when a canvas is made).
+//
 // The editor program is, in this order:
 //   install_desktop_shell()      the windows (app/windows/desktop_shell.h;
 //                                only a program with windows links it)
@@ -28,6 +45,15 @@ void install_program_services();
 // The document windows' dispatcher with the HTML window's in front of it,
 // and the save, export and validate commands they make.
 void install_command_layer();
+// The document windows' own dispatcher and its typing slot.
+void install_command_dispatchers();
+// The HTML windows' own dispatcher (html_command_for_request), which
+// passes what it does not take to the document windows' (call it after
+// install_command_dispatchers()), and the HTML window's view modes.
+void install_html_command_dispatcher();
+// The views' services of the document window: its selection span kept
+// after a drag.
+void install_view_services();
 // Commands open the registry's dialogs through the main frame's registry
 // (never in batch mode, where nobody could answer them).
 void install_dialog_opener();
@@ -41,6 +67,17 @@ void install_styles_layer();
 // file commands' and application commands' services and the macro
 // recorder.
 void install_application_services();
+// Its parts: the foundation's alerts and questions; the shell's services
+// (choosers, progress, the context registration, the command core's
+// application entries, the document windows' frames and shell operations,
+// the Window menu, the interpret slot); the document windows' shell
+// operations alone; the window commands' application entries (only those
+// the desktop shell has not filled); the macro recorder.
+void install_alert_services();
+void install_shell_services();
+void install_doc_view_shell();
+void install_application_command_services();
+void install_macro_recorder();
 // The toolkit's numbered dialogs the product shows: the small ones (the
 // About box titled with the display name) and the element and attribute
 // dialogs.

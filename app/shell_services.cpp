@@ -28,8 +28,6 @@
 #include "views/window/view_shell_hooks.h"
 #include "views/window/view_window.h"
 
-namespace {
-
 // The user is asked for a rules file or an entity's file; in batch mode
 // nobody is there to answer, so nothing is chosen.
 bool choose_rules_file_service(const char* pattern, const char* folder, const char* docTypeName,
@@ -43,56 +41,32 @@ const char* choose_entity_file_service(const char* entityName) {
   return run_entity_file_chooser(entityName);
 }
 
-void import_progress(const char* text) {
+void import_progress_service(const char* text) {
   if (GeneralApplication* application = the_application()) application->reportImportProgress(text);
 }
 
-void register_context(void* application, DocumentObject* context) {
+void register_context_service(void* application, DocumentObject* context) {
   GeneralApplication* target = application ? static_cast<GeneralApplication*>(application) : the_application();
   if (target) target->addDocument(context);
 }
 
-CommandContext* application_context_hook() { return the_application(); }
+CommandContext* application_context_service() { return the_application(); }
 
-void raise_depth() {
+void raise_application_script_depth() {
   if (GeneralApplication* application = the_application()) application->raiseScriptRequestDepth();
 }
 
-void lower_depth() {
+void lower_application_script_depth() {
   if (GeneralApplication* application = the_application()) application->lowerScriptRequestDepth();
 }
 
-int32_t depth() {
+int32_t application_script_depth() {
   GeneralApplication* application = the_application();
   return application ? application->scriptRequestDepth() : 0;
 }
 
-void status_text(const char* text) {
+void show_status_text_service(const char* text) {
   if (GeneralApplication* application = the_application()) application->showStatusText(text);
-}
-
-}  // namespace
-
-void install_shell_services() {
-  install_alert_services();
-  AppServices& services = app_services();
-  services.choose_rules_file = choose_rules_file_service;
-  choose_entity_file = choose_entity_file_service;
-  services.report_import_progress = import_progress;
-  document_shell_hooks().registerContext = register_context;
-  CommandShellHooks& command = command_shell_hooks();
-  command.applicationContext = application_context_hook;
-  command.raiseScriptRequestDepth = raise_depth;
-  command.lowerScriptRequestDepth = lower_depth;
-  command.scriptRequestDepth = depth;
-  command.beepRefusal = refusal_beep;
-  command.showStatusText = status_text;
-  install_doc_view_shell();
-  install_document_windows();
-  // A window's new name or title shows in the Window menu.
-  view_shell_hooks().rebuildWindowMenu = update_window_menu;
-  // A text window's interpret request reads that window, active or not.
-  dispatcher_slots().interpret = [](DispatchCall& call) { return make_interpret_command(call.request, &call.view); };
 }
 
 namespace {

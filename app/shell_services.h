@@ -1,15 +1,28 @@
-// Fills the tables through which the lower layers reach the shell: the
-// foundation's services (alerts, questions, error reports, interpreter
-// messages, import progress, the rules-file chooser), the entity
-// manager's file chooser, the document
+// The shell's services to the lower layers: the rules-file and
+// entity-file choosers (none in batch mode), import progress, the document
 // model's context registration and the command core's application
-// context, script-request depth, refusal beep and status text.  The
-// application's constructor installs them.
+// context, script-request depth and status text.  The program's installer
+// (install_shell_services, app/program_installer.h) puts them in the
+// layers' tables.
 #pragma once
+
+#include <cstdint>
+#include <string>
 
 #include "app/document_list.h"
 
-void install_shell_services();
+class CommandContext;
+
+bool choose_rules_file_service(const char* pattern, const char* folder, const char* docTypeName,
+                               const char* publicId, const char* systemId, std::string& chosen);
+const char* choose_entity_file_service(const char* entityName);
+void import_progress_service(const char* text);
+void register_context_service(void* application, DocumentObject* context);
+CommandContext* application_context_service();
+void raise_application_script_depth();
+void lower_application_script_depth();
+int32_t application_script_depth();
+void show_status_text_service(const char* text);
 
 class DocLocation;
 class DocNode;

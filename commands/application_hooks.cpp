@@ -1,10 +1,5 @@
 #include "commands/application_hooks.h"
 
-ApplicationHooks& application_hooks() {
-  static ApplicationHooks hooks;
-  return hooks;
-}
-
 void app_bring_main_window_forward() {
   if (auto f = application_hooks().bringMainWindowForward) f();
 }

@@ -303,9 +303,13 @@ EditCommand* selection_row(DispatchCall& call) {
   return from_module(selection_command_for_request(call.request, &call.view), call);
 }
 
-EditCommand* typing_row(DispatchCall& call) {
+}  // namespace
+
+EditCommand* typing_dispatch_row(DispatchCall& call) {
   return from_module(typing_command_for_request(call.request, &call.view), call);
 }
+
+namespace {
 
 // text: the selection replaced by the argument's text, the form recorded
 // typing replays through.  A read-only selection refuses it; the other
@@ -329,8 +333,8 @@ constexpr DispatchRow kRows[] = {
     {18, S, 17, G::View, nullptr},                               // change-figure-entity: entity declaration
     {19, S, 22, G::View, nullptr},                               // change-file-entity
     {21, S | R, 0, G::Main, change_ms_parameters},               // change-ms-parameters
-    {23, S | R | K, 9, G::Main, typing_row},                        // change: change element
-    {24, S | R | K, 9, G::Main, typing_row},                        // change-markup-from-find
+    {23, S | R | K, 9, G::Main, typing_dispatch_row},                        // change: change element
+    {24, S | R | K, 9, G::Main, typing_dispatch_row},                        // change-markup-from-find
     {26, S, 20, G::View, nullptr},                               // change-parameter-entity
     {28, S, 19, G::View, nullptr},                               // change-text-entity
     {30, 0, 8, G::Property, nullptr},                            // character-properties: style command
@@ -411,7 +415,7 @@ constexpr DispatchRow kRows[] = {
     {230, S | R, 0, G::Main, make_insertion},                    // insert-processing-instruction
     {243, 0, 0, G::View, typing},                                // insert-tab
     {252, 0, 0, G::View, interpret},                             // interpret
-    {253, S | R, 0, G::Main, typing_row},                           // join: join element
+    {253, S | R, 0, G::Main, typing_dispatch_row},                           // join: join element
     {278, M, 0, G::View, selection_row},                               // move-char-backward: caret paging
     {279, M, 0, G::View, selection_row},                               // move-char-forward
     {282, R, 0, G::Main, make_command<MoveFromCommand>},         // move-from
@@ -460,12 +464,12 @@ constexpr DispatchRow kRows[] = {
     {403, 0, 0, G::View, selection_row},                               // show-structure-window
     {406, S, 0, G::View, selection_row},                               // show-tags
     {410, S | R, 0, G::Main, nullptr},                           // special-characters: the palette
-    {413, S | R, 0, G::Main, typing_row},                           // split: split element
+    {413, S | R, 0, G::Main, typing_dispatch_row},                           // split: split element
     {417, S | R, 6, G::Main, make_insert_or_surround},           // surround
     {419, S, 0, G::Property, nullptr},                           // tag-usage: tag usage report
-    {428, S | R, 0, G::Main, typing_row},                           // *int-cr15*: join element
+    {428, S | R, 0, G::Main, typing_dispatch_row},                           // *int-cr15*: join element
     {429, 0, 0, G::View, handled},                               // *int-cr3*
-    {430, S, 0, G::Main, typing_row},                               // *typing-split*: split element
+    {430, S, 0, G::Main, typing_dispatch_row},                               // *typing-split*: split element
     {434, 0, 0, G::View, validate},                              // validate: validate command
     // The table group: the table command factory.
     {14, 0, 0, G::Table, table_command_for_request},             // cell-spans
@@ -616,16 +620,6 @@ std::span<const DispatchRow> doc_view_dispatch_rows() { return kRows; }
 const DispatchRow* doc_view_dispatch_row(int number) {
   if (number < kFirstNumber || number > kLastNumber) return nullptr;
   return row_index()[static_cast<size_t>(number - kFirstNumber)];
-}
-
-DispatcherSlots& dispatcher_slots() {
-  static DispatcherSlots slots;
-  return slots;
-}
-
-void install_command_dispatchers() {
-  DocView::setCommandDispatcher(doc_view_command_for_request);
-  dispatcher_slots().typing = typing_row;
 }
 
 CommandService doc_view_command_service(int number) {

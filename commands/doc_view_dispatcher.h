@@ -102,9 +102,9 @@ struct DispatcherSlots {
 };
 DispatcherSlots& dispatcher_slots();
 
-// Installs doc_view_command_for_request as every document window's
-// dispatcher.
-void install_command_dispatchers();
+// The typing slot's row: typing and changing, splitting and joining
+// elements (the program's installer puts it in dispatcher_slots()).
+EditCommand* typing_dispatch_row(DispatchCall& call);
 
 // DocView::commandForRequest.
 EditCommand* doc_view_command_for_request(DocView& view, CommandRequest& request);

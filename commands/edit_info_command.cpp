@@ -7,7 +7,6 @@
 #include "document/tree/doc_node.h"
 #include "document/tree/doc_root_node.h"
 #include "document/model/document.h"
-#include "document/editing/graphical_table_hooks.h"
 #include "document/editing/rules_checked_view.h"
 #include "libnvlocal/app_fail.h"
 #include "libnvlocal/catch_frame.h"
@@ -20,16 +19,13 @@ constexpr uint16_t kEmptyByContentReference = 0x0400;
 EditInfoCommand::EditInfoCommand(int16_t number, RulesCheckedView* view) : EditCommand(number, view), view_(view) {
   setCausesChange(true);
   setUndoable(true);
-  if (auto create = graphical_table_hooks().create) table_ = create(view);
   const DocLocation& selection = view->selection();
   path_ = NodeAddress(selection.node());
   start_ = selection.start();
   end_ = selection.end();
 }
 
-EditInfoCommand::~EditInfoCommand() {
-  if (auto destroy = graphical_table_hooks().destroy; destroy && table_) destroy(table_);
-}
+EditInfoCommand::~EditInfoCommand() = default;
 
 void EditInfoCommand::readArguments(CommandRequest& request) {
   if (ArgCursor* cursor = request.argCursor()) cursor->finish();
@@ -58,10 +54,6 @@ void EditInfoCommand::apply() {
     return;
   }
   DocLocation place(node, start_, end_);
-  const GraphicalTableHooks& hooks = graphical_table_hooks();
-  if (table_ && hooks.bind) hooks.bind(table_, view_, node);
-  if (table_ && hooks.updateAllFormats) hooks.updateAllFormats(table_);
-  if (table_ && hooks.redisplay) hooks.redisplay(table_);
   view_->setSelection(place);
   view_->followSelection();
 }

@@ -1,7 +1,7 @@
 // EditInfoCommand: the base of the graphical-table property commands.  It
 // remembers the selection as a node path and offsets (the nodes themselves
 // may be exchanged), and each do, undo and redo re-applies the subclass's
-// exchange and then brings the table's layout and the selection back.
+// exchange and then brings the selection back.
 #pragma once
 
 #include <cstdint>
@@ -10,12 +10,11 @@
 #include "document/tree/node_path.h"
 
 class DocNode;
-class GraphicalTable;
 class RulesCheckedView;
 
 class EditInfoCommand : public EditCommand {
  public:
-  // Binds a graphical table to the view and remembers the selection.
+  // Remembers the selection.
   EditInfoCommand(int16_t number, RulesCheckedView* view);
   ~EditInfoCommand() override;
 
@@ -25,9 +24,8 @@ class EditInfoCommand : public EditCommand {
   void undo() override;
   void redo() override;
 
-  // Subclasses exchange what they change, then call this: the table is
-  // bound to the remembered node, its layout refreshed and redisplayed,
-  // the selection set back, and the structure pane follows.
+  // Subclasses exchange what they change, then call this: the selection
+  // is set back, and the structure pane follows.
   virtual void apply();
   // Exchanges a node of the document with a replacement, which takes the
   // old node's "empty by content reference" flag (0x0400); the two
@@ -35,12 +33,10 @@ class EditInfoCommand : public EditCommand {
   void copyNodeFlags(DocNode*& inTree, DocNode*& replacement);
 
   RulesCheckedView* view() const { return view_; }
-  GraphicalTable* table() const { return table_; }
   const NodeAddress& path() const { return path_; }
 
  private:
   RulesCheckedView* view_;
-  GraphicalTable* table_ = nullptr;
   NodeAddress path_;
   uint32_t start_ = 0;
   uint32_t end_ = 0;

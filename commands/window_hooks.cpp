@@ -1,10 +1,5 @@
 #include "commands/window_hooks.h"
 
-WindowHooks& window_hooks() {
-  static WindowHooks hooks;
-  return hooks;
-}
-
 bool view_comments_hidden(RulesCheckedView* view) {
   auto f = window_hooks().commentsHidden;
   return f && f(view);

@@ -121,6 +121,6 @@ std::optional<std::string> build_file_filters(win::HWND owner, const char* title
                                               int& filterIndex, bool offerConversions);
 
 // Runs the registry's "Load Entity File" chooser (74) for the entity
-// manager (its choose_entity_file hook); the chosen path, or the empty
+// manager (its entity-file chooser service); the chosen path, or the empty
 // string.  Raises out of memory when the chooser cannot be made.
 const char* run_entity_file_chooser(const char* entityName);

@@ -11,10 +11,12 @@ std::string title_buffer;
 
 }  // namespace
 
-ShellLink& shell_link() {
-  static ShellLink link;
-  return link;
+GuiServices& gui_services() {
+  static GuiServices services;
+  return services;
 }
+
+ShellLink& shell_link() { return gui_services().shellLink; }
 
 bool application_exists() { return shell_link().applicationExists && shell_link().applicationExists(); }
 

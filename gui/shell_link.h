@@ -55,6 +55,14 @@ struct ShellLink {
   void (*hideToolTip)() = nullptr;
 };
 
+// The toolkit's services table: the tables through which the toolkit
+// reaches the shell, grouped by subject, filled by the program's installer
+// (app/install_services.h).  One subject today.
+struct GuiServices {
+  ShellLink shellLink;
+};
+
+GuiServices& gui_services();
 ShellLink& shell_link();
 
 bool application_exists();

@@ -34,14 +34,13 @@ void default_import_progress(const char*) {}
 
 }  // namespace
 
-AppServices& app_services() {
-  static AppServices services{
+AppServices default_app_services() {
+  return AppServices{
       default_error_alert,  default_info_alert,          default_warning_lines,
       default_ask_continue, default_ask_want_to_cancel,  default_report_error,
       default_interpreter_message, default_choose_rules_file, nullptr, nullptr,
       default_import_progress,
   };
-  return services;
 }
 
 void show_error_alert(const char* const* lines) { app_services().show_error_alert(lines); }

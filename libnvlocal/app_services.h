@@ -37,6 +37,9 @@ struct AppServices {
 };
 
 AppServices& app_services();
+// The batch forms: alerts and warnings on the error stream, every question
+// answered "no", no rules file chosen.
+AppServices default_app_services();
 
 // Convenience forms.
 void show_error_alert(const char* const* lines);

@@ -4,11 +4,6 @@
 #include <cstdlib>
 #include <new>
 
-ScriptObjHooks& script_obj_hooks() {
-  static ScriptObjHooks hooks;
-  return hooks;
-}
-
 namespace {
 
 [[noreturn]] void base_fatal(const char* message) {

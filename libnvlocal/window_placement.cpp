@@ -12,10 +12,8 @@ bool not_maximized() { return false; }
 
 }  // namespace
 
-WindowServices& window_services() {
-  static WindowServices services{no_window,  no_rect,   no_move,      no_parent,
-                                 no_desktop, no_metric, not_maximized};
-  return services;
+WindowServices default_window_services() {
+  return WindowServices{no_window, no_rect, no_move, no_parent, no_desktop, no_metric, not_maximized};
 }
 
 bool keep_window_on_screen(WindowHandle window) {

@@ -35,6 +35,8 @@ struct WindowServices {
 };
 
 WindowServices& window_services();
+// No windows: none is valid and every metric is 0.
+WindowServices default_window_services();
 
 // False for an invalid window; otherwise moves the window left and up as
 // far as needed to end inside the full screen, and answers true.

@@ -12,7 +12,6 @@ constexpr const char* kDefaultEntity = "#DEFAULT";
 bool isExternalKind(int kind) { return kind >= entity_kind::kExternalText && kind <= entity_kind::kExternalSdata; }
 }  // namespace
 
-const char* (*choose_entity_file)(const char* entityName) = [](const char*) -> const char* { return nullptr; };
 
 EntityManager& entity_manager() {
   static EntityManager manager;

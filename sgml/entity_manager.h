@@ -117,5 +117,6 @@ class EntityManager {
 EntityManager& entity_manager();
 
 // Asks where the file of an external entity is ("Find the file"); answers
-// a file name or null.  Replaceable; the default finds nothing.
-extern const char* (*choose_entity_file)(const char* entityName);
+// a file name or null (sgml_services().chooseEntityFile; the default finds
+// nothing).
+using EntityFileChooser = const char* (*)(const char* entityName);

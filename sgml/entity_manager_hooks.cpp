@@ -9,6 +9,7 @@
 #include "sgml/parser_hook_defaults.h"
 #include "sgml/sgml_messages.h"
 #include "sgml/sgml_parser.h"
+#include "sgml/sgml_services.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ std::string askForFile(const EntityDescription& entity, const std::string& phras
                                               {entity.systemId ? entity.systemId : "", phrase, entity.name});
   const char* lines[] = {message.c_str(), nullptr};
   if (ask_want_to_cancel(lines, "Find the file", "Cancel") != 0) return "";
-  const char* chosen = choose_entity_file(entity.name);
+  const char* chosen = sgml_services().chooseEntityFile(entity.name);
   return chosen ? chosen : "";
 }
 

@@ -313,9 +313,8 @@ bool rewrite_extension_file(CompiledRules& rules) {
 
 }  // namespace
 
-UserExtensionServices& user_extension_services() {
-  static UserExtensionServices services{default_display_options_path, no_element_declared, no_rules_loaded};
-  return services;
+UserExtensionServices default_user_extension_services() {
+  return UserExtensionServices{default_display_options_path, no_element_declared, no_rules_loaded};
 }
 
 std::string display_options_path(const CompiledRules& rules) {

@@ -56,6 +56,8 @@ struct UserExtensionServices {
   void (*rulesLoaded)(CompiledRules& rules);
 };
 UserExtensionServices& user_extension_services();
+// The display options beside the rules file; nothing else is done.
+UserExtensionServices default_user_extension_services();
 
 std::string display_options_path(const CompiledRules& rules);
 // The name up to its last "." (the whole name without one) and ".ux".

@@ -36,11 +36,6 @@ std::string hex_text(const char* format, int red, int green, int blue) {
 
 }  // namespace
 
-SystemColorHooks& system_color_hooks() {
-  static SystemColorHooks hooks;
-  return hooks;
-}
-
 uint32_t system_window_text_color() {
   auto hook = system_color_hooks().window_text;
   return hook ? hook() : 0x000000;

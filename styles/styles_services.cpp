@@ -38,6 +38,13 @@ void rules_loaded(CompiledRules& rules) {
 
 }  // namespace
 
+StylesServices& styles_services() {
+  static StylesServices services;
+  return services;
+}
+
+SystemColorHooks& system_color_hooks() { return styles_services().systemColors; }
+
 void install_styles_services() {
   UserExtensionServices& services = user_extension_services();
   services.displayOptionsPath = options_path;

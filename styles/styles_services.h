@@ -1,7 +1,20 @@
-// The styles layer's services to the rules layer: called once by programs
-// and tools at start-up (never from a static initializer, so the lower
-// layers keep their defaults in their own tests).
+// The styles layer's services table (styles_services(): the tables
+// through which the styles reach the layers above, grouped by subject,
+// filled by the program's installer, app/install_services.h), and the
+// styles layer's services to the rules layer: called once by programs and
+// tools at start-up (never from a static initializer, so the lower layers
+// keep their defaults in their own tests).
 #pragma once
+
+#include "styles/color_map.h"
+
+struct StylesServices {
+  // The system colours behind the colour names without a colour (null
+  // entries: black text on white).
+  SystemColorHooks systemColors;
+};
+
+StylesServices& styles_services();
 
 // Fills user_extension_services(): the display options path along
 // `styles_path`, the style of a newly declared element (added and saved),

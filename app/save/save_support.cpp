@@ -30,6 +30,8 @@ std::string setting(const char* name, const char* fallback) {
   return getrc_string(name, fallback).value_or(std::string());
 }
 
+}  // namespace
+
 EditCommand* make_save_command(DispatchCall& call) {
   int16_t number = call.request.commandNumber();
   if (dynamic_cast<HtmlView*>(&call.view)) return new HtmlSaveCommand(number, &call.view);
@@ -39,8 +41,6 @@ EditCommand* make_save_command(DispatchCall& call) {
 EditCommand* make_export_command(DispatchCall& call) {
   return new ExportCommand(call.request.commandNumber(), &call.view);
 }
-
-}  // namespace
 
 // On Linux a text file's lines end in LF: "UNIX" is the default.
 int export_line_ends() {
@@ -111,7 +111,3 @@ DiskSpaceQuery& disk_space_query() {
   return query;
 }
 
-void install_save_commands() {
-  dispatcher_slots().save = make_save_command;
-  dispatcher_slots().exporting = make_export_command;
-}

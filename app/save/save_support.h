@@ -9,7 +9,9 @@
 #include <string>
 
 class DocWriter;
+class EditCommand;
 class ObjectStream;
+struct DispatchCall;
 
 // "export_eol" compared exactly: "UNIX" 1, "MAC" 2, "MSDOS" 3, anything
 // else 1.
@@ -45,5 +47,7 @@ using DiskSpaceQuery = long long (*)(long long bytes, const char* path, const ch
 DiskSpaceQuery& disk_space_query();
 
 // The save (save, save-as, dms-save, dms-saveas with a file) and export
-// slots of the document windows' dispatcher.
-void install_save_commands();
+// slots of the document windows' dispatcher: the HTML window's save keeps
+// its page's form.
+EditCommand* make_save_command(DispatchCall& call);
+EditCommand* make_export_command(DispatchCall& call);

@@ -164,12 +164,6 @@ EditCommand* make_validate_command(int16_t number, DocView* view) {
   return new ValidateCommand(number, view);
 }
 
-namespace {
-
 EditCommand* validate_row(DispatchCall& call) {
   return make_validate_command(call.request.commandNumber(), &call.view);
 }
-
-}  // namespace
-
-void install_validate_command() { dispatcher_slots().validate = validate_row; }

@@ -18,6 +18,7 @@
 
 class DocView;
 class ExtensionSets;
+struct DispatchCall;
 
 class ValidateCommand : public EditCommand {
  public:
@@ -80,5 +81,5 @@ class ExtensionCountWalker : public DocLocation {
 // counts extensions.
 EditCommand* make_validate_command(int16_t number, DocView* view);
 
-// Installs the validate command in the document windows' dispatcher.
-void install_validate_command();
+// The validate slot of the document windows' dispatcher.
+EditCommand* validate_row(DispatchCall& call);

@@ -18,7 +18,8 @@
 #include "app/windows/shell_utilities.h"
 #include "app/windows/tooltips.h"
 #include "app/windows/window_classes.h"
-#include "document/command/command_shell_hooks.h"
+#include "document/command/input_event.h"
+#include "document/editing/document_services.h"
 #include "gui/shell_link.h"
 #include "platform/profiles.h"
 #include "platform/qt/input.h"
@@ -28,6 +29,7 @@
 #include "platform/qt/window.h"
 #include "platform/qt/window_state.h"
 #include "platform/qt/update_area.h"
+#include "views/services/views_services.h"
 #include "views/window/focus_keeping_controls.h"
 
 namespace {
@@ -119,7 +121,7 @@ void fill_shell_hooks() {
 }
 
 void fill_shell_link() {
-  ShellLink& link = shell_link();
+  ShellLink& link = gui_services().shellLink;
   link.applicationExists = [] { return the_application() != nullptr; };
   link.mainWindow = frame_window;
   link.mdiClient = mdi_client_window;
@@ -169,14 +171,22 @@ void install_script_menu_bar() {
   application->setMenuNeedsSetup(true);
 }
 
+void connect_view_key_maps() {
+  views_services().shell.keyMaps = shell_key_maps;
+  set_key_command_resolver(resolve_key_command);
+}
+
+void connect_view_questions() { views_services().shell.askThreeButtons = ask_three_buttons_question; }
+
 void install_desktop_shell() {
   fill_shell_hooks();
   fill_shell_link();
   install_focus_keeping_controls();
   connect_view_key_maps();
   connect_view_questions();
-  command_shell_hooks().instanceHandle = [] { return static_cast<int32_t>(win::kInstance); };
-  command_shell_hooks().hideToolTip = hide_tool_tip_now;
+  CommandShellHooks& command = document_services().commandShell;
+  command.instanceHandle = [] { return static_cast<int32_t>(win::kInstance); };
+  command.hideToolTip = hide_tool_tip_now;
   // The open command's Open dialog.
   file_command_hooks().showDialog = [](int number) {
     if (MainFrame* frame = main_frame()) frame->showDialog(number, true);

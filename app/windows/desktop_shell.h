@@ -15,6 +15,10 @@
 #include <string>
 
 void install_desktop_shell();
+// Its parts for the views: the shell's key maps with the input events'
+// key-command resolver, and the three-button question.
+void connect_view_key_maps();
+void connect_view_questions();
 
 // The application's ini file: its ini name in the user configuration
 // folder's "qvapp4" folder; empty without a configuration folder.

@@ -355,11 +355,7 @@ const char* KeyBinding::keyPart() const {
   return plus ? plus + 1 : text_;
 }
 
-void connect_view_key_maps() {
-  ViewShellHooks& hooks = view_shell_hooks();
-  hooks.keyMaps = shell_key_maps;
-  set_key_command_resolver([](InputEvent* event) -> int16_t {
-    if (ViewWindow* view = ViewWindow::blinkOwner()) return view->commandForEvent(event);
-    return lookup_key_command(*event);
-  });
+int16_t resolve_key_command(InputEvent* event) {
+  if (ViewWindow* view = ViewWindow::blinkOwner()) return view->commandForEvent(event);
+  return lookup_key_command(*event);
 }

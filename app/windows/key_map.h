@@ -156,7 +156,6 @@ class KeyBinding : public ObjectBase {
   int32_t key_ = 0;
 };
 
-// Gives the views the shell's key maps, and input events their key-command
-// resolver: the view owning the caret through its own maps as well, else
-// lookup_key_command.
-void connect_view_key_maps();
+// The input events' key-command resolver: the view owning the caret
+// through its own maps as well, else lookup_key_command.
+int16_t resolve_key_command(InputEvent* event);

@@ -93,7 +93,6 @@ bool set_document_icon(win::HWND window) {
   return set_window_icons(window, icon);
 }
 
-void connect_view_questions() {
-  view_shell_hooks().askThreeButtons = [](const char* const* lines, const char* first, const char* second,
-                                          const char* third) { return ask_three_buttons(lines, first, second, third, 0); };
+int ask_three_buttons_question(const char* const* lines, const char* first, const char* second, const char* third) {
+  return ask_three_buttons(lines, first, second, third, 0);
 }

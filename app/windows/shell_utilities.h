@@ -38,5 +38,5 @@ bool set_window_icons(win::HWND window, win::HICON icon);
 // loaded once.
 bool set_application_icon(win::HWND window);
 bool set_document_icon(win::HWND window);
-// Gives the views the application's three-button question.
-void connect_view_questions();
+// The application's three-button question, for the views.
+int ask_three_buttons_question(const char* const* lines, const char* first, const char* second, const char* third);

@@ -559,11 +559,6 @@ const HtmlDispatchRow* html_dispatch_row(int number) {
 
 std::span<const HtmlDispatchGuard> html_dispatch_guards() { return kGuards; }
 
-HtmlCommandEntries& html_command_entries() {
-  static HtmlCommandEntries entries;
-  return entries;
-}
-
 void set_html_sub_request_sender(HtmlSubRequestSender sender) {
   sub_request_sender = sender ? sender : dispatch_to_window;
 }
@@ -603,40 +598,4 @@ EditCommand* html_command_for_request(HtmlView& view, CommandRequest& request, b
   }
   if (result && !call.menusLeftAlone) view.setMenuNeedsSetup(true);
   return result;
-}
-
-namespace {
-
-HtmlView* html_of(RulesCheckedView* window) { return dynamic_cast<HtmlView*>(window); }
-
-// The HTML window's view modes behind the HTML commands.
-void fill_html_window_hooks() {
-  HtmlWindowHooks& hooks = html_window_hooks();
-  hooks.bodyElement = [](RulesCheckedView* w) -> DocNode* {
-    HtmlView* html = html_of(w);
-    return html ? html->bodyElement() : nullptr;
-  };
-  hooks.tagsView = [](RulesCheckedView* w) {
-    HtmlView* html = html_of(w);
-    return html && html->isTagViewMode();
-  };
-  hooks.setTagsView = [](RulesCheckedView* w, bool on) {
-    if (HtmlView* html = html_of(w)) html->setTagsView(on);
-  };
-  hooks.hideScripts = [](RulesCheckedView* w, bool hide) {
-    if (HtmlView* html = html_of(w)) html->hideScripts(hide);
-  };
-  hooks.refreshAppletBoxes = [](RulesCheckedView* w, bool asIcons) {
-    if (HtmlView* html = html_of(w)) html->refreshAppletBoxes(!asIcons);
-  };
-  hooks.applyViewMode = [](RulesCheckedView* w) {
-    if (HtmlView* html = html_of(w)) html->applyViewMode();
-  };
-}
-
-}  // namespace
-
-void install_html_command_dispatcher() {
-  HtmlView::setHtmlCommandDispatcher(html_command_for_request);
-  fill_html_window_hooks();
 }

@@ -108,8 +108,3 @@ bool send_html_sub_request(HtmlView& view, CommandRequest& request);
 
 // The dispatcher (HtmlView::HtmlCommandDispatcher).
 EditCommand* html_command_for_request(HtmlView& view, CommandRequest& request, bool& pass);
-
-// Installs html_command_for_request as every HTML window's dispatcher and
-// fills the HTML window hooks with the HTML window's own operations.
-// Call it after install_command_dispatchers().
-void install_html_command_dispatcher();

@@ -183,11 +183,6 @@ EditCommand* change_font_element(HtmlView& view, CommandRequest& request, DocNod
 
 }  // namespace
 
-FontCommandFactories& font_command_factories() {
-  static FontCommandFactories factories;
-  return factories;
-}
-
 const char* html_attribute_text(HtmlView& view, const DocNode* node, const char* name) {
   Document* doc = view.document();
   if (!node || !node->hasAttributeList() || !doc || !doc->rules()) return nullptr;

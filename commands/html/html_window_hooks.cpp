@@ -23,11 +23,6 @@ DocNode* child_with_id(const DocNode* parent, int id) {
 
 }  // namespace
 
-HtmlWindowHooks& html_window_hooks() {
-  static HtmlWindowHooks hooks;
-  return hooks;
-}
-
 DocNode* html_body_element(RulesCheckedView* window) {
   if (auto f = html_window_hooks().bodyElement) return f(window);
   int body = element_named(window, "BODY");

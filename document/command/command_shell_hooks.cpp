@@ -21,11 +21,6 @@ struct DefaultWordBreaks {
 
 }  // namespace
 
-CommandShellHooks& command_shell_hooks() {
-  static CommandShellHooks hooks;
-  return hooks;
-}
-
 void record_command(EditCommand* command) {
   if (auto hook = command_shell_hooks().recordCommand) hook(command);
 }

@@ -29,11 +29,6 @@ int odma_save_document(DmsDocument* document) { return document ? document->save
 
 const char* dms_window_title(DmsDocument* document) { return document ? document->windowTitle() : nullptr; }
 
-DocumentShellHooks& document_shell_hooks() {
-  static DocumentShellHooks hooks;
-  return hooks;
-}
-
 int32_t undo_limit_setting() { return getrc_int_bounded("undo_limit", 30, 0, 65535); }
 
 DocumentObject::DocumentObject() : history_(this, undo_limit_setting()) { setParent(this); }

@@ -186,11 +186,6 @@ int64_t move_position(DocPosition& position, int64_t n) {
   return 0;
 }
 
-ContentShownTest& content_shown_test() {
-  static ContentShownTest test = nullptr;
-  return test;
-}
-
 void position_state_reset() {
   stack().clear();
   stack().push_back(kBoth);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "app/app_state.h"
+#include "app/program_installer.h"
 #include "app_test_support.h"
 #include "libnvlocal/app_services.h"
 #include "libnvlocal/message_lines.h"

@@ -6,6 +6,7 @@
 
 #include "app/alerts.h"
 #include "app/app_state.h"
+#include "app/program_installer.h"
 #include "app_test_support.h"
 #include "document/command/command_context.h"
 #include "document/command/command_dispatch.h"

@@ -12,6 +12,7 @@
 
 #include "app/app_state.h"
 #include "app/doc_view_shell.h"
+#include "app/program_installer.h"
 #include "app/shell_hooks.h"
 #include "document/command/command_shell_hooks.h"
 #include "document/tree/doc_node.h"

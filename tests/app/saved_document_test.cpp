@@ -18,6 +18,7 @@
 #include "app/app_state.h"
 #include "app/general_application.h"
 #include "app/open_command.h"
+#include "app/program_installer.h"
 #include "document/command/command_request.h"
 #include "document/tree/doc_location.h"
 #include "document/tree/doc_root_node.h"

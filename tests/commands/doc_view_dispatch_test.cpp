@@ -15,6 +15,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "app/program_installer.h"
 #include "commands/doc_view_dispatcher.h"
 #include "document/command/command_dispatch.h"
 #include "document/command/command_request.h"

@@ -29,6 +29,7 @@
 #include "platform/qt/file_chooser.h"
 #include "sgml/entity_manager.h"
 #include "sgml/parser_hooks.h"
+#include "sgml/sgml_services.h"
 #include "sgml/sgml_parser.h"
 #include "tests/gui/gui_fixture.h"
 #include "tests/gui/recording_dispatcher.h"
@@ -261,8 +262,8 @@ TEST_F(FileChooserTest, AMissingEntityFileIsAskedForAndTheChosenFileRead) {
   AppServices saved = app_services();
   app_services().ask_want_to_cancel = [](const char* const*, const char*, const char*) { return 0; };
   app_services().show_error_alert = [](const char* const*) {};
-  auto* savedHook = choose_entity_file;
-  choose_entity_file = run_entity_file_chooser;
+  auto* savedHook = sgml_services().chooseEntityFile;
+  sgml_services().chooseEntityFile = run_entity_file_chooser;
 
   SgmlParser& parser = sgml_parser();
   parser.setParseOptions(true, false, 1, 2, true);
@@ -278,7 +279,7 @@ TEST_F(FileChooserTest, AMissingEntityFileIsAskedForAndTheChosenFileRead) {
   parser.freeInputStack();
   parser.closeAllEntities();
   installDefaultHooks();
-  choose_entity_file = savedHook;
+  sgml_services().chooseEntityFile = savedHook;
   app_services() = saved;
 
   ASSERT_FALSE(win::test::requests().empty());

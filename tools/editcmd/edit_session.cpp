@@ -11,6 +11,7 @@
 
 #include "app/headless/tool_setup.h"
 #include "app/pasted_text_parsing.h"
+#include "app/program_installer.h"
 #include "commands/doc_view_dispatcher.h"
 #include "commands/html/html_command_dispatcher.h"
 #include "commands/typing_rows.h"

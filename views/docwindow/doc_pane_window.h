@@ -72,7 +72,7 @@ class DocPaneWindow : public ViewWindow, public LayoutSurface {
   bool selectionPending() const { return pendingSelection_; }
   // Deactivates the active embedded control and closes the control host
   // (none on this platform: nothing to do).
-  void closeControls() {}
+  void closeControls() override {}
   void setActiveControl(void*) {}
   void setHidden(bool hidden) { show(!hidden); }
   // Sets the caret records (shape index 1 is the first).

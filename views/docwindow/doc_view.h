@@ -657,3 +657,6 @@ const int* preformatted_element_ids(const Document* document);
 // made by an exclusive create in the document's folder); answers the
 // file's name, empty after a failure (reported; a given file is removed).
 std::string write_temp_copy(DocView& window, const char* name);
+// Keeps the dragged-between places as the selection span of the window
+// when it is a document window (the view services' span keeper).
+void keep_doc_view_selection_span(RulesCheckedView* window, const SpanEnds& ends);

@@ -34,6 +34,10 @@ void DocView::setSelectionSpan(const SpanEnds& ends) {
     if (auto* pane = dynamic_cast<DocPaneWindow*>(v)) pane->setSelectionFor(&selection());
 }
 
+void keep_doc_view_selection_span(RulesCheckedView* window, const SpanEnds& ends) {
+  if (auto* docView = dynamic_cast<DocView*>(window)) docView->setSelectionSpan(ends);
+}
+
 bool DocView::selectionSpan(SpanEnds* ends) const {
   return document() && span_.current(const_cast<DocView*>(this)->selection(), ends);
 }

@@ -31,11 +31,6 @@ int role_of(const DocNode* node) {
 
 }  // namespace
 
-DocViewTableHooks& doc_view_table_hooks() {
-  static DocViewTableHooks hooks;
-  return hooks;
-}
-
 void DocView::registerTableSets() {
   auto& hooks = doc_view_table_hooks();
   if (!hooks.makeSets || !document() || !document()->rules()) return;

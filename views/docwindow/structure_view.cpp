@@ -18,6 +18,7 @@
 #include "styles/format_value.h"
 #include "views/docwindow/doc_view.h"
 #include "views/docwindow/edit_canvas.h"
+#include "views/docwindow/structure_view_tracker.h"
 #include "views/window/view_shell_hooks.h"
 
 namespace {

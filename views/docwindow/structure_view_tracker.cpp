@@ -6,6 +6,7 @@
 #include "document/editing/rules_checked_view.h"
 #include "document/tree/select_up_to_node.h"
 #include "h/command_numbers.h"
+#include "views/docwindow/doc_view.h"
 #include "views/window/view_shell_hooks.h"
 
 namespace {
@@ -81,4 +82,10 @@ void StructureViewTracker::release(InputEvent* event) {
   DocLocation selection(tracked_);
   CommandRequest request(cmd::kSetSelection, &selection, &up);
   view_offer_request(nullptr, request);
+}
+
+DragTracker* view_structure_tracker(ViewWindow* view, DocView* window, bool shift) {
+  if (auto* make = view_shell_hooks().structureTracker) return make(view, window, shift);
+  if (shift) return new StructureViewShiftTracker(view, window);
+  return new StructureViewTracker(view, window);
 }

@@ -45,3 +45,10 @@ class StructureViewShiftTracker : public StructureViewTracker {
  protected:
   void startAt(const DocLocation& range) override;
 };
+
+class DocView;
+
+// The structure pane's tracker for a press: the shift form for a double
+// click (`shift`), the plain one otherwise, unless the view services make
+// their own.
+DragTracker* view_structure_tracker(ViewWindow* view, DocView* window, bool shift);

@@ -55,11 +55,6 @@ const char* const kFormDialogTitles[] = {
 
 }  // namespace
 
-HtmlViewHooks& html_view_hooks() {
-  static HtmlViewHooks hooks;
-  return hooks;
-}
-
 FormattingCombos& formatting_combos() {
   static FormattingCombos combos;
   return combos;

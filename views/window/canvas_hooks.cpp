@@ -1,10 +1,5 @@
 #include "views/window/canvas_hooks.h"
 
-CanvasHooks& canvas_hooks() {
-  static CanvasHooks hooks;
-  return hooks;
-}
-
 bool canvas_hit_test(ViewWindow* view, win::POINT point, CanvasHit* hit) {
   auto f = canvas_hooks().hitTest;
   return f && f(view, point, hit);

@@ -8,7 +8,6 @@
 #include "document/tree/caret_view.h"
 #include "document/tree/view_walker.h"
 #include "h/command_numbers.h"
-#include "views/docwindow/doc_view.h"
 #include "views/window/view_shell_hooks.h"
 #include "views/window/view_window.h"
 
@@ -159,7 +158,6 @@ void SelectionTracker::release(InputEvent* event, const win::POINT& point) {
   canvas_show_span(view(), nullptr);
   RulesCheckedView* window = document();
   // The window keeps the places the selection was dragged between.
-  if (auto* docView = dynamic_cast<DocView*>(window); docView && !span_.empty() && window->selection().equals(selection))
-    docView->setSelectionSpan(span_);
+  if (window && !span_.empty() && window->selection().equals(selection)) view_keep_selection_span(window, span_);
   if (window && !window->selection().equals(selection)) canvas_redraw_selection(view(), &selection, &window->selection());
 }

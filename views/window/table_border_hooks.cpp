@@ -1,10 +1,5 @@
 #include "views/window/table_border_hooks.h"
 
-TableBorderHooks& table_border_hooks() {
-  static TableBorderHooks hooks;
-  return hooks;
-}
-
 bool table_column_border_at(ViewWindow* view, win::POINT point, TableColumnBorder* border) {
   auto f = table_border_hooks().columnBorderAt;
   return view && f && f(view, point, border);

@@ -5,13 +5,6 @@
 #include "document/command/command_shell_hooks.h"
 #include "gui/run_command.h"
 #include "platform/qt/input.h"
-#include "views/docwindow/doc_view.h"
-#include "views/docwindow/structure_view_tracker.h"
-
-ViewShellHooks& view_shell_hooks() {
-  static ViewShellHooks hooks;
-  return hooks;
-}
 
 void view_run_command(InputEvent* event, int16_t command) {
   if (auto* run = view_shell_hooks().runCommand) return run(event, command);
@@ -78,10 +71,8 @@ bool view_start_drag(ViewWindow* view) {
   return start && start(view);
 }
 
-DragTracker* view_structure_tracker(ViewWindow* view, DocView* window, bool shift) {
-  if (auto* make = view_shell_hooks().structureTracker) return make(view, window, shift);
-  if (shift) return new StructureViewShiftTracker(view, window);
-  return new StructureViewTracker(view, window);
+void view_keep_selection_span(RulesCheckedView* window, const SpanEnds& ends) {
+  if (auto* keep = view_shell_hooks().keepSelectionSpan) keep(window, ends);
 }
 
 EditCommand* view_markup_template_command(int16_t command, DocView* window) {

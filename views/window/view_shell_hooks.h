@@ -29,6 +29,7 @@ class PopupMenu;
 class RulesCheckedView;
 class ViewWindow;
 struct LayoutHit;
+struct SpanEnds;
 
 // The drag trackers the editing canvas asks the editing commands for.
 enum class TrackerKind {
@@ -80,6 +81,10 @@ struct ViewShellHooks {
   void (*setCursorForMouseMove)(DocView* window, ViewWindow* view, const LayoutHit& hit, DocNode* node,
                                 int32_t offset) = nullptr;
 
+  // The window keeps the places a selection was just dragged between
+  // (none: no span is kept).
+  void (*keepSelectionSpan)(RulesCheckedView* window, const SpanEnds& ends) = nullptr;
+
   // The structure pane's trackers: the shift tracker for a double click
   // (`shift`), the plain one for any other press.  None: the views' own
   // structure trackers.
@@ -126,7 +131,7 @@ DragTracker* view_make_tracker(TrackerKind kind, ViewWindow* view, RulesCheckedV
                                int32_t coordinate = 0);
 void view_run_capture_tracker(DragTracker* tracker);
 bool view_start_drag(ViewWindow* view);
-DragTracker* view_structure_tracker(ViewWindow* view, DocView* window, bool shift);
+void view_keep_selection_span(RulesCheckedView* window, const SpanEnds& ends);
 EditCommand* view_markup_template_command(int16_t command, DocView* window);
 EditCommand* view_paste_string_command(DocView* window);
 EditCommand* view_preview_command(int16_t command, DocView* window);

@@ -29,7 +29,6 @@
 #include "platform/qt/window_state.h"
 #include "styles/color_map.h"
 #include "styles/replaced_box.h"
-#include "views/docwindow/doc_pane_window.h"
 #include "views/window/drag_tracker.h"
 #include "views/window/view_frame.h"
 #include "views/window/view_input_event.h"
@@ -152,8 +151,8 @@ win::LRESULT draw_window_proc(win::HWND hwnd, win::UINT message, win::WPARAM wpa
     case win::WM_ERASEBKGND:
       return 1;  // paintContent fills the background itself
     case win::WM_DESTROY:
-      // The controls a document pane placed in its text go with it.
-      if (auto* pane = dynamic_cast<DocPaneWindow*>(view); pane && view->drawWindow_ == hwnd) pane->closeControls();
+      // The controls the view placed in its text go with its window.
+      if (view->drawWindow_ == hwnd) view->closeControls();
       return win::def_window_proc(hwnd, message, wparam, lparam);
     case win::WM_NCDESTROY:
       win::set_window_long(hwnd, 0, 0);

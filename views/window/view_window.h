@@ -99,6 +99,9 @@ class ViewWindow : public ControlWindow {
   virtual void setupScrollBar(bool vertical, int lineHeight);
   virtual int lineHeight(bool /*vertical*/) { return 10; }
   virtual void closeRequest(bool /*flag*/) {}
+  // Closes the controls the view placed in its text (none here); called
+  // when its window goes.
+  virtual void closeControls() {}
   virtual void minimize(bool flag);
   virtual void setShownFlag(bool flag) { shown_ = flag; }
   virtual void viewHook1() {}

@@ -9,6 +9,7 @@
 
 #include "app/alerts.h"
 #include "app/application_main.h"
+#include "app/program_installer.h"
 #include "app/save/save_support.h"
 #include "app/save/validate_command.h"
 #include "app/windows/desktop_shell.h"

@@ -18,6 +18,7 @@
 #include "app/app_state.h"
 #include "app/command_line.h"
 #include "app/editor_application.h"
+#include "app/program_installer.h"
 #include "app/recent_files.h"
 #include "app/interpret_command.h"
 #include "app/shell_hooks.h"

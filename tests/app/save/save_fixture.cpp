@@ -12,6 +12,7 @@
 #include "app/app_settings.h"
 #include "app/app_state.h"
 #include "app/command_line.h"
+#include "app/program_installer.h"
 #include "app/save/save_support.h"
 #include "commands/doc_view_dispatcher.h"
 #include "document/command/command_context.h"

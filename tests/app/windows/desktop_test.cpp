@@ -18,6 +18,7 @@
 #include "app/command_line.h"
 #include "app/editor_application.h"
 #include "app/menu_bar_spec.h"
+#include "app/program_installer.h"
 #include "app/script_services.h"
 #include "app/shell_hooks.h"
 #include "app/windows/key_map.h"

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "app/windows/desktop_shell.h"
 #include "app/windows/key_map.h"
 #include "gui/message_input_event.h"
 #include "platform/qt/def_window_proc.h"

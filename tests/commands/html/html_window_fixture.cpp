@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <typeinfo>
 
+#include "app/program_installer.h"
 #include "commands/doc_view_dispatcher.h"
 #include "commands/html/html_command_dispatcher.h"
 #include "commands/html/html_request_rewriting.h"

@@ -1,0 +1,23 @@
+// The foundation's services: every table through which the foundation
+// reaches the layers above it, grouped by subject, with the defaults a
+// program without a shell runs on.  The program's installer
+// (app/install_services.h) fills them; each subject keeps its accessor
+// beside its type (app_services(), window_services(), script_obj_hooks()).
+#pragma once
+
+#include "libnvlocal/app_services.h"
+#include "libnvlocal/script_obj.h"
+#include "libnvlocal/window_placement.h"
+
+struct NvlocalServices {
+  // Alerts, questions, error reports, interpreter messages, import progress
+  // and the rules-file chooser.
+  AppServices app = default_app_services();
+  // The windows the placement helpers ask about (filled by the platform).
+  WindowServices windows = default_window_services();
+  // The interpreter's part in the script objects (filled by the
+  // interpreter when it starts).
+  ScriptObjHooks scriptObjects;
+};
+
+NvlocalServices& nvlocal_services();
