@@ -262,16 +262,6 @@ void fill_command_states(DocView& window) {
 
 bool is_sub_context(DocView& window) { return window.parent() && window.parent() != &window; }
 
-// The frame's toolbars show the window's command states: the buttons of
-// the enabled commands enabled, every other one disabled.
-void apply_toolbar_states(DocView& window) {
-  if (!window.frame()) return;
-  std::vector<int16_t> enabled;
-  for (int command = 1; command <= DocView::kLastCommand; ++command)
-    if (window.commandState(command) != 0) enabled.push_back(static_cast<int16_t>(command));
-  view_enable_only_toolbar_commands(enabled.data(), static_cast<int>(enabled.size()));
-}
-
 }  // namespace
 
 void set_doc_view_shell_access(const DocViewShellAccess& value) { access() = value; }
@@ -385,7 +375,7 @@ void doc_view_update_command_states(DocView& window) {
   // The toolbars follow here, so that a window class that narrows its
   // toolbar buttons after these states (the HTML source window) has the
   // last word.
-  apply_toolbar_states(window);
+  window.applyToolbarStates();
 }
 
 void doc_view_setup_menu(DocView& window) {
@@ -394,8 +384,9 @@ void doc_view_setup_menu(DocView& window) {
   if (!bar) return;
   // The states as the window stands now: a request settled without a
   // command (undo, redo) or a selection made without one leaves them
-  // behind.
-  doc_view_update_command_states(window);
+  // behind.  The window's own update, so that a window class's rules (the
+  // HTML window's) reach the menu too.
+  window.updateCommandStates();
   for (int command = 1; command <= DocView::kLastCommand; ++command)
     bar->enableItem(command, window.commandState(command) == 0);
   for (int i = 0; i < window.bookmarkCount() && kFirstMark + i <= DocView::kLastMarkCommand; ++i)
@@ -545,4 +536,25 @@ bool doc_view_bookmarks_dialog_selection(std::string* name) {
 void doc_view_bookmarks_dialog_update(RulesCheckedView* window, const char* name, bool added, const char* select) {
   if (BookmarksDialog* dialog = shown_bookmarks_dialog())
     dialog->markChanged(dynamic_cast<DocumentWindowLink*>(window), name, added, select);
+}
+
+void doc_view_check_menu_item(DocView&, int16_t command, bool check) {
+  if (FrameMenuBar* bar = menu_bar()) bar->checkItem(command, check);
+}
+
+void doc_view_enable_menu_item(DocView&, int16_t command, bool enable) {
+  if (FrameMenuBar* bar = menu_bar()) bar->enableItem(command, !enable);
+}
+
+bool doc_view_menu_has_item(DocView&, int16_t command) {
+  FrameMenuBar* bar = menu_bar();
+  return bar && bar->hasItem(command);
+}
+
+void doc_view_append_menu_item(DocView&, int16_t besideCommand, const char* text, int16_t command) {
+  if (FrameMenuBar* bar = menu_bar()) bar->appendItemTo(besideCommand, text, command);
+}
+
+void doc_view_delete_menu_item(DocView&, int16_t command) {
+  if (FrameMenuBar* bar = menu_bar()) bar->deleteItem(command);
 }

@@ -52,3 +52,10 @@ std::string doc_view_get_menu_item_string(DocView& window, int16_t command);
 // none), and a window's mark added or removed, with the name to select.
 bool doc_view_bookmarks_dialog_selection(std::string* name);
 void doc_view_bookmarks_dialog_update(RulesCheckedView* window, const char* name, bool added, const char* select);
+// The frame's menu items: check marks, enabled states, whether one is
+// there, one added after another command's item, one deleted.
+void doc_view_check_menu_item(DocView& window, int16_t command, bool check);
+void doc_view_enable_menu_item(DocView& window, int16_t command, bool enable);
+bool doc_view_menu_has_item(DocView& window, int16_t command);
+void doc_view_append_menu_item(DocView& window, int16_t besideCommand, const char* text, int16_t command);
+void doc_view_delete_menu_item(DocView& window, int16_t command);

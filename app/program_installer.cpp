@@ -14,7 +14,8 @@
 #include "app/script_services.h"
 #include "app/shell_services.h"
 #include "commands/commands_services.h"
-#include "commands/html/html_dispatcher.h"
+#include "commands/html/html_command_dispatcher.h"
+#include "commands/html/html_view_modes.h"
 #include "commands/mark_command.h"
 #include "document/editing/document_services.h"
 #include "gui/dialog_registry.h"
@@ -25,6 +26,7 @@
 #include "styles/styleprims.h"
 #include "styles/styles_services.h"
 #include "views/docwindow/doc_view.h"
+#include "views/html/html_view.h"
 #include "views/services/views_services.h"
 
 namespace {
@@ -47,7 +49,7 @@ void install_program_services() {
 
 void install_command_layer() {
   install_command_dispatchers();
-  install_html_dispatcher();
+  install_html_command_dispatcher();
   DispatcherSlots& slots = commands_services().dispatcher;
   slots.save = make_save_command;
   slots.exporting = make_export_command;
@@ -60,8 +62,8 @@ void install_command_dispatchers() {
   commands_services().dispatcher.mark = make_mark_command;
 }
 
-void install_html_dispatcher() {
-  DocView::setCommandDispatcher(html_window_command_for_request);
+void install_html_command_dispatcher() {
+  HtmlView::setHtmlCommandDispatcher(html_command_for_request);
   HtmlWindowHooks& html = commands_services().htmlWindow;
   html.bodyElement = html_view_body_element;
   html.tagsView = html_view_tags_view;
@@ -142,6 +144,11 @@ void install_doc_view_shell() {
   hooks.addToApplication = doc_view_add_to_application;
   hooks.setMenuItemString = doc_view_set_menu_item_string;
   hooks.getMenuItemString = doc_view_get_menu_item_string;
+  hooks.checkMenuItem = doc_view_check_menu_item;
+  hooks.enableMenuItem = doc_view_enable_menu_item;
+  hooks.menuHasItem = doc_view_menu_has_item;
+  hooks.appendMenuItem = doc_view_append_menu_item;
+  hooks.deleteMenuItem = doc_view_delete_menu_item;
   hooks.clipboardHasText = platform_clipboard_has_text;
   ViewShellHooks& shell = views_services().shell;
   shell.bookmarksDialogSelection = doc_view_bookmarks_dialog_selection;

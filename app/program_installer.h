@@ -47,9 +47,10 @@ void install_program_services();
 void install_command_layer();
 // The document windows' own dispatcher and its typing slot.
 void install_command_dispatchers();
-// The HTML window's dispatcher in front of the document windows' (call it
-// after install_command_dispatchers()) and the HTML window's view modes.
-void install_html_dispatcher();
+// The HTML windows' own dispatcher (html_command_for_request), which
+// passes what it does not take to the document windows' (call it after
+// install_command_dispatchers()), and the HTML window's view modes.
+void install_html_command_dispatcher();
 // The views' services of the document window: its selection span kept
 // after a drag.
 void install_view_services();

@@ -3,12 +3,15 @@
 // entry null until the program's installer (app/install_services.h) fills
 // it.  Each subject keeps its accessor beside its type
 // (application_hooks(), window_hooks(), html_window_hooks(),
-// dispatcher_slots(), editing_services()).
+// dispatcher_slots(), editing_services(), html_command_entries(),
+// font_command_factories()).
 #pragma once
 
 #include "commands/application_hooks.h"
 #include "commands/doc_view_dispatcher.h"
 #include "commands/editing_services.h"
+#include "commands/html/html_command_dispatcher.h"
+#include "commands/html/html_request_rewriting.h"
 #include "commands/html/html_window_hooks.h"
 #include "commands/window_hooks.h"
 
@@ -24,6 +27,11 @@ struct CommandsServices {
   DispatcherSlots dispatcher;
   // The clipboard, the parser of pasted text and the find walker.
   EditingServices editing;
+  // The HTML window's commands of later parts (offers, controls, applets,
+  // image maps, preview, the accessibility check ...) and the attribute
+  // and font commands the HTML formatting requests hand their decisions to.
+  HtmlCommandEntries htmlCommands;
+  FontCommandFactories fontCommands;
 };
 
 CommandsServices& commands_services();

@@ -30,6 +30,13 @@ class FrameMenuBar {
   virtual std::string itemText(int command) const = 0;
   // Grays and disables the item (disable) or enables it.
   virtual void enableItem(int /*command*/, bool /*disable*/) {}
+  virtual void checkItem(int /*command*/, bool /*check*/) {}
+  // A new item after `command`, or at the end of the popup that holds it;
+  // nothing when no popup holds `command`.
+  virtual void insertItemAfter(int /*command*/, const char* /*label*/, int /*newCommand*/) {}
+  virtual void appendItemTo(int /*command*/, const char* /*label*/, int /*newCommand*/) {}
+  virtual void deleteItem(int /*command*/) {}
+  virtual bool hasItem(int /*command*/) const { return false; }
 };
 
 class ToolbarWindow : public FrameWindow {

@@ -24,19 +24,19 @@ class MenuBar : public FrameMenuBar {
   ~MenuBar() override;
 
   win::HMENU menu() const { return menu_; }
-  void deleteItem(int id);
+  void deleteItem(int id) override;
   // Deletes the item right after `id` in its popup, or right before it.
   void deleteItemNear(int id, bool before);
   // Keeps a grayed item grayed (and disabled); a check mark is not kept.
   void setItemText(int command, const char* label) override;
   std::string itemText(int command) const override;
   void enableItem(int id, bool disable) override;
-  void checkItem(int id, bool check);
+  void checkItem(int id, bool check) override;
   // A label beginning with "-" inserts a separator.
   void insertItemBefore(int id, const char* label, int newId);
-  void insertItemAfter(int id, const char* label, int newId);
-  void appendItemTo(int id, const char* label, int newId);
-  bool hasItem(int id) const;
+  void insertItemAfter(int id, const char* label, int newId) override;
+  void appendItemTo(int id, const char* label, int newId) override;
+  bool hasItem(int id) const override;
   // Grays every item below 8000 of the top-level popups and the popups
   // one level below them, leaving a maximised child's system menu (the
   // bar's first item, a picture, where the bar holds one) alone.

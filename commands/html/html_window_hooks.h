@@ -3,7 +3,8 @@
 // SCRIPT elements hidden or shown, the APPLET and EMBED boxes rebuilt, the
 // display brought in line with the flag).
 //
-// install_html_dispatcher() fills html_window_hooks() with the HTML
+// The program's installer (install_html_command_dispatcher) fills
+// html_window_hooks() with the HTML
 // window's operations; tests install doubles.  Every entry may stay null:
 // BODY is then looked up by name under the root and its HTML element,
 // SCRIPT elements are hidden and shown node by node, the tags-view flag is

@@ -374,7 +374,8 @@ bool set_cursor_pos(int x, int y) {
 
 bool message_beep(UINT) {
   ++input().beeps;
-  QApplication::beep();
+  // Tools that never start the windowing layer count the beep only.
+  if (qApp) QApplication::beep();
   return true;
 }
 

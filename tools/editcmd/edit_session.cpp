@@ -13,8 +13,7 @@
 #include "app/pasted_text_parsing.h"
 #include "app/program_installer.h"
 #include "commands/doc_view_dispatcher.h"
-#include "commands/html/html_paste_requests.h"
-#include "commands/html/html_selection_rows.h"
+#include "commands/html/html_command_dispatcher.h"
 #include "commands/typing_rows.h"
 #include "commands/window_hooks.h"
 #include "document/command/command_dispatch.h"
@@ -53,6 +52,8 @@
 #include "styles/style_record.h"
 #include "styles/replaced_box.h"
 #include "tools/editcmd/laid_out_view.h"
+#include "tools/editcmd/session_menu.h"
+#include "views/window/view_shell_hooks.h"
 
 namespace {
 
@@ -109,6 +110,8 @@ void install_services() {
   hooks.recordUndoRedo = [](int16_t number) {
     if (session->recording()) session->record(number == cmd::kUndo ? "(undo 1)" : "(redo 1)");
   };
+  // The HTML window's own refusals beep as the command core's do.
+  view_shell_hooks().beep = [] { session->event("beep"); };
   WindowHooks& window = window_hooks();
   window.setCommentsShown = [](RulesCheckedView*, bool shown) {
     session->event(shown ? "comments shown" : "comments hidden");
@@ -254,28 +257,15 @@ bool SessionParsing::droppedLinkText(const char* text, std::string& markup) {
   return true;
 }
 
-// The HTML window brings its own dispatcher with the HTML commands; until
-// then the session sends an HTML page's selection, view-mode and paste
-// requests to them itself.
-EditCommand* SessionView::commandForRequest(CommandRequest& request) {
-  if (htmlPage && is_html_selection_request(request.commandNumber())) {
-    if (EditCommand* command = html_selection_command_for_request(request, this)) return command;
-  }
-  if (htmlPage && is_html_paste_request(request.commandNumber()))
-    if (EditCommand* command = html_paste_command_for_request(request, this)) return command;
-  return DocView::commandForRequest(request);
-}
-
-void SessionView::reportFailure(CommandRequest& request, AppFail* failure) {
+template <class Window>
+void SessionWindow<Window>::reportFailure(CommandRequest& request, AppFail* failure) {
   if (failure->kind() == AppFail::Silent) return;
   session_->event("failure " + std::to_string(failure->kind()));
-  DocView::reportFailure(request, failure);
+  Window::reportFailure(request, failure);
 }
 
-void SessionView::setupMenu() {
-  states_.init();
-  DocView::setupMenu();
-}
+template class SessionWindow<DocView>;
+template class SessionWindow<HtmlView>;
 
 EditSession::EditSession() : head_(nullptr) {
   session = this;
@@ -283,20 +273,23 @@ EditSession::EditSession() : head_(nullptr) {
   // reports of dialog 7.
   install_proofing();
   install_services();
-  // The document windows' dispatcher only (a named part of the program's
-  // command layer): the session answers an HTML page's selection and view
-  // requests itself (commandForRequest), and the session's recorders
-  // above stand for the shell's dialogs.
+  // The document windows' dispatchers, the HTML window's with them (named
+  // parts of the program's command layer); the session's recorders above
+  // stand for the shell's dialogs.
   install_command_dispatchers();
+  install_html_command_dispatcher();
   install_clipboard_store(&store_);
+  menu_ = std::make_unique<SessionMenu>();
 }
 
 EditSession::~EditSession() {
   install_clipboard_store(nullptr);
   laidOut_.reset();
   view_.reset();
+  menu_.reset();
   options_.reset();
   colors_.reset();
+  if (windowing_) stop_windowing();
   session = nullptr;
 }
 
@@ -312,9 +305,12 @@ bool EditSession::open(const char* path) {
   std::unique_ptr<Document> imported = import_page_bytes(text);
   const bool ok = imported != nullptr;
   Document* document = ok ? imported.release() : new Document();
-  view_ = std::make_unique<SessionView>(this);
-  view_->htmlPage = is_html_page(text);
-  parsing_.html = view_->htmlPage;
+  const bool html = is_html_page(text);
+  if (html)
+    view_ = std::make_unique<HtmlSessionView>(this, &window_);
+  else
+    view_ = std::make_unique<SessionView>(this, &window_);
+  parsing_.html = html;
   view_->setDocument(document);
   if (ok && document->rules()) {
     colors_ = std::make_unique<ColorMap>();
@@ -333,6 +329,10 @@ bool EditSession::open(const char* path) {
     app.ask_continue = ask;
     app.ask_want_to_cancel = cancel;
     if (options_) {
+      if (html && !windowing_) {
+        start_windowing();
+        windowing_ = true;
+      }
       view_->setDisplayOptions(options_.get());
       view_->rebuildFormatValues();
     }
@@ -697,7 +697,10 @@ bool EditSession::runLine(const std::string& line) {
     return true;
   }
   if (word == "wysiwyg") {
-    view_->wysiwyg = true;
+    if (auto* html = dynamic_cast<HtmlView*>(view_.get()))
+      html->setTagsView(false);
+    else
+      window_.wysiwyg = true;
     view_->setShowTags(false);
     return true;
   }
@@ -721,7 +724,13 @@ bool EditSession::runLine(const std::string& line) {
   if (word == "set") {
     size_t blank = rest.find(' ');
     if (blank == std::string::npos) return false;
-    setrc(rest.substr(0, blank).c_str(), rest.substr(blank + 1).c_str());
+    std::string value = rest.substr(blank + 1);
+    // "{folder}" stands for the page's folder, so that scripts can name
+    // files beside their page wherever they run.
+    const std::string mark = "{folder}";
+    for (size_t at = value.find(mark); at != std::string::npos; at = value.find(mark, at + folder_.size()))
+      value.replace(at, mark.size(), folder_);
+    setrc(rest.substr(0, blank).c_str(), value.c_str());
     return true;
   }
   if (word == "mark") {
@@ -802,7 +811,19 @@ bool EditSession::runLine(const std::string& line) {
     int number = command_number(rest.c_str());
     if (number < 0) return false;
     view_->setupMenu();
-    std::printf("%s %d\n", rest.c_str(), view_->states().get(static_cast<int16_t>(number)));
+    std::printf("%s %d\n", rest.c_str(), view_->commandState(number));
+    return true;
+  }
+  if (word == "menu-item") {
+    int number = command_number(rest.c_str());
+    if (number < 0) return false;
+    view_->setupMenu();
+    std::printf("menu-item %s %s\n", rest.c_str(), menu_->bar().describe(number).c_str());
+    return true;
+  }
+  if (word == "buttons") {
+    view_->setupMenu();
+    std::printf("buttons: %s\n", menu_->pressedButtons().c_str());
     return true;
   }
   if (word == "macro") {

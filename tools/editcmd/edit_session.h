@@ -11,36 +11,49 @@
 #include <vector>
 
 #include "commands/clipboard_store.h"
-#include "document/command/command_state_list.h"
 #include "document/command/null_context.h"
 #include "views/docwindow/doc_view.h"
+#include "views/html/html_view.h"
 
 class ColorMap;
 class DisplayOptions;
 class Document;
 class EditSession;
 class LaidOutView;
+class SessionMenu;
 
-// The window of the session: it reports failures as events; every switch
-// of rules checking reaches the status line (an event) through the window's
-// own toggle.
-class SessionView : public DocView {
- public:
-  explicit SessionView(EditSession* session) : session_(session) {}
-  EditCommand* commandForRequest(CommandRequest& request) override;
-  void reportFailure(CommandRequest& request, AppFail* failure) override;
-  void setupMenu() override;
-  CommandStateList& states() { return states_; }
-  // An HTML page: its selection and view-mode requests go to the HTML
-  // commands.
-  bool htmlPage = false;
-  // Shown without tags, as the HTML window's WYSIWYG view shows a page.
-  bool isWysiwyg() const override { return wysiwyg; }
+// What the session keeps of its window: whether the page is shown
+// without tags.
+struct SessionWindowState {
   bool wysiwyg = false;
+};
 
- private:
+// The window of the session over a document window class (DocView, or
+// HtmlView for an HTML page, which brings the HTML window's dispatcher):
+// it reports failures as events; every switch of rules checking reaches
+// the status line (an event) through the window's own toggle.
+template <class Window>
+class SessionWindow : public Window {
+ public:
+  SessionWindow(EditSession* session, SessionWindowState* state) : session_(session), state_(state) {}
+  void reportFailure(CommandRequest& request, AppFail* failure) override;
+
+ protected:
   EditSession* session_;
-  CommandStateList states_;
+  SessionWindowState* state_;
+};
+
+// A page that is not HTML: shown without tags, as the HTML window's
+// WYSIWYG view shows a page, after a "wysiwyg" line.
+class SessionView : public SessionWindow<DocView> {
+ public:
+  using SessionWindow::SessionWindow;
+  bool isWysiwyg() const override { return state_->wysiwyg; }
+};
+
+class HtmlSessionView : public SessionWindow<HtmlView> {
+ public:
+  using SessionWindow::SessionWindow;
 };
 
 // The system clipboard of the session: in memory.  Another program's text
@@ -112,11 +125,16 @@ class EditSession {
 
   std::unique_ptr<ColorMap> colors_;
   std::unique_ptr<DisplayOptions> options_;
-  std::unique_ptr<SessionView> view_;
+  SessionWindowState window_;
+  std::unique_ptr<DocView> view_;  // a SessionView or an HtmlSessionView
   std::unique_ptr<Document> source_;  // the second page ("source")
   std::string folder_;                // the first page's folder, with its "/"
   // The page laid out in a canvas ("view"); goes before the window.
   std::unique_ptr<LaidOutView> laidOut_;
+  // The frame's menu and toolbar buttons the window sets up.
+  std::unique_ptr<SessionMenu> menu_;
+  // The windowing layer was started for the page's form controls.
+  bool windowing_ = false;
   NullContext head_;
   MemoryClipboard clipboard_;
   SessionParsing parsing_;

@@ -1,6 +1,7 @@
 // editcmd [-c CONFIG] FILE [SCRIPT]: imports FILE as the product imports it
 // (rules through the extid.map beside the program, as roundtrip does),
-// opens it in a rules-checked view with recording shell services and runs
+// opens it in a rules-checked view (an HTML page in an HTML window with its
+// own dispatcher) with recording shell services and runs
 // SCRIPT (or the standard input) line by line:
 //
 //   caret TEXT, caret-after TEXT, find TEXT   the caret before or after, or
@@ -30,6 +31,8 @@
 //                                             a script's document object sets
 //                                             it (no undo entry)
 //   set NAME VALUE                            a setting for what follows
+//                                             ("{folder}" in VALUE: the page's
+//                                             folder, with its "/")
 //   table-parts                               table elements as table parts
 //                                             (before view)
 //   view [W H]                                the page laid out in an editing
@@ -47,7 +50,13 @@
 //   where                                     the selection's node path, start,
 //                                             end and active end
 //   log                                       the events since the last log
-//   state NAME                                the command's menu state
+//   state NAME                                the command's state after the
+//                                             window's menu set-up (1 enabled)
+//   menu-item NAME                            the command's menu item after the
+//                                             set-up: "TEXT" [checked] enabled or
+//                                             grayed, or absent
+//   buttons                                   the pressed toolbar buttons after
+//                                             the set-up
 //   macro start|stop|print                    macro recording
 //   style NAME, global                        a style's kind and properties,
 //                                             the global properties, each

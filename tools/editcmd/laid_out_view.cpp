@@ -54,7 +54,14 @@ void drain() {
   }
 }
 
+}  // namespace
+
+namespace {
+int g_windowing_users = 0;
+}
+
 void start_windowing() {
+  if (g_windowing_users++ > 0) return;
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   // The platform's warnings (no runtime folder, no raising of windows
   // offscreen) would mix with the script's output.
@@ -65,7 +72,10 @@ void start_windowing() {
   win::start(argc, argv);
 }
 
-}  // namespace
+void stop_windowing() {
+  if (g_windowing_users <= 0 || --g_windowing_users > 0) return;
+  win::stop();
+}
 
 LaidOutView::LaidOutView(DocView* window, int width, int height) {
   start_windowing();
@@ -86,5 +96,5 @@ LaidOutView::~LaidOutView() {
   canvas_.reset();
   frame_.reset();
   fonts_.reset();
-  win::stop();
+  stop_windowing();
 }

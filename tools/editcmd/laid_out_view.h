@@ -13,6 +13,12 @@ class EditCanvas;
 class FontCache;
 class ViewFrame;
 
+// Starts the windowing layer on the offscreen platform for a user (the
+// canvas, the form controls of an HTML page, which measure their labels);
+// the last user's stop ends it, so that the platform's fonts are freed.
+void start_windowing();
+void stop_windowing();
+
 class LaidOutView {
  public:
   // Starts the windowing layer and lays the window's page out in a canvas

@@ -318,6 +318,17 @@ class DocView : public RulesCheckedView, public CaretView, public DocumentWindow
   // Without a shell the views' menu-text hook takes the text.
   virtual void setMenuItemString(int16_t command, const char* text);
   virtual std::string getMenuItemString(int16_t command);
+  // The frame's menu item of a command, through the shell (nothing, and no
+  // item, without one).
+  void checkMenuItem(int16_t command, bool check);
+  void enableMenuItem(int16_t command, bool enable);
+  bool menuHasItem(int16_t command);
+  // A new item at the end of the popup that holds `besideCommand`.
+  void appendMenuItem(int16_t besideCommand, const char* text, int16_t command);
+  void deleteMenuItem(int16_t command);
+  // The frame's toolbars: the buttons of the enabled commands enabled,
+  // every other one disabled (nothing without a frame).
+  void applyToolbarStates();
   void setStatusMessage(const char* text);
   // The main view; null while the window has no frame.
   ViewWindow* currentView() const;

@@ -2,6 +2,8 @@
 // (doc_view_shell_hooks.h), and what a window without a shell does.
 #include "views/docwindow/doc_view.h"
 
+#include <vector>
+
 #include "document/command/command_shell_hooks.h"
 #include "document/model/document.h"
 #include "document/rules/rules_checker.h"
@@ -132,6 +134,35 @@ void DocView::setMenuItemString(int16_t command, const char* text) {
 std::string DocView::getMenuItemString(int16_t command) {
   auto get = doc_view_shell_hooks().getMenuItemString;
   return get ? get(*this, command) : std::string();
+}
+
+void DocView::checkMenuItem(int16_t command, bool check) {
+  if (auto run = doc_view_shell_hooks().checkMenuItem) run(*this, command, check);
+}
+
+void DocView::enableMenuItem(int16_t command, bool enable) {
+  if (auto run = doc_view_shell_hooks().enableMenuItem) run(*this, command, enable);
+}
+
+bool DocView::menuHasItem(int16_t command) {
+  auto has = doc_view_shell_hooks().menuHasItem;
+  return has && has(*this, command);
+}
+
+void DocView::appendMenuItem(int16_t besideCommand, const char* text, int16_t command) {
+  if (auto run = doc_view_shell_hooks().appendMenuItem) run(*this, besideCommand, text, command);
+}
+
+void DocView::deleteMenuItem(int16_t command) {
+  if (auto run = doc_view_shell_hooks().deleteMenuItem) run(*this, command);
+}
+
+void DocView::applyToolbarStates() {
+  if (!frame()) return;
+  std::vector<int16_t> enabled;
+  for (int command = 1; command <= kLastCommand; ++command)
+    if (commandState(command) != 0) enabled.push_back(static_cast<int16_t>(command));
+  view_enable_only_toolbar_commands(enabled.data(), static_cast<int>(enabled.size()));
 }
 
 void DocView::setStatusMessage(const char* text) { show_status_text(text); }

@@ -30,6 +30,14 @@ struct DocViewShellHooks {
   // The frame's menu item text of a command, both ways.
   void (*setMenuItemString)(DocView& window, int16_t command, const char* text) = nullptr;
   std::string (*getMenuItemString)(DocView& window, int16_t command) = nullptr;
+  // The frame's menu item of a command: its check mark, its enabled state,
+  // whether the menu holds it; a new item at the end of the popup that
+  // holds another command; the item taken out.
+  void (*checkMenuItem)(DocView& window, int16_t command, bool check) = nullptr;
+  void (*enableMenuItem)(DocView& window, int16_t command, bool enable) = nullptr;
+  bool (*menuHasItem)(DocView& window, int16_t command) = nullptr;
+  void (*appendMenuItem)(DocView& window, int16_t besideCommand, const char* text, int16_t command) = nullptr;
+  void (*deleteMenuItem)(DocView& window, int16_t command) = nullptr;
   bool (*clipboardHasText)() = nullptr;
 };
 

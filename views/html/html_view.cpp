@@ -148,6 +148,23 @@ HtmlView::HtmlView(Document* document, DisplayOptions* options) : DocView(docume
 
 HtmlView::~HtmlView() { forgetLastLinkNode(); }
 
+namespace {
+
+HtmlView::HtmlCommandDispatcher installed_html_dispatcher = nullptr;
+
+}  // namespace
+
+void HtmlView::setHtmlCommandDispatcher(HtmlCommandDispatcher dispatcher) { installed_html_dispatcher = dispatcher; }
+
+HtmlView::HtmlCommandDispatcher HtmlView::htmlCommandDispatcher() { return installed_html_dispatcher; }
+
+EditCommand* HtmlView::commandForRequest(CommandRequest& request) {
+  if (!installed_html_dispatcher) return DocView::commandForRequest(request);
+  bool pass = false;
+  EditCommand* made = installed_html_dispatcher(*this, request, pass);
+  return pass ? DocView::commandForRequest(request) : made;
+}
+
 void HtmlView::init() {
   bool tags = getrc_bool("show_tags", true);
   setShowTags(tags);

@@ -17,11 +17,14 @@
 // prefix text), html_view_editing.cpp (protected structure, typing,
 // selection adjustment, insertion lists, attribute choosers),
 // html_view_links.cpp (URLs, link descriptions, image maps),
+// html_view_finders.cpp (nearest lists, items, cells, and the predicates of
+// command states and menu texts),
 // html_view_boxes.cpp (display boxes, colours, form controls, images).
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -121,6 +124,47 @@ class HtmlView : public DocView {
   const std::vector<int>& inlineElements();
   bool canInsertQuietly(int element, const DocLocation* location = nullptr);
   bool canInsertFont(const DocLocation* location = nullptr) { return canInsertQuietly(fontId(), location); }
+  // ---- finders and the predicates of commands and menus (html_view_finders.cpp) ----
+  // The nearest OL, UL, DIR, MENU or DL at or above the node (default the
+  // selection's node).
+  DocNode* nearestList(DocNode* node = nullptr);
+  // Of the nearest elements a and b at or above the node, the deeper one;
+  // b when only b exists or both are equally deep.
+  DocNode* nearerOfTwo(int a, int b, DocNode* node = nullptr);
+  DocNode* nearestTableCell(DocNode* node = nullptr) { return nearerOfTwo(tdId(), thId(), node); }
+  // Of the nearest LI, DT and DD, the one strictly deeper than the other
+  // two; none when there is none or no single one is deepest.
+  DocNode* nearestListItem(DocNode* node = nullptr);
+  // The nearest DIV, H1 to H6, HR, P, TD or TH at or above the selection
+  // that has an ALIGN attribute declared.
+  DocNode* alignableAncestor();
+  // The table's CAPTION child, none without one.
+  DocNode* tableCaption(DocNode* table);
+  // An element of that name stands at or above the selection.
+  bool checkIfInside(const char* elementName);
+  // An A without a NAME; for another node with a parent, whether an A or P
+  // may be inserted at the selection (default node the selection's).
+  bool isUnnamedAnchor(DocNode* node = nullptr);
+  // The menu text of the form-field properties item for the node's kind.
+  const char* formFieldMenuText(const DocNode* node);
+  static const char* formFieldMenuText(int kind);
+  // The first FRAMESET in document order from the element after the HTML
+  // element's first child (a leading affix skipped); none without one.
+  DocNode* topFrameset();
+  // An A or P may be inserted at the selection, or the selection's node is
+  // an object shown as a control that may be surrounded by an A.
+  bool canInsertAnchorOrParagraph();
+  // Whether the node's ActiveX or design-time-control box shows a live
+  // control.  No box shows one yet: the controls do not attach boxes.
+  bool isObjectShownAsControl(const DocNode* node);
+
+  // ---- command states and menu texts (html_view_command_states.cpp) ----
+  // The general states, then the HTML rules: what the HTML dispatcher
+  // refuses is grey; the formatting toolbar's buttons are pressed.
+  void updateCommandStates() override;
+  // The general menu, then the HTML texts, check marks and offer item.
+  void setupMenu() override;
+
   // 0 to 3: how the location stands to the HTML, HEAD and BODY structure.
   int htmlStructureClass(const DocLocation& location);
   int ensureHtmlStructure(const DocLocation& location) { return htmlStructureClass(location); }
@@ -144,6 +188,17 @@ class HtmlView : public DocView {
   void setShowInlineImages(bool on) { inlineImages_ = on; }
   void refreshAppletBoxes(bool live);
   void replaceAppletBox(DocNode* node);
+
+  // ---- the HTML window's dispatcher ----
+  // The commands layer installs it at start-up
+  // (install_html_command_dispatcher).  It answers a command, the handled
+  // marker or null (the chain's next context decides); with `pass` set the
+  // request, as it may have rewritten it, goes on to the document window's
+  // dispatcher instead.  Without one every request goes there.
+  using HtmlCommandDispatcher = EditCommand* (*)(HtmlView& view, CommandRequest& request, bool& pass);
+  static void setHtmlCommandDispatcher(HtmlCommandDispatcher dispatcher);
+  static HtmlCommandDispatcher htmlCommandDispatcher();
+  EditCommand* commandForRequest(CommandRequest& request) override;
 
   // ---- page preparation and commands (html_view_prepare.cpp) ----
   void prepareDocument() override;
@@ -288,6 +343,11 @@ class HtmlView : public DocView {
   enum class Chooser { None, Color, Image, File };
   Chooser chooserFor(int element, const char* attribute);
   void applyLinkColorTo(StyleRecord* a);
+  void setCommandStates(std::initializer_list<int16_t> commands, bool enabled);
+  std::string alignValue(DocNode* block);
+  // The selected node's link names an existing file (writable or
+  // readable), directly or under the document folder.
+  bool linkNamesFile(DocNode* node, bool writable);
 
   int ids_[kElementCount];
   bool idsCached_ = false;

@@ -87,10 +87,10 @@ TEST_F(CaretMoveKeysTest, CtrlEndAndCtrlShiftHomeReachThePagesEnds) {
   EXPECT_EQ(selection(), "P 10-10");
   ASSERT_EQ(window()->selection().node(), last);
   expectCaretDrawnAt(last, 10, true);
-  // From there the selection reaches back to the document's first text,
-  // the title the tag view shows: it covers HEAD and BODY.
+  // From there the selection reaches back to the start of BODY's content:
+  // the HTML window's extension stays inside BODY, whole nodes on the way.
   play({key(Qt::Key_Home, Qt::ControlModifier | Qt::ShiftModifier)});
-  EXPECT_EQ(selection(), "HTML 0-2");
+  EXPECT_EQ(selection(), "BODY 0-3");
   EXPECT_EQ(window()->selection().activeEnd(), 0);
   EXPECT_EQ(canvas()->originY(), 0) << "the selection's start is shown";
 }

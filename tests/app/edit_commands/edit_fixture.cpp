@@ -16,7 +16,7 @@
 #include "app/windows/main_frame.h"
 #include "application_starter.h"
 #include "commands/doc_view_dispatcher.h"
-#include "commands/html/html_dispatcher.h"
+#include "commands/html/html_command_dispatcher.h"
 #include "document/command/command_context.h"
 #include "document/command/command_dispatch.h"
 #include "document/command/command_request.h"

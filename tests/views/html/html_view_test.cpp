@@ -1015,5 +1015,87 @@ TEST_F(HtmlViewTest, AnImageWithoutItsFileHasNoMapToEdit) {
   EXPECT_EQ(view->imageMapMessage(), "Image file \"" + (folder_ / "nowhere.png").string() + "\" not found.");
 }
 
+// ---- finders and the predicates of command states and menus ----
+
+TEST_F(HtmlViewTest, FindersChooseTheNearestListItemCellAndAlignableBlock) {
+  load("<HTML><HEAD><TITLE>t</TITLE></HEAD><BODY>"
+       "<OL><LI>one<UL><LI>inner</UL></OL><DL><DT>term<DD>def</DL>"
+       "<TABLE><CAPTION>c</CAPTION><TR><TD>cell<TABLE><TR><TH>head</TH></TR></TABLE></TD></TR></TABLE>"
+       "<P ALIGN=\"center\"><B>bold</B></P><DIV ALIGN=\"right\"><EM>in div</EM></DIV>"
+       "<P><A NAME=\"n\">named</A><A HREF=\"x\">unnamed</A></P></BODY></HTML>");
+  DocNode* none = nullptr;
+  struct Case {
+    const char* where;
+    DocNode* at;
+    DocNode* list;
+    DocNode* item;
+    DocNode* cell;
+    DocNode* alignable;
+  } cases[] = {
+      {"outer item", element("LI", 0), element("OL"), element("LI", 0), none, none},
+      {"inner item", element("LI", 1), element("UL"), element("LI", 1), none, none},
+      {"term", element("DT"), element("DL"), element("DT"), none, none},
+      {"definition", element("DD"), element("DL"), element("DD"), none, none},
+      {"cell", element("TD"), none, none, element("TD"), element("TD")},
+      // The header cell of the inner table is deeper than the outer cell.
+      {"inner head", element("TH"), none, none, element("TH"), element("TH")},
+      {"bold", element("B"), none, none, none, element("P", 0)},
+      {"emphasis", element("EM"), none, none, none, element("DIV")},
+      {"body", element("BODY"), none, none, none, none},
+  };
+  for (const Case& c : cases) {
+    ASSERT_NE(c.at, nullptr) << c.where;
+    view->DocView::setSelection(DocLocation(c.at, 0, 0));
+    EXPECT_EQ(view->nearestList(), c.list) << c.where;
+    EXPECT_EQ(view->nearestListItem(), c.item) << c.where;
+    EXPECT_EQ(view->nearestTableCell(), c.cell) << c.where;
+    EXPECT_EQ(view->alignableAncestor(), c.alignable) << c.where;
+  }
+  // An explicit node wins over the selection; ids the rules lack find nothing.
+  EXPECT_EQ(view->nearestListItem(element("DD")), element("DD"));
+  EXPECT_EQ(view->nearerOfTwo(view->tdId(), -1, element("TH")), element("TD"));
+  EXPECT_EQ(view->nearerOfTwo(-1, -1, element("TH")), nullptr);
+
+  EXPECT_EQ(view->tableCaption(element("TABLE", 0)), element("CAPTION"));
+  EXPECT_EQ(view->tableCaption(element("TABLE", 1)), nullptr);
+  view->DocView::setSelection(DocLocation(element("B"), 0, 0));
+  EXPECT_TRUE(view->checkIfInside("B"));
+  EXPECT_TRUE(view->checkIfInside("P"));
+  EXPECT_FALSE(view->checkIfInside("I"));
+  EXPECT_FALSE(view->checkIfInside("NO-SUCH-ELEMENT"));
+
+  // Anchors: one with NAME is named; one without is not; elsewhere the
+  // answer is whether an A or P could go in at the selection.
+  EXPECT_FALSE(view->isUnnamedAnchor(element("A", 0)));
+  EXPECT_TRUE(view->isUnnamedAnchor(element("A", 1)));
+  EXPECT_TRUE(view->canInsertAnchorOrParagraph());
+  EXPECT_TRUE(view->isUnnamedAnchor(element("B")));
+  EXPECT_FALSE(view->isUnnamedAnchor(doc->root()));
+  view->DocView::setSelection(DocLocation(element("TITLE"), 0, 0));
+  EXPECT_FALSE(view->canInsertAnchorOrParagraph());
+  EXPECT_FALSE(view->isUnnamedAnchor(element("TITLE")));
+  EXPECT_FALSE(view->isObjectShownAsControl(element("B")));
+  EXPECT_EQ(view->topFrameset(), nullptr);
+}
+
+TEST_F(HtmlViewTest, TheTopFramesetAndTheFormFieldMenuTexts) {
+  load("<HTML><HEAD><TITLE>t</TITLE></HEAD><FRAMESET COLS=\"50%,50%\"><FRAMESET ROWS=\"*\">"
+       "<FRAME SRC=\"a.html\"></FRAMESET><FRAME SRC=\"b.html\"></FRAMESET></HTML>");
+  ASSERT_NE(element("FRAMESET"), nullptr);
+  EXPECT_EQ(view->topFrameset(), element("FRAMESET", 0));
+
+  const char* texts[] = {"Text Box &Properties...",      "Password Entry &Properties...",
+                         "Check Box &Properties...",     "Option Button &Properties...",
+                         "Submit Button &Properties...", "Reset Button &Properties...",
+                         "Push Button &Properties...",   "Image Button &Properties...",
+                         "Hidden Input &Properties...",  "File Upload &Properties...",
+                         "List &Properties...",          "Text Area &Properties..."};
+  for (int kind = 0; kind < 12; ++kind) EXPECT_STREQ(HtmlView::formFieldMenuText(kind), texts[kind]) << kind;
+  // Not a form control, or an INPUT of a type without a dialog.
+  EXPECT_STREQ(HtmlView::formFieldMenuText(12), "Form Field &Properties...");
+  EXPECT_STREQ(view->formFieldMenuText(element("FRAME")), "Form Field &Properties...");
+  EXPECT_STREQ(view->formFieldMenuText(nullptr), "Form Field &Properties...");
+}
+
 }  // namespace
 }  // namespace docviewtest

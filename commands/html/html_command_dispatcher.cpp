@@ -1,0 +1,601 @@
+#include "commands/html/html_command_dispatcher.h"
+
+#include <strings.h>
+
+#include <array>
+#include <cassert>
+#include <optional>
+#include <string>
+
+#include "commands/doc_view_dispatcher.h"
+#include "commands/html/html_element_rows.h"
+#include "commands/html/html_paste_requests.h"
+#include "commands/html/html_request_rewriting.h"
+#include "commands/html/html_selection_rows.h"
+#include "commands/html/html_window_hooks.h"
+#include "commands/insert_element_command.h"
+#include "commands/html/html_insert_element_command.h"
+#include "document/command/command_dispatch.h"
+#include "document/command/command_request.h"
+#include "document/command/command_shell_hooks.h"
+#include "document/command/edit_command.h"
+#include "document/model/document.h"
+#include "document/rules/rules_checker.h"
+#include "document/tree/doc_location.h"
+#include "document/tree/doc_node.h"
+#include "h/command_numbers.h"
+#include "libnvlocal/app_fail.h"
+#include "libnvlocal/catch_frame.h"
+#include "libnvlocal/rc_lookup.h"
+#include "libnvlocal/rc_save.h"
+#include "libpsi/arg_cursor.h"
+#include "views/html/html_view.h"
+
+namespace {
+
+// Registry dialogs of the rows below.
+constexpr int kInsertTableDialog = 36;
+constexpr int kEditTableDialog = 37;
+constexpr int kDocumentPropertiesDialog = 38;
+
+EditCommand* refuse() {
+  raise_failure(&cancel_failure());
+  return nullptr;
+}
+
+EditCommand* refuse_with_beep() {
+  beep_refusal();
+  return handled_command();
+}
+
+EditCommand* pass(HtmlDispatchCall& call) {
+  call.pass = true;
+  return nullptr;
+}
+
+EditCommand* from_entry(HtmlDispatchAction entry, HtmlDispatchCall& call) { return entry ? entry(call) : refuse(); }
+
+bool names(const char* text, const char* name) { return text && strcasecmp(text, name) == 0; }
+
+DocNode* selected_node(HtmlDispatchCall& call) { return call.view.selection().node(); }
+
+bool has_at_or_above(HtmlView& view, int id) {
+  return id >= 0 && view.findAncestorElement(view.selection().node(), id) != nullptr;
+}
+
+void issue(HtmlView& view, int16_t number, const char* text = nullptr) {
+  CommandRequest sub(number);
+  if (text) sub.setStringArg(text);
+  send_html_sub_request(view, sub);
+}
+
+// ---- the prologue ----
+
+// Requests without an argument for an object that exists already edit it.
+void redirect_to_edit_form(HtmlView& view, CommandRequest& request, bool hasArgument) {
+  if (hasArgument) return;
+  switch (request.commandNumber()) {
+    case cmd::kInsertDtcControl:
+      if (has_at_or_above(view, view.dtcId())) request.setCommandNumber(cmd::kEditDtcProperties);
+      return;
+    case cmd::kInsertJavaApplet:
+      if (has_at_or_above(view, view.appletId())) request.setCommandNumber(cmd::kEditAppletParams);
+      return;
+    case cmd::kInsertOleControl:
+      if (has_at_or_above(view, view.objectId())) request.setCommandNumber(cmd::kEditObjectParams);
+      return;
+    default:
+      return;
+  }
+}
+
+// An element request for A or IMG is the anchor or image insertion.
+void rewrite_anchor_and_image(CommandRequest& request) {
+  int16_t number = request.commandNumber();
+  if (number != cmd::kInsertElement && number != cmd::kInsertElementWithReq && number != cmd::kInsertFromToolbar)
+    return;
+  const char* text = request.stringArg();
+  if (names(text, "A")) {
+    request.setCommandNumber(cmd::kInsertAnchor);
+    request.clearArg();
+  } else if (names(text, "IMG")) {
+    request.setCommandNumber(cmd::kInsertImage);
+    request.clearArg();
+  }
+}
+
+const char* character_style_element(int number) {
+  switch (number) {
+    case cmd::kInsertBold: return "B";
+    case cmd::kInsertCitation: return "CITE";
+    case cmd::kInsertEmphasis: return "EM";
+    case cmd::kInsertItalic: return "I";
+    case cmd::kInsertStrong: return "STRONG";
+    case cmd::kInsertTeletype: return "TT";
+    case cmd::kInsertUnderline: return "U";
+    default: return nullptr;
+  }
+}
+
+bool does_nothing_here(int number) {
+  switch (number) {
+    case cmd::kCellSpans: case cmd::kCellProperties: case cmd::kTableProperties: case cmd::kEditMarks:
+    case cmd::kShowContextWindow:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// ---- the structure guards ----
+
+constexpr uint8_t code(int n) { return static_cast<uint8_t>(1u << n); }
+constexpr uint8_t kSkeleton = code(2) | code(3);
+constexpr uint8_t kNotPlain = code(1) | code(2) | code(3);
+constexpr uint8_t kWholePart = code(3);
+
+constexpr HtmlDispatchGuard kGuards[] = {
+    {cmd::kBeginLink, kSkeleton, GuardWhen::Always},
+    {cmd::kCopyFrom, kSkeleton, GuardWhen::Always},
+    {cmd::kPaste, kSkeleton, GuardWhen::Always},
+    {cmd::kPasteString, kSkeleton, GuardWhen::Always},
+    {cmd::kPasteStringKeepSelection, kSkeleton, GuardWhen::Always},
+    {cmd::kReplaceWith, kSkeleton, GuardWhen::Always},
+    {cmd::kReplaceWithThenFind, kSkeleton, GuardWhen::Always},
+    {cmd::kReplacingAllWith, kSkeleton, GuardWhen::Always},
+    {cmd::kChange, kNotPlain, GuardWhen::Always},
+    {cmd::kChangeMarkupFromFind, kNotPlain, GuardWhen::Always},
+    {cmd::kRemove, kNotPlain, GuardWhen::Always},
+    {cmd::kSplit, kNotPlain, GuardWhen::Always},
+    {cmd::kClear, kWholePart, GuardWhen::Always},
+    {cmd::kCut, kWholePart, GuardWhen::Always},
+    {cmd::kInsertComment, kWholePart, GuardWhen::Always},
+    {cmd::kConnectLink, kSkeleton, GuardWhen::WithArgument},
+    {cmd::kInsertElement, kSkeleton, GuardWhen::WithArgument},
+    {cmd::kInsertElementWithReq, kSkeleton, GuardWhen::WithArgument},
+    {cmd::kInsertFromToolbar, kSkeleton, GuardWhen::WithArgument},
+    {cmd::kInsertNameLocation, kSkeleton, GuardWhen::WithArgument},
+    {cmd::kSurround, kSkeleton, GuardWhen::WithArgument},
+    {cmd::kText, kSkeleton, GuardWhen::WithoutScriptCursor},
+};
+
+bool guard_refuses(const HtmlDispatchCall& call) {
+  int16_t number = call.request.commandNumber();
+  for (const HtmlDispatchGuard& guard : kGuards) {
+    if (guard.number != number) continue;
+    if (guard.when == GuardWhen::WithArgument && !call.hasArgument) return false;
+    if (guard.when == GuardWhen::WithoutScriptCursor && call.request.hasArgCursor()) return false;
+    return (guard.refusedCodes & code(call.structure)) != 0;
+  }
+  return false;
+}
+
+// ---- the rows ----
+
+EditCommand* paste(HtmlDispatchCall& call) {
+  EditCommand* made = html_paste_command_for_request(call.request, &call.view);
+  return made ? made : pass(call);
+}
+
+EditCommand* selection_or_view_mode(HtmlDispatchCall& call) {
+  EditCommand* made = html_selection_command_for_request(call.request, &call.view);
+  // show-tag-view while tags are shown (and show-wysiwyg-view while they
+  // are not) changes nothing: no command, no undo step.
+  return made ? made : handled_command();
+}
+
+EditCommand* document_properties(HtmlDispatchCall& call) {
+  if (call.hasArgument) return pass(call);
+  open_registry_dialog(kDocumentPropertiesDialog);
+  return handled_command();
+}
+
+EditCommand* edit_table(HtmlDispatchCall& call) {
+  if (call.readOnly) return refuse_with_beep();
+  if (call.hasArgument) return pass(call);
+  open_registry_dialog(kEditTableDialog);
+  return handled_command();
+}
+
+EditCommand* insert_table(HtmlDispatchCall& call) {
+  if (call.readOnly || !has_at_or_above(call.view, call.view.bodyId())) return refuse_with_beep();
+  if (call.hasArgument) return pass(call);
+  open_registry_dialog(kInsertTableDialog);
+  return handled_command();
+}
+
+// Without an argument the image-map editor is not this window's to open:
+// the chain's next context decides.
+EditCommand* edit_image_map(HtmlDispatchCall& call) {
+  if (!call.hasArgument) return nullptr;
+  return from_entry(html_command_entries().editImageMap, call);
+}
+
+EditCommand* edit_input_attributes(HtmlDispatchCall& call) {
+  if (call.hasArgument) return pass(call);
+  DocNode* node = selected_node(call);
+  if (call.view.isFormControl(node)) show_form_control_dialog(true, call.view.formControlKind(node));
+  return handled_command();
+}
+
+// insert-nbsp is insert-entity "nbsp" from here on: recorded and undone so.
+EditCommand* insert_reference(HtmlDispatchCall& call) {
+  CommandRequest& request = call.request;
+  if (request.commandNumber() == cmd::kInsertNbsp) {
+    request.setCommandNumber(cmd::kInsertEntity);
+    request.clearArgCursor();
+    request.setStringArg("nbsp");
+    call.hasArgument = true;
+  }
+  if (!call.view.hasRules() || call.readOnly) return refuse();
+  if (!call.hasArgument) return pass(call);  // the Special Characters palette comes later
+  return new InsertElementCommand(request.commandNumber(), &call.view);
+}
+
+// The element requests: APPLET is the applet insertion, TABLE with its
+// required content the Insert Table dialog; otherwise an insertion at a
+// caret, a surround over a range, never the Element Attributes dialog.
+EditCommand* element_request(HtmlDispatchCall& call) {
+  CommandRequest& request = call.request;
+  if (!call.hasArgument) return pass(call);
+  const char* text = request.stringArg();
+  if (names(text, "APPLET")) {
+    issue(call.view, cmd::kInsertJavaApplet);
+    return handled_command();
+  }
+  if (request.commandNumber() == cmd::kInsertElementWithReq && names(text, "TABLE")) {
+    open_registry_dialog(kInsertTableDialog);
+    return handled_command();
+  }
+  EditCommand* made = html_element_command_for_request(call.view, request);
+  return made ? made : pass(call);
+}
+
+EditCommand* toolbar_insert(HtmlDispatchCall& call) {
+  CommandRequest& request = call.request;
+  if (!call.hasArgument) return handled_command();
+  rewrite_toolbar_insert(call.view, request);
+  switch (request.commandNumber()) {
+    case cmd::kInsertElement:
+    case cmd::kInsertElementWithReq:
+      if (request.commandNumber() == cmd::kInsertElementWithReq && names(request.stringArg(), "TABLE")) {
+        open_registry_dialog(kInsertTableDialog);
+        return handled_command();
+      }
+      return new HtmlInsertElementCommand(request.commandNumber(), &call.view);
+    case cmd::kInsertFromToolbar:
+      return refuse_with_beep();
+    default:
+      // list-demote (the list commands come later), surround, change,
+      // split and no-command go to the document window's rows.
+      return pass(call);
+  }
+}
+
+// What a double click selected: the node selected as a whole, else the
+// node holding the caret.
+DocNode* clicked_node(const DocLocation& selection) {
+  if (selection.end() == selection.start() + 1) {
+    DocNode* child = selection.firstChildInRange();
+    if (child && child->index() == selection.start()) return child;
+  }
+  return selection.node();
+}
+
+// A double click opens the properties of what was clicked; any other
+// set-selection or text goes on.
+EditCommand* double_click_or_pass(HtmlDispatchCall& call) {
+  CommandRequest& request = call.request;
+  if (request.commandNumber() == cmd::kText && request.hasArgCursor()) return pass(call);
+  if (request.clickCount() == 2 && call.view.handleDoubleClick(clicked_node(call.view.selection()))) {
+    call.menusLeftAlone = true;
+    return handled_command();
+  }
+  return pass(call);
+}
+
+// The URL dialog on a selected anchor: the new URL and target go to the
+// anchor through edit-url and change-one-attr.
+EditCommand* insert_anchor(HtmlDispatchCall& call) {
+  if (call.readOnly) return refuse();
+  HtmlView& view = call.view;
+  DocNode* node = selected_node(call);
+  if (!view.isAnchor(node)) return pass(call);  // the anchor insertion comes later
+  auto run = html_view_hooks().runUrlDialog;
+  std::string url = view.selectedLinkUrl().value_or("");
+  const char* given = html_attribute_text(view, node, "TARGET");
+  std::string target = given ? given : "";
+  if (!run || !run(&url, &target)) return handled_command();
+  issue(view, cmd::kEditUrl, url.c_str());
+  OneAttributeChange change{"TARGET", target.c_str(), node};
+  CommandRequest attribute(cmd::kChangeOneAttr, &change);
+  send_html_sub_request(view, attribute);
+  return handled_command();
+}
+
+EditCommand* insert_break(HtmlDispatchCall& call) {
+  HtmlView& view = call.view;
+  int br = view.elementIdByName("BR");
+  if (!view.document()->elementRules() || br < 0 || view.canInsert(view.selection(), br, false) != 2)
+    return refuse_with_beep();
+  return pass(call);  // the break insertion comes later
+}
+
+// A table that has its caption already: the caption's content is selected.
+EditCommand* insert_caption(HtmlDispatchCall& call) {
+  HtmlView& view = call.view;
+  DocNode* table = view.findAncestorElement(view.selection().node(), view.elementId(HtmlView::kTable));
+  DocNode* caption = table ? view.tableCaption(table) : nullptr;
+  if (!caption) return pass(call);  // the caption insertion comes later
+  DocLocation content(caption, caption->hasOpeningAffix() ? 1 : 0, caption->lengthWithoutClosingAffix());
+  CommandRequest selecting(cmd::kSetSelection, &content);
+  send_html_sub_request(view, selecting);
+  view.redisplay();
+  return handled_command();
+}
+
+EditCommand* insert_image(HtmlDispatchCall& call) {
+  if (call.readOnly) return refuse();
+  return pass(call);  // the image commands come later
+}
+
+EditCommand* change_table_cell_type(HtmlDispatchCall& call) {
+  HtmlView& view = call.view;
+  bool inCell = has_at_or_above(view, view.tdId()) || has_at_or_above(view, view.thId());
+  if (!inCell || call.readOnly) return handled_command();
+  return pass(call);  // the cell-type command comes later
+}
+
+// go-to-after-container and go-to-before-container from a list item: a
+// paragraph after or before its list, where one may stand.
+EditCommand* container_paragraph(HtmlDispatchCall& call) {
+  HtmlView& view = call.view;
+  DocNode* node = selected_node(call);
+  if (!view.isElement(node, view.liId())) return pass(call);
+  DocNode* list = node->parent();
+  DocNode* holder = list ? list->parent() : nullptr;
+  if (!holder) return handled_command();
+  uint32_t at = list->index() + (call.request.commandNumber() == cmd::kGoToAfterContainer ? 1 : 0);
+  DocLocation place(holder, at, at);
+  if (!view.canInsertQuietly(view.pId(), &place)) return handled_command();
+  return pass(call);  // the container-paragraph command comes later
+}
+
+EditCommand* change_one_attribute(HtmlDispatchCall& call) {
+  if (!call.hasArgument) return handled_command();
+  return change_one_attribute_request(call.view, call.request);
+}
+
+EditCommand* alignment(HtmlDispatchCall& call) { return alignment_request(call.view, call.request); }
+
+EditCommand* font(HtmlDispatchCall& call) { return font_request(call.view, call.request); }
+
+EditCommand* list_button(HtmlDispatchCall& call) {
+  CommandRequest& request = call.request;
+  const char* name = request.commandNumber() == cmd::kToolbarDlBtn   ? "DL"
+                     : request.commandNumber() == cmd::kToolbarOlBtn ? "OL"
+                                                                     : "UL";
+  std::string text;
+  if (ArgCursor* cursor = request.argCursor(); cursor && cursor->peekIsString()) {
+    text = cursor->getString();
+    cursor->rewind();
+  } else if (const char* given = request.stringArg()) {
+    text = given;
+  } else {
+    text = name;
+  }
+  toggle_list_button(call.view, text.c_str());
+  return handled_command();
+}
+
+// The accessibility check asks about every finding (prompting 2) for the
+// run; the user's setting comes back whatever the run did.
+class PromptingForTheRun {
+ public:
+  PromptingForTheRun() : saved_(getrc_string("accessibility_prompting", nullptr)) {
+    setrc("accessibility_prompting", "2");
+  }
+  ~PromptingForTheRun() { setrc("accessibility_prompting", saved_ ? saved_->c_str() : "0"); }
+  PromptingForTheRun(const PromptingForTheRun&) = delete;
+  PromptingForTheRun& operator=(const PromptingForTheRun&) = delete;
+
+ private:
+  std::optional<std::string> saved_;
+};
+
+EditCommand* validate_accessibility(HtmlDispatchCall& call) {
+  auto check = html_command_entries().accessibilityCheck;
+  if (!check) return refuse();
+  DocNode* from = nullptr;
+  if (call.request.argType() == 1) from = static_cast<DocNode*>(call.request.argPointer());
+  PromptingForTheRun prompting;
+  check(call.view, from);
+  return handled_command();
+}
+
+template <HtmlDispatchAction HtmlCommandEntries::*Entry>
+EditCommand* entry(HtmlDispatchCall& call) {
+  return from_entry(html_command_entries().*Entry, call);
+}
+
+using E = HtmlCommandEntries;
+
+// One row per number; a number without a row passes.
+constexpr HtmlDispatchRow kRows[] = {
+    {cmd::kChangeOneAttr, change_one_attribute},
+    {cmd::kChangeTableCellType, change_table_cell_type},
+    {cmd::kCopyFrom, paste},
+    {cmd::kDecrementFontSize, font},
+    {cmd::kDoQvofr, entry<&E::effectsDrop>},
+    {cmd::kDocumentProperties, document_properties},
+    {cmd::kDropFiles, paste},
+    {cmd::kEditAppletParams, entry<&E::appletParameters>},
+    {cmd::kEditDtcProperties, entry<&E::editDtcProperties>},
+    {cmd::kEditImageMap, edit_image_map},
+    {cmd::kEditInputAttrs, edit_input_attributes},
+    {cmd::kEditObjectParams, entry<&E::editObjectParams>},
+    {cmd::kEditPdo, entry<&E::offer>},
+    {cmd::kEditTable, edit_table},
+    {cmd::kExtendToEnd, selection_or_view_mode},
+    {cmd::kExtendToStart, selection_or_view_mode},
+    {cmd::kGoToAfterContainer, container_paragraph},
+    {cmd::kGoToBeforeContainer, container_paragraph},
+    {cmd::kImageMapToolCircle, entry<&E::imageMapTool>},
+    {cmd::kImageMapToolHighlightHotspots, entry<&E::imageMapTool>},
+    {cmd::kImageMapToolPolygon, entry<&E::imageMapTool>},
+    {cmd::kImageMapToolRectangle, entry<&E::imageMapTool>},
+    {cmd::kImageMapToolSelect, entry<&E::imageMapTool>},
+    {cmd::kIncrementFontSize, font},
+    {cmd::kInsertAnchor, insert_anchor},
+    {cmd::kInsertBreak, insert_break},
+    {cmd::kInsertCaption, insert_caption},
+    {cmd::kInsertCharRef, insert_reference},
+    {cmd::kInsertDtcControl, entry<&E::insertDesignTimeControl>},
+    {cmd::kInsertDatabaseConnectorWizard, entry<&E::insertDatabaseWizard>},
+    {cmd::kInsertElement, element_request},
+    {cmd::kInsertElementWithReq, element_request},
+    {cmd::kInsertEntity, insert_reference},
+    {cmd::kInsertFromToolbar, toolbar_insert},
+    {cmd::kInsertImage, insert_image},
+    {cmd::kInsertJavaApplet, entry<&E::insertApplet>},
+    {cmd::kInsertNbsp, insert_reference},
+    {cmd::kInsertOleControl, entry<&E::insertActiveXControl>},
+    {cmd::kInsertPdo, entry<&E::offer>},
+    {cmd::kInsertTable, insert_table},
+    {cmd::kLaunchBrowser1, entry<&E::preview>},
+    {cmd::kLaunchBrowser2, entry<&E::preview>},
+    {cmd::kLaunchBrowser3, entry<&E::preview>},
+    {cmd::kLaunchBrowser4, entry<&E::preview>},
+    {cmd::kMosaicPreview, entry<&E::preview>},
+    {cmd::kPaste, paste},
+    {cmd::kPasteString, paste},
+    {cmd::kPasteStringKeepSelection, paste},
+    {cmd::kReplaceWith, paste},
+    {cmd::kReplaceWithThenFind, paste},
+    {cmd::kReplacingAllWith, paste},
+    {cmd::kSelectAll, selection_or_view_mode},
+    {cmd::kSelectElement, selection_or_view_mode},
+    {cmd::kSetCenterAlign, alignment},
+    {cmd::kSetFontColor, font},
+    {cmd::kSetFontFace, font},
+    {cmd::kSetFontSize, font},
+    {cmd::kSetLeftAlign, alignment},
+    {cmd::kSetRightAlign, alignment},
+    {cmd::kSetSelection, double_click_or_pass},
+    {cmd::kShowImage, entry<&E::showImage>},
+    {cmd::kShowTagView, selection_or_view_mode},
+    {cmd::kShowTags, selection_or_view_mode},
+    {cmd::kShowWysiwygView, selection_or_view_mode},
+    {cmd::kSurround, element_request},
+    {cmd::kText, double_click_or_pass},
+    {cmd::kToolbarDlBtn, list_button},
+    {cmd::kToolbarOlBtn, list_button},
+    {cmd::kToolbarUlBtn, list_button},
+    {cmd::kValidateAccessibility, validate_accessibility},
+    {cmd::kWwwPublish, entry<&E::changeUrlsDialog>},
+};
+
+constexpr int kLastNumber = 438;
+
+const std::array<const HtmlDispatchRow*, kLastNumber + 1>& row_index() {
+  static const auto index = [] {
+    std::array<const HtmlDispatchRow*, kLastNumber + 1> rows{};
+    for (const HtmlDispatchRow& row : kRows) {
+      assert(row.number >= 0 && row.number <= kLastNumber);
+      assert(!rows[static_cast<size_t>(row.number)] && "one row per number");
+      rows[static_cast<size_t>(row.number)] = &row;
+    }
+    return rows;
+  }();
+  return index;
+}
+
+bool never_read_only(int number) {
+  switch (number) {
+    case 117: case 118: case 119: case 120:  // extend-char-backward ... extend-line-up
+    case 278: case 279: case 283: case 284:  // move-char-backward ... move-line-up
+    case cmd::kSetSelection:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The prologue; true when the request is settled (the result is set).
+bool prologue(HtmlDispatchCall& call, EditCommand*& result) {
+  CommandRequest& request = call.request;
+  redirect_to_edit_form(call.view, request, call.hasArgument);
+  rewrite_anchor_and_image(request);
+  call.hasArgument = request.hasArgument() || request.hasArgCursor();
+  if (!call.hasArgument) {
+    if (const char* element = character_style_element(request.commandNumber())) {
+      request.setStringArg(element);
+      call.hasArgument = true;
+    }
+  }
+  if (does_nothing_here(request.commandNumber())) {
+    result = handled_command();
+    return true;
+  }
+  if (guard_refuses(call)) {
+    result = refuse_with_beep();
+    return true;
+  }
+  return false;
+}
+
+bool dispatch_to_window(HtmlView& view, CommandRequest& request) { return dispatch_command(&view, request); }
+
+HtmlSubRequestSender sub_request_sender = dispatch_to_window;
+
+}  // namespace
+
+std::span<const HtmlDispatchRow> html_dispatch_rows() { return kRows; }
+
+const HtmlDispatchRow* html_dispatch_row(int number) {
+  if (number < 0 || number > kLastNumber) return nullptr;
+  return row_index()[static_cast<size_t>(number)];
+}
+
+std::span<const HtmlDispatchGuard> html_dispatch_guards() { return kGuards; }
+
+void set_html_sub_request_sender(HtmlSubRequestSender sender) {
+  sub_request_sender = sender ? sender : dispatch_to_window;
+}
+
+bool send_html_sub_request(HtmlView& view, CommandRequest& request) { return sub_request_sender(view, request); }
+
+EditCommand* html_command_for_request(HtmlView& view, CommandRequest& request, bool& passOn) {
+  passOn = false;
+  if (!view.document()) {
+    passOn = true;
+    return nullptr;
+  }
+  HtmlDispatchCall call{view, request};
+  const DocLocation& selection = view.selection();
+  if (Document* doc = view.document()) doc->rulesChecker().setSelection(selection);
+  call.hasArgument = request.hasArgument() || request.hasArgCursor();
+  call.readOnly = !never_read_only(request.commandNumber()) && view.isReadOnlyAt();
+  call.structure = view.ensureHtmlStructure(selection);
+  EditCommand* result = nullptr;
+  if (!prologue(call, result)) {
+    AppFail* failed = nullptr;
+    catch_frame(
+        [&] {
+          const HtmlDispatchRow* row = html_dispatch_row(request.commandNumber());
+          result = row ? row->action(call) : pass(call);
+        },
+        [&] { failed = detach_pending_failure(); });
+    if (failed) {
+      if (result && result != handled_command()) delete result;
+      raise_failure(failed);
+      return nullptr;
+    }
+  }
+  if (call.pass) {
+    passOn = true;
+    return nullptr;
+  }
+  if (result && !call.menusLeftAlone) view.setMenuNeedsSetup(true);
+  return result;
+}

@@ -1,0 +1,59 @@
+// Shared by the HTML dispatcher tests: a page imported with the product's
+// HTML rules into an HTML window (rules checking on) with the document
+// windows' and the HTML window's dispatchers installed, beeps and dialogs
+// counted, and the sub-requests the HTML rows issue recorded instead of
+// sent.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tests/commands/editing_fixture.h"
+#include "views/html/html_view.h"
+
+namespace htmltest {
+
+class HtmlWindowTest : public edittest::EditingTest {
+ public:
+  void SetUp() override;
+  void TearDown() override;
+
+  // Imports the page into a new HTML window; false when the import failed.
+  bool open(const std::string& page);
+
+  // The HTML dispatcher's answer to the request, the command deleted
+  // unrun: "pass", "not handled" (null), "refused" (the silent cancel),
+  // "beep", "handled", "dialog N", or the command's class; then the
+  // sub-requests issued (" then NAME [TEXT]"), and " (menus not marked)"
+  // when an answer left the menus alone.
+  std::string outcome(CommandRequest& request);
+  std::string outcomeOf(int16_t number, const char* text = nullptr);
+
+  // A caret in the window just before the first occurrence of the text in
+  // a text-bearing node; false when there is none.
+  bool caretBefore(const std::string& text);
+  // The tree, the window's selection and its undo and redo counts.
+  std::string dump();
+  // Dispatches the request to the window.
+  bool dispatch(CommandRequest& request);
+  bool dispatch(int16_t number) {
+    CommandRequest request(number);
+    return dispatch(request);
+  }
+
+  // Sub-requests are sent for real instead of recorded.
+  void sendSubRequests();
+
+  std::unique_ptr<HtmlView> window;
+  std::vector<std::string> subRequests;
+  int beeps = 0;
+};
+
+// The page every test starts from: a heading-less body with two
+// paragraphs (root /0 HTML, /0/0 HEAD, /0/1 BODY, /0/1/0 the first P).
+extern const char* const kPage;
+// Its HTML element without BODY: the HEAD/BODY structure is incomplete.
+extern const char* const kHeadOnlyPage;
+
+}  // namespace htmltest
