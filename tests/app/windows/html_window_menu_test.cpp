@@ -5,13 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
-#include <vector>
 
-#include "app/alerts.h"
 #include "app/app_state.h"
-#include "app/command_line.h"
 #include "app/editor_application.h"
 #include "app/program_installer.h"
 #include "app/shell_hooks.h"
@@ -26,13 +22,13 @@
 #include "document/tree/doc_root_node.h"
 #include "document/tree/text_node.h"
 #include "h/command_numbers.h"
-#include "libnvlocal/rc_init.h"
 #include "platform/qt/menus.h"
 #include "platform/qt/message_loop.h"
 #include "platform/qt/messages.h"
 #include "platform/qt/test_support.h"
 #include "platform/qt/window_geometry.h"
 #include "qv_test_paths.h"
+#include "tests/support/application_starter.h"
 #include "views/html/html_view.h"
 
 namespace {
@@ -62,33 +58,18 @@ DocNode* text_node(Document* document, const std::string& text) {
 }
 
 TEST(HtmlWindowMenu, TheFrameMenuShowsTheHtmlTextsAndCheckMarksOfTheCaret) {
-  fs::path folder = fs::temp_directory_path() / ("qv_html_menu_" + std::to_string(getpid()));
-  fs::remove_all(folder);
-  fs::create_directories(folder);
   std::string bin = std::string(QV_BINARY_DIR) + "/bin";
-  std::ofstream(folder / "qvapp4.ini") << "scmlib_dir = " << QV_SOURCE_DIR << "/data/scripts\n"
-                                       << "extid_map = " << QV_SOURCE_DIR << "/data/rules/extid.map\n"
-                                       << "rules_path = " << bin << "\nstyles_path = " << bin << "\n"
-                                       << "open_market_template_offer = /no/such.offer\n";
-  fs::path page = folder / "page.htm";
-  std::ofstream(page) << "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">\n"
-                         "<HTML><HEAD><TITLE>T</TITLE></HEAD><BODY>"
-                         "<P ALIGN=\"center\"><B>bold <I>italic</I></B></P><P>plain</P></BODY></HTML>\n";
-  setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
-  reset_configuration();
-  command_line_lists() = CommandLineLists();
-  std::vector<std::string> args = {"qvapp4", "-q", "-nvdir", folder.string(), "-nvconfig",
-                                   (folder / "qvapp4.ini").string()};
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  int argc = static_cast<int>(args.size());
-  install_desktop_shell();
-  install_program_services();
-  auto* application = new EditorApplication(argc, argv.data(), "qvapp4", "3.0");
-  testing::internal::CaptureStderr();
-  application->initialize(argc, argv.data());
-  testing::internal::GetCapturedStderr();
+  app_test::ApplicationSetup setup;
+  setup.name = "html_menu";
+  setup.settings = "rules_path = " + bin + "\nstyles_path = " + bin + "\nopen_market_template_offer = /no/such.offer\n";
+  setup.files = {{"page.htm",
+                  "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">\n"
+                  "<HTML><HEAD><TITLE>T</TITLE></HEAD><BODY>"
+                  "<P ALIGN=\"center\"><B>bold <I>italic</I></B></P><P>plain</P></BODY></HTML>\n"}};
+  setup.beforeStart = install_desktop_shell;
+  app_test::StartedApplication& started = app_test::start_application(setup);
+  EditorApplication* application = started.application;
+  fs::path page = started.folder / "page.htm";
   ASSERT_TRUE(main_frame());
   set_batch_mode(false);
   shell_hooks().prepareEventLoop();
@@ -127,10 +108,6 @@ TEST(HtmlWindowMenu, TheFrameMenuShowsTheHtmlTextsAndCheckMarksOfTheCaret) {
     EXPECT_EQ(checked(bar, cmd::kSetRightAlign), c.right) << c.caret;
   }
 
-  set_batch_mode(true);
-  delete application;
-  set_batch_mode(false);
-  fs::remove_all(folder);
 }
 
 }  // namespace
