@@ -378,10 +378,28 @@ void doc_view_update_command_states(DocView& window) {
   window.applyToolbarStates();
 }
 
+namespace {
+
+// The items a window class checked in the frame's shared menu: the next
+// set-up clears them first, so a window that checks nothing (or another
+// window class) never shows the marks of the window before it.
+std::vector<int16_t>& window_checked_items() {
+  static std::vector<int16_t> items;
+  return items;
+}
+
+void clear_window_check_marks(FrameMenuBar& bar) {
+  for (int16_t command : window_checked_items()) bar.checkItem(command, false);
+  window_checked_items().clear();
+}
+
+}  // namespace
+
 void doc_view_setup_menu(DocView& window) {
   window.clearMenuNeedsSetup();
   FrameMenuBar* bar = menu_bar();
   if (!bar) return;
+  clear_window_check_marks(*bar);
   // The states as the window stands now: a request settled without a
   // command (undo, redo) or a selection made without one leaves them
   // behind.  The window's own update, so that a window class's rules (the
@@ -539,7 +557,11 @@ void doc_view_bookmarks_dialog_update(RulesCheckedView* window, const char* name
 }
 
 void doc_view_check_menu_item(DocView&, int16_t command, bool check) {
-  if (FrameMenuBar* bar = menu_bar()) bar->checkItem(command, check);
+  FrameMenuBar* bar = menu_bar();
+  if (!bar) return;
+  bar->checkItem(command, check);
+  std::vector<int16_t>& items = window_checked_items();
+  if (check && std::find(items.begin(), items.end(), command) == items.end()) items.push_back(command);
 }
 
 void doc_view_enable_menu_item(DocView&, int16_t command, bool enable) {

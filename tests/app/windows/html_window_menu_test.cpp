@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/app_state.h"
+#include "app/doc_view_shell.h"
 #include "app/editor_application.h"
 #include "app/program_installer.h"
 #include "app/shell_hooks.h"
@@ -107,6 +108,15 @@ TEST(HtmlWindowMenu, TheFrameMenuShowsTheHtmlTextsAndCheckMarksOfTheCaret) {
     EXPECT_EQ(checked(bar, cmd::kSetCenterAlign), c.center) << c.caret;
     EXPECT_EQ(checked(bar, cmd::kSetRightAlign), c.right) << c.caret;
   }
+
+  // A window class that checks nothing gets only the general set-up: the
+  // HTML window's marks must not stay on the shared menu.
+  window->setSelection(DocLocation(text_node(window->document(), "italic"), 1, 1));
+  send_message(frame, WM_INITMENU, static_cast<WPARAM>(bar.value), 0);
+  ASSERT_TRUE(checked(bar, cmd::kInsertBold));
+  doc_view_setup_menu(*window);
+  for (int command : {cmd::kInsertBold, cmd::kInsertItalic, cmd::kSetCenterAlign})
+    EXPECT_FALSE(checked(bar, command)) << command;
 
 }
 
