@@ -6,7 +6,7 @@
 // shown) is in no frame.
 //
 // The document model's frame services (filled by the program's installer,
-// install_document_windows in app/program_installer.h): the frame under
+// install_shell_services in app/program_installer.cpp): the frame under
 // construction (the one being attached), showing a frame (its panes laid
 // out, the frame shown and activated, the text fitted to the new width)
 // and whether a frame has its view.

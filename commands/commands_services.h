@@ -1,6 +1,6 @@
 // The command layer's services: every table through which the commands
 // reach the shell and the windows above them, grouped by subject, each
-// entry null until the program's installer (app/install_services.h) fills
+// entry null until the program's installer (app/program_installer.h) fills
 // it.  Each subject keeps its accessor beside its type
 // (application_hooks(), window_hooks(), html_window_hooks(),
 // dispatcher_slots(), editing_services(), html_command_entries(),

@@ -204,21 +204,22 @@ void FindReplaceDialog::refillEntries(DocumentWindowLink& window) {
     setItemEnabled(false, kFindInId);
     return;
   }
+  const std::vector<std::string> entries = element_list_entries(rules->elementRules());
   for (int32_t id : {kReplaceId, kFindId, kFindInId}) {
     if (!findItem(id)) continue;
     setItemEnabled(true, id);
-    fillElementEntries(id, rules->elementRules());
+    fillElementEntries(id, entries);
   }
 }
 
-void FindReplaceDialog::fillElementEntries(int32_t fieldId, const EditableRules& rules) {
+void FindReplaceDialog::fillElementEntries(int32_t fieldId, const std::vector<std::string>& entries) {
   auto* stack = static_cast<EditStackItem*>(editStackById(fieldId));
   if (!stack) return;
   // The entries are replaced, the typed text kept.
   std::string typed = fieldText(fieldId);
   stack->clearEntries();
   int32_t position = 0;
-  for (const std::string& entry : element_list_entries(rules)) stack->addEntry(entry.c_str(), position++, nullptr);
+  for (const std::string& entry : entries) stack->addEntry(entry.c_str(), position++, nullptr);
   setItemText(fieldId, typed.c_str());
 }
 

@@ -25,12 +25,12 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "gui/dialog_base.h"
 #include "gui/shell_link.h"
 
 class DocumentWindowLink;
-class EditableRules;
 
 // The find options the dialog's boxes start from and report to.
 enum class FindOption : uint8_t { WholeWords, MatchCase, Backwards, Wrap, Patterns };
@@ -120,12 +120,11 @@ class FindReplaceDialog : public DialogBase {
   bool canClose(int32_t id, int32_t value, int32_t extra) override;
   void afterCommand(int32_t id, int32_t value, int32_t extra) override;
 
- protected:
-  // Puts the rules' element names into a field's entries, as "<NAME>" in
-  // rules order; the element-list flavour may fill them its own way.
-  virtual void fillElementEntries(int32_t fieldId, const EditableRules& rules);
-
  private:
+  // Puts the element entries ("<NAME>" in rules order) into a field,
+  // keeping the text typed there.
+  void fillElementEntries(int32_t fieldId, const std::vector<std::string>& entries);
+
   bool box(int32_t id) { return getItemValue(id) != 0; }
   void setBox(int32_t id, bool on) { setItemValue(id, on ? 1 : 0); }
   std::string fieldText(int32_t id);

@@ -57,7 +57,7 @@ struct ShellLink {
 
 // The toolkit's services table: the tables through which the toolkit
 // reaches the shell, grouped by subject, filled by the program's installer
-// (app/install_services.h).  One subject today.
+// (app/program_installer.h).  One subject today.
 struct GuiServices {
   ShellLink shellLink;
 };

@@ -53,15 +53,14 @@ const TextTokenizer* g_application_tokenizer = nullptr;
 TextTokenizer::TextTokenizer() {
   add_chars(blank_, " \t\r\n");
   add_chars(lineBreak_, "\t\r\n");
-  add_range(accentedCapital_, 0xC0, 0xDD);
-  accentedCapital_.remove(0xD7);
+  CharacterSet accentedCapital;
+  add_range(accentedCapital, 0xC0, 0xDD);
+  accentedCapital.remove(0xD7);
   add_range(accentedLetter_, 0xC0, 0xFF);
   for (unsigned char c : {0xD7, 0xDE, 0xDF, 0xF7, 0xFE}) accentedLetter_.remove(c);
   add_chars(sentenceEndMarks_, ".?!:;");
   add_range(capital_, 'A', 'Z');
-  add_set(capital_, accentedCapital_);
-  add_chars(initialPeriod_, ".");
-  add_chars(abbreviationPeriod_, ".");
+  add_set(capital_, accentedCapital);
 
   CharacterSet alnum;  // letters, accented letters and digits
   add_range(alnum, 'a', 'z');
@@ -87,7 +86,6 @@ TextTokenizer::TextTokenizer() {
   rules_[3].after = alnum;
   // 4: a hyphen anywhere (a hyphenated compound is one word).
   add_chars(rules_[4].chars, "-");
-  lastRule_ = kRuleCount - 1;
 }
 
 bool TextTokenizer::ruleAccepts(const WordRule& rule, const char* start, const char* p, const char* end) const {
@@ -101,8 +99,8 @@ bool TextTokenizer::ruleAccepts(const WordRule& rule, const char* start, const c
 
 bool TextTokenizer::isWordCharAt(const char* start, const char* p, const char* end) const {
   if (p < start) return false;
-  for (int i = 0; i <= lastRule_; ++i)
-    if (ruleAccepts(rules_[i], start, p, end)) return true;
+  for (const WordRule& rule : rules_)
+    if (ruleAccepts(rule, start, p, end)) return true;
   return false;
 }
 
@@ -143,14 +141,14 @@ void TextTokenizer::wordBounds(const char* text, long offset, long* startOffset,
 }
 
 bool TextTokenizer::isInitialPeriod(const char* text, const char* p) const {
-  if (!initialPeriod_.contains(static_cast<unsigned char>(*p)) || p == text) return false;
+  if (*p != '.' || p == text) return false;
   const char* capital = p - 1;
   if (!capital_.contains(static_cast<unsigned char>(*capital))) return false;
   return capital == text || blank_.contains(static_cast<unsigned char>(capital[-1]));
 }
 
 bool TextTokenizer::isAbbreviationPeriod(const char* text, const char* p) const {
-  if (!abbreviationPeriod_.contains(static_cast<unsigned char>(*p)) || p == text) return false;
+  if (*p != '.' || p == text) return false;
   const char* word = p;
   while (word > text && !blank_.contains(static_cast<unsigned char>(word[-1]))) --word;
   return is_abbreviation(word, static_cast<size_t>(p - word));

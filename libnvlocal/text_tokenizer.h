@@ -73,15 +73,11 @@ class TextTokenizer : public WordTokenizer {
   bool isAbbreviationPeriod(const char* text, const char* p) const;
 
   WordRule rules_[kRuleCount];
-  int lastRule_ = -1;
   CharacterSet blank_;
-  CharacterSet accentedCapital_;
   CharacterSet accentedLetter_;
   CharacterSet lineBreak_;
   CharacterSet sentenceEndMarks_;
   CharacterSet capital_;
-  CharacterSet initialPeriod_;
-  CharacterSet abbreviationPeriod_;
 };
 
 // The application's tokenizer, for the layers below the application (the
