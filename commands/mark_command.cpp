@@ -6,7 +6,6 @@
 #include "document/command/command_request.h"
 #include "document/command/macro_text.h"
 #include "gui/bookmarks_dialog.h"
-#include "gui/dialog_registry.h"
 #include "h/command_numbers.h"
 #include "libnvlocal/app_fail.h"
 #include "libnvlocal/app_services.h"
@@ -17,12 +16,6 @@
 #include "views/window/view_shell_hooks.h"
 
 namespace {
-
-constexpr int kBookmarksDialog = 24;
-
-BookmarksDialog* registry_bookmarks_dialog() {
-  return dynamic_cast<BookmarksDialog*>(dialog_registry().dialogAt(kBookmarksDialog));
-}
 
 std::string without_trailing_space(std::string name) {
   size_t end = name.find_last_not_of(" \t\r\n\f\v");
@@ -49,18 +42,15 @@ void MarkCommand::readArguments(CommandRequest& request) {
     cursor->finish();
     if (failure_pending()) return;
     name = text ? text : "";
-    dialog_ = registry_bookmarks_dialog();
   } else if (request.argType() == arg_kind::kObject || request.argType() == arg_kind::kPointer) {
-    dialog_ = request.argType() == arg_kind::kObject
-                  ? dynamic_cast<BookmarksDialog*>(std::get<ScriptObj*>(request.argValue()))
-                  : nullptr;
-    if (!dialog_) raise_failure(&cancel_failure());
-    name = commandNumber() == cmd::kSetMark ? dialog_->nameText() : dialog_->selectedName();
+    auto* dialog = request.argType() == arg_kind::kObject
+                       ? dynamic_cast<BookmarksDialog*>(std::get<ScriptObj*>(request.argValue()))
+                       : nullptr;
+    if (!dialog) raise_failure(&cancel_failure());
+    name = commandNumber() == cmd::kSetMark ? dialog->nameText() : dialog->selectedName();
   } else if (const char* text = request.stringArg()) {
     name = text;
-    dialog_ = registry_bookmarks_dialog();
   } else {
-    dialog_ = registry_bookmarks_dialog();
     name = view_->getMenuItemString(menuNumber_ ? menuNumber_ : commandNumber());
   }
   name_ = without_trailing_space(std::move(name));
@@ -86,15 +76,11 @@ void MarkCommand::goToMark() {
 }
 
 void MarkCommand::setMark() {
-  if (Bookmark* existing = view_->findBookmark(name_)) {
+  if (view_->findBookmark(name_)) {
     std::string line = "There is already a mark named " + name_ + ".";
     const char* lines[] = {line.c_str(), nullptr};
     if (ask_want_to_cancel(lines, "Replace existing mark", "Cancel") != 0) raise_failure(&cancel_failure());
-    std::string selected = view_bookmarks_dialog_selection();
-    view_->takeBookmarkObject(existing);
-    kept_ = existing;
-    view_->updateBookmarksMenu();
-    view_bookmarks_dialog_update(view_, name_.c_str(), false, selected.c_str());
+    exchange();  // nothing is kept yet: the existing mark goes out and is kept
   }
   view_->addBookmark(name_);
 }

@@ -48,7 +48,6 @@ class MarkCommand : public EditCommand {
   int16_t menuNumber_;
   std::string name_;
   Bookmark* kept_ = nullptr;
-  BookmarksDialog* dialog_ = nullptr;
 };
 
 // The dispatcher's maker of the mark commands (its mark slot and the

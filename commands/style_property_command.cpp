@@ -236,7 +236,6 @@ void PropertyCommandBase::redo() {
   EditCommand::redo();
 }
 
-void PropertyCommandBase::release() { EditCommand::release(); }
 
 std::string PropertyCommandBase::makeMacroString() {
   if (!list_) return EditCommand::makeMacroString();

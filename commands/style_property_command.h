@@ -42,7 +42,6 @@ class PropertyCommandBase : public EditCommand {
   void doIt() override;
   void undo() override;
   void redo() override;
-  void release() override;
 
  protected:
   // The list the dialog gives; raises the class's failure for a field
