@@ -375,15 +375,7 @@ EditCommand* list_button(HtmlDispatchCall& call) {
   const char* name = request.commandNumber() == cmd::kToolbarDlBtn   ? "DL"
                      : request.commandNumber() == cmd::kToolbarOlBtn ? "OL"
                                                                      : "UL";
-  std::string text;
-  if (ArgCursor* cursor = request.argCursor(); cursor && cursor->peekIsString()) {
-    text = cursor->getString();
-    cursor->rewind();
-  } else if (const char* given = request.stringArg()) {
-    text = given;
-  } else {
-    text = name;
-  }
+  const std::string text = request_text(request).value_or(name);
   toggle_list_button(call.view, text.c_str());
   return handled_command();
 }

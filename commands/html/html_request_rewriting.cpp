@@ -83,19 +83,6 @@ bool issue(HtmlView& view, int16_t number, const char* text = nullptr) {
 
 bool names(const char* text, const char* name) { return text && strcasecmp(text, name) == 0; }
 
-// The request's text: the script's next string (the cursor is left
-// rewound for the command), else the string argument.
-std::optional<std::string> request_text(CommandRequest& request) {
-  if (ArgCursor* cursor = request.argCursor()) {
-    if (!cursor->peekIsString()) return std::nullopt;
-    std::string text = cursor->getString();
-    cursor->rewind();
-    return text;
-  }
-  if (const char* text = request.stringArg()) return std::string(text);
-  return std::nullopt;
-}
-
 // The TITLE of the HEAD (the first element of the HTML element), selected.
 bool select_title(HtmlView& view) {
   DocNode* html = view.firstElementNamed("HTML");
@@ -331,4 +318,15 @@ FontSizeStep step_font_size(const char* current, bool increase) {
   if (relative && next == 0) return step;
   step.value = (relative && next > 0 ? "+" : "") + std::to_string(next);
   return step;
+}
+
+std::optional<std::string> request_text(CommandRequest& request) {
+  if (ArgCursor* cursor = request.argCursor()) {
+    if (!cursor->peekIsString()) return std::nullopt;
+    std::string text = cursor->getString();
+    cursor->rewind();
+    return text;
+  }
+  if (const char* text = request.stringArg()) return std::string(text);
+  return std::nullopt;
 }

@@ -53,6 +53,10 @@ void rewrite_toolbar_insert(HtmlView& view, CommandRequest& request);
 // list changes its kind; outside any list a new list is made.
 void toggle_list_button(HtmlView& view, const char* name);
 
+// A request's text: the script's next string (the cursor is left rewound
+// for the command), else the string argument; none without either.
+std::optional<std::string> request_text(CommandRequest& request);
+
 // set-center-align, set-left-align, set-right-align: ALIGN of the nearest
 // block that carries one set to the button's word, or removed when the
 // button is pressed already; the handled marker without such a block.

@@ -28,12 +28,6 @@ const char* const kWrappers[] = {"UL", "OL", "DL", "MENU", "P", "LI", "DIV"};
 // The elements the caret never leaves to make room.
 const char* const kNoWayOut[] = {"BODY", "TD", "TH"};
 
-bool in_read_only(const DocNode* node) {
-  for (; node; node = node->parent())
-    if (node->flags() & node_flag::kReadOnly) return true;
-  return false;
-}
-
 uint32_t content_start(const DocNode* node) { return node->hasOpeningAffix() ? 1 : 0; }
 
 }  // namespace
@@ -121,7 +115,7 @@ bool PasteFixupCommand::fixUp() {
   DocLocation* target = paste_.selectionLocation();
   if (!pasted || !target) return false;
   view_.setSelection(*target);
-  if (in_read_only(view_.selection().node())) return false;
+  if (!DocRootNode::isWritableAt(view_.selection())) return false;
   Document* doc = view_.document();
   if (view_.selection().node()->parent() && !canPasteHere() && doc->root()->length() > 0 && !intoBody())
     return false;
