@@ -118,6 +118,21 @@ void restack_widgets(HWND parent) {
   raise_overlay();
 }
 
+void lift_owned_windows(HWND owner) {
+  std::vector<HWND>& list = top_levels();
+  std::vector<HWND> owned;
+  for (HWND h : list)
+    if (Window* w = find_window(h); w && w->owner == owner) owned.push_back(h);
+  if (owned.empty()) return;
+  for (HWND h : owned) std::erase(list, h);
+  list.insert(list.begin(), owned.begin(), owned.end());
+  // Bottom first, so that the first of them ends on top.
+  for (auto it = owned.rbegin(); it != owned.rend(); ++it) {
+    if (Window* w = find_window(*it); w && w->widget) w->widget->raise();
+    lift_owned_windows(*it);
+  }
+}
+
 void ask_min_max_info(HWND hwnd) {
   Window* w = find_window(hwnd);
   if (!w) return;
@@ -240,8 +255,10 @@ void restack(Window& w, HWND insert_after) {
   list->insert(at, w.handle);
   if (is_child_style(w))
     restack_widgets(w.parent);
-  else if (w.widget && at == list->begin())
+  else if (w.widget && at == list->begin()) {
     w.widget->raise();
+    lift_owned_windows(w.handle);
+  }
 }
 
 }  // namespace

@@ -73,6 +73,9 @@ void place_widget(Window& w);
 // Restacks the Qt widgets of a parent's children (or of the top-level
 // windows) in the layer's order.
 void restack_widgets(HWND parent);
+// Puts the windows that `owner` owns back above it, keeping their order, as
+// they always stand above their owner; called when the owner comes to the top.
+void lift_owned_windows(HWND owner);
 // Sends WM_GETMINMAXINFO and keeps the minimum tracking size.
 void ask_min_max_info(HWND hwnd);
 // Sets the window rectangle, with the messages and invalidation above;

@@ -185,14 +185,13 @@ void activate_window(HWND hwnd, WORD code) {
   state().active = h;
   std::erase(top_levels(), h);
   top_levels().insert(top_levels().begin(), h);
-  if (w->widget) {
-    w->widget->raise();
-    if (w->widget->isVisible()) {
-      auto& requested = state().requested;
-      requested.emplace_back(w->widget);
-      if (requested.size() > 8) requested.pop_front();
-      w->widget->activateWindow();
-    }
+  if (w->widget) w->widget->raise();
+  lift_owned_windows(h);
+  if (w->widget && w->widget->isVisible()) {
+    auto& requested = state().requested;
+    requested.emplace_back(w->widget);
+    if (requested.size() > 8) requested.pop_front();
+    w->widget->activateWindow();
   }
   if (app_was_active) {
     send_message(old, WM_NCACTIVATE, 0, 0);

@@ -151,6 +151,28 @@ TEST_F(WindowLifeTest, ASendFromInsideASendReturnsInOrder) {
                       {{&outer, WM_USER}, {&inner_target, WM_USER + 1}, {&outer, WM_USER + 2, kWparam, 5}}));
 }
 
+TEST_F(WindowLifeTest, OwnedWindowsStayAboveTheirOwnerWhenItComesToTheTop) {
+  const char* cls = test_class("OwnerClass", recording_proc);
+  HWND owner = create_window(0, cls, "Owner", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, HWND(), HMENU(), kInstance, nullptr);
+  HWND first = create_window(0, cls, "", WS_POPUP | WS_CAPTION, 0, 0, 50, 50, owner, HMENU(), kInstance, nullptr);
+  HWND second = create_window(0, cls, "", WS_POPUP | WS_CAPTION, 0, 0, 50, 50, owner, HMENU(), kInstance, nullptr);
+  HWND other = create_window(0, cls, "Other", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, HWND(), HMENU(), kInstance, nullptr);
+  // Activated (a click) or put on top, the owner comes up with its owned
+  // windows above it in their own order; the other window goes below them.
+  for (int way = 0; way < 2; ++way) {
+    set_window_pos(other, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    if (way == 0)
+      set_active_window(owner);
+    else
+      set_window_pos(owner, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    EXPECT_EQ(get_window(second, GW_HWNDNEXT), first) << way;
+    EXPECT_EQ(get_window(first, GW_HWNDNEXT), owner) << way;
+    EXPECT_EQ(get_window(owner, GW_HWNDNEXT), other) << way;
+  }
+  destroy_window(other);
+  destroy_window(owner);
+}
+
 TEST_F(WindowLifeTest, TheTreeAnswersParentsChildrenOwnersAndIds) {
   const char* cls = test_class("TreeClass", recording_proc);
   HWND top = create_window(0, cls, "Top", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, HWND(), HMENU(), kInstance, nullptr);
