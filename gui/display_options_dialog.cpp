@@ -55,9 +55,13 @@ int32_t units_of(const StyleValue& value, bool vertical) {
   return (value.flags() & StyleValue::kRelativeMinus) ? -std::abs(units) : units;
 }
 
+// A font size without a unit counts in points, as the style records take
+// it (the Size entries "8" to "24" are points).
 bool font_size_in_range(const StyleValue& size) {
   if (size.isAdoptCurrent() || !is_length(size.kind())) return true;
-  int32_t units = units_of(size, true);
+  const bool points = size.kind() == StyleKind::Pixels || size.kind() == StyleKind::Points;
+  int32_t units = points ? static_cast<int32_t>(std::lround(size.number() * 16)) : units_of(size, true);
+  if (points && (size.flags() & StyleValue::kRelativeMinus)) units = -std::abs(units);
   if (size.isRelative()) return units >= -kMaxRelativeFontSize && units <= kMaxRelativeFontSize;
   return units >= 0 && units <= kMaxFontSize;
 }

@@ -1,0 +1,166 @@
+// The style dialogs as a person reaches them in the program: F5 and the
+// Format menu's entries open them for the element at the caret, Apply
+// runs the change as an undoable command and the page is drawn again in
+// the new style, Cancel changes nothing.
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include <string>
+
+#include "gui/colors_dialog.h"
+#include "gui/display_options_dialog.h"
+#include "gui/style_part_dialogs.h"
+#include "h/command_numbers.h"
+#include "style_dialog_steps.h"
+#include "styles/color_map.h"
+#include "styles/display_options.h"
+#include "styles/format_stack.h"
+#include "styles/format_state.h"
+#include "styles/global_style_record.h"
+#include "styles/ruler_record.h"
+#include "styles/style_record.h"
+#include "tests/support/test_pictures.h"
+#include "views/docwindow/doc_view.h"
+#include "views/window/view_window.h"
+
+namespace {
+
+using namespace style_dialog_test;
+using edit_test::EditTest;
+
+QImage grab_page(DocView* window) {
+  ViewWindow* view = window ? window->mainView() : nullptr;
+  return view ? win::test::grab(view->drawWindow()) : QImage();
+}
+
+int ink(const QImage& picture) {
+  int count = 0;
+  for (int y = 0; y < picture.height(); ++y)
+    for (int x = 0; x < picture.width(); ++x) count += qGray(picture.pixel(x, y)) < 100;
+  return count;
+}
+
+int red_pixels(const QImage& picture) {
+  int count = 0;
+  for (int y = 0; y < picture.height(); ++y)
+    for (int x = 0; x < picture.width(); ++x) {
+      QRgb c = picture.pixel(x, y);
+      count += qRed(c) > 150 && qGreen(c) < 90 && qBlue(c) < 90;
+    }
+  return count;
+}
+
+class StyleDialogsInProgram : public EditTest {
+ protected:
+  DisplayOptions* options() const { return window()->displayOptions(); }
+  const StyleRecord* style(const char* name) const { return options()->styleByName(name); }
+  // The resolved font size of the first element of that name.
+  int resolvedSize(const char* element) {
+    uint32_t offset = 0;
+    DocNode* text = find(element == std::string("P") ? "Paragraph" : element, &offset);
+    if (!text || !text->parent()) return -1;
+    return window()->formatStack(0)->rebuild(text->parent())->fontSize();
+  }
+  void TearDown() override {
+    dialog_registry().dismissAll();
+    EditTest::TearDown();
+  }
+};
+
+TEST_F(StyleDialogsInProgram, F5OpensDisplayOptionsWhoseApplyChangesTheSizeUndoably) {
+  ASSERT_NE(open("<P>Paragraph text that grows</P>"), nullptr);
+  play({click("Paragraph", 2), key(Qt::Key_F5)});
+  DialogBase* dialog = shown(8);
+  ASSERT_NE(dialog, nullptr) << "F5 shows the Display Options dialog";
+  EXPECT_NE(window_text(dialog->handle()).find("P Display Options"), std::string::npos)
+      << window_text(dialog->handle());
+  const int before = resolvedSize("P");
+  const int inkBefore = ink(grab_page(window()));
+  const int undoBefore = window()->history().undoCount();
+
+  play({retype(8, DisplayOptionsDialog::kSizeId, "18"), click_control(8, DisplayOptionsDialog::kApplyId)});
+  EXPECT_EQ(alerts(), "");
+  EXPECT_EQ(resolvedSize("P"), 18);
+  QImage larger = grab_page(window());
+  larger.save(QString::fromStdString(test_picture_path("style_dialogs_size_18.png")));
+  EXPECT_GT(ink(larger), inkBefore) << "the paragraph is drawn larger";
+  EXPECT_EQ(window()->history().undoCount(), undoBefore + 1);
+
+  play({menu(cmd::kUndo)});
+  EXPECT_EQ(resolvedSize("P"), before);
+  EXPECT_EQ(ink(grab_page(window())), inkBefore);
+}
+
+TEST_F(StyleDialogsInProgram, ColorsTakesAChosenRowAndATypedColourThatThenJoinsTheLists) {
+  ASSERT_NE(open("<P>Paragraph in colour</P>"), nullptr);
+  play({click("Paragraph", 2), menu(cmd::kColorProperties)});
+  DialogBase* dialog = shown(49);
+  ASSERT_NE(dialog, nullptr) << "Format > Colors shows the Colors dialog";
+  EXPECT_NE(window_text(dialog->handle()).find("Colors for P"), std::string::npos);
+  EXPECT_EQ(dialog->getItemText(ColorsDialog::kForegroundTextId), std::string("Adopt Current"));
+  EXPECT_EQ(dialog->listSelection(ColorsDialog::kForegroundListId), -1);
+
+  // A click on the first row copies its name into the field below.
+  play({click_control(49, ColorsDialog::kForegroundListId)});
+  const std::string first = dialog->listCellText(ColorsDialog::kForegroundListId, 0, 0);
+  EXPECT_EQ(dialog->getItemText(ColorsDialog::kForegroundTextId), first);
+
+  ColorMap* colors = color_map();
+  ASSERT_NE(colors, nullptr);
+  const int count = colors->colorCount();
+  play({retype(49, ColorsDialog::kForegroundTextId, "#E01010"), click_control(49, ColorsDialog::kApplyId)});
+  EXPECT_EQ(alerts(), "");
+  EXPECT_GT(red_pixels(grab_page(window())), 100) << "the paragraph is drawn in the typed colour";
+  EXPECT_GT(colors->colorCount(), count);
+
+  play({menu(cmd::kColorProperties)});
+  dialog = shown(49);
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->getItemText(ColorsDialog::kForegroundTextId), std::string("#E01010"));
+  const int row = dialog->listSelection(ColorsDialog::kForegroundListId);
+  ASSERT_GE(row, 0) << "the typed colour is among the names, chosen";
+  EXPECT_EQ(dialog->listCellText(ColorsDialog::kForegroundListId, row, 0), std::string("#E01010"));
+
+  play({menu(cmd::kUndo)});
+  EXPECT_EQ(red_pixels(grab_page(window())), 0);
+}
+
+// Separation, Ruler and Global from the Format menu: Apply changes the
+// style or the global margins, Cancel leaves them.
+TEST_F(StyleDialogsInProgram, SeparationRulerAndGlobalApplyOrCancel) {
+  ASSERT_NE(open("<P>Paragraph with parts</P>"), nullptr);
+  struct Case {
+    int16_t command;
+    int dialog;
+    int field;
+    const char* typed;
+    std::string (*read)(const DisplayOptions&);
+  };
+  const Case cases[] = {
+      {cmd::kSeparationProperties, 13, SeparationDialog::kTopSpaceId, "30 points",
+       [](const DisplayOptions& o) { return o.styleByName("P")->topSeparation().displayText(); }},
+      {cmd::kRulerProperties, 15, RulerDialog::kLeftIndentId, "2 inches",
+       [](const DisplayOptions& o) { return o.rulerOf(*o.styleByName("P")).indent(0).displayText(); }},
+      {cmd::kGlobalProperties, 21, GlobalMarginsDialog::kLeftMarginId, "40 points",
+       [](const DisplayOptions& o) { return o.global().leftMargin().displayText(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    const std::string before = c.read(*options());
+    play({click("Paragraph", 2), menu(c.command), retype(c.dialog, c.field, c.typed), click_control(c.dialog, 2)});
+    EXPECT_EQ(shown(c.dialog), nullptr) << "Cancel closes the dialog";
+    EXPECT_EQ(c.read(*options()), before) << "Cancel changes nothing";
+
+    play({menu(c.command)});
+    ASSERT_NE(shown(c.dialog), nullptr);
+    EXPECT_EQ(shown(c.dialog)->getItemText(c.field), before) << "the dialog shows the value in force";
+    play({retype(c.dialog, c.field, c.typed), click_control(c.dialog, 1)});
+    EXPECT_EQ(alerts(), "");
+    EXPECT_EQ(c.read(*options()), c.typed);
+    play({menu(cmd::kUndo)});
+    EXPECT_EQ(c.read(*options()), before);
+  }
+}
+
+}  // namespace
