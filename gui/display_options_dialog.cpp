@@ -135,7 +135,7 @@ uint16_t StylePropertiesDialog::chosenStyleBits() {
   return bits;
 }
 
-void StylePropertiesDialog::setValueText(int32_t id, const StyleValue& value) {
+void StylePropertiesDialog::showValue(int32_t id, const StyleValue& value) {
   setItemText(id, value.displayText().c_str());
 }
 
@@ -158,7 +158,7 @@ void StylePropertiesDialog::fill() {
   if (!adopt && size.isAdoptCurrent())
     setItemText(kSizeId, "12 point");
   else
-    setValueText(kSizeId, size);
+    showValue(kSizeId, size);
   setItemEnabled(shownOptions() != nullptr, kColorsId);
   fillFormat(*record);
 }
@@ -255,11 +255,11 @@ void DisplayOptionsDialog::fillFormat(const StyleRecord& record) {
   }
   setItemText(kLineHeightId, line_height_text(record.paragraph().lineHeight()).c_str());
   const RulerRecord& ruler = shownOptions()->rulerOf(record);
-  setValueText(kLeftIndentId, ruler.indent(0));
-  setValueText(kRightIndentId, ruler.indent(1));
-  setValueText(kFirstIndentId, ruler.indent(2));
-  setValueText(kSpaceAboveId, record.topSeparation());
-  setValueText(kSpaceBelowId, record.bottomSeparation());
+  showValue(kLeftIndentId, ruler.indent(0));
+  showValue(kRightIndentId, ruler.indent(1));
+  showValue(kFirstIndentId, ruler.indent(2));
+  showValue(kSpaceAboveId, record.topSeparation());
+  showValue(kSpaceBelowId, record.bottomSeparation());
   const int fill = record.fillMode();
   setItemValue(kFillId, fill == 2 ? 0 : fill == 1 ? 1 : 2);
   const int justification = record.justification();
@@ -339,12 +339,12 @@ void DefaultDisplayOptionsDialog::fillFormat(const StyleRecord& record) {
     return;
   }
   const RulerRecord& ruler = shownOptions()->rulerOf(record);
-  setValueText(kLeftMarginId, ruler.indent(0));
+  showValue(kLeftMarginId, ruler.indent(0));
   const StyleValue& indent = ruler.indent(1);
   if (is_length(indent.kind()) && !indent.isRelative()) {
     StyleValue margin = indent;
     margin.set(right_line_in(indent.kind()) - indent.number(), indent.kind());
-    setValueText(kRightMarginId, margin);
+    showValue(kRightMarginId, margin);
   } else {
     setItemText(kRightMarginId, "");
   }

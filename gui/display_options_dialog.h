@@ -65,10 +65,10 @@ class StylePropertiesDialog : public ShownStyleDialog, public StyleListSource {
   // of a bad unit.  Answers the value read, or none.
   const StyleValue* readLength(int32_t id, StyleProperty property, unsigned permissions, int badNumber,
                                PropertyList& list);
-  void setValueText(int32_t id, const StyleValue& value);
+  void showValue(int32_t id, const StyleValue& value);
+  void itemChanged(int32_t id, int32_t value) override;
 
  private:
-  void itemChanged(int32_t id, int32_t value) override;
 
   std::vector<StyleRow> rows_;
   DialogItem* fontLabel_ = nullptr;

@@ -22,12 +22,13 @@ void ShownStyleDialog::showStyle(DisplayOptions* options, uint16_t id) {
 
 uint16_t ShownStyleDialog::styleToShow(DocumentWindowLink& window) { return window.styleIdAtSelection(); }
 
-void ShownStyleDialog::update(int) {
+void ShownStyleDialog::update(int flag) {
   DocumentWindowLink* window = active_document_window();
   DisplayOptions* options = window ? window->styleOptions() : nullptr;
-  if (options)
+  // A refresh that shows the same style keeps what the user typed.
+  if (options && (flag || options != options_ || styleToShow(*window) != styleId_))
     showStyle(options, styleToShow(*window));
-  else
+  else if (!options)
     options_ = nullptr;  // the options of a window that went are never read
   setItemEnabled(options != nullptr, kApplyId);
   setItemEnabled(options != nullptr, kResetId);

@@ -8,7 +8,8 @@
 // active document window that has display options, the dialog takes the
 // style the window answers (styleToShow: the element's at the selection
 // by default), fills itself and enables Apply and Reset; otherwise it
-// disables both.  Reset fills the dialog again from the style it holds.
+// disables both.  A refresh that is not forced refills only when the
+// style to show changed, so fields being edited are kept.  Reset fills the dialog again from the style it holds.
 // An invalid style id is always replaced by the default style's, so a
 // dialog that holds options always shows a live style.
 #pragma once

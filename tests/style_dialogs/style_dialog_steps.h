@@ -8,6 +8,9 @@
 
 #include "gui/dialog_base.h"
 #include "gui/dialog_registry.h"
+#include "platform/qt/combo_box_control.h"
+#include "platform/qt/edit_control.h"
+#include "platform/qt/message_loop.h"
 #include "platform/qt/test_support.h"
 #include "platform/qt/window.h"
 #include "platform/qt/window_state.h"
@@ -45,13 +48,17 @@ inline Step click_control(int number, int id, int y = 6) {
   };
 }
 
-// Focus in the field, its text selected (Ctrl+A), then typed over.
+// Focus in the field, its whole text selected, then typed over.
 inline Step retype(int number, int id, const std::string& text) {
   return [number, id, text] {
     win::HWND c = control(number, id);
     ASSERT_TRUE(c) << "no control " << id << " in dialog " << number;
     win::set_focus(c);
-    win::test::key_click(win::get_focus(), Qt::Key_A, Qt::ControlModifier);
+    const bool stack = dialog_registry().dialogAt(number)->findItem(id)->typeCode() == item_type::kEditStack;
+    if (stack)
+      win::send_message(c, win::CB_SETEDITSEL, 0, static_cast<win::LPARAM>(0xFFFF0000));
+    else
+      win::send_message(c, win::EM_SETSEL, 0, -1);
     for (char ch : text) {
       QString typed = QString::fromLatin1(&ch, 1);
       Qt::Key key = ch == ' ' ? Qt::Key_Space : static_cast<Qt::Key>(typed.toUpper().at(0).unicode());

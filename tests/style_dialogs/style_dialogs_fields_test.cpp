@@ -18,6 +18,7 @@
 #include "gui/display_options_dialog.h"
 #include "gui/style_part_dialogs.h"
 #include "h/command_numbers.h"
+#include "platform/qt/button_control.h"
 #include "qv_test_paths.h"
 #include "style_dialog_steps.h"
 #include "styles/display_options.h"
@@ -54,7 +55,7 @@ class StyleDialogsFields : public EditTest {
   int changes() const { return options()->modificationCount(); }
   // The registry's dialog shown with the caret in the text.
   DialogBase* showAt(const char* text, int number) {
-    play({click(text, 1)});
+    play({click(text, 2)});
     DialogBase* dialog = dialog_registry().showDialog(number, true);
     play({});
     return dialog;
@@ -100,7 +101,8 @@ TEST_F(StyleDialogsFields, BadFieldsAreReportedWithTheirCausesAndChangeNothing) 
        {{DefaultDisplayOptionsDialog::kLeftMarginId, "300 points"},
         {DefaultDisplayOptionsDialog::kRightMarginId, "200 points"}},
        "the right margin is less than the left margin"},
-      {67, {{DefaultDisplayOptionsDialog::kLeftMarginId, "-2"}}, "the left margin's value is incorrectly specified"},
+      {67, {{DefaultDisplayOptionsDialog::kLeftMarginId, "-2"}}, "the left margin's value is out of range"},
+      {67, {{DefaultDisplayOptionsDialog::kLeftMarginId, "two"}}, "the left margin's value is incorrectly specified"},
       {67,
        {{DefaultDisplayOptionsDialog::kLeftMarginId, "20 points"},
         {DefaultDisplayOptionsDialog::kRightMarginId, "500 points"}},

@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "document/tree/doc_node.h"
 #include "gui/colors_dialog.h"
 #include "gui/display_options_dialog.h"
 #include "gui/style_part_dialogs.h"
@@ -55,12 +56,12 @@ class StyleDialogsInProgram : public EditTest {
  protected:
   DisplayOptions* options() const { return window()->displayOptions(); }
   const StyleRecord* style(const char* name) const { return options()->styleByName(name); }
-  // The resolved font size of the first element of that name.
-  int resolvedSize(const char* element) {
+  // The resolved font size of the element that holds the text.
+  int resolvedSize(const char* text) {
     uint32_t offset = 0;
-    DocNode* text = find(element == std::string("P") ? "Paragraph" : element, &offset);
-    if (!text || !text->parent()) return -1;
-    return window()->formatStack(0)->rebuild(text->parent())->fontSize();
+    DocNode* node = find(text, &offset);
+    while (node && !node->isElement()) node = node->parent();
+    return node ? window()->formatStack(0)->rebuild(node)->fontSize() : -1;
   }
   void TearDown() override {
     dialog_registry().dismissAll();
@@ -75,20 +76,20 @@ TEST_F(StyleDialogsInProgram, F5OpensDisplayOptionsWhoseApplyChangesTheSizeUndoa
   ASSERT_NE(dialog, nullptr) << "F5 shows the Display Options dialog";
   EXPECT_NE(window_text(dialog->handle()).find("P Display Options"), std::string::npos)
       << window_text(dialog->handle());
-  const int before = resolvedSize("P");
+  const int before = resolvedSize("Paragraph");
   const int inkBefore = ink(grab_page(window()));
   const int undoBefore = window()->history().undoCount();
 
   play({retype(8, DisplayOptionsDialog::kSizeId, "18"), click_control(8, DisplayOptionsDialog::kApplyId)});
   EXPECT_EQ(alerts(), "");
-  EXPECT_EQ(resolvedSize("P"), 18);
+  EXPECT_EQ(resolvedSize("Paragraph"), 18);
   QImage larger = grab_page(window());
   larger.save(QString::fromStdString(test_picture_path("style_dialogs_size_18.png")));
   EXPECT_GT(ink(larger), inkBefore) << "the paragraph is drawn larger";
   EXPECT_EQ(window()->history().undoCount(), undoBefore + 1);
 
   play({menu(cmd::kUndo)});
-  EXPECT_EQ(resolvedSize("P"), before);
+  EXPECT_EQ(resolvedSize("Paragraph"), before);
   EXPECT_EQ(ink(grab_page(window())), inkBefore);
 }
 
