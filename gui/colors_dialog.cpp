@@ -1,6 +1,6 @@
 #include "gui/colors_dialog.h"
 
-#include <cstring>
+#include <string>
 
 #include "gui/entry_item_factory.h"
 #include "gui/item_factory.h"
@@ -21,8 +21,10 @@ ColorsDialog::ColorsDialog(win::HWND owner, int32_t number) : ShownStyleDialog("
       new_list_item(this, kForegroundListId, "Foreground:", 1, widths, nullptr, nullptr, 8, true, true);
   ListItem* background =
       new_list_item(this, kBackgroundListId, "Background:", 1, widths, nullptr, foreground, 8, true, true);
-  foreground->setLabelAbove(true);
-  background->setLabelAbove(true);
+  for (ListItem* list : {foreground, background}) {
+    list->setLabelAbove(true);
+    list->setSortColumn(0);  // the colour map's order
+  }
   EditTextItem* foregroundText = new_edit_text(this, kForegroundTextId, "", 22, foreground, nullptr);
   new_edit_text(this, kBackgroundTextId, "", 22, background, foreground);
   DialogItem* buttons[] = {add_apply_button(nullptr, this, cmd::kColorProperties), add_reset_button(nullptr, this),
@@ -47,13 +49,19 @@ void ColorsDialog::refillLists(bool force) {
 
 void ColorsDialog::showColor(int32_t textId, int32_t listId, bool set, int16_t color) {
   ColorMap* colors = color_map();
-  const char* name = set && colors ? colors->colorName(static_cast<uint16_t>(color)) : kAdoptCurrent;
-  setItemText(textId, name);
+  const std::string name = set && colors ? colors->colorName(static_cast<uint16_t>(color)) : kAdoptCurrent;
+  setItemText(textId, name.c_str());
+  // One row at most: deselecting any row of a single-selection list
+  // clears its selection, so only the old row is deselected.
+  int match = -1;
   const int rows = listRowCount(listId);
-  for (int row = 0; row < rows; ++row) {
+  for (int row = 0; row < rows && match < 0; ++row) {
     const char* text = listCellText(listId, row, 0);
-    selectListRow(listId, row, text && std::strcmp(text, name) == 0);
+    if (text && name == text) match = row;
   }
+  const int current = listSelection(listId);
+  if (current >= 0 && current != match) selectListRow(listId, current, false);
+  if (match >= 0) selectListRow(listId, match, true);
 }
 
 void ColorsDialog::fill() {

@@ -124,6 +124,7 @@ StylePropertiesDialog::StylePropertiesDialog(const char* title, win::HWND owner,
   ButtonItem* colors = new_button(this, kColorsId, "Colors...", 0, size, nullptr);
   const int widths[] = {20};
   ListItem* list = new_list_item(this, kStyleRowsId, "Style:", 1, widths, colors, nullptr, 4, true, false);
+  list->setSortColumn(0);  // the rows stand for their bits in table order
   for (const StyleRow& row : rows_) list->insertRowText(row.text);
   styleRows_ = list;
 }
@@ -216,9 +217,11 @@ DisplayOptionsDialog::DisplayOptionsDialog(win::HWND owner, int32_t number)
   addToggleEntry(kFormatTypeId, "Inline", 0);
   addToggleEntry(kFormatTypeId, "Block", 1);
   ChoiceItem* fill = new_choice(this, kFillId, "Fill:", 16, format, right);
-  for (const char* text : {"Fill", "No Fill", kAdoptCurrent}) addChoiceEntry(kFillId, text, 0);
+  int row = 0;
+  for (const char* text : {"Fill", "No Fill", kAdoptCurrent}) addChoiceEntry(kFillId, text, row++);
   ChoiceItem* alignment = new_choice(this, kAlignmentId, "Alignment:", 16, fill, right);
-  for (const char* text : {"Left", "Right", "Center", "Both", kAdoptCurrent}) addChoiceEntry(kAlignmentId, text, 0);
+  row = 0;
+  for (const char* text : {"Left", "Right", "Center", "Both", kAdoptCurrent}) addChoiceEntry(kAlignmentId, text, row++);
   EditTextItem* above = new_edit_text(this, kSpaceAboveId, "Space Above:", 16, alignment, right);
   EditTextItem* below = new_edit_text(this, kSpaceBelowId, "Space Below:", 16, above, right);
   EditStackItem* height = new_edit_stack(this, kLineHeightId, "Line Height:", 13, below, right);

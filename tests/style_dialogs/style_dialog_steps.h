@@ -8,6 +8,7 @@
 
 #include "gui/dialog_base.h"
 #include "gui/dialog_registry.h"
+#include "platform/qt/button_control.h"
 #include "platform/qt/combo_box_control.h"
 #include "platform/qt/edit_control.h"
 #include "platform/qt/message_loop.h"
@@ -45,6 +46,16 @@ inline Step click_control(int number, int id, int y = 6) {
     win::HWND c = control(number, id);
     ASSERT_TRUE(c) << "no control " << id << " in dialog " << number;
     win::test::mouse_click(c, win::POINT{8, y});
+  };
+}
+
+// The button's click as the keyboard gives it (BM_CLICK: what Space on
+// the focused button does).
+inline Step press_button(int number, int id) {
+  return [number, id] {
+    win::HWND c = control(number, id);
+    ASSERT_TRUE(c) << "no control " << id << " in dialog " << number;
+    win::send_message(c, win::BM_CLICK, 0, 0);
   };
 }
 

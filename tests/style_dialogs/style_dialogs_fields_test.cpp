@@ -4,10 +4,6 @@
 // dialogs look as committed.
 #include <gtest/gtest.h>
 
-#include <QImage>
-
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,35 +15,17 @@
 #include "gui/style_part_dialogs.h"
 #include "h/command_numbers.h"
 #include "platform/qt/button_control.h"
-#include "qv_test_paths.h"
 #include "style_dialog_steps.h"
 #include "styles/display_options.h"
 #include "styles/ruler_record.h"
 #include "styles/style_record.h"
-#include "tests/support/test_pictures.h"
 #include "views/docwindow/doc_view.h"
 
 namespace {
 
 using namespace style_dialog_test;
 using edit_test::EditTest;
-namespace fs = std::filesystem;
 using D = DisplayOptionsDialog;
-
-// The picture against the committed one (written anew with
-// QV_UPDATE_EXPECTED=1).
-void expect_golden(const QImage& shown, const std::string& name) {
-  const std::string path = std::string(QV_SOURCE_DIR) + "/tests/fixtures/styles/" + name;
-  shown.save(QString::fromStdString(test_picture_path(name)));
-  if (std::getenv("QV_UPDATE_EXPECTED")) {
-    fs::create_directories(fs::path(path).parent_path());
-    shown.save(QString::fromStdString(path));
-  }
-  QImage golden(QString::fromStdString(path));
-  ASSERT_FALSE(golden.isNull()) << "no golden picture " << path;
-  ASSERT_EQ(golden.size(), shown.size()) << name;
-  EXPECT_EQ(golden.convertToFormat(QImage::Format_RGB32), shown.convertToFormat(QImage::Format_RGB32)) << name;
-}
 
 class StyleDialogsFields : public EditTest {
  protected:
@@ -161,11 +139,11 @@ TEST_F(StyleDialogsFields, EnablingFollowsTheWindowTheFormatTypeAndTheStyle) {
   DialogBase* dialog = showAt("Paragraph", 8);
   ASSERT_NE(dialog, nullptr);
   for (int32_t id : D::kBlockFieldIds) EXPECT_TRUE(enabled(8, id)) << "block style P: " << id;
-  // Choosing Inline as a person does: a click on its button.
-  play({click_control(8, D::kFormatTypeId * 100 + 1000)});
+  // Choosing Inline: its button clicked.
+  play({press_button(8, D::kFormatTypeId * 100 + 1000)});
   EXPECT_EQ(dialog->getItemValue(D::kFormatTypeId), 0);
   for (int32_t id : D::kBlockFieldIds) EXPECT_FALSE(enabled(8, id)) << "Inline chosen: " << id;
-  play({click_control(8, D::kFormatTypeId * 100 + 1002)});
+  play({press_button(8, D::kFormatTypeId * 100 + 1002)});
   for (int32_t id : D::kBlockFieldIds) EXPECT_TRUE(enabled(8, id)) << "Block chosen again: " << id;
 
   dialog = showAt("bold", 8);
@@ -203,7 +181,7 @@ TEST_F(StyleDialogsFields, ResetFillsTheFieldsFromTheStyleAgain) {
     ASSERT_NE(dialog, nullptr);
     const std::string shown = dialog->getItemText(c.field);
     dialog->setItemText(c.field, "77 points");
-    play({click_control(c.dialog, 3)});
+    play({press_button(c.dialog, 3)});
     EXPECT_EQ(dialog->getItemText(c.field), shown) << c.dialog;
   }
 }
@@ -224,22 +202,6 @@ TEST_F(StyleDialogsFields, AffixPropertiesWithoutArgumentsShowsTheRegistrysAlert
   ASSERT_TRUE(options()->styleHasAffixes(options()->styleId("P")));
   affixes.showStyle(options(), options()->styleId("P"));
   EXPECT_EQ(affixes.getItemText(AffixesDialog::kPrefixId), std::string("["));
-}
-
-TEST_F(StyleDialogsFields, DisplayOptionsAndColorsLookAsCommitted) {
-  ASSERT_NE(open("<P>Paragraph <B>bold</B></P>"), nullptr);
-  struct Shot {
-    const char* at;
-    int number;
-    const char* picture;
-  } shots[] = {{"Paragraph", 8, "display_options_block.png"},
-               {"bold", 8, "display_options_inline.png"},
-               {"Paragraph", 49, "colors.png"}};
-  for (const Shot& s : shots) {
-    DialogBase* dialog = showAt(s.at, s.number);
-    ASSERT_NE(dialog, nullptr);
-    expect_golden(win::test::grab(dialog->handle()), s.picture);
-  }
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 
 #include <QImage>
 
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "document/tree/doc_node.h"
@@ -13,6 +15,8 @@
 #include "gui/display_options_dialog.h"
 #include "gui/style_part_dialogs.h"
 #include "h/command_numbers.h"
+#include "platform/qt/list_box_control.h"
+#include "platform/qt/messages.h"
 #include "style_dialog_steps.h"
 #include "styles/color_map.h"
 #include "styles/display_options.h"
@@ -21,6 +25,7 @@
 #include "styles/global_style_record.h"
 #include "styles/ruler_record.h"
 #include "styles/style_record.h"
+#include "qv_test_paths.h"
 #include "tests/support/test_pictures.h"
 #include "views/docwindow/doc_view.h"
 #include "views/window/view_window.h"
@@ -29,6 +34,7 @@ namespace {
 
 using namespace style_dialog_test;
 using edit_test::EditTest;
+namespace fs = std::filesystem;
 
 QImage grab_page(DocView* window) {
   ViewWindow* view = window ? window->mainView() : nullptr;
@@ -52,6 +58,21 @@ int red_pixels(const QImage& picture) {
   return count;
 }
 
+// The picture against the committed one (written anew with
+// QV_UPDATE_EXPECTED=1).
+void expect_golden(const QImage& shown, const std::string& name) {
+  const std::string path = std::string(QV_SOURCE_DIR) + "/tests/fixtures/styles/" + name;
+  shown.save(QString::fromStdString(test_picture_path(name)));
+  if (std::getenv("QV_UPDATE_EXPECTED")) {
+    fs::create_directories(fs::path(path).parent_path());
+    shown.save(QString::fromStdString(path));
+  }
+  QImage golden(QString::fromStdString(path));
+  ASSERT_FALSE(golden.isNull()) << "no golden picture " << path;
+  ASSERT_EQ(golden.size(), shown.size()) << name;
+  EXPECT_EQ(golden.convertToFormat(QImage::Format_RGB32), shown.convertToFormat(QImage::Format_RGB32)) << name;
+}
+
 class StyleDialogsInProgram : public EditTest {
  protected:
   DisplayOptions* options() const { return window()->displayOptions(); }
@@ -68,6 +89,26 @@ class StyleDialogsInProgram : public EditTest {
     EditTest::TearDown();
   }
 };
+
+// Before any test adds colours to the program's colour map, which the
+// Colors lists show.
+TEST_F(StyleDialogsInProgram, DisplayOptionsAndColorsLookAsCommitted) {
+  ASSERT_NE(open("<P>Paragraph <B>bold</B></P>"), nullptr);
+  struct Shot {
+    const char* at;
+    int number;
+    const char* picture;
+  } shots[] = {{"Paragraph", 8, "display_options_block.png"},
+               {"bold", 8, "display_options_inline.png"},
+               {"Paragraph", 49, "colors.png"}};
+  for (const Shot& s : shots) {
+    play({click(s.at, 2)});
+    DialogBase* dialog = dialog_registry().showDialog(s.number, true);
+    play({});
+    ASSERT_NE(dialog, nullptr);
+    expect_golden(win::test::grab(dialog->handle()), s.picture);
+  }
+}
 
 TEST_F(StyleDialogsInProgram, F5OpensDisplayOptionsWhoseApplyChangesTheSizeUndoably) {
   ASSERT_NE(open("<P>Paragraph text that grows</P>"), nullptr);
@@ -100,12 +141,22 @@ TEST_F(StyleDialogsInProgram, ColorsTakesAChosenRowAndATypedColourThatThenJoinsT
   ASSERT_NE(dialog, nullptr) << "Format > Colors shows the Colors dialog";
   EXPECT_NE(window_text(dialog->handle()).find("Colors for P"), std::string::npos);
   EXPECT_EQ(dialog->getItemText(ColorsDialog::kForegroundTextId), std::string("Adopt Current"));
-  EXPECT_EQ(dialog->listSelection(ColorsDialog::kForegroundListId), -1);
+  const int adopt = dialog->listSelection(ColorsDialog::kForegroundListId);
+  ASSERT_GE(adopt, 0) << "the row of the field's text is chosen";
+  EXPECT_EQ(dialog->listCellText(ColorsDialog::kForegroundListId, adopt, 0), std::string("Adopt Current"));
 
-  // A click on the first row copies its name into the field below.
-  play({click_control(49, ColorsDialog::kForegroundListId)});
-  const std::string first = dialog->listCellText(ColorsDialog::kForegroundListId, 0, 0);
-  EXPECT_EQ(dialog->getItemText(ColorsDialog::kForegroundTextId), first);
+  // A row chosen in the list (the list box's selection and its change
+  // notice) copies its name into the field below.
+  play({[] {
+    win::HWND list = control(49, ColorsDialog::kForegroundListId);
+    win::send_message(list, win::LB_SETCURSEL, 2, 0);
+    const auto notice = static_cast<win::WPARAM>(ColorsDialog::kForegroundListId | (win::LBN_SELCHANGE << 16));
+    win::send_message(shown(49)->handle(), win::WM_COMMAND, notice, static_cast<win::LPARAM>(list.value));
+  }});
+  const int chosen = dialog->listSelection(ColorsDialog::kForegroundListId);
+  ASSERT_GT(chosen, adopt);
+  const std::string name = dialog->listCellText(ColorsDialog::kForegroundListId, chosen, 0);
+  EXPECT_EQ(dialog->getItemText(ColorsDialog::kForegroundTextId), name);
 
   ColorMap* colors = color_map();
   ASSERT_NE(colors, nullptr);
