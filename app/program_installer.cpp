@@ -23,7 +23,9 @@
 #include "gui/style_dialog_factories.h"
 #include "gui/small_dialogs.h"
 #include "libnvlocal/nvlocal_services.h"
+#include "platform/qt/system_values.h"
 #include "sgml/sgml_services.h"
+#include "styles/color_map.h"
 #include "styles/styleprims.h"
 #include "styles/styles_services.h"
 #include "views/docwindow/doc_view.h"
@@ -76,7 +78,13 @@ void install_html_command_dispatcher() {
 
 void install_dialog_opener() { document_services().commandShell.openRegistryDialog = open_dialog; }
 
-void install_styles_layer() { install_styles_services(); }
+void install_styles_layer() {
+  install_styles_services();
+  // Colour names without a colour of their own follow the desktop's.
+  SystemColorHooks& colors = styles_services().systemColors;
+  colors.window_text = [] { return static_cast<uint32_t>(win::get_sys_color(win::COLOR_WINDOWTEXT)); };
+  colors.window = [] { return static_cast<uint32_t>(win::get_sys_color(win::COLOR_WINDOW)); };
+}
 
 void install_view_services() { views_services().shell.keepSelectionSpan = keep_doc_view_selection_span; }
 

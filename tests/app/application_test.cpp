@@ -27,6 +27,8 @@
 #include "libpsi/util.h"
 #include "platform/qt/message_loop.h"
 #include "platform/qt/messages.h"
+#include "platform/qt/system_values.h"
+#include "styles/color_map.h"
 #include "qv_test_paths.h"
 #include "views/html/html_source_doc_view.h"
 
@@ -69,6 +71,14 @@ TEST(Application, StartUpReadsTheSettingsAndChecksTheOfferTemplate) {
 TEST(Application, EveryCommandIsAvailable) {
   EditorApplication& app = application();
   for (int id = 0; id <= 438; ++id) EXPECT_TRUE(app.isCommandAvailable(static_cast<int16_t>(id))) << id;
+}
+
+TEST(Application, ColourNamesWithoutAColourFollowTheDesktop) {
+  started();
+  win::test::ScopedSysColor text(win::COLOR_WINDOWTEXT, 0x00203040);
+  win::test::ScopedSysColor window(win::COLOR_WINDOW, 0x00E0F0F8);
+  EXPECT_EQ(system_window_text_color(), 0x00203040u);
+  EXPECT_EQ(system_window_color(), 0x00E0F0F8u);
 }
 
 TEST(Application, RunCommandZeroDoesNothingAndExitQuits) {
