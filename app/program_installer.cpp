@@ -20,6 +20,7 @@
 #include "document/editing/document_services.h"
 #include "gui/dialog_registry.h"
 #include "gui/element_dialog_factories.h"
+#include "gui/style_dialog_factories.h"
 #include "gui/small_dialogs.h"
 #include "libnvlocal/nvlocal_services.h"
 #include "platform/qt/system_values.h"
@@ -192,6 +193,7 @@ void install_macro_recorder() {
 void register_product_dialogs(const char* display_name) {
   register_small_dialogs(display_name);
   register_element_dialog_factories();
+  register_style_dialog_factories();
 }
 
 void register_product_script_modules() {

@@ -21,13 +21,16 @@ namespace {
 
 void cancel() { raise_failure(&cancel_failure()); }
 
-// Clears the status line when the command ends, also when a failure
-// unwinds it.
+// Shows the command's progress on the status line; when the command ends,
+// also when a failure unwinds it, the line shows the window's rules
+// checking state again, which the progress text replaced.
 struct StatusLine {
-  explicit StatusLine(const char* text) { show_status_text(text); }
-  ~StatusLine() { show_status_text(""); }
+  StatusLine(DocView& view, const char* text) : view_(view) { show_status_text(text); }
+  ~StatusLine() { view_.showRulesCheckingState(); }
   StatusLine(const StatusLine&) = delete;
   StatusLine& operator=(const StatusLine&) = delete;
+
+  DocView& view_;
 };
 
 }  // namespace
@@ -56,7 +59,7 @@ void StylesFileCommand::readArguments(CommandRequest& request) {
 std::string StylesFileCommand::makeMacroString() { return format_command_call(commandName(), path_.c_str(), true); }
 
 void SaveAsciiStylesCommand::doIt() {
-  StatusLine status("Saving...");
+  StatusLine status(*view_, "Saving...");
   DisplayOptions* options = view_->displayOptions();
   Document* document = view_->document();
   if (!options || !document || !document->rules() || path_.empty()) return cancel();
@@ -68,7 +71,7 @@ void SaveAsciiStylesCommand::doIt() {
 }
 
 void LoadAsciiStylesCommand::doIt() {
-  StatusLine status("Opening...");
+  StatusLine status(*view_, "Opening...");
   if (!view_->displayOptions()) return cancel();
   view_->beginUpdate();
   view_->beginBusy();

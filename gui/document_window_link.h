@@ -13,6 +13,7 @@
 #include "gui/builder_library.h"
 
 class AttributeRules;
+class DisplayOptions;
 class CompiledRules;
 class DocNode;
 class Document;
@@ -81,4 +82,13 @@ class DocumentWindowLink {
   virtual std::string bookmarkNameAt(int /*index*/) const { return std::string(); }
   // The name the user sees for an element: by default its element name.
   virtual std::string elementDisplayName(const DocNode* node) const;
+  // ---- what the style dialogs read of the window ----
+  // The display options the window shows its document with (none without).
+  virtual DisplayOptions* styleOptions() const { return nullptr; }
+  // The style of the element at the selection (0xFFFF: none).
+  virtual uint16_t styleIdAtSelection() const { return 0xFFFF; }
+  // What the style dialogs' titles name: the node kind for a comment,
+  // processing instruction, marked section or the document, else the
+  // style name; empty without display options.
+  virtual std::string styleTitleAtSelection() const { return std::string(); }
 };

@@ -109,6 +109,11 @@ ToggleItem* new_toggle_at(DialogBase* dialog, int32_t id, const char* label, int
   return anchored(create_toggle(dialog, id, label), belowId, rightOfId);
 }
 
+RadioGroupItem* new_radio_group(DialogBase* dialog, int32_t id, const char* label, WindowBase* below,
+                                WindowBase* rightOf) {
+  return placed(new RadioGroupItem(label, nullptr, nullptr, nullptr, id, dialog, false, 0, nullptr), below, rightOf);
+}
+
 PopupButtonItem* create_popup_button(DialogBase* dialog, int32_t id, const char* label, int16_t command) {
   return new PopupButtonItem(label, nullptr, nullptr, id, dialog, true, command);
 }

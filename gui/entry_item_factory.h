@@ -13,6 +13,7 @@
 #include "gui/edit_text_item.h"
 #include "gui/list_item.h"
 #include "gui/popup_button_item.h"
+#include "gui/radio_group_item.h"
 #include "gui/toggle_item.h"
 
 class DialogBase;
@@ -54,6 +55,9 @@ ToggleItem* create_toggle(DialogBase* dialog, int32_t id, const char* label);
 ToggleItem* new_toggle(DialogBase* dialog, int32_t id, const char* label, WindowBase* below, WindowBase* rightOf);
 ToggleItem* new_toggle_at(DialogBase* dialog, int32_t id, const char* label, int32_t belowId, int32_t rightOfId);
 
+// A group of radio buttons; entries are added as a toggle's.
+RadioGroupItem* new_radio_group(DialogBase* dialog, int32_t id, const char* label, WindowBase* below,
+                                WindowBase* rightOf);
 // Closes the dialog after its command.
 PopupButtonItem* create_popup_button(DialogBase* dialog, int32_t id, const char* label, int16_t command);
 // Keeps the dialog open, takes the bitmap as face when given and makes its

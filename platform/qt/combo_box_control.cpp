@@ -319,6 +319,10 @@ void typed(ComboState& s, WPARAM ch) {
 void make_widget(HWND hwnd, ComboState& s) {
   s.qt = new ComboWidget;
   s.qt->setEditable((style_of(hwnd) & 3) == CBS_DROPDOWN);
+  // The edit part takes the characters typed as they are: Qt's inline
+  // completion from the entries would add text nobody typed ("1" of "18"
+  // completed to "10", then "8" inserted before the completed "0").
+  if (s.qt->isEditable()) s.qt->setCompleter(nullptr);
   if (owner_drawn(hwnd)) s.qt->setItemDelegate(new PictureDelegate(s.qt));
   QObject::connect(s.qt, qOverload<int>(&QComboBox::activated), s.qt, [hwnd](int chosen) {
     choose(hwnd, chosen);

@@ -390,6 +390,13 @@ class DocView : public RulesCheckedView, public CaretView, public DocumentWindow
   bool documentIsReadOnly() const override;
   using RulesCheckedView::containerTakesElements;
   bool containerTakesElements() const override;
+  // The style dialogs' view of the selection (doc_view_style_link.cpp).
+  DisplayOptions* styleOptions() const override { return options_; }
+  uint16_t styleIdAtSelection() const override;
+  std::string styleTitleAtSelection() const override;
+  // The node whose style the selection shows: the selection's node, or
+  // for text and references the element around them.
+  DocNode* styledNodeAtSelection() const;
 
   // ---- the main view and what its canvas asks (doc_view_canvas.cpp) ----
   // Sets the selection and shows it in the panes; a new selection ends the

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "app/windows/main_frame.h"
 #include "document/command/command_dispatch.h"
 #include "document/command/command_request.h"
 #include "edit_fixture.h"
@@ -120,6 +121,20 @@ TEST_F(StyleCommandsInProgram, LoadDisplayOptionsFromTheMenuRedrawsThePage) {
   EXPECT_EQ(alerts(), "");
   // The load enters no undo entry: Undo stays grayed.
   EXPECT_EQ(window->history().undoCount(), 0);
+}
+
+// Regression: the load's "Opening..." progress text used to leave the
+// status line empty; the window's rules checking mode shows again.
+TEST_F(StyleCommandsInProgram, LoadDisplayOptionsKeepsTheRulesCheckingModeOnTheStatusLine) {
+  ASSERT_NE(open("<P>Paragraph</P>"), nullptr);
+  fs::path styles = folder_ / "plain.asf";
+  std::ofstream(styles) << "(1\n (\"P\" ((font-size 14 points))))\n";
+  play({click("Paragraph", 1)});
+  ASSERT_EQ(main_frame()->statusText(), std::string("Rules Checking: On"));
+  win::test::clear_dialog_answers();
+  win::test::answer_file_chooser(win::test::FileAnswer{styles.string()});
+  play({menu(cmd::kLoadAsciiStyles)});
+  EXPECT_EQ(main_frame()->statusText(), std::string("Rules Checking: On"));
 }
 
 // The dialogs' fields by control id: a value that cannot be read or is out

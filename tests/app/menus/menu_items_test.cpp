@@ -342,9 +342,13 @@ const Item kItems[] = {
     {"set-left-align", Does::Gray},
     {"set-center-align", Does::Gray},
     {"set-right-align", Does::Gray},
-    {"character-properties", Does::Gray},
-    {"load-ascii-styles", Does::Asks, "Load Display Options"},
+    {"character-properties", Does::Window, "P Display Options", caret_in_text},
+    {"color-properties", Does::Window, "Colors for P", caret_in_text},
+    {"separation-properties", Does::Window, "Separation", caret_in_text},
+    {"ruler-properties", Does::Window, "Ruler", caret_in_text},
+    {"global-properties", Does::Window, "Global", caret_in_text},
     {"save-ascii-styles", Does::Asks, "Save Display Options"},
+    {"load-ascii-styles", Does::Asks, "Load Display Options"},
     {"check-spelling", Does::Gray},
     {"validate", Does::Asks, "Quorvel PRO"},
     {"edit-attributes", Does::Window, "Element Attributes", caret_in_text},
@@ -423,7 +427,8 @@ TEST(MenuItems, EveryItemOpensItsDialogShowsItsEffectOrIsGrayed) {
     Seen after = seen(s);
     switch (item.does) {
       case Does::Window:
-        EXPECT_NE(std::find(windows.begin(), windows.end(), item.title), windows.end()) << "no " << item.title;
+        EXPECT_NE(std::find(windows.begin(), windows.end(), item.title), windows.end())
+            << "no " << item.title << " among " << ::testing::PrintToString(windows);
         break;
       case Does::Asks:
         EXPECT_NE(std::find(asked.begin(), asked.end(), item.title), asked.end()) << "no " << item.title;

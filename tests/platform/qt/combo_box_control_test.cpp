@@ -333,5 +333,20 @@ TEST_F(ComboNotifyTest, TheEditPartReportsTypingAndKeepsItsLimitAndSelection) {
   EXPECT_EQ(static_cast<uint32_t>(send(WM_GETFONT)), font.value);
 }
 
+// Regression: typing "18" into a combo whose entries include "10" gave
+// "180", Qt's completion adding the "0" nobody typed.
+TEST_F(ComboNotifyTest, TypingTakesNoCompletionFromTheEntries) {
+  make(CBS_DROPDOWN | CBS_AUTOHSCROLL | CBS_HASSTRINGS);
+  for (const char* t : {"10", "12", "18"}) send(CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(t));
+  set_focus(combo);
+  set_window_text(combo, "");
+  test::key_click(combo, Qt::Key_1, Qt::NoModifier, "1");
+  test::pump();
+  EXPECT_EQ(text(), "1");
+  test::key_click(combo, Qt::Key_8, Qt::NoModifier, "8");
+  test::pump();
+  EXPECT_EQ(text(), "18");
+}
+
 }  // namespace
 }  // namespace qvtest
