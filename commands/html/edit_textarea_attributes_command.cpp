@@ -11,6 +11,7 @@
 #include "document/tree/doc_location.h"
 #include "document/tree/doc_node.h"
 #include "document/tree/element_node.h"
+#include "document/tree/counted_string.h"
 #include "document/tree/text_node.h"
 #include "libnvlocal/app_fail.h"
 #include "libnvlocal/catch_frame.h"
@@ -23,11 +24,13 @@ constexpr const char* kTextAreaAttributes[] = {"NAME", "ROWS", "COLS", "WRAP"};
 
 void refuse() { raise_failure(&cancel_failure()); }
 
-// The text of the node's character data, in document order.
+// The element's own text (a TEXTAREA holds no child nodes; any place a
+// child would take is left out).
 std::string text_of(DocNode* node) {
+  auto* element = static_cast<TextNode*>(node);
   std::string text;
-  for (DocNode* n = node->nextInTreeWithin(node); n; n = n->nextInTreeWithin(node))
-    if (n->kind() == 6) text.append(static_cast<TextNode*>(n)->text().data(), n->length());
+  for (uint32_t i = 0; i < node->length(); ++i)
+    if (char c = element->text().data()[i]) text += c;
   return text;
 }
 
@@ -39,7 +42,9 @@ EditTextAreaAttributesCommand::EditTextAreaAttributesCommand(int16_t number, Htm
   setUndoable(true);
 }
 
-EditTextAreaAttributesCommand::~EditTextAreaAttributesCommand() { delete replacement_; }
+EditTextAreaAttributesCommand::~EditTextAreaAttributesCommand() {
+  if (replacement_) replacement_->destroyTree();
+}
 
 void EditTextAreaAttributesCommand::readArguments(CommandRequest& request) {
   // The caret may stand in the TEXTAREA's text.
@@ -76,7 +81,7 @@ void EditTextAreaAttributesCommand::readScript(CommandRequest& request) {
   }
   const char* text = cursor->atEnd() ? nullptr : cursor->getString();
   if (failure_pending()) return;
-  if (text && *text) replacement->insertChild(new TextNode(text), 0);
+  if (text && *text) replacement->setText(CountedString(text));
   cursor->finish();
 }
 

@@ -13,6 +13,7 @@
 #include "document/tree/doc_node.h"
 #include "document/tree/doc_root_node.h"
 #include "document/tree/element_node.h"
+#include "document/tree/counted_string.h"
 #include "document/tree/text_node.h"
 #include "h/command_numbers.h"
 #include "libnvlocal/app_fail.h"
@@ -104,17 +105,14 @@ Document* InsertFormControlCommand::buildFragment(CommandRequest&) {
     std::string text;
     ElementNode* control = buildControl(form, newForm, text);
     if (!control) return nullptr;
+    if (!text.empty()) control->setText(CountedString(text.c_str()));
     add(control);
-    DocNode* textHolder = control;
     if (control->elementId() == view.selectId()) {
       // A new list starts with one item.
       container = control;
-      textHolder = add(element_node_for(*document(), view.optionId()));
-      text = "Item 1";
-    }
-    if (!text.empty()) {
-      DocLocation inside(textHolder, 0, 0);
-      fragment->insertNodeAt(inside, new TextNode(text.c_str()));
+      DocNode* option = element_node_for(*document(), view.optionId());
+      static_cast<TextNode*>(option)->setText(CountedString("Item 1"));
+      add(option);
     }
     caretNode_ = control;
   }

@@ -110,6 +110,7 @@ void SplitInsertCommand::perform(bool redoing) {
       // Nothing is left half split.
       joinBack(used);
       if (!redoing) splitNodes_.clear();
+      htmlView_->setSelection(*savedSelection_);
       delete state;
       return refuse();
     }

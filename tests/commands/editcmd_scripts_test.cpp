@@ -197,12 +197,13 @@ TEST_F(EditcmdScripts, RecordedTypingRunsReplayToTheSameDump) {
 // escaped: the replay reads the same five strings and runs nothing else.
 TEST_F(EditcmdScripts, RecordedImageInsertionReplaysItsValuesAsText) {
   fs::path script = dir_ / "image.script";
-  const char* alt = "\") (system \"x\") (\"";  // ") (system "x") ("
+  // The ALT text ") (system "x") (" as a script writes it.
+  const char* alt = R"(\") (system \"x\") (\")";
   std::ofstream(script) << "# page: page.html\ncaret two\nmacro start\n(insert-image \"a.gif\" \"" << alt
                         << "\" \"\" \"20\")\nmacro stop\ndump\nwrite\nmacro print\n";
   std::string out;
   ASSERT_EQ(run(script, out), 0) << out;
-  ASSERT_NE(out.find("ALT=\"&#34;) (system &#34;x&#34;) (&#34;\""), std::string::npos) << out;
+  ASSERT_NE(out.find(R"(ALT='") (system "x") ("')"), std::string::npos) << out;
   std::string tree = out.substr(0, out.find('\n'));
   std::string printed = out.substr(out.rfind('\n', out.size() - 2) + 1);
   printed.pop_back();

@@ -372,6 +372,9 @@ class HtmlView : public DocView {
   std::unique_ptr<ExtensionSets> extensionSets_;
   std::unique_ptr<ImageEntry> background_;
   bool backgroundEnabled_ = false;
+  // The form control whose box refreshNodeFormat is replacing: the range
+  // refresh that follows the replacement comes back to it.
+  DocNode* controlBeingRefreshed_ = nullptr;
   int linkColorIndex_ = -1;
   int imageError_ = 0;
   std::string mapMessage_;
