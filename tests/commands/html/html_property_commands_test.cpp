@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "commands/html/html_property_dialogs.h"
 #include "commands/html/split_insert_command.h"
@@ -20,6 +21,8 @@
 #include "tests/document/command/script_request.h"
 
 namespace {
+
+const EditableRules* element_rules = nullptr;
 
 const char* const kFormPage =
     "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">"
@@ -127,6 +130,52 @@ TEST_F(HtmlPropertyCommandsTest, InputDialogChangesTheInputUnlessRefused) {
   EXPECT_NE(markup().find("NAME=\"changed\""), std::string::npos) << markup();
   ASSERT_TRUE(dispatch(cmd::kUndo));
   EXPECT_EQ(markup(), before);
+}
+
+// The Image Properties dialog as a hook: it sets ALT (and tells whether it
+// was asked to check the description) or is cancelled.
+struct ImageDialogCalls {
+  bool confirm = true;
+  std::vector<bool> validated;
+};
+ImageDialogCalls* image_dialog = nullptr;
+
+bool fake_image_dialog(HtmlView&, ElementNode& element, bool validate) {
+  image_dialog->validated.push_back(validate);
+  if (!image_dialog->confirm) return false;
+  element.setAttribute("ALT", BuilderAttributeRules(*element_rules), "said");
+  return true;
+}
+
+TEST_F(HtmlPropertyCommandsTest, ImageDialogInsertsAndEditsImagesOrCancels) {
+  ImageDialogCalls calls;
+  image_dialog = &calls;
+  element_rules = doc->elementRules();
+  ASSERT_TRUE(caretBefore("two"));
+  const std::string before = markup();
+  EXPECT_FALSE(dispatch(cmd::kInsertImage)) << "no dialog yet";
+  html_property_dialog_hooks().editImageProperties = fake_image_dialog;
+  calls.confirm = false;
+  EXPECT_FALSE(dispatch(cmd::kInsertImage));
+  EXPECT_EQ(markup(), before);
+  calls.confirm = true;
+  ASSERT_TRUE(dispatch(cmd::kInsertImage));
+  EXPECT_NE(markup().find("<IMG ALT=\"said\"></IMG>two"), std::string::npos) << markup();
+  DocNode* image = window->firstElementNamed("IMG");
+  EXPECT_EQ(window->selection().end(), window->selection().start() + 1) << "the image is selected";
+  EXPECT_EQ(window->selection().firstChildInRange(), image);
+  // On a selected image the dialog edits it; cancelled, nothing changes.
+  static_cast<ElementNode*>(image)->setAttribute("ALT", BuilderAttributeRules(*element_rules), "old");
+  calls.confirm = false;
+  EXPECT_FALSE(dispatch(cmd::kValidateEditImageAttrs));
+  calls.confirm = true;
+  ASSERT_TRUE(dispatch(cmd::kInsertImage));
+  EXPECT_NE(markup().find("<IMG ALT=\"said\">"), std::string::npos) << markup();
+  ASSERT_TRUE(dispatch(cmd::kUndo));
+  EXPECT_NE(markup().find("<IMG ALT=\"old\">"), std::string::npos) << markup();
+  EXPECT_EQ(calls.validated, (std::vector<bool>{false, false, true, false}));
+  html_property_dialog_hooks() = HtmlPropertyDialogHooks();
+  image_dialog = nullptr;
 }
 
 class SplitInsertRefusalTest : public HtmlPropertyCommandsTest {
