@@ -8,10 +8,20 @@
 #include <string>
 
 #include "commands/doc_view_dispatcher.h"
+#include "commands/html/edit_image_attributes_command.h"
+#include "commands/html/edit_input_attributes_command.h"
+#include "commands/html/edit_select_attributes_command.h"
+#include "commands/html/edit_textarea_attributes_command.h"
+#include "commands/html/html_attribute_command.h"
+#include "commands/html/html_surround_command.h"
+#include "commands/html/insert_form_control_command.h"
+#include "commands/html/insert_html_string_command.h"
+#include "commands/html/insert_image_command.h"
 #include "commands/html/html_element_rows.h"
 #include "commands/html/html_paste_requests.h"
 #include "commands/html/html_request_rewriting.h"
 #include "commands/html/html_selection_rows.h"
+#include "commands/html/split_insert_command.h"
 #include "commands/html/html_window_hooks.h"
 #include "commands/insert_element_command.h"
 #include "commands/html/html_insert_element_command.h"
@@ -211,8 +221,13 @@ EditCommand* edit_image_map(HtmlDispatchCall& call) {
   return from_entry(html_command_entries().editImageMap, call);
 }
 
+EditCommand* edit_attributes(HtmlDispatchCall& call) {
+  if (!call.hasArgument) return pass(call);
+  return new HtmlAttributeCommand(call.request.commandNumber(), &call.view);
+}
+
 EditCommand* edit_input_attributes(HtmlDispatchCall& call) {
-  if (call.hasArgument) return pass(call);
+  if (call.hasArgument) return new EditInputAttributesCommand(call.request.commandNumber(), &call.view);
   DocNode* node = selected_node(call);
   if (call.view.isFormControl(node)) show_form_control_dialog(true, call.view.formControlKind(node));
   return handled_command();
@@ -334,9 +349,50 @@ EditCommand* insert_caption(HtmlDispatchCall& call) {
   return handled_command();
 }
 
+// An image with a source at the selection is edited instead.
 EditCommand* insert_image(HtmlDispatchCall& call) {
   if (call.readOnly) return refuse();
-  return pass(call);  // the image commands come later
+  HtmlView& view = call.view;
+  if (view.imageIndexOf(html_selected_node(view.selection())) != -1) {
+    call.request.setCommandNumber(cmd::kEditImageAttrs);
+    return new EditImageAttributesCommand(cmd::kEditImageAttrs, &view);
+  }
+  return new InsertImageCommand(call.request.commandNumber(), &view);
+}
+
+// ---- split insertions and property commands ----
+
+EditCommand* horizontal_rule(HtmlDispatchCall& call) { return new SplitInsertCommand(call.request.commandNumber(), &call.view); }
+
+EditCommand* insert_form_control(HtmlDispatchCall& call) {
+  return new InsertFormControlCommand(call.request.commandNumber(), &call.view);
+}
+
+// insert-form over a range that a FORM may surround surrounds it.
+EditCommand* insert_form(HtmlDispatchCall& call) {
+  HtmlView& view = call.view;
+  if (view.selection().isCaret() || view.canSurround(view.selection(), view.formId(), false) != 2)
+    return insert_form_control(call);
+  call.request.setCommandNumber(cmd::kSurround);
+  call.request.setStringArg("FORM");
+  call.hasArgument = true;
+  return new HtmlSurroundCommand(cmd::kSurround, &view);
+}
+
+EditCommand* insert_html_string(HtmlDispatchCall& call) {
+  return new InsertHtmlStringCommand(call.request.commandNumber(), &call.view);
+}
+
+EditCommand* edit_image_attributes(HtmlDispatchCall& call) {
+  return new EditImageAttributesCommand(call.request.commandNumber(), &call.view);
+}
+
+EditCommand* edit_select_attributes(HtmlDispatchCall& call) {
+  return new EditSelectAttributesCommand(call.request.commandNumber(), &call.view);
+}
+
+EditCommand* edit_textarea_attributes(HtmlDispatchCall& call) {
+  return new EditTextAreaAttributesCommand(call.request.commandNumber(), &call.view);
 }
 
 EditCommand* change_table_cell_type(HtmlDispatchCall& call) {
@@ -485,6 +541,30 @@ constexpr HtmlDispatchRow kRows[] = {
     {cmd::kToolbarUlBtn, list_button},
     {cmd::kValidateAccessibility, validate_accessibility},
     {cmd::kWwwPublish, entry<&E::changeUrlsDialog>},
+    // Split insertions and property commands.
+    {cmd::kEditAttributes, edit_attributes},
+    {cmd::kEditImageAttrs, edit_image_attributes},
+    {cmd::kValidateEditImageAttrs, edit_image_attributes},
+    {cmd::kEditSelectAttrs, edit_select_attributes},
+    {cmd::kEditTextareaAttrs, edit_textarea_attributes},
+    {cmd::kInsertButtonInput, insert_form_control},
+    {cmd::kInsertCheckboxInput, insert_form_control},
+    {cmd::kInsertDropDownMenu, insert_form_control},
+    {cmd::kInsertFileInput, insert_form_control},
+    {cmd::kInsertHiddenInput, insert_form_control},
+    {cmd::kInsertImageInput, insert_form_control},
+    {cmd::kInsertPasswordInput, insert_form_control},
+    {cmd::kInsertRadioInput, insert_form_control},
+    {cmd::kInsertResetInput, insert_form_control},
+    {cmd::kInsertSelect, insert_form_control},
+    {cmd::kInsertSubmitInput, insert_form_control},
+    {cmd::kInsertTextInput, insert_form_control},
+    {cmd::kInsertTextarea, insert_form_control},
+    {cmd::kInsertForm, insert_form},
+    {cmd::kInsertHorizontalRule, horizontal_rule},
+    {cmd::kInsertSplitString, insert_html_string},
+    {cmd::kInsertSplitStringKeepSelection, insert_html_string},
+    {cmd::kInsertSplitStringSelPast, insert_html_string},
 };
 
 constexpr int kLastNumber = 438;

@@ -93,7 +93,7 @@ TEST_P(EditcmdScript, GivesItsExpectedOutput) {
 constexpr const char* kScripts[] = {
     "attributes", "caret", "change_split_join", "char_moves", "clear", "clipboard", "comment", "conref",
     "entities", "entity", "html_dispatch", "html_dtc", "html_states", "insert_at_active_end", "marked_section", "marks", "move_from", "pasted_references",
-    "read_only", "remove", "required", "selection", "show_comments", "split_required", "style_commands",
+    "read_only", "remove", "required", "selection", "show_comments", "split_insert", "split_required", "style_commands",
     "style_macros", "style_rules", "tag_view", "typing", "typing_inline"};
 
 INSTANTIATE_TEST_SUITE_P(Scripts, EditcmdScript, ::testing::ValuesIn(kScripts));
@@ -191,6 +191,28 @@ TEST_F(EditcmdScripts, RecordedTypingRunsReplayToTheSameDump) {
     ASSERT_EQ(run(script, again), 0) << again;
     EXPECT_EQ(state(again), state(out)) << printed;
   }
+}
+
+// An image whose ALT holds script code is recorded with its values
+// escaped: the replay reads the same five strings and runs nothing else.
+TEST_F(EditcmdScripts, RecordedImageInsertionReplaysItsValuesAsText) {
+  fs::path script = dir_ / "image.script";
+  // The ALT text ") (system "x") (" as a script writes it.
+  const char* alt = R"(\") (system \"x\") (\")";
+  std::ofstream(script) << "# page: page.html\ncaret two\nmacro start\n(insert-image \"a.gif\" \"" << alt
+                        << "\" \"\" \"20\")\nmacro stop\ndump\nwrite\nmacro print\n";
+  std::string out;
+  ASSERT_EQ(run(script, out), 0) << out;
+  ASSERT_NE(out.find(R"(ALT='") (system "x") ("')"), std::string::npos) << out;
+  std::string tree = out.substr(0, out.find('\n'));
+  std::string printed = out.substr(out.rfind('\n', out.size() - 2) + 1);
+  printed.pop_back();
+  std::vector<std::string> forms = macro_forms(printed);
+  ASSERT_EQ(forms.size(), 1u) << printed;
+  std::ofstream(script) << "# page: page.html\ncaret two\n" << forms[0] << "\ndump\n";
+  std::string again;
+  ASSERT_EQ(run(script, again), 0) << again;
+  EXPECT_EQ(again.substr(0, again.find('\n')), tree) << printed;
 }
 
 }  // namespace

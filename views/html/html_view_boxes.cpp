@@ -209,8 +209,19 @@ FormatValue* HtmlView::bulletFormatValue(DocNode* item, uint16_t styleId) {
 }
 
 void HtmlView::refreshNodeFormat(DocNode* node) {
-  if (!node) return;
+  // Without display options (a window not shown yet) there is no format.
+  if (!node || !displayOptions()) return;
   if (isFormControl(node)) {
+    // Replacing the value refreshes the range around the control, which
+    // asks for the control's format again: once is enough.
+    if (controlBeingRefreshed_ == node) return;
+    DocNode* outer = controlBeingRefreshed_;
+    controlBeingRefreshed_ = node;
+    struct Restore {
+      DocNode*& slot;
+      DocNode* value;
+      ~Restore() { slot = value; }
+    } restore{controlBeingRefreshed_, outer};
     delete setFormatValue(node, createFormatValue(node));
     rebuildAffixes(node);
     return;
