@@ -10,9 +10,11 @@
 #include "commands/doc_view_dispatcher.h"
 #include "commands/html/html_element_rows.h"
 #include "commands/html/html_paste_requests.h"
+#include "commands/html/html_phrase_and_font_rows.h"
 #include "commands/html/html_request_rewriting.h"
 #include "commands/html/html_selection_rows.h"
 #include "commands/html/html_window_hooks.h"
+#include "commands/html/phrase_table.h"
 #include "commands/insert_element_command.h"
 #include "commands/html/html_insert_element_command.h"
 #include "document/command/command_dispatch.h"
@@ -101,19 +103,6 @@ void rewrite_anchor_and_image(CommandRequest& request) {
   } else if (names(text, "IMG")) {
     request.setCommandNumber(cmd::kInsertImage);
     request.clearArg();
-  }
-}
-
-const char* character_style_element(int number) {
-  switch (number) {
-    case cmd::kInsertBold: return "B";
-    case cmd::kInsertCitation: return "CITE";
-    case cmd::kInsertEmphasis: return "EM";
-    case cmd::kInsertItalic: return "I";
-    case cmd::kInsertStrong: return "STRONG";
-    case cmd::kInsertTeletype: return "TT";
-    case cmd::kInsertUnderline: return "U";
-    default: return nullptr;
   }
 }
 
@@ -414,6 +403,8 @@ using E = HtmlCommandEntries;
 
 // One row per number; a number without a row passes.
 constexpr HtmlDispatchRow kRows[] = {
+    {cmd::kChangeDecor, html_decoration_row},
+    {cmd::kChangeFont, html_change_font_row},
     {cmd::kChangeOneAttr, change_one_attribute},
     {cmd::kChangeTableCellType, change_table_cell_type},
     {cmd::kCopyFrom, paste},
@@ -439,21 +430,29 @@ constexpr HtmlDispatchRow kRows[] = {
     {cmd::kImageMapToolSelect, entry<&E::imageMapTool>},
     {cmd::kIncrementFontSize, font},
     {cmd::kInsertAnchor, insert_anchor},
+    {cmd::kInfuseScriptbuilder, html_decoration_row},
+    {cmd::kInsertBold, html_phrase_row},
     {cmd::kInsertBreak, insert_break},
     {cmd::kInsertCaption, insert_caption},
     {cmd::kInsertCharRef, insert_reference},
+    {cmd::kInsertCitation, html_phrase_row},
     {cmd::kInsertDtcControl, entry<&E::insertDesignTimeControl>},
     {cmd::kInsertDatabaseConnectorWizard, entry<&E::insertDatabaseWizard>},
     {cmd::kInsertElement, element_request},
     {cmd::kInsertElementWithReq, element_request},
+    {cmd::kInsertEmphasis, html_phrase_row},
     {cmd::kInsertEntity, insert_reference},
     {cmd::kInsertFromToolbar, toolbar_insert},
     {cmd::kInsertImage, insert_image},
+    {cmd::kInsertItalic, html_phrase_row},
     {cmd::kInsertJavaApplet, entry<&E::insertApplet>},
     {cmd::kInsertNbsp, insert_reference},
     {cmd::kInsertOleControl, entry<&E::insertActiveXControl>},
     {cmd::kInsertPdo, entry<&E::offer>},
+    {cmd::kInsertStrong, html_phrase_row},
     {cmd::kInsertTable, insert_table},
+    {cmd::kInsertTeletype, html_phrase_row},
+    {cmd::kInsertUnderline, html_phrase_row},
     {cmd::kLaunchBrowser1, entry<&E::preview>},
     {cmd::kLaunchBrowser2, entry<&E::preview>},
     {cmd::kLaunchBrowser3, entry<&E::preview>},
@@ -520,7 +519,7 @@ bool prologue(HtmlDispatchCall& call, EditCommand*& result) {
   rewrite_anchor_and_image(request);
   call.hasArgument = request.hasArgument() || request.hasArgCursor();
   if (!call.hasArgument) {
-    if (const char* element = character_style_element(request.commandNumber())) {
+    if (const char* element = PhraseTable::elementFor(request.commandNumber())) {
       request.setStringArg(element);
       call.hasArgument = true;
     }

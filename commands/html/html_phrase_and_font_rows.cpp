@@ -1,0 +1,47 @@
+#include "commands/html/html_phrase_and_font_rows.h"
+
+#include <optional>
+#include <string>
+
+#include "commands/html/apply_phrase_command.h"
+#include "commands/html/change_font_command.h"
+#include "commands/html/decoration_command.h"
+#include "commands/html/font_group_command.h"
+#include "commands/html/font_surround_command.h"
+#include "commands/html/html_command_dispatcher.h"
+#include "commands/html/html_request_rewriting.h"
+#include "commands/html/remove_phrase_command.h"
+#include "document/command/command_request.h"
+#include "libnvlocal/app_fail.h"
+#include "libnvlocal/catch_frame.h"
+#include "views/html/html_view.h"
+
+EditCommand* html_phrase_row(HtmlDispatchCall& call) {
+  HtmlView& view = call.view;
+  CommandRequest& request = call.request;
+  std::optional<std::string> name = request_text(request);
+  if (!name || name->empty()) {
+    raise_failure(&cancel_failure());
+    return nullptr;
+  }
+  int id = view.elementIdByName(name->c_str());
+  if (id >= 0 && view.findAncestorElement(id, view.selection().node()))
+    return new RemovePhraseCommand(request.commandNumber(), &view);
+  return new ApplyPhraseCommand(request.commandNumber(), &view, name->c_str());
+}
+
+EditCommand* html_decoration_row(HtmlDispatchCall& call) {
+  return new DecorationCommand(call.request.commandNumber(), &call.view);
+}
+
+EditCommand* html_change_font_row(HtmlDispatchCall& call) {
+  return new ChangeFontCommand(call.request.commandNumber(), &call.view);
+}
+
+EditCommand* make_font_surround_command(HtmlView& view, CommandRequest& request) {
+  return new FontSurroundCommand(request.commandNumber(), &view);
+}
+
+EditCommand* make_font_group_command(HtmlView& view, CommandRequest& request) {
+  return new FontGroupCommand(request.commandNumber(), &view);
+}

@@ -1,0 +1,26 @@
+// The HTML window's rows for the phrase commands and the font, attribute
+// and decoration commands, and the factories the font and alignment
+// requests call (installed into font_command_factories() by the
+// program's installer).
+#pragma once
+
+class CommandRequest;
+class EditCommand;
+class HtmlView;
+struct HtmlDispatchCall;
+struct OneAttributeChange;
+
+// insert-bold, insert-citation, insert-emphasis, insert-italic,
+// insert-strong, insert-teletype, insert-underline (with the element name
+// as their text): the formatting comes off when the selection is inside
+// that element, else it goes on.
+EditCommand* html_phrase_row(HtmlDispatchCall& call);
+// change-decor and infuse-scriptbuilder: the page through an outside
+// procedure (decoration_procedures()).
+EditCommand* html_decoration_row(HtmlDispatchCall& call);
+// change-font: always cancelled.
+EditCommand* html_change_font_row(HtmlDispatchCall& call);
+
+// The factories of font_command_factories().
+EditCommand* make_font_surround_command(HtmlView& view, CommandRequest& request);
+EditCommand* make_font_group_command(HtmlView& view, CommandRequest& request);
