@@ -8,6 +8,7 @@
 #include <string>
 
 #include "commands/doc_view_dispatcher.h"
+#include "commands/html/html_attribute_command.h"
 #include "commands/html/html_element_rows.h"
 #include "commands/html/html_paste_requests.h"
 #include "commands/html/html_phrase_and_font_rows.h"
@@ -198,6 +199,11 @@ EditCommand* insert_table(HtmlDispatchCall& call) {
 EditCommand* edit_image_map(HtmlDispatchCall& call) {
   if (!call.hasArgument) return nullptr;
   return from_entry(html_command_entries().editImageMap, call);
+}
+
+EditCommand* edit_attributes(HtmlDispatchCall& call) {
+  if (!call.hasArgument) return pass(call);
+  return new HtmlAttributeCommand(call.request.commandNumber(), &call.view);
 }
 
 EditCommand* edit_input_attributes(HtmlDispatchCall& call) {
@@ -484,6 +490,8 @@ constexpr HtmlDispatchRow kRows[] = {
     {cmd::kToolbarUlBtn, list_button},
     {cmd::kValidateAccessibility, validate_accessibility},
     {cmd::kWwwPublish, entry<&E::changeUrlsDialog>},
+    // Split insertions and property commands.
+    {cmd::kEditAttributes, edit_attributes},
 };
 
 constexpr int kLastNumber = 438;

@@ -187,7 +187,9 @@ class HtmlView : public DocView {
   bool showInlineImages() const { return inlineImages_; }
   void setShowInlineImages(bool on) { inlineImages_ = on; }
   void refreshAppletBoxes(bool live);
-  void replaceAppletBox(DocNode* node);
+  // Virtual, like loadImageFor and loadBackgroundImage, so that tests can
+  // count the refreshes commands ask for.
+  virtual void replaceAppletBox(DocNode* node);
 
   // ---- the HTML window's dispatcher ----
   // The commands layer installs it at start-up
@@ -302,8 +304,8 @@ class HtmlView : public DocView {
   std::unique_ptr<StyleRecord> styleChanged(uint16_t styleId, std::unique_ptr<StyleRecord> record) override;
   void reloadAllImages();
   void refreshImageBoxes();
-  void loadImageFor(DocNode* node);
-  void loadBackgroundImage(DocNode* body);
+  virtual void loadImageFor(DocNode* node);
+  virtual void loadBackgroundImage(DocNode* body);
   std::unique_ptr<ImageEntry> setBackgroundImage(std::unique_ptr<ImageEntry> picture) override;
   // Shown only while there is a picture.
   void enableBackgroundImage(bool on) override { backgroundEnabled_ = on && background_; }

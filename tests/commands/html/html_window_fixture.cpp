@@ -84,7 +84,7 @@ void HtmlWindowTest::sendSubRequests() { set_html_sub_request_sender(nullptr); }
 bool HtmlWindowTest::open(const std::string& page) {
   bool imported = false;
   Document* document = importPage(page, imported);
-  window = std::make_unique<HtmlView>();
+  window = makeWindow();
   window->setDocument(document);
   doc->setCheckingMode(1);
   return imported;

@@ -21,6 +21,8 @@ class HtmlWindowTest : public edittest::EditingTest {
 
   // Imports the page into a new HTML window; false when the import failed.
   bool open(const std::string& page);
+  // The window open() makes; a test double in its place records calls.
+  virtual std::unique_ptr<HtmlView> makeWindow() { return std::make_unique<HtmlView>(); }
 
   // The HTML dispatcher's answer to the request, the command deleted
   // unrun: "pass", "not handled" (null), "refused" (the silent cancel),
