@@ -17,6 +17,7 @@ using InfuseProc = int (*)(void* mainWindow, const char* path);
 
 struct Found {
   void* library = nullptr;
+  std::string name;
   InfuseProc procedure = nullptr;
 };
 
@@ -35,10 +36,12 @@ int rewrite_page_with_infuse(win::HWND mainWindow, const char* path) {
   void* library = infuse_library();
   if (!library) return 0;
   Found& kept = found();
-  if (kept.library != library || !kept.procedure) {
-    const AppSettings& s = app_settings();
-    std::string name = setting_or(s.infuse_proc, "");
+  const AppSettings& s = app_settings();
+  std::string name = setting_or(s.infuse_proc, "");
+  // A library loaded again (or another procedure named) is looked up anew.
+  if (kept.library != library || kept.name != name || !kept.procedure) {
     kept.library = library;
+    kept.name = name;
     kept.procedure = reinterpret_cast<InfuseProc>(dlsym(library, name.c_str()));
     if (!kept.procedure) {
       std::string text = "Procedure \"" + name + "\" not found in the DLL \"" + setting_or(s.infuse_dll, "") + "\".";

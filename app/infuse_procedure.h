@@ -1,8 +1,8 @@
 // The procedure of the infuse library (the setting `infuse_proc` in the
 // library `infuse_dll`, loaded at start): infuse-scriptbuilder hands it
 // the main window and the path of the page's copy, and it rewrites the
-// file in place.  Found once per loaded library and kept; a library that
-// lacks it gets the error alert naming both.
+// file in place.  Looked up once and kept for the library loaded; a
+// library that lacks it gets the error alert naming both.
 #pragma once
 
 #include "platform/qt/win_types.h"

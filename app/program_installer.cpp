@@ -75,6 +75,7 @@ void install_html_command_dispatcher() {
   html.refreshAppletBoxes = html_view_refresh_applet_boxes;
   html.applyViewMode = html_view_apply_view_mode;
   FontCommandFactories& fonts = commands_services().fontCommands;
+  fonts.changeOneAttr = make_change_one_attr_command;
   fonts.fontSurround = make_font_surround_command;
   fonts.fontGroup = make_font_group_command;
   // No decoration library exists here: change-decor cancels silently.

@@ -34,7 +34,7 @@ FontSurroundCommand::FontSurroundCommand(int16_t number, RulesCheckedView* view)
 void FontSurroundCommand::readArguments(CommandRequest& request) {
   const char* attribute = font_command_attribute(commandNumber());
   std::optional<std::string> text = request_text(request);
-  if (ArgCursor* cursor = request.argCursor()) cursor->finish();
+  use_up_request_texts(request);
   if (!text && commandNumber() == cmd::kIncrementFontSize) text = "+1";
   if (!text && commandNumber() == cmd::kDecrementFontSize) text = "-1";
   if (!attribute || !text) return raise_failure(&cancel_failure());

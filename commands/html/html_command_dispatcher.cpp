@@ -425,6 +425,7 @@ constexpr HtmlDispatchRow kRows[] = {
     {cmd::kEditObjectParams, entry<&E::editObjectParams>},
     {cmd::kEditPdo, entry<&E::offer>},
     {cmd::kEditTable, edit_table},
+    {cmd::kEditUrl, html_edit_url_row},
     {cmd::kExtendToEnd, selection_or_view_mode},
     {cmd::kExtendToStart, selection_or_view_mode},
     {cmd::kGoToAfterContainer, container_paragraph},

@@ -5,12 +5,15 @@
 
 #include "commands/html/apply_phrase_command.h"
 #include "commands/html/change_font_command.h"
+#include "commands/html/change_one_attr_command.h"
 #include "commands/html/decoration_command.h"
+#include "commands/html/edit_url_command.h"
 #include "commands/html/font_group_command.h"
 #include "commands/html/font_surround_command.h"
 #include "commands/html/html_command_dispatcher.h"
 #include "commands/html/html_request_rewriting.h"
 #include "commands/html/remove_phrase_command.h"
+#include "document/command/command_dispatch.h"
 #include "document/command/command_request.h"
 #include "libnvlocal/app_fail.h"
 #include "libnvlocal/catch_frame.h"
@@ -20,12 +23,9 @@ EditCommand* html_phrase_row(HtmlDispatchCall& call) {
   HtmlView& view = call.view;
   CommandRequest& request = call.request;
   std::optional<std::string> name = request_text(request);
-  if (!name || name->empty()) {
-    raise_failure(&cancel_failure());
-    return nullptr;
-  }
+  if (!name || name->empty()) return handled_command();
   int id = view.elementIdByName(name->c_str());
-  if (id >= 0 && view.findAncestorElement(id, view.selection().node()))
+  if (id >= 0 && view.findAncestorElement(view.selection().node(), id))
     return new RemovePhraseCommand(request.commandNumber(), &view);
   return new ApplyPhraseCommand(request.commandNumber(), &view, name->c_str());
 }
@@ -34,8 +34,17 @@ EditCommand* html_decoration_row(HtmlDispatchCall& call) {
   return new DecorationCommand(call.request.commandNumber(), &call.view);
 }
 
+EditCommand* html_edit_url_row(HtmlDispatchCall& call) {
+  if (!call.hasArgument) return handled_command();
+  return new EditUrlCommand(call.request.commandNumber(), &call.view);
+}
+
 EditCommand* html_change_font_row(HtmlDispatchCall& call) {
   return new ChangeFontCommand(call.request.commandNumber(), &call.view);
+}
+
+EditCommand* make_change_one_attr_command(HtmlView& view, CommandRequest& request, const OneAttributeChange& change) {
+  return new ChangeOneAttrCommand(request.commandNumber(), &view, change.attribute, change.value, change.element);
 }
 
 EditCommand* make_font_surround_command(HtmlView& view, CommandRequest& request) {

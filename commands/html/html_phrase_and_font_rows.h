@@ -18,9 +18,12 @@ EditCommand* html_phrase_row(HtmlDispatchCall& call);
 // change-decor and infuse-scriptbuilder: the page through an outside
 // procedure (decoration_procedures()).
 EditCommand* html_decoration_row(HtmlDispatchCall& call);
+// edit-url: with a URL its command, without one nothing.
+EditCommand* html_edit_url_row(HtmlDispatchCall& call);
 // change-font: always cancelled.
 EditCommand* html_change_font_row(HtmlDispatchCall& call);
 
 // The factories of font_command_factories().
+EditCommand* make_change_one_attr_command(HtmlView& view, CommandRequest& request, const OneAttributeChange& change);
 EditCommand* make_font_surround_command(HtmlView& view, CommandRequest& request);
 EditCommand* make_font_group_command(HtmlView& view, CommandRequest& request);

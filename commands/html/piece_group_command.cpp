@@ -101,7 +101,7 @@ void PieceGroupCommand::readArguments(CommandRequest& request) {
     text_ = *text;
     hasText_ = true;
   }
-  if (ArgCursor* cursor = request.argCursor()) cursor->finish();
+  use_up_request_texts(request);
   element_ = view_->elementIdByName(elementName_.c_str());
   if (element_ < 0 || !view_->document()) raise_failure(&cancel_failure());
 }
@@ -135,7 +135,8 @@ void PieceGroupCommand::doIt() {
       return;
     }
   }
-  if (!done) {
+  if (!done || done->undoCount() == 0) {
+    delete done;
     view_->redisplay();
     raise_failure(&cancel_failure());
     return;

@@ -66,7 +66,7 @@ RemovePhraseCommand::RemovePhraseCommand(int16_t number, RulesCheckedView* view)
 
 void RemovePhraseCommand::readArguments(CommandRequest& request) {
   parseArguments(request);
-  if (ArgCursor* cursor = request.argCursor()) cursor->finish();
+  use_up_request_texts(request);
   checkRules();
 }
 
