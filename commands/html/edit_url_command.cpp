@@ -24,7 +24,7 @@ void EditUrlCommand::readArguments(CommandRequest& request) {
   value_ = *text;
   HtmlView& view = *htmlView();
   Document* doc = view.document();
-  DocNode* node = view.selection().node();
+  DocNode* node = html_selected_node(view.selection());
   if (!node || !node->hasAttributeList() || !doc || !doc->elementRules()) return raise_failure(&cancel_failure());
   auto* element = static_cast<ElementNode*>(node);
   if (!prepare(element)) return raise_failure(&cancel_failure());

@@ -1,6 +1,7 @@
-// EditUrlCommand: edit-url with a URL: the URL-bearing attribute of the
-// selection's element (HREF of A, SRC of IMG ...) set to it, or removed
-// for an empty URL; an element without such an attribute keeps its list.
+// EditUrlCommand: edit-url with a URL: the URL-bearing attribute (HREF of
+// A, SRC of IMG ...) of the selected element (the node a range covers
+// whole, else the selection's node) set to it, or removed for an empty
+// URL; an element without such an attribute keeps its list.
 // Macro form: (edit-url "URL").
 #pragma once
 

@@ -12,6 +12,7 @@
 #include "commands/html/font_surround_command.h"
 #include "commands/html/html_command_dispatcher.h"
 #include "commands/html/html_request_rewriting.h"
+#include "commands/html/phrase_table.h"
 #include "commands/html/remove_phrase_command.h"
 #include "document/command/command_dispatch.h"
 #include "document/command/command_request.h"
@@ -22,7 +23,10 @@
 EditCommand* html_phrase_row(HtmlDispatchCall& call) {
   HtmlView& view = call.view;
   CommandRequest& request = call.request;
+  // A script's call without a text (the recorded form of taking the
+  // formatting off) means the command's own element.
   std::optional<std::string> name = request_text(request);
+  if (!name && PhraseTable::elementFor(request.commandNumber())) name = PhraseTable::elementFor(request.commandNumber());
   if (!name || name->empty()) return handled_command();
   int id = view.elementIdByName(name->c_str());
   if (id >= 0 && view.findAncestorElement(view.selection().node(), id))

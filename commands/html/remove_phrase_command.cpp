@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "commands/html/html_request_rewriting.h"
+#include "commands/html/phrase_table.h"
 #include "document/build/document_builder_attributes.h"
 #include "document/command/command_request.h"
 #include "document/editing/rules_checked_view.h"
@@ -72,6 +73,7 @@ void RemovePhraseCommand::readArguments(CommandRequest& request) {
 
 void RemovePhraseCommand::parseArguments(CommandRequest& request) {
   std::optional<std::string> text = request_text(request);
+  if (!text && PhraseTable::elementFor(commandNumber())) text = PhraseTable::elementFor(commandNumber());
   Document* doc = document();
   if (!text || text->empty() || !doc || !doc->rules()) return raise_failure(&cancel_failure());
   name_ = *text;

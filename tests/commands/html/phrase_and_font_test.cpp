@@ -121,7 +121,7 @@ class PieceWalkTest : public HtmlWindowTest {
 };
 
 const char* const kTable =
-    "<TABLE><CAPTION>cap</CAPTION><TR><TD>a</TD><TD>b</TD></TR><TR><TD>c</TD></TR></TABLE>";
+    "<TABLE><CAPTION>cap</CAPTION><TBODY><TR><TD>a</TD><TD>b</TD></TR><TR><TD>c</TD></TR></TBODY></TABLE>";
 
 TEST_F(PieceWalkTest, BoldOverAWholeTableGoesInsideTheCaptionAndEachCell) {
   ASSERT_TRUE(open(page(kTable)));
