@@ -16,6 +16,7 @@
 #include "commands/html/remove_phrase_command.h"
 #include "document/command/command_dispatch.h"
 #include "document/command/command_request.h"
+#include "h/command_numbers.h"
 #include "libnvlocal/app_fail.h"
 #include "libnvlocal/catch_frame.h"
 #include "views/html/html_view.h"
@@ -57,4 +58,20 @@ EditCommand* make_font_surround_command(HtmlView& view, CommandRequest& request)
 
 EditCommand* make_font_group_command(HtmlView& view, CommandRequest& request) {
   return new FontGroupCommand(request.commandNumber(), &view);
+}
+
+bool html_formatting_served(int number) {
+  if (PhraseTable::elementFor(number)) return true;
+  const FontCommandFactories& fonts = font_command_factories();
+  switch (number) {
+    case cmd::kDecrementFontSize: case cmd::kIncrementFontSize: case cmd::kSetFontColor: case cmd::kSetFontFace:
+    case cmd::kSetFontSize:
+      return fonts.fontSurround && fonts.fontGroup && fonts.changeOneAttr;
+    case cmd::kSetCenterAlign: case cmd::kSetLeftAlign: case cmd::kSetRightAlign: case cmd::kChangeOneAttr:
+      return fonts.changeOneAttr != nullptr;
+    case cmd::kEditUrl: case cmd::kChangeDecor: case cmd::kInfuseScriptbuilder:
+      return true;
+    default:
+      return false;
+  }
 }

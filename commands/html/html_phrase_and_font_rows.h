@@ -23,6 +23,11 @@ EditCommand* html_edit_url_row(HtmlDispatchCall& call);
 // change-font: always cancelled.
 EditCommand* html_change_font_row(HtmlDispatchCall& call);
 
+// Whether the HTML window carries out the number as one of the commands
+// above (the phrases, the font and alignment requests, change-one-attr,
+// edit-url, change-decor, infuse-scriptbuilder): its menu item is live.
+bool html_formatting_served(int number);
+
 // The factories of font_command_factories().
 EditCommand* make_change_one_attr_command(HtmlView& view, CommandRequest& request, const OneAttributeChange& change);
 EditCommand* make_font_surround_command(HtmlView& view, CommandRequest& request);

@@ -55,10 +55,12 @@ Piece next_piece(DocNode* node, uint32_t position, uint32_t end,
 }
 
 // The parts of the bracket the command holds while it runs, each ended
-// once on every path.
+// once on every path.  Closing hands the group's history to the command,
+// which cuts it off from the window's history: undoing or deleting it
+// never reaches past the group.
 class RunBracket {
  public:
-  explicit RunBracket(HtmlView& view) : view_(view), changes_(view.changeCount()) {
+  RunBracket(HtmlView& view, CommandGroup& owner) : view_(view), owner_(owner), changes_(view.changeCount()) {
     view_.beginCommandGroup(INT32_MAX);
     grouping_ = true;
     suspend_macro_recording();
@@ -66,24 +68,23 @@ class RunBracket {
     view_.beginBusy();
     view_.holdRedraw();
   }
-  // Closes the group and answers its history (null: nothing was done).
-  UndoHistory* close() {
-    if (!grouping_) return nullptr;
+  void close() {
+    if (!grouping_) return;
     grouping_ = false;
     view_.releaseRedraw(false);
     view_.endBusy();
     view_.endUpdate(true);
-    UndoHistory* history = view_.endCommandGroup(true);
+    owner_.setHistory(view_.endCommandGroup(true));
     view_.setChangeCount(changes_);
     resume_macro_recording();
-    return history;
   }
-  ~RunBracket() { delete close(); }
+  ~RunBracket() { close(); }
   RunBracket(const RunBracket&) = delete;
   RunBracket& operator=(const RunBracket&) = delete;
 
  private:
   HtmlView& view_;
+  CommandGroup& owner_;
   int32_t changes_;
   bool grouping_ = false;
 };
@@ -119,29 +120,25 @@ bool PieceGroupCommand::maySurround(const DocLocation& range) {
 void PieceGroupCommand::doIt() {
   before_.assignFields(view_->selection());
   restoreSelection_ = !before_.isCaret() && view_->canSurround(before_, element_, false) == 0;
-  UndoHistory* done = nullptr;
+  AppFail* failed = nullptr;
   {
-    RunBracket bracket(*view_);
-    AppFail* failed = nullptr;
+    RunBracket bracket(*view_, *this);
     catch_frame([&] { run(); }, [&] { failed = detach_pending_failure(); });
-    done = bracket.close();
-    if (failed) {
-      // Nothing of a failed run stays behind.
-      if (done) done->undo(INT32_MAX);
-      delete done;
-      view_->setSelection(before_);
-      view_->redisplay();
-      raise_failure(failed);
-      return;
-    }
+  }
+  UndoHistory* done = history();
+  if (failed) {
+    // Nothing of a failed run stays behind.
+    if (done) done->undo(INT32_MAX);
+    view_->setSelection(before_);
+    view_->redisplay();
+    raise_failure(failed);
+    return;
   }
   if (!done || done->undoCount() == 0) {
-    delete done;
     view_->redisplay();
     raise_failure(&cancel_failure());
     return;
   }
-  setHistory(done);
   after_.assignFields(view_->selection());
   view_->redisplay();
   CommandGroup::doIt();
