@@ -184,4 +184,33 @@ TEST_F(PieceWalkTest, AFailureInTheWalkTakesBackWhatItDidAndClosesEverything) {
   EXPECT_EQ(markup(), before);
 }
 
+// A phrase command that ends up issuing nothing (its one request refused,
+// or the caret only moved into a neighbour) is no undo step, and the
+// steps before it stay undoable.
+TEST_F(PieceWalkTest, ARunThatDoesNothingLeavesTheUndoHistoryAlone) {
+  ASSERT_TRUE(open(page("<P>one <B>two</B> three</P>")));
+  ASSERT_TRUE(caretBefore("one"));
+  DocNode* p = nodeAt("/0/1/0");
+  ASSERT_NE(p, nullptr);
+  window->setSelectionAt(p, 0, 3);
+  CommandRequest italic(cmd::kInsertItalic);
+  ASSERT_TRUE(dispatch(italic));
+  const std::string italicised = markup();
+  ASSERT_EQ(window->history().undoCount(), 1);
+  // In the TITLE no B may stand; then right after the B.
+  DocNode* title = nodeAt("/0/0/0");
+  ASSERT_NE(title, nullptr);
+  window->setSelectionAt(title, 0, 0);
+  CommandRequest bold(cmd::kInsertBold);
+  EXPECT_FALSE(dispatch(bold));
+  window->setSelectionAt(p, 3, 3);
+  CommandRequest again(cmd::kInsertBold);
+  EXPECT_FALSE(dispatch(again));
+  EXPECT_EQ(window->selection().node(), nodeAt("/0/1/0/1"));
+  EXPECT_EQ(markup(), italicised);
+  EXPECT_EQ(window->history().undoCount(), 1);
+  ASSERT_TRUE(dispatch(cmd::kUndo));
+  EXPECT_EQ(markup(), "<P>one <B>two</B> three</P>");
+}
+
 }  // namespace
