@@ -6,6 +6,7 @@
 #include "app/application_menus.h"
 #include "app/doc_view_shell.h"
 #include "app/document_windows.h"
+#include "app/infuse_procedure.h"
 #include "app/interpret_command.h"
 #include "app/macro_recording.h"
 #include "app/open_command.h"
@@ -14,7 +15,9 @@
 #include "app/script_services.h"
 #include "app/shell_services.h"
 #include "commands/commands_services.h"
+#include "commands/html/decoration_command.h"
 #include "commands/html/html_command_dispatcher.h"
+#include "commands/html/html_phrase_and_font_rows.h"
 #include "commands/html/html_view_modes.h"
 #include "commands/mark_command.h"
 #include "document/editing/document_services.h"
@@ -74,6 +77,12 @@ void install_html_command_dispatcher() {
   html.hideScripts = html_view_hide_scripts;
   html.refreshAppletBoxes = html_view_refresh_applet_boxes;
   html.applyViewMode = html_view_apply_view_mode;
+  FontCommandFactories& fonts = commands_services().fontCommands;
+  fonts.changeOneAttr = make_change_one_attr_command;
+  fonts.fontSurround = make_font_surround_command;
+  fonts.fontGroup = make_font_group_command;
+  // No decoration library exists here: change-decor cancels silently.
+  decoration_procedures().infuse = rewrite_page_with_infuse;
 }
 
 void install_dialog_opener() { document_services().commandShell.openRegistryDialog = open_dialog; }

@@ -19,10 +19,12 @@
 #include "commands/html/insert_image_command.h"
 #include "commands/html/html_element_rows.h"
 #include "commands/html/html_paste_requests.h"
+#include "commands/html/html_phrase_and_font_rows.h"
 #include "commands/html/html_request_rewriting.h"
 #include "commands/html/html_selection_rows.h"
 #include "commands/html/split_insert_command.h"
 #include "commands/html/html_window_hooks.h"
+#include "commands/html/phrase_table.h"
 #include "commands/insert_element_command.h"
 #include "commands/html/html_insert_element_command.h"
 #include "document/command/command_dispatch.h"
@@ -111,19 +113,6 @@ void rewrite_anchor_and_image(CommandRequest& request) {
   } else if (names(text, "IMG")) {
     request.setCommandNumber(cmd::kInsertImage);
     request.clearArg();
-  }
-}
-
-const char* character_style_element(int number) {
-  switch (number) {
-    case cmd::kInsertBold: return "B";
-    case cmd::kInsertCitation: return "CITE";
-    case cmd::kInsertEmphasis: return "EM";
-    case cmd::kInsertItalic: return "I";
-    case cmd::kInsertStrong: return "STRONG";
-    case cmd::kInsertTeletype: return "TT";
-    case cmd::kInsertUnderline: return "U";
-    default: return nullptr;
   }
 }
 
@@ -470,6 +459,8 @@ using E = HtmlCommandEntries;
 
 // One row per number; a number without a row passes.
 constexpr HtmlDispatchRow kRows[] = {
+    {cmd::kChangeDecor, html_decoration_row},
+    {cmd::kChangeFont, html_change_font_row},
     {cmd::kChangeOneAttr, change_one_attribute},
     {cmd::kChangeTableCellType, change_table_cell_type},
     {cmd::kCopyFrom, paste},
@@ -484,6 +475,7 @@ constexpr HtmlDispatchRow kRows[] = {
     {cmd::kEditObjectParams, entry<&E::editObjectParams>},
     {cmd::kEditPdo, entry<&E::offer>},
     {cmd::kEditTable, edit_table},
+    {cmd::kEditUrl, html_edit_url_row},
     {cmd::kExtendToEnd, selection_or_view_mode},
     {cmd::kExtendToStart, selection_or_view_mode},
     {cmd::kGoToAfterContainer, container_paragraph},
@@ -495,21 +487,29 @@ constexpr HtmlDispatchRow kRows[] = {
     {cmd::kImageMapToolSelect, entry<&E::imageMapTool>},
     {cmd::kIncrementFontSize, font},
     {cmd::kInsertAnchor, insert_anchor},
+    {cmd::kInfuseScriptbuilder, html_decoration_row},
+    {cmd::kInsertBold, html_phrase_row},
     {cmd::kInsertBreak, insert_break},
     {cmd::kInsertCaption, insert_caption},
     {cmd::kInsertCharRef, insert_reference},
+    {cmd::kInsertCitation, html_phrase_row},
     {cmd::kInsertDtcControl, entry<&E::insertDesignTimeControl>},
     {cmd::kInsertDatabaseConnectorWizard, entry<&E::insertDatabaseWizard>},
     {cmd::kInsertElement, element_request},
     {cmd::kInsertElementWithReq, element_request},
+    {cmd::kInsertEmphasis, html_phrase_row},
     {cmd::kInsertEntity, insert_reference},
     {cmd::kInsertFromToolbar, toolbar_insert},
     {cmd::kInsertImage, insert_image},
+    {cmd::kInsertItalic, html_phrase_row},
     {cmd::kInsertJavaApplet, entry<&E::insertApplet>},
     {cmd::kInsertNbsp, insert_reference},
     {cmd::kInsertOleControl, entry<&E::insertActiveXControl>},
     {cmd::kInsertPdo, entry<&E::offer>},
+    {cmd::kInsertStrong, html_phrase_row},
     {cmd::kInsertTable, insert_table},
+    {cmd::kInsertTeletype, html_phrase_row},
+    {cmd::kInsertUnderline, html_phrase_row},
     {cmd::kLaunchBrowser1, entry<&E::preview>},
     {cmd::kLaunchBrowser2, entry<&E::preview>},
     {cmd::kLaunchBrowser3, entry<&E::preview>},
@@ -600,7 +600,7 @@ bool prologue(HtmlDispatchCall& call, EditCommand*& result) {
   rewrite_anchor_and_image(request);
   call.hasArgument = request.hasArgument() || request.hasArgCursor();
   if (!call.hasArgument) {
-    if (const char* element = character_style_element(request.commandNumber())) {
+    if (const char* element = PhraseTable::elementFor(request.commandNumber())) {
       request.setStringArg(element);
       call.hasArgument = true;
     }

@@ -204,6 +204,14 @@ void toggle_list_button(HtmlView& view, const char* name) {
   issue(view, list ? cmd::kChangeBlock : cmd::kListDemote, name);
 }
 
+void use_up_request_texts(CommandRequest& request) {
+  ArgCursor* cursor = request.argCursor();
+  if (!cursor) return;
+  cursor->rewind();
+  while (cursor->peekIsString()) cursor->getString();
+  cursor->finish();
+}
+
 EditCommand* alignment_request(HtmlView& view, CommandRequest& request) {
   DocNode* block = view.alignableAncestor();
   if (!block) return handled_command();

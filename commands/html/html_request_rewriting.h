@@ -56,6 +56,10 @@ void toggle_list_button(HtmlView& view, const char* name);
 // A request's text: the script's next string (the cursor is left rewound
 // for the command), else the string argument; none without either.
 std::optional<std::string> request_text(CommandRequest& request);
+// A command's reading of a script's texts is over: the cursor (when there
+// is one) is used up past its texts, so that only other arguments left
+// over are an error.
+void use_up_request_texts(CommandRequest& request);
 
 // set-center-align, set-left-align, set-right-align: ALIGN of the nearest
 // block that carries one set to the button's word, or removed when the

@@ -94,7 +94,8 @@ constexpr const char* kScripts[] = {
     "attributes", "caret", "change_split_join", "char_moves", "clear", "clipboard", "comment", "conref",
     "entities", "entity", "html_dispatch", "html_dtc", "html_states", "insert_at_active_end", "marked_section", "marks", "move_from", "pasted_references",
     "read_only", "remove", "required", "selection", "show_comments", "split_insert", "split_required", "style_commands",
-    "style_macros", "style_rules", "tag_view", "typing", "typing_inline"};
+    "style_macros", "style_rules", "tag_view", "typing", "typing_inline",
+    "phrases", "one_attribute", "edit_url"};
 
 INSTANTIATE_TEST_SUITE_P(Scripts, EditcmdScript, ::testing::ValuesIn(kScripts));
 

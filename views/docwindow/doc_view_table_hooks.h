@@ -34,6 +34,9 @@ struct DocViewTableHooks {
   // Wraps table cells standing outside a row (in the node or below it) in
   // the table structure they need, as a paste leaves them.
   void (*wrapStrayCells)(DocView& view, DocNode* node) = nullptr;
+  // The first cell of the first row of a table body or wrapper (null:
+  // none), where a walk over the table's cells starts.
+  DocNode* (*firstCell)(DocView& view, DocNode* body) = nullptr;
   // Told when a style update starts (true) and ends (false).
   void (*styleUpdate)(bool running) = nullptr;
 };

@@ -1,0 +1,40 @@
+#include "document/tree/relative_node_path.h"
+
+#include <vector>
+
+#include "document/tree/doc_node.h"
+
+namespace {
+
+uint32_t without_affix(const DocNode* node, uint32_t offset) {
+  return node && node->hasOpeningAffix() && offset > 0 ? offset - 1 : offset;
+}
+
+}  // namespace
+
+RelativeNodePath::RelativeNodePath(const DocLocation& location, const DocNode* ancestor)
+    : start_(without_affix(location.node(), location.start())), end_(without_affix(location.node(), location.end())) {
+  std::vector<uint16_t> down;
+  const DocNode* n = location.node();
+  for (; n && n != ancestor; n = n->parent()) {
+    const DocNode* parent = n->parent();
+    if (!parent) break;
+    uint32_t number = n->siblingIndex();
+    if (parent->hasOpeningAffix() && number > 0) --number;
+    down.insert(down.begin(), static_cast<uint16_t>(number));
+  }
+  valid_ = n && n == ancestor;
+  if (valid_) fromIndices(down.data(), static_cast<uint32_t>(down.size()));
+}
+
+bool RelativeNodePath::resolve(DocNode* top, DocLocation& out) const {
+  if (!valid_ || !top) return false;
+  DocNode* n = top;
+  for (uint32_t i = 0; i < count(); ++i) {
+    n = n->childAt(at(i) + (n->hasOpeningAffix() ? 1u : 0u));
+    if (!n) return false;
+  }
+  const uint32_t shift = n->hasOpeningAffix() ? 1 : 0;
+  out.set(start_ + shift, end_ + shift, n);
+  return true;
+}
