@@ -19,8 +19,9 @@ class HtmlWindowTest : public edittest::EditingTest {
   void SetUp() override;
   void TearDown() override;
 
-  // Imports the page into a new HTML window; false when the import failed.
-  bool open(const std::string& page);
+  // Imports the page into a new HTML window (or the one given, a test's
+  // own kind); false when the import failed.
+  bool open(const std::string& page, std::unique_ptr<HtmlView> made = nullptr);
 
   // The HTML dispatcher's answer to the request, the command deleted
   // unrun: "pass", "not handled" (null), "refused" (the silent cancel),
