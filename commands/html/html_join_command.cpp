@@ -50,9 +50,14 @@ void JoinCleanupCommand::removeDoubledBlank() {
   const DocLocation& caret = html_->selection();
   DocNode* node = caret.node();
   uint32_t at = caret.start();
-  if (!node || !caret.isCaret() || at < 2) return;
-  if (text_at(node, at - 1) != ' ' || text_at(node, at - 2) != ' ') return;
-  html_->setSelection(DocLocation(node, at - 1, at));
+  if (!node || !caret.isCaret() || at < 1 || text_at(node, at - 1) != ' ') return;
+  // The two blanks before the caret, or (where the blocks met) one on
+  // each side of it: the one next to the caret goes.
+  const bool twoBefore = at >= 2 && text_at(node, at - 2) == ' ';
+  const bool oneAfter = text_at(node, at) == ' ' && !child_exactly_at(node, at);
+  if (!twoBefore && !oneAfter) return;
+  DocLocation doubled = twoBefore ? DocLocation(node, at - 1, at) : DocLocation(node, at, at + 1);
+  html_->setSelection(doubled);
   CommandRequest clear(cmd::kClear);
   send(clear);
 }

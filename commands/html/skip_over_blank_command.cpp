@@ -31,7 +31,6 @@ void SkipOverBlankCommand::readArguments(CommandRequest& request) {
   // The blank belongs to the next element: it comes back to the caret.
   moved_ = true;
   from_.assignFields(blank);
-  to_.assignFields(kept_);
 }
 
 std::string SkipOverBlankCommand::makeMacroString() {
@@ -39,15 +38,19 @@ std::string SkipOverBlankCommand::makeMacroString() {
   return format_command_call("text", text, true);
 }
 
-void SkipOverBlankCommand::moveBlank() {
-  view_->moveRange(from_, to_);
-  // The target now covers the blank: the same move in the other direction
-  // takes it back.
-  DocLocation covered(to_);
-  DocLocation gap(from_);
-  gap.collapse(false);
-  from_.assignFields(covered);
-  to_.assignFields(gap);
+// The blank goes between its own place and the kept caret.  Neither
+// place moves with the other: they lie in different nodes, and a node
+// holds each child at one position whatever the child's content.
+void SkipOverBlankCommand::moveBlank(bool back) {
+  if (back) {
+    DocLocation blank(kept_.node(), kept_.start(), kept_.start() + 1);
+    DocLocation home(from_.node(), from_.start(), from_.start());
+    view_->moveRange(blank, home);
+  } else {
+    DocLocation blank(from_);
+    DocLocation caret(kept_);
+    view_->moveRange(blank, caret);
+  }
 }
 
 void SkipOverBlankCommand::doIt() {
@@ -55,8 +58,8 @@ void SkipOverBlankCommand::doIt() {
   catch_frame(
       [&] {
         if (moved_) {
-          moveBlank();
-          after_.set(from_.end(), from_.end(), from_.node());
+          moveBlank(false);
+          after_.set(kept_.start() + 1, kept_.start() + 1, kept_.node());
         }
         view_->setSelection(after_);
       },
@@ -70,7 +73,7 @@ void SkipOverBlankCommand::undo() {
   view_->beginUpdate();
   catch_frame(
       [&] {
-        if (moved_) moveBlank();
+        if (moved_) moveBlank(true);
         view_->setSelection(kept_);
       },
       [&] { view_->endUpdate(true); });
@@ -83,7 +86,7 @@ void SkipOverBlankCommand::redo() {
   view_->beginUpdate();
   catch_frame(
       [&] {
-        if (moved_) moveBlank();
+        if (moved_) moveBlank(false);
         view_->setSelection(after_);
       },
       [&] { view_->endUpdate(true); });

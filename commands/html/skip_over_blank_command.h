@@ -29,13 +29,12 @@ class SkipOverBlankCommand : public EditCommand {
   void redo() override;
 
  private:
-  // Moves the blank between the two places (do and undo alike).
-  void moveBlank();
+  // Moves the blank to the kept caret, or back to its own place.
+  void moveBlank(bool back);
 
   HtmlView* view_;
   DocLocation kept_;   // the caret when the command was made
-  DocLocation from_;   // where the blank is moved from next time
-  DocLocation to_;     // where it goes
+  DocLocation from_;   // the blank's own place, when it is moved
   DocLocation after_;  // the caret after the blank
   char character_ = ' ';
   bool moved_ = false;
