@@ -14,6 +14,7 @@
 #include "document/tree/doc_node.h"
 #include "h/command_numbers.h"
 #include "libnvlocal/app_fail.h"
+#include "libnvlocal/catch_frame.h"
 #include "libpsi/arg_cursor.h"
 #include "sgml/editable_rules.h"
 #include "views/html/html_view.h"
@@ -46,6 +47,10 @@ EditCommand* change_block_row(HtmlDispatchCall& call) {
   HtmlView& view = call.view;
   const std::string name = requested_name(call.request);
   if (name.empty()) return handled_command();
+  if (call.readOnly) {
+    raise_failure(&cancel_failure());
+    return nullptr;
+  }
   EditableRules* rules = view.document()->elementRules();
   const int element = rules ? element_index_by_name(*rules, name.c_str()) : -1;
   const bool toList = view.isListElementId(element);

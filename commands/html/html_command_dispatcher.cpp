@@ -323,7 +323,7 @@ EditCommand* insert_anchor(HtmlDispatchCall& call) {
 EditCommand* insert_break(HtmlDispatchCall& call) {
   HtmlView& view = call.view;
   int br = view.elementIdByName("BR");
-  if (!view.document()->elementRules() || br < 0 || view.canInsert(view.selection(), br, false) != 2)
+  if (call.readOnly || !view.document()->elementRules() || br < 0 || view.canInsert(view.selection(), br, false) != 2)
     return refuse_with_beep();
   return new InsertBreakCommand(&view);
 }
@@ -333,7 +333,7 @@ EditCommand* insert_caption(HtmlDispatchCall& call) {
   HtmlView& view = call.view;
   DocNode* table = view.findAncestorElement(view.selection().node(), view.elementId(HtmlView::kTable));
   DocNode* caption = table ? view.tableCaption(table) : nullptr;
-  if (!caption) return new InsertCaptionCommand(call.request.commandNumber(), &view);
+  if (!caption) return call.readOnly ? refuse() : new InsertCaptionCommand(call.request.commandNumber(), &view);
   DocLocation content(caption, caption->hasOpeningAffix() ? 1 : 0, caption->lengthWithoutClosingAffix());
   CommandRequest selecting(cmd::kSetSelection, &content);
   send_html_sub_request(view, selecting);
@@ -364,7 +364,7 @@ EditCommand* container_paragraph(HtmlDispatchCall& call) {
   if (!holder) return handled_command();
   uint32_t at = list->index() + (call.request.commandNumber() == cmd::kGoToAfterContainer ? 1 : 0);
   DocLocation place(holder, at, at);
-  if (!view.canInsertQuietly(view.pId(), &place)) return handled_command();
+  if (call.readOnly || !view.canInsertQuietly(view.pId(), &place)) return handled_command();
   return new ContainerParagraphCommand(call.request.commandNumber(), &view);
 }
 

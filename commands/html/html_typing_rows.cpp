@@ -20,6 +20,12 @@ EditCommand* issue(HtmlView& view, int16_t number) {
   return handled_command();
 }
 
+// Nothing changes in read-only content: the silent refusal.
+EditCommand* refuse_in_read_only() {
+  raise_failure(&cancel_failure());
+  return nullptr;
+}
+
 }  // namespace
 
 EditCommand* typing_row(HtmlDispatchCall& call) {
@@ -38,10 +44,7 @@ EditCommand* typing_row(HtmlDispatchCall& call) {
 }
 
 EditCommand* skip_over_blank_row(HtmlDispatchCall& call) {
-  if (call.readOnly) {
-    raise_failure(&cancel_failure());
-    return nullptr;
-  }
+  if (call.readOnly) return refuse_in_read_only();
   return new SkipOverBlankCommand(call.request.commandNumber(), &call.view);
 }
 
@@ -50,9 +53,11 @@ EditCommand* typing_split_row(HtmlDispatchCall& call) {
 }
 
 EditCommand* html_split_row(HtmlDispatchCall& call) {
+  if (call.readOnly) return refuse_in_read_only();
   return new HtmlSplitCommand(call.request.commandNumber(), &call.view);
 }
 
 EditCommand* html_join_row(HtmlDispatchCall& call) {
+  if (call.readOnly) return refuse_in_read_only();
   return new HtmlJoinCommand(call.request.commandNumber(), &call.view);
 }
