@@ -38,8 +38,14 @@ void InsertAnchorCommand::readArguments(CommandRequest& request) {
   Document* doc = document();
   if (!doc || !doc->elementRules() || html_->aId() < 0) return refuse();
   selection_ = std::make_unique<DocLocation>(html_->selection());
+  // An object shown as a box (an image) is linked whole: the caret in it,
+  // or the range covering just it.
   DocNode* node = selection_->node();
-  if (node && node->parent() && html_->isReplacedBox(node) && html_->canInsertAnchorOrParagraph()) {
+  if (node && selection_->end() == selection_->start() + 1) {
+    DocNode* child = node->childAtOrAfter(selection_->start());
+    if (child && child->index() == selection_->start() && html_->isReplacedBox(child)) node = child;
+  }
+  if (node && node->parent() && html_->isReplacedBox(node)) {
     object_ = node;
     selection_->set(node->index(), node->index() + 1, node->parent());
   }

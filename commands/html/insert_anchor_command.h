@@ -3,8 +3,8 @@
 // TARGET; what was selected becomes the link's content.  On an empty
 // selection where an A may not stand but a P may (directly in BODY), the
 // link comes inside a new P; an empty link shows its URL (or its target)
-// as its text.  A selected object shown as a box (an image) is linked as
-// a whole.
+// as its text.  An object shown as a box (an image), selected or holding
+// the caret, is linked as a whole.
 //
 // Do and redo are two exchanges with the fragment that holds the new
 // structure: the selected content moves into the new A, then the new
