@@ -235,12 +235,12 @@ void SplitElementCommand::insertRequiredElements() {
   bool include = getrc_bool("include_required_elements", true);
   DocNode* last = half;
   for (;;) {
-    int required = include ? requiredAt(location) : -1;
-    if (wantsAttributes(last) &&
-        askAboutRequiredAttributes(static_cast<ElementNode*>(last), required >= 0))
+    DocNode* node = include ? requiredElement(location) : nullptr;
+    if (wantsAttributes(last) && askAboutRequiredAttributes(static_cast<ElementNode*>(last), node != nullptr)) {
+      delete node;
       break;
-    if (required < 0) break;
-    DocNode* node = buildElement(required);
+    }
+    if (!node) break;
     std::unique_ptr<Document> holder(makeFragmentDocument());
     DocLocation inHolder(holder->root(), 0, 0);
     holder->insertNodeAt(inHolder, node);
@@ -254,7 +254,12 @@ void SplitElementCommand::insertRequiredElements() {
     location.set(0, 0, node);
     last = node;
   }
-  select(location);
+  selectAfterRequired(location);
+}
+
+DocNode* SplitElementCommand::requiredElement(const DocLocation& location) {
+  int required = requiredAt(location);
+  return required >= 0 ? buildElement(required) : nullptr;
 }
 
 void SplitElementCommand::splitInlines() {
@@ -331,7 +336,8 @@ void SplitElementCommand::doIt() {
         // Both halves kept content: the caret goes on in the inline
         // element it was typing in.
         if (mayAsk_ && caretTarget_) select(DocLocation(caretTarget_, 0, 0));
-        if (mayAsk_ && !scripted_ && wantsAttributes(newNode_)) open_registry_dialog(kElementAttributesDialog);
+        if (mayAsk_ && !scripted_ && opensAttributeDialog() && wantsAttributes(newNode_))
+          open_registry_dialog(kElementAttributesDialog);
         EditCommand::doIt();
       },
       [&] { v->endUpdate(true); });

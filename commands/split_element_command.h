@@ -46,6 +46,23 @@ class SplitElementCommand : public ElementCommand {
   DocNode* newNode() const { return newNode_; }
   DocNode* firstRequired() const { return firstRequired_; }
 
+ protected:
+  // The element of the second part (-1: the split node's own kind).
+  int secondElement() const { return element_; }
+  void setSecondElement(int element) { element_ = static_cast<int16_t>(element); }
+  const DocLocation* splitLocation() const { return splitLocation_; }
+  // The node the required-element loop inserts at the location in an
+  // empty half (a new node, owned by the caller), or null: the element
+  // the rules require there.
+  virtual DocNode* requiredElement(const DocLocation& location);
+  // Where the caret goes after the loop: at the location.
+  virtual void selectAfterRequired(const DocLocation& location) { select(location); }
+  // Whether the Element Attributes dialog opens for a new part with
+  // required attributes.
+  virtual bool opensAttributeDialog() const { return true; }
+  DocNode* buildElement(int element) const;
+  void select(const DocLocation& location);
+
  private:
   // One inline element split on the way up to the block: where, and the
   // second half with the fragment that holds it while undone.
@@ -63,13 +80,11 @@ class SplitElementCommand : public ElementCommand {
   void splitInlines();
   void redoInlineSplits();
   void undoInlineSplits();
-  DocNode* buildElement(int element) const;
   // The split itself, shared by do and redo.
   void splitAtLocation();
   void insertRequiredElements();
   int requiredAt(const DocLocation& location) const;
   bool wantsAttributes(const DocNode* node) const;
-  void select(const DocLocation& location);
 
   DocLocation* splitLocation_ = nullptr;
   Document* newNodeFragment_ = nullptr;

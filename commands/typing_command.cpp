@@ -172,7 +172,10 @@ void TypingCommand::prepare() {
     intoRun_ = false;
     CommandRequest skip(cmd::kSkipOverBlank);
     skip.setCharArg(c);
+    // Recorded as the blank it stands for, as the split below is.
+    resume_macro_recording();
     send(skip);
+    suspend_macro_recording();
     followSelection();
   }
   if (is_line_end(c) && intoRun_) {

@@ -21,12 +21,18 @@
 #include "commands/html/html_paste_requests.h"
 #include "commands/html/html_phrase_and_font_rows.h"
 #include "commands/html/html_request_rewriting.h"
+#include "commands/html/html_text_command.h"
 #include "commands/html/html_selection_rows.h"
 #include "commands/html/split_insert_command.h"
 #include "commands/html/html_window_hooks.h"
 #include "commands/html/phrase_table.h"
 #include "commands/insert_element_command.h"
+#include "commands/html/html_block_commands.h"
+#include "commands/html/html_block_rows.h"
 #include "commands/html/html_insert_element_command.h"
+#include "commands/html/html_typing_rows.h"
+#include "commands/html/insert_anchor_command.h"
+#include "commands/html/insert_break_command.h"
 #include "document/command/command_dispatch.h"
 #include "document/command/command_request.h"
 #include "document/command/command_shell_hooks.h"
@@ -290,7 +296,8 @@ DocNode* clicked_node(const DocLocation& selection) {
 // set-selection or text goes on.
 EditCommand* double_click_or_pass(HtmlDispatchCall& call) {
   CommandRequest& request = call.request;
-  if (request.commandNumber() == cmd::kText && request.hasArgCursor()) return pass(call);
+  if (request.commandNumber() == cmd::kText && request.hasArgCursor())
+    return new HtmlTextCommand(request.commandNumber(), &call.view);
   if (request.clickCount() == 2 && call.view.handleDoubleClick(clicked_node(call.view.selection()))) {
     call.menusLeftAlone = true;
     return handled_command();
@@ -304,7 +311,7 @@ EditCommand* insert_anchor(HtmlDispatchCall& call) {
   if (call.readOnly) return refuse();
   HtmlView& view = call.view;
   DocNode* node = selected_node(call);
-  if (!view.isAnchor(node)) return pass(call);  // the anchor insertion comes later
+  if (!view.isAnchor(node)) return new InsertAnchorCommand(call.request.commandNumber(), &view);
   auto run = html_view_hooks().runUrlDialog;
   std::string url = view.selectedLinkUrl().value_or("");
   const char* given = html_attribute_text(view, node, "TARGET");
@@ -320,9 +327,9 @@ EditCommand* insert_anchor(HtmlDispatchCall& call) {
 EditCommand* insert_break(HtmlDispatchCall& call) {
   HtmlView& view = call.view;
   int br = view.elementIdByName("BR");
-  if (!view.document()->elementRules() || br < 0 || view.canInsert(view.selection(), br, false) != 2)
+  if (call.readOnly || !view.document()->elementRules() || br < 0 || view.canInsert(view.selection(), br, false) != 2)
     return refuse_with_beep();
-  return pass(call);  // the break insertion comes later
+  return new InsertBreakCommand(&view);
 }
 
 // A table that has its caption already: the caption's content is selected.
@@ -330,7 +337,7 @@ EditCommand* insert_caption(HtmlDispatchCall& call) {
   HtmlView& view = call.view;
   DocNode* table = view.findAncestorElement(view.selection().node(), view.elementId(HtmlView::kTable));
   DocNode* caption = table ? view.tableCaption(table) : nullptr;
-  if (!caption) return pass(call);  // the caption insertion comes later
+  if (!caption) return call.readOnly ? refuse() : new InsertCaptionCommand(call.request.commandNumber(), &view);
   DocLocation content(caption, caption->hasOpeningAffix() ? 1 : 0, caption->lengthWithoutClosingAffix());
   CommandRequest selecting(cmd::kSetSelection, &content);
   send_html_sub_request(view, selecting);
@@ -388,7 +395,7 @@ EditCommand* change_table_cell_type(HtmlDispatchCall& call) {
   HtmlView& view = call.view;
   bool inCell = has_at_or_above(view, view.tdId()) || has_at_or_above(view, view.thId());
   if (!inCell || call.readOnly) return handled_command();
-  return pass(call);  // the cell-type command comes later
+  return new ChangeCellTypeCommand(call.request.commandNumber(), &view);
 }
 
 // go-to-after-container and go-to-before-container from a list item: a
@@ -402,8 +409,8 @@ EditCommand* container_paragraph(HtmlDispatchCall& call) {
   if (!holder) return handled_command();
   uint32_t at = list->index() + (call.request.commandNumber() == cmd::kGoToAfterContainer ? 1 : 0);
   DocLocation place(holder, at, at);
-  if (!view.canInsertQuietly(view.pId(), &place)) return handled_command();
-  return pass(call);  // the container-paragraph command comes later
+  if (call.readOnly || !view.canInsertQuietly(view.pId(), &place)) return handled_command();
+  return new ContainerParagraphCommand(call.request.commandNumber(), &view);
 }
 
 EditCommand* change_one_attribute(HtmlDispatchCall& call) {
@@ -461,6 +468,7 @@ using E = HtmlCommandEntries;
 constexpr HtmlDispatchRow kRows[] = {
     {cmd::kChangeDecor, html_decoration_row},
     {cmd::kChangeFont, html_change_font_row},
+    {cmd::kChangeBlock, change_block_row},
     {cmd::kChangeOneAttr, change_one_attribute},
     {cmd::kChangeTableCellType, change_table_cell_type},
     {cmd::kCopyFrom, paste},
@@ -510,6 +518,7 @@ constexpr HtmlDispatchRow kRows[] = {
     {cmd::kInsertTable, insert_table},
     {cmd::kInsertTeletype, html_phrase_row},
     {cmd::kInsertUnderline, html_phrase_row},
+    {cmd::kJoinAtBoundary, html_join_row},
     {cmd::kLaunchBrowser1, entry<&E::preview>},
     {cmd::kLaunchBrowser2, entry<&E::preview>},
     {cmd::kLaunchBrowser3, entry<&E::preview>},
@@ -518,6 +527,7 @@ constexpr HtmlDispatchRow kRows[] = {
     {cmd::kPaste, paste},
     {cmd::kPasteString, paste},
     {cmd::kPasteStringKeepSelection, paste},
+    {cmd::kQvSplit, html_split_row},
     {cmd::kReplaceWith, paste},
     {cmd::kReplaceWithThenFind, paste},
     {cmd::kReplacingAllWith, paste},
@@ -534,11 +544,13 @@ constexpr HtmlDispatchRow kRows[] = {
     {cmd::kShowTagView, selection_or_view_mode},
     {cmd::kShowTags, selection_or_view_mode},
     {cmd::kShowWysiwygView, selection_or_view_mode},
+    {cmd::kSkipOverBlank, skip_over_blank_row},
     {cmd::kSurround, element_request},
     {cmd::kText, double_click_or_pass},
     {cmd::kToolbarDlBtn, list_button},
     {cmd::kToolbarOlBtn, list_button},
     {cmd::kToolbarUlBtn, list_button},
+    {cmd::kTypingSplit, typing_split_row},
     {cmd::kValidateAccessibility, validate_accessibility},
     {cmd::kWwwPublish, entry<&E::changeUrlsDialog>},
     // Split insertions and property commands.
@@ -654,6 +666,10 @@ EditCommand* html_command_for_request(HtmlView& view, CommandRequest& request, b
     AppFail* failed = nullptr;
     catch_frame(
         [&] {
+          if (request.commandNumber() == kTypingCommand) {
+            result = typing_row(call);
+            return;
+          }
           const HtmlDispatchRow* row = html_dispatch_row(request.commandNumber());
           result = row ? row->action(call) : pass(call);
         },

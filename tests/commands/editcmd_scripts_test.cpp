@@ -92,7 +92,7 @@ TEST_P(EditcmdScript, GivesItsExpectedOutput) {
 // The scripts of the folder; every one must be listed here.
 constexpr const char* kScripts[] = {
     "attributes", "caret", "change_split_join", "char_moves", "clear", "clipboard", "comment", "conref",
-    "entities", "entity", "html_dispatch", "html_dtc", "html_states", "insert_at_active_end", "marked_section", "marks", "move_from", "pasted_references",
+    "entities", "entity", "html_dispatch", "html_dtc", "html_states", "html_structure", "html_typing", "insert_at_active_end", "marked_section", "marks", "move_from", "pasted_references",
     "read_only", "remove", "required", "selection", "show_comments", "split_insert", "split_required", "style_commands",
     "style_macros", "style_rules", "tag_view", "typing", "typing_inline",
     "phrases", "one_attribute", "edit_url"};

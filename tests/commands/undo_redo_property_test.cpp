@@ -33,6 +33,7 @@
 #include "commands/remove_tags_command.h"
 #include "commands/split_element_command.h"
 #include "commands/style_dialog_text_command.h"
+#include "document/command/command_dispatch.h"
 #include "document/command/command_request.h"
 #include "document/tree/doc_location.h"
 #include "document/tree/doc_root_node.h"
@@ -41,6 +42,9 @@
 #include "h/command_numbers.h"
 #include "sgml/editable_rules.h"
 #include "tests/commands/editing_fixture.h"
+#include "tests/commands/html/html_window_fixture.h"
+#include "tests/document/command/script_request.h"
+#include "views/html/html_view.h"
 
 namespace {
 
@@ -355,6 +359,127 @@ TEST_F(UndoRedoProperty, RandomCommandsUndoAndRedoExactly) {
   runWithSeeds("UndoRedoProperty",
                {"html401/text.html", "html401/lists.html", "html401/tables.html", "html401/entities.html",
                 "html401/forms.html"},
+               [&](const std::string& fixture, unsigned seed) { run(fixture, seed); });
+}
+
+// ---- the HTML window's structure and typing commands ----
+// The same property on an HTML window, its requests going through the
+// window's own dispatcher: the element structure commands and the
+// commands typing issues.  The window has no display options here, so
+// Enter never splits (*typing-split* is refused); the editcmd scripts
+// split with the product's options.
+
+struct HtmlStep {
+  const char* name;
+  const char* form;  // a script form, or a request by name
+  char character;    // the character argument of a typing command
+};
+
+const HtmlStep kHtmlCommands[] = {
+    {"change-block", "(change-block \"H2\")", 0},
+    {"change-block", "(change-block \"P\")", 0},
+    {"change-block", "(change-block \"PRE\")", 0},
+    {"change-block", "(change-block \"OL\")", 0},
+    {"qv-split", "(qv-split)", 0},
+    {"insert-break", "(insert-break)", 0},
+    {"insert-anchor", "(insert-anchor)", 0},
+    {"insert-element", "(insert-element \"UL compact\")", 0},
+    {"surround", "(surround \"B\")", 0},
+    {"text", "(text \"words\")", 0},
+    {"go-to-after-container", "(go-to-after-container)", 0},
+    {"go-to-before-container", "(go-to-before-container)", 0},
+    {"change-table-cell-type", "(change-table-cell-type)", 0},
+    {"insert-caption", "(insert-caption)", 0},
+    {"skip-over-blank", nullptr, ' '},
+    {"*typing-split*", nullptr, '\r'},
+    {"*int-cr15*", "(*int-cr15*)", 0},
+};
+
+class HtmlUndoRedoProperty : public htmltest::HtmlWindowTest {
+ protected:
+  void SetUp() override {
+    HtmlWindowTest::SetUp();
+    sendSubRequests();
+    html_view_hooks().runUrlDialog = [](std::string* url, std::string*) {
+      *url = "next.html";
+      return true;
+    };
+  }
+  void TearDown() override {
+    html_view_hooks().runUrlDialog = nullptr;
+    HtmlWindowTest::TearDown();
+  }
+
+  std::string snapshot() { return treeBytes(); }
+
+  bool runStep(const HtmlStep& step) {
+    if (step.form) {
+      doctest::ScriptRequest r(step.form);
+      return dispatch_command(window.get(), *r);
+    }
+    CommandRequest r(static_cast<int16_t>(step.character == ' ' ? cmd::kSkipOverBlank : cmd::kTypingSplit));
+    r.setCharArg(step.character);
+    return dispatch(r);
+  }
+
+  void randomSelection(std::mt19937& random) {
+    std::vector<DocNode*> nodes;
+    for (DocNode* n = doc->root(); n; n = n->nextInTree())
+      if (n->hasText() && n->parent() && (n->kind() == 9 || n->kind() == 10)) nodes.push_back(n);
+    DocNode* node = nodes[random() % nodes.size()];
+    uint32_t length = node->length();
+    uint32_t a = length ? static_cast<uint32_t>(random() % (length + 1)) : 0;
+    uint32_t b = random() % 3 == 0 && length ? static_cast<uint32_t>(random() % (length + 1)) : a;
+    window->setSelection(DocLocation(node, std::min(a, b), std::max(a, b)));
+  }
+
+  void run(const std::string& fixture, unsigned seed) {
+    SCOPED_TRACE(fixture + " seed " + std::to_string(seed));
+    ASSERT_TRUE(open(fixtureText(fixture)));
+    window->history().setUndoLimit(1000);
+    std::mt19937 random(seed);
+    std::vector<std::string> snapshots{snapshot()};
+    size_t cursor = 0;
+    for (int i = 0; i < 40; ++i) {
+      unsigned what = random() % 10;
+      if (what < 6) {
+        randomSelection(random);
+        const HtmlStep& step = kHtmlCommands[random() % std::size(kHtmlCommands)];
+        const std::string before = snapshot();
+        const int32_t undos = window->history().undoCount();
+        bool done = runStep(step);
+        ASSERT_EQ(treeFault(), "") << step.name;
+        if (window->history().undoCount() == undos) {
+          ASSERT_EQ(snapshot(), before) << step.name << " refused but changed the document";
+          continue;
+        }
+        ASSERT_TRUE(done) << step.name;
+        snapshots.resize(cursor + 1);
+        snapshots.push_back(snapshot());
+        ++cursor;
+      } else {
+        const bool undoing = what < 8;
+        if (undoing ? cursor == 0 : cursor + 1 == snapshots.size()) continue;
+        ASSERT_TRUE(dispatch(undoing ? cmd::kUndo : cmd::kRedo));
+        cursor = undoing ? cursor - 1 : cursor + 1;
+      }
+      ASSERT_EQ(treeFault(), "");
+      ASSERT_EQ(snapshot(), snapshots[cursor]) << "step " << i;
+      ASSERT_EQ(window->history().undoCount(), static_cast<int32_t>(cursor));
+    }
+    while (cursor > 0) {
+      ASSERT_TRUE(dispatch(cmd::kUndo));
+      --cursor;
+    }
+    ASSERT_EQ(snapshot(), snapshots.front());
+    for (size_t k = 1; k < snapshots.size(); ++k) ASSERT_TRUE(dispatch(cmd::kRedo));
+    ASSERT_EQ(snapshot(), snapshots.back());
+    ASSERT_EQ(treeFault(), "");
+  }
+};
+
+TEST_F(HtmlUndoRedoProperty, HtmlStructureAndTypingCommandsUndoAndRedoExactly) {
+  runWithSeeds("HtmlUndoRedoProperty", {"html401/text.html", "html401/lists.html", "html401/tables.html"},
                [&](const std::string& fixture, unsigned seed) { run(fixture, seed); });
 }
 

@@ -178,6 +178,29 @@ void collect_text(DocNode* node, std::string& text, std::vector<std::pair<DocNod
   }
 }
 
+// One line per request the window receives ("requests on"): the name
+// and the string argument; a typing request shows its character.
+std::string request_line(const CommandRequest& request) {
+  int number = request.commandNumber();
+  std::string line = "request ";
+  if (number == kTypingCommand) {
+    char c = request.charArg();
+    line += "typing ";
+    line += c == '\t' ? "\\t" : c == '\r' || c == '\n' ? "\\n" : c == '\b' ? "\\b" : std::string(1, c);
+    if (request.shiftDown()) line += " shift";
+    return line;
+  }
+  const char* name = number >= 0 ? command_name(number) : nullptr;
+  line += name ? name : std::to_string(number);
+  if (const char* text = request.stringArg()) line += joined_parts({" \"", text, "\""});
+  return line;
+}
+
+EditCommand* logging_dispatcher(HtmlView& view, CommandRequest& request, bool& pass) {
+  session->event(request_line(request));
+  return session->loggedDispatcher()(view, request, pass);
+}
+
 // "\n", "\t", "\b" and "\\" in key texts.
 std::string unescape(const std::string& text) {
   std::string out;
@@ -282,7 +305,17 @@ EditSession::EditSession() : head_(nullptr) {
   menu_ = std::make_unique<SessionMenu>();
 }
 
+bool EditSession::urlDialog(std::string* url, std::string* target) {
+  event("url dialog " + std::string(urlConfirmed_ ? url_ : "cancelled"));
+  if (!urlConfirmed_) return false;
+  *url = url_;
+  *target = urlTarget_;
+  return true;
+}
+
 EditSession::~EditSession() {
+  html_view_hooks().runUrlDialog = nullptr;
+  if (loggedDispatcher_) HtmlView::setHtmlCommandDispatcher(loggedDispatcher_);
   install_clipboard_store(nullptr);
   laidOut_.reset();
   view_.reset();
@@ -800,6 +833,31 @@ bool EditSession::runLine(const std::string& line) {
   }
   if (word == "style" || word == "global") {
     std::fputs(styleText(word == "global" ? std::string() : rest).c_str(), stdout);
+    return true;
+  }
+  if (word == "url-dialog") {
+    // The URL dialog's answer from now on: its URL and target, or cancel.
+    std::istringstream in(rest);
+    std::string url;
+    std::string target;
+    in >> url >> target;
+    urlConfirmed_ = !url.empty() && url != "cancel";
+    url_ = urlConfirmed_ ? url : "";
+    urlTarget_ = urlConfirmed_ ? target : "";
+    html_view_hooks().runUrlDialog = [](std::string* url, std::string* target) {
+      return session->urlDialog(url, target);
+    };
+    return true;
+  }
+  if (word == "requests") {
+    if (rest != "on" && rest != "off") return false;
+    if (rest == "on" && !loggedDispatcher_) {
+      loggedDispatcher_ = HtmlView::htmlCommandDispatcher();
+      if (loggedDispatcher_) HtmlView::setHtmlCommandDispatcher(logging_dispatcher);
+    } else if (rest == "off" && loggedDispatcher_) {
+      HtmlView::setHtmlCommandDispatcher(loggedDispatcher_);
+      loggedDispatcher_ = nullptr;
+    }
     return true;
   }
   if (word == "log") {

@@ -106,6 +106,9 @@ class EditSession {
     if (suspended_ > 0) --suspended_;
   }
   void record(const std::string& text) { macro_.push_back(text); }
+  HtmlView::HtmlCommandDispatcher loggedDispatcher() const { return loggedDispatcher_; }
+  // The URL dialog as "url-dialog" scripted it: false when cancelled.
+  bool urlDialog(std::string* url, std::string* target);
 
  private:
   bool selectText(const std::string& text, int how);
@@ -142,8 +145,15 @@ class EditSession {
   std::vector<std::string> events_;
   std::vector<std::string> macro_;
   bool recording_ = false;
+  // "requests on": the window's dispatcher is wrapped by one that logs
+  // every request it receives; this is the dispatcher it wraps.
+  HtmlView::HtmlCommandDispatcher loggedDispatcher_ = nullptr;
   int suspended_ = 0;
   int answer_ = 0;  // 0: the last button
+  // "url-dialog URL [TARGET]" or "url-dialog cancel" (the default).
+  bool urlConfirmed_ = false;
+  std::string url_;
+  std::string urlTarget_;
   // Spent in key lines and in ending their runs (the clock line).
   std::chrono::steady_clock::duration typingTime_{};
 };

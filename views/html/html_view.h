@@ -234,6 +234,39 @@ class HtmlView : public DocView {
   void setSelection(const DocLocation& location) override;
   void setSelectionAt(DocNode* node, uint32_t start, uint32_t end) override;
   void adjustSelection(DocLocation& location);
+  // ---- HTML typing rules (html_view_typing.cpp) ----
+  // A blank after white space is not typed, one before white space steps
+  // over it (skip-over-blank); Tab and Enter leave the run where the
+  // dispatcher's list and split rules take them.
+  bool typeCharacter(char character, bool control) override;
+  // 0 types the key, 1 skips over the blank after the caret, 2 drops it.
+  int blankAction(int character, bool control);
+  int handleWhiteSpaceKey(int character, bool control) override { return blankAction(character, control); }
+  // The selection's node or an ancestor is an element added to the rules.
+  bool inAddedElement(const DocLocation& selection);
+  // Tab demotes (Shift+Tab promotes) a list item: a range in a list, or
+  // the caret at an item's start, or a range over a whole item.
+  bool tabMovesListItem(const DocLocation& selection);
+  // Tab makes a list of the whole block (or of the selected nodes).
+  bool tabMakesList(const DocLocation& selection);
+  // The selection stands in an LI, DT or DD without content.
+  bool inEmptyListItem(const DocLocation& selection);
+  // Whether Enter splits, with the split position in `at` when given.
+  bool enterSplitPoint(DocLocation* at);
+  bool splitOnEnter(CommandRequest* request) override;
+  // Enter types a line end at the position (preformatted text, a FORM's
+  // direct content, no filled block above).
+  bool enterStaysInBlock(const DocLocation& position);
+  // The node's style is a block style.
+  bool hasBlockStyle(const DocNode* node);
+  // An element that lays out inline (no block style, no replaced box).
+  bool isInlineElement(const DocNode* node);
+  // The blank just after the caret within its block (passing hidden nodes
+  // and inline element boundaries): its one-character range in `blank`.
+  bool blankAfterCaret(const DocLocation& caret, DocLocation* blank);
+  // The node is a table cell: a table part or a TD or TH.
+  bool isTableCellNode(const DocNode* node);
+
   // ---- what the dialogs ask of the window ----
   // The elements left out of the element lists at the selection: every
   // element where the selection concerns the page structure (structure

@@ -125,6 +125,9 @@ void HtmlView::updateCommandStates() {
   set(cmd::kInsertHorizontalRule, inBody);
   set(cmd::kInsertImage, inBody);
   set(cmd::kInsertTable, inBody);
+  // Insert > Line Break: where the rules take a BR (as its dispatcher row asks).
+  const int br = elementIdByName("BR");
+  set(cmd::kInsertBreak, hasRules() && br >= 0 && !isReadOnlyAt() && canInsert(at, br, false) == 2);
   setCommandStates(kFormControlCommands, inBody);
   set(cmd::kInsertForm, inBody && !findAncestorElement(node, formId()));
   set(cmd::kEditInputAttrs, isFormControl(node));

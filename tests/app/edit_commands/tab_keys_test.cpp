@@ -29,11 +29,14 @@ TEST_P(TabKeysTest, KeysGiveTheTree) {
 }
 
 const TabCase kTabCases[] = {
-    {"TabTypesATab", "<P>one two</P>", "two", "{Tab}", "<P>one \ttwo</P>", 0},
+    {"TabTypesATab", "<P>one-two</P>", "two", "{Tab}", "<P>one-\ttwo</P>", 0},
+    // HTML shows one blank for many: a Tab after a blank is not typed.
+    {"TabAfterABlankIsNotTyped", "<P>one two</P>", "two", "{Tab}", "<P>one two</P>", 0},
     {"ShiftTabTypesNothing", "<P>one two</P>", "two", "{ShiftTab}", "<P>one two</P>", 1},
     {"ShiftTabInsideATypingRun", "<P>one two</P>", "two", "ab{ShiftTab}c", "<P>one abctwo</P>", 1},
+    // There Shift+Tab asks for list-promote (the list commands come later).
     {"ShiftTabAtAListItemStart", "<UL><LI>One</LI><LI>Two</LI></UL>", "Two", "{ShiftTab}",
-     "<UL><LI>One</LI><LI>Two</LI></UL>", 1},
+     "<UL><LI>One</LI><LI>Two</LI></UL>", 0},
     {"ShiftTabInPreformattedText", "<PRE>a\tb</PRE>", "b", "{ShiftTab}", "<PRE>a\tb</PRE>", 1},
 };
 

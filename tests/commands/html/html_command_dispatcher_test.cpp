@@ -65,9 +65,9 @@ struct Rewrite {
 
 TEST_F(HtmlDispatcherTest, PrologueRewritesRequestsWithoutRegardToCase) {
   const Rewrite rows[] = {
-      {"insert-element", "a", "pass", "insert-anchor", ""},
-      {"insert-element-with-req", "A", "pass", "insert-anchor", ""},
-      {"insert-from-toolbar", "a", "pass", "insert-anchor", ""},
+      {"insert-element", "a", "InsertAnchorCommand", "insert-anchor", ""},
+      {"insert-element-with-req", "A", "InsertAnchorCommand", "insert-anchor", ""},
+      {"insert-from-toolbar", "a", "InsertAnchorCommand", "insert-anchor", ""},
       {"insert-element", "img", "InsertImageCommand", "insert-image", ""},
       {"insert-from-toolbar", "Img", "InsertImageCommand", "insert-image", ""},
       {"insert-element", "abbr", "HtmlInsertElementCommand", "insert-element", "abbr"},

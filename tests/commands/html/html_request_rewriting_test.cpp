@@ -203,10 +203,10 @@ TEST_F(RewritingTest, InsertCaptionSelectsAnExistingCaption) {
   ASSERT_TRUE(open(page("<TABLE><CAPTION>cap</CAPTION><TR><TD>cell</TD></TR></TABLE>")));
   ASSERT_TRUE(caretBefore("cell"));
   EXPECT_EQ(outcomeOf(cmd::kInsertCaption), "handled then set-selection");
-  // Without a caption the caption insertion (a later command) is asked for.
+  // Without a caption the caption is inserted.
   ASSERT_TRUE(open(page("<TABLE><TR><TD>cell</TD></TR></TABLE>")));
   ASSERT_TRUE(caretBefore("cell"));
-  EXPECT_EQ(outcomeOf(cmd::kInsertCaption), "pass");
+  EXPECT_EQ(outcomeOf(cmd::kInsertCaption), "InsertCaptionCommand");
 }
 
 }  // namespace

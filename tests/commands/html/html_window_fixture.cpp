@@ -81,10 +81,10 @@ void HtmlWindowTest::TearDown() {
 
 void HtmlWindowTest::sendSubRequests() { set_html_sub_request_sender(nullptr); }
 
-bool HtmlWindowTest::open(const std::string& page) {
+bool HtmlWindowTest::open(const std::string& page, std::unique_ptr<HtmlView> made) {
   bool imported = false;
   Document* document = importPage(page, imported);
-  window = makeWindow();
+  window = made ? std::move(made) : makeWindow();
   window->setDocument(document);
   doc->setCheckingMode(1);
   return imported;

@@ -19,9 +19,11 @@ class HtmlWindowTest : public edittest::EditingTest {
   void SetUp() override;
   void TearDown() override;
 
-  // Imports the page into a new HTML window; false when the import failed.
-  bool open(const std::string& page);
-  // The window open() makes; a test double in its place records calls.
+  // Imports the page into a new HTML window (or the one given, a test's
+  // own kind); false when the import failed.
+  bool open(const std::string& page, std::unique_ptr<HtmlView> made = nullptr);
+  // The window open() makes when none is given; a test double in its place
+  // records calls.
   virtual std::unique_ptr<HtmlView> makeWindow() { return std::make_unique<HtmlView>(); }
 
   // The HTML dispatcher's answer to the request, the command deleted

@@ -1,0 +1,110 @@
+#include "commands/html/html_join_command.h"
+
+#include "document/command/command_request.h"
+#include "document/command/command_shell_hooks.h"
+#include "document/tree/doc_location.h"
+#include "document/tree/doc_node.h"
+#include "document/tree/text_node.h"
+#include "h/command_numbers.h"
+#include "libnvlocal/app_fail.h"
+#include "libnvlocal/catch_frame.h"
+#include "views/html/html_view.h"
+
+namespace {
+
+char text_at(const DocNode* node, uint32_t offset) {
+  if (!node->hasText() || offset >= node->length()) return '\0';
+  return static_cast<const TextNode*>(node)->text().data()[offset];
+}
+
+DocNode* child_exactly_at(const DocNode* node, uint32_t offset) {
+  DocNode* child = node->childAtOrAfter(offset);
+  return child && child->index() == offset ? child : nullptr;
+}
+
+}  // namespace
+
+// ---- JoinCleanupCommand ----
+
+JoinCleanupCommand::JoinCleanupCommand(int16_t number, HtmlView* view) : RequestGroupCommand(number, view), html_(view) {}
+
+// One join of two like inline elements at the caret; false when there
+// are none.
+bool JoinCleanupCommand::joinNeighbours() {
+  const DocLocation& caret = html_->selection();
+  DocNode* node = caret.node();
+  if (!node || !caret.isCaret()) return false;
+  uint32_t at = caret.start();
+  if (at > 0 && text_at(node, at - 1) == ' ' && !child_exactly_at(node, at - 1)) --at;
+  DocNode* first = at > 0 ? child_exactly_at(node, at - 1) : nullptr;
+  DocNode* second = child_exactly_at(node, at);
+  if (!first || !second || !first->isElement() || first->elementId() != second->elementId()) return false;
+  if (html_->hasBlockStyle(first) || !html_->isInlineElement(second)) return false;
+  if (html_->canJoin(DocLocation(second, 0, 0), false) == 0) return false;
+  html_->setSelection(DocLocation(second, second->hasOpeningAffix() ? 1 : 0, second->hasOpeningAffix() ? 1 : 0));
+  CommandRequest join(cmd::kJoin);
+  return send(join);
+}
+
+void JoinCleanupCommand::removeDoubledBlank() {
+  const DocLocation& caret = html_->selection();
+  DocNode* node = caret.node();
+  uint32_t at = caret.start();
+  if (!node || !caret.isCaret() || at < 1 || text_at(node, at - 1) != ' ') return;
+  // The two blanks before the caret, or (where the blocks met) one on
+  // each side of it: the one next to the caret goes.
+  const bool twoBefore = at >= 2 && text_at(node, at - 2) == ' ';
+  const bool oneAfter = text_at(node, at) == ' ' && !child_exactly_at(node, at);
+  if (!twoBefore && !oneAfter) return;
+  DocLocation doubled = twoBefore ? DocLocation(node, at - 1, at) : DocLocation(node, at, at + 1);
+  html_->setSelection(doubled);
+  CommandRequest clear(cmd::kClear);
+  send(clear);
+}
+
+void JoinCleanupCommand::doIt() {
+  DocLocation before(html_->selection());
+  runSteps(
+      [this] {
+        for (int guard = 0; guard < 100 && joinNeighbours(); ++guard) {
+        }
+        removeDoubledBlank();
+        return true;
+      },
+      before);
+}
+
+// ---- HtmlJoinCommand ----
+
+HtmlJoinCommand::HtmlJoinCommand(int16_t number, HtmlView* view)
+    : JoinElementCommand(number, view), cleanup_(std::make_unique<JoinCleanupCommand>(number, view)) {}
+
+HtmlJoinCommand::~HtmlJoinCommand() = default;
+
+void HtmlJoinCommand::readArguments(CommandRequest& request) {
+  JoinElementCommand::readArguments(request);
+  if (failure_pending()) return;
+  cleanup_->readArguments(request);
+}
+
+// The clean-up is part of this step: it records nothing of its own.
+void HtmlJoinCommand::doIt() {
+  JoinElementCommand::doIt();
+  suspend_macro_recording();
+  cleanup_->doIt();
+  resume_macro_recording();
+}
+
+void HtmlJoinCommand::undo() {
+  suspend_macro_recording();
+  cleanup_->undo();
+  resume_macro_recording();
+  JoinElementCommand::undo();
+}
+
+void HtmlJoinCommand::redo() {
+  JoinElementCommand::redo();
+  suspend_macro_recording();
+  cleanup_->redo();
+  resume_macro_recording();
+}
