@@ -228,12 +228,16 @@ bool SearchWalker::searchRangeBackward(DocNode* node, uint32_t from, uint32_t to
 bool SearchWalker::searchChild(DocNode* child) {
   if (!child->isVisible() || !child->hasText() || is_affix_node(child)) return false;
   const bool wasComplete = chainSatisfied();
-  const bool complete = findIn_ ? findIn_->applyNext(child) : true;
+  const bool complete = findIn_ ? (findIn_->applyNext(child) || wasComplete) : true;
   uint32_t lo = 0;
   uint32_t hi = 0;
   search_range_of(child, lo, hi);
   bool found = false;
-  if (templateOnly_ && complete && !wasComplete) {
+  // Inside an element that completes the chain already, a nested one that
+  // meets the innermost condition completes it again.
+  const bool completes =
+      complete && (!wasComplete || (findIn_ && findIn_->newestItem() && findIn_->newestItem()->matches(child)));
+  if (templateOnly_ && completes) {
     // A search for a tag alone: the empty range at the start of the content.
     set(lo, lo, child);
     found = accept();

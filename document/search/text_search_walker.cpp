@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "document/search/search_node_path.h"
 #include "document/tree/doc_node.h"
 #include "document/tree/reference_nodes.h"
 #include "document/tree/text_node.h"
@@ -59,6 +60,12 @@ void collect_text(const DocNode* node, uint32_t from, uint32_t to, std::string& 
 }
 
 }  // namespace
+
+std::string search_text_of_range(const DocNode* node, uint32_t from, uint32_t to) {
+  std::string out;
+  if (node) collect_text(node, from, to, out);
+  return out;
+}
 
 bool TextSearchWalker::setPattern(const char* text) {
   text_ = text ? text : "";
