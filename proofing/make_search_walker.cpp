@@ -10,6 +10,7 @@
 #include "document/search/structured_search_walker.h"
 #include "document/search/text_search_walker.h"
 #include "document/tree/doc_location.h"
+#include "document/tree/doc_node.h"
 #include "gui/find_replace_dialog.h"
 #include "h/command_numbers.h"
 #include "libnvlocal/app_fail.h"

@@ -26,6 +26,13 @@ long OldStyleSearchWalker::errorOffset() const {
 }
 
 bool OldStyleSearchWalker::setPattern(const char* text) {
+  if (tagInChain_) {
+    // The tag of an earlier Find text leaves the chain: back to the Find In
+    // text alone.
+    const std::string findIn = findInText() ? findInText() : "";
+    setFindInText(findIn.c_str());
+    tagInChain_ = false;
+  }
   tagError_ = nullptr;
   tagErrorOffset_ = -1;
   tagLength_ = 0;
@@ -47,6 +54,7 @@ bool OldStyleSearchWalker::setPattern(const char* text) {
     } else {
       // The element becomes the innermost condition of the find-in chain.
       const std::string tag(text, tagLength_);
+      tagInChain_ = true;
       if (ensureFindInChain().parse(tag.c_str(), false, false) < 0) {
         tagError_ = findInChain()->errorMessage();
         tagErrorOffset_ = findInChain()->errorOffset();
@@ -76,7 +84,7 @@ std::string OldStyleSearchWalker::expandReplacement(const char* text) {
   if (!isPatternMatching()) return replacement;
   // The matched text, copied; the expression's groups are taken from it.
   rematchCurrent();
-  std::string result = expand_replacement(replacement.c_str(), triedText().c_str());
+  std::string result = expand_match_references(replacement.c_str(), triedText());
   if (hasFindTag() && entityId_ < 0 && findInChain())
     if (TagStringItem* item = findInChain()->newestItem()) result = item->substitute(result);
   return regexp().substitute(result.c_str(), true);

@@ -9,8 +9,8 @@
 // entity the document defines finds references to that entity.
 //
 // The replacement of a match is expanded against a copy of the matched
-// text (never a cut of the document's text): "&" and backslash-digit
-// references, then the substitutions of the leading tag's attribute
+// text (never a cut of the document's text): "&" and backslash-0 for the
+// whole match, then the substitutions of the leading tag's attribute
 // patterns, then those of the expression's last match.
 #pragma once
 
@@ -46,5 +46,6 @@ class OldStyleSearchWalker : public PatternSearchWalker {
   const char* tagError_ = nullptr;
   long tagErrorOffset_ = -1;
   size_t tagLength_ = 0;
+  bool tagInChain_ = false;
   int entityId_ = -1;
 };

@@ -23,6 +23,29 @@ void search_range_of(const DocNode* node, uint32_t& from, uint32_t& to) {
   if (to < from) to = from;
 }
 
+std::string expand_match_references(const char* tmpl, const std::string& matched) {
+  std::string doubled;
+  for (char c : matched) {
+    if (c == '\\') doubled.push_back('\\');
+    doubled.push_back(c);
+  }
+  std::string out;
+  for (const char* p = tmpl ? tmpl : ""; *p; ++p) {
+    if (*p == '&') {
+      out += doubled;
+    } else if (*p == '\\' && p[1] == '0') {
+      out += doubled;
+      ++p;
+    } else if (*p == '\\' && p[1]) {
+      out.push_back(*p);
+      out.push_back(*++p);
+    } else {
+      out.push_back(*p);
+    }
+  }
+  return out;
+}
+
 SearchWalker::SearchWalker(Document* document)
     : FindWalker(document ? document->root() : nullptr), document_(document) {}
 

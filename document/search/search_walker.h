@@ -138,5 +138,9 @@ class SearchWalker : public FindWalker {
 // The range of a node that a search covers: its whole content without a
 // prefix affix at its start and a suffix affix at its end.
 void search_range_of(const DocNode* node, uint32_t& from, uint32_t& to);
+// The replacement template with "&" and backslash-0 standing for the whole
+// match (its backslashes doubled, so that later substitutions keep them);
+// other backslash pairs stay as written for the substitutions after.
+std::string expand_match_references(const char* tmpl, const std::string& matched);
 // Whether the node is an affix (kind 14).
 bool is_affix_node(const DocNode* node);

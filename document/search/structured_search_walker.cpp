@@ -458,7 +458,7 @@ std::string StructuredSearchWalker::expandReplacement(const char* text) {
     writer.writeTo(stream);
     markup.assign(stream.data(), stream.length());
   }
-  std::string result = substituteThrough(expand_replacement(replacement.c_str(), markup.c_str()));
+  std::string result = substituteThrough(expand_match_references(replacement.c_str(), markup));
   std::vector<char> buffer(result.begin(), result.end());
   buffer.push_back('\0');
   unescape_pattern_text(buffer.data());

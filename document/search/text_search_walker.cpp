@@ -74,7 +74,7 @@ bool TextSearchWalker::setPattern(const char* text) {
 
 bool TextSearchWalker::isReady() {
   exact_ = caseSensitive();
-  return !text_.empty();
+  return !text_.empty() || templateOnly();
 }
 
 bool TextSearchWalker::useSelectionAsTemplate(const DocLocation& selection) {
