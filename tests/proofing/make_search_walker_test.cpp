@@ -20,6 +20,7 @@
 #include "gui/find_replace_dialog.h"
 #include "libnvlocal/app_fail.h"
 #include "libnvlocal/catch_frame.h"
+#include "libnvlocal/rc_init.h"
 #include "proofing/find_dialog_request.h"
 #include "proofing/install_proofing.h"
 #include "qv_test_paths.h"
@@ -36,10 +37,13 @@ class MakeSearchWalkerTest : public ::testing::Test {
   void SetUp() override {
     reset_failure_state();
     setenv("NVDIR", (std::string(QV_BINARY_DIR) + "/bin").c_str(), 1);
+    reset_configuration();
     ASSERT_TRUE(configure_product_tool("test_proofing", nullptr));
     std::unique_ptr<Document> page = import_page_bytes(kPage);
     if (!page || !page->rules()) GTEST_SKIP() << "the HTML rules were not built";
-    view.setDocument(page.release());
+    // The view reads its undo limit from the configuration.
+    owned = std::make_unique<RulesCheckedView>();
+    owned->setDocument(page.release());
     install_proofing();
   }
   void TearDown() override {
@@ -48,8 +52,8 @@ class MakeSearchWalkerTest : public ::testing::Test {
   }
 
   DocNode* paragraph(int n) {
-    for (DocNode* node = view.document()->root(); node; node = node->nextInTree())
-      if (search_node_path(node, *view.document()) == (n == 1 ? "HTML/BODY/P" : "HTML/BODY/P[2]")) return node;
+    for (DocNode* node = view().document()->root(); node; node = node->nextInTree())
+      if (search_node_path(node, *view().document()) == (n == 1 ? "HTML/BODY/P" : "HTML/BODY/P[2]")) return node;
     return nullptr;
   }
 
@@ -59,7 +63,7 @@ class MakeSearchWalkerTest : public ::testing::Test {
     doctest::ScriptRequest request(form);
     std::unique_ptr<SearchWalker> walker;
     std::string stopped;
-    catch_frame([&] { walker = makeSearchWalker(*request, view); },
+    catch_frame([&] { walker = makeSearchWalker(*request, view()); },
                 [&] {
                   stopped = current_failure() == &cancel_failure() ? "cancel" : doctest::error_report_symbol();
                   set_pending_failure(nullptr);
@@ -68,7 +72,8 @@ class MakeSearchWalkerTest : public ::testing::Test {
     return walker ? searchSettingsForm(*walker) : "(none)";
   }
 
-  RulesCheckedView view;
+  RulesCheckedView& view() { return *owned; }
+  std::unique_ptr<RulesCheckedView> owned;
 };
 
 TEST_F(MakeSearchWalkerTest, ScriptFormsAndTheirErrors) {
@@ -110,10 +115,10 @@ TEST_F(MakeSearchWalkerTest, ScriptFormsAndTheirErrors) {
 TEST_F(MakeSearchWalkerTest, TheSelectionAsTemplateAndTheWalkersPlace) {
   DocNode* first = paragraph(1);
   ASSERT_NE(first, nullptr);
-  view.selection().set(4, 7, first);
+  view().selection().set(4, 7, first);
   for (bool caseOn : {true, false}) {
     doctest::ScriptRequest request(caseOn ? "(find text selection ((case on)))" : "(find text selection)");
-    std::unique_ptr<SearchWalker> walker = makeSearchWalker(*request, view);
+    std::unique_ptr<SearchWalker> walker = makeSearchWalker(*request, view());
     ASSERT_NE(walker, nullptr);
     EXPECT_EQ(walker->node(), first);
     EXPECT_EQ(walker->start(), 4u);
@@ -153,7 +158,7 @@ TEST_F(MakeSearchWalkerTest, TheFindDialogsWalker) {
   EXPECT_EQ(make("(find-and-replace)"),
             "*old-style-regexp* \"Cat\" ((case on) (words off) (wrap off) (backwards on) (find-in \"<P>\"))");
   // find-selection: the selection's text, matched as it is.
-  view.selection().set(4, 7, paragraph(1));
+  view().selection().set(4, 7, paragraph(1));
   EXPECT_EQ(make("(find-selection)"),
             "*old-style-text* \"cat\" ((case on) (words off) (wrap off) (backwards on) (find-in \"<P>\"))");
   dialog->setFindInText("<NOSUCH>");

@@ -335,6 +335,7 @@ TEST_F(SearchWalkerTest, MemoryRunningOutLeavesTheTextAlone) {
       if (!fired) {
         EXPECT_TRUE(completed && found) << example;
         EXPECT_EQ(expanded.substr(0, 2), "[<") << example;
+        EXPECT_GT(n, 1) << "no allocation failed: the loop tried nothing";
         break;
       }
     }
