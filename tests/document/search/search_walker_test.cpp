@@ -222,6 +222,29 @@ TEST_F(SearchWalkerTest, SetupErrorsSayWhereTheyAre) {
   EXPECT_STREQ(old.kindName(), "*old-style-regexp*");
 }
 
+// The empty-match flag: an empty match where the search began, but not a
+// search for a tag alone.
+TEST_F(SearchWalkerTest, TheEmptyMatchFlag) {
+  DocNode* first = at("HTML/BODY/P");
+  PatternSearchWalker empty(doc.get());
+  ASSERT_TRUE(empty.setFindText("q*"));
+  empty.set(4, 4, first);
+  ASSERT_TRUE(empty.findNext());
+  EXPECT_EQ(where(empty), "HTML/BODY/P 4 4");
+  EXPECT_TRUE(empty.emptyMatch());
+  TextSearchWalker text(doc.get());
+  ASSERT_TRUE(text.setFindText("cat"));
+  text.set(0, 0, first);
+  ASSERT_TRUE(text.findNext());
+  EXPECT_FALSE(text.emptyMatch());
+  OldStyleSearchWalker tag(doc.get(), false);
+  ASSERT_TRUE(tag.setFindText("<UL>"));
+  tag.set(0, 0, doc->root());
+  ASSERT_TRUE(tag.findNext());
+  EXPECT_TRUE(tag.templateOnly());
+  EXPECT_FALSE(tag.emptyMatch());
+}
+
 TEST_F(SearchWalkerTest, StructureByExample) {
   check({
       // One element with one attribute: the value matches as a whole, and
