@@ -47,12 +47,6 @@ std::optional<std::string> from_utf8(const std::string& text) {
   return out;
 }
 
-std::string to_utf8(const std::string& text) {
-  std::string out;
-  for (char c : text) append_cp1252_as_utf8(out, static_cast<unsigned char>(c));
-  return out;
-}
-
 int find(int argc, char** argv) {
   ProofFindOptions options;
   std::string optionText;
@@ -88,10 +82,10 @@ int find(int argc, char** argv) {
   std::string listing;
   std::string error;
   if (!list_matches(*document, *text, options, listing, error)) {
-    std::fprintf(stderr, "proof: %s\n", to_utf8(error).c_str());
+    std::fprintf(stderr, "proof: %s\n", cp1252_to_utf8(error).c_str());
     return 2;
   }
-  const std::string out = to_utf8(listing);
+  const std::string out = cp1252_to_utf8(listing);
   std::fwrite(out.data(), 1, out.size(), stdout);
   return 0;
 }
