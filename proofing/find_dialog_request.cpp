@@ -8,6 +8,7 @@
 #include "gui/dialog_registry.h"
 #include "gui/find_replace_dialog.h"
 #include "h/command_numbers.h"
+#include "proofing/make_search_walker.h"
 
 namespace {
 
@@ -30,6 +31,14 @@ FindReplaceDialog* existing_find_replace_dialog() {
 
 EditCommand* find_dialog_request(DispatchCall& call) {
   const int number = call.request.commandNumber();
+  if (number == cmd::kSetFindOptions) {
+    // Only a script says what the options become.
+    ArgCursor* cursor = call.request.argCursor();
+    FindReplaceDialog* dialog = cursor ? find_replace_dialog() : nullptr;
+    if (!dialog) return refuse(call);
+    applySearchArgumentsToDialog(*dialog, *cursor);
+    return handled_command();
+  }
   if (call.hasArguments || (number != cmd::kFindNext && number != cmd::kFindAndReplace)) return refuse(call);
   FindReplaceDialog* dialog = find_replace_dialog();
   if (!dialog) return refuse(call);

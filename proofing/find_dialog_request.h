@@ -3,7 +3,9 @@
 // request without arguments takes the selection into the Find and Replace
 // dialog (dialog 7) and shows it, answering the handled marker.  A
 // find-next with something to search for, and every other request of the
-// group, refuse until their commands exist.
+// group, refuse until their commands exist.  set-find-options (361) with
+// script arguments sets the dialog's texts and boxes
+// (applySearchArgumentsToDialog); without them it is refused.
 #pragma once
 
 struct DispatchCall;

@@ -8,7 +8,10 @@
 #include "gui/dialog_registry.h"
 #include "gui/find_replace_dialog.h"
 #include "libnvlocal/text_tokenizer.h"
+#include "document/search/search_walker.h"
+#include "gui/shell_link.h"
 #include "proofing/find_dialog_request.h"
+#include "views/docwindow/doc_view.h"
 
 namespace {
 
@@ -53,6 +56,18 @@ bool tokenizer_word_char(const char* start, const char* p) {
   return (tokenizer ? *tokenizer : fallback).isWordCharAt(start, p);
 }
 
+// The active window's current search walker, or null (the walker a window
+// makes for itself searches for nothing).
+SearchWalker* active_find_walker() {
+  auto* view = dynamic_cast<DocView*>(active_document_window());
+  return view ? dynamic_cast<SearchWalker*>(view->findWalker()) : nullptr;
+}
+
+bool walker_replacement(const char* text, std::string& out) {
+  SearchWalker* walker = active_find_walker();
+  return walker && walker->replacementFor(text, out);
+}
+
 }  // namespace
 
 void install_proofing() {
@@ -63,6 +78,12 @@ void install_proofing() {
   commands.dispatcher.find = find_dialog_request;
   commands.editing.replacementText = find_replacement_text;
   commands.editing.clearFindStatus = clear_find_status;
+  commands.editing.hasFindWalker = [] { return active_find_walker() != nullptr; };
+  commands.editing.findWalkerBackward = [] {
+    SearchWalker* walker = active_find_walker();
+    return walker && !walker->searchesForward();
+  };
+  commands.editing.walkerReplacement = walker_replacement;
   commands.window.reportReplacementNotAllowed = replacement_not_allowed;
   commands.window.reportReplaceError = replace_error;
   find_option_store().current = [](FindOption option) { return *option_field(option); };

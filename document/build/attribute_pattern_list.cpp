@@ -87,3 +87,9 @@ std::string AttributePatternList::substituteAll(const std::string& text) const {
   for (const Item& item : items_) out = item.pattern->substitute(out.c_str(), true);
   return out;
 }
+
+const char* AttributePatternList::textPatternSource(int attribute) const {
+  for (size_t i = 0; i < items_.size(); ++i)
+    if (items_[i].attribute == attribute) return textAt(i);
+  return nullptr;
+}

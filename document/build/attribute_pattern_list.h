@@ -54,6 +54,9 @@ class AttributePatternList {
   size_t count() const { return items_.size(); }
   int attributeAt(size_t i) const { return items_[i].attribute; }
   const char* textAt(size_t i) const;
+  // The text the attribute's pattern was compiled from; null when the list
+  // has no item for the attribute.
+  const char* textPatternSource(int attribute) const;
 
  private:
   struct Item {

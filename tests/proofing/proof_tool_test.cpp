@@ -102,4 +102,42 @@ TEST(ProofProgram, ListsWordsAndSentencesAndRefusesForeignCharacters) {
   EXPECT_EQ(run_proof("spell", "").status, 1);
 }
 
+// proof find over the fixture page: every match of a forward walk, the
+// refusals with their reasons.
+TEST(ProofProgram, FindListsEveryMatchOfAPage) {
+  const std::string page = "'" + std::string(QV_SOURCE_DIR) + "/tests/fixtures/proofing/search_page.htm'";
+  ProofRun cats = run_proof("find -o words cat " + page, "");
+  EXPECT_EQ(cats.status, 0) << cats.err;
+  EXPECT_EQ(cats.out,
+            "HTML/BODY/P\t4\t7\tcat\n"
+            "HTML/BODY/P\t26\t29\tCat\n"
+            "HTML/BODY/P[3]\t17\t20\tcat\n"
+            "HTML/BODY/P[4]\t7\t10\tcat\n");
+  // Across the entity reference, and the text matched read as UTF-8.
+  ProofRun across = run_proof("find rrowing " + page, "");
+  EXPECT_EQ(across.out, "HTML/BODY/P[2]\t3\t8\trrowing\n");
+  ProofRun accented = run_proof("find -o case 'FA\u00c7ADE' " + page, "");
+  EXPECT_EQ(accented.out, "");
+  ProofRun folded = run_proof("find 'FA\u00c7ADE' " + page, "");
+  EXPECT_EQ(folded.out, "HTML/BODY/P[2]\t9\t15\tfa\u00e7ade\n");
+  ProofRun tags = run_proof("find -k '*old-style-text*' '<LI>' " + page, "");
+  EXPECT_EQ(tags.out,
+            "HTML/BODY/UL/LI\t0\t0\t\n"
+            "HTML/BODY/UL/LI/UL/LI\t0\t0\t\n"
+            "HTML/BODY/UL/LI[2]\t0\t0\t\n"
+            "HTML/BODY/OL/LI\t0\t0\t\n"
+            "HTML/BODY/OL/LI[2]\t0\t0\t\n"
+            "HTML/BODY/OL/LI[3]\t0\t0\t\n");
+  ProofRun structure = run_proof("find -k sgml '<OL><LI>.*</LI><LI>b.</LI><LI>.*</LI></OL>' " + page, "");
+  EXPECT_EQ(structure.status, 0) << structure.err;
+  EXPECT_EQ(structure.out.substr(0, structure.out.find('\t')), "HTML/BODY") << structure.out;
+
+  ProofRun bad = run_proof("find -k regexp 'a(b' " + page, "");
+  EXPECT_EQ(bad.status, 2);
+  EXPECT_NE(bad.err.find("offset"), std::string::npos) << bad.err;
+  EXPECT_EQ(run_proof("find -o colour x " + page, "").status, 1);
+  EXPECT_EQ(run_proof("find x /nonexistent/page.htm", "").status, 2);
+  EXPECT_EQ(run_proof("find x", "").status, 1);
+}
+
 }  // namespace

@@ -4,28 +4,96 @@
 //   proof words       one line per word: start, end (character offsets,
 //                     end exclusive) and the word, separated by tabs
 //   proof sentences   one sentence per line, leading blanks removed
+//   proof find [-k KIND] [-o OPTIONS] TEXT FILE
+//                     imports the page as the editor does and lists every
+//                     match of a forward search without wrap: node path,
+//                     start, end and the text matched, separated by tabs.
+//                     KIND: text (default), regexp, sgml, *old-style-text*,
+//                     *old-style-regexp*; OPTIONS: a comma-separated list
+//                     of case, words, nopatterns and, last, find-in=TEXT.
 //
 // Exit status: 0 done; 1 usage; 2 input that is not UTF-8 or holds a
-// character code page 1252 lacks (reported on the error output).
+// character code page 1252 lacks, a page that cannot be read or imported,
+// or a find text the search refuses (reported on the error output).
 #include <cstdio>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <sstream>
 #include <iostream>
 #include <iterator>
 #include <string>
 
+#include "app/headless/tool_setup.h"
+#include "document/model/document.h"
 #include "libnvlocal/cp1252.h"
 #include "libnvlocal/text_tokenizer.h"
+#include "tools/proof/proof_find.h"
 #include "tools/proof/proof_text.h"
 
 namespace {
 
 int usage() {
-  std::fputs("usage: proof words|sentences < TEXT\n", stderr);
+  std::fputs("usage: proof words|sentences < TEXT\n"
+             "       proof find [-k KIND] [-o OPTIONS] TEXT FILE\n",
+             stderr);
   return 1;
+}
+
+std::optional<std::string> from_utf8(const std::string& text) {
+  size_t bad = 0;
+  std::optional<std::string> out = utf8_to_cp1252_strict(text, &bad);
+  if (!out) std::fprintf(stderr, "proof: the text at byte %zu is not UTF-8 of a code page 1252 character\n", bad);
+  return out;
+}
+
+int find(int argc, char** argv) {
+  ProofFindOptions options;
+  std::string optionText;
+  int i = 2;
+  for (; i + 1 < argc && argv[i][0] == '-'; i += 2) {
+    const std::string flag = argv[i];
+    if (flag == "-k") options.kind = argv[i + 1];
+    else if (flag == "-o") optionText = argv[i + 1];
+    else return usage();
+  }
+  if (argc - i != 2) return usage();
+  std::optional<std::string> text = from_utf8(argv[i]);
+  std::optional<std::string> optionsCp = from_utf8(optionText);
+  if (!text || !optionsCp) return 2;
+  if (!parse_proof_find_options(*optionsCp, options)) {
+    std::fprintf(stderr, "proof: unknown option in \"%s\"\n", optionText.c_str());
+    return 1;
+  }
+  std::ifstream file(argv[i + 1], std::ios::binary);
+  std::ostringstream bytes;
+  bytes << file.rdbuf();
+  const std::string page = bytes.str();
+  if (!file) {
+    std::fprintf(stderr, "proof: cannot read \"%s\"\n", argv[i + 1]);
+    return 2;
+  }
+  if (!configure_product_tool("proof", nullptr)) return 2;
+  std::unique_ptr<Document> document = import_page_bytes(page, true);
+  if (!document) {
+    std::fprintf(stderr, "proof: could not import \"%s\"\n", argv[i + 1]);
+    return 2;
+  }
+  std::string listing;
+  std::string error;
+  if (!list_matches(*document, *text, options, listing, error)) {
+    std::fprintf(stderr, "proof: %s\n", cp1252_to_utf8(error).c_str());
+    return 2;
+  }
+  const std::string out = cp1252_to_utf8(listing);
+  std::fwrite(out.data(), 1, out.size(), stdout);
+  return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc >= 2 && std::string(argv[1]) == "find") return find(argc, argv);
   if (argc != 2) return usage();
   const std::string command = argv[1];
   if (command != "words" && command != "sentences") return usage();

@@ -17,7 +17,7 @@
 #include "styles/format_stack.h"
 #include "styles/format_value.h"
 #include "styles/format_value_factory.h"
-#include "views/layout/spell_walker.h"
+#include "document/tree/find_walker.h"
 #include "views/docwindow/doc_view_table_hooks.h"
 #include "views/window/typing_run_cursor.h"
 #include "views/window/view_window.h"
@@ -106,7 +106,7 @@ void DocView::setDocument(Document* document) {
   }
   document->setAuxObject(new FormatValueFactory);
   if (tableSets_.empty()) registerTableSets();
-  finder_ = std::make_unique<SpellWalker>(this, true);
+  finder_ = std::make_unique<FindWalker>(document->root(), true);
 }
 
 void DocView::addView(ViewWindow* view) {

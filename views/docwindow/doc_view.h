@@ -69,7 +69,7 @@ class PopupMenu;
 struct LayoutHit;
 class EditCommand;
 class EditableRules;
-class SpellWalker;
+class FindWalker;
 class ViewWalker;
 struct LayoutContext;
 class StyleRecord;
@@ -106,7 +106,7 @@ class DocView : public RulesCheckedView, public CaretView, public DocumentWindow
   // The next number makeUntitledName gives (tests start the count over).
   static void setNextUntitledNumber(int number);
   ViewWalker* selectionWalker() const { return walker_; }
-  SpellWalker* findWalker() const { return finder_.get(); }
+  FindWalker* findWalker() const { return finder_.get(); }
   SavedLocationList& savedLocations() { return saved_; }
   bool showTags() const { return showTags_; }
   void setShowTags(bool on) { showTags_ = on; }
@@ -232,7 +232,7 @@ class DocView : public RulesCheckedView, public CaretView, public DocumentWindow
   virtual void setWindowTitle(const char* title);
   // Installs the walker (taken over); answers the previous one, or null
   // when the window owned that one and deleted it.
-  SpellWalker* setFindWalker(SpellWalker* walker);
+  FindWalker* setFindWalker(FindWalker* walker);
   // Fills the command-state list (the shell's table; nothing without it).
   virtual void updateCommandStates();
   // The window's own context menu, made on first use.
@@ -642,7 +642,7 @@ class DocView : public RulesCheckedView, public CaretView, public DocumentWindow
   DocNode* firstTableBody_ = nullptr;
 
   ViewWalker* walker_ = nullptr;  // the selection, owned by the base
-  std::unique_ptr<SpellWalker> finder_;
+  std::unique_ptr<FindWalker> finder_;
   std::unique_ptr<BookmarkList> bookmarks_;
   std::vector<Bookmark*> awayBookmarks_;
   // Deleted outside the watcher move that discarded them.

@@ -47,7 +47,7 @@
 #include "styles/format_value_factory.h"
 #include "styles/style_kinds.h"
 #include "views/docwindow/context_menu.h"
-#include "views/layout/spell_walker.h"
+#include "document/tree/find_walker.h"
 #include "views/window/view_shell_hooks.h"
 #include "views/window/view_window.h"
 #include "views/docwindow/window_state_record.h"
@@ -289,10 +289,10 @@ void DocView::setWindowTitle(const char* title) {
 
 // ---- the find walker ----
 
-SpellWalker* DocView::setFindWalker(SpellWalker* walker) {
-  SpellWalker* old = finder_.release();
+FindWalker* DocView::setFindWalker(FindWalker* walker) {
+  FindWalker* old = finder_.release();
   finder_.reset(walker);
-  if (old && old->ownedByWindow()) {
+  if (old && old->ownedByItself()) {
     delete old;
     return nullptr;
   }
@@ -301,7 +301,7 @@ SpellWalker* DocView::setFindWalker(SpellWalker* walker) {
 
 void DocView::dropFindWalker() {
   // A walker the window did not make stays its owner's.
-  if (finder_ && !finder_->ownedByWindow()) (void)finder_.release();
+  if (finder_ && !finder_->ownedByItself()) (void)finder_.release();
   finder_.reset();
 }
 

@@ -23,7 +23,7 @@
 #include "styles/format_value.h"
 #include "views/docwindow/doc_pane_window.h"
 #include "views/layout/layout_context.h"
-#include "views/layout/spell_walker.h"
+#include "document/tree/find_walker.h"
 #include "views/window/view_shell_hooks.h"
 #include "views/window/view_window.h"
 

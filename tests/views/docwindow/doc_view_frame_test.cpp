@@ -22,7 +22,7 @@
 #include "libnvlocal/catch_frame.h"
 #include "libnvlocal/file_stream.h"
 #include "platform/qt/menus.h"
-#include "views/layout/spell_walker.h"
+#include "document/tree/find_walker.h"
 #include "views/window/view_shell_hooks.h"
 
 namespace {
@@ -183,10 +183,10 @@ TEST_F(DocViewTest, TheWindowStateIsReadBackIntoAWindow) {
 
 TEST_F(DocViewTest, AFindWalkerTheWindowMadeIsDeletedOthersAreHandedBack) {
   load("<P>x</P>");
-  auto* search = new SpellWalker(view.get());
+  auto* search = new FindWalker(view->document()->root());
   EXPECT_EQ(view->setFindWalker(search), nullptr);  // the window's own went
   EXPECT_EQ(view->findWalker(), search);
-  auto* next = new SpellWalker(view.get());
+  auto* next = new FindWalker(view->document()->root());
   EXPECT_EQ(view->setFindWalker(next), search);  // the search's own, back to it
   delete search;
   // The window leaves the installed one to its owner.

@@ -22,7 +22,7 @@
 #include "libnvlocal/file_stream.h"
 #include "styles/format_value_factory.h"
 #include "views/layout/layout_context.h"
-#include "views/layout/spell_walker.h"
+#include "document/tree/find_walker.h"
 #include "views/window/view_shell_hooks.h"
 
 namespace {
