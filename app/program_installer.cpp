@@ -1,12 +1,14 @@
 #include "app/program_installer.h"
 
 #include "app/alerts.h"
+#include "app/app_settings.h"
 #include "app/app_state.h"
 #include "app/application_commands.h"
 #include "app/application_menus.h"
 #include "app/doc_view_shell.h"
 #include "app/document_windows.h"
 #include "app/interpret_command.h"
+#include "app/links/url_dialog_data.h"
 #include "app/macro_recording.h"
 #include "app/open_command.h"
 #include "app/save/save_support.h"
@@ -22,6 +24,7 @@
 #include "gui/element_dialog_factories.h"
 #include "gui/small_dialogs.h"
 #include "libnvlocal/nvlocal_services.h"
+#include "libnvlocal/url.h"
 #include "sgml/sgml_services.h"
 #include "styles/styleprims.h"
 #include "styles/styles_services.h"
@@ -30,6 +33,17 @@
 #include "views/services/views_services.h"
 
 namespace {
+
+HtmlView* active_html_view() { return dynamic_cast<HtmlView*>(active_document()); }
+
+// The HTML window's URL dialog: a link's URL and TARGET, confirmed texts
+// written back (an emptied text as "").
+bool run_link_url_dialog(std::string* url, std::string* target) {
+  if (!UrlDialogData::run(url ? url->c_str() : nullptr, target ? target->c_str() : nullptr, false)) return false;
+  if (url) *url = UrlDialogData::url().value_or("");
+  if (target) *target = UrlDialogData::target().value_or("");
+  return true;
+}
 
 void open_dialog(int number) {
   if (batch_mode()) return;
@@ -85,6 +99,22 @@ void install_application_services() {
   install_shell_services();
   install_application_command_services();
   install_macro_recorder();
+  install_url_services();
+}
+
+void install_url_services() {
+  UrlServices& urls = url_services();
+  urls.activeBaseAddress = [] {
+    HtmlView* view = active_html_view();
+    return view ? std::optional<std::string>(view->baseHref()) : std::nullopt;
+  };
+  urls.urlsDefaultToRelative = [] { return app_settings().urls_default_to_relative; };
+  url_dialog_services().activeDocumentPath = [] {
+    HtmlView* view = active_html_view();
+    const char* path = view ? view->filePath() : nullptr;
+    return path && *path ? std::optional<std::string>(path) : std::nullopt;
+  };
+  html_view_hooks().runUrlDialog = run_link_url_dialog;
 }
 
 void install_alert_services() {
