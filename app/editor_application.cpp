@@ -5,6 +5,7 @@
 #include "app/app_settings.h"
 #include "app/app_state.h"
 #include "app/application_commands.h"
+#include "app/links/drop_markup.h"
 #include "app/application_main.h"
 #include "app/application_menus.h"
 #include "app/command_line.h"
@@ -147,6 +148,10 @@ DocumentObject* EditorApplication::newDocumentWindow() {
 
 bool EditorApplication::reparseDocumentInto(Document* target, Document* source) {
   return target && source && reparse_document_into(*target, *source, true);
+}
+
+std::optional<std::string> EditorApplication::droppedLinkText(const char* text) {
+  return dropped_text_markup(text ? text : "");
 }
 
 bool EditorApplication::parseTextInto(Document* document, const char* text, int32_t length, bool keepWhiteSpace) {
