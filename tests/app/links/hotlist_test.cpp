@@ -9,18 +9,36 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "libnvlocal/app_services.h"
 #include "libnvlocal/nvlocal_services.h"
-#include "tests/app/app_test_support.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using app_test::read_file;
-using app_test::write_file;
+
+std::string read_file(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void write_file(const fs::path& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << text;
+}
+
+// A fresh folder for this process and test.
+fs::path make_test_folder() {
+  const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+  fs::path folder = fs::temp_directory_path() / ("qv_hotlist_" + std::to_string(::getpid()) + "_" + test->name());
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  return folder;
+}
 
 std::vector<std::vector<std::string>>& alerts() {
   static std::vector<std::vector<std::string>> shown;
@@ -30,7 +48,7 @@ std::vector<std::vector<std::string>>& alerts() {
 class HotlistTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder = app_test::make_test_folder("hotlist");
+    folder = make_test_folder();
     saved = nvlocal_services().app;
     alerts().clear();
     nvlocal_services().app.show_error_alert = [](const char* const* lines) {
@@ -39,7 +57,11 @@ class HotlistTest : public ::testing::Test {
       alerts().push_back(shown);
     };
   }
-  void TearDown() override { nvlocal_services().app = saved; }
+  void TearDown() override {
+    nvlocal_services().app = saved;
+    std::error_code ignored;
+    fs::remove_all(folder, ignored);
+  }
 
   std::string path(const char* name) const { return (folder / name).string(); }
   std::string listing(const Hotlist& list) const {
