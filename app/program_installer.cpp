@@ -8,6 +8,7 @@
 #include "app/doc_view_shell.h"
 #include "app/document_windows.h"
 #include "app/interpret_command.h"
+#include "app/links/drag_drop.h"
 #include "app/links/url_dialog_data.h"
 #include "app/macro_recording.h"
 #include "app/open_command.h"
@@ -115,6 +116,10 @@ void install_url_services() {
     return path && *path ? std::optional<std::string>(path) : std::nullopt;
   };
   html_view_hooks().runUrlDialog = run_link_url_dialog;
+  // Drops on the editing canvases of document windows.
+  views_services().shell.drawWindowCreated = register_view_drop_target;
+  views_services().shell.drawWindowDestroyed = revoke_view_drop_target;
+  commands_services().editing.takeDropObjects = take_drop_objects;
 }
 
 void install_alert_services() {

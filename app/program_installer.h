@@ -79,8 +79,9 @@ void install_doc_view_shell();
 void install_application_command_services();
 void install_macro_recorder();
 // The URL helpers' view of the active document window (its base address,
-// the relative-URL setting) and the HTML window's URL dialog, run through
-// UrlDialogData (app/links/url_dialog_data.h).
+// the relative-URL setting), the HTML window's URL dialog, run through
+// UrlDialogData (app/links/url_dialog_data.h), and the drop targets of the
+// document windows' editing canvases (app/links/drag_drop.h).
 void install_url_services();
 // The toolkit's numbered dialogs the product shows: the small ones (the
 // About box titled with the display name) and the element and attribute
