@@ -341,6 +341,11 @@ std::string url_compose(std::string_view scheme, std::string_view host, std::str
                         std::string_view query, std::string_view anchor) {
   std::string escapedPath = url_escape(url_path_form(path), UrlPart::Path);
   if (!scheme.empty() && escapedPath.starts_with("/")) escapedPath.erase(0, 1);
+  // A relative reference keeps ":" escaped in its first segment, where it
+  // would read as the end of a scheme name.
+  if (scheme.empty() && host.empty())
+    for (size_t i = 0; i < escapedPath.size() && escapedPath[i] != '/'; ++i)
+      if (escapedPath[i] == ':') escapedPath.replace(i, 1, "%3A");
   std::string out;
   if (!scheme.empty() || !host.empty()) {
     out = url_escape(scheme, UrlPart::Scheme);

@@ -7,6 +7,7 @@
 
 #include "app/app_state.h"
 #include "app/general_application.h"
+#include "app/sgml_application.h"
 #include "app/links/drop_files.h"
 #include "commands/html/html_request_rewriting.h"
 #include "document/command/command_dispatch.h"
@@ -14,6 +15,7 @@
 #include "document/model/document.h"
 #include "document/tree/doc_location.h"
 #include "document/tree/doc_node.h"
+#include "document/tree/doc_root_node.h"
 #include "h/command_numbers.h"
 #include "libnvlocal/catch_frame.h"
 #include "libnvlocal/url.h"
@@ -98,11 +100,14 @@ int prepare_drop(ViewWindow* pane, const std::vector<DropItem>& items) {
   Document* document = view->document();
   if (!document || !markup || !document->rules()) return -1;
   s.location = std::make_unique<DocLocation>(document->root(), 0, 0);
-  GeneralApplication* application = the_application();
+  auto* application = dynamic_cast<SgmlApplication*>(the_application());
   s.fragment.reset(Document::withRules(document->rules()));
   if (s.fragment && application)
-    catch_frame([&] { application->parseTextInto(s.fragment.get(), markup->c_str(), static_cast<int32_t>(markup->size()), false); },
-                [] { set_pending_failure(nullptr); });
+    catch_frame(
+        [&] {
+          application->parseTextInto(s.fragment.get(), markup->c_str(), static_cast<int32_t>(markup->size()), false);
+        },
+        [] { set_pending_failure(nullptr); });
   view->endTyping();
   return converted;
 }

@@ -23,7 +23,7 @@ HotlistDialog::HotlistDialog(win::HWND owner, Hotlist& hotlist)
   list_ = new_list_item(this, kListId, nullptr, 1, widths, nullptr, nullptr, kListRows, true, true);
   // Rows stay in list order.
   list_->setSortColumn(0);
-  LabelItem* url = new_label(this, kUrlLabelId, "", list_, nullptr);
+  new_label(this, kUrlLabelId, "", list_, nullptr);
   DialogItem* buttons[] = {create_button(this, kOkId, "OK", 0), create_button(this, kDeleteId, "Delete from Hotlist", 0),
                            create_button(this, kAppendId, "Append Hotlist...", 0), add_cancel_button(nullptr, this)};
   layoutButtons(buttons, 4, nullptr, list_, true);

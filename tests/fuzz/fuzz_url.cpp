@@ -15,7 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Url url(text);
   if (url.valid()) {
     std::optional<std::string> normalized = url_normalize(text);
-    if (!normalized || !Url(*normalized).valid()) std::abort();
+    // A text of dot segments alone normalizes to the empty reference.
+    if (!normalized || (!normalized->empty() && !Url(*normalized).valid())) std::abort();
   }
   (void)url.toFilePath("/docs/sub/page.htm");
   size_t half = text.size() / 2;

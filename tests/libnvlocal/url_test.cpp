@@ -79,6 +79,7 @@ TEST(Url, ComposingEscapesEachPart) {
       {"mailto", "example.org", "", "ann", "", "", "mailto:ann@example.org"},
       {"news", "", "", "comp.lang", "", "", "news:comp.lang"},
       {"", "h", "", "x", "", "", "//h/x"},
+      {"", "", "", "a:b/c:d", "", "", "a%3Ab/c:d"},
       {"", "", "", "\x01<\xE9>", "", "", "%01%3C%E9%3E"},
   };
   for (const Case& c : cases)

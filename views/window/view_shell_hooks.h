@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/qt/win_types.h"
 #include "views/window/key_map_set.h"
 
 class CommandContext;

@@ -4,7 +4,6 @@
 #include "app/links/hotlist.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -149,19 +148,15 @@ TEST_F(HotlistTest, IniLinesWithUrlOrItemKeysAreImported) {
 }
 
 TEST_F(HotlistTest, AFileThatCannotBeWrittenIsReportedAndKeptWhole) {
-  fs::create_directories(folder / "ro");
-  write_file(folder / "ro" / "h.cfg", "Home,http://h/\n");
-  Hotlist list(path("ro/h.cfg"), path("absent"));
-  ::chmod((folder / "ro").c_str(), 0500);
-  if (::access((folder / "ro").c_str(), W_OK) == 0) {
-    ::chmod((folder / "ro").c_str(), 0700);
-    GTEST_SKIP() << "running with rights that ignore the folder's mode";
-  }
+  write_file(folder / "h.cfg", "Home,http://h/\n");
+  Hotlist list(path("h.cfg"), path("absent"));
+  // The new file cannot be made (a folder stands in its place), whatever
+  // the rights the test runs with.
+  fs::create_directories(folder / "h.cfg.new" / "x");
   EXPECT_TRUE(list.add("Other", "http://o/", false));
-  ::chmod((folder / "ro").c_str(), 0700);
   ASSERT_EQ(alerts().size(), 1u);
-  EXPECT_EQ(alerts()[0], (std::vector<std::string>{"Could not write the hotlist:", path("ro/h.cfg")}));
-  EXPECT_EQ(read_file(folder / "ro" / "h.cfg"), "Home,http://h/\n");
+  EXPECT_EQ(alerts()[0], (std::vector<std::string>{"Could not write the hotlist:", path("h.cfg")}));
+  EXPECT_EQ(read_file(folder / "h.cfg"), "Home,http://h/\n");
   EXPECT_EQ(list.entries().size(), 2u);
 }
 
