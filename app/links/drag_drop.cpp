@@ -14,10 +14,12 @@
 #include "document/command/command_request.h"
 #include "document/model/document.h"
 #include "document/tree/doc_location.h"
+#include "document/writer/doc_writer.h"
 #include "document/tree/doc_node.h"
 #include "document/tree/doc_root_node.h"
 #include "h/command_numbers.h"
 #include "libnvlocal/catch_frame.h"
+#include "libnvlocal/memory_stream.h"
 #include "libnvlocal/url.h"
 #include "platform/profiles.h"
 #include "platform/qt/clock.h"
@@ -31,6 +33,10 @@
 namespace {
 
 struct DropState {
+  // The window whose selection is dragged out, and its markup.
+  DocView* source = nullptr;
+  std::string dragText;
+  bool droppedIntoView = false;
   EditCanvas* pane = nullptr;
   std::string address;
   std::unique_ptr<DocLocation> location;
@@ -66,6 +72,40 @@ bool is_element_named(Document* document, DocNode* node, const char* name) {
   return element && strcasecmp(element, name) == 0;
 }
 
+// The drop location lies inside the selection being dragged (with a move,
+// also when it starts on the selection's node at one of its ends).
+bool inside_dragged_selection(bool move) {
+  DropState& s = state();
+  DocView* target = target_view();
+  if (!s.source || s.source != target || !s.location) return false;
+  DocLocation& selection = s.source->selection();
+  DocNode* node = s.location->node();
+  uint32_t at = s.location->start();
+  if (selection.containsOffset(node, at, false)) return true;
+  return move && node == selection.node() && (at == selection.start() || at == selection.end());
+}
+
+// The selection as markup (a fragment: no document type declaration),
+// with CR LF line ends as other programs take text.
+std::string selection_markup(DocView& view) {
+  std::string out;
+  Document* document = view.document();
+  if (!document) return out;
+  catch_frame(
+      [&] {
+        std::unique_ptr<Document> copy(document->copyRange(view.selection(), nullptr, nullptr));
+        if (!copy) return;
+        MemoryStream stream(256);
+        DocWriter writer(WriterDocument::of(*copy));
+        writer.setLineEnds(3);
+        writer.setPrologFlags(0);
+        writer.writeTo(stream);
+        out.assign(stream.data(), stream.length());
+      },
+      [] { set_pending_failure(nullptr); });
+  return out;
+}
+
 std::map<uint32_t, std::unique_ptr<ViewDropTarget>>& targets() {
   static std::map<uint32_t, std::unique_ptr<ViewDropTarget>> map;
   return map;
@@ -88,7 +128,10 @@ int prepare_drop(ViewWindow* pane, const std::vector<DropItem>& items) {
   int converted = 0;
   std::string droppedAddress;
   std::optional<std::string> markup;
-  if (items.size() == 1 && !items[0].isFile) {
+  if (items.empty()) {
+    if (!s.source || s.dragText.empty()) return -1;
+    markup = s.dragText;
+  } else if (items.size() == 1 && !items[0].isFile) {
     markup = dropped_text_markup(items[0].text, &droppedAddress);
     converted = 1;
   } else {
@@ -129,8 +172,48 @@ bool drop_at(int32_t x, int32_t y, bool) {
     dispatch_command(view, request);
     return true;
   }
+  if (inside_dragged_selection(move)) {
+    CommandRequest request(cmd::kSetSelection, s.location.get());
+    dispatch_command(view, request);
+    return true;
+  }
+  if (s.source && move && s.source == view) {
+    CommandRequest request(cmd::kMoveFrom, s.location.get());
+    dispatch_command(s.source, request);
+    return true;
+  }
+  if (s.source && move) {
+    CommandRequest clear(cmd::kClear);
+    dispatch_command(s.source, clear);
+  }
   CommandRequest request(cmd::kDropFiles);
   dispatch_command(view, request);
+  return true;
+}
+
+bool start_drag_from_view(ViewWindow* pane) {
+  auto* canvas = dynamic_cast<EditCanvas*>(pane);
+  DocView* view = canvas ? canvas->docView() : nullptr;
+  if (!view || !view->document() || !view->document()->rules()) return false;
+  DropState& s = state();
+  s.source = view;
+  s.dragText = selection_markup(*view);
+  if (s.dragText.empty()) {
+    s.source = nullptr;
+    return false;
+  }
+  win::DWORD effect = win::DROPEFFECT_NONE;
+  long result = win::do_drag_drop(s.dragText, win::DROPEFFECT_COPY | win::DROPEFFECT_MOVE, &effect);
+  // A move into another program takes the selection away from the page; a
+  // move within the program was done by the drop itself.
+  bool droppedHere = s.droppedIntoView;
+  s.source = nullptr;
+  s.dragText.clear();
+  s.droppedIntoView = false;
+  if (result == win::DRAGDROP_S_DROP && effect == win::DROPEFFECT_MOVE && !droppedHere) {
+    CommandRequest clear(cmd::kClear);
+    dispatch_command(view, clear);
+  }
   return true;
 }
 
@@ -201,7 +284,9 @@ bool ViewDropTarget::prepare(const win::DataOffer& offer) {
   std::vector<win::DropFormat> formats = offer.formats();
   linkFormat_ = !formats.empty() && formats.front() == win::DropFormat::url;
   std::vector<DropItem> items;
-  if (!offer.files().empty()) {
+  if (state().source) {
+    // The program's own drag: the selection's markup.
+  } else if (!offer.files().empty()) {
     items = dropped_file_items(offer.files());
   } else if (std::optional<std::string> text = offer.text() ? offer.text() : offer.url()) {
     // A link record holds the address on its first line.
@@ -209,7 +294,7 @@ bool ViewDropTarget::prepare(const win::DataOffer& offer) {
     if (!offer.text()) value = value.substr(0, value.find_first_of("\r\n"));
     items.push_back({false, DroppedFileKind::Other, value});
   }
-  if (items.empty()) return false;
+  if (items.empty() && !state().source) return false;
   int prepared = -1;
   catch_frame([&] { prepared = prepare_drop(view_, items); }, [] { set_pending_failure(nullptr); });
   return prepared > 0;
@@ -258,6 +343,7 @@ win::DWORD ViewDropTarget::drop(const win::DataOffer& offer, win::DWORD key_stat
   win::POINT client = screen;
   win::screen_to_client(window_, &client);
   bool done = drop_at(client.x, client.y, !(key_state & win::MK_CONTROL));
+  if (done) state().droppedIntoView = true;
   drag_leave();
   return done ? answer : win::DROPEFFECT_NONE;
 }

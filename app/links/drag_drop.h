@@ -5,9 +5,12 @@
 // the dropped items into markup (app/links/drop_markup.h), parses it into
 // a fragment document on the page's rules and keeps a drop location;
 // drop_over and drop_at put the location where the pointer is; drop_at
-// issues one request: change-one-attr of a FRAME's SRC when a single file
-// or link is dropped on a FRAME element, else *drop-files, whose command
-// takes the fragment and the location (take_drop_objects).  end_drop
+// issues one request: set-selection when the page's own selection is
+// dropped inside itself (the caret moves there), change-one-attr of a
+// FRAME's SRC when a single file or link is dropped on a FRAME element,
+// move-from when the selection is moved within its page, else *drop-files,
+// whose command takes the fragment and the location (take_drop_objects),
+// after a clear of the source when the selection moves from another page.  end_drop
 // forgets what no command took.
 //
 // ViewDropTarget is the platform's drop target of an editing canvas's
@@ -43,6 +46,13 @@ void end_drop();
 bool take_drop_objects(Document** fragment, DocLocation** place);
 // The URL of a single dropped file or link (empty: none).
 const std::string& dropped_address();
+
+// Starts a drag of the editing canvas's selection as markup text to other
+// windows and programs; false when there is nothing to drag.  A move out
+// of the program clears the selection; within it the drop moves it.  Not
+// installed as the views' drag start yet: the canvas asks for a drag at
+// the button press, and the platform's drag runs until the release.
+bool start_drag_from_view(ViewWindow* pane);
 
 // The items of dropped files, each classified (dropped_file_kind).
 std::vector<DropItem> dropped_file_items(const std::vector<std::string>& paths);
