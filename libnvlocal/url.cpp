@@ -341,11 +341,6 @@ std::string url_compose(std::string_view scheme, std::string_view host, std::str
                         std::string_view query, std::string_view anchor) {
   std::string escapedPath = url_escape(url_path_form(path), UrlPart::Path);
   if (!scheme.empty() && escapedPath.starts_with("/")) escapedPath.erase(0, 1);
-  // A relative reference keeps ":" escaped in its first segment, where it
-  // would read as the end of a scheme name.
-  if (scheme.empty() && host.empty())
-    for (size_t i = 0; i < escapedPath.size() && escapedPath[i] != '/'; ++i)
-      if (escapedPath[i] == ':') escapedPath.replace(i, 1, "%3A");
   std::string out;
   if (!scheme.empty() || !host.empty()) {
     out = url_escape(scheme, UrlPart::Scheme);
@@ -376,6 +371,11 @@ std::optional<std::string> url_normalize(std::string_view text) {
   std::string path = url.path().value_or("");
   int s = url.scheme();
   if (s == kUrlRelative || s == kUrlFile || s == kUrlHttp) path = remove_dot_segments(path);
+  // A relative reference keeps ":" escaped in its first segment, where it
+  // would read as the end of a scheme name.
+  if (s == kUrlRelative && !url.host())
+    for (size_t i = 0; i < path.size() && path[i] != '/'; ++i)
+      if (path[i] == ':') path.replace(i, 1, "%3A");
   return url_compose(url.schemeName().value_or(""), url.host().value_or(""), url.port().value_or(""), path,
                      url.query().value_or(""), url.anchor().value_or(""));
 }

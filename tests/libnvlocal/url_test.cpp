@@ -79,7 +79,6 @@ TEST(Url, ComposingEscapesEachPart) {
       {"mailto", "example.org", "", "ann", "", "", "mailto:ann@example.org"},
       {"news", "", "", "comp.lang", "", "", "news:comp.lang"},
       {"", "h", "", "x", "", "", "//h/x"},
-      {"", "", "", "a:b/c:d", "", "", "a%3Ab/c:d"},
       {"", "", "", "\x01<\xE9>", "", "", "%01%3C%E9%3E"},
   };
   for (const Case& c : cases)
@@ -89,6 +88,7 @@ TEST(Url, ComposingEscapesEachPart) {
   EXPECT_EQ(url_normalize("../../x"), "../../x");
   EXPECT_EQ(url_normalize("ftp://h/a/../b"), "ftp://h/a/../b");
   EXPECT_EQ(url_normalize("a%zz"), kNone);
+  EXPECT_EQ(url_normalize("ab%3Ac/d:e"), "ab%3Ac/d:e");
 }
 
 TEST(Url, LocalPathsAndFileUrls) {
