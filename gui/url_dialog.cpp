@@ -3,6 +3,8 @@
 #include "gui/builder_library.h"
 #include "gui/entry_item_factory.h"
 #include "gui/item_factory.h"
+#include "platform/qt/window.h"
+#include "platform/qt/window_state.h"
 
 namespace {
 
@@ -41,12 +43,21 @@ UrlDialog::~UrlDialog() {
   if (g_open == this) g_open = nullptr;
 }
 
-void UrlDialog::setUrlText(const char* text) { setItemText(kUrlId, text ? text : ""); }
+void UrlDialog::setUrlText(const char* text) {
+  win::set_window_text(win::get_dlg_item(handle(), kUrlId), text ? text : "");
+}
+
+std::string UrlDialog::fieldText(int32_t id) {
+  win::HWND field = win::get_dlg_item(handle(), id);
+  if (!field) return std::string();
+  std::string text(static_cast<size_t>(win::get_window_text_length(field)) + 1, '\0');
+  text.resize(static_cast<size_t>(win::get_window_text(field, text.data(), static_cast<int>(text.size()))));
+  return text;
+}
 
 int UrlDialog::call(int kind, int32_t field) {
   if (!callback_) return 0;
-  const char* text = field >= 0 ? getItemText(field) : nullptr;
-  std::string copy = text ? text : "";
+  std::string copy = fieldText(field);
   int answer = 1;
   // A failing call-back is reported and keeps the dialog open.
   builder_call_guarded([&] { answer = callback_(kind, copy.c_str(), handle()); });

@@ -52,6 +52,8 @@ class UrlDialog : public DialogBase {
 
  private:
   int call(int kind, int32_t field);
+  // The field's text as the control shows it.
+  std::string fieldText(int32_t id);
 
   UrlDialogCallback callback_;
   bool image_;

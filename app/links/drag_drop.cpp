@@ -161,7 +161,7 @@ bool drop_over(int32_t x, int32_t y, bool) {
   return true;
 }
 
-bool drop_at(int32_t x, int32_t y, bool) {
+bool drop_at(int32_t x, int32_t y, bool move) {
   DropState& s = state();
   if (!s.location || !locate(x, y)) return false;
   DocView* view = target_view();

@@ -105,13 +105,19 @@ TEST_F(UrlDialogTest, EachButtonCallsBackAndOkConfirms) {
   whenShown("Link URL", [&](win::HWND d) {
     EXPECT_EQ(text_of(item(d, UrlDialog::kUrlId)), "old.htm");
     EXPECT_EQ(text_of(item(d, UrlDialog::kTargetId)), "_top");
+    // The buttons that keep the dialog open are taken by a pump; the last
+    // click is left to the dialog's own loop.
     click(d, UrlDialog::kHotlistId);
+    win::test::pump();
     click(d, UrlDialog::kChooseFileId);
+    win::test::pump();
     afterChoose = text_of(item(d, UrlDialog::kUrlId));
     win::set_window_text(item(d, UrlDialog::kUrlId), "");
     type(item(d, UrlDialog::kUrlId), "page");
     click(d, UrlDialog::kAddId);
+    win::test::pump();
     click(d, UrlDialog::kOkId);  // refused by the call-back
+    win::test::pump();
     openAfterRefusal = win::is_window_visible(d);
     click(d, UrlDialog::kOkId);
   });
@@ -164,15 +170,25 @@ TEST_F(UrlDialogTest, ThePictureShowsTheFieldsAndTheButtons) {
   picture.save(QString::fromStdString(test_picture_path("url_dialog.png")));
   ASSERT_FALSE(picture.isNull());
   const QColor field = sys_color(win::COLOR_WINDOW);
-  const QColor face = sys_color(win::COLOR_BTNFACE);
+  // Dark pixels of a label inside the rectangle.
+  auto ink = [&](const win::RECT& r) {
+    int count = 0;
+    for (int y = r.top; y < r.bottom; ++y)
+      for (int x = r.left; x < r.right; ++x)
+        if (qGray(picture.pixel(x, y)) < 96) ++count;
+    return count;
+  };
   for (const win::RECT& r : fields) {
     ASSERT_GT(r.right - r.left, 100);
+    // Empty fields: their inside is the window colour, without ink.
     EXPECT_EQ(QColor(picture.pixel((r.left + r.right) / 2, (r.top + r.bottom) / 2)), field);
+    EXPECT_EQ(ink({r.left + 3, r.top + 3, r.right - 3, r.bottom - 3}), 0);
   }
   int previous = -1;
   for (const win::RECT& r : buttons) {
     EXPECT_GT(r.right - r.left, 20);
-    EXPECT_EQ(QColor(picture.pixel(r.left + 3, r.bottom - 4)), face);
+    // Each button shows its label.
+    EXPECT_GT(ink(r), 10);
     // The buttons stand in a column, none over another.
     EXPECT_GE(r.top, previous);
     previous = r.bottom;

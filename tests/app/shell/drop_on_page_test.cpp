@@ -19,6 +19,7 @@
 #include "document/model/document.h"
 #include "document/tree/element_node.h"
 #include "document/tree/doc_node.h"
+#include "document/tree/doc_root_node.h"
 #include "libnvlocal/url.h"
 #include "platform/qt/clock.h"
 #include "platform/qt/drag_drop.h"
