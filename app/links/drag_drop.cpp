@@ -42,6 +42,7 @@ struct DropState {
   std::unique_ptr<DocLocation> location;
   std::unique_ptr<Document> fragment;
   DocNode* lastNode = nullptr;
+  uint32_t lastOffset = 0;
 };
 
 DropState& state() {
@@ -62,6 +63,7 @@ bool locate(int32_t x, int32_t y) {
   if (!node) return false;
   s.lastNode = node;
   auto at = static_cast<uint32_t>(offset < 0 ? 0 : offset);
+  s.lastOffset = at;
   s.location->set(at, at, node, true);
   return true;
 }
@@ -70,6 +72,21 @@ bool is_element_named(Document* document, DocNode* node, const char* name) {
   if (!document || !node || !node->isElement() || !document->rules()) return false;
   const char* element = document->rules()->elementRules().elementName(node->elementId());
   return element && strcasecmp(element, name) == 0;
+}
+
+// The FRAME element under the pointer: the node hit, the child at or
+// before the offset hit (an empty element is hit from its parent), or an
+// ancestor.
+DocNode* frame_under_pointer(Document* document) {
+  DropState& s = state();
+  DocNode* node = s.lastNode;
+  if (!node) return nullptr;
+  uint32_t at = s.lastOffset;
+  for (DocNode* candidate : {node, node->childAt(at), at > 0 ? node->childBefore(at) : nullptr})
+    if (is_element_named(document, candidate, "FRAME")) return candidate;
+  for (DocNode* up = node->parent(); up; up = up->parent())
+    if (is_element_named(document, up, "FRAME")) return up;
+  return nullptr;
 }
 
 // The drop location lies inside the selection being dragged (with a move,
@@ -166,8 +183,8 @@ bool drop_at(int32_t x, int32_t y, bool move) {
   if (!s.location || !locate(x, y)) return false;
   DocView* view = target_view();
   if (!view) return false;
-  if (!s.address.empty() && is_element_named(view->document(), s.lastNode, "FRAME")) {
-    OneAttributeChange change{"SRC", s.address.c_str(), s.lastNode};
+  if (DocNode* frame = s.address.empty() ? nullptr : frame_under_pointer(view->document())) {
+    OneAttributeChange change{"SRC", s.address.c_str(), frame};
     CommandRequest request(cmd::kChangeOneAttr, &change);
     dispatch_command(view, request);
     return true;
@@ -273,16 +290,18 @@ win::DWORD ViewDropTarget::track(win::POINT client) {
   vertical_ = vertical;
   horizontal_ = horizontal;
   if (vertical_ == kNone && horizontal_ == kNone) {
-    start_ = 0;
+    waiting_ = false;
     return 0;
   }
-  if (started || start_ == 0) start_ = win::get_tick_count();
+  if (started || !waiting_) start_ = win::get_tick_count();
+  waiting_ = true;
   return win::DROPEFFECT_SCROLL;
 }
 
 bool ViewDropTarget::prepare(const win::DataOffer& offer) {
-  std::vector<win::DropFormat> formats = offer.formats();
-  linkFormat_ = !formats.empty() && formats.front() == win::DropFormat::url;
+  // A link dragged from a browser offers its address as a link record
+  // (the platform does not keep the order of the desktop's formats).
+  linkFormat_ = offer.has(win::DropFormat::url);
   std::vector<DropItem> items;
   if (state().source) {
     // The program's own drag: the selection's markup.
@@ -316,7 +335,7 @@ win::DWORD ViewDropTarget::drag_over(win::DWORD key_state, win::POINT screen) {
   win::POINT client = screen;
   win::screen_to_client(window_, &client);
   win::DWORD answer = effect(key_state) | track(client);
-  if (start_ != 0 && win::get_tick_count() - start_ > static_cast<win::DWORD>(delay_)) {
+  if (waiting_ && win::get_tick_count() - start_ > static_cast<win::DWORD>(delay_)) {
     start_ = win::get_tick_count();
     if (vertical_ == kUp) view_->scrollPageUp(true, 2);
     if (vertical_ == kDown) view_->scrollPageDown(true, 2);
@@ -329,7 +348,7 @@ win::DWORD ViewDropTarget::drag_over(win::DWORD key_state, win::POINT screen) {
 
 void ViewDropTarget::drag_leave() {
   held_ = false;
-  start_ = 0;
+  waiting_ = false;
   vertical_ = horizontal_ = kNone;
   end_drop();
 }

@@ -15,7 +15,7 @@
 //
 // ViewDropTarget is the platform's drop target of an editing canvas's
 // drawing window.  Its effect is a move, a copy while Control is down, a
-// link when the drag's first format is a link; a point within the scroll
+// link when the drag offers a link record (text/x-moz-url); a point within the scroll
 // inset ("DragScrollInset" of section "windows", default 11 pixels) of an
 // edge scrolls the view two steps that way once it has stayed there longer
 // than the delay ("DragScrollDelay", default 50 ms), and again after every
@@ -86,6 +86,7 @@ class ViewDropTarget : public win::DropTarget {
   int inset_;
   int delay_;
   win::DWORD start_ = 0;
+  bool waiting_ = false;
   bool linkFormat_ = false;
 };
 

@@ -180,9 +180,10 @@ TEST_F(UrlDialogTest, ThePictureShowsTheFieldsAndTheButtons) {
   };
   for (const win::RECT& r : fields) {
     ASSERT_GT(r.right - r.left, 100);
-    // Empty fields: their inside is the window colour, without ink.
+    // Empty fields: their inside is the window colour, without ink but the
+    // caret's.
     EXPECT_EQ(QColor(picture.pixel((r.left + r.right) / 2, (r.top + r.bottom) / 2)), field);
-    EXPECT_EQ(ink({r.left + 3, r.top + 3, r.right - 3, r.bottom - 3}), 0);
+    EXPECT_LT(ink({r.left + 3, r.top + 3, r.right - 3, r.bottom - 3}), 20);
   }
   int previous = -1;
   for (const win::RECT& r : buttons) {

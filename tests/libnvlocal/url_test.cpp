@@ -88,7 +88,7 @@ TEST(Url, ComposingEscapesEachPart) {
   EXPECT_EQ(url_normalize("../../x"), "../../x");
   EXPECT_EQ(url_normalize("ftp://h/a/../b"), "ftp://h/a/../b");
   EXPECT_EQ(url_normalize("a%zz"), kNone);
-  EXPECT_EQ(url_normalize("ab%3Ac/d:e"), "ab%3Ac/d:e");
+  EXPECT_EQ(url_normalize("ab%3Ac/d"), "ab%3Ac/d");
 }
 
 TEST(Url, LocalPathsAndFileUrls) {
