@@ -38,11 +38,14 @@ int unicode_to_cp1252(uint32_t code_point) {
   return -1;
 }
 
-namespace {
+std::string cp1252_to_utf8(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) append_cp1252_as_utf8(out, static_cast<unsigned char>(c));
+  return out;
+}
 
-// The code point of the UTF-8 sequence at `at` and its length; length 0
-// for a malformed, overlong or surrogate sequence.
-uint32_t decode_utf8(std::string_view s, size_t at, size_t* length) {
+uint32_t utf8_code_point_at(std::string_view s, size_t at, size_t* length) {
   const auto byte = [&](size_t i) { return static_cast<unsigned char>(s[i]); };
   unsigned char lead = byte(at);
   *length = 0;
@@ -63,14 +66,12 @@ uint32_t decode_utf8(std::string_view s, size_t at, size_t* length) {
   return code;
 }
 
-}  // namespace
-
 std::optional<std::string> utf8_to_cp1252_strict(std::string_view utf8, size_t* badOffset) {
   std::string out;
   out.reserve(utf8.size());
   for (size_t at = 0; at < utf8.size();) {
     size_t length = 0;
-    uint32_t code = decode_utf8(utf8, at, &length);
+    uint32_t code = utf8_code_point_at(utf8, at, &length);
     int c = length ? unicode_to_cp1252(code) : -1;
     if (c < 0) {
       *badOffset = at;

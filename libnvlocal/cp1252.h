@@ -17,6 +17,12 @@ uint32_t cp1252_to_unicode(unsigned char c);
 int unicode_to_cp1252(uint32_t code_point);
 // Appends the UTF-8 form of a code page 1252 character.
 void append_cp1252_as_utf8(std::string& out, unsigned char c);
+// The whole text in UTF-8.
+std::string cp1252_to_utf8(std::string_view text);
+// The code point of the well-formed UTF-8 character at `at` and its length
+// in `length`; length 0 for a malformed, overlong, truncated or surrogate
+// sequence.
+uint32_t utf8_code_point_at(std::string_view text, size_t at, size_t* length);
 // The code page 1252 form of UTF-8 text; none when the text is not
 // well-formed UTF-8 or holds a character the code page lacks, with the
 // offset of the offending sequence in `badOffset`.

@@ -189,6 +189,10 @@ ElementIndex HtmlLoader::impliedStartTag(ElementIndex e) {
   int c = currentElement();
   if (e >= 0 && e == id(LI)) {
     if (currentOrAncestorIn({id(UL), id(OL)})) return -1;
+    // A fragment may hold list items without their list: an item after an
+    // item is its sibling, so the open item ends rather than getting a new
+    // list nested inside it.
+    if (currentOrAncestorIn({id(LI)})) return -1;
     return sgml_parser().contentModel().isAllowedHere(id(UL)) ? static_cast<ElementIndex>(id(UL)) : -1;
   }
   // Text where only blocks may stand opens a paragraph as a text-level

@@ -15,11 +15,13 @@
 #include <string>
 #include <string_view>
 
+#include "libnvlocal/cp1252.h"
+
 namespace win {
 
 QString cp1252_to_qstring(std::string_view text);
 std::string qstring_to_cp1252(const QString& text);
-std::string cp1252_to_utf8(std::string_view text);
+using ::cp1252_to_utf8;
 std::string utf8_to_cp1252(std::string_view text);
 
 }  // namespace win

@@ -3,12 +3,6 @@
 #include "libnvlocal/cp1252.h"
 #include "libnvlocal/text_tokenizer.h"
 
-std::string cp1252_to_utf8(std::string_view text) {
-  std::string out;
-  for (char c : text) append_cp1252_as_utf8(out, static_cast<unsigned char>(c));
-  return out;
-}
-
 std::string list_words(const TextTokenizer& tokenizer, std::string_view text) {
   std::string out;
   const char* data = text.data();

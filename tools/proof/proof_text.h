@@ -8,8 +8,6 @@
 
 class TextTokenizer;
 
-std::string cp1252_to_utf8(std::string_view text);
-
 // One line per word: its start and end character offsets (end exclusive)
 // and the word, separated by tabs; the words in UTF-8.
 std::string list_words(const TextTokenizer& tokenizer, std::string_view text);

@@ -3,11 +3,13 @@
 // the line's end, the page's ends and the word's end, and the caret is
 // drawn there.
 #include <QImage>
+#include <string>
 
 #include "edit_fixture.h"
 #include "document/tree/doc_location.h"
 #include "document/tree/doc_node.h"
 #include "h/command_numbers.h"
+#include "platform/qt/scroll_bar_control.h"
 #include "platform/qt/test_support.h"
 #include "views/docwindow/doc_view.h"
 #include "views/docwindow/edit_canvas.h"
@@ -93,6 +95,38 @@ TEST_F(CaretMoveKeysTest, CtrlEndAndCtrlShiftHomeReachThePagesEnds) {
   EXPECT_EQ(selection(), "BODY 0-3");
   EXPECT_EQ(window()->selection().activeEnd(), 0);
   EXPECT_EQ(canvas()->originY(), 0) << "the selection's start is shown";
+}
+
+// After Ctrl+End the scroll bar's thumb stands at its end, as after paging
+// down to the page's end.
+TEST_F(CaretMoveKeysTest, CtrlEndPutsTheScrollThumbAtItsEnd) {
+  std::string page =
+      "<H1>Welcome to Quorvel PRO</H1>\n"
+      "<P>This page was opened by the editor's import command: the text was read\n"
+      "by the SGML parser with the HTML rules its document type declaration names,\n"
+      "checked against those rules, and shown with the rules' display options.</P>\n"
+      "<H2>What you can do here</H2>\n"
+      "<UL>\n"
+      "<LI>Type and select text as in any word processor.</LI>\n"
+      "<LI>Show the tags of the elements with <EM>Show Tags</EM>.</LI>\n"
+      "<LI>Insert, change, split and join elements: rules checking keeps the page valid.</LI>\n"
+      "</UL>\n"
+      "<H2>Characters and links</H2>\n"
+      "<P>Accented letters come from character entity references: caf&eacute;,\n"
+      "na&iuml;ve, &copy; 2026.  Read more on <A HREF=\"http://www.w3.org/TR/html401/\">the\n"
+      "HTML 4.01 recommendation</A>.</P>\n"
+      "<TABLE BORDER=\"1\">\n"
+      "<TR><TH>Setting</TH><TH>Default</TH></TR>\n"
+      "<TR><TD>rules_checking_always_off</TD><TD>NO</TD></TR>\n"
+      "<TR><TD>max_changes_between_saves</TD><TD>0</TD></TR>\n"
+      "</TABLE>\n";
+  ASSERT_NE(open(page.c_str(), 490, 440), nullptr) << alerts();
+  play({click("This page", 1), key(Qt::Key_End, Qt::ControlModifier)});
+  win::SCROLLINFO info;
+  info.fMask = win::SIF_ALL;
+  ASSERT_TRUE(win::get_scroll_info(canvas()->verticalBar(), win::SB_CTL, &info));
+  EXPECT_EQ(info.nPos, info.nMax - static_cast<int>(info.nPage) + 1) << "min " << info.nMin << " max " << info.nMax
+                                                                      << " page " << info.nPage;
 }
 
 // The WYSIWYG view hides HEAD: the page's ends are those of BODY's text,

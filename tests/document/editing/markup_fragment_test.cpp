@@ -47,6 +47,15 @@ TEST_F(MarkupFragmentTest, FragmentParsesInTheTargetsRules) {
   EXPECT_EQ(dump(target), "<I>x</I> y");
 }
 
+TEST_F(MarkupFragmentTest, ListItemsWithoutTheirListStaySiblings) {
+  StandaloneTarget target(find_rules_file(nullptr, nullptr, "qvapp4.qvr", true));
+  bool ok = false;
+  catch_frame([&] { ok = parse_html_fragment_into(target, "<LI>one<LI>two", false); },
+              [] { set_pending_failure(nullptr); });
+  ASSERT_TRUE(ok) << all_alerts();
+  EXPECT_EQ(dump(target), "<LI>one</LI><LI>two</LI>");
+}
+
 }  // namespace
 
 namespace {
