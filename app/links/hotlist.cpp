@@ -75,8 +75,12 @@ std::unique_ptr<Hotlist>& hotlist_slot() {
 // The installation folder is read-only to the program: a hotlist file
 // named there is kept in the user's data folder instead.
 std::string writable_hotlist_path(const std::string& named) {
-  const std::string& nvdir = rc_state().nvdir;
-  if (nvdir.empty() || directory_part(full_path_string(named)) != full_path_string(nvdir)) return named;
+  std::string nvdir = full_path_string(rc_state().nvdir);
+  while (nvdir.size() > 1 && nvdir.back() == '/') nvdir.pop_back();
+  std::string full = full_path_string(named);
+  bool installed = !nvdir.empty() && full.size() > nvdir.size() && full.compare(0, nvdir.size(), nvdir) == 0 &&
+                   (full[nvdir.size()] == '/' || nvdir == "/");
+  if (!installed) return named;
   std::string user = user_data_path(named);
   if (user.empty() || !make_user_data_folder()) return named;
   return user;
