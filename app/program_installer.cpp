@@ -38,8 +38,10 @@ namespace {
 HtmlView* active_html_view() { return dynamic_cast<HtmlView*>(active_document()); }
 
 // The HTML window's URL dialog: a link's URL and TARGET, confirmed texts
-// written back (an emptied text as "").
+// written back (an emptied text as "").  Never in batch mode, where nobody
+// could answer it.
 bool run_link_url_dialog(std::string* url, std::string* target) {
+  if (batch_mode()) return false;
   if (!UrlDialogData::run(url ? url->c_str() : nullptr, target ? target->c_str() : nullptr, false)) return false;
   if (url) *url = UrlDialogData::url().value_or("");
   if (target) *target = UrlDialogData::target().value_or("");
