@@ -5,6 +5,8 @@
 #include "app/app_settings.h"
 #include "app/app_state.h"
 #include "app/application_commands.h"
+#include "app/links/drag_drop.h"
+#include "app/links/drop_markup.h"
 #include "app/application_main.h"
 #include "app/application_menus.h"
 #include "app/command_line.h"
@@ -148,6 +150,21 @@ DocumentObject* EditorApplication::newDocumentWindow() {
 bool EditorApplication::reparseDocumentInto(Document* target, Document* source) {
   return target && source && reparse_document_into(*target, *source, true);
 }
+
+std::optional<std::string> EditorApplication::droppedLinkText(const char* text) {
+  return dropped_text_markup(text ? text : "");
+}
+
+int EditorApplication::prepareDrop(void* pane, void* items, int count) {
+  const auto* first = static_cast<const DropItem*>(items);
+  std::vector<DropItem> list;
+  if (first && count > 0) list.assign(first, first + count);
+  return prepare_drop(static_cast<ViewWindow*>(pane), list);
+}
+
+bool EditorApplication::dragOver(int x, int y, bool move) { return drop_over(x, y, move); }
+bool EditorApplication::drop(int x, int y, bool move) { return drop_at(x, y, move); }
+void EditorApplication::dragLeave() { end_drop(); }
 
 bool EditorApplication::parseTextInto(Document* document, const char* text, int32_t length, bool keepWhiteSpace) {
   return document && parse_text_into(*document, text, length, keepWhiteSpace, true);

@@ -1,6 +1,7 @@
 #include "app/program_installer.h"
 
 #include "app/alerts.h"
+#include "app/app_settings.h"
 #include "app/app_state.h"
 #include "app/application_commands.h"
 #include "app/application_menus.h"
@@ -8,6 +9,8 @@
 #include "app/document_windows.h"
 #include "app/infuse_procedure.h"
 #include "app/interpret_command.h"
+#include "app/links/drag_drop.h"
+#include "app/links/url_dialog_data.h"
 #include "app/macro_recording.h"
 #include "app/open_command.h"
 #include "app/save/save_support.h"
@@ -26,6 +29,7 @@
 #include "gui/style_dialog_factories.h"
 #include "gui/small_dialogs.h"
 #include "libnvlocal/nvlocal_services.h"
+#include "libnvlocal/url.h"
 #include "platform/qt/system_values.h"
 #include "sgml/sgml_services.h"
 #include "styles/color_map.h"
@@ -36,6 +40,19 @@
 #include "views/services/views_services.h"
 
 namespace {
+
+HtmlView* active_html_view() { return dynamic_cast<HtmlView*>(active_document()); }
+
+// The HTML window's URL dialog: a link's URL and TARGET, confirmed texts
+// written back (an emptied text as "").  Never in batch mode, where nobody
+// could answer it.
+bool run_link_url_dialog(std::string* url, std::string* target) {
+  if (batch_mode()) return false;
+  if (!UrlDialogData::run(url ? url->c_str() : nullptr, target ? target->c_str() : nullptr, false)) return false;
+  if (url) *url = UrlDialogData::url().value_or("");
+  if (target) *target = UrlDialogData::target().value_or("");
+  return true;
+}
 
 void open_dialog(int number) {
   if (batch_mode()) return;
@@ -103,6 +120,26 @@ void install_application_services() {
   install_shell_services();
   install_application_command_services();
   install_macro_recorder();
+  install_url_services();
+}
+
+void install_url_services() {
+  UrlServices& urls = url_services();
+  urls.activeBaseAddress = [] {
+    HtmlView* view = active_html_view();
+    return view ? std::optional<std::string>(view->baseHref()) : std::nullopt;
+  };
+  urls.urlsDefaultToRelative = [] { return app_settings().urls_default_to_relative; };
+  url_dialog_services().activeDocumentPath = [] {
+    HtmlView* view = active_html_view();
+    const char* path = view ? view->filePath() : nullptr;
+    return path && *path ? std::optional<std::string>(path) : std::nullopt;
+  };
+  html_view_hooks().runUrlDialog = run_link_url_dialog;
+  // Drops on the editing canvases of document windows.
+  views_services().shell.drawWindowCreated = register_view_drop_target;
+  views_services().shell.drawWindowDestroyed = revoke_view_drop_target;
+  commands_services().editing.takeDropObjects = take_drop_objects;
 }
 
 void install_alert_services() {

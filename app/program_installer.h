@@ -64,8 +64,8 @@ void install_styles_layer();
 
 // The shell's services to the layers below (alerts, questions, progress,
 // the context registration, the command core's application entries), the
-// file commands' and application commands' services and the macro
-// recorder.
+// file commands' and application commands' services, the macro recorder
+// and the URL services.
 void install_application_services();
 // Its parts: the foundation's alerts and questions; the shell's services
 // (choosers, progress, the context registration, the command core's
@@ -78,6 +78,11 @@ void install_shell_services();
 void install_doc_view_shell();
 void install_application_command_services();
 void install_macro_recorder();
+// The URL helpers' view of the active document window (its base address,
+// the relative-URL setting), the HTML window's URL dialog, run through
+// UrlDialogData (app/links/url_dialog_data.h), and the drop targets of the
+// document windows' editing canvases (app/links/drag_drop.h).
+void install_url_services();
 // The toolkit's numbered dialogs the product shows: the small ones (the
 // About box titled with the display name) and the element and attribute
 // dialogs.

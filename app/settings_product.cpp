@@ -6,6 +6,7 @@
 
 #include "app/app_settings.h"
 #include "app/headless/export_settings_reader.h"
+#include "app/links/hotlist.h"
 #include "libnvlocal/rc_readers.h"
 
 namespace {
@@ -113,6 +114,7 @@ void read_product_settings() {
   read_gif_path(s);
   read_product_export_settings();
   load_infuse_library(s);
+  create_program_hotlist();
 }
 
 void* infuse_library() { return infuse_handle(); }

@@ -18,7 +18,9 @@ class ApplicationParsing : public ClipboardParsing {
     return application_.reparseDocumentInto(&target, &source);
   }
   bool droppedLinkText(const char* text, std::string& markup) override {
-    markup = application_.droppedLinkText(text);
+    std::optional<std::string> converted = application_.droppedLinkText(text);
+    if (!converted) return false;
+    markup = std::move(*converted);
     return true;
   }
 
@@ -57,7 +59,7 @@ bool SgmlApplication::parseTextInto(Document* document, const char* text, int32_
   return document && parse_text_into(*document, text, length, keepWhiteSpace, false);
 }
 
-std::string SgmlApplication::droppedLinkText(const char* link) { return link ? link : ""; }
+std::optional<std::string> SgmlApplication::droppedLinkText(const char* link) { return std::string(link ? link : ""); }
 
 void SgmlApplication::clipboardOperation() { render_clipboard_text(clipboard_->text()); }
 

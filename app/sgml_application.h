@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/general_application.h"
@@ -39,7 +40,9 @@ class SgmlApplication : public GeneralApplication {
   // Markup text parsed into the document (the SGML document builder).
   virtual bool parseTextInto(Document* document, const char* text, int32_t length, bool keepWhiteSpace);
   // Foreign text turned into markup: a copy of the text.
-  virtual std::string droppedLinkText(const char* link);
+  // The markup a dropped or pasted text inserts; none when nothing is to
+  // be inserted.  The structured editor inserts the text as it is.
+  virtual std::optional<std::string> droppedLinkText(const char* link);
   virtual void rulesLoaded(CompiledRules* rules);
   // True when the record was new.
   virtual bool addDoctypeRecord(void* record);

@@ -3,12 +3,20 @@
 #include <utility>
 
 #include "gui/toolkit_builder.h"
+#include "gui/url_dialog.h"
 #include "libnvlocal/app_fail.h"
 #include "libnvlocal/catch_frame.h"
 
 BuilderPanel::~BuilderPanel() = default;
 
 BuilderLibrary::~BuilderLibrary() = default;
+
+int BuilderLibrary::urlDialog(win::HWND main, const char* url, const char* target, bool image,
+                              UrlDialogCallback callback) {
+  return run_url_dialog(main, url, target, image, callback) ? 1 : 0;
+}
+
+void BuilderLibrary::setUrlDialogText(const char* text) { set_open_url_dialog_text(text); }
 
 void BuilderLibrary::setCallbacks(PanelAppliedCallback applied, PanelClosedCallback closed,
                                   ColorWantedCallback colorWanted) {

@@ -1,6 +1,6 @@
 // BuilderLibrary: the library that makes the "Element Attributes"
 // inspector, the property panels behind the property pages, the about box
-// and the two link dialogs.  The toolkit only creates, fills, shows and
+// the two link dialogs and the URL dialog.  The toolkit only creates, fills, shows and
 // hides these windows through the operations below and answers the
 // library's call-backs.
 //
@@ -16,6 +16,8 @@
 #include <vector>
 
 #include "platform/qt/win_types.h"
+
+using UrlDialogCallback = int (*)(int kind, const char* text, win::HWND window);
 
 // Inspector: show the attributes of the ancestor that many levels up.
 using AncestorChosenCallback = int (*)(int level);
@@ -107,6 +109,13 @@ class BuilderLibrary {
   // anchor list of a document.  Answers kLinkTarget*.
   virtual int linkTargetDialog(const std::vector<std::string>& documentTitles, int& documentIndex,
                                std::string& name, const AnchorNamesAt& anchorNamesAt) = 0;
+
+  // ---- the URL dialog (modal; gui/url_dialog.h) ----
+  // Operation 29: edits the URL and TARGET (TARGET only when `image` is
+  // false) under `main`, asking the call-back; non-zero when confirmed.
+  virtual int urlDialog(win::HWND main, const char* url, const char* target, bool image, UrlDialogCallback callback);
+  // Operation 25: the URL field of the open URL dialog.
+  virtual void setUrlDialogText(const char* text);
 
   // The shell hands the panel and colour call-backs over at start-up.
   void setCallbacks(PanelAppliedCallback applied, PanelClosedCallback closed, ColorWantedCallback colorWanted);

@@ -7,6 +7,7 @@
 
 #include "libnvlocal/app_services.h"
 #include "libnvlocal/script_obj.h"
+#include "libnvlocal/url.h"
 #include "libnvlocal/window_placement.h"
 
 struct NvlocalServices {
@@ -18,6 +19,9 @@ struct NvlocalServices {
   // The interpreter's part in the script objects (filled by the
   // interpreter when it starts).
   ScriptObjHooks scriptObjects;
+  // The active document window's base address and the relative-URL
+  // setting the URL helpers ask for.
+  UrlServices urls;
 };
 
 NvlocalServices& nvlocal_services();

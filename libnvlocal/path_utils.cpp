@@ -124,3 +124,15 @@ char* heap_text(std::string_view text) {
   copy[text.size()] = '\0';
   return copy;
 }
+
+std::string abbreviate_path(std::string_view path, size_t width) {
+  if (path.size() <= width) return std::string(path);
+  const bool drive = path.size() >= 3 && std::isalpha(static_cast<unsigned char>(path[0])) && path[1] == ':';
+  const size_t reserved = drive ? 6 : 3;
+  const size_t keep = width > reserved ? width - reserved : 0;
+  std::string_view last = path.substr(path.size() - keep);
+  size_t separator = last.find_first_of("/\\");
+  std::string out = drive ? std::string(path.substr(0, 3)) + "..." : std::string("...");
+  out += last.substr(separator == std::string_view::npos ? 0 : separator);
+  return out;
+}

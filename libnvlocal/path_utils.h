@@ -64,3 +64,10 @@ std::string compose_83_name_string(std::string_view name, std::string_view suffi
 // A std::malloc'd copy; the program ends with the memory-exhausted message
 // when memory is short, as the allocation layer does.
 char* heap_text(std::string_view text);
+
+// The path shortened for a list or label of `width` characters: a path not
+// longer is kept; otherwise "..." and the tail from the first separator
+// within the last width - 3 characters (or exactly that many characters
+// when there is none), or with a drive ("X:" at the start) the drive, ":",
+// the character after the colon, "..." and a tail of width - 6.
+std::string abbreviate_path(std::string_view path, size_t width);

@@ -8,6 +8,7 @@
 
 #include "app/app_state.h"
 #include "app/general_application.h"
+#include "app/links/drop_files.h"
 #include "app/menu_items.h"
 #include "app/windows/main_frame.h"
 #include "app/windows/menu_bar.h"
@@ -201,6 +202,8 @@ win::LRESULT MainFrameProc(win::HWND hwnd, win::UINT message, win::WPARAM wparam
     case win::WM_CREATE:
       create_mdi_client(hwnd);
       status_line_setup(hwnd);
+      // Files dropped from the desktop onto the frame are imported.
+      win::drag_accept_files(hwnd, true);
       relay_tooltip_message(hwnd, message, wparam, lparam);
       win::post_message(hwnd, kAccessibilityStartMessage, 0, 0);
       return 0;
@@ -216,6 +219,9 @@ win::LRESULT MainFrameProc(win::HWND hwnd, win::UINT message, win::WPARAM wparam
       delete frame;
       return 0;
     }
+    case win::WM_DROPFILES:
+      frame_drop_files(win::HDROP(static_cast<uint32_t>(wparam)));
+      return 0;
     case win::WM_SIZE:
       layout_main_frame(hwnd, client, lparam);
       return 0;

@@ -1,5 +1,7 @@
 // A builder library for tests: the link dialogs answer what the test
-// scripted and record what they were called with; the inspector, panels
+// scripted and record what they were called with; the URL dialog makes
+// the scripted call-backs in order (confirmed when the last one answered
+// 0) and records what it was given and what the call-backs answered; the inspector, panels
 // and about box do nothing.  ScopedBuilderLibrary installs one as the
 // program's library for its lifetime.
 #pragma once
@@ -35,6 +37,31 @@ class ScriptedBuilderLibrary : public BuilderLibrary {
     // The call-back's answer for each document, asked in order.
     std::vector<std::vector<std::string>> anchorNamesByDocument;
   };
+
+  // One call-back of the URL dialog: the kind and the field's text.
+  struct UrlStep {
+    int kind;
+    std::string text;
+  };
+  struct UrlCall {
+    std::string url;
+    std::string target;
+    bool image = false;
+    std::vector<int> answers;
+  };
+  std::vector<UrlStep> urlSteps;
+  std::vector<UrlCall> urlCalls;
+  // What set_url_dialog_text put into the URL field.
+  std::vector<std::string> urlTexts;
+
+  int urlDialog(win::HWND, const char* url, const char* target, bool image, UrlDialogCallback callback) override {
+    UrlCall call{url ? url : "", target ? target : "", image, {}};
+    int last = 1;
+    for (const UrlStep& step : urlSteps) call.answers.push_back(last = callback(step.kind, step.text.c_str(), {}));
+    urlCalls.push_back(std::move(call));
+    return !urlSteps.empty() && last == 0;
+  }
+  void setUrlDialogText(const char* text) override { urlTexts.emplace_back(text ? text : ""); }
 
   LinkNameScript linkName;
   LinkTargetScript linkTarget;

@@ -29,6 +29,7 @@
 #include "libnvlocal/path_utils.h"
 #include "libnvlocal/rc_lookup.h"
 #include "libnvlocal/url.h"
+#include "libnvlocal/url_reference.h"
 #include "sgml/compiled_rules.h"
 #include "sgml/editable_rules.h"
 #include "views/html/server_map_converter.h"
@@ -74,10 +75,10 @@ std::string converted_server_map(const std::string& path) {
 
 std::optional<std::string> make_absolute_url(const char* value, const std::string& base) {
   if (!value) return std::nullopt;
-  return Url::toFilePath(value, base);
+  return UrlReference::toFilePath(value, base);
 }
 
-std::string file_url_of(const char* path) { return url_compose("file", "", 0, path ? path : "", "", ""); }
+std::string file_url_of(const char* path) { return url_compose("file", "", "", path ? path : ""); }
 
 const std::string& HtmlView::documentUrl() {
   if (documentUrlCached_) return documentUrl_;

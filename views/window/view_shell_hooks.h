@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/qt/win_types.h"
 #include "views/window/key_map_set.h"
 
 class CommandContext;
@@ -73,6 +74,10 @@ struct ViewShellHooks {
   // Starts a drag of the selection out of the view; answers whether one
   // was started (none: never).
   bool (*startDragFromView)(ViewWindow* view) = nullptr;
+  // A view's drawing window was made or goes (the shell registers and
+  // revokes the drop target of the window).
+  void (*drawWindowCreated)(ViewWindow* view, win::HWND window) = nullptr;
+  void (*drawWindowDestroyed)(win::HWND window) = nullptr;
   // The document window's context menu of a location (none: no menu),
   // and the running of its entry n.
   PopupMenu* (*fillContextMenu)(DocView* window, const DocLocation& location) = nullptr;

@@ -22,6 +22,7 @@
 #include "platform/qt/scroll_bar_control.h"
 #include "platform/qt/system_values.h"
 #include "platform/qt/timers.h"
+#include "views/window/view_shell_hooks.h"
 #include "platform/qt/update_area.h"
 #include "platform/qt/window.h"
 #include "platform/qt/window_class.h"
@@ -145,12 +146,16 @@ win::LRESULT draw_window_proc(win::HWND hwnd, win::UINT message, win::WPARAM wpa
   ViewWindow* view = ViewWindow::fromWindow(hwnd);
   if (!view) return win::def_window_proc(hwnd, message, wparam, lparam);
   switch (message) {
+    case win::WM_CREATE:
+      if (auto created = view_shell_hooks().drawWindowCreated) created(view, hwnd);
+      return win::def_window_proc(hwnd, message, wparam, lparam);
     case win::WM_PAINT:
       paint_view_window(hwnd);
       return 0;
     case win::WM_ERASEBKGND:
       return 1;  // paintContent fills the background itself
     case win::WM_DESTROY:
+      if (auto destroyed = view_shell_hooks().drawWindowDestroyed) destroyed(hwnd);
       // The controls the view placed in its text go with its window.
       if (view->drawWindow_ == hwnd) view->closeControls();
       return win::def_window_proc(hwnd, message, wparam, lparam);

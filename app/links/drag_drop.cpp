@@ -1,0 +1,383 @@
+#include "app/links/drag_drop.h"
+
+#include <strings.h>
+
+#include <map>
+#include <memory>
+
+#include "app/app_state.h"
+#include "app/general_application.h"
+#include "app/sgml_application.h"
+#include "app/links/drop_files.h"
+#include "commands/html/html_request_rewriting.h"
+#include "document/command/command_dispatch.h"
+#include "document/command/command_request.h"
+#include "document/model/document.h"
+#include "document/tree/doc_location.h"
+#include "document/writer/doc_writer.h"
+#include "document/tree/doc_node.h"
+#include "document/tree/doc_root_node.h"
+#include "h/command_numbers.h"
+#include "libnvlocal/catch_frame.h"
+#include "libnvlocal/memory_stream.h"
+#include "libnvlocal/url.h"
+#include "platform/profiles.h"
+#include "platform/qt/clock.h"
+#include "platform/qt/messages.h"
+#include "platform/qt/window_geometry.h"
+#include "sgml/compiled_rules.h"
+#include "sgml/editable_rules.h"
+#include "views/docwindow/doc_view.h"
+#include "views/docwindow/edit_canvas.h"
+
+namespace {
+
+struct DropState {
+  // The window whose selection is dragged out, and its markup.
+  DocView* source = nullptr;
+  std::string dragText;
+  bool droppedIntoView = false;
+  EditCanvas* pane = nullptr;
+  std::string address;
+  std::unique_ptr<DocLocation> location;
+  std::unique_ptr<Document> fragment;
+  DocNode* lastNode = nullptr;
+  uint32_t lastOffset = 0;
+};
+
+DropState& state() {
+  static DropState s;
+  return s;
+}
+
+DocView* target_view() { return state().pane ? state().pane->docView() : nullptr; }
+
+// Puts the drop location on the node and offset under the client point.
+bool locate(int32_t x, int32_t y) {
+  DropState& s = state();
+  if (!s.location || !s.pane) return false;
+  DocNode* node = nullptr;
+  int32_t offset = 0;
+  bool atLineStart = false;
+  s.pane->hitTestAt(x, y, node, offset, atLineStart);
+  if (!node) return false;
+  s.lastNode = node;
+  auto at = static_cast<uint32_t>(offset < 0 ? 0 : offset);
+  s.lastOffset = at;
+  s.location->set(at, at, node, true);
+  return true;
+}
+
+bool is_element_named(Document* document, DocNode* node, const char* name) {
+  if (!document || !node || !node->isElement() || !document->rules()) return false;
+  const char* element = document->rules()->elementRules().elementName(node->elementId());
+  return element && strcasecmp(element, name) == 0;
+}
+
+// The FRAME element under the pointer: the node hit, the child at or
+// before the offset hit (an empty element is hit from its parent), or an
+// ancestor.
+DocNode* frame_under_pointer(Document* document) {
+  DropState& s = state();
+  DocNode* node = s.lastNode;
+  if (!node) return nullptr;
+  uint32_t at = s.lastOffset;
+  for (DocNode* candidate : {node, node->childAt(at), at > 0 ? node->childBefore(at) : nullptr})
+    if (is_element_named(document, candidate, "FRAME")) return candidate;
+  for (DocNode* up = node->parent(); up; up = up->parent())
+    if (is_element_named(document, up, "FRAME")) return up;
+  return nullptr;
+}
+
+// The drop location lies inside the selection being dragged (with a move,
+// also when it starts on the selection's node at one of its ends).
+bool inside_dragged_selection(bool move) {
+  DropState& s = state();
+  DocView* target = target_view();
+  if (!s.source || s.source != target || !s.location) return false;
+  DocLocation& selection = s.source->selection();
+  DocNode* node = s.location->node();
+  uint32_t at = s.location->start();
+  if (selection.containsOffset(node, at, false)) return true;
+  return move && node == selection.node() && (at == selection.start() || at == selection.end());
+}
+
+// The selection as markup (a fragment: no document type declaration),
+// with CR LF line ends as other programs take text.
+std::string selection_markup(DocView& view) {
+  std::string out;
+  Document* document = view.document();
+  if (!document) return out;
+  catch_frame(
+      [&] {
+        std::unique_ptr<Document> copy(document->copyRange(view.selection(), nullptr, nullptr));
+        if (!copy) return;
+        MemoryStream stream(256);
+        DocWriter writer(WriterDocument::of(*copy));
+        writer.setLineEnds(3);
+        writer.setPrologFlags(0);
+        writer.writeTo(stream);
+        out.assign(stream.data(), stream.length());
+      },
+      [] { set_pending_failure(nullptr); });
+  return out;
+}
+
+std::map<uint32_t, std::unique_ptr<ViewDropTarget>>& targets() {
+  static std::map<uint32_t, std::unique_ptr<ViewDropTarget>> map;
+  return map;
+}
+
+}  // namespace
+
+std::vector<DropItem> dropped_file_items(const std::vector<std::string>& paths) {
+  std::vector<DropItem> items;
+  for (const std::string& path : paths) items.push_back({true, dropped_file_kind(path), path});
+  return items;
+}
+
+int prepare_drop(ViewWindow* pane, const std::vector<DropItem>& items) {
+  end_drop();
+  auto* canvas = dynamic_cast<EditCanvas*>(pane);
+  if (!canvas || canvas->paneId() != EditCanvas::kPaneId || !canvas->docView()) return -1;
+  DropState& s = state();
+  s.pane = canvas;
+  int converted = 0;
+  std::string droppedAddress;
+  std::optional<std::string> markup;
+  if (items.empty()) {
+    if (!s.source || s.dragText.empty()) return -1;
+    markup = s.dragText;
+  } else if (items.size() == 1 && !items[0].isFile) {
+    markup = dropped_text_markup(items[0].text, &droppedAddress);
+    converted = 1;
+  } else {
+    markup = drop_items_to_markup(items, &converted);
+  }
+  if (items.size() == 1 && items[0].isFile) droppedAddress = file_path_to_url(items[0].text);
+  s.address = droppedAddress;
+  DocView* view = canvas->docView();
+  Document* document = view->document();
+  if (!document || !markup || !document->rules()) return -1;
+  s.location = std::make_unique<DocLocation>(document->root(), 0, 0);
+  auto* application = dynamic_cast<SgmlApplication*>(the_application());
+  s.fragment.reset(Document::withRules(document->rules()));
+  if (s.fragment && application)
+    catch_frame(
+        [&] {
+          application->parseTextInto(s.fragment.get(), markup->c_str(), static_cast<int32_t>(markup->size()), false);
+        },
+        [] { set_pending_failure(nullptr); });
+  view->endTyping();
+  return converted;
+}
+
+bool drop_over(int32_t x, int32_t y, bool) {
+  if (!state().location) return false;
+  locate(x, y);
+  return true;
+}
+
+bool drop_at(int32_t x, int32_t y, bool move) {
+  DropState& s = state();
+  if (!s.location || !locate(x, y)) return false;
+  DocView* view = target_view();
+  if (!view) return false;
+  if (DocNode* frame = s.address.empty() ? nullptr : frame_under_pointer(view->document())) {
+    OneAttributeChange change{"SRC", s.address.c_str(), frame};
+    CommandRequest request(cmd::kChangeOneAttr, &change);
+    dispatch_command(view, request);
+    return true;
+  }
+  if (inside_dragged_selection(move)) {
+    CommandRequest request(cmd::kSetSelection, s.location.get());
+    dispatch_command(view, request);
+    return true;
+  }
+  if (s.source && move && s.source == view) {
+    CommandRequest request(cmd::kMoveFrom, s.location.get());
+    dispatch_command(s.source, request);
+    return true;
+  }
+  if (s.source && move) {
+    CommandRequest clear(cmd::kClear);
+    dispatch_command(s.source, clear);
+  }
+  CommandRequest request(cmd::kDropFiles);
+  dispatch_command(view, request);
+  return true;
+}
+
+bool start_drag_from_view(ViewWindow* pane) {
+  auto* canvas = dynamic_cast<EditCanvas*>(pane);
+  DocView* view = canvas ? canvas->docView() : nullptr;
+  if (!view || !view->document() || !view->document()->rules()) return false;
+  DropState& s = state();
+  s.source = view;
+  s.dragText = selection_markup(*view);
+  if (s.dragText.empty()) {
+    s.source = nullptr;
+    return false;
+  }
+  win::DWORD effect = win::DROPEFFECT_NONE;
+  long result = win::do_drag_drop(s.dragText, win::DROPEFFECT_COPY | win::DROPEFFECT_MOVE, &effect);
+  // A move into another program takes the selection away from the page; a
+  // move within the program was done by the drop itself.
+  bool droppedHere = s.droppedIntoView;
+  s.source = nullptr;
+  s.dragText.clear();
+  s.droppedIntoView = false;
+  if (result == win::DRAGDROP_S_DROP && effect == win::DROPEFFECT_MOVE && !droppedHere) {
+    CommandRequest clear(cmd::kClear);
+    dispatch_command(view, clear);
+  }
+  return true;
+}
+
+void end_drop() {
+  DropState& s = state();
+  s.pane = nullptr;
+  s.lastNode = nullptr;
+  s.location.reset();
+  s.fragment.reset();
+  s.address.clear();
+}
+
+bool take_drop_objects(Document** fragment, DocLocation** place) {
+  DropState& s = state();
+  if (!s.fragment || !s.location) return false;
+  *fragment = s.fragment.release();
+  *place = s.location.release();
+  return true;
+}
+
+const std::string& dropped_address() { return state().address; }
+
+// ---- the drop target of a drawing window ----
+
+ViewDropTarget::ViewDropTarget(ViewWindow* view, win::HWND window)
+    : view_(view),
+      window_(window),
+      inset_(win::get_profile_int("windows", "DragScrollInset", 11)),
+      delay_(win::get_profile_int("windows", "DragScrollDelay", 50)) {}
+
+win::DWORD ViewDropTarget::effect(win::DWORD key_state) const {
+  if (linkFormat_) return win::DROPEFFECT_LINK;
+  return (key_state & win::MK_CONTROL) ? win::DROPEFFECT_COPY : win::DROPEFFECT_MOVE;
+}
+
+int ViewDropTarget::verticalZone(win::POINT p) const {
+  win::RECT r{};
+  win::get_client_rect(window_, &r);
+  if (p.x < r.left || p.x >= r.right || p.y < r.top || p.y >= r.bottom) return kNone;
+  if (p.y < r.top + inset_) return kUp;
+  if (p.y >= r.bottom - inset_) return kDown;
+  return kNone;
+}
+
+int ViewDropTarget::horizontalZone(win::POINT p) const {
+  win::RECT r{};
+  win::get_client_rect(window_, &r);
+  if (p.x < r.left || p.x >= r.right || p.y < r.top || p.y >= r.bottom) return kNone;
+  if (p.x < r.left + inset_) return kLeft;
+  if (p.x >= r.right - inset_) return kRight;
+  return kNone;
+}
+
+win::DWORD ViewDropTarget::track(win::POINT client) {
+  int vertical = verticalZone(client), horizontal = horizontalZone(client);
+  bool started = (vertical != kNone && vertical_ == kNone) || (horizontal != kNone && horizontal_ == kNone);
+  vertical_ = vertical;
+  horizontal_ = horizontal;
+  if (vertical_ == kNone && horizontal_ == kNone) {
+    waiting_ = false;
+    return 0;
+  }
+  if (started || !waiting_) start_ = win::get_tick_count();
+  waiting_ = true;
+  return win::DROPEFFECT_SCROLL;
+}
+
+bool ViewDropTarget::prepare(const win::DataOffer& offer) {
+  // A link dragged from a browser offers its address as a link record
+  // (the platform does not keep the order of the desktop's formats).
+  linkFormat_ = offer.has(win::DropFormat::url);
+  std::vector<DropItem> items;
+  if (state().source) {
+    // The program's own drag: the selection's markup.
+  } else if (!offer.files().empty()) {
+    items = dropped_file_items(offer.files());
+  } else if (std::optional<std::string> text = offer.text() ? offer.text() : offer.url()) {
+    // A link record holds the address on its first line.
+    std::string value = *text;
+    if (!offer.text()) value = value.substr(0, value.find_first_of("\r\n"));
+    items.push_back({false, DroppedFileKind::Other, value});
+  }
+  if (items.empty() && !state().source) return false;
+  int prepared = -1;
+  catch_frame([&] { prepared = prepare_drop(view_, items); }, [] { set_pending_failure(nullptr); });
+  return prepared > 0;
+}
+
+win::DWORD ViewDropTarget::drag_enter(const win::DataOffer& offer, win::DWORD key_state, win::POINT screen) {
+  held_ = false;
+  if (!prepare(offer)) return win::DROPEFFECT_NONE;
+  held_ = true;
+  win::POINT client = screen;
+  win::screen_to_client(window_, &client);
+  win::DWORD answer = effect(key_state) | track(client);
+  if (!drop_over(client.x, client.y, !(key_state & win::MK_CONTROL))) answer = win::DROPEFFECT_NONE;
+  return answer;
+}
+
+win::DWORD ViewDropTarget::drag_over(win::DWORD key_state, win::POINT screen) {
+  if (!held_) return win::DROPEFFECT_NONE;
+  win::POINT client = screen;
+  win::screen_to_client(window_, &client);
+  win::DWORD answer = effect(key_state) | track(client);
+  if (waiting_ && win::get_tick_count() - start_ > static_cast<win::DWORD>(delay_)) {
+    start_ = win::get_tick_count();
+    if (vertical_ == kUp) view_->scrollPageUp(true, 2);
+    if (vertical_ == kDown) view_->scrollPageDown(true, 2);
+    if (horizontal_ == kLeft) view_->scrollPageUp(false, 2);
+    if (horizontal_ == kRight) view_->scrollPageDown(false, 2);
+  }
+  if (!drop_over(client.x, client.y, !(key_state & win::MK_CONTROL))) return win::DROPEFFECT_NONE;
+  return answer;
+}
+
+void ViewDropTarget::drag_leave() {
+  held_ = false;
+  waiting_ = false;
+  vertical_ = horizontal_ = kNone;
+  end_drop();
+}
+
+win::DWORD ViewDropTarget::drop(const win::DataOffer& offer, win::DWORD key_state, win::POINT screen) {
+  // A drop the platform delivers without an enter (a file drop) prepares
+  // it first.
+  if (!held_ && !prepare(offer)) return win::DROPEFFECT_NONE;
+  held_ = true;
+  win::DWORD answer = effect(key_state);
+  win::POINT client = screen;
+  win::screen_to_client(window_, &client);
+  bool done = drop_at(client.x, client.y, !(key_state & win::MK_CONTROL));
+  if (done) state().droppedIntoView = true;
+  drag_leave();
+  return done ? answer : win::DROPEFFECT_NONE;
+}
+
+void register_view_drop_target(ViewWindow* view, win::HWND window) {
+  if (!view || view->paneId() != EditCanvas::kPaneId) return;
+  auto target = std::make_unique<ViewDropTarget>(view, window);
+  if (!win::register_drag_drop(window, target.get())) return;
+  targets()[window.value] = std::move(target);
+}
+
+void revoke_view_drop_target(win::HWND window) {
+  auto it = targets().find(window.value);
+  if (it == targets().end()) return;
+  win::revoke_drag_drop(window);
+  targets().erase(it);
+}
+
