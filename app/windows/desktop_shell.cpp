@@ -25,6 +25,9 @@
 #include "document/command/input_event.h"
 #include "document/editing/document_object.h"
 #include "document/editing/document_services.h"
+#include "gui/builder_library.h"
+#include "gui/color_choice.h"
+#include "gui/property_page_base.h"
 #include "gui/shell_link.h"
 #include "platform/profiles.h"
 #include "platform/qt/input.h"
@@ -161,7 +164,7 @@ void fill_shell_link() {
     if (MainFrame* frame = main_frame()) frame->setStatusText(text);
   };
   link.hideToolTip = hide_tool_tip_now;
-  link.showHelpContext = show_help_context;
+  link.showHelpContext = open_help_context;
   link.makeToolbar = [](const char* setting, win::HWND dock) -> DockableToolbar* {
     return make_standard_toolbar(setting, dock);
   };
@@ -211,6 +214,9 @@ void install_desktop_shell() {
   connect_view_key_maps();
   connect_view_questions();
   install_toolbar_button_states();
+  // The builder library's panels report to their pages; its colour
+  // chooser is the toolkit's.
+  builder_library().setCallbacks(property_page_applied, property_page_closed, choose_color_text);
   CommandShellHooks& command = document_services().commandShell;
   command.instanceHandle = [] { return static_cast<int32_t>(win::kInstance); };
   command.hideToolTip = hide_tool_tip_now;

@@ -11,6 +11,7 @@
 #include "platform/qt/drawing.h"
 #include "platform/qt/fonts.h"
 #include "platform/qt/gdi_objects.h"
+#include "platform/qt/mdi.h"
 #include "platform/qt/messages.h"
 #include "platform/qt/system_values.h"
 #include "platform/qt/text_output.h"
@@ -26,6 +27,7 @@ constexpr int kCloseButtonSize = 13;
 constexpr int kBelowMainTop = 50;
 constexpr int kScreenInset = 2;
 bool captions_active = true;
+bool palette_to_top = false;
 
 // One caption font for every palette, made on first use.
 win::HFONT caption_font() {
@@ -45,6 +47,17 @@ win::HFONT caption_font() {
 
 bool palette_captions_active() { return captions_active; }
 void set_palette_captions_active(bool active) { captions_active = active; }
+void set_palette_to_top(bool on) { palette_to_top = on; }
+
+win::LRESULT frame_nc_activate(win::HWND frame, win::HWND client, win::WPARAM wparam, win::LPARAM lparam) {
+  const bool active = wparam != 0 || palette_to_top;
+  if (active != captions_active) {
+    captions_active = active;
+    if (ToolbarWindow* owner = ToolbarWindow::ofWindow(frame)) owner->redrawPaletteCaptions();
+  }
+  if (!wparam && palette_to_top) return 0;
+  return win::def_frame_proc(frame, client, win::WM_NCACTIVATE, wparam, lparam);
+}
 
 FloatingPalette::FloatingPalette(const char* title, const char* setting, win::HWND mainWindow, ToolbarWindow* frame)
     : PaletteFrame(title, setting, frame, kToolbarTypeA), mainWindow_(mainWindow) {

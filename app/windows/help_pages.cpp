@@ -16,8 +16,12 @@ std::string folder_of(const std::string& path) {
   return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
 }
 
+// A page with an anchor is no file name: it goes to the browser as a
+// file URL.
 void open_page(const std::string& page) {
-  if (!page.empty()) run_program(page.c_str(), nullptr);
+  if (page.empty()) return;
+  std::string target = page.find('#') == std::string::npos ? page : "file://" + page;
+  run_program(target.c_str(), nullptr);
 }
 
 }  // namespace
@@ -41,7 +45,7 @@ std::string help_context_page(int context) {
   return {};
 }
 
-void show_help_context(int context) {
+void open_help_context(int context) {
   std::string page = help_context_page(context);
   open_page(page.empty() ? help_index_page() : page);
 }

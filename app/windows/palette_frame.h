@@ -193,3 +193,10 @@ const char* toolbar_class_name();
 // their captions in the matching colour).
 bool palette_captions_active();
 void set_palette_captions_active(bool active);
+// Set while a palette is brought to the top: the main frame's caption
+// stays active meanwhile.
+void set_palette_to_top(bool on);
+// The main frame's WM_NCACTIVATE: the palettes' captions follow the
+// frame's; a deactivation while a palette comes to the top is answered
+// without drawing the frame inactive.
+win::LRESULT frame_nc_activate(win::HWND frame, win::HWND client, win::WPARAM wparam, win::LPARAM lparam);

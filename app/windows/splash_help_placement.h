@@ -41,7 +41,7 @@ int fit_control_to_text(win::HWND dialog, int controlId);
 std::string help_index_page();
 std::string help_context_page(int context);
 // Opens the mapped page of the context (the index when unmapped).
-void show_help_context(int context);
+void open_help_context(int context);
 void show_help_contents();
 void show_help_on_help();
 void show_help_search();

@@ -67,9 +67,14 @@ win::LRESULT SplashProc(win::HWND window, win::UINT message, win::WPARAM wparam,
     case win::WM_LBUTTONDOWN:
     case win::WM_RBUTTONDOWN:
     case win::WM_MBUTTONDOWN:
-    case win::WM_PARENTNOTIFY:
       splash_event(SplashEvent::kInput);
       return 0;
+    case win::WM_PARENTNOTIFY: {
+      const win::UINT event = win::loword(wparam);
+      if (event == win::WM_LBUTTONDOWN || event == win::WM_RBUTTONDOWN || event == win::WM_MBUTTONDOWN)
+        splash_event(SplashEvent::kInput);
+      return 0;
+    }
     case win::WM_TIMER:
       win::kill_timer(window, kSplashTimer);
       splash_event(SplashEvent::kTimerExpired);

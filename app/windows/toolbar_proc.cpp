@@ -87,6 +87,11 @@ void combo_closed(int id, win::HWND combo) {
   }
 }
 
+win::HWND frame_window_of(PaletteFrame& toolbar) {
+  ToolbarWindow* frame = toolbar.frame();
+  return frame ? frame->window() : main_window();
+}
+
 }  // namespace
 
 win::LRESULT PaletteFrame::command(int id, int notification, win::HWND control) {
@@ -170,10 +175,25 @@ win::LRESULT ToolbarProc(win::HWND window, win::UINT message, win::WPARAM wparam
       return 0;
     case win::WM_MOUSEACTIVATE: {
       if (!toolbar->isPalette()) return win::def_window_proc(window, message, wparam, lparam);
+      set_palette_to_top(true);
       win::set_window_pos(window, win::HWND_TOP, 0, 0, 0, 0, win::SWP_NOMOVE | win::SWP_NOSIZE | win::SWP_NOACTIVATE);
-      if (win::HWND main = main_window()) win::set_focus(main);
+      if (win::HWND main = frame_window_of(*toolbar)) win::set_focus(main);
+      set_palette_to_top(false);
       return win::MA_NOACTIVATE;
     }
+    case win::WM_ACTIVATE:
+      // A palette never keeps the activation (a desktop may hand it over
+      // when the palette shows): it goes back to the main window.
+      if (toolbar->isPalette() && win::loword(wparam) != win::WA_INACTIVE)
+        if (win::HWND main = frame_window_of(*toolbar)) {
+          set_palette_to_top(true);
+          win::set_active_window(main);
+          // The palette stays above the window that owns it.
+          win::set_window_pos(window, win::HWND_TOP, 0, 0, 0, 0,
+                              win::SWP_NOMOVE | win::SWP_NOSIZE | win::SWP_NOACTIVATE);
+          set_palette_to_top(false);
+        }
+      return 0;
     case kToolHotMessage:
       if (DialogItem* item = toolbar->itemById(static_cast<int32_t>(lparam)))
         if (item->handle()) {

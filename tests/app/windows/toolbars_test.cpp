@@ -149,8 +149,8 @@ class ToolbarsTest : public MainFrameFixture {
     shell_link().makeToolbar = [](const char* setting, HWND dock) -> DockableToolbar* {
       return make_standard_toolbar(setting, dock);
     };
-    setSettings();
     MainFrameFixture::SetUp();
+    setSettings();
     shell_link().makeToolbar = [](const char* setting, HWND dock) -> DockableToolbar* {
       return make_standard_toolbar(setting, dock);
     };
@@ -278,26 +278,32 @@ TEST_F(ToolbarsTest, ButtonStatesAreFoundByCommandAndByName) {
 }
 
 TEST_F(ToolbarsTest, APictureOfTheDockedToolbars) {
+  move_window(window_, 0, 0, 1000, 400, true);
+  test::pump();
   PaletteFrame& standard = toolbar("Standard");
   PaletteFrame& formatting = toolbar("Formatting");
   ASSERT_TRUE(is_window_visible(standard.window()));
   ASSERT_TRUE(is_window_visible(formatting.window()));
   QImage shot = test::grab(window_);
   ASSERT_FALSE(shot.isNull());
+  shot.save(QString::fromStdString(test_picture_path("toolbars.png")));
+  RECT client;
+  get_client_rect(window_, &client);
+  ASSERT_EQ(shot.width(), client.right);  // the grab is the client area
   POINT origin{0, 0};
   client_to_screen(standard.window(), &origin);
   POINT frameOrigin{0, 0};
   client_to_screen(window_, &frameOrigin);
-  // The grab is the frame as shown: client (0, 0) sits at the offset of
-  // the frame's client area inside its window rectangle.
-  RECT outer;
-  get_window_rect(window_, &outer);
-  const int ox = origin.x - outer.left;
-  const int oy = origin.y - outer.top;
-  const QRgb face = qRgb(get_r_value(get_sys_color(COLOR_BTNFACE)), get_g_value(get_sys_color(COLOR_BTNFACE)),
-                         get_b_value(get_sys_color(COLOR_BTNFACE)));
-  const QRgb shadow = qRgb(get_r_value(get_sys_color(COLOR_BTNSHADOW)), get_g_value(get_sys_color(COLOR_BTNSHADOW)),
-                           get_b_value(get_sys_color(COLOR_BTNSHADOW)));
+  const int ox = origin.x - frameOrigin.x;
+  // The grab holds the menu bar above the client area.
+  const int oy = origin.y - frameOrigin.y + shot.height() - client.bottom;
+  auto rgb = [](int index) {
+    COLORREF c = get_sys_color(index);
+    return qRgb(get_r_value(c), get_g_value(c), get_b_value(c));
+  };
+  const QRgb face = rgb(COLOR_BTNFACE);
+  const QRgb shadow = rgb(COLOR_BTNSHADOW);
+  const QRgb highlight = rgb(COLOR_BTNHIGHLIGHT);
   // Every button cell shows picture pixels that are not the face.
   for (DialogItem* item : standard.items()) {
     int ink = 0;
@@ -305,11 +311,14 @@ TEST_F(ToolbarsTest, APictureOfTheDockedToolbars) {
       for (int x = 2; x < 20; ++x) ink += shot.pixel(ox + item->left() + x, oy + item->top() + y) != face;
     EXPECT_GT(ink, 5) << item->text();
   }
-  // The grip's shadow bars and the first separator's shadow line.
+  // The grip's two raised bars and the first separator's line pair.
+  EXPECT_EQ(shot.pixel(ox + 4, oy + 10), highlight);
   EXPECT_EQ(shot.pixel(ox + 6, oy + 10), shadow);
+  EXPECT_EQ(shot.pixel(ox + 7, oy + 10), highlight);
   EXPECT_EQ(shot.pixel(ox + 9, oy + 10), shadow);
-  EXPECT_EQ(shot.pixel(ox + standard.separators()[0], oy + 10), shadow);
-  shot.save(QString::fromStdString(test_picture_path("toolbars.png")));
+  const int separator = standard.separators()[0];
+  EXPECT_EQ(shot.pixel(ox + separator, oy + 10), shadow);
+  EXPECT_EQ(shot.pixel(ox + separator + 1, oy + 10), highlight);
 }
 
 class ToolbarSettingsTest : public ToolbarsTest {
@@ -364,6 +373,7 @@ TEST_F(ToolbarsTest, AnUnplacedPaletteOpensOverTheMainWindowAndAnOffScreenOneCom
 }
 
 TEST_F(ToolbarsTest, DoubleClicksFloatAndDockAToolbar) {
+  set_active_window(window_);
   PaletteFrame& macros = toolbar("Macros");
   ASSERT_EQ(dockRowsHolding(&macros), 1);
   const POINT grip{5, 12};
@@ -375,7 +385,9 @@ TEST_F(ToolbarsTest, DoubleClicksFloatAndDockAToolbar) {
   EXPECT_FALSE(is_window_visible(macros.window()));
   EXPECT_EQ(dockRowsHolding(&macros), 0);
 
-  // The palette's caption strip, in the active caption colour.
+  // The palette's caption strip, in the active caption colour while the
+  // main frame is active.
+  EXPECT_TRUE(palette_captions_active());
   QImage shot = test::grab(macros.twin()->window());
   const COLORREF caption = get_sys_color(COLOR_ACTIVECAPTION);
   EXPECT_EQ(shot.pixel(30, 12) & 0xFFFFFF,
