@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/windows/formatting_combos.h"
 #include "app/windows/rect_tracker.h"
 #include "document/command/command_dispatch.h"
 #include "document/command/command_request.h"
@@ -332,7 +333,10 @@ bool PaletteFrame::activateItem(DialogItem* item, int notification) {
   }
   if (request.commandNumber() != 0)
     catch_frame([&] { dispatch_command(dispatcher_context(), request); }, [] { set_pending_failure(nullptr); });
-  if (combo) update_active_style_combos();
+  if (combo) {
+    update_active_style_combos();
+    refresh_formatting_combos();
+  }
   return true;
 }
 

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "app/windows/formatting_combos.h"
 #include "app/windows/tooltips.h"
 #include "app/windows/window_classes.h"
 #include "gui/bitmap_drawing.h"
@@ -71,9 +72,11 @@ void combo_dropped(PaletteFrame& toolbar, int id, win::HWND combo) {
   std::string text = combo_text(combo);
   if (text.size() > kRememberedTextLimit) text.resize(kRememberedTextLimit);
   remembered_combo_text() = text;
+  set_formatting_combo_dropped(combo, true);
 }
 
 void combo_closed(int id, win::HWND combo) {
+  set_formatting_combo_dropped(combo, false);
   remove_modeless_dialog(combo);
   if (combo && !win::is_window_enabled(combo)) win::enable_window(combo, true);
   if (combo) win::send_message(combo, kFocusBackMessage, 0, 0);
@@ -85,6 +88,7 @@ void combo_closed(int id, win::HWND combo) {
     add_blank_to_font_combos();
     update_font_combo();
   }
+  refresh_formatting_combos();
 }
 
 win::HWND frame_window_of(PaletteFrame& toolbar) {

@@ -2,6 +2,7 @@
 
 #include <strings.h>
 
+#include "app/windows/formatting_combos.h"
 #include "app/windows/main_frame.h"
 #include "app/windows/palette_frame.h"
 #include "gui/button_item.h"
@@ -71,5 +72,7 @@ void install_toolbar_button_states() {
   set_toolbar_button_states(&states);
   view_shell_hooks().enableOnlyToolbarCommands = [](const int16_t* commands, int count) {
     if (MainFrame* frame = main_frame()) frame->setEnabledCommands(commands, count);
+    // The combo boxes follow the active window's selection with the states.
+    refresh_formatting_combos();
   };
 }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QImage>
 
 #include <cstring>
@@ -13,6 +14,7 @@
 
 #include "app/app_settings.h"
 #include "app/windows/builtin_toolbars.h"
+#include "app/windows/formatting_combos.h"
 #include "app/windows/toolbar_searches.h"
 #include "document/command/command_context.h"
 #include "document/command/command_request.h"
@@ -28,6 +30,7 @@
 #include "platform/qt/system_values.h"
 #include "platform/qt/window_geometry.h"
 #include "tests/app/windows/main_frame_fixture.h"
+#include "views/html/html_view.h"
 #include "tests/support/test_pictures.h"
 
 namespace {
@@ -246,6 +249,33 @@ TEST_F(ToolbarsTest, ClickingBoldIssuesItsRequestFromTheToolbar) {
   EXPECT_EQ(recorder_.seen[0].command, cmd::kInsertBold);
   EXPECT_EQ(recorder_.seen[0].text, "B");
   EXPECT_EQ(recorder_.seen[0].kind, event_kind::kToolbar);
+}
+
+TEST_F(ToolbarsTest, ChoosingAStyleIssuesItsCommandOnceAndTheSameChoiceAgainNothing) {
+  FormattingCombos& combos = formatting_combos();
+  combos.styles = {"Normal", "Heading 1", "Heading 2"};
+  combos.selectedStyle = "Normal";
+  combos.stylesEnabled = true;
+  refresh_formatting_combos();
+  DialogItem* styles = toolbar("Formatting").itemById(1);
+  ASSERT_TRUE(styles && styles->handle());
+  auto* box = test::widget(styles->handle())->findChild<QComboBox*>();
+  ASSERT_TRUE(box);
+  ASSERT_EQ(box->count(), 3);
+  auto choose = [&](int index) {
+    test::mouse_click(styles->handle(), {10, 8});  // drops the list down
+    test::pump();
+    Q_EMIT box->activated(index);
+    test::pump();
+  };
+  choose(1);
+  ASSERT_EQ(recorder_.seen.size(), 1u);
+  EXPECT_EQ(recorder_.seen[0].command, cmd::kChangeBlock);
+  EXPECT_EQ(recorder_.seen[0].text, "Heading 1");
+  EXPECT_EQ(recorder_.seen[0].kind, event_kind::kToolbar);
+  choose(1);
+  EXPECT_EQ(recorder_.seen.size(), 1u);
+  combos = FormattingCombos();
 }
 
 TEST_F(ToolbarsTest, ButtonsFollowTheEnabledCommandsAndADisabledOneBeeps) {
