@@ -12,6 +12,7 @@
 #include "platform/qt/device_context.h"
 #include "platform/qt/fonts.h"
 #include "platform/qt/gdi_objects.h"
+#include "platform/qt/message_loop.h"
 #include "platform/qt/messages.h"
 #include "platform/qt/named_bitmaps.h"
 #include "platform/qt/painting.h"
@@ -129,6 +130,12 @@ void show_splash(win::HWND mainWindow, const char* section, const char* /*iniFil
   if (button) win::enable_window(button, false);
   win::show_window(window, win::SW_SHOWNA);
   win::update_window(window);
+  if (button) win::update_window(button);
+  // Start-up keeps the loop busy for a while: the picture is drawn now.
+  win::MSG msg;
+  while (win::peek_message(&msg, window, 0, 0, win::PM_REMOVE)) win::dispatch_message(&msg);
+  if (button)
+    while (win::peek_message(&msg, button, 0, 0, win::PM_REMOVE)) win::dispatch_message(&msg);
   restart_timer(kFirstWait);
 }
 

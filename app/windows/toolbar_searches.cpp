@@ -2,10 +2,15 @@
 
 #include <strings.h>
 
+#include <vector>
+
+#include "app/application_commands.h"
+#include "app/macro_recording.h"
 #include "app/windows/formatting_combos.h"
 #include "app/windows/main_frame.h"
 #include "app/windows/palette_frame.h"
 #include "gui/button_item.h"
+#include "h/command_numbers.h"
 #include "views/window/view_shell_hooks.h"
 
 namespace {
@@ -71,7 +76,23 @@ void install_toolbar_button_states() {
   static ShellToolbarButtonStates states;
   set_toolbar_button_states(&states);
   view_shell_hooks().enableOnlyToolbarCommands = [](const int16_t* commands, int count) {
-    if (MainFrame* frame = main_frame()) frame->setEnabledCommands(commands, count);
+    MainFrame* frame = main_frame();
+    if (!frame) return;
+    // The window's states, and the commands the application serves itself
+    // (New, Open, Help ...), which no window state names.
+    // The macro buttons follow the recording instead.
+    std::vector<int16_t> enabled(commands, commands + count);
+    each_toolbar([&](PaletteFrame& toolbar) {
+      for (DialogItem* item : toolbar.items()) {
+        const int16_t c = item->command();
+        if (c == cmd::kMacroStart || c == cmd::kEditMacro || c == cmd::kMacroStop) continue;
+        if (c > 0 && application_serves_command(c)) enabled.push_back(c);
+      }
+    });
+    const bool recording = is_recording_macro();
+    if (!recording) enabled.insert(enabled.end(), {cmd::kMacroStart, cmd::kEditMacro});
+    if (recording) enabled.push_back(cmd::kMacroStop);
+    frame->setEnabledCommands(enabled.data(), static_cast<int>(enabled.size()));
     // The combo boxes follow the active window's selection with the states.
     refresh_formatting_combos();
   };

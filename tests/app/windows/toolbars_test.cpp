@@ -31,6 +31,7 @@
 #include "platform/qt/window_geometry.h"
 #include "tests/app/windows/main_frame_fixture.h"
 #include "views/html/html_view.h"
+#include "views/window/view_shell_hooks.h"
 #include "tests/support/test_pictures.h"
 
 namespace {
@@ -294,6 +295,16 @@ TEST_F(ToolbarsTest, ButtonsFollowTheEnabledCommandsAndADisabledOneBeeps) {
   EXPECT_TRUE(recorder_.seen.empty());
   frame_->enableCommandButtons(true, cmd::kSave);
   EXPECT_TRUE(is_window_enabled(save->handle()));
+}
+
+TEST_F(ToolbarsTest, WithoutAWindowOnlyTheApplicationsOwnCommandsStayEnabled) {
+  view_enable_only_toolbar_commands(nullptr, 0);
+  EXPECT_TRUE(button("Standard", 100)->isEnabled());    // New
+  EXPECT_TRUE(button("Standard", 101)->isEnabled());    // Open
+  EXPECT_TRUE(button("Standard", 122)->isEnabled());    // Help
+  EXPECT_FALSE(button("Formatting", 203)->isEnabled()); // Bold
+  EXPECT_TRUE(button("Macros", 600)->isEnabled());      // Record New Macro
+  EXPECT_FALSE(button("Macros", 601)->isEnabled());     // Stop Recording
 }
 
 TEST_F(ToolbarsTest, ButtonStatesAreFoundByCommandAndByName) {
