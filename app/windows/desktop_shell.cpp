@@ -131,7 +131,10 @@ void fill_shell_hooks() {
     if (MainFrame* frame = main_frame()) frame->setProgressText(text);
   };
   hooks.setFrameBusy = set_frame_busy;
-  hooks.createBuiltInToolbars = create_builtin_toolbars;
+  // A batch run never shows the frame: its toolbars keep no settings.
+  hooks.createBuiltInToolbars = [] {
+    if (!batch_mode()) create_builtin_toolbars();
+  };
   hooks.closeSplash = close_splash;
   hooks.splashReachedLoop = [] { splash_event(SplashEvent::kReachedLoop); };
   hooks.readWindowPlacement = [] { read_window_placement(frame_window(), application_ini_path().c_str()); };
@@ -166,7 +169,7 @@ void fill_shell_link() {
   link.hideToolTip = hide_tool_tip_now;
   link.showHelpContext = open_help_context;
   link.makeToolbar = [](const char* setting, win::HWND dock) -> DockableToolbar* {
-    return make_standard_toolbar(setting, dock);
+    return make_standard_toolbar(batch_mode() ? "" : setting, dock);
   };
   // The dialogs read the active document window through its link.
   link.activeDocumentWindow = []() -> DocumentWindowLink* {
