@@ -201,6 +201,16 @@ EditCommand* product_recent_file(EditorApplication& app, CommandRequest& request
   return new HtmlImportCommand(first, &app);
 }
 
+// Help, help-search and help-using: the help pages in the desktop's browser.
+void show_help_pages(int16_t command) {
+  if (auto show = application_command_hooks().showHelp) show(command);
+}
+
+EditCommand* product_help(EditorApplication&, CommandRequest& request) {
+  show_help_pages(request.commandNumber());
+  return handled();
+}
+
 EditCommand* product_toolbars(EditorApplication&, CommandRequest&) {
   show_toolbars_dialog(true);
   return nullptr;
@@ -259,9 +269,9 @@ constexpr ProductEntry kProductRows[] = {
     {cmd::kLastOpen3, product_recent_file},                       // recent file 3
     {cmd::kLastOpen4, product_recent_file},                       // recent file 4
     {cmd::kToolbars, product_toolbars},                           // the Toolbars dialog
-    {cmd::kHelp, nullptr},                                        // help contents: later
-    {cmd::kHelpSearch, nullptr},                                  // help search: later
-    {cmd::kHelpUsing, nullptr},                                   // help on help: later
+    {cmd::kHelp, product_help},                                   // help contents page
+    {cmd::kHelpSearch, product_help},                             // help search page
+    {cmd::kHelpUsing, product_help},                              // help on help page
     {cmd::kFxChooser, product_fx_chooser},                        // effects chooser page
     {cmd::kImageEditor, product_image_editor},                    // image editor on the selected image
     {cmd::kImageThumbnails, product_image_thumbnails},            // thumbnail browser
@@ -361,6 +371,11 @@ EditCommand* editor_grid_toggle(KwApplication& app, CommandRequest&) {
   return nullptr;
 }
 
+EditCommand* editor_help(KwApplication&, CommandRequest& request) {
+  show_help_pages(request.commandNumber());
+  return handled();
+}
+
 EditCommand* editor_toolbars(KwApplication&, CommandRequest&) {
   show_toolbars_dialog(true);
   return handled();
@@ -377,9 +392,9 @@ constexpr EditorEntry kEditorRows[] = {
     {cmd::kBringToFront, editor_bring_to_front},       // BringToFrontCommand
     {cmd::kCloseFile, editor_close_file},              // CloseFileCommand
     {cmd::kDmsActivate, editor_dms_activate},          // document management forward
-    {cmd::kHelp, nullptr},                             // help contents: later
-    {cmd::kHelpSearch, nullptr},                       // help search: later
-    {cmd::kHelpUsing, nullptr},                        // help on help: later
+    {cmd::kHelp, editor_help},                         // help contents page
+    {cmd::kHelpSearch, editor_help},                   // help search page
+    {cmd::kHelpUsing, editor_help},                    // help on help page
     {cmd::kLastOpen1, editor_recent_file},             // recent file 1
     {cmd::kLastOpen2, editor_recent_file},             // recent file 2
     {cmd::kLastOpen3, editor_recent_file},             // recent file 3

@@ -49,6 +49,8 @@ struct ApplicationCommandHooks {
   int (*dmsCommand)(int16_t command) = nullptr;
   // Brings the document-management system forward.
   void (*dmsActivate)() = nullptr;
+  // The help pages: help (contents), help-search or help-using.
+  void (*showHelp)(int16_t command) = nullptr;
 };
 ApplicationCommandHooks& application_command_hooks();
 

@@ -74,6 +74,7 @@ void set_command_disabled(int16_t command, bool disable) {
   win::HWND frame = shell_hooks().mainWindow ? shell_hooks().mainWindow() : win::HWND{};
   if (ToolbarWindow* window = ToolbarWindow::ofWindow(frame)) {
     window->setCommandDisabled(command, disable);
+    window->enableCommandButtons(!disable, command);
     return;
   }
   dialog_registry().setCommandDisabled(command, disable);

@@ -15,7 +15,7 @@ using S = AppSettings;
 
 const TextSetting kTexts[] = {
     {"mswindows_dde_app_name", "NVQVAPP4", &S::mswindows_dde_app_name},
-    {"help_file", "${NVDIR}/qvapp4.hlp", &S::help_file},
+    {"help_file", "${NVDIR}/help/index.htm", &S::help_file},
     {"document_ext", ".htm", &S::document_ext},
     {"import_ext", ".htm", &S::import_ext},
     {"export_ext", nullptr, &S::export_ext, &S::import_ext},

@@ -27,5 +27,5 @@ set(nvdir_files qvapp4.qvr qvapp4.stl extid.map qvapp4.INI registry.txt)
 list(TRANSFORM nvdir_files PREPEND ${PROJECT_BINARY_DIR}/)
 install(FILES ${nvdir_files} DESTINATION . COMPONENT editor)
 install(DIRECTORY ${PROJECT_BINARY_DIR}/lib ${PROJECT_BINARY_DIR}/templates ${PROJECT_BINARY_DIR}/GIF
-                  ${PROJECT_BINARY_DIR}/samples
+                  ${PROJECT_BINARY_DIR}/samples ${PROJECT_BINARY_DIR}/help
         DESTINATION . COMPONENT editor)

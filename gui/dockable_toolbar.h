@@ -3,6 +3,8 @@
 // and moves, shows and hides them.
 #pragma once
 
+#include <cstdint>
+
 #include "platform/qt/win_types.h"
 
 // Docking states of a toolbar.
@@ -35,4 +37,14 @@ class DockableToolbar {
   virtual void setPosition(int x, int y) = 0;
   // The next toolbar of the frame's list.
   virtual DockableToolbar* nextToolbar() const = 0;
+  // Links the next toolbar (the frame appends toolbars through it).
+  virtual void setNextToolbar(DockableToolbar* /*next*/) {}
+
+  // The buttons bound to a command, on this toolbar and its floating twin
+  // (nothing on a toolbar without buttons): enabled or disabled; or only
+  // those whose command is listed enabled, every other one disabled.
+  virtual void enableCommandButtons(bool /*enable*/, int /*command*/) {}
+  virtual void setEnabledCommands(const int16_t* /*commands*/, int /*count*/) {}
+  // A floating palette redraws its caption (active or not).
+  virtual void redrawCaption() {}
 };

@@ -1,5 +1,6 @@
 #include "gui/toolbar_window.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -48,6 +49,11 @@ ToolbarWindow::~ToolbarWindow() {
     t = next;
   }
   firstToolbar_ = nullptr;
+  lastToolbar_ = nullptr;
+  // A palette takes itself out of the list as it goes.
+  std::vector<DockableToolbar*> palettes;
+  palettes.swap(palettes_);
+  for (DockableToolbar* p : palettes) delete p;
   modeless_.clear();
   dock_.reset();
   if (win::is_window(window())) win::set_window_long(window(), kObjectLong, 0);
@@ -115,4 +121,42 @@ void ToolbarWindow::relayout() {
                     static_cast<win::LPARAM>(win::makelong(static_cast<win::WORD>(client.right),
                                                            static_cast<win::WORD>(client.bottom))));
   relayoutForced_ = false;
+}
+
+void ToolbarWindow::appendToolbar(DockableToolbar* toolbar) {
+  if (!toolbar) return;
+  if (!firstToolbar_) {
+    firstToolbar_ = toolbar;
+    lastToolbar_ = toolbar;
+    return;
+  }
+  // The list is linked through the toolbars; the last one links the new.
+  DockableToolbar* last = lastToolbar_ ? lastToolbar_ : firstToolbar_;
+  while (last->nextToolbar()) last = last->nextToolbar();
+  last->setNextToolbar(toolbar);
+  lastToolbar_ = toolbar;
+}
+
+void ToolbarWindow::addPalette(DockableToolbar* palette) {
+  if (palette && std::find(palettes_.begin(), palettes_.end(), palette) == palettes_.end()) palettes_.push_back(palette);
+}
+
+void ToolbarWindow::removePalette(DockableToolbar* palette) {
+  palettes_.erase(std::remove(palettes_.begin(), palettes_.end(), palette), palettes_.end());
+}
+
+void ToolbarWindow::redrawPaletteCaptions() {
+  for (DockableToolbar* p : palettes_) p->redrawCaption();
+}
+
+void ToolbarWindow::applyCommandStates(const CommandState* states, int count) {
+  for (int i = 0; i < count; ++i) enableCommandButtons(states[i].state != 0, states[i].command);
+}
+
+void ToolbarWindow::enableCommandButtons(bool enable, int command) {
+  for (DockableToolbar* t = firstToolbar_; t; t = t->nextToolbar()) t->enableCommandButtons(enable, command);
+}
+
+void ToolbarWindow::setEnabledCommands(const int16_t* commands, int count) {
+  for (DockableToolbar* t = firstToolbar_; t; t = t->nextToolbar()) t->setEnabledCommands(commands, count);
 }

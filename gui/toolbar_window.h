@@ -82,6 +82,25 @@ class ToolbarWindow : public FrameWindow {
   DockableToolbar* firstToolbar() const { return firstToolbar_; }
   // Takes ownership of the list from that toolbar on.
   void setFirstToolbar(DockableToolbar* toolbar) { firstToolbar_ = toolbar; }
+  // Appends a docked toolbar made by the shell to the list (owned).
+  void appendToolbar(DockableToolbar* toolbar);
+
+  // ---- the floating palettes (owned; deleted after the docked toolbars) ----
+  void addPalette(DockableToolbar* palette);
+  void removePalette(DockableToolbar* palette);
+  const std::vector<DockableToolbar*>& palettes() const { return palettes_; }
+  // Each palette redraws its caption strip.
+  void redrawPaletteCaptions();
+
+  // ---- the toolbar buttons follow the command states ----
+  struct CommandState {
+    int16_t command;
+    uint8_t state;  // 0 disabled
+  };
+  void applyCommandStates(const CommandState* states, int count);
+  void enableCommandButtons(bool enable, int command);
+  // The listed commands' buttons enabled, every other button disabled.
+  void setEnabledCommands(const int16_t* commands, int count);
   std::vector<win::HWND>& modelessDialogs() { return modeless_; }
   win::HWND firstChild() const { return firstChild_; }
   void* spare() const { return spare_; }
@@ -97,6 +116,8 @@ class ToolbarWindow : public FrameWindow {
   bool menuBarMade_ = false;
   std::unique_ptr<ToolbarDock> dock_;
   DockableToolbar* firstToolbar_ = nullptr;
+  DockableToolbar* lastToolbar_ = nullptr;
+  std::vector<DockableToolbar*> palettes_;
   std::vector<win::HWND> modeless_;
   win::HWND firstChild_;
   bool relayoutForced_ = false;

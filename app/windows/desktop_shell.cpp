@@ -10,17 +10,24 @@
 #include "app/menu_bar_spec.h"
 #include "app/open_command.h"
 #include "app/shell_hooks.h"
+#include "app/windows/builtin_toolbars.h"
 #include "app/windows/dialog_host_frame.h"
 #include "app/windows/key_map.h"
 #include "app/windows/main_frame.h"
 #include "app/windows/menu_bar.h"
+#include "app/windows/palette_frame.h"
 #include "app/windows/resources.h"
 #include "app/windows/shell_utilities.h"
+#include "app/windows/splash_help_placement.h"
+#include "app/windows/toolbar_searches.h"
 #include "app/windows/tooltips.h"
 #include "app/windows/window_classes.h"
 #include "document/command/input_event.h"
 #include "document/editing/document_object.h"
 #include "document/editing/document_services.h"
+#include "gui/builder_library.h"
+#include "gui/color_choice.h"
+#include "gui/property_page_base.h"
 #include "gui/shell_link.h"
 #include "platform/profiles.h"
 #include "platform/qt/input.h"
@@ -51,6 +58,7 @@ void create_main_window(int, char**) {
   auto* frame = new MainFrame(display, short_name);
   set_main_frame(frame);
   frame->setText(display);
+  if (!batch_mode()) show_splash(frame->window(), display, application_ini_path().c_str());
 }
 
 void prepare_event_loop() {
@@ -59,12 +67,16 @@ void prepare_event_loop() {
   show_macro_recording_buttons();
   win::HWND window = frame_window();
   if (!window) return;
-  win::show_window(window, win::SW_SHOW);
+  win::show_window(window, first_show_command());
   win::update_window(window);
 }
 
 void close_main_window() {
-  if (win::HWND window = frame_window()) win::destroy_window(window);
+  win::HWND window = frame_window();
+  if (!window) return;
+  // A frame that never showed (batch mode) has no placement of the user's.
+  if (win::is_window_visible(window)) write_window_placement(window, application_ini_path().c_str());
+  win::destroy_window(window);
 }
 
 // The frame goes with its window (WM_DESTROY deletes it).
@@ -119,6 +131,17 @@ void fill_shell_hooks() {
     if (MainFrame* frame = main_frame()) frame->setProgressText(text);
   };
   hooks.setFrameBusy = set_frame_busy;
+  // A batch run never shows the frame: its toolbars keep no settings.
+  hooks.createBuiltInToolbars = [] {
+    if (!batch_mode()) create_builtin_toolbars();
+  };
+  hooks.closeSplash = close_splash;
+  hooks.splashReachedLoop = [] { splash_event(SplashEvent::kReachedLoop); };
+  hooks.readWindowPlacement = [] { read_window_placement(frame_window(), application_ini_path().c_str()); };
+  hooks.layoutToolbarRows = [] {
+    MainFrame* frame = main_frame();
+    if (frame && frame->dock()) frame->dock()->layoutRows(frame->firstToolbar());
+  };
 }
 
 void fill_shell_link() {
@@ -144,6 +167,10 @@ void fill_shell_link() {
     if (MainFrame* frame = main_frame()) frame->setStatusText(text);
   };
   link.hideToolTip = hide_tool_tip_now;
+  link.showHelpContext = open_help_context;
+  link.makeToolbar = [](const char* setting, win::HWND dock) -> DockableToolbar* {
+    return make_standard_toolbar(batch_mode() ? "" : setting, dock);
+  };
   // The dialogs read the active document window through its link.
   link.activeDocumentWindow = []() -> DocumentWindowLink* {
     return dynamic_cast<DocumentWindowLink*>(active_document());
@@ -189,6 +216,10 @@ void install_desktop_shell() {
   install_focus_keeping_controls();
   connect_view_key_maps();
   connect_view_questions();
+  install_toolbar_button_states();
+  // The builder library's panels report to their pages; its colour
+  // chooser is the toolkit's.
+  builder_library().setCallbacks(property_page_applied, property_page_closed, choose_color_text);
   CommandShellHooks& command = document_services().commandShell;
   command.instanceHandle = [] { return static_cast<int32_t>(win::kInstance); };
   command.hideToolTip = hide_tool_tip_now;
@@ -198,4 +229,5 @@ void install_desktop_shell() {
   };
   // The helper programs and browser pages of the application commands.
   application_command_hooks().runProgram = run_program;
+  application_command_hooks().showHelp = show_help_for_command;
 }

@@ -12,6 +12,7 @@
 #include "app/menu_items.h"
 #include "app/windows/main_frame.h"
 #include "app/windows/menu_bar.h"
+#include "app/windows/palette_frame.h"
 #include "app/windows/resources.h"
 #include "app/windows/status_line.h"
 #include "app/windows/tooltips.h"
@@ -239,6 +240,8 @@ win::LRESULT MainFrameProc(win::HWND hwnd, win::UINT message, win::WPARAM wparam
       relay_tooltip_message(hwnd, application_active ? kToolTipsOnMessage : kToolTipsOffMessage, 0, 0);
       return result;
     }
+    case win::WM_NCACTIVATE:
+      return frame_nc_activate(hwnd, client, wparam, lparam);
     case win::WM_CHAR:
       win::message_beep(0);
       return 0;

@@ -12,6 +12,7 @@
 #include "platform/qt/named_cursors.h"
 #include "platform/qt/system_values.h"
 #include "platform/qt/window_class.h"
+#include "app/windows/palette_frame.h"
 #include "app/windows/tooltips.h"
 #include "views/window/capture_tracker.h"
 #include "views/window/view_window.h"
@@ -35,9 +36,6 @@ constexpr win::UINT kFrameStyle = win::CS_OWNDC | win::CS_DBLCLKS;
 constexpr win::UINT kStripStyle = win::CS_HREDRAW | win::CS_VREDRAW | win::CS_DBLCLKS;
 
 // Later pieces of the shell give these classes their own procedures.
-win::LRESULT toolbar_proc(win::HWND h, win::UINT m, win::WPARAM w, win::LPARAM l) {
-  return win::def_window_proc(h, m, w, l);
-}
 win::LRESULT image_map_proc(win::HWND h, win::UINT m, win::WPARAM w, win::LPARAM l) {
   return win::def_window_proc(h, m, w, l);
 }
@@ -50,7 +48,7 @@ const ClassRow kClasses[] = {
     {"NVDocTBar%d", kFrameStyle, ViewTabBarProc, 8, true, ClassCursor::kNone, win::COLOR_WINDOW + 1},
     {"NVDrawWnd%d", kFrameStyle, nullptr, 8, false, ClassCursor::kNone, win::COLOR_WINDOW + 1},
     {"NVTBFrame%d", kFrameStyle, nullptr, 8, false, ClassCursor::kArrow, win::COLOR_BTNFACE + 1},
-    {"NVToolbar%d", kFrameStyle, toolbar_proc, 8, false, ClassCursor::kArrow, win::COLOR_BTNFACE + 1},
+    {"NVToolbar%d", kFrameStyle, ToolbarProc, 8, false, ClassCursor::kArrow, win::COLOR_BTNFACE + 1},
     {"NVToolTip%d", kOwnDc, ToolTipProc, 0, false, ClassCursor::kNone, 0},
     {"NVMouseTr%d", 0, MouseTrackerProc, 4, false, ClassCursor::kArrow, 0},
     {"NVSBSpace%d", kStripStyle, ScrollCornerProc, 4, false, ClassCursor::kArrow, win::COLOR_SCROLLBAR + 1},

@@ -366,7 +366,10 @@ HWND window_from_point(POINT p) {
     Window* next = nullptr;
     for (HWND child : w->children) {
       Window* c = find_window(child);
-      if (c && (c->style & WS_VISIBLE) && !(c->ex_style & WS_EX_TRANSPARENT) && contains(c->rect, local)) {
+      // A disabled child is passed over: its parent takes the pointer
+      // (a click on a disabled toolbar button reaches the toolbar).
+      if (c && (c->style & WS_VISIBLE) && !(c->style & WS_DISABLED) && !(c->ex_style & WS_EX_TRANSPARENT) &&
+          contains(c->rect, local)) {
         next = c;
         break;
       }

@@ -54,7 +54,8 @@ bool client_to_screen(HWND hwnd, POINT* point);
 // itself when none does, no window when the point lies outside.  Hidden
 // and disabled children count, as on Windows.
 HWND child_window_from_point(HWND parent, POINT point);
-// The deepest visible window at a screen point.
+// The deepest visible window at a screen point; disabled children are
+// passed over (their parent answers), as on Windows.
 HWND window_from_point(POINT screen_point);
 
 // The rectangle a window of that style needs around a client rectangle.

@@ -1,0 +1,484 @@
+// The docked toolbars and their floating palettes on a main frame of the
+// tests' own: their settings, layout and pictures, the built-in button
+// tables, and buttons clicked as a person clicks them.
+#include "app/windows/palette_frame.h"
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QImage>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "app/app_settings.h"
+#include "app/windows/builtin_toolbars.h"
+#include "app/windows/formatting_combos.h"
+#include "app/windows/toolbar_searches.h"
+#include "document/command/command_context.h"
+#include "document/command/command_request.h"
+#include "document/command/input_event.h"
+#include "gui/toolbar_window.h"
+#include "gui/toolbars_dialog.h"
+#include "h/command_numbers.h"
+#include "h/input_event_kinds.h"
+#include "libnvlocal/rc_lookup.h"
+#include "libnvlocal/rc_save.h"
+#include "platform/qt/dialog_ids.h"
+#include "platform/qt/input.h"
+#include "platform/qt/system_values.h"
+#include "platform/qt/window_geometry.h"
+#include "tests/app/windows/main_frame_fixture.h"
+#include "views/html/html_view.h"
+#include "views/window/view_shell_hooks.h"
+#include "tests/support/test_pictures.h"
+
+namespace {
+
+using namespace win;
+
+// ---- the setting's form ----
+
+TEST(ToolbarPositionTest, ReadsTheSettingsFields) {
+  struct Case {
+    const char* value;
+    bool shown;
+    int kind;
+    int dockX, dockY, paletteX, paletteY;
+  };
+  const Case cases[] = {
+      {nullptr, true, dock_state::kTop, -1, -1, kUnplacedPalette, kUnplacedPalette},
+      {"", true, dock_state::kTop, -1, -1, kUnplacedPalette, kUnplacedPalette},
+      {"off,palette,0,0,120,80", false, dock_state::kPalette, 0, 0, 120, 80},
+      {"OFF,top,3,26", false, dock_state::kTop, 3, 26, kUnplacedPalette, kUnplacedPalette},
+      {"on,left,5,5", true, dock_state::kLeft, 5, 5, kUnplacedPalette, kUnplacedPalette},
+      {"on,sideways,7,8,9,10", true, dock_state::kTop, 7, 8, 9, 10},  // a bad kind reads as top
+      {"on,anchored", true, dock_state::kAnchored, -1, -1, kUnplacedPalette, kUnplacedPalette},
+      {"on,top,70000,-70000,40000,5", true, dock_state::kTop, 32767, -32768, 32767, 5},  // clamped
+  };
+  for (const Case& c : cases) {
+    ToolbarPosition p;
+    parse_toolbar_position(c.value, p);
+    const std::string what = c.value ? c.value : "(null)";
+    EXPECT_EQ(p.shown, c.shown) << what;
+    EXPECT_EQ(p.kind, c.kind) << what;
+    EXPECT_EQ(p.dockX, c.dockX) << what;
+    EXPECT_EQ(p.dockY, c.dockY) << what;
+    EXPECT_EQ(p.paletteX, c.paletteX) << what;
+    EXPECT_EQ(p.paletteY, c.paletteY) << what;
+  }
+}
+
+TEST(ToolbarPositionTest, MissingFieldsKeepTheEarlierValues) {
+  ToolbarPosition p;
+  parse_toolbar_position("on,top,1,2,3,4", p);
+  parse_toolbar_position("off,bottom,9", p);
+  EXPECT_FALSE(p.shown);
+  EXPECT_EQ(p.kind, dock_state::kBottom);
+  EXPECT_EQ(p.dockX, 9);
+  EXPECT_EQ(p.dockY, 2);
+  EXPECT_EQ(p.paletteX, 3);
+  EXPECT_EQ(format_toolbar_position(p), "off,bottom,9,2,3,4");
+}
+
+TEST(StandardToolbarSpecTest, DocumentManagementChangesTheOpenButtons) {
+  struct Case {
+    bool dms, own;
+    size_t count;
+    const char* strip;
+    int32_t saveId;
+    int16_t saveIndex;
+  };
+  const Case cases[] = {
+      {false, false, 23, "tb_standard", 102, 2},
+      {false, true, 23, "tb_standard", 102, 2},
+      {true, false, 23, "tb_standard", 102, 2},  // "Open from Document Server" in place of "Open"
+      {true, true, 24, "tb_standard_dms", 103, 3},
+  };
+  for (const Case& c : cases) {
+    StandardToolbarSpec spec = standard_toolbar_spec(c.dms, c.own);
+    ASSERT_EQ(spec.buttons.size(), c.count);
+    EXPECT_STREQ(spec.strip, c.strip);
+    const ToolButtonSpec* save = nullptr;
+    for (const ToolButtonSpec& b : spec.buttons)
+      if (std::strcmp(b.tip, "Save") == 0) save = &b;
+    ASSERT_TRUE(save);
+    EXPECT_EQ(save->id, c.saveId);
+    EXPECT_EQ(save->index, c.saveIndex);
+    EXPECT_EQ(spec.buttons.back().id, 100 + static_cast<int32_t>(c.count) - 1);
+  }
+  EXPECT_STREQ(standard_toolbar_spec(true, false).buttons[1].tip, "Open from Document Server");
+}
+
+TEST(BrowserIconTest, ShrinksTwoByTwoBlocksIntoTheButtonPicture) {
+  std::vector<uint32_t> icon(32 * 32);
+  for (int y = 0; y < 32; ++y)
+    for (int x = 0; x < 32; ++x)
+      icon[static_cast<size_t>(y * 32 + x)] = (static_cast<uint32_t>(x * 8) << 16) | (static_cast<uint32_t>(y * 8) << 8) | ((x + y) % 2 ? 255u : 0u);
+  std::vector<uint32_t> blank(18 * 16, 0xC0C0C0);
+  std::vector<uint32_t> out = shrink_icon_pixels(icon, blank);
+  ASSERT_EQ(out.size(), 18u * 16u);
+  // Pixel (1 + i, j) averages (2i, 2j) .. (2i + 1, 2j + 1): red (16i + 16i
+  // + 8 + ...) / 4, rounded down; blue is two 255s and two 0s.
+  auto at = [&](int x, int y) { return out[static_cast<size_t>(y * 18 + x)]; };
+  EXPECT_EQ(at(1, 0), (4u << 16) | (4u << 8) | 127u);
+  EXPECT_EQ(at(4, 2), (((48u + 56u) / 2) << 16) | (((32u + 40u) / 2) << 8) | 127u);
+  // Column 0 and column 17 keep the blank picture.
+  EXPECT_EQ(at(0, 5), 0xC0C0C0u);
+  EXPECT_EQ(at(17, 5), 0xC0C0C0u);
+}
+
+// ---- on a main frame ----
+
+// A context at the head of the command chain that notes each request.
+class RecordingContext : public CommandContext {
+ public:
+  struct Seen {
+    int command;
+    std::string text;
+    int kind;
+  };
+  EditCommand* commandForRequest(CommandRequest& request) override {
+    const char* text = request.stringArg();
+    seen.push_back({request.commandNumber(), text ? text : "", request.event() ? request.event()->kind() : -1});
+    return nullptr;
+  }
+  std::vector<Seen> seen;
+};
+
+class ToolbarsTest : public MainFrameFixture {
+ protected:
+  void SetUp() override {
+    shell_link().makeToolbar = [](const char* setting, HWND dock) -> DockableToolbar* {
+      return make_standard_toolbar(setting, dock);
+    };
+    MainFrameFixture::SetUp();
+    setSettings();
+    shell_link().makeToolbar = [](const char* setting, HWND dock) -> DockableToolbar* {
+      return make_standard_toolbar(setting, dock);
+    };
+    install_toolbar_button_states();
+    create_builtin_toolbars();
+    frame_->dock()->layoutRows(frame_->firstToolbar());
+    CommandContext::setChainHead(&recorder_);
+    win::test::pump();
+  }
+  void TearDown() override {
+    CommandContext::setChainHead(nullptr);
+    set_toolbar_button_states(nullptr);
+    reset_app_settings();
+    MainFrameFixture::TearDown();
+  }
+  virtual void setSettings() {}
+
+  PaletteFrame& toolbar(const char* title) {
+    PaletteFrame* t = find_toolbar(*frame_, title);
+    EXPECT_TRUE(t) << title;
+    return *t;
+  }
+  ButtonItem* button(const char* title, int32_t id) {
+    return dynamic_cast<ButtonItem*>(toolbar(title).itemById(id));
+  }
+  int dockRowsHolding(DockableToolbar* t) {
+    int n = 0;
+    for (const auto& row : frame_->dock()->rows())
+      for (DockableToolbar* d : row) n += d == t;
+    return n;
+  }
+
+  RecordingContext recorder_;
+};
+
+TEST_F(ToolbarsTest, MakesTheNineToolbarsInOrder) {
+  const char* const titles[] = {"Standard", "Formatting", "Advanced", "Tables", "QuickTools",
+                                "Forms", "Macros", "Browsers", "Image Mapping"};
+  DockableToolbar* t = frame_->firstToolbar();
+  for (const char* title : titles) {
+    ASSERT_TRUE(t) << title;
+    EXPECT_STREQ(t->title(), title);
+    auto* docked = dynamic_cast<PaletteFrame*>(t);
+    ASSERT_TRUE(docked && docked->twin()) << title;
+    EXPECT_TRUE(docked->twin()->isPalette());
+    EXPECT_EQ(docked->items().size(), docked->twin()->items().size());
+    t = t->nextToolbar();
+  }
+  EXPECT_FALSE(t);
+  EXPECT_EQ(frame_->palettes().size(), 9u);
+
+  PaletteFrame& standard = toolbar("Standard");
+  EXPECT_EQ(standard.items().size(), 23u);
+  ButtonItem* save = button("Standard", 102);
+  ASSERT_TRUE(save);
+  EXPECT_EQ(save->command(), cmd::kSave);
+  EXPECT_EQ(save->state16(), 2);
+  // The formatting combos carry ids 1 and 2, outside the toolbar's range.
+  PaletteFrame& formatting = toolbar("Formatting");
+  EXPECT_TRUE(formatting.isCombo(formatting.itemById(1)));
+  EXPECT_TRUE(formatting.isCombo(formatting.itemById(2)));
+  EXPECT_EQ(formatting.itemById(1)->command(), cmd::kChangeBlock);
+  EXPECT_EQ(formatting.itemById(2)->command(), cmd::kSetFontFace);
+  EXPECT_EQ(toolbar("QuickTools").itemById(908)->argument(), std::string("BLOCKQUOTE"));
+}
+
+TEST_F(ToolbarsTest, LaysButtonsOutInGroupsAfterTheGrip) {
+  PaletteFrame& standard = toolbar("Standard");
+  std::vector<DialogItem*> items = standard.items();
+  EXPECT_EQ(items[0]->left(), 11);
+  EXPECT_EQ(items[0]->top(), 2);
+  EXPECT_EQ(items[1]->left(), 11 + 23);  // Open: no gap
+  EXPECT_EQ(items[3]->left(), 11 + 3 * 23 + 6);  // Find starts a group
+  ASSERT_FALSE(standard.separators().empty());
+  EXPECT_EQ(standard.separators()[0], 11 + 3 * 23 + 2);
+  EXPECT_EQ(standard.height(), 26);
+  EXPECT_EQ(standard.width(), items.back()->left() + 23 + 2);
+  // The palette puts each group in a row of its own below the caption.
+  PaletteFrame& palette = *standard.twin();
+  std::vector<DialogItem*> rows = palette.items();
+  EXPECT_EQ(rows[0]->left(), 8);
+  EXPECT_EQ(rows[1]->left(), 8 + 23);
+  EXPECT_EQ(rows[3]->left(), 8);
+  EXPECT_EQ(rows[3]->top(), rows[0]->top() + 22 + 6);
+}
+
+TEST_F(ToolbarsTest, ClickingBoldIssuesItsRequestFromTheToolbar) {
+  ButtonItem* bold = button("Formatting", 203);
+  ASSERT_TRUE(bold && bold->handle());
+  test::mouse_click(bold->handle(), {8, 8});
+  test::pump();
+  ASSERT_EQ(recorder_.seen.size(), 1u);
+  EXPECT_EQ(recorder_.seen[0].command, cmd::kInsertBold);
+  EXPECT_EQ(recorder_.seen[0].text, "B");
+  EXPECT_EQ(recorder_.seen[0].kind, event_kind::kToolbar);
+}
+
+TEST_F(ToolbarsTest, ChoosingAStyleIssuesItsCommandOnceAndTheSameChoiceAgainNothing) {
+  FormattingCombos& combos = formatting_combos();
+  combos.styles = {"Normal", "Heading 1", "Heading 2"};
+  combos.selectedStyle = "Normal";
+  combos.stylesEnabled = true;
+  refresh_formatting_combos();
+  DialogItem* styles = toolbar("Formatting").itemById(1);
+  ASSERT_TRUE(styles && styles->handle());
+  auto* box = test::widget(styles->handle())->findChild<QComboBox*>();
+  ASSERT_TRUE(box);
+  ASSERT_EQ(box->count(), 3);
+  auto choose = [&](int index) {
+    test::mouse_click(styles->handle(), {10, 8});  // drops the list down
+    test::pump();
+    Q_EMIT box->activated(index);
+    test::pump();
+  };
+  choose(1);
+  ASSERT_EQ(recorder_.seen.size(), 1u);
+  EXPECT_EQ(recorder_.seen[0].command, cmd::kChangeBlock);
+  EXPECT_EQ(recorder_.seen[0].text, "Heading 2");  // the box sorts its entries
+  EXPECT_EQ(recorder_.seen[0].kind, event_kind::kToolbar);
+  choose(1);
+  EXPECT_EQ(recorder_.seen.size(), 1u);
+  combos = FormattingCombos();
+}
+
+TEST_F(ToolbarsTest, ButtonsFollowTheEnabledCommandsAndADisabledOneBeeps) {
+  const int16_t enabled[] = {cmd::kNew, cmd::kOpen};
+  frame_->setEnabledCommands(enabled, 2);
+  ButtonItem* save = button("Standard", 102);
+  ButtonItem* open = button("Standard", 101);
+  EXPECT_FALSE(is_window_enabled(save->handle()));
+  EXPECT_TRUE(is_window_enabled(open->handle()));
+  // The palette's twin button follows.
+  EXPECT_FALSE(toolbar("Standard").twin()->itemById(102)->isEnabled());
+  const int beeps = test::beep_count();
+  test::mouse_click(toolbar("Standard").window(), {save->left() + 5, save->top() + 5});
+  test::pump();
+  EXPECT_EQ(test::beep_count(), beeps + 1);
+  EXPECT_TRUE(recorder_.seen.empty());
+  frame_->enableCommandButtons(true, cmd::kSave);
+  EXPECT_TRUE(is_window_enabled(save->handle()));
+}
+
+TEST_F(ToolbarsTest, WithoutAWindowOnlyTheApplicationsOwnCommandsStayEnabled) {
+  view_enable_only_toolbar_commands(nullptr, 0);
+  EXPECT_TRUE(button("Standard", 100)->isEnabled());    // New
+  EXPECT_TRUE(button("Standard", 101)->isEnabled());    // Open
+  EXPECT_TRUE(button("Standard", 122)->isEnabled());    // Help
+  EXPECT_FALSE(button("Formatting", 203)->isEnabled()); // Bold
+  EXPECT_TRUE(button("Macros", 600)->isEnabled());      // Record New Macro
+  EXPECT_FALSE(button("Macros", 601)->isEnabled());     // Stop Recording
+}
+
+TEST_F(ToolbarsTest, ButtonStatesAreFoundByCommandAndByName) {
+  EXPECT_EQ(toolbar_button_state_of(cmd::kAbout), kButtonReleased);  // no button
+  redraw_command_buttons(cmd::kInsertBold, kButtonPressed);
+  EXPECT_EQ(toolbar_button_state_of(cmd::kInsertBold), kButtonPressed);
+  EXPECT_EQ(button("Formatting", 203)->drawnState(), kButtonPressed);
+  redraw_named_toolbar_buttons("ol", kButtonPressed);
+  EXPECT_EQ(button("Formatting", 210)->drawnState(), kButtonPressed);
+  EXPECT_EQ(dynamic_cast<ButtonItem*>(toolbar("Formatting").twin()->itemById(210))->drawnState(), kButtonPressed);
+  EXPECT_EQ(button("Formatting", 211)->drawnState(), kButtonReleased);
+}
+
+TEST_F(ToolbarsTest, APictureOfTheDockedToolbars) {
+  move_window(window_, 0, 0, 1000, 400, true);
+  test::pump();
+  PaletteFrame& standard = toolbar("Standard");
+  PaletteFrame& formatting = toolbar("Formatting");
+  ASSERT_TRUE(is_window_visible(standard.window()));
+  ASSERT_TRUE(is_window_visible(formatting.window()));
+  QImage shot = test::grab(window_);
+  ASSERT_FALSE(shot.isNull());
+  shot.save(QString::fromStdString(test_picture_path("toolbars.png")));
+  RECT client;
+  get_client_rect(window_, &client);
+  ASSERT_EQ(shot.width(), client.right);  // the grab is the client area
+  POINT origin{0, 0};
+  client_to_screen(standard.window(), &origin);
+  POINT frameOrigin{0, 0};
+  client_to_screen(window_, &frameOrigin);
+  const int ox = origin.x - frameOrigin.x;
+  // The grab holds the menu bar above the client area.
+  const int oy = origin.y - frameOrigin.y + shot.height() - client.bottom;
+  auto rgb = [](int index) {
+    COLORREF c = get_sys_color(index);
+    return qRgb(get_r_value(c), get_g_value(c), get_b_value(c));
+  };
+  const QRgb face = rgb(COLOR_BTNFACE);
+  const QRgb shadow = rgb(COLOR_BTNSHADOW);
+  const QRgb highlight = rgb(COLOR_BTNHIGHLIGHT);
+  // Every button cell shows picture pixels that are not the face.
+  for (DialogItem* item : standard.items()) {
+    int ink = 0;
+    for (int y = 3; y < 19; ++y)
+      for (int x = 2; x < 20; ++x) ink += shot.pixel(ox + item->left() + x, oy + item->top() + y) != face;
+    EXPECT_GT(ink, 5) << item->text();
+  }
+  // The grip's two raised bars and the first separator's line pair.
+  EXPECT_EQ(shot.pixel(ox + 4, oy + 10), highlight);
+  EXPECT_EQ(shot.pixel(ox + 6, oy + 10), shadow);
+  EXPECT_EQ(shot.pixel(ox + 7, oy + 10), highlight);
+  EXPECT_EQ(shot.pixel(ox + 9, oy + 10), shadow);
+  const int separator = standard.separators()[0];
+  EXPECT_EQ(shot.pixel(ox + separator, oy + 10), shadow);
+  EXPECT_EQ(shot.pixel(ox + separator + 1, oy + 10), highlight);
+}
+
+class ToolbarSettingsTest : public ToolbarsTest {
+ protected:
+  void setSettings() override {
+    setrc("formatting_toolbar", "off,palette,0,0,120,80");
+    setrc("tables_toolbar", "on,left,5,5");
+  }
+};
+
+TEST_F(ToolbarSettingsTest, AHiddenPaletteShowsAsAPaletteAndALeftToolbarStaysOutOfTheRows) {
+  PaletteFrame& formatting = toolbar("Formatting");
+  EXPECT_FALSE(formatting.isShown());
+  EXPECT_FALSE(is_window_visible(formatting.window()));
+  EXPECT_FALSE(is_window_visible(formatting.twin()->window()));
+  frame_->dock()->showToolbar(&formatting);
+  EXPECT_FALSE(is_window_visible(formatting.window()));
+  ASSERT_TRUE(is_window_visible(formatting.twin()->window()));
+  RECT r;
+  get_window_rect(formatting.twin()->window(), &r);
+  EXPECT_EQ(r.left, 120);
+  EXPECT_EQ(r.top, 80);
+  EXPECT_EQ(dockRowsHolding(&formatting), 0);
+
+  PaletteFrame& tables = toolbar("Tables");
+  EXPECT_TRUE(is_window_visible(tables.window()));
+  EXPECT_EQ(dockRowsHolding(&tables), 0);
+  EXPECT_EQ(dockRowsHolding(&toolbar("Standard")), 1);
+}
+
+TEST_F(ToolbarsTest, AnUnplacedPaletteOpensOverTheMainWindowAndAnOffScreenOneComesBack) {
+  PaletteFrame& advanced = toolbar("Advanced");
+  FloatingPalette* palette = dynamic_cast<FloatingPalette*>(advanced.twin());
+  ASSERT_TRUE(palette);
+  advanced.floatToolbar();
+  RECT main;
+  get_window_rect(window_, &main);
+  RECT r;
+  get_window_rect(palette->window(), &r);
+  EXPECT_EQ(r.top, main.top + 50);
+  EXPECT_EQ(r.left, main.left + (main.right - main.left - (r.right - r.left)) / 2);
+  EXPECT_FALSE(is_window_visible(advanced.window()));
+  EXPECT_EQ(dockRowsHolding(&advanced), 0);
+
+  const int screenW = get_system_metrics(SM_CXSCREEN);
+  const int screenH = get_system_metrics(SM_CYSCREEN);
+  palette->setPalettePosition(screenW + 100, screenH + 100);
+  palette->place();
+  get_window_rect(palette->window(), &r);
+  EXPECT_EQ(r.right, screenW - 2);
+  EXPECT_EQ(r.bottom, screenH - 2);
+}
+
+TEST_F(ToolbarsTest, DoubleClicksFloatAndDockAToolbar) {
+  set_active_window(window_);
+  PaletteFrame& macros = toolbar("Macros");
+  ASSERT_EQ(dockRowsHolding(&macros), 1);
+  const POINT grip{5, 12};
+  test::mouse_click(macros.window(), grip);
+  test::mouse_click(macros.window(), grip);
+  test::pump();
+  EXPECT_EQ(macros.dockState(), dock_state::kPalette);
+  EXPECT_TRUE(is_window_visible(macros.twin()->window()));
+  EXPECT_FALSE(is_window_visible(macros.window()));
+  EXPECT_EQ(dockRowsHolding(&macros), 0);
+
+  // The palette's caption strip, in the active caption colour while the
+  // main frame is active.
+  EXPECT_TRUE(palette_captions_active());
+  QImage shot = test::grab(macros.twin()->window());
+  const COLORREF caption = get_sys_color(COLOR_ACTIVECAPTION);
+  EXPECT_EQ(shot.pixel(30, 12) & 0xFFFFFF,
+            static_cast<QRgb>((get_r_value(caption) << 16) | (get_g_value(caption) << 8) | get_b_value(caption)));
+
+  const POINT title{30, 8};
+  test::mouse_click(macros.twin()->window(), title);
+  test::mouse_click(macros.twin()->window(), title);
+  test::pump();
+  EXPECT_EQ(macros.dockState(), dock_state::kTop);
+  EXPECT_TRUE(is_window_visible(macros.window()));
+  EXPECT_FALSE(is_window_visible(macros.twin()->window()));
+  EXPECT_EQ(dockRowsHolding(&macros), 1);
+}
+
+TEST_F(ToolbarsTest, UncheckingEveryToolbarEmptiesTheDockAndWritesOffForEach) {
+  {
+    ToolbarsDialog dialog(window_, frame_);
+    for (int i = 0; i < 9; ++i) dialog.setItemValue(kFirstToolbarCheckId + i, 0);
+    EXPECT_TRUE(dialog.canClose(IDOK, 0, 0));
+  }
+  EXPECT_TRUE(frame_->dock()->rows().empty());
+  EXPECT_EQ(frame_->dock()->dockHeight(), 0);
+  destroy_window(window_);  // the frame goes with its window
+  test::pump();
+  const char* const settings[] = {"standard_toolbar", "formatting_toolbar", "advanced_toolbar",
+                                  "tables_toolbar",   "quicktools_toolbar", "forms_toolbar",
+                                  "macros_toolbar",   "browsers_toolbar",   "image_toolbar"};
+  for (const char* s : settings) {
+    std::string value = getrc_string(s, "").value_or("");
+    EXPECT_EQ(value.substr(0, 4), "off,") << s << " = " << value;
+  }
+}
+
+TEST_F(ToolbarsTest, UnconfiguredBrowsersShowTheBlankPictureAndConfiguringOneChangesOnlyItsButton) {
+  PaletteFrame& browsers = toolbar("Browsers");
+  for (int32_t id = 700; id <= 703; ++id) {
+    EXPECT_STREQ(browsers.itemById(id)->helpText(), "<Your browser here>");
+    EXPECT_STREQ(browsers.twin()->itemById(id)->helpText(), "<Your browser here>");
+  }
+  win::HBITMAP before700 = browsers.itemById(700)->faceBitmap();
+  win::HBITMAP before701 = browsers.itemById(701)->faceBitmap();
+  app_settings().html_browser = std::string(";/opt/nowhere/mybrowser");
+  update_browser_buttons();
+  EXPECT_STREQ(browsers.itemById(700)->helpText(), "<Your browser here>");
+  EXPECT_EQ(browsers.itemById(700)->faceBitmap(), before700);
+  EXPECT_STREQ(browsers.itemById(701)->helpText(), "/opt/nowhere/mybrowser");
+  EXPECT_STREQ(browsers.twin()->itemById(701)->helpText(), "/opt/nowhere/mybrowser");
+  EXPECT_NE(browsers.itemById(701)->faceBitmap(), before701);
+  EXPECT_STREQ(browsers.itemById(702)->helpText(), "<Your browser here>");
+}
+
+}  // namespace
