@@ -110,8 +110,15 @@ void CountedString::moveInline(uint32_t capacity) {
 }
 
 void CountedString::reserve(uint32_t n) {
+  // A short text inside the object stays there, whatever the growth step:
+  // most texts of a page (a word in bold, a cell, a list item with its
+  // bullet's placeholder) are that short, and a block of their own would
+  // cost each an allocation and several times their size.  A text on the
+  // heap keeps the growth step as it shrinks, so that its block stays and
+  // putting erased bytes back (an undo, a failed move) needs no memory.
   // The growth step is a power of two: n rounded down to it, one step on.
-  uint64_t wanted = static_cast<uint64_t>(n & ~(growth - 1)) + growth;
+  uint64_t wanted = n <= kInlineCapacity && isInline() ? kInlineCapacity
+                                                       : static_cast<uint64_t>(n & ~(growth - 1)) + growth;
   if (wanted > 0xffffffffu) raise_if_null(nullptr);
   if (wanted != capacity_) setCapacity(static_cast<uint32_t>(wanted));
 }

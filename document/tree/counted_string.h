@@ -2,13 +2,16 @@
 //
 // Invariants: the buffer is never null and always holds a NUL right after
 // the last byte in use (length < capacity); the bytes themselves may hold
-// NULs (text nodes keep child placeholders in them).  Capacity follows the
-// program-wide granularity G: reserving room for n bytes makes it the next
-// multiple of G above n, so a reservation can shrink the buffer too.
-// A capacity of at most kInlineCapacity bytes lives inside the object
-// itself (the texts of most nodes of a built tree are that short), any
-// larger one on the heap; the buffer moves between the two as the capacity
-// changes, so data() is stable only until the next change or swap.
+// NULs (text nodes keep child placeholders in them).  Reserving room for n
+// bytes in a string whose bytes are inside the object keeps the capacity
+// kInlineCapacity while n fits in it; otherwise the capacity follows the
+// program-wide granularity G, the next multiple of G above n, so a
+// reservation can shrink the buffer too (while G is above kInlineCapacity
+// a heap buffer stays on the heap as it shrinks).  A capacity of at most
+// kInlineCapacity bytes lives inside the object itself (the texts of most
+// nodes of a built tree are that short), any larger one on the heap; the
+// buffer moves between the two as the capacity changes, so data() is
+// stable only until the next change or swap.
 // Stream form: a 32-bit length and the bytes, no terminator.
 #pragma once
 

@@ -53,10 +53,18 @@ void init_picture(Window& w) {
 void resize_picture(Window& w, int width, int height, bool redraw) {
   QImage old = w.picture;
   QImage fresh(width, height, QImage::Format_RGB32);
-  fresh.fill(Qt::white);
+  // Each byte of the new picture is written once: the old picture's part
+  // is copied, only the rest is painted white (0xFF bytes in RGB32).  A
+  // window as large as the screen is resized while the program starts.
   int rows = std::min(old.height(), height);
-  int bytes = std::min(old.width(), width) * 4;
-  for (int y = 0; y < rows; ++y) std::memcpy(fresh.scanLine(y), old.constScanLine(y), static_cast<size_t>(bytes));
+  int bytes = std::max(0, std::min(old.width(), width)) * 4;
+  const auto line = static_cast<size_t>(fresh.bytesPerLine());
+  for (int y = 0; y < (fresh.isNull() ? 0 : height); ++y) {
+    uchar* to = fresh.scanLine(y);
+    size_t kept = y < rows ? static_cast<size_t>(bytes) : 0;
+    if (kept) std::memcpy(to, old.constScanLine(y), kept);
+    std::memset(to + kept, 0xFF, line - kept);
+  }
   w.picture = fresh;
   retarget_window_dcs(w);
   QRect all = client_qrect(w);

@@ -59,6 +59,37 @@ TEST(CountedStringTest, ATextGrowingByteByByteIsNotMovedAtEveryStep) {
   EXPECT_EQ(s.data()[s.length()], '\0');
 }
 
+// Most texts of a page are a few bytes (a word in bold, a table cell, a
+// list item and its bullet's placeholder): up to 15 bytes and the
+// terminator they stay inside the string whatever the growth step, with
+// no block of their own; one byte more takes them to the heap, and there
+// they keep their block as they shrink, so that putting the bytes back
+// needs no memory.
+TEST(CountedStringTest, ShortTextsTakeNoBlockOfTheirOwn) {
+  set_local_alloc_failure(1);  // the first allocation would fail
+  CountedString s("first item");
+  s.insert(0, "*", 1);  // an opening affix's placeholder
+  s.append("!!!!", 4);
+  const bool fired = local_alloc_failure_fired();
+  set_local_alloc_failure(0);
+  EXPECT_FALSE(fired);
+  EXPECT_EQ(str(s), "*first item!!!!");
+  EXPECT_EQ(s.capacity(), 16u);
+  s.append("?", 1);
+  EXPECT_EQ(str(s), "*first item!!!!?");
+  EXPECT_GT(s.capacity(), 16u);
+  const uint32_t onHeap = s.capacity();
+  s.erase(0, 1);
+  EXPECT_EQ(str(s), "first item!!!!?");
+  EXPECT_EQ(s.capacity(), onHeap);
+  set_local_alloc_failure(1);
+  s.insert(0, "*", 1);  // the erased byte back in the same block
+  const bool refilled = local_alloc_failure_fired();
+  set_local_alloc_failure(0);
+  EXPECT_FALSE(refilled);
+  EXPECT_EQ(str(s), "*first item!!!!?");
+}
+
 // Capacities up to 16 bytes live inside the string, larger ones on the
 // heap: texts keep their bytes across every move between the two.
 TEST(CountedStringTest, ShortAndLongTextsKeepTheirBytesAcrossMoves) {

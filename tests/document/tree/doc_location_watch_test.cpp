@@ -328,7 +328,9 @@ TEST(DocLocationWatchTest, AFailedEditLeavesTheWatchersWhereTheyWere) {
 // Moving and deleting a range with an injected failure at every allocation
 // in turn: a failed edit leaves the tree, both locations and the watchers
 // as they were (and leaks nothing).  R's text is two bytes short of a
-// growth step, so that moving two more bytes into it needs room.
+// growth step, so that moving more bytes into it needs room; the range is
+// longer than a string holds inside itself, so that its content needs a
+// block of its own.
 TEST(DocLocationWatchTest, AFailedMoveOrDeletePutsTheRangeBack) {
   for (bool move : {true, false}) {
     SCOPED_TRACE(move ? "move" : "delete");
@@ -341,7 +343,7 @@ TEST(DocLocationWatchTest, AFailedMoveOrDeletePutsTheRangeBack) {
       TreeOwner owner(r);
       CountedString s(t.data(), static_cast<uint32_t>(t.size()));
       r->adoptText(s);
-      DocNode* x = put(r, element(1, "xyzw"), 3);
+      DocNode* x = put(r, element(1, "xyzw-and-more-words"), 3);
       auto show = [&](const DocLocation& l) {
         return std::string(l.node() == x ? "X" : l.node() == r ? "R" : "?") + "[" + std::to_string(l.start()) +
                "," + std::to_string(l.end()) + ") ";
@@ -352,7 +354,7 @@ TEST(DocLocationWatchTest, AFailedMoveOrDeletePutsTheRangeBack) {
       r->addWatcher(new DocLocation(x, 2, 2));
       r->addWatcher(new DocLocation(r, 20, 20));
       r->addWatcher(new DocLocation(r, 3, 4));
-      DocLocation l(x, 1, 3);
+      DocLocation l(x, 1, 18);
       DocLocation to(r, 10, 10);
       auto state = [&] {
         std::string out = dump(r) + " " + show(l) + show(to) + "|";

@@ -199,6 +199,21 @@ TEST_F(PaintingTest, AResizeKeepsThePixelsAndInvalidatesWhatIsGained) {
   RECT update;
   ASSERT_TRUE(get_update_rect(hwnd, &update, false));
   EXPECT_EQ(update, (RECT{40, 0, 60, 30}));
+  // Grown both ways: each row keeps its pixels, what is gained is white.
+  set_window_pos(hwnd, HWND(), 0, 0, 70, 45, SWP_NOMOVE | SWP_NOZORDER);
+  p = test::picture(hwnd);
+  ASSERT_EQ(p.size(), QSize(70, 45));
+  for (int y : {0, 17, 29}) {
+    EXPECT_EQ(qRed(p.pixel(0, y)), y * 8) << y;
+    EXPECT_EQ(qRed(p.pixel(39, y)), y * 8) << y;
+    EXPECT_EQ(p.pixel(69, y), qRgb(255, 255, 255)) << y;
+  }
+  for (int x : {0, 39, 69}) EXPECT_EQ(p.pixel(x, 44), qRgb(255, 255, 255)) << x;
+  // Shrunk: what stays keeps its pixels.
+  set_window_pos(hwnd, HWND(), 0, 0, 20, 10, SWP_NOMOVE | SWP_NOZORDER);
+  p = test::picture(hwnd);
+  ASSERT_EQ(p.size(), QSize(20, 10));
+  EXPECT_EQ(qRed(p.pixel(19, 9)), 72);
   // CS_HREDRAW: all of it.
   HWND redraw = make(class_with("HRedrawClass", def_window_proc, CS_HREDRAW, HBRUSH()));
   test::pump();
