@@ -128,10 +128,12 @@ TEST(FirstStart, FindsItsOwnFilesFromAnyFolderWithNoSettingsAndAsksNothing) {
   ASSERT_FALSE(shown.isNull()) << "the page was never shown\n" << seen << run.err;
   shown.save(QString::fromStdString(test_picture_path("first_start_main_window.png")));
 
-  // Every picture was the main frame's: no question, no chooser.
+  // Every picture was the main frame's or the splash screen's (its picture
+  // is 400 by 160): no question, no chooser.
+  const QSize splash(400, 160);
   for (const fs::path& p : pictures(elsewhere)) {
     QImage image(QString::fromStdString(p.string()));
-    EXPECT_EQ(image.size(), shown.size()) << p.filename() << " is another window's";
+    if (image.size() != splash) EXPECT_EQ(image.size(), shown.size()) << p.filename() << " is another window's";
   }
   // Nothing was made for the user: the program's own display options
   // served.

@@ -33,6 +33,8 @@ class StyleDialogsFields : public EditTest {
   int changes() const { return options()->modificationCount(); }
   // The registry's dialog shown with the caret in the text.
   DialogBase* showAt(const char* text, int number) {
+    // A shown dialog stays above the main window and may cover the text.
+    dialog_registry().dismissAll();
     play({click(text, 2)});
     DialogBase* dialog = dialog_registry().showDialog(number, true);
     play({});

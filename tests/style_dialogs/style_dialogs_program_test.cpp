@@ -102,6 +102,8 @@ TEST_F(StyleDialogsInProgram, DisplayOptionsAndColorsLookAsCommitted) {
                {"bold", 8, "display_options_inline.png"},
                {"Paragraph", 49, "colors.png"}};
   for (const Shot& s : shots) {
+    // A shown dialog stays above the main window and may cover the text.
+    dialog_registry().dismissAll();
     play({click(s.at, 2)});
     DialogBase* dialog = dialog_registry().showDialog(s.number, true);
     play({});

@@ -21,6 +21,9 @@
 #include <iterator>
 #include <string>
 #include <vector>
+#include <thread>
+#include <chrono>
+#include <cstdlib>
 
 #include "app/app_state.h"
 #include "app/command_line.h"
@@ -63,6 +66,7 @@ using namespace win;
 struct Started {
   EditorApplication* application = nullptr;
   fs::path page;
+  fs::path opened;  // where the stand-in desktop opener notes what it was given
 };
 
 Started& start() {
@@ -84,6 +88,16 @@ Started& start() {
   app_test::StartedApplication& started = app_test::start_application(setup);
   s.application = started.application;
   s.page = started.folder / "page.htm";
+  // A stand-in for the desktop's opener, found first on the path: it notes
+  // the page instead of starting a browser.
+  s.opened = started.folder / "opened.txt";
+  const fs::path bin = started.folder / "bin";
+  fs::create_directories(bin);
+  std::ofstream(bin / "xdg-open") << "#!/bin/sh\nprintf '%s' \"$1\" > \"" << s.opened.string() << ".tmp\"\nmv \""
+                                  << s.opened.string() << ".tmp\" \"" << s.opened.string() << "\"\n";
+  fs::permissions(bin / "xdg-open", fs::perms::owner_all);
+  const char* path = std::getenv("PATH");
+  setenv("PATH", (bin.string() + ":" + (path ? path : "/usr/bin:/bin")).c_str(), 1);
   set_batch_mode(false);
   shell_hooks().prepareEventLoop();
   set_window_pos(main_frame()->window(), HWND(), 0, 0, 900, 700, SWP_NOZORDER);
@@ -120,6 +134,8 @@ std::string clipboard_text() {
 }
 
 // What a person can see of the program.
+DocView* active_view() { return dynamic_cast<DocView*>(active_document()); }
+
 struct Seen {
   std::vector<HWND> windows;
   int documents = 0;
@@ -127,6 +143,7 @@ struct Seen {
   std::string clipboard;
   fs::file_time_type saved;
   std::string labels;  // every item's text and check mark
+  int changes = -1;    // the active page's changes: what File > Save offers to keep
 };
 
 Seen seen(Started& s) {
@@ -136,6 +153,7 @@ Seen seen(Started& s) {
   now.picture = test::grab(main_frame()->window());
   now.clipboard = clipboard_text();
   now.saved = fs::last_write_time(s.page);
+  if (DocView* view = active_view()) now.changes = view->changeCount();
   HMENU bar = get_menu(main_frame()->window());
   const MenuBarSpec* spec = s.application->menuBarSpec();
   for (int c = 0; c < spec->count(); ++c)
@@ -148,7 +166,7 @@ Seen seen(Started& s) {
 
 bool changed(const Seen& a, const Seen& b) {
   return a.documents != b.documents || a.picture != b.picture || a.clipboard != b.clipboard || a.saved != b.saved ||
-         a.labels != b.labels;
+         a.labels != b.labels || a.changes != b.changes;
 }
 
 // Closes every window that comes up while a command runs (a modal one
@@ -191,7 +209,6 @@ void choose(int16_t command) {
   test::pump();
 }
 
-DocView* active_view() { return dynamic_cast<DocView*>(active_document()); }
 
 // The first node of the page holding a run of letters, and where it starts.
 bool find_word(DocNode* node, DocNode*& found, uint32_t& at) {
@@ -287,6 +304,7 @@ enum class Does {
   Window,  // opens a window of the title
   Asks,    // runs a chooser or a message box of the title
   Shows,   // its effect is seen
+  Opens,   // opens the help page of the title with the desktop's opener
 };
 
 struct Item {
@@ -339,9 +357,9 @@ const Item kItems[] = {
     {"insert-bold", Does::Gray},
     {"insert-italic", Does::Gray},
     {"insert-underline", Does::Gray},
-    {"set-left-align", Does::Gray},
-    {"set-center-align", Does::Gray},
-    {"set-right-align", Does::Gray},
+    {"set-left-align", Does::Shows, nullptr, caret_in_text},
+    {"set-center-align", Does::Shows, nullptr, caret_in_text},
+    {"set-right-align", Does::Shows, nullptr, caret_in_text},
     {"character-properties", Does::Window, "P Display Options", caret_in_text},
     {"color-properties", Does::Window, "Colors for P", caret_in_text},
     {"separation-properties", Does::Window, "Separation", caret_in_text},
@@ -366,8 +384,8 @@ const Item kItems[] = {
     {"mdi-previous", Does::Shows, nullptr, two_windows},
     {"next-file", Does::Shows, nullptr, two_windows},
     {"mdi-arrange-icons", Does::Shows, nullptr, icon_gap},
-    {"help", Does::Gray},
-    {"help-search", Does::Gray},
+    {"help", Does::Opens, "index.htm"},
+    {"help-search", Does::Opens, "search.htm"},
     {"about", Does::Window, "About Quorvel PRO"},
 };
 
@@ -377,6 +395,7 @@ const char* does_text(Does does) {
     case Does::Window: return "a window";
     case Does::Asks: return "a chooser or box";
     case Does::Shows: return "a seen effect";
+    case Does::Opens: return "a page opened";
   }
   return "";
 }
@@ -410,6 +429,7 @@ TEST(MenuItems, EveryItemOpensItsDialogShowsItsEffectOrIsGrayed) {
       continue;
     }
     Seen before = seen(s);
+    fs::remove(s.opened);
     test::clear_dialog_answers();
     for (int i = 0; i < 4; ++i) test::answer_file_chooser(std::nullopt);
     for (int i = 0; i < 4; ++i) test::answer_message_box(IDCANCEL);
@@ -436,6 +456,16 @@ TEST(MenuItems, EveryItemOpensItsDialogShowsItsEffectOrIsGrayed) {
       case Does::Shows:
         EXPECT_TRUE(changed(before, after) || !windows.empty() || !asked.empty()) << "live and silent";
         break;
+      case Does::Opens: {
+        // The opener runs as a program of its own: its answer comes a little later.
+        std::string opened;
+        for (int i = 0; i < 100 && opened.empty(); ++i) {
+          std::ifstream(s.opened) >> opened;
+          if (opened.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        EXPECT_TRUE(opened.ends_with(std::string("/") + item.title)) << "opened: " << opened;
+        break;
+      }
       case Does::Gray: break;
     }
   }

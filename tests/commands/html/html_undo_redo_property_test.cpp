@@ -1,4 +1,4 @@
-// HtmlUndoRedoProperty: the HTML window's formatting commands (phrases on
+// HtmlFormattingUndoRedo: the HTML window's formatting commands (phrases on
 // and off, font settings, single attributes) in random sequences on random
 // selections of fixture pages, with random undos and redos.  Each command
 // is one undo step and one change however many requests it issued;
@@ -38,7 +38,7 @@ const Step kSteps[] = {
     {cmd::kSetFontColor, "red"},        {cmd::kSetFontFace, "Arial"},      {cmd::kChangeOneAttr, nullptr},
 };
 
-class HtmlUndoRedoProperty : public HtmlWindowTest {
+class HtmlFormattingUndoRedo : public HtmlWindowTest {
  protected:
   void SetUp() override {
     HtmlWindowTest::SetUp();
@@ -127,8 +127,8 @@ class HtmlUndoRedoProperty : public HtmlWindowTest {
   }
 };
 
-TEST_F(HtmlUndoRedoProperty, RandomFormattingUndoesAndRedoesExactly) {
-  runWithSeeds("HtmlUndoRedoProperty", {"html401/text.html", "html401/lists.html", "html401/tables.html"},
+TEST_F(HtmlFormattingUndoRedo, RandomFormattingUndoesAndRedoesExactly) {
+  runWithSeeds("HtmlFormattingUndoRedo", {"html401/text.html", "html401/lists.html", "html401/tables.html"},
                [&](const std::string& fixture, unsigned seed) { run(fixture, seed); });
 }
 
