@@ -184,6 +184,22 @@ TEST(RegExpTest, GroupsOfTheLastMatch) {
   EXPECT_FALSE(re.groupSpan(2, &start, &end));
 }
 
+// A failed search, whichever way it fails early, leaves no groups of an
+// earlier match: they pointed into a text that may be gone.
+TEST(RegExpTest, AFailedMatchLeavesNoGroupsOfTheOneBefore) {
+  RegExp re("^a(b)");
+  long start, end;
+  std::string first = "abx";
+  ASSERT_TRUE(re.match(first.c_str(), &start, &end, true, true));
+  ASSERT_TRUE(re.groupSpan(1, &start, &end));
+  for (const char* text : {"ab", "xyz"}) {
+    const bool lineStart = std::string(text) != "ab";  // "^" cannot match where no line starts
+    EXPECT_FALSE(re.match(text, &start, &end, lineStart, true)) << text;
+    EXPECT_FALSE(re.groupSpan(1, &start, &end)) << text;
+    EXPECT_EQ(re.substitute("[\\1]", true), "[]") << text;
+  }
+}
+
 TEST(RegExpTest, HasQuantifierIgnoresEscapedOperators) {
   const std::pair<const char*, bool> cases[] = {
       {"abc", false}, {"ab*", true}, {"a\\*", false}, {"a\\\\*", true}, {"a\\\\\\?", false},
