@@ -107,7 +107,7 @@ void ChangeMarkedSectionCommand::readChoice(CommandRequest& request, std::vector
 
 void ChangeMarkedSectionCommand::buildScratch(const std::vector<uint16_t>& ids) {
   Document* doc = view_->document();
-  fragment_.reset(doc->rules() ? Document::withRules(doc->rules()) : new Document());
+  fragment_.reset(Document::withRulesOf(doc));
   const NameDictionary& source = doc->parameterEntities();
   NameDictionary& target = fragment_->parameterEntities();
   auto* scratch = new MarkedSectionNode();

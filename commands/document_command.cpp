@@ -1,6 +1,7 @@
 #include "commands/document_command.h"
 
 #include "document/editing/rules_checked_view.h"
+#include "document/model/document.h"
 #include "libnvlocal/app_fail.h"
 #include "libnvlocal/catch_frame.h"
 
@@ -10,6 +11,8 @@ DocumentCommand::DocumentCommand(int16_t number, RulesCheckedView* view) : EditC
 }
 
 Document* DocumentCommand::document() const { return view_ ? view_->document() : nullptr; }
+
+Document* DocumentCommand::makeFragmentDocument() const { return Document::withRulesOf(document()); }
 
 void DocumentCommand::checkRules() {
   switch (rulesPermission()) {

@@ -27,6 +27,8 @@ class DocumentCommand : public EditCommand {
 
   RulesCheckedView* view() const { return view_; }
   Document* document() const;
+  // An empty fragment document under the document's rules.
+  Document* makeFragmentDocument() const;
   bool rulesTurnedOff() const { return rulesTurnedOff_; }
 
  private:

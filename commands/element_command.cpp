@@ -42,12 +42,6 @@ void ElementCommand::redo() {
   EditCommand::redo();
 }
 
-Document* ElementCommand::makeFragmentDocument() const {
-  Document* doc = document();
-  CompiledRules* rules = doc ? doc->rules() : nullptr;
-  return rules ? Document::withRules(rules) : new Document();
-}
-
 void ElementCommand::newFragment() {
   delete fragment_;
   fragment_ = nullptr;

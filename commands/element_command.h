@@ -45,7 +45,6 @@ class ElementCommand : public DocumentCommand {
   void takeSelectionIfNone() {
     if (!selection_) copyViewSelection();
   }
-  Document* makeFragmentDocument() const;
 
   DocLocation* selection_ = nullptr;
   Document* fragment_ = nullptr;

@@ -290,7 +290,7 @@ void TypingCommand::finishRun(DocNode* node, uint32_t start, uint32_t count) {
 
 void TypingCommand::exchangeText(uint32_t length, const std::string& text) {
   Document* doc = view_->document();
-  std::unique_ptr<Document> fragment(doc->rules() ? Document::withRules(doc->rules()) : new Document());
+  std::unique_ptr<Document> fragment(Document::withRulesOf(doc));
   DocLocation inFragment(fragment->root(), 0, 0);
   if (!text.empty()) {
     fragment->insertTextAt(inFragment, text.c_str());

@@ -58,7 +58,7 @@ void ChangeBlockCommand::readArguments(CommandRequest& request) {
   }
   nodes_.push_back(block);
   name_ = name;
-  Document* fragment = doc->rules() ? Document::withRules(doc->rules()) : new Document();
+  Document* fragment = Document::withRulesOf(doc);
   fragment_.reset(fragment);
   DocLocation at(fragment->root(), 0, 0);
   fragment->insertNodeAt(at, newNode(element));

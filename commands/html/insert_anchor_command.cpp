@@ -72,7 +72,7 @@ int InsertAnchorCommand::rulesPermission() {
 void InsertAnchorCommand::buildFragment(const std::string& url, const std::string& target) {
   Document* doc = document();
   EditableRules& rules = *doc->elementRules();
-  fragment_.reset(doc->rules() ? Document::withRules(doc->rules()) : new Document());
+  fragment_.reset(Document::withRulesOf(doc));
   DocLocation at(fragment_->root(), 0, 0);
   if (wrapper_ >= 0) {
     auto* wrapper = new ElementNode(wrapper_);

@@ -28,7 +28,7 @@ uint32_t content_start(const DocNode* node) { return node->hasOpeningAffix() ? 1
 // The element's tags go, its content stays; the emptied element is
 // thrown away with a scratch document.
 void unwrap(Document& doc, DocNode* element) {
-  std::unique_ptr<Document> scratch(doc.rules() ? Document::withRules(doc.rules()) : new Document());
+  std::unique_ptr<Document> scratch(Document::withRulesOf(&doc));
   DocLocation a(element, 0, 0);
   DocLocation b(scratch->root(), 0, 0);
   doc.unwrapAndReinsert(a, b, scratch.get());

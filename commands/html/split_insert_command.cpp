@@ -51,12 +51,6 @@ SplitInsertCommand::~SplitInsertCommand() {
   delete inserted_;
 }
 
-Document* SplitInsertCommand::makeFragmentDocument() const {
-  Document* doc = document();
-  CompiledRules* rules = doc ? doc->rules() : nullptr;
-  return rules ? Document::withRules(rules) : new Document();
-}
-
 void SplitInsertCommand::readArguments(CommandRequest& request) {
   if (!htmlView_ || !document()) return refuse();
   const DocLocation& selection = htmlView_->selection();

@@ -54,8 +54,6 @@ class SplitInsertCommand : public DocumentCommand {
   const DocLocation* position() const { return position_; }
 
  protected:
-  // A new empty document with the window's document's rules.
-  Document* makeFragmentDocument() const;
 
  private:
   // The splits and the exchange shared by do and redo.

@@ -39,6 +39,11 @@ Document::Document() : declaration_(SgmlDeclaration::defaultInstance()) {
   makeRoot();
 }
 
+Document* Document::withRulesOf(const Document* other) {
+  CompiledRules* rules = other ? other->rules() : nullptr;
+  return rules ? withRules(rules) : new Document();
+}
+
 Document* Document::withRules(CompiledRules* rules) {
   auto* document = new Document();
   catch_frame([&] { document->setRules(rules); },

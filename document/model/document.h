@@ -60,6 +60,9 @@ class Document : public PersistentObject {
   Document();
   // As above, with the rules (one more registry use).
   static Document* withRules(CompiledRules* rules);
+  // An empty scratch document under the rules of `other`; a plain one when
+  // it has none (or there is no `other`).
+  static Document* withRulesOf(const Document* other);
   // Copies checker, rules reference, the three tables, the declaration and
   // the document type strings; the root starts empty.
   Document(const Document& other);

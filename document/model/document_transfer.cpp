@@ -181,7 +181,7 @@ Document* Document::copyRange(DocLocation& location, const DocLocation* inner, D
   Document* copy = nullptr;
   bool done = catch_frame(
       [&] {
-        copy = rules_ ? withRules(rules_) : new Document();
+        copy = withRulesOf(this);
         copy->docTypeName_ = docTypeName_;
         copy->publicId_ = publicId_;
         copy->systemId_ = systemId_;
@@ -214,7 +214,7 @@ Document* Document::fromNode(const MarkedSectionNode* section) {
   Document* copy = nullptr;
   bool done = catch_frame(
       [&] {
-        copy = rules_ ? withRules(rules_) : new Document();
+        copy = withRulesOf(this);
         MarkedSectionNode* ms = section->copy();
         raise_if_null(ms);
         copy->root_->appendChild(ms, copy->root_->length());
