@@ -17,10 +17,6 @@ void refuse() { raise_failure(&cancel_failure()); }
 
 bool is_white(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
-char char_at(const DocNode* node, uint32_t offset) {
-  return static_cast<const TextNode*>(node)->text().data()[offset];
-}
-
 }  // namespace
 
 JoinElementCommand::JoinElementCommand(int16_t number, RulesCheckedView* view) : ElementCommand(number, view) {}
@@ -75,8 +71,8 @@ void JoinElementCommand::join() {
       DocLocation atEnd(previous_, end, end);
       // Text shown as it stands (preformatted) is joined as it stands:
       // a blank there would be a character nobody typed.
-      bool letters = end > 0 && node_->length() > 0 && !is_white(char_at(previous_, end - 1)) &&
-                     !is_white(char_at(node_, 0)) && !keepsLineEnds(previous_);
+      bool letters = end > 0 && node_->length() > 0 && !is_white(previous_->characterAt(end - 1)) &&
+                     !is_white(node_->characterAt(0)) && !keepsLineEnds(previous_);
       if (letters && v->canTypeText(atEnd, 'a', nullptr, false) != 0) {
         v->insertCharAt(' ', previous_, end);
         blankInserted_ = true;

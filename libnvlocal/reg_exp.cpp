@@ -90,6 +90,8 @@ bool RegExp::match(const char* text, long* start, long* end, bool start_is_line_
                    bool end_is_line_end) {
   *start = *end = 0;
   last_text_ = nullptr;
+  // A failed match leaves no groups behind that point into an older text.
+  if (program_) program_->clearMatch();
   if (has_pattern_ && (!program_ || !compiledOptionsCurrent())) {
     setError(nullptr, 0);
     if (!compile()) return false;

@@ -316,7 +316,7 @@ bool ViewDropTarget::prepare(const win::DataOffer& offer) {
   if (items.empty() && !state().source) return false;
   int prepared = -1;
   catch_frame([&] { prepared = prepare_drop(view_, items); }, [] { set_pending_failure(nullptr); });
-  return prepared > 0;
+  return prepared >= 0;
 }
 
 win::DWORD ViewDropTarget::drag_enter(const win::DataOffer& offer, win::DWORD key_state, win::POINT screen) {

@@ -157,9 +157,6 @@ const ToolButtonSpec kImageMapButtons[] = {
     {804, "Highlight Hotspots", cmd::kImageMapToolHighlightHotspots, nullptr, "hilightHotspots", 4, false},
 };
 
-// The docked Browsers toolbar, whose buttons follow the browser list.
-PaletteFrame* browsers_toolbar = nullptr;
-
 void add_buttons(PaletteFrame& toolbar, const std::vector<ToolButtonSpec>& buttons) {
   for (const ToolButtonSpec& b : buttons) {
     if (b.group) toolbar.startGroup();
@@ -257,8 +254,7 @@ void create_builtin_toolbars() {
   create_toolbar_pair(*frame, "QuickTools", "tb_quicktools", "quicktools_toolbar", rows(kQuickToolsButtons), false);
   create_toolbar_pair(*frame, "Forms", "tb_forms", "forms_toolbar", rows(kFormsButtons), false);
   create_toolbar_pair(*frame, "Macros", "tb_macros", "macros_toolbar", rows(kMacrosButtons), false);
-  browsers_toolbar =
-      create_toolbar_pair(*frame, "Browsers", kBlankButtonImage, "browsers_toolbar", rows(kBrowsersButtons), false);
+  create_toolbar_pair(*frame, "Browsers", kBlankButtonImage, "browsers_toolbar", rows(kBrowsersButtons), false);
   create_toolbar_pair(*frame, "Image Mapping", "tb_imagemap", image_toolbar_name(), rows(kImageMapButtons), false);
   update_browser_buttons();
 }
@@ -284,7 +280,9 @@ std::string configured_browser(int n) {
 }
 
 void update_browser_buttons() {
-  PaletteFrame* docked = browsers_toolbar;
+  // The docked Browsers toolbar, looked up each time: the frame owns it.
+  MainFrame* frame = main_frame();
+  PaletteFrame* docked = frame ? find_toolbar(*frame, "Browsers") : nullptr;
   if (!docked) return;
   for (PaletteFrame* toolbar : {docked, docked->twin()}) {
     if (!toolbar) continue;

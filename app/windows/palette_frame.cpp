@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "gui/control_text.h"
 #include "app/windows/formatting_combos.h"
 #include "app/windows/rect_tracker.h"
 #include "document/command/command_dispatch.h"
@@ -321,11 +322,7 @@ bool PaletteFrame::activateItem(DialogItem* item, int notification) {
   if (combo) {
     win::HWND box = item->handle();
     int current = box ? static_cast<int>(win::send_message(box, win::CB_GETCURSEL, 0, 0)) : -1;
-    if (current >= 0) {
-      char text[256] = {};
-      win::send_message(box, win::CB_GETLBTEXT, static_cast<win::WPARAM>(current), reinterpret_cast<win::LPARAM>(text));
-      chosen = text;
-    }
+    if (current >= 0) chosen = combo_entry_text(box, current);
     if (current < 0 && notification != win::CBN_DBLCLK) request.setCommandNumber(0);
     request.setStringArg(chosen.c_str());
   } else if (item->argument() && *item->argument()) {

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "gui/control_text.h"
 #include "app/windows/formatting_combos.h"
 #include "app/windows/tooltips.h"
 #include "app/windows/window_classes.h"
@@ -44,10 +45,7 @@ std::string& remembered_combo_text() {
 std::string combo_text(win::HWND combo) {
   if (!combo) return {};
   int current = static_cast<int>(win::send_message(combo, win::CB_GETCURSEL, 0, 0));
-  if (current < 0) return {};
-  char text[256] = {};
-  win::send_message(combo, win::CB_GETLBTEXT, static_cast<win::WPARAM>(current), reinterpret_cast<win::LPARAM>(text));
-  return text;
+  return current < 0 ? std::string() : combo_entry_text(combo, current);
 }
 
 win::HBITMAP close_bitmap() {

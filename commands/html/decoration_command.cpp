@@ -139,10 +139,8 @@ void DecorationCommand::buildTables() {
   std::vector<DocNode*> tables;
   for (DocNode* n = root->firstChild(); n; n = n->nextInTree())
     if (html_->isTableElement(n) && n->nodeKind() != NodeKind::TablePart) tables.push_back(n);
-  for (DocNode* table : tables) {
-    Document* copy = nullptr;
-    catch_frame([&] { html_->formatTableAtSelection(table, &copy, false); }, [] { set_pending_failure(nullptr); });
-  }
+  for (DocNode* table : tables)
+    catch_frame([&] { html_->formatTableAtSelection(table, nullptr, false); }, [] { set_pending_failure(nullptr); });
 }
 
 void DecorationCommand::placeSelection() {

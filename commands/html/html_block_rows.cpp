@@ -12,6 +12,7 @@
 #include "document/model/document.h"
 #include "document/tree/doc_location.h"
 #include "document/tree/doc_node.h"
+#include "commands/html/html_request_rewriting.h"
 #include "h/command_numbers.h"
 #include "libnvlocal/app_fail.h"
 #include "libnvlocal/catch_frame.h"
@@ -20,19 +21,6 @@
 #include "views/html/html_view.h"
 
 namespace {
-
-// The element name of the request: the script's next string (the cursor
-// is rewound for the command's own reading) or the string argument.
-std::string requested_name(CommandRequest& request) {
-  if (ArgCursor* cursor = request.argCursor()) {
-    if (!cursor->peekIsString()) return {};
-    const char* text = cursor->getString();
-    cursor->rewind();
-    return text ? text : "";
-  }
-  const char* text = request.stringArg();
-  return text ? text : "";
-}
 
 EditCommand* issue_with_name(HtmlView& view, int16_t number, const std::string& name) {
   CommandRequest sub(number);
@@ -45,7 +33,7 @@ EditCommand* issue_with_name(HtmlView& view, int16_t number, const std::string& 
 
 EditCommand* change_block_row(HtmlDispatchCall& call) {
   HtmlView& view = call.view;
-  const std::string name = requested_name(call.request);
+  const std::string name = request_text(call.request).value_or("");
   if (name.empty()) return handled_command();
   if (call.readOnly) {
     raise_failure(&cancel_failure());

@@ -7,25 +7,13 @@
 #include "document/build/document_builder_attributes.h"
 #include "document/tree/element_node.h"
 #include "libnvlocal/catch_frame.h"
+#include "commands/html/html_request_rewriting.h"
 #include "libpsi/arg_cursor.h"
 #include "sgml/editable_rules.h"
 
 namespace {
 
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
-
-// The request's argument text: the script's next string (the cursor is
-// rewound for the base reading) or the string argument.
-std::string argument_text(CommandRequest& request) {
-  if (ArgCursor* cursor = request.argCursor()) {
-    if (!cursor->peekIsString()) return {};
-    const char* text = cursor->getString();
-    cursor->rewind();
-    return text ? text : "";
-  }
-  const char* text = request.stringArg();
-  return text ? text : "";
-}
 
 }  // namespace
 
@@ -35,7 +23,7 @@ HtmlInsertElementCommand::HtmlInsertElementCommand(int16_t number, RulesCheckedV
 HtmlInsertElementCommand::~HtmlInsertElementCommand() = default;
 
 void HtmlInsertElementCommand::readArguments(CommandRequest& request) {
-  std::string text = argument_text(request);
+  std::string text = request_text(request).value_or("");
   size_t blank = 0;
   while (blank < text.size() && !is_blank(text[blank])) ++blank;
   if (blank == text.size()) return InsertElementCommand::readArguments(request);

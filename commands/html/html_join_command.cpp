@@ -12,16 +12,6 @@
 
 namespace {
 
-char text_at(const DocNode* node, uint32_t offset) {
-  if (!node->hasText() || offset >= node->length()) return '\0';
-  return static_cast<const TextNode*>(node)->text().data()[offset];
-}
-
-DocNode* child_exactly_at(const DocNode* node, uint32_t offset) {
-  DocNode* child = node->childAtOrAfter(offset);
-  return child && child->index() == offset ? child : nullptr;
-}
-
 }  // namespace
 
 // ---- JoinCleanupCommand ----
@@ -35,9 +25,9 @@ bool JoinCleanupCommand::joinNeighbours() {
   DocNode* node = caret.node();
   if (!node || !caret.isCaret()) return false;
   uint32_t at = caret.start();
-  if (at > 0 && text_at(node, at - 1) == ' ' && !child_exactly_at(node, at - 1)) --at;
-  DocNode* first = at > 0 ? child_exactly_at(node, at - 1) : nullptr;
-  DocNode* second = child_exactly_at(node, at);
+  if (at > 0 && node->characterAt(at - 1) == ' ' && !node->childExactlyAt(at - 1)) --at;
+  DocNode* first = at > 0 ? node->childExactlyAt(at - 1) : nullptr;
+  DocNode* second = node->childExactlyAt(at);
   if (!first || !second || !first->isElement() || first->elementId() != second->elementId()) return false;
   if (html_->hasBlockStyle(first) || !html_->isInlineElement(second)) return false;
   if (html_->canJoin(DocLocation(second, 0, 0), false) == 0) return false;
@@ -50,11 +40,11 @@ void JoinCleanupCommand::removeDoubledBlank() {
   const DocLocation& caret = html_->selection();
   DocNode* node = caret.node();
   uint32_t at = caret.start();
-  if (!node || !caret.isCaret() || at < 1 || text_at(node, at - 1) != ' ') return;
+  if (!node || !caret.isCaret() || at < 1 || node->characterAt(at - 1) != ' ') return;
   // The two blanks before the caret, or (where the blocks met) one on
   // each side of it: the one next to the caret goes.
-  const bool twoBefore = at >= 2 && text_at(node, at - 2) == ' ';
-  const bool oneAfter = text_at(node, at) == ' ' && !child_exactly_at(node, at);
+  const bool twoBefore = at >= 2 && node->characterAt(at - 2) == ' ';
+  const bool oneAfter = node->characterAt(at) == ' ' && !node->childExactlyAt(at);
   if (!twoBefore && !oneAfter) return;
   DocLocation doubled = twoBefore ? DocLocation(node, at - 1, at) : DocLocation(node, at, at + 1);
   html_->setSelection(doubled);

@@ -331,9 +331,9 @@ FontSizeStep step_font_size(const char* current, bool increase) {
 std::optional<std::string> request_text(CommandRequest& request) {
   if (ArgCursor* cursor = request.argCursor()) {
     if (!cursor->peekIsString()) return std::nullopt;
-    std::string text = cursor->getString();
+    const char* text = cursor->getString();
     cursor->rewind();
-    return text;
+    return std::string(text ? text : "");
   }
   if (const char* text = request.stringArg()) return std::string(text);
   return std::nullopt;

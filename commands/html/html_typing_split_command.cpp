@@ -28,7 +28,12 @@ void HtmlTypingSplitCommand::doIt() {
   DocLocation before(html_->selection());
   html_->beginUpdate();
   html_->holdRedraw();
-  runSteps([this] { return steps(); }, before);
+  // A refused step travels on as a failure: the hold and the update end first.
+  catch_frame([&] { runSteps([this] { return steps(); }, before); },
+              [&] {
+                html_->releaseRedraw(true);
+                html_->endUpdate(true);
+              });
   html_->releaseRedraw(true);
   html_->endUpdate(true);
   html_->redisplay();

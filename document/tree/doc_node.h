@@ -192,6 +192,11 @@ class DocNode : public PersistentObject {
   DocNode* childBefore(uint32_t position) const;
   DocNode* visibleChildBefore(uint32_t position) const;
   DocNode* childAtOrAfter(uint32_t position) const;
+  // The child standing at the position; none when text or nothing is there.
+  DocNode* childExactlyAt(uint32_t position) const;
+  // The character of the node's own text at the offset; NUL for a node
+  // without text and past its end.
+  char characterAt(uint32_t offset) const;
   DocNode* visibleChildAtOrAfter(uint32_t position) const;
   ChildRange childRangeBetween(uint32_t first, uint32_t last) const;
   DocNode* firstElementFrom();

@@ -5,6 +5,7 @@
 
 #include "document/tree/generated_nodes.h"
 #include "document/tree/marked_section_node.h"
+#include "document/tree/text_node.h"
 
 DocNode* DocNode::childAt(uint32_t n) const {
   DocNode* c = first_;
@@ -163,6 +164,16 @@ DocNode* DocNode::visibleChildBefore(uint32_t position) const {
 ChildFinger& child_finger() {
   static ChildFinger finger;
   return finger;
+}
+
+DocNode* DocNode::childExactlyAt(uint32_t position) const {
+  DocNode* child = childAtOrAfter(position);
+  return child && child->index_ == position ? child : nullptr;
+}
+
+char DocNode::characterAt(uint32_t offset) const {
+  if (!hasText() || offset >= length()) return '\0';
+  return static_cast<const TextNode*>(this)->text().data()[offset];
 }
 
 DocNode* DocNode::childAtOrAfter(uint32_t position) const {

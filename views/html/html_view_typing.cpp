@@ -32,17 +32,6 @@ uint32_t content_start(const DocNode* node) { return node->hasOpeningAffix() ? 1
 // markers.
 bool passed_over(const DocNode* child) { return !child->isVisible() || child->kind() == kTypingMarkerKind; }
 
-char text_at(const DocNode* node, uint32_t offset) {
-  if (!node->hasText() || offset >= node->length()) return '\0';
-  return static_cast<const TextNode*>(node)->text().data()[offset];
-}
-
-// The child that occupies the offset, if any.
-DocNode* child_exactly_at(const DocNode* node, uint32_t offset) {
-  DocNode* child = node->childAtOrAfter(offset);
-  return child && child->index() == offset ? child : nullptr;
-}
-
 }  // namespace
 
 bool HtmlView::hasBlockStyle(const DocNode* node) {
@@ -66,7 +55,7 @@ template <class Inline>
 bool white_space_before(DocNode* node, uint32_t at, Inline&& isInline) {
   for (int steps = 0; node && steps < 100000; ++steps) {
     if (at > content_start(node)) {
-      if (DocNode* child = child_exactly_at(node, at - 1)) {
+      if (DocNode* child = node->childExactlyAt(at - 1)) {
         if (passed_over(child)) {
           at = child->index();
         } else if (isInline(child)) {
@@ -77,7 +66,7 @@ bool white_space_before(DocNode* node, uint32_t at, Inline&& isInline) {
         }
         continue;
       }
-      return is_blank(text_at(node, at - 1));
+      return is_blank(node->characterAt(at - 1));
     }
     if (!node->parent() || !isInline(node)) return false;
     at = node->index();
@@ -91,7 +80,7 @@ template <class Inline>
 bool white_space_after(DocNode* node, uint32_t at, Inline&& isInline, DocLocation* blank) {
   for (int steps = 0; node && steps < 100000; ++steps) {
     if (at < node->lengthWithoutClosingAffix()) {
-      if (DocNode* child = child_exactly_at(node, at)) {
+      if (DocNode* child = node->childExactlyAt(at)) {
         if (passed_over(child)) {
           at = child->index() + 1;
         } else if (isInline(child)) {
@@ -102,7 +91,7 @@ bool white_space_after(DocNode* node, uint32_t at, Inline&& isInline, DocLocatio
         }
         continue;
       }
-      if (!is_blank(text_at(node, at))) return false;
+      if (!is_blank(node->characterAt(at))) return false;
       if (blank) blank->set(at, at + 1, node);
       return true;
     }
@@ -198,7 +187,7 @@ bool HtmlView::inEmptyListItem(const DocLocation& s) {
   // Empty: every position is an affix or a marker of a typing run that
   // has typed nothing; any character or other node is content.
   for (uint32_t i = 0; i < node->length(); ++i) {
-    DocNode* child = child_exactly_at(node, i);
+    DocNode* child = node->childExactlyAt(i);
     if (!child || (child->kind() != kAffixKind && child->kind() != kTypingMarkerKind)) return false;
   }
   return true;
