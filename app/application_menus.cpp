@@ -11,6 +11,7 @@
 #include "app/recent_files.h"
 #include "app/shell_hooks.h"
 #include "commands/doc_view_dispatcher.h"
+#include "commands/html/html_command_dispatcher.h"
 #include "commands/html/html_phrase_and_font_rows.h"
 #include "document/editing/document_object.h"
 #include "document/command/null_context.h"
@@ -95,8 +96,9 @@ void accessibility_item(win::HMENU menu) {
 bool served(int command, DocumentObject* window) {
   // The MDI commands never reach the chain: the main frame runs them.
   if (command >= cmd::kMdiArrangeIcons && command <= cmd::kMdiTileVertically) return true;
-  // The HTML window's own formatting commands.
-  if (dynamic_cast<HtmlView*>(window) && html_formatting_served(command)) return true;
+  // The HTML window's own commands: formatting, and its rows (insertions
+  // among them) that its document window's dispatcher leaves to it.
+  if (dynamic_cast<HtmlView*>(window) && (html_formatting_served(command) || html_window_serves(command))) return true;
   if (dynamic_cast<DocView*>(window)) {
     switch (doc_view_command_service(command)) {
       case CommandService::Serves: return true;

@@ -5,6 +5,7 @@
 #include <array>
 #include <cassert>
 #include <optional>
+#include <utility>
 #include <string>
 
 #include "commands/doc_view_dispatcher.h"
@@ -20,6 +21,7 @@
 #include "commands/html/html_element_rows.h"
 #include "commands/html/html_paste_requests.h"
 #include "commands/html/html_phrase_and_font_rows.h"
+#include "commands/html/html_property_dialogs.h"
 #include "commands/html/html_request_rewriting.h"
 #include "commands/html/html_text_command.h"
 #include "commands/html/html_selection_rows.h"
@@ -31,6 +33,7 @@
 #include "commands/html/html_block_rows.h"
 #include "commands/html/html_insert_element_command.h"
 #include "commands/html/html_typing_rows.h"
+#include "gui/dialog_registry.h"
 #include "commands/html/insert_anchor_command.h"
 #include "commands/html/insert_break_command.h"
 #include "document/command/command_dispatch.h"
@@ -635,6 +638,40 @@ HtmlSubRequestSender sub_request_sender = dispatch_to_window;
 }  // namespace
 
 std::span<const HtmlDispatchRow> html_dispatch_rows() { return kRows; }
+
+bool html_window_serves(int number) {
+  const HtmlDispatchRow* row = html_dispatch_row(number);
+  if (!row) return false;
+  const HtmlCommandEntries& entries = html_command_entries();
+  // Rows that wait for a later part of the program serve once it is there.
+  for (auto [action, filled] : {std::pair{&entry<&E::offer>, entries.offer != nullptr},
+                                {&entry<&E::editDtcProperties>, entries.editDtcProperties != nullptr},
+                                {&entry<&E::editObjectParams>, entries.editObjectParams != nullptr},
+                                {&entry<&E::insertDesignTimeControl>, entries.insertDesignTimeControl != nullptr},
+                                {&entry<&E::insertDatabaseWizard>, entries.insertDatabaseWizard != nullptr},
+                                {&entry<&E::insertActiveXControl>, entries.insertActiveXControl != nullptr},
+                                {&entry<&E::appletParameters>, entries.appletParameters != nullptr},
+                                {&entry<&E::insertApplet>, entries.insertApplet != nullptr},
+                                {&entry<&E::imageMapTool>, entries.imageMapTool != nullptr},
+                                {&entry<&E::preview>, entries.preview != nullptr},
+                                {&entry<&E::showImage>, entries.showImage != nullptr},
+                                {&entry<&E::effectsDrop>, entries.effectsDrop != nullptr},
+                                {&entry<&E::changeUrlsDialog>, entries.changeUrlsDialog != nullptr},
+                                {&validate_accessibility, entries.accessibilityCheck != nullptr}})
+    if (row->action == action) return filled;
+  // Rows that open a dialog serve once the dialog is built: without it
+  // their commands are refused.
+  if (row->action == insert_image || row->action == edit_image_attributes)
+    return html_property_dialog_hooks().editImageProperties != nullptr;
+  if (row->action == insert_table) return registry_can_make_dialog(kInsertTableDialog);
+  if (row->action == edit_table) return registry_can_make_dialog(kEditTableDialog);
+  if (row->action == document_properties) return registry_can_make_dialog(kDocumentPropertiesDialog);
+  // The font and alignment rows serve once their commands' makers are in.
+  if (row->action == font || row->action == alignment || row->action == change_one_attribute)
+    return html_formatting_served(number);
+  // Without an argument the image-map editor is the chain's to open.
+  return row->action != edit_image_map;
+}
 
 const HtmlDispatchRow* html_dispatch_row(int number) {
   if (number < 0 || number > kLastNumber) return nullptr;

@@ -65,6 +65,11 @@ struct HtmlDispatchRow {
 std::span<const HtmlDispatchRow> html_dispatch_rows();
 const HtmlDispatchRow* html_dispatch_row(int number);
 
+// Whether the HTML window makes something of a menu request for the
+// number itself: a row that builds its command here, or one whose later
+// part of the program is present.
+bool html_window_serves(int number);
+
 // The structure guards: the codes of HtmlView::ensureHtmlStructure (bit n
 // for code n) at which a command is refused, and when the guard applies.
 enum class GuardWhen : uint8_t { Always, WithArgument, WithoutScriptCursor };

@@ -348,10 +348,12 @@ const Item kItems[] = {
     {"show-structure-window", Does::Gray},
     {"toolbars", Does::Window, "Toolbars"},
     {"insert-element", Does::Window, "Insert Element", caret_in_text},
-    {"insert-image", Does::Gray},
-    {"insert-table", Does::Gray},
-    {"insert-horizontal-rule", Does::Gray},
-    {"insert-break", Does::Gray},
+    // Image and Table need their property dialogs, which the program
+    // does not have yet: refused, so grayed even with the caret in text.
+    {"insert-image", Does::Gray, nullptr, caret_in_text},
+    {"insert-table", Does::Gray, nullptr, caret_in_text},
+    {"insert-horizontal-rule", Does::Shows, nullptr, caret_in_text},
+    {"insert-break", Does::Shows, nullptr, caret_in_text},
     {"insert-entity", Does::Window, "Insert Entity", caret_in_text},
     {"insert-comment", Does::Shows, nullptr, caret_in_text},
     {"insert-bold", Does::Gray},

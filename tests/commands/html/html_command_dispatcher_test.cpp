@@ -8,12 +8,14 @@
 #include <string>
 
 #include "commands/html/html_command_dispatcher.h"
+#include "commands/html/html_property_dialogs.h"
 #include "document/command/command_dispatch.h"
 #include "document/command/command_request.h"
 #include "document/command/input_event.h"
 #include "document/model/document.h"
 #include "document/tree/doc_location.h"
 #include "document/tree/doc_node.h"
+#include "gui/dialog_registry.h"
 #include "h/command_names.h"
 #include "h/command_numbers.h"
 #include "libnvlocal/app_fail.h"
@@ -289,6 +291,39 @@ TEST_F(HtmlDispatcherTest, AccessibilityCheckPutsThePromptingSettingBackAlsoWhen
   EXPECT_EQ(outcomeOf(cmd::kValidateAccessibility), "failed " + std::to_string(out_of_memory_failure().kind()));
   EXPECT_EQ(prompting_during_check, 2);
   EXPECT_EQ(getrc_int_bounded("accessibility_prompting", 0, 0, 2), 1);
+}
+
+// The menu bar leaves an HTML window's item live only where the window
+// would make something of it: rows that build their command here always,
+// rows that need a dialog or a later part of the program once it is in.
+TEST(HtmlWindowServes, RowsServeOnceWhatTheyNeedIsThere) {
+  EXPECT_FALSE(html_window_serves(cmd::kOpen));  // no row: the chain decides
+  EXPECT_FALSE(html_window_serves(cmd::kEditImageMap));
+  for (int number : {cmd::kInsertBreak, cmd::kInsertHorizontalRule, cmd::kInsertBold, cmd::kInsertElement})
+    EXPECT_TRUE(html_window_serves(number)) << number;
+
+  HtmlPropertyDialogHooks& hooks = html_property_dialog_hooks();
+  HtmlCommandEntries& entries = html_command_entries();
+  const HtmlPropertyDialogHooks savedHooks = hooks;
+  const HtmlCommandEntries savedEntries = entries;
+  constexpr int kInsertTableDialog = 36;
+  register_dialog_factory(kInsertTableDialog, nullptr);
+  hooks.editImageProperties = nullptr;
+  entries.preview = nullptr;
+  entries.accessibilityCheck = nullptr;
+  const int needing[] = {cmd::kInsertImage, cmd::kEditImageAttrs, cmd::kInsertTable, cmd::kLaunchBrowser1,
+                         cmd::kValidateAccessibility};
+  for (int number : needing) EXPECT_FALSE(html_window_serves(number)) << number;
+
+  register_dialog_factory(kInsertTableDialog, [](int, win::HWND) -> DialogBase* { return nullptr; });
+  hooks.editImageProperties = [](HtmlView&, ElementNode&, bool) { return true; };
+  entries.preview = [](HtmlDispatchCall&) -> EditCommand* { return nullptr; };
+  entries.accessibilityCheck = [](HtmlView&, DocNode*) {};
+  for (int number : needing) EXPECT_TRUE(html_window_serves(number)) << number;
+
+  register_dialog_factory(kInsertTableDialog, nullptr);
+  hooks = savedHooks;
+  entries = savedEntries;
 }
 
 }  // namespace
