@@ -49,7 +49,6 @@ ToolbarWindow::~ToolbarWindow() {
     t = next;
   }
   firstToolbar_ = nullptr;
-  lastToolbar_ = nullptr;
   // A palette takes itself out of the list as it goes.
   std::vector<DockableToolbar*> palettes;
   palettes.swap(palettes_);
@@ -127,14 +126,12 @@ void ToolbarWindow::appendToolbar(DockableToolbar* toolbar) {
   if (!toolbar) return;
   if (!firstToolbar_) {
     firstToolbar_ = toolbar;
-    lastToolbar_ = toolbar;
     return;
   }
   // The list is linked through the toolbars; the last one links the new.
-  DockableToolbar* last = lastToolbar_ ? lastToolbar_ : firstToolbar_;
+  DockableToolbar* last = firstToolbar_;
   while (last->nextToolbar()) last = last->nextToolbar();
   last->setNextToolbar(toolbar);
-  lastToolbar_ = toolbar;
 }
 
 void ToolbarWindow::addPalette(DockableToolbar* palette) {

@@ -116,7 +116,6 @@ class ToolbarWindow : public FrameWindow {
   bool menuBarMade_ = false;
   std::unique_ptr<ToolbarDock> dock_;
   DockableToolbar* firstToolbar_ = nullptr;
-  DockableToolbar* lastToolbar_ = nullptr;
   std::vector<DockableToolbar*> palettes_;
   std::vector<win::HWND> modeless_;
   win::HWND firstChild_;
