@@ -8,6 +8,7 @@
 #include "commands/window_hooks.h"
 #include "document/command/command_request.h"
 #include "document/command/command_shell_hooks.h"
+#include "document/model/new_element_node.h"
 #include "document/tree/doc_location.h"
 #include "document/tree/doc_node.h"
 #include "document/tree/doc_root_node.h"
@@ -204,12 +205,7 @@ void InsertElementCommand::readElement(CommandRequest& request) {
   if (node_->kind() == 10) item->applyPatterns(*static_cast<ElementNode*>(node_), BuilderAttributeRules(*rules));
 }
 
-DocNode* InsertElementCommand::buildElement(int element) const {
-  EditableRules* rules = document()->elementRules();
-  if (rules && rules->firstAttribute(element) != -1 && rules->attributeCount(element) > 0)
-    return new ElementNode(element);
-  return new PlainElementNode(element);
-}
+DocNode* InsertElementCommand::buildElement(int element) const { return new_element_node(*document(), element); }
 
 void InsertElementCommand::readEntity(CommandRequest& request) {
   Document* doc = document();

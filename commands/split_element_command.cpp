@@ -5,6 +5,7 @@
 
 #include "document/command/command_request.h"
 #include "document/command/command_shell_hooks.h"
+#include "document/model/new_element_node.h"
 #include "document/tree/doc_location.h"
 #include "document/tree/doc_node.h"
 #include "document/tree/doc_root_node.h"
@@ -132,12 +133,7 @@ int SplitElementCommand::rulesPermission() {
   return view()->canSplit(*splitLocation_, element_, true);
 }
 
-DocNode* SplitElementCommand::buildElement(int element) const {
-  EditableRules* rules = document()->elementRules();
-  if (rules && rules->firstAttribute(element) != -1 && rules->attributeCount(element) > 0)
-    return new ElementNode(element);
-  return new PlainElementNode(element);
-}
+DocNode* SplitElementCommand::buildElement(int element) const { return new_element_node(*document(), element); }
 
 DocNode* SplitElementCommand::buildSecondNode(DocNode* node, int element) const {
   if (element >= 0) {

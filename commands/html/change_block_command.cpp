@@ -5,6 +5,7 @@
 #include "document/command/macro_text.h"
 #include "document/editing/rules_checked_view.h"
 #include "document/model/document.h"
+#include "document/model/new_element_node.h"
 #include "document/tree/doc_node.h"
 #include "document/tree/doc_root_node.h"
 #include "document/tree/element_node.h"
@@ -24,12 +25,6 @@ void refuse() { raise_failure(&cancel_failure()); }
 ChangeBlockCommand::ChangeBlockCommand(int16_t number, HtmlView* view) : DocumentCommand(number, view), html_(view) {}
 
 ChangeBlockCommand::~ChangeBlockCommand() = default;
-
-DocNode* ChangeBlockCommand::newNode(int element) const {
-  EditableRules* rules = document()->elementRules();
-  if (rules && rules->firstAttribute(element) != -1) return new ElementNode(element);
-  return new PlainElementNode(element);
-}
 
 void ChangeBlockCommand::readArguments(CommandRequest& request) {
   Document* doc = document();
@@ -61,7 +56,7 @@ void ChangeBlockCommand::readArguments(CommandRequest& request) {
   Document* fragment = Document::withRulesOf(doc);
   fragment_.reset(fragment);
   DocLocation at(fragment->root(), 0, 0);
-  fragment->insertNodeAt(at, newNode(element));
+  fragment->insertNodeAt(at, new_element_node(*fragment, element));
   if (!fromList || !toList) return;
   // The items and headers of the old list become those of the new one.
   auto itemOf = [&](int list) { return list == html_->dlId() ? html_->ddId() : html_->liId(); };
@@ -76,7 +71,7 @@ void ChangeBlockCommand::readArguments(CommandRequest& request) {
     nodes_.push_back(child);
     uint32_t end = fragment->root()->length();
     DocLocation after(fragment->root(), end, end);
-    fragment->insertNodeAt(after, newNode(newItem));
+    fragment->insertNodeAt(after, new_element_node(*fragment, newItem));
   }
 }
 
@@ -107,29 +102,25 @@ void ChangeBlockCommand::exchange() {
   v->setSelection(*selection_);
 }
 
-void ChangeBlockCommand::doIt() {
+void ChangeBlockCommand::exchangeInUpdate() {
   RulesCheckedView* v = view();
   v->beginUpdate();
   catch_frame([&] { exchange(); }, [&] { v->endUpdate(true); });
   v->endUpdate(true);
   v->redisplay();
+}
+
+void ChangeBlockCommand::doIt() {
+  exchangeInUpdate();
   EditCommand::doIt();
 }
 
 void ChangeBlockCommand::undo() {
-  RulesCheckedView* v = view();
-  v->beginUpdate();
-  catch_frame([&] { exchange(); }, [&] { v->endUpdate(true); });
-  v->endUpdate(true);
-  v->redisplay();
+  exchangeInUpdate();
   EditCommand::undo();
 }
 
 void ChangeBlockCommand::redo() {
-  RulesCheckedView* v = view();
-  v->beginUpdate();
-  catch_frame([&] { exchange(); }, [&] { v->endUpdate(true); });
-  v->endUpdate(true);
-  v->redisplay();
+  exchangeInUpdate();
   EditCommand::redo();
 }

@@ -34,9 +34,11 @@ class ChangeBlockCommand : public DocumentCommand {
   int rulesPermission() override { return 2; }
 
  private:
-  DocNode* newNode(int element) const;
   // Each listed node and its fragment counterpart change places.
   void exchange();
+  // The exchange inside one update of the view, then the redisplay: doing,
+  // undoing and redoing are all this one swap.
+  void exchangeInUpdate();
 
   HtmlView* html_;
   std::unique_ptr<Document> fragment_;

@@ -4,6 +4,7 @@
 #include "document/command/macro_text.h"
 #include "document/editing/rules_checked_view.h"
 #include "document/model/document.h"
+#include "document/model/new_element_node.h"
 #include "document/tree/doc_node.h"
 #include "document/tree/doc_root_node.h"
 #include "document/tree/element_node.h"
@@ -17,12 +18,6 @@
 namespace {
 
 void refuse() { raise_failure(&cancel_failure()); }
-
-DocNode* new_element(Document* doc, int element) {
-  EditableRules* rules = doc->elementRules();
-  if (rules && rules->firstAttribute(element) != -1) return new ElementNode(element);
-  return new PlainElementNode(element);
-}
 
 uint32_t content_start(const DocNode* node) { return node->hasOpeningAffix() ? 1 : 0; }
 
@@ -50,7 +45,7 @@ void ContainerParagraphCommand::parseArguments(CommandRequest&) {
 void ContainerParagraphCommand::newFragment() {
   ElementCommand::newFragment();
   DocLocation start(fragment_->root(), 0, 0);
-  fragment_->insertNodeAt(start, new_element(document(), html_->pId()));
+  fragment_->insertNodeAt(start, new_element_node(*document(), html_->pId()));
 }
 
 void ContainerParagraphCommand::caretInParagraph() {
@@ -103,7 +98,7 @@ void InsertCaptionCommand::parseArguments(CommandRequest&) {
 
 void InsertCaptionCommand::newFragment() {
   ElementCommand::newFragment();
-  caption_ = new_element(document(), html_->elementId(HtmlView::kCaption));
+  caption_ = new_element_node(*document(), html_->elementId(HtmlView::kCaption));
   DocLocation start(fragment_->root(), 0, 0);
   fragment_->insertNodeAt(start, caption_);
 }

@@ -80,21 +80,20 @@ void HtmlJoinCommand::readArguments(CommandRequest& request) {
 // The clean-up is part of this step: it records nothing of its own.
 void HtmlJoinCommand::doIt() {
   JoinElementCommand::doIt();
-  suspend_macro_recording();
+  MacroRecordingSuspended quiet;
   cleanup_->doIt();
-  resume_macro_recording();
 }
 
 void HtmlJoinCommand::undo() {
-  suspend_macro_recording();
-  cleanup_->undo();
-  resume_macro_recording();
+  {
+    MacroRecordingSuspended quiet;
+    cleanup_->undo();
+  }
   JoinElementCommand::undo();
 }
 
 void HtmlJoinCommand::redo() {
   JoinElementCommand::redo();
-  suspend_macro_recording();
+  MacroRecordingSuspended quiet;
   cleanup_->redo();
-  resume_macro_recording();
 }

@@ -9,6 +9,7 @@
 #include "document/build/document_builder_attributes.h"
 #include "document/command/command_request.h"
 #include "document/model/document.h"
+#include "document/model/new_element_node.h"
 #include "document/tree/doc_location.h"
 #include "document/tree/doc_node.h"
 #include "document/tree/doc_root_node.h"
@@ -99,8 +100,8 @@ Document* InsertFormControlCommand::buildFragment(CommandRequest&) {
     return node;
   };
   bool newForm = !form;
-  if (newForm) container = add(element_node_for(*document(), view.formId()));
-  if (newForm || !view.findAncestorElement(selected, view.pId())) container = add(element_node_for(*document(), view.pId()));
+  if (newForm) container = add(new_element_node(*document(), view.formId()));
+  if (newForm || !view.findAncestorElement(selected, view.pId())) container = add(new_element_node(*document(), view.pId()));
   if (commandNumber() != cmd::kInsertForm) {
     std::string text;
     ElementNode* control = buildControl(form, newForm, text);
@@ -110,7 +111,7 @@ Document* InsertFormControlCommand::buildFragment(CommandRequest&) {
     if (control->elementId() == view.selectId()) {
       // A new list starts with one item.
       container = control;
-      DocNode* option = element_node_for(*document(), view.optionId());
+      DocNode* option = new_element_node(*document(), view.optionId());
       static_cast<TextNode*>(option)->setText(CountedString("Item 1"));
       add(option);
     }

@@ -2,6 +2,7 @@
 
 #include "document/command/command_request.h"
 #include "document/model/document.h"
+#include "document/model/new_element_node.h"
 #include "document/tree/doc_location.h"
 #include "document/tree/doc_node.h"
 #include "document/tree/doc_root_node.h"
@@ -32,13 +33,6 @@ DocNode* copy_for_split(const DocNode* node) {
 }
 
 }  // namespace
-
-DocNode* element_node_for(const Document& document, int element) {
-  const EditableRules* rules = document.elementRules();
-  if (rules && rules->firstAttribute(element) != -1 && rules->attributeCount(element) > 0)
-    return new ElementNode(element);
-  return new PlainElementNode(element);
-}
 
 SplitInsertCommand::SplitInsertCommand(int16_t number, HtmlView* view)
     : DocumentCommand(number, view), htmlView_(view) {}
@@ -80,7 +74,7 @@ Document* SplitInsertCommand::buildFragment(CommandRequest&) {
   if (hr < 0) return nullptr;
   Document* fragment = makeFragmentDocument();
   DocLocation start(fragment->root(), 0, 0);
-  fragment->insertNodeAt(start, element_node_for(*document(), hr));
+  fragment->insertNodeAt(start, new_element_node(*document(), hr));
   return fragment;
 }
 

@@ -71,7 +71,3 @@ class SplitInsertCommand : public DocumentCommand {
   DocLocation* inserted_ = nullptr;
   std::vector<DocNode*> splitNodes_;
 };
-
-// A new node of the element: a plain element node when the element has no
-// attribute definitions, else an element node without attributes.
-DocNode* element_node_for(const Document& document, int element);

@@ -3,21 +3,6 @@
 #include "document/command/command_shell_hooks.h"
 #include "document/command/undo_history.h"
 
-namespace {
-
-// The members' own undo and redo would each record "(undo 1)" or
-// "(redo 1)", which a replay would take as that many whole steps: only the
-// group's step is recorded.
-class MembersUnrecorded {
- public:
-  MembersUnrecorded() { suspend_macro_recording(); }
-  ~MembersUnrecorded() { resume_macro_recording(); }
-  MembersUnrecorded(const MembersUnrecorded&) = delete;
-  MembersUnrecorded& operator=(const MembersUnrecorded&) = delete;
-};
-
-}  // namespace
-
 CommandGroup::CommandGroup(UndoHistory* history) : CommandGroup(0, nullptr, history) {}
 
 CommandGroup::CommandGroup(int16_t number, CommandContext* context, UndoHistory* history)
@@ -42,7 +27,9 @@ void CommandGroup::doIt() { EditCommand::doIt(); }
 
 void CommandGroup::undo() {
   if (history_) {
-    MembersUnrecorded quiet;
+    // The members' own undo would each record "(undo 1)", which a replay
+    // would take as that many whole steps: only the group's step is recorded.
+    MacroRecordingSuspended quiet;
     for (EditCommand* c = history_->current(); c; c = c->older())
       if (c->isDoneOrRedone()) c->undo();
   }
@@ -51,7 +38,7 @@ void CommandGroup::undo() {
 
 void CommandGroup::redo() {
   if (history_ && history_->current()) {
-    MembersUnrecorded quiet;
+    MacroRecordingSuspended quiet;
     for (EditCommand* c = history_->oldest(); c; c = c->newer()) {
       if (c->state() == CommandState::Undone) c->redo();
       if (c == history_->current()) break;

@@ -70,6 +70,17 @@ class RegistryDialogsHeld {
   RegistryDialogsHeld(const RegistryDialogsHeld&) = delete;
   RegistryDialogsHeld& operator=(const RegistryDialogsHeld&) = delete;
 };
+// While one of these lives, macro recording is suspended: what a command
+// does on its own behalf (its members' undo and redo, a clean-up step) is
+// not recorded beside it.  Recording resumes on every way out, the
+// unwinding of a raised failure too.
+class MacroRecordingSuspended {
+ public:
+  MacroRecordingSuspended() { suspend_macro_recording(); }
+  ~MacroRecordingSuspended() { resume_macro_recording(); }
+  MacroRecordingSuspended(const MacroRecordingSuspended&) = delete;
+  MacroRecordingSuspended& operator=(const MacroRecordingSuspended&) = delete;
+};
 const uint8_t* word_break_table();
 // The process id unless the shell says otherwise.
 int32_t app_instance_handle();

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "document/rules/element_without_end_tag.h"
 #include "document/tree/doc_location.h"
 #include "document/tree/doc_node.h"
 #include "document/tree/marked_section_node.h"
@@ -179,8 +180,7 @@ void RulesChecker::buildAncestorStates() {
 }
 
 bool RulesChecker::isEmptyElement(const DocNode* node) const {
-  if (node->hasFlag(node_flag::kContentRef)) return true;
-  return node->isElement() && declaredContent(node->elementId()) == static_cast<int>(DeclaredContent::Empty);
+  return has_no_end_tag(node, node->isElement() ? declaredContent(node->elementId()) : -1);
 }
 
 bool RulesChecker::inIgnoredContent() const {

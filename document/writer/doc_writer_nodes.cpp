@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "document/rules/element_without_end_tag.h"
 #include "document/tree/doc_node.h"
 #include "document/writer/doc_writer.h"
 #include "document/tree/element_node.h"
@@ -79,9 +80,7 @@ const char* DocWriter::nodeName(DocNode* node) {
 }
 
 bool DocWriter::staysEmpty(DocNode* node, const ElementFacts* facts) {
-  if (!facts) return false;
-  return node->hasFlag(node_flag::kContentRef) ||
-         facts->content_type == static_cast<int>(DeclaredContent::Empty);
+  return facts && has_no_end_tag(node, facts->content_type);
 }
 
 void DocWriter::lookUpPreformattedIds() {

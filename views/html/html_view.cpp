@@ -281,6 +281,18 @@ DocNode* HtmlView::firstElementWithId(int id) const {
   return nullptr;
 }
 
+DocNode* HtmlView::nextOutsideBody(const DocNode* node) {
+  if (isElement(node, bodyId())) return node->nextAfterSubtree();
+  return node->nextInTreeWithin(document()->root());
+}
+
+DocNode* HtmlView::firstElementOutsideBody(int id) {
+  if (id < 0 || !document()) return nullptr;
+  for (DocNode* n = document()->root(); n; n = nextOutsideBody(n))
+    if (isElement(n, id)) return n;
+  return nullptr;
+}
+
 DocNode* HtmlView::firstElementNamed(const char* name) const { return firstElementWithId(elementIdByName(name)); }
 
 bool HtmlView::isElement(const DocNode* node, int id) const {

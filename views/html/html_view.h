@@ -149,7 +149,9 @@ class HtmlView : public DocView {
   const char* formFieldMenuText(const DocNode* node);
   static const char* formFieldMenuText(int kind);
   // The first FRAMESET in document order from the element after the HTML
-  // element's first child (a leading affix skipped); none without one.
+  // element's first child (a leading affix skipped); none without one.  A
+  // FRAMESET never stands inside a BODY, so the content of a BODY is
+  // passed over.
   DocNode* topFrameset();
   // An A or P may be inserted at the selection, or the selection's node is
   // an object shown as a control that may be surrounded by an A.
@@ -306,6 +308,10 @@ class HtmlView : public DocView {
   DocNode* findMap(const char* name);
   std::string mapText(DocNode* map);
   DocNode* findElementWithAttribute(const char* element, const char* attribute, const char* value);
+  // The same among the page's head and frame structure only: the walk
+  // passes over the content of every BODY, so it costs the size of the
+  // head, not of the page (the command states ask for it at each set-up).
+  DocNode* findHeadElementWithAttribute(const char* element, const char* attribute, const char* value);
   // What the image-map editor is handed for the image at the selection.
   struct MapExchange {
     int mode = 1;
@@ -360,6 +366,14 @@ class HtmlView : public DocView {
  private:
   void init();
   DocNode* firstElementWithId(int id) const;
+  // The node after `node` in document order, passing over the content of
+  // a BODY: the walk of the page's skeleton.
+  DocNode* nextOutsideBody(const DocNode* node);
+  // The first element of the id in the skeleton (HEAD's BASE, META...).
+  DocNode* firstElementOutsideBody(int id);
+  // The first element of the name and attribute value in document order,
+  // in the whole tree or in its skeleton only.
+  DocNode* findWithAttribute(const char* element, const char* attributeName, const char* value, bool skeletonOnly);
   const char* attribute(const DocNode* node, const char* name) const;
   // Attributes every element's format value asks for, their indexes kept
   // per element (a page holds hundreds of thousands of elements).

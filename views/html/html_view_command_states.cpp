@@ -132,7 +132,7 @@ void HtmlView::updateCommandStates() {
   set(cmd::kInsertForm, inBody && !findAncestorElement(node, formId()));
   set(cmd::kEditInputAttrs, isFormControl(node));
   if (hasRules()) set(cmd::kValidateAccessibility, true);
-  DocNode* decor = findElementWithAttribute("META", "NAME", "NV.DECOR");
+  DocNode* decor = findHeadElementWithAttribute("META", "NAME", "NV.DECOR");
   const char* decorContent = attribute(decor, "CONTENT");
   set(cmd::kChangeDecor, decorContent && *decorContent);
   setCommandStates({cmd::kInfuseScriptbuilder, cmd::kDocumentProperties, cmd::kWwwPublish, cmd::kShowUrls,

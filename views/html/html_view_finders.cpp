@@ -97,8 +97,7 @@ DocNode* HtmlView::topFrameset() {
   DocNode* start = first->next();
   while (start && !start->isElement()) start = start->next();
   const int frameset = framesetId();
-  DocNode* root = document()->root();
-  for (DocNode* n = start; n; n = n->nextInTreeWithin(root))
+  for (DocNode* n = start; n; n = nextOutsideBody(n))
     if (isElement(n, frameset)) return n;
   return nullptr;
 }

@@ -95,7 +95,8 @@ const std::string& HtmlView::documentUrl() {
 }
 
 std::string HtmlView::baseHref() {
-  if (DocNode* base = firstElementNamed("BASE"))
+  // BASE belongs to HEAD: the page's content is not searched.
+  if (DocNode* base = firstElementOutsideBody(elementIdByName("BASE")))
     if (const char* href = attribute(base, "HREF")) return href;
   const char* path = filePath();
   return path ? path : "";
@@ -226,10 +227,19 @@ DocNode* HtmlView::findMap(const char* name) {
 }
 
 DocNode* HtmlView::findElementWithAttribute(const char* element, const char* attributeName, const char* value) {
+  return findWithAttribute(element, attributeName, value, false);
+}
+
+DocNode* HtmlView::findHeadElementWithAttribute(const char* element, const char* attributeName, const char* value) {
+  return findWithAttribute(element, attributeName, value, true);
+}
+
+DocNode* HtmlView::findWithAttribute(const char* element, const char* attributeName, const char* value,
+                                     bool skeletonOnly) {
   int id = elementIdByName(element);
   if (id < 0 || !value) return nullptr;
   DocNode* root = document()->root();
-  for (DocNode* n = root; n; n = n->nextInTreeWithin(root)) {
+  for (DocNode* n = root; n; n = skeletonOnly ? nextOutsideBody(n) : n->nextInTreeWithin(root)) {
     if (!isElement(n, id)) continue;
     const char* v = attribute(n, attributeName);
     if (v && std::strcmp(v, value) == 0) return n;

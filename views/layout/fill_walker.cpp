@@ -6,6 +6,7 @@
 #include <string>
 
 #include "document/model/document.h"
+#include "document/rules/element_without_end_tag.h"
 #include "document/tree/generated_nodes.h"
 #include "document/tree/reference_nodes.h"
 #include "document/tree/text_node.h"
@@ -86,6 +87,11 @@ int32_t LayoutWalker::lineWidth(bool first) const {
 
 bool LayoutWalker::showsTags(const DocNode* node) const {
   return context->showTags && !node->hasFlag(node_flag::kShownReplaced);
+}
+
+bool LayoutWalker::endsWithoutTag(const DocNode* node) const {
+  CompiledRules* rules = context->document ? context->document->rules() : nullptr;
+  return has_no_end_tag(node, rules ? &rules->elementRules() : nullptr);
 }
 
 int32_t block_space_pixels(int32_t units, bool percent, const FormatState& format) {
@@ -383,7 +389,7 @@ bool FillWalker::leaveElement(DocNode* node) {
     noteSpace(bottomSpace_, block_space_pixels(bottom.units, bottom.percent, format()));
   }
   const bool tags = showsTags(node);
-  if (tags) addTagRun(node, false);
+  if (tags && !endsWithoutTag(node)) addTagRun(node, false);
   context->formats->pop();
   container = node->parent();
   nodeOffset = static_cast<int32_t>(node->index()) + 1;

@@ -44,6 +44,9 @@ class LayoutWalker : public ViewWalker {
   FormatState& format() const;
   // Whether the window shows the node's tags.
   bool showsTags(const DocNode* node) const;
+  // Whether the element has no end tag to show (declared EMPTY, or a
+  // content reference).
+  bool endsWithoutTag(const DocNode* node) const;
 
   LayoutContext* context;
   int32_t lineCount = 0;

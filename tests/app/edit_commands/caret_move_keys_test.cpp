@@ -4,13 +4,17 @@
 // drawn there.
 #include <QImage>
 #include <string>
+#include <vector>
 
 #include "edit_fixture.h"
 #include "document/tree/doc_location.h"
 #include "document/tree/doc_node.h"
+#include "app/windows/main_frame.h"
 #include "h/command_numbers.h"
+#include "platform/qt/messages.h"
 #include "platform/qt/scroll_bar_control.h"
 #include "platform/qt/test_support.h"
+#include "platform/qt/window_geometry.h"
 #include "views/docwindow/doc_view.h"
 #include "views/docwindow/edit_canvas.h"
 #include "views/window/view_caret_list.h"
@@ -120,13 +124,36 @@ TEST_F(CaretMoveKeysTest, CtrlEndPutsTheScrollThumbAtItsEnd) {
       "<TR><TD>rules_checking_always_off</TD><TD>NO</TD></TR>\n"
       "<TR><TD>max_changes_between_saves</TD><TD>0</TD></TR>\n"
       "</TABLE>\n";
-  ASSERT_NE(open(page.c_str(), 490, 440), nullptr) << alerts();
-  play({click("This page", 1), key(Qt::Key_End, Qt::ControlModifier)});
-  win::SCROLLINFO info;
-  info.fMask = win::SIF_ALL;
-  ASSERT_TRUE(win::get_scroll_info(canvas()->verticalBar(), win::SB_CTL, &info));
-  EXPECT_EQ(info.nPos, info.nMax - static_cast<int>(info.nPage) + 1) << "min " << info.nMin << " max " << info.nMax
-                                                                      << " page " << info.nPage;
+  // As the program starts: the page may be laid out in a low window that
+  // grows afterwards, and the caret may still stand at the page's start
+  // (the end then lies outside the laid-out part).
+  struct Case {
+    const char* what;
+    int height;  // of the main frame when the page is opened
+    bool grows;  // to 900 x 474 before the keys
+    bool click;  // in the first paragraph first
+  } const cases[] = {
+      {"clicked, then Ctrl+End", 440, false, true},
+      {"Ctrl+End from the page's start", 257, false, false},
+      {"laid out low, grown, clicked", 257, true, true},
+      {"laid out low, grown, Ctrl+End from the start", 257, true, false},
+  };
+  for (const Case& c : cases) {
+    ASSERT_NE(open(page.c_str(), 490, c.height), nullptr) << alerts();
+    if (c.grows) win::set_window_pos(main_frame()->window(), win::HWND(), 0, 0, 900, 474, win::SWP_NOZORDER);
+    std::vector<Step> steps;
+    if (c.click) steps.push_back(click("This page", 1));
+    steps.push_back(key(Qt::Key_End, Qt::ControlModifier));
+    play(steps);
+    EXPECT_EQ(selection(), "TD 1-1") << c.what;
+    win::SCROLLINFO info;
+    info.fMask = win::SIF_ALL;
+    ASSERT_TRUE(win::get_scroll_info(canvas()->verticalBar(), win::SB_CTL, &info));
+    EXPECT_GT(canvas()->originY(), 0) << c.what;
+    EXPECT_EQ(info.nPos, info.nMax - static_cast<int>(info.nPage) + 1)
+        << c.what << ": min " << info.nMin << " max " << info.nMax << " page " << info.nPage;
+    close();
+  }
 }
 
 // The WYSIWYG view hides HEAD: the page's ends are those of BODY's text,

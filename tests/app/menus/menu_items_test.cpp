@@ -362,8 +362,10 @@ const Item kItems[] = {
     {"set-left-align", Does::Shows, nullptr, caret_in_text},
     {"set-center-align", Does::Shows, nullptr, caret_in_text},
     {"set-right-align", Does::Shows, nullptr, caret_in_text},
-    {"character-properties", Does::Window, "P Display Options", caret_in_text},
-    {"color-properties", Does::Window, "Colors for P", caret_in_text},
+    // The paragraph is right-aligned now: its style is the one for P
+    // with ALIGN="right".
+    {"character-properties", Does::Window, "P align right Display Options", caret_in_text},
+    {"color-properties", Does::Window, "Colors for P align right", caret_in_text},
     {"separation-properties", Does::Window, "Separation", caret_in_text},
     {"ruler-properties", Does::Window, "Ruler", caret_in_text},
     {"global-properties", Does::Window, "Global", caret_in_text},

@@ -11,6 +11,7 @@
 
 #include "document/command/command_context.h"
 #include "document/command/command_group.h"
+#include "document/command/command_shell_hooks.h"
 #include "document/command/edit_command.h"
 #include "libnvlocal/app_fail.h"
 #include "libnvlocal/catch_frame.h"
@@ -225,6 +226,28 @@ TEST_F(HistoryTest, AClosedGroupIsOneStep) {
   EXPECT_EQ(log.steps, (Names{"u:d", "u:c", "u:b", "r:b", "r:c", "r:d"}));
   EXPECT_EQ(log.changes, 5);
   EXPECT_EQ(h.undoCount(), 2);
+}
+
+// A group keeps its members' undo and redo out of a macro being recorded;
+// a member's failure must not leave the recording suspended.
+TEST_F(HistoryTest, AGroupMembersFailureResumesMacroRecording) {
+  static int suspended = 0;
+  suspended = 0;
+  CommandShellHooks saved = command_shell_hooks();
+  command_shell_hooks().suspendMacroRecording = [] { return ++suspended > 0; };
+  command_shell_hooks().resumeMacroRecording = [] { return --suspended >= 0; };
+  UndoHistory h(&owner, 10);
+  h.beginGroup(1000);
+  add(h, "a");
+  Command* b = add(h, "b");
+  h.endGroup(false);
+  b->failUndo = true;
+  EXPECT_FALSE(catch_frame([&] { h.undo(1); }, [] { set_pending_failure(nullptr); }));
+  EXPECT_EQ(suspended, 0);
+  b->failUndo = false;
+  EXPECT_EQ(h.undo(1), 1);
+  EXPECT_EQ(suspended, 0);
+  command_shell_hooks() = saved;
 }
 
 TEST_F(HistoryTest, AnEmptyGroupLeavesTheHistoryUnchanged) {

@@ -20,6 +20,7 @@
 #include "document/model/extension_sets.h"
 #include "document/tree/generated_nodes.h"
 #include "gui/color_choice.h"
+#include "h/command_numbers.h"
 #include "gui/shell_link.h"
 #include "document/build/inline_element_ids.h"
 #include "document/rules/rules_check_state.h"
@@ -1095,6 +1096,41 @@ TEST_F(HtmlViewTest, TheTopFramesetAndTheFormFieldMenuTexts) {
   EXPECT_STREQ(HtmlView::formFieldMenuText(12), "Form Field &Properties...");
   EXPECT_STREQ(view->formFieldMenuText(element("FRAME")), "Form Field &Properties...");
   EXPECT_STREQ(view->formFieldMenuText(nullptr), "Form Field &Properties...");
+}
+
+// The command states ask for the page's decoration and top frameset at
+// every menu set-up: those searches keep to the head and frame structure
+// and never walk a BODY's content, whatever the page's size.
+TEST_F(HtmlViewTest, TheDecorationAndFramesetSearchesPassOverTheBody) {
+  const std::string decor = "<META NAME=\"NV.DECOR\" CONTENT=\"waves\">";
+  const std::string map = "<MAP NAME=\"m\"><AREA HREF=\"a.html\" ALT=\"a\"></MAP>";
+  struct Case {
+    const char* what;
+    std::string page;
+    bool decorated;
+    bool frameset;
+  } const cases[] = {
+      {"a decorated page", "<HTML><HEAD><TITLE>t</TITLE>" + decor + "</HEAD><BODY><P>x</P>" + map + "</BODY></HTML>",
+       true, false},
+      {"a plain page", "<HTML><HEAD><TITLE>t</TITLE></HEAD><BODY><P>x</P>" + map + "</BODY></HTML>", false, false},
+      {"a frameset whose NOFRAMES holds a BODY",
+       "<HTML><HEAD><TITLE>t</TITLE>" + decor + "</HEAD><FRAMESET COLS=\"50%,50%\"><FRAME SRC=\"a.html\">"
+           "<NOFRAMES><BODY><P>x</P>" + map + "</BODY></NOFRAMES></FRAMESET></HTML>",
+       true, true},
+  };
+  for (const Case& t : cases) {
+    load(t.page);
+    EXPECT_EQ(view->findHeadElementWithAttribute("META", "NAME", "NV.DECOR") != nullptr, t.decorated) << t.what;
+    EXPECT_EQ(view->topFrameset() != nullptr, t.frameset) << t.what;
+    // The whole-page search still finds the body's map; the head search
+    // does not look there.
+    EXPECT_NE(view->findElementWithAttribute("MAP", "NAME", "m"), nullptr) << t.what;
+    EXPECT_EQ(view->findHeadElementWithAttribute("MAP", "NAME", "m"), nullptr) << t.what;
+    view->updateCommandStates();
+    EXPECT_EQ(view->commandState(cmd::kChangeDecor) != 0, t.decorated) << t.what;
+    EXPECT_EQ(view->commandState(cmd::kEditFrames) != 0, t.frameset) << t.what;
+    EXPECT_EQ(view->commandState(cmd::kConvertToFrames) != 0, !t.frameset) << t.what;
+  }
 }
 
 }  // namespace

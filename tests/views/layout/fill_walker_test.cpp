@@ -53,6 +53,7 @@ TEST_F(FillWalkerTest, WrapsTextIntoLines) {
       {"entities as markers", "<P>a&co;b</P>", "P", -1, false, false, "a&co;b"},
       {"tags shown", "<P>a<EM>b</EM>c</P>", "P", -1, true, false, "<P>a<EM>b</EM>c</P>"},
       {"tags hidden", "<P>a<EM>b</EM>c</P>", "P", -1, false, false, "abc"},
+      {"an element declared EMPTY shows no end tag", "<P>a<BR>b</P>", "P", -1, true, false, "<P>a<BR>{}b</P>"},
   };
   for (const Case& t : cases) {
     load(t.content);
