@@ -9,9 +9,11 @@
 #include "gui/entry_item_factory.h"
 #include "gui/item_factory.h"
 #include "gui/list_item.h"
+#include "gui/run_command.h"
 #include "gui/shell_link.h"
 #include "h/command_numbers.h"
 #include "libnvlocal/app_services.h"
+#include "platform/qt/list_box_control.h"
 #include "sgml/attribute_spec_list.h"
 #include "sgml/editable_rules.h"
 #include "sgml/entity_table.h"
@@ -125,8 +127,6 @@ SpecifyAttributesDialog::SpecifyAttributesDialog(win::HWND owner)
   ListItem* conditions = new_list_item(this, kConditionsId, "Attributes to use:", 1, conditionWidths, elementLabel,
                                        attributes, 7, true, true);
   for (ListItem* list : {attributes, conditions}) list->setLabelAbove(true);
-  // A double click asks for the attribute's value in its own dialog.
-  attributes->setCommand(cmd::kIntCr12);
   LabelItem* attributeLabel = new_label(this, 117, "Attribute: ", attributes, nullptr);
   new_label(this, kAttributeNameId, "", attributes, attributeLabel);
   LabelItem* valueLabel = new_label(this, 118, "Value: ", attributeLabel, nullptr);
@@ -230,6 +230,8 @@ void SpecifyAttributesDialog::addCondition(const std::string& condition) {
 void SpecifyAttributesDialog::afterCommand(int32_t id, int32_t, int32_t) {
   switch (id) {
     case kAttributesId: {
+      // Read first: showing the attribute sends the fields' own notices.
+      const bool doubleClick = last_command_notification() == win::LBN_DBLCLK;
       const std::string name = row_text(*this, kAttributesId, listSelection(kAttributesId));
       std::string value;
       for (int row = 0, rows = listRowCount(kConditionsId); row < rows; ++row) {
@@ -237,6 +239,8 @@ void SpecifyAttributesDialog::afterCommand(int32_t id, int32_t, int32_t) {
         if (attribute == name) value = text;
       }
       chooseAttribute(name, value);
+      // A double click asks for the attribute's value in its own dialog.
+      if (doubleClick && !name.empty()) run_command(nullptr, cmd::kIntCr12);
       break;
     }
     case kConditionsId: {

@@ -113,9 +113,14 @@ int32_t EditStylesDialog::positionValue() {
   }
 }
 
-void EditStylesDialog::update(int) {
+void EditStylesDialog::update(int flag) {
   DocumentWindowLink* window = active_document_window();
   DisplayOptions* options = window ? window->styleOptions() : nullptr;
+  // A refresh over the same options keeps what the user is editing.
+  if (!flag && options && options == options_ && isVisible()) {
+    fillRows(nullptr);
+    return;
+  }
   clearList(kStylesId);
   options_ = options;
   if (!options) {
@@ -142,8 +147,9 @@ void EditStylesDialog::update(int) {
   fill(nullptr);
 }
 
-void EditStylesDialog::fill(const char* select) {
+int EditStylesDialog::fillRows(const char* select) {
   const int kept = listSelection(kStylesId);
+  const std::string keptName = kept >= 0 && listCellText(kStylesId, kept, 0) ? listCellText(kStylesId, kept, 0) : "";
   auto* list = static_cast<ListItem*>(listItemById(kStylesId));
   list->clearRows();
   const RuleStore& rules = options_->ruleStore();
@@ -153,17 +159,20 @@ void EditStylesDialog::fill(const char* select) {
   }
   list->refresh();
   const int rows = listRowCount(kStylesId);
+  const std::string wanted = select ? select : keptName;
   int row = -1;
-  if (select) {
-    for (int r = 0; r < rows && row < 0; ++r) {
-      const char* text = listCellText(kStylesId, r, 0);
-      if (text && std::string(text) == select) row = r;
-    }
-  } else if (kept >= 0 && rows > 0) {
-    row = std::min(kept, rows - 1);
+  for (int r = 0; r < rows && row < 0 && !wanted.empty(); ++r) {
+    const char* text = listCellText(kStylesId, r, 0);
+    if (text && wanted == text) row = r;
   }
+  if (!select && row < 0 && kept >= 0 && rows > 0) row = std::min(kept, rows - 1);
+  if (row >= 0) selectListRow(kStylesId, row, true);
+  return row;
+}
+
+void EditStylesDialog::fill(const char* select) {
+  const int row = fillRows(select);
   if (row < 0) return clearFields();
-  selectListRow(kStylesId, row, true);
   showRow(row);
 }
 

@@ -75,6 +75,9 @@ class EditStylesDialog : public DialogBase {
   void windowDocumentGoing(DocumentWindowLink* window) override;
 
  private:
+  // Lists the styles again and chooses the named row (null: the row kept,
+  // by name, else by place); answers the chosen row, -1 for none.
+  int fillRows(const char* select);
   void fill(const char* select);
   void clearFields();
   void showRow(int row);
