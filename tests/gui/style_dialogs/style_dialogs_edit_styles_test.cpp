@@ -5,6 +5,8 @@
 // names so the page shows it.
 #include <gtest/gtest.h>
 
+#include <QImage>
+
 #include <string>
 #include <vector>
 
@@ -18,12 +20,19 @@
 #include "style_dialog_steps.h"
 #include "styles/display_options.h"
 #include "styles/style_rule.h"
+#include "tests/support/test_pictures.h"
 
 namespace {
 
 using namespace style_dialog_test;
 using E = EditStylesDialog;
 using A = SpecifyAttributesDialog;
+
+// The dialog's picture, kept in the test pictures' folder for a look.
+void keep_picture(int number, const char* name) {
+  if (DialogBase* dialog = shown(number))
+    win::test::grab(dialog->handle()).save(QString::fromStdString(test_picture_path(name)));
+}
 
 // The field emptied, then typed into as a person does.
 Step type_into(int number, int id, const std::string& text) {
@@ -97,6 +106,7 @@ TEST_F(StyleDialogsEditStyles, NewNeedsAFreeNameThenChangeAndDeleteAreUndoable) 
   ASSERT_GE(row, 0);
   EXPECT_EQ(d->listSelection(E::kStylesId), row) << "the new style's row is chosen";
   EXPECT_TRUE(enabled(E::kNumber, E::kChangeId));
+  keep_picture(E::kNumber, "edit_styles.png");
 
   // Position Other enables its number; Change puts the new rule in place.
   play({press_button(E::kNumber, E::kPositionId * 100 + 1000 + 2 * E::kOther)});
@@ -148,6 +158,7 @@ TEST_F(StyleDialogsEditStyles, AConditionalStyleChangesOnlyTheElementsThatMeetIt
   const int align = row_of(*a, A::kAttributesId, "ALIGN");
   ASSERT_GE(align, 0);
   EXPECT_FALSE(enabled(A::kNumber, A::kAddId));
+  keep_picture(A::kNumber, "specify_attributes.png");
   play({choose_row(A::kNumber, A::kAttributesId, align)});
   EXPECT_EQ(a->chosenAttribute(), "ALIGN");
   EXPECT_FALSE(a->isItemHidden(A::kChoiceValueId)) << "a list of allowed values is offered as a choice";
@@ -174,6 +185,7 @@ TEST_F(StyleDialogsEditStyles, AConditionalStyleChangesOnlyTheElementsThatMeetIt
   DialogBase* display = shown(76);
   ASSERT_NE(display, nullptr) << "Display... shows the named style's Display Options";
   EXPECT_EQ(window_text(display->handle()), "RightP Display Options");
+  keep_picture(76, "per_element_display_options.png");
   play({type_into(76, DisplayOptionsDialog::kSizeId, "18"), click_control(76, DisplayOptionsDialog::kApplyId)});
   EXPECT_EQ(newAlerts().find("error"), std::string::npos);
   EXPECT_EQ(resolvedSize("Right"), 18);
@@ -193,6 +205,7 @@ TEST_F(StyleDialogsEditStyles, TheAuxiliaryDialogsFillTheFieldsAfterTheirChecks)
   play({press_button(E::kNumber, E::kElementTypeId)});
   DialogBase* select = shown(63);
   ASSERT_NE(select, nullptr) << "Element Type... shows Select Element";
+  keep_picture(63, "select_element.png");
   EXPECT_TRUE(enabled(63, SelectElementDialog::kSelectId)) << "the first row is chosen";
   const int div = row_of(*select, SelectElementDialog::kNamesId, "DIV");
   ASSERT_GE(div, 0);
@@ -204,6 +217,7 @@ TEST_F(StyleDialogsEditStyles, TheAuxiliaryDialogsFillTheFieldsAfterTheirChecks)
 
   run(cmd::kIntCr6);
   ASSERT_NE(shown(64), nullptr) << "*int-cr6* shows Edit Parents";
+  keep_picture(64, "edit_parents.png");
   struct Parents {
     const char* text;
     const char* alert;  // "" when accepted
@@ -237,6 +251,7 @@ TEST_F(StyleDialogsEditStyles, TheAuxiliaryDialogsFillTheFieldsAfterTheirChecks)
         }});
   ASSERT_NE(shown(66), nullptr);
   EXPECT_EQ(shown(66)->getItemText(AssignAttributeValueDialog::kAttributeNameId), std::string("TITLE"));
+  keep_picture(66, "assign_attribute_value.png");
   play({press_button(66, AssignAttributeValueDialog::kApplyId)});
   EXPECT_NE(newAlerts().find("info:Please assign a value to the attribute,|or Cancel the operation"),
             std::string::npos);
