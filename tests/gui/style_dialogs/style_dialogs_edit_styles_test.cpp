@@ -108,6 +108,13 @@ TEST_F(StyleDialogsEditStyles, NewNeedsAFreeNameThenChangeAndDeleteAreUndoable) 
   EXPECT_TRUE(enabled(E::kNumber, E::kChangeId));
   keep_picture(E::kNumber, "edit_styles.png");
 
+  // Change to another style's name is refused: it would lose the entry.
+  play({type_into(E::kNumber, E::kNameId, "P"), press_button(E::kNumber, E::kChangeId)});
+  EXPECT_NE(ruleOf("Quiet"), nullptr);
+  EXPECT_TRUE(options()->isValidStyleId(options()->styleId("P")));
+  EXPECT_EQ(changes(), changesBefore + 1);
+  play({type_into(E::kNumber, E::kNameId, "Quiet")});
+
   // Position Other enables its number; Change puts the new rule in place.
   play({press_button(E::kNumber, E::kPositionId * 100 + 1000 + 2 * E::kOther)});
   EXPECT_TRUE(enabled(E::kNumber, E::kOtherPositionId));
