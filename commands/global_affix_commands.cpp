@@ -5,6 +5,7 @@
 
 #include "commands/style_command_failures.h"
 #include "commands/style_dialog_refresh.h"
+#include "commands/style_dialog_request.h"
 #include "commands/window_styles_context.h"
 #include "document/command/command_request.h"
 #include "document/command/macro_text.h"
@@ -25,11 +26,6 @@ namespace {
 constexpr uint16_t kNone = DisplayOptions::kNone;
 
 void cancel() { raise_failure(&cancel_failure()); }
-
-DialogBase* request_dialog(CommandRequest& request) {
-  if (request.argType() != arg_kind::kObject && request.argType() != arg_kind::kPointer) return nullptr;
-  return dynamic_cast<DialogBase*>(static_cast<ObjectBase*>(request.argPointer()));
-}
 
 StyleValue count_value(uint16_t count, StyleProperty property, StyleKind kind) {
   return StyleValue::withMeasure(count, kind, property);

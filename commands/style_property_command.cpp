@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "commands/style_command_failures.h"
+#include "commands/style_dialog_request.h"
 #include "commands/style_macro_text.h"
 #include "commands/style_dialog_refresh.h"
 #include "commands/window_styles_context.h"
@@ -135,11 +136,6 @@ void read_font_family(DialogBase& dialog, int32_t id, PropertyList& list) {
   list.prepend(std::move(value));
 }
 
-DialogBase* request_dialog(CommandRequest& request) {
-  if (request.argType() != arg_kind::kObject && request.argType() != arg_kind::kPointer) return nullptr;
-  return dynamic_cast<DialogBase*>(static_cast<ObjectBase*>(request.argPointer()));
-}
-
 std::unique_ptr<NamedPropertyList> named_list(DialogBase& dialog, int labelId) {
   return std::make_unique<NamedPropertyList>(dialog_style_name(dialog, labelId).c_str(), PropertyList());
 }
@@ -235,7 +231,6 @@ void PropertyCommandBase::redo() {
   if (DisplayOptions* options = view_->displayOptions()) options->addModifications(1);
   EditCommand::redo();
 }
-
 
 std::string PropertyCommandBase::makeMacroString() {
   if (!list_) return EditCommand::makeMacroString();

@@ -20,7 +20,7 @@ constexpr int kFind = 44;
 
 bool is_refused(int number) {
   switch (number) {
-    case 19: case 20: case 22: case 23: case 62: case 80:
+    case 19: case 20: case 22: case 23: case 80:
       return true;
     default:
       return false;

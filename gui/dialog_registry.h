@@ -6,7 +6,7 @@
 //
 // Slots 0 to 91 exist from the start; addDialog appends slots from 92 on.
 // A slot holds null or a dialog the registry owns.  Numbers 19, 20, 22,
-// 23, 62 and 80 are refused with a one-line alert and the silent cancel
+// 23 and 80 are refused with a one-line alert and the silent cancel
 // failure.  The choosers of the table are made here; every other dialog
 // belongs to a layer above the toolkit, which registers a factory for its
 // numbers when it starts (register_dialog_factory).  A number without a

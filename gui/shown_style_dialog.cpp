@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "gui/document_window_link.h"
+#include "gui/edit_styles_dialog.h"
 #include "gui/shell_link.h"
 #include "styles/display_options.h"
 
@@ -20,7 +21,12 @@ void ShownStyleDialog::showStyle(DisplayOptions* options, uint16_t id) {
   fill();
 }
 
-uint16_t ShownStyleDialog::styleToShow(DocumentWindowLink& window) { return window.styleIdAtSelection(); }
+uint16_t ShownStyleDialog::styleToShow(DocumentWindowLink& window) {
+  if (!perElement()) return window.styleIdAtSelection();
+  EditStylesDialog* styles = edit_styles_dialog();
+  DisplayOptions* options = window.styleOptions();
+  return styles && options ? options->styleId(styles->styleName().c_str()) : kNoStyle;
+}
 
 void ShownStyleDialog::update(int flag) {
   DocumentWindowLink* window = active_document_window();
@@ -47,7 +53,11 @@ void ShownStyleDialog::windowDocumentGoing(DocumentWindowLink* window) {
 }
 
 std::string ShownStyleDialog::title_for(const char* format, const char* plain, DocumentWindowLink* window) {
-  std::string name = window ? window->styleTitleAtSelection() : std::string();
+  std::string name;
+  if (perElement())
+    name = shownStyleName();
+  else if (window)
+    name = window->styleTitleAtSelection();
   if (name.empty()) return plain;
   char title[256];
   std::snprintf(title, sizeof title, format, name.c_str());

@@ -11,7 +11,8 @@
 // disables both.  A refresh that is not forced refills only when the
 // style to show changed, so fields being edited are kept.  Reset fills the dialog again from the style it holds.
 // An invalid style id is always replaced by the default style's, so a
-// dialog that holds options always shows a live style.
+// dialog that holds options always shows a live style.  The per-element
+// variants (76 to 80) show the style named in the Edit Styles dialog.
 #pragma once
 
 #include <cstdint>
@@ -52,9 +53,13 @@ class ShownStyleDialog : public DialogBase, public ShownStyle {
   virtual void itemChanged(int32_t /*id*/, int32_t /*value*/) {}
   // The record of the shown style; none without options.
   const StyleRecord* shownRecord() const;
-  // "FORMAT" filled with the window's name for the selection, or `plain`
-  // when it has no display options.
-  static std::string title_for(const char* format, const char* plain, DocumentWindowLink* window);
+  // "FORMAT" filled with the window's name for the selection (the
+  // per-element variants: the shown style's name), or `plain` when there
+  // is none.
+  std::string title_for(const char* format, const char* plain, DocumentWindowLink* window);
+  // The per-element variants (76 to 80) show the style named in the Edit
+  // Styles dialog instead of the one at the selection.
+  bool perElement() const { return controlId() >= 76 && controlId() <= 80; }
 
  private:
   DisplayOptions* options_ = nullptr;

@@ -74,6 +74,7 @@
      (separation-properties "&Separation...")
      (ruler-properties "Rul&er...")
      (global-properties "&Global...")
+     (eic-edit-styles "Edit St&yles...")
      (no-command "-")
      (save-ascii-styles "Sa&ve Display Options...")
      (load-ascii-styles "Loa&d Display Options...")))

@@ -369,6 +369,7 @@ const Item kItems[] = {
     {"separation-properties", Does::Window, "Separation", caret_in_text},
     {"ruler-properties", Does::Window, "Ruler", caret_in_text},
     {"global-properties", Does::Window, "Global", caret_in_text},
+    {"eic-edit-styles", Does::Window, "Edit Styles", caret_in_text},
     {"save-ascii-styles", Does::Asks, "Save Display Options"},
     {"load-ascii-styles", Does::Asks, "Load Display Options"},
     {"check-spelling", Does::Gray},

@@ -8,14 +8,21 @@
 
 #include "gui/dialog_base.h"
 #include "gui/dialog_registry.h"
+#include "document/tree/doc_node.h"
 #include "platform/qt/button_control.h"
+#include "platform/qt/list_box_control.h"
+#include "platform/qt/messages.h"
 #include "platform/qt/combo_box_control.h"
 #include "platform/qt/edit_control.h"
 #include "platform/qt/message_loop.h"
 #include "platform/qt/test_support.h"
 #include "platform/qt/window.h"
 #include "platform/qt/window_state.h"
+#include "styles/display_options.h"
+#include "styles/format_stack.h"
+#include "styles/format_state.h"
 #include "tests/app/edit_commands/edit_fixture.h"
+#include "views/docwindow/doc_view.h"
 
 namespace style_dialog_test {
 
@@ -78,5 +85,44 @@ inline Step retype(int number, int id, const std::string& text) {
     }
   };
 }
+
+// The list row chosen as a click gives it: the list box's selection and
+// its change notice to the dialog.
+inline Step choose_row(int number, int id, int row) {
+  return [number, id, row] {
+    win::HWND list = control(number, id);
+    ASSERT_TRUE(list) << "no list " << id << " in dialog " << number;
+    win::send_message(list, win::LB_SETCURSEL, static_cast<win::WPARAM>(row), 0);
+    const auto notice = static_cast<win::WPARAM>(id | (win::LBN_SELCHANGE << 16));
+    win::send_message(shown(number)->handle(), win::WM_COMMAND, notice, static_cast<win::LPARAM>(list.value));
+  };
+}
+
+// The row of the list that shows the text; -1 when none does.
+inline int row_of(DialogBase& dialog, int id, const std::string& text) {
+  for (int row = 0, rows = dialog.listRowCount(id); row < rows; ++row) {
+    const char* cell = dialog.listCellText(id, row, 0);
+    if (cell && text == cell) return row;
+  }
+  return -1;
+}
+
+// A document window of the started program with its display options.
+class StyleDialogTest : public edit_test::EditTest {
+ protected:
+  DisplayOptions* options() const { return window()->displayOptions(); }
+  int changes() const { return options()->modificationCount(); }
+  // The resolved font size of the element that holds the text.
+  int resolvedSize(const char* text) {
+    uint32_t offset = 0;
+    DocNode* node = find(text, &offset);
+    while (node && !node->isElement()) node = node->parent();
+    return node ? window()->formatStack(0)->rebuild(node)->fontSize() : -1;
+  }
+  void TearDown() override {
+    dialog_registry().dismissAll();
+    EditTest::TearDown();
+  }
+};
 
 }  // namespace style_dialog_test

@@ -33,7 +33,6 @@
 namespace {
 
 using namespace style_dialog_test;
-using edit_test::EditTest;
 namespace fs = std::filesystem;
 
 QImage grab_page(DocView* window) {
@@ -73,21 +72,9 @@ void expect_golden(const QImage& shown, const std::string& name) {
   EXPECT_EQ(golden.convertToFormat(QImage::Format_RGB32), shown.convertToFormat(QImage::Format_RGB32)) << name;
 }
 
-class StyleDialogsInProgram : public EditTest {
+class StyleDialogsInProgram : public StyleDialogTest {
  protected:
-  DisplayOptions* options() const { return window()->displayOptions(); }
   const StyleRecord* style(const char* name) const { return options()->styleByName(name); }
-  // The resolved font size of the element that holds the text.
-  int resolvedSize(const char* text) {
-    uint32_t offset = 0;
-    DocNode* node = find(text, &offset);
-    while (node && !node->isElement()) node = node->parent();
-    return node ? window()->formatStack(0)->rebuild(node)->fontSize() : -1;
-  }
-  void TearDown() override {
-    dialog_registry().dismissAll();
-    EditTest::TearDown();
-  }
 };
 
 // Before any test adds colours to the program's colour map, which the

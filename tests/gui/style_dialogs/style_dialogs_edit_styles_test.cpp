@@ -1,0 +1,298 @@
+// Edit Styles as a person meets it: Format > Edit Styles over a document
+// window of the started program; New, Change and Delete make, alter and
+// take out context-sensitive styles as undoable changes, the auxiliary
+// dialogs fill its fields, and the per-element dialogs edit the style it
+// names so the page shows it.
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include <string>
+#include <vector>
+
+#include "document/command/command_dispatch.h"
+#include "document/command/command_request.h"
+#include "gui/attribute_condition_dialogs.h"
+#include "gui/display_options_dialog.h"
+#include "gui/edit_styles_dialog.h"
+#include "gui/element_name_dialogs.h"
+#include "h/command_numbers.h"
+#include "style_dialog_steps.h"
+#include "styles/display_options.h"
+#include "styles/style_rule.h"
+#include "tests/support/test_pictures.h"
+
+namespace {
+
+using namespace style_dialog_test;
+using E = EditStylesDialog;
+using A = SpecifyAttributesDialog;
+
+// The dialog's picture, kept in the test pictures' folder for a look.
+void keep_picture(int number, const char* name) {
+  if (DialogBase* dialog = shown(number))
+    win::test::grab(dialog->handle()).save(QString::fromStdString(test_picture_path(name)));
+}
+
+// The field emptied, then typed into as a person does.
+Step type_into(int number, int id, const std::string& text) {
+  return [number, id, text] {
+    win::set_window_text(control(number, id), "");
+    retype(number, id, text)();
+  };
+}
+
+class StyleDialogsEditStyles : public StyleDialogTest {
+ protected:
+  // Each test meets the dialogs as first made.
+  void TearDown() override {
+    for (int number : {62, 63, 64, 65, 66, 76, 77, 78, 79})
+      if (dialog_registry().isCreated(number)) dialog_registry().deleteDialog(number);
+    StyleDialogTest::TearDown();
+  }
+  // Format > Edit Styles with the caret in the text.
+  EditStylesDialog* openAt(const char* text) {
+    play({click(text, 2), menu(cmd::kEicEditStyles)});
+    return dynamic_cast<EditStylesDialog*>(shown(E::kNumber));
+  }
+  // The alerts shown since the last call.
+  std::string newAlerts() {
+    std::string all = alerts();
+    std::string fresh = all.substr(std::min(seen_, all.size()));
+    seen_ = all.size();
+    return fresh;
+  }
+  const StyleRule* ruleOf(const char* name) const { return options()->ruleOfStyle(options()->styleId(name)); }
+  void run(int16_t command) {
+    CommandRequest request(command);
+    dispatch_command(window(), request);
+    play({});
+  }
+
+ private:
+  size_t seen_ = 0;
+};
+
+TEST_F(StyleDialogsEditStyles, NewNeedsAFreeNameThenChangeAndDeleteAreUndoable) {
+  ASSERT_NE(open("<P>Plain paragraph</P>"), nullptr);
+  E* d = openAt("Plain");
+  ASSERT_NE(d, nullptr) << "Format > Edit Styles shows the dialog";
+  EXPECT_EQ(window_text(d->handle()), "Edit Styles");
+  EXPECT_EQ(d->elementText(), "P");
+  EXPECT_EQ(d->getItemText(E::kElementLabelId), std::string("P"));
+  EXPECT_FALSE(enabled(E::kNumber, E::kChangeId));
+  EXPECT_FALSE(enabled(E::kNumber, E::kOtherPositionId));
+  const int changesBefore = changes();
+  newAlerts();
+
+  struct Refused {
+    const char* name;
+    const char* alert;
+  } refused[] = {{"", "Cannot create a new style sheet because|no name has been specified."},
+                 {"P", "Cannot create a new style sheet because|the style name P is already in use."}};
+  for (const Refused& r : refused) {
+    play({type_into(E::kNumber, E::kNameId, r.name), press_button(E::kNumber, E::kNewId)});
+    EXPECT_NE(newAlerts().find(r.alert), std::string::npos) << "name '" << r.name << "'";
+    EXPECT_EQ(changes(), changesBefore);
+  }
+
+  play({type_into(E::kNumber, E::kNameId, "Quiet"), press_button(E::kNumber, E::kNewId)});
+  EXPECT_EQ(newAlerts(), "");
+  const StyleRule* made = ruleOf("Quiet");
+  ASSERT_NE(made, nullptr) << "New makes a context-sensitive style";
+  EXPECT_EQ(made->position(), 0);
+  EXPECT_EQ(changes(), changesBefore + 1);
+  const int row = row_of(*d, E::kStylesId, "Quiet");
+  ASSERT_GE(row, 0);
+  EXPECT_EQ(d->listSelection(E::kStylesId), row) << "the new style's row is chosen";
+  EXPECT_TRUE(enabled(E::kNumber, E::kChangeId));
+  keep_picture(E::kNumber, "edit_styles.png");
+
+  // Change to another style's name is refused: it would lose the entry.
+  play({type_into(E::kNumber, E::kNameId, "P"), press_button(E::kNumber, E::kChangeId)});
+  EXPECT_NE(ruleOf("Quiet"), nullptr);
+  EXPECT_TRUE(options()->isValidStyleId(options()->styleId("P")));
+  EXPECT_EQ(changes(), changesBefore + 1);
+  play({type_into(E::kNumber, E::kNameId, "Quiet")});
+
+  // Position Other enables its number; Change puts the new rule in place.
+  play({press_button(E::kNumber, E::kPositionId * 100 + 1000 + 2 * E::kOther)});
+  EXPECT_TRUE(enabled(E::kNumber, E::kOtherPositionId));
+  play({type_into(E::kNumber, E::kOtherPositionId, "3"), press_button(E::kNumber, E::kChangeId)});
+  ASSERT_NE(ruleOf("Quiet"), nullptr);
+  EXPECT_EQ(ruleOf("Quiet")->position(), 3);
+  EXPECT_EQ(changes(), changesBefore + 2);
+  play({menu(cmd::kUndo)});
+  ASSERT_NE(ruleOf("Quiet"), nullptr);
+  EXPECT_EQ(ruleOf("Quiet")->position(), 0);
+  EXPECT_EQ(changes(), changesBefore + 1);
+
+  play({choose_row(E::kNumber, E::kStylesId, row_of(*d, E::kStylesId, "Quiet")),
+        press_button(E::kNumber, E::kDeleteId)});
+  EXPECT_FALSE(options()->isValidStyleId(options()->styleId("Quiet")));
+  EXPECT_EQ(row_of(*d, E::kStylesId, "Quiet"), -1);
+  play({menu(cmd::kUndo)});
+  EXPECT_NE(ruleOf("Quiet"), nullptr) << "undo brings the deleted style back";
+  play({menu(cmd::kUndo)});
+  EXPECT_FALSE(options()->isValidStyleId(options()->styleId("Quiet"))) << "undo takes the new style out";
+  EXPECT_EQ(changes(), changesBefore);
+}
+
+TEST_F(StyleDialogsEditStyles, DeleteLeavesAnElementsOwnStyle) {
+  ASSERT_NE(open("<P>Plain paragraph</P>"), nullptr);
+  ASSERT_NE(openAt("Plain"), nullptr);
+  const int changesBefore = changes();
+  play({type_into(E::kNumber, E::kNameId, "P"), [&] {
+          // Delete is disabled without a chosen row; its command is not.
+          CommandRequest request(cmd::kDeleteContextSensitiveStyle);
+          request.setObjectArg(shown(E::kNumber));
+          dispatch_command(window(), request);
+        }});
+  EXPECT_TRUE(options()->isValidStyleId(options()->styleId("P")));
+  EXPECT_EQ(changes(), changesBefore);
+}
+
+// The attribute dialogs build a condition, New makes a style for it, and
+// the per-element Display Options changes only the paragraphs that meet it.
+TEST_F(StyleDialogsEditStyles, AConditionalStyleChangesOnlyTheElementsThatMeetIt) {
+  ASSERT_NE(open("<P>Plain paragraph</P><P ALIGN=\"right\">Right paragraph</P>"), nullptr);
+  E* d = openAt("Plain");
+  ASSERT_NE(d, nullptr);
+  play({press_button(E::kNumber, E::kAttributesId)});
+  A* a = dynamic_cast<A*>(shown(A::kNumber));
+  ASSERT_NE(a, nullptr) << "Attributes... shows Specify Attributes";
+  EXPECT_EQ(a->getItemText(A::kElementNameId), std::string("P"));
+  const int align = row_of(*a, A::kAttributesId, "ALIGN");
+  ASSERT_GE(align, 0);
+  EXPECT_FALSE(enabled(A::kNumber, A::kAddId));
+  keep_picture(A::kNumber, "specify_attributes.png");
+  play({choose_row(A::kNumber, A::kAttributesId, align)});
+  EXPECT_EQ(a->chosenAttribute(), "ALIGN");
+  EXPECT_FALSE(a->isItemHidden(A::kChoiceValueId)) << "a list of allowed values is offered as a choice";
+  EXPECT_TRUE(a->isItemHidden(A::kTextValueId));
+  // A second Add for the same attribute replaces its condition.
+  for (const char* value : {"CENTER", "RIGHT"}) {
+    a->setItemText(A::kChoiceValueId, value);  // the rules spell them in capitals
+    play({press_button(A::kNumber, A::kAddId)});
+  }
+  ASSERT_EQ(a->listRowCount(A::kConditionsId), 1);
+  EXPECT_EQ(a->listCellText(A::kConditionsId, 0, 0), std::string("ALIGN=\"RIGHT\""));
+  play({press_button(A::kNumber, A::kDoneId)});
+  EXPECT_EQ(shown(A::kNumber), nullptr);
+  EXPECT_EQ(d->attributesText(), "ALIGN=\"RIGHT\" ") << "Done hands the conditions over (*int-cr8*)";
+  EXPECT_EQ(d->getItemText(E::kAttributesLabelId), std::string("ALIGN=\"RIGHT\" "));
+
+  play({type_into(E::kNumber, E::kNameId, "RightP"), press_button(E::kNumber, E::kNewId)});
+  ASSERT_NE(ruleOf("RightP"), nullptr);
+  ASSERT_EQ(ruleOf("RightP")->conditions().size(), 1u);
+  EXPECT_EQ(ruleOf("RightP")->conditions()[0].value, "RIGHT");
+
+  const int plain = resolvedSize("Plain");
+  play({press_button(E::kNumber, E::kFirstStyleDialogId)});
+  DialogBase* display = shown(76);
+  ASSERT_NE(display, nullptr) << "Display... shows the named style's Display Options";
+  EXPECT_EQ(window_text(display->handle()), "RightP Display Options");
+  keep_picture(76, "per_element_display_options.png");
+  play({type_into(76, DisplayOptionsDialog::kSizeId, "18"), click_control(76, DisplayOptionsDialog::kApplyId)});
+  EXPECT_EQ(newAlerts().find("error"), std::string::npos);
+  EXPECT_EQ(resolvedSize("Right"), 18);
+  EXPECT_EQ(resolvedSize("Plain"), plain);
+  play({menu(cmd::kUndo)});
+  EXPECT_NE(resolvedSize("Right"), 18);
+}
+
+// Select Element, Edit Parents and Assign Attribute Value hand their texts
+// on (*int-cr7*, *int-cr9*, *int-cr13*) after their checks.
+TEST_F(StyleDialogsEditStyles, TheAuxiliaryDialogsFillTheFieldsAfterTheirChecks) {
+  ASSERT_NE(open("<DIV><P>Plain paragraph</P></DIV>"), nullptr);
+  E* d = openAt("Plain");
+  ASSERT_NE(d, nullptr);
+  d->setAttributesText("ALIGN=\"left\" ");
+
+  play({press_button(E::kNumber, E::kElementTypeId)});
+  DialogBase* select = shown(63);
+  ASSERT_NE(select, nullptr) << "Element Type... shows Select Element";
+  keep_picture(63, "select_element.png");
+  EXPECT_TRUE(enabled(63, SelectElementDialog::kSelectId)) << "the first row is chosen";
+  const int div = row_of(*select, SelectElementDialog::kNamesId, "DIV");
+  ASSERT_GE(div, 0);
+  play({choose_row(63, SelectElementDialog::kNamesId, div), press_button(63, SelectElementDialog::kSelectId)});
+  EXPECT_EQ(shown(63), nullptr);
+  EXPECT_EQ(d->elementText(), "DIV");
+  EXPECT_TRUE(d->elementChanged());
+  EXPECT_EQ(d->attributesText(), "") << "another element's conditions are cleared";
+
+  run(cmd::kIntCr6);
+  ASSERT_NE(shown(64), nullptr) << "*int-cr6* shows Edit Parents";
+  keep_picture(64, "edit_parents.png");
+  struct Parents {
+    const char* text;
+    const char* alert;  // "" when accepted
+  } parents[] = {{"BODY HTML", "info:Expecting ','"}, {"BODY,NOSUCH", "info:Expecting element name or '*'"},
+                 {",*,BODY", ""}};
+  newAlerts();
+  for (const Parents& p : parents) {
+    if (!shown(64)) run(cmd::kIntCr6);
+    play({type_into(64, EditParentsDialog::kParentsId, p.text), press_button(64, EditParentsDialog::kDoneId)});
+    const std::string alert = newAlerts();
+    if (*p.alert) {
+      EXPECT_NE(alert.find(p.alert), std::string::npos) << p.text << ": " << alert;
+      EXPECT_NE(shown(64), nullptr) << "a refused text keeps the dialog";
+      EXPECT_EQ(d->ancestorsText(), "");
+    } else {
+      EXPECT_EQ(alert, "");
+      EXPECT_EQ(d->ancestorsText(), p.text);
+    }
+  }
+
+  // Assign Attribute Value: asked for by a double click on an attribute.
+  play({press_button(E::kNumber, E::kAttributesId)});
+  A* a = dynamic_cast<A*>(shown(A::kNumber));
+  ASSERT_NE(a, nullptr);
+  const int title = row_of(*a, A::kAttributesId, "TITLE");
+  ASSERT_GE(title, 0);
+  play({choose_row(A::kNumber, A::kAttributesId, title), [] {
+          win::HWND list = control(A::kNumber, A::kAttributesId);
+          const auto notice = static_cast<win::WPARAM>(A::kAttributesId | (win::LBN_DBLCLK << 16));
+          win::send_message(shown(A::kNumber)->handle(), win::WM_COMMAND, notice, static_cast<win::LPARAM>(list.value));
+        }});
+  ASSERT_NE(shown(66), nullptr);
+  EXPECT_EQ(shown(66)->getItemText(AssignAttributeValueDialog::kAttributeNameId), std::string("TITLE"));
+  keep_picture(66, "assign_attribute_value.png");
+  play({press_button(66, AssignAttributeValueDialog::kApplyId)});
+  EXPECT_NE(newAlerts().find("info:Please assign a value to the attribute,|or Cancel the operation"),
+            std::string::npos);
+  ASSERT_NE(shown(66), nullptr);
+  play({type_into(66, AssignAttributeValueDialog::kTextValueId, "Note"),
+        press_button(66, AssignAttributeValueDialog::kApplyId)});
+  EXPECT_EQ(shown(66), nullptr);
+  EXPECT_EQ(a->conditionsText(), "TITLE=\"Note\" ");
+}
+
+TEST(StyleDialogsParentsText, ItemsAreStarsOrListedNamesBetweenCommas) {
+  const std::vector<std::string> names = {"HTML", "BODY", "DIV"};
+  struct Case {
+    const char* text;
+    ParentsCheck::Fault fault;
+    size_t start, end;
+  } cases[] = {
+      {"", ParentsCheck::kNone, 0, 0},
+      {",*,BODY", ParentsCheck::kNone, 0, 0},
+      {"div,body,html", ParentsCheck::kNone, 0, 0},
+      {"BODY HTML", ParentsCheck::kMissingSeparator, 4, 9},
+      {"*DIV", ParentsCheck::kMissingSeparator, 1, 4},
+      {"BODY,P", ParentsCheck::kBadItem, 5, 6},
+      {"BODY,", ParentsCheck::kBadItem, 5, 5},
+      {",,BODY", ParentsCheck::kBadItem, 1, 2},
+      {"BOD", ParentsCheck::kBadItem, 0, 3},
+  };
+  for (const Case& c : cases) {
+    const ParentsCheck check = check_parents_text(c.text, names);
+    EXPECT_EQ(check.fault, c.fault) << c.text;
+    if (c.fault == ParentsCheck::kNone) continue;
+    EXPECT_EQ(check.start, c.start) << c.text;
+    EXPECT_EQ(check.end, c.end) << c.text;
+  }
+}
+
+}  // namespace
