@@ -25,9 +25,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   (void)relative_file_url(first, second);
   (void)absolute_file_reference(second, first);
   if (!text.empty() && text[0] == '/' && text.find('\0') == std::string::npos) {
-    // The root alone ("file:///") names no path.
+    // The root alone ("file:///", or "file:////" from "//") names no file.
     std::string back = Url(file_path_to_url(text)).toFilePath().value_or("");
-    if (back.empty()) return 0;
+    if (back.empty() || back == "/") return 0;
     std::string collapsed = Url(file_path_to_url(back)).toFilePath().value_or("?");
     if (collapsed != back) std::abort();
   }
