@@ -16,6 +16,7 @@
 #include "gui/builder_library.h"
 #include "h/command_numbers.h"
 #include "libnvlocal/app_fail.h"
+#include "libnvlocal/catch_frame.h"
 #include "views/html/html_view.h"
 
 namespace {

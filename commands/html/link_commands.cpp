@@ -3,6 +3,7 @@
 #include <strings.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "document/build/document_builder_attributes.h"
 #include "document/command/command_request.h"
@@ -14,6 +15,7 @@
 #include "document/tree/element_node.h"
 #include "h/command_numbers.h"
 #include "libnvlocal/app_fail.h"
+#include "libnvlocal/catch_frame.h"
 #include "libnvlocal/path_utils.h"
 #include "libnvlocal/url.h"
 #include "libpsi/arg_cursor.h"
@@ -75,11 +77,7 @@ const char* name_of_anchor(HtmlView* view, DocNode* node) {
   return value;
 }
 
-void cap_list(std::vector<std::string>& list) {
-  if (static_cast<int>(list.size()) <= kLinkListLimit) return;
-  list.resize(kLinkListLimit);
-  list.emplace_back(kTooManyToShow);
-}
+void cap_list(std::vector<std::string>& list) { list = link_dialog_list(std::move(list)); }
 
 // The structured windows in the application's order.
 std::vector<DocView*> structured_windows() {
@@ -404,7 +402,7 @@ std::vector<std::string> link_document_names() {
   for (DocView* window : structured_windows()) {
     const char* part = file_name_part(window->filePath());
     names.emplace_back(part ? part : "");
-    if (static_cast<int>(names.size()) > kLinkListLimit) break;
+    if (names.size() > kLinkListLimit) break;
   }
   cap_list(names);
   return names;
@@ -425,7 +423,7 @@ std::vector<std::string> link_anchor_names(DocView* window) {
   std::vector<std::string> names;
   for_each_named_anchor(window, [&](ElementNode*, const char* name) {
     names.emplace_back(name);
-    return static_cast<int>(names.size()) <= kLinkListLimit;
+    return names.size() <= kLinkListLimit;
   });
   cap_list(names);
   return names;

@@ -31,6 +31,7 @@
 
 #include "commands/insert_or_surround_command.h"
 #include "document/tree/view_walker.h"
+#include "gui/builder_library.h"
 
 class CaretView;
 class DocView;
@@ -152,9 +153,6 @@ class ImageDisplayToggleCommand : public EditCommand {
 EditCommand* make_link_command(CommandRequest& request, HtmlView* view);
 
 // ---- the lists of the link dialogs ----
-
-inline constexpr int kLinkListLimit = 254;
-inline constexpr const char kTooManyToShow[] = "<Too many to show>";
 
 // The file-name part of each open document window that is not text only.
 std::vector<std::string> link_document_names();
