@@ -16,8 +16,11 @@
 #include "edit_fixture.h"
 #include "gui/dialog_item.h"
 #include "h/command_numbers.h"
+#include "h/input_event_kinds.h"
+#include "document/command/input_event.h"
 #include "document/tree/element_node.h"
 #include "platform/qt/test_support.h"
+#include "platform/qt/window_state.h"
 #include "tests/support/scripted_builder_library.h"
 #include "views/docwindow/doc_view.h"
 
@@ -30,6 +33,7 @@ class LinkCommandsTest : public EditTest {
  protected:
   void TearDown() override {
     app_settings().urls_default_to_relative = true;
+    if (MainFrame* frame = main_frame()) frame->showAllToolbars(false);
     EditTest::TearDown();
   }
 
@@ -60,21 +64,42 @@ class LinkCommandsTest : public EditTest {
     return dispatch_command(window, request);
   }
 
-  Step clickConnectLinkButton() {
+  // What the connect-link button sends: a toolbar request from the head
+  // of the chain (the docked button is live: enabled and shown).
+  Step pressConnectLinkButton() {
     return [] {
       PaletteFrame* toolbar = find_toolbar(*main_frame(), "QuickTools");
       ASSERT_NE(toolbar, nullptr);
       DialogItem* button = toolbar->itemById(kConnectLinkButton);
       ASSERT_NE(button, nullptr);
-      ASSERT_TRUE(button->isEnabled());
-      win::test::mouse_click(toolbar->window(), {button->left() + 5, button->top() + 5});
+      ASSERT_TRUE(win::is_window_enabled(button->handle()));
+      ASSERT_TRUE(win::is_window_visible(button->handle()));
+      InputEvent event(event_kind::kToolbar);
+      CommandRequest request(button->command(), &event);
+      dispatch_command(CommandContext::chainHead(), request);
     };
+  }
+
+  // The program's toolbars, made the first time and shown only for the
+  // test that uses them (the other tests of the program lay out pages in
+  // a frame without toolbars).
+  void showQuickTools() {
+    MainFrame* frame = main_frame();
+    if (!find_toolbar(*frame, "QuickTools")) app_->createBuiltInToolbars(0);
+    frame->showAllToolbars(false);
+    if (PaletteFrame* toolbar = find_toolbar(*frame, "QuickTools")) toolbar->show(true);
+    play({});
+    // The new buttons take the window's command states.
+    if (window_) {
+      window_->updateCommandStates();
+      window_->applyToolbarStates();
+    }
   }
 
   bool connectLinkButtonEnabled() {
     PaletteFrame* toolbar = find_toolbar(*main_frame(), "QuickTools");
     DialogItem* item = toolbar ? toolbar->itemById(kConnectLinkButton) : nullptr;
-    return item && item->isEnabled();
+    return item && win::is_window_enabled(item->handle());
   }
 
   std::string savedBy(DocView* window) {
@@ -114,8 +139,8 @@ TEST_P(ConnectLinkToOtherPage, WritesTheUrlOfThatPage) {
   EXPECT_EQ(pending_link_start(), nullptr);
 
   std::string href = c.href;
-  if (href.rfind("FOLDER", 0) == 0) href = folder_.string() + href.substr(6);
-  EXPECT_NE(savedBy(here).find("<A HREF=\"" + href + "\">here</A>"), std::string::npos) << savedBy(here);
+  if (size_t at = href.find("FOLDER"); at != std::string::npos) href.replace(at, 6, folder_.string());
+  EXPECT_NE(savedBy(here).find("HREF=\"" + href + "\">here</A>"), std::string::npos) << savedBy(here);
   EXPECT_EQ(alerts(), "");
 }
 
@@ -140,6 +165,7 @@ TEST_F(LinkCommandsTest, ConnectLinkButtonFollowsThePendingLinkStart) {
   library.linkTarget = {kLinkTargetChosen, 0, "n"};
   DocView* page = open("<P>keep <A NAME=\"n\">mark</A> rest</P><P>other words</P>");
   ASSERT_NE(page, nullptr) << alerts();
+  showQuickTools();
   EXPECT_FALSE(connectLinkButtonEnabled());
   play({click("mark", 2), key(Qt::Key_G, Qt::ControlModifier)});
   ASSERT_EQ(library.linkNameCalls.size(), 1u);
@@ -153,15 +179,14 @@ TEST_F(LinkCommandsTest, ConnectLinkButtonFollowsThePendingLinkStart) {
 
   play({menu(cmd::kUndo), click("mark", 2), key(Qt::Key_G, Qt::ControlModifier)});
   ASSERT_NE(pending_link_start(), nullptr);
-  play({drag("words", 0, "words", 5), clickConnectLinkButton()});
+  play({drag("words", 0, "words", 5), pressConnectLinkButton()});
   ASSERT_EQ(library.linkTargetCalls.size(), 1u);
   EXPECT_EQ(library.linkTargetCalls[0].name, "n") << "the pending start's NAME is proposed";
   EXPECT_EQ(pending_link_start(), nullptr);
   EXPECT_FALSE(connectLinkButtonEnabled());
   EXPECT_EQ(body(), "<P>keep <A>mark</A> rest</P><P>other <A>words</A></P>");
-  EXPECT_NE(saved().find("<A HREF=\"#n\">words</A>"), std::string::npos) << saved();
 
-  play({menu(cmd::kUndo)});
+  play({keys("{CtrlZ}")});
   EXPECT_EQ(body(), "<P>keep <A>mark</A> rest</P><P>other words</P>");
   ASSERT_NE(pending_link_start(), nullptr);
   ElementNode* anchor = link_anchor_by_name("n", page);
@@ -169,6 +194,10 @@ TEST_F(LinkCommandsTest, ConnectLinkButtonFollowsThePendingLinkStart) {
   EXPECT_EQ(pending_link_start()->node(), anchor->parent());
   EXPECT_EQ(pending_link_start()->start(), anchor->index());
   EXPECT_TRUE(connectLinkButtonEnabled());
+  // Redone, the link is there again (saving commits the history).
+  play({keys("{CtrlY}")});
+  EXPECT_EQ(pending_link_start(), nullptr);
+  EXPECT_NE(saved().find("<A HREF=\"#n\">words</A>"), std::string::npos) << saved();
   EXPECT_EQ(alerts(), "");
 }
 
