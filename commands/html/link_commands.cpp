@@ -157,11 +157,11 @@ void LinkCommand::readLinkArguments(CommandRequest& request) {
   BuilderAttributeRules rules(*document()->elementRules());
   if (ElementNode* anchor = anchor_at(*html_, *selection_)) {
     mode_ = Mode::Nothing;
+    anchor_ = anchor;
     int index = anchor->attributeIndex(attributeName(), rules);
     const char* current = index >= 0 ? anchor->specifiedValue(index, rules) : nullptr;
     if (index >= 0 && !(current && value == current)) {
       mode_ = Mode::SetOnAnchor;
-      anchor_ = anchor;
       scratch_ = std::make_unique<ElementNode>(anchor->elementId());
       scratch_->copyAttributesFrom(*anchor);
       scratch_->setAttribute(attributeName(), rules, value.c_str());
@@ -178,6 +178,11 @@ void LinkCommand::readLinkArguments(CommandRequest& request) {
   }
   setUndoable(true);
   setCausesChange(mode_ != Mode::Nothing);
+}
+
+DocNode* LinkCommand::linkAnchor() const {
+  if (mode_ == Mode::NewAnchor) return node();
+  return anchor_;
 }
 
 void LinkCommand::exchange() {
@@ -235,10 +240,21 @@ void NameAnchorCommand::readArguments(CommandRequest& request) {
   readLinkArguments(request);
 }
 
+void NameAnchorCommand::markPendingStart() {
+  // The named A itself: the view's selection may stand beside a new one.
+  DocNode* anchor = linkAnchor();
+  if (anchor && DocLocation::rootOf(anchor) == html()->document()->root()) {
+    DocLocation inside(anchor, 0, 0);
+    set_pending_link_start(&inside, html());
+    return;
+  }
+  set_pending_link_start(&html()->selection(), html());
+}
+
 void NameAnchorCommand::doIt() {
   LinkCommand::doIt();
   if (failure_pending()) return;
-  set_pending_link_start(&html()->selection(), html());
+  markPendingStart();
 }
 
 void NameAnchorCommand::undo() {
@@ -250,7 +266,7 @@ void NameAnchorCommand::undo() {
 void NameAnchorCommand::redo() {
   LinkCommand::redo();
   if (failure_pending()) return;
-  set_pending_link_start(&html()->selection(), html());
+  markPendingStart();
 }
 
 std::string NameAnchorCommand::makeMacroString() {
@@ -285,7 +301,9 @@ ConnectLinkCommand::~ConnectLinkCommand() {
 void ConnectLinkCommand::readArguments(CommandRequest& request) {
   PendingLinkStart* start = pending_link_start();
   if (!start) return refuse();
-  DocView* targetWindow = window_of(*start);
+  // This window first: a start in its own document links within it.
+  const bool here = DocLocation::rootOf(start->node()) == html()->document()->root();
+  DocView* targetWindow = here ? html() : window_of(*start);
   const char* given = request_string(request);
   if (failure_pending()) return;
   request.clearArgCursor();

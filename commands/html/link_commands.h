@@ -81,6 +81,8 @@ class LinkCommand : public InsertOrSurroundCommand {
   virtual const char* attributeName() const = 0;
   virtual std::string attributeValue() const = 0;
   Mode mode() const { return mode_; }
+  // The A that carries (or will carry) the attribute.
+  DocNode* linkAnchor() const;
 
  protected:
   HtmlView* html() const { return html_; }
@@ -108,6 +110,8 @@ class NameAnchorCommand : public LinkCommand {
   std::string attributeValue() const override { return name_; }
 
  private:
+  void markPendingStart();
+
   std::string name_;
 };
 
