@@ -19,11 +19,14 @@
 #include "app/recent_files.h"
 #include "app/shell_hooks.h"
 #include "app/template_dialog.h"
+#include "app/view_switch/reparse_command.h"
+#include "app/view_switch/view_switch_command.h"
 #include "commands/close_file_command.h"
 #include "commands/window_commands.h"
 #include "document/command/command_dispatch.h"
 #include "document/command/command_request.h"
 #include "document/editing/document_object.h"
+#include "document/model/document.h"
 #include "document/command/null_context.h"
 #include "h/command_numbers.h"
 #include "libnvlocal/catch_frame.h"
@@ -33,6 +36,7 @@
 #include "libpsi/arg_cursor.h"
 #include "platform/qt/message_loop.h"
 #include "platform/qt/messages.h"
+#include "views/docwindow/doc_view.h"
 #include "views/html/html_view.h"
 
 namespace {
@@ -150,12 +154,21 @@ EditCommand* product_new(EditorApplication& app, CommandRequest& request) {
   return new HtmlNewCommand(cmd::kNew, &app);
 }
 
-// The re-parse commands of the HTML views come with their issue; until
-// then a window other than a structured one has nothing to do (a
-// structured HTML window switches its own view mode).
-EditCommand* product_show_structured_view(EditorApplication&, CommandRequest&) {
-  if (!active_document()) return nullptr;
-  return handled();
+// From a markup window the page is parsed into a structured window that
+// takes its place; a structured HTML window switches its own view mode.
+EditCommand* product_show_structured_view(EditorApplication&, CommandRequest& request) {
+  DocumentObject* window = active_document();
+  if (!window) return nullptr;
+  EditCommand* reparse = make_reparse_command(request, window);
+  return reparse ? reparse : handled();
+}
+
+// A structured window is replaced by its markup; a markup window is
+// already what the command shows.
+EditCommand* product_show_source_view(EditorApplication&, CommandRequest&) {
+  auto* window = dynamic_cast<DocView*>(active_document());
+  if (!window || !window->document() || !window->document()->rules()) return handled();
+  return new ViewSwitchCommand(window);
 }
 
 void next_mdi_child(win::LPARAM backwards) {
@@ -259,7 +272,7 @@ constexpr ProductEntry kProductRows[] = {
     {cmd::kNew, product_new},                                     // default template, else HtmlNewCommand
     {cmd::kShowTagView, product_show_structured_view},            // re-parse the active window
     {cmd::kShowWysiwygView, product_show_structured_view},        // re-parse the active window
-    {cmd::kShowHtmlSourceView, nullptr},                          // switch to the source view: later
+    {cmd::kShowHtmlSourceView, product_show_source_view},         // switch to the markup window
     {cmd::kBackDoc, product_back_doc},                            // next MDI child
     {cmd::kForwardDoc, product_forward_doc},                      // previous MDI child
     {cmd::kMacroStart, product_macro_button},                     // record-macro when not recording

@@ -54,6 +54,19 @@ void attach_document_frame(DocView* window) {
   frames().push_back({window, std::move(frame)});
 }
 
+void detach_document_frame(DocView* window) {
+  if (!window) return;
+  auto& list = frames();
+  auto at = std::find_if(list.begin(), list.end(), [&](const OwnedFrame& entry) { return entry.window == window; });
+  if (at != list.end()) {
+    std::unique_ptr<DocumentFrame> frame = std::move(at->frame);
+    list.erase(at);
+    frame.reset();
+  }
+  // With no frame under construction the window forgets its frame.
+  window->attachFrame();
+}
+
 void drop_document_dialogs() {
   win::HWND main = shell_hooks().mainWindow ? shell_hooks().mainWindow() : win::HWND();
   ToolbarWindow* frame = main ? ToolbarWindow::ofWindow(main) : nullptr;

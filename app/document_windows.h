@@ -24,6 +24,9 @@ bool frame_has_view(DocumentFrame* frame);
 // and the program has an MDI client.  Call it after the window was named:
 // naming attaches the frame under construction, which is none by then.
 void attach_document_frame(DocView* window);
+// Deletes the window's frame and its panes and leaves the window without
+// frame; the window itself stays (a window hidden by a view switch).
+void detach_document_frame(DocView* window);
 // Whether the window lies in the main frame.
 bool in_main_frame(const DocumentObject* window);
 // The main frame's Tag Usage (11) and Marked Section Parameters (16)

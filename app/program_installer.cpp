@@ -1,5 +1,7 @@
 #include "app/program_installer.h"
 
+#include <vector>
+
 #include "app/alerts.h"
 #include "app/app_settings.h"
 #include "app/app_state.h"
@@ -16,7 +18,10 @@
 #include "app/save/save_support.h"
 #include "app/save/validate_command.h"
 #include "app/script_services.h"
+#include "app/shell_hooks.h"
 #include "app/shell_services.h"
+#include "app/general_application.h"
+#include "app/view_switch/reparse_command.h"
 #include "commands/commands_services.h"
 #include "commands/html/decoration_command.h"
 #include "commands/html/html_command_dispatcher.h"
@@ -24,7 +29,10 @@
 #include "commands/html/html_view_modes.h"
 #include "commands/mark_command.h"
 #include "document/editing/document_services.h"
+#include "document/command/command_dispatch.h"
 #include "gui/dialog_registry.h"
+#include "gui/toolbar_window.h"
+#include "h/command_numbers.h"
 #include "gui/element_dialog_factories.h"
 #include "gui/style_dialog_factories.h"
 #include "gui/small_dialogs.h"
@@ -52,6 +60,27 @@ bool run_link_url_dialog(std::string* url, std::string* target) {
   if (url) *url = UrlDialogData::url().value_or("");
   if (target) *target = UrlDialogData::target().value_or("");
   return true;
+}
+
+// The connect-link button of the main frame's toolbars.
+void enable_connect_link_button(bool enable) {
+  win::HWND frame = shell_hooks().mainWindow ? shell_hooks().mainWindow() : win::HWND{};
+  if (ToolbarWindow* window = ToolbarWindow::ofWindow(frame)) window->enableCommandButtons(enable, cmd::kConnectLink);
+}
+
+std::vector<DocView*> open_document_windows() {
+  std::vector<DocView*> windows;
+  GeneralApplication* application = the_application();
+  if (!application) return windows;
+  for (DocumentObject* window = application->firstDocument(); window; window = application->nextDocument())
+    if (auto* view = dynamic_cast<DocView*>(window)) windows.push_back(view);
+  return windows;
+}
+
+// interpret in an HTML window: only a markup window has text to parse.
+EditCommand* reparse_row(HtmlDispatchCall& call) {
+  EditCommand* made = make_reparse_command(call.request, &call.view);
+  return made ? made : handled_command();
 }
 
 void open_dialog(int number) {
@@ -98,6 +127,11 @@ void install_html_command_dispatcher() {
   fonts.changeOneAttr = make_change_one_attr_command;
   fonts.fontSurround = make_font_surround_command;
   fonts.fontGroup = make_font_group_command;
+  commands_services().htmlCommands.reparse = reparse_row;
+  LinkServices& links = commands_services().links;
+  links.enableConnectLinkButton = enable_connect_link_button;
+  links.documentOrder = open_document_windows;
+  html_view_hooks().hasPendingLinkStart = [] { return pending_link_start() != nullptr; };
   // No decoration library exists here: change-decor cancels silently.
   decoration_procedures().infuse = rewrite_page_with_infuse;
 }

@@ -12,3 +12,4 @@ DispatcherSlots& dispatcher_slots() { return commands_services().dispatcher; }
 EditingServices& editing_services() { return commands_services().editing; }
 HtmlCommandEntries& html_command_entries() { return commands_services().htmlCommands; }
 FontCommandFactories& font_command_factories() { return commands_services().fontCommands; }
+LinkServices& link_services() { return commands_services().links; }

@@ -13,6 +13,7 @@
 #include "commands/html/html_command_dispatcher.h"
 #include "commands/html/html_request_rewriting.h"
 #include "commands/html/html_window_hooks.h"
+#include "commands/html/link_commands.h"
 #include "commands/window_hooks.h"
 
 struct CommandsServices {
@@ -32,6 +33,8 @@ struct CommandsServices {
   // and font commands the HTML formatting requests hand their decisions to.
   HtmlCommandEntries htmlCommands;
   FontCommandFactories fontCommands;
+  // The pending link start's toolbar button and the documents' order.
+  LinkServices links;
 };
 
 CommandsServices& commands_services();

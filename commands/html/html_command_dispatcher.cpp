@@ -32,6 +32,7 @@
 #include "commands/html/html_block_commands.h"
 #include "commands/html/html_block_rows.h"
 #include "commands/html/html_insert_element_command.h"
+#include "commands/html/html_link_rows.h"
 #include "commands/html/html_typing_rows.h"
 #include "gui/dialog_registry.h"
 #include "commands/html/insert_anchor_command.h"
@@ -580,6 +581,12 @@ constexpr HtmlDispatchRow kRows[] = {
     {cmd::kInsertSplitString, insert_html_string},
     {cmd::kInsertSplitStringKeepSelection, insert_html_string},
     {cmd::kInsertSplitStringSelPast, insert_html_string},
+    // Links and the re-parse.
+    {cmd::kBeginLink, name_anchor_row},
+    {cmd::kInsertNameLocation, name_anchor_row},
+    {cmd::kConnectLink, connect_link_row},
+    {cmd::kShowInlineImages, show_inline_images_row},
+    {cmd::kInterpret, entry<&E::reparse>},
 };
 
 constexpr int kLastNumber = 438;
@@ -657,6 +664,7 @@ bool html_window_serves(int number) {
                                 {&entry<&E::showImage>, entries.showImage != nullptr},
                                 {&entry<&E::effectsDrop>, entries.effectsDrop != nullptr},
                                 {&entry<&E::changeUrlsDialog>, entries.changeUrlsDialog != nullptr},
+                                {&entry<&E::reparse>, entries.reparse != nullptr},
                                 {&validate_accessibility, entries.accessibilityCheck != nullptr}})
     if (row->action == action) return filled;
   // Rows that open a dialog serve once the dialog is built: without it

@@ -100,6 +100,7 @@ struct HtmlCommandEntries {
   HtmlDispatchAction showImage = nullptr;               // show-image
   HtmlDispatchAction effectsDrop = nullptr;             // do-qvofr
   HtmlDispatchAction changeUrlsDialog = nullptr;        // www-publish
+  HtmlDispatchAction reparse = nullptr;                 // interpret
   // The accessibility check over the document, or from the node given.
   void (*accessibilityCheck)(HtmlView& view, DocNode* from) = nullptr;
 };

@@ -445,6 +445,8 @@ struct HtmlViewHooks {
   // Repairs every graphical table of the window; true when tables with
   // overlapping cells had to be changed.
   bool (*repairDocumentTables)(HtmlView& window) = nullptr;
+  // Whether a pending link start exists (connect-link has a target).
+  bool (*hasPendingLinkStart)() = nullptr;
 };
 HtmlViewHooks& html_view_hooks();
 

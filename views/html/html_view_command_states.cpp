@@ -188,8 +188,11 @@ void HtmlView::updateCommandStates() {
   redraw_command_buttons(cmd::kShowInvisibles, invisibles ? kButtonPressed : kButtonReleased);
 
   set(cmd::kInsertNameLocation, isAnchor(node) || isUnnamedAnchor(node));
-  set(cmd::kConnectLink, (structure <= 1 && anchorOrParagraph) || canInsert(at, pId(), false) == 2 ||
-                             isAnchor(node));
+  // Without a pending link start, connect-link has nothing to link to.
+  auto pending = html_view_hooks().hasPendingLinkStart;
+  set(cmd::kConnectLink, (!pending || pending()) &&
+                             ((structure <= 1 && anchorOrParagraph) || canInsert(at, pId(), false) == 2 ||
+                              isAnchor(node)));
 
   if (image || (node && linkAttributeOf(node).front() >= 0)) {
     set(cmd::kFollowLinkEdit, linkNamesFile(node, true));

@@ -341,7 +341,9 @@ const Item kItems[] = {
     {"find-next", Does::Window, "Find and Replace", nothing_to_find},
     {"show-wysiwyg-view", Does::Shows},
     {"show-tag-view", Does::Shows},
-    {"show-html-source-view", Does::Gray},
+    {"show-html-source-view", Does::Shows},
+    // The markup window is parsed back into a page for the items below.
+    {"show-tag-view", Does::Shows},
     {"show-browser-view", Does::Gray},
     {"show-invisibles", Does::Shows},
     {"show-context-window", Does::Gray},

@@ -24,6 +24,7 @@
 #include "libnvlocal/rc_save.h"
 #include "tests/commands/html/html_window_fixture.h"
 #include "tests/document/command/script_request.h"
+#include "tests/support/scripted_builder_library.h"
 
 namespace {
 
@@ -33,6 +34,11 @@ using htmltest::kPage;
 
 class HtmlDispatcherTest : public HtmlWindowTest {
  protected:
+  // The link rows without an argument ask the link dialogs: scripted here
+  // (they answer Cancel).
+  ScriptedBuilderLibrary links_;
+  ScopedBuilderLibrary linkDialogs_{links_};
+
   // The selection for a structure code: 0 a caret in the first paragraph,
   // 1 a caret in an HTML element without BODY, 2 a caret between HEAD and
   // BODY, 3 BODY selected.

@@ -20,6 +20,7 @@
 #include "qv_test_paths.h"
 #include "tests/commands/html/html_window_fixture.h"
 #include "tests/document/command/script_request.h"
+#include "tests/support/scripted_builder_library.h"
 
 namespace {
 
@@ -27,6 +28,11 @@ using htmltest::HtmlWindowTest;
 
 class HtmlDispatchListing : public HtmlWindowTest {
  protected:
+  // The link rows without an argument ask the link dialogs: scripted here
+  // (they answer Cancel).
+  ScriptedBuilderLibrary links_;
+  ScopedBuilderLibrary linkDialogs_{links_};
+
   std::string line(int number) {
     std::string out = std::string(command_name(number)) + " " + std::to_string(number) + ":";
     enum How { Menu, Text, Script };

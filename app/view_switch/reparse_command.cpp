@@ -1,0 +1,125 @@
+#include "app/view_switch/reparse_command.h"
+
+#include <algorithm>
+
+#include "app/app_state.h"
+#include "app/import_command.h"
+#include "app/view_switch/view_switch_pair.h"
+#include "commands/html/html_window_hooks.h"
+#include "document/build/document_builder_target.h"
+#include "document/build/html_loader.h"
+#include "document/command/command_dispatch.h"
+#include "document/command/command_request.h"
+#include "document/command/command_shell_hooks.h"
+#include "document/model/document.h"
+#include "document/tree/counted_string.h"
+#include "document/tree/doc_location.h"
+#include "document/tree/doc_node.h"
+#include "document/tree/doc_root_node.h"
+#include "document/tree/watched_location.h"
+#include "h/command_numbers.h"
+#include "libnvlocal/app_fail.h"
+#include "libnvlocal/catch_frame.h"
+#include "views/docwindow/doc_view.h"
+#include "views/html/html_view.h"
+#include "views/window/view_window.h"
+
+ReparseCommand::ReparseCommand(int16_t number, CommandContext* context, DocView* source)
+    : InterpretCommand(context, source) {
+  setCommandNumber(number);
+}
+
+ReparseCommand::~ReparseCommand() = default;
+
+void ReparseCommand::readArguments(CommandRequest& request) {
+  InterpretCommand::readArguments(request);
+  if (failure_pending()) return;
+  const DocLocation& selection = source()->selection();
+  selectionStart_ = selection.start();
+  selectionEnd_ = selection.end();
+}
+
+void ReparseCommand::doIt() {
+  DocView* from = source();
+  sourceChanges_ = from->changeCount();
+  sourceOwnFile_ = from->hasOwnFile();
+  open_next_frame_in_place_of(from);
+  bool resume = suspend_macro_recording();
+  run();
+  if (resume) resume_macro_recording();
+  win::RECT unused;
+  ViewWindow::takePendingRect(unused);  // a failed import leaves none behind
+  if (failure_pending() || !window_) return;
+  run_paired_command(cmd::kInterpret, from, window_);
+  window_->busyEnded();
+}
+
+DocView* ReparseCommand::makeDocument(CompiledRules*) {
+  window_ = new HtmlView();
+  return window_;
+}
+
+bool ReparseCommand::parseText(Document* document, Document* source) {
+  bool ok = false;
+  startNode_ = endNode_ = nullptr;
+  catch_frame(
+      [&] {
+        DocumentTarget target(*document);
+        HtmlLoader loader(&import_loader_application());
+        const CountedString& text = source->root()->text();
+        auto length = static_cast<int32_t>(text.length());
+        loader.setSourceRange(static_cast<int32_t>(std::min<uint32_t>(selectionStart_, text.length())),
+                              static_cast<int32_t>(std::min<uint32_t>(selectionEnd_, text.length())));
+        ok = loader.parseText(target, text.data(), length);
+        if (!ok) return;
+        startNode_ = loader.rangeStartPosition().node;
+        startOffset_ = loader.rangeStartPosition().offset;
+        endNode_ = loader.rangeEndPosition().node;
+        endOffset_ = loader.rangeEndPosition().offset;
+      },
+      [&] { parseFailedFor(document); });
+  return ok;
+}
+
+void ReparseCommand::selectMappedRange(DocView& window) {
+  if (!startNode_ || !endNode_) return;
+  DocNode* node = startNode_;
+  uint32_t start = std::min(startOffset_, endOffset_);
+  uint32_t end = std::max(startOffset_, endOffset_);
+  if (startNode_ != endNode_) {
+    bool endDeeper = endNode_->depth() > startNode_->depth();
+    node = endDeeper ? endNode_ : startNode_;
+    start = endDeeper ? 0 : startOffset_;
+    end = endDeeper ? endOffset_ : startNode_->length();
+  }
+  // The hide settings may hide nodes around it: the range follows them.
+  WatchedLocation kept(node, start, end);
+  window.applyHideSettings();
+  window.setSelection(*kept);
+}
+
+void ReparseCommand::initDocument(DocView* window) {
+  window->beginUpdate();
+  if (commandNumber() != cmd::kShowTagView) {
+    html_hide_scripts(window, true);
+    html_refresh_applet_boxes(window, false);
+    html_set_tags_view(window, false);
+    html_apply_view_mode(window);
+  }
+  selectMappedRange(*window);
+  if (!startNode_) window->applyHideSettings();
+  DocView* from = source();
+  window->setHasOwnFile(sourceOwnFile_);
+  window->setChangeCount(sourceChanges_ > 0 ? 1 : 0);
+  window->setDmsDocument(from->detachDmsDocument());
+  window->takeFileHandle(*from);
+  window->endUpdate(false);
+}
+
+EditCommand* make_reparse_command(CommandRequest& request, CommandContext* context) {
+  auto* source = dynamic_cast<DocView*>(context);
+  if (!source) source = dynamic_cast<DocView*>(active_document());
+  Document* document = source ? source->document() : nullptr;
+  if (!document || document->rules()) return nullptr;
+  return new ReparseCommand(request.commandNumber(), context, source);
+}

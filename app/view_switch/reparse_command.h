@@ -1,0 +1,50 @@
+// ReparseCommand (`show-tag-view`, `show-wysiwyg-view` from a markup
+// window, `interpret` in an HTML window): parses the text of an HTML
+// markup window into a new HTML window that takes the markup window's
+// place, file, change state and selection.
+//
+// It is the interpret command's import with an HtmlLoader that maps the
+// markup selection's two offsets to tree places; the new window selects
+// the mapped range (within one node; when the ends lie in different nodes,
+// from the deeper end's node outwards) and opens in the tags view for
+// `show-tag-view`, else without tags.  The markup window is hidden, not
+// closed: the pair of run_paired_command switches back on undo.  A parse
+// error is reported as the import reports it, and no pair is made.
+#pragma once
+
+#include <cstdint>
+
+#include "app/interpret_command.h"
+
+class DocNode;
+
+class ReparseCommand : public InterpretCommand {
+ public:
+  ReparseCommand(int16_t number, CommandContext* context, DocView* source);
+  ~ReparseCommand() override;
+
+  void readArguments(CommandRequest& request) override;
+  void doIt() override;
+  DocView* makeDocument(CompiledRules* rules) override;
+  bool parseText(Document* document, Document* source) override;
+  void initDocument(DocView* window) override;
+
+  DocView* structuredWindow() const { return window_; }
+
+ private:
+  void selectMappedRange(DocView& window);
+
+  DocView* window_ = nullptr;
+  int32_t sourceChanges_ = 0;
+  bool sourceOwnFile_ = false;
+  uint32_t selectionStart_ = 0;
+  uint32_t selectionEnd_ = 0;
+  DocNode* startNode_ = nullptr;
+  uint32_t startOffset_ = 0;
+  DocNode* endNode_ = nullptr;
+  uint32_t endOffset_ = 0;
+};
+
+// The command of a re-parse request: for a markup window (a window
+// without rules) the re-parse; null for any other window.
+EditCommand* make_reparse_command(CommandRequest& request, CommandContext* context);

@@ -1,0 +1,162 @@
+// View > HTML Source replaces a page's window by its markup in the same
+// place, with the same title and selection; View > Tags brings the page
+// back.  Undo right after a switch returns to the other window with its own
+// history, redo goes forward again.  Whichever half of the switch goes
+// first, the hidden window goes exactly once.
+#include <string>
+
+#include "app/app_state.h"
+#include "app/windows/main_frame.h"
+#include "document/command/command_dispatch.h"
+#include "document/command/command_request.h"
+#include "document/command/undo_history.h"
+#include "document/model/document.h"
+#include "document/tree/counted_string.h"
+#include "document/tree/doc_location.h"
+#include "document/tree/doc_node.h"
+#include "document/tree/doc_root_node.h"
+#include "document/tree/text_node.h"
+#include "edit_fixture.h"
+#include "h/command_numbers.h"
+#include "platform/qt/window_geometry.h"
+#include "views/docwindow/document_frame.h"
+#include "views/html/html_source_doc_view.h"
+#include "views/html/html_view.h"
+
+namespace edit_test {
+namespace {
+
+DocView* active_window() { return dynamic_cast<DocView*>(active_document()); }
+
+// The characters the window's selection covers.
+std::string selected_text(DocView* window) {
+  if (!window) return "(no window)";
+  const DocLocation& s = window->selection();
+  DocNode* node = s.node();
+  const CountedString* text = nullptr;
+  if (node == window->document()->root())
+    text = &window->document()->root()->text();
+  else if (node && node->hasText())
+    text = &static_cast<TextNode*>(node)->text();
+  if (!text) return "(not in text)";
+  return std::string(text->data() + s.start(), s.end() - s.start());
+}
+
+std::string markup(DocView* window) {
+  const CountedString& text = window->document()->root()->text();
+  return std::string(text.data(), text.length());
+}
+
+win::RECT frame_rect(DocView* window) {
+  win::RECT rect{};
+  if (window && window->frame()) win::get_window_rect(window->frame()->handle(), &rect);
+  return rect;
+}
+
+class ViewSwitchTest : public EditTest {
+ protected:
+  // The structured window may be gone once the pair ends: the fixture
+  // closes what is listed.
+  void forgetPage() { window_ = nullptr; }
+  void closeAll() {
+    for (DocView* w : {active_window()})
+      if (w) w->setChangeCount(0);
+    forgetPage();
+    close();
+  }
+};
+
+TEST_F(ViewSwitchTest, SelectionTravelsToTheMarkupAndBack) {
+  DocView* page = open("<P>alpha beta gamma</P>");
+  ASSERT_NE(page, nullptr) << alerts();
+  play({drag("beta", 0, "beta", 4)});
+  ASSERT_EQ(selected_text(page), "beta");
+  const int32_t steps = page->history().undoCount();
+  const win::RECT rect = frame_rect(page);
+  const std::string title = page->title() ? page->title() : "";
+
+  play({menu(cmd::kShowHtmlSourceView)});
+  auto* source = dynamic_cast<HtmlSourceDocView*>(active_window());
+  ASSERT_NE(source, nullptr) << alerts();
+  EXPECT_EQ(selected_text(source), "beta");
+  EXPECT_NE(markup(source).find("<P>alpha beta gamma</P>"), std::string::npos) << markup(source);
+  EXPECT_EQ(markup(source).find("NV_XML"), std::string::npos) << "no marker in the markup";
+  EXPECT_EQ(source->title() ? source->title() : "", title);
+  win::RECT now = frame_rect(source);
+  EXPECT_EQ(now.left, rect.left);
+  EXPECT_EQ(now.top, rect.top);
+  EXPECT_EQ(now.right, rect.right);
+  EXPECT_EQ(now.bottom, rect.bottom);
+  EXPECT_EQ(source->changeCount(), 0);
+  // The page keeps neither markers nor history entries, and leaves the
+  // screen and the document list.
+  EXPECT_EQ(body(), "<P>alpha beta gamma</P>");
+  EXPECT_EQ(page->history().undoCount(), steps + 1) << "only the partner of the switch";
+  EXPECT_EQ(page->frame(), nullptr);
+  EXPECT_EQ(app_->findDocumentByPath(page->filePath()), source);
+  EXPECT_EQ(alerts(), "");
+
+  play({menu(cmd::kShowTagView)});
+  auto* back = dynamic_cast<HtmlView*>(active_window());
+  ASSERT_NE(back, nullptr) << alerts();
+  EXPECT_NE(back, page) << "a new window on the parsed markup";
+  EXPECT_EQ(selected_text(back), "beta");
+  EXPECT_EQ(source->frame(), nullptr);
+  closeAll();
+}
+
+TEST_F(ViewSwitchTest, UndoReturnsToThePageAndRedoGoesForward) {
+  DocView* page = open("<P>one</P><P>two</P>");
+  ASSERT_NE(page, nullptr) << alerts();
+  play({click("two", 1), keys("x")});
+  ASSERT_EQ(body(), "<P>one</P><P>txwo</P>");
+  play({menu(cmd::kShowHtmlSourceView)});
+  DocView* source = active_window();
+  ASSERT_NE(source, page);
+
+  play({menu(cmd::kUndo)});
+  EXPECT_EQ(active_window(), page);
+  EXPECT_NE(page->frame(), nullptr);
+  EXPECT_EQ(source->frame(), nullptr);
+  // The page's own history is as it was: one more undo takes the typing.
+  play({menu(cmd::kUndo)});
+  EXPECT_EQ(body(), "<P>one</P><P>two</P>");
+  play({menu(cmd::kRedo)});
+  EXPECT_EQ(body(), "<P>one</P><P>txwo</P>");
+  EXPECT_EQ(active_window(), page);
+
+  play({menu(cmd::kRedo)});
+  EXPECT_EQ(active_window(), source);
+  EXPECT_EQ(page->frame(), nullptr);
+  EXPECT_NE(markup(source).find("txwo"), std::string::npos);
+  EXPECT_EQ(alerts(), "");
+  closeAll();
+}
+
+// Committing in the markup window releases its half: the hidden page goes
+// (and with it the other half) exactly once.  Closing the markup window
+// does the same from the other side; so does closing the page after an
+// undo.  AddressSanitizer watches each.
+TEST_F(ViewSwitchTest, EitherHalfMayGoFirst) {
+  ASSERT_NE(open("<P>first</P>"), nullptr) << alerts();
+  play({menu(cmd::kShowHtmlSourceView)});
+  forgetPage();
+  CommandRequest commit(cmd::kCommit);
+  EXPECT_TRUE(dispatch_command(active_window(), commit));
+  EXPECT_NE(dynamic_cast<HtmlSourceDocView*>(active_window()), nullptr);
+  closeAll();
+
+  ASSERT_NE(open("<P>second</P>"), nullptr) << alerts();
+  play({menu(cmd::kShowHtmlSourceView)});
+  closeAll();
+
+  DocView* page = open("<P>third</P>");
+  ASSERT_NE(page, nullptr) << alerts();
+  play({menu(cmd::kShowHtmlSourceView), menu(cmd::kUndo)});
+  EXPECT_EQ(active_window(), page);
+  closeAll();
+  EXPECT_EQ(active_window(), nullptr);
+}
+
+}  // namespace
+}  // namespace edit_test
