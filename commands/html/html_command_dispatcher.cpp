@@ -36,6 +36,7 @@
 #include "gui/dialog_registry.h"
 #include "commands/html/insert_anchor_command.h"
 #include "commands/html/insert_break_command.h"
+#include "commands/html/list_commands.h"
 #include "document/command/command_dispatch.h"
 #include "document/command/command_request.h"
 #include "document/command/command_shell_hooks.h"
@@ -460,6 +461,16 @@ EditCommand* validate_accessibility(HtmlDispatchCall& call) {
   return handled_command();
 }
 
+// list-demote without an argument makes a UL where it makes a list.
+EditCommand* list_row(HtmlDispatchCall& call) {
+  if (call.readOnly) return refuse();
+  if (call.request.commandNumber() == cmd::kListDemote && !request_text(call.request)) {
+    call.request.setStringArg("UL");
+    call.hasArgument = true;
+  }
+  return html_list_command_for_request(call.view, call.request);
+}
+
 template <HtmlDispatchAction HtmlCommandEntries::*Entry>
 EditCommand* entry(HtmlDispatchCall& call) {
   return from_entry(html_command_entries().*Entry, call);
@@ -580,6 +591,9 @@ constexpr HtmlDispatchRow kRows[] = {
     {cmd::kInsertSplitString, insert_html_string},
     {cmd::kInsertSplitStringKeepSelection, insert_html_string},
     {cmd::kInsertSplitStringSelPast, insert_html_string},
+    // List commands.
+    {cmd::kListDemote, list_row},
+    {cmd::kListPromote, list_row},
 };
 
 constexpr int kLastNumber = 438;
