@@ -36,6 +36,7 @@
 #include "gui/dialog_registry.h"
 #include "commands/html/insert_anchor_command.h"
 #include "commands/html/insert_break_command.h"
+#include "commands/html/html_move_command.h"
 #include "commands/html/list_commands.h"
 #include "document/command/command_dispatch.h"
 #include "document/command/command_request.h"
@@ -471,6 +472,9 @@ EditCommand* list_row(HtmlDispatchCall& call) {
   return html_list_command_for_request(call.view, call.request);
 }
 
+// A drag inside the page: the move that prepares its destination.
+EditCommand* move_row(HtmlDispatchCall& call) { return new HtmlMoveCommand(call.request.commandNumber(), &call.view); }
+
 template <HtmlDispatchAction HtmlCommandEntries::*Entry>
 EditCommand* entry(HtmlDispatchCall& call) {
   return from_entry(html_command_entries().*Entry, call);
@@ -594,6 +598,8 @@ constexpr HtmlDispatchRow kRows[] = {
     // List commands.
     {cmd::kListDemote, list_row},
     {cmd::kListPromote, list_row},
+    // The move of a drag inside the page.
+    {cmd::kMoveFrom, move_row},
 };
 
 constexpr int kLastNumber = 438;
