@@ -62,7 +62,6 @@ DocNode* last_real_child(const DocNode* n) {
   return c;
 }
 
-uint32_t content_start(const DocNode* n) { return n->hasOpeningAffix() ? 1 : 0; }
 uint32_t content_end(const DocNode* n) {
   DocNode* last = n->lastChild();
   if (last && generated(last) && !n->hasText()) return last->index();
