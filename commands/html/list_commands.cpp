@@ -117,6 +117,16 @@ void delete_node(Document& f, DocNode* node) {
   f.deleteAt(range);
 }
 
+// The new element takes the node's place and content; a selection inside
+// the node itself follows into the new element.
+void replace_keeping_content(Document& f, DocNode* node, DocNode* made, DocLocation* selection) {
+  DocNode* parent = node->parent();
+  insert_node(f, parent, node->index(), made);
+  move_span(f, node, 0, content_span(node), made, 0);
+  if (selection && selection->node() == node) selection->set(selection->start(), selection->end(), made);
+  delete_node(f, node);
+}
+
 void unwrap(Document& f, DocNode* node) {
   DocLocation at(node, 0, 0);
   if (DocNode* emptied = f.unwrapAt(at)) emptied->destroyTree();
@@ -383,10 +393,7 @@ void NestedListPromoteCommand::readArguments(CommandRequest& /*request*/) {
       DocNode* made = newElement(to);
       if (made->hasAttributeList() && item->hasAttributeList())
         static_cast<ElementNode*>(made)->copyAttributesByName(static_cast<const ElementNode&>(*item), attributeRules);
-      DocNode* parent = item->parent();
-      insert_node(f, parent, item->index(), made);
-      move_span(f, item, 0, content_span(item), made, 0);
-      delete_node(f, item);
+      replace_keeping_content(f, item, made, mapped());
       item = made;
     }
   }
@@ -448,12 +455,8 @@ void ListPromoteOutCommand::readArguments(CommandRequest& request) {
   }
   for (size_t k = 0; k < moved.size(); ++k) {
     DocNode* item = moved[k];
-    DocNode* parent = item->parent();
     if (replaceable[k]) {
-      DocNode* made = newElement(element);
-      insert_node(f, parent, item->index(), made);
-      move_span(f, item, 0, content_span(item), made, 0);
-      delete_node(f, item);
+      replace_keeping_content(f, item, newElement(element), mapped());
       continue;
     }
     // Runs of inline children, last first so that earlier places hold.
@@ -465,6 +468,11 @@ void ListPromoteOutCommand::readArguments(CommandRequest& request) {
       runStart = c->index() + 1;
     }
     runs.emplace_back(runStart, content_span(item));
+    if (runs.size() == 1 && runs.front().first >= runs.front().second) {
+      // An empty item still becomes an (empty) element, the caret in it.
+      replace_keeping_content(f, item, newElement(element), mapped());
+      continue;
+    }
     for (auto run = runs.rbegin(); run != runs.rend(); ++run)
       if (run->first < run->second) wrap_span(f, item, run->first, run->second, newElement(element));
     unwrap(f, item);
@@ -572,9 +580,7 @@ void MakeListCommand::readArguments(CommandRequest& request) {
       }
     } else if (id == v.pId()) {
       DocNode* item = newElement(itemKind);
-      insert_node(f, root, c->index(), item);
-      move_span(f, c, 0, content_span(c), item, 0);
-      delete_node(f, c);
+      replace_keeping_content(f, c, item, mapped());
       made(item);
     } else {
       DocNode* item = newElement(itemKind);
