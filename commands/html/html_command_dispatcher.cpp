@@ -466,6 +466,7 @@ EditCommand* validate_accessibility(HtmlDispatchCall& call) {
 EditCommand* list_row(HtmlDispatchCall& call) {
   if (call.readOnly) return refuse();
   if (call.request.commandNumber() == cmd::kListDemote && !request_text(call.request)) {
+    call.request.clearArgCursor();
     call.request.setStringArg("UL");
     call.hasArgument = true;
   }

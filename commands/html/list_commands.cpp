@@ -424,9 +424,20 @@ void ListPromoteOutCommand::readArguments(CommandRequest& request) {
   // apart: their blocks stay, runs of inline content become the element.
   std::vector<DocNode*> docItems;
   std::vector<bool> replaceable;
+  // Which children of each item are blocks, read here where their styles
+  // are known (the copies have none yet).
+  std::vector<std::vector<bool>> childBlocks;
   for (DocNode* c = items.first;; c = real_next(c)) {
     docItems.push_back(c);
-    replaceable.push_back(v.canReplace(*c, element, false) != 0);
+    std::vector<bool> blocks;
+    bool holdsBlocks = false;
+    for (DocNode* child = first_real_child(c); child; child = real_next(child)) {
+      blocks.push_back(child->isElement() && v.hasBlockStyle(child));
+      holdsBlocks = holdsBlocks || blocks.back();
+    }
+    childBlocks.push_back(std::move(blocks));
+    // The new element keeps the item's content only when that is inline.
+    replaceable.push_back(!holdsBlocks && v.canReplace(*c, element, false) != 0);
     if (c == items.last) break;
   }
 
@@ -462,8 +473,9 @@ void ListPromoteOutCommand::readArguments(CommandRequest& request) {
     // Runs of inline children, last first so that earlier places hold.
     std::vector<std::pair<uint32_t, uint32_t>> runs;
     uint32_t runStart = 0;
-    for (DocNode* c = first_real_child(item); c; c = real_next(c)) {
-      if (!(c->isElement() && v.hasBlockStyle(c))) continue;
+    size_t j = 0;
+    for (DocNode* c = first_real_child(item); c; c = real_next(c), ++j) {
+      if (j >= childBlocks[k].size() || !childBlocks[k][j]) continue;
       runs.emplace_back(runStart, c->index());
       runStart = c->index() + 1;
     }
