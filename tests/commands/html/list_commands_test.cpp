@@ -12,8 +12,13 @@
 #include "document/command/undo_history.h"
 #include "document/tree/doc_location.h"
 #include "h/command_numbers.h"
+#include "document/model/document.h"
 #include "libnvlocal/app_fail.h"
+#include "libnvlocal/app_services.h"
 #include "libnvlocal/catch_frame.h"
+#include "libnvlocal/rc_save.h"
+#include "styles/display_options.h"
+#include "styles/display_options_files.h"
 #include "tests/commands/html/html_window_fixture.h"
 #include "tests/document/command/script_request.h"
 #include "views/html/html_view.h"
@@ -80,6 +85,23 @@ class ListCommandFailures : public htmltest::HtmlWindowTest {
     sendSubRequests();
   }
   FailingWindow& failing() { return static_cast<FailingWindow&>(*window); }
+  // The page in a failing window with the product's display options, so
+  // that blocks are known from inline content.
+  bool openStyled(const char* page) {
+    if (!open(page, std::make_unique<FailingWindow>())) return false;
+    setrc("styles_path", builder_test::bin_dir().c_str());
+    app_services().ask_want_to_cancel = [](const char* const*, const char*, const char*) { return 1; };
+    if (!options_) catch_frame([&] { options_ = open_display_options(*doc->rules()); }, [] { set_pending_failure(nullptr); });
+    if (!options_) return false;
+    window->setDisplayOptions(options_.get());
+    window->rebuildFormatValues();
+    return true;
+  }
+  void TearDown() override {
+    HtmlWindowTest::TearDown();
+    options_.reset();
+  }
+  std::unique_ptr<DisplayOptions> options_;
   bool run(const char* form) {
     doctest::ScriptRequest r(form);
     return dispatch_command(window.get(), *r);
@@ -100,7 +122,7 @@ TEST_F(ListCommandFailures, EveryInjectedFailureLeavesThePageAsItWas) {
     SCOPED_TRACE(std::string(c.form) + " at " + c.caret);
     std::string after;
     for (int n = 1;; ++n) {
-      ASSERT_TRUE(open(kListPage, std::make_unique<FailingWindow>()));
+      ASSERT_TRUE(openStyled(kListPage));
       ASSERT_TRUE(caretBefore(c.caret));
       const std::string before = treeBytes();
       failing().failAt = n;
@@ -116,7 +138,7 @@ TEST_F(ListCommandFailures, EveryInjectedFailureLeavesThePageAsItWas) {
       EXPECT_EQ(window->history().undoCount(), 0);
     }
     for (int n = 1;; ++n) {
-      ASSERT_TRUE(open(kListPage, std::make_unique<FailingWindow>()));
+      ASSERT_TRUE(openStyled(kListPage));
       ASSERT_TRUE(caretBefore(c.caret));
       const std::string before = treeBytes();
       ASSERT_TRUE(run(c.form));
