@@ -62,7 +62,12 @@ void HtmlMoveCommand::widen() {
   DocLocation s(html_->selection());
   if (s.isCaret()) return;
   DocNode* node = s.node();
-  while (node && node->parent() && node->isElement() && !html_->hasBlockStyle(node) &&
+  // Inline by the window's styles; without display options, one of the
+  // HTML inline elements.
+  auto plain = [&](const DocNode* n) {
+    return html_->displayOptions() ? !html_->hasBlockStyle(n) : html_->isInIdList(n->elementId());
+  };
+  while (node && node->parent() && node->isElement() && plain(node) &&
          s.start() == content_start(node) && s.end() == content_end(node)) {
     s.selectNode();
     if (s.node() == node) return;

@@ -89,6 +89,14 @@ DocNode* real_child_at(const DocNode* parent, uint32_t k) {
   return c;
 }
 
+// A block by the window's styles; without display options, any element
+// that is not one of the HTML inline elements.
+bool is_block(HtmlView& v, const DocNode* n) {
+  if (!n->isElement()) return false;
+  if (v.displayOptions()) return v.hasBlockStyle(n);
+  return !v.isInIdList(n->elementId());
+}
+
 // ---- edits inside the scratch document ----
 
 void move_span(Document& f, DocNode* from, uint32_t a, uint32_t b, DocNode* into, uint32_t at) {
@@ -432,7 +440,7 @@ void ListPromoteOutCommand::readArguments(CommandRequest& request) {
     std::vector<bool> blocks;
     bool holdsBlocks = false;
     for (DocNode* child = first_real_child(c); child; child = real_next(child)) {
-      blocks.push_back(child->isElement() && v.hasBlockStyle(child));
+      blocks.push_back(is_block(v, child));
       holdsBlocks = holdsBlocks || blocks.back();
     }
     childBlocks.push_back(std::move(blocks));
@@ -514,7 +522,7 @@ void MakeListCommand::readArguments(CommandRequest& request) {
   if (itemKind < 0) return (void)cancel();
   starting_ = std::make_unique<DocLocation>(v.selection());
   const DocLocation& s = *starting_;
-  auto isBlock = [&](const DocNode* n) { return n->isElement() && v.hasBlockStyle(n); };
+  auto isBlock = [&](const DocNode* n) { return is_block(v, n); };
 
   DocLocation range(s);
   bool atSelection = false;

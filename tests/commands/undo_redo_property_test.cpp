@@ -485,9 +485,13 @@ class HtmlUndoRedoProperty : public htmltest::HtmlWindowTest {
     while (cursor > 0) {
       ASSERT_TRUE(dispatch(cmd::kUndo));
       --cursor;
+      ASSERT_EQ(snapshot(), snapshots[cursor]) << "final undo to " << cursor;
     }
     ASSERT_EQ(snapshot(), snapshots.front());
-    for (size_t k = 1; k < snapshots.size(); ++k) ASSERT_TRUE(dispatch(cmd::kRedo));
+    for (size_t k = 1; k < snapshots.size(); ++k) {
+      ASSERT_TRUE(dispatch(cmd::kRedo));
+      ASSERT_EQ(snapshot(), snapshots[k]) << "final redo to " << k;
+    }
     ASSERT_EQ(snapshot(), snapshots.back());
     ASSERT_EQ(treeFault(), "");
   }

@@ -101,6 +101,9 @@ class ListCommandFailures : public htmltest::HtmlWindowTest {
     HtmlWindowTest::TearDown();
     options_.reset();
   }
+  // The page as markup: the window's generated bullets and numbers are
+  // not part of it.
+  std::string page() { return markup(false); }
   std::unique_ptr<DisplayOptions> options_;
   bool run(const char* form) {
     doctest::ScriptRequest r(form);
@@ -124,37 +127,68 @@ TEST_F(ListCommandFailures, EveryInjectedFailureLeavesThePageAsItWas) {
     for (int n = 1;; ++n) {
       ASSERT_TRUE(openStyled(kListPage));
       ASSERT_TRUE(caretBefore(c.caret));
-      const std::string before = treeBytes();
+      const std::string before = page();
       failing().failAt = n;
       run(c.form);
       ASSERT_EQ(treeFault(), "");
       if (!failing().fired) {
-        after = treeBytes();
+        after = page();
         ASSERT_NE(after, before) << "the command changed nothing";
         ASSERT_EQ(window->history().undoCount(), 1);
         break;
       }
-      EXPECT_EQ(treeBytes(), before) << "failure at call " << n;
+      EXPECT_EQ(page(), before) << "failure at call " << n;
       EXPECT_EQ(window->history().undoCount(), 0);
     }
     for (int n = 1;; ++n) {
       ASSERT_TRUE(openStyled(kListPage));
       ASSERT_TRUE(caretBefore(c.caret));
-      const std::string before = treeBytes();
+      const std::string before = page();
       ASSERT_TRUE(run(c.form));
-      ASSERT_EQ(treeBytes(), after);
+      ASSERT_EQ(page(), after);
       failing().failAt = n;
       dispatch(cmd::kUndo);
       ASSERT_EQ(treeFault(), "");
       if (!failing().fired) {
-        EXPECT_EQ(treeBytes(), before);
+        EXPECT_EQ(page(), before);
         break;
       }
-      EXPECT_EQ(treeBytes(), after) << "failure at call " << n;
+      EXPECT_EQ(page(), after) << "failure at call " << n;
       failing().failAt = 0;
       ASSERT_TRUE(dispatch(cmd::kUndo));
-      EXPECT_EQ(treeBytes(), before);
+      EXPECT_EQ(page(), before);
     }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Blocks inside an item stay blocks when the item leaves its list, also
+// in a window without display options (the HTML inline elements tell
+// blocks apart): never a P inside a P.
+TEST_F(ListCommandFailures, PromotedItemKeepsItsBlocks) {
+  struct Case {
+    const char* body;
+    const char* caret;
+    const char* form;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"<UL><LI><P>para</P></LI></UL>", "para", "(list-promote)", "<P>para</P>"},
+      {"<UL><LI>text<UL><LI>sub</LI></UL></LI></UL>", "text", "(list-promote \"H2\")",
+       "<H2>text</H2><UL><LI>sub</LI></UL>"},
+      {"<UL><LI>a <B>b</B></LI></UL>", "a", "(list-promote)", "<P>a <B>b</B></P>"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.body);
+    ASSERT_TRUE(open(std::string("<HTML><HEAD><TITLE>t</TITLE></HEAD><BODY>") + c.body + "</BODY></HTML>"));
+    ASSERT_TRUE(caretBefore(c.caret));
+    ASSERT_TRUE(run(c.form));
+    EXPECT_EQ(markup(), c.expected);
+    ASSERT_TRUE(dispatch(cmd::kUndo));
+    EXPECT_EQ(markup(), c.body);
   }
 }
 
