@@ -28,6 +28,12 @@ class MoveFromCommand : public DocumentCommand {
   void undo() override;
   void redo() override;
 
+ protected:
+  // The range that moves and where it goes (after a run: where it came
+  // from); null until the arguments are read.
+  DocLocation* movedRange() const { return moved_.get(); }
+  DocLocation* destination() const { return destination_.get(); }
+
  private:
   void move();
 

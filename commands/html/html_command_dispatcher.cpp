@@ -37,6 +37,8 @@
 #include "gui/dialog_registry.h"
 #include "commands/html/insert_anchor_command.h"
 #include "commands/html/insert_break_command.h"
+#include "commands/html/html_move_command.h"
+#include "commands/html/list_commands.h"
 #include "document/command/command_dispatch.h"
 #include "document/command/command_request.h"
 #include "document/command/command_shell_hooks.h"
@@ -461,6 +463,20 @@ EditCommand* validate_accessibility(HtmlDispatchCall& call) {
   return handled_command();
 }
 
+// list-demote without an argument makes a UL where it makes a list.
+EditCommand* list_row(HtmlDispatchCall& call) {
+  if (call.readOnly) return refuse();
+  if (call.request.commandNumber() == cmd::kListDemote && !request_text(call.request)) {
+    call.request.clearArgCursor();
+    call.request.setStringArg("UL");
+    call.hasArgument = true;
+  }
+  return html_list_command_for_request(call.view, call.request);
+}
+
+// A drag inside the page: the move that prepares its destination.
+EditCommand* move_row(HtmlDispatchCall& call) { return new HtmlMoveCommand(call.request.commandNumber(), &call.view); }
+
 template <HtmlDispatchAction HtmlCommandEntries::*Entry>
 EditCommand* entry(HtmlDispatchCall& call) {
   return from_entry(html_command_entries().*Entry, call);
@@ -587,6 +603,11 @@ constexpr HtmlDispatchRow kRows[] = {
     {cmd::kConnectLink, connect_link_row},
     {cmd::kShowInlineImages, show_inline_images_row},
     {cmd::kInterpret, entry<&E::reparse>},
+    // List commands.
+    {cmd::kListDemote, list_row},
+    {cmd::kListPromote, list_row},
+    // The move of a drag inside the page.
+    {cmd::kMoveFrom, move_row},
 };
 
 constexpr int kLastNumber = 438;

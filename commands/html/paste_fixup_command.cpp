@@ -33,17 +33,9 @@ uint32_t content_start(const DocNode* node) { return node->hasOpeningAffix() ? 1
 }  // namespace
 
 PasteFixupCommand::PasteFixupCommand(PasteCommand& paste, DocView& view)
-    : CommandGroup(paste.commandNumber(), &view, nullptr),
+    : FixupGroupCommand(paste.commandNumber(), view),
       paste_(paste),
-      view_(view),
-      created_(view.selection()),
       rules_(view.document() ? view.document()->rules() : nullptr) {}
-
-bool PasteFixupCommand::send(int16_t number, const char* text) {
-  CommandRequest request(number);
-  if (text) request.setStringArg(text);
-  return dispatch_command(&view_, request);
-}
 
 bool PasteFixupCommand::canPasteHere() {
   Document* pasted = paste_.pasteFragment();
@@ -125,70 +117,4 @@ bool PasteFixupCommand::fixUp() {
   }
   target->assignFields(view_.selection());
   return true;
-}
-
-void PasteFixupCommand::doIt() {
-  changes_ = view_.changeCount();
-  view_.beginCommandGroup(INT32_MAX);
-  suspend_macro_recording();
-  view_.beginUpdate();
-  view_.beginBusy();
-  view_.holdRedraw();
-  bool done = false;
-  AppFail* failed = nullptr;
-  catch_frame(
-      [&] {
-        RegistryDialogsHeld quiet;
-        done = fixUp();
-      },
-      [&] { failed = detach_pending_failure(); });
-  setHistory(view_.endCommandGroup(true));
-  if ((failed || !done) && history()) {
-    // Nothing of a refused paste stays.
-    catch_frame([&] { history()->undo(INT_MAX); }, [] { set_pending_failure(nullptr); });
-    view_.setSelection(created_);
-  }
-  view_.releaseRedraw(true);
-  view_.endBusy();
-  view_.endUpdate(true);
-  view_.setChangeCount(changes_);
-  resume_macro_recording();
-  if (failed) return raise_failure(failed);
-  if (!done) {
-    beep_refusal();
-    return raise_failure(&cancel_failure());
-  }
-  setState(CommandState::Done);
-}
-
-void PasteFixupCommand::undo() {
-  const int32_t changes = view_.changeCount();
-  view_.holdRedraw();
-  suspend_macro_recording();
-  if (UndoHistory* group = history())
-    for (EditCommand* c = group->current(); c; c = c->older())
-      if (c->isDoneOrRedone()) c->undo();
-  resume_macro_recording();
-  view_.setChangeCount(changes);
-  view_.setSelection(created_);
-  view_.releaseRedraw(true);
-  view_.redisplay();
-  setState(CommandState::Undone);
-}
-
-void PasteFixupCommand::redo() {
-  const int32_t changes = view_.changeCount();
-  view_.holdRedraw();
-  suspend_macro_recording();
-  if (UndoHistory* group = history(); group && group->current()) {
-    for (EditCommand* c = group->oldest(); c; c = c->newer()) {
-      if (c->state() == CommandState::Undone) c->redo();
-      if (c == group->current()) break;
-    }
-  }
-  resume_macro_recording();
-  view_.setChangeCount(changes);
-  view_.releaseRedraw(true);
-  view_.redisplay();
-  setState(CommandState::Redone);
 }

@@ -23,25 +23,20 @@
 
 #include <cstdint>
 
-#include "document/command/command_group.h"
-#include "document/tree/doc_location.h"
+#include "commands/html/fixup_group_command.h"
 
 class CompiledRules;
 class DocView;
 class PasteCommand;
 
-class PasteFixupCommand : public CommandGroup {
+class PasteFixupCommand : public FixupGroupCommand {
  public:
   PasteFixupCommand(PasteCommand& paste, DocView& view);
 
-  // Raises the cancel failure when the paste cannot go anywhere.
-  void doIt() override;
-  void undo() override;
-  void redo() override;
+  // A paste that cannot go anywhere beeps and is cancelled.
 
  private:
-  // The fix-up work; false when it gives up.
-  bool fixUp();
+  bool fixUp() override;
   bool canPasteHere();
   bool canInsertHere(int element);
   // Inserts the first wrapper that fits; false when none does.
@@ -50,11 +45,7 @@ class PasteFixupCommand : public CommandGroup {
   // false where there is no way out.
   bool moveOut();
   bool intoBody();
-  bool send(int16_t number, const char* text);
 
   PasteCommand& paste_;
-  DocView& view_;
-  DocLocation created_;
   CompiledRules* rules_;
-  int32_t changes_ = 0;
 };

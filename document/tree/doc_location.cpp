@@ -416,3 +416,10 @@ uint32_t DocLocation::streamSize(ObjectStream& stream) {
   NodeAddress address(node_);
   return address.streamSize(stream) + 4 + 4 + 2;
 }
+
+bool locations_touch(const DocLocation& a, const DocLocation& b, bool sharedEnds) {
+  if (!a.node() || !b.node()) return false;
+  if (a.node() != b.node()) return a.containsNode(b.node()) || b.containsNode(a.node());
+  if (sharedEnds && (a.start() == b.start() || a.end() == b.end())) return true;
+  return a.start() < b.end() && b.start() < a.end();
+}

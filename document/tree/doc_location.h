@@ -247,3 +247,9 @@ class DocLocation : public PersistentObject {
 // The filter findElementInList uses by default: 0 when the node's element
 // id is in the list being searched for, else 1.
 int skip_element_filter(DocNode* node);
+
+// Whether two locations touch: their ranges overlap (a caret strictly
+// inside the other range counts; meeting at a boundary does not), one
+// lies inside a node the other's range covers, or, with `sharedEnds`, both
+// are in the same node with the same start or the same end.
+bool locations_touch(const DocLocation& a, const DocLocation& b, bool sharedEnds);

@@ -393,6 +393,12 @@ const HtmlStep kHtmlCommands[] = {
     {"skip-over-blank", nullptr, ' '},
     {"*typing-split*", nullptr, '\r'},
     {"*int-cr15*", "(*int-cr15*)", 0},
+    // The list commands and the move of a drag (to a random caret).
+    {"list-demote", "(list-demote)", 0},
+    {"list-demote", "(list-demote \"DL\")", 0},
+    {"list-promote", "(list-promote)", 0},
+    {"list-promote", "(list-promote \"H2\")", 0},
+    {"move-from", nullptr, 'm'},
 };
 
 class HtmlUndoRedoProperty : public htmltest::HtmlWindowTest {
@@ -412,7 +418,16 @@ class HtmlUndoRedoProperty : public htmltest::HtmlWindowTest {
 
   std::string snapshot() { return treeBytes(); }
 
-  bool runStep(const HtmlStep& step) {
+  bool runStep(const HtmlStep& step, std::mt19937& random) {
+    if (step.character == 'm') {
+      const DocLocation source(window->selection());
+      randomSelection(random);
+      DocLocation place(window->selection());
+      place.collapse(false);
+      window->setSelection(source);
+      CommandRequest r(cmd::kMoveFrom, &place);
+      return dispatch(r);
+    }
     if (step.form) {
       doctest::ScriptRequest r(step.form);
       return dispatch_command(window.get(), *r);
@@ -447,7 +462,7 @@ class HtmlUndoRedoProperty : public htmltest::HtmlWindowTest {
         const HtmlStep& step = kHtmlCommands[random() % std::size(kHtmlCommands)];
         const std::string before = snapshot();
         const int32_t undos = window->history().undoCount();
-        bool done = runStep(step);
+        bool done = runStep(step, random);
         ASSERT_EQ(treeFault(), "") << step.name;
         if (window->history().undoCount() == undos) {
           ASSERT_EQ(snapshot(), before) << step.name << " refused but changed the document";
@@ -470,9 +485,13 @@ class HtmlUndoRedoProperty : public htmltest::HtmlWindowTest {
     while (cursor > 0) {
       ASSERT_TRUE(dispatch(cmd::kUndo));
       --cursor;
+      ASSERT_EQ(snapshot(), snapshots[cursor]) << "final undo to " << cursor;
     }
     ASSERT_EQ(snapshot(), snapshots.front());
-    for (size_t k = 1; k < snapshots.size(); ++k) ASSERT_TRUE(dispatch(cmd::kRedo));
+    for (size_t k = 1; k < snapshots.size(); ++k) {
+      ASSERT_TRUE(dispatch(cmd::kRedo));
+      ASSERT_EQ(snapshot(), snapshots[k]) << "final redo to " << k;
+    }
     ASSERT_EQ(snapshot(), snapshots.back());
     ASSERT_EQ(treeFault(), "");
   }

@@ -34,9 +34,17 @@ const TabCase kTabCases[] = {
     {"TabAfterABlankIsNotTyped", "<P>one two</P>", "two", "{Tab}", "<P>one two</P>", 0},
     {"ShiftTabTypesNothing", "<P>one two</P>", "two", "{ShiftTab}", "<P>one two</P>", 1},
     {"ShiftTabInsideATypingRun", "<P>one two</P>", "two", "ab{ShiftTab}c", "<P>one abctwo</P>", 1},
-    // There Shift+Tab asks for list-promote (the list commands come later).
-    {"ShiftTabAtAListItemStart", "<UL><LI>One</LI><LI>Two</LI></UL>", "Two", "{ShiftTab}",
+    // At the start of a list item Tab nests the item under the one before
+    // and Shift+Tab brings it out again; out of a top-level list it becomes
+    // a paragraph.
+    {"TabAtAListItemStart", "<UL><LI>One</LI><LI>Two</LI></UL>", "Two", "{Tab}",
+     "<UL><LI>One<UL><LI>Two</LI></UL></LI></UL>", 0},
+    {"TabThenShiftTabAtAListItemStart", "<UL><LI>One</LI><LI>Two</LI></UL>", "Two", "{Tab}{ShiftTab}",
      "<UL><LI>One</LI><LI>Two</LI></UL>", 0},
+    {"ShiftTabAtAListItemStart", "<UL><LI>One</LI><LI>Two</LI></UL>", "Two", "{ShiftTab}",
+     "<UL><LI>One</LI></UL><P>Two</P>", 0},
+    {"TabAtTheFirstItemBeeps", "<UL><LI>One</LI><LI>Two</LI></UL>", "One", "{Tab}",
+     "<UL><LI>One</LI><LI>Two</LI></UL>", 1},
     {"ShiftTabInPreformattedText", "<PRE>a\tb</PRE>", "b", "{ShiftTab}", "<PRE>a\tb</PRE>", 1},
 };
 

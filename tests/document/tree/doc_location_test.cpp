@@ -524,3 +524,42 @@ TEST(DocLocationTest, ReplaceChildrenExchangesTreesOfOneShape) {
 }
 
 }  // namespace
+
+// locations_touch over "abc|efg|ij" (X at 3, Y at 7): overlaps, carets,
+// boundaries, nodes inside a range, and shared ends when asked.
+TEST(DocLocationTest, LocationsTouchTable) {
+  DocNode *x, *y;
+  DocRootNode* r = sample(&x, &y);
+  TreeOwner owner(r);
+  struct Case {
+    const char* what;
+    DocNode* aNode;
+    uint32_t a0, a1;
+    DocNode* bNode;
+    uint32_t b0, b1;
+    bool touch;        // without shared ends
+    bool touchShared;  // with them
+  };
+  const Case cases[] = {
+      {"overlapping ranges", r, 0, 4, r, 2, 6, true, true},
+      {"ranges meeting at a boundary", r, 0, 3, r, 3, 6, false, false},
+      {"disjoint ranges", r, 0, 2, r, 4, 6, false, false},
+      {"one range inside the other", r, 0, 9, r, 2, 4, true, true},
+      {"caret strictly inside a range", r, 2, 2, r, 1, 4, true, true},
+      {"caret at the range's start", r, 1, 1, r, 1, 4, false, true},
+      {"caret at the range's end", r, 4, 4, r, 1, 4, false, true},
+      {"the same caret", r, 5, 5, r, 5, 5, false, true},
+      {"ranges with the same start", r, 1, 2, r, 1, 6, true, true},
+      {"a node inside the range", x, 1, 1, r, 2, 4, true, true},
+      {"the range just before the node", x, 0, 0, r, 0, 3, false, false},
+      {"two sibling nodes", x, 0, 1, y, 0, 1, false, false},
+      {"a location without a node", nullptr, 0, 0, r, 0, 9, false, false},
+  };
+  for (const Case& c : cases) {
+    DocLocation a(c.aNode, c.a0, c.a1);
+    DocLocation b(c.bNode, c.b0, c.b1);
+    EXPECT_EQ(locations_touch(a, b, false), c.touch) << c.what;
+    EXPECT_EQ(locations_touch(b, a, false), c.touch) << c.what << " (swapped)";
+    EXPECT_EQ(locations_touch(a, b, true), c.touchShared) << c.what << " (shared ends)";
+  }
+}
