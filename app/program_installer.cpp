@@ -23,6 +23,7 @@
 #include "commands/html/decoration_command.h"
 #include "commands/html/html_command_dispatcher.h"
 #include "document/command/command_dispatch.h"
+#include "document/command/command_request.h"
 #include "commands/html/html_phrase_and_font_rows.h"
 #include "commands/html/html_view_modes.h"
 #include "commands/mark_command.h"

@@ -31,6 +31,7 @@
 #include "platform/qt/window_geometry.h"
 #include "sgml/compiled_rules.h"
 #include "sgml/editable_rules.h"
+#include "views/docwindow/doc_pane_window.h"
 #include "views/docwindow/doc_view.h"
 #include "views/docwindow/edit_canvas.h"
 #include "views/docwindow/structure_view.h"
@@ -43,8 +44,10 @@ struct DropState {
   DocView* source = nullptr;
   std::string dragText;
   bool droppedIntoView = false;
-  // The pane under the drop: an editing canvas or a structure view.
+  // The pane under the drop: an editing canvas or a structure view (the
+  // canvas also as such, to draw the drop caret on).
   ViewWindow* pane = nullptr;
+  EditCanvas* canvas = nullptr;
   std::string address;
   std::unique_ptr<DocLocation> location;
   std::unique_ptr<Document> fragment;
@@ -65,7 +68,10 @@ DropState& state() {
   return s;
 }
 
-DocView* view_of_pane(ViewWindow* pane) { return pane ? dynamic_cast<DocView*>(pane->document()) : nullptr; }
+DocView* view_of_pane(ViewWindow* pane) {
+  auto* docPane = dynamic_cast<DocPaneWindow*>(pane);
+  return docPane ? dynamic_cast<DocView*>(docPane->document()) : nullptr;
+}
 
 DocView* target_view() { return view_of_pane(state().pane); }
 
@@ -196,6 +202,7 @@ int prepare_drop(ViewWindow* pane, const std::vector<DropItem>& items) {
   if (!takes_drops(pane) || !view_of_pane(pane)) return -1;
   DropState& s = state();
   s.pane = pane;
+  s.canvas = dynamic_cast<EditCanvas*>(pane);
   int converted = 0;
   std::string droppedAddress;
   std::optional<std::string> markup;
@@ -231,6 +238,7 @@ bool drop_over(int32_t x, int32_t y, bool) {
   DropState& s = state();
   if (!s.location) return false;
   locate(x, y);
+  s.mustSave = false;
   if (!s.actions) return true;
   if (s.actions->canDropAt(s.location.get())) return true;
   // A page never saved takes the drop, which then says why it cannot be done.
@@ -252,6 +260,8 @@ bool drop_at(int32_t x, int32_t y, bool move) {
       show_info_alert(lines);
       return false;
     }
+    // A drop the target refused while over it is refused here too.
+    if (!s.actions->canDropAt(s.location.get())) return false;
     s.actionDrop = {s.actions.get(), s.location.get()};
     CommandRequest request(cmd::kDoQvofr, &s.actionDrop);
     dispatch_command(view, request);
@@ -316,7 +326,7 @@ bool show_drop_caret(bool show) {
     win::invert_rect(s.caretPane->dc(), s.caret);
     s.caretPane = nullptr;
   }
-  auto* canvas = dynamic_cast<EditCanvas*>(s.pane);
+  EditCanvas* canvas = s.canvas;
   if (!show || !canvas || !s.location || !canvas->dc()) return false;
   int32_t x = 0, y = 0, height = 0;
   if (!canvas->positionToView(s.location->node(), static_cast<int32_t>(s.location->start()), true, x, y, height))
@@ -331,6 +341,7 @@ void end_drop() {
   show_drop_caret(false);
   DropState& s = state();
   s.pane = nullptr;
+  s.canvas = nullptr;
   s.lastNode = nullptr;
   s.location.reset();
   s.fragment.reset();
@@ -475,11 +486,18 @@ void register_view_drop_target(ViewWindow* view, win::HWND window) {
 }
 
 void revoke_view_drop_target(win::HWND window) {
-  // A pane going in the middle of a drag takes its part of the drop with it.
+  // A pane going in the middle of a drag takes its part of the drop with
+  // it.  The window goes while its view is being destroyed: the view is
+  // only compared, never asked.
   DropState& s = state();
-  if (s.caretPane && s.caretPane->drawWindow() == window) s.caretPane = nullptr;
-  if (s.pane && s.pane->drawWindow() == window) end_drop();
   auto it = targets().find(window.value);
+  ViewWindow* going = it != targets().end() ? it->second->view() : nullptr;
+  if (going && s.caretPane == going) s.caretPane = nullptr;
+  if (going && s.pane == going) {
+    s.pane = nullptr;
+    s.canvas = nullptr;
+    end_drop();
+  }
   if (it == targets().end()) return;
   win::revoke_drag_drop(window);
   targets().erase(it);

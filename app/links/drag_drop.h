@@ -77,6 +77,7 @@ class ViewDropTarget : public win::DropTarget {
   // The scroll directions of a client point (kNone outside the window).
   int verticalZone(win::POINT client) const;
   int horizontalZone(win::POINT client) const;
+  ViewWindow* view() const { return view_; }
 
  private:
   win::DWORD effect(win::DWORD key_state) const;

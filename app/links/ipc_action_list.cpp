@@ -15,6 +15,7 @@
 #include "document/model/document.h"
 #include "document/tree/doc_location.h"
 #include "document/tree/doc_node.h"
+#include "document/tree/doc_root_node.h"
 #include "document/tree/element_node.h"
 #include "h/command_numbers.h"
 #include "libnvlocal/catch_frame.h"

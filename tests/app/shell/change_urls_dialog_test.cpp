@@ -9,6 +9,7 @@
 #include "app/app_settings.h"
 #include "app/links/change_urls_dialog.h"
 #include "h/command_numbers.h"
+#include "platform/qt/dialog_ids.h"
 #include "platform/qt/test_support.h"
 #include "platform/qt/window.h"
 #include "platform/qt/window_state.h"
@@ -29,6 +30,7 @@ std::string window_text(win::HWND hwnd) {
 TEST(ChangeUrlsDialogTest, WwwPublishShowsTheDialogWhichKeepsItsTextsBetweenShowings) {
   close_all_windows();
   refuse_questions();
+  const AppSettings saved = app_settings();
   app_settings().publish_change_from = std::string("images/");
   app_settings().publish_change_to = std::string("img/");
   DocView* window = open_page(write_page("urls.htm", "<HTML><BODY><P><IMG SRC=\"images/a.gif\"></P></BODY></HTML>"));
@@ -59,7 +61,7 @@ TEST(ChangeUrlsDialogTest, WwwPublishShowsTheDialogWhichKeepsItsTextsBetweenShow
   show_change_urls_dialog(false);
   EXPECT_FALSE(dialog->isVisible());
   close_all_windows();
-  reset_app_settings();
+  app_settings() = saved;
 }
 
 }  // namespace

@@ -33,6 +33,8 @@
 #include "platform/qt/drag_drop.h"
 #include "platform/qt/test_support.h"
 #include "platform/qt/window_geometry.h"
+#include "platform/qt/messages.h"
+#include "platform/qt/window_state.h"
 #include "sgml/compiled_rules.h"
 #include "sgml/editable_rules.h"
 #include "tests/app/shell/shell_fixture.h"
@@ -85,15 +87,19 @@ win::HWND pane(DocView* window) { return window->mainView()->drawWindow(); }
 class DropOnPageTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // The program's settings as read at its start come back after each
+    // test (an emptied record would leave no image extensions).
+    saved = app_settings();
     close_all_windows();
     refuse_questions();
     gif = write_page("pic.gif", "GIF89a");
   }
   void TearDown() override {
     close_all_windows();
-    reset_app_settings();
+    app_settings() = saved;
   }
   fs::path gif;
+  AppSettings saved;
 };
 
 TEST_F(DropOnPageTest, AGifFileBecomesAnImageOrALink) {
@@ -112,7 +118,7 @@ TEST_F(DropOnPageTest, AGifFileBecomesAnImageOrALink) {
     data.setUrls({QUrl::fromLocalFile(QString::fromStdString(gif.string()))});
     EXPECT_NE(drag_and_drop(pane(window), &data, QPoint(at.x, at.y)), Qt::IgnoreAction);
     std::string attribute = std::string(c.dropAs) == "IMG" ? "SRC" : "HREF";
-    EXPECT_NE(elements(window, attribute.c_str()).find(c.element), std::string::npos) << elements(window, "SRC");
+    EXPECT_NE(elements(window, attribute.c_str()).find(c.element), std::string::npos) << elements(window, attribute.c_str());
     close_all_windows();
   }
 }
@@ -129,9 +135,9 @@ TEST_F(DropOnPageTest, FilesDroppedOnTheFrameAreImportedUnlessImages) {
   ASSERT_EQ(window_titles().size(), 1u);
 }
 
-// The drop finds the FRAME and issues change-one-attr with the file's URL,
-// but the frameset window does not take the request yet.
-TEST_F(DropOnPageTest, DISABLED_AFileDroppedOnAFrameBecomesItsSource) {
+// The drop finds the FRAME and issues change-one-attr with the file's URL:
+// one undo step, which gives the old SRC back.
+TEST_F(DropOnPageTest, AFileDroppedOnAFrameBecomesItsSource) {
   DocView* window = open_page(write_page(
       "frames.htm", "<HTML><FRAMESET COLS=\"50%,50%\"><FRAME SRC=\"a.htm\"><FRAME SRC=\"b.htm\"></FRAMESET></HTML>"));
   ASSERT_TRUE(window);
@@ -142,6 +148,8 @@ TEST_F(DropOnPageTest, DISABLED_AFileDroppedOnAFrameBecomesItsSource) {
   drag_and_drop(pane(window), &data, QPoint(at.x, at.y));
   EXPECT_NE(elements(window, "SRC").find("FRAME[" + file_path_to_url(gif.string()) + "]"), std::string::npos)
       << elements(window, "SRC");
+  choose_menu_item(cmd::kUndo);
+  EXPECT_NE(elements(window, "SRC").find("FRAME[a.htm] FRAME[b.htm]"), std::string::npos) << elements(window, "SRC");
 }
 
 TEST_F(DropOnPageTest, ALinkShowsTheLinkEffectAndTextBecomesAList) {
@@ -247,9 +255,10 @@ TEST_F(DropOnPageTest, APlainClickOnTheSelectionPlacesTheCaret) {
   ASSERT_TRUE(window);
   win::POINT at{};
   ASSERT_TRUE(point_in(window, "P", &at));
+  // The node holding the paragraph's text, all of it selected.
   DocNode* text = nullptr;
-  for (DocNode* node = window->document()->root(); node && !text; node = node->nextInTree())
-    if (node->nodeKind() == NodeKind::Text) text = node;
+  for (DocNode* node = window->document()->root()->nextInTree(); node && !text; node = node->nextInTree())
+    if (node->length() == 14) text = node;
   ASSERT_TRUE(text);
   window->setSelectionAt(text, 0, 14);
   pump();
