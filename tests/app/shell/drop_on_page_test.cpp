@@ -348,6 +348,45 @@ TEST_F(DropOnPageTest, AnEffectsCommandFileIsReadOnlyFromAllowedFolders) {
   fs::remove_all(outsideTemplate);
 }
 
+// An effects-chooser copy writes into the page's folder tree only, and
+// never over a file that is there.
+TEST_F(DropOnPageTest, AnEffectsCopyStaysInThePagesFolderAndNeverOverwrites) {
+  fs::create_directories(program().folder / "fxsrc");
+  fs::path source = write_page("fxsrc/pic.gif", "GIF89a new");
+  fs::remove_all(program().folder / "copied");
+  fs::create_directories(program().folder / "kept");
+  write_page("kept/pic.gif", "GIF89a old");
+  char outsideTemplate[] = "/tmp/qv-fx-dest-XXXXXX";
+  ASSERT_TRUE(mkdtemp(outsideTemplate));
+  struct Case {
+    std::string destination;
+    fs::path written;
+    const char* content;  // what the destination holds afterwards ("" none)
+  } cases[] = {
+      {"$DOCDIR$/copied/pic.gif", program().folder / "copied/pic.gif", "GIF89a new"},
+      {"$DOCDIR$/kept/pic.gif", program().folder / "kept/pic.gif", "GIF89a old"},
+      {std::string(outsideTemplate) + "/pic.gif", fs::path(outsideTemplate) / "pic.gif", ""},
+      {"$DOCDIR$/../escaped.gif", program().folder.parent_path() / "escaped.gif", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.destination);
+    DocView* window = open_page(write_page("fx.htm", "<HTML><BODY><P>Some text here</P></BODY></HTML>"));
+    ASSERT_TRUE(window);
+    win::POINT at{};
+    ASSERT_TRUE(point_in(window, "P", &at));
+    QMimeData data;
+    data.setText(QString::fromStdString("JavaScript:NVDragMsg('NV.FX.COPYFILE&SRC=" + source.string() +
+                                        "&DEST=" + c.destination + "')"));
+    drag_and_drop(pane(window), &data, QPoint(at.x + 20, at.y));
+    if (*c.content)
+      EXPECT_EQ(read_file(c.written), c.content);
+    else
+      EXPECT_FALSE(fs::exists(c.written));
+    close_all_windows();
+  }
+  fs::remove_all(outsideTemplate);
+}
+
 // The structure pane takes drops as the page does: a file dropped on a
 // row's start tag lands before that element.
 TEST_F(DropOnPageTest, AFileDroppedOnTheStructurePaneLandsBeforeTheRowsElement) {
