@@ -28,6 +28,7 @@
 #include "platform/qt/drawing.h"
 #include "platform/qt/input.h"
 #include "platform/qt/messages.h"
+#include "platform/qt/painting.h"
 #include "platform/qt/window_geometry.h"
 #include "sgml/compiled_rules.h"
 #include "sgml/editable_rules.h"
@@ -320,20 +321,35 @@ bool start_drag_from_view(ViewWindow* pane) {
   return true;
 }
 
+namespace {
+
+// Inverts the caret's rectangle on the canvas's drawing window (a device
+// context of its own: the view's keeps the clip of its last painting).
+void invert_caret(EditCanvas* canvas, const win::RECT& caret) {
+  win::HWND window = canvas->drawWindow();
+  if (!window) return;
+  win::HDC dc = win::get_dc(window);
+  if (!dc) return;
+  win::invert_rect(dc, caret);
+  win::release_dc(window, dc);
+}
+
+}  // namespace
+
 bool show_drop_caret(bool show) {
   DropState& s = state();
   if (s.caretPane) {
-    win::invert_rect(s.caretPane->dc(), s.caret);
+    invert_caret(s.caretPane, s.caret);
     s.caretPane = nullptr;
   }
   EditCanvas* canvas = s.canvas;
-  if (!show || !canvas || !s.location || !canvas->dc()) return false;
+  if (!show || !canvas || !s.location) return false;
   int32_t x = 0, y = 0, height = 0;
   if (!canvas->positionToView(s.location->node(), static_cast<int32_t>(s.location->start()), true, x, y, height))
     return false;
   s.caret = {x, y - height, x + 2, y};
   s.caretPane = canvas;
-  win::invert_rect(s.caretPane->dc(), s.caret);
+  invert_caret(canvas, s.caret);
   return true;
 }
 
