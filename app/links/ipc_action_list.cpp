@@ -243,7 +243,14 @@ class ExternalCmdAction : public IpcAction {
     nested_.variables().mergeOverwriting(outer.variables());
     nested_.variables().mergeOverwriting(parameters);
     const std::string* source = parameter("CMDSRC");
-    if (!source) return;
+    // A command file naming itself, directly or through others, stops at
+    // a depth no real set of command files reaches.
+    static int depth = 0;
+    if (!source || depth >= kMaxDepth) return;
+    struct Nesting {
+      Nesting() { ++depth; }
+      ~Nesting() { --depth; }
+    } nesting;
     if (std::optional<std::string> text = read_allowed_file(*source, outer)) nested_.parse(*text, window, false);
   }
 
@@ -251,6 +258,7 @@ class ExternalCmdAction : public IpcAction {
   bool canDropAt(const DocLocation* location) override { return nested_.canDropAt(location); }
 
  private:
+  static constexpr int kMaxDepth = 16;
   IpcActionList nested_;
 };
 

@@ -317,7 +317,8 @@ TEST_F(DropOnPageTest, EffectsChooserItemsActOnThePage) {
 
 // A command file of an effects-chooser item is read from the page's folder
 // tree (or the installation's Fx folders), never from anywhere else: the
-// payload comes from a web page.
+// payload comes from a web page.  One that names itself does not recurse
+// without end.
 TEST_F(DropOnPageTest, AnEffectsCommandFileIsReadOnlyFromAllowedFolders) {
   fs::create_directories(program().folder / "cmds");
   fs::path inside = write_page("cmds/fx.cmd", "NV.FX.HTML&HTML=<I>inner</I>");
@@ -325,10 +326,13 @@ TEST_F(DropOnPageTest, AnEffectsCommandFileIsReadOnlyFromAllowedFolders) {
   ASSERT_TRUE(mkdtemp(outsideTemplate));
   fs::path outside = fs::path(outsideTemplate) / "fx.cmd";
   std::ofstream(outside) << "NV.FX.HTML&HTML=<I>inner</I>";
+  // A command file naming itself ends at a depth limit.
+  fs::path self = program().folder / "cmds/self.cmd";
+  write_page("cmds/self.cmd", "NV.FX.EXTERNALCMD&CMDSRC=" + self.string());
   struct Case {
     fs::path file;
     const char* expected;
-  } cases[] = {{inside, "P I"}, {outside, ""}};
+  } cases[] = {{inside, "P I"}, {outside, ""}, {self, ""}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file.string());
     DocView* window = open_page(write_page("fx.htm", "<HTML><BODY><P>Some text here</P></BODY></HTML>"));
