@@ -137,6 +137,9 @@ TEST_F(MouseTest, AButtonReleasedDuringADesktopDragCountsAsUp) {
   test::mouse_press(hwnd, {5, 5});
   test::pump();
   EXPECT_TRUE(matches(message_log(), {{&hwnd, WM_LBUTTONDOWN, kLparam, 0, make_lparam(5, 5)}}));
+  test::mouse_release(hwnd, {5, 5});
+  test::pump();
+  destroy_window(hwnd);
 }
 
 TEST_F(MouseTest, ADisabledWindowAndItsChildrenGetNoMouseInput) {
@@ -231,6 +234,9 @@ TEST_F(MouseTest, ARightButtonReleaseBringsAContextMenuAtTheScreenPoint) {
 TEST_F(MouseTest, MovingThePointerMovesOverTheWindowUnderIt) {
   HWND hwnd = create_window(0, test_class("PointerClass", recording_proc), "", WS_POPUP | WS_VISIBLE, 40, 30, 100,
                             80, HWND(), HMENU(), kInstance, nullptr);
+  // A plain move first: the desktop's own move after set_cursor_pos carries
+  // the modifiers of the last input, which an earlier test may have left.
+  test::mouse_move(hwnd, {50, 40});
   test::pump();
   log_buttons();
   set_cursor_pos(41, 32);
