@@ -155,17 +155,6 @@ std::optional<std::string> EditorApplication::droppedLinkText(const char* text) 
   return dropped_text_markup(text ? text : "");
 }
 
-int EditorApplication::prepareDrop(void* pane, void* items, int count) {
-  const auto* first = static_cast<const DropItem*>(items);
-  std::vector<DropItem> list;
-  if (first && count > 0) list.assign(first, first + count);
-  return prepare_drop(static_cast<ViewWindow*>(pane), list);
-}
-
-bool EditorApplication::dragOver(int x, int y, bool move) { return drop_over(x, y, move); }
-bool EditorApplication::drop(int x, int y, bool move) { return drop_at(x, y, move); }
-void EditorApplication::dragLeave() { end_drop(); }
-
 bool EditorApplication::parseTextInto(Document* document, const char* text, int32_t length, bool keepWhiteSpace) {
   return document && parse_text_into(*document, text, length, keepWhiteSpace, true);
 }

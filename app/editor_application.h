@@ -53,12 +53,6 @@ class EditorApplication : public KwApplication {
   // A dropped or pasted text as a link, a table or list, or itself
   // (app/links/drop_markup.h).
   std::optional<std::string> droppedLinkText(const char* text) override;
-  // The drop operations over the drop state of app/links/drag_drop.h:
-  // `pane` is a ViewWindow, `items` an array of DropItem.
-  int prepareDrop(void* pane, void* items, int count) override;
-  bool dragOver(int x, int y, bool move) override;
-  bool drop(int x, int y, bool move) override;
-  void dragLeave() override;
 
   virtual void createBuiltInToolbars(int options);
 

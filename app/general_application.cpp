@@ -213,14 +213,6 @@ void GeneralApplication::printVersion() {}
 
 void GeneralApplication::quit() { closeMainWindow(); }
 
-const char* GeneralApplication::beginDrag(void*) { return nullptr; }
-void GeneralApplication::endDrag() {}
-int GeneralApplication::prepareDrop(void*, void*, int) { return -1; }
-bool GeneralApplication::dragOver(int, int, bool) { return false; }
-bool GeneralApplication::drop(int, int, bool) { return false; }
-void GeneralApplication::dragLeave() {}
-void* GeneralApplication::dropTargetNode(void**) { return nullptr; }
-
 void GeneralApplication::showStatusText(const char*) {}
 void GeneralApplication::showProgressText(const char*) {}
 

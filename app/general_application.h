@@ -68,16 +68,6 @@ class GeneralApplication : public CommandContext {
   // Prints nothing, in every layer.
   virtual void printVersion();
   virtual void quit();
-  // The drop operations: drag source text, end of drag, preparing a drop
-  // (items turned into markup, -1 for none), drag over and drop (whether
-  // allowed, whether a command was issued), leaving, the target node.
-  virtual const char* beginDrag(void* view);
-  virtual void endDrag();
-  virtual int prepareDrop(void* pane, void* items, int count);
-  virtual bool dragOver(int x, int y, bool move);
-  virtual bool drop(int x, int y, bool move);
-  virtual void dragLeave();
-  virtual void* dropTargetNode(void** view);
   virtual void showStatusText(const char* text);
   virtual void showProgressText(const char* text);
   virtual MenuBarSpec* menuBarSpec();

@@ -11,7 +11,9 @@
 #include "app/document_windows.h"
 #include "app/infuse_procedure.h"
 #include "app/interpret_command.h"
+#include "app/links/change_urls_dialog.h"
 #include "app/links/drag_drop.h"
+#include "app/links/fx_drop_command.h"
 #include "app/links/url_dialog_data.h"
 #include "app/macro_recording.h"
 #include "app/open_command.h"
@@ -25,6 +27,8 @@
 #include "commands/commands_services.h"
 #include "commands/html/decoration_command.h"
 #include "commands/html/html_command_dispatcher.h"
+#include "document/command/command_dispatch.h"
+#include "document/command/command_request.h"
 #include "commands/html/html_phrase_and_font_rows.h"
 #include "commands/html/html_view_modes.h"
 #include "commands/mark_command.h"
@@ -173,6 +177,14 @@ void install_url_services() {
   // Drops on the editing canvases of document windows.
   views_services().shell.drawWindowCreated = register_view_drop_target;
   views_services().shell.drawWindowDestroyed = revoke_view_drop_target;
+  views_services().shell.startDragFromView = start_drag_from_view;
+  commands_services().htmlCommands.effectsDrop = [](HtmlDispatchCall& call) -> EditCommand* {
+    return new FxDropCommand(call.request.commandNumber(), &call.view);
+  };
+  commands_services().htmlCommands.changeUrlsDialog = [](HtmlDispatchCall&) {
+    show_change_urls_dialog(true);
+    return handled_command();
+  };
   commands_services().editing.takeDropObjects = take_drop_objects;
 }
 

@@ -42,15 +42,8 @@ bool starts_with_nocase(std::string_view text, std::string_view prefix) {
 
 bool equals_nocase(std::string_view a, std::string_view b) { return a.size() == b.size() && starts_with_nocase(a, b); }
 
-int hex_value(char c) {
-  if (is_digit(c)) return c - '0';
-  c = lower(c);
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
-
 bool is_escape_at(std::string_view text, size_t i) {
-  return text[i] == '%' && i + 2 < text.size() && hex_value(text[i + 1]) >= 0 && hex_value(text[i + 2]) >= 0;
+  return text[i] == '%' && i + 2 < text.size() && url_hex_digit(text[i + 1]) >= 0 && url_hex_digit(text[i + 2]) >= 0;
 }
 
 // Unescapes in place; false at a "%" without two hexadecimal digits.
@@ -62,7 +55,7 @@ bool unescape(std::string& text) {
       continue;
     }
     if (!is_escape_at(text, i)) return false;
-    int value = hex_value(text[i + 1]) * 16 + hex_value(text[i + 2]);
+    int value = url_hex_digit(text[i + 1]) * 16 + url_hex_digit(text[i + 2]);
     if (value == '/') {
       out.append(text, i, 3);
     } else {
@@ -514,4 +507,24 @@ const char* const* url_attributes_for_element(std::string_view element) {
   for (const UrlElement& e : kUrlElements)
     if (equals_nocase(element, e.element)) return e.attributes;
   return kNone;
+}
+
+int url_hex_digit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+std::string percent_decode(std::string_view text) {
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (is_escape_at(text, i)) {
+      out += static_cast<char>(url_hex_digit(text[i + 1]) * 16 + url_hex_digit(text[i + 2]));
+      i += 2;
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
 }

@@ -92,6 +92,13 @@ enum class UrlPart { Scheme, Host, Port, Path, Query, Anchor };
 // digits; an escape already present is kept, and so is "|" in a path.
 std::string url_escape(std::string_view text, UrlPart part);
 
+// The value of a hexadecimal digit of a "%" escape; -1 for another
+// character.
+int url_hex_digit(char c);
+// Every "%" with two hexadecimal digits becomes that character (a "%2F"
+// too); any other "%" stays as it is.
+std::string percent_decode(std::string_view text);
+
 // A URL from parts, each escaped; an empty part counts as none.  A path's
 // "\" become "/" and a leading drive "D:" becomes "D|".
 std::string url_compose(std::string_view scheme, std::string_view host, std::string_view port, std::string_view path,

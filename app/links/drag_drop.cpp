@@ -9,6 +9,7 @@
 #include "app/general_application.h"
 #include "app/sgml_application.h"
 #include "app/links/drop_files.h"
+#include "app/links/ipc_action_list.h"
 #include "commands/html/html_request_rewriting.h"
 #include "document/command/command_dispatch.h"
 #include "document/command/command_request.h"
@@ -18,17 +19,24 @@
 #include "document/tree/doc_node.h"
 #include "document/tree/doc_root_node.h"
 #include "h/command_numbers.h"
+#include "libnvlocal/app_services.h"
 #include "libnvlocal/catch_frame.h"
 #include "libnvlocal/memory_stream.h"
 #include "libnvlocal/url.h"
 #include "platform/profiles.h"
 #include "platform/qt/clock.h"
+#include "platform/qt/drawing.h"
+#include "platform/qt/input.h"
 #include "platform/qt/messages.h"
+#include "platform/qt/painting.h"
 #include "platform/qt/window_geometry.h"
 #include "sgml/compiled_rules.h"
 #include "sgml/editable_rules.h"
+#include "views/docwindow/doc_pane_window.h"
 #include "views/docwindow/doc_view.h"
 #include "views/docwindow/edit_canvas.h"
+#include "views/docwindow/structure_view.h"
+#include "views/html/html_view.h"
 
 namespace {
 
@@ -37,12 +45,23 @@ struct DropState {
   DocView* source = nullptr;
   std::string dragText;
   bool droppedIntoView = false;
-  EditCanvas* pane = nullptr;
+  // The pane under the drop: an editing canvas or a structure view (the
+  // canvas also as such, to draw the drop caret on).
+  ViewWindow* pane = nullptr;
+  EditCanvas* canvas = nullptr;
   std::string address;
   std::unique_ptr<DocLocation> location;
   std::unique_ptr<Document> fragment;
+  // The actions of a dropped effects-chooser item, and whether they wait
+  // for the page to be saved first.
+  std::unique_ptr<IpcActionList> actions;
+  IpcDrop actionDrop{};
+  bool mustSave = false;
   DocNode* lastNode = nullptr;
   uint32_t lastOffset = 0;
+  // The drop caret as drawn (inverted) on the canvas; none while hidden.
+  EditCanvas* caretPane = nullptr;
+  win::RECT caret{};
 };
 
 DropState& state() {
@@ -50,19 +69,46 @@ DropState& state() {
   return s;
 }
 
-DocView* target_view() { return state().pane ? state().pane->docView() : nullptr; }
+DocView* view_of_pane(ViewWindow* pane) {
+  auto* docPane = dynamic_cast<DocPaneWindow*>(pane);
+  return docPane ? dynamic_cast<DocView*>(docPane->document()) : nullptr;
+}
+
+DocView* target_view() { return view_of_pane(state().pane); }
+
+bool takes_drops(ViewWindow* pane) {
+  return pane && ((pane->paneId() == EditCanvas::kPaneId && dynamic_cast<EditCanvas*>(pane)) ||
+                  (pane->paneId() == StructureView::kPaneId && dynamic_cast<StructureView*>(pane)));
+}
+
+// The node and offset under a client point of the pane.  A row of the
+// structure view hit beyond its start tag stands for the start of the
+// node's content.
+bool hit_in_pane(ViewWindow* pane, int32_t x, int32_t y, DocNode*& node, uint32_t& offset) {
+  if (auto* canvas = dynamic_cast<EditCanvas*>(pane)) {
+    int32_t at = 0;
+    bool atLineStart = false;
+    canvas->hitTestAt(x, y, node, at, atLineStart);
+    offset = static_cast<uint32_t>(at < 0 ? 0 : at);
+    return node != nullptr;
+  }
+  if (auto* outline = dynamic_cast<StructureView*>(pane)) {
+    StructureView::Hit hit = outline->hitTestAt({x, y});
+    node = hit.node;
+    offset = hit.hasOffset ? hit.offset : 0;
+    return node != nullptr;
+  }
+  return false;
+}
 
 // Puts the drop location on the node and offset under the client point.
 bool locate(int32_t x, int32_t y) {
   DropState& s = state();
   if (!s.location || !s.pane) return false;
   DocNode* node = nullptr;
-  int32_t offset = 0;
-  bool atLineStart = false;
-  s.pane->hitTestAt(x, y, node, offset, atLineStart);
-  if (!node) return false;
+  uint32_t at = 0;
+  if (!hit_in_pane(s.pane, x, y, node, at)) return false;
   s.lastNode = node;
-  auto at = static_cast<uint32_t>(offset < 0 ? 0 : offset);
   s.lastOffset = at;
   s.location->set(at, at, node, true);
   return true;
@@ -123,6 +169,22 @@ std::string selection_markup(DocView& view) {
   return out;
 }
 
+// A single dropped text that is an effects-chooser payload becomes the
+// drop's actions, on an HTML page; the location is kept for them.
+bool prepare_actions(const std::vector<DropItem>& items, DocView* view) {
+  auto* page = dynamic_cast<HtmlView*>(view);
+  if (!page || items.size() != 1 || items[0].isFile || !page->document()) return false;
+  auto actions = std::make_unique<IpcActionList>();
+  bool parsed = false;
+  catch_frame([&] { parsed = actions->parse(items[0].text, page, true); }, [] { set_pending_failure(nullptr); });
+  if (!parsed) return false;
+  DropState& s = state();
+  s.actions = std::move(actions);
+  s.location = std::make_unique<DocLocation>(page->document()->root(), 0, 0);
+  page->endTyping();
+  return true;
+}
+
 std::map<uint32_t, std::unique_ptr<ViewDropTarget>>& targets() {
   static std::map<uint32_t, std::unique_ptr<ViewDropTarget>> map;
   return map;
@@ -138,10 +200,10 @@ std::vector<DropItem> dropped_file_items(const std::vector<std::string>& paths) 
 
 int prepare_drop(ViewWindow* pane, const std::vector<DropItem>& items) {
   end_drop();
-  auto* canvas = dynamic_cast<EditCanvas*>(pane);
-  if (!canvas || canvas->paneId() != EditCanvas::kPaneId || !canvas->docView()) return -1;
+  if (!takes_drops(pane) || !view_of_pane(pane)) return -1;
   DropState& s = state();
-  s.pane = canvas;
+  s.pane = pane;
+  s.canvas = dynamic_cast<EditCanvas*>(pane);
   int converted = 0;
   std::string droppedAddress;
   std::optional<std::string> markup;
@@ -156,8 +218,9 @@ int prepare_drop(ViewWindow* pane, const std::vector<DropItem>& items) {
   }
   if (items.size() == 1 && items[0].isFile) droppedAddress = file_path_to_url(items[0].text);
   s.address = droppedAddress;
-  DocView* view = canvas->docView();
+  DocView* view = view_of_pane(pane);
   Document* document = view->document();
+  if (prepare_actions(items, view)) return 1;
   if (!document || !markup || !document->rules()) return -1;
   s.location = std::make_unique<DocLocation>(document->root(), 0, 0);
   auto* application = dynamic_cast<SgmlApplication*>(the_application());
@@ -173,8 +236,17 @@ int prepare_drop(ViewWindow* pane, const std::vector<DropItem>& items) {
 }
 
 bool drop_over(int32_t x, int32_t y, bool) {
-  if (!state().location) return false;
+  DropState& s = state();
+  if (!s.location) return false;
   locate(x, y);
+  s.mustSave = false;
+  if (!s.actions) return true;
+  if (s.actions->canDropAt(s.location.get())) return true;
+  // A page never saved takes the drop, which then says why it cannot be done.
+  DocView* view = target_view();
+  const char* path = view ? view->filePath() : nullptr;
+  if (path && *path) return false;
+  s.mustSave = true;
   return true;
 }
 
@@ -183,6 +255,19 @@ bool drop_at(int32_t x, int32_t y, bool move) {
   if (!s.location || !locate(x, y)) return false;
   DocView* view = target_view();
   if (!view) return false;
+  if (s.actions) {
+    if (s.mustSave) {
+      const char* lines[] = {"The document must first be saved.", nullptr};
+      show_info_alert(lines);
+      return false;
+    }
+    // A drop the target refused while over it is refused here too.
+    if (!s.actions->canDropAt(s.location.get())) return false;
+    s.actionDrop = {s.actions.get(), s.location.get()};
+    CommandRequest request(cmd::kDoQvofr, &s.actionDrop);
+    dispatch_command(view, request);
+    return true;
+  }
   if (DocNode* frame = s.address.empty() ? nullptr : frame_under_pointer(view->document())) {
     OneAttributeChange change{"SRC", s.address.c_str(), frame};
     CommandRequest request(cmd::kChangeOneAttr, &change);
@@ -219,6 +304,8 @@ bool start_drag_from_view(ViewWindow* pane) {
     s.source = nullptr;
     return false;
   }
+  // The desktop's drag takes the pointer from the press's capture.
+  win::release_capture();
   win::DWORD effect = win::DROPEFFECT_NONE;
   long result = win::do_drag_drop(s.dragText, win::DROPEFFECT_COPY | win::DROPEFFECT_MOVE, &effect);
   // A move into another program takes the selection away from the page; a
@@ -234,12 +321,48 @@ bool start_drag_from_view(ViewWindow* pane) {
   return true;
 }
 
+namespace {
+
+// Inverts the caret's rectangle on the canvas's drawing window (a device
+// context of its own: the view's keeps the clip of its last painting).
+void invert_caret(EditCanvas* canvas, const win::RECT& caret) {
+  win::HWND window = canvas->drawWindow();
+  if (!window) return;
+  win::HDC dc = win::get_dc(window);
+  if (!dc) return;
+  win::invert_rect(dc, caret);
+  win::release_dc(window, dc);
+}
+
+}  // namespace
+
+bool show_drop_caret(bool show) {
+  DropState& s = state();
+  if (s.caretPane) {
+    invert_caret(s.caretPane, s.caret);
+    s.caretPane = nullptr;
+  }
+  EditCanvas* canvas = s.canvas;
+  if (!show || !canvas || !s.location) return false;
+  int32_t x = 0, y = 0, height = 0;
+  if (!canvas->positionToView(s.location->node(), static_cast<int32_t>(s.location->start()), true, x, y, height))
+    return false;
+  s.caret = {x, y - height, x + 2, y};
+  s.caretPane = canvas;
+  invert_caret(canvas, s.caret);
+  return true;
+}
+
 void end_drop() {
+  show_drop_caret(false);
   DropState& s = state();
   s.pane = nullptr;
+  s.canvas = nullptr;
   s.lastNode = nullptr;
   s.location.reset();
   s.fragment.reset();
+  s.actions.reset();
+  s.mustSave = false;
   s.address.clear();
 }
 
@@ -326,11 +449,13 @@ win::DWORD ViewDropTarget::drag_enter(const win::DataOffer& offer, win::DWORD ke
   win::POINT client = screen;
   win::screen_to_client(window_, &client);
   win::DWORD answer = effect(key_state) | track(client);
-  if (!drop_over(client.x, client.y, !(key_state & win::MK_CONTROL))) answer = win::DROPEFFECT_NONE;
+  if (!drop_over(client.x, client.y, !(key_state & win::MK_CONTROL))) return win::DROPEFFECT_NONE;
+  show_drop_caret(true);
   return answer;
 }
 
 win::DWORD ViewDropTarget::drag_over(win::DWORD key_state, win::POINT screen) {
+  show_drop_caret(false);
   if (!held_) return win::DROPEFFECT_NONE;
   win::POINT client = screen;
   win::screen_to_client(window_, &client);
@@ -343,6 +468,7 @@ win::DWORD ViewDropTarget::drag_over(win::DWORD key_state, win::POINT screen) {
     if (horizontal_ == kRight) view_->scrollPageDown(false, 2);
   }
   if (!drop_over(client.x, client.y, !(key_state & win::MK_CONTROL))) return win::DROPEFFECT_NONE;
+  show_drop_caret(true);
   return answer;
 }
 
@@ -358,6 +484,7 @@ win::DWORD ViewDropTarget::drop(const win::DataOffer& offer, win::DWORD key_stat
   // it first.
   if (!held_ && !prepare(offer)) return win::DROPEFFECT_NONE;
   held_ = true;
+  show_drop_caret(false);
   win::DWORD answer = effect(key_state);
   win::POINT client = screen;
   win::screen_to_client(window_, &client);
@@ -368,14 +495,25 @@ win::DWORD ViewDropTarget::drop(const win::DataOffer& offer, win::DWORD key_stat
 }
 
 void register_view_drop_target(ViewWindow* view, win::HWND window) {
-  if (!view || view->paneId() != EditCanvas::kPaneId) return;
+  if (!takes_drops(view)) return;
   auto target = std::make_unique<ViewDropTarget>(view, window);
   if (!win::register_drag_drop(window, target.get())) return;
   targets()[window.value] = std::move(target);
 }
 
 void revoke_view_drop_target(win::HWND window) {
+  // A pane going in the middle of a drag takes its part of the drop with
+  // it.  The window goes while its view is being destroyed: the view is
+  // only compared, never asked.
+  DropState& s = state();
   auto it = targets().find(window.value);
+  ViewWindow* going = it != targets().end() ? it->second->view() : nullptr;
+  if (going && s.caretPane == going) s.caretPane = nullptr;
+  if (going && s.pane == going) {
+    s.pane = nullptr;
+    s.canvas = nullptr;
+    end_drop();
+  }
   if (it == targets().end()) return;
   win::revoke_drag_drop(window);
   targets().erase(it);

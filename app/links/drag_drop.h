@@ -19,7 +19,8 @@
 // inset ("DragScrollInset" of section "windows", default 11 pixels) of an
 // edge scrolls the view two steps that way once it has stayed there longer
 // than the delay ("DragScrollDelay", default 50 ms), and again after every
-// further delay.
+// further delay.  While a drop is allowed the drop caret shows where it
+// would land; it is hidden before every move and at the drop.
 #pragma once
 
 #include <cstdint>
@@ -49,10 +50,15 @@ const std::string& dropped_address();
 
 // Starts a drag of the editing canvas's selection as markup text to other
 // windows and programs; false when there is nothing to drag.  A move out
-// of the program clears the selection; within it the drop moves it.  Not
-// installed as the views' drag start yet: the canvas asks for a drag at
-// the button press, and the platform's drag runs until the release.
+// of the program clears the selection; within it the drop moves it.  The
+// views' drag start: the canvas asks once the pointer pressed on the
+// selection has moved past the drag distance.
 bool start_drag_from_view(ViewWindow* pane);
+
+// Shows the drop caret at the drop location (a 2-pixel bar of the line's
+// height, inverted on the editing canvas) after hiding the one shown;
+// with `show` false only hides it.  Answers whether one shows.
+bool show_drop_caret(bool show);
 
 // The items of dropped files, each classified (dropped_file_kind).
 std::vector<DropItem> dropped_file_items(const std::vector<std::string>& paths);
@@ -71,6 +77,7 @@ class ViewDropTarget : public win::DropTarget {
   // The scroll directions of a client point (kNone outside the window).
   int verticalZone(win::POINT client) const;
   int horizontalZone(win::POINT client) const;
+  ViewWindow* view() const { return view_; }
 
  private:
   win::DWORD effect(win::DWORD key_state) const;

@@ -11,6 +11,7 @@
 
 #include "libnvlocal/path_utils.h"
 #include "libnvlocal/rc_lookup.h"
+#include "libnvlocal/url.h"
 
 namespace {
 
@@ -28,28 +29,6 @@ bool is_name_char(char c) { return is_letter(c) || std::strchr("%_.-0123456789",
 
 bool is_variable_char(char c) { return is_letter(c) || std::strchr("%_0123456789", c) != nullptr; }
 
-int hex_value(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-// "%" and two hexadecimal digits become that character; any other "%"
-// stays.
-std::string percent_unescape(std::string_view text) {
-  std::string out;
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '%' && i + 2 < text.size() + 0 && hex_value(text[i + 1]) >= 0 && hex_value(text[i + 2]) >= 0) {
-      out += static_cast<char>(hex_value(text[i + 1]) * 16 + hex_value(text[i + 2]));
-      i += 2;
-    } else {
-      out += text[i];
-    }
-  }
-  return out;
-}
-
 void skip(std::string_view text, size_t& i, const char* also) {
   while (i < text.size() && (is_blank(text[i]) || std::strchr(also, text[i]) != nullptr) && text[i] != '\0') ++i;
 }
@@ -57,7 +36,7 @@ void skip(std::string_view text, size_t& i, const char* also) {
 std::string read_name(std::string_view text, size_t& i, bool (*accepts)(char)) {
   size_t start = i;
   while (i < text.size() && accepts(text[i])) ++i;
-  return percent_unescape(text.substr(start, i - start));
+  return percent_decode(text.substr(start, i - start));
 }
 
 std::optional<std::string> read_whole(const std::string& path) {
@@ -166,7 +145,7 @@ std::vector<IpcActionRecord> parse_ipc_records(std::string_view payload) {
       skip(payload, i, "=");
       size_t start = i;
       while (i < payload.size() && payload[i] != '&' && payload[i] != ';') ++i;
-      record.parameters.append(name, percent_unescape(payload.substr(start, i - start)));
+      record.parameters.append(name, percent_decode(payload.substr(start, i - start)));
       skip(payload, i, "&");
     }
     records.push_back(std::move(record));

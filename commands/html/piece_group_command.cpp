@@ -6,6 +6,7 @@
 #include <functional>
 #include <set>
 
+#include "commands/html/group_run_bracket.h"
 #include "commands/html/html_command_dispatcher.h"
 #include "commands/html/html_request_rewriting.h"
 #include "document/command/command_request.h"
@@ -54,41 +55,6 @@ Piece next_piece(DocNode* node, uint32_t position, uint32_t end,
   return {to, true};
 }
 
-// The parts of the bracket the command holds while it runs, each ended
-// once on every path.  Closing hands the group's history to the command,
-// which cuts it off from the window's history: undoing or deleting it
-// never reaches past the group.
-class RunBracket {
- public:
-  RunBracket(HtmlView& view, CommandGroup& owner) : view_(view), owner_(owner), changes_(view.changeCount()) {
-    view_.beginCommandGroup(INT32_MAX);
-    grouping_ = true;
-    suspend_macro_recording();
-    view_.beginUpdate();
-    view_.beginBusy();
-    view_.holdRedraw();
-  }
-  void close() {
-    if (!grouping_) return;
-    grouping_ = false;
-    view_.releaseRedraw(false);
-    view_.endBusy();
-    view_.endUpdate(true);
-    owner_.setHistory(view_.endCommandGroup(true));
-    view_.setChangeCount(changes_);
-    resume_macro_recording();
-  }
-  ~RunBracket() { close(); }
-  RunBracket(const RunBracket&) = delete;
-  RunBracket& operator=(const RunBracket&) = delete;
-
- private:
-  HtmlView& view_;
-  CommandGroup& owner_;
-  int32_t changes_;
-  bool grouping_ = false;
-};
-
 }  // namespace
 
 PieceGroupCommand::PieceGroupCommand(int16_t number, HtmlView* view, const char* element)
@@ -122,7 +88,7 @@ void PieceGroupCommand::doIt() {
   restoreSelection_ = !before_.isCaret() && view_->canSurround(before_, element_, false) == 0;
   AppFail* failed = nullptr;
   {
-    RunBracket bracket(*view_, *this);
+    GroupRunBracket bracket(*view_, *this);
     catch_frame([&] { run(); }, [&] { failed = detach_pending_failure(); });
   }
   UndoHistory* done = history();

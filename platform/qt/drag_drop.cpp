@@ -3,6 +3,7 @@
 #include <QDrag>
 #include <QDropEvent>
 #include <QFile>
+#include <QGuiApplication>
 #include <QMimeData>
 #include <QUrl>
 
@@ -11,8 +12,10 @@
 
 #include "platform/qt/clipboard_text.h"
 #include "platform/qt/handle_table.h"
+#include "platform/qt/input.h"
 #include "platform/qt/message_loop.h"
 #include "platform/qt/messages.h"
+#include "platform/qt/update_area.h"
 #include "platform/qt/window.h"
 #include "platform/qt/window_record.h"
 #include "platform/qt/window_widget.h"
@@ -236,6 +239,9 @@ long do_drag_drop(const std::string& text, DWORD allowed, DWORD* effect) {
   if (allowed & DROPEFFECT_COPY) actions |= Qt::CopyAction;
   if (allowed & DROPEFFECT_MOVE) actions |= Qt::MoveAction;
   Qt::DropAction done = drag->exec(actions, allowed & DROPEFFECT_MOVE ? Qt::MoveAction : Qt::CopyAction);
+  // The drag took the button's release; the record follows the buttons.
+  Qt::MouseButtons held = QGuiApplication::mouseButtons();
+  detail::set_held_mouse_buttons(held & Qt::LeftButton, held & Qt::RightButton, held & Qt::MiddleButton);
   if (effect) *effect = effect_of(done);
   return done == Qt::IgnoreAction ? DRAGDROP_S_CANCEL : DRAGDROP_S_DROP;
 }
@@ -253,7 +259,13 @@ bool qt_drag_event(HWND hwnd, QWidget* widget, QEvent* event) {
   // A window's registrations go with it.
   if (!is_window(hwnd)) return false;
   auto target = s.targets.find(hwnd.value);
-  if (target != s.targets.end()) return target_event(hwnd, *target->second, widget, event);
+  if (target != s.targets.end()) {
+    bool taken = target_event(hwnd, *target->second, widget, event);
+    // What the target drew (its drop caret) shows now: a desktop drag runs
+    // its own loop, without the program's loop steps that show pictures.
+    sync_shown_pictures();
+    return taken;
+  }
   if (s.accept_files.count(hwnd.value)) return files_event(hwnd, widget, event);
   return false;
 }

@@ -308,6 +308,12 @@ void forget_window_input(HWND hwnd) {
 
 int beep_count() { return input().beeps; }
 
+void set_held_mouse_buttons(bool left, bool right, bool middle) {
+  set_key(VK_LBUTTON, left);
+  set_key(VK_RBUTTON, right);
+  set_key(VK_MBUTTON, middle);
+}
+
 void cancel_mode() {
   if (HWND capture = get_capture()) send_message(capture, WM_CANCELMODE, 0, 0);
 }

@@ -65,6 +65,9 @@ int beep_count();
 void cancel_mode();
 // Forgets held keys and buttons and the click count (tests).
 void reset_input_state();
+// The mouse buttons held now are those given: a button released while a
+// desktop drag held the pointer left no release to record.
+void set_held_mouse_buttons(bool left, bool right, bool middle);
 
 }  // namespace detail
 }  // namespace win

@@ -3,8 +3,9 @@
 //
 // A press of button 1 counts as inside a range selection when the hit lies
 // inside it, or exactly at its start right of the start's caret, or
-// exactly at its end left of the end's caret; inside, it may start a drag
-// of the selection, outside it starts a new selection (by words on a
+// exactly at its end left of the end's caret; inside, moving the pointer
+// past the drag distance starts a drag of the selection while a plain
+// click places the caret; outside it starts a new selection (by words on a
 // double click).  A press left of a line selects lines, one on a tag or
 // reference marker selects the marked node, one on a table border resizes
 // the column or row.
@@ -22,6 +23,7 @@
 #include "views/docwindow/doc_view.h"
 #include "views/window/drag_tracker.h"
 #include "views/window/press_trackers.h"
+#include "views/window/selection_drag_tracker.h"
 #include "views/layout/text_run.h"
 #include "views/window/view_shell_hooks.h"
 
@@ -110,7 +112,18 @@ DragTracker* EditCanvas::mouseDown(InputEvent* event) {
     }
   }
   if (inside || single) {
-    if (inside && view_start_drag(this)) return nullptr;
+    // A press on the selection may become a drag of it; a press on a
+    // marker keeps the node it selected when no drag follows.
+    if (inside && view_shell_hooks().startDragFromView) {
+      SelectionDragTracker::Fallback fallback;
+      if (!marker_hit(hit.code)) {
+        InputEvent press(*event);
+        fallback = [this, window, press]() mutable {
+          return tracker_for(TrackerKind::kSelection, this, window, &press);
+        };
+      }
+      return new SelectionDragTracker(this, window, std::move(fallback));
+    }
     if (marker_hit(hit.code)) {
       if (!selectedNow && marked) selectMarked(false);
       return nullptr;

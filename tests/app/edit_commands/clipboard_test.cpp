@@ -111,7 +111,9 @@ TEST_F(ClipboardTest, MenuAndKeysCutCopyAndPaste) {
   play({keys("{CtrlZ}"), keys("{CtrlZ}")});
   EXPECT_EQ(body(), "<P>Alpha beta</P><P>Gamma delta</P><P>End</P>");
 
-  play({drag("delta", 0, "delta", 5), key(Qt::Key_Delete, Qt::ShiftModifier)});
+  // A click first: the undone cut left its text selected, and a press on
+  // the selection that moves drags the selection instead of selecting.
+  play({click("End", 0), drag("delta", 0, "delta", 5), key(Qt::Key_Delete, Qt::ShiftModifier)});
   EXPECT_EQ(body(), "<P>Alpha beta</P><P>Gamma </P><P>End</P>");
   play({click("Alpha", 0), key(Qt::Key_Insert, Qt::ShiftModifier)});
   EXPECT_EQ(body(), "<P>deltaAlpha beta</P><P>Gamma </P><P>End</P>");

@@ -123,6 +123,25 @@ TEST_F(MouseTest, KeyStateOfTheLeftButtonFollowsTheMessagesTakenOut) {
   EXPECT_GE(state_at_up, 0);
 }
 
+// A desktop drag takes the release of the button that started it; once it
+// ends, the button counts as up again, so the next press is one.
+TEST_F(MouseTest, AButtonReleasedDuringADesktopDragCountsAsUp) {
+  HWND hwnd = make(test_class("DragEndClass", recording_proc));
+  test::pump();
+  test::mouse_press(hwnd, {3, 3});
+  test::pump();
+  ASSERT_LT(get_async_key_state(VK_LBUTTON), 0);
+  detail::set_held_mouse_buttons(false, false, false);
+  EXPECT_EQ(get_async_key_state(VK_LBUTTON), 0);
+  log_buttons();
+  test::mouse_press(hwnd, {5, 5});
+  test::pump();
+  EXPECT_TRUE(matches(message_log(), {{&hwnd, WM_LBUTTONDOWN, kLparam, 0, make_lparam(5, 5)}}));
+  test::mouse_release(hwnd, {5, 5});
+  test::pump();
+  destroy_window(hwnd);
+}
+
 TEST_F(MouseTest, ADisabledWindowAndItsChildrenGetNoMouseInput) {
   const char* cls = test_class("DisabledClass", recording_proc);
   HWND parent = make(cls);
@@ -215,6 +234,9 @@ TEST_F(MouseTest, ARightButtonReleaseBringsAContextMenuAtTheScreenPoint) {
 TEST_F(MouseTest, MovingThePointerMovesOverTheWindowUnderIt) {
   HWND hwnd = create_window(0, test_class("PointerClass", recording_proc), "", WS_POPUP | WS_VISIBLE, 40, 30, 100,
                             80, HWND(), HMENU(), kInstance, nullptr);
+  // A plain move first: the desktop's own move after set_cursor_pos carries
+  // the modifiers of the last input, which an earlier test may have left.
+  test::mouse_move(hwnd, {50, 40});
   test::pump();
   log_buttons();
   set_cursor_pos(41, 32);

@@ -686,24 +686,27 @@ TEST_F(EditCanvasTest, TheTrackerChosenForAPress) {
     int32_t offset;
     int x;
     bool refuse;  // no drag of the selection can start
+    bool moved;   // the pointer moves past the drag distance before the release
     const char* outcome;
   };
   const Case cases[] = {
-      {"at the range start, right of its caret", 5, 15, kSingle, kHitText, false, 5, 52, false, "drag"},
-      {"at the range start, left of its caret", 5, 15, kSingle, kHitText, false, 5, 48, false, "selection"},
-      {"at the range end, left of its caret", 5, 15, kSingle, kHitText, false, 15, 148, false, "drag"},
-      {"at the range end, right of its caret", 5, 15, kSingle, kHitText, false, 15, 152, false, "selection"},
-      {"inside the range", 5, 15, kSingle, kHitText, false, 10, 100, false, "drag"},
-      {"inside, but no drag starts", 5, 15, kSingle, kHitText, false, 10, 100, true, "selection"},
-      {"a caret is never inside", 5, 5, kSingle, kHitText, false, 5, 52, false, "selection"},
-      {"double click outside", 5, 15, kDouble, kHitText, false, 20, 200, false, "word"},
-      {"double click inside", 5, 15, kDouble, kHitText, false, 10, 100, false, "drag"},
-      {"left of a line", 5, 15, kSingle, kHitBeforeLine, false, 0, 2, false, "line"},
-      {"on a tag marker", 5, 15, kSingle, kHitElementStart, true, 1, 30, true, "P"},
-      {"on a tag marker, dragged", 5, 15, kSingle, kHitElementStart, true, 1, 30, false, "drag P"},
-      {"on a column border", 5, 15, kSingle, kHitColumnBorder, false, 3, 30, false, "column captured"},
-      {"on a row border", 5, 15, kSingle, kHitRowBorder, false, 3, 30, false, "row captured"},
-      {"adjusting the selection", 5, 15, kShift, kHitText, false, 20, 200, false, "shift"},
+      {"at the range start, right of its caret", 5, 15, kSingle, kHitText, false, 5, 52, false, true, "drag"},
+      {"at the range start, left of its caret", 5, 15, kSingle, kHitText, false, 5, 48, false, true, "selection"},
+      {"at the range end, left of its caret", 5, 15, kSingle, kHitText, false, 15, 148, false, true, "drag"},
+      {"at the range end, right of its caret", 5, 15, kSingle, kHitText, false, 15, 152, false, true, "selection"},
+      {"inside the range", 5, 15, kSingle, kHitText, false, 10, 100, false, true, "drag"},
+      {"inside the range, a plain click", 5, 15, kSingle, kHitText, false, 10, 100, false, false, "selection"},
+      {"inside, but no drag starts", 5, 15, kSingle, kHitText, false, 10, 100, true, true, "selection"},
+      {"a caret is never inside", 5, 5, kSingle, kHitText, false, 5, 52, false, true, "selection"},
+      {"double click outside", 5, 15, kDouble, kHitText, false, 20, 200, false, false, "word"},
+      {"double click inside", 5, 15, kDouble, kHitText, false, 10, 100, false, true, "drag"},
+      {"left of a line", 5, 15, kSingle, kHitBeforeLine, false, 0, 2, false, false, "line"},
+      {"on a tag marker", 5, 15, kSingle, kHitElementStart, true, 1, 30, true, true, "P"},
+      {"on a tag marker, dragged", 5, 15, kSingle, kHitElementStart, true, 1, 30, false, true, "drag P"},
+      {"on a tag marker, clicked", 5, 15, kSingle, kHitElementStart, true, 1, 30, false, false, "P"},
+      {"on a column border", 5, 15, kSingle, kHitColumnBorder, false, 3, 30, false, false, "column captured"},
+      {"on a row border", 5, 15, kSingle, kHitRowBorder, false, 3, 30, false, false, "row captured"},
+      {"adjusting the selection", 5, 15, kShift, kHitText, false, 20, 200, false, false, "shift"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -717,6 +720,8 @@ TEST_F(EditCanvasTest, TheTrackerChosenForAPress) {
     win::WPARAM keys = win::MK_LBUTTON | (c.press == kShift ? win::MK_SHIFT : 0);
     win::UINT message = c.press == kDouble ? win::WM_LBUTTONDBLCLK : win::WM_LBUTTONDOWN;
     post_mouse(canvas->drawWindow(), message, keys, {c.x, 20});
+    if (c.moved)
+      win::post_message(canvas->drawWindow(), win::WM_MOUSEMOVE, win::MK_LBUTTON, win::make_lparam(c.x + 10, 20));
     win::post_message(canvas->drawWindow(), win::WM_LBUTTONUP, 0, win::make_lparam(c.x, 20));
     win::test::pump();
     std::string got;
