@@ -505,7 +505,7 @@ TEST_F(CheckerTest, ValidationMessages) {
       // The first error in document order, not the shallowest: the walk
       // finishes a container's children (through a plain section) before
       // the next sibling's.
-      {"<DOC><TITLE>t</><![INCLUDE[<SEC><TITLE>x</><PARA><FN><PARA><FN><PARA>x</></></></></></></>]]>"
+      {"<DOC><TITLE>t</><![INCLUDE[<SEC><TITLE>x</><PARA><FN><PARA><FN><PARA>x</></></></></></>]]>"
        "<SEC><PARA>a</></></>",
        "The element FN is not allowed at this point in its container PARA."},
   };
