@@ -4,6 +4,8 @@
 // run needs no display.  Then the program is wired (program_installer.h:
 // the windows, then everything else) and the application main function
 // runs.
+#include <malloc.h>
+
 #include <cstdlib>
 
 #include "app/application_main.h"
@@ -13,7 +15,22 @@
 #include "platform/qt/app_start.h"
 #include "proofing/install_proofing.h"
 
+namespace {
+
+// Large blocks (window pictures, a page read into memory, growing tables)
+// come from the heap and go back to it, not to the system: a resized
+// window's new picture then reuses pages already in use instead of fresh
+// pages the system must clear, which the start of the program, with its
+// windows resized again and again, pays for many times over.
+void keep_freed_memory() {
+  mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+  mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  keep_freed_memory();
   PreScan scan = prescan_command_line(argc, argv);
   if (scan.version) return 0;
   if (scan.batch) setenv("QT_QPA_PLATFORM", "offscreen", 1);

@@ -86,14 +86,19 @@ stop_editor() {
   wait "$editor_pid" 2>/dev/null
 }
 
-# editor_once PAGE: "SECONDS PEAK_KB" from the start to the first paint.
+# editor_once PAGE: "SECONDS PEAK_KB CPU_SECONDS" from the start to the
+# first paint (CPU: the program's user and system time when it was seen to
+# have painted, a little after the paint; a loaded machine stretches the
+# wall time far more than the CPU time).
 editor_once() {
   start_editor "$1" "$work/editor.err" "$BENCH_DISPLAY"
   t=$(wait_first_paint "$work/editor.err")
   peak=$(awk '/^VmHWM:/ { print $2 }' "/proc/$editor_pid/status" 2>/dev/null)
+  ticks=$(awk '{ print $14 + $15 }' "/proc/$editor_pid/stat" 2>/dev/null)
   stop_editor
   [ -n "$t" ] || { echo "no first paint:" >&2; grep -v '^qvapp4 timing' "$work/editor.err" | head -5 >&2; exit 1; }
-  awk -v a="$editor_start" -v b="$t" -v m="$peak" 'BEGIN { printf "%.3f %d\n", b - a, m }'
+  awk -v a="$editor_start" -v b="$t" -v m="$peak" -v c="$ticks" -v hz="$(getconf CLK_TCK)" \
+    'BEGIN { printf "%.3f %d %.2f\n", b - a, m, c / hz }'
 }
 
 # tree_memory PID: the proportional resident memory (PSS, kB) of a process
@@ -132,16 +137,18 @@ chromium_once() {
   awk -v a="$t0" -v b="$t1" -v m="$peak" 'BEGIN { printf "%.3f %d\n", b - a, m }'
 }
 
-# best_of RUNS COMMAND PAGE: the shortest time and the largest peak.
+# best_of RUNS COMMAND PAGE: the shortest time, the largest peak and the
+# least CPU time (when the command gives one).
 best_of() {
-  best="" most=0
+  best="" most=0 least=""
   for _ in $(seq 1 "$1"); do
     r=$("$2" "$3") || exit 1
-    t=${r% *} m=${r#* }
+    read -r t m c <<< "$r"
     best=$(shortest 0 "$t" "$best")
     [ "$m" -gt "$most" ] && most=$m
+    [ -n "$c" ] && least=$(shortest 0 "$c" "$least")
   done
-  echo "$best $most"
+  echo "$best $most $least"
 }
 
 echo "first paint of generated pages (best of $runs; program start included):"
@@ -149,17 +156,18 @@ for mb in 0.5 1 2 5; do
   bytes=$(awk -v m="$mb" 'BEGIN { printf "%d", m * 1048576 }')
   page "$work/page-$mb.html" "$bytes"
   r=$(best_of "$runs" editor_once "$work/page-$mb.html") || exit 1
-  eval "time_$(echo "$mb" | tr . _)=${r% *}"
-  printf "  %4s MB (%8d bytes): %6.3f s, peak %4d MB\n" "$mb" "$(wc -c < "$work/page-$mb.html")" "${r% *}" \
-    $(( ${r#* } / 1024 ))
-  [ "$mb" = 5 ] && big_peak=${r#* }
+  read -r t m c <<< "$r"
+  eval "time_$(echo "$mb" | tr . _)=$t cpu_$(echo "$mb" | tr . _)=$c"
+  printf "  %4s MB (%8d bytes): %6.3f s (CPU %.2f s), peak %4d MB\n" "$mb" "$(wc -c < "$work/page-$mb.html")" \
+    "$t" "$c" $(( m / 1024 ))
+  [ "$mb" = 5 ] && big_peak=$m
 done
 big="$work/page-5.html"
-awk -v s="$time_0_5" -v b="$time_5" 'BEGIN { printf "5 MB time / 0.5 MB time: %.2f\n", b / s }'
+awk -v s="$time_0_5" -v b="$time_5" -v cs="$cpu_0_5" -v cb="$cpu_5" \
+  'BEGIN { printf "5 MB time / 0.5 MB time: %.2f (CPU time: %.2f)\n", b / s, cb / cs }'
 
 if command -v chromium > /dev/null; then
-  c=$(best_of "$runs" chromium_once "$big")
-  ct=${c% *} cm=${c#* }
+  read -r ct cm _ <<< "$(best_of "$runs" chromium_once "$big")"
   awk -v e="$time_5" -v c="$ct" -v em="$big_peak" -v cm="$cm" 'BEGIN {
     printf "Chromium, 5 MB page to a screenshot: %.3f s, peak %d MB (all its processes)\n", c, cm / 1024
     printf "editor / Chromium: time %.2f, peak memory %.2f\n", e / c, em / cm

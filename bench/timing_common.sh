@@ -9,7 +9,10 @@ release_build() {
   rb_root=$1 rb_build=$2 rb_targets=$3
   rb_cache="$rb_build/CMakeCache.txt"
   if [ ! -f "$rb_cache" ]; then
-    cmake -S "$rb_root" -B "$rb_build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQV_SANITIZE=OFF >/dev/null ||
+    # The compiler of the test build (make build) when it is installed.
+    rb_compilers=""
+    command -v clang++ > /dev/null && rb_compilers="-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++"
+    cmake -S "$rb_root" -B "$rb_build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQV_SANITIZE=OFF $rb_compilers >/dev/null ||
       { echo "cannot configure $rb_build"; exit 1; }
   fi
   if ! grep -q '^CMAKE_BUILD_TYPE:STRING=Release$' "$rb_cache" 2>/dev/null ||
@@ -17,7 +20,7 @@ release_build() {
     echo "$rb_build is not a Release build without sanitizers"
     exit 2
   fi
-  cmake --build "$rb_build" -j3 --target $rb_targets >/dev/null ||
+  cmake --build "$rb_build" -j2 --target $rb_targets >/dev/null ||
     { echo "cannot build $rb_targets in $rb_build"; exit 1; }
 }
 

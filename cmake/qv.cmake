@@ -38,6 +38,12 @@ if(QV_SANITIZE OR QV_FUZZ)
     target_compile_options(qv_options INTERFACE -g1)
   endif()
 endif()
+# A program names only the shared libraries it calls (a library linked for
+# one module that the program leaves out is not loaded at its start), and
+# the linker optimises the dynamic symbol tables the loader searches.
+if(NOT QV_SANITIZE AND NOT QV_FUZZ)
+  target_link_options(qv_options INTERFACE -Wl,--as-needed -Wl,-O1)
+endif()
 # lld links the large sanitized programs several times faster than ld.bfd.
 find_program(QV_LLD ld.lld)
 if(QV_CLANG AND QV_LLD)

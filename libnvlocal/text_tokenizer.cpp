@@ -1,6 +1,7 @@
 #include "libnvlocal/text_tokenizer.h"
 
 #include <cstring>
+#include <initializer_list>
 
 namespace {
 

@@ -1,7 +1,8 @@
 // The validation walk: checks the order of every element's children in a
-// whole tree, reporting the first error.  The walk keeps its own stack of
-// nodes still to check, so nesting depth costs no call stack.
-#include <algorithm>
+// whole tree, reporting the first error, in document order.  The walk keeps
+// its own stack with one cursor per container it is inside, so nesting
+// depth costs no call stack, and its memory grows with the depth, not with
+// the children of a container (a page's body holds tens of thousands).
 #include <cstdint>
 #include <string>
 #include <unordered_map>
@@ -47,9 +48,10 @@ bool is_plain_section(const DocNode* node) {
   return node->kind() == 11 && !node->isIgnoredSection() && !node->isCdataSection() && !node->isRcdataSection();
 }
 
-struct Work {
-  const DocNode* node;
-  int frame;  // the exceptions in effect in its parent
+// A container being walked: its next child to look at.
+struct Level {
+  const DocNode* next;
+  int frame;  // the exceptions in effect in the container
 };
 
 // The inclusions and exclusions in effect inside an element.
@@ -70,15 +72,23 @@ class ValidationWalk {
     made_.clear();
     c_.computeExceptions(top->parent());
     frames_.push_back({c_.inclusions_, c_.exclusions_});
-    stack_.push_back({top, 0});
-    while (!stack_.empty()) {
-      Work w = stack_.back();
-      stack_.pop_back();
-      std::size_t mark = stack_.size();
-      const DocNode* offender = w.node->kind() == 11 ? checkSection(w.node, w.frame) : checkElement(w.node, w.frame);
-      if (offender) return offender;
-      // Children were pushed in document order; check them in that order.
-      std::reverse(stack_.begin() + static_cast<std::ptrdiff_t>(mark), stack_.end());
+    levels_.clear();
+    if (const DocNode* offender = check(top, 0)) return offender;
+    while (!levels_.empty()) {
+      Level& level = levels_.back();
+      const DocNode* c = level.next;
+      if (!c) {
+        levels_.pop_back();
+        continue;
+      }
+      level.next = next_significant(c->next());
+      const int frame = level.frame;  // `level` dies when a level is entered
+      if (!RulesChecker::isCheckable(c)) continue;
+      if (is_plain_section(c)) {
+        enterChildren(c, frame);  // looked through: its children are its container's
+        continue;
+      }
+      if (const DocNode* offender = check(c, frame)) return offender;
     }
     return nullptr;
   }
@@ -104,16 +114,14 @@ class ValidationWalk {
     return node;
   }
 
-  // Queues the checkable elements and sections among the node's children,
-  // looking through plain sections.
-  void queueChildren(const DocNode* node, int frame) {
-    for (const DocNode* c = next_significant(node->firstChild()); c; c = next_significant(c->next())) {
-      if (!RulesChecker::isCheckable(c)) continue;
-      if (is_plain_section(c))
-        queueChildren(c, frame);
-      else
-        stack_.push_back({c, frame});
-    }
+  // Checks an element or a section; its children are walked next.
+  const DocNode* check(const DocNode* node, int frame) {
+    return node->kind() == 11 ? checkSection(node, frame) : checkElement(node, frame);
+  }
+
+  // Walks the node's children next, in the given frame.
+  void enterChildren(const DocNode* node, int frame) {
+    levels_.push_back({next_significant(node->firstChild()), frame});
   }
 
   // The frame of an element's content: its parent's, or a new one when the
@@ -165,7 +173,7 @@ class ValidationWalk {
                                                           : c_.startState(node->elementId());
     const DocNode* offender = stepChildren(node, state);
     if (offender) return offender;
-    queueChildren(node, inner);
+    enterChildren(node, inner);
     return nullptr;
   }
 
@@ -220,13 +228,13 @@ class ValidationWalk {
   const DocNode* checkSection(const DocNode* section, int frame) {
     if (const DocNode* bad = sectionContent(section)) return bad;
     if (section->isIgnoredSection() || !is_plain_section(section)) return nullptr;
-    queueChildren(section, frame);
+    enterChildren(section, frame);
     return nullptr;
   }
 
   RulesChecker& c_;
   const EditableRules* rules_;
-  std::vector<Work> stack_;
+  std::vector<Level> levels_;
   std::vector<ExceptionFrame> frames_;
   // The frame made for (enclosing frame, element), by both in one key.
   std::unordered_map<uint64_t, int> made_;

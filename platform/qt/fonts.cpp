@@ -244,19 +244,43 @@ LOGFONT enumerated_logfont(const std::string& face, int weight, bool italic, con
   return lf;
 }
 
+LOGFONT asked_font(const std::string& face, int weight, bool italic) {
+  LOGFONT asked;
+  std::strncpy(asked.lfFaceName, face.c_str(), LF_FACESIZE - 1);
+  asked.lfWeight = weight;
+  asked.lfItalic = italic ? 1 : 0;
+  return asked;
+}
+
+int report_metrics(const std::string& face, int weight, bool italic, const TEXTMETRIC& tm, FONTENUMPROC proc,
+                   LPARAM data) {
+  LOGFONT lf = enumerated_logfont(face, weight, italic, tm);
+  return proc(&lf, &tm, TRUETYPE_FONTTYPE, data);
+}
+
 // Reports one face and style; answers what the procedure answered.  The
 // metrics come from the font's own tables: measuring each character of
 // every face on the system would cost the program's start a tenth of a
 // second, and what enumerates wants is the face's name, pitch and cell.
 int report(const std::string& face, int weight, bool italic, FONTENUMPROC proc, LPARAM data) {
-  LOGFONT asked;
-  std::strncpy(asked.lfFaceName, face.c_str(), LF_FACESIZE - 1);
-  asked.lfWeight = weight;
-  asked.lfItalic = italic ? 1 : 0;
+  LOGFONT asked = asked_font(face, weight, italic);
   QFont font = make_qfont(asked, kDefaultPixelHeight);
   const TEXTMETRIC tm = text_metrics(asked, font, kDefaultPixelHeight, QFontMetrics(font).maxWidth());
-  LOGFONT lf = enumerated_logfont(face, weight, italic, tm);
-  return proc(&lf, &tm, TRUETYPE_FONTTYPE, data);
+  return report_metrics(face, weight, italic, tm, proc, data);
+}
+
+// The listing of every family measures no family: measuring one loads its
+// font file, and a system holds hundreds.  Each family is reported with
+// the cell of the pinned family's default font and its own pitch, which
+// the font database knows without loading it; the styles of one family
+// are measured (enum_font_families with a face).
+int report_unmeasured(const std::string& face, const TEXTMETRIC& pinned, FONTENUMPROC proc, LPARAM data) {
+  TEXTMETRIC tm = pinned;
+  QString family = is_alias(face.c_str()) ? kPinnedFamily : cp1252_to_qstring(face);
+  bool fixed = QFontDatabase::isFixedPitch(family);
+  tm.tmPitchAndFamily = static_cast<BYTE>((fixed ? 0 : TMPF_FIXED_PITCH) | TMPF_VECTOR | TMPF_TRUETYPE |
+                                          (fixed ? FF_MODERN : FF_SWISS));
+  return report_metrics(face, FW_NORMAL, false, tm, proc, data);
 }
 
 }  // namespace
@@ -270,8 +294,11 @@ int enum_font_families(HDC dc, const char* face, FONTENUMPROC proc, LPARAM data)
     for (const char* alias : kAliases)
       if (std::none_of(faces.begin(), faces.end(), [&](const std::string& f) { return same_face(f.c_str(), alias); }))
         faces.emplace_back(alias);
+    LOGFONT pinned_font = asked_font(qstring_to_cp1252(kPinnedFamily), FW_NORMAL, false);
+    QFont pinned = make_qfont(pinned_font, kDefaultPixelHeight);
+    const TEXTMETRIC pinned_tm = text_metrics(pinned_font, pinned, kDefaultPixelHeight, QFontMetrics(pinned).maxWidth());
     for (const std::string& f : faces) {
-      answer = report(f, FW_NORMAL, false, proc, data);
+      answer = report_unmeasured(f, pinned_tm, proc, data);
       if (answer == 0) break;
     }
     return answer;

@@ -107,8 +107,9 @@ using FONTENUMPROC = int (*)(const LOGFONT* font, const TEXTMETRIC* metrics, DWO
 HFONT create_font_indirect(const LOGFONT& font);
 int get_object(HFONT font, LOGFONT& out);
 
-// face null or empty: every family once; otherwise the styles of that
-// family.  Answers the last value the procedure answered, or 0 when it was
+// face null or empty: every family once, unmeasured (each with its own
+// pitch and the pinned family's cell: measuring a family loads its file);
+// otherwise the styles of that family, measured.  Answers the last value the procedure answered, or 0 when it was
 // never called.
 int enum_font_families(HDC dc, const char* face, FONTENUMPROC proc, LPARAM data);
 

@@ -502,6 +502,12 @@ TEST_F(CheckerTest, ValidationMessages) {
       {"<DOC><![IGNORE[<SEC></>]]><TITLE>t</></>", ""},
       {"<DOC><TITLE>t</><SEC!><PARA></></></>", ""},
       {"<SEC><TITLE>t</></><TITLE>x</>", ""},  // top-level elements each from their own start
+      // The first error in document order, not the shallowest: the walk
+      // finishes a container's children (through a plain section) before
+      // the next sibling's.
+      {"<DOC><TITLE>t</><![INCLUDE[<SEC><TITLE>x</><PARA><FN><PARA><FN><PARA>x</></></></></></>]]>"
+       "<SEC><PARA>a</></></>",
+       "The element FN is not allowed at this point in its container PARA."},
   };
   for (const Case& c : cases) {
     Prompts prompts;

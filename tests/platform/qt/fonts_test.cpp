@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -142,6 +143,25 @@ TEST_F(Fonts, WindowsFacesAreFoundAndUnknownOnesAreNot) {
       reinterpret_cast<LPARAM>(&seen));
   EXPECT_EQ(answer, 0);
   EXPECT_EQ(seen.faces, std::vector<std::string>{"Helv"});
+}
+
+// The listing of every family measures none of them, but each still says
+// whether it is fixed pitch, as the font database knows it.
+TEST_F(Fonts, TheFamilyListingGivesEachFamilysPitch) {
+  std::map<std::string, BYTE> pitch;
+  Picture pic(1, 1);
+  enum_font_families(
+      pic.dc(), nullptr,
+      [](const LOGFONT* lf, const TEXTMETRIC* tm, DWORD, LPARAM data) {
+        EXPECT_GT(tm->tmHeight, 0);
+        (*reinterpret_cast<std::map<std::string, BYTE>*>(data))[lf->lfFaceName] = lf->lfPitchAndFamily & 3;
+        return 1;
+      },
+      reinterpret_cast<LPARAM>(&pitch));
+  EXPECT_EQ(pitch["Arial"], VARIABLE_PITCH);
+  EXPECT_EQ(pitch["DejaVu Sans"], VARIABLE_PITCH);
+  if (!pitch.count("DejaVu Sans Mono")) GTEST_SKIP() << "DejaVu Sans Mono is not installed";
+  EXPECT_EQ(pitch["DejaVu Sans Mono"], FIXED_PITCH);
 }
 
 TEST_F(Fonts, UndefinedBytesMeasureAndDrawAsQuestionMarks) {
