@@ -9,7 +9,6 @@
 #include "document/rules/rules_checker.h"
 #include "document/tree/doc_root_node.h"
 #include "libnvlocal/rc_lookup.h"
-#include "libnvlocal/rc_readers.h"
 #include "styles/font_cache.h"
 #include "views/docwindow/doc_pane_window.h"
 #include "views/docwindow/doc_view.h"
@@ -84,7 +83,7 @@ void apply_to_documents_tag_colors() {
 }
 
 void apply_to_documents_rules_checking() {
-  const bool alwaysOff = getrc_bool("rules_checking_always_off", false);
+  const bool alwaysOff = app_settings().rules_checking_always_off;
   each_document_window([&](DocView& window) {
     if (!window.hasRules()) return;
     RulesChecker& checker = window.document()->rulesChecker();

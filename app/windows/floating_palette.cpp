@@ -6,7 +6,6 @@
 
 #include "gui/toolbar_window.h"
 #include "gui/ui_drawing.h"
-#include "views/window/focus_keeping_controls.h"
 #include "platform/qt/button_control.h"
 #include "platform/qt/device_context.h"
 #include "platform/qt/drawing.h"
@@ -20,6 +19,7 @@
 #include "platform/qt/window.h"
 #include "platform/qt/window_geometry.h"
 #include "platform/qt/window_state.h"
+#include "views/window/focus_keeping_controls.h"
 
 namespace {
 
