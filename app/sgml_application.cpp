@@ -1,5 +1,7 @@
 #include "app/sgml_application.h"
 
+#include <algorithm>
+
 #include "app/clipboard_link.h"
 #include "app/pasted_text_parsing.h"
 #include "commands/clipboard_store.h"
@@ -64,4 +66,8 @@ std::optional<std::string> SgmlApplication::droppedLinkText(const char* link) { 
 void SgmlApplication::clipboardOperation() { render_clipboard_text(clipboard_->text()); }
 
 void SgmlApplication::rulesLoaded(CompiledRules*) {}
-bool SgmlApplication::addDoctypeRecord(void*) { return false; }
+bool SgmlApplication::addDoctypeRecord(const DoctypeRecord& record) {
+  if (std::find(doctypeRecords_.begin(), doctypeRecords_.end(), record) != doctypeRecords_.end()) return false;
+  if (doctypeRecords_.size() < kMostDoctypeRecords) doctypeRecords_.push_back(record);
+  return true;
+}

@@ -6,13 +6,16 @@
 // store (editing_services()) and the destructor takes away again.  Its
 // parsing goes through this object's parse operations, which the product
 // replaces with the HTML loader's.  The application entity sets come with
-// the entity commands; addDoctypeRecord answers that nothing was added.
+// the entity commands.  It keeps the graphical-table definition records
+// added while it runs (at most 16, each once).
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/general_application.h"
 
@@ -44,8 +47,15 @@ class SgmlApplication : public GeneralApplication {
   // be inserted.  The structured editor inserts the text as it is.
   virtual std::optional<std::string> droppedLinkText(const char* link);
   virtual void rulesLoaded(CompiledRules* rules);
-  // True when the record was new.
-  virtual bool addDoctypeRecord(void* record);
+  // A graphical-table definition: the names of its six role elements
+  // (body, column-definitions container, column definition, rows
+  // container, row, cell).
+  using DoctypeRecord = std::array<std::string, 6>;
+  static constexpr size_t kMostDoctypeRecords = 16;
+  // False when the same record is kept already; true when it was new,
+  // also when the records are full and it could not be kept.
+  virtual bool addDoctypeRecord(const DoctypeRecord& record);
+  const std::vector<DoctypeRecord>& doctypeRecords() const { return doctypeRecords_; }
   // The system asks for the announced clipboard text: the clipboard
   // document's markup goes to the clipboard as CF_TEXT.
   void clipboardOperation() override;
@@ -56,4 +66,5 @@ class SgmlApplication : public GeneralApplication {
   std::unique_ptr<SystemClipboard> systemClipboard_;
   std::unique_ptr<ClipboardParsing> parsing_;
   std::unique_ptr<ClipboardStore> clipboard_;
+  std::vector<DoctypeRecord> doctypeRecords_;
 };

@@ -19,10 +19,13 @@ int BuilderLibrary::urlDialog(win::HWND main, const char* url, const char* targe
 void BuilderLibrary::setUrlDialogText(const char* text) { set_open_url_dialog_text(text); }
 
 void BuilderLibrary::setCallbacks(PanelAppliedCallback applied, PanelClosedCallback closed,
-                                  ColorWantedCallback colorWanted) {
+                                  ColorWantedCallback colorWanted, HelpWantedCallback helpWanted,
+                                  ImageWantedCallback imageWanted) {
   applied_ = applied;
   closed_ = closed;
   colorWanted_ = colorWanted;
+  helpWanted_ = helpWanted;
+  imageWanted_ = imageWanted;
 }
 
 std::vector<std::string> link_dialog_list(std::vector<std::string> texts) {

@@ -31,6 +31,11 @@ using PanelAppliedCallback = void (*)(int panel, void* data);
 using PanelClosedCallback = void (*)(int panel);
 // A colour wanted as text (the colour chooser).
 using ColorWantedCallback = const char* (*)(const char* text, win::HWND owner);
+// Help on a context number of the program's help.
+using HelpWantedCallback = void (*)(int context);
+// An image file chosen by the user, as a URL relative to the active
+// document; none when cancelled or when no document can take one.
+using ImageWantedCallback = const char* (*)();
 
 // A property panel's window, made by the factory its page's owner
 // registers by panel number.
@@ -117,16 +122,22 @@ class BuilderLibrary {
   // Operation 25: the URL field of the open URL dialog.
   virtual void setUrlDialogText(const char* text);
 
-  // The shell hands the panel and colour call-backs over at start-up.
-  void setCallbacks(PanelAppliedCallback applied, PanelClosedCallback closed, ColorWantedCallback colorWanted);
+  // The shell hands the panel, colour, help and image call-backs over at
+  // start-up.
+  void setCallbacks(PanelAppliedCallback applied, PanelClosedCallback closed, ColorWantedCallback colorWanted,
+                    HelpWantedCallback helpWanted = nullptr, ImageWantedCallback imageWanted = nullptr);
   PanelAppliedCallback panelAppliedCallback() const { return applied_; }
   PanelClosedCallback panelClosedCallback() const { return closed_; }
   ColorWantedCallback colorWantedCallback() const { return colorWanted_; }
+  HelpWantedCallback helpWantedCallback() const { return helpWanted_; }
+  ImageWantedCallback imageWantedCallback() const { return imageWanted_; }
 
  private:
   PanelAppliedCallback applied_ = nullptr;
   PanelClosedCallback closed_ = nullptr;
   ColorWantedCallback colorWanted_ = nullptr;
+  HelpWantedCallback helpWanted_ = nullptr;
+  ImageWantedCallback imageWanted_ = nullptr;
 };
 
 // The program's builder library: the toolkit's own unless another was

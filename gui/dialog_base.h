@@ -280,3 +280,4 @@ intptr_t ToolkitDialogProc(win::HWND window, win::UINT message, win::WPARAM wpar
 int last_command_notification();
 // While set, the dialog procedure ignores command messages.
 void set_ignore_dialog_commands(bool on);
+bool dialog_commands_ignored();

@@ -69,6 +69,7 @@ DialogBase* DialogBase::beingCreated() { return creating_dialog; }
 int last_command_notification() { return last_notification; }
 
 void set_ignore_dialog_commands(bool on) { ignore_commands = on; }
+bool dialog_commands_ignored() { return ignore_commands; }
 
 void DialogBase::addStatusLabel() {
   DialogItem* lowest = nullptr;

@@ -146,10 +146,6 @@ void ToolbarWindow::redrawPaletteCaptions() {
   for (DockableToolbar* p : palettes_) p->redrawCaption();
 }
 
-void ToolbarWindow::applyCommandStates(const CommandState* states, int count) {
-  for (int i = 0; i < count; ++i) enableCommandButtons(states[i].state != 0, states[i].command);
-}
-
 void ToolbarWindow::enableCommandButtons(bool enable, int command) {
   for (DockableToolbar* t = firstToolbar_; t; t = t->nextToolbar()) t->enableCommandButtons(enable, command);
 }

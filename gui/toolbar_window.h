@@ -93,11 +93,6 @@ class ToolbarWindow : public FrameWindow {
   void redrawPaletteCaptions();
 
   // ---- the toolbar buttons follow the command states ----
-  struct CommandState {
-    int16_t command;
-    uint8_t state;  // 0 disabled
-  };
-  void applyCommandStates(const CommandState* states, int count);
   void enableCommandButtons(bool enable, int command);
   // The listed commands' buttons enabled, every other button disabled.
   void setEnabledCommands(const int16_t* commands, int count);

@@ -19,6 +19,7 @@
 #include "app/windows/resources.h"
 #include "app/windows/shell_utilities.h"
 #include "app/windows/splash_help_placement.h"
+#include "app/windows/toolbar_default_rows.h"
 #include "app/windows/toolbar_searches.h"
 #include "app/windows/tooltips.h"
 #include "app/windows/window_classes.h"
@@ -35,8 +36,10 @@
 #include "platform/qt/message_loop.h"
 #include "platform/qt/messages.h"
 #include "platform/qt/window.h"
+#include "platform/qt/window_geometry.h"
 #include "platform/qt/window_state.h"
 #include "platform/qt/update_area.h"
+#include "views/html/html_view.h"
 #include "views/services/views_services.h"
 #include "views/window/focus_keeping_controls.h"
 
@@ -140,7 +143,11 @@ void fill_shell_hooks() {
   hooks.readWindowPlacement = [] { read_window_placement(frame_window(), application_ini_path().c_str()); };
   hooks.layoutToolbarRows = [] {
     MainFrame* frame = main_frame();
-    if (frame && frame->dock()) frame->dock()->layoutRows(frame->firstToolbar());
+    if (!frame || !frame->dock()) return;
+    win::RECT client{};
+    win::get_client_rect(frame->window(), &client);
+    assign_default_toolbar_rows(*frame->dock(), frame->firstToolbar(), client.right);
+    frame->dock()->layoutRows(frame->firstToolbar());
   };
 }
 
@@ -208,6 +215,13 @@ void connect_view_key_maps() {
   set_key_command_resolver(resolve_key_command);
 }
 
+// The image chooser of the HTML windows' attribute values, asked for a
+// new value.
+static const char* builder_image_url() {
+  ValueChooser chooser = html_view_hooks().chooseImageUrl;
+  return chooser ? chooser("", frame_window()) : nullptr;
+}
+
 void connect_view_questions() { views_services().shell.askThreeButtons = ask_three_buttons_question; }
 
 void install_desktop_shell() {
@@ -218,8 +232,10 @@ void install_desktop_shell() {
   connect_view_questions();
   install_toolbar_button_states();
   // The builder library's panels report to their pages; its colour
-  // chooser is the toolkit's.
-  builder_library().setCallbacks(property_page_applied, property_page_closed, choose_color_text);
+  // chooser is the toolkit's, its help the help pages, its image chooser
+  // the HTML window's.
+  builder_library().setCallbacks(property_page_applied, property_page_closed, choose_color_text, open_help_context,
+                                 builder_image_url);
   CommandShellHooks& command = document_services().commandShell;
   command.instanceHandle = [] { return static_cast<int32_t>(win::kInstance); };
   command.hideToolTip = hide_tool_tip_now;

@@ -19,6 +19,7 @@
 #include "platform/qt/window.h"
 #include "platform/qt/window_geometry.h"
 #include "platform/qt/window_state.h"
+#include "views/window/focus_keeping_controls.h"
 
 namespace {
 
@@ -50,12 +51,20 @@ void set_palette_captions_active(bool active) { captions_active = active; }
 void set_palette_to_top(bool on) { palette_to_top = on; }
 
 win::LRESULT frame_nc_activate(win::HWND frame, win::HWND client, win::WPARAM wparam, win::LPARAM lparam) {
-  const bool active = wparam != 0 || palette_to_top;
+  // The pane controls' requests last one caption message each.
+  const bool paneAsked = take_control_keeps_caption();
+  const bool comboAsked = take_combo_keeps_caption();
+  const bool active = wparam != 0 || palette_to_top || paneAsked || comboAsked;
   if (active != captions_active) {
     captions_active = active;
     if (ToolbarWindow* owner = ToolbarWindow::ofWindow(frame)) owner->redrawPaletteCaptions();
   }
-  if (!wparam && palette_to_top) return 0;
+  if (wparam) return win::def_frame_proc(frame, client, win::WM_NCACTIVATE, wparam, lparam);
+  // A deactivation caused by a palette or a toolbar control of this
+  // program leaves the caption as it is; after a combo box's it is drawn
+  // active.
+  if (palette_to_top || paneAsked) return 0;
+  if (comboAsked) return win::def_frame_proc(frame, client, win::WM_NCACTIVATE, 1, lparam);
   return win::def_frame_proc(frame, client, win::WM_NCACTIVATE, wparam, lparam);
 }
 

@@ -11,6 +11,7 @@
 #include "document/command/command_request.h"
 #include "document/command/input_event.h"
 #include "gui/bitmap_drawing.h"
+#include "gui/popup_button_item.h"
 #include "gui/popup_choice_item.h"
 #include "gui/run_command.h"
 #include "gui/toolbar_window.h"
@@ -22,6 +23,7 @@
 #include "libnvlocal/rc_save.h"
 #include "platform/qt/combo_box_control.h"
 #include "platform/qt/gdi_objects.h"
+#include "platform/qt/named_bitmaps.h"
 #include "platform/qt/input.h"
 #include "platform/qt/message_loop.h"
 #include "platform/qt/messages.h"
@@ -140,6 +142,14 @@ DialogItem* PaletteFrame::addCombo(int32_t id, const char* tip, int16_t command,
   return combo;
 }
 
+PopupButtonItem* PaletteFrame::addPopupButton(int32_t id, const char* label, const char* tip) {
+  win::SIZE size{kPopupToolButtonWidth, kToolButtonHeight};
+  auto* button = new PopupButtonItem(label, nullptr, &size, id, this, false, 0);
+  button->setHelpText(tip);
+  noteItem(button, false);
+  return button;
+}
+
 bool PaletteFrame::startsGroup(const DialogItem* item) const {
   for (const ItemInfo& info : items_)
     if (info.item == item) return info.group;
@@ -164,13 +174,23 @@ DialogItem* PaletteFrame::itemById(int32_t id) {
   return nullptr;
 }
 
+DialogItem* PaletteFrame::popupChoosing(int32_t entryId) {
+  for (const ItemInfo& info : items_) {
+    if (info.item->typeCode() != kPopupButtonType) continue;
+    auto* popup = static_cast<PopupButtonItem*>(info.item);
+    // selectById goes on along the dialog's chain when the id is not one
+    // of this button's: only this button's own answer counts.
+    if (popup->selectById(entryId) == popup) return popup;
+  }
+  return nullptr;
+}
+
 void PaletteFrame::loadStrip(const char* name) {
   strip_ = loadBitmap(name);
   greyStrip_ = strip_ ? addDisabledBitmap(strip_) : win::HBITMAP();
 }
 
 void PaletteFrame::setButtonImages(ButtonItem* button, const char* bitmap, const char* pressedBitmap) {
-  (void)pressedBitmap;
   win::HBITMAP face;
   win::HBITMAP grey;
   if (strip_) {
@@ -193,6 +213,10 @@ void PaletteFrame::setButtonImages(ButtonItem* button, const char* bitmap, const
   button->setFaceBitmap(face);
   button->setBitmapFace(true);
   button->DialogItem::setDisabledBitmap(grey);
+  // A strip has one picture per button for every look; single pictures
+  // may have a pressed one, which the item owns (one copy per twin).
+  if (!strip_ && pressedBitmap && *pressedBitmap)
+    if (win::HBITMAP pressed = win::load_bitmap(win::kInstance, pressedBitmap)) button->setPressedBitmap(pressed);
   bool popup = button->typeCode() != item_type::kButton;
   win::SIZE size{popup ? kPopupToolButtonWidth : kToolButtonWidth, kToolButtonHeight};
   button->DialogItem::setSize(&size);
@@ -325,6 +349,8 @@ bool PaletteFrame::activateItem(DialogItem* item, int notification) {
     if (current >= 0) chosen = combo_entry_text(box, current);
     if (current < 0 && notification != win::CBN_DBLCLK) request.setCommandNumber(0);
     request.setStringArg(chosen.c_str());
+  } else if (item->typeCode() == kPopupButtonType) {
+    static_cast<PopupButtonItem*>(item)->fillRequest(request);
   } else if (item->argument() && *item->argument()) {
     request.setStringArg(item->argument());
   }

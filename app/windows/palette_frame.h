@@ -25,6 +25,7 @@
 #include "gui/dialog_base.h"
 #include "gui/dockable_toolbar.h"
 
+class PopupButtonItem;
 class ToolbarWindow;
 
 constexpr int kToolbarHeight = 26;
@@ -87,6 +88,9 @@ class PaletteFrame : public DialogBase, public DockableToolbar {
   ButtonItem* addCommandButton(int32_t id, const char* label, const char* tip, int16_t command,
                                const char* argument);
   DialogItem* addCombo(int32_t id, const char* tip, int16_t command, const char* argument, int widthUnits);
+  // A button that drops a menu of entries when held; its command (set by
+  // the caller, none at first) goes with the chosen entry's text.
+  PopupButtonItem* addPopupButton(int32_t id, const char* label, const char* tip);
   // The next item added starts a group (a gap and a separator before it,
   // except on the first item).
   void startGroup() { groupNext_ = true; }
@@ -96,7 +100,8 @@ class PaletteFrame : public DialogBase, public DockableToolbar {
   void loadStrip(const char* name);
   bool hasStrip() const { return strip_.value != 0; }
   // Strip image or, without a strip, the twin's bitmaps for the same text
-  // or the named bitmap and its grey version.
+  // or the named bitmap and its grey version; without a strip the button
+  // also gets its own copy of the pressed bitmap (the item deletes it).
   void setButtonImages(ButtonItem* button, const char* bitmap, const char* pressedBitmap);
   // Per-button bitmaps owned by the toolbar (browser icons).
   void setButtonBitmap(ButtonItem* button, win::HBITMAP face);
@@ -118,6 +123,10 @@ class PaletteFrame : public DialogBase, public DockableToolbar {
   void enableItemsById(bool enable, int32_t id);
   void setEnabledCommands(const int16_t* commands, int count) override;
   DialogItem* itemById(int32_t id);
+  // The pop-up button whose id or one of whose menu entries' ids this is,
+  // with its current entry's text taken (the entry of that id made the
+  // current one); null when none.
+  DialogItem* popupChoosing(int32_t entryId);
 
   // ---- window messages (ToolbarProc) ----
   virtual void paint(win::HDC dc);

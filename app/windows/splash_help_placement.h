@@ -56,7 +56,9 @@ void show_help_for_command(int16_t command);
 void set_placement_section(const char* section);
 const std::string& placement_section();
 // Moves the window as the ini file says; a maximised window shows
-// maximised at its first showing (first_show_command).
+// maximised at its first showing (first_show_command).  Without a stored
+// size (a first start) the window fills the screen's working area but a
+// 40-pixel margin, and is at least 600 x 500.
 void read_window_placement(win::HWND window, const char* iniFile);
 // Nothing for a minimised window or none; a maximised one writes
 // "Maximized" 1 only; else "Maximized" 0 and the rectangle.

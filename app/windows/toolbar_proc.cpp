@@ -11,6 +11,8 @@
 #include "app/windows/tooltips.h"
 #include "app/windows/window_classes.h"
 #include "gui/bitmap_drawing.h"
+#include "gui/dialog_base.h"
+#include "gui/popup_button_item.h"
 #include "gui/shell_link.h"
 #include "gui/toolbar_window.h"
 #include "gui/ui_drawing.h"
@@ -103,8 +105,7 @@ win::LRESULT PaletteFrame::command(int id, int notification, win::HWND control) 
     return 1;
   }
   DialogItem* item = itemById(id);
-  if (!item) return 0;
-  if (isCombo(item)) {
+  if (item && isCombo(item)) {
     switch (notification) {
       case win::CBN_DROPDOWN:
         combo_dropped(*this, id, control);
@@ -126,7 +127,14 @@ win::LRESULT PaletteFrame::command(int id, int notification, win::HWND control) 
         return 0;
     }
   }
-  if (notification == 0) activateItem(item, notification);
+  // While a pop-up button's menu is open (and while it fakes the release
+  // that ended the press) its button's clicks are not its command: the
+  // chosen entry comes afterwards as a command of its own.
+  if (popup_menu_open() || dialog_commands_ignored()) return 0;
+  // A pop-up button's own id repeats its current entry; an entry's id
+  // makes that entry the current one.
+  if (DialogItem* popup = popupChoosing(id)) item = popup;
+  if (item && notification == 0) activateItem(item, notification);
   return 0;
 }
 

@@ -17,6 +17,7 @@
 #include "document/command/command_dispatch.h"
 #include "document/command/command_request.h"
 #include "document/command/null_context.h"
+#include "app/apply_to_documents.h"
 #include "document/writer/doc_writer_settings.h"
 #include "document/editing/document_object.h"
 #include "document/command/input_event.h"
@@ -204,6 +205,24 @@ TEST(Application, OpenRequestMakesOneWindowPerFile) {
   app.setActiveDocument(nullptr);
   delete window;
   forget_window_display_options(window);
+}
+
+// The graphical-table definitions the options add: each kept once, at
+// most sixteen; one the application has already is not new.
+TEST(Application, TableDefinitionsAreKeptOnceAndAtMostSixteen) {
+  EditorApplication& app = application();
+  const size_t before = app.doctypeRecords().size();
+  SgmlApplication::DoctypeRecord grid{"GRID", "COLS", "COL", "ROWS", "ROW", "CELL"};
+  EXPECT_TRUE(app.addDoctypeRecord(grid));
+  EXPECT_FALSE(app.addDoctypeRecord(grid));
+  apply_to_documents_table_definition(grid);
+  EXPECT_EQ(app.doctypeRecords().size(), before + 1);
+  for (int i = 0; i < 20; ++i) {
+    SgmlApplication::DoctypeRecord other = grid;
+    other[0] = "GRID" + std::to_string(i);
+    EXPECT_TRUE(app.addDoctypeRecord(other)) << i;
+  }
+  EXPECT_EQ(app.doctypeRecords().size(), SgmlApplication::kMostDoctypeRecords);
 }
 
 }  // namespace

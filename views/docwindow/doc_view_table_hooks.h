@@ -6,6 +6,8 @@
 // and every table re-layout does nothing.
 #pragma once
 
+#include <array>
+#include <string>
 #include <vector>
 
 class DocNode;
@@ -18,6 +20,9 @@ struct DocViewTableHooks {
   // elements of the document's rules; the window owns them and gives them
   // back through destroySet.
   std::vector<TableElementSet*> (*makeSets)(Document& document) = nullptr;
+  // The set of one definition (its six role element names) for the
+  // document's rules; null when not all six are elements there.
+  TableElementSet* (*makeSet)(Document& document, const std::array<std::string, 6>& names) = nullptr;
   void (*destroySet)(TableElementSet* set) = nullptr;
   // The element id of the set's table body.
   int (*bodyElement)(const TableElementSet* set) = nullptr;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -12,10 +14,14 @@
 #include <thread>
 
 #include "app/app_settings.h"
+#include "app/windows/desktop_shell.h"
+#include "gui/builder_library.h"
 #include "platform/profiles.h"
 #include "platform/qt/messages.h"
+#include "platform/qt/system_values.h"
 #include "platform/qt/window_geometry.h"
 #include "tests/app/windows/main_frame_fixture.h"
+#include "views/html/html_view.h"
 
 namespace {
 
@@ -117,6 +123,20 @@ TEST_F(PlacementTest, AMaximisedWindowWritesOnlyTheFlagAndAMinimisedOneNothing) 
   EXPECT_EQ(key("Maximized"), "(none)");
 }
 
+// A first start stores nothing yet: the window opens at 40, 40 over the
+// screen's working area but the margin, not in the small fallback size.
+TEST_F(PlacementTest, WithNothingStoredTheWindowFillsTheScreenButAMargin) {
+  move_window(window_, 10, 10, 300, 200, true);
+  read_window_placement(window_, ini().c_str());
+  RECT r;
+  get_window_rect(window_, &r);
+  EXPECT_EQ(r.left, 40);
+  EXPECT_EQ(r.top, 40);
+  EXPECT_EQ(r.right - r.left, std::max(600, get_system_metrics(SM_CXFULLSCREEN) - 80));
+  EXPECT_EQ(r.bottom - r.top, std::max(500, get_system_metrics(SM_CYFULLSCREEN) - 80));
+  EXPECT_GT(r.right - r.left, 600);
+}
+
 class HelpTest : public MainFrameFixture {
  protected:
   void SetUp() override {
@@ -154,6 +174,24 @@ class HelpTest : public MainFrameFixture {
   std::filesystem::path bin_;
   std::string oldPath_;
 };
+
+// The builder library's panels ask the shell for help by context and for
+// an image file; the shell hands both over with the panel call-backs.
+TEST_F(HelpTest, TheBuilderLibraryAsksForHelpAndImagesThroughTheShell) {
+  install_desktop_shell();
+  HelpWantedCallback help = builder_library().helpWantedCallback();
+  ImageWantedCallback image = builder_library().imageWantedCallback();
+  ASSERT_TRUE(help && image);
+  help(98);
+  EXPECT_EQ(opened(), "file://" + (folder_ / "help" / "topics.htm").string() + "#ctx98");
+  const HtmlViewHooks saved = html_view_hooks();
+  html_view_hooks().chooseImageUrl = nullptr;
+  EXPECT_EQ(image(), nullptr);
+  html_view_hooks().chooseImageUrl = [](const char*, HWND) -> const char* { return "pictures/boat.png"; };
+  EXPECT_STREQ(image(), "pictures/boat.png");
+  html_view_hooks() = saved;
+  builder_library().setCallbacks(nullptr, nullptr, nullptr);
+}
 
 TEST_F(HelpTest, AContextOpensItsMappedPageAndAnUnmappedOneTheIndex) {
   open_help_context(98);

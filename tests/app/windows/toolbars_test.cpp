@@ -15,10 +15,12 @@
 #include "app/app_settings.h"
 #include "app/windows/builtin_toolbars.h"
 #include "app/windows/formatting_combos.h"
+#include "app/windows/toolbar_default_rows.h"
 #include "app/windows/toolbar_searches.h"
 #include "document/command/command_context.h"
 #include "document/command/command_request.h"
 #include "document/command/input_event.h"
+#include "gui/popup_button_item.h"
 #include "gui/toolbar_window.h"
 #include "gui/toolbars_dialog.h"
 #include "h/command_numbers.h"
@@ -26,11 +28,14 @@
 #include "libnvlocal/rc_lookup.h"
 #include "libnvlocal/rc_save.h"
 #include "platform/qt/dialog_ids.h"
+#include "platform/qt/clock.h"
+#include "platform/qt/dialog_answers.h"
 #include "platform/qt/input.h"
 #include "platform/qt/system_values.h"
 #include "platform/qt/window_geometry.h"
 #include "tests/app/windows/main_frame_fixture.h"
 #include "views/html/html_view.h"
+#include "views/window/focus_keeping_controls.h"
 #include "views/window/view_shell_hooks.h"
 #include "tests/support/test_pictures.h"
 
@@ -160,7 +165,7 @@ class ToolbarsTest : public MainFrameFixture {
     };
     install_toolbar_button_states();
     create_builtin_toolbars();
-    frame_->dock()->layoutRows(frame_->firstToolbar());
+    layoutRows();
     CommandContext::setChainHead(&recorder_);
     win::test::pump();
   }
@@ -171,6 +176,7 @@ class ToolbarsTest : public MainFrameFixture {
     MainFrameFixture::TearDown();
   }
   virtual void setSettings() {}
+  virtual void layoutRows() { frame_->dock()->layoutRows(frame_->firstToolbar()); }
 
   PaletteFrame& toolbar(const char* title) {
     PaletteFrame* t = find_toolbar(*frame_, title);
@@ -479,6 +485,113 @@ TEST_F(ToolbarsTest, UnconfiguredBrowsersShowTheBlankPictureAndConfiguringOneCha
   EXPECT_STREQ(browsers.twin()->itemById(701)->helpText(), "/opt/nowhere/mybrowser");
   EXPECT_NE(browsers.itemById(701)->faceBitmap(), before701);
   EXPECT_STREQ(browsers.itemById(702)->helpText(), "<Your browser here>");
+}
+
+// A first start: no toolbar has a dock position, and the rows fill from
+// left to right in the toolbars' order instead of one row each; a
+// toolbar that has a position keeps its row and the others go below it.
+class FirstStartRowsTest : public ToolbarsTest {
+ protected:
+  void setSettings() override {
+    setrc("macros_toolbar", "on,top,0,1");
+    move_window(window_, 0, 0, 1200, 700, true);
+  }
+  void layoutRows() override {
+    RECT client;
+    get_client_rect(window_, &client);
+    assign_default_toolbar_rows(*frame_->dock(), frame_->firstToolbar(), client.right);
+    ToolbarsTest::layoutRows();
+  }
+};
+
+TEST_F(FirstStartRowsTest, UnplacedToolbarsFillRowsInTheirOrderBelowThePlacedOnes) {
+  const auto& rows = frame_->dock()->rows();
+  ASSERT_GE(rows.size(), 2u);
+  EXPECT_EQ(rows[0], (std::vector<DockableToolbar*>{&toolbar("Macros")}));
+  std::vector<DockableToolbar*> flowed;
+  RECT client;
+  get_client_rect(window_, &client);
+  for (size_t r = 1; r < rows.size(); ++r) {
+    int right = 0;
+    for (DockableToolbar* t : rows[r]) {
+      EXPECT_EQ(frame_->dock()->xOf(t), right) << t->title();
+      right += t->width();
+      flowed.push_back(t);
+    }
+    EXPECT_LE(right, client.right) << "row " << r;
+  }
+  std::vector<DockableToolbar*> order;
+  for (DockableToolbar* t = frame_->firstToolbar(); t; t = t->nextToolbar())
+    if (t != &toolbar("Macros")) order.push_back(t);
+  EXPECT_EQ(flowed, order);
+  // Eight toolbars share far fewer rows than one each.
+  EXPECT_LE(rows.size(), 5u);
+  EXPECT_EQ(frame_->dock()->dockHeight(), static_cast<int>(rows.size()) * 26);
+}
+
+// A pop-up button on a toolbar: a click repeats its current entry, a held
+// press chooses another from its menu; both issue its command with the
+// entry's text and an input event of kind 10, once each.
+TEST_F(ToolbarsTest, APopupButtonIssuesItsChosenEntryOnce) {
+  win::test::ManualClock clock(1000);
+  auto* sizes = new PaletteFrame("Sizes", "", frame_->dock()->window(), frame_);
+  frame_->appendToolbar(sizes);
+  // Menu entry ids (id x 100 + 1000 + index) travel in 16 bits: a small
+  // id keeps them there.
+  PopupButtonItem* popup = sizes->addPopupButton(60, "Size", "Text Size");
+  popup->setCommand(cmd::kSetFontFace);
+  const char* entries[] = {"small", "medium", "large", nullptr};
+  popup->setEntries(entries);
+  sizes->layout(true, 1);
+  EXPECT_EQ(popup->width(), kPopupToolButtonWidth);
+  frame_->dock()->showToolbar(sizes);
+  frame_->dock()->relayout();
+  test::pump();
+  HWND control = popup->handle();
+  ASSERT_TRUE(control);
+
+  test::mouse_press(control, {5, 5});
+  test::schedule(get_tick_count() + 100, [&] { test::mouse_release(control, {5, 5}); });
+  test::pump();
+  ASSERT_EQ(recorder_.seen.size(), 1u);
+  EXPECT_EQ(recorder_.seen[0].command, cmd::kSetFontFace);
+  EXPECT_EQ(recorder_.seen[0].text, "small");
+  EXPECT_EQ(recorder_.seen[0].kind, event_kind::kToolbar);
+
+  test::answer_popup_menu(60 * 100 + 1000 + 2);
+  test::mouse_press(control, {5, 5});
+  test::pump();
+  test::mouse_release(control, {5, 5});
+  test::pump();
+  ASSERT_EQ(recorder_.seen.size(), 2u);
+  EXPECT_EQ(recorder_.seen[1].text, "large");
+  EXPECT_STREQ(popup->currentText(), "large");
+}
+
+// The main frame's caption through a deactivation: a pane control's
+// request keeps it (and the palettes' captions) active once; a combo
+// box's request draws the deactivation as an activation once.
+TEST_F(ToolbarsTest, PaneControlsKeepTheCaptionActiveThroughOneDeactivation) {
+  set_palette_captions_active(true);
+  ButtonItem* bold = button("Formatting", 203);
+  ASSERT_TRUE(bold && bold->handle());
+  subclass_with_focus_keeping_proc(bold->handle());
+  send_message(bold->handle(), WM_MOUSEACTIVATE, window_.value, 0);
+  EXPECT_EQ(send_message(window_, WM_NCACTIVATE, 0, 0), 0);
+  EXPECT_TRUE(palette_captions_active());
+  send_message(window_, WM_NCACTIVATE, 0, 0);
+  EXPECT_FALSE(palette_captions_active());
+
+  PaletteFrame& palette = *toolbar("Formatting").twin();
+  palette.build();
+  HWND combo = palette.itemById(1)->handle();
+  ASSERT_TRUE(combo);
+  subclass_with_combo_pane_proc(combo);
+  send_message(combo, WM_MOUSEACTIVATE, window_.value, 0);
+  send_message(window_, WM_NCACTIVATE, 0, 0);
+  EXPECT_TRUE(palette_captions_active());
+  send_message(window_, WM_NCACTIVATE, 0, 0);
+  EXPECT_FALSE(palette_captions_active());
 }
 
 }  // namespace

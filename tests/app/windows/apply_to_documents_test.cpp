@@ -1,0 +1,92 @@
+// Settings changed while pages are open (as the Options sheet changes
+// them) reach the open windows of the program: two pages imported into
+// HTML windows of the main frame.
+#include "app/apply_to_documents.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "app/app_settings.h"
+#include "app/app_state.h"
+#include "app/editor_application.h"
+#include "app/shell_hooks.h"
+#include "app/windows/desktop_shell.h"
+#include "app/windows/main_frame.h"
+#include "document/command/command_context.h"
+#include "document/command/command_dispatch.h"
+#include "document/command/command_request.h"
+#include "document/model/document.h"
+#include "document/rules/rules_checker.h"
+#include "h/command_numbers.h"
+#include "platform/qt/message_loop.h"
+#include "platform/qt/messages.h"
+#include "platform/qt/test_support.h"
+#include "platform/qt/window_geometry.h"
+#include "qv_test_paths.h"
+#include "tests/support/application_starter.h"
+#include "views/docwindow/doc_view.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace win;
+
+constexpr const char* kDoctype = "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">\n";
+
+std::string page(const char* body) {
+  return std::string(kDoctype) + "<HTML><HEAD><TITLE>T</TITLE></HEAD><BODY>" + body + "</BODY></HTML>\n";
+}
+
+app_test::StartedApplication& started() {
+  if (app_test::StartedApplication* s = app_test::started_application()) return *s;
+  std::string bin = std::string(QV_BINARY_DIR) + "/bin";
+  app_test::ApplicationSetup setup;
+  setup.name = "apply_settings";
+  setup.settings = "rules_path = " + bin + "\nstyles_path = " + bin + "\nopen_market_template_offer = /no/such.offer\n";
+  setup.files = {{"alerts.scm", app_test::kNotingAlertScript},
+                 {"fine.htm", page("<P>one</P>")}, {"other.htm", page("<H1>two</H1>")}};
+  setup.arguments = {"-s", "{folder}/alerts.scm"};
+  setup.beforeStart = install_desktop_shell;
+  app_test::StartedApplication& s = app_test::start_application(setup);
+  set_batch_mode(false);
+  shell_hooks().prepareEventLoop();
+  set_window_pos(main_frame()->window(), HWND(), 0, 0, 800, 600, SWP_NOZORDER);
+  test::pump();
+  return s;
+}
+
+DocView* import_page(const char* name) {
+  fs::path path = started().folder / name;
+  CommandRequest import(cmd::kImport);
+  import.setStringArg(path.c_str());
+  dispatch_command(CommandContext::chainHead(), import);
+  test::pump();
+  return dynamic_cast<DocView*>(started().application->findDocumentByPath(path.c_str()));
+}
+
+bool checking(DocView* window) { return window->document()->rulesChecker().checking(); }
+
+TEST(ApplyToDocuments, ACheckingSettingReachesEveryOpenWindow) {
+  ASSERT_TRUE(started().application);
+  app_settings().rules_checking_always_off = true;
+  DocView* fine = import_page("fine.htm");
+  DocView* other = import_page("other.htm");
+  ASSERT_TRUE(fine && other);
+  ASSERT_TRUE(fine->currentView() && other->currentView());
+  ASSERT_FALSE(checking(fine));
+  ASSERT_FALSE(checking(other));
+
+  app_settings().rules_checking_always_off = false;
+  apply_to_documents_rules_checking();
+  EXPECT_TRUE(checking(fine));
+  EXPECT_TRUE(checking(other));
+
+  app_settings().rules_checking_always_off = true;
+  apply_to_documents_rules_checking();
+  EXPECT_FALSE(checking(fine));
+  EXPECT_FALSE(checking(other));
+}
+
+}  // namespace
