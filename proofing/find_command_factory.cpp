@@ -18,7 +18,9 @@
 #include "proofing/find_dialog_request.h"
 #include "proofing/find_reports.h"
 #include "proofing/replace_all_command.h"
+#include "proofing/replace_all_with_command.h"
 #include "proofing/replace_then_find_command.h"
+#include "proofing/replace_with_then_find_command.h"
 #include "views/docwindow/doc_view.h"
 
 namespace {
@@ -194,8 +196,12 @@ EditCommand* find_command_for(DispatchCall& call) {
       return new ReplaceTextCommand(static_cast<int16_t>(number), view);
     case cmd::kReplaceAll:
       return new ReplaceAllCommand(cmd::kReplaceAll, view);
+    case cmd::kReplaceAllWith:
+      return new ReplaceAllWithCommand(cmd::kReplaceAllWith, view);
     case cmd::kReplaceThenFind:
       return new ReplaceThenFindCommand(cmd::kReplaceThenFind, view);
+    case cmd::kReplaceWithThenFind:
+      return new ReplaceWithThenFindCommand(cmd::kReplaceWithThenFind, view);
     case cmd::kReplaceWith:
     case cmd::kReplacingAllWith:
       return new PasteCommand(static_cast<int16_t>(number), view);

@@ -44,6 +44,7 @@
 #include "tests/commands/editing_fixture.h"
 #include "tests/commands/html/html_window_fixture.h"
 #include "tests/document/command/script_request.h"
+#include "proofing/install_proofing.h"
 #include "views/html/html_view.h"
 
 namespace {
@@ -393,12 +394,17 @@ const HtmlStep kHtmlCommands[] = {
     {"skip-over-blank", nullptr, ' '},
     {"*typing-split*", nullptr, '\r'},
     {"*int-cr15*", "(*int-cr15*)", 0},
+    // The find group's replacing commands (the proofing layer's).
+    {"replace-all", "(replace-all \"Xy\" text \"e\" ((wrap on)))", 0},
+    {"replace-all", "(replace-all \"\" regexp \"[a-z]+ \" ((wrap off)))", 0},
+    {"replace-then-find", "(replace-then-find \"q\" text \"a\")", 0},
 };
 
 class HtmlUndoRedoProperty : public htmltest::HtmlWindowTest {
  protected:
   void SetUp() override {
     HtmlWindowTest::SetUp();
+    install_proofing();
     sendSubRequests();
     html_view_hooks().runUrlDialog = [](std::string* url, std::string*) {
       *url = "next.html";
