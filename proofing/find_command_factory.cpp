@@ -17,6 +17,7 @@
 #include "proofing/find_command.h"
 #include "proofing/find_dialog_request.h"
 #include "proofing/find_reports.h"
+#include "proofing/insert_all_elements_command.h"
 #include "proofing/replace_all_command.h"
 #include "proofing/replace_all_with_command.h"
 #include "proofing/replace_then_find_command.h"
@@ -196,6 +197,9 @@ EditCommand* find_command_for(DispatchCall& call) {
       return new ReplaceTextCommand(static_cast<int16_t>(number), view);
     case cmd::kReplaceAll:
       return new ReplaceAllCommand(cmd::kReplaceAll, view);
+    case cmd::kInsertAllElements:
+    case cmd::kReplaceAllEntities:
+      return new InsertAllElementsCommand(static_cast<int16_t>(number), view);
     case cmd::kReplaceAllWith:
       return new ReplaceAllWithCommand(cmd::kReplaceAllWith, view);
     case cmd::kReplaceThenFind:

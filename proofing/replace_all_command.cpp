@@ -29,14 +29,20 @@ void ReplaceAllCommand::readArguments(CommandRequest& request) {
   makeWalker(request);
 }
 
-std::optional<std::string> ReplaceAllCommand::replacementAt(const DocLocation& match) {
-  if (match.isCaret() || !DocRootNode::isWritableAt(match)) return std::nullopt;
+Document* ReplaceAllCommand::pieceFor(const DocLocation& match) {
+  if (match.isCaret() || !DocRootNode::isWritableAt(match)) return nullptr;
   std::string text = walker()->expandReplacement(givenText().c_str());
   RulesCheckedView* v = view();
-  if (!v->hasRules()) return text;
-  if (v->canDelete(match, commandNumber(), false) == 0) return std::nullopt;
-  if (!is_blank_text(text.c_str()) && v->canTypeText(match, 'a', nullptr, false) == 0) return std::nullopt;
-  return text;
+  if (v->hasRules()) {
+    if (v->canDelete(match, commandNumber(), false) == 0) return nullptr;
+    if (!is_blank_text(text.c_str()) && v->canTypeText(match, 'a', nullptr, false) == 0) return nullptr;
+  }
+  Document* piece = makeFragmentDocument();
+  if (!text.empty()) {
+    DocLocation start(piece->root(), 0, 0);
+    piece->insertTextAt(start, text.c_str());
+  }
+  return piece;
 }
 
 void ReplaceAllCommand::swap(Piece& piece) {
@@ -46,15 +52,11 @@ void ReplaceAllCommand::swap(Piece& piece) {
 }
 
 bool ReplaceAllCommand::replaceMatch(const DocLocation& match) {
-  std::optional<std::string> text = replacementAt(match);
-  if (!text) return false;
+  Document* fragment = pieceFor(match);
+  if (!fragment) return false;
   Piece piece;
   piece.range = std::make_unique<DocLocation>(match);
-  piece.fragment = makeFragmentDocument();
-  if (!text->empty()) {
-    DocLocation start(piece.fragment->root(), 0, 0);
-    piece.fragment->insertTextAt(start, text->c_str());
-  }
+  piece.fragment = fragment;
   pieces_.push_back(std::move(piece));
   swap(pieces_.back());
   return true;

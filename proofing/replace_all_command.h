@@ -20,7 +20,6 @@
 #pragma once
 
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,9 +42,10 @@ class ReplaceAllCommand : public ReplaceThenFindCommand {
   int replaced() const { return static_cast<int>(pieces_.size()); }
 
  protected:
-  // What goes in place of the current match; nullopt when nothing may be
-  // replaced there.  The walker stands on the match.
-  virtual std::optional<std::string> replacementAt(const DocLocation& match);
+  // A fragment holding what goes in place of the match (the caller owns
+  // it); null when nothing may be replaced there.  The walker stands on
+  // the match.
+  virtual Document* pieceFor(const DocLocation& match);
 
  private:
   // One replacement: the range that now holds the inserted text, and the
