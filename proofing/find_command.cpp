@@ -3,6 +3,7 @@
 #include "document/command/command_request.h"
 #include "document/command/macro_text.h"
 #include "document/search/search_walker.h"
+#include "document/tree/doc_location.h"
 #include "h/command_numbers.h"
 #include "libnvlocal/app_fail.h"
 #include "libnvlocal/catch_frame.h"
@@ -21,6 +22,20 @@ void keep_walker(DocView& view, std::unique_ptr<SearchWalker> walker) {
 void select_match_and_keep_walker(DocView& view, std::unique_ptr<SearchWalker> walker) {
   view.setSelection(*walker);
   keep_walker(view, std::move(walker));
+}
+
+bool search_on_from_selection(DocView& view, std::unique_ptr<SearchWalker>& own) {
+  SearchWalker* walker = own ? own.get() : dynamic_cast<SearchWalker*>(view.findWalker());
+  if (!walker) return false;
+  const DocLocation& selection = view.selection();
+  walker->set(selection.start(), selection.end(), selection.node());
+  if (!walker->findNext()) return false;
+  if (own)
+    select_match_and_keep_walker(view, std::move(own));
+  else
+    view.setSelection(*walker);
+  view.redisplay();
+  return true;
 }
 
 FindCommand::FindCommand(int16_t number, DocView* view) : EditCommand(number, view), view_(view) {}

@@ -41,3 +41,9 @@ class FindCommand : public EditCommand {
 // from then on; the second also selects the walker's match first.
 void keep_walker(DocView& view, std::unique_ptr<SearchWalker> walker);
 void select_match_and_keep_walker(DocView& view, std::unique_ptr<SearchWalker> walker);
+// The search of the commands that replace and then find: from the window's
+// selection with the command's own walker (handed to the window when it
+// finds) or, once that is gone, the window's current search walker.
+// Found: the match is selected and the window redisplayed.  Answers
+// whether a match was found.
+bool search_on_from_selection(DocView& view, std::unique_ptr<SearchWalker>& own);

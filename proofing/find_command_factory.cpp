@@ -14,6 +14,7 @@
 #include "document/tree/doc_node.h"
 #include "gui/find_replace_dialog.h"
 #include "h/command_numbers.h"
+#include "proofing/find_and_replace_elements_command.h"
 #include "proofing/find_command.h"
 #include "proofing/find_dialog_request.h"
 #include "proofing/find_reports.h"
@@ -197,6 +198,8 @@ EditCommand* find_command_for(DispatchCall& call) {
       return new ReplaceTextCommand(static_cast<int16_t>(number), view);
     case cmd::kReplaceAll:
       return new ReplaceAllCommand(cmd::kReplaceAll, view);
+    case cmd::kFindAndReplaceElements:
+      return new FindAndReplaceElementsCommand(cmd::kFindAndReplaceElements, view);
     case cmd::kInsertAllElements:
     case cmd::kReplaceAllEntities:
       return new InsertAllElementsCommand(static_cast<int16_t>(number), view);

@@ -43,21 +43,10 @@ void ReplaceThenFindCommand::readArguments(CommandRequest& request) {
 }
 
 void ReplaceThenFindCommand::searchOn() {
-  const DocLocation& selection = view()->selection();
-  SearchWalker* walker = walker_.get();
-  if (!walker) walker = dynamic_cast<SearchWalker*>(docView_->findWalker());
-  if (!walker) return;
-  walker->set(selection.start(), selection.end(), selection.node());
-  if (!walker->findNext()) {
+  if (!search_on_from_selection(*docView_, walker_)) {
     reports_.noMatch();
     return;
   }
-  if (walker_) {
-    select_match_and_keep_walker(*docView_, std::move(walker_));
-  } else {
-    docView_->setSelection(*walker);
-  }
-  docView_->redisplay();
   reports_.clearStatus();
 }
 

@@ -26,20 +26,7 @@ void ReplaceWithThenFindCommand::readArguments(CommandRequest& request) {
   form_ = searchSettingsForm(*walker_);
 }
 
-bool ReplaceWithThenFindCommand::searchOn() {
-  const DocLocation& selection = view()->selection();
-  SearchWalker* walker = walker_.get();
-  if (!walker) walker = dynamic_cast<SearchWalker*>(docView_->findWalker());
-  if (!walker) return false;
-  walker->set(selection.start(), selection.end(), selection.node());
-  if (!walker->findNext()) return false;
-  if (walker_)
-    select_match_and_keep_walker(*docView_, std::move(walker_));
-  else
-    docView_->setSelection(*walker);
-  docView_->redisplay();
-  return true;
-}
+bool ReplaceWithThenFindCommand::searchOn() { return search_on_from_selection(*docView_, walker_); }
 
 // The paste and the search are one step: the paste is recorded only when
 // the search found the next match, since otherwise it is taken back.
