@@ -16,6 +16,7 @@
 #include "h/command_numbers.h"
 #include "proofing/find_and_replace_elements_command.h"
 #include "proofing/find_command.h"
+#include "proofing/find_then_insert_element_command.h"
 #include "proofing/find_dialog_request.h"
 #include "proofing/find_reports.h"
 #include "proofing/insert_all_elements_command.h"
@@ -200,11 +201,15 @@ EditCommand* find_command_for(DispatchCall& call) {
       return new ReplaceAllCommand(cmd::kReplaceAll, view);
     case cmd::kFindAndReplaceElements:
       return new FindAndReplaceElementsCommand(cmd::kFindAndReplaceElements, view);
+    case cmd::kFindThenInsertElement:
+    case cmd::kFindAndReplaceEntities:
+      return new FindThenInsertElementCommand(static_cast<int16_t>(number), view);
     case cmd::kInsertAllElements:
     case cmd::kReplaceAllEntities:
       return new InsertAllElementsCommand(static_cast<int16_t>(number), view);
     case cmd::kReplaceAllWith:
-      return new ReplaceAllWithCommand(cmd::kReplaceAllWith, view);
+    case cmd::kReplaceAllElements:
+      return new ReplaceAllWithCommand(static_cast<int16_t>(number), view);
     case cmd::kReplaceThenFind:
       return new ReplaceThenFindCommand(cmd::kReplaceThenFind, view);
     case cmd::kReplaceWithThenFind:

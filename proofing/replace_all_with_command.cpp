@@ -8,6 +8,7 @@
 #include "document/command/command_shell_hooks.h"
 #include "document/command/macro_text.h"
 #include "document/command/undo_history.h"
+#include "document/editing/tag_string_parser.h"
 #include "document/model/document.h"
 #include "document/search/search_walker.h"
 #include "document/tree/doc_location.h"
@@ -60,29 +61,41 @@ void ReplaceAllWithCommand::readArguments(CommandRequest& request) {
   if (failure_pending()) return;
   if (!text) return cancel();
   markup_ = text;
-  if (!parses_under_rules(view_->document(), markup_)) {
+  if (changesElements()) {
+    if (view_->parseTagString(markup_.c_str()) <= 0 || !view_->tagParser()->firstItem() ||
+        !view_->tagParser()->firstItem()->isRealElement())
+      return cancel();
+  } else if (!parses_under_rules(view_->document(), markup_)) {
     reports_.replaceError(nullptr);
     return cancel();
   }
   walker_ = makeSearchWalker(request, *view_);
   if (!walker_) return;
+  // replace-all-elements with Wrap on, and replace-all-with always, walk
+  // the whole document from its start.
+  fromStart_ = !changesElements() || walker_->wrap();
   walker_->setWrap(false);
   form_ = searchSettingsForm(*walker_);
   saved_ = std::make_unique<DocLocation>(view_->selection());
   before_ = std::make_unique<DocLocation>(view_->selection());
 }
 
-bool ReplaceAllWithCommand::walk(int& found) {
-  CommandRequest paste(cmd::kReplacingAllWith);
+bool ReplaceAllWithCommand::changesElements() const { return commandNumber() == cmd::kReplaceAllElements; }
+
+bool ReplaceAllWithCommand::walk(int& found, int& replaced) {
+  CommandRequest paste(changesElements() ? cmd::kChangeMarkupFromFind : cmd::kReplacingAllWith);
   paste.setStringArg(markup_.c_str());
   SearchWalker& w = *walker_;
-  w.setForward(true);
-  w.set(0, 0, view_->document()->root());
+  if (fromStart_) {
+    w.setForward(true);
+    w.set(0, 0, view_->document()->root());
+  }
   while (w.findNext()) {
     if (w.isCaret()) return false;
     ++found;
     view_->setSelection(w);
     if (dispatch_command(view_, paste)) {
+      ++replaced;
       const DocLocation& pasted = view_->selection();
       w.set(pasted.start(), pasted.end(), pasted.node());
       saved_->set(pasted.start(), pasted.end(), pasted.node());
@@ -100,6 +113,7 @@ void ReplaceAllWithCommand::doIt() {
   view_->holdRedraw();
   view_->beginUpdate();
   int found = 0;
+  int replaced = 0;
   bool ended = true;
   auto close = [&] {
     setHistory(view_->endCommandGroup(true));
@@ -109,8 +123,9 @@ void ReplaceAllWithCommand::doIt() {
     view_->releaseRedraw(true);
     resume_macro_recording();
   };
-  if (!catch_frame([&] { ended = walk(found); }, close)) return;
+  if (!catch_frame([&] { ended = walk(found, replaced); }, close)) return;
   close();
+  if (changesElements()) reports_.foundReplaced(found, replaced);
   if (!ended || found == 0 || !history() || !history()->current()) return cancel();
   keep_walker(*view_, std::move(walker_));
   view_->redisplay();

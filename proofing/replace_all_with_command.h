@@ -9,7 +9,13 @@
 // empty would paste for ever in one place: the group is undone and the
 // command cancels silently, as it does when nothing was found.
 //
-// Recorded as "(replace-all-with \"MARKUP\" FORM)".
+// replace-all-elements (107) is the same walk over the matches of a
+// structured search, each matching element changed to the argument's start
+// tag by a change-markup-from-find (24) request where the rules allow it;
+// with Wrap off the walk starts at the selection.  It reports
+// "Found:  N       Replaced:  N" unless quiet.
+//
+// Recorded as "(NAME \"TEXT\" FORM)".
 #pragma once
 
 #include <memory>
@@ -35,7 +41,8 @@ class ReplaceAllWithCommand : public CommandGroup {
 
  private:
   // The walk; answers false when an empty match stopped it.
-  bool walk(int& found);
+  bool walk(int& found, int& replaced);
+  bool changesElements() const;
 
   DocView* view_;
   std::unique_ptr<SearchWalker> walker_;
@@ -45,5 +52,6 @@ class ReplaceAllWithCommand : public CommandGroup {
   std::unique_ptr<DocLocation> saved_;
   FindReports reports_;
   std::string markup_;
+  bool fromStart_ = true;
   std::string form_;
 };
