@@ -1,7 +1,5 @@
 #include "proofing/replace_all_command.h"
 
-#include <algorithm>
-
 #include "document/command/command_request.h"
 #include "document/command/macro_text.h"
 #include "document/editing/rules_checked_view.h"
@@ -14,6 +12,50 @@
 #include "libnvlocal/catch_frame.h"
 #include "proofing/find_command.h"
 #include "views/docwindow/doc_view.h"
+
+namespace {
+
+bool has_content(const DocNode* node) { return node->hasText() || node->firstChild() != nullptr; }
+
+// One place on in document order from (node, at) in the walk's direction:
+// into a child with content that stands there, else one character, else
+// out of the node to just past it in its parent.  At the document's end
+// nothing moves.
+void step_on(DocNode*& node, uint32_t& at, bool forward) {
+  if (forward) {
+    if (at < content_span(node)) {
+      DocNode* child = node->childAtOrAfter(at);
+      if (child && child->index() == at && has_content(child)) {
+        node = child;
+        at = 0;
+      } else {
+        ++at;
+      }
+      return;
+    }
+    if (DocNode* parent = node->parent()) {
+      at = node->index() + 1;
+      node = parent;
+    }
+    return;
+  }
+  if (at > 0) {
+    DocNode* child = node->childAtOrAfter(at - 1);
+    if (child && child->index() == at - 1 && has_content(child)) {
+      node = child;
+      at = content_span(child);
+    } else {
+      --at;
+    }
+    return;
+  }
+  if (DocNode* parent = node->parent()) {
+    at = node->index();
+    node = parent;
+  }
+}
+
+}  // namespace
 
 ReplaceAllCommand::ReplaceAllCommand(int16_t number, DocView* view) : ReplaceThenFindCommand(number, view) {}
 
@@ -76,19 +118,16 @@ void ReplaceAllCommand::walk() {
       continue;
     }
     // Nothing replaced: the same empty match again means the walk stands
-    // still; otherwise it moves one character on from the match's start.
+    // still; otherwise it moves one place on from the match's start.
     if (match.isCaret()) {
       if (match.node() == lastEmptyNode && match.start() == lastEmptyAt) break;
       lastEmptyNode = match.node();
       lastEmptyAt = match.start();
     }
+    DocNode* node = match.node();
     uint32_t at = match.start();
-    if (forward_) {
-      at = std::min(at + 1, content_span(match.node()));
-    } else if (at > 0) {
-      --at;
-    }
-    w->set(at, at, match.node());
+    step_on(node, at, forward_);
+    w->set(at, at, node);
   }
 }
 
