@@ -123,9 +123,12 @@ bool check_find_texts(DispatchCall& call, FindReplaceDialog& dialog) {
   if (form == 0) return false;
   if (form != number) {
     // The text goes with the new request, which keeps it alive until
-    // dispatch ends (the dialog's field may change meanwhile).
+    // dispatch ends (the dialog's field may change meanwhile).  The
+    // one-reference insertions take the entity's name.
     static std::string held;
     held = replacement;
+    if (form == cmd::kInsertEntity || form == cmd::kFindAndReplaceEntities)
+      held = call.view.tagParser()->firstItem()->name();
     call.request.setCommandNumber(static_cast<int16_t>(form));
     call.request.setStringArg(held.c_str());
   }

@@ -4,6 +4,7 @@
 #include "document/command/command_request.h"
 #include "document/command/macro_text.h"
 #include "document/search/search_walker.h"
+#include "h/command_numbers.h"
 #include "libnvlocal/catch_frame.h"
 #include "libpsi/arg_cursor.h"
 #include "proofing/find_command.h"
@@ -23,7 +24,8 @@ void FindThenInsertElementCommand::readArguments(CommandRequest& request) {
     if (cursor->peekIsString()) given_ = cursor->getString();
     cursor->rewind();
   } else if (const char* text = request.stringArg()) {
-    given_ = text;
+    // An entity comes by its name; a script gives its reference.
+    given_ = commandNumber() == cmd::kFindAndReplaceEntities && *text != '&' ? "&" + std::string(text) + ";" : text;
   } else if (auto field = editing_services().replacementText) {
     if (const char* text = field(ReplacementSource::Find)) given_ = text;
   }
