@@ -4,6 +4,7 @@
 #include <string>
 
 #include "edit_fixture.h"
+#include "gui/dialog_registry.h"
 #include "gui/find_replace_dialog.h"
 #include "h/command_numbers.h"
 #include "platform/qt/test_support.h"
@@ -29,6 +30,12 @@ class FindReplaceKeysTest : public EditTest {
     EditTest::SetUp();
     // The program's main wires the proofing layer after the others.
     install_proofing();
+  }
+  // The modeless dialog would keep the focus and the keys of the tests
+  // after this one.
+  void TearDown() override {
+    dialog_registry().destroyDialog(7, true);
+    EditTest::TearDown();
   }
 
   static win::HWND item(int32_t id) {
