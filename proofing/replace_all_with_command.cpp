@@ -74,8 +74,9 @@ void ReplaceAllWithCommand::readArguments(CommandRequest& request) {
   // replace-all-elements with Wrap on, and replace-all-with always, walk
   // the whole document from its start.
   fromStart_ = !changesElements() || walker_->wrap();
-  walker_->setWrap(false);
+  // Recorded as given: a replay walks as this run did.
   form_ = searchSettingsForm(*walker_);
+  walker_->setWrap(false);
   saved_ = std::make_unique<DocLocation>(view_->selection());
   before_ = std::make_unique<DocLocation>(view_->selection());
 }
