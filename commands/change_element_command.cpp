@@ -121,7 +121,7 @@ void ChangeElementCommand::parseArguments(CommandRequest& request) {
     bool parsed = findText_[0] == '<';
     std::string replaced;
     auto substitute = editing_services().walkerReplacement;
-    if (substitute && substitute(findText_.c_str(), replaced) && replaced != findText_) {
+    if (substitute && substitute(view(), findText_.c_str(), replaced) && replaced != findText_) {
       if (view()->parseTagString(replaced.c_str()) <= 0 || !view()->tagParser()->firstItem()) {
         delete node_;
         node_ = nullptr;

@@ -17,6 +17,7 @@
 class ClipboardStore;
 class DocLocation;
 class Document;
+class RulesCheckedView;
 
 // Where a replacement text comes from.
 enum class ReplacementSource { Find, Spelling, StopWords, Thesaurus };
@@ -29,7 +30,8 @@ struct EditingServices {
   // `out`, false when the text stays).
   bool (*hasFindWalker)() = nullptr;
   bool (*findWalkerBackward)() = nullptr;
-  bool (*walkerReplacement)(const char* text, std::string& out) = nullptr;
+  // The replacement asks the search walker of the command's own window.
+  bool (*walkerReplacement)(RulesCheckedView* view, const char* text, std::string& out) = nullptr;
   // Clears the find dialog's status text.
   void (*clearFindStatus)() = nullptr;
   // After replace-misspelled-text (331) or replace-stop-text (333) is undone

@@ -191,7 +191,7 @@ void InsertElementCommand::readElement(CommandRequest& request) {
   bool parsed = findText_[0] == '<';
   auto substitute = editing_services().walkerReplacement;
   std::string replaced;
-  if (substitute && !findText_.empty() && substitute(findText_.c_str(), replaced) && replaced != findText_) {
+  if (substitute && !findText_.empty() && substitute(view(), findText_.c_str(), replaced) && replaced != findText_) {
     if (!parseFindText(replaced)) {
       TagStringParser* parser = view()->tagParser();
       if (!scripted_ && parser) report_replace_error(parser->errorMessage(), parser->errorOffset());

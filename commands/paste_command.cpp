@@ -131,7 +131,7 @@ void PasteCommand::takeText(CommandRequest& request) {
   if (number == cmd::kReplaceWith || number == cmd::kReplaceWithThenFind || number == cmd::kReplacingAllWith) {
     std::string replaced;
     auto walker = editing_services().walkerReplacement;
-    if (walker && walker(text_.c_str(), replaced)) text_ = replaced;
+    if (walker && walker(view(), text_.c_str(), replaced)) text_ = replaced;
   }
   paste_ = makeFragmentDocument();
   ownsPaste_ = true;

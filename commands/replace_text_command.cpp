@@ -61,7 +61,7 @@ void ReplaceTextCommand::parseArguments(CommandRequest& request) {
   if (is_find_replace(commandNumber())) {
     std::string replaced;
     auto walker = editing_services().walkerReplacement;
-    if (walker && walker(text.c_str(), replaced)) text = replaced;
+    if (walker && walker(view(), text.c_str(), replaced)) text = replaced;
   }
   text_ = text;
   if (all_backspaces(text_)) {

@@ -8,6 +8,7 @@
 #include "gui/dialog_registry.h"
 #include "gui/find_replace_dialog.h"
 #include "h/command_numbers.h"
+#include "proofing/find_command_factory.h"
 #include "proofing/make_search_walker.h"
 
 namespace {
@@ -39,13 +40,13 @@ EditCommand* find_dialog_request(DispatchCall& call) {
     applySearchArgumentsToDialog(*dialog, *cursor);
     return handled_command();
   }
-  if (call.hasArguments || (number != cmd::kFindNext && number != cmd::kFindAndReplace)) return refuse(call);
+  const bool dialogRequest = !call.hasArguments && (number == cmd::kFindNext || number == cmd::kFindAndReplace);
+  if (!dialogRequest) return find_command_for(call);
   FindReplaceDialog* dialog = find_replace_dialog();
   if (!dialog) return refuse(call);
-  // find-next goes on with the search the dialog holds; that search is the
-  // find command's, which is not there yet.
+  // find-next goes on with the search the dialog holds.
   if (number == cmd::kFindNext && (!dialog->findText().empty() || !dialog->findInText().empty()))
-    return refuse(call);
+    return find_command_for(call);
   // The requesting window is the active one; it is given as it is, since
   // the shell does not answer the active window to the toolkit yet.
   dialog->takeSelectionText(&call.view);

@@ -1,10 +1,9 @@
-// The find group of the document window's dispatcher, as far as it goes
-// without the search commands: a find-and-replace (137) or find-next (140)
-// request without arguments takes the selection into the Find and Replace
-// dialog (dialog 7) and shows it, answering the handled marker.  A
-// find-next with something to search for, and every other request of the
-// group, refuse until their commands exist.  set-find-options (361) with
-// script arguments sets the dialog's texts and boxes
+// The find group of the document window's dispatcher: a find-and-replace
+// (137) or find-next (140) request without arguments takes the selection
+// into the Find and Replace dialog (dialog 7) and shows it, answering the
+// handled marker.  A find-next with something to search for, and every
+// other request of the group, go to their commands
+// (find_command_factory.h).  set-find-options (361) with script arguments sets the dialog's texts and boxes
 // (applySearchArgumentsToDialog); without them it is refused.
 #pragma once
 

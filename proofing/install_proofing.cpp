@@ -63,8 +63,10 @@ SearchWalker* active_find_walker() {
   return view ? dynamic_cast<SearchWalker*>(view->findWalker()) : nullptr;
 }
 
-bool walker_replacement(const char* text, std::string& out) {
-  SearchWalker* walker = active_find_walker();
+// The replacement for the match of the window's own search.
+bool walker_replacement(RulesCheckedView* view, const char* text, std::string& out) {
+  auto* window = dynamic_cast<DocView*>(view);
+  auto* walker = window ? dynamic_cast<SearchWalker*>(window->findWalker()) : nullptr;
   return walker && walker->replacementFor(text, out);
 }
 

@@ -549,7 +549,7 @@ constexpr HtmlDispatchRow kRows[] = {
     {cmd::kPasteStringKeepSelection, paste},
     {cmd::kQvSplit, html_split_row},
     {cmd::kReplaceWith, paste},
-    {cmd::kReplaceWithThenFind, paste},
+    {cmd::kReplaceWithThenFind, pass},  // the find group pastes, then searches on
     {cmd::kReplacingAllWith, paste},
     {cmd::kSelectAll, selection_or_view_mode},
     {cmd::kSelectElement, selection_or_view_mode},

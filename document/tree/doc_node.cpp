@@ -35,7 +35,12 @@ DocNode::DocNode(const DocNode& other)
 
 DocNode::~DocNode() {
   ChildFinger& finger = child_finger();
-  if (finger.parent == this || finger.child == this) finger = ChildFinger{};
+  if (finger.parent == this || finger.child == this) {
+    finger.parent = nullptr;
+    finger.child = nullptr;
+  }
+  for (ChildFinger::Last& last : finger.lasts)
+    if (last.parent == this || last.child == this) last = ChildFinger::Last{};
   if (hasFlag(node_flag::kOwnsFormat)) delete format_;
   while (attachments_) {
     NodeAttachment* a = attachments_;

@@ -43,7 +43,31 @@ uint32_t DocNode::precedingSiblingsFrom(uint32_t position) const {
   return n;
 }
 
-DocNode* DocNode::lastChild() const { return first_ ? first_->lastSibling() : nullptr; }
+constexpr uint32_t kLastChildWalk = 32;
+
+// A search climbing through a long parent asks for its last child at every
+// step: the walk starts from the last child found before while that is
+// still this node's child (children appended since are walked over).
+DocNode* DocNode::lastChild() const {
+  if (!first_) return nullptr;
+  ChildFinger& finger = child_finger();
+  ChildFinger::Last* entry = nullptr;
+  for (ChildFinger::Last& last : finger.lasts)
+    if (last.parent == this) entry = &last;
+  DocNode* s = first_;
+  if (entry && entry->child && entry->child->parent_ == this) s = entry->child;
+  uint32_t steps = 0;
+  for (; s->next_; s = s->next_) ++steps;
+  // Only long walks are worth a place: a short one is as quick as the look.
+  if (!entry && steps < kLastChildWalk) return s;
+  if (!entry) {
+    entry = &finger.lasts[finger.nextLast];
+    finger.nextLast = (finger.nextLast + 1) % ChildFinger::kLasts;
+  }
+  entry->parent = this;
+  entry->child = s;
+  return s;
+}
 
 DocNode* DocNode::lastSibling() const {
   const DocNode* s = this;

@@ -121,7 +121,7 @@ TEST_F(InsertionTest, FindToolsTagStringsSetTheNewElementsAttributes) {
   ASSERT_TRUE(script("(insert-element-from-find \"<P ALIGN='right'>\")"));
   EXPECT_EQ(markup(), "<P>one two</P><P ALIGN=\"right\"></P><P>three</P>");
   // The find dialog's replacement substitution comes first.
-  editing_services().walkerReplacement = [](const char*, std::string& out) {
+  editing_services().walkerReplacement = [](RulesCheckedView*, const char*, std::string& out) {
     out = "<P ALIGN=\"left\">";
     return true;
   };
@@ -133,7 +133,7 @@ TEST_F(InsertionTest, FindToolsTagStringsSetTheNewElementsAttributes) {
   EXPECT_EQ(events, std::vector<std::string>{});
 
   // A substitution that does not parse: reported, refused, nothing changed.
-  editing_services().walkerReplacement = [](const char*, std::string& out) {
+  editing_services().walkerReplacement = [](RulesCheckedView*, const char*, std::string& out) {
     out = "<P FOO='x'>";
     return true;
   };

@@ -44,6 +44,7 @@
 #include "tests/commands/editing_fixture.h"
 #include "tests/commands/html/html_window_fixture.h"
 #include "tests/document/command/script_request.h"
+#include "proofing/install_proofing.h"
 #include "views/html/html_view.h"
 
 namespace {
@@ -399,12 +400,17 @@ const HtmlStep kHtmlCommands[] = {
     {"list-promote", "(list-promote)", 0},
     {"list-promote", "(list-promote \"H2\")", 0},
     {"move-from", nullptr, 'm'},
+    // The find group's replacing commands (the proofing layer's).
+    {"replace-all", "(replace-all \"Xy\" text \"e\" ((wrap on)))", 0},
+    {"replace-all", "(replace-all \"\" regexp \"[a-z]+ \" ((wrap off)))", 0},
+    {"replace-then-find", "(replace-then-find \"q\" text \"a\")", 0},
 };
 
 class HtmlUndoRedoProperty : public htmltest::HtmlWindowTest {
  protected:
   void SetUp() override {
     HtmlWindowTest::SetUp();
+    install_proofing();
     sendSubRequests();
     html_view_hooks().runUrlDialog = [](std::string* url, std::string*) {
       *url = "next.html";

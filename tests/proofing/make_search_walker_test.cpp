@@ -199,11 +199,11 @@ TEST_F(MakeSearchWalkerTest, TheCommandsReachTheWindowsWalkerThroughTheEditingSe
   ASSERT_NE(editing_services().hasFindWalker, nullptr);
   ASSERT_NE(editing_services().findWalkerBackward, nullptr);
   ASSERT_NE(editing_services().walkerReplacement, nullptr);
-  // No document window is active here.
+  // No document window is active here, and the view is no window.
   EXPECT_FALSE(editing_services().hasFindWalker());
   EXPECT_FALSE(editing_services().findWalkerBackward());
   std::string out;
-  EXPECT_FALSE(editing_services().walkerReplacement("x", out));
+  EXPECT_FALSE(editing_services().walkerReplacement(&view(), "x", out));
 }
 
 }  // namespace

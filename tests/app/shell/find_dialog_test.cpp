@@ -87,8 +87,8 @@ TEST(FindDialog, CtrlFMenuAndFindNextShowTheSelectedWordInFind) {
   EXPECT_EQ(shown.pixel(3, shown.height() / 2), QColor(192, 192, 192).rgb());
 
   // Find Next (F3; the product binds Ctrl+G to another command) with a
-  // Find text goes on with that search, which is not built yet: it
-  // refuses and the dialog keeps its text.
+  // Find text goes on with that search: the next match is selected and
+  // the dialog keeps its text.
   dialog->show(false);
   ASSERT_TRUE(double_click_paragraph(window, 140));
   const std::string second = selected_text(window);
@@ -97,8 +97,10 @@ TEST(FindDialog, CtrlFMenuAndFindNextShowTheSelectedWordInFind) {
   press_key(Qt::Key_F3);
   EXPECT_EQ(shown_find_dialog(), nullptr);
   EXPECT_EQ(dialog->findText(), "Needles");
+  EXPECT_EQ(selected_text(window), "Needles");
 
   // With an empty dialog Find Next takes the selection as Ctrl+F does.
+  ASSERT_TRUE(double_click_paragraph(window, 140));
   dialog->setFindText("");
   press_key(Qt::Key_F3);
   ASSERT_NE(shown_find_dialog(), nullptr) << "F3 with an empty dialog";

@@ -130,3 +130,26 @@ TEST(NavigationTest, CaretPositions) {
   EXPECT_FALSE(e->canMoveForwardFrom(3));
 }
 }  // namespace
+
+// The last child of a long parent is remembered between calls; appending
+// after it and destroying it leave the answer right, and another parent
+// keeps its own.
+TEST(NavigationTest, LastChildOfALongParentFollowsItsEdits) {
+  std::string bars(40, '|');
+  TextNode* r = text((bars + "||").c_str());
+  std::vector<DocNode*> children;
+  for (uint32_t i = 0; i < 40; ++i) children.push_back(put(r, text(""), i));
+  TreeOwner owner{r};
+  EXPECT_EQ(r->lastChild(), children.back());
+  DocNode* appended = put(r, text(""), 40);
+  EXPECT_EQ(r->lastChild(), appended);
+  r->deleteRange(40, 41);  // the remembered child is destroyed
+  EXPECT_EQ(r->lastChild(), children.back());
+  DocNode* other = text("|");
+  TreeOwner otherOwner{other};
+  r->deleteRange(39, 40);
+  EXPECT_EQ(r->lastChild(), children[38]);
+  put(other, text(""), 0);
+  EXPECT_EQ(other->lastChild(), other->firstChild());
+  EXPECT_EQ(r->lastChild(), children[38]);
+}

@@ -1,0 +1,38 @@
+// FindThenInsertElementCommand: find-then-insert-element (106) and
+// find-and-replace-entities (111): the insert-element command's new
+// element (the argument's start tag) or entity reference goes over the
+// current match, then the search goes on from it.  A miss afterwards is
+// told as "No match was found" unless quiet, the insertion staying.  Undo
+// takes the insertion back; redo inserts again and searches on.
+//
+// Recorded as "(NAME \"TAG\" FORM)".
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "commands/insert_element_command.h"
+#include "proofing/find_reports.h"
+
+class DocView;
+class SearchWalker;
+
+class FindThenInsertElementCommand : public InsertElementCommand {
+ public:
+  FindThenInsertElementCommand(int16_t number, DocView* view);
+  ~FindThenInsertElementCommand() override;
+
+  void readArguments(CommandRequest& request) override;
+  void doIt() override;
+  void redo() override;
+  std::string makeMacroString() override;
+
+ private:
+  void searchOn();
+
+  DocView* docView_;
+  std::unique_ptr<SearchWalker> walker_;
+  FindReports reports_;
+  std::string given_;
+  std::string form_;
+};

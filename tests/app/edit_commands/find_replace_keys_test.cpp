@@ -1,0 +1,112 @@
+// Find and replace as a person does it: Ctrl+F opens the Find and Replace
+// dialog, the Find and Replace texts are typed into its fields, its buttons
+// are clicked, and the page changes, reports and saves as the person saw.
+#include <string>
+
+#include "edit_fixture.h"
+#include "gui/dialog_registry.h"
+#include "gui/find_replace_dialog.h"
+#include "h/command_numbers.h"
+#include "platform/qt/test_support.h"
+#include "platform/qt/window.h"
+#include "platform/qt/window_state.h"
+#include "proofing/find_dialog_request.h"
+#include "proofing/install_proofing.h"
+#include "views/docwindow/doc_view.h"
+#include "views/docwindow/edit_canvas.h"
+
+namespace edit_test {
+namespace {
+
+// The page of the replace-all test as the program saves it.
+constexpr const char* kSaved =
+    "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">\n\n<HTML>\n  \n  <HEAD>\n"
+    "    <TITLE>T</TITLE>\n  </HEAD>\n  \n  <BODY>\n    \n    <P>The dog sat.</P>\n    \n"
+    "    <P>A dog and a dog.</P>\n  </BODY>\n</HTML>\n";
+
+class FindReplaceKeysTest : public EditTest {
+ protected:
+  void SetUp() override {
+    EditTest::SetUp();
+    // The program's main wires the proofing layer after the others.
+    install_proofing();
+  }
+  // The modeless dialog would keep the focus and the keys of the tests
+  // after this one.
+  void TearDown() override {
+    dialog_registry().destroyDialog(7, true);
+    EditTest::TearDown();
+  }
+
+  static win::HWND item(int32_t id) {
+    FindReplaceDialog* dialog = existing_find_replace_dialog();
+    return dialog ? win::get_dlg_item(dialog->handle(), id) : win::HWND();
+  }
+
+  // Types the text into the dialog's field, one key message a character.
+  Step typeInto(int32_t id, const std::string& text) {
+    return [id, text] {
+      win::HWND field = item(id);
+      ASSERT_TRUE(field) << "no field " << id;
+      win::set_focus(field);
+      for (char c : text) {
+        QString typed = QString::fromLatin1(&c, 1);
+        win::test::key_click(field, static_cast<Qt::Key>(typed.toUpper().at(0).unicode()), Qt::NoModifier, typed);
+      }
+    };
+  }
+
+  // The click back into the page; the offscreen platform leaves the focus
+  // in the dialog after a click elsewhere, so the page takes it here.
+  Step backToPage(const std::string& text) {
+    Step clicked = click(text);
+    return [this, clicked] {
+      clicked();
+      win::set_focus(canvas()->drawWindow());
+    };
+  }
+
+  Step press(int32_t id) {
+    return [id] {
+      win::HWND button = item(id);
+      ASSERT_TRUE(button) << "no button " << id;
+      win::test::mouse_click(button, {4, 4});
+    };
+  }
+};
+
+TEST_F(FindReplaceKeysTest, ReplaceAllFromTheDialogChangesThePageAndUndoPutsItBack) {
+  ASSERT_NE(open("<P>The cat sat.</P><P>A cat and a cat.</P>"), nullptr);
+  play({click("sat"), key(Qt::Key_F, Qt::ControlModifier), typeInto(FindReplaceDialog::kFindId, "cat"),
+        typeInto(FindReplaceDialog::kReplaceId, "dog"), press(FindReplaceDialog::kReplaceAllId)});
+  EXPECT_EQ(alerts(), "info:Found:  3       Replaced:  3|\n");
+  EXPECT_EQ(body(), "<P>The dog sat.</P><P>A dog and a dog.</P>");
+  // Back in the page, Ctrl+Z puts the page back in one step, Ctrl+Y
+  // replaces again, and Ctrl+S saves what the person sees.
+  play({backToPage("sat"), key(Qt::Key_Z, Qt::ControlModifier)});
+  EXPECT_EQ(body(), "<P>The cat sat.</P><P>A cat and a cat.</P>");
+  play({key(Qt::Key_Y, Qt::ControlModifier), key(Qt::Key_S, Qt::ControlModifier)});
+  EXPECT_EQ(body(), "<P>The dog sat.</P><P>A dog and a dog.</P>");
+  EXPECT_EQ(read_file(folder_ / "page.htm"), kSaved);
+}
+
+TEST_F(FindReplaceKeysTest, FindSelectsTheNextMatchAndFindNextGoesOn) {
+  ASSERT_NE(open("<P>The cat sat.</P><P>A cat and a cat.</P>"), nullptr);
+  play({click("The"), key(Qt::Key_F, Qt::ControlModifier), typeInto(FindReplaceDialog::kFindId, "cat"),
+        press(FindReplaceDialog::kFindButtonId)});
+  EXPECT_EQ(selection(), "P 4-7");
+  // Edit's Find Next goes on from where the person clicked.
+  play({backToPage("and"), menu(cmd::kFindNext)});
+  EXPECT_EQ(selection(), "P 12-15");
+  // Past the last match with Wrap on, the search starts over at the top.
+  play({menu(cmd::kFindNext)});
+  EXPECT_EQ(selection(), "P 4-7");
+  // A text that is nowhere is told.
+  play({key(Qt::Key_F, Qt::ControlModifier), typeInto(FindReplaceDialog::kFindId, "zebra"),
+        press(FindReplaceDialog::kFindButtonId)});
+  EXPECT_EQ(selection(), "P 4-7");
+  EXPECT_EQ(alerts(), "info:No match was found|\n");
+}
+
+}  // namespace
+}  // namespace edit_test

@@ -1,0 +1,76 @@
+// The find and replace commands as editcmd runs them: each NAME.script of
+// tests/proofing/scripts runs on the page its first line names ("# page:
+// FILE", beside it) and its output must equal NAME.expected.
+// QV_UPDATE_EXPECTED=1 writes the outputs as the new expectations (to be
+// read before they are committed).
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "qv_test_paths.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path folder() { return fs::path(QV_SOURCE_DIR) / "tests/proofing/scripts"; }
+
+std::string read_all(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::string quoted(const std::string& text) { return "'" + text + "'"; }
+
+// Runs editcmd on the script's page; answers the exit status and fills
+// `out`.
+int run_script(const fs::path& script, std::string& out) {
+  std::string page;
+  std::ifstream(script) >> page >> page >> page;  // "# page: FILE"
+  std::string command = std::string(QV_BINARY_DIR) + "/bin/editcmd " + quoted((folder() / page).string()) + " " +
+                        quoted(script.string()) + " 2>&1";
+  out.clear();
+  std::FILE* pipe = ::popen(command.c_str(), "r");
+  if (!pipe) return -1;
+  char buffer[4096];
+  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+  int status = ::pclose(pipe);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+class FindScript : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(FindScript, GivesItsExpectedOutput) {
+  fs::path script = folder() / (std::string(GetParam()) + ".script");
+  std::string out;
+  EXPECT_EQ(run_script(script, out), 0) << out;
+  fs::path expected = folder() / (std::string(GetParam()) + ".expected");
+  if (std::getenv("QV_UPDATE_EXPECTED")) std::ofstream(expected, std::ios::binary) << out;
+  EXPECT_EQ(out, read_all(expected));
+}
+
+// The scripts of the folder; every one must be listed here.
+constexpr const char* kScripts[] = {"find_kinds", "replace_then_find", "replace_all", "read_only_matches",
+                                    "refusals",   "markup",            "elements"};
+
+INSTANTIATE_TEST_SUITE_P(Scripts, FindScript, ::testing::ValuesIn(kScripts));
+
+TEST(FindScripts, EveryScriptIsListed) {
+  std::set<std::string> listed(std::begin(kScripts), std::end(kScripts));
+  for (const auto& entry : fs::directory_iterator(folder()))
+    if (entry.path().extension() == ".script") EXPECT_TRUE(listed.count(entry.path().stem().string())) << entry.path();
+}
+
+}  // namespace
