@@ -35,6 +35,7 @@
 #include "commands/html/html_link_rows.h"
 #include "commands/html/html_typing_rows.h"
 #include "gui/dialog_registry.h"
+#include "commands/html/anchor_link_edit_command.h"
 #include "commands/html/insert_anchor_command.h"
 #include "commands/html/insert_break_command.h"
 #include "commands/html/html_move_command.h"
@@ -312,7 +313,7 @@ EditCommand* double_click_or_pass(HtmlDispatchCall& call) {
 }
 
 // The URL dialog on a selected anchor: the new URL and target go to the
-// anchor through edit-url and change-one-attr.
+// anchor as one step.
 EditCommand* insert_anchor(HtmlDispatchCall& call) {
   if (call.readOnly) return refuse();
   HtmlView& view = call.view;
@@ -323,11 +324,7 @@ EditCommand* insert_anchor(HtmlDispatchCall& call) {
   const char* given = html_attribute_text(view, node, "TARGET");
   std::string target = given ? given : "";
   if (!run || !run(&url, &target)) return handled_command();
-  issue(view, cmd::kEditUrl, url.c_str());
-  OneAttributeChange change{"TARGET", target.c_str(), node};
-  CommandRequest attribute(cmd::kChangeOneAttr, &change);
-  send_html_sub_request(view, attribute);
-  return handled_command();
+  return new AnchorLinkEditCommand(call.request.commandNumber(), &view, node, std::move(url), std::move(target));
 }
 
 EditCommand* insert_break(HtmlDispatchCall& call) {

@@ -163,8 +163,18 @@ TEST_F(HtmlDispatcherTest, InsertAnchorOnAnAnchorEditsItsLinkThroughTheUrlDialog
     return true;
   };
   window->setSelectionAt(nodeAt("/0/1/0/0"), 1, 1);
-  EXPECT_EQ(outcomeOf(cmd::kInsertAnchor), "handled then edit-url new.htm then change-one-attr");
+  EXPECT_EQ(outcomeOf(cmd::kInsertAnchor), "AnchorLinkEditCommand");
   EXPECT_EQ(shown, "old.htm top");
+  // The new address and target are one undo step.
+  sendSubRequests();
+  const std::string before = treeBytes();
+  ASSERT_TRUE(dispatch(cmd::kInsertAnchor));
+  const std::string after = treeBytes();
+  EXPECT_NE(after.find("new.htm"), std::string::npos) << after;
+  EXPECT_NE(after.find("side"), std::string::npos) << after;
+  EXPECT_EQ(window->history().undoCount(), 1);
+  ASSERT_TRUE(dispatch(cmd::kUndo));
+  EXPECT_EQ(treeBytes(), before);
   html_view_hooks().runUrlDialog = [](std::string*, std::string*) { return false; };
   EXPECT_EQ(outcomeOf(cmd::kInsertAnchor), "handled");
   html_view_hooks().runUrlDialog = nullptr;

@@ -155,7 +155,7 @@ TEST_F(StyleDialogsEditStyles, DeleteLeavesAnElementsOwnStyle) {
 // The attribute dialogs build a condition, New makes a style for it, and
 // the per-element Display Options changes only the paragraphs that meet it.
 TEST_F(StyleDialogsEditStyles, AConditionalStyleChangesOnlyTheElementsThatMeetIt) {
-  ASSERT_NE(open("<P>Plain paragraph</P><P ALIGN=\"right\">Right paragraph</P>"), nullptr);
+  ASSERT_NE(open("<P>Plain paragraph</P><P ALIGN=\"justify\">Justified paragraph</P>"), nullptr);
   E* d = openAt("Plain");
   ASSERT_NE(d, nullptr);
   play({press_button(E::kNumber, E::kAttributesId)});
@@ -171,34 +171,34 @@ TEST_F(StyleDialogsEditStyles, AConditionalStyleChangesOnlyTheElementsThatMeetIt
   EXPECT_FALSE(a->isItemHidden(A::kChoiceValueId)) << "a list of allowed values is offered as a choice";
   EXPECT_TRUE(a->isItemHidden(A::kTextValueId));
   // A second Add for the same attribute replaces its condition.
-  for (const char* value : {"CENTER", "RIGHT"}) {
+  for (const char* value : {"CENTER", "JUSTIFY"}) {
     a->setItemText(A::kChoiceValueId, value);  // the rules spell them in capitals
     play({press_button(A::kNumber, A::kAddId)});
   }
   ASSERT_EQ(a->listRowCount(A::kConditionsId), 1);
-  EXPECT_EQ(a->listCellText(A::kConditionsId, 0, 0), std::string("ALIGN=\"RIGHT\""));
+  EXPECT_EQ(a->listCellText(A::kConditionsId, 0, 0), std::string("ALIGN=\"JUSTIFY\""));
   play({press_button(A::kNumber, A::kDoneId)});
   EXPECT_EQ(shown(A::kNumber), nullptr);
-  EXPECT_EQ(d->attributesText(), "ALIGN=\"RIGHT\" ") << "Done hands the conditions over (*int-cr8*)";
-  EXPECT_EQ(d->getItemText(E::kAttributesLabelId), std::string("ALIGN=\"RIGHT\" "));
+  EXPECT_EQ(d->attributesText(), "ALIGN=\"JUSTIFY\" ") << "Done hands the conditions over (*int-cr8*)";
+  EXPECT_EQ(d->getItemText(E::kAttributesLabelId), std::string("ALIGN=\"JUSTIFY\" "));
 
-  play({type_into(E::kNumber, E::kNameId, "RightP"), press_button(E::kNumber, E::kNewId)});
-  ASSERT_NE(ruleOf("RightP"), nullptr);
-  ASSERT_EQ(ruleOf("RightP")->conditions().size(), 1u);
-  EXPECT_EQ(ruleOf("RightP")->conditions()[0].value, "RIGHT");
+  play({type_into(E::kNumber, E::kNameId, "JustifiedP"), press_button(E::kNumber, E::kNewId)});
+  ASSERT_NE(ruleOf("JustifiedP"), nullptr);
+  ASSERT_EQ(ruleOf("JustifiedP")->conditions().size(), 1u);
+  EXPECT_EQ(ruleOf("JustifiedP")->conditions()[0].value, "JUSTIFY");
 
   const int plain = resolvedSize("Plain");
   play({press_button(E::kNumber, E::kFirstStyleDialogId)});
   DialogBase* display = shown(76);
   ASSERT_NE(display, nullptr) << "Display... shows the named style's Display Options";
-  EXPECT_EQ(window_text(display->handle()), "RightP Display Options");
+  EXPECT_EQ(window_text(display->handle()), "JustifiedP Display Options");
   keep_picture(76, "per_element_display_options.png");
   play({type_into(76, DisplayOptionsDialog::kSizeId, "18"), click_control(76, DisplayOptionsDialog::kApplyId)});
   EXPECT_EQ(newAlerts().find("error"), std::string::npos);
-  EXPECT_EQ(resolvedSize("Right"), 18);
+  EXPECT_EQ(resolvedSize("Justified"), 18);
   EXPECT_EQ(resolvedSize("Plain"), plain);
   play({menu(cmd::kUndo)});
-  EXPECT_NE(resolvedSize("Right"), 18);
+  EXPECT_NE(resolvedSize("Justified"), 18);
 }
 
 // Select Element, Edit Parents and Assign Attribute Value hand their texts
