@@ -1,7 +1,5 @@
 #include "app/links/ipc_action_list.h"
 
-#include <strings.h>
-
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -17,6 +15,7 @@
 #include "document/tree/doc_node.h"
 #include "document/tree/doc_root_node.h"
 #include "document/tree/element_node.h"
+#include "document/tree/watched_location.h"
 #include "h/command_numbers.h"
 #include "libnvlocal/catch_frame.h"
 #include "libnvlocal/path_utils.h"
@@ -27,27 +26,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool same_nocase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && strncasecmp(a.data(), b.data(), a.size()) == 0;
-}
-
-// The path when it lies in one of the folders (after resolving links).
-bool in_folders(const std::string& path, const std::vector<std::string>& folders) {
-  std::error_code ec;
-  fs::path resolved = fs::weakly_canonical(fs::absolute(to_slashes(path), ec), ec);
-  if (ec) return false;
-  for (const std::string& folder : folders) {
-    if (folder.empty()) continue;
-    fs::path base = fs::weakly_canonical(fs::absolute(to_slashes(folder), ec), ec);
-    if (ec || base.empty()) continue;
-    fs::path relative = resolved.lexically_relative(base);
-    if (!relative.empty() && *relative.begin() != "..") return true;
-  }
-  return false;
-}
-
 std::optional<std::string> read_allowed_file(const std::string& path, const IpcActionList& list) {
-  if (!in_folders(path, list.sourceFolders())) return std::nullopt;
+  if (!lies_within_any(path, list.sourceFolders())) return std::nullopt;
   std::ifstream in(to_slashes(path), std::ios::binary);
   if (!in) return std::nullopt;
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -334,8 +314,9 @@ class RemoveAllAction : public IpcAction {
         node = node->nextInTree();
         continue;
       }
-      DocNode* parent = node->parent();
-      const uint32_t at = node->index();
+      // The place is watched: the clear may remove or merge the parent.
+      const uint32_t index = node->index();
+      WatchedLocation place(node->parent(), index, index + 1);
       DocLocation whole(node, 0, 0);
       whole.selectNode();
       window()->setSelection(whole);
@@ -343,7 +324,12 @@ class RemoveAllAction : public IpcAction {
       send(window(), clear);
       // The walk goes on from the parent (whose earlier children hold no
       // such element any more), or past a node the clear left in place.
-      node = parent->childAt(at) == node ? node->nextInTree() : parent;
+      DocNode* parent = place->node();
+      if (!parent) {
+        node = document->root();
+        continue;
+      }
+      node = parent->childAt(place->start()) == node ? node->nextInTree() : parent;
     }
     if (location) location->assignFields(window()->selection());
     return true;
