@@ -33,10 +33,8 @@ std::optional<std::string> read_allowed_file(const std::string& path, const IpcA
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-const char* attribute_of(Document& document, const DocNode* node, const char* name) {
-  const EditableRules* rules = document.elementRules();
-  if (!rules || !node || !node->hasAttributeList()) return nullptr;
-  BuilderAttributeRules attributes(*rules);
+const char* attribute_of(const BuilderAttributeRules& attributes, const DocNode* node, const char* name) {
+  if (!node || !node->hasAttributeList()) return nullptr;
   const char* value = nullptr;
   if (!static_cast<const ElementNode*>(node)->getAttribute(name, attributes, &value)) return nullptr;
   return value;
@@ -75,10 +73,11 @@ class HtmlAction : public IpcAction {
     legal_ = parameter("LEGALDROPCURSOR") != nullptr;
     keepSelected_ = parameter("LEAVESELECTED") != nullptr;
     if (const std::string* element = parameter("ELEMENT")) element_ = window->elementIdByName(element->c_str());
-    if (const std::string* id = parameter("ID"); id && document) {
+    if (const std::string* id = parameter("ID"); id && document && document->elementRules()) {
+      BuilderAttributeRules attributes(*document->elementRules());
       DocNode* from = window->selection().node();
       idMatched_ = nearest(*document, from, [&](DocNode* node) {
-                     const char* value = node->isElement() ? attribute_of(*document, node, "ID") : nullptr;
+                     const char* value = node->isElement() ? attribute_of(attributes, node, "ID") : nullptr;
                      return value && *id == value;
                    }) != nullptr;
     }
@@ -104,8 +103,12 @@ class HtmlAction : public IpcAction {
     if (legal_) return true;
     if (!fragment_ || !window()->document()) return false;
     if (element_ >= 0) {
-      std::optional<DocLocation> place = insertionPlace();
-      return place && can_paste_html_fragment(*fragment_, *window()->document(), *place);
+      // The place follows the selection, not the pointer: found once a drag.
+      if (!droppableInElement_) {
+        std::optional<DocLocation> place = insertionPlace();
+        droppableInElement_ = place && can_paste_html_fragment(*fragment_, *window()->document(), *place);
+      }
+      return *droppableInElement_;
     }
     return location && can_paste_html_fragment(*fragment_, *window()->document(), *location);
   }
@@ -140,6 +143,7 @@ class HtmlAction : public IpcAction {
   bool legal_ = false;
   bool keepSelected_ = false;
   bool idMatched_ = false;
+  std::optional<bool> droppableInElement_;
 };
 
 class LaunchDialogAction : public IpcAction {
