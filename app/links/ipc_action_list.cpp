@@ -5,9 +5,9 @@
 #include <iterator>
 #include <optional>
 
+#include "commands/html/html_command_dispatcher.h"
 #include "commands/html/html_request_rewriting.h"
 #include "document/build/document_builder_attributes.h"
-#include "document/command/command_dispatch.h"
 #include "document/command/command_request.h"
 #include "document/editing/markup_fragment.h"
 #include "document/model/document.h"
@@ -50,8 +50,6 @@ DocNode* nearest(Document& document, DocNode* from, Match matches) {
     if (matches(node)) return node;
   return nullptr;
 }
-
-bool send(HtmlView* window, CommandRequest& request) { return dispatch_command(window, request); }
 
 // ---- the action kinds ----
 
@@ -131,7 +129,7 @@ class HtmlAction : public IpcAction {
     window()->setSelection(place);
     CommandRequest request(keepSelected_ ? cmd::kPasteStringKeepSelection : cmd::kPasteString);
     request.setStringArg(html_.c_str());
-    if (!send(window(), request)) return false;
+    if (!send_html_sub_request(*window(), request)) return false;
     place.assignFields(window()->selection());
     return true;
   }
@@ -175,7 +173,7 @@ class LaunchDialogAction : public IpcAction {
     window()->setSelection(whole);
     CommandRequest request(command);
     if (command == cmd::kInsertFromToolbar) request.setStringArg("A");
-    if (!send(window(), request)) return false;
+    if (!send_html_sub_request(*window(), request)) return false;
     window()->setSelection(saved);
     if (location) location->assignFields(saved);
     return true;
@@ -286,7 +284,7 @@ class SetAttribAction : public IpcAction {
     const std::string* value = parameter("VALUE");
     OneAttributeChange change{name->c_str(), value ? value->c_str() : nullptr, target};
     CommandRequest request(cmd::kChangeOneAttr, &change);
-    return send(window(), request);
+    return send_html_sub_request(*window(), request);
   }
   bool canDropAt(const DocLocation*) override { return parameter("ELEMENT") && parameter("NAME"); }
 };
@@ -325,7 +323,7 @@ class RemoveAllAction : public IpcAction {
       whole.selectNode();
       window()->setSelection(whole);
       CommandRequest clear(cmd::kClear);
-      send(window(), clear);
+      send_html_sub_request(*window(), clear);
       // The walk goes on from the parent (whose earlier children hold no
       // such element any more), or past a node the clear left in place.
       DocNode* parent = place->node();
@@ -356,7 +354,7 @@ class DtcAction : public IpcAction {
     if (!guid || !insertable()) return false;
     CommandRequest request(cmd::kInsertDtcControl);
     request.setStringArg(guid->c_str());
-    return send(window(), request);
+    return send_html_sub_request(*window(), request);
   }
   bool canDropAt(const DocLocation*) override { return insertable(); }
 
