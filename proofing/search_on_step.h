@@ -13,9 +13,9 @@
 
 #include "libnvlocal/catch_frame.h"
 #include "proofing/find_reports.h"
+#include "views/docwindow/doc_view.h"
 
 class CommandRequest;
-class DocView;
 class SearchWalker;
 
 class SearchOnStep {
