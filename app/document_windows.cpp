@@ -30,6 +30,17 @@ constexpr int kMarkedSectionDialog = 16;
 
 DocumentFrame* pending = nullptr;
 
+// Destroys the window's frame, if it has one, taken off the list first so
+// that what its destruction calls no longer finds it there.
+void destroy_frame_of(const DocumentObject* window) {
+  auto& list = frames();
+  auto at = std::find_if(list.begin(), list.end(), [&](const OwnedFrame& entry) { return entry.window == window; });
+  if (at == list.end()) return;
+  std::unique_ptr<DocumentFrame> frame = std::move(at->frame);
+  list.erase(at);
+  frame.reset();
+}
+
 }  // namespace
 
 DocumentFrame* frame_under_construction() { return pending; }
@@ -56,13 +67,7 @@ void attach_document_frame(DocView* window) {
 
 void detach_document_frame(DocView* window) {
   if (!window) return;
-  auto& list = frames();
-  auto at = std::find_if(list.begin(), list.end(), [&](const OwnedFrame& entry) { return entry.window == window; });
-  if (at != list.end()) {
-    std::unique_ptr<DocumentFrame> frame = std::move(at->frame);
-    list.erase(at);
-    frame.reset();
-  }
+  destroy_frame_of(window);
   // With no frame under construction the window forgets its frame.
   window->attachFrame();
 }
@@ -87,12 +92,6 @@ void destroy_document_window(DocumentObject* window) {
     else
       set_active_document(nullptr);
   }
-  auto& list = frames();
-  auto at = std::find_if(list.begin(), list.end(), [&](const OwnedFrame& entry) { return entry.window == window; });
-  if (at != list.end()) {
-    std::unique_ptr<DocumentFrame> frame = std::move(at->frame);
-    list.erase(at);
-    frame.reset();
-  }
+  destroy_frame_of(window);
   delete window;
 }

@@ -9,31 +9,17 @@
 // Recorded as "(find-and-replace-elements \"TAG\" FORM)".
 #pragma once
 
-#include <memory>
 #include <string>
 
 #include "commands/change_element_command.h"
-#include "proofing/find_reports.h"
+#include "proofing/search_on_step.h"
 
-class DocView;
-class SearchWalker;
-
-class FindAndReplaceElementsCommand : public ChangeElementCommand {
+class FindAndReplaceElementsCommand : public ChangeThenSearchOn<ChangeElementCommand> {
  public:
   FindAndReplaceElementsCommand(int16_t number, DocView* view);
   ~FindAndReplaceElementsCommand() override;
 
   void readArguments(CommandRequest& request) override;
   int rulesPermission() override;
-  void doIt() override;
-  void redo() override;
   std::string makeMacroString() override;
-
- private:
-  void searchOn();
-
-  DocView* docView_;
-  std::unique_ptr<SearchWalker> walker_;
-  FindReports reports_;
-  std::string form_;
 };

@@ -2,22 +2,17 @@
 
 #include "commands/editing_services.h"
 #include "document/command/command_request.h"
-#include "document/command/macro_text.h"
-#include "document/search/search_walker.h"
 #include "h/command_numbers.h"
 #include "libnvlocal/catch_frame.h"
 #include "libpsi/arg_cursor.h"
-#include "proofing/find_command.h"
-#include "proofing/make_search_walker.h"
-#include "views/docwindow/doc_view.h"
 
 FindThenInsertElementCommand::FindThenInsertElementCommand(int16_t number, DocView* view)
-    : InsertElementCommand(number, view), docView_(view) {}
+    : ChangeThenSearchOn(number, view) {}
 
 FindThenInsertElementCommand::~FindThenInsertElementCommand() = default;
 
 void FindThenInsertElementCommand::readArguments(CommandRequest& request) {
-  reports_ = FindReports(request.fromScript());
+  search().setReportsFor(request);
   // The text as given, for the macro form: a script's first argument is
   // read again by the insertion.
   if (ArgCursor* cursor = request.argCursor()) {
@@ -35,36 +30,11 @@ void FindThenInsertElementCommand::readArguments(CommandRequest& request) {
       [&] {
         parseArguments(request);
         if (failure_pending()) return;
-        walker_ = makeSearchWalker(request, *docView_);
-        if (!walker_) return;
-        form_ = searchSettingsForm(*walker_);
+        if (!search().makeWalker(request)) return;
         newFragment();
         checkRules();
       },
       [&] { removeOwnDeclaration(); });
 }
 
-void FindThenInsertElementCommand::searchOn() {
-  if (!search_on_from_selection(*docView_, walker_)) {
-    reports_.noMatch();
-    return;
-  }
-  reports_.clearStatus();
-}
-
-void FindThenInsertElementCommand::doIt() {
-  InsertElementCommand::doIt();
-  if (failure_pending()) return;
-  searchOn();
-}
-
-void FindThenInsertElementCommand::redo() {
-  InsertElementCommand::redo();
-  if (failure_pending()) return;
-  searchOn();
-}
-
-std::string FindThenInsertElementCommand::makeMacroString() {
-  std::string argument = "\"" + escape_macro_string(given_.c_str()) + "\" " + form_;
-  return format_command_call(commandName(), argument.c_str(), false);
-}
+std::string FindThenInsertElementCommand::makeMacroString() { return search().macroString(commandName(), given_); }

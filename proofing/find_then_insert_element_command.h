@@ -8,31 +8,19 @@
 // Recorded as "(NAME \"TAG\" FORM)".
 #pragma once
 
-#include <memory>
 #include <string>
 
 #include "commands/insert_element_command.h"
-#include "proofing/find_reports.h"
+#include "proofing/search_on_step.h"
 
-class DocView;
-class SearchWalker;
-
-class FindThenInsertElementCommand : public InsertElementCommand {
+class FindThenInsertElementCommand : public ChangeThenSearchOn<InsertElementCommand> {
  public:
   FindThenInsertElementCommand(int16_t number, DocView* view);
   ~FindThenInsertElementCommand() override;
 
   void readArguments(CommandRequest& request) override;
-  void doIt() override;
-  void redo() override;
   std::string makeMacroString() override;
 
  private:
-  void searchOn();
-
-  DocView* docView_;
-  std::unique_ptr<SearchWalker> walker_;
-  FindReports reports_;
   std::string given_;
-  std::string form_;
 };

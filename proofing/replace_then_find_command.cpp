@@ -1,18 +1,11 @@
 #include "proofing/replace_then_find_command.h"
 
 #include "document/command/command_request.h"
-#include "document/command/macro_text.h"
-#include "document/search/search_walker.h"
 #include "document/tree/doc_location.h"
-#include "h/command_numbers.h"
 #include "libnvlocal/app_fail.h"
 #include "libnvlocal/catch_frame.h"
-#include "proofing/find_command.h"
-#include "proofing/make_search_walker.h"
-#include "views/docwindow/doc_view.h"
 
-ReplaceThenFindCommand::ReplaceThenFindCommand(int16_t number, DocView* view)
-    : ReplaceTextCommand(number, view), docView_(view) {}
+ReplaceThenFindCommand::ReplaceThenFindCommand(int16_t number, DocView* view) : ChangeThenSearchOn(number, view) {}
 
 ReplaceThenFindCommand::~ReplaceThenFindCommand() = default;
 
@@ -22,11 +15,8 @@ std::string ReplaceThenFindCommand::replacementText(CommandRequest& request) {
 }
 
 bool ReplaceThenFindCommand::makeWalker(CommandRequest& request) {
-  reports_ = FindReports(request.fromScript());
-  walker_ = makeSearchWalker(request, *docView_);
-  if (!walker_) return false;
-  form_ = searchSettingsForm(*walker_);
-  return true;
+  search().setReportsFor(request);
+  return search().makeWalker(request);
 }
 
 void ReplaceThenFindCommand::readArguments(CommandRequest& request) {
@@ -42,27 +32,4 @@ void ReplaceThenFindCommand::readArguments(CommandRequest& request) {
   checkRules();
 }
 
-void ReplaceThenFindCommand::searchOn() {
-  if (!search_on_from_selection(*docView_, walker_)) {
-    reports_.noMatch();
-    return;
-  }
-  reports_.clearStatus();
-}
-
-void ReplaceThenFindCommand::doIt() {
-  ReplaceTextCommand::doIt();
-  if (failure_pending()) return;
-  searchOn();
-}
-
-void ReplaceThenFindCommand::redo() {
-  ReplaceTextCommand::redo();
-  if (failure_pending()) return;
-  searchOn();
-}
-
-std::string ReplaceThenFindCommand::makeMacroString() {
-  std::string argument = "\"" + escape_macro_string(given_.c_str()) + "\" " + form_;
-  return format_command_call(commandName(), argument.c_str(), false);
-}
+std::string ReplaceThenFindCommand::makeMacroString() { return search().macroString(commandName(), given_); }

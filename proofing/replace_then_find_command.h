@@ -12,41 +12,28 @@
 #include <string>
 
 #include "commands/replace_text_command.h"
-#include "proofing/find_reports.h"
+#include "proofing/search_on_step.h"
 
-class DocView;
-class SearchWalker;
-
-class ReplaceThenFindCommand : public ReplaceTextCommand {
+class ReplaceThenFindCommand : public ChangeThenSearchOn<ReplaceTextCommand> {
  public:
   ReplaceThenFindCommand(int16_t number, DocView* view);
   ~ReplaceThenFindCommand() override;
 
   void readArguments(CommandRequest& request) override;
-  void doIt() override;
-  void redo() override;
   std::string makeMacroString() override;
   // The text as the request gave it, before any expansion.
   std::string replacementText(CommandRequest& request) override;
 
  protected:
-  DocView* docView() const { return docView_; }
-  // The walker from the request's find form (or the dialog); false with
-  // the failure pending when none could be made.
+  DocView* docView() const { return search().docView(); }
+  // The reports for the request, then the walker from its find form (or
+  // the dialog); false with the failure pending when none could be made.
   bool makeWalker(CommandRequest& request);
-  SearchWalker* walker() const { return walker_.get(); }
-  std::unique_ptr<SearchWalker>& ownedWalker() { return walker_; }
-  const FindReports& reports() const { return reports_; }
+  SearchWalker* walker() const { return search().walker(); }
+  std::unique_ptr<SearchWalker>& ownedWalker() { return search().ownedWalker(); }
+  const FindReports& reports() const { return search().reports(); }
   const std::string& givenText() const { return given_; }
 
  private:
-  // Searches from the selection with the walker (or, without one, the
-  // window's current search walker); reports a miss.
-  void searchOn();
-
-  DocView* docView_;
-  std::unique_ptr<SearchWalker> walker_;
-  FindReports reports_;
   std::string given_;
-  std::string form_;
 };

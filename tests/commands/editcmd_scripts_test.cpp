@@ -7,32 +7,23 @@
 // committed).
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "qv_test_paths.h"
+#include "tests/support/editcmd_runner.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string read_all(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-std::string quoted(const std::string& text) { return "'" + text + "'"; }
+using editcmd_runner::quoted;
+using editcmd_runner::read_all;
 
 class EditcmdScripts : public ::testing::Test {
  protected:
@@ -54,20 +45,11 @@ class EditcmdScripts : public ::testing::Test {
 
   // Runs the script; answers the exit status and fills `out`.
   static int run(const fs::path& script, std::string& out) {
-    std::string first;
-    std::ifstream(script) >> first >> first >> first;  // "# page: FILE"
-    fs::path page = folder() / first;
+    fs::path page = folder() / editcmd_runner::script_page(script);
     bool box = page.extension() == ".sgml";
-    std::string command = std::string(QV_BINARY_DIR) + "/bin/editcmd " +
-                          (box ? "-c " + quoted((dir_ / "box.rc").string()) + " " : std::string()) +
-                          quoted(page.string()) + " " + quoted(script.string()) + " 2>&1";
-    out.clear();
-    std::FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return -1;
-    char buffer[4096];
-    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
-    int status = ::pclose(pipe);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return editcmd_runner::run_editcmd((box ? "-c " + quoted((dir_ / "box.rc").string()) + " " : std::string()) +
+                                           quoted(page.string()) + " " + quoted(script.string()),
+                                       out);
   }
 
   static fs::path dir_;

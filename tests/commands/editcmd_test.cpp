@@ -1,14 +1,13 @@
 // editcmd, the driver of the command scripts: script lines in, text out.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
+#include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
-#include "qv_test_paths.h"
+#include "tests/support/editcmd_runner.h"
 
 namespace {
 
@@ -28,15 +27,9 @@ class EditcmdTest : public ::testing::Test {
   // Runs the script; answers the exit status and fills `out`.
   int run(const std::string& script, std::string& out) {
     std::ofstream(dir_ / "script.txt") << script;
-    std::string command = std::string(QV_BINARY_DIR) + "/bin/editcmd " + (dir_ / "page.html").string() + " " +
-                          (dir_ / "script.txt").string() + " 2>/dev/null";
-    out.clear();
-    std::FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return -1;
-    char buffer[4096];
-    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
-    int status = ::pclose(pipe);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    using editcmd_runner::quoted;
+    return editcmd_runner::run_editcmd(
+        quoted((dir_ / "page.html").string()) + " " + quoted((dir_ / "script.txt").string()), out, false);
   }
 
   std::filesystem::path dir_;

@@ -5,49 +5,28 @@
 // read before they are committed).
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
-#include <sstream>
 #include <string>
-#include <vector>
 
 #include "qv_test_paths.h"
+#include "tests/support/editcmd_runner.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using editcmd_runner::quoted;
+using editcmd_runner::read_all;
 
 fs::path folder() { return fs::path(QV_SOURCE_DIR) / "tests/proofing/scripts"; }
-
-std::string read_all(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-std::string quoted(const std::string& text) { return "'" + text + "'"; }
 
 // Runs editcmd on the script's page; answers the exit status and fills
 // `out`.
 int run_script(const fs::path& script, std::string& out) {
-  std::string page;
-  std::ifstream(script) >> page >> page >> page;  // "# page: FILE"
-  std::string command = std::string(QV_BINARY_DIR) + "/bin/editcmd " + quoted((folder() / page).string()) + " " +
-                        quoted(script.string()) + " 2>&1";
-  out.clear();
-  std::FILE* pipe = ::popen(command.c_str(), "r");
-  if (!pipe) return -1;
-  char buffer[4096];
-  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
-  int status = ::pclose(pipe);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  std::string page = editcmd_runner::script_page(script);
+  return editcmd_runner::run_editcmd(quoted((folder() / page).string()) + " " + quoted(script.string()), out);
 }
 
 class FindScript : public ::testing::TestWithParam<const char*> {};
