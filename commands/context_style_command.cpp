@@ -100,8 +100,7 @@ void ContextStyleCommand::showChange(int modifications) {
   EditStylesDialog* dialog = dialog_ ? dialog_ : edit_styles_dialog();
   dialog_ = nullptr;
   if (dialog && dialog->options() == options_) {
-    const bool live = options_->isValidStyleId(styleId_);
-    dialog->applyChanges(live ? options_->styleName(styleId_) : "", live ? styleId_ : 0xFFFF);
+    dialog->applyChanges(options_->isValidStyleId(styleId_) ? options_->styleName(styleId_) : "");
   }
 }
 

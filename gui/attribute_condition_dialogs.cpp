@@ -256,11 +256,7 @@ void SpecifyAttributesDialog::afterCommand(int32_t id, int32_t, int32_t) {
       const int row = listSelection(kConditionsId);
       if (row < 0) break;
       auto* list = static_cast<ListItem*>(listItemById(kConditionsId));
-      std::vector<std::string> rows;
-      for (int r = 0, count = listRowCount(kConditionsId); r < count; ++r)
-        if (r != row) rows.push_back(row_text(*this, kConditionsId, r));
-      list->clearRows();
-      for (const std::string& text : rows) list->insertRowText(text.c_str());
+      list->deleteRow(row);
       list->refresh();
       enableButtons();
       break;

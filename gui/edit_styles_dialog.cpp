@@ -88,11 +88,6 @@ uint16_t EditStylesDialog::selectedStyleId() {
   return options_->styleId(name);
 }
 
-StyleRule* EditStylesDialog::currentRule() {
-  const uint16_t id = selectedStyleId();
-  return options_ && id != kNoStyle ? options_->ruleOfStyle(id) : nullptr;
-}
-
 std::string EditStylesDialog::ancestorsText() {
   const char* text = getItemText(kAncestorsId);
   return text ? text : "";
@@ -231,7 +226,7 @@ void EditStylesDialog::enableStyleDialogs() {
   for (int i = 0; i < kStyleDialogCount; ++i) setItemEnabled(named, kFirstStyleDialogId + i);
 }
 
-void EditStylesDialog::applyChanges(const char* name, uint16_t) {
+void EditStylesDialog::applyChanges(const char* name) {
   if (!options_) return;
   fill(name ? name : "");
 }

@@ -17,7 +17,6 @@
 #include "gui/dialog_base.h"
 
 class DisplayOptions;
-class StyleRule;
 
 class EditStylesDialog : public DialogBase {
  public:
@@ -50,8 +49,6 @@ class EditStylesDialog : public DialogBase {
   // The style of the chosen row; kNoStyle when no row is chosen.
   uint16_t selectedStyleId();
   std::string elementText() const { return element_; }
-  // The rule of the chosen row's style; null when none.
-  StyleRule* currentRule();
   std::string ancestorsText();
   const std::string& attributesText() const { return conditions_; }
   // First 1, Last -1, Any 0, Other the number in its field.
@@ -59,9 +56,9 @@ class EditStylesDialog : public DialogBase {
   bool elementChanged() const { return elementChanged_; }
 
   // ---- what the commands hand back ----
-  // Fills the dialog again with that style's row chosen (none: the fields
-  // are cleared).
-  void applyChanges(const char* name, uint16_t style);
+  // Fills the dialog again with the named style's row chosen (an empty
+  // name: the fields are cleared).
+  void applyChanges(const char* name);
   void setAttributesText(const char* text);
   void setAncestorsText(const char* text);
   // A new element name from Select Element: a different name replaces

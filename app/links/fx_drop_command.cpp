@@ -16,7 +16,7 @@ FxDropCommand::FxDropCommand(int16_t number, HtmlView* view) : CommandGroup(numb
 }
 
 void FxDropCommand::readArguments(CommandRequest& request) {
-  drop_ = request.argType() == 1 ? static_cast<IpcDrop*>(request.argPointer()) : nullptr;
+  drop_ = request.argType() == arg_kind::kPointer ? static_cast<IpcDrop*>(request.argPointer()) : nullptr;
   if (!drop_ || !drop_->actions || !drop_->actions->hasActions()) raise_failure(&cancel_failure());
 }
 
@@ -42,20 +42,17 @@ void FxDropCommand::doIt() {
   CommandGroup::doIt();
 }
 
-void FxDropCommand::undo() {
-  view_->holdRedraw();
-  AppFail* failed = nullptr;
-  catch_frame([&] { CommandGroup::undo(); }, [&] { failed = detach_pending_failure(); });
-  view_->releaseRedraw(true);
-  view_->redisplay();
-  if (failed) raise_failure(failed);
-}
+void FxDropCommand::undo() { replay(true); }
 
-void FxDropCommand::redo() {
-  view_->holdRedraw();
-  AppFail* failed = nullptr;
-  catch_frame([&] { CommandGroup::redo(); }, [&] { failed = detach_pending_failure(); });
-  view_->releaseRedraw(true);
+void FxDropCommand::redo() { replay(false); }
+
+void FxDropCommand::replay(bool undoing) {
+  AppFail* failed = replay_with_redraw_held(*view_, true, [&] {
+    if (undoing)
+      CommandGroup::undo();
+    else
+      CommandGroup::redo();
+  });
   view_->redisplay();
   if (failed) raise_failure(failed);
 }

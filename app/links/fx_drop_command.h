@@ -32,6 +32,8 @@ class FxDropCommand : public CommandGroup {
   std::string makeMacroString() override { return "(no-command)"; }
 
  private:
+  void replay(bool undoing);
+
   HtmlView* view_;
   IpcDrop* drop_ = nullptr;
 };

@@ -1,15 +1,13 @@
 #include "app/links/ipc_action_list.h"
 
-#include <strings.h>
-
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
 
+#include "commands/html/html_command_dispatcher.h"
 #include "commands/html/html_request_rewriting.h"
 #include "document/build/document_builder_attributes.h"
-#include "document/command/command_dispatch.h"
 #include "document/command/command_request.h"
 #include "document/editing/markup_fragment.h"
 #include "document/model/document.h"
@@ -17,6 +15,7 @@
 #include "document/tree/doc_node.h"
 #include "document/tree/doc_root_node.h"
 #include "document/tree/element_node.h"
+#include "document/tree/watched_location.h"
 #include "h/command_numbers.h"
 #include "libnvlocal/catch_frame.h"
 #include "libnvlocal/path_utils.h"
@@ -27,36 +26,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool same_nocase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && strncasecmp(a.data(), b.data(), a.size()) == 0;
-}
-
-// The path when it lies in one of the folders (after resolving links).
-bool in_folders(const std::string& path, const std::vector<std::string>& folders) {
-  std::error_code ec;
-  fs::path resolved = fs::weakly_canonical(fs::absolute(to_slashes(path), ec), ec);
-  if (ec) return false;
-  for (const std::string& folder : folders) {
-    if (folder.empty()) continue;
-    fs::path base = fs::weakly_canonical(fs::absolute(to_slashes(folder), ec), ec);
-    if (ec || base.empty()) continue;
-    fs::path relative = resolved.lexically_relative(base);
-    if (!relative.empty() && *relative.begin() != "..") return true;
-  }
-  return false;
-}
-
 std::optional<std::string> read_allowed_file(const std::string& path, const IpcActionList& list) {
-  if (!in_folders(path, list.sourceFolders())) return std::nullopt;
+  if (!lies_within_any(path, list.sourceFolders())) return std::nullopt;
   std::ifstream in(to_slashes(path), std::ios::binary);
   if (!in) return std::nullopt;
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-const char* attribute_of(Document& document, const DocNode* node, const char* name) {
-  const EditableRules* rules = document.elementRules();
-  if (!rules || !node || !node->hasAttributeList()) return nullptr;
-  BuilderAttributeRules attributes(*rules);
+const char* attribute_of(const BuilderAttributeRules& attributes, const DocNode* node, const char* name) {
+  if (!node || !node->hasAttributeList()) return nullptr;
   const char* value = nullptr;
   if (!static_cast<const ElementNode*>(node)->getAttribute(name, attributes, &value)) return nullptr;
   return value;
@@ -72,8 +50,6 @@ DocNode* nearest(Document& document, DocNode* from, Match matches) {
     if (matches(node)) return node;
   return nullptr;
 }
-
-bool send(HtmlView* window, CommandRequest& request) { return dispatch_command(window, request); }
 
 // ---- the action kinds ----
 
@@ -95,10 +71,11 @@ class HtmlAction : public IpcAction {
     legal_ = parameter("LEGALDROPCURSOR") != nullptr;
     keepSelected_ = parameter("LEAVESELECTED") != nullptr;
     if (const std::string* element = parameter("ELEMENT")) element_ = window->elementIdByName(element->c_str());
-    if (const std::string* id = parameter("ID"); id && document) {
+    if (const std::string* id = parameter("ID"); id && document && document->elementRules()) {
+      BuilderAttributeRules attributes(*document->elementRules());
       DocNode* from = window->selection().node();
       idMatched_ = nearest(*document, from, [&](DocNode* node) {
-                     const char* value = node->isElement() ? attribute_of(*document, node, "ID") : nullptr;
+                     const char* value = node->isElement() ? attribute_of(attributes, node, "ID") : nullptr;
                      return value && *id == value;
                    }) != nullptr;
     }
@@ -124,8 +101,12 @@ class HtmlAction : public IpcAction {
     if (legal_) return true;
     if (!fragment_ || !window()->document()) return false;
     if (element_ >= 0) {
-      std::optional<DocLocation> place = insertionPlace();
-      return place && can_paste_html_fragment(*fragment_, *window()->document(), *place);
+      // The place follows the selection, not the pointer: found once a drag.
+      if (!droppableInElement_) {
+        std::optional<DocLocation> place = insertionPlace();
+        droppableInElement_ = place && can_paste_html_fragment(*fragment_, *window()->document(), *place);
+      }
+      return *droppableInElement_;
     }
     return location && can_paste_html_fragment(*fragment_, *window()->document(), *location);
   }
@@ -148,7 +129,7 @@ class HtmlAction : public IpcAction {
     window()->setSelection(place);
     CommandRequest request(keepSelected_ ? cmd::kPasteStringKeepSelection : cmd::kPasteString);
     request.setStringArg(html_.c_str());
-    if (!send(window(), request)) return false;
+    if (!send_html_sub_request(*window(), request)) return false;
     place.assignFields(window()->selection());
     return true;
   }
@@ -160,6 +141,7 @@ class HtmlAction : public IpcAction {
   bool legal_ = false;
   bool keepSelected_ = false;
   bool idMatched_ = false;
+  std::optional<bool> droppableInElement_;
 };
 
 class LaunchDialogAction : public IpcAction {
@@ -191,7 +173,7 @@ class LaunchDialogAction : public IpcAction {
     window()->setSelection(whole);
     CommandRequest request(command);
     if (command == cmd::kInsertFromToolbar) request.setStringArg("A");
-    if (!send(window(), request)) return false;
+    if (!send_html_sub_request(*window(), request)) return false;
     window()->setSelection(saved);
     if (location) location->assignFields(saved);
     return true;
@@ -302,7 +284,7 @@ class SetAttribAction : public IpcAction {
     const std::string* value = parameter("VALUE");
     OneAttributeChange change{name->c_str(), value ? value->c_str() : nullptr, target};
     CommandRequest request(cmd::kChangeOneAttr, &change);
-    return send(window(), request);
+    return send_html_sub_request(*window(), request);
   }
   bool canDropAt(const DocLocation*) override { return parameter("ELEMENT") && parameter("NAME"); }
 };
@@ -334,16 +316,22 @@ class RemoveAllAction : public IpcAction {
         node = node->nextInTree();
         continue;
       }
-      DocNode* parent = node->parent();
-      const uint32_t at = node->index();
+      // The place is watched: the clear may remove or merge the parent.
+      const uint32_t index = node->index();
+      WatchedLocation place(node->parent(), index, index + 1);
       DocLocation whole(node, 0, 0);
       whole.selectNode();
       window()->setSelection(whole);
       CommandRequest clear(cmd::kClear);
-      send(window(), clear);
+      send_html_sub_request(*window(), clear);
       // The walk goes on from the parent (whose earlier children hold no
       // such element any more), or past a node the clear left in place.
-      node = parent->childAt(at) == node ? node->nextInTree() : parent;
+      DocNode* parent = place->node();
+      if (!parent) {
+        node = document->root();
+        continue;
+      }
+      node = parent->childAt(place->start()) == node ? node->nextInTree() : parent;
     }
     if (location) location->assignFields(window()->selection());
     return true;
@@ -366,7 +354,7 @@ class DtcAction : public IpcAction {
     if (!guid || !insertable()) return false;
     CommandRequest request(cmd::kInsertDtcControl);
     request.setStringArg(guid->c_str());
-    return send(window(), request);
+    return send_html_sub_request(*window(), request);
   }
   bool canDropAt(const DocLocation*) override { return insertable(); }
 

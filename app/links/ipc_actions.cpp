@@ -17,10 +17,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool same_nocase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && strncasecmp(a.data(), b.data(), a.size()) == 0;
-}
-
 bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
 bool is_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
@@ -64,6 +60,15 @@ bool lies_within(const fs::path& path, const std::string& root) {
 }
 
 }  // namespace
+
+bool same_nocase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && strncasecmp(a.data(), b.data(), a.size()) == 0;
+}
+
+bool lies_within_any(const std::string& path, const std::vector<std::string>& roots) {
+  fs::path where = resolved(path);
+  return std::any_of(roots.begin(), roots.end(), [&](const std::string& root) { return lies_within(where, root); });
+}
 
 size_t NameValueList::addUnlessPresent(const std::string& name) {
   for (size_t i = 0; i < pairs_.size(); ++i)
@@ -201,9 +206,7 @@ bool copy_file_once(const std::string& source, const std::string& destination, b
                     const std::vector<std::string>& source_roots, const std::string& destination_root) {
   fs::path from = resolved(source);
   fs::path to = resolved(destination);
-  bool sourceAllowed = false;
-  for (const std::string& root : source_roots) sourceAllowed = sourceAllowed || lies_within(from, root);
-  if (!sourceAllowed || !lies_within(to, destination_root)) return false;
+  if (!lies_within_any(source, source_roots) || !lies_within(to, destination_root)) return false;
   std::error_code ec;
   if (create_folders) {
     fs::path folder = to.parent_path();

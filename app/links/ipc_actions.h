@@ -69,6 +69,14 @@ NameValueList ipc_start_variables();
 std::optional<std::vector<IpcActionRecord>> parse_ipc_payload(std::string_view text, const std::string& document_path,
                                                               NameValueList& variables);
 
+// Whether the two names are equal when case is ignored (ASCII letters).
+bool same_nocase(std::string_view a, std::string_view b);
+
+// Whether the path lies in one of the roots after resolving ".", ".." and
+// symbolic links: the check that keeps a payload from reading or writing
+// files elsewhere.  Empty roots allow nothing.
+bool lies_within_any(const std::string& path, const std::vector<std::string>& roots);
+
 // Copies the source to the destination unless the destination exists
 // (success then too), creating its folders when asked.  Refuses (false) a
 // source outside `source_roots` or a destination outside `destination_root`

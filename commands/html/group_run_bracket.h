@@ -14,6 +14,7 @@
 
 #include "document/command/command_group.h"
 #include "document/command/command_shell_hooks.h"
+#include "libnvlocal/catch_frame.h"
 #include "views/docwindow/doc_view.h"
 
 class GroupRunBracket {
@@ -46,3 +47,15 @@ class GroupRunBracket {
   int32_t changes_;
   bool grouping_ = false;
 };
+
+// Runs an undo or redo of a bracketed command's group with the window's
+// redraw held, released with or without a redraw; the failure it raised,
+// detached so the caller settles the window before raising it, or null.
+template <typename Replay>
+AppFail* replay_with_redraw_held(DocView& view, bool redraw_on_release, Replay replay) {
+  view.holdRedraw();
+  AppFail* failed = nullptr;
+  catch_frame(replay, [&] { failed = detach_pending_failure(); });
+  view.releaseRedraw(redraw_on_release);
+  return failed;
+}

@@ -121,23 +121,19 @@ void PieceGroupCommand::settleSelection(bool undoing) {
   if (restoreSelection_) select(undoing ? before_ : after_);
 }
 
-void PieceGroupCommand::undo() {
-  view_->holdRedraw();
-  AppFail* failed = nullptr;
-  catch_frame([&] { CommandGroup::undo(); }, [&] { failed = detach_pending_failure(); });
-  view_->releaseRedraw(false);
-  if (failed) return raise_failure(failed);
-  settleSelection(true);
-  view_->redisplay();
-}
+void PieceGroupCommand::undo() { replay(true); }
 
-void PieceGroupCommand::redo() {
-  view_->holdRedraw();
-  AppFail* failed = nullptr;
-  catch_frame([&] { CommandGroup::redo(); }, [&] { failed = detach_pending_failure(); });
-  view_->releaseRedraw(false);
+void PieceGroupCommand::redo() { replay(false); }
+
+void PieceGroupCommand::replay(bool undoing) {
+  AppFail* failed = replay_with_redraw_held(*view_, false, [&] {
+    if (undoing)
+      CommandGroup::undo();
+    else
+      CommandGroup::redo();
+  });
   if (failed) return raise_failure(failed);
-  settleSelection(false);
+  settleSelection(undoing);
   view_->redisplay();
 }
 

@@ -68,6 +68,7 @@ class PieceGroupCommand : public CommandGroup {
   void walkCells(DocNode* body);
   bool isTable(const DocNode* node);
   void settleSelection(bool undoing);
+  void replay(bool undoing);
 
   std::string elementName_;
   std::string text_;

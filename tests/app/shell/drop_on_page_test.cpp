@@ -287,6 +287,8 @@ TEST_F(DropOnPageTest, EffectsChooserItemsActOnThePage) {
        "NV.FX.SETATTRIB&ELEMENT=BODY&NAME=BGCOLOR&VALUE=%23FF0000&REL=doc", "BGCOLOR", "BODY[#FF0000]", 1},
       {"every element of a kind removed, with HTML after", "<P>Some <B>text</B> <B>here</B></P>",
        "NV.FX.REMOVEALL&ELEMENT=B;NV.FX.HTML&HTML=<I>it</I>", "", "P I", 1},
+      {"removing the only content of an element, whose clear may take the element too",
+       "<P>Some text here <I><B>x</B></I> <B>y</B></P>", "NV.FX.REMOVEALL&ELEMENT=B", "", "P", 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
