@@ -155,8 +155,9 @@ std::optional<std::string> EditorApplication::droppedLinkText(const char* text) 
   return dropped_text_markup(text ? text : "");
 }
 
-bool EditorApplication::parseTextInto(Document* document, const char* text, int32_t length, bool keepWhiteSpace) {
-  return document && parse_text_into(*document, text, length, keepWhiteSpace, true);
+bool EditorApplication::parseTextInto(Document* document, const char* text, int32_t length, bool keepWhiteSpace,
+                                      bool quiet) {
+  return document && parse_text_into(*document, text, length, keepWhiteSpace, true, quiet);
 }
 
 void EditorApplication::setupMenuItems(win::HMENU menu) {

@@ -49,7 +49,8 @@ class EditorApplication : public KwApplication {
   void setupMenuItems(win::HMENU menu) override;
   // Pasted and clipboard text goes through the HTML loader, as a fragment.
   bool reparseDocumentInto(Document* target, Document* source) override;
-  bool parseTextInto(Document* document, const char* text, int32_t length, bool keepWhiteSpace) override;
+  bool parseTextInto(Document* document, const char* text, int32_t length, bool keepWhiteSpace,
+                     bool quiet) override;
   // A dropped or pasted text as a link, a table or list, or itself
   // (app/links/drop_markup.h).
   std::optional<std::string> droppedLinkText(const char* text) override;

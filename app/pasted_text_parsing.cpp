@@ -10,7 +10,7 @@
 
 namespace {
 
-std::unique_ptr<DocumentBuilder> make_builder(bool html, bool keepWhiteSpace) {
+std::unique_ptr<DocumentBuilder> make_builder(bool html, bool keepWhiteSpace, bool quiet = false) {
   std::unique_ptr<DocumentBuilder> builder;
   if (html) {
     auto loader = std::make_unique<HtmlLoader>();
@@ -20,18 +20,20 @@ std::unique_ptr<DocumentBuilder> make_builder(bool html, bool keepWhiteSpace) {
     builder = std::make_unique<DocumentBuilder>();
   }
   builder->setKeepWhiteSpace(keepWhiteSpace);
+  builder->setQuiet(quiet);
   return builder;
 }
 
 }  // namespace
 
-bool parse_text_into(Document& document, const char* text, int32_t length, bool keepWhiteSpace, bool html) {
+bool parse_text_into(Document& document, const char* text, int32_t length, bool keepWhiteSpace, bool html,
+                     bool quiet) {
   if (!text) return false;
   bool ok = false;
   catch_frame(
       [&] {
         DocumentTarget target(document);
-        ok = make_builder(html, keepWhiteSpace)->parseText(target, text, length);
+        ok = make_builder(html, keepWhiteSpace, quiet)->parseText(target, text, length);
       },
       [] { set_pending_failure(nullptr); });
   return ok;

@@ -9,7 +9,9 @@
 
 class Document;
 
-// False when the parse failed (nothing is pending then).
-bool parse_text_into(Document& document, const char* text, int32_t length, bool keepWhiteSpace, bool html);
+// False when the parse failed (nothing is pending then).  Quiet: the
+// parser's own error alerts are not shown (the caller reports).
+bool parse_text_into(Document& document, const char* text, int32_t length, bool keepWhiteSpace, bool html,
+                     bool quiet = false);
 // The source's text (its markup when it has rules) parsed into the target.
 bool reparse_document_into(Document& target, Document& source, bool html);

@@ -13,8 +13,9 @@ namespace {
 class ApplicationParsing : public ClipboardParsing {
  public:
   explicit ApplicationParsing(SgmlApplication& application) : application_(application) {}
-  bool parseTextInto(Document& document, const char* text, int32_t length, bool keepWhiteSpace) override {
-    return application_.parseTextInto(&document, text, length, keepWhiteSpace);
+  bool parseTextInto(Document& document, const char* text, int32_t length, bool keepWhiteSpace,
+                     bool quiet) override {
+    return application_.parseTextInto(&document, text, length, keepWhiteSpace, quiet);
   }
   bool reparseDocumentInto(Document& target, Document& source) override {
     return application_.reparseDocumentInto(&target, &source);
@@ -57,8 +58,9 @@ bool SgmlApplication::reparseDocumentInto(Document* target, Document* source) {
   return target && source && reparse_document_into(*target, *source, false);
 }
 
-bool SgmlApplication::parseTextInto(Document* document, const char* text, int32_t length, bool keepWhiteSpace) {
-  return document && parse_text_into(*document, text, length, keepWhiteSpace, false);
+bool SgmlApplication::parseTextInto(Document* document, const char* text, int32_t length, bool keepWhiteSpace,
+                                    bool quiet) {
+  return document && parse_text_into(*document, text, length, keepWhiteSpace, false, quiet);
 }
 
 std::optional<std::string> SgmlApplication::droppedLinkText(const char* link) { return std::string(link ? link : ""); }

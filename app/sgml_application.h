@@ -40,8 +40,9 @@ class SgmlApplication : public GeneralApplication {
   bool convertClipboardToRules(CompiledRules* rules);
   // The source's text parsed into the target (the SGML document builder).
   virtual bool reparseDocumentInto(Document* target, Document* source);
-  // Markup text parsed into the document (the SGML document builder).
-  virtual bool parseTextInto(Document* document, const char* text, int32_t length, bool keepWhiteSpace);
+  // Markup text parsed into the document (the SGML document builder);
+  // quiet: without the parser's own error alerts.
+  virtual bool parseTextInto(Document* document, const char* text, int32_t length, bool keepWhiteSpace, bool quiet);
   // Foreign text turned into markup: a copy of the text.
   // The markup a dropped or pasted text inserts; none when nothing is to
   // be inserted.  The structured editor inserts the text as it is.

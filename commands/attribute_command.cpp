@@ -154,7 +154,7 @@ void AttributeCommand::readMarkup(const char* text) {
   catch_frame(
       [&] {
         auto parse = editing_services().parseInto;
-        ok = parse ? parse(parsed.get(), text, false) : parse_into_document(*parsed, text);
+        ok = parse ? parse(parsed.get(), text, false, false) : parse_into_document(*parsed, text);
       },
       [] { set_pending_failure(nullptr); });
   DocNode* first = ok ? parsed->root()->firstChild() : nullptr;

@@ -89,7 +89,8 @@ bool ClipboardStore::importSystemText(CompiledRules* rules, bool keepWhiteSpace)
         made = Document::withRules(rules);
         std::string markup;
         if (!parsing_.droppedLinkText(text.c_str(), markup)) return;
-        parsed = parsing_.parseTextInto(*made, markup.c_str(), static_cast<int32_t>(markup.size()), keepWhiteSpace);
+        parsed = parsing_.parseTextInto(*made, markup.c_str(), static_cast<int32_t>(markup.size()), keepWhiteSpace,
+                                        false);
       },
       [] { set_pending_failure(nullptr); });
   if (!parsed) {
@@ -141,9 +142,9 @@ std::string ClipboardStore::markup() {
   return out;
 }
 
-bool ClipboardStore::parseText(Document& fragment, const char* text, bool keepWhiteSpace) {
+bool ClipboardStore::parseText(Document& fragment, const char* text, bool keepWhiteSpace, bool quiet) {
   if (!text) return false;
-  return parsing_.parseTextInto(fragment, text, static_cast<int32_t>(std::strlen(text)), keepWhiteSpace);
+  return parsing_.parseTextInto(fragment, text, static_cast<int32_t>(std::strlen(text)), keepWhiteSpace, quiet);
 }
 
 // ---- the store of the editing commands ----
@@ -177,9 +178,9 @@ bool clipboard_text(Document* forDocument, std::string& out) {
   return true;
 }
 
-bool parse_into(Document* fragment, const char* text, bool keepWhiteSpace) {
+bool parse_into(Document* fragment, const char* text, bool keepWhiteSpace, bool quiet) {
   ClipboardStore* store = installed();
-  return store && fragment && store->parseText(*fragment, text, keepWhiteSpace);
+  return store && fragment && store->parseText(*fragment, text, keepWhiteSpace, quiet);
 }
 
 }  // namespace

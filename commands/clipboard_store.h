@@ -46,8 +46,10 @@ class ClipboardParsing {
  public:
   virtual ~ClipboardParsing() = default;
   // Markup text into the document (which has its rules); `keepWhiteSpace`
-  // is handed to the parser.  False when the parse failed.
-  virtual bool parseTextInto(Document& document, const char* text, int32_t length, bool keepWhiteSpace) = 0;
+  // is handed to the parser.  False when the parse failed; quiet: the
+  // parser shows no alerts of its own (the caller reports the failure).
+  virtual bool parseTextInto(Document& document, const char* text, int32_t length, bool keepWhiteSpace,
+                             bool quiet) = 0;
   // The source's text parsed into the target (which has its rules).
   virtual bool reparseDocumentInto(Document& target, Document& source) = 0;
   // Foreign text turned into markup; false when there is none.
@@ -86,7 +88,7 @@ class ClipboardStore {
   bool importSystemText(CompiledRules* rules, bool keepWhiteSpace);
   // Pasted markup text into a fragment with its rules, as the application
   // parses it.
-  bool parseText(Document& fragment, const char* text, bool keepWhiteSpace);
+  bool parseText(Document& fragment, const char* text, bool keepWhiteSpace, bool quiet = false);
   // The stored document's markup with the program's own line ends (CR);
   // "" without a document.
   std::string markup();

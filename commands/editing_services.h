@@ -49,9 +49,10 @@ struct EditingServices {
   // text otherwise.
   bool (*clipboardText)(Document* forDocument, std::string& out) = nullptr;
   // Parses markup text into a fragment with its rules (the flag keeps its
-  // white space); false when the parse failed.  Default: the fragment's own
+  // white space); false when the parse failed.  Quiet: the parser shows no
+  // alerts of its own, the caller reports.  Default: the fragment's own
   // parse.
-  bool (*parseInto)(Document* fragment, const char* text, bool keepWhiteSpace) = nullptr;
+  bool (*parseInto)(Document* fragment, const char* text, bool keepWhiteSpace, bool quiet) = nullptr;
   // Hands over what a drop brings (a fragment document and the drop's
   // place, both owned by the caller from now on) and forgets it; false
   // when nothing was dropped.

@@ -138,7 +138,7 @@ void PasteCommand::takeText(CommandRequest& request) {
   if (paste_->rules()) {
     auto parse = editing_services().parseInto;
     bool keep = paste_keeps_white_space(view(), view()->selection());
-    bool parsed = parse ? parse(paste_, text_.c_str(), keep) : parse_into_document(*paste_, text_.c_str());
+    bool parsed = parse ? parse(paste_, text_.c_str(), keep, false) : parse_into_document(*paste_, text_.c_str());
     if (!parsed) cancel();
     return;
   }

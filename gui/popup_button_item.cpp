@@ -149,7 +149,8 @@ void PopupButtonItem::track() {
     if (at.x >= r.left && at.x < r.right && at.y >= r.top && at.y < r.bottom) break;
   }
   menu_open = true;
-  win::track_popup_menu(menu_.menu(), win::TPM_LEFTBUTTON, at.x + 2, at.y + 2, 0, dialogWindow(), nullptr);
+  int chosen = win::track_popup_menu(menu_.menu(), win::TPM_LEFTBUTTON | win::TPM_RETURNCMD, at.x + 2, at.y + 2, 0,
+                                     dialogWindow(), nullptr);
   menu_open = false;
   if (!win::is_window(button)) return;
   // The release that ends the press must not click the button.
@@ -158,4 +159,12 @@ void PopupButtonItem::track() {
   win::send_message(button, win::WM_LBUTTONUP, 0, 0);
   set_ignore_dialog_commands(false);
   win::release_capture();
+  // An entry's menu id (item id x 100 + 1000 + index) outgrows the 16 bits
+  // a command message carries once the item id passes 645, so the choice
+  // is taken here and arrives as the button's own command, which issues
+  // the current entry.
+  int at_index = chosen ? menu_.findById(chosen, nullptr) : -1;
+  if (at_index < 0) return;
+  index_ = static_cast<int16_t>(at_index);
+  win::post_message(dialogWindow(), win::WM_COMMAND, static_cast<win::WPARAM>(controlId()), 0);
 }

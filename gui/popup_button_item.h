@@ -8,8 +8,9 @@
 // button, the menu is tracked at the pointer + (2, 2) with the program-wide
 // "popup menu open" flag set.  Then the button takes the capture back and
 // is sent a release while the dialog procedure ignores commands, so that
-// release clicks nothing; the chosen entry arrives as a command with the
-// entry's id (item id x 100 + 1000 + index) and selectById takes it.
+// release clicks nothing; the chosen entry becomes current and the button's
+// own id arrives as a command, which issues it.  Entries keep the menu ids
+// item id x 100 + 1000 + index, which selectById takes as well.
 #pragma once
 
 #include <string>

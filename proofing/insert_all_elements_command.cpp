@@ -37,6 +37,6 @@ Document* InsertAllElementsCommand::pieceFor(const DocLocation& match) {
   if (allowed == 0) return nullptr;
   auto parse = editing_services().parseInto;
   std::unique_ptr<Document> piece(makeFragmentDocument());
-  if (!parse || !parse(piece.get(), givenText().c_str(), false)) return nullptr;
+  if (!parse || !parse(piece.get(), givenText().c_str(), false, false)) return nullptr;
   return piece.release();
 }

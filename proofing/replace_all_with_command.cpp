@@ -28,13 +28,13 @@ namespace {
 void cancel() { raise_failure(&cancel_failure()); }
 
 // Whether the markup parses under the document's rules (always, without
-// rules).
+// rules).  Quietly: the command makes its own report of a failure.
 bool parses_under_rules(Document* document, const std::string& markup) {
   if (!document || !document->rules()) return true;
   auto parse = editing_services().parseInto;
   if (!parse) return true;
   std::unique_ptr<Document> trial(Document::withRulesOf(document));
-  return trial && parse(trial.get(), markup.c_str(), false);
+  return trial && parse(trial.get(), markup.c_str(), false, true);
 }
 
 }  // namespace

@@ -228,7 +228,7 @@ int prepare_drop(ViewWindow* pane, const std::vector<DropItem>& items) {
   if (s.fragment && application)
     catch_frame(
         [&] {
-          application->parseTextInto(s.fragment.get(), markup->c_str(), static_cast<int32_t>(markup->size()), false);
+          application->parseTextInto(s.fragment.get(), markup->c_str(), static_cast<int32_t>(markup->size()), false, false);
         },
         [] { set_pending_failure(nullptr); });
   view->endTyping();

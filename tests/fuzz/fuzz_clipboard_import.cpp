@@ -36,8 +36,8 @@ class FuzzClipboard : public SystemClipboard {
 
 class HtmlParsing : public ClipboardParsing {
  public:
-  bool parseTextInto(Document& document, const char* text, int32_t length, bool keep) override {
-    return parse_text_into(document, text, length, keep, true);
+  bool parseTextInto(Document& document, const char* text, int32_t length, bool keep, bool quiet) override {
+    return parse_text_into(document, text, length, keep, true, quiet);
   }
   bool reparseDocumentInto(Document& target, Document& source) override {
     return reparse_document_into(target, source, true);

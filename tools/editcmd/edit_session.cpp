@@ -267,8 +267,9 @@ void MemoryClipboard::put(const std::string& desktopText) {
   text_ = win::desktop_text_to_program(desktopText);
 }
 
-bool SessionParsing::parseTextInto(Document& document, const char* text, int32_t length, bool keepWhiteSpace) {
-  return parse_text_into(document, text, length, keepWhiteSpace, html);
+bool SessionParsing::parseTextInto(Document& document, const char* text, int32_t length, bool keepWhiteSpace,
+                                   bool quiet) {
+  return parse_text_into(document, text, length, keepWhiteSpace, html, quiet);
 }
 
 bool SessionParsing::reparseDocumentInto(Document& target, Document& source) {

@@ -77,7 +77,7 @@ class MemoryClipboard : public SystemClipboard {
 // the HTML loader, any other through the SGML document builder.
 class SessionParsing : public ClipboardParsing {
  public:
-  bool parseTextInto(Document& document, const char* text, int32_t length, bool keepWhiteSpace) override;
+  bool parseTextInto(Document& document, const char* text, int32_t length, bool keepWhiteSpace, bool quiet) override;
   bool reparseDocumentInto(Document& target, Document& source) override;
   bool droppedLinkText(const char* text, std::string& markup) override;
   bool html = true;

@@ -534,38 +534,43 @@ TEST_F(FirstStartRowsTest, UnplacedToolbarsFillRowsInTheirOrderBelowThePlacedOne
 // entry's text and an input event of kind 10, once each.
 TEST_F(ToolbarsTest, APopupButtonIssuesItsChosenEntryOnce) {
   win::test::ManualClock clock(1000);
-  auto* sizes = new PaletteFrame("Sizes", "", frame_->dock()->window(), frame_);
-  frame_->appendToolbar(sizes);
-  // Menu entry ids (id x 100 + 1000 + index) travel in 16 bits: a small
-  // id keeps them there.
-  PopupButtonItem* popup = sizes->addPopupButton(60, "Size", "Text Size");
-  popup->setCommand(cmd::kSetFontFace);
-  const char* entries[] = {"small", "medium", "large", nullptr};
-  popup->setEntries(entries);
-  sizes->layout(true, 1);
-  EXPECT_EQ(popup->width(), kPopupToolButtonWidth);
-  frame_->dock()->showToolbar(sizes);
-  frame_->dock()->relayout();
-  test::pump();
-  HWND control = popup->handle();
-  ASSERT_TRUE(control);
+  // A small id and one whose entries' menu ids (id x 100 + 1000 + index)
+  // no longer fit the 16 bits of a command message.
+  for (int32_t id : {60, 700}) {
+    SCOPED_TRACE(id);
+    recorder_.seen.clear();
+    auto* sizes = new PaletteFrame(id == 60 ? "Sizes" : "Sizes 2", "", frame_->dock()->window(), frame_);
+    frame_->appendToolbar(sizes);
+    PopupButtonItem* popup = sizes->addPopupButton(id, "Size", "Text Size");
+    popup->setCommand(cmd::kSetFontFace);
+    const char* entries[] = {"small", "medium", "large", nullptr};
+    popup->setEntries(entries);
+    sizes->layout(true, 1);
+    EXPECT_EQ(popup->width(), kPopupToolButtonWidth);
+    frame_->dock()->showToolbar(sizes);
+    frame_->dock()->relayout();
+    test::pump();
+    HWND control = popup->handle();
+    ASSERT_TRUE(control);
 
-  test::mouse_press(control, {5, 5});
-  test::schedule(get_tick_count() + 100, [&] { test::mouse_release(control, {5, 5}); });
-  test::pump();
-  ASSERT_EQ(recorder_.seen.size(), 1u);
-  EXPECT_EQ(recorder_.seen[0].command, cmd::kSetFontFace);
-  EXPECT_EQ(recorder_.seen[0].text, "small");
-  EXPECT_EQ(recorder_.seen[0].kind, event_kind::kToolbar);
+    test::mouse_press(control, {5, 5});
+    test::schedule(get_tick_count() + 100, [&] { test::mouse_release(control, {5, 5}); });
+    test::pump();
+    ASSERT_EQ(recorder_.seen.size(), 1u);
+    EXPECT_EQ(recorder_.seen[0].command, cmd::kSetFontFace);
+    EXPECT_EQ(recorder_.seen[0].text, "small");
+    EXPECT_EQ(recorder_.seen[0].kind, event_kind::kToolbar);
 
-  test::answer_popup_menu(60 * 100 + 1000 + 2);
-  test::mouse_press(control, {5, 5});
-  test::pump();
-  test::mouse_release(control, {5, 5});
-  test::pump();
-  ASSERT_EQ(recorder_.seen.size(), 2u);
-  EXPECT_EQ(recorder_.seen[1].text, "large");
-  EXPECT_STREQ(popup->currentText(), "large");
+    test::answer_popup_menu(id * 100 + 1000 + 2);
+    test::mouse_press(control, {5, 5});
+    test::pump();
+    test::mouse_release(control, {5, 5});
+    test::pump();
+    ASSERT_EQ(recorder_.seen.size(), 2u);
+    EXPECT_EQ(recorder_.seen[1].text, "large");
+    EXPECT_EQ(recorder_.seen[1].kind, event_kind::kToolbar);
+    EXPECT_STREQ(popup->currentText(), "large");
+  }
 }
 
 // The main frame's caption through a deactivation: a pane control's
