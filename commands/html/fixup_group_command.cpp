@@ -1,6 +1,7 @@
 #include "commands/html/fixup_group_command.h"
 
 #include <climits>
+#include <functional>
 
 #include "commands/html/html_window_hooks.h"
 #include "document/command/command_dispatch.h"
@@ -26,7 +27,7 @@ void FixupGroupCommand::gaveUp() {
 }
 
 void FixupGroupCommand::doIt() {
-  changes_ = view_.changeCount();
+  const int32_t changes = view_.changeCount();
   view_.beginCommandGroup(INT32_MAX);
   suspend_macro_recording();
   view_.beginUpdate();
@@ -49,7 +50,7 @@ void FixupGroupCommand::doIt() {
   view_.releaseRedraw(true);
   view_.endBusy();
   view_.endUpdate(true);
-  view_.setChangeCount(changes_);
+  view_.setChangeCount(changes);
   resume_macro_recording();
   if (failed) return raise_failure(failed);
   if (!done) return gaveUp();
@@ -57,33 +58,34 @@ void FixupGroupCommand::doIt() {
 }
 
 void FixupGroupCommand::undo() {
-  const int32_t changes = view_.changeCount();
-  view_.holdRedraw();
-  suspend_macro_recording();
-  if (UndoHistory* group = history())
-    for (EditCommand* c = group->current(); c; c = c->older())
-      if (c->isDoneOrRedone()) c->undo();
-  resume_macro_recording();
-  view_.setChangeCount(changes);
+  if (!runMembers([this] { CommandGroup::undo(); })) return;
   view_.setSelection(created_);
-  view_.releaseRedraw(true);
   view_.redisplay();
-  setState(CommandState::Undone);
 }
 
 void FixupGroupCommand::redo() {
+  if (!runMembers([this] { CommandGroup::redo(); })) return;
+  view_.redisplay();
+}
+
+// Undoes or redoes the members unrecorded with redrawing held; the members'
+// own changes do not count.  A failing member still gets recording resumed,
+// the change count restored and redrawing released before it passes on.
+bool FixupGroupCommand::runMembers(const std::function<void()>& members) {
   const int32_t changes = view_.changeCount();
   view_.holdRedraw();
-  suspend_macro_recording();
-  if (UndoHistory* group = history(); group && group->current()) {
-    for (EditCommand* c = group->oldest(); c; c = c->newer()) {
-      if (c->state() == CommandState::Undone) c->redo();
-      if (c == group->current()) break;
-    }
-  }
-  resume_macro_recording();
+  AppFail* failed = nullptr;
+  catch_frame(
+      [&] {
+        MacroRecordingSuspended quiet;
+        members();
+      },
+      [&] { failed = detach_pending_failure(); });
   view_.setChangeCount(changes);
   view_.releaseRedraw(true);
-  view_.redisplay();
-  setState(CommandState::Redone);
+  if (failed) {
+    raise_failure(failed);
+    return false;
+  }
+  return true;
 }

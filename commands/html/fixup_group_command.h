@@ -15,6 +15,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "document/command/command_group.h"
 #include "document/tree/doc_location.h"
@@ -41,5 +42,5 @@ class FixupGroupCommand : public CommandGroup {
   DocLocation created_;
 
  private:
-  int32_t changes_ = 0;
+  bool runMembers(const std::function<void()>& members);
 };
