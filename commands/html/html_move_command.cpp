@@ -7,6 +7,7 @@
 #include "commands/html/phrase_table.h"
 #include "document/command/command_request.h"
 #include "document/model/document.h"
+#include "document/model/new_element_node.h"
 #include "document/tree/doc_location.h"
 #include "document/tree/doc_node.h"
 #include "document/tree/doc_root_node.h"
@@ -62,12 +63,7 @@ void HtmlMoveCommand::widen() {
   DocLocation s(html_->selection());
   if (s.isCaret()) return;
   DocNode* node = s.node();
-  // Inline by the window's styles; without display options, one of the
-  // HTML inline elements.
-  auto plain = [&](const DocNode* n) {
-    return html_->displayOptions() ? !html_->hasBlockStyle(n) : html_->isInIdList(n->elementId());
-  };
-  while (node && node->parent() && node->isElement() && plain(node) &&
+  while (node && node->parent() && node->isElement() && !html_->isBlockElement(node) &&
          s.start() == content_start(node) && s.end() == content_end(node)) {
     s.selectNode();
     if (s.node() == node) return;
@@ -153,8 +149,7 @@ bool MoveFixupCommand::fitsHypothetically(int element, const DocLocation& source
   Document* doc = html_.document();
   std::unique_ptr<Document> scratch(Document::withRulesOf(doc));
   DocLocation start(scratch->root(), 0, 0);
-  DocNode* made = doc->elementRules()->firstAttribute(element) != -1 ? static_cast<DocNode*>(new ElementNode(element))
-                                                                       : new PlainElementNode(element);
+  DocNode* made = new_element_node(*doc, element);
   scratch->insertNodeAt(start, made);
   DocLocation place(html_.selection());
   place.collapse(false);
