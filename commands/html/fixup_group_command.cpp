@@ -8,9 +8,13 @@
 #include "document/command/command_request.h"
 #include "document/command/command_shell_hooks.h"
 #include "document/command/undo_history.h"
+#include "document/tree/doc_location.h"
+#include "document/tree/doc_node.h"
+#include "h/command_numbers.h"
 #include "libnvlocal/app_fail.h"
 #include "libnvlocal/catch_frame.h"
 #include "views/docwindow/doc_view.h"
+#include "views/window/selection_span.h"
 
 FixupGroupCommand::FixupGroupCommand(int16_t number, DocView& view)
     : CommandGroup(number, &view, nullptr), view_(view), created_(view.selection()) {}
@@ -19,6 +23,41 @@ bool FixupGroupCommand::send(int16_t number, const char* text) {
   CommandRequest request(number);
   if (text) request.setStringArg(text);
   return dispatch_command(&view_, request);
+}
+
+bool FixupGroupCommand::goIntoBody(DocNode* body) {
+  if (!body) return false;
+  const DocLocation& selection = view_.selection();
+  for (DocNode* n = selection.node(); n; n = n->parent())
+    if (n == body) return true;
+  if (!body->parent()) return false;
+  DocLocation caret;
+  if (compare_positions(selection.node(), selection.start(), body->parent(), body->index()) > 0)
+    caret.setAtEndOfContent(body, true);
+  else
+    caret.setAtStartOfContent(body, true);
+  view_.setSelection(caret);
+  return true;
+}
+
+bool FixupGroupCommand::stepOutOf(DocNode* node) {
+  DocNode* parent = node ? node->parent() : nullptr;
+  if (!parent) return false;
+  const uint32_t at = view_.selection().start();
+  const uint32_t contentStart = node->hasOpeningAffix() ? 1 : 0;
+  uint32_t place = node->index();
+  if (at <= contentStart) {
+    // before it
+  } else if (at >= node->lengthWithoutClosingAffix()) {
+    place = node->index() + 1;
+  } else {
+    if (!send(cmd::kSplit, nullptr)) return false;
+    DocNode* second = node->next();
+    if (!second || node->parent() != parent) return false;
+    place = second->index();
+  }
+  view_.setSelection(DocLocation(parent, place, place));
+  return true;
 }
 
 void FixupGroupCommand::gaveUp() {
