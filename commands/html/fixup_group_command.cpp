@@ -97,20 +97,18 @@ void FixupGroupCommand::doIt() {
 }
 
 void FixupGroupCommand::undo() {
-  if (!runMembers([this] { CommandGroup::undo(); })) return;
-  view_.setSelection(created_);
-  view_.redisplay();
+  if (runMembers([this] { CommandGroup::undo(); }, true)) view_.redisplay();
 }
 
 void FixupGroupCommand::redo() {
-  if (!runMembers([this] { CommandGroup::redo(); })) return;
-  view_.redisplay();
+  if (runMembers([this] { CommandGroup::redo(); }, false)) view_.redisplay();
 }
 
 // Undoes or redoes the members unrecorded with redrawing held; the members'
-// own changes do not count.  A failing member still gets recording resumed,
-// the change count restored and redrawing released before it passes on.
-bool FixupGroupCommand::runMembers(const std::function<void()>& members) {
+// own changes do not count, and an undo selects the selection found when
+// the command was made.  A failing member still gets recording resumed, the
+// change count restored and redrawing released before it passes on.
+bool FixupGroupCommand::runMembers(const std::function<void()>& members, bool reselect) {
   const int32_t changes = view_.changeCount();
   view_.holdRedraw();
   AppFail* failed = nullptr;
@@ -121,6 +119,7 @@ bool FixupGroupCommand::runMembers(const std::function<void()>& members) {
       },
       [&] { failed = detach_pending_failure(); });
   view_.setChangeCount(changes);
+  if (reselect && !failed) view_.setSelection(created_);
   view_.releaseRedraw(true);
   if (failed) {
     raise_failure(failed);

@@ -51,5 +51,5 @@ class FixupGroupCommand : public CommandGroup {
   DocLocation created_;
 
  private:
-  bool runMembers(const std::function<void()>& members);
+  bool runMembers(const std::function<void()>& members, bool reselect);
 };
