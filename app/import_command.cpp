@@ -71,16 +71,6 @@ void busy(bool on) {
   if (GeneralApplication* application = the_application()) application->showBusy(on);
 }
 
-void suspend_inspector() {
-  if (application_hooks().suspendInspectorUpdates) return app_suspend_inspector_updates();
-  AttributeInspector::suspendUpdates();
-}
-
-void resume_inspector() {
-  if (application_hooks().resumeInspectorUpdates) return app_resume_inspector_updates();
-  AttributeInspector::resumeUpdates(true);
-}
-
 DocView* window_showing(const char* path) {
   GeneralApplication* application = the_application();
   if (!application || !path) return nullptr;
@@ -104,6 +94,16 @@ bool& converter_warning_dismissed() {
 }
 
 }  // namespace
+
+void suspend_inspector() {
+  if (application_hooks().suspendInspectorUpdates) return app_suspend_inspector_updates();
+  AttributeInspector::suspendUpdates();
+}
+
+void resume_inspector() {
+  if (application_hooks().resumeInspectorUpdates) return app_resume_inspector_updates();
+  AttributeInspector::resumeUpdates(true);
+}
 
 AppFail& no_doctype_rules_failure() {
   static NoDoctypeRulesFailure failure;

@@ -134,6 +134,11 @@ EditCommand* make_import_command(CommandRequest& request, CommandContext* contex
 // the dialogs of the program, or the loader's defaults in batch mode.
 LoaderApplication& import_loader_application();
 
+// Suspends and resumes the attribute inspector's updates, through the
+// application's hooks when it has them.
+void suspend_inspector();
+void resume_inspector();
+
 // Makes a window show `path` the active one (a `next-file` request, else
 // directly); no window: nothing.
 void activate_document_window(DocView* window);

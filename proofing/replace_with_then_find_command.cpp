@@ -32,10 +32,10 @@ bool ReplaceWithThenFindCommand::searchOn() { return search_on_from_selection(*d
 // the search found the next match, since otherwise it is taken back.
 void ReplaceWithThenFindCommand::doIt() {
   auto unrecorded = [](auto&& step) {
-    suspend_macro_recording();
-    if (!catch_frame(step, [] { resume_macro_recording(); })) return false;
-    resume_macro_recording();
-    return true;
+    return catch_frame([&] {
+      MacroRecordingSuspended quiet;
+      step();
+    });
   };
   if (!unrecorded([&] { PasteCommand::doIt(); })) return;
   if (searchOn()) {

@@ -44,11 +44,16 @@ void ReparseCommand::doIt() {
   sourceChanges_ = from->changeCount();
   sourceOwnFile_ = from->hasOwnFile();
   open_next_frame_in_place_of(from);
-  bool resume = suspend_macro_recording();
-  run();
-  if (resume) resume_macro_recording();
+  AppFail* failed = nullptr;
+  catch_frame(
+      [&] {
+        MacroRecordingSuspended quiet;
+        run();
+      },
+      [&] { failed = detach_pending_failure(); });
   win::RECT unused;
   ViewWindow::takePendingRect(unused);  // a failed import leaves none behind
+  if (failed) return raise_failure(failed);
   if (failure_pending() || !window_) return;
   run_paired_command(cmd::kInterpret, from, window_);
   window_->busyEnded();

@@ -155,9 +155,10 @@ ViewSwitchCommand::ViewSwitchCommand(DocView* window) : EditCommand(cmd::kShowHt
 ViewSwitchCommand::~ViewSwitchCommand() = default;
 
 void ViewSwitchCommand::doIt() {
-  bool resume = suspend_macro_recording();
-  catch_frame([&] { switchToSource(); }, [&] {});
-  if (resume) resume_macro_recording();
+  {
+    MacroRecordingSuspended quiet;
+    switchToSource();
+  }
   if (failure_pending()) return;
   EditCommand::doIt();
 }

@@ -7,9 +7,8 @@
 #include "app/app_state.h"
 #include "app/document_windows.h"
 #include "app/general_application.h"
+#include "app/import_command.h"
 #include "app/recent_files.h"
-#include "commands/application_hooks.h"
-#include "gui/attribute_inspector.h"
 #include "document/command/command_dispatch.h"
 #include "document/command/command_request.h"
 #include "gui/shell_link.h"
@@ -104,16 +103,6 @@ void switch_pair(ViewSwitchWindows& windows) {
   std::swap(windows.shown, windows.hidden);
 }
 
-void suspend_inspector_updates() {
-  if (application_hooks().suspendInspectorUpdates) return app_suspend_inspector_updates();
-  AttributeInspector::suspendUpdates();
-}
-
-void resume_inspector_updates() {
-  if (application_hooks().resumeInspectorUpdates) return app_resume_inspector_updates();
-  AttributeInspector::resumeUpdates(true);
-}
-
 void send_to(DocView* window, int16_t command) {
   if (!window) return;
   CommandRequest request(command);
@@ -124,7 +113,7 @@ void send_to(DocView* window, int16_t command) {
 
 void switch_document_windows(DocView* show, DocView* hide) {
   if (!show || !hide || show == hide) return;
-  suspend_inspector_updates();
+  suspend_inspector();
   // A window switched back before its frame went keeps that frame.
   forget_frame_removal(show);
   if (!show->frame()) open_next_frame_in_place_of(hide);
@@ -139,7 +128,7 @@ void switch_document_windows(DocView* show, DocView* hide) {
   if (application) application->removeDocument(hide);
   forget_recent_window(hide);
   hide_frame_later(hide);
-  resume_inspector_updates();
+  resume_inspector();
 }
 
 // ---- the first half ----

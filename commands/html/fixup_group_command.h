@@ -15,10 +15,12 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "document/command/command_group.h"
 #include "document/tree/doc_location.h"
 
+class DocNode;
 class DocView;
 
 class FixupGroupCommand : public CommandGroup {
@@ -36,10 +38,18 @@ class FixupGroupCommand : public CommandGroup {
   virtual void gaveUp();
   // Sends a request to the window; true when it was carried out.
   bool send(int16_t number, const char* text);
+  // A selection outside `body` goes to its content's start or end, whichever
+  // is nearer in document order; false without a BODY in the document.
+  bool goIntoBody(DocNode* body);
+  // Moves the caret one level out of `node`, the element it is in: before
+  // it at the start of its content, after it at the end, between its two
+  // halves (a split) in the middle.  False when `node` has no parent or the
+  // split fails.
+  bool stepOutOf(DocNode* node);
 
   DocView& view_;
   DocLocation created_;
 
  private:
-  int32_t changes_ = 0;
+  bool runMembers(const std::function<void()>& members, bool reselect);
 };

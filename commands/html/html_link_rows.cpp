@@ -89,8 +89,9 @@ EditCommand* link_target_dialog(HtmlDispatchCall& call) {
       auto* html = dynamic_cast<HtmlView*>(window);
       DocNode* node = start->node();
       if (html && node && html->aId() >= 0) node = html->findAncestorElement(node, html->aId());
-      for (const std::string& name : all_link_anchor_names(window))
-        if (node && link_anchor_by_name(name.c_str(), window) == node) proposal.anchorName = name;
+      // The anchor's own name, unless an earlier anchor has the same NAME.
+      const char* name = name_of_anchor(html, node);
+      if (name && *name && link_anchor_by_name(name, window) == node) proposal.anchorName = name;
       break;
     }
   }

@@ -7,6 +7,7 @@
 #include "commands/html/phrase_table.h"
 #include "document/command/command_request.h"
 #include "document/model/document.h"
+#include "document/model/new_element_node.h"
 #include "document/tree/doc_location.h"
 #include "document/tree/doc_node.h"
 #include "document/tree/doc_root_node.h"
@@ -62,12 +63,7 @@ void HtmlMoveCommand::widen() {
   DocLocation s(html_->selection());
   if (s.isCaret()) return;
   DocNode* node = s.node();
-  // Inline by the window's styles; without display options, one of the
-  // HTML inline elements.
-  auto plain = [&](const DocNode* n) {
-    return html_->displayOptions() ? !html_->hasBlockStyle(n) : html_->isInIdList(n->elementId());
-  };
-  while (node && node->parent() && node->isElement() && plain(node) &&
+  while (node && node->parent() && node->isElement() && !html_->isBlockElement(node) &&
          s.start() == content_start(node) && s.end() == content_end(node)) {
     s.selectNode();
     if (s.node() == node) return;
@@ -117,19 +113,8 @@ bool MoveFixupCommand::allowed(const DocLocation& source) {
 // A destination outside BODY goes to BODY's start or end, whichever is
 // nearer in document order.
 bool MoveFixupCommand::intoBody(const DocLocation& source) {
-  const DocLocation& d = html_.selection();
-  if (allowed(source) && d.node()->parent()) return true;
-  DocNode* body = html_.bodyElement();
-  for (DocNode* n = d.node(); n; n = n->parent())
-    if (n == body) return true;
-  if (!body || !body->parent()) return false;
-  DocLocation caret;
-  if (compare_positions(d.node(), d.start(), body->parent(), body->index()) > 0)
-    caret.setAtEndOfContent(body, true);
-  else
-    caret.setAtStartOfContent(body, true);
-  html_.setSelection(caret);
-  return true;
+  if (allowed(source) && html_.selection().node()->parent()) return true;
+  return goIntoBody(html_.bodyElement());
 }
 
 bool MoveFixupCommand::insertListOf(const DocLocation& source) {
@@ -153,8 +138,7 @@ bool MoveFixupCommand::fitsHypothetically(int element, const DocLocation& source
   Document* doc = html_.document();
   std::unique_ptr<Document> scratch(Document::withRulesOf(doc));
   DocLocation start(scratch->root(), 0, 0);
-  DocNode* made = doc->elementRules()->firstAttribute(element) != -1 ? static_cast<DocNode*>(new ElementNode(element))
-                                                                       : new PlainElementNode(element);
+  DocNode* made = new_element_node(*doc, element);
   scratch->insertNodeAt(start, made);
   DocLocation place(html_.selection());
   place.collapse(false);
@@ -179,35 +163,19 @@ bool MoveFixupCommand::insertContainer(const DocLocation& source) {
   return false;
 }
 
-// One level out: before the node at the start of its content, after it at
-// the end, between its two halves (a split) in the middle.
-bool MoveFixupCommand::climb(DocLocation& source) {
-  const DocLocation d(html_.selection());
-  DocNode* node = d.node();
-  if (!node || !node->parent()) return false;
-  if (html_.isElement(node, html_.bodyId()) || html_.isTableCellNode(node)) return false;
-  DocNode* parent = node->parent();
-  if (d.start() <= content_start(node)) {
-    html_.setSelection(DocLocation(parent, node->index(), node->index()));
-    return true;
-  }
-  if (d.start() >= content_end(node)) {
-    html_.setSelection(DocLocation(parent, node->index() + 1, node->index() + 1));
-    return true;
-  }
-  if (!send(cmd::kSplit, nullptr)) return false;
-  DocNode* second = node->next();
-  if (!second || node->parent() != parent) return false;
-  (void)source;  // watched: the split kept it on its content
-  html_.setSelection(DocLocation(parent, second->index(), second->index()));
-  return true;
+// One level out of the destination's element; never out of BODY or a
+// table cell.
+bool MoveFixupCommand::climb() {
+  DocNode* node = html_.selection().node();
+  if (!node || html_.isElement(node, html_.bodyId()) || html_.isTableCellNode(node)) return false;
+  return stepOutOf(node);
 }
 
 bool MoveFixupCommand::prepare(DocLocation& source) {
   while (!allowed(source)) {
     if (insertListOf(source)) return true;
     if (insertContainer(source)) return true;
-    if (!climb(source)) return false;
+    if (!climb()) return false;
   }
   return true;
 }

@@ -57,7 +57,7 @@ class MoveFixupCommand : public FixupGroupCommand {
   bool insertListOf(const DocLocation& source);
   bool insertContainer(const DocLocation& source);
   bool fitsHypothetically(int element, const DocLocation& source);
-  bool climb(DocLocation& source);
+  bool climb();
   void phraseContext(const DocLocation& source);
   bool allowed(const DocLocation& source);
 

@@ -69,6 +69,8 @@ DocView* window_of(const DocLocation& at) {
   return nullptr;
 }
 
+}  // namespace
+
 const char* name_of_anchor(HtmlView* view, DocNode* node) {
   if (!view || !node || !node->hasAttributeList() || !has_rules(*view)) return nullptr;
   BuilderAttributeRules rules(*view->document()->elementRules());
@@ -77,7 +79,7 @@ const char* name_of_anchor(HtmlView* view, DocNode* node) {
   return value;
 }
 
-void cap_list(std::vector<std::string>& list) { list = link_dialog_list(std::move(list)); }
+namespace {
 
 // The structured windows in the application's order.
 std::vector<DocView*> structured_windows() {
@@ -415,16 +417,7 @@ EditCommand* make_link_command(CommandRequest& request, HtmlView* view) {
 
 // ---- the lists of the link dialogs ----
 
-std::vector<std::string> link_document_names() {
-  std::vector<std::string> names;
-  for (DocView* window : structured_windows()) {
-    const char* part = file_name_part(window->filePath());
-    names.emplace_back(part ? part : "");
-    if (names.size() > kLinkListLimit) break;
-  }
-  cap_list(names);
-  return names;
-}
+std::vector<std::string> link_document_names() { return link_dialog_list(all_link_document_names()); }
 
 DocView* link_document_by_index(int index) {
   std::vector<DocView*> windows = structured_windows();
@@ -438,13 +431,7 @@ int link_document_index(const DocView* window) {
 }
 
 std::vector<std::string> link_anchor_names(DocView* window) {
-  std::vector<std::string> names;
-  for_each_named_anchor(window, [&](ElementNode*, const char* name) {
-    names.emplace_back(name);
-    return names.size() <= kLinkListLimit;
-  });
-  cap_list(names);
-  return names;
+  return link_dialog_list(all_link_anchor_names(window));
 }
 
 std::vector<std::string> all_link_anchor_names(DocView* window) {

@@ -34,6 +34,7 @@
 #include "gui/builder_library.h"
 
 class CaretView;
+class DocNode;
 class DocView;
 class ElementNode;
 class HtmlView;
@@ -167,6 +168,8 @@ int link_document_index(const DocView* window);
 std::vector<std::string> link_anchor_names(DocView* window);
 ElementNode* link_anchor_by_index(int index, DocView* window);
 ElementNode* link_anchor_by_name(const char* name, DocView* window);
+// The NAME of an A element (null when it has none or the window has no rules).
+const char* name_of_anchor(HtmlView* view, DocNode* node);
 // The same lists whole, for the link dialogs, which cut them themselves.
 std::vector<std::string> all_link_anchor_names(DocView* window);
 std::vector<std::string> all_link_document_names();

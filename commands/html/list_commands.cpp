@@ -10,6 +10,7 @@
 #include "document/command/macro_text.h"
 #include "document/editing/rules_checked_view.h"
 #include "document/model/document.h"
+#include "document/model/new_element_node.h"
 #include "document/tree/doc_location.h"
 #include "document/tree/doc_node.h"
 #include "document/tree/doc_root_node.h"
@@ -89,14 +90,6 @@ DocNode* real_child_at(const DocNode* parent, uint32_t k) {
   return c;
 }
 
-// A block by the window's styles; without display options, any element
-// that is not one of the HTML inline elements.
-bool is_block(HtmlView& v, const DocNode* n) {
-  if (!n->isElement()) return false;
-  if (v.displayOptions()) return v.hasBlockStyle(n);
-  return !v.isInIdList(n->elementId());
-}
-
 // ---- edits inside the scratch document ----
 
 void move_span(Document& f, DocNode* from, uint32_t a, uint32_t b, DocNode* into, uint32_t at) {
@@ -148,11 +141,7 @@ ListCommand::ListCommand(int16_t number, HtmlView* view) : DocumentCommand(numbe
 
 ListCommand::~ListCommand() { endRestructuring(); }
 
-DocNode* ListCommand::newElement(int id) const {
-  EditableRules* rules = document()->elementRules();
-  if (rules && rules->firstAttribute(id) != -1) return new ElementNode(id);
-  return new PlainElementNode(id);
-}
+DocNode* ListCommand::newElement(int id) const { return new_element_node(*document(), id); }
 
 DocNode* ListCommand::emptyCopyOf(const DocNode& list) const {
   DocNode* made = newElement(list.elementId());
@@ -440,7 +429,7 @@ void ListPromoteOutCommand::readArguments(CommandRequest& request) {
     std::vector<bool> blocks;
     bool holdsBlocks = false;
     for (DocNode* child = first_real_child(c); child; child = real_next(child)) {
-      blocks.push_back(is_block(v, child));
+      blocks.push_back(v.isBlockElement(child));
       holdsBlocks = holdsBlocks || blocks.back();
     }
     childBlocks.push_back(std::move(blocks));
@@ -457,7 +446,10 @@ void ListPromoteOutCommand::readArguments(CommandRequest& request) {
   DocNode* first = copyOf(items.first);
   DocNode* last = copyOf(items.last);
   std::vector<DocNode*> moved;
-  for (DocNode* d : docItems) moved.push_back(copyOf(d));
+  for (DocNode* c = first;; c = real_next(c)) {
+    moved.push_back(c);
+    if (c == last) break;
+  }
   const bool before = real_previous(first) != nullptr;
   DocNode* afterFirst = real_next(last);
   DocNode* afterLast = afterFirst ? last_real_child(l) : nullptr;
@@ -522,10 +514,9 @@ void MakeListCommand::readArguments(CommandRequest& request) {
   if (itemKind < 0) return (void)cancel();
   starting_ = std::make_unique<DocLocation>(v.selection());
   const DocLocation& s = *starting_;
-  auto isBlock = [&](const DocNode* n) { return is_block(v, n); };
+  auto isBlock = [&](const DocNode* n) { return v.isBlockElement(n); };
 
   DocLocation range(s);
-  bool atSelection = false;
   std::vector<DocNode*> inside = s.isCaret() || !s.node() ? std::vector<DocNode*>{} : children_in(s.node(), s.start(), s.end());
   if (inside.empty() || !isBlock(inside.front())) {
     DocNode* n = s.node();
@@ -536,7 +527,6 @@ void MakeListCommand::readArguments(CommandRequest& request) {
       DocLocation caret(s);
       caret.collapse(false);
       if (v.canInsert(caret, kind, false) == 0) return (void)cancel();
-      atSelection = true;
       inside = children_in(s.node(), s.start(), s.end());
     } else {
       range.set(n->index(), n->index() + 1, n->parent());
@@ -627,7 +617,6 @@ void MakeListCommand::readArguments(CommandRequest& request) {
   } else {
     wrap_span(f, root, firstItem->index(), lastItem->index() + 1, newElement(kind));
   }
-  (void)atSelection;
   endRestructuring();
 }
 

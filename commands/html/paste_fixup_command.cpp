@@ -22,13 +22,10 @@
 
 namespace {
 
-
 // The wrappers the paste may go into, in the order they are tried.
 const char* const kWrappers[] = {"UL", "OL", "DL", "MENU", "P", "LI", "DIV"};
 // The elements the caret never leaves to make room.
 const char* const kNoWayOut[] = {"BODY", "TD", "TH"};
-
-uint32_t content_start(const DocNode* node) { return node->hasOpeningAffix() ? 1 : 0; }
 
 }  // namespace
 
@@ -72,34 +69,7 @@ bool PasteFixupCommand::moveOut() {
   if (!selection.isCaret() && !send(cmd::kClear, nullptr)) return false;
   node = view_.selection().node();
   if (!node || node->parent() != parent) return false;
-  uint32_t at = view_.selection().start();
-  uint32_t place = node->index();
-  if (at > content_start(node) && at < node->lengthWithoutClosingAffix()) {
-    if (!send(cmd::kSplit, nullptr)) return false;
-    DocNode* second = node->next();
-    if (!second || node->parent() != parent) return false;
-    place = second->index();
-  } else if (at > content_start(node)) {
-    place = node->index() + 1;
-  }
-  view_.setSelection(DocLocation(parent, place, place));
-  return true;
-}
-
-bool PasteFixupCommand::intoBody() {
-  DocNode* body = html_body_element(&view_);
-  if (!body || !body->parent()) return false;
-  const DocLocation& selection = view_.selection();
-  for (DocNode* n = selection.node(); n; n = n->parent())
-    if (n == body) return true;
-  bool after = compare_positions(selection.node(), selection.start(), body->parent(), body->index()) > 0;
-  DocLocation caret;
-  if (after)
-    caret.setAtEndOfContent(body, true);
-  else
-    caret.setAtStartOfContent(body, true);
-  view_.setSelection(caret);
-  return true;
+  return stepOutOf(node);
 }
 
 bool PasteFixupCommand::fixUp() {
@@ -109,7 +79,7 @@ bool PasteFixupCommand::fixUp() {
   view_.setSelection(*target);
   if (!DocRootNode::isWritableAt(view_.selection())) return false;
   Document* doc = view_.document();
-  if (view_.selection().node()->parent() && !canPasteHere() && doc->root()->length() > 0 && !intoBody())
+  if (view_.selection().node()->parent() && !canPasteHere() && doc->root()->length() > 0 && !goIntoBody(html_body_element(&view_)))
     return false;
   while (!canPasteHere()) {
     if (insertWrapper()) break;

@@ -44,7 +44,6 @@ class PasteFixupCommand : public FixupGroupCommand {
   // Moves the caret out of its element (splitting it in its middle);
   // false where there is no way out.
   bool moveOut();
-  bool intoBody();
 
   PasteCommand& paste_;
   CompiledRules* rules_;

@@ -261,6 +261,9 @@ class HtmlView : public DocView {
   bool enterStaysInBlock(const DocLocation& position);
   // The node's style is a block style.
   bool hasBlockStyle(const DocNode* node);
+  // An element that is a block: by its style with display options, else any
+  // element that is not one of the HTML inline elements.
+  bool isBlockElement(const DocNode* node);
   // An element that lays out inline (no block style, no replaced box).
   bool isInlineElement(const DocNode* node);
   // The blank just after the caret within its block (passing hidden nodes

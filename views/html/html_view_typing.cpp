@@ -41,6 +41,12 @@ bool HtmlView::hasBlockStyle(const DocNode* node) {
   return options->styleKind(value->styleId()) == 1;
 }
 
+bool HtmlView::isBlockElement(const DocNode* node) {
+  if (!node || !node->isElement()) return false;
+  if (displayOptions()) return hasBlockStyle(node);
+  return !isInIdList(node->elementId());
+}
+
 bool HtmlView::isTableCellNode(const DocNode* node) {
   return node && (node->kind() == kTablePartKind || isElement(node, tdId()) || isElement(node, thId()));
 }
