@@ -383,8 +383,6 @@ class HtmlUndoRedoProperty : public htmltest::HtmlWindowTest {
     HtmlWindowTest::TearDown();
   }
 
-  std::string snapshot() { return treeBytes(); }
-
   bool runStep(const HtmlStep& step, std::mt19937& random) {
     if (step.character == 'm') {
       const DocLocation source(window->selection());
@@ -417,18 +415,13 @@ class HtmlUndoRedoProperty : public htmltest::HtmlWindowTest {
 
   void run(const std::string& fixture, unsigned seed) {
     SCOPED_TRACE(fixture + " seed " + std::to_string(seed));
-    ASSERT_TRUE(open(fixtureText(fixture)));
-    window->history().setUndoLimit(1000);
     undo_property::Subject subject;
-    subject.snapshot = [&] { return snapshot(); };
-    subject.fault = [&] { return treeFault(); };
-    subject.undoCount = [&] { return window->history().undoCount(); };
+    ASSERT_TRUE(openForUndoRedo(fixture, subject));
     subject.command = [&](std::mt19937& random) {
       randomSelection(random);
       const HtmlStep& step = kHtmlCommands[random() % std::size(kHtmlCommands)];
       return undo_property::Outcome{step.name, runStep(step, random)};
     };
-    subject.dispatch = [&](CommandRequest& r) { return dispatch(r); };
     undo_property::run(subject, seed, {.stepByUndoCount = true, .oneAtATime = true});
   }
 };

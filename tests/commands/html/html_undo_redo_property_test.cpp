@@ -46,8 +46,6 @@ class HtmlFormattingUndoRedo : public HtmlWindowTest {
     sendSubRequests();
   }
 
-  std::string snapshot() { return treeBytes(); }
-
   // A random range (or caret) in a random text-bearing element of BODY.
   void randomSelection(std::mt19937& random) {
     std::vector<DocNode*> nodes;
@@ -76,20 +74,16 @@ class HtmlFormattingUndoRedo : public HtmlWindowTest {
 
   void run(const std::string& fixture, unsigned seed) {
     SCOPED_TRACE(fixture + " seed " + std::to_string(seed));
-    ASSERT_TRUE(open(fixtureText(fixture)));
-    window->history().setUndoLimit(1000);
     undo_property::Subject subject;
-    subject.snapshot = [&] { return snapshot(); };
+    ASSERT_TRUE(openForUndoRedo(fixture, subject));
     // A command that left its group open is as wrong as a broken tree.
     subject.fault = [&] { return treeFault() + (window->history().isGrouping() ? "a group left open" : ""); };
-    subject.undoCount = [&] { return window->history().undoCount(); };
     subject.changeCount = [&] { return window->changeCount(); };
     subject.command = [&](std::mt19937& random) {
       randomSelection(random);
       const Step& step = kSteps[random() % std::size(kSteps)];
       return undo_property::Outcome{std::to_string(step.number), runStep(step)};
     };
-    subject.dispatch = [&](CommandRequest& r) { return dispatch(r); };
     undo_property::run(subject, seed, {.stepByUndoCount = true, .oneChangePerCommand = true});
   }
 };

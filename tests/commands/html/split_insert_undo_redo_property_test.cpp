@@ -76,17 +76,12 @@ class SplitInsertUndoRedo : public htmltest::HtmlWindowTest {
 
   void run(const std::string& fixture, unsigned seed) {
     SCOPED_TRACE(fixture + " seed " + std::to_string(seed));
-    ASSERT_TRUE(open(fixtureText(fixture)));
-    window->history().setUndoLimit(1000);
     undo_property::Subject subject;
-    subject.snapshot = [&] { return treeBytes(); };
-    subject.fault = [&] { return treeFault(); };
-    subject.undoCount = [&] { return window->history().undoCount(); };
+    ASSERT_TRUE(openForUndoRedo(fixture, subject));
     subject.command = [&](std::mt19937& random) {
       randomSelection(random);
       return undo_property::Outcome{"insertion", step(random)};
     };
-    subject.dispatch = [&](CommandRequest& r) { return dispatch(r); };
     undo_property::run(subject, seed, {.steps = 30});
   }
 };
