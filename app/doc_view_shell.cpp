@@ -90,7 +90,7 @@ bool run_save_as(DocView& window) {
 
 // What the rows of the table ask of the window and its selection.
 enum class When {
-  kAlways, kRules, kFigureEntities, kChanged, kUndo, kRedo, kNotEmpty, kClear, kCut, kPaste,
+  kAlways, kRules, kPanes, kFigureEntities, kChanged, kUndo, kRedo, kNotEmpty, kClear, kCut, kPaste,
   kSelectElement, kRootWritable, kWritable, kInsertElement, kChange, kSplit, kJoin, kRemove,
   kEditAttributes, kCharRef, kMarkedSection, kSpecialCharacters, kTakesElements, kEntity,
   kInterpret, kInsertTable, kTables, kGraphicalTables,
@@ -107,9 +107,11 @@ constexpr StateRow kStateRows[] = {
      "go-to-selection show-invisibles character-properties color-properties separation-properties "
      "ruler-properties global-properties validate statistics readability edit-marks"},
     {When::kRules,
-     "export show-tags format-tags show-comments show-marked-sections show-entities-expanded show-context-window "
-     "context-window-lines show-structure-window affix-properties save-ascii-styles load-ascii-styles "
-     "eic-edit-styles edit-text-entities edit-file-entities edit-parameter-entities check-rules tag-usage"},
+     "export show-tags format-tags show-comments show-marked-sections show-entities-expanded affix-properties "
+     "save-ascii-styles load-ascii-styles eic-edit-styles edit-text-entities edit-file-entities "
+     "edit-parameter-entities check-rules tag-usage"},
+    // The side panes exist only when the structure view is enabled.
+    {When::kPanes, "show-context-window context-window-lines show-structure-window"},
     {When::kFigureEntities, "edit-figure-entities"},
     {When::kChanged, "save"},
     {When::kUndo, "undo commit"},
@@ -165,6 +167,7 @@ class StateTerms {
     switch (when) {
       case When::kAlways: return true;
       case When::kRules: return rules_;
+      case When::kPanes: return rules_ && window_.frame() && window_.frame()->hasStructurePane();
       case When::kFigureEntities: return rules_ && doc->notations().first() != kNoElement;
       case When::kChanged: return window_.changeCount() > 0;
       case When::kUndo: return history.undoCount() > 0;
@@ -579,4 +582,40 @@ void doc_view_append_menu_item(DocView&, int16_t besideCommand, const char* text
 
 void doc_view_delete_menu_item(DocView&, int16_t command) {
   if (FrameMenuBar* bar = menu_bar()) bar->deleteItem(command);
+}
+
+// ---- the side panes (F11, F12 and the context pane's lines) ----
+
+namespace {
+
+DocView* pane_window(RulesCheckedView* window) {
+  auto* view = dynamic_cast<DocView*>(window);
+  return view && view->frame() ? view : nullptr;
+}
+
+}  // namespace
+
+void doc_view_toggle_structure_pane(RulesCheckedView* window) {
+  DocView* view = pane_window(window);
+  if (!view) return;
+  view->setStructurePaneShown(!view->structurePaneShown());
+  view->updatePanes();
+}
+
+void doc_view_toggle_context_pane(RulesCheckedView* window) {
+  DocView* view = pane_window(window);
+  if (!view) return;
+  view->setContextPaneShown(!view->contextPaneShown());
+  view->updatePanes();
+}
+
+void doc_view_toggle_context_lines(RulesCheckedView* window) {
+  DocView* view = pane_window(window);
+  AncestryBar* context = view ? view->frame()->contextPane() : nullptr;
+  if (!context) return;
+  if (context->isOneLine())
+    context->useMultiLine();
+  else
+    context->useOneLine();
+  view->frame()->layoutPanes();
 }

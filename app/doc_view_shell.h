@@ -59,3 +59,8 @@ void doc_view_enable_menu_item(DocView& window, int16_t command, bool enable);
 bool doc_view_menu_has_item(DocView& window, int16_t command);
 void doc_view_append_menu_item(DocView& window, int16_t besideCommand, const char* text, int16_t command);
 void doc_view_delete_menu_item(DocView& window, int16_t command);
+// The pane commands: show or hide the structure or context pane, switch
+// the context pane between one and several lines.
+void doc_view_toggle_structure_pane(RulesCheckedView* window);
+void doc_view_toggle_context_pane(RulesCheckedView* window);
+void doc_view_toggle_context_lines(RulesCheckedView* window);

@@ -251,6 +251,10 @@ void install_doc_view_shell() {
   hooks.appendMenuItem = doc_view_append_menu_item;
   hooks.deleteMenuItem = doc_view_delete_menu_item;
   hooks.clipboardHasText = platform_clipboard_has_text;
+  ApplicationHooks& application = commands_services().application;
+  application.toggleStructurePane = doc_view_toggle_structure_pane;
+  application.toggleContextPane = doc_view_toggle_context_pane;
+  application.toggleContextLines = doc_view_toggle_context_lines;
   ViewShellHooks& shell = views_services().shell;
   shell.bookmarksDialogSelection = doc_view_bookmarks_dialog_selection;
   shell.bookmarksDialogUpdate = doc_view_bookmarks_dialog_update;

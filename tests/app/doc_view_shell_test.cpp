@@ -11,6 +11,7 @@
 #include <string>
 
 #include "app/app_state.h"
+#include "commands/application_hooks.h"
 #include "app/doc_view_shell.h"
 #include "app/program_installer.h"
 #include "app/shell_hooks.h"
@@ -21,10 +22,13 @@
 #include "h/command_names.h"
 #include "libnvlocal/rc_lookup.h"
 #include "platform/qt/menus.h"
+#include "platform/qt/window_state.h"
 #include "tests/views/docwindow/doc_frame_test_support.h"
 #include "tests/views/docwindow/doc_view_test_support.h"
 #include "views/docwindow/doc_view_shell_hooks.h"
+#include "views/docwindow/ancestry_bar.h"
 #include "views/docwindow/document_frame.h"
+#include "views/docwindow/structure_view.h"
 #include "views/window/view_shell_hooks.h"
 #include "views/window/view_window.h"
 #include "views/docwindow/text_doc_view.h"
@@ -535,6 +539,49 @@ TEST_F(ActivationTest, TheToolbarsFollowTheCommandStates) {
   view->setSelectionAt(p, 0, 3);
   view->endBusy();
   EXPECT_TRUE(onToolbar("copy"));
+}
+
+// F11 and F12 show and hide the side panes of a window whose frame has
+// them; without the structure view the three pane commands are greyed.
+class PaneTest : public ActivationTest {};
+
+TEST_F(PaneTest, ThePaneCommandsShowAndHideThePanesTheFrameHas) {
+  install_doc_view_shell();
+  view->activate();
+  EXPECT_FALSE(onToolbar("show-structure-window")) << "the frame has no side panes";
+  EXPECT_FALSE(onToolbar("show-context-window"));
+  frame.reset();
+  view.reset();
+  DocumentFrame::forgetStructureViewSetting();  // read once per run
+  open("<P>one two</P>", true);
+  attached_frame = frame.get();
+  document_shell_hooks().frameUnderConstruction = [] { return attached_frame; };
+  view->attachFrame();
+  document_shell_hooks().frameUnderConstruction = nullptr;
+  ASSERT_TRUE(frame->hasStructurePane());
+  view->activate();
+  EXPECT_TRUE(onToolbar("show-structure-window"));
+  EXPECT_TRUE(onToolbar("show-context-window"));
+  EXPECT_TRUE(onToolbar("context-window-lines"));
+
+  auto visible = [](ViewWindow* pane) { return pane && win::is_window_visible(pane->handle()); };
+  ASSERT_TRUE(visible(frame->structureView()));
+  app_toggle_structure_pane(view.get());
+  win::test::pump();
+  EXPECT_FALSE(visible(frame->structureView()));
+  EXPECT_FALSE(view->structurePaneShown());
+  app_toggle_structure_pane(view.get());
+  win::test::pump();
+  EXPECT_TRUE(visible(frame->structureView()));
+
+  ASSERT_TRUE(visible(frame->contextPane()));
+  app_toggle_context_pane(view.get());
+  win::test::pump();
+  EXPECT_FALSE(visible(frame->contextPane()));
+  app_toggle_context_pane(view.get());
+  const bool oneLine = frame->contextPane()->isOneLine();
+  app_toggle_context_lines(view.get());
+  EXPECT_NE(frame->contextPane()->isOneLine(), oneLine);
 }
 
 }  // namespace

@@ -40,7 +40,9 @@ bool only_affixes(const DocNode* root) {
 void HtmlView::offerRequest(int16_t number, const char* argument) {
   CommandRequest request(number);
   if (argument) request.setStringArg(argument);
-  view_offer_request(nullptr, request);
+  // To this window, whichever window is active: a page being prepared is
+  // not active yet.
+  view_offer_request(this, request);
 }
 
 void HtmlView::prepareDocument() {
@@ -145,7 +147,7 @@ void HtmlView::postCommandHook(EditCommand* command, CommandRequest& request) {
       CommandRequest attr(cmd::kChangeOneAttr);
       std::string argument = "TARGET=" + target;
       attr.setStringArg(argument.c_str());
-      view_offer_request(nullptr, attr);
+      view_offer_request(this, attr);
       break;
     }
     default:
