@@ -46,6 +46,10 @@ void apply_to_documents_table_definition(const SgmlApplication::DoctypeRecord& r
   });
 }
 
+void apply_to_documents_view_option(bool on) {
+  each_document_window([on](DocView& window) { window.applyViewOption(on); });
+}
+
 void apply_to_documents_inline_images(bool show) {
   each_document_window([&](DocView& window) {
     auto* html = dynamic_cast<HtmlView*>(&window);

@@ -11,6 +11,8 @@
 // Keeps the graphical-table definition; when it is new, each window
 // registers its element set for the window's rules.
 void apply_to_documents_table_definition(const SgmlApplication::DoctypeRecord& record);
+// Each window's view-option hook gets the flag.
+void apply_to_documents_view_option(bool on);
 // HTML windows show their images (all reloaded) or boxes in their place.
 void apply_to_documents_inline_images(bool show);
 // Each window lays its text out to its main view's width again.

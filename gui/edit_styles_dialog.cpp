@@ -59,9 +59,11 @@ EditStylesDialog::EditStylesDialog(win::HWND owner)
   EditTextItem* name = new_edit_text(this, kNameId, "Name: ", 25, styles, nullptr);
   ButtonItem* element = open_button(this, kElementTypeId, "Element Type...", cmd::kIntCr4);
   element->placeBelow(name, false);
+  element->placeRightOf(nullptr, false);
   new_label(this, kElementLabelId, "", name, element);
   ButtonItem* attributes = open_button(this, kAttributesId, "Attributes...", cmd::kIntCr5);
   attributes->placeBelow(element, false);
+  attributes->placeRightOf(nullptr, false);
   new_label(this, kAttributesLabelId, "", element, attributes);
   EditStackItem* ancestors = new_edit_stack(this, kAncestorsId, "Ancestors:", 40, attributes, nullptr);
   RadioGroupItem* position = new_radio_group(this, kPositionId, "Position: ", ancestors, nullptr);

@@ -189,7 +189,8 @@ win::LRESULT ToolbarProc(win::HWND window, win::UINT message, win::WPARAM wparam
       win::set_window_pos(window, win::HWND_TOP, 0, 0, 0, 0, win::SWP_NOMOVE | win::SWP_NOSIZE | win::SWP_NOACTIVATE);
       if (win::HWND main = frame_window_of(*toolbar)) win::set_focus(main);
       set_palette_to_top(false);
-      return win::MA_NOACTIVATE;
+      // The click that closes a combo's dropped list is not the palette's.
+      return take_combo_was_dropped() ? win::MA_NOACTIVATEANDEAT : win::MA_NOACTIVATE;
     }
     case win::WM_ACTIVATE:
       // A palette never keeps the activation (a desktop may hand it over

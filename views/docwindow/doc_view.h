@@ -207,6 +207,9 @@ class DocView : public RulesCheckedView, public CaretView, public DocumentWindow
   virtual bool writesAsBlock(const DocNode* node) const;
   // The element id of a graphical table's cells (-1: none).
   virtual int cellElementId() const { return -1; }
+  // A view option of the settings changed while the window is open: no
+  // window kind shows anything for it yet.
+  virtual void applyViewOption(bool /*on*/) {}
 
   // ---- the frame side (doc_view_frame.cpp) ----
   // A window for the same document as the source: a copy of its object

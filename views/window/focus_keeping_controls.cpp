@@ -109,4 +109,8 @@ bool take_combo_keeps_caption() {
   return flag;
 }
 
-bool combo_was_dropped() { return combo_dropped; }
+bool take_combo_was_dropped() {
+  bool flag = combo_dropped;
+  combo_dropped = false;
+  return flag;
+}

@@ -37,5 +37,7 @@ void install_focus_keeping_controls();
 // deactivation is drawn as an activation).  Taking a flag clears it.
 bool take_control_keeps_caption();
 bool take_combo_keeps_caption();
-// Whether the combo's list was dropped down at its last mouse activation.
-bool combo_was_dropped();
+// Whether a combo's list was dropped down at its last mouse activation;
+// taking it clears it, so only the first palette activation after the
+// drop eats its click.
+bool take_combo_was_dropped();

@@ -7,9 +7,11 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "app/app_settings.h"
 #include "app/app_state.h"
+#include "app/document_windows.h"
 #include "app/editor_application.h"
 #include "app/shell_hooks.h"
 #include "app/windows/desktop_shell.h"
@@ -19,6 +21,7 @@
 #include "document/command/command_request.h"
 #include "document/model/document.h"
 #include "document/rules/rules_checker.h"
+#include "document/tree/doc_root_node.h"
 #include "h/command_numbers.h"
 #include "platform/qt/message_loop.h"
 #include "platform/qt/messages.h"
@@ -46,7 +49,8 @@ app_test::StartedApplication& started() {
   setup.name = "apply_settings";
   setup.settings = "rules_path = " + bin + "\nstyles_path = " + bin + "\nopen_market_template_offer = /no/such.offer\n";
   setup.files = {{"alerts.scm", app_test::kNotingAlertScript},
-                 {"fine.htm", page("<P>one</P>")}, {"other.htm", page("<H1>two</H1>")}};
+                 {"fine.htm", page("<P>one</P>")}, {"other.htm", page("<H1>two</H1>")},
+                 {"third.htm", page("<P>three</P>")}};
   setup.arguments = {"-s", "{folder}/alerts.scm"};
   setup.beforeStart = install_desktop_shell;
   app_test::StartedApplication& s = app_test::start_application(setup);
@@ -87,6 +91,48 @@ TEST(ApplyToDocuments, ACheckingSettingReachesEveryOpenWindow) {
   apply_to_documents_rules_checking();
   EXPECT_FALSE(checking(fine));
   EXPECT_FALSE(checking(other));
+}
+
+// A window whose view-option hook notes what it gets.
+class ViewOptionWindow : public DocView {
+ public:
+  ViewOptionWindow(Document* document, DisplayOptions* options) : DocView(document, options) {}
+  void applyViewOption(bool on) override { seen.push_back(on); }
+  std::vector<bool> seen;
+};
+
+// A window of the program over a copy of the source's page, with or
+// without its frame on the screen.
+ViewOptionWindow* copy_window(DocView& source, bool framed) {
+  auto* document = static_cast<Document*>(source.document()->clone());
+  DocRootNode* from = source.document()->root();
+  document->root()->copyRangeFrom(from, 0, from->length());
+  auto* window = new ViewOptionWindow(document, source.displayOptions());
+  window->rebuildFormatValues();
+  if (framed) window->createFrame();
+  window->addToApplication(nullptr);
+  return window;
+}
+
+TEST(ApplyToDocuments, AViewOptionReachesEveryShownWindow) {
+  DocView* third = import_page("third.htm");
+  ASSERT_TRUE(third && third->currentView());
+  ViewOptionWindow* first = copy_window(*third, true);
+  ViewOptionWindow* second = copy_window(*third, true);
+  ViewOptionWindow* unshown = copy_window(*third, false);
+  ASSERT_TRUE(first->currentView() && second->currentView());
+  ASSERT_FALSE(unshown->currentView());
+
+  apply_to_documents_view_option(true);
+  apply_to_documents_view_option(false);
+  for (ViewOptionWindow* window : {first, second}) EXPECT_EQ(window->seen, (std::vector<bool>{true, false}));
+  EXPECT_TRUE(unshown->seen.empty()) << "a window without a frame reads its settings when it gets one";
+
+  for (ViewOptionWindow* window : {first, second, unshown}) {
+    started().application->removeDocument(window);
+    destroy_document_window(window);
+  }
+  test::pump();
 }
 
 }  // namespace

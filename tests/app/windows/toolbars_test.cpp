@@ -27,6 +27,7 @@
 #include "h/input_event_kinds.h"
 #include "libnvlocal/rc_lookup.h"
 #include "libnvlocal/rc_save.h"
+#include "platform/qt/combo_box_control.h"
 #include "platform/qt/dialog_ids.h"
 #include "platform/qt/clock.h"
 #include "platform/qt/dialog_answers.h"
@@ -597,6 +598,42 @@ TEST_F(ToolbarsTest, PaneControlsKeepTheCaptionActiveThroughOneDeactivation) {
   EXPECT_TRUE(palette_captions_active());
   send_message(window_, WM_NCACTIVATE, 0, 0);
   EXPECT_FALSE(palette_captions_active());
+}
+
+// A palette never takes the activation: a click on it hands the focus
+// back to the main window, and only the click that closes a combo's
+// dropped list is eaten, once.
+TEST_F(ToolbarsTest, APaletteEatsOnlyTheFirstClickAfterAComboDropped) {
+  set_active_window(window_);
+  PaletteFrame& formatting = toolbar("Formatting");
+  formatting.floatToolbar();
+  test::pump();
+  PaletteFrame& palette = *formatting.twin();
+  ASSERT_TRUE(is_window_visible(palette.window()));
+  HWND combo = palette.itemById(1)->handle();
+  ASSERT_TRUE(combo);
+  subclass_with_combo_pane_proc(combo);
+  send_message(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>("Paragraph"));
+  const LPARAM click = make_lparam(HTCLIENT, WM_LBUTTONDOWN);
+  // The focus ends in the main window (or the pane it hands it to).
+  auto focusInMainWindow = [&] {
+    HWND focus = get_focus();
+    return focus == window_ || is_child(window_, focus);
+  };
+
+  set_focus(combo);
+  EXPECT_EQ(send_message(palette.window(), WM_MOUSEACTIVATE, window_.value, click), MA_NOACTIVATE);
+  EXPECT_TRUE(focusInMainWindow());
+
+  // The click that closes the dropped list reaches the palette through the
+  // combo: that one is eaten, the next is not.
+  send_message(combo, CB_SHOWDROPDOWN, 1, 0);
+  ASSERT_TRUE(send_message(combo, CB_GETDROPPEDSTATE, 0, 0));
+  EXPECT_EQ(send_message(combo, WM_MOUSEACTIVATE, window_.value, click), MA_NOACTIVATEANDEAT);
+  send_message(combo, CB_SHOWDROPDOWN, 0, 0);
+  EXPECT_EQ(send_message(palette.window(), WM_MOUSEACTIVATE, window_.value, click), MA_NOACTIVATE);
+  EXPECT_EQ(send_message(combo, WM_MOUSEACTIVATE, window_.value, click), MA_NOACTIVATE);
+  EXPECT_TRUE(focusInMainWindow());
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "gui/edit_styles_dialog.h"
 #include "gui/element_name_dialogs.h"
 #include "h/command_numbers.h"
+#include "platform/qt/window_geometry.h"
 #include "style_dialog_steps.h"
 #include "styles/display_options.h"
 #include "styles/style_rule.h"
@@ -150,6 +151,25 @@ TEST_F(StyleDialogsEditStyles, DeleteLeavesAnElementsOwnStyle) {
         }});
   EXPECT_TRUE(options()->isValidStyleId(options()->styleId("P")));
   EXPECT_EQ(changes(), changesBefore);
+}
+
+// The buttons under the name start at the dialog's margin, as the labels
+// of the other fields do, not at the dialog's edge.
+TEST_F(StyleDialogsEditStyles, TheElementAndAttributesButtonsKeepTheDialogsMargin) {
+  ASSERT_NE(open("<P>Plain paragraph</P>"), nullptr);
+  EditStylesDialog* d = openAt("Plain");
+  ASSERT_NE(d, nullptr);
+  auto left = [](win::HWND window) {
+    win::RECT r{};
+    win::get_window_rect(window, &r);
+    return r.left;
+  };
+  const int nameLabel = left(control(E::kNumber, E::kNameId * 100 + 999));
+  win::POINT origin{0, 0};
+  win::client_to_screen(d->handle(), &origin);
+  ASSERT_GT(nameLabel, origin.x) << "the labels keep a margin";
+  EXPECT_EQ(left(control(E::kNumber, E::kElementTypeId)), nameLabel);
+  EXPECT_EQ(left(control(E::kNumber, E::kAttributesId)), nameLabel);
 }
 
 // The attribute dialogs build a condition, New makes a style for it, and
