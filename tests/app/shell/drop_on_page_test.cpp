@@ -47,6 +47,7 @@
 #include "views/docwindow/edit_canvas.h"
 #include "views/docwindow/structure_view.h"
 #include "views/layout/layout_engine.h"
+#include "styles/format_value.h"
 #include "views/layout/text_run.h"
 #include "views/window/view_window.h"
 
@@ -586,23 +587,41 @@ TEST_F(DropOnPageTest, AfterADragThePagesRulesAnswerForItsSelectionAgain) {
   }
 }
 
-// Text dropped on an image lands before it, not inside it; one undo takes
-// it away again.
+// Text dropped on an image shown as a picture lands before it, not inside
+// it; one undo takes it away again.
 TEST_F(DropOnPageTest, TextDroppedOnAnImageLandsBeforeIt) {
   DocView* window =
       open_page(write_page("page.htm", "<HTML><BODY><P>Some text <IMG SRC=\"pic.gif\"> here</P></BODY></HTML>"));
   ASSERT_TRUE(window);
+  choose_menu_item(cmd::kShowInlineImages);
   DocNode* image = first_element(window, "IMG");
   ASSERT_TRUE(image && image->parent());
-  DocNode* paragraph = image->parent();
+  ASSERT_TRUE(FormatValue::nodeHasReplacedBox(image));
   win::POINT on{};
-  // Shown as a tag, the image is hit on its own position.
-  ASSERT_TRUE(point_hitting(window, paragraph, image->index(), kHitElementStart, image, &on));
-  const std::string before = markup(window);
-  ASSERT_NE(before.find("Some text <IMG SRC=\"pic.gif\"> here"), std::string::npos) << before;
+  // On the image's tag the hit names the image itself.
+  ASSERT_TRUE(point_hitting(window, image->parent(), image->index(), kHitElementStart, image, &on));
+  on.x += 2;
+  // While over it, the drop caret shows before the image's tag.
+  auto* canvas = dynamic_cast<EditCanvas*>(window->mainView());
+  int32_t x = 0, y = 0, h = 0;
+  ASSERT_TRUE(canvas->positionToView(image->parent(), static_cast<int32_t>(image->index()), true, x, y, h));
+  QImage plain = grab_view(window);
   QMimeData data;
   data.setText("words");
-  EXPECT_NE(drag_and_drop(pane(window), &data, QPoint(on.x + 2, on.y)), Qt::IgnoreAction);
+  {
+    ViewDropTarget target(window->mainView(), pane(window));
+    win::POINT screen = on;
+    win::client_to_screen(pane(window), &screen);
+    win::DataOffer offer(data);
+    ASSERT_NE(target.drag_enter(offer, 0, screen), win::DROPEFFECT_NONE);
+    Difference caret = difference(plain, grab_view(window));
+    EXPECT_EQ(caret.box.width(), 2);
+    EXPECT_LE(std::abs(caret.box.left() - x), 2) << "the tag starts at " << x;
+    target.drag_leave();
+  }
+  const std::string before = markup(window);
+  ASSERT_NE(before.find("Some text <IMG SRC=\"pic.gif\"> here"), std::string::npos) << before;
+  EXPECT_NE(drag_and_drop(pane(window), &data, QPoint(on.x, on.y)), Qt::IgnoreAction);
   const std::string after = markup(window);
   EXPECT_NE(after.find("Some text words<IMG SRC=\"pic.gif\"> here"), std::string::npos) << after;
   choose_menu_item(cmd::kUndo);
