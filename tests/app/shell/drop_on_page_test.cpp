@@ -180,9 +180,10 @@ class DropOnPageTest : public ::testing::Test {
  protected:
   void SetUp() override {
     // The program's settings as read at its start come back after each
-    // test (an emptied record would leave no image extensions).
-    saved = app_settings();
+    // test (an emptied record would leave no image extensions): the
+    // program is started first, since it reads them as it starts.
     close_all_windows();
+    saved = app_settings();
     refuse_questions();
     gif = write_page("pic.gif", "GIF89a");
   }
