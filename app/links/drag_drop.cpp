@@ -32,11 +32,13 @@
 #include "platform/qt/window_geometry.h"
 #include "sgml/compiled_rules.h"
 #include "sgml/editable_rules.h"
+#include "styles/format_value.h"
 #include "views/docwindow/doc_pane_window.h"
 #include "views/docwindow/doc_view.h"
 #include "views/docwindow/edit_canvas.h"
 #include "views/docwindow/structure_view.h"
 #include "views/html/html_view.h"
+#include "views/layout/layout_engine.h"
 
 namespace {
 
@@ -59,6 +61,8 @@ struct DropState {
   bool mustSave = false;
   DocNode* lastNode = nullptr;
   uint32_t lastOffset = 0;
+  // The pointer was last on a tag of lastNode (the canvas shows tags).
+  bool lastOnTag = false;
   // The drop caret as drawn (inverted) on the canvas; none while hidden.
   EditCanvas* caretPane = nullptr;
   win::RECT caret{};
@@ -84,11 +88,12 @@ bool takes_drops(ViewWindow* pane) {
 // The node and offset under a client point of the pane.  A row of the
 // structure view hit beyond its start tag stands for the start of the
 // node's content.
-bool hit_in_pane(ViewWindow* pane, int32_t x, int32_t y, DocNode*& node, uint32_t& offset) {
+bool hit_in_pane(ViewWindow* pane, int32_t x, int32_t y, DocNode*& node, uint32_t& offset, bool& onTag) {
+  onTag = false;
   if (auto* canvas = dynamic_cast<EditCanvas*>(pane)) {
     int32_t at = 0;
     bool atLineStart = false;
-    canvas->hitTestAt(x, y, node, at, atLineStart);
+    onTag = tag_hit_kind_name(canvas->hitTestAt(x, y, node, at, atLineStart)) != nullptr;
     offset = static_cast<uint32_t>(at < 0 ? 0 : at);
     return node != nullptr;
   }
@@ -99,19 +104,6 @@ bool hit_in_pane(ViewWindow* pane, int32_t x, int32_t y, DocNode*& node, uint32_
     return node != nullptr;
   }
   return false;
-}
-
-// Puts the drop location on the node and offset under the client point.
-bool locate(int32_t x, int32_t y) {
-  DropState& s = state();
-  if (!s.location || !s.pane) return false;
-  DocNode* node = nullptr;
-  uint32_t at = 0;
-  if (!hit_in_pane(s.pane, x, y, node, at)) return false;
-  s.lastNode = node;
-  s.lastOffset = at;
-  s.location->set(at, at, node, true);
-  return true;
 }
 
 bool is_element_named(Document* document, DocNode* node, const char* name) {
@@ -146,6 +138,34 @@ bool inside_dragged_selection(bool move) {
   uint32_t at = s.location->start();
   if (selection.containsOffset(node, at, false)) return true;
   return move && node == selection.node() && (at == selection.start() || at == selection.end());
+}
+
+// Puts the drop location on the node and offset under the client point.
+// An image or object takes no drop inside itself: the location goes just
+// before it, unless the pointer is on the dragged selection (whose drop
+// only moves the selection).
+bool locate(int32_t x, int32_t y, bool move) {
+  DropState& s = state();
+  if (!s.location || !s.pane) return false;
+  DocNode* node = nullptr;
+  uint32_t at = 0;
+  if (!hit_in_pane(s.pane, x, y, node, at, s.lastOnTag)) return false;
+  s.lastNode = node;
+  s.lastOffset = at;
+  s.location->set(at, at, node, true);
+  if (node->parent() && FormatValue::nodeHasReplacedBox(node) && !inside_dragged_selection(move))
+    s.location->set(node->index(), node->index(), node->parent());
+  return true;
+}
+
+// The page whose selection is dragged answers its rules questions (menus,
+// toolbars, the next command) for that selection again: the drop's tests
+// (a refused move among them) leave its checker elsewhere.
+void give_checker_selection_back() {
+  DropState& s = state();
+  DocView* view = target_view();
+  if (!view || view != s.source || !view->hasRules()) return;
+  view->document()->rulesChecker().setSelection(view->selection());
 }
 
 // The selection as markup (a fragment: no document type declaration),
@@ -235,10 +255,10 @@ int prepare_drop(ViewWindow* pane, const std::vector<DropItem>& items) {
   return converted;
 }
 
-bool drop_over(int32_t x, int32_t y, bool) {
+bool drop_over(int32_t x, int32_t y, bool move) {
   DropState& s = state();
   if (!s.location) return false;
-  locate(x, y);
+  locate(x, y, move);
   s.mustSave = false;
   if (!s.actions) return true;
   if (s.actions->canDropAt(s.location.get())) return true;
@@ -252,7 +272,7 @@ bool drop_over(int32_t x, int32_t y, bool) {
 
 bool drop_at(int32_t x, int32_t y, bool move) {
   DropState& s = state();
-  if (!s.location || !locate(x, y)) return false;
+  if (!s.location || !locate(x, y, move)) return false;
   DocView* view = target_view();
   if (!view) return false;
   if (s.actions) {
@@ -275,6 +295,10 @@ bool drop_at(int32_t x, int32_t y, bool move) {
     return true;
   }
   if (inside_dragged_selection(move)) {
+    // Dropped on a tag of an element: the whole element becomes the
+    // selection.
+    if (s.canvas && s.lastOnTag && s.lastNode && s.lastNode->parent())
+      s.location->set(s.lastNode->index(), s.lastNode->index() + 1, s.lastNode->parent());
     CommandRequest request(cmd::kSetSelection, s.location.get());
     dispatch_command(view, request);
     return true;
@@ -355,10 +379,12 @@ bool show_drop_caret(bool show) {
 
 void end_drop() {
   show_drop_caret(false);
+  give_checker_selection_back();
   DropState& s = state();
   s.pane = nullptr;
   s.canvas = nullptr;
   s.lastNode = nullptr;
+  s.lastOnTag = false;
   s.location.reset();
   s.fragment.reset();
   s.actions.reset();

@@ -4,14 +4,17 @@
 // One drop state for the program (one drag at a time): prepare_drop turns
 // the dropped items into markup (app/links/drop_markup.h), parses it into
 // a fragment document on the page's rules and keeps a drop location;
-// drop_over and drop_at put the location where the pointer is; drop_at
+// drop_over and drop_at put the location where the pointer is (before an
+// image or object hit, never inside it); drop_at
 // issues one request: set-selection when the page's own selection is
-// dropped inside itself (the caret moves there), change-one-attr of a
+// dropped inside itself (the caret moves there, or onto a tag: that whole
+// element is selected), change-one-attr of a
 // FRAME's SRC when a single file or link is dropped on a FRAME element,
 // move-from when the selection is moved within its page, else *drop-files,
 // whose command takes the fragment and the location (take_drop_objects),
 // after a clear of the source when the selection moves from another page.  end_drop
-// forgets what no command took.
+// forgets what no command took and, over the dragged page, sets its rules
+// checker back on its selection.
 //
 // ViewDropTarget is the platform's drop target of an editing canvas's
 // drawing window.  Its effect is a move, a copy while Control is down, a

@@ -15,6 +15,7 @@
 #include "platform/qt/input.h"
 #include "platform/qt/message_loop.h"
 #include "platform/qt/messages.h"
+#include "platform/qt/test_support.h"
 #include "platform/qt/update_area.h"
 #include "platform/qt/window.h"
 #include "platform/qt/window_record.h"
@@ -43,6 +44,12 @@ struct DropState {
 DropState& state() {
   static DropState s;
   return s;
+}
+
+// The drag loop a test plays in place of the desktop's (none: the desktop's).
+test::DragLoop& drag_loop() {
+  static test::DragLoop loop;
+  return loop;
 }
 
 void update_accept_drops(HWND hwnd) {
@@ -238,13 +245,20 @@ long do_drag_drop(const std::string& text, DWORD allowed, DWORD* effect) {
   Qt::DropActions actions;
   if (allowed & DROPEFFECT_COPY) actions |= Qt::CopyAction;
   if (allowed & DROPEFFECT_MOVE) actions |= Qt::MoveAction;
-  Qt::DropAction done = drag->exec(actions, allowed & DROPEFFECT_MOVE ? Qt::MoveAction : Qt::CopyAction);
+  Qt::DropAction done = drag_loop() ? drag_loop()(*drag->mimeData(), actions)
+                                    : drag->exec(actions, allowed & DROPEFFECT_MOVE ? Qt::MoveAction : Qt::CopyAction);
   // The drag took the button's release; the record follows the buttons.
   Qt::MouseButtons held = QGuiApplication::mouseButtons();
   detail::set_held_mouse_buttons(held & Qt::LeftButton, held & Qt::RightButton, held & Qt::MiddleButton);
   if (effect) *effect = effect_of(done);
   return done == Qt::IgnoreAction ? DRAGDROP_S_CANCEL : DRAGDROP_S_DROP;
 }
+
+namespace test {
+
+void set_drag_loop(DragLoop loop) { drag_loop() = std::move(loop); }
+
+}  // namespace test
 
 namespace detail {
 

@@ -128,6 +128,7 @@ void reset() {
   for (HWND top : tops) destroy_window(top);
   detail::reset_input_state();
   detail::delete_waiting_widgets();
+  set_drag_loop({});
 }
 
 }  // namespace win::test

@@ -13,6 +13,7 @@
 
 #include "platform/qt/win_types.h"
 
+class QMimeData;
 class QWidget;
 
 namespace win::test {
@@ -61,6 +62,14 @@ void mouse_move(HWND hwnd, POINT at);
 void key_click(HWND hwnd, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString& text = {});
 void key_press(HWND hwnd, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString& text = {});
 void key_release(HWND hwnd, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString& text = {});
+
+// The desktop's drag loop as a test plays it: do_drag_drop hands it the
+// dragged data and the allowed actions and takes its answer as the action
+// the taker chose (Qt::IgnoreAction: cancelled).  Meanwhile it delivers drag
+// events to windows as the desktop would.  An empty loop gives the
+// desktop's back; reset() does too.
+using DragLoop = std::function<Qt::DropAction(const QMimeData& data, Qt::DropActions allowed)>;
+void set_drag_loop(DragLoop loop);
 
 // How often message_beep rang.
 int beep_count();

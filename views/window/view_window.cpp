@@ -143,6 +143,10 @@ win::LRESULT draw_window_proc(win::HWND hwnd, win::UINT message, win::WPARAM wpa
     keep_creating_view(hwnd, lparam);
     return win::def_window_proc(hwnd, message, wparam, lparam);
   }
+  // A view being destroyed lets go of its window before the window goes:
+  // the shell still hears of it, so that nothing keeps the window's view.
+  if (message == win::WM_DESTROY)
+    if (auto destroyed = view_shell_hooks().drawWindowDestroyed) destroyed(hwnd);
   ViewWindow* view = ViewWindow::fromWindow(hwnd);
   if (!view) return win::def_window_proc(hwnd, message, wparam, lparam);
   switch (message) {
@@ -155,7 +159,6 @@ win::LRESULT draw_window_proc(win::HWND hwnd, win::UINT message, win::WPARAM wpa
     case win::WM_ERASEBKGND:
       return 1;  // paintContent fills the background itself
     case win::WM_DESTROY:
-      if (auto destroyed = view_shell_hooks().drawWindowDestroyed) destroyed(hwnd);
       // The controls the view placed in its text go with its window.
       if (view->drawWindow_ == hwnd) view->closeControls();
       return win::def_window_proc(hwnd, message, wparam, lparam);

@@ -14,6 +14,7 @@
 #include <QUrl>
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <fstream>
 
@@ -35,12 +36,19 @@
 #include "platform/qt/window_geometry.h"
 #include "platform/qt/messages.h"
 #include "platform/qt/window_state.h"
+#include "document/rules/rules_checker.h"
+#include "document/tree/doc_location.h"
+#include "document/writer/doc_writer.h"
+#include "libnvlocal/memory_stream.h"
 #include "sgml/compiled_rules.h"
 #include "sgml/editable_rules.h"
 #include "tests/app/shell/shell_fixture.h"
 #include "views/docwindow/doc_view.h"
 #include "views/docwindow/edit_canvas.h"
 #include "views/docwindow/structure_view.h"
+#include "views/layout/layout_engine.h"
+#include "styles/format_value.h"
+#include "views/layout/text_run.h"
 #include "views/window/view_window.h"
 
 namespace {
@@ -48,8 +56,8 @@ namespace {
 using namespace shell_test;
 
 // A drag entering, moving and dropping at `at` (widget coordinates of the
-// window); answers the drop's action.
-Qt::DropAction drag_and_drop(win::HWND hwnd, QMimeData* data, QPoint at) {
+// window), without pumping; answers the drop's action.
+Qt::DropAction deliver_drop(win::HWND hwnd, const QMimeData* data, QPoint at) {
   QWidget* w = win::test::widget(hwnd);
   QDragEnterEvent enter(at, Qt::CopyAction | Qt::MoveAction | Qt::LinkAction, data, Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(w, &enter);
@@ -57,8 +65,13 @@ Qt::DropAction drag_and_drop(win::HWND hwnd, QMimeData* data, QPoint at) {
   QApplication::sendEvent(w, &move);
   QDropEvent drop(at, Qt::CopyAction | Qt::MoveAction | Qt::LinkAction, data, Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(w, &drop);
-  pump();
   return drop.isAccepted() ? drop.dropAction() : Qt::IgnoreAction;
+}
+
+Qt::DropAction drag_and_drop(win::HWND hwnd, QMimeData* data, QPoint at) {
+  Qt::DropAction done = deliver_drop(hwnd, data, at);
+  pump();
+  return done;
 }
 
 // The names of the elements of the page, in order, with the value of one
@@ -84,13 +97,93 @@ std::string elements(DocView* window, const char* attribute) {
 
 win::HWND pane(DocView* window) { return window->mainView()->drawWindow(); }
 
+DocNode* first_element(DocView* window, const char* name) {
+  const auto& rules = window->document()->rules()->elementRules();
+  for (DocNode* node = window->document()->root(); node; node = node->nextInTree()) {
+    const char* element = node->elementId() >= 0 ? rules.elementName(node->elementId()) : nullptr;
+    if (element && std::string(element) == name) return node;
+  }
+  return nullptr;
+}
+
+// A point of the pane, on the line of the position (node, offset), where
+// the canvas's hit test answers `code` with the node `hit` (and the offset
+// `hitOffset` unless it is -1).
+bool point_hitting(DocView* window, DocNode* node, uint32_t offset, int code, DocNode* hit, win::POINT* point,
+                   int32_t hitOffset = -1) {
+  auto* canvas = dynamic_cast<EditCanvas*>(window->mainView());
+  int32_t x = 0, y = 0, h = 0;
+  if (!canvas || !canvas->positionToView(node, static_cast<int32_t>(offset), true, x, y, h)) return false;
+  win::RECT client{};
+  win::get_client_rect(pane(window), &client);
+  for (int32_t at = 0; at < client.right; ++at) {
+    DocNode* n = nullptr;
+    int32_t o = 0;
+    bool lineStart = false;
+    if (canvas->hitTestAt(at, y - h / 2, n, o, lineStart).code == code && n == hit && (hitOffset < 0 || o == hitOffset)) {
+      *point = {at, y - h / 2};
+      return true;
+    }
+  }
+  return false;
+}
+
+// The page's own selection dragged as a person drags it: a press on it at
+// `from`, the pointer moved past the drag distance, and the desktop's drag
+// (played here) carrying it over the pane to `to`, where it is dropped, or
+// from where it leaves the page after `meanwhile` when that is given.
+// Answers whether the drag started.
+bool drag_selection(DocView* window, win::POINT from, win::POINT to, std::function<void()> meanwhile = {}) {
+  win::HWND draw = pane(window);
+  bool started = false;
+  win::test::set_drag_loop([&](const QMimeData& data, Qt::DropActions) {
+    started = true;
+    if (!meanwhile) return deliver_drop(draw, &data, QPoint(to.x, to.y));
+    QWidget* w = win::test::widget(draw);
+    const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction;
+    QDragEnterEvent enter(QPoint(to.x, to.y), actions, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &enter);
+    QDragMoveEvent move(QPoint(to.x, to.y), actions, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &move);
+    meanwhile();
+    QDragLeaveEvent leave;
+    QApplication::sendEvent(w, &leave);
+    return Qt::IgnoreAction;
+  });
+  // Queued together: the view's mouse loop takes them as they come.
+  win::test::mouse_press(draw, from);
+  win::test::mouse_move(draw, {from.x + 20, from.y + 1});
+  win::test::mouse_release(draw, {from.x + 20, from.y + 1});
+  pump();
+  win::test::set_drag_loop({});
+  return started;
+}
+
+// The page's markup as written (LF line ends, no prolog).
+std::string markup(DocView* window) {
+  MemoryStream stream(256);
+  DocWriter writer(WriterDocument::of(*window->document()));
+  writer.setLineEnds(1);
+  writer.setPrologFlags(0);
+  writer.writeTo(stream);
+  return std::string(stream.data(), stream.length());
+}
+
+// What the rules checker of the page answers for the place it stands on.
+std::string checker_answers(DocView* window) {
+  RulesChecker& checker = window->document()->rulesChecker();
+  return std::string(checker.canInsertText() ? "text " : "") + (checker.canRemoveTags() ? "remove " : "") +
+         (checker.canSplitInto(-1) ? "split " : "") + (checker.canJoin(false) ? "join " : "");
+}
+
 class DropOnPageTest : public ::testing::Test {
  protected:
   void SetUp() override {
     // The program's settings as read at its start come back after each
-    // test (an emptied record would leave no image extensions).
-    saved = app_settings();
+    // test (an emptied record would leave no image extensions): the
+    // program is started first, since it reads them as it starts.
     close_all_windows();
+    saved = app_settings();
     refuse_questions();
     gif = write_page("pic.gif", "GIF89a");
   }
@@ -431,6 +524,109 @@ TEST_F(DropOnPageTest, AFileDroppedOnTheStructurePaneLandsBeforeTheRowsElement) 
   EXPECT_LT(got.find("IMG[pic.gif]"), got.rfind(" P ")) << got;
   window->removeView(outline.get());
   outline.reset();
+}
+
+// The selection dropped inside itself only moves the selection: onto a
+// tag of an element in it, the whole element becomes the selection.
+TEST_F(DropOnPageTest, TheSelectionDroppedOnATagInsideItselfSelectsThatElement) {
+  DocView* window = open_page(write_page("page.htm", "<HTML><BODY><P>Some <B>bold</B> text here</P></BODY></HTML>"));
+  ASSERT_TRUE(window);
+  DocNode* paragraph = first_element(window, "P");
+  DocNode* bold = first_element(window, "B");
+  ASSERT_TRUE(paragraph && bold);
+  DocLocation all(paragraph, 0, 0);
+  all.selectContent(paragraph);
+  window->setSelection(all);
+  pump();
+  win::POINT from{}, tag{};
+  ASSERT_TRUE(point_hitting(window, paragraph, 1, kHitText, paragraph, &from, 2));
+  ASSERT_TRUE(point_hitting(window, bold, 0, kHitElementStart, bold, &tag));
+  const std::string before = elements(window, "");
+  ASSERT_TRUE(drag_selection(window, from, tag));
+  EXPECT_EQ(elements(window, ""), before) << "nothing moves";
+  EXPECT_EQ(window->selection().node(), paragraph);
+  EXPECT_EQ(window->selection().start(), bold->index());
+  EXPECT_EQ(window->selection().end(), bold->index() + 1);
+}
+
+// While the selection is dragged over its own page the page's rules
+// checker is asked about other places (the drop point, a refused move);
+// once the drag is over, dropped or gone, the checker answers for the
+// selection again, as the menus ask it.
+TEST_F(DropOnPageTest, AfterADragThePagesRulesAnswerForItsSelectionAgain) {
+  for (bool dropped : {false, true}) {
+    SCOPED_TRACE(dropped ? "dropped where the rules refuse it" : "gone from the page");
+    DocView* window = open_page(write_page("page.htm",
+                                           "<HTML><BODY><TABLE BORDER=1><TR><TD>First cell</TD></TR></TABLE>"
+                                           "<P>Second paragraph</P></BODY></HTML>"));
+    ASSERT_TRUE(window);
+    DocNode* row = first_element(window, "TR");
+    DocNode* cell = first_element(window, "TD");
+    DocNode* paragraph = first_element(window, "P");
+    ASSERT_TRUE(row && cell && paragraph);
+    // A table row, whole; it cannot go inside a paragraph.
+    DocLocation whole(row, 0, 0);
+    whole.selectNode();
+    window->setSelection(whole);
+    pump();
+    const std::string before = checker_answers(window);
+    win::POINT from{}, into{};
+    ASSERT_TRUE(point_hitting(window, cell, 0, kHitText, cell, &from));
+    ASSERT_TRUE(point_hitting(window, paragraph, 0, kHitText, paragraph, &into));
+    into.x += 30;
+    RulesChecker& checker = window->document()->rulesChecker();
+    const std::string page = elements(window, "");
+    std::function<void()> meanwhile;
+    if (!dropped) meanwhile = [&] { checker.setSelection(DocLocation(paragraph, 3, 3)); };
+    ASSERT_TRUE(drag_selection(window, from, into, meanwhile));
+    EXPECT_EQ(elements(window, ""), page) << "nothing moved";
+    EXPECT_EQ(checker.selectionNode(), window->selection().node());
+    EXPECT_EQ(checker.selectionStart(), window->selection().start());
+    EXPECT_EQ(checker.selectionEnd(), window->selection().end());
+    EXPECT_EQ(checker_answers(window), before);
+    close_all_windows();
+  }
+}
+
+// Text dropped on an image shown as a picture lands before it, not inside
+// it; one undo takes it away again.
+TEST_F(DropOnPageTest, TextDroppedOnAnImageLandsBeforeIt) {
+  DocView* window =
+      open_page(write_page("page.htm", "<HTML><BODY><P>Some text <IMG SRC=\"pic.gif\"> here</P></BODY></HTML>"));
+  ASSERT_TRUE(window);
+  choose_menu_item(cmd::kShowInlineImages);
+  DocNode* image = first_element(window, "IMG");
+  ASSERT_TRUE(image && image->parent());
+  ASSERT_TRUE(FormatValue::nodeHasReplacedBox(image));
+  win::POINT on{};
+  // On the image's tag the hit names the image itself.
+  ASSERT_TRUE(point_hitting(window, image->parent(), image->index(), kHitElementStart, image, &on));
+  on.x += 2;
+  // While over it, the drop caret shows before the image's tag.
+  auto* canvas = dynamic_cast<EditCanvas*>(window->mainView());
+  int32_t x = 0, y = 0, h = 0;
+  ASSERT_TRUE(canvas->positionToView(image->parent(), static_cast<int32_t>(image->index()), true, x, y, h));
+  QImage plain = grab_view(window);
+  QMimeData data;
+  data.setText("words");
+  {
+    ViewDropTarget target(window->mainView(), pane(window));
+    win::POINT screen = on;
+    win::client_to_screen(pane(window), &screen);
+    win::DataOffer offer(data);
+    ASSERT_NE(target.drag_enter(offer, 0, screen), win::DROPEFFECT_NONE);
+    Difference caret = difference(plain, grab_view(window));
+    EXPECT_EQ(caret.box.width(), 2);
+    EXPECT_LE(std::abs(caret.box.left() - x), 2) << "the tag starts at " << x;
+    target.drag_leave();
+  }
+  const std::string before = markup(window);
+  ASSERT_NE(before.find("Some text <IMG SRC=\"pic.gif\"> here"), std::string::npos) << before;
+  EXPECT_NE(drag_and_drop(pane(window), &data, QPoint(on.x, on.y)), Qt::IgnoreAction);
+  const std::string after = markup(window);
+  EXPECT_NE(after.find("Some text words<IMG SRC=\"pic.gif\"> here"), std::string::npos) << after;
+  choose_menu_item(cmd::kUndo);
+  EXPECT_EQ(markup(window), before);
 }
 
 }  // namespace
