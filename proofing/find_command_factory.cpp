@@ -10,6 +10,7 @@
 #include "document/command/macro_text.h"
 #include "document/editing/tag_string_parser.h"
 #include "document/search/old_style_search_walker.h"
+#include "document/search/search_walker.h"
 #include "document/tree/doc_location.h"
 #include "document/tree/doc_node.h"
 #include "gui/find_replace_dialog.h"
@@ -44,8 +45,10 @@ bool is_find(int number) {
 }
 
 // The Find and Find In texts: false (after the report) when there is
-// nothing to search for or a text is wrong.
-bool check_search_texts(int number, FindReplaceDialog& dialog, DocView& view) {
+// nothing to search for or a text is wrong.  tagAlone tells whether they
+// search for elements alone (a Find In with no Find text, or a Find text
+// that is only a tag).
+bool check_search_texts(int number, FindReplaceDialog& dialog, DocView& view, bool& tagAlone) {
   const std::string find = dialog.findText();
   const std::string findIn = dialog.findInText();
   if (find.empty() && findIn.empty()) {
@@ -65,13 +68,27 @@ bool check_search_texts(int number, FindReplaceDialog& dialog, DocView& view) {
     dialog.reportFindError(walker.errorMessage());
     return false;
   }
+  tagAlone = walker.templateOnly();
   return true;
+}
+
+// Whether the selection is the window's last match of a search for a tag
+// alone: the empty range at the start of a found element's content, which
+// stands for that element.
+bool at_element_match(DocView& view) {
+  auto* walker = dynamic_cast<SearchWalker*>(view.findWalker());
+  const DocLocation& selection = view.selection();
+  return walker && walker->templateOnly() && selection.isCaret() && selection.start() == 0 &&
+         walker->node() == selection.node() && walker->isCaret() && walker->start() == 0;
 }
 
 // The Replace text as markup: the number of the element or entity form of
 // the request, the request's own number for plain text, or 0 (after the
-// report) for a text that does not parse.
-int markup_form(int number, FindReplaceDialog& dialog, DocView& view, const std::string& replacement) {
+// report) for a text that does not parse.  An element replacement of
+// Replace All changes the elements a search for a tag alone finds, and
+// goes in as a new element at the matches of any other search.
+int markup_form(int number, FindReplaceDialog& dialog, DocView& view, const std::string& replacement,
+                bool tagAlone) {
   int read = view.parseTagString(replacement.c_str());
   if (read < 0) {
     TagStringParser* parser = view.tagParser();
@@ -100,15 +117,11 @@ int markup_form(int number, FindReplaceDialog& dialog, DocView& view, const std:
   DocNode* child = selection.node() && selection.end() == selection.start() + 1
                        ? selection.node()->childAtOrAfter(selection.start())
                        : nullptr;
-  bool change = child && child->index() == selection.start();
+  bool change = (child && child->index() == selection.start()) || at_element_match(view);
   switch (number) {
     case cmd::kReplace: return change ? cmd::kChangeMarkupFromFind : cmd::kInsertElementFromFind;
     case cmd::kReplaceThenFind: return change ? cmd::kFindAndReplaceElements : cmd::kFindThenInsertElement;
-    case cmd::kReplaceAll: {
-      auto* walker = dynamic_cast<SearchWalker*>(view.findWalker());
-      bool structured = walker && walker->templateOnly();
-      return structured ? cmd::kReplaceAllElements : cmd::kInsertAllElements;
-    }
+    case cmd::kReplaceAll: return tagAlone ? cmd::kReplaceAllElements : cmd::kInsertAllElements;
     default: return number;
   }
 }
@@ -116,10 +129,11 @@ int markup_form(int number, FindReplaceDialog& dialog, DocView& view, const std:
 // The dialog's checks of step 3; false refuses.
 bool check_find_texts(DispatchCall& call, FindReplaceDialog& dialog) {
   const int number = call.request.commandNumber();
-  if (number != cmd::kReplace && !check_search_texts(number, dialog, call.view)) return false;
+  bool tagAlone = false;
+  if (number != cmd::kReplace && !check_search_texts(number, dialog, call.view, tagAlone)) return false;
   if (is_find(number)) return true;
   const std::string replacement = dialog.replaceText();
-  int form = markup_form(number, dialog, call.view, replacement);
+  int form = markup_form(number, dialog, call.view, replacement, tagAlone);
   if (form == 0) return false;
   if (form != number) {
     // The text goes with the new request, which keeps it alive until

@@ -160,7 +160,6 @@ void ReplaceAllCommand::doIt() {
               });
   w->setWrap(wrap);
   w->setForward(forward);
-  reports().foundReplaced(found_, replaced());
   const bool any = !pieces_.empty();
   if (any) {
     selectAfterLast();
@@ -174,6 +173,9 @@ void ReplaceAllCommand::doIt() {
     v->releaseRedraw(false);
     v->endUpdate(false);
   }
+  // The counts are read against the changed page: it is painted first.
+  v->paintPending();
+  reports().foundReplaced(found_, replaced());
   if (found_ > 0) keep_walker(*v, std::move(ownedWalker()));
   if (failed) {
     raise_failure(failed);

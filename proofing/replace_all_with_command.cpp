@@ -1,6 +1,7 @@
 #include "proofing/replace_all_with_command.h"
 
 #include <cstdint>
+#include <unordered_set>
 
 #include "commands/editing_services.h"
 #include "document/command/command_dispatch.h"
@@ -12,6 +13,7 @@
 #include "document/model/document.h"
 #include "document/search/search_walker.h"
 #include "document/tree/doc_location.h"
+#include "document/tree/doc_node.h"
 #include "document/tree/doc_root_node.h"
 #include "h/command_numbers.h"
 #include "libnvlocal/app_fail.h"
@@ -91,8 +93,21 @@ bool ReplaceAllWithCommand::walk(int& found, int& replaced) {
     w.setForward(true);
     w.set(0, 0, view_->document()->root());
   }
-  while (w.findNext()) {
-    if (w.isCaret()) return false;
+  // A search for a tag alone matches each element as the empty range at
+  // the start of its content: that is the element, not an empty match.
+  // Markup pasted before an element leaves the walk in front of it again,
+  // and what is pasted or changed may bring new elements of the kind after
+  // the walk's place: each element is taken once, and the walk ends after
+  // as many as the page held when it began.
+  const bool elements = w.templateOnly();
+  const int limit = elements ? countMatches() : INT32_MAX;
+  std::unordered_set<const DocNode*> taken;
+  while (found < limit && w.findNext()) {
+    if (w.isCaret() && !elements) return false;
+    if (elements && !taken.insert(w.node()).second) {
+      w.set(w.end(), w.end(), w.node());
+      continue;
+    }
     ++found;
     view_->setSelection(w);
     if (dispatch_command(view_, paste)) {
@@ -100,12 +115,34 @@ bool ReplaceAllWithCommand::walk(int& found, int& replaced) {
       const DocLocation& pasted = view_->selection();
       w.set(pasted.start(), pasted.end(), pasted.node());
       saved_->set(pasted.start(), pasted.end(), pasted.node());
+      // A changed element may hold more of its kind: a walk over elements
+      // goes on inside it (the count above bounds it).
+      if (changesElements() && w.templateOnly()) continueInside(w);
     } else {
       // Refused here: the walk goes on after the match.
       w.set(w.end(), w.end(), w.node());
     }
   }
   return true;
+}
+
+void ReplaceAllWithCommand::continueInside(SearchWalker& w) {
+  DocNode* node = w.node();
+  if (!node || w.end() != w.start() + 1) return;
+  DocNode* child = node->childAtOrAfter(w.start());
+  if (child && child->index() == w.start()) w.set(0, 0, child);
+}
+
+int ReplaceAllWithCommand::countMatches() {
+  SearchWalker& w = *walker_;
+  DocLocation from(w);
+  int count = 0;
+  while (w.findNext()) {
+    ++count;
+    w.set(w.end(), w.end(), w.node());
+  }
+  w.set(from.start(), from.end(), from.node());
+  return count;
 }
 
 void ReplaceAllWithCommand::doIt() {
@@ -126,10 +163,17 @@ void ReplaceAllWithCommand::doIt() {
   };
   if (!catch_frame([&] { ended = walk(found, replaced); }, close)) return;
   close();
-  if (changesElements()) reports_.foundReplaced(found, replaced);
-  if (!ended || found == 0 || !history() || !history()->current()) return cancel();
-  keep_walker(*view_, std::move(walker_));
-  view_->redisplay();
+  const bool none = !ended || found == 0 || !history() || !history()->current();
+  if (!none) {
+    keep_walker(*view_, std::move(walker_));
+    view_->redisplay();
+  }
+  if (changesElements()) {
+    // The counts are read against the changed page: it is painted first.
+    view_->paintPending();
+    reports_.foundReplaced(found, replaced);
+  }
+  if (none) return cancel();
   CommandGroup::doIt();
 }
 

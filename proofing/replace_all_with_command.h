@@ -7,7 +7,9 @@
 // The markup must parse under the document's rules, else "Error in
 // Replace string" (unless quiet) and the command cancels.  A match that is
 // empty would paste for ever in one place: the group is undone and the
-// command cancels silently, as it does when nothing was found.
+// command cancels silently, as it does when nothing was found.  A search
+// for a tag alone (Find In only) matches elements: each is pasted into
+// (328) or changed (107) at the start of its content.
 //
 // replace-all-elements (107) is the same walk over the matches of a
 // structured search, each matching element changed to the argument's start
@@ -42,6 +44,11 @@ class ReplaceAllWithCommand : public CommandGroup {
  private:
   // The walk; answers false when an empty match stopped it.
   bool walk(int& found, int& replaced);
+  // The matches from the walker's place on; the walker is put back.
+  int countMatches();
+  // After a change of one element, the walk's place moves to the start of
+  // its content.
+  void continueInside(SearchWalker& w);
   bool changesElements() const;
 
   DocView* view_;

@@ -42,7 +42,7 @@ TEST_P(FindScript, GivesItsExpectedOutput) {
 
 // The scripts of the folder; every one must be listed here.
 constexpr const char* kScripts[] = {"find_kinds", "replace_then_find", "replace_all", "read_only_matches",
-                                    "refusals",   "markup",            "elements"};
+                                    "refusals",   "markup",            "elements",    "elements_alone"};
 
 INSTANTIATE_TEST_SUITE_P(Scripts, FindScript, ::testing::ValuesIn(kScripts));
 

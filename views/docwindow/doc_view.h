@@ -435,6 +435,9 @@ class DocView : public RulesCheckedView, public CaretView, public DocumentWindow
   void holdRedraw();
   void releaseRedraw(bool reselect);
   void forceRedraw();
+  // Paints what is waiting to be painted in the views now, so that a
+  // modal alert shows over the changed page rather than the old picture.
+  void paintPending();
   void reformatAll();
   void suspendFormatting() { ++suspension_; }
   // Formatting resumes; at the last resume the main view lays out again

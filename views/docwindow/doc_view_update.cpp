@@ -7,6 +7,7 @@
 #include "document/tree/doc_location.h"
 #include "document/tree/doc_root_node.h"
 #include "document/model/document.h"
+#include "platform/qt/update_area.h"
 #include "views/docwindow/doc_view_table_hooks.h"
 #include "views/window/view_window.h"
 
@@ -62,6 +63,12 @@ void DocView::releaseRedraw(bool reselectAfter) {
 void DocView::forceRedraw() {
   hold_ = 1;
   releaseRedraw(true);
+}
+
+void DocView::paintPending() {
+  if (displaySuspended()) return;
+  for (ViewWindow* v : views_)
+    if (v->drawWindow()) win::update_window(v->drawWindow());
 }
 
 void DocView::reselect() {

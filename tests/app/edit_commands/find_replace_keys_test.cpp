@@ -7,11 +7,13 @@
 #include "gui/dialog_registry.h"
 #include "gui/find_replace_dialog.h"
 #include "h/command_numbers.h"
+#include "libnvlocal/app_services.h"
 #include "platform/qt/test_support.h"
 #include "platform/qt/window.h"
 #include "platform/qt/window_state.h"
 #include "proofing/find_dialog_request.h"
 #include "proofing/install_proofing.h"
+#include "tests/support/test_pictures.h"
 #include "views/docwindow/doc_view.h"
 #include "views/docwindow/edit_canvas.h"
 
@@ -88,6 +90,37 @@ TEST_F(FindReplaceKeysTest, ReplaceAllFromTheDialogChangesThePageAndUndoPutsItBa
   play({key(Qt::Key_Y, Qt::ControlModifier), key(Qt::Key_S, Qt::ControlModifier)});
   EXPECT_EQ(body(), "<P>The dog sat.</P><P>A dog and a dog.</P>");
   EXPECT_EQ(read_file(folder_ / "page.htm"), kSaved);
+}
+
+// What the page's window showed when the count alert opened.
+QImage page_under_alert;
+win::HWND page_window;
+void (*shown_info_alert)(const char* const*) = nullptr;
+
+void note_page_then_show(const char* const* lines) {
+  page_under_alert = win::test::picture(page_window);
+  shown_info_alert(lines);
+}
+
+TEST_F(FindReplaceKeysTest, ReplaceAllCountsShowOverTheChangedPage) {
+  ASSERT_NE(open("<P>The cat sat on the mat with another cat.</P>"), nullptr);
+  page_window = canvas()->drawWindow();
+  shown_info_alert = app_services().show_info_alert;
+  app_services().show_info_alert = note_page_then_show;
+  play({click("sat"), key(Qt::Key_F, Qt::ControlModifier), typeInto(FindReplaceDialog::kFindId, "cat"),
+        typeInto(FindReplaceDialog::kReplaceId, "dog"), press(FindReplaceDialog::kReplaceAllId)});
+  app_services().show_info_alert = shown_info_alert;
+  EXPECT_EQ(alerts(), "info:Found:  2       Replaced:  2|\n");
+  // Whatever is painted after the alert, the page under it already read
+  // "dog": nothing was left waiting to be painted.
+  win::test::pump();
+  QImage after = win::test::picture(page_window);
+  ASSERT_FALSE(page_under_alert.isNull());
+  if (page_under_alert != after) {
+    page_under_alert.save(QString::fromStdString(test_picture_path("replace-all-under-alert.png")));
+    after.save(QString::fromStdString(test_picture_path("replace-all-after-alert.png")));
+  }
+  EXPECT_TRUE(page_under_alert == after) << "see " << test_picture_path("replace-all-under-alert.png");
 }
 
 TEST_F(FindReplaceKeysTest, FindSelectsTheNextMatchAndFindNextGoesOn) {
