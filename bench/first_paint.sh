@@ -177,6 +177,19 @@ else
 fi
 
 # ---- paging and typing on an X display ----
+# main_window_geometry PID: "X Y WIDTH HEIGHT" of the program's main
+# window on the display, waiting up to 10 s for it to be shown.
+main_window_geometry() {
+  for _ in $(seq 1 100); do
+    for w in $(xdotool search --onlyvisible --pid "$1" 2>/dev/null); do
+      g=$(xdotool getwindowgeometry --shell "$w")
+      eval "$g"
+      [ "$WIDTH" -gt 400 ] && { echo "$X $Y $WIDTH $HEIGHT"; return; }
+    done
+    sleep 0.1
+  done
+}
+
 display=$BENCH_DISPLAY
 if [ -z "$display" ]; then
   if ! command -v Xvfb > /dev/null || ! command -v xdotool > /dev/null; then
@@ -192,18 +205,23 @@ export DISPLAY=$display
 start_editor "$big" "$work/keys.err" "$display"
 [ -n "$(wait_first_paint "$work/keys.err")" ] || { echo "paging and typing: the page was not painted"; exit 1; }
 sleep 1
-# The document window opens at the main window's top left: its text from
-# (10, 45), its vertical scroll bar's thumb at the top of the track that
-# runs from y 57 to 392 at x 486 (the window's first size on a display
-# without a window manager).
-xdotool mousemove 300 100 click 1
+# Positions are taken from the main window's place (a first start with
+# fresh settings: three toolbar rows, the document window maximised
+# inside): its text starts about 110 pixels below the window's top, and
+# the vertical scroll bar runs down its right edge, the thumb at the top
+# of the track.
+read -r wx wy ww wh <<< "$(main_window_geometry "$editor_pid")"
+[ -n "$wh" ] || { echo "paging and typing: the main window was not found"; exit 1; }
+xdotool mousemove $(( wx + 300 )) $(( wy + 300 )) click 1
 sleep 0.3
 mark_paging=$(wc -l < "$work/keys.err")
 for _ in $(seq 1 20); do xdotool key Next; sleep 0.15; done
 mark_drag=$(wc -l < "$work/keys.err")
-xdotool mousemove 486 66 mousedown 1 sleep 0.3 mousemove 486 224 sleep 0.3 mouseup 1
+thumb_x=$(( wx + ww - 10 )) thumb_y=$(( wy + 125 ))
+xdotool mousemove "$thumb_x" "$thumb_y" mousedown 1 sleep 0.3 \
+  mousemove "$thumb_x" $(( thumb_y + (wh - 190) / 2 )) sleep 0.3 mouseup 1
 sleep 1
-xdotool mousemove 250 150 click 1
+xdotool mousemove $(( wx + ww / 3 )) $(( wy + wh / 2 )) click 1
 sleep 0.5
 mark_typing=$(wc -l < "$work/keys.err")
 for _ in $(seq 1 20); do xdotool type x; sleep 0.15; done

@@ -3,17 +3,12 @@
 #include "document/command/command_request.h"
 #include "document/tree/doc_location.h"
 #include "document/tree/doc_node.h"
-#include "document/tree/generated_nodes.h"
 #include "document/editing/rules_checked_view.h"
 #include "libpsi/arg_cursor.h"
 
 namespace {
 
 bool is_table_part(const DocNode* node) { return node && node->nodeKind() == NodeKind::TablePart; }
-
-bool is_affix(const DocNode* node, bool prefix) {
-  return node && node->nodeKind() == NodeKind::Affix && static_cast<const AffixNode*>(node)->isPrefix() == prefix;
-}
 
 }  // namespace
 
@@ -24,9 +19,7 @@ void SelectElementCommand::readArguments(CommandRequest& request) {
 DocLocation SelectElementCommand::rangeFor(const DocLocation& selection) {
   DocNode* node = selection.node();
   if (is_table_part(node)) {
-    uint32_t contentStart = is_affix(node->firstChild(), true) ? 1 : 0;
-    uint32_t contentEnd = node->length() - (is_affix(node->lastChild(), false) ? 1 : 0);
-    if (selection.start() <= contentStart || selection.end() >= contentEnd)
+    if (selection.start() <= content_start(node) || selection.end() >= content_end(node))
       while (is_table_part(node->parent())) node = node->parent();
   }
   DocLocation range(node, 0, node->length());

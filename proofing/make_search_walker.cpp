@@ -6,9 +6,7 @@
 #include "document/command/command_request.h"
 #include "document/editing/rules_checked_view.h"
 #include "document/search/old_style_search_walker.h"
-#include "document/search/pattern_search_walker.h"
-#include "document/search/structured_search_walker.h"
-#include "document/search/text_search_walker.h"
+#include "document/search/search_walker_kinds.h"
 #include "document/tree/doc_location.h"
 #include "document/tree/doc_node.h"
 #include "gui/find_replace_dialog.h"
@@ -77,15 +75,6 @@ bool read_option(ArgCursor& cursor, ScriptOptions& options) {
   return true;
 }
 
-std::unique_ptr<SearchWalker> walker_of_kind(const Cell* kind, Document* document) {
-  if (is(kind, "sgml")) return std::make_unique<StructuredSearchWalker>(document);
-  if (is(kind, "text")) return std::make_unique<TextSearchWalker>(document);
-  if (is(kind, "regexp")) return std::make_unique<PatternSearchWalker>(document);
-  if (is(kind, "*old-style-text*")) return std::make_unique<OldStyleSearchWalker>(document, false);
-  if (is(kind, "*old-style-regexp*")) return std::make_unique<OldStyleSearchWalker>(document, true);
-  return nullptr;
-}
-
 void take_selection_place(SearchWalker& walker, RulesCheckedView& view) {
   const DocLocation& selection = view.selection();
   walker.set(selection.start(), selection.end(), selection.node());
@@ -94,7 +83,7 @@ void take_selection_place(SearchWalker& walker, RulesCheckedView& view) {
 std::unique_ptr<SearchWalker> from_script(ArgCursor& cursor, RulesCheckedView& view) {
   Cell* kind = cursor.getSymbol();
   if (!kind) return nullptr;
-  std::unique_ptr<SearchWalker> walker = walker_of_kind(kind, view.document());
+  std::unique_ptr<SearchWalker> walker = make_search_walker_of_kind(symbol_name(kind), view.document());
   if (!walker) {
     cursor.invalid(kind);
     return nullptr;

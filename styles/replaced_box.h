@@ -46,8 +46,9 @@ class ReplacedBox : public BlockFormatValue {
   // Reads what sizes the box from the element's attributes (with the
   // rules' defaults); the base reads HSPACE and VSPACE.
   virtual void readAttributes(DocNode* node, const EditableRules& rules);
-  // Draws the box with its top-left at `position` (document coordinates);
-  // `clip` is the document rectangle being painted.  The base draws the
+  // Draws the box with its top-left at `position` in the view's window
+  // coordinates (the layout paints with the scroll origin already taken
+  // off); `clip` is the window rectangle being painted.  The base draws the
   // display object inside the spaces, nothing without one.
   virtual void draw(ViewWindow& view, const win::POINT& position, const win::RECT& clip);
   virtual void drawDone() {}

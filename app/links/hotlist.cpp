@@ -15,16 +15,11 @@
 #include "libnvlocal/rc_entries.h"
 #include "libnvlocal/rc_lookup.h"
 #include "libnvlocal/user_data.h"
+#include "platform/file_text.h"
 
 namespace {
 
 constexpr size_t kLineMax = 511;
-
-std::optional<std::string> read_bytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 // Lines ended by CR, LF or the end; empty ones skipped; longer ones cut
 // into pieces of kLineMax.
@@ -163,14 +158,14 @@ Hotlist::Hotlist(std::string hotlist_file, std::string protocols_file)
 }
 
 void Hotlist::load() {
-  std::optional<std::string> bytes = read_bytes(file_);
+  std::optional<std::string> bytes = win::read_file_text(file_.c_str());
   if (!bytes) {
-    std::optional<std::string> seed = read_bytes(protocols_);
+    std::optional<std::string> seed = win::read_file_text(protocols_.c_str());
     std::ofstream out(file_, std::ios::binary);
     if (!out) return;
     if (seed) out << *seed;
     out.close();
-    bytes = read_bytes(file_);
+    bytes = win::read_file_text(file_.c_str());
     if (!bytes) return;
   }
   for (const HotlistEntry& entry : read_hotlist_lines(*bytes)) addQuietly(entry.description, entry.url);
@@ -225,7 +220,7 @@ std::optional<std::string> Hotlist::urlOf(const std::string& description) const 
 }
 
 bool Hotlist::importBookmarks(const std::string& file) {
-  std::optional<std::string> bytes = read_bytes(file);
+  std::optional<std::string> bytes = win::read_file_text(file.c_str());
   if (!bytes) {
     alert({"Could not open hotlist:", file.c_str()});
     return false;
@@ -236,7 +231,7 @@ bool Hotlist::importBookmarks(const std::string& file) {
 }
 
 bool Hotlist::importIni(const std::string& file) {
-  std::optional<std::string> bytes = read_bytes(file);
+  std::optional<std::string> bytes = win::read_file_text(file.c_str());
   if (!bytes) return false;
   for (const HotlistEntry& entry : read_ini_hotlist(*bytes)) addQuietly(entry.description, entry.url);
   save();

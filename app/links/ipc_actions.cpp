@@ -12,6 +12,7 @@
 #include "libnvlocal/path_utils.h"
 #include "libnvlocal/rc_lookup.h"
 #include "libnvlocal/url.h"
+#include "platform/file_text.h"
 
 namespace {
 
@@ -33,12 +34,6 @@ std::string read_name(std::string_view text, size_t& i, bool (*accepts)(char)) {
   size_t start = i;
   while (i < text.size() && accepts(text[i])) ++i;
   return percent_decode(text.substr(start, i - start));
-}
-
-std::optional<std::string> read_whole(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 // The path with symbolic links, "." and ".." resolved as far as it exists,
@@ -182,7 +177,7 @@ std::optional<std::vector<IpcActionRecord>> parse_ipc_payload(std::string_view t
     variables.append("FXCMDDIR", expand_ipc_variables("$QVDIR$/FxCmd", variables));
     std::string commands = expand_ipc_variables("$FXCMDDIR$/macros.cmd", variables);
     // The command file's own macros become variables of every payload.
-    if (std::optional<std::string> file = read_whole(commands)) {
+    if (std::optional<std::string> file = win::read_file_text(commands.c_str())) {
       NameValueList nested = variables;
       for (const IpcActionRecord& record : parse_ipc_records(expand_ipc_variables(*file, nested))) {
         if (!same_nocase(record.type, "NV.FX.MACRO")) continue;
@@ -216,7 +211,7 @@ bool copy_file_once(const std::string& source, const std::string& destination, b
   }
   // Never overwrite, and never write through a link that points elsewhere.
   if (fs::exists(fs::symlink_status(to, ec))) return fs::exists(to, ec);
-  std::optional<std::string> bytes = read_whole(from.string());
+  std::optional<std::string> bytes = win::read_file_text(from.string().c_str());
   if (!bytes) return false;
   std::ofstream out(to, std::ios::binary | std::ios::trunc);
   out << *bytes;

@@ -12,8 +12,6 @@
 
 namespace {
 
-uint32_t content_start(const DocNode* node) { return node->hasOpeningAffix() ? 1 : 0; }
-
 // The child standing at the position of the node, when one does.
 DocNode* child_at(const DocNode* node, uint32_t position) {
   DocNode* child = node ? node->childAtOrAfter(position) : nullptr;

@@ -44,11 +44,11 @@ bool FixupGroupCommand::stepOutOf(DocNode* node) {
   DocNode* parent = node ? node->parent() : nullptr;
   if (!parent) return false;
   const uint32_t at = view_.selection().start();
-  const uint32_t contentStart = node->hasOpeningAffix() ? 1 : 0;
+  const uint32_t contentStart = content_start(node);
   uint32_t place = node->index();
   if (at <= contentStart) {
     // before it
-  } else if (at >= node->lengthWithoutClosingAffix()) {
+  } else if (at >= content_end(node)) {
     place = node->index() + 1;
   } else {
     if (!send(cmd::kSplit, nullptr)) return false;

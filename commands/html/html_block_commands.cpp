@@ -5,6 +5,7 @@
 #include "document/editing/rules_checked_view.h"
 #include "document/model/document.h"
 #include "document/model/new_element_node.h"
+#include "document/tree/doc_location.h"
 #include "document/tree/doc_node.h"
 #include "document/tree/doc_root_node.h"
 #include "document/tree/element_node.h"
@@ -18,8 +19,6 @@
 namespace {
 
 void refuse() { raise_failure(&cancel_failure()); }
-
-uint32_t content_start(const DocNode* node) { return node->hasOpeningAffix() ? 1 : 0; }
 
 }  // namespace
 

@@ -341,7 +341,7 @@ EditCommand* insert_caption(HtmlDispatchCall& call) {
   DocNode* table = view.findAncestorElement(view.selection().node(), view.elementId(HtmlView::kTable));
   DocNode* caption = table ? view.tableCaption(table) : nullptr;
   if (!caption) return call.readOnly ? refuse() : new InsertCaptionCommand(call.request.commandNumber(), &view);
-  DocLocation content(caption, caption->hasOpeningAffix() ? 1 : 0, caption->lengthWithoutClosingAffix());
+  DocLocation content(caption, content_start(caption), content_end(caption));
   CommandRequest selecting(cmd::kSetSelection, &content);
   send_html_sub_request(view, selecting);
   view.redisplay();

@@ -31,7 +31,7 @@ bool JoinCleanupCommand::joinNeighbours() {
   if (!first || !second || !first->isElement() || first->elementId() != second->elementId()) return false;
   if (html_->hasBlockStyle(first) || !html_->isInlineElement(second)) return false;
   if (html_->canJoin(DocLocation(second, 0, 0), false) == 0) return false;
-  html_->setSelection(DocLocation(second, second->hasOpeningAffix() ? 1 : 0, second->hasOpeningAffix() ? 1 : 0));
+  html_->setSelection(DocLocation(second, content_start(second), content_start(second)));
   CommandRequest join(cmd::kJoin);
   return send(join);
 }

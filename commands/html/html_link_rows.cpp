@@ -36,7 +36,7 @@ void make_room_for_anchor(HtmlView& view) {
 }
 
 void select_anchor_content(HtmlView& view, DocNode* anchor) {
-  DocLocation content(anchor, anchor->hasOpeningAffix() ? 1 : 0, anchor->lengthWithoutClosingAffix());
+  DocLocation content(anchor, content_start(anchor), content_end(anchor));
   CommandRequest selecting(cmd::kSetSelection, &content);
   send_html_sub_request(view, selecting);
   view.redisplay();

@@ -26,9 +26,6 @@ namespace {
 const char* const kListNames[] = {"UL", "OL", "DL", "MENU"};
 const char* const kContainerNames[] = {"P", "LI", "DIV"};
 
-uint32_t content_start(const DocNode* n) { return n->hasOpeningAffix() ? 1 : 0; }
-uint32_t content_end(const DocNode* n) { return n->lengthWithoutClosingAffix(); }
-
 // A location the document keeps right across the requests' edits.
 class Watched {
  public:

@@ -248,8 +248,8 @@ EditCommand* font_request(HtmlView& view, CommandRequest& request) {
     auto make = font_command_factories().fontGroup;
     return make ? make(view, request) : refuse();
   }
-  uint32_t from = target->hasOpeningAffix() ? 1 : 0;
-  uint32_t to = target->lengthWithoutClosingAffix();
+  uint32_t from = content_start(target);
+  uint32_t to = content_end(target);
   bool wholeFont = view.isElement(target, font) && selection.start() == from && selection.end() == to;
   if (!exact && !wholeFont) {
     if (!view.canInsertFont()) return handled_command();

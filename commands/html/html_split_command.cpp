@@ -57,7 +57,7 @@ DocNode* HtmlSplitCommand::requiredElement(const DocLocation& location) {
   DocNode* first = split->firstChild();
   if (first && first->kind() == kAffixKind) first = first->next();
   EditableRules* rules = document()->elementRules();
-  uint32_t contentStart = split->hasOpeningAffix() ? 1 : 0;
+  uint32_t contentStart = content_start(split);
   if (!first || first->index() != contentStart || !rules || !html_->isImageElement(first) ||
       !first->hasAttributeList())
     return nullptr;

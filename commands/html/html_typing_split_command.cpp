@@ -1,17 +1,12 @@
 #include "commands/html/html_typing_split_command.h"
 
 #include "document/command/command_request.h"
+#include "document/tree/doc_location.h"
 #include "document/tree/doc_node.h"
 #include "h/command_numbers.h"
 #include "libnvlocal/app_fail.h"
 #include "libnvlocal/catch_frame.h"
 #include "views/html/html_view.h"
-
-namespace {
-
-uint32_t content_start(const DocNode* node) { return node->hasOpeningAffix() ? 1 : 0; }
-
-}  // namespace
 
 HtmlTypingSplitCommand::HtmlTypingSplitCommand(int16_t number, HtmlView* view)
     : RequestGroupCommand(number, view), html_(view) {}

@@ -7,6 +7,7 @@
 #include "document/command/command_shell_hooks.h"
 #include "document/editing/rules_checked_view.h"
 #include "document/model/document.h"
+#include "document/tree/doc_location.h"
 #include "document/tree/doc_node.h"
 #include "document/tree/doc_root_node.h"
 #include "document/tree/element_node.h"
@@ -21,7 +22,7 @@ void refuse() { raise_failure(&cancel_failure()); }
 
 // The whole content of a node, its affixes left out.
 DocLocation content_of(DocNode* node) {
-  return DocLocation(node, node->hasOpeningAffix() ? 1 : 0, node->lengthWithoutClosingAffix());
+  return DocLocation(node, content_start(node), content_end(node));
 }
 
 }  // namespace

@@ -63,7 +63,9 @@ DocNode* last_real_child(const DocNode* n) {
   return c;
 }
 
-uint32_t content_end(const DocNode* n) {
+// Where appended content goes: before any trailing generated child (not
+// only an affix), or at the end of the node's text or children.
+uint32_t append_position(const DocNode* n) {
   DocNode* last = n->lastChild();
   if (last && generated(last) && !n->hasText()) return last->index();
   if (last && last->kind() == 14 && n->hasText()) return n->lengthWithoutClosingAffix();
@@ -287,7 +289,7 @@ void ListDemoteCommand::readArguments(CommandRequest& /*request*/) {
         break;
       }
   if (!ownSublist && !previousHasSublist) {
-    uint32_t end = content_end(previous);
+    uint32_t end = append_position(previous);
     DocLocation endOfPrevious(previous, end, end);
     if (v.canInsert(endOfPrevious, kind, false) == 0) return (void)beep_and_cancel();
   }

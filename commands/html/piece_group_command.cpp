@@ -13,6 +13,7 @@
 #include "document/command/command_shell_hooks.h"
 #include "document/command/undo_history.h"
 #include "document/model/document.h"
+#include "document/tree/doc_location.h"
 #include "document/tree/doc_node.h"
 #include "document/tree/watched_location.h"
 #include "h/command_numbers.h"
@@ -23,8 +24,6 @@
 #include "views/html/html_view.h"
 
 namespace {
-
-uint32_t content_start(const DocNode* node) { return node->hasOpeningAffix() ? 1 : 0; }
 
 struct Piece {
   uint32_t end = 0;  // == the position: no piece

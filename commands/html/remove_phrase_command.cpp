@@ -23,8 +23,6 @@
 
 namespace {
 
-uint32_t content_start(const DocNode* node) { return node->hasOpeningAffix() ? 1 : 0; }
-
 // The element's tags go, its content stays; the emptied element is
 // thrown away with a scratch document.
 void unwrap(Document& doc, DocNode* element) {

@@ -128,15 +128,12 @@ void DocLocation::selectNode(bool normalize) {
     set(0, node_->length(), nullptr, normalize);
 }
 
-namespace {
-bool is_closing_affix(const DocNode* n) {
-  return n && n->kind() == 14 && !static_cast<const AffixNode*>(n)->isPrefix();
-}
 uint32_t content_start(const DocNode* node) { return node->hasOpeningAffix() ? 1 : 0; }
-uint32_t content_end(const DocNode* node) {
-  uint32_t n = node->length();
-  return is_closing_affix(node->lastChild()) && n > 0 ? n - 1 : n;
-}
+
+// An empty node whose only child is its closing affix ends at 0, not below.
+uint32_t content_end(const DocNode* node) { return node->length() > 0 ? node->lengthWithoutClosingAffix() : 0; }
+
+namespace {
 // A child that is content, not an affix the display options added.
 bool is_real_child(const DocNode* n) { return n->kind() != 14; }
 }  // namespace

@@ -253,3 +253,9 @@ int skip_element_filter(DocNode* node);
 // lies inside a node the other's range covers, or, with `sharedEnds`, both
 // are in the same node with the same start or the same end.
 bool locations_touch(const DocLocation& a, const DocLocation& b, bool sharedEnds);
+
+// Where a node's own content starts and ends in its position space: inside
+// the affixes (the generated opening and closing texts the display options
+// put at its two ends).  A node without affixes runs from 0 to its length.
+uint32_t content_start(const DocNode* node);
+uint32_t content_end(const DocNode* node);

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "document/tree/doc_location.h"
 #include "document/tree/doc_node.h"
 
 namespace {
@@ -31,10 +32,10 @@ bool RelativeNodePath::resolve(DocNode* top, DocLocation& out) const {
   if (!valid_ || !top) return false;
   DocNode* n = top;
   for (uint32_t i = 0; i < count(); ++i) {
-    n = n->childAt(at(i) + (n->hasOpeningAffix() ? 1u : 0u));
+    n = n->childAt(at(i) + content_start(n));
     if (!n) return false;
   }
-  const uint32_t shift = n->hasOpeningAffix() ? 1 : 0;
+  const uint32_t shift = content_start(n);
   out.set(start_ + shift, end_ + shift, n);
   return true;
 }

@@ -37,6 +37,7 @@
 #include "styles/display_options.h"
 #include "styles/display_options_files.h"
 #include "tests/commands/editing_fixture.h"
+#include "tests/support/undo_redo_property.h"
 #include "views/docwindow/doc_view.h"
 
 namespace {
@@ -184,46 +185,21 @@ class TypingUndoRedoProperty : public edittest::EditingTest {
     SCOPED_TRACE(fixture + " seed " + std::to_string(seed));
     ASSERT_TRUE(loadWindow(fixture)) << builder_test::all_alerts();
     window->history().setUndoLimit(1000);
-    std::mt19937 random(seed);
-    std::vector<std::string> snapshots{snapshot()};
-    size_t cursor = 0;
-    for (int i = 0; i < 40; ++i) {
-      unsigned what = random() % 10;
-      if (what < 6) {
-        randomSelection(random);
-        std::string before = snapshot();
-        std::string name;
-        bool stepped = step(random, name);
-        ASSERT_EQ(treeFault(), "") << name;
-        if (!stepped) {
-          ASSERT_EQ(snapshot(), before) << name << " made no step but changed the document";
-          continue;
-        }
-        snapshots.resize(cursor + 1);
-        snapshots.push_back(snapshot());
-        ++cursor;
-      } else {
-        int32_t n = 1 + static_cast<int32_t>(random() % 3);
-        CommandRequest r(what < 8 ? cmd::kUndo : cmd::kRedo, &n);
-        dispatch(r);
-        if (what < 8)
-          cursor -= std::min<size_t>(cursor, static_cast<size_t>(n));
-        else
-          cursor = std::min(snapshots.size() - 1, cursor + static_cast<size_t>(n));
-      }
-      ASSERT_EQ(treeFault(), "");
-      ASSERT_EQ(snapshot(), snapshots[cursor]) << "step " << i;
-      ASSERT_EQ(window->history().undoCount(), static_cast<int32_t>(cursor));
-      ASSERT_EQ(window->changeCount(), static_cast<int32_t>(cursor));
-    }
-    int32_t all = static_cast<int32_t>(snapshots.size());
-    CommandRequest undo(cmd::kUndo, &all);
-    dispatch(undo);
-    ASSERT_EQ(snapshot(), snapshots.front());
-    CommandRequest redo(cmd::kRedo, &all);
-    dispatch(redo);
-    EXPECT_EQ(snapshot(), snapshots.back());
-    ASSERT_EQ(treeFault(), "");
+    // Every typing step is one change: the count equals the undo count.
+    ASSERT_EQ(window->changeCount(), 0);
+    undo_property::Subject subject;
+    subject.snapshot = [&] { return snapshot(); };
+    subject.fault = [&] { return treeFault(); };
+    subject.undoCount = [&] { return window->history().undoCount(); };
+    subject.changeCount = [&] { return window->changeCount(); };
+    subject.command = [&](std::mt19937& random) {
+      randomSelection(random);
+      undo_property::Outcome outcome;
+      outcome.done = step(random, outcome.name);
+      return outcome;
+    };
+    subject.dispatch = [&](CommandRequest& r) { return dispatch(r); };
+    undo_property::run(subject, seed, {.oneChangePerCommand = true});
   }
 
   std::unique_ptr<DisplayOptions> options;

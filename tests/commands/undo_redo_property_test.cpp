@@ -44,6 +44,7 @@
 #include "tests/commands/editing_fixture.h"
 #include "tests/commands/html/html_window_fixture.h"
 #include "tests/document/command/script_request.h"
+#include "tests/support/undo_redo_property.h"
 #include "proofing/install_proofing.h"
 #include "views/html/html_view.h"
 
@@ -294,59 +295,19 @@ class UndoRedoProperty : public EditingTest {
     store = std::make_unique<ClipboardStore>(clipboard, parsing);
     install_clipboard_store(store.get());
     view->history().setUndoLimit(1000);
-    std::mt19937 random(seed);
-    std::vector<std::string> snapshots{snapshot()};
-    std::vector<int32_t> changes{view->changeCount()};
-    size_t cursor = 0;
-    for (int i = 0; i < 40; ++i) {
-      unsigned what = random() % 10;
-      if (what < 6) {
-        randomSelection(random);
-        const Step& step = kCommands[random() % std::size(kCommands)];
-        std::string before = snapshot();
-        bool done = step.run(*this, random);
-        ASSERT_EQ(treeFault(), "") << step.name;
-        if (!done) {
-          ASSERT_EQ(snapshot(), before) << step.name << " refused but changed the document";
-          continue;
-        }
-        snapshots.resize(cursor + 1);
-        changes.resize(cursor + 1);
-        snapshots.push_back(snapshot());
-        changes.push_back(view->changeCount());
-        ++cursor;
-      } else if (what < 8) {
-        int32_t n = 1 + static_cast<int32_t>(random() % 3);
-        bool expected = cursor > 0;
-        CommandRequest undo(cmd::kUndo, &n);
-        ASSERT_EQ(request(undo), expected);
-        cursor -= std::min<size_t>(cursor, static_cast<size_t>(n));
-      } else {
-        int32_t n = 1 + static_cast<int32_t>(random() % 3);
-        bool expected = cursor + 1 < snapshots.size();
-        CommandRequest redo(cmd::kRedo, &n);
-        ASSERT_EQ(request(redo), expected);
-        cursor = std::min(snapshots.size() - 1, cursor + static_cast<size_t>(n));
-      }
-      ASSERT_EQ(treeFault(), "");
-      ASSERT_EQ(snapshot(), snapshots[cursor]) << "step " << i;
-      ASSERT_EQ(view->history().undoCount(), static_cast<int32_t>(cursor));
-      ASSERT_EQ(view->history().redoCount(), static_cast<int32_t>(snapshots.size() - 1 - cursor));
-      ASSERT_EQ(view->changeCount(), changes[cursor]);
-    }
-    if (cursor > 0) {
-      int32_t all = static_cast<int32_t>(cursor);
-      CommandRequest undo(cmd::kUndo, &all);
-      ASSERT_TRUE(request(undo));
-    }
-    ASSERT_EQ(snapshot(), snapshots.front());
-    if (snapshots.size() > 1) {
-      int32_t all = static_cast<int32_t>(snapshots.size());
-      CommandRequest redo(cmd::kRedo, &all);
-      ASSERT_TRUE(request(redo));
-    }
-    ASSERT_EQ(snapshot(), snapshots.back());
-    ASSERT_EQ(treeFault(), "");
+    undo_property::Subject subject;
+    subject.snapshot = [&] { return snapshot(); };
+    subject.fault = [&] { return treeFault(); };
+    subject.undoCount = [&] { return view->history().undoCount(); };
+    subject.redoCount = [&] { return view->history().redoCount(); };
+    subject.changeCount = [&] { return view->changeCount(); };
+    subject.command = [&](std::mt19937& random) {
+      randomSelection(random);
+      const Step& step = kCommands[random() % std::size(kCommands)];
+      return undo_property::Outcome{step.name, step.run(*this, random)};
+    };
+    subject.dispatch = [&](CommandRequest& r) { return request(r); };
+    undo_property::run(subject, seed);
     install_clipboard_store(nullptr);
     store.reset();
   }
@@ -422,8 +383,6 @@ class HtmlUndoRedoProperty : public htmltest::HtmlWindowTest {
     HtmlWindowTest::TearDown();
   }
 
-  std::string snapshot() { return treeBytes(); }
-
   bool runStep(const HtmlStep& step, std::mt19937& random) {
     if (step.character == 'm') {
       const DocLocation source(window->selection());
@@ -456,50 +415,14 @@ class HtmlUndoRedoProperty : public htmltest::HtmlWindowTest {
 
   void run(const std::string& fixture, unsigned seed) {
     SCOPED_TRACE(fixture + " seed " + std::to_string(seed));
-    ASSERT_TRUE(open(fixtureText(fixture)));
-    window->history().setUndoLimit(1000);
-    std::mt19937 random(seed);
-    std::vector<std::string> snapshots{snapshot()};
-    size_t cursor = 0;
-    for (int i = 0; i < 40; ++i) {
-      unsigned what = random() % 10;
-      if (what < 6) {
-        randomSelection(random);
-        const HtmlStep& step = kHtmlCommands[random() % std::size(kHtmlCommands)];
-        const std::string before = snapshot();
-        const int32_t undos = window->history().undoCount();
-        bool done = runStep(step, random);
-        ASSERT_EQ(treeFault(), "") << step.name;
-        if (window->history().undoCount() == undos) {
-          ASSERT_EQ(snapshot(), before) << step.name << " refused but changed the document";
-          continue;
-        }
-        ASSERT_TRUE(done) << step.name;
-        snapshots.resize(cursor + 1);
-        snapshots.push_back(snapshot());
-        ++cursor;
-      } else {
-        const bool undoing = what < 8;
-        if (undoing ? cursor == 0 : cursor + 1 == snapshots.size()) continue;
-        ASSERT_TRUE(dispatch(undoing ? cmd::kUndo : cmd::kRedo));
-        cursor = undoing ? cursor - 1 : cursor + 1;
-      }
-      ASSERT_EQ(treeFault(), "");
-      ASSERT_EQ(snapshot(), snapshots[cursor]) << "step " << i;
-      ASSERT_EQ(window->history().undoCount(), static_cast<int32_t>(cursor));
-    }
-    while (cursor > 0) {
-      ASSERT_TRUE(dispatch(cmd::kUndo));
-      --cursor;
-      ASSERT_EQ(snapshot(), snapshots[cursor]) << "final undo to " << cursor;
-    }
-    ASSERT_EQ(snapshot(), snapshots.front());
-    for (size_t k = 1; k < snapshots.size(); ++k) {
-      ASSERT_TRUE(dispatch(cmd::kRedo));
-      ASSERT_EQ(snapshot(), snapshots[k]) << "final redo to " << k;
-    }
-    ASSERT_EQ(snapshot(), snapshots.back());
-    ASSERT_EQ(treeFault(), "");
+    undo_property::Subject subject;
+    ASSERT_TRUE(openForUndoRedo(fixture, subject));
+    subject.command = [&](std::mt19937& random) {
+      randomSelection(random);
+      const HtmlStep& step = kHtmlCommands[random() % std::size(kHtmlCommands)];
+      return undo_property::Outcome{step.name, runStep(step, random)};
+    };
+    undo_property::run(subject, seed, {.stepByUndoCount = true, .oneAtATime = true});
   }
 };
 

@@ -3,11 +3,9 @@
 #include <memory>
 
 #include "document/model/document.h"
-#include "document/search/old_style_search_walker.h"
-#include "document/search/pattern_search_walker.h"
 #include "document/search/search_node_path.h"
-#include "document/search/structured_search_walker.h"
-#include "document/search/text_search_walker.h"
+#include "document/search/search_walker.h"
+#include "document/search/search_walker_kinds.h"
 #include "document/tree/doc_root_node.h"
 
 bool parse_proof_find_options(const std::string& text, ProofFindOptions& options) {
@@ -29,30 +27,9 @@ bool parse_proof_find_options(const std::string& text, ProofFindOptions& options
   return true;
 }
 
-namespace {
-
-std::unique_ptr<SearchWalker> make_walker(Document& document, const ProofFindOptions& options) {
-  if (options.kind == "text") return std::make_unique<TextSearchWalker>(&document);
-  if (options.kind == "regexp") {
-    auto walker = std::make_unique<PatternSearchWalker>(&document);
-    walker->setPatternMatching(options.patterns);
-    return walker;
-  }
-  if (options.kind == "sgml") {
-    auto walker = std::make_unique<StructuredSearchWalker>(&document);
-    walker->setPatternMatching(options.patterns);
-    return walker;
-  }
-  if (options.kind == "*old-style-text*") return std::make_unique<OldStyleSearchWalker>(&document, false);
-  if (options.kind == "*old-style-regexp*") return std::make_unique<OldStyleSearchWalker>(&document, true);
-  return nullptr;
-}
-
-}  // namespace
-
 bool list_matches(Document& document, const std::string& text, const ProofFindOptions& options,
                   std::string& listing, std::string& error) {
-  std::unique_ptr<SearchWalker> walker = make_walker(document, options);
+  std::unique_ptr<SearchWalker> walker = make_search_walker_of_kind(options.kind, &document, options.patterns);
   if (!walker) {
     error = "unknown kind " + options.kind;
     return false;

@@ -30,6 +30,7 @@
 #include "libnvlocal/rc_lookup.h"
 #include "libnvlocal/url.h"
 #include "libnvlocal/url_reference.h"
+#include "platform/file_text.h"
 #include "sgml/compiled_rules.h"
 #include "sgml/editable_rules.h"
 #include "views/html/server_map_converter.h"
@@ -56,14 +57,8 @@ std::string format1(const char* pattern, const std::string& value) {
   return out;
 }
 
-std::optional<std::string> read_file_text(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 std::string converted_server_map(const std::string& path) {
-  std::optional<std::string> text = read_file_text(path);
+  std::optional<std::string> text = win::read_file_text(path.c_str());
   if (!text) return std::string();
   char* markup = convert_server_map_text(text->data(), text->size(), kServerMapMode);
   std::string out = markup ? markup : "";

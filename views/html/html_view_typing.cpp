@@ -26,8 +26,6 @@ constexpr int kTablePartKind = 15;
 
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
 
-uint32_t content_start(const DocNode* node) { return node->hasOpeningAffix() ? 1 : 0; }
-
 // Children the caret scans pass over: hidden nodes and the typing run's
 // markers.
 bool passed_over(const DocNode* child) { return !child->isVisible() || child->kind() == kTypingMarkerKind; }

@@ -18,8 +18,8 @@ void BulletBox::readAttributes(DocNode* node, const EditableRules& rules) {
 }
 
 void BulletBox::draw(ViewWindow& view, const win::POINT& position, const win::RECT&) {
-  int x = view.docToViewX(position.x) + 2;
-  int y = view.docToViewY(position.y) - 2;
+  int x = position.x + 2;
+  int y = position.y - 2;
   int h = height();
   switch (bullet_) {
     case kSquare:

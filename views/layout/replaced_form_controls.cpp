@@ -39,10 +39,6 @@ void FormControlBox::setText(const char* text) {
   text_ = text ? text : "";
 }
 
-win::POINT FormControlBox::windowCorner(ViewWindow& view, const win::POINT& position) {
-  return {view.docToViewX(position.x), view.docToViewY(position.y)};
-}
-
 // ---- text input and password ----
 
 void TextInputBox::readAttributes(DocNode* node, const EditableRules& rules) {
@@ -53,7 +49,7 @@ void TextInputBox::readAttributes(DocNode* node, const EditableRules& rules) {
 }
 
 void TextInputBox::draw(ViewWindow& view, const win::POINT& position, const win::RECT&) {
-  win::POINT p = windowCorner(view, position);
+  const win::POINT& p = position;
   view.drawTextField({p.x + 2, p.y, p.x + 2 + width_ - 4, p.y + height_}, text());
 }
 
@@ -73,7 +69,7 @@ void TextAreaBox::readAttributes(DocNode* node, const EditableRules& rules) {
 }
 
 void TextAreaBox::draw(ViewWindow& view, const win::POINT& position, const win::RECT&) {
-  win::POINT p = windowCorner(view, position);
+  const win::POINT& p = position;
   win::RECT field{p.x + 2, p.y, p.x + 2 + width_ - 21, p.y + height_ - 17};
   view.drawTextField(field, text());
   // The troughs of the two scroll bars with their arrows.
@@ -121,7 +117,7 @@ void SelectBox::readAttributes(DocNode* node, const EditableRules& rules) {
 }
 
 void SelectBox::draw(ViewWindow& view, const win::POINT& position, const win::RECT&) {
-  win::POINT p = windowCorner(view, position);
+  const win::POINT& p = position;
   if (rows_ <= 1) {
     view.drawDropDownField({p.x + 2, p.y, p.x + width_ - 2, p.y + height_}, text());
     return;
@@ -156,12 +152,12 @@ void CheckBoxBox::readAttributes(DocNode* node, const EditableRules& rules) {
 }
 
 void CheckBoxBox::draw(ViewWindow& view, const win::POINT& position, const win::RECT&) {
-  win::POINT p = windowCorner(view, position);
+  const win::POINT& p = position;
   view.drawCheckBox(p.x + 3, p.y + 3, checked_);
 }
 
 void RadioButtonBox::draw(ViewWindow& view, const win::POINT& position, const win::RECT&) {
-  win::POINT p = windowCorner(view, position);
+  const win::POINT& p = position;
   view.drawRadioButton(p.x + 3, p.y + 3, checked_);
 }
 
@@ -176,7 +172,7 @@ void SubmitButtonBox::readAttributes(DocNode* node, const EditableRules& rules) 
 }
 
 void SubmitButtonBox::draw(ViewWindow& view, const win::POINT& position, const win::RECT&) {
-  win::POINT p = windowCorner(view, position);
+  const win::POINT& p = position;
   view.drawTextBox({p.x + 2, p.y, p.x + 2 + labelWidth_ + 12, p.y + 20}, text(), false);
 }
 
@@ -204,7 +200,7 @@ int32_t ImageButtonBox::height() {
 }
 
 void ImageButtonBox::draw(ViewWindow& view, const win::POINT& position, const win::RECT& clip) {
-  win::POINT p = windowCorner(view, position);
+  const win::POINT& p = position;
   view.frameRect({p.x, p.y, p.x + width(), p.y + height()});
   ReplacedBox::draw(view, {position.x + 2, position.y + 2}, clip);
 }
@@ -221,7 +217,7 @@ void FileInputBox::readAttributes(DocNode* node, const EditableRules& rules) {
 }
 
 void FileInputBox::draw(ViewWindow& view, const win::POINT& position, const win::RECT&) {
-  win::POINT p = windowCorner(view, position);
+  const win::POINT& p = position;
   view.drawTextField({p.x + 2, p.y, p.x + 2 + fieldWidth_, p.y + 20}, text());
   int left = p.x + fieldWidth_ + 4;
   view.drawTextBox({left, p.y, left + buttonWidth_ - 2, p.y + 20}, "Browse...", false);

@@ -51,8 +51,6 @@ class FormControlBox : public ReplacedBox {
     width_ = clampSize(width);
     height_ = clampSize(height);
   }
-  // The top-left corner in window coordinates.
-  static win::POINT windowCorner(ViewWindow& view, const win::POINT& position);
 
   int32_t control_;
   std::string text_;

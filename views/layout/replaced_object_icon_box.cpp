@@ -46,8 +46,8 @@ int32_t ObjectIconBox::width() { return clampSize(int64_t{std::max(iconWidth_, w
 int32_t ObjectIconBox::height() { return clampSize(int64_t{std::max(iconHeight_, heightAttribute_)} + 5); }
 
 void ObjectIconBox::draw(ViewWindow& view, const win::POINT& position, const win::RECT&) {
-  int x = view.docToViewX(position.x);
-  int y = view.docToViewY(position.y);
+  int x = position.x;
+  int y = position.y;
   int w = width();
   int h = height();
   view.frameRect({x + 1, y, x + w, y + h});

@@ -46,8 +46,8 @@ int32_t RuleBox::width() {
 }
 
 void RuleBox::draw(ViewWindow& view, const win::POINT& position, const win::RECT&) {
-  int x = view.docToViewX(position.x) + 2;
-  int y = view.docToViewY(position.y) - 1;
+  int x = position.x + 2;
+  int y = position.y - 1;
   int length = width() - 4;
   int thickness = height_ - 2;
   if (length <= 0 || thickness <= 0) return;

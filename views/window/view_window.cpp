@@ -204,7 +204,7 @@ ViewWindow::ViewWindow(ViewFrame* frame)
       thirdColor_(textColor_) {
   // Replaced-element boxes draw their pictures through the view.
   ReplacedBox::setImageDrawer([](ViewWindow& view, int x, int y, int width, int height, const ImageEntry& image) {
-    view.drawImage(view.docToViewX(x), view.docToViewY(y), 0, 0, width, height, &image);
+    view.drawImage(x, y, 0, 0, width, height, &image);
   });
 }
 

@@ -115,12 +115,14 @@ TEST_F(IpcFiles, CopyFileOnceIsConfinedAndNeverOverwrites) {
       {at("fx/a.gif"), at("docs/../escaped.gif"), false},
       {at("fx/a.gif"), "/tmp/qv_ipc_absolute_elsewhere.gif", false},
       {at("fx/a.gif"), at("docs/out/escaped2.gif"), false},
+      // A folder is no file to copy: nothing, not an empty copy.
+      {at("fx"), at("docs/s4"), false},
   };
   for (const Case& c : cases)
     EXPECT_EQ(copy_file_once(c.source, c.destination, true, sources, docs), c.result) << c.source << " " << c.destination;
   EXPECT_EQ(read_file(folder / "docs" / "img" / "a.gif"), "new");
   EXPECT_EQ(read_file(folder / "docs" / "old.gif"), "old");
-  for (const char* name : {"docs/s1", "docs/s2", "docs/s3", "escaped.gif", "escaped2.gif"})
+  for (const char* name : {"docs/s1", "docs/s2", "docs/s3", "docs/s4", "escaped.gif", "escaped2.gif"})
     EXPECT_FALSE(fs::exists(folder / name)) << name;
   EXPECT_FALSE(fs::exists("/tmp/qv_ipc_absolute_elsewhere.gif"));
 }

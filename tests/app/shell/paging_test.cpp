@@ -109,4 +109,42 @@ TEST(Paging, PageDownAndUpShowEveryScreenAndComeBackToTheFirst) {
   close_all_windows();
 }
 
+// Columns of the picture's middle band with ink in them: how many dark
+// pixels each column has between a quarter and three quarters of the height.
+std::vector<int> inked_columns(const QImage& picture) {
+  std::vector<int> columns(static_cast<size_t>(picture.width()), 0);
+  for (int y = picture.height() / 4; y < picture.height() * 3 / 4; ++y)
+    for (int x = 0; x < picture.width(); ++x) {
+      QRgb c = picture.pixel(x, y);
+      columns[static_cast<size_t>(x)] += qRed(c) + qGreen(c) + qBlue(c) < 200;
+    }
+  return columns;
+}
+
+// Bullets, rules and other drawn boxes are painted where the view shows
+// them once it has scrolled: a list of like items looks the same, column
+// for column, on the second screen as on the first.
+TEST(Paging, DrawnBoxesShowOnScreensBelowTheFirst) {
+  close_all_windows();
+  std::string page =
+      "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">\n"
+      "<HTML><HEAD><TITLE>Items</TITLE></HEAD><BODY>\n<H1>Items</H1>\n<UL>\n";
+  for (int item = 0; item < 300; ++item) page += "<LI>An item of the list</LI>\n";
+  DocView* window = open_page(write_page("items.htm", page + "</UL>\n</BODY></HTML>\n"));
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(click_into(window, "H1"));
+  const QImage first = grab_view(window);
+  press_key(Qt::Key_PageDown);
+  press_key(Qt::Key_PageDown);
+  const QImage later = grab_view(window);
+  ASSERT_FALSE(screen_start(window).node == nullptr);
+  const std::vector<int> before = inked_columns(first), after = inked_columns(later);
+  ASSERT_EQ(before.size(), after.size());
+  int missing = 0;
+  for (size_t x = 0; x + 20 < before.size(); ++x) missing += before[x] > 5 && after[x] == 0;
+  EXPECT_EQ(missing, 0) << "columns inked on the first screen and empty on the third";
+  if (::testing::Test::HasFailure()) later.save(QString::fromStdString(test_picture_path("paging_bullets.png")));
+  close_all_windows();
+}
+
 }  // namespace

@@ -22,6 +22,7 @@
 #include "document/tree/doc_root_node.h"
 #include "h/command_numbers.h"
 #include "tests/commands/html/html_window_fixture.h"
+#include "tests/support/undo_redo_property.h"
 
 namespace {
 
@@ -44,8 +45,6 @@ class HtmlFormattingUndoRedo : public HtmlWindowTest {
     HtmlWindowTest::SetUp();
     sendSubRequests();
   }
-
-  std::string snapshot() { return treeBytes(); }
 
   // A random range (or caret) in a random text-bearing element of BODY.
   void randomSelection(std::mt19937& random) {
@@ -75,55 +74,17 @@ class HtmlFormattingUndoRedo : public HtmlWindowTest {
 
   void run(const std::string& fixture, unsigned seed) {
     SCOPED_TRACE(fixture + " seed " + std::to_string(seed));
-    ASSERT_TRUE(open(fixtureText(fixture)));
-    window->history().setUndoLimit(1000);
-    std::mt19937 random(seed);
-    std::vector<std::string> snapshots{snapshot()};
-    std::vector<int32_t> changes{window->changeCount()};
-    size_t cursor = 0;
-    for (int i = 0; i < 40; ++i) {
-      unsigned what = random() % 10;
-      if (what < 6) {
-        randomSelection(random);
-        const Step& step = kSteps[random() % std::size(kSteps)];
-        const std::string before = snapshot();
-        const int undos = window->history().undoCount();
-        bool done = runStep(step);
-        ASSERT_EQ(treeFault(), "") << step.number;
-        ASSERT_FALSE(window->history().isGrouping()) << step.number;
-        if (window->history().undoCount() == undos) {
-          ASSERT_EQ(snapshot(), before) << step.number << " made no undo step but changed the document";
-          continue;
-        }
-        ASSERT_TRUE(done) << step.number;
-        snapshots.resize(cursor + 1);
-        changes.resize(cursor + 1);
-        snapshots.push_back(snapshot());
-        changes.push_back(window->changeCount());
-        ++cursor;
-        ASSERT_EQ(changes[cursor], changes[cursor - 1] + 1) << step.number;
-      } else if (what < 8) {
-        int32_t n = 1 + static_cast<int32_t>(random() % 3);
-        CommandRequest undo(cmd::kUndo, &n);
-        ASSERT_EQ(dispatch(undo), cursor > 0);
-        cursor -= std::min<size_t>(cursor, static_cast<size_t>(n));
-      } else {
-        int32_t n = 1 + static_cast<int32_t>(random() % 3);
-        CommandRequest redo(cmd::kRedo, &n);
-        ASSERT_EQ(dispatch(redo), cursor + 1 < snapshots.size());
-        cursor = std::min(snapshots.size() - 1, cursor + static_cast<size_t>(n));
-      }
-      ASSERT_EQ(treeFault(), "");
-      ASSERT_EQ(snapshot(), snapshots[cursor]) << "step " << i;
-      ASSERT_EQ(window->history().undoCount(), static_cast<int32_t>(cursor));
-      ASSERT_EQ(window->changeCount(), changes[cursor]);
-    }
-    if (cursor > 0) {
-      int32_t all = static_cast<int32_t>(cursor);
-      CommandRequest undo(cmd::kUndo, &all);
-      ASSERT_TRUE(dispatch(undo));
-    }
-    ASSERT_EQ(snapshot(), snapshots.front());
+    undo_property::Subject subject;
+    ASSERT_TRUE(openForUndoRedo(fixture, subject));
+    // A command that left its group open is as wrong as a broken tree.
+    subject.fault = [&] { return treeFault() + (window->history().isGrouping() ? "a group left open" : ""); };
+    subject.changeCount = [&] { return window->changeCount(); };
+    subject.command = [&](std::mt19937& random) {
+      randomSelection(random);
+      const Step& step = kSteps[random() % std::size(kSteps)];
+      return undo_property::Outcome{std::to_string(step.number), runStep(step)};
+    };
+    undo_property::run(subject, seed, {.stepByUndoCount = true, .oneChangePerCommand = true});
   }
 };
 

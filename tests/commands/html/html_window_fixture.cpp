@@ -142,6 +142,16 @@ bool HtmlWindowTest::caretBefore(const std::string& text) {
 
 bool HtmlWindowTest::dispatch(CommandRequest& request) { return dispatch_command(window.get(), request); }
 
+bool HtmlWindowTest::openForUndoRedo(const std::string& fixture, undo_property::Subject& subject) {
+  if (!open(fixtureText(fixture))) return false;
+  window->history().setUndoLimit(1000);
+  subject.snapshot = [this] { return treeBytes(); };
+  subject.fault = [this] { return treeFault(); };
+  subject.undoCount = [this] { return window->history().undoCount(); };
+  subject.dispatch = [this](CommandRequest& r) { return dispatch(r); };
+  return true;
+}
+
 std::string HtmlWindowTest::outcomeOf(int16_t number, const char* text) {
   CommandRequest request(number);
   if (text) request.setStringArg(text);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tests/commands/editing_fixture.h"
+#include "tests/support/undo_redo_property.h"
 #include "views/html/html_view.h"
 
 namespace htmltest {
@@ -48,6 +49,11 @@ class HtmlWindowTest : public edittest::EditingTest {
 
   // Sub-requests are sent for real instead of recorded.
   void sendSubRequests();
+
+  // Opens the fixture for a random undo-redo run (undo limit raised) and
+  // answers the run's subject over this window: its tree bytes, tree
+  // faults, undo count and dispatcher.  The test adds its command step.
+  bool openForUndoRedo(const std::string& fixture, undo_property::Subject& subject);
 
   std::unique_ptr<HtmlView> window;
   std::vector<std::string> subRequests;

@@ -18,6 +18,7 @@
 #include "h/command_numbers.h"
 #include "tests/commands/html/html_window_fixture.h"
 #include "tests/document/command/script_request.h"
+#include "tests/support/undo_redo_property.h"
 
 namespace {
 
@@ -75,36 +76,13 @@ class SplitInsertUndoRedo : public htmltest::HtmlWindowTest {
 
   void run(const std::string& fixture, unsigned seed) {
     SCOPED_TRACE(fixture + " seed " + std::to_string(seed));
-    ASSERT_TRUE(open(fixtureText(fixture)));
-    window->history().setUndoLimit(1000);
-    std::mt19937 random(seed);
-    std::vector<std::string> snapshots{treeBytes()};
-    size_t cursor = 0;
-    for (int i = 0; i < 30; ++i) {
-      unsigned what = random() % 10;
-      if (what < 6) {
-        randomSelection(random);
-        std::string before = treeBytes();
-        bool done = step(random);
-        ASSERT_EQ(treeFault(), "") << "step " << i;
-        if (!done) {
-          ASSERT_EQ(treeBytes(), before) << "step " << i << " refused but changed the document";
-          continue;
-        }
-        snapshots.resize(cursor + 1);
-        snapshots.push_back(treeBytes());
-        ++cursor;
-      } else {
-        bool undoing = what < 8;
-        int32_t n = 1 + static_cast<int32_t>(random() % 3);
-        CommandRequest request(undoing ? cmd::kUndo : cmd::kRedo, &n);
-        ASSERT_EQ(dispatch(request), undoing ? cursor > 0 : cursor + 1 < snapshots.size());
-        cursor = undoing ? cursor - std::min<size_t>(cursor, static_cast<size_t>(n))
-                         : std::min(snapshots.size() - 1, cursor + static_cast<size_t>(n));
-      }
-      ASSERT_EQ(treeFault(), "") << "step " << i;
-      ASSERT_EQ(treeBytes(), snapshots[cursor]) << "step " << i;
-    }
+    undo_property::Subject subject;
+    ASSERT_TRUE(openForUndoRedo(fixture, subject));
+    subject.command = [&](std::mt19937& random) {
+      randomSelection(random);
+      return undo_property::Outcome{"insertion", step(random)};
+    };
+    undo_property::run(subject, seed, {.steps = 30});
   }
 };
 

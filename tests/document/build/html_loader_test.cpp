@@ -122,6 +122,14 @@ TEST_F(HtmlLoaderTest, EdgeCases) {
        "<HTML><HEAD><TITLE></TITLE></HEAD><BODY><P>a more</P></BODY></HTML>"},
       {"b in body gets p", "<BODY><B>x</B>",
        "<HTML><HEAD><TITLE></TITLE></HEAD><BODY><P><B>x</B></P></BODY></HTML>"},
+      // The other text-level elements stay where the page has them: no
+      // invented container (that once hid them in a NOSCRIPT) and the
+      // form keeps its controls.
+      {"form keeps its controls", "<FORM><INPUT NAME=\"a\"> <SELECT NAME=\"s\"><OPTION>o</SELECT></FORM>",
+       "<HTML><HEAD><TITLE></TITLE></HEAD><BODY><FORM><INPUT NAME=\"a\"></INPUT><SELECT NAME=\"s\"><OPTION>o</OPTION>"
+       "</SELECT></FORM></BODY></HTML>"},
+      {"span and object in body stay", "<SPAN>x</SPAN><OBJECT DATA=\"a\"></OBJECT><P>y",
+       "<HTML><HEAD><TITLE></TITLE></HEAD><BODY><SPAN>x</SPAN><OBJECT DATA=\"a\"></OBJECT><P>y</P></BODY></HTML>"},
       {"li outside a list gets ul", "<LI>x",
        "<HTML><HEAD><TITLE></TITLE></HEAD><BODY><UL><LI>x</LI></UL></BODY></HTML>"},
       {"b in ul gets li", "<UL><B>x</B></UL>",

@@ -20,6 +20,7 @@
 #include "document/search/old_style_search_walker.h"
 #include "document/search/pattern_search_walker.h"
 #include "document/search/search_node_path.h"
+#include "document/search/search_walker_kinds.h"
 #include "document/search/structured_search_walker.h"
 #include "document/search/text_search_walker.h"
 #include "document/tree/doc_root_node.h"
@@ -52,22 +53,6 @@ std::string snapshot(const Document& doc) {
     all += "|";
   }
   return all;
-}
-
-std::unique_ptr<SearchWalker> make_walker(const std::string& kind, Document* doc, bool patterns) {
-  if (kind == "text") return std::make_unique<TextSearchWalker>(doc);
-  if (kind == "regexp") {
-    auto walker = std::make_unique<PatternSearchWalker>(doc);
-    walker->setPatternMatching(patterns);
-    return walker;
-  }
-  if (kind == "sgml") {
-    auto walker = std::make_unique<StructuredSearchWalker>(doc);
-    walker->setPatternMatching(patterns);
-    return walker;
-  }
-  if (kind == "*old-style-text*") return std::make_unique<OldStyleSearchWalker>(doc, false);
-  return std::make_unique<OldStyleSearchWalker>(doc, true);
 }
 
 class SearchWalkerTest : public builder_test::BuilderTest {
@@ -130,7 +115,10 @@ class SearchWalkerTest : public builder_test::BuilderTest {
   }
 
   std::string run(const Case& c) {
-    auto walker = make_walker(c.kind, doc.get(), std::string(c.options).find("nopat") == std::string::npos);
+    auto walker =
+        make_search_walker_of_kind(c.kind, doc.get(), std::string(c.options).find("nopat") == std::string::npos);
+    if (!walker) return "unknown kind";
+    EXPECT_STREQ(walker->kindName(), c.kind);
     if (!prepare(*walker, c)) return "refused";
     const std::string before = snapshot(*doc);
     const bool found = walker->findNext();

@@ -39,13 +39,14 @@ using viewtest::pixel;
 constexpr win::COLORREF kWhite = win::rgb(255, 255, 255);
 constexpr win::COLORREF kBlack = win::rgb(0, 0, 0);
 
-// A view that paints its boxes over the background.
+// A view that paints its boxes over the background, each at its document
+// place moved by the scroll origin, as the layout hands them out.
 class BoxView : public viewtest::PaintedView<ViewWindow> {
  public:
   explicit BoxView(ViewFrame* frame) : PaintedView<ViewWindow>(frame) { setControlId(100); }
   void paintContent(const win::RECT& docRect) override {
     PaintedView<ViewWindow>::paintContent(docRect);
-    for (auto& [box, at] : boxes) box->draw(*this, at, docRect);
+    for (auto& [box, at] : boxes) box->draw(*this, docToViewPoint(at), docToViewRect(docRect));
     if (extra) extra();
   }
   QImage repaint() {
