@@ -17,6 +17,8 @@
 #include "platform/qt/input.h"
 #include "platform/qt/message_box.h"
 #include "platform/qt/messages.h"
+#include "platform/qt/window.h"
+#include "platform/qt/window_state.h"
 
 namespace {
 
@@ -62,13 +64,17 @@ void write_lines(const char* const* lines) {
 // Brackets a box: the splash screen closes, the frame's toolbars and
 // modeless dialogs are disabled until the box is gone.
 struct BoxBracket {
-  BoxBracket() {
+  BoxBracket() : focused(win::get_focus()) {
     if (shell_hooks().closeSplash) shell_hooks().closeSplash();
     if (shell_hooks().enableMainWindow) shell_hooks().enableMainWindow(false);
   }
+  // Disabling the main window took the focus from the page: it goes back,
+  // or the keys typed after the box would reach no window.
   ~BoxBracket() {
     if (shell_hooks().enableMainWindow) shell_hooks().enableMainWindow(true);
+    if (!win::get_focus() && win::is_window(focused) && win::is_window_enabled(focused)) win::set_focus(focused);
   }
+  win::HWND focused;
   BoxBracket(const BoxBracket&) = delete;
   BoxBracket& operator=(const BoxBracket&) = delete;
 };

@@ -62,6 +62,41 @@ void center_over(win::HWND window, win::HWND other) {
                       win::SWP_NOSIZE | win::SWP_NOZORDER | win::SWP_NOACTIVATE);
 }
 
+// The window that had the keys before a modal dialog, when it can have them
+// again: still there, shown, enabled and inside the main window.
+bool can_take_focus_back(win::HWND focused, win::HWND main) {
+  return focused && win::is_window(focused) && win::is_window_visible(focused) && win::is_window_enabled(focused) &&
+         (focused == main || win::is_child(main, focused));
+}
+
+win::HWND top_level_of(win::HWND hwnd) {
+  for (win::HWND up = win::get_parent(hwnd); up; up = win::get_parent(hwnd)) hwnd = up;
+  return hwnd;
+}
+
+// After a modal run.  The dialog hid while the main window was still
+// disabled, so the activation went to no window or to another one: the
+// owner's window takes it back, or the keys typed next would reach no
+// window until the page is clicked.  The keys then go where they went
+// before the dialog (the page's pane), else to the owner, or for the main
+// window to its active document.
+void give_keys_back_after_modal(win::HWND owner, win::HWND focused) {
+  win::HWND main = main_window();
+  win::HWND back = owner ? top_level_of(owner) : main;
+  if (back && win::get_active_window() != back && win::is_window_enabled(back) && win::is_window_visible(back))
+    win::set_active_window(back);
+  if (!main || win::get_active_window() != main || !owner || !win::is_window_enabled(owner)) return;
+  if (can_take_focus_back(focused, main)) {
+    win::set_focus(focused);
+    return;
+  }
+  win::set_focus(owner);
+  if (owner == main) {
+    win::HWND child = active_mdi_child();
+    win::set_focus(child ? child : mdi_client());
+  }
+}
+
 }  // namespace
 
 DialogBase* DialogBase::beingCreated() { return creating_dialog; }
@@ -135,6 +170,7 @@ void DialogBase::show(bool flag) {
 
 void DialogBase::showModal() {
   creating_dialog = this;
+  win::HWND focused = win::get_focus();
   enable_toolbars(false);
   enable_modeless_dialogs(false);
   enable_main_window(false);
@@ -148,14 +184,7 @@ void DialogBase::showModal() {
   enable_toolbars(true);
   enable_modeless_dialogs(true);
   enable_main_window(true);
-  win::HWND main = main_window();
-  if (main && win::get_active_window() == main && owner_ && win::is_window_enabled(owner_)) {
-    win::set_focus(owner_);
-    if (owner_ == main) {
-      win::HWND child = active_mdi_child();
-      win::set_focus(child ? child : mdi_client());
-    }
-  }
+  give_keys_back_after_modal(owner_, focused);
   creating_dialog = nullptr;
 }
 

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/qt/def_window_proc.h"
@@ -43,6 +44,9 @@ struct Dialog {
   int base_y = 1;
   WORD def_id = 0;
   HWND saved_focus;
+  // The owner a modal run disabled: the end enables it again before the
+  // dialog hides, so that the owner is the window that takes activation.
+  HWND disabled_owner;
   bool ended = false;
   intptr_t result = 0;
 };
@@ -318,6 +322,7 @@ intptr_t dialog_box_indirect_param(uintptr_t, const void* dialog_template, size_
   bool reenable = owner && is_window_enabled(owner);
   if (reenable) enable_window(owner, false);
   Dialog* d = find_dialog(hwnd);
+  if (reenable) d->disabled_owner = owner;
   if (!d->ended) show_dialog(hwnd, focus);
   MSG msg;
   while ((d = find_dialog(hwnd)) && !d->ended) {
@@ -343,6 +348,10 @@ bool end_dialog(HWND dialog, intptr_t result) {
   if (!d) return false;
   d->ended = true;
   d->result = result;
+  // Hiding the active dialog hands activation to its owner only when the
+  // owner can take it; a disabled owner would leave no window active and
+  // the keys of the next moments going nowhere.
+  if (HWND owner = std::exchange(d->disabled_owner, HWND()); is_window(owner)) enable_window(owner, true);
   show_window(dialog, SW_HIDE);
   // A modal loop waiting for its next message looks at the end only when
   // one comes: called from outside a message (a timer procedure, a

@@ -1,6 +1,7 @@
 #include "platform/qt/menus.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QEvent>
 #include <QIcon>
 #include <QMenu>
@@ -314,6 +315,16 @@ class MenuBar : public QMenuBar {
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (watched == parentWidget() && event->type() == QEvent::Resize) setGeometry(0, 0, parentWidget()->width(), height());
     return QMenuBar::eventFilter(watched, event);
+  }
+  // An open menu hands the keys it has no entry for to its bar; what the
+  // bar leaves would go on to the window and be typed into the document
+  // behind the menu.  While a menu is open its keys stay with the menus.
+  bool event(QEvent* event) override {
+    bool handled = QMenuBar::event(event);
+    bool key = event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease;
+    if (!key || !QApplication::activePopupWidget()) return handled;
+    event->accept();
+    return true;
   }
 
  private:

@@ -7,6 +7,7 @@
 
 #include "app/app_state.h"
 #include "app/program_installer.h"
+#include "app/shell_hooks.h"
 #include "app_test_support.h"
 #include "libnvlocal/app_services.h"
 #include "libnvlocal/message_lines.h"
@@ -17,6 +18,8 @@
 #include "platform/qt/dialog_answers.h"
 #include "platform/qt/message_box.h"
 #include "platform/qt/test_support.h"
+#include "platform/qt/window.h"
+#include "platform/qt/window_state.h"
 
 namespace {
 
@@ -103,6 +106,25 @@ TEST_F(AlertsTest, NativeBoxesWithoutScriptProcedures) {
   win::test::answer_message_box(win::IDNO);
   EXPECT_EQ(ask_save_changes(nullptr, "page.htm", false), 1);
   EXPECT_EQ(win::test::requests().back().texts[0], "Save Changes to page.htm?");
+}
+
+// The main window is disabled while a box is up, which takes the focus
+// from the page; the page has it back afterwards.
+TEST_F(AlertsTest, TheFocusGoesBackToThePageAfterABox) {
+  static win::HWND main;
+  main = win::create_window(0, "STATIC", "Main", win::WS_OVERLAPPEDWINDOW | win::WS_VISIBLE, 0, 0, 200, 100,
+                            win::HWND(), win::HMENU(), win::kInstance, nullptr);
+  win::HWND page = win::create_window(0, "STATIC", "", win::WS_CHILD | win::WS_VISIBLE, 0, 0, 50, 50, main,
+                                      win::HMENU(), win::kInstance, nullptr);
+  ASSERT_TRUE(page);
+  win::set_focus(page);
+  ShellHooks kept = shell_hooks();
+  shell_hooks().enableMainWindow = [](bool on) { win::enable_window(main, on); };
+  win::test::answer_message_box(win::IDCANCEL);
+  EXPECT_EQ(ask_save_changes(nullptr, "page.htm", false), 2);
+  EXPECT_EQ(win::get_focus(), page);
+  shell_hooks() = kept;
+  win::destroy_window(main);
 }
 
 TEST(WindowTitles, PrefixAndText) {

@@ -70,6 +70,14 @@ std::vector<fs::path> pictures(const fs::path& folder) {
   return found;
 }
 
+// The last four pictures take turns two by two (a blinking caret and
+// nothing else changing).
+bool only_blinking(const std::vector<fs::path>& found) {
+  if (found.size() < 4) return false;
+  auto image = [&](size_t back) { return QImage(QString::fromStdString(found[found.size() - 1 - back].string())); };
+  return image(0) == image(2) && image(1) == image(3);
+}
+
 // A band clearly taller than the text lines: the page's heading.
 bool shows_large_heading(const QImage& image) {
   std::vector<Band> bands = ink_bands(image);
@@ -106,11 +114,14 @@ TEST(FirstStart, FindsItsOwnFilesFromAnyFolderWithNoSettingsAndAsksNothing) {
   while (std::chrono::steady_clock::now() < deadline) {
     std::this_thread::sleep_for(std::chrono::milliseconds(250));
     std::vector<fs::path> now = pictures(elsewhere);
-    if (!now.empty() && now.back() != last) {
+    // The page has the keys at once, so its caret blinks: pictures that
+    // only take turns with the one before last are settled too.
+    if (!now.empty() && now.back() != last && !only_blinking(now)) {
       last = now.back();
       settled_since = std::chrono::steady_clock::now();
       continue;
     }
+    if (!now.empty()) last = now.back();
     if (last.empty() || std::chrono::steady_clock::now() - settled_since < std::chrono::seconds(2)) continue;
     QImage image(QString::fromStdString(last.string()));
     if (!image.isNull() && shows_large_heading(image)) {

@@ -225,6 +225,25 @@ TEST_F(DialogShowTest, ModalRunDisablesTheFrameAroundItAndEndsWithIdOk) {
   EXPECT_TRUE(d.templateBuilt());
 }
 
+// The toolkit disables the main window itself around the run, so the
+// dialog hides while its owner cannot take the activation; the main window
+// is active again afterwards and the pane that had the keys has them back.
+TEST_F(DialogShowTest, ModalRunGivesTheActivationAndKeysBack) {
+  static win::HWND main;
+  main = guitest::make_frame(100, 100, 400, 300);
+  win::HWND pane = win::create_window(0, "STATIC", "", win::WS_CHILD | win::WS_VISIBLE, 0, 0, 50, 50, main,
+                                      win::HMENU(), win::kInstance, nullptr);
+  ASSERT_TRUE(pane);
+  win::set_focus(pane);
+  shell_link().mainWindow = [] { return main; };
+  shell_link().enableMainWindow = [](bool on) { win::enable_window(main, on); };
+  SelfCancelling d(main);
+  d.show(true);
+  EXPECT_TRUE(win::is_window_enabled(main));
+  EXPECT_EQ(win::get_active_window(), main);
+  EXPECT_EQ(win::get_focus(), pane);
+}
+
 namespace {
 
 // An owner-drawn choice whose combo box asks its entry height while the

@@ -26,6 +26,10 @@
 
 namespace {
 
+bool has_visible_style(win::HWND hwnd) {
+  return (static_cast<win::DWORD>(win::get_window_long(hwnd, win::GWL_STYLE)) & win::WS_VISIBLE) != 0;
+}
+
 std::optional<bool> structure_view_setting;
 
 bool structure_view_enabled() {
@@ -315,6 +319,20 @@ win::LRESULT document_frame_proc(win::HWND hwnd, win::UINT message, win::WPARAM 
       }
       if (wparam == win::SIZE_MAXIMIZED || wparam == win::SIZE_RESTORED) frame->passShownState(true);
       frame->layoutPanes();
+      return answer;
+    }
+    case win::WM_SETFOCUS: {
+      // The frame only holds panes: the keys go to the main view, which
+      // otherwise gets them only once it is clicked (after the page opens,
+      // after a dialog, after switching windows).  The main window may not
+      // be shown yet, so the pane's own style says whether it is shown.
+      win::LRESULT answer = win::def_mdi_child_proc(hwnd, message, wparam, lparam);
+      DocumentFrame* frame = DocumentFrame::fromWindow(hwnd);
+      DocPaneWindow* view = frame ? frame->mainView() : nullptr;
+      win::HWND keys = view ? view->drawWindow() : win::HWND();
+      if (keys && win::get_focus() == hwnd && has_visible_style(view->handle()) && has_visible_style(keys) &&
+          win::is_window_enabled(keys))
+        win::set_focus(keys);
       return answer;
     }
     case win::WM_QUERYOPEN:

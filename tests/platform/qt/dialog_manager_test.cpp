@@ -320,6 +320,22 @@ TEST_F(DialogTest, ModalRunAnswersTheEndValueWithTheOwnerDisabledMeanwhile) {
   EXPECT_FALSE(find_window(kDialogClassName, nullptr));
 }
 
+// The end enables the owner before the dialog hides, so the owner takes
+// the activation and the keys typed next reach it.
+TEST_F(DialogTest, EndedModalDialogHandsActivationAndFocusBackToItsOwner) {
+  modal_owner = create_window(0, qvtest::test_class("DlgOwner", def_window_proc), "Owner",
+                              WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 200, HWND(), HMENU(), kInstance, nullptr);
+  HWND child = create_window(0, qvtest::test_class("DlgOwnerChild", def_window_proc), "", WS_CHILD | WS_VISIBLE, 0,
+                             0, 50, 50, modal_owner, HMENU(), kInstance, nullptr);
+  ASSERT_TRUE(child);
+  set_focus(child);
+  EXPECT_EQ(dialog_box_indirect_param(kInstance, kFindDialog, sizeof kFindDialog, modal_owner, ending_dialog_proc, 0),
+            42);
+  EXPECT_EQ(get_active_window(), modal_owner);
+  HWND focus = get_focus();
+  EXPECT_TRUE(focus == modal_owner || is_child(modal_owner, focus));
+}
+
 TEST_F(DialogTest, ScheduledActionsRunInsideTheModalLoop) {
   // On the real clock the loop wakes for an action ahead, and on the
   // manual clock it moves the clock there.

@@ -7,7 +7,9 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "message_log.h"
 #include "platform/qt/accelerators.h"
@@ -291,6 +293,40 @@ TEST_F(MenuWindowTest, KeysOfHintsReachTheWindowAndAcceleratorsMakeCommands) {
   EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
   EXPECT_TRUE(destroy_accelerator_table(table));
   EXPECT_FALSE(destroy_accelerator_table(table));
+}
+
+// Keys typed while a menu of the bar is open: a mnemonic chooses its
+// entry; any other key stays with the menu and never reaches the window
+// (where it would be typed into the document behind the menu).
+TEST_F(MenuWindowTest, KeysTypedIntoAnOpenMenuStayWithTheMenu) {
+  ASSERT_TRUE(set_menu(hwnd_, bar_));
+  QMenuBar* bar = qt_bar();
+  ASSERT_NE(bar, nullptr);
+  QAction* title = bar->actions()[0];
+  struct Case {
+    Qt::Key key;
+    std::optional<WPARAM> command;
+  };
+  const Case cases[] = {{Qt::Key_Z, std::nullopt}, {Qt::Key_V, std::nullopt}, {Qt::Key_T, 101}};
+  for (const Case& c : cases) {
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(title).center());
+    QMenu* menu = title->menu();
+    ASSERT_TRUE(menu->isVisible());
+    logged_messages() = {WM_KEYDOWN, WM_KEYUP, WM_CHAR, WM_SYSKEYDOWN, WM_COMMAND};
+    message_log().clear();
+    QTest::keyClick(menu, c.key);
+    test::pump();
+    std::vector<Seen> keys, commands;
+    for (const Seen& m : message_log()) (m.message == WM_COMMAND ? commands : keys).push_back(m);
+    EXPECT_TRUE(keys.empty()) << c.key << ": " << keys.size() << " key messages reached the window";
+    if (c.command)
+      EXPECT_TRUE(matches(commands, {{&hwnd_, WM_COMMAND, kWparam | kLparam, *c.command, 0}})) << c.key;
+    else
+      EXPECT_TRUE(commands.empty()) << c.key;
+    if (menu->isVisible()) menu->close();
+    test::pump();
+  }
+  logged_messages().clear();
 }
 
 TEST_F(MenuWindowTest, ShownPopupAnswersTheEntryClicked) {

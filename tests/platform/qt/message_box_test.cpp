@@ -80,6 +80,19 @@ TEST_F(MessageBoxTest, AnswersTheButtonChosenWithTheOwnerDisabledMeanwhile) {
   EXPECT_EQ(shown_title, "Title");
 }
 
+// Disabling the owner for the run takes the focus from the window inside
+// it; the window has it back afterwards, so the keys typed next reach it.
+TEST_F(MessageBoxTest, TheWindowThatHadTheFocusHasItBackAfterTheRun) {
+  HWND pane = create_window(0, test_class("BoxPane", recording_proc), "", WS_CHILD | WS_VISIBLE, 0, 0, 50, 50, owner,
+                            HMENU(), kInstance, nullptr);
+  ASSERT_TRUE(pane);
+  set_focus(pane);
+  ASSERT_EQ(get_focus(), pane);
+  when_shown([](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Escape); });
+  EXPECT_EQ(message_box(owner, "Save changes?", "Editor", MB_YESNOCANCEL), IDCANCEL);
+  EXPECT_EQ(get_focus(), pane);
+}
+
 TEST_F(MessageBoxTest, AClickedButtonAnswersItsId) {
   when_shown([](QMessageBox* box) { box->button(QMessageBox::Retry)->click(); });
   EXPECT_EQ(message_box(owner, "x", nullptr, MB_RETRYCANCEL), IDRETRY);
