@@ -23,7 +23,7 @@ set(bin_files qvapp4.qvr qvapp4.stl extid.map psilib.scm qvapp4.scm registry.txt
 list(TRANSFORM bin_files PREPEND ${QV_INSTALL_DIR}/)
 install(FILES ${bin_files} DESTINATION bin COMPONENT editor)
 install(DIRECTORY ${QV_INSTALL_DIR}/data DESTINATION bin COMPONENT editor)
-set(nvdir_files qvapp4.qvr qvapp4.stl extid.map qvapp4.INI registry.txt)
+set(nvdir_files qvapp4.qvr qvapp4.stl extid.map qvapp4.INI registry.txt proto.cfg)
 list(TRANSFORM nvdir_files PREPEND ${PROJECT_BINARY_DIR}/)
 install(FILES ${nvdir_files} DESTINATION . COMPONENT editor)
 install(DIRECTORY ${PROJECT_BINARY_DIR}/lib ${PROJECT_BINARY_DIR}/templates ${PROJECT_BINARY_DIR}/GIF
