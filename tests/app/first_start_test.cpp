@@ -144,6 +144,9 @@ TEST(FirstStart, FindsItsOwnFilesFromAnyFolderWithNoSettingsAndAsksNothing) {
   const QSize splash(400, 160);
   for (const fs::path& p : pictures(elsewhere)) {
     QImage image(QString::fromStdString(p.string()));
+    // The caret blinks until the program is stopped: the picture being
+    // written at that moment may be cut short, and tells nothing.
+    if (image.isNull()) continue;
     if (image.size() != splash) EXPECT_EQ(image.size(), shown.size()) << p.filename() << " is another window's";
   }
   // Nothing was made for the user: the program's own display options
