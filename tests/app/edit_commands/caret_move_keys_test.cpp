@@ -46,6 +46,9 @@ class CaretMoveKeysTest : public EditTest {
     ASSERT_EQ(bar.count(), 5) << "an insertion bar";
     EXPECT_EQ(bar.at(0).x, x);
     EXPECT_EQ(bar.at(2).y, y);
+    // The blink timer may have taken the caret off: bring back its "on"
+    // phase before the picture is taken.
+    if (canvas()->currentShape() < 0 && canvas()->previousShape() >= 0) canvas()->viewControl(ViewWindow::kSwapShape);
     const QImage shown = win::test::picture(canvas()->drawWindow());
     canvas()->viewControl(ViewWindow::kLock);
     const QImage hidden = win::test::picture(canvas()->drawWindow());
