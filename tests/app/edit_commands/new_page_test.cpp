@@ -1,9 +1,12 @@
 // A page made with File > New or opened from a file is ready to edit: a new
 // page has the HTML skeleton and a place to type, and neither has anything
 // to undo or counts as changed before the person edits it.
+#include <fstream>
 #include <string>
 
 #include "app/app_state.h"
+#include "document/command/command_dispatch.h"
+#include "document/command/command_request.h"
 #include "document/model/document.h"
 #include "document/tree/doc_node.h"
 #include "document/tree/doc_root_node.h"
@@ -48,6 +51,23 @@ TEST_F(NewPageTest, ANewPageHasTheSkeletonAndTakesTyping) {
   EXPECT_NE(saved(&problems), "");
   EXPECT_EQ(problems, "");
   EXPECT_EQ(alerts(), "");
+}
+
+// A file with nothing but its document type opens as a new page does: the
+// skeleton and a place to type, and nothing to undo.
+TEST_F(EditTest, AFileWithoutContentOpensWithTheSkeleton) {
+  fs::path path = folder_ / "empty.htm";
+  std::ofstream(path, std::ios::binary) << "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">\n";
+  CommandRequest request(cmd::kImport);
+  request.setStringArg(path.c_str());
+  ASSERT_TRUE(dispatch_command(CommandContext::chainHead(), request)) << alerts();
+  window_ = dynamic_cast<DocView*>(app_->findDocumentByPath(path.c_str()));
+  ASSERT_NE(window_, nullptr);
+  play({});
+  EXPECT_NE(body(), "(no BODY)");
+  EXPECT_EQ(window()->history().canUndo(), 0);
+  play({type("Hi")});
+  EXPECT_NE(body().find("Hi"), std::string::npos) << body();
 }
 
 TEST_F(EditTest, AnOpenedPageHasNothingToUndoAndIsUnchanged) {
