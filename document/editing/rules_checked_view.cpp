@@ -119,7 +119,9 @@ void RulesCheckedView::widenToEmptiedElements(DocLocation& range) {
           emptied = checker.elementEmptiedByDelete();
         },
         [&] { set_pending_failure(nullptr); });
-    if (!emptied || !emptied->parent()) return;
+    // The document element stays, emptied or not: a document without it
+    // would be worse off than one with an incomplete one.
+    if (!emptied || !emptied->parent() || emptied->parent() == emptied->root()) return;
     range.set(emptied->index(), emptied->index() + 1, emptied->parent());
   }
 }

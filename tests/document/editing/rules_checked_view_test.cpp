@@ -181,6 +181,11 @@ TEST_F(RulesCheckedViewTest, ADeleteGrowsToTheElementsItWouldEmpty) {
   EXPECT_EQ(one.node(), second);
   EXPECT_EQ(one.start(), 1u);
 
+  DocNode* html = find_element(*doc, "HTML", 0);
+  DocLocation everything(html, 0, html->length());
+  view.widenToEmptiedElements(everything);
+  EXPECT_EQ(everything.node(), html) << "the document element stays";
+
   doc->setCheckingMode(RulesChecker::kOff);
   DocLocation unchecked(row, 0, 1);
   view.widenToEmptiedElements(unchecked);
