@@ -610,6 +610,8 @@ TEST_F(ToolbarsTest, APaletteEatsOnlyTheFirstClickAfterAComboDropped) {
   test::pump();
   PaletteFrame& palette = *formatting.twin();
   ASSERT_TRUE(is_window_visible(palette.window()));
+  // The desktop never hands the palette its keyboard focus on a click.
+  EXPECT_TRUE(get_window_long(palette.window(), GWL_EXSTYLE) & WS_EX_NOACTIVATE);
   HWND combo = palette.itemById(1)->handle();
   ASSERT_TRUE(combo);
   subclass_with_combo_pane_proc(combo);
