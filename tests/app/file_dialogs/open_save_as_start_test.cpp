@@ -26,6 +26,9 @@
 #include "h/command_numbers.h"
 #include "libnvlocal/rc_lookup.h"
 #include "platform/qt/dialog_answers.h"
+#include "platform/qt/dialog_ids.h"
+#include "platform/qt/file_chooser.h"
+#include "platform/qt/message_loop.h"
 #include "platform/qt/messages.h"
 #include "platform/qt/test_support.h"
 #include "platform/qt/window.h"
@@ -130,14 +133,18 @@ TEST(OpenSaveAsStart, AfterSavingElsewhereSaveAsProposesTheNewFile) {
   EXPECT_EQ(again->file, "copy.html");
 }
 
-TEST(OpenSaveAsStart, AnUntitledPageProposesNoNameAndStartsInTheFolderLastChosen) {
+TEST(OpenSaveAsStart, AnUntitledPageProposesNoNameAndStartsWhereSaveAsLastSaved) {
   Started& s = start();
-  const fs::path chosen = s.home / "chosen";
-  fs::create_directories(chosen);
-  std::ofstream(chosen / "second.html") << "<html><body><p>Second</p></body></html>\n";
-  choose(cmd::kOpen, test::FileAnswer{(chosen / "second.html").string(), 2, 0});
   ASSERT_NE(active_view(), nullptr);
-  ASSERT_EQ(std::string(active_view()->filePath()), (chosen / "second.html").string());
+  const fs::path saved = s.home / "saved";
+  const fs::path elsewhere = s.home / "elsewhere";
+  fs::create_directories(saved);
+  fs::create_directories(elsewhere);
+  ASSERT_TRUE(choose(cmd::kSaveAs, test::FileAnswer{(saved / "saved.html").string(), 2, 0}));
+  std::ofstream(elsewhere / "second.html") << "<html><body><p>Second</p></body></html>\n";
+  choose(cmd::kOpen, test::FileAnswer{(elsewhere / "second.html").string(), 2, 0});
+  ASSERT_NE(active_view(), nullptr);
+  ASSERT_EQ(std::string(active_view()->filePath()), (elsewhere / "second.html").string());
 
   DocView* before = active_view();
   choose(cmd::kNew);
@@ -145,7 +152,7 @@ TEST(OpenSaveAsStart, AnUntitledPageProposesNoNameAndStartsInTheFolderLastChosen
   std::optional<test::Request> saveAs = choose(cmd::kSaveAs);
   ASSERT_TRUE(saveAs);
   EXPECT_EQ(saveAs->file, "");
-  EXPECT_EQ(saveAs->folder, chosen.string());
+  EXPECT_EQ(saveAs->folder, saved.string());
 }
 
 // Exit keeps the folders Open and Save As were left in for the next run.
