@@ -67,7 +67,8 @@ void store_editor_settings() {
 
 // Quit's write-back: the folders the Save As and Open choosers were left
 // in, so that the next run starts where this one ended.  A chooser never
-// made, or still at its configured folder, changes nothing.
+// made, or never used for a choice (its folder is still the configured
+// one, often the relative default), changes nothing.
 void store_chooser_folders() {
   struct ChooserFolder {
     int chooser;
@@ -77,7 +78,7 @@ void store_chooser_folders() {
   for (const ChooserFolder& entry : kFolders) {
     if (!dialog_registry().isCreated(entry.chooser)) continue;
     auto* chooser = dynamic_cast<FileChooserDialog*>(dialog_registry().dialogAt(entry.chooser));
-    if (!chooser || chooser->searchPath().empty()) continue;
+    if (!chooser || !chooser->searchPath().starts_with('/')) continue;
     if (getrc_string(entry.setting, nullptr) == chooser->searchPath()) continue;
     setrc(entry.setting, chooser->searchPath().c_str());
   }
