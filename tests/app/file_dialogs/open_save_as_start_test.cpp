@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 
@@ -115,6 +116,20 @@ TEST(OpenSaveAsStart, SaveAsProposesThePageInItsOwnFolderAndOpenStartsThere) {
   EXPECT_EQ(open->kind, test::Asked::open_file);
   EXPECT_EQ(open->folder, s.pages.string());
   EXPECT_EQ(open->file, "");
+}
+
+// Taking the proposal as it is saves the page over its own file.
+TEST(OpenSaveAsStart, TheProposedFileCanBeTakenAsItIs) {
+  Started& s = start();
+  ASSERT_NE(active_view(), nullptr);
+  const fs::path file = fs::path(active_view()->filePath());
+  ASSERT_EQ(file.parent_path(), s.pages);
+  std::ofstream(file, std::ios::trunc) << "stale\n";
+  ASSERT_TRUE(choose(cmd::kSaveAs, test::FileAnswer{file.string(), 2, 0}));
+  std::ifstream saved(file);
+  std::string text((std::istreambuf_iterator<char>(saved)), {});
+  EXPECT_NE(text.find("Text"), std::string::npos) << text;
+  EXPECT_EQ(std::string(active_view()->filePath()), file.string());
 }
 
 TEST(OpenSaveAsStart, AfterSavingElsewhereSaveAsProposesTheNewFile) {
