@@ -279,14 +279,11 @@ void FileChooserDialog::run(bool flag) {
     pattern = "*.htm;*.html";
   win::HWND owner = runOwner();
   std::string folder = searchPath_;
-  std::string name;
+  // Saving a document under another name starts in its present folder,
+  // with the name left for the person to give.
   if (is_document_save_kind(kind_)) {
-    // Saving a document under another name starts from its present one.
     std::string file = active_document_file();
-    if (!file.empty()) {
-      folder = folder_part(file);
-      name = file.substr(file.rfind('/') + 1);
-    }
+    if (!file.empty()) folder = folder_part(file);
   }
 
   enable_toolbars(false);
@@ -295,7 +292,7 @@ void FileChooserDialog::run(bool flag) {
   if (!ownerIsMain) enable_main_window(false);
   std::optional<std::string> chosen =
       build_file_filters(owner, make_window_title(text()), pattern, folder, is_must_exist_kind(kind_),
-                         is_save_kind(kind_), filterIndex_, kind_ == 0, name);
+                         is_save_kind(kind_), filterIndex_, kind_ == 0);
   enable_toolbars(true);
   enable_modeless_dialogs(true);
   if (!ownerIsMain) enable_main_window(true);

@@ -23,9 +23,8 @@
 // is wherever the program was started from, often its installation
 // folder; such a chooser starts instead in the active document's folder,
 // else in the folder last chosen in any chooser of this run, else in the
-// home folder.  The document Save As choosers propose the active
-// document's own file: they start in its folder with its name filled in
-// (an untitled document proposes no name).
+// home folder.  The document Save As choosers start in the folder of the
+// active document's own file, with an empty name.
 #pragma once
 
 #include <cstdint>

@@ -178,19 +178,17 @@ TEST_F(FileChooserTest, ChoosersStartInAChosenFolderNeverTheWorkingFolder) {
   EXPECT_EQ(run(2).file, "");
 
   // A document with a file: Open starts in its folder; Save As there too,
-  // proposing its name.
+  // with an empty name.
   window.file = docs + "/page one.html";
   EXPECT_EQ(run(0).folder, docs);
   const win::test::Request saveAs = run(2);
   EXPECT_EQ(saveAs.kind, win::test::Asked::save_file);
   EXPECT_EQ(saveAs.folder, docs);
-  EXPECT_EQ(saveAs.file, "page one.html");
+  EXPECT_EQ(saveAs.file, "");
   EXPECT_EQ(saveAs.default_ext, "htm");
   EXPECT_EQ(saveAs.filters, (Filters{{"All Files", "*.*"}, {"HTML Docs", "*.htm;*.html"}}));
   EXPECT_EQ(saveAs.filter_index, 2);
-  EXPECT_EQ(run(75).file, "page one.html");
-  // Only the Save As choosers propose the document's name.
-  EXPECT_EQ(run(5).file, "");
+  EXPECT_EQ(run(75).folder, docs);
 
   // A choice: that chooser starts there from now on, and an untitled
   // document's choosers start in the folder last chosen.

@@ -97,7 +97,7 @@ std::optional<test::Request> choose(int16_t command, std::optional<test::FileAns
 
 }  // namespace
 
-TEST(OpenSaveAsStart, SaveAsProposesThePageInItsOwnFolderAndOpenStartsThere) {
+TEST(OpenSaveAsStart, SaveAsAndOpenStartInThePagesOwnFolder) {
   Started& s = start();
   ASSERT_NE(active_view(), nullptr);
 
@@ -105,7 +105,7 @@ TEST(OpenSaveAsStart, SaveAsProposesThePageInItsOwnFolderAndOpenStartsThere) {
   ASSERT_TRUE(saveAs);
   EXPECT_EQ(saveAs->kind, test::Asked::save_file);
   EXPECT_EQ(saveAs->folder, s.pages.string());
-  EXPECT_EQ(saveAs->file, "page.html");
+  EXPECT_EQ(saveAs->file, "") << "the new name is the person's to give";
   EXPECT_EQ(saveAs->default_ext, "htm");
   ASSERT_EQ(saveAs->filters.size(), 2u);
   EXPECT_EQ(saveAs->filters[saveAs->filter_index - 1].second, "*.htm;*.html");
@@ -118,8 +118,8 @@ TEST(OpenSaveAsStart, SaveAsProposesThePageInItsOwnFolderAndOpenStartsThere) {
   EXPECT_EQ(open->file, "");
 }
 
-// Taking the proposal as it is saves the page over its own file.
-TEST(OpenSaveAsStart, TheProposedFileCanBeTakenAsItIs) {
+// Choosing the page's own file saves the page over it.
+TEST(OpenSaveAsStart, SavingAsThePagesOwnFileSavesOverIt) {
   Started& s = start();
   ASSERT_NE(active_view(), nullptr);
   const fs::path file = fs::path(active_view()->filePath());
@@ -132,7 +132,7 @@ TEST(OpenSaveAsStart, TheProposedFileCanBeTakenAsItIs) {
   EXPECT_EQ(std::string(active_view()->filePath()), file.string());
 }
 
-TEST(OpenSaveAsStart, AfterSavingElsewhereSaveAsProposesTheNewFile) {
+TEST(OpenSaveAsStart, AfterSavingElsewhereSaveAsStartsInTheNewFolder) {
   Started& s = start();
   ASSERT_NE(active_view(), nullptr);
   const fs::path other = s.home / "other";
@@ -145,7 +145,7 @@ TEST(OpenSaveAsStart, AfterSavingElsewhereSaveAsProposesTheNewFile) {
   std::optional<test::Request> again = choose(cmd::kSaveAs);
   ASSERT_TRUE(again);
   EXPECT_EQ(again->folder, other.string());
-  EXPECT_EQ(again->file, "copy.html");
+  EXPECT_EQ(again->file, "");
 }
 
 TEST(OpenSaveAsStart, AnUntitledPageProposesNoNameAndStartsWhereSaveAsLastSaved) {
