@@ -110,6 +110,7 @@ RulesChecker::~RulesChecker() = default;
 
 void RulesChecker::setRules(const EditableRules* rules) {
   rules_ = rules;
+  transitions_.clear();
   for (RulesCheckState* s : {&ancestors_, &beforeContainer_, &afterContainer_, &beforeSelection_, &insideSelection_,
                              &afterSelection_, &inclusions_, &exclusions_})
     s->setRules(rules);
@@ -138,6 +139,9 @@ void RulesChecker::reportError(const char* const* lines) const {
 
 void RulesChecker::invalidate() {
   analysed_ = surroundings_ = parentContext_ = exceptions_ = false;
+  parentPrefix_.reset();
+  parentRestFits_.clear();
+  transitions_.clear();
 }
 
 void RulesChecker::setSelection(DocNode* node, std::uint32_t start, std::uint32_t end) {

@@ -35,7 +35,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -134,6 +136,8 @@ class RulesChecker : public PersistentObject {
   int declaredContent(int element) const;
   int startState(int element) const;
   int directTransition(int s, int x) const;
+  // The transition the rules give for x from s, without exceptions.
+  int tableTransition(int s, int x) const;
   int step(int s, int x) {
     work_ = kWorkBudget;
     return stepFrom(s, x, false);
@@ -209,6 +213,13 @@ class RulesChecker : public PersistentObject {
     bool selectionEmpty = false;
   };
 
+  // The run of the parent's content before the container.
+  struct ParentPrefix {
+    int state = -1;
+    bool runs = false;
+    GroupStack groups;
+  };
+
   // selection and sets
   void invalidate();
   void buildAncestorStates();
@@ -256,6 +267,14 @@ class RulesChecker : public PersistentObject {
   bool selectionFitsElement(int state, int element);
   void prepareChange();
   bool contentFitsElement(int state, int element);
+  // The parent's content before the container, run from the parent's
+  // start with the parent's exceptions: its state (and AND groups) in
+  // `state` and `groups_`; false when it does not run.  The parent's
+  // content after the container runs from `state`.  Both are kept for the
+  // selection: the tests of one command-state update share them, and each
+  // run is as long as the parent is wide.
+  bool runParentPrefix(int& state);
+  bool restOfParentFits(int state);
   bool changeCandidateFits(int symbol) const;
   bool offerForChange(const Offer& offer, const RulesCheckState* skip);
   bool runRange(int& state, DocNode* node, std::uint32_t start, std::uint32_t end);
@@ -294,6 +313,10 @@ class RulesChecker : public PersistentObject {
   // Within one insert test or list: whether the after-selection set runs
   // from a state (kept only for states reached with no AND group open).
   std::vector<std::pair<int, bool>> fitCache_;
+  std::optional<ParentPrefix> parentPrefix_;
+  // The rules' own transitions by (state << 32 | symbol), -1 for none.
+  mutable std::unordered_map<std::uint64_t, int> transitions_;
+  std::vector<std::pair<int, bool>> parentRestFits_;
   int work_ = kWorkBudget;       // left for the current step
   int offerWork_ = kWorkBudget;  // left for the current enumeration
 

@@ -38,6 +38,17 @@ int RulesChecker::requiredTag(int state) const { return rules_ ? rules_->stateRe
 int RulesChecker::directTransition(int s, int x) const {
   if (s < 0) return s == kAnyState && !isExcluded(x) ? kAnyState : -1;
   if (isExcluded(x) || !rules_) return -1;
+  // A wide parent steps through the same few (state, symbol) pairs many
+  // times: each is looked up in the tables once per selection.
+  const std::uint64_t key = (static_cast<std::uint64_t>(static_cast<std::uint32_t>(s)) << 32) |
+                            static_cast<std::uint32_t>(x);
+  auto [known, fresh] = transitions_.try_emplace(key, -1);
+  if (fresh) known->second = tableTransition(s, x);
+  if (known->second != -1) return known->second;
+  return inclusions_.contains(x) ? s : -1;
+}
+
+int RulesChecker::tableTransition(int s, int x) const {
   for (int t = rules_->stateFirstTransition(s); t >= 0; ++t) {
     int tag = rules_->transitionTag(t);
     if (tag == -1) break;
@@ -51,7 +62,7 @@ int RulesChecker::directTransition(int s, int x) const {
     }
     if (tag == x) return rules_->transitionTarget(t);
   }
-  return inclusions_.contains(x) ? s : -1;
+  return -1;
 }
 
 // ---- the AND-group stack ----

@@ -205,10 +205,33 @@ bool RulesChecker::changeCandidateFits(int symbol) const {
   return true;
 }
 
+bool RulesChecker::runParentPrefix(int& state) {
+  computeParentContext();
+  if (!parentPrefix_) {
+    groups_.clear();
+    int s = modelParent_ && modelParent_->isElement() ? startState(modelParent_->elementId()) : -1;
+    bool runs = runSymbols(s, beforeContainer_) != -1;
+    parentPrefix_ = ParentPrefix{s, runs, groups_};
+  }
+  state = parentPrefix_->state;
+  groups_ = parentPrefix_->groups;
+  return parentPrefix_->runs;
+}
+
+bool RulesChecker::restOfParentFits(int state) {
+  // An open AND group makes the run depend on more than the state.
+  if (!groups_.empty()) return runFrom(state, afterContainer_) != -1;
+  for (const auto& [known, fits] : parentRestFits_)
+    if (known == state) return fits;
+  bool fits = runFrom(state, afterContainer_) != -1;
+  parentRestFits_.push_back({state, fits});
+  return fits;
+}
+
 bool RulesChecker::contentFitsElement(int state, int element) {
   if (element == change_.element) return false;
   GroupStackSave<GroupStack> save(groups_);
-  if ((change_.parentClass == 0 || change_.parentClass == 1) && runFrom(state, afterContainer_) == -1) return false;
+  if ((change_.parentClass == 0 || change_.parentClass == 1) && !restOfParentFits(state)) return false;
   if (change_.selectionEmpty) return true;
   int content = declaredContent(element);
   if (content == kCdata || content == kRcdata || content == kEmptyContent) return false;
@@ -223,9 +246,8 @@ bool RulesChecker::contentFitsElement(int state, int element) {
 
 bool RulesChecker::offerForChange(const Offer& offer, const RulesCheckState* skip) {
   if (change_.parentClass != 0 && change_.parentClass != 1) return offerAllElements(offer, skip);
-  groups_.clear();
-  int s = startState(modelParent_->elementId());
-  if (runSymbols(s, beforeContainer_) == -1) return false;
+  int s = -1;
+  if (!runParentPrefix(s)) return false;
   offerNext(s, offer, skip, true);
   return true;
 }
@@ -292,22 +314,20 @@ bool RulesChecker::canRemoveTags() {
              runSymbols(s, afterSelection_) != -1;
     }
     computeExceptions(modelParent_);
-    if (runSymbols(s, beforeContainer_) == -1) return 0;
+    if (!runParentPrefix(s)) return 0;
     computeExceptions(node_);
     if (runSymbols(s, beforeSelection_) == -1 || runSymbols(s, insideSelection_) == -1 ||
         runSymbols(s, afterSelection_) == -1)
       return 0;
     computeExceptions(modelParent_);
-    return runSymbols(s, afterContainer_) != -1;
+    return restOfParentFits(s);
   }) != 0;
 }
 
 bool RulesChecker::runParentWith(const RulesCheckState& middle) {
   computeExceptions(modelParent_);
-  groups_.clear();
-  int s = modelParent_->isElement() ? startState(modelParent_->elementId()) : -1;
-  return runSymbols(s, beforeContainer_) != -1 && runSymbols(s, middle) != -1 &&
-         runSymbols(s, afterContainer_) != -1;
+  int s = -1;
+  return runParentPrefix(s) && runSymbols(s, middle) != -1 && restOfParentFits(s);
 }
 
 bool RulesChecker::canSplitInto(int element) {

@@ -160,6 +160,35 @@ SourceBlock read_source(DeviceContext& dst, const Extent& de, DeviceContext& src
   return block;
 }
 
+// A block transfer between two pictures at the same size and direction:
+// each destination pixel reads its source pixel in place.  Toolbar and
+// button pictures go this way; a stretch, a mirror or a move within one
+// picture takes the general way, which reads the source first.
+bool blt_unscaled(DeviceContext& d, const Extent& de, DeviceContext& s, const Extent& se, Surface& surface,
+                  const QRect& area, const Paint& pattern, DWORD rop) {
+  QImage* image = target_image(s);
+  if (de.w != se.w || de.h != se.h || de.w <= 0 || de.h <= 0 || !image || image == surface.image) return false;
+  if (image->isNull()) return true;
+  bool src_mono = target_is_mono(s), dst_mono = target_is_mono(d);
+  uint32_t src_back = pixel_of(s.state.bk_color);
+  uint32_t dst_fore = picture_pixel(d, d.state.text_color), dst_back = picture_pixel(d, d.state.bk_color);
+  // Destination pixel (px, py) reads source pixel (px + dx, py + dy).
+  const int dx = se.x - de.x, dy = se.y - de.y;
+  const QRect readable = QRect(QPoint(0, 0), image->size()).translated(-dx, -dy);
+  for (const QRect& c : surface.clip) {
+    QRect r = c & area & readable;
+    for (int py = r.top(); py <= r.bottom(); ++py) {
+      uint32_t* row = surface.row(py);
+      const auto* from = reinterpret_cast<const uint32_t*>(image->constScanLine(py + dy));
+      for (int px = r.left(); px <= r.right(); ++px) {
+        uint32_t sp = convert_pixel(from[px + dx], src_mono, dst_mono, src_back, dst_fore, dst_back);
+        row[px] = rop == SRCCOPY ? sp | kOpaque : apply_rop3(rop, pattern.at(px, py), sp, row[px]);
+      }
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 BOOL stretch_blt(HDC dst, int x, int y, int width, int height, HDC src, int src_x, int src_y, int src_width,
@@ -173,14 +202,15 @@ BOOL stretch_blt(HDC dst, int x, int y, int width, int height, HDC src, int src_
   Surface surface = surface_of(*d);
   QRect area = normalised(de) & surface.bounds;
   if (area.isEmpty() || surface.empty()) return TRUE;
+  Paint pattern = rop3_uses_pattern(rop) ? paint_of(*d, brush_of(d->state.brush)) : Paint::solid(0);
+  if (pattern.kind == Paint::Kind::None) pattern = Paint::solid(0);
   SourceBlock block;
   if (uses_source) {
     Extent se = device_extent(s->state, src_x, src_y, src_width, src_height);
     if (se.w == 0 || se.h == 0) return TRUE;
+    if (blt_unscaled(*d, de, *s, se, surface, area, pattern, rop)) return TRUE;
     block = read_source(*d, de, *s, se, area);
   }
-  Paint pattern = rop3_uses_pattern(rop) ? paint_of(*d, brush_of(d->state.brush)) : Paint::solid(0);
-  if (pattern.kind == Paint::Kind::None) pattern = Paint::solid(0);
   for (const QRect& c : surface.clip) {
     QRect r = c & area;
     for (int py = r.top(); py <= r.bottom(); ++py) {

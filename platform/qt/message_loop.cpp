@@ -5,6 +5,7 @@
 #include <QTimer>
 
 #include <memory>
+#include <optional>
 
 #include "platform/qt/clock.h"
 #include "platform/qt/input.h"
@@ -25,6 +26,10 @@ struct LoopState {
   POINT last_pos;
   std::unique_ptr<QTimer> wake;
 };
+
+// How long (ms) the screen waits for windows to paint before it shows
+// what is drawn so far.
+constexpr DWORD kLongestHeldPaint = 50;
 
 LoopState& loop() {
   static LoopState state;
@@ -74,6 +79,8 @@ QueuedMessage posted(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
 // the next timer.
 void idle_wait() {
   if (pump_sockets_now()) return;
+  // Whatever is drawn is shown before the loop sleeps.
+  sync_shown_pictures();
   if (clock_is_manual()) {
     jump_idle_clock(next_timer_due());
     return;
@@ -101,11 +108,27 @@ void note_taken(const MSG& msg) {
   loop().last_pos = msg.pt;
 }
 
+// The pictures go to the screen once the windows waiting for WM_PAINT have
+// painted: a key's echo then reaches the screen in one repaint, after the
+// page's paint, and not first with the toolbars it changed.  A paint that
+// does not come soon (a loop that takes other windows' messages only) does
+// not hold the screen back for long.
+void sync_when_painted() {
+  static std::optional<DWORD> held_since;
+  if (paint_pending()) {
+    const DWORD now = get_tick_count();
+    if (!held_since) held_since = now;
+    if (now - *held_since < kLongestHeldPaint) return;
+  }
+  held_since.reset();
+  sync_shown_pictures();
+}
+
 }  // namespace
 
 void process_pending() {
   delete_waiting_widgets();
-  sync_shown_pictures();
+  sync_when_painted();
   if (QCoreApplication::instance()) QCoreApplication::processEvents(QEventLoop::AllEvents);
   run_due_actions();
 }

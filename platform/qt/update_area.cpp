@@ -98,6 +98,8 @@ bool take_paint_message(MSG* msg, HWND filter, UINT min, UINT max) {
   return true;
 }
 
+bool paint_pending() { return first_to_paint(top_levels(), HWND()) != nullptr; }
+
 void sync_shown_pictures() {
   window_table().forEach([](HWND, Window& w) {
     if (!w.widget || w.picture.cacheKey() == w.shown_key) return;

@@ -40,6 +40,8 @@ void validate_region(Window& w, const QRegion& region);
 bool take_paint_message(MSG* msg, HWND filter, UINT min, UINT max);
 // Asks Qt to show every picture drawn on since it was last shown.
 void sync_shown_pictures();
+// Whether some shown window waits for its WM_PAINT.
+bool paint_pending();
 // Moves the pixels of `area` by dx, dy within the picture (what leaves
 // the area is lost; what the move uncovers keeps its old pixels).
 void move_pixels(Window& w, const QRect& area, int dx, int dy);
