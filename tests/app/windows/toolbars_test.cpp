@@ -189,6 +189,16 @@ class ToolbarsTest : public MainFrameFixture {
   ButtonItem* button(const char* title, int32_t id) {
     return dynamic_cast<ButtonItem*>(toolbar(title).itemById(id));
   }
+  // The Formatting toolbar floated as a palette over the active main window.
+  PaletteFrame& floatedFormatting() {
+    set_active_window(window_);
+    PaletteFrame& formatting = toolbar("Formatting");
+    formatting.floatToolbar();
+    test::pump();
+    PaletteFrame& palette = *formatting.twin();
+    EXPECT_TRUE(is_window_visible(palette.window()));
+    return palette;
+  }
   int dockRowsHolding(DockableToolbar* t) {
     int n = 0;
     for (const auto& row : frame_->dock()->rows())
@@ -606,12 +616,7 @@ TEST_F(ToolbarsTest, PaneControlsKeepTheCaptionActiveThroughOneDeactivation) {
 // back to the main window, and only the click that closes a combo's
 // dropped list is eaten, once.
 TEST_F(ToolbarsTest, APaletteEatsOnlyTheFirstClickAfterAComboDropped) {
-  set_active_window(window_);
-  PaletteFrame& formatting = toolbar("Formatting");
-  formatting.floatToolbar();
-  test::pump();
-  PaletteFrame& palette = *formatting.twin();
-  ASSERT_TRUE(is_window_visible(palette.window()));
+  PaletteFrame& palette = floatedFormatting();
   // The desktop never hands the palette its keyboard focus on a click.
   EXPECT_TRUE(get_window_long(palette.window(), GWL_EXSTYLE) & WS_EX_NOACTIVATE);
   HWND combo = palette.itemById(1)->handle();
@@ -652,12 +657,7 @@ TEST_F(ToolbarsTest, TheFloatingPalettesStyleComboDropsItsListOnAClickAndNoTipCl
   combos.selectedStyle = "Normal";
   combos.stylesEnabled = true;
   refresh_formatting_combos();
-  set_active_window(window_);
-  PaletteFrame& formatting = toolbar("Formatting");
-  formatting.floatToolbar();
-  test::pump();
-  PaletteFrame& palette = *formatting.twin();
-  ASSERT_TRUE(is_window_visible(palette.window()));
+  PaletteFrame& palette = floatedFormatting();
   HWND styles = palette.itemById(1)->handle();
   ASSERT_TRUE(styles);
   POINT at{10, 8};
