@@ -14,6 +14,7 @@
 #include "libnvlocal/message_lines.h"
 #include "libnvlocal/rc_trace.h"
 #include "libpsi/glob.h"
+#include "platform/qt/focus_keeper.h"
 #include "platform/qt/input.h"
 #include "platform/qt/message_box.h"
 #include "platform/qt/messages.h"
@@ -62,19 +63,18 @@ void write_lines(const char* const* lines) {
 }
 
 // Brackets a box: the splash screen closes, the frame's toolbars and
-// modeless dialogs are disabled until the box is gone.
+// modeless dialogs are disabled until the box is gone.  Disabling the main
+// window takes the focus from the page; the keeper gives it back once the
+// window is enabled again (members go after the destructor's body).
 struct BoxBracket {
-  BoxBracket() : focused(win::get_focus()) {
+  BoxBracket() {
     if (shell_hooks().closeSplash) shell_hooks().closeSplash();
     if (shell_hooks().enableMainWindow) shell_hooks().enableMainWindow(false);
   }
-  // Disabling the main window took the focus from the page: it goes back,
-  // or the keys typed after the box would reach no window.
   ~BoxBracket() {
     if (shell_hooks().enableMainWindow) shell_hooks().enableMainWindow(true);
-    if (!win::get_focus() && win::is_window(focused) && win::is_window_enabled(focused)) win::set_focus(focused);
   }
-  win::HWND focused;
+  win::FocusKeeper keeper;
   BoxBracket(const BoxBracket&) = delete;
   BoxBracket& operator=(const BoxBracket&) = delete;
 };

@@ -91,9 +91,15 @@ void accessibility_item(win::HMENU menu) {
   if (menu_is_separator_at(popup, at)) win::delete_menu(popup, static_cast<win::UINT>(at), win::MF_BYPOSITION);
 }
 
-// Whether the chain makes anything of a menu request for the number: the
-// active document window first, then the application.
-bool served(int command, DocumentObject* window) {
+// An item whose command the chain would refuse (its part of the program
+// is not built) is never left live and silent.
+void gray_unserved_commands(win::HMENU menu, DocumentObject* window) {
+  menu_gray_commands_where(menu, [window](int command) { return !command_is_served(command, window); });
+}
+
+}  // namespace
+
+bool command_is_served(int command, DocumentObject* window) {
   // The MDI commands never reach the chain: the main frame runs them.
   if (command >= cmd::kMdiArrangeIcons && command <= cmd::kMdiTileVertically) return true;
   // The HTML window's own commands: formatting, and its rows (insertions
@@ -108,14 +114,6 @@ bool served(int command, DocumentObject* window) {
   }
   return application_serves_command(static_cast<int16_t>(command));
 }
-
-// An item whose command the chain would refuse (its part of the program
-// is not built) is never left live and silent.
-void gray_unserved_commands(win::HMENU menu, DocumentObject* window) {
-  menu_gray_commands_where(menu, [window](int command) { return !served(command, window); });
-}
-
-}  // namespace
 
 void set_application_menu_access(const ApplicationMenuAccess& value) { access() = value; }
 

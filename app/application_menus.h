@@ -23,6 +23,7 @@
 
 #include "platform/qt/win_types.h"
 
+class DocumentObject;
 class EditorApplication;
 class GeneralApplication;
 class KwApplication;
@@ -38,6 +39,11 @@ void set_application_menu_access(const ApplicationMenuAccess& access);
 win::HMENU application_menu();
 
 void setup_application_menu(GeneralApplication& application);
+// Whether the chain makes anything of a menu request for the command: the
+// active document window (none: no window) first, then the application.
+// A menu item or toolbar button whose command it would refuse (a part of
+// the program not built) is grayed.
+bool command_is_served(int command, DocumentObject* window);
 void general_menu_items(GeneralApplication& application, win::HMENU menu);
 void editor_menu_items(KwApplication& application, win::HMENU menu);
 void product_menu_items(EditorApplication& application, win::HMENU menu);

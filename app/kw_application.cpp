@@ -19,6 +19,9 @@
 #include "app/shell_hooks.h"
 #include "document/command/command_dispatch.h"
 #include "document/writer/doc_writer_settings.h"
+#include "gui/dialog_registry.h"
+#include "gui/file_chooser_dialog.h"
+#include "libnvlocal/rc_lookup.h"
 #include "libnvlocal/rc_save.h"
 #include "styles/font_cache.h"
 #include "platform/qt/window_state.h"
@@ -60,6 +63,25 @@ void store_editor_settings() {
   setrc("draw_grid_on_borderless_tables", setting_bool_text(s.draw_grid_on_borderless_tables));
   setrc("show_tooltips", setting_bool_text(s.show_tooltips));
   store_recent_files();
+}
+
+// Quit's write-back: the folders the Save As and Open choosers were left
+// in, so that the next run starts where this one ended.  A chooser never
+// made, or never used for a choice (its folder is still the configured
+// one, often the relative default), changes nothing.
+void store_chooser_folders() {
+  struct ChooserFolder {
+    int chooser;
+    const char* setting;
+  };
+  constexpr ChooserFolder kFolders[] = {{2, "save_path"}, {0, "document_path"}};
+  for (const ChooserFolder& entry : kFolders) {
+    if (!dialog_registry().isCreated(entry.chooser)) continue;
+    auto* chooser = dynamic_cast<FileChooserDialog*>(dialog_registry().dialogAt(entry.chooser));
+    if (!chooser || !chooser->searchPath().starts_with('/')) continue;
+    if (getrc_string(entry.setting, nullptr) == chooser->searchPath()) continue;
+    setrc(entry.setting, chooser->searchPath().c_str());
+  }
 }
 
 // The window's save question; a window without one lets itself close.
@@ -189,7 +211,10 @@ void KwApplication::createResources() {
   entityFontFace_ = face_or_default(fontCache(), app_settings().entity_font_name);
 }
 
-void KwApplication::quit() { closeMainWindow(); }
+void KwApplication::quit() {
+  store_chooser_folders();
+  closeMainWindow();
+}
 
 void KwApplication::showStatusText(const char* text) {
   if (shell_hooks().showStatusText) shell_hooks().showStatusText(text ? text : "");

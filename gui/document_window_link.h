@@ -40,6 +40,9 @@ class DocumentWindowLink {
   // object (the file path).
   virtual Document* document() const { return nullptr; }
   virtual DocumentObject* documentObject() const { return nullptr; }
+  // The file the window's document was read from or last saved to; empty
+  // when it has none of its own (an untitled or a converted document).
+  virtual std::string ownFilePath() const { return std::string(); }
   // The document's rules; none without rules.  By default the document's.
   virtual const CompiledRules* compiledRules() const;
   // The document's general entities, parameter entities and notations.

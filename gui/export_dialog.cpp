@@ -66,7 +66,8 @@ void ExportDialog::run(bool flag) {
   enable_toolbars(false);
   enable_modeless_dialogs(false);
   std::optional<std::string> chosen =
-      run_export_dialog(ownerWindow(), make_window_title(text()), pattern().c_str(), searchPath().c_str(), selection);
+      run_export_dialog(ownerWindow(), make_window_title(text()), pattern().c_str(),
+                        chooser_start_folder(searchPath()).c_str(), selection);
   enable_toolbars(true);
   enable_modeless_dialogs(true);
   if (!chosen) {

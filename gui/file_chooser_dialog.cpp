@@ -1,8 +1,13 @@
 #include "gui/file_chooser_dialog.h"
 
+#include <pwd.h>
 #include <strings.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
 
 #include "gui/dialog_registry.h"
 #include "gui/do_it_button.h"
@@ -62,6 +67,9 @@ bool is_save_kind(int32_t kind) {
 }
 
 bool is_build_rules_kind(int32_t kind) { return kind == 69 || kind == 70 || kind == 72 || kind == 73; }
+
+// The registry's Save As choosers, which save the active document.
+bool is_document_save_kind(int32_t kind) { return kind == 2 || kind == 75; }
 
 std::string setting(const char* name, const char* fallback) {
   return getrc_string(name, fallback).value_or(std::string());
@@ -131,7 +139,56 @@ std::string default_extension(const std::string& pattern) {
   return ext;
 }
 
+// The folder of the last file chosen in any chooser of this run.
+std::string& last_chosen_folder() {
+  static std::string folder;
+  return folder;
+}
+
+// An absolute path naming an existing folder: a relative one would be
+// taken from the working folder, which the user never chose.
+bool is_usable_folder(const std::string& folder) {
+  if (folder.empty() || folder[0] != '/') return false;
+  std::error_code error;
+  return std::filesystem::is_directory(folder, error);
+}
+
+std::string home_folder() {
+  const char* home = std::getenv("HOME");
+  if (home && is_usable_folder(home)) return home;
+  const passwd* entry = getpwuid(getuid());
+  if (entry && entry->pw_dir && is_usable_folder(entry->pw_dir)) return entry->pw_dir;
+  return "/";
+}
+
+// The active document window's own file, made absolute; empty for an
+// untitled document or without a document window.
+std::string active_document_file() {
+  DocumentWindowLink* window = active_document_window();
+  std::string path = window ? slashed(window->ownFilePath().c_str()) : std::string();
+  if (path.empty() || path[0] == '/') return path;
+  std::error_code error;
+  std::filesystem::path absolute = std::filesystem::absolute(path, error);
+  return error ? std::string() : absolute.string();
+}
+
+// The folder part of a "/" path (the root keeps its "/"); empty without one.
+std::string folder_part(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return std::string();
+  return path.substr(0, slash == 0 ? 1 : slash);
+}
+
 }  // namespace
+
+std::string chooser_start_folder(const std::string& folder) {
+  std::string given = slashed(folder.c_str());
+  if (is_usable_folder(given)) return given;
+  std::string document = folder_part(active_document_file());
+  if (is_usable_folder(document)) return document;
+  if (is_usable_folder(last_chosen_folder())) return last_chosen_folder();
+  return home_folder();
+}
 
 std::vector<std::pair<std::string, std::string>> file_filters(const std::string& pattern, bool offerConversions) {
   std::string extension = extension_of(pattern);
@@ -152,13 +209,14 @@ std::vector<std::pair<std::string, std::string>> file_filters(const std::string&
 
 std::optional<std::string> build_file_filters(win::HWND owner, const char* title, const std::string& pattern,
                                               const std::string& folder, bool mustExist, bool save,
-                                              int& filterIndex, bool offerConversions) {
+                                              int& filterIndex, bool offerConversions, const std::string& name) {
   win::OPENFILENAME ofn;
   ofn.owner = owner;
   ofn.title = title ? title : "";
   ofn.filters = file_filters(pattern, offerConversions);
   ofn.filter_index = filterIndex != 0 ? filterIndex : 2;
-  ofn.initial_dir = folder;
+  ofn.initial_dir = chooser_start_folder(folder);
+  ofn.file = name;
   ofn.default_ext = default_extension(pattern);
   ofn.flags = win::OFN_HIDEREADONLY;
   if (mustExist) ofn.flags |= win::OFN_PATHMUSTEXIST | win::OFN_FILEMUSTEXIST;
@@ -189,6 +247,8 @@ void FileChooserDialog::clearChosen() { file_chosen = false; }
 
 bool FileChooserDialog::fileChosen() { return file_chosen; }
 
+void FileChooserDialog::forgetLastFolder() { last_chosen_folder().clear(); }
+
 bool FileChooserDialog::showAndWait(bool flag) {
   run(flag);
   return file_chosen;
@@ -218,14 +278,21 @@ void FileChooserDialog::run(bool flag) {
   if (strcasecmp(pattern.c_str(), "*.htm") == 0 || strcasecmp(pattern.c_str(), "*.html") == 0)
     pattern = "*.htm;*.html";
   win::HWND owner = runOwner();
+  std::string folder = searchPath_;
+  // Saving a document under another name starts in its present folder,
+  // with the name left for the person to give.
+  if (is_document_save_kind(kind_)) {
+    std::string file = active_document_file();
+    if (!file.empty()) folder = folder_part(file);
+  }
 
   enable_toolbars(false);
   enable_modeless_dialogs(false);
   const bool ownerIsMain = owner && owner == main_window();
   if (!ownerIsMain) enable_main_window(false);
-  std::optional<std::string> chosen = build_file_filters(owner, make_window_title(text()), pattern, searchPath_,
-                                                         is_must_exist_kind(kind_), is_save_kind(kind_),
-                                                         filterIndex_, kind_ == 0);
+  std::optional<std::string> chosen =
+      build_file_filters(owner, make_window_title(text()), pattern, folder, is_must_exist_kind(kind_),
+                         is_save_kind(kind_), filterIndex_, kind_ == 0);
   enable_toolbars(true);
   enable_modeless_dialogs(true);
   if (!ownerIsMain) enable_main_window(true);
@@ -249,6 +316,7 @@ void FileChooserDialog::takeChosenPath(const std::string& chosen) {
     setDirectory(chosen.substr(0, slash == 0 ? 1 : slash).c_str());
   }
   setSearchPath(directory_.c_str());
+  if (!directory_.empty()) last_chosen_folder() = directory_;
 }
 
 void FileChooserDialog::setChooserCommand(int16_t command) {

@@ -16,6 +16,15 @@
 // "/".  Neither the folder nor the name is cut short, so a long folder is
 // never silently taken for another.  A program-wide flag tells whether the
 // last run of any chooser chose a file.
+//
+// Where a run starts: the chooser's search folder when it names an
+// existing folder by an absolute path.  A relative one (the settings'
+// default ".") would name the program's working folder, which on a desktop
+// is wherever the program was started from, often its installation
+// folder; such a chooser starts instead in the active document's folder,
+// else in the folder last chosen in any chooser of this run, else in the
+// home folder.  The document Save As choosers start in the folder of the
+// active document's own file, with an empty name.
 #pragma once
 
 #include <cstdint>
@@ -57,6 +66,8 @@ class FileChooserDialog : public DialogBase {
   bool showAndWait(bool flag);
   static void clearChosen();
   static bool fileChosen();
+  // Forgets the folder last chosen in this run (a fresh start).
+  static void forgetLastFolder();
 
   void setDirectory(const char* text);
   const std::string& directory() const { return directory_; }
@@ -113,12 +124,17 @@ FileChooserDialog* new_file_chooser(int16_t command, int32_t kind, const char* t
 // conversion entries when offered and a converter is installed.
 std::vector<std::pair<std::string, std::string>> file_filters(const std::string& pattern, bool offerConversions);
 
+// The folder a chooser given `folder` starts in (see the top of this file).
+std::string chooser_start_folder(const std::string& folder);
+
 // Runs the platform's open (or, with `save`, save) chooser with the filter
-// list of the pattern; the filter index is in and out (0 starts at 2).
-// The chosen full path, or none on cancel.
+// list of the pattern, starting in chooser_start_folder of `folder` with
+// `name` proposed; the filter index is in and out (0 starts at 2).  The
+// chosen full path, or none on cancel.
 std::optional<std::string> build_file_filters(win::HWND owner, const char* title, const std::string& pattern,
                                               const std::string& folder, bool mustExist, bool save,
-                                              int& filterIndex, bool offerConversions);
+                                              int& filterIndex, bool offerConversions,
+                                              const std::string& name = std::string());
 
 // Runs the registry's "Load Entity File" chooser (74) for the entity
 // manager (its entity-file chooser service); the chosen path, or the empty

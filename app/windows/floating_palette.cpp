@@ -83,8 +83,10 @@ FloatingPalette::~FloatingPalette() {
 }
 
 void FloatingPalette::createWindow() {
-  win::HWND window = win::create_window(0, toolbar_class_name(), text(), win::WS_POPUP | win::WS_CLIPCHILDREN, 0, 0,
-                                        40, 40, mainWindow_, win::HMENU(), win::kInstance, nullptr);
+  // A palette never takes the keyboard from the main window (see WM_MOUSEACTIVATE).
+  win::HWND window = win::create_window(win::WS_EX_NOACTIVATE, toolbar_class_name(), text(),
+                                        win::WS_POPUP | win::WS_CLIPCHILDREN, 0, 0, 40, 40, mainWindow_, win::HMENU(),
+                                        win::kInstance, nullptr);
   setHandle(window);
   if (!window) return;
   win::set_window_long(window, 0, reinterpret_cast<intptr_t>(this));

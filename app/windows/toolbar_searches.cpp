@@ -4,7 +4,9 @@
 
 #include <vector>
 
+#include "app/app_state.h"
 #include "app/application_commands.h"
+#include "app/application_menus.h"
 #include "app/macro_recording.h"
 #include "app/windows/formatting_combos.h"
 #include "app/windows/main_frame.h"
@@ -78,10 +80,14 @@ void install_toolbar_button_states() {
   view_shell_hooks().enableOnlyToolbarCommands = [](const int16_t* commands, int count) {
     MainFrame* frame = main_frame();
     if (!frame) return;
-    // The window's states, and the commands the application serves itself
-    // (New, Open, Help ...), which no window state names.
-    // The macro buttons follow the recording instead.
-    std::vector<int16_t> enabled(commands, commands + count);
+    // The window's states, less the commands the chain would refuse (a
+    // part of the program not built), as the menu grays them; and the
+    // commands the application serves itself (New, Open, Help ...), which
+    // no window state names.  The macro buttons follow the recording.
+    DocumentObject* window = active_document();
+    std::vector<int16_t> enabled;
+    for (int i = 0; i < count; ++i)
+      if (command_is_served(commands[i], window)) enabled.push_back(commands[i]);
     each_toolbar([&](PaletteFrame& toolbar) {
       for (DialogItem* item : toolbar.items()) {
         const int16_t c = item->command();

@@ -107,8 +107,11 @@ void show_tip(win::HWND tool) {
   if (!text) return;
   MainFrame* frame = main_frame();
   win::HWND owner = frame ? frame->window() : win::HWND();
-  state.tip = win::create_window(0, tip_class_name(), "", win::WS_POPUP | win::WS_BORDER, 0, 0, 0, 0, owner,
-                                 win::HMENU(), win::kInstance, nullptr);
+  // A tool window that takes no activation: showing it neither moves the
+  // keyboard focus nor closes a combo box's dropped list.
+  state.tip = win::create_window(win::WS_EX_TOOLWINDOW | win::WS_EX_NOACTIVATE, tip_class_name(), "",
+                                 win::WS_POPUP | win::WS_BORDER, 0, 0, 0, 0, owner, win::HMENU(), win::kInstance,
+                                 nullptr);
   if (!state.tip) return;
   win::send_message(state.tip, kToolTipSetTextMessage, 0, reinterpret_cast<win::LPARAM>(text));
   win::show_window(state.tip, win::SW_SHOWNOACTIVATE);
@@ -275,6 +278,11 @@ win::LRESULT relay_tooltip_message(win::HWND window, win::UINT message, win::WPA
           break;
       }
       return 0;
+    case win::WM_PARENTNOTIFY:
+      // A click on a tool (a toolbar's button or combo box) reaches its
+      // toolbar only as this notification.
+      if (win::loword(wparam) != win::WM_LBUTTONDOWN) return 0;
+      [[fallthrough]];
     case win::WM_LBUTTONDOWN:
       destroy_tip();
       state.suppressed = tool_under_pointer(window);

@@ -26,6 +26,8 @@ struct Request {
   int filter_index = 0;
   std::string default_ext;
   std::string folder;
+  // A file chooser's proposed name.
+  std::string file;
   DWORD flags = 0;
   // A tracked popup menu and its screen point.
   HMENU menu;

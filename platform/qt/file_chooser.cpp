@@ -1,6 +1,7 @@
 #include "platform/qt/file_chooser.h"
 
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -34,6 +35,7 @@ test::Request request_of(const OPENFILENAME& ofn, bool save) {
   r.filter_index = ofn.filter_index;
   r.default_ext = ofn.default_ext;
   r.folder = ofn.initial_dir;
+  r.file = ofn.file;
   for (const auto& [label, text] : ofn.identification) r.texts.push_back(text);
   return r;
 }
@@ -87,7 +89,9 @@ bool run_chooser(OPENFILENAME* ofn, bool save) {
     int index = ofn->filter_index >= 1 && ofn->filter_index <= filters.size() ? ofn->filter_index - 1 : 0;
     files->selectNameFilter(filters[index]);
   }
-  if (!ofn->initial_dir.empty()) files->setDirectory(QFile::decodeName(ofn->initial_dir.c_str()));
+  // No folder given: the home folder, never the working folder, which is
+  // wherever the program happened to be started from.
+  files->setDirectory(ofn->initial_dir.empty() ? QDir::homePath() : QFile::decodeName(ofn->initial_dir.c_str()));
   if (!ofn->default_ext.empty()) files->setDefaultSuffix(from_program(ofn->default_ext));
   if (!ofn->file.empty() && !ofn->folder_mode) files->selectFile(QFile::decodeName(ofn->file.c_str()));
   layout->addWidget(files);

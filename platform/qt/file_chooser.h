@@ -24,6 +24,7 @@ struct OPENFILENAME {
   std::vector<std::pair<std::string, std::string>> filters;
   // 1-based, in and out.
   int filter_index = 1;
+  // Empty: the home folder.
   std::string initial_dir;
   // In: the name first proposed; out: the full path chosen.
   std::string file;

@@ -171,6 +171,9 @@ constexpr DWORD WS_EX_CONTEXTHELP = 0x00000400;
 constexpr DWORD WS_EX_CONTROLPARENT = 0x00010000;
 constexpr DWORD WS_EX_STATICEDGE = 0x00020000;
 constexpr DWORD WS_EX_APPWINDOW = 0x00040000;
+// A top-level window that a click never activates: the keyboard focus of
+// the desktop stays with the window that had it.
+constexpr DWORD WS_EX_NOACTIVATE = 0x08000000;
 
 // --- Class styles ---
 constexpr UINT CS_VREDRAW = 0x0001;

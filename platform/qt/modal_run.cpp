@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QPointer>
 
+#include "platform/qt/focus_keeper.h"
 #include "platform/qt/message_loop.h"
 #include "platform/qt/messages.h"
 #include "platform/qt/window.h"
@@ -30,10 +31,7 @@ QWidget* owner_widget(HWND owner) {
 int run_modal(QDialog* dialog, HWND owner) {
   HWND top = top_level_of(owner);
   bool reenable = top && is_window_enabled(top);
-  // Disabling the owner takes the focus from the window inside it; it gets
-  // the focus back afterwards, or the keys typed next would reach no
-  // window until one is clicked.
-  HWND focused = get_focus();
+  FocusKeeper keeper;
   if (reenable) enable_window(top, false);
   QPointer<QDialog> guard(dialog);
   // Closing the dialog posts nothing, so wake the loop explicitly.
@@ -55,8 +53,6 @@ int run_modal(QDialog* dialog, HWND owner) {
     dispatch_message(&msg);
   }
   if (reenable && is_window(top)) enable_window(top, true);
-  if (!get_focus() && is_window(focused) && is_window_enabled(focused) && top_level_of(focused) == get_active_window())
-    set_focus(focused);
   return guard ? guard->result() : QDialog::Rejected;
 }
 

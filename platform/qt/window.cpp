@@ -135,6 +135,9 @@ Qt::WindowFlags qt_flags_of(DWORD style, DWORD ex_style) {
   Qt::WindowFlags flags = (ex_style & WS_EX_TOOLWINDOW) ? Qt::Tool : Qt::Window;
   if ((style & WS_POPUP) && (style & WS_CAPTION) != WS_CAPTION) flags |= Qt::FramelessWindowHint;
   if (ex_style & WS_EX_TOPMOST) flags |= Qt::WindowStaysOnTopHint;
+  // The desktop would otherwise hand its keyboard focus to the window on a
+  // click, before the window's procedure could answer WM_MOUSEACTIVATE.
+  if (ex_style & WS_EX_NOACTIVATE) flags |= Qt::WindowDoesNotAcceptFocus;
   return flags;
 }
 
@@ -147,6 +150,7 @@ void attach_widget(Window& w) {
     Window* owner = find_window(w.owner);
     QWidget* qt_parent = owner ? owner->widget.data() : nullptr;
     w.widget = new WindowWidget(w.handle, qt_parent, qt_flags_of(w.style, w.ex_style));
+    if (w.ex_style & WS_EX_NOACTIVATE) w.widget->setAttribute(Qt::WA_ShowWithoutActivating);
   }
   w.widget->hide();
   place_widget(w);

@@ -187,7 +187,9 @@ void activate_window(HWND hwnd, WORD code) {
   top_levels().insert(top_levels().begin(), h);
   if (w->widget) w->widget->raise();
   lift_owned_windows(h);
-  if (w->widget && w->widget->isVisible()) {
+  // A window that takes no activation from the desktop keeps the desktop's
+  // focus where it is: keys still come to the program's window that has it.
+  if (w->widget && w->widget->isVisible() && !(w->ex_style & WS_EX_NOACTIVATE)) {
     auto& requested = state().requested;
     requested.emplace_back(w->widget);
     if (requested.size() > 8) requested.pop_front();

@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -21,7 +22,9 @@
 #include <vector>
 
 #include "gui/dialog_registry.h"
+#include "gui/document_window_link.h"
 #include "gui/rules_folder_choosers.h"
+#include "gui/shell_link.h"
 #include "libnvlocal/app_services.h"
 #include "libnvlocal/rc_init.h"
 #include "libnvlocal/rc_save.h"
@@ -44,8 +47,13 @@ class FileChooserTest : public guitest::GuiTest {
   void SetUp() override {
     win::test::clear_dialog_answers();
     FileChooserDialog::clearChosen();
+    FileChooserDialog::forgetLastFolder();
     root = fs::temp_directory_path() / ("qv_choosers_" + std::to_string(::getpid()));
     fs::create_directories(root / "work");
+    fs::create_directories(root / "home");
+    const char* home = std::getenv("HOME");
+    savedHome = home ? home : "";
+    setenv("HOME", (root / "home").c_str(), 1);
     std::ofstream(root / "work" / "a.htm") << "<p>a";
     work = (root / "work").string();
     startConfiguration();
@@ -62,6 +70,8 @@ class FileChooserTest : public guitest::GuiTest {
     init_configuration("qvapp4", argc, argv.data());
   }
   void TearDown() override {
+    setenv("HOME", savedHome.c_str(), 1);
+    shell_link().activeDocumentWindow = nullptr;
     fs::remove_all(root);
     win::test::clear_dialog_answers();
     reset_configuration();
@@ -74,7 +84,16 @@ class FileChooserTest : public guitest::GuiTest {
 
   fs::path root;
   std::string work;
+  std::string savedHome;
 };
+
+// A document window that has only its own file (or none: untitled).
+class FileOnlyWindow : public DocumentWindowLink {
+ public:
+  std::string ownFilePath() const override { return file; }
+  std::string file;
+};
+FileOnlyWindow* shown_window = nullptr;
 
 // Acts on the modal chooser once it shows, from inside its loop.
 void when_shown(std::function<void(QDialog*)> act) {
@@ -105,7 +124,9 @@ TEST_F(FileChooserTest, AChoiceStoresFolderNameAndStartFolderAndIssuesTheCommand
   const win::test::Request& asked = lastRequest();
   EXPECT_EQ(asked.kind, win::test::Asked::open_file);
   EXPECT_EQ(asked.title, "Open");
-  EXPECT_EQ(asked.folder, ".");
+  // The default start folder "." would be the working folder.
+  EXPECT_EQ(asked.folder, (root / "home").string());
+  EXPECT_EQ(asked.file, "");
   EXPECT_EQ(asked.flags & 0x1800u, 0x1800u);  // the file and its folder must exist
   EXPECT_EQ(asked.filters, (Filters{{"All Files", "*.*"}, {"HTML Docs", "*.htm;*.html"}}));
   EXPECT_EQ(asked.filter_index, 2);
@@ -133,6 +154,58 @@ TEST_F(FileChooserTest, AChoiceStoresFolderNameAndStartFolderAndIssuesTheCommand
   size_t asked_before = win::test::requests().size();
   EXPECT_FALSE(open->showAndWait(false));
   EXPECT_EQ(win::test::requests().size(), asked_before);
+}
+
+TEST_F(FileChooserTest, ChoosersStartInAChosenFolderNeverTheWorkingFolder) {
+  guitest::RecordingDispatcher dispatcher;
+  DialogRegistry registry;
+  FileOnlyWindow window;
+  shown_window = &window;
+  shell_link().activeDocumentWindow = []() -> DocumentWindowLink* { return shown_window; };
+  const std::string home = (root / "home").string();
+  const std::string docs = (root / "docs").string();
+  fs::create_directories(docs);
+  auto run = [&](int number) -> const win::test::Request& {
+    win::test::answer_file_chooser(std::nullopt);
+    registry.createDialog(number)->show(true);
+    return lastRequest();
+  };
+
+  // An untitled document: nothing to start from but the home folder, and
+  // no name to propose.
+  EXPECT_EQ(run(0).folder, home);
+  EXPECT_EQ(run(2).folder, home);
+  EXPECT_EQ(run(2).file, "");
+
+  // A document with a file: Open starts in its folder; Save As there too,
+  // with an empty name.
+  window.file = docs + "/page one.html";
+  EXPECT_EQ(run(0).folder, docs);
+  const win::test::Request saveAs = run(2);
+  EXPECT_EQ(saveAs.kind, win::test::Asked::save_file);
+  EXPECT_EQ(saveAs.folder, docs);
+  EXPECT_EQ(saveAs.file, "");
+  EXPECT_EQ(saveAs.default_ext, "htm");
+  EXPECT_EQ(saveAs.filters, (Filters{{"All Files", "*.*"}, {"HTML Docs", "*.htm;*.html"}}));
+  EXPECT_EQ(saveAs.filter_index, 2);
+  EXPECT_EQ(run(75).folder, docs);
+
+  // A choice: that chooser starts there from now on, and an untitled
+  // document's choosers start in the folder last chosen.
+  answer(work + "/a.htm");
+  registry.createDialog(5)->show(true);
+  EXPECT_EQ(run(5).folder, work);
+  window.file.clear();
+  EXPECT_EQ(run(0).folder, work);
+  EXPECT_EQ(run(2).file, "");
+  FileChooserDialog::forgetLastFolder();
+  EXPECT_EQ(run(53).folder, home);
+
+  // A folder the configuration names by an absolute path is kept.
+  FileChooserDialog macros(0, 53, "Load Macros", win::HWND(), "*.mcr", docs.c_str());
+  win::test::answer_file_chooser(std::nullopt);
+  macros.run(true);
+  EXPECT_EQ(lastRequest().folder, docs);
 }
 
 TEST_F(FileChooserTest, TheFullPathJoinsWithOneSlashAndNoTrailingBlanks) {

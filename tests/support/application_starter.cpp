@@ -36,7 +36,10 @@ std::string with_folder(std::string text, const fs::path& folder) {
   return text;
 }
 
-void write(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+void write(const fs::path& path, const std::string& text) {
+  fs::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary) << text;
+}
 
 // Whatever the shut-down still has to say is written, never put up in a
 // box that no one answers.

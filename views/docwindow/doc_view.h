@@ -383,6 +383,7 @@ class DocView : public RulesCheckedView, public CaretView, public DocumentWindow
   bool hasCurrentView() const override { return mainView() != nullptr; }
   void setCurrentViewCursor(int flag) override;
   DocumentObject* documentObject() const override { return const_cast<DocView*>(this); }
+  std::string ownFilePath() const override { return hasOwnFile() ? filePath() : std::string(); }
   EntityTable* entityTable() const override;
   NameDictionary* parameterEntities() const override;
   EntityStore* notationStore() const override;

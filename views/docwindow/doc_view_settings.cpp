@@ -144,8 +144,9 @@ void DocView::toggleInvisibles() {
 void DocView::updatePanes() {
   DocumentFrame* shown = frame();
   if (!shown) return;
-  shown->showPanes(structurePaneShown_);
+  shown->showStructurePane(structurePaneShown_);
   shown->showContextPane(contextPaneShown_);
+  shown->showPanes(true);
 }
 
 // ---- selection placement ----

@@ -186,7 +186,7 @@ void DocumentFrame::placeMainColumn(int left, int top, int right, int bottom) {
 void DocumentFrame::layoutPanes() {
   if (!handle() || win::is_iconic(handle())) return;
   win::RECT a = paneArea();
-  bool split = sidePanesShown_ && structure_ && structure_->handle() && main_ && main_->handle();
+  bool split = sidePanesShown_ && structureShown_ && structure_ && structure_->handle() && main_ && main_->handle();
   if (!split) {
     if (structure_) place_pane(structure_, a.left, a.top, 0, 0);
     place(box_, 0, 0, 0, 0);
@@ -257,15 +257,24 @@ void DocumentFrame::moveSplitter(int position, int origin, int total) {
 
 void DocumentFrame::showPanes(bool show) {
   sidePanesShown_ = show;
-  for (ViewWindow* pane : {static_cast<ViewWindow*>(structure_), static_cast<ViewWindow*>(context_)})
-    if (pane && pane->handle()) pane->show(show);
-  layoutPanes();
+  applyPaneVisibility();
+}
+
+void DocumentFrame::showStructurePane(bool show) {
+  if (!structure_ || !structure_->handle()) return;
+  structureShown_ = show;
+  applyPaneVisibility();
 }
 
 void DocumentFrame::showContextPane(bool show) {
   if (!context_ || !context_->handle()) return;
   contextShown_ = show;
-  context_->show(show && sidePanesShown_);
+  applyPaneVisibility();
+}
+
+void DocumentFrame::applyPaneVisibility() {
+  if (structure_ && structure_->handle()) structure_->show(sidePanesShown_ && structureShown_);
+  if (context_ && context_->handle()) context_->show(sidePanesShown_ && contextShown_);
   layoutPanes();
 }
 

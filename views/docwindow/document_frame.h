@@ -64,8 +64,12 @@ class DocumentFrame : public ControlWindow, public ViewFrame {
   void layoutPanes();
   // position, origin and total are frame client x values.
   void moveSplitter(int position, int origin, int total);
-  // Shows or hides the side panes (structure and context pane).
+  // Shows or hides both side panes at once (the frame taking up or
+  // dropping a document window); each pane keeps its own shown state.
   void showPanes(bool show);
+  // Each side pane on its own: F11 and F12 hide or show one pane and
+  // leave the other as it is.
+  void showStructurePane(bool show);
   void showContextPane(bool show);
   // The shown state goes to the main view and the structure pane.
   void passShownState(bool shown);
@@ -90,6 +94,9 @@ class DocumentFrame : public ControlWindow, public ViewFrame {
   // Places the main view (and the context pane above it) in the column.
   void placeMainColumn(int left, int top, int right, int bottom);
   void placeSplitterBox();
+  // Shows each side pane as its own state and the side panes' state say,
+  // then lays the panes out.
+  void applyPaneVisibility();
 
   DocView* document_;
   DocPaneWindow* main_ = nullptr;
@@ -101,6 +108,7 @@ class DocumentFrame : public ControlWindow, public ViewFrame {
   int16_t position_ = 0;
   int16_t splitterWidth_ = kSplitterWidth;
   bool sidePanesShown_ = true;
+  bool structureShown_ = true;
   bool contextShown_ = true;
 };
 

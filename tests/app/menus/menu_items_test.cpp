@@ -19,6 +19,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <cctype>
 #include <string>
 #include <vector>
 #include <thread>
@@ -33,6 +35,8 @@
 #include "app/shell_hooks.h"
 #include "app/windows/desktop_shell.h"
 #include "app/windows/main_frame.h"
+#include "app/windows/palette_frame.h"
+#include "gui/dialog_item.h"
 #include "application_starter.h"
 #include "document/tree/doc_node.h"
 #include "document/tree/doc_root_node.h"
@@ -405,6 +409,79 @@ const char* does_text(Does does) {
     case Does::Opens: return "a page opened";
   }
   return "";
+}
+
+// The letter after "&" in an item's text ("&&" is a plain ampersand; none:
+// 0), in lower case.
+char access_key(const std::string& text) {
+  for (size_t i = 0; i + 1 < text.size(); ++i) {
+    if (text[i] != '&') continue;
+    if (text[i + 1] != '&') return static_cast<char>(std::tolower(static_cast<unsigned char>(text[i + 1])));
+    ++i;
+  }
+  return 0;
+}
+
+// A letter pressed in an open column runs its item at once only when no
+// other item of the column has it: every column, as set up over the page
+// (the pane and view items take their window's texts then), gives each
+// item a letter of its own.
+TEST(MenuItems, EachColumnGivesEveryItemItsOwnAccessKey) {
+  start();
+  HMENU bar = get_menu(main_frame()->window());
+  HWND main = main_frame()->window();
+  auto expect_own_keys = [](HMENU menu) {
+    std::map<char, std::string> taken;
+    for (int k = 0; k < get_menu_item_count(menu); ++k) {
+      char text[256] = {};
+      get_menu_string(menu, static_cast<UINT>(k), text, sizeof text, MF_BYPOSITION);
+      char key = access_key(text);
+      if (!key) continue;
+      auto [at, fresh] = taken.emplace(key, text);
+      EXPECT_TRUE(fresh) << "\"" << text << "\" and \"" << at->second << "\" share '" << key << "'";
+    }
+  };
+  send_message(main, WM_INITMENU, static_cast<WPARAM>(bar.value), 0);
+  expect_own_keys(bar);
+  for (int i = 0; i < get_menu_item_count(bar); ++i) {
+    HMENU popup = get_sub_menu(bar, i);
+    if (!popup) continue;
+    send_message(main, WM_INITMENUPOPUP, static_cast<WPARAM>(popup.value), make_lparam(i, 0));
+    expect_own_keys(popup);
+  }
+}
+
+// A toolbar button follows its menu item: once the states are set up (as
+// opening a menu does), a button whose item is grayed (Spelling, Insert
+// Image and Insert Table among them: their parts are not built) is grayed
+// too, and one whose item is live is live.
+TEST(MenuItems, ToolbarButtonsAreGrayedWithTheirMenuItems) {
+  Started& s = start();
+  // The built-in toolbars, as the program's main makes them after start-up.
+  s.application->createBuiltInToolbars(0);
+  if (shell_hooks().layoutToolbarRows) shell_hooks().layoutToolbarRows();
+  test::pump();
+  HMENU bar = get_menu(main_frame()->window());
+  HWND main = main_frame()->window();
+  select_in_text(false);
+  send_message(main, WM_INITMENU, static_cast<WPARAM>(bar.value), 0);
+  for (int i = 0; i < get_menu_item_count(bar); ++i)
+    if (HMENU popup = get_sub_menu(bar, i))
+      send_message(main, WM_INITMENUPOPUP, static_cast<WPARAM>(popup.value), make_lparam(i, 0));
+  int compared = 0;
+  for (DockableToolbar* t = main_frame()->firstToolbar(); t; t = t->nextToolbar()) {
+    auto* toolbar = dynamic_cast<PaletteFrame*>(t);
+    if (!toolbar) continue;
+    for (DialogItem* button : toolbar->items()) {
+      int command = button->command();
+      if (command <= 0 || !menu_has_item(bar, command)) continue;
+      ++compared;
+      EXPECT_EQ(button->isEnabled(), !menu_is_grayed(bar, command)) << command_name(static_cast<int16_t>(command));
+    }
+  }
+  EXPECT_GT(compared, 20);
+  for (const char* command : {"check-spelling", "insert-image", "insert-table"})
+    EXPECT_TRUE(menu_is_grayed(bar, command_number(command))) << command;
 }
 
 TEST(MenuItems, EveryItemOpensItsDialogShowsItsEffectOrIsGrayed) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QImage>
 
@@ -17,6 +18,7 @@
 #include "app/windows/formatting_combos.h"
 #include "app/windows/toolbar_default_rows.h"
 #include "app/windows/toolbar_searches.h"
+#include "app/windows/tooltips.h"
 #include "document/command/command_context.h"
 #include "document/command/command_request.h"
 #include "document/command/input_event.h"
@@ -186,6 +188,16 @@ class ToolbarsTest : public MainFrameFixture {
   }
   ButtonItem* button(const char* title, int32_t id) {
     return dynamic_cast<ButtonItem*>(toolbar(title).itemById(id));
+  }
+  // The Formatting toolbar floated as a palette over the active main window.
+  PaletteFrame& floatedFormatting() {
+    set_active_window(window_);
+    PaletteFrame& formatting = toolbar("Formatting");
+    formatting.floatToolbar();
+    test::pump();
+    PaletteFrame& palette = *formatting.twin();
+    EXPECT_TRUE(is_window_visible(palette.window()));
+    return palette;
   }
   int dockRowsHolding(DockableToolbar* t) {
     int n = 0;
@@ -604,12 +616,9 @@ TEST_F(ToolbarsTest, PaneControlsKeepTheCaptionActiveThroughOneDeactivation) {
 // back to the main window, and only the click that closes a combo's
 // dropped list is eaten, once.
 TEST_F(ToolbarsTest, APaletteEatsOnlyTheFirstClickAfterAComboDropped) {
-  set_active_window(window_);
-  PaletteFrame& formatting = toolbar("Formatting");
-  formatting.floatToolbar();
-  test::pump();
-  PaletteFrame& palette = *formatting.twin();
-  ASSERT_TRUE(is_window_visible(palette.window()));
+  PaletteFrame& palette = floatedFormatting();
+  // The desktop never hands the palette its keyboard focus on a click.
+  EXPECT_TRUE(get_window_long(palette.window(), GWL_EXSTYLE) & WS_EX_NOACTIVATE);
   HWND combo = palette.itemById(1)->handle();
   ASSERT_TRUE(combo);
   subclass_with_combo_pane_proc(combo);
@@ -634,6 +643,47 @@ TEST_F(ToolbarsTest, APaletteEatsOnlyTheFirstClickAfterAComboDropped) {
   EXPECT_EQ(send_message(palette.window(), WM_MOUSEACTIVATE, window_.value, click), MA_NOACTIVATE);
   EXPECT_EQ(send_message(combo, WM_MOUSEACTIVATE, window_.value, click), MA_NOACTIVATE);
   EXPECT_TRUE(focusInMainWindow());
+}
+
+// A click on the floating palette's style combo drops its list, and the
+// tip of the combo, due while the pointer rests there, does not come up
+// over the list (a tip shown then closed the list at once).
+TEST_F(ToolbarsTest, TheFloatingPalettesStyleComboDropsItsListOnAClickAndNoTipClosesIt) {
+  test::ManualClock clock;
+  relay_tooltip_message(window_, kToolTipsOnMessage, 0, 0);
+  app_settings().show_tooltips = true;
+  FormattingCombos& combos = formatting_combos();
+  combos.styles = {"Normal", "Heading 1", "Heading 2"};
+  combos.selectedStyle = "Normal";
+  combos.stylesEnabled = true;
+  refresh_formatting_combos();
+  PaletteFrame& palette = floatedFormatting();
+  HWND styles = palette.itemById(1)->handle();
+  ASSERT_TRUE(styles);
+  POINT at{10, 8};
+  POINT screen = at;
+  client_to_screen(styles, &screen);
+  set_cursor_pos(screen.x, screen.y);
+  test::mouse_move(styles, at);
+  test::pump();
+  test::advance_clock(300);
+  test::pump();
+  test::mouse_click(styles, at);
+  test::pump();
+  ASSERT_TRUE(send_message(styles, CB_GETDROPPEDSTATE, 0, 0));
+  for (int i = 0; i < 100; ++i) {
+    test::advance_clock(10);
+    test::pump();
+  }
+  EXPECT_FALSE(tool_tip_window() && is_window_visible(tool_tip_window()));
+  EXPECT_TRUE(send_message(styles, CB_GETDROPPEDSTATE, 0, 0));
+  auto* box = test::widget(styles)->findChild<QComboBox*>();
+  ASSERT_TRUE(box);
+  EXPECT_TRUE(box->view()->isVisible());
+  send_message(styles, CB_SHOWDROPDOWN, 0, 0);
+  test::pump();
+  hide_tool_tip_now();
+  combos = FormattingCombos();
 }
 
 }  // namespace

@@ -39,6 +39,9 @@ LRESULT owner_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_TIMER:
     case WM_LBUTTONDOWN:
       return relay_tooltip_message(hwnd, message, wparam, lparam);
+    case WM_PARENTNOTIFY:
+      if (loword(wparam) == WM_LBUTTONDOWN) relay_tooltip_message(hwnd, message, wparam, lparam);
+      return 0;
     case kToolHotMessage:
       hot_log().emplace_back(static_cast<int>(wparam), static_cast<int>(lparam));
       return 0;
@@ -160,6 +163,37 @@ TEST_F(ToolTipTest, AClickedToolGetsNoTipUntilAnotherWasVisited) {
   EXPECT_TRUE(tipShows());
   pointTo(0);
   wait(210);
+  EXPECT_TRUE(tipShows());
+}
+
+// A combo box keeps its presses to itself: its toolbar hears of the click
+// only as WM_PARENTNOTIFY, which must quiet the tool all the same (a tip
+// coming up over the combo's dropped list would hide it).  The tip itself
+// is a tool window that never takes the activation.
+TEST_F(ToolTipTest, AClickHeardOnlyAsAParentNotificationQuietsTheTool) {
+  pointTo(0);
+  wait(810);
+  ASSERT_TRUE(tipShows());
+  DWORD ex = static_cast<DWORD>(get_window_long(tool_tip_window(), GWL_EXSTYLE));
+  EXPECT_TRUE(ex & WS_EX_TOOLWINDOW);
+  EXPECT_TRUE(ex & WS_EX_NOACTIVATE);
+  pointTo(-1);
+  wait(1000);
+  register_test_class("TipSilentTool", def_window_proc);
+  destroy_window(tools_[1]);
+  tools_[1] = create_window(0, "TipSilentTool", "", WS_CHILD | WS_VISIBLE, 4 + 30, 4, 24, 22, owner_, HMENU(1),
+                            kInstance, nullptr);
+  pointTo(1);
+  wait(300);
+  POINT at{14, 10};
+  test::mouse_press(tools_[1], at);
+  test::mouse_release(tools_[1], at);
+  test::pump();
+  wait(1000);
+  EXPECT_FALSE(tipShows());
+  // Another tool's tip still comes.
+  pointTo(0);
+  wait(810);
   EXPECT_TRUE(tipShows());
 }
 

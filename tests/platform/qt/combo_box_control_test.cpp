@@ -293,6 +293,23 @@ TEST_F(ComboNotifyTest, ChoosingInTheListSelectsThenClosesUp) {
   EXPECT_EQ(send(CB_SETEDITSEL, 0, make_lparam(0, 1)), CB_ERR);
 }
 
+// A tool window (a tip) that shows while the list is dropped leaves the
+// list open; it takes no activation from the combo box's window either.
+TEST_F(ComboNotifyTest, ATipShownOverTheDroppedListLeavesItOpen) {
+  make(CBS_DROPDOWNLIST | CBS_HASSTRINGS);
+  send(CB_SHOWDROPDOWN, TRUE);
+  ASSERT_TRUE(send(CB_GETDROPPEDSTATE));
+  HWND tip = create_window(WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, test_class("ComboTip", def_window_proc), "",
+                           WS_POPUP | WS_BORDER, 40, 40, 60, 16, parent, HMENU(), kInstance, nullptr);
+  show_window(tip, SW_SHOWNOACTIVATE);
+  test::pump();
+  EXPECT_TRUE(shown()->view()->isVisible());
+  EXPECT_TRUE(send(CB_GETDROPPEDSTATE));
+  EXPECT_EQ(get_active_window(), parent);
+  destroy_window(tip);
+  send(CB_SHOWDROPDOWN, FALSE);
+}
+
 TEST_F(ComboNotifyTest, TheEditPartReportsTypingAndKeepsItsLimitAndSelection) {
   make(CBS_DROPDOWN | CBS_AUTOHSCROLL | CBS_HASSTRINGS);
   set_focus(combo);

@@ -12,7 +12,9 @@
 #include <QTest>
 #include <QTimer>
 
+#include <cstdlib>
 #include <functional>
+#include <string>
 
 #include "message_log.h"
 #include "platform/qt/color_chooser.h"
@@ -128,6 +130,36 @@ TEST_F(CommonDialogTest, TheIdentificationPanelAndActionButtonsShow) {
   EXPECT_FALSE(second_enabled);
   EXPECT_EQ(ofn.action_chosen, 0);
   EXPECT_EQ(ofn.file, path_of("a.htm"));
+}
+
+TEST_F(CommonDialogTest, TheDialogStartsInTheFolderGivenWithTheNameProposed) {
+  struct Case {
+    std::string folder;  // empty: none given
+    std::string name;
+  };
+  // With no folder the home folder shows, never the working folder.
+  const std::string home = path_of("sub");
+  const char* saved = std::getenv("HOME");
+  const std::string savedHome = saved ? saved : "";
+  setenv("HOME", home.c_str(), 1);
+  const std::string given = QFile::encodeName(folder.path()).toStdString();
+  for (const Case& c : {Case{given, "page one.html"}, Case{"", ""}}) {
+    OPENFILENAME ofn = html_chooser();
+    ofn.initial_dir = c.folder;
+    ofn.file = c.name;
+    QString shownFolder, shownName;
+    when_shown([&](QDialog* dialog) {
+      auto* files = dialog->findChild<QFileDialog*>();
+      ASSERT_NE(files, nullptr);
+      shownFolder = files->directory().absolutePath();
+      shownName = name_edit(dialog)->text();
+      QTest::keyClick(name_edit(dialog), Qt::Key_Escape);
+    });
+    EXPECT_FALSE(get_save_file_name(&ofn));
+    EXPECT_EQ(QFile::encodeName(shownFolder).toStdString(), c.folder.empty() ? home : c.folder);
+    EXPECT_EQ(shownName.toStdString(), c.name);
+  }
+  setenv("HOME", savedHome.c_str(), 1);
 }
 
 TEST_F(CommonDialogTest, FolderModeAnswersTheFolderShown) {

@@ -84,6 +84,32 @@ TEST_F(WindowStateTest, ActivationTellsBothWindowsAndTheProgramOnce) {
                                       {&first, WM_ACTIVATEAPP, kWparam, 0}}));
 }
 
+// A window that takes no activation (a floating palette) is one the
+// desktop never hands its keyboard focus to (a click would, before the
+// window's procedure could answer WM_MOUSEACTIVATE); inside the program
+// its activation and focus work as for any window.  (The offscreen
+// platform activates every window it shows, so only the flags tell here.)
+TEST_F(WindowStateTest, AWindowThatTakesNoActivationIsOneTheDesktopNeverFocuses) {
+  HWND owner = top("owner");
+  show_window(owner, SW_SHOW);
+  HWND palette = create_window(WS_EX_NOACTIVATE, "StateClass", "palette", WS_POPUP, 300, 40, 80, 80, owner, HMENU(),
+                               kInstance, nullptr);
+  HWND button = create_window(0, "StateClass", "", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, palette, HMENU(1), kInstance,
+                              nullptr);
+  show_window(palette, SW_SHOWNA);
+  QWidget* paletteWidget = test::widget(palette);
+  EXPECT_TRUE(paletteWidget->windowFlags() & Qt::WindowDoesNotAcceptFocus);
+  EXPECT_TRUE(paletteWidget->testAttribute(Qt::WA_ShowWithoutActivating));
+  EXPECT_FALSE(test::widget(owner)->windowFlags() & Qt::WindowDoesNotAcceptFocus);
+  set_focus(button);
+  EXPECT_EQ(get_focus(), button);
+  EXPECT_EQ(get_active_window(), palette);
+  set_active_window(owner);
+  EXPECT_EQ(get_active_window(), owner);
+  EXPECT_EQ(get_focus(), owner);
+  destroy_window(owner);
+}
+
 TEST_F(WindowStateTest, MaximiseMinimiseAndRestoreKeepTheRestoredRectangle) {
   HWND hwnd = top("", WS_OVERLAPPEDWINDOW, 30, 20);
   show_window(hwnd, SW_SHOW);

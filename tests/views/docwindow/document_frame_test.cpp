@@ -169,6 +169,34 @@ TEST_F(DocumentFrameTest, HidingTheSidePanesGivesTheMainViewTheFrame) {
   EXPECT_EQ(placed(frame->structureView()->handle()).right, 299);
 }
 
+// The structure pane (F11) and the context pane (F12) are shown and hidden
+// each on its own; hiding and showing both side panes at once (the frame
+// dropping and taking up its window) brings each back as it was.
+TEST_F(DocumentFrameTest, EachSidePaneIsShownAndHiddenOnItsOwn) {
+  open(kPage, true);
+  frame->moveSplitter(300, 0, 760);
+  struct Case {
+    bool structure, context;
+  } cases[] = {{false, true}, {true, false}, {false, false}, {true, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "structure " << c.structure << ", context " << c.context);
+    frame->showStructurePane(c.structure);
+    frame->showContextPane(c.context);
+    for (int pass = 0; pass < 2; ++pass) {
+      win::test::pump();
+      win::RECT main = placed(frame->mainView()->handle());
+      EXPECT_EQ(win::is_window_visible(frame->structureView()->handle()), c.structure);
+      EXPECT_EQ(win::is_window_visible(frame->contextPane()->handle()), c.context);
+      EXPECT_EQ(main.left > 2, c.structure) << "the main view beside the structure pane";
+      EXPECT_EQ(main.top > 2, c.context) << "the main view below the context pane";
+      frame->showPanes(false);
+      EXPECT_FALSE(win::is_window_visible(frame->structureView()->handle()));
+      EXPECT_FALSE(win::is_window_visible(frame->contextPane()->handle()));
+      frame->showPanes(true);
+    }
+  }
+}
+
 TEST_F(DocumentFrameTest, FrameMessagesPassTheShownStateAndCloseThroughTheMainView) {
   open(kPage, true);
   StructureView* structure = frame->structureView();
