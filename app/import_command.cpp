@@ -221,7 +221,9 @@ bool ImportCommand::parse(Document* document, ObjectStream& stream) {
 }
 
 void ImportCommand::initDocument(DocView* window) {
-  window->applyHideSettings();
+  // The window readies the new document: a plain window applies its hide
+  // settings, an HTML window prepares the page.
+  window->prepareDocument();
   window->displayOptionsChanged();
   if (commandNumber() != cmd::kInterpret) add_recent_file(window->filePath(), window);
 }
@@ -395,7 +397,7 @@ bool HtmlImportCommand::parse(Document* document, ObjectStream& stream) {
 }
 
 void HtmlImportCommand::initDocument(DocView* window) {
-  window->applyHideSettings();
+  window->prepareDocument();
   window->setHasOwnFile(commandNumber() != cmd::kOpenTemplate && !converted_);
   if (HtmlLoader::htmlTagsInferred() || converted_) window->addChanges(1);
   if (converted_) ::unlink(window->filePath());

@@ -295,7 +295,7 @@ void NewFromRulesCommand::initDocument(DocView*) {}
 DocView* HtmlNewCommand::makeDocument(CompiledRules*) { return new HtmlView(); }
 
 void HtmlNewCommand::initDocument(DocView* window) {
-  if (window) window->applyHideSettings();
+  if (window) window->prepareDocument();
 }
 
 void NewFromRulesCommand::doIt() {

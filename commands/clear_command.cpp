@@ -45,7 +45,11 @@ void ClearCommand::parseArguments(CommandRequest&) {
     selection_->selectNode();
     return;
   }
-  if (!selection_->isCaret()) return;
+  if (!selection_->isCaret()) {
+    // All the items of a list selected: the list goes with them.
+    view()->widenToEmptiedElements(*selection_);
+    return;
+  }
   uint32_t at = selection_->start();
   if (at >= content_span(node)) refuse();  // nothing after the caret
   selection_->set(at, at + 1);

@@ -43,10 +43,14 @@ void CopyCutCommand::parseArguments(CommandRequest& request) {
   if (selection_->isCaret()) return refuse();
   SpanEnds ends;
   auto* window = dynamic_cast<DocView*>(view());
-  if (window && window->selectionSpan(&ends))
+  if (window && window->selectionSpan(&ends)) {
     held_ = copy_span(*doc, *selection_, ends);
-  else
+  } else {
+    // A cut that would empty an element whose content is required takes
+    // the element along, as a clear does.
+    if (commandNumber() == cmd::kCut) view()->widenToEmptiedElements(*selection_);
     held_ = doc->copyRange(*selection_, nullptr, nullptr);
+  }
   if (!held_) refuse();
 }
 

@@ -69,6 +69,8 @@ void ReplaceTextCommand::parseArguments(CommandRequest& request) {
     return;
   }
   makeFragment(text_);
+  // Deleting all the items of a list takes the list along.
+  if (text_.empty() && !selection_->isCaret()) view()->widenToEmptiedElements(*selection_);
 }
 
 std::string ReplaceTextCommand::replacementText(CommandRequest& request) {

@@ -108,6 +108,24 @@ int RulesCheckedView::canDelete(const DocLocation& selection, int command, bool 
   return checkWith(selection, ask, 2, [&](RulesChecker& c) { return c.canDelete(command); });
 }
 
+void RulesCheckedView::widenToEmptiedElements(DocLocation& range) {
+  if (!hasRules()) return;
+  RulesChecker& checker = document_->rulesChecker();
+  while (checker.checking()) {
+    DocNode* emptied = nullptr;
+    catch_frame(
+        [&] {
+          checker.setSelection(range);
+          emptied = checker.elementEmptiedByDelete();
+        },
+        [&] { set_pending_failure(nullptr); });
+    // The document element stays, emptied or not: a document without it
+    // would be worse off than one with an incomplete one.
+    if (!emptied || !emptied->parent() || emptied->parent() == emptied->root()) return;
+    range.set(emptied->index(), emptied->index() + 1, emptied->parent());
+  }
+}
+
 int RulesCheckedView::canInsert(const DocLocation& selection, int element, bool ask) {
   return checkWith(selection, ask, 0, [&](RulesChecker& c) { return c.canInsert(element); });
 }

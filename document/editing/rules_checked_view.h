@@ -67,6 +67,11 @@ class RulesCheckedView : public DocumentObject {
   // The predecessor need not be the same element.
   virtual int canJoin(const DocLocation& selection, bool ask);
   virtual int canRemoveTags(const DocLocation& selection, bool ask);
+  // A delete of a range that takes all the content of an element whose
+  // content model needs some would leave that element invalid: the range
+  // grows to cover the element itself, and on upwards while that empties
+  // its parent the same way.  Only while rules checking is on.
+  void widenToEmptiedElements(DocLocation& range);
 
   // ---- edits ----
   // Exchanges the range with the fragment's range (the content of another

@@ -164,6 +164,10 @@ class RulesChecker : public PersistentObject {
 
   // ---- permissions (rules_checker_permissions.cpp) ----
   bool canDelete(int command);
+  // The element a clear of the selection would leave without content when
+  // its model needs some (the selection covers all of its content), else
+  // null.  Only with rules checking on and for a selection of nodes.
+  DocNode* elementEmptiedByDelete();
   bool canInsert(int element);
   bool canInsertText() { return canInsert(-1); }
   bool canInsertReference();

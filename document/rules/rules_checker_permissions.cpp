@@ -80,6 +80,28 @@ bool RulesChecker::canDelete(int command) {
   }) != 0;
 }
 
+DocNode* RulesChecker::elementEmptiedByDelete() {
+  DocNode* emptied = nullptr;
+  guarded(0, [&]() -> int {
+    if (!node_) return 0;
+    analyseSelection();
+    if (!effective_ || !effective_->isElement() || !checking() || selectionKind_ != kOtherNodes) return 0;
+    if (inIgnoredContent()) return 0;
+    computeSurroundings();
+    if (!beforeSelection_.empty() || !afterSelection_.empty()) return 0;
+    int cls = effectiveClass();
+    if (cls != 0 && cls != 1) return 0;
+    // A content model of AND groups only starts its state in the group
+    // stack: such an element is left as the delete test leaves it.
+    if (isAndGroup(effective_->elementId())) return 0;
+    int s = startState(effective_->elementId());
+    if (s < 0 || canEnd(s)) return 0;
+    emptied = effective_;
+    return 1;
+  });
+  return emptied;
+}
+
 // ---- insert and type ----
 
 bool RulesChecker::containerTakesElements() {

@@ -159,6 +159,40 @@ TEST_F(RulesCheckedViewTest, EveryTestAnswersWithAndWithoutRules) {
   EXPECT_EQ(view.toggles, 0);
 }
 
+// A delete that would empty an element whose content is required grows
+// to that element, and on upwards: the only cell of a table's only row
+// takes the whole table; a cell beside another takes only itself.
+TEST_F(RulesCheckedViewTest, ADeleteGrowsToTheElementsItWouldEmpty) {
+  loadHtml("<HTML><HEAD><TITLE>t</TITLE></HEAD><BODY><P>a</P><TABLE><TR><TD>x</TD></TR></TABLE>"
+           "<TABLE><TR><TD>y</TD><TD>z</TD></TR></TABLE></BODY></HTML>");
+  DocNode* body = find_element(*doc, "BODY", 0);
+  DocNode* row = find_element(*doc, "TR", 0);
+  DocNode* table = find_element(*doc, "TABLE", 0);
+  ASSERT_NE(row, nullptr);
+  DocLocation cell(row, 0, 1);
+  view.widenToEmptiedElements(cell);
+  EXPECT_EQ(cell.node(), body);
+  EXPECT_EQ(cell.start(), table->index());
+  EXPECT_EQ(cell.end(), table->index() + 1);
+
+  DocNode* second = find_element(*doc, "TR", 1);
+  DocLocation one(second, 1, 2);
+  view.widenToEmptiedElements(one);
+  EXPECT_EQ(one.node(), second);
+  EXPECT_EQ(one.start(), 1u);
+
+  DocNode* html = find_element(*doc, "HTML", 0);
+  DocLocation everything(html, 0, html->length());
+  view.widenToEmptiedElements(everything);
+  EXPECT_EQ(everything.node(), html) << "the document element stays";
+
+  doc->setCheckingMode(RulesChecker::kOff);
+  DocLocation unchecked(row, 0, 1);
+  view.widenToEmptiedElements(unchecked);
+  EXPECT_EQ(unchecked.node(), row) << "rules checking off";
+  EXPECT_TRUE(questions.empty());
+}
+
 TEST_F(RulesCheckedViewTest, ARefusedInsertQuietlyThroughThePromptAndInBatchMode) {
   loadHtml(kPage);
   DocLocation caret(find_element(*doc, "P"), 1, 1);

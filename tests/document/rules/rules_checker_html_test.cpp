@@ -137,6 +137,38 @@ TEST_F(HtmlCheckerTest, SelectionTests) {
   EXPECT_FALSE(checker.canDelete(32));
 }
 
+// A delete may leave an element incomplete, but not without the content
+// its model needs: the checker names the element such a delete empties.
+TEST_F(HtmlCheckerTest, ElementEmptiedByDelete) {
+  struct Case {
+    const char* inner;
+    const char* emptied;  // "" for none
+  } cases[] = {
+      {"<UL>{<LI>a</><LI>b</>}</>", "UL"},
+      {"<DL>{<DT>a</>}</>", "DL"},
+      {"<TABLE><TR>{<TD>a</><TD>b</>}</></>", "TR"},
+      {"<UL>{<LI>a</>}<LI>b</></>", ""},        // items remain
+      {"<UL><LI>a</>{<LI>b</>}</>", ""},
+      {"<UL> {<LI>a</>} </>", "UL"},            // blanks around are no content
+      {"{<P>a</><P>b</>}", ""},                 // BODY may be empty
+      {"<P>{<B>a</>}</>", ""},                  // so may a paragraph
+      {"<UL><LI>{ab}</></>", ""},               // text only
+      {"<UL>|<LI>a</></>", ""},                 // a caret
+      {"<UL><LI>{<UL><LI>a</></>}</></>", ""},  // an item may be empty
+  };
+  for (const Case& c : cases) {
+    Tree t(*rules, body(c.inner));
+    t.select(checker);
+    DocNode* emptied = checker.elementEmptiedByDelete();
+    std::string name = emptied ? rules->elementName(emptied->elementId()) : "";
+    EXPECT_EQ(name, c.emptied) << c.inner;
+  }
+  Tree t(*rules, body("<UL>{<LI>a</>}</>"));
+  t.select(checker);
+  checker.setMode(RulesChecker::kOff);
+  EXPECT_EQ(checker.elementEmptiedByDelete(), nullptr) << "rules checking off";
+}
+
 TEST_F(HtmlCheckerTest, InsertSurroundAndChangeLists) {
   EXPECT_EQ(list(RulesChecker::kInsertList, "<UL>|</>"), "LI");
   EXPECT_EQ(list(RulesChecker::kInsertList, "<UL>|</>", false), "DEL INS LI NV.DTC");
