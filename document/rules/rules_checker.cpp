@@ -145,6 +145,15 @@ void RulesChecker::invalidate() {
 }
 
 void RulesChecker::setSelection(DocNode* node, std::uint32_t start, std::uint32_t end) {
+  if (end < start) end = start;
+  if (queries_ > 0 && queriedOnce_ && node == node_ && start == start_ && end == end_) {
+    // The selection's own analysis is short and sets the exceptions as
+    // each question expects: only the wide sets and runs are kept.
+    selectionKind_ = start_ == end_ ? kCaret : kOtherNodes;
+    analysed_ = false;
+    return;
+  }
+  queriedOnce_ = queries_ > 0;
   node_ = node;
   start_ = start;
   end_ = end < start ? start : end;

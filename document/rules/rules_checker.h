@@ -94,6 +94,28 @@ class RulesChecker : public PersistentObject {
   void beginQuiet() { --quiet_; }
   void endQuiet() { ++quiet_; }
   bool isQuiet() const { return quiet_ < 0; }
+  // A run of questions that change nothing (the command states of a
+  // window): within it, setting the selection it already has keeps what
+  // was worked out for that selection, which is as long as the selection's
+  // container is wide.  The first selection set in the run starts afresh.
+  void beginQueries() {
+    if (queries_++ == 0) queriedOnce_ = false;
+  }
+  void endQueries() { --queries_; }
+  class QueryRun {
+   public:
+    explicit QueryRun(RulesChecker* checker) : checker_(checker) {
+      if (checker_) checker_->beginQueries();
+    }
+    ~QueryRun() {
+      if (checker_) checker_->endQueries();
+    }
+    QueryRun(const QueryRun&) = delete;
+    QueryRun& operator=(const QueryRun&) = delete;
+
+   private:
+    RulesChecker* checker_;
+  };
   RulesCheckedView* owningView() const { return view_; }
   void setOwningView(RulesCheckedView* view) { view_ = view; }
   // The refusal prompt; true when the user turned rules checking off.
@@ -310,6 +332,8 @@ class RulesChecker : public PersistentObject {
   bool parentContext_ = false;
   bool exceptions_ = false;
   int quiet_ = 0;
+  int queries_ = 0;
+  bool queriedOnce_ = false;
   RulesCheckedView* view_ = nullptr;
   GroupStack groups_;
   ChangeContext change_;

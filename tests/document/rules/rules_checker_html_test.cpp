@@ -208,3 +208,57 @@ TEST_F(HtmlCheckerTest, ValidatesADocumentAndFindsTheFirstError) {
 }
 
 }  // namespace
+
+// A run of questions about one selection (a window's command states) keeps
+// the work for the selection's wide parent between them: every answer is
+// the one the question gets alone, AND groups (HEAD) and a selection set
+// elsewhere in between included.
+TEST_F(HtmlCheckerTest, QuestionsInOneRunAnswerAsAlone) {
+  const std::string pages[] = {
+      body("<P>a</><P>b|c</><P>d</><UL><LI>e</></>"),
+      body("<UL><LI>a</><LI>b|</></>"),
+      body("<TABLE><TR><TD>a|</><TD>b</></></>"),
+      body("{<P>a</><P>b</>}<P>c</>"),
+      "<HTML><HEAD><TITLE>t|</></><BODY></></>",
+      "<HTML><HEAD>{<TITLE>t</>}</><BODY></></>",
+  };
+  auto answers = [&](const Tree& t, bool inOneRun) {
+    std::string out;
+    RulesChecker::QueryRun run(inOneRun ? &checker : nullptr);
+    auto ask = [&](bool answer) {
+      t.select(checker);
+      out += answer ? '1' : '0';
+    };
+    for (const char* name : {"P", "LI", "B", "TITLE", "BASE"}) {
+      t.select(checker);
+      ask(checker.canInsert(id(name)));
+    }
+    t.select(checker);
+    ask(checker.canReplace(-10));
+    t.select(checker);
+    ask(checker.canReplace(id("DIV")));
+    t.select(checker);
+    ask(checker.canSplitInto(-1));
+    t.select(checker);
+    ask(checker.canJoin(false));
+    t.select(checker);
+    ask(checker.canRemoveTags());
+    t.select(checker);
+    ask(checker.canDelete(32));
+    return out;
+  };
+  for (const std::string& page : pages) {
+    Tree t(*rules, page);
+    const std::string alone = answers(t, false);
+    EXPECT_EQ(answers(t, true), alone) << page;
+    // Another selection in the same run is worked out afresh.
+    Tree other(*rules, body("<UL><LI>x|</></>"));
+    RulesChecker::QueryRun run(&checker);
+    other.select(checker);
+    const bool li = checker.canInsert(id("LI"));
+    t.select(checker);
+    EXPECT_EQ(checker.canInsert(id("P")) ? '1' : '0', alone[0]) << page;
+    other.select(checker);
+    EXPECT_EQ(checker.canInsert(id("LI")), li) << page;
+  }
+}
