@@ -304,8 +304,11 @@ void RulesChecker::addContentSymbols(RulesCheckState& set, const DocNode* top, c
 
 void RulesChecker::analyseSelection() {
   lazily(analysed_, &insideSelection_, nullptr, [&] {
-    ChildRange range = node_->childRangeBetween(start_, end_);
-    insideSelection_.clearReserve(static_cast<int>(range.any ? range.after : 0));
+    // Room for the selected children: counted among them only, as a wide
+    // container's other children may be many.
+    int selected = 0;
+    for (const DocNode* c = node_->childAtOrAfter(start_); c && c->index() < end_; c = c->next()) ++selected;
+    insideSelection_.clearReserve(selected);
     addContentSymbols(insideSelection_, node_, node_, start_, node_, end_);
     computeExceptions(node_);
     selectionKind_ = kCaret;
