@@ -46,7 +46,7 @@ void ClearCommand::parseArguments(CommandRequest&) {
     return;
   }
   if (!selection_->isCaret()) {
-    // All the items of a list selected: the list goes with them.
+    // A range holding all the content its element needs takes the element.
     view()->widenToEmptiedElements(*selection_);
     return;
   }

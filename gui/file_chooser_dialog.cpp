@@ -1,8 +1,6 @@
 #include "gui/file_chooser_dialog.h"
 
-#include <pwd.h>
 #include <strings.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -14,6 +12,7 @@
 #include "gui/shell_link.h"
 #include "libnvlocal/catch_frame.h"
 #include "libnvlocal/rc_lookup.h"
+#include "libnvlocal/user_data.h"
 #include "platform/qt/file_chooser.h"
 
 namespace {
@@ -154,11 +153,8 @@ bool is_usable_folder(const std::string& folder) {
 }
 
 std::string home_folder() {
-  const char* home = std::getenv("HOME");
-  if (home && is_usable_folder(home)) return home;
-  const passwd* entry = getpwuid(getuid());
-  if (entry && entry->pw_dir && is_usable_folder(entry->pw_dir)) return entry->pw_dir;
-  return "/";
+  std::string home = user_home_folder();
+  return is_usable_folder(home) ? home : "/";
 }
 
 // The active document window's own file, made absolute; empty for an
@@ -209,14 +205,13 @@ std::vector<std::pair<std::string, std::string>> file_filters(const std::string&
 
 std::optional<std::string> build_file_filters(win::HWND owner, const char* title, const std::string& pattern,
                                               const std::string& folder, bool mustExist, bool save,
-                                              int& filterIndex, bool offerConversions, const std::string& name) {
+                                              int& filterIndex, bool offerConversions) {
   win::OPENFILENAME ofn;
   ofn.owner = owner;
   ofn.title = title ? title : "";
   ofn.filters = file_filters(pattern, offerConversions);
   ofn.filter_index = filterIndex != 0 ? filterIndex : 2;
   ofn.initial_dir = chooser_start_folder(folder);
-  ofn.file = name;
   ofn.default_ext = default_extension(pattern);
   ofn.flags = win::OFN_HIDEREADONLY;
   if (mustExist) ofn.flags |= win::OFN_PATHMUSTEXIST | win::OFN_FILEMUSTEXIST;
@@ -313,7 +308,7 @@ void FileChooserDialog::takeChosenPath(const std::string& chosen) {
     setDirectory("");
   } else {
     setFileName(chosen.substr(slash + 1).c_str());
-    setDirectory(chosen.substr(0, slash == 0 ? 1 : slash).c_str());
+    setDirectory(folder_part(chosen).c_str());
   }
   setSearchPath(directory_.c_str());
   if (!directory_.empty()) last_chosen_folder() = directory_;

@@ -1,6 +1,5 @@
 #include "libnvlocal/rc_init.h"
 
-#include <pwd.h>
 #include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,6 +16,7 @@
 #include "libnvlocal/rc_options.h"
 #include "libnvlocal/rc_report.h"
 #include "libnvlocal/rc_trace.h"
+#include "libnvlocal/user_data.h"
 
 namespace {
 
@@ -160,11 +160,8 @@ void trace_from_files(int outside_level) {
 std::string user_config_folder() {
   const char* xdg = std::getenv("XDG_CONFIG_HOME");
   if (xdg && xdg[0] == '/') return xdg;
-  const char* home = std::getenv("HOME");
-  if (home && *home) return join_path_string(home, ".config");
-  if (const passwd* entry = getpwuid(getuid()); entry && entry->pw_dir && *entry->pw_dir)
-    return join_path_string(entry->pw_dir, ".config");
-  return {};
+  std::string home = user_home_folder();
+  return home.empty() ? std::string() : join_path_string(home, ".config");
 }
 
 int rc_trace_level_of(std::string_view text) {

@@ -13,13 +13,6 @@ namespace {
 
 constexpr const char* kFolderName = "qvapp4";
 
-std::string home_folder() {
-  const char* home = std::getenv("HOME");
-  if (home && *home) return home;
-  if (const passwd* entry = getpwuid(getuid()); entry && entry->pw_dir && *entry->pw_dir) return entry->pw_dir;
-  return {};
-}
-
 // The last path component ("/" or "\" ends a folder).
 std::string_view last_component(std::string_view path) {
   size_t slash = path.find_last_of("/\\");
@@ -43,13 +36,20 @@ bool make_folders(const std::string& folder) {
 
 }  // namespace
 
+std::string user_home_folder() {
+  const char* home = std::getenv("HOME");
+  if (home && *home) return home;
+  if (const passwd* entry = getpwuid(getuid()); entry && entry->pw_dir && *entry->pw_dir) return entry->pw_dir;
+  return {};
+}
+
 std::string user_data_folder() {
   const char* xdg = std::getenv("XDG_DATA_HOME");
   std::string base;
   if (xdg && xdg[0] == '/') {
     base = xdg;
   } else {
-    std::string home = home_folder();
+    std::string home = user_home_folder();
     if (home.empty()) return {};
     base = join_path_string(join_path_string(home, ".local"), "share");
   }

@@ -13,6 +13,9 @@
 #include <string>
 #include <string_view>
 
+// The user's home folder: $HOME, else the password entry's; empty when
+// neither gives one.
+std::string user_home_folder();
 // The folder; empty when there is no home to put it in.
 std::string user_data_folder();
 // The user's file of the name (its last path component): the folder and

@@ -156,7 +156,7 @@ void RulesChecker::setSelection(DocNode* node, std::uint32_t start, std::uint32_
   queriedOnce_ = queries_ > 0;
   node_ = node;
   start_ = start;
-  end_ = end < start ? start : end;
+  end_ = end;
   selectionKind_ = start_ == end_ ? kCaret : kOtherNodes;
   invalidate();
   buildAncestorStates();

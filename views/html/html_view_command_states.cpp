@@ -106,13 +106,10 @@ bool HtmlView::linkNamesFile(DocNode* node, bool writable) {
 }
 
 void HtmlView::updateCommandStates() {
-  if (!document()) {
-    DocView::updateCommandStates();
-    return;
-  }
   // Every state below asks about the same selection of an unchanged page.
-  RulesChecker::QueryRun queries(hasRules() ? &document()->rulesChecker() : nullptr);
+  RulesChecker::QueryRun queries(document() && hasRules() ? &document()->rulesChecker() : nullptr);
   DocView::updateCommandStates();
+  if (!document()) return;
   const DocLocation& at = selection();
   DocNode* node = at.node();
   auto set = [this](int16_t command, bool enabled) { setCommandState(command, enabled ? 1 : 0); };
