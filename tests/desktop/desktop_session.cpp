@@ -32,7 +32,7 @@ std::string program_path() { return std::string(QV_BINARY_DIR) + "/bin/qvapp4"; 
 std::string make_folder() {
   std::string pattern = (fs::temp_directory_path() / "qv_desktop_XXXXXX").string();
   if (!::mkdtemp(pattern.data())) return {};
-  for (const char* sub : {"home", "config", "data", "cache", "runtime", "cwd", "files"})
+  for (const char* sub : {"home", "config", "data", "cache", "runtime", "tmp", "cwd", "files"})
     fs::create_directories(fs::path(pattern) / sub);
   ::chmod((pattern + "/runtime").c_str(), 0700);
   return pattern;
@@ -207,6 +207,7 @@ std::vector<std::string> DesktopSession::user_variables() const {
           "XDG_DATA_HOME=" + folder_ + "/data",
           "XDG_CACHE_HOME=" + folder_ + "/cache",
           "XDG_RUNTIME_DIR=" + folder_ + "/runtime",
+          "TMPDIR=" + folder_ + "/tmp",
           "QT_QPA_PLATFORM=xcb",
           "WAYLAND_DISPLAY="};
 }

@@ -2,7 +2,7 @@
 // driven as a person drives it.  Each session starts its own Xvfb (a free
 // display, 1280 x 900, 24 bits), optionally openbox as the window manager,
 // then the build's qvapp4 with Qt's xcb platform, fresh user folders (HOME,
-// XDG_CONFIG_HOME, XDG_DATA_HOME, XDG_CACHE_HOME, XDG_RUNTIME_DIR) and an
+// XDG_CONFIG_HOME, XDG_DATA_HOME, XDG_CACHE_HOME, XDG_RUNTIME_DIR, TMPDIR) and an
 // empty working folder, all in a temporary folder of the session's own.
 // The program's output goes to program.log there; a failing test prints it
 // and a grab of the screen.  The session ends every process it started and
@@ -33,8 +33,9 @@ namespace desktop {
 using namespace std::chrono_literals;
 
 // How long a wait lasts by default: far above what the sanitized program
-// needs on a loaded machine, far below the test's CTest timeout.
-inline constexpr std::chrono::milliseconds kWaitTimeout = 15s;
+// needs to start on a machine busy with a parallel build (some 10 s), far
+// below the test's CTest timeout.
+inline constexpr std::chrono::milliseconds kWaitTimeout = 30s;
 
 struct Options {
   bool window_manager = true;  // openbox; false: a bare X server
