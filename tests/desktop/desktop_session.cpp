@@ -274,6 +274,24 @@ bool DesktopSession::wait_window_gone(const std::string& title_pattern, std::chr
   return wait_until([&] { return find_window(title_pattern) == 0; }, timeout);
 }
 
+Rect DesktopSession::wait_popup(std::chrono::milliseconds timeout) {
+  // Drawn, not just shown: a popup takes the keyboard as it is shown, and
+  // keys sent before go elsewhere.
+  Rect area;
+  auto drawn = [&] {
+    std::vector<XID> popups = screen_.popups();
+    area = popups.empty() ? Rect{} : geometry(popups.back());
+    return area.width > 0 && !ink_lines(area).empty();
+  };
+  if (ready_ && wait_until(drawn, timeout)) return area;
+  ADD_FAILURE() << "no menu or list popped up";
+  return {};
+}
+
+bool DesktopSession::wait_popups_gone(std::chrono::milliseconds timeout) {
+  return ready_ && wait_until([&] { return screen_.popups().empty(); }, timeout);
+}
+
 Rect DesktopSession::geometry(XID window) { return screen_.geometry(window); }
 
 std::string DesktopSession::focused_window_title() {
@@ -371,9 +389,28 @@ std::vector<Rect> DesktopSession::ink_lines(const Rect& area) {
   return lines;
 }
 
-Rect DesktopSession::white_field(int x, int y) {
-  if (!ready_) return {};
-  QImage picture = screen_.grab();
+std::vector<Rect> DesktopSession::ink_words(const Rect& line, int gap) {
+  std::vector<Rect> words;
+  if (!ready_) return words;
+  QImage picture = screen_.grab().copy(line.x, line.y, line.width, line.height);
+  int blank = 0;
+  for (int column = 0; column < picture.width(); ++column) {
+    bool ink = false;
+    for (int row = 0; row < picture.height() && !ink; ++row) ink = is_ink(picture.pixel(column, row));
+    if (!ink) {
+      ++blank;
+      continue;
+    }
+    if (words.empty() || blank > gap) words.push_back({line.x + column, line.y, 0, line.height});
+    words.back().width = line.x + column + 1 - words.back().x;
+    blank = 0;
+  }
+  return words;
+}
+
+Rect DesktopSession::white_field(int x, int y) { return ready_ ? white_field_in(screen_.grab(), x, y) : Rect{}; }
+
+Rect white_field_in(const QImage& picture, int x, int y) {
   auto white = [&](int px, int py) {
     return picture.valid(px, py) && (picture.pixel(px, py) & 0xffffff) == 0xffffff;
   };

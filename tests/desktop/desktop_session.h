@@ -68,6 +68,10 @@ class DesktopSession {
   XID wait_window(const std::string& title_pattern, std::chrono::milliseconds timeout = kWaitTimeout);
   // Waits until no visible window's title matches.
   bool wait_window_gone(const std::string& title_pattern, std::chrono::milliseconds timeout = kWaitTimeout);
+  // Waits for a popup (a menu, a drop-down list) drawn on the screen and
+  // answers where the topmost is; a failure (an empty Rect) says none came.
+  Rect wait_popup(std::chrono::milliseconds timeout = kWaitTimeout);
+  bool wait_popups_gone(std::chrono::milliseconds timeout = kWaitTimeout);
   Rect geometry(XID window);
   std::string focused_window_title();
 
@@ -87,6 +91,9 @@ class DesktopSession {
   // The lines of dark pixels (text) in an area, top first: each the bounds
   // of a run of rows that hold a pixel darker than mid grey.
   std::vector<Rect> ink_lines(const Rect& area);
+  // The words of a line of ink: the runs of columns that hold ink, apart by
+  // more than `gap` columns without.
+  std::vector<Rect> ink_words(const Rect& line, int gap);
   // The white field around a point (a page's view, an edit box): how far
   // white runs from it along its row and its column.
   Rect white_field(int x, int y);
@@ -118,6 +125,9 @@ class DesktopSession {
   ChildProcess program_;
   XScreen screen_;
 };
+
+// The white field around a point of a grab; empty when the point is not white.
+Rect white_field_in(const QImage& picture, int x, int y);
 
 // Why desktop tests cannot run here (a program not installed); empty when
 // they can.

@@ -1,51 +1,28 @@
 // What a person does every day, on a real X server: open pages, click into
-// their text, type, save.  Each step waits for what it needs to see.
+// their text, type, switch between them, save.  Each step waits for what
+// it needs to see.
 #include <gtest/gtest.h>
 
-#include <regex>
-
 #include "desktop_session.h"
+#include "editor_screen.h"
 
 namespace {
 
 using desktop::DesktopSession;
+using desktop::in_paragraph;
+using desktop::Menu;
+using desktop::page_text;
 using desktop::Rect;
-
-// One short paragraph: the page's view shows the head's line, then the
-// paragraph's.
-std::string page_text(const std::string& words) {
-  return "<HTML><HEAD><TITLE>Notes</TITLE></HEAD>\n<BODY>\n<P>" + words + "</P>\n</BODY></HTML>\n";
-}
-
-// The paragraph's line in the page's view around the point, once the page
-// is drawn there; empty when it is not within the wait.
-Rect paragraph_line(DesktopSession& s, int x, int y) {
-  Rect line;
-  s.wait_until([&] {
-    std::vector<Rect> lines = s.ink_lines(s.white_field(x, y));
-    if (lines.size() < 2) return false;
-    line = lines[1];
-    return true;
-  });
-  return line;
-}
-
-// Whether the saved page holds the text inside its paragraph.
-bool in_paragraph(const std::string& saved, const std::string& text) {
-  return std::regex_search(saved, std::regex("<P>[^<]*" + text + "[^<]*</P>"));
-}
 
 void type_into_page_and_save(bool window_manager) {
   DesktopSession s({.window_manager = window_manager});
   std::string page = s.write_file("notes.htm", page_text("Plain words here"));
   s.start({page});
-  XID frame = s.wait_window("^Quorvel PRO");
-  ASSERT_NE(frame, 0u);
-  Rect area = s.geometry(frame);
-  Rect line = paragraph_line(s, area.center_x(), area.center_y());
-  ASSERT_GT(line.width, 0) << "the page's text is not shown";
+  XID frame = 0;
+  std::vector<Rect> lines = desktop::wait_page_lines(s, &frame, 2);
+  ASSERT_GE(lines.size(), 2u);
 
-  s.click(line.center_x(), line.center_y());
+  s.click(lines[1].center_x(), lines[1].center_y());
   s.type("Zebra");
   s.key("ctrl+s");
   ASSERT_TRUE(s.wait_file_contains(page, "Zebra"));
@@ -55,5 +32,109 @@ void type_into_page_and_save(bool window_manager) {
 
 TEST(EverydayFlow, TypedTextIsSavedUnderAWindowManager) { type_into_page_and_save(true); }
 TEST(EverydayFlow, TypedTextIsSavedOnABareXServer) { type_into_page_and_save(false); }
+
+// Two pages from the command line, their windows maximised in the frame:
+// the second is shown.  They differ in their paragraph's length, so the
+// width of its line tells which is shown.
+struct TwoPages {
+  DesktopSession s;
+  std::string first;
+  std::string second;
+  XID frame = 0;
+  int second_width = 0;  // of the second page's paragraph line
+
+  TwoPages() {
+    first = s.write_file("first.htm", page_text("Alpha"));
+    second = s.write_file("second.htm", page_text("Bravo has the longer line of the two"));
+    s.start({first, second});
+    std::vector<Rect> lines = desktop::wait_page_lines(s, &frame, 2);
+    if (lines.size() >= 2) second_width = lines[1].width;
+  }
+  bool ready() const { return frame != 0 && second_width > 0; }
+
+  // Whether the frame shows the first page (its shorter paragraph line).
+  bool shows_first() {
+    std::vector<Rect> views = desktop::page_views(s, frame);
+    if (views.empty()) return false;
+    std::vector<Rect> lines = s.ink_lines(views.front());
+    return lines.size() >= 2 && lines[1].width < second_width;
+  }
+  bool wait_shown(bool first_page) {
+    if (s.wait_until([&] { return shows_first() == first_page; })) return true;
+    ADD_FAILURE() << "the " << (first_page ? "first" : "second") << " page is not shown";
+    return false;
+  }
+
+  // Chooses a page of the Window menu's list by keys: the list ends the
+  // menu, in the order the pages were opened.
+  bool choose_in_window_menu(const std::string& keys) {
+    if (!desktop::open_menu(s, frame, Menu::window)) return false;
+    s.key(keys);
+    return s.wait_popups_gone();
+  }
+};
+
+// What is typed and saved goes to the page now shown and only there.
+void expect_typed_into(TwoPages& pages, const std::string& shown, const std::string& hidden,
+                       const std::string& word) {
+  pages.s.type(word);
+  pages.s.key("ctrl+s");
+  ASSERT_TRUE(pages.s.wait_file_contains(shown, word));
+  EXPECT_EQ(pages.s.read_file(hidden).find(word), std::string::npos) << pages.s.read_file(hidden);
+}
+
+TEST(EverydayFlow, TheWindowMenuChoosesThePageThatTakesTypingAndSaving) {
+  TwoPages pages;
+  ASSERT_TRUE(pages.ready());
+  ASSERT_TRUE(pages.choose_in_window_menu("Up Up Return"));
+  ASSERT_TRUE(pages.wait_shown(true));
+  expect_typed_into(pages, pages.first, pages.second, "Walnut");
+
+  ASSERT_TRUE(pages.choose_in_window_menu("Up Return"));
+  ASSERT_TRUE(pages.wait_shown(false));
+  expect_typed_into(pages, pages.second, pages.first, "Willow");
+}
+
+// Fault 4: after Ctrl+F6 the keys still go to the page shown before.
+TEST(EverydayFlow, DISABLED_CtrlF6ChoosesThePageThatTakesTypingAndSaving) {
+  TwoPages pages;
+  ASSERT_TRUE(pages.ready());
+  pages.s.key("ctrl+F6");
+  ASSERT_TRUE(pages.wait_shown(true));
+  expect_typed_into(pages, pages.first, pages.second, "Kestrel");
+}
+
+// Fault 4: a click into a window at the back brings it to the front, but
+// the keys still go to the window that was active.
+TEST(EverydayFlow, DISABLED_AClickIntoEachTiledPageTakesTypingAndSaving) {
+  TwoPages pages;
+  ASSERT_TRUE(pages.ready());
+  ASSERT_TRUE(desktop::open_menu(pages.s, pages.frame, Menu::window));
+  pages.s.key("t");  // Tile Horizontally
+  std::vector<Rect> views;
+  ASSERT_TRUE(pages.s.wait_until([&] {
+    views = desktop::page_views(pages.s, pages.frame);
+    return views.size() == 2 && pages.s.ink_lines(views[1]).size() >= 2;
+  })) << "the pages are not tiled";
+
+  // A click into each view's paragraph line, then typing.
+  std::vector<std::string> words = {"Upper", "Lower"};
+  for (size_t i = 0; i < views.size(); ++i) {
+    std::vector<Rect> lines = pages.s.ink_lines(views[i]);
+    ASSERT_GE(lines.size(), 2u);
+    pages.s.click(lines[1].center_x(), lines[1].center_y());
+    pages.s.type(words[i]);
+    pages.s.key("ctrl+s");
+    ASSERT_TRUE(pages.s.wait_until([&] {
+      return (pages.s.read_file(pages.first) + pages.s.read_file(pages.second)).find(words[i]) !=
+             std::string::npos;
+    }));
+  }
+  std::string first = pages.s.read_file(pages.first);
+  std::string second = pages.s.read_file(pages.second);
+  bool upper_in_first = first.find("Upper") != std::string::npos;
+  EXPECT_NE(upper_in_first, second.find("Upper") != std::string::npos) << first << second;
+  EXPECT_NE(upper_in_first, first.find("Lower") != std::string::npos) << first << second;
+}
 
 }  // namespace

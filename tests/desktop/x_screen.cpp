@@ -32,10 +32,25 @@ std::vector<unsigned long> long_property(Display* display, Window window, const 
   return result;
 }
 
-bool is_viewable(Display* display, Window window) {
+enum class Shown { no, as_window, as_popup };
+
+// Whether the window is on the screen, and whether as a window the window
+// manager handles or as a popup (a menu, a drop-down list) it leaves alone.
+Shown shown(Display* display, Window window) {
   XWindowAttributes attributes;
-  if (!XGetWindowAttributes(display, window, &attributes)) return false;
-  return attributes.map_state == IsViewable;
+  if (!XGetWindowAttributes(display, window, &attributes) || attributes.map_state != IsViewable) return Shown::no;
+  return attributes.override_redirect ? Shown::as_popup : Shown::as_window;
+}
+
+std::vector<XID> root_children(Display* display) {
+  Window parent = 0, unused = 0;
+  Window* children = nullptr;
+  unsigned count = 0;
+  std::vector<XID> result;
+  if (!XQueryTree(display, DefaultRootWindow(display), &unused, &parent, &children, &count)) return result;
+  result.assign(children, children + count);
+  if (children) XFree(children);
+  return result;
 }
 
 // The masks of a visual's colours (0xff0000 ...) as a shift to a byte.
@@ -84,19 +99,22 @@ std::vector<XID> XScreen::top_levels() {
   Window root = DefaultRootWindow(display_);
   std::vector<XID> windows = long_property(display_, root, "_NET_CLIENT_LIST_STACKING", XA_WINDOW);
   if (windows.empty()) windows = long_property(display_, root, "_NET_CLIENT_LIST", XA_WINDOW);
-  if (windows.empty()) {
-    Window parent = 0, unused = 0;
-    Window* children = nullptr;
-    unsigned count = 0;
-    if (XQueryTree(display_, root, &unused, &parent, &children, &count)) {
-      windows.assign(children, children + count);
-      if (children) XFree(children);
-    }
-  }
-  std::vector<XID> shown;
+  if (windows.empty()) windows = root_children(display_);
+  std::vector<XID> result;
   for (XID window : windows)
-    if (is_viewable(display_, window)) shown.push_back(window);
-  return shown;
+    if (shown(display_, window) == Shown::as_window) result.push_back(window);
+  return result;
+}
+
+std::vector<XID> XScreen::popups() {
+  std::vector<XID> result;
+  for (XID window : root_children(display_)) {
+    Rect area = geometry(window);
+    // A window manager keeps one of its own off the screen.
+    bool on_screen = area.x + area.width > 0 && area.y + area.height > 0;
+    if (on_screen && shown(display_, window) == Shown::as_popup) result.push_back(window);
+  }
+  return result;
 }
 
 std::string XScreen::title(XID window) {

@@ -44,8 +44,11 @@ class XScreen {
   const std::string& error() const { return error_; }
 
   // The mapped top-level windows, bottom first: the window manager's client
-  // list when one runs, else the root window's children.
+  // list when one runs, else the root window's children that are no popup.
   std::vector<XID> top_levels();
+  // The mapped windows on the screen that the window manager leaves alone
+  // (menus, drop-down lists, tool tips), bottom first.
+  std::vector<XID> popups();
   std::string title(XID window);
   Rect geometry(XID window);
   // The top-level window holding the keyboard focus; 0 when none.

@@ -1,0 +1,138 @@
+// A person answers the program's questions on a real X server: message
+// boxes and dialogs by keys and by mouse, the toolbar's style box, the
+// wheel over a page; closing and leaving with unsaved changes.
+#include <gtest/gtest.h>
+
+#include "desktop_session.h"
+#include "editor_screen.h"
+
+namespace {
+
+using desktop::DesktopSession;
+using desktop::Menu;
+using desktop::Rect;
+
+// One page open and its paragraph clicked into (the caret there).
+struct OnePage {
+  DesktopSession s;
+  std::string path;
+  XID frame = 0;
+  std::vector<Rect> lines;  // of its view
+
+  explicit OnePage(const std::string& text = desktop::page_text("Plain words here")) {
+    path = s.write_file("notes.htm", text);
+    s.start({path});
+    lines = desktop::wait_page_lines(s, &frame, 2);
+    if (lines.size() >= 2) s.click(lines[1].center_x(), lines[1].center_y());
+  }
+  bool ready() const { return lines.size() >= 2; }
+  bool page_shown() { return !desktop::page_views(s, frame).empty(); }
+  bool holds(const std::string& text) const { return s.read_file(path).find(text) != std::string::npos; }
+};
+
+TEST(Answers, SaveChangesOnClosingIsAnsweredByKeys) {
+  OnePage page;
+  ASSERT_TRUE(page.ready());
+  DesktopSession& s = page.s;
+  s.type("Moth");
+
+  s.key("ctrl+F4");
+  ASSERT_NE(desktop::wait_message_box(s, page.frame), 0u);
+  s.key("Escape");  // Cancel: the page stays, changed
+  ASSERT_TRUE(desktop::wait_message_box_gone(s, page.frame));
+  EXPECT_TRUE(s.wait_until([&] { return page.page_shown(); })) << "the page is closed";
+
+  ASSERT_TRUE(desktop::open_menu(s, page.frame, Menu::file));
+  s.key("c");  // Close
+  ASSERT_NE(desktop::wait_message_box(s, page.frame), 0u);
+  s.key("alt+n");  // No: closed unsaved
+  ASSERT_TRUE(desktop::wait_message_box_gone(s, page.frame));
+  EXPECT_TRUE(s.wait_until([&] { return !page.page_shown(); })) << "the page is still shown";
+  EXPECT_FALSE(page.holds("Moth")) << s.read_file(page.path);
+  EXPECT_TRUE(s.program_running());
+}
+
+TEST(Answers, LeavingWithChangesSavesThemWhenReturnAnswersYes) {
+  OnePage page;
+  ASSERT_TRUE(page.ready());
+  DesktopSession& s = page.s;
+  s.type("Heron");
+  s.key("ctrl+q");
+  ASSERT_NE(desktop::wait_message_box(s, page.frame), 0u);
+  s.key("Return");
+  EXPECT_TRUE(s.wait_file_contains(page.path, "Heron"));
+  EXPECT_TRUE(desktop::in_paragraph(s.read_file(page.path), "Heron")) << s.read_file(page.path);
+  EXPECT_TRUE(s.wait_until([&] { return !s.program_running(); })) << "the program did not end";
+}
+
+// Fault 2: a click on a message box's button does nothing.
+TEST(Answers, DISABLED_SaveChangesOnClosingIsAnsweredByAClickOnYes) {
+  OnePage page;
+  ASSERT_TRUE(page.ready());
+  DesktopSession& s = page.s;
+  s.type("Puffin");
+  s.key("ctrl+F4");
+  XID box = desktop::wait_message_box(s, page.frame);
+  ASSERT_NE(box, 0u);
+  std::vector<Rect> buttons = desktop::message_box_buttons(s, box);
+  ASSERT_EQ(buttons.size(), 3u) << "Yes, No, Cancel";
+  s.click(buttons[0].center_x(), buttons[0].center_y());
+  EXPECT_TRUE(s.wait_file_contains(page.path, "Puffin"));
+  EXPECT_TRUE(s.wait_until([&] { return !page.page_shown(); })) << "the page is still shown";
+}
+
+TEST(Answers, FindDialogOpensByCtrlFAndEscapeGivesTheKeysBackToThePage) {
+  OnePage page;
+  ASSERT_TRUE(page.ready());
+  DesktopSession& s = page.s;
+  s.key("ctrl+f");
+  ASSERT_NE(s.wait_window("^Find and Replace"), 0u);
+  s.key("Escape");
+  ASSERT_TRUE(s.wait_window_gone("^Find and Replace"));
+  s.type("Quail");
+  s.key("ctrl+s");
+  EXPECT_TRUE(s.wait_file_contains(page.path, "Quail"));
+  EXPECT_TRUE(desktop::in_paragraph(s.read_file(page.path), "Quail")) << s.read_file(page.path);
+}
+
+// Fault 3: the style box's list closes on a click but the style stays.
+TEST(Answers, DISABLED_TheStyleBoxMakesTheParagraphAHeading) {
+  OnePage page;
+  ASSERT_TRUE(page.ready());
+  DesktopSession& s = page.s;
+  // Where a fresh settings folder puts the toolbar's style box.
+  Rect frame = s.geometry(page.frame);
+  s.click(frame.x + 655, frame.y + 33);
+  Rect list = s.wait_popup();
+  std::vector<Rect> styles = s.ink_lines(list);
+  constexpr size_t kHeading2 = 6;  // after (None), Address, three lists, Heading 1
+  ASSERT_GT(styles.size(), kHeading2);
+  s.click(styles[kHeading2].center_x(), styles[kHeading2].center_y());
+  ASSERT_TRUE(s.wait_popups_gone());
+  s.key("ctrl+s");
+  ASSERT_TRUE(s.wait_file_contains(page.path, "<H2>"));
+  EXPECT_NE(s.read_file(page.path).find("Plain words here</H2>"), std::string::npos) << s.read_file(page.path);
+}
+
+// Fault 5: the wheel does not scroll a page's view.
+TEST(Answers, DISABLED_TheWheelScrollsThePage) {
+  // Lines of different lengths, so that a scrolled view draws other widths.
+  std::string body;
+  for (int i = 0; i < 120; ++i) body += "<P>Line " + std::to_string(i) + std::string(i % 9 * 5, '+') + "</P>\n";
+  OnePage page("<HTML><HEAD><TITLE>Notes</TITLE></HEAD>\n<BODY>\n" + body + "</BODY></HTML>\n");
+  ASSERT_TRUE(page.ready());
+  DesktopSession& s = page.s;
+  std::vector<Rect> views = desktop::page_views(s, page.frame);
+  ASSERT_FALSE(views.empty());
+  Rect view = views.front();
+  auto widths = [&] {
+    std::vector<int> result;
+    for (const Rect& line : s.ink_lines(view)) result.push_back(line.width);
+    return result;
+  };
+  std::vector<int> before = widths();
+  s.wheel(view.center_x(), view.center_y(), 3);
+  EXPECT_TRUE(s.wait_until([&] { return widths() != before; })) << "the view did not scroll";
+}
+
+}  // namespace
