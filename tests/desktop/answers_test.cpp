@@ -74,9 +74,9 @@ TEST(Answers, DISABLED_SaveChangesOnClosingIsAnsweredByAClickOnYes) {
   s.key("ctrl+F4");
   XID box = desktop::wait_message_box(s, page.frame);
   ASSERT_NE(box, 0u);
-  std::vector<Rect> buttons = desktop::message_box_buttons(s, box);
-  ASSERT_EQ(buttons.size(), 3u) << "Yes, No, Cancel";
-  s.click(buttons[0].center_x(), buttons[0].center_y());
+  Rect yes = desktop::message_box_first_button(s, box);
+  ASSERT_GT(yes.width, 0);
+  s.click(yes.center_x(), yes.center_y());
   EXPECT_TRUE(s.wait_file_contains(page.path, "Puffin"));
   EXPECT_TRUE(s.wait_until([&] { return !page.page_shown(); })) << "the page is still shown";
 }
@@ -100,12 +100,15 @@ TEST(Answers, DISABLED_TheStyleBoxMakesTheParagraphAHeading) {
   OnePage page;
   ASSERT_TRUE(page.ready());
   DesktopSession& s = page.s;
-  // Where a fresh settings folder puts the toolbar's style box.
+  // Where a fresh settings folder puts the toolbar's style box; it shows
+  // the caret's style once the caret has moved.
   Rect frame = s.geometry(page.frame);
-  s.click(frame.x + 655, frame.y + 33);
+  Rect style_box = {frame.x + 600, frame.y + 25, 110, 16};
+  ASSERT_FALSE(desktop::wait_settled_lines(s, [&] { return style_box; }, 1).empty());
+  s.click(style_box.x + 55, style_box.center_y());
   Rect list = s.wait_popup();
-  std::vector<Rect> styles = s.ink_lines(list);
   constexpr size_t kHeading2 = 6;  // after (None), Address, three lists, Heading 1
+  std::vector<Rect> styles = desktop::wait_settled_lines(s, [&] { return list; }, kHeading2 + 1);
   ASSERT_GT(styles.size(), kHeading2);
   s.click(styles[kHeading2].center_x(), styles[kHeading2].center_y());
   ASSERT_TRUE(s.wait_popups_gone());

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdlib>
+#include <functional>
 #include <regex>
 
 namespace desktop {
@@ -15,6 +18,8 @@ constexpr int kLeastViewHeight = 60;
 // between the titles of the menu bar.
 constexpr int kGapBetweenTitles = 8;
 constexpr int kGapBetweenButtons = 3;
+constexpr int kCaretOverhang = 3;
+constexpr auto kSettleTime = std::chrono::milliseconds(400);
 
 XID other_program_window(DesktopSession& s, XID frame) {
   std::regex title(kFrameTitle);
@@ -54,15 +59,37 @@ std::vector<Rect> page_views(DesktopSession& s, XID frame) {
   return views;
 }
 
-std::vector<Rect> wait_view_lines(DesktopSession& s, XID frame, size_t count) {
+std::vector<Rect> wait_settled_lines(DesktopSession& s, const std::function<Rect()>& area, size_t count) {
+  // The caret's blinking may change a line's height a little.
+  auto same_place = [](const std::vector<Rect>& a, const std::vector<Rect>& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+      if (std::abs(a[i].center_y() - b[i].center_y()) > kCaretOverhang || a[i].x != b[i].x) return false;
+    return true;
+  };
   std::vector<Rect> lines;
-  bool shown = s.wait_until([&] {
-    std::vector<Rect> views = page_views(s, frame);
-    lines = views.empty() ? std::vector<Rect>{} : s.ink_lines(views.front());
-    return lines.size() >= count;
+  auto since = std::chrono::steady_clock::now();
+  bool settled = s.wait_until([&] {
+    Rect where = area();
+    std::vector<Rect> now = where.width > 0 ? s.ink_lines(where) : std::vector<Rect>{};
+    if (!same_place(now, lines)) since = std::chrono::steady_clock::now();
+    lines = now;
+    return lines.size() >= count && std::chrono::steady_clock::now() - since >= kSettleTime;
   });
-  if (!shown) ADD_FAILURE() << "the page's view shows " << lines.size() << " lines of text, not " << count;
+  if (!settled) ADD_FAILURE() << "the area shows " << lines.size() << " lines of text, not " << count;
   return lines;
+}
+
+std::vector<Rect> wait_view_lines(DesktopSession& s, XID frame, size_t count) {
+  // A page is laid out again after its first drawing (the view scrolls, the
+  // caret is placed).
+  return wait_settled_lines(
+      s,
+      [&] {
+        std::vector<Rect> views = page_views(s, frame);
+        return views.empty() ? Rect{} : views.front();
+      },
+      count);
 }
 
 bool open_menu(DesktopSession& s, XID frame, Menu menu) {
@@ -80,8 +107,13 @@ bool open_menu(DesktopSession& s, XID frame, Menu menu) {
 }
 
 XID wait_message_box(DesktopSession& s, XID frame) {
+  // Drawn: its text and its buttons.
   XID box = 0;
-  if (s.wait_until([&] { return (box = other_program_window(s, frame)) != 0; })) return box;
+  auto drawn = [&] {
+    box = other_program_window(s, frame);
+    return box != 0 && s.ink_lines(s.geometry(box)).size() >= 2;
+  };
+  if (s.wait_until(drawn)) return box;
   ADD_FAILURE() << "no message box came";
   return 0;
 }
@@ -90,10 +122,12 @@ bool wait_message_box_gone(DesktopSession& s, XID frame) {
   return s.wait_until([&] { return other_program_window(s, frame) == 0; });
 }
 
-std::vector<Rect> message_box_buttons(DesktopSession& s, XID box) {
-  // The buttons' frames are the box's last line of ink, a few pixels apart.
+Rect message_box_first_button(DesktopSession& s, XID box) {
+  // The buttons are the box's last line of ink; the first, the default, is
+  // framed in a dark line.
   std::vector<Rect> lines = s.ink_lines(s.geometry(box));
-  return lines.empty() ? lines : s.ink_words(lines.back(), kGapBetweenButtons);
+  std::vector<Rect> words = lines.empty() ? lines : s.ink_words(lines.back(), kGapBetweenButtons);
+  return words.empty() ? Rect{} : words.front();
 }
 
 }  // namespace desktop
