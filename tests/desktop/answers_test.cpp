@@ -107,6 +107,7 @@ TEST(Answers, DISABLED_TheStyleBoxMakesTheParagraphAHeading) {
   ASSERT_FALSE(desktop::wait_settled_lines(s, [&] { return style_box; }, 1).empty());
   s.click(style_box.x + 55, style_box.center_y());
   Rect list = s.wait_popup();
+  list = {list.x + 3, list.y + 3, list.width - 6, list.height - 6};  // inside its dark edge
   constexpr size_t kHeading2 = 6;  // after (None), Address, three lists, Heading 1
   std::vector<Rect> styles = desktop::wait_settled_lines(s, [&] { return list; }, kHeading2 + 1);
   ASSERT_GT(styles.size(), kHeading2);
