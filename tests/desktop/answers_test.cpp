@@ -28,16 +28,25 @@ struct OnePage {
   bool ready() const { return lines.size() >= 2; }
   bool page_shown() { return !desktop::page_views(s, frame).empty(); }
   bool holds(const std::string& text) const { return s.read_file(path).find(text) != std::string::npos; }
+
+  // Types the word, then the keys that ask a question; the message box
+  // that asks it, 0 (a failure) when none comes.
+  XID change_and_ask(const std::string& word, const std::string& keys) {
+    s.type(word);
+    s.key(keys);
+    return desktop::wait_message_box(s, frame);
+  }
+  void expect_saved_in_paragraph(const std::string& word) {
+    EXPECT_TRUE(s.wait_file_contains(path, word));
+    EXPECT_TRUE(desktop::in_paragraph(s.read_file(path), word)) << s.read_file(path);
+  }
 };
 
 TEST(Answers, SaveChangesOnClosingIsAnsweredByKeys) {
   OnePage page;
   ASSERT_TRUE(page.ready());
   DesktopSession& s = page.s;
-  s.type("Moth");
-
-  s.key("ctrl+F4");
-  ASSERT_NE(desktop::wait_message_box(s, page.frame), 0u);
+  ASSERT_NE(page.change_and_ask("Moth", "ctrl+F4"), 0u);
   s.key("Escape");  // Cancel: the page stays, changed
   ASSERT_TRUE(desktop::wait_message_box_gone(s, page.frame));
   EXPECT_TRUE(s.wait_until([&] { return page.page_shown(); })) << "the page is closed";
@@ -56,12 +65,9 @@ TEST(Answers, LeavingWithChangesSavesThemWhenReturnAnswersYes) {
   OnePage page;
   ASSERT_TRUE(page.ready());
   DesktopSession& s = page.s;
-  s.type("Heron");
-  s.key("ctrl+q");
-  ASSERT_NE(desktop::wait_message_box(s, page.frame), 0u);
+  ASSERT_NE(page.change_and_ask("Heron", "ctrl+q"), 0u);
   s.key("Return");
-  EXPECT_TRUE(s.wait_file_contains(page.path, "Heron"));
-  EXPECT_TRUE(desktop::in_paragraph(s.read_file(page.path), "Heron")) << s.read_file(page.path);
+  page.expect_saved_in_paragraph("Heron");
   EXPECT_TRUE(s.wait_until([&] { return !s.program_running(); })) << "the program did not end";
 }
 
@@ -70,9 +76,7 @@ TEST(Answers, DISABLED_SaveChangesOnClosingIsAnsweredByAClickOnYes) {
   OnePage page;
   ASSERT_TRUE(page.ready());
   DesktopSession& s = page.s;
-  s.type("Puffin");
-  s.key("ctrl+F4");
-  XID box = desktop::wait_message_box(s, page.frame);
+  XID box = page.change_and_ask("Puffin", "ctrl+F4");
   ASSERT_NE(box, 0u);
   Rect yes = desktop::message_box_first_button(s, box);
   ASSERT_GT(yes.width, 0);
@@ -91,8 +95,7 @@ TEST(Answers, FindDialogOpensByCtrlFAndEscapeGivesTheKeysBackToThePage) {
   ASSERT_TRUE(s.wait_window_gone("^Find and Replace"));
   s.type("Quail");
   s.key("ctrl+s");
-  EXPECT_TRUE(s.wait_file_contains(page.path, "Quail"));
-  EXPECT_TRUE(desktop::in_paragraph(s.read_file(page.path), "Quail")) << s.read_file(page.path);
+  page.expect_saved_in_paragraph("Quail");
 }
 
 // Fault 3: the style box's list closes on a click but the style stays.
