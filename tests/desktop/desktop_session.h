@@ -36,6 +36,11 @@ using namespace std::chrono_literals;
 // needs to start on a machine busy with a parallel build (some 10 s), far
 // below the test's CTest timeout.
 inline constexpr std::chrono::milliseconds kWaitTimeout = 30s;
+// How long the program may take to show its first window: its start-up
+// (the rules, the scripts) under the sanitizers on a machine running eight
+// sessions and a build takes longer than any later step; still well below
+// the test's CTest timeout.
+inline constexpr std::chrono::milliseconds kStartTimeout = 90s;
 
 struct Options {
   bool window_manager = true;  // openbox; false: a bare X server

@@ -38,7 +38,7 @@ bool in_paragraph(const std::string& saved, const std::string& text) {
   return std::regex_search(saved, std::regex("<P>[^<]*" + text + "[^<]*</P>"));
 }
 
-XID wait_frame(DesktopSession& s) { return s.wait_window(kFrameTitle); }
+XID wait_frame(DesktopSession& s) { return s.wait_window(kFrameTitle, kStartTimeout); }
 
 std::vector<Rect> wait_page_lines(DesktopSession& s, XID* frame, size_t count) {
   *frame = wait_frame(s);

@@ -20,7 +20,8 @@ bool in_paragraph(const std::string& saved, const std::string& text);
 // The menu bar's titles, left to right.
 enum class Menu { file, edit, view, insert, format, tools, window, help };
 
-// The frame, once it is shown; 0 (a failure) when it is not.
+// The frame, once the program has started and shows it; 0 (a failure)
+// when it does not.
 XID wait_frame(DesktopSession& s);
 
 // The views of pages shown in the frame, top first: white fields down its
