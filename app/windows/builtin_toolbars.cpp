@@ -162,8 +162,8 @@ void add_buttons(PaletteFrame& toolbar, const std::vector<ToolButtonSpec>& butto
     if (b.group) toolbar.startGroup();
     ButtonItem* button = toolbar.addCommandButton(b.id, b.tip, b.tip, b.command, b.argument);
     std::string pressed = std::string(b.image) + "_in";
-    toolbar.setButtonImages(button, b.image, pressed.c_str());
     button->setState16(static_cast<uint16_t>(b.index));
+    toolbar.setButtonImages(button, b.image, pressed.c_str());
   }
 }
 
@@ -291,11 +291,14 @@ void update_browser_buttons() {
       if (n < 1 || n > 4) continue;
       if (auto* button = dynamic_cast<ButtonItem*>(item)) set_browser_button(n, *button, *toolbar);
     }
+    toolbar->relayout();
   }
 }
 
 void set_browser_button(int browser, ButtonItem& button, PaletteFrame& toolbar) {
   std::string path = configured_browser(browser);
+  // A browser not configured gets no button: a blank one would run nothing.
+  button.setHidden(path.empty());
   const char* now = button.text() ? button.text() : "";
   win::HBITMAP image;
   std::string text;
