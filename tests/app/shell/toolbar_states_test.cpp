@@ -27,10 +27,21 @@ namespace {
 
 using namespace shell_test;
 
+// The program's toolbars, which its batch start leaves out, made once as
+// a start with a window makes them.
+PaletteFrame* standard_toolbar() {
+  PaletteFrame* standard = find_toolbar(*main_frame(), "Standard");
+  if (standard && standard->items().empty()) {
+    create_builtin_toolbars();
+    pump();
+  }
+  return find_toolbar(*main_frame(), "Standard");
+}
+
 // Whether the docked Standard toolbar's button of the command is live, in
 // its item and in its window.
 bool standard_button_enabled(int16_t command) {
-  PaletteFrame* standard = find_toolbar(*main_frame(), "Standard");
+  PaletteFrame* standard = standard_toolbar();
   EXPECT_NE(standard, nullptr);
   if (!standard) return false;
   for (DialogItem* item : standard->items())

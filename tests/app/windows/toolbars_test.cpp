@@ -238,7 +238,11 @@ TEST_F(ToolbarsTest, MakesTheNineToolbarsInOrder) {
   ButtonItem* save = button("Standard", 102);
   ASSERT_TRUE(save);
   EXPECT_EQ(save->command(), cmd::kSave);
-  EXPECT_EQ(save->state16(), 2);
+  EXPECT_EQ(save->state16(), 0);  // the theme's picture of its own
+  ButtonItem* findNext = button("Standard", 104);
+  ASSERT_TRUE(findNext);
+  EXPECT_EQ(findNext->command(), cmd::kFindNext);
+  EXPECT_EQ(findNext->state16(), 4);  // its cell of the strip
   // The formatting combos carry ids 1 and 2, outside the toolbar's range.
   PaletteFrame& formatting = toolbar("Formatting");
   EXPECT_TRUE(formatting.isCombo(formatting.itemById(1)));
@@ -584,7 +588,7 @@ TEST_F(ToolbarsTest, UnconfiguredBrowsersShowTheBlankPictureAndConfiguringOneCha
         EXPECT_FALSE(is_window_visible(item->handle())) << id;
       }
     }
-  EXPECT_LE(browsers.width(), 12);
+  EXPECT_EQ(browsers.width(), 11 + 2);
   win::HBITMAP before700 = browsers.itemById(700)->faceBitmap();
   win::HBITMAP before701 = browsers.itemById(701)->faceBitmap();
   app_settings().html_browser = std::string(";/opt/nowhere/mybrowser");
