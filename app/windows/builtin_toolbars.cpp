@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/app_settings.h"
+#include "app/app_state.h"
 #include "app/application_commands.h"
 #include "app/windows/main_frame.h"
 #include "app/windows/palette_frame.h"
@@ -15,6 +16,8 @@
 #include "platform/qt/gdi_objects.h"
 #include "platform/qt/named_bitmaps.h"
 #include "platform/qt/update_area.h"
+#include "views/docwindow/doc_view.h"
+#include "views/window/view_shell_hooks.h"
 
 namespace {
 
@@ -257,6 +260,12 @@ void create_builtin_toolbars() {
   create_toolbar_pair(*frame, "Browsers", kBlankButtonImage, "browsers_toolbar", rows(kBrowsersButtons), false);
   create_toolbar_pair(*frame, "Image Mapping", "tb_imagemap", image_toolbar_name(), rows(kImageMapButtons), false);
   update_browser_buttons();
+  // The buttons start as the commands stand, not all live: with no page
+  // open (a start without files) only the application's own ones are.
+  if (auto* window = dynamic_cast<DocView*>(active_document()))
+    window->updateCommandStates();
+  else
+    view_enable_only_toolbar_commands(nullptr, 0);
 }
 
 // ---- the Browsers buttons ----

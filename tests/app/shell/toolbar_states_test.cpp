@@ -63,6 +63,11 @@ const char kPage[] =
 // left them so.
 TEST(ToolbarStates, WithNoPageOpenOnlyTheApplicationsOwnButtonsAreLive) {
   close_all_windows();
+  // Toolbars made with no page open (a start without files) start so.
+  ASSERT_NE(standard_toolbar(), nullptr);
+  EXPECT_FALSE(standard_button_enabled(cmd::kSave));
+  EXPECT_FALSE(standard_button_enabled(cmd::kCut));
+  EXPECT_TRUE(standard_button_enabled(cmd::kOpen));
   DocView* window = open_page(write_page("states.htm", kPage));
   ASSERT_NE(window, nullptr);
   ASSERT_TRUE(click_into(window, "P"));

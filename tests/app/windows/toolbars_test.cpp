@@ -176,6 +176,11 @@ class ToolbarsTest : public MainFrameFixture {
     };
     install_toolbar_button_states();
     create_builtin_toolbars();
+    // Made with no page open, only the application's own buttons are live;
+    // the tests click them as over a page whose every command is live.
+    for (DockableToolbar* t = frame_->firstToolbar(); t; t = t->nextToolbar())
+      if (auto* docked = dynamic_cast<PaletteFrame*>(t))
+        for (DialogItem* item : docked->items()) docked->enableCommandButtons(true, item->command());
     layoutRows();
     CommandContext::setChainHead(&recorder_);
     win::test::pump();
@@ -334,6 +339,9 @@ TEST_F(ToolbarsTest, WithoutAWindowOnlyTheApplicationsOwnCommandsStayEnabled) {
   EXPECT_TRUE(button("Standard", 101)->isEnabled());    // Open
   EXPECT_TRUE(button("Standard", 122)->isEnabled());    // Help
   EXPECT_FALSE(button("Formatting", 203)->isEnabled()); // Bold
+  // The application serves these for a page, and their menu items are grey
+  // without one.
+  for (int32_t id : {102, 105, 106, 112, 113}) EXPECT_FALSE(button("Standard", id)->isEnabled()) << id;
   EXPECT_TRUE(button("Macros", 600)->isEnabled());      // Record New Macro
   EXPECT_FALSE(button("Macros", 601)->isEnabled());     // Stop Recording
 }
