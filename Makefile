@@ -4,7 +4,10 @@ BUILD     ?= build
 JOBS      ?= $(shell nproc)
 FUZZ_RUNS ?= 500
 
-.PHONY: test run build deps configure fuzz clean
+GCC_BUILD ?= build-gcc
+GCC_CHECK ?= 0
+
+.PHONY: test run build deps configure fuzz clean gcc-check
 
 deps:
 	@scripts/install-deps
@@ -20,8 +23,16 @@ build: configure
 
 # Each fuzz target is a test too (its corpus, then FUZZ_RUNS inputs), so the
 # fuzzers run beside the other tests; CTest's summary closes the output.
-test: build
+test: build $(if $(filter 1,$(GCC_CHECK)),gcc-check)
 	@cd $(BUILD) && ctest -j $(JOBS) --output-on-failure --timeout 600
+
+# The README's plain build with the system's default compiler (GCC):
+# Release, warnings as errors, no precompiled headers, so that code only
+# clang or a precompiled header lets through fails here.  It costs about
+# as much as the clang build; `make test GCC_CHECK=1` runs it first.
+gcc-check: deps
+	@cmake -S . -B $(GCC_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DQV_BENCH=OFF >/dev/null
+	@cmake --build $(GCC_BUILD) -j $(JOBS)
 
 # Only the fuzz targets, side by side: `make fuzz FUZZ_RUNS=100000` fuzzes
 # longer by hand.
@@ -32,4 +43,4 @@ run: build
 	@scripts/run-latest $(BUILD)
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(GCC_BUILD)

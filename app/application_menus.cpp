@@ -1,5 +1,8 @@
 #include "app/application_menus.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "app/app_settings.h"
 #include "app/app_state.h"
 #include "app/application_commands.h"
@@ -113,6 +116,11 @@ bool command_is_served(int command, DocumentObject* window) {
     }
   }
   return application_serves_command(static_cast<int16_t>(command));
+}
+
+bool application_always_enables(int command) {
+  auto listed = [command](const auto& items) { return std::find(std::begin(items), std::end(items), command) != std::end(items); };
+  return listed(kGeneralItems) || listed(kEditorItems) || listed(kProductItems);
 }
 
 void set_application_menu_access(const ApplicationMenuAccess& value) { access() = value; }

@@ -44,6 +44,10 @@ void setup_application_menu(GeneralApplication& application);
 // A menu item or toolbar button whose command it would refuse (a part of
 // the program not built) is grayed.
 bool command_is_served(int command, DocumentObject* window);
+// Whether the application layers' menu set-up enables the command whatever
+// window is active (New, Open, Help ...); the toolbar buttons of the
+// application's own commands follow this, as their menu items do.
+bool application_always_enables(int command);
 void general_menu_items(GeneralApplication& application, win::HMENU menu);
 void editor_menu_items(KwApplication& application, win::HMENU menu);
 void product_menu_items(EditorApplication& application, win::HMENU menu);

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <map>
 
 extern char** environ;
 
@@ -16,14 +17,40 @@ std::vector<pid_t>& started() {
   return children;
 }
 
+// The ended children not yet asked about, with whether they succeeded.
+std::map<pid_t, bool>& ended() {
+  static std::map<pid_t, bool> children;
+  return children;
+}
+
 }  // namespace
 
 int reap_started_children() {
   std::vector<pid_t>& children = started();
   children.erase(std::remove_if(children.begin(), children.end(),
-                                [](pid_t child) { return waitpid(child, nullptr, WNOHANG) != 0; }),
+                                [](pid_t child) {
+                                  int status = 0;
+                                  pid_t answer = waitpid(child, &status, WNOHANG);
+                                  if (answer == 0) return false;
+                                  // Kept for a question that may never come: a few suffice.
+                                  if (ended().size() >= 64) ended().erase(ended().begin());
+                                  ended()[child] = answer == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+                                  return true;
+                                }),
                  children.end());
   return static_cast<int>(children.size());
+}
+
+ChildState started_child_state(pid_t child) {
+  reap_started_children();
+  if (auto it = ended().find(child); it != ended().end()) {
+    bool succeeded = it->second;
+    ended().erase(it);
+    return succeeded ? ChildState::Succeeded : ChildState::Failed;
+  }
+  const std::vector<pid_t>& children = started();
+  return std::find(children.begin(), children.end(), child) != children.end() ? ChildState::Running
+                                                                              : ChildState::Unknown;
 }
 
 pid_t spawn_program(const std::vector<std::string>& argv) {

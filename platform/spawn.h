@@ -20,8 +20,15 @@ namespace win {
 // answers the child's process id, or -1 when it could not be started
 // (also for an empty vector).
 pid_t spawn_program(const std::vector<std::string>& argv);
-// Reaps the started children that have ended; answers how many remain.
+// Reaps the started children that have ended (keeping how each ended, for
+// started_child_state); answers how many remain.
 int reap_started_children();
+
+enum class ChildState { Running, Succeeded, Failed, Unknown };
+// How a child this module started stands: still running, ended with
+// status 0, ended otherwise (a non-zero status or a signal); Unknown for
+// another process or one already asked about after its end.
+ChildState started_child_state(pid_t child);
 // The words of a program setting or command line: split at blanks, tabs
 // and line ends, double quotes grouping (and dropped); nothing is expanded.
 std::vector<std::string> split_program_words(const char* text);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/app_settings.h"
+#include "app/app_state.h"
 #include "app/application_commands.h"
 #include "app/windows/main_frame.h"
 #include "app/windows/palette_frame.h"
@@ -15,6 +16,8 @@
 #include "platform/qt/gdi_objects.h"
 #include "platform/qt/named_bitmaps.h"
 #include "platform/qt/update_area.h"
+#include "views/docwindow/doc_view.h"
+#include "views/window/view_shell_hooks.h"
 
 namespace {
 
@@ -162,8 +165,8 @@ void add_buttons(PaletteFrame& toolbar, const std::vector<ToolButtonSpec>& butto
     if (b.group) toolbar.startGroup();
     ButtonItem* button = toolbar.addCommandButton(b.id, b.tip, b.tip, b.command, b.argument);
     std::string pressed = std::string(b.image) + "_in";
-    toolbar.setButtonImages(button, b.image, pressed.c_str());
     button->setState16(static_cast<uint16_t>(b.index));
+    toolbar.setButtonImages(button, b.image, pressed.c_str());
   }
 }
 
@@ -257,6 +260,12 @@ void create_builtin_toolbars() {
   create_toolbar_pair(*frame, "Browsers", kBlankButtonImage, "browsers_toolbar", rows(kBrowsersButtons), false);
   create_toolbar_pair(*frame, "Image Mapping", "tb_imagemap", image_toolbar_name(), rows(kImageMapButtons), false);
   update_browser_buttons();
+  // The buttons start as the commands stand, not all live: with no page
+  // open (a start without files) only the application's own ones are.
+  if (auto* window = dynamic_cast<DocView*>(active_document()))
+    window->updateCommandStates();
+  else
+    view_enable_only_toolbar_commands(nullptr, 0);
 }
 
 // ---- the Browsers buttons ----
@@ -291,11 +300,14 @@ void update_browser_buttons() {
       if (n < 1 || n > 4) continue;
       if (auto* button = dynamic_cast<ButtonItem*>(item)) set_browser_button(n, *button, *toolbar);
     }
+    toolbar->relayout();
   }
 }
 
 void set_browser_button(int browser, ButtonItem& button, PaletteFrame& toolbar) {
   std::string path = configured_browser(browser);
+  // A browser not configured gets no button: a blank one would run nothing.
+  button.setHidden(path.empty());
   const char* now = button.text() ? button.text() : "";
   win::HBITMAP image;
   std::string text;

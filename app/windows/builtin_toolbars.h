@@ -45,8 +45,9 @@ const char* image_toolbar_name();
 // Each of the four Browsers buttons (commands 258 to 261: browsers 1 to
 // 4) on the Browsers toolbar and its twin shows browser n.
 void update_browser_buttons();
-// The button shows the browser's icon with its path as tip, or the blank
-// image and "<Your browser here>" without a browser.
+// The button shows the browser's icon with its path as tip; without a
+// browser it is hidden (and keeps the blank image and "<Your browser
+// here>").  The caller lays the toolbar out again.
 void set_browser_button(int browser, ButtonItem& button, PaletteFrame& toolbar);
 // The browser n (1 to 4) of the `html_browser` list; empty when none.
 std::string configured_browser(int n);

@@ -7,6 +7,7 @@
 #include "gui/control_text.h"
 #include "app/windows/formatting_combos.h"
 #include "app/windows/rect_tracker.h"
+#include "app/windows/toolbar_icons.h"
 #include "document/command/command_dispatch.h"
 #include "document/command/command_request.h"
 #include "document/command/input_event.h"
@@ -24,6 +25,7 @@
 #include "platform/qt/combo_box_control.h"
 #include "platform/qt/gdi_objects.h"
 #include "platform/qt/named_bitmaps.h"
+#include "platform/qt/theme_icons.h"
 #include "platform/qt/input.h"
 #include "platform/qt/message_loop.h"
 #include "platform/qt/messages.h"
@@ -191,6 +193,7 @@ void PaletteFrame::loadStrip(const char* name) {
 }
 
 void PaletteFrame::setButtonImages(ButtonItem* button, const char* bitmap, const char* pressedBitmap) {
+  if (setThemeImages(button)) return;
   win::HBITMAP face;
   win::HBITMAP grey;
   if (strip_) {
@@ -222,15 +225,31 @@ void PaletteFrame::setButtonImages(ButtonItem* button, const char* bitmap, const
   button->DialogItem::setSize(&size);
 }
 
-void PaletteFrame::setButtonBitmap(ButtonItem* button, win::HBITMAP face) {
+bool PaletteFrame::setThemeImages(ButtonItem* button) {
+  const char* icon = toolbar_icon_name(button->command());
+  if (!icon) return false;
+  win::HBITMAP face = win::load_theme_bitmap(icon, kToolImageWidth, kToolImageHeight, win::ThemeLook::Normal);
+  if (!face) return false;
   registerGdiObject(face);
-  win::HBITMAP grey = addDisabledBitmap(face);
+  win::HBITMAP grey = win::load_theme_bitmap(icon, kToolImageWidth, kToolImageHeight, win::ThemeLook::Greyed);
+  registerGdiObject(grey);
+  showOwnPicture(button, face, grey);
+  return true;
+}
+
+void PaletteFrame::showOwnPicture(ButtonItem* button, win::HBITMAP face, win::HBITMAP grey) {
   button->setFaceBitmap(face);
   button->setBitmapFace(true);
   button->DialogItem::setDisabledBitmap(grey);
+  // The picture's own bitmap starts at its first column.
   button->setState16(0);
   win::SIZE size{kToolButtonWidth, kToolButtonHeight};
   button->DialogItem::setSize(&size);
+}
+
+void PaletteFrame::setButtonBitmap(ButtonItem* button, win::HBITMAP face) {
+  registerGdiObject(face);
+  showOwnPicture(button, face, addDisabledBitmap(face));
 }
 
 // ---- layout ----
@@ -247,6 +266,8 @@ void PaletteFrame::layout(bool horizontal, int /*runLength*/) {
   for (const ItemInfo& info : items_) {
     if (count == kMaxToolbarItems) break;
     DialogItem* item = info.item;
+    // A hidden item takes no place (a Browsers button without a browser).
+    if (item->isHidden()) continue;
     win::POINT at;
     if (horizontal) {
       if (count == 0) {
@@ -280,7 +301,8 @@ void PaletteFrame::layout(bool horizontal, int /*runLength*/) {
     item->WindowBase::setPosition(&at);
     ++count;
   }
-  if (!horizontal) running = widest;
+  // A docked toolbar keeps its grip even with every item hidden.
+  running = horizontal ? std::max(running, kGripEnd) : widest;
   win::SIZE size{running + 2, kToolbarHeight};
   WindowBase::setSize(&size);
   if (handle()) win::set_window_pos(handle(), win::HWND(), 0, 0, size.cx, size.cy, win::SWP_NOMOVE | win::SWP_NOZORDER | win::SWP_NOACTIVATE);
@@ -306,8 +328,19 @@ void PaletteFrame::build() {
   for (const ItemInfo& info : items_) {
     info.item->createWindow();
     if (!info.item->isEnabled() && info.item->handle()) win::enable_window(info.item->handle(), false);
+    if (info.item->isHidden() && info.item->handle()) win::show_window(info.item->handle(), win::SW_HIDE);
   }
   setItemWindowPositions();
+}
+
+void PaletteFrame::relayout() {
+  layout(!isPalette(), isPalette() ? 0 : 1);
+  if (!built_) return;
+  place();
+  setItemWindowPositions();
+  if (handle()) win::invalidate_rect(handle(), nullptr, true);
+  if (isPalette()) return;
+  if (ToolbarWindow* owner = frame()) owner->relayout();
 }
 
 // ---- showing ----

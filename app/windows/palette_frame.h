@@ -32,6 +32,9 @@ constexpr int kToolbarHeight = 26;
 constexpr int kToolButtonWidth = 23;
 constexpr int kToolButtonHeight = 22;
 constexpr int kPopupToolButtonWidth = 33;
+// The picture a tool button shows (its strip cell less the last columns).
+constexpr int kToolImageWidth = 18;
+constexpr int kToolImageHeight = 16;
 constexpr int kPaletteCaptionHeight = 15;
 constexpr int kMaxToolbarItems = 100;
 
@@ -99,16 +102,23 @@ class PaletteFrame : public DialogBase, public DockableToolbar {
   // The strip shown by the buttons, and its grey version (owned).
   void loadStrip(const char* name);
   bool hasStrip() const { return strip_.value != 0; }
-  // Strip image or, without a strip, the twin's bitmaps for the same text
-  // or the named bitmap and its grey version; without a strip the button
-  // also gets its own copy of the pressed bitmap (the item deletes it).
+  // The desktop theme's icon for the button's command (toolbar_icon_name)
+  // and its greyed form; else the strip image or, without a strip, the
+  // twin's bitmaps for the same text or the named bitmap and its grey
+  // version; without a strip the button also gets its own copy of the
+  // pressed bitmap (the item deletes it).  Call after setting the button's
+  // strip index: a picture of its own resets it.
   void setButtonImages(ButtonItem* button, const char* bitmap, const char* pressedBitmap);
   // Per-button bitmaps owned by the toolbar (browser icons).
   void setButtonBitmap(ButtonItem* button, win::HBITMAP face);
   std::vector<DialogItem*> items() const;
 
   // ---- layout and building ----
+  // Places the items that are not hidden.
   virtual void layout(bool horizontal, int runLength);
+  // Lays the items out again (after one was hidden or shown) and, once
+  // built, moves their windows and fits the dock.
+  void relayout();
   // Makes the item windows once, then place().
   virtual void build();
   virtual void place() {}
@@ -158,6 +168,10 @@ class PaletteFrame : public DialogBase, public DockableToolbar {
     bool combo;
   };
   void noteItem(DialogItem* item, bool combo);
+  // The theme picture of the button's command; false when it has none.
+  bool setThemeImages(ButtonItem* button);
+  // A bitmap of the button's own in place of a strip cell.
+  void showOwnPicture(ButtonItem* button, win::HBITMAP face, win::HBITMAP grey);
 
   DockableToolbar* next_ = nullptr;
   PaletteFrame* twin_ = nullptr;

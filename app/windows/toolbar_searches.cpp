@@ -82,8 +82,10 @@ void install_toolbar_button_states() {
     if (!frame) return;
     // The window's states, less the commands the chain would refuse (a
     // part of the program not built), as the menu grays them; and the
-    // commands the application serves itself (New, Open, Help ...), which
-    // no window state names.  The macro buttons follow the recording.
+    // commands the application enables itself (New, Open, Help ...), which
+    // no window state names.  A command the application merely serves for
+    // the active window (Save, Cut ...) follows the window's state, as its
+    // menu item does.  The macro buttons follow the recording.
     DocumentObject* window = active_document();
     std::vector<int16_t> enabled;
     for (int i = 0; i < count; ++i)
@@ -92,7 +94,7 @@ void install_toolbar_button_states() {
       for (DialogItem* item : toolbar.items()) {
         const int16_t c = item->command();
         if (c == cmd::kMacroStart || c == cmd::kEditMacro || c == cmd::kMacroStop) continue;
-        if (c > 0 && application_serves_command(c)) enabled.push_back(c);
+        if (c > 0 && application_always_enables(c) && command_is_served(c, window)) enabled.push_back(c);
       }
     });
     const bool recording = is_recording_macro();

@@ -131,8 +131,10 @@ void rewrite_anchor_and_image(CommandRequest& request) {
 
 bool does_nothing_here(int number) {
   switch (number) {
-    case cmd::kCellSpans: case cmd::kCellProperties: case cmd::kTableProperties: case cmd::kEditMarks:
-    case cmd::kShowContextWindow:
+    // edit-marks (F2, Edit > Bookmarks) goes on to the window's Bookmarks
+    // dialog: marks serve a page as any document, and the key and the item
+    // are always enabled.
+    case cmd::kCellSpans: case cmd::kCellProperties: case cmd::kTableProperties: case cmd::kShowContextWindow:
       return true;
     default:
       return false;

@@ -12,8 +12,8 @@
 //     insert-anchor or insert-image; the character styles without an
 //     argument get their element name.  A rewritten request keeps its new
 //     number for every later step, its command and its macro form
-//     included.  cell-spans, cell-properties, table-properties, edit-marks
-//     and show-context-window do nothing in an HTML window.
+//     included.  cell-spans, cell-properties, table-properties and
+//     show-context-window do nothing in an HTML window.
 //  2. The structure guards (html_dispatch_guards()): a request that would
 //     damage the HTML, HEAD and BODY skeleton beeps and does nothing.
 //  3. The row of the (rewritten) number, inside a catch frame: a command,

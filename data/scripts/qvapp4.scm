@@ -40,7 +40,9 @@
      (select-element "Select &Element")
      (no-command "-")
      (find-and-replace "&Find and Replace.../F")
-     (find-next "Find &Next")))
+     (find-next "Find &Next")
+     (no-command "-")
+     (edit-marks "&Bookmarks...")))
    ("&View"
     ((show-wysiwyg-view "&WYSIWYG View")
      (show-tag-view "&Tags On View")

@@ -1,5 +1,8 @@
 #include "document/search/search_node_path.h"
 
+#include <string>
+#include <utility>
+
 #include "document/model/document.h"
 #include "document/tree/doc_node.h"
 #include "sgml/editable_rules.h"
@@ -28,8 +31,18 @@ std::string search_node_path(const DocNode* node, const Document& document) {
     int same = 1;
     for (const DocNode* s = n->parent()->firstChild(); s && s != n; s = s->next())
       if (s->kind() == n->kind() && s->elementId() == n->elementId()) ++same;
-    if (same > 1) step += "[" + std::to_string(same) + "]";
-    path = path.empty() ? step : step + "/" + path;
+    // Appended piece by piece: GCC 12's Release build misreads chained
+    // operator+ on strings as overlapping copies.
+    if (same > 1) {
+      step.push_back('[');
+      step.append(std::to_string(same));
+      step.push_back(']');
+    }
+    if (!path.empty()) {
+      step.push_back('/');
+      step.append(path);
+    }
+    path = std::move(step);
   }
   return path;
 }

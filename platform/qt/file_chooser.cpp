@@ -6,8 +6,10 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 #include "platform/qt/dialog_answers.h"
@@ -16,6 +18,10 @@
 
 namespace win {
 namespace {
+
+// Room for the name and the three detail columns.
+constexpr int kChooserWidth = 720;
+constexpr int kChooserHeight = 440;
 
 QString from_program(const std::string& text) { return cp1252_to_qstring(text); }
 
@@ -46,6 +52,18 @@ void add_default_ext(OPENFILENAME* ofn) {
   std::size_t name = slash == std::string::npos ? 0 : slash + 1;
   if (ofn->file.find('.', name) == std::string::npos && name < ofn->file.size())
     ofn->file += "." + ofn->default_ext;
+}
+
+// The detail columns (size, type, date) as wide as what they show, so
+// that "HTML document" is never cut; the name takes the rest.
+void fit_detail_columns(QFileDialog* files) {
+  auto* tree = files->findChild<QTreeView*>(QStringLiteral("treeView"));
+  if (!tree) return;
+  QHeaderView* header = tree->header();
+  header->setStretchLastSection(false);
+  header->setSectionResizeMode(0, QHeaderView::Stretch);
+  for (int column = 1; column < header->count(); ++column)
+    header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
 }
 
 bool run_chooser(OPENFILENAME* ofn, bool save) {
@@ -94,7 +112,9 @@ bool run_chooser(OPENFILENAME* ofn, bool save) {
   files->setDirectory(ofn->initial_dir.empty() ? QDir::homePath() : QFile::decodeName(ofn->initial_dir.c_str()));
   if (!ofn->default_ext.empty()) files->setDefaultSuffix(from_program(ofn->default_ext));
   if (!ofn->file.empty() && !ofn->folder_mode) files->selectFile(QFile::decodeName(ofn->file.c_str()));
+  fit_detail_columns(files);
   layout->addWidget(files);
+  outer.resize(outer.sizeHint().expandedTo(QSize(kChooserWidth, kChooserHeight)));
 
   int chosen = 0;
   if (!ofn->actions.empty()) {

@@ -11,6 +11,7 @@
 #include "platform/qt/painting.h"
 #include "platform/qt/qt_entry.h"
 #include "platform/qt/socket_watch.h"
+#include "platform/qt/theme_icons.h"
 #include "platform/qt/window.h"
 #include "platform/qt/window_record.h"
 #include "platform/qt/window_services.h"
@@ -20,6 +21,7 @@ namespace win::detail {
 void start_layer() {
   install_pinned_fonts();
   QApplication::setPalette(classic_palette());
+  use_icon_theme_fallback();
   install_window_services();
   // The layer's own window classes.
   register_mdi_client_class();

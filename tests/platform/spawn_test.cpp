@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <csignal>
+
 #include "platform_test_support.h"
 
 namespace {
@@ -52,6 +54,26 @@ TEST_F(SpawnTest, EndedChildrenAreReaped) {
   for (int i = 0; i < 500 && win::reap_started_children() > 0; ++i) usleep(10000);
   EXPECT_EQ(win::reap_started_children(), 0);
   EXPECT_EQ(waitpid(child, nullptr, WNOHANG), -1);  // already reaped
+}
+
+// How a started child ended stays known after another start reaped it,
+// and is told once.
+TEST_F(SpawnTest, AChildsEndIsToldOnceEvenAfterAnotherStartReapedIt) {
+  const pid_t failing = win::spawn_program({"sh", "-c", "exit 4"});
+  const pid_t passing = win::spawn_program({"sh", "-c", "exit 0"});
+  const pid_t sleeping = win::spawn_program({"sleep", "5"});
+  ASSERT_GT(failing, 0);
+  ASSERT_GT(passing, 0);
+  ASSERT_GT(sleeping, 0);
+  for (int i = 0; i < 500 && win::reap_started_children() > 1; ++i) usleep(10000);
+  ASSERT_GT(win::spawn_program({"true"}), 0);  // reaps the two that ended
+  EXPECT_EQ(win::started_child_state(failing), win::ChildState::Failed);
+  EXPECT_EQ(win::started_child_state(failing), win::ChildState::Unknown);
+  EXPECT_EQ(win::started_child_state(passing), win::ChildState::Succeeded);
+  EXPECT_EQ(win::started_child_state(sleeping), win::ChildState::Running);
+  EXPECT_EQ(win::started_child_state(1), win::ChildState::Unknown);
+  kill(sleeping, SIGTERM);
+  for (int i = 0; i < 500 && win::started_child_state(sleeping) == win::ChildState::Running; ++i) usleep(10000);
 }
 
 TEST(SplitProgramWords, BlanksSplitAndQuotesGroupWithoutExpansion) {

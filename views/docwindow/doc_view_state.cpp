@@ -169,6 +169,10 @@ void DocView::postCommandHook(EditCommand* command, CommandRequest& request) {
     checker.endQuiet();
   }
   RulesCheckedView::postCommandHook(command, request);
+  // Undo and redo are settled without running a command, so no busy
+  // section ends after them: the states (and the toolbar buttons) follow
+  // the history here.
+  if (number == cmd::kUndo || number == cmd::kRedo) updateCommandStates();
 }
 
 bool DocView::commandChangedDocument(const EditCommand* command) const {

@@ -9,7 +9,9 @@
 #include <QComboBox>
 #include <QImage>
 
+#include <algorithm>
 #include <cstring>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,7 @@
 #include "app/windows/builtin_toolbars.h"
 #include "app/windows/formatting_combos.h"
 #include "app/windows/toolbar_default_rows.h"
+#include "app/windows/toolbar_icons.h"
 #include "app/windows/toolbar_searches.h"
 #include "app/windows/tooltips.h"
 #include "document/command/command_context.h"
@@ -35,6 +38,11 @@
 #include "platform/qt/dialog_answers.h"
 #include "platform/qt/input.h"
 #include "platform/qt/system_values.h"
+#include "platform/qt/theme_icons.h"
+#include "platform/qt/bitmaps.h"
+#include "platform/qt/device_context.h"
+#include "platform/qt/drawing.h"
+#include "platform/qt/gdi_objects.h"
 #include "platform/qt/window_geometry.h"
 #include "tests/app/windows/main_frame_fixture.h"
 #include "views/html/html_view.h"
@@ -168,6 +176,11 @@ class ToolbarsTest : public MainFrameFixture {
     };
     install_toolbar_button_states();
     create_builtin_toolbars();
+    // Made with no page open, only the application's own buttons are live;
+    // the tests click them as over a page whose every command is live.
+    for (DockableToolbar* t = frame_->firstToolbar(); t; t = t->nextToolbar())
+      if (auto* docked = dynamic_cast<PaletteFrame*>(t))
+        for (DialogItem* item : docked->items()) docked->enableCommandButtons(true, item->command());
     layoutRows();
     CommandContext::setChainHead(&recorder_);
     win::test::pump();
@@ -230,7 +243,11 @@ TEST_F(ToolbarsTest, MakesTheNineToolbarsInOrder) {
   ButtonItem* save = button("Standard", 102);
   ASSERT_TRUE(save);
   EXPECT_EQ(save->command(), cmd::kSave);
-  EXPECT_EQ(save->state16(), 2);
+  EXPECT_EQ(save->state16(), 0);  // the theme's picture of its own
+  ButtonItem* findNext = button("Standard", 104);
+  ASSERT_TRUE(findNext);
+  EXPECT_EQ(findNext->command(), cmd::kFindNext);
+  EXPECT_EQ(findNext->state16(), 4);  // its cell of the strip
   // The formatting combos carry ids 1 and 2, outside the toolbar's range.
   PaletteFrame& formatting = toolbar("Formatting");
   EXPECT_TRUE(formatting.isCombo(formatting.itemById(1)));
@@ -322,6 +339,9 @@ TEST_F(ToolbarsTest, WithoutAWindowOnlyTheApplicationsOwnCommandsStayEnabled) {
   EXPECT_TRUE(button("Standard", 101)->isEnabled());    // Open
   EXPECT_TRUE(button("Standard", 122)->isEnabled());    // Help
   EXPECT_FALSE(button("Formatting", 203)->isEnabled()); // Bold
+  // The application serves these for a page, and their menu items are grey
+  // without one.
+  for (int32_t id : {102, 105, 106, 112, 113}) EXPECT_FALSE(button("Standard", id)->isEnabled()) << id;
   EXPECT_TRUE(button("Macros", 600)->isEnabled());      // Record New Macro
   EXPECT_FALSE(button("Macros", 601)->isEnabled());     // Stop Recording
 }
@@ -379,6 +399,84 @@ TEST_F(ToolbarsTest, APictureOfTheDockedToolbars) {
   const int separator = standard.separators()[0];
   EXPECT_EQ(shot.pixel(ox + separator, oy + 10), shadow);
   EXPECT_EQ(shot.pixel(ox + separator + 1, oy + 10), highlight);
+}
+
+// The pixels of a bitmap, row by row, as 0x00RRGGBB.
+std::vector<uint32_t> pixels_of(HBITMAP bitmap) {
+  BITMAP info;
+  if (!bitmap || !get_object(bitmap, info)) return {};
+  HDC dc = create_compatible_dc(HDC());
+  HBITMAP old = select_object(dc, bitmap);
+  std::vector<uint32_t> pixels;
+  for (int y = 0; y < info.bmHeight; ++y)
+    for (int x = 0; x < info.bmWidth; ++x) pixels.push_back(get_pixel(dc, x, y));
+  select_object(dc, old);
+  delete_dc(dc);
+  return pixels;
+}
+
+bool is_grey(uint32_t rgb) { return get_r_value(rgb) == get_g_value(rgb) && get_g_value(rgb) == get_b_value(rgb); }
+
+// The toolbar pictures were letters ("N", "O", "S"): each button whose
+// command has a freedesktop standard icon shows the theme's picture (the
+// fallback theme, with no desktop here) and a grey one when disabled; the
+// others keep the drawn glyphs of their strip.
+TEST_F(ToolbarsTest, ButtonsWithAStandardIconShowTheThemesPictureAndGreyWhenDisabled) {
+  std::set<std::string> themed;
+  int glyphs = 0;
+  for (DockableToolbar* t = frame_->firstToolbar(); t; t = t->nextToolbar()) {
+    auto* docked = dynamic_cast<PaletteFrame*>(t);
+    ASSERT_TRUE(docked);
+    for (PaletteFrame* toolbar : {docked, docked->twin()})
+      for (DialogItem* item : toolbar->items()) {
+        const char* icon = toolbar_icon_name(item->command());
+        if (!icon) {
+          glyphs += static_cast<bool>(item->faceBitmap());
+          continue;
+        }
+        SCOPED_TRACE(icon);
+        ASSERT_TRUE(has_theme_icon(icon));
+        HBITMAP expected = load_theme_bitmap(icon, kToolImageWidth, kToolImageHeight, ThemeLook::Normal);
+        const std::vector<uint32_t> face = pixels_of(item->faceBitmap());
+        EXPECT_EQ(face, pixels_of(expected));
+        delete_object(expected);
+        EXPECT_EQ(item->state16(), 0);  // the picture's own first column, not a strip cell
+        EXPECT_FALSE(std::all_of(face.begin(), face.end(), is_grey)) << "a coloured picture";
+        const std::vector<uint32_t> grey = pixels_of(item->disabledBitmap());
+        ASSERT_EQ(grey.size(), face.size());
+        EXPECT_TRUE(std::all_of(grey.begin(), grey.end(), is_grey));
+        EXPECT_NE(std::count(grey.begin(), grey.end(), 0xC0C0C0u), static_cast<long>(grey.size()));
+        themed.insert(icon);
+      }
+  }
+  const std::set<std::string> standard = {
+      "document-new", "document-open", "document-save", "edit-find", "tools-check-spelling", "edit-cut",
+      "edit-copy", "edit-paste", "edit-undo", "edit-redo", "insert-link", "insert-image", "insert-object",
+      "go-previous", "go-next", "help-contents", "format-text-bold", "format-text-italic",
+      "format-text-underline", "format-justify-left", "format-justify-center", "format-justify-right",
+      "accessories-character-map", "media-record", "media-playback-stop", "media-playback-start"};
+  EXPECT_EQ(themed, standard);
+  EXPECT_GT(glyphs, 100);  // the rest keep their strips' glyphs
+
+  // On screen: a disabled button shows no colour, an enabled one does.
+  move_window(window_, 0, 0, 1000, 400, true);
+  const int16_t enabled[] = {cmd::kNew, cmd::kOpen};
+  frame_->setEnabledCommands(enabled, 2);
+  test::pump();
+  PaletteFrame& standardBar = toolbar("Standard");
+  QImage shot = test::grab(standardBar.window());
+  ASSERT_FALSE(shot.isNull());
+  shot.save(QString::fromStdString(test_picture_path("toolbar_theme_pictures.png")));
+  auto coloured = [&](int32_t id) {
+    DialogItem* item = standardBar.itemById(id);
+    int n = 0;
+    for (int y = item->top() + 3; y < item->top() + 19; ++y)
+      for (int x = item->left() + 2; x < item->left() + 20; ++x) n += !is_grey(shot.pixel(x, y) & 0xFFFFFF);
+    return n;
+  };
+  EXPECT_GT(coloured(101), 10);   // Open
+  EXPECT_EQ(coloured(102), 0);    // Save, disabled
+  EXPECT_EQ(coloured(109), 0);    // Undo, disabled
 }
 
 class ToolbarSettingsTest : public ToolbarsTest {
@@ -488,6 +586,17 @@ TEST_F(ToolbarsTest, UnconfiguredBrowsersShowTheBlankPictureAndConfiguringOneCha
     EXPECT_STREQ(browsers.itemById(id)->helpText(), "<Your browser here>");
     EXPECT_STREQ(browsers.twin()->itemById(id)->helpText(), "<Your browser here>");
   }
+  // Four blank buttons with that tip stood there: a browser not configured
+  // has no button, and the toolbar keeps only its grip.
+  for (PaletteFrame* t : {&browsers, browsers.twin()})
+    for (int32_t id = 700; id <= 703; ++id) {
+      DialogItem* item = t->itemById(id);
+      EXPECT_TRUE(item->isHidden()) << id;
+      if (item->handle()) {
+        EXPECT_FALSE(is_window_visible(item->handle())) << id;
+      }
+    }
+  EXPECT_EQ(browsers.width(), 11 + 2);
   win::HBITMAP before700 = browsers.itemById(700)->faceBitmap();
   win::HBITMAP before701 = browsers.itemById(701)->faceBitmap();
   app_settings().html_browser = std::string(";/opt/nowhere/mybrowser");
@@ -498,6 +607,13 @@ TEST_F(ToolbarsTest, UnconfiguredBrowsersShowTheBlankPictureAndConfiguringOneCha
   EXPECT_STREQ(browsers.twin()->itemById(701)->helpText(), "/opt/nowhere/mybrowser");
   EXPECT_NE(browsers.itemById(701)->faceBitmap(), before701);
   EXPECT_STREQ(browsers.itemById(702)->helpText(), "<Your browser here>");
+  // Only the configured browser's button shows, at the start of the row.
+  EXPECT_TRUE(browsers.itemById(700)->isHidden());
+  EXPECT_FALSE(browsers.itemById(701)->isHidden());
+  EXPECT_FALSE(browsers.twin()->itemById(701)->isHidden());
+  EXPECT_EQ(browsers.itemById(701)->left(), 11);
+  EXPECT_EQ(browsers.width(), 11 + kToolButtonWidth + 2);
+  EXPECT_TRUE(browsers.itemById(702)->isHidden());
 }
 
 // A first start: no toolbar has a dock position, and the rows fill from

@@ -92,7 +92,6 @@ TEST_F(HtmlDispatcherTest, PrologueRewritesRequestsWithoutRegardToCase) {
       {"cell-spans", nullptr, "handled", "cell-spans", ""},
       {"cell-properties", nullptr, "handled", "cell-properties", ""},
       {"table-properties", nullptr, "handled", "table-properties", ""},
-      {"edit-marks", nullptr, "handled", "edit-marks", ""},
       {"show-context-window", nullptr, "handled", "show-context-window", ""},
   };
   for (const Rewrite& row : rows) {

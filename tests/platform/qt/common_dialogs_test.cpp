@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractItemModel>
 #include <QApplication>
 #include <QColorDialog>
 #include <QDialog>
@@ -11,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QTreeView>
+#include <QHeaderView>
 
 #include <cstdlib>
 #include <functional>
@@ -160,6 +163,32 @@ TEST_F(CommonDialogTest, TheDialogStartsInTheFolderGivenWithTheNameProposed) {
     EXPECT_EQ(shownName.toStdString(), c.name);
   }
   setenv("HOME", savedHome.c_str(), 1);
+}
+
+// The detail columns were cut ("HT…nt" for "HTML document"): each file's
+// size, type and date now fit their columns.
+TEST_F(CommonDialogTest, TheDetailColumnsShowTheirTextsWhole) {
+  OPENFILENAME ofn = html_chooser();
+  QStringList cut;
+  int rows = 0;
+  when_shown([&](QDialog* dialog) {
+    auto* tree = dialog->findChild<QTreeView*>("treeView");
+    ASSERT_NE(tree, nullptr);
+    QAbstractItemModel* model = tree->model();
+    // The folder is read on a thread of its own.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return model->rowCount(tree->rootIndex()) >= 4; }, 5000));
+    QTest::qWait(50);
+    rows = model->rowCount(tree->rootIndex());
+    for (int row = 0; row < rows; ++row)
+      for (int column = 1; column < 4; ++column) {
+        const QString text = model->index(row, column, tree->rootIndex()).data().toString();
+        if (tree->fontMetrics().horizontalAdvance(text) > tree->header()->sectionSize(column)) cut << text;
+      }
+    QTest::keyClick(name_edit(dialog), Qt::Key_Escape);
+  });
+  EXPECT_FALSE(get_save_file_name(&ofn));
+  EXPECT_GE(rows, 4);
+  EXPECT_TRUE(cut.isEmpty()) << cut.join(", ").toStdString();
 }
 
 TEST_F(CommonDialogTest, FolderModeAnswersTheFolderShown) {
