@@ -220,6 +220,16 @@ const UrlElement kUrlElements[] = {
     {"UL", {"SRC", nullptr}},
 };
 
+// A mailto address after its scheme: the mailbox, "@", the host.  The
+// first "@" parts the two, so one inside the mailbox stays escaped, and
+// "@" is written even before an empty host: without it the address is no
+// mailto URL at all.
+std::string mailbox_form(std::string_view escapedMailbox, std::string_view host) {
+  std::string out;
+  for (char c : escapedMailbox) out += c == '@' ? std::string_view("%40") : std::string_view(&c, 1);
+  return out + "@" + url_escape(host, UrlPart::Host);
+}
+
 }  // namespace
 
 std::span<const UrlScheme> url_scheme_table() { return kSchemes; }
@@ -339,11 +349,7 @@ std::string url_compose(std::string_view scheme, std::string_view host, std::str
     out = url_escape(scheme, UrlPart::Scheme);
     std::string_view separator = scheme.empty() ? "//" : separator_for_scheme(scheme);
     out += scheme.empty() ? std::string_view("//") : separator;
-    if (!scheme.empty() && starts_with_nocase(scheme, "mailto")) {
-      out += escapedPath;
-      if (!host.empty()) out.append("@").append(url_escape(host, UrlPart::Host));
-      return out;
-    }
+    if (!scheme.empty() && starts_with_nocase(scheme, "mailto")) return out + mailbox_form(escapedPath, host);
     if (!host.empty()) {
       out += url_escape(host, UrlPart::Host);
       if (!port.empty()) out.append(":").append(url_escape(port, UrlPart::Port));
