@@ -370,13 +370,15 @@ std::optional<std::string> url_normalize(std::string_view text) {
   std::string path = url.path().value_or("");
   int s = url.scheme();
   if (s == kUrlRelative || s == kUrlFile || s == kUrlHttp) path = remove_dot_segments(path);
-  // A relative reference keeps ":" escaped in its first segment, where it
-  // would read as the end of a scheme name.
-  if (s == kUrlRelative && !url.host())
-    for (size_t i = 0; i < path.size() && path[i] != '/'; ++i)
-      if (path[i] == ':') path.replace(i, 1, "%3A");
-  return url_compose(url.schemeName().value_or(""), url.host().value_or(""), url.port().value_or(""), path,
-                     url.query().value_or(""), url.anchor().value_or(""));
+  std::string composed = url_compose(url.schemeName().value_or(""), url.host().value_or(""),
+                                     url.port().value_or(""), path, url.query().value_or(""),
+                                     url.anchor().value_or(""));
+  if (s != kUrlRelative) return composed;
+  // A ":" anywhere in a relative reference would read as the end of a
+  // scheme name: each one there is data, and stays escaped.
+  for (size_t at = composed.find(':'); at != std::string::npos; at = composed.find(':', at))
+    composed.replace(at, 1, "%3A");
+  return composed;
 }
 
 std::string file_path_to_url(std::string_view path) {

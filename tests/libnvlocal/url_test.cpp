@@ -89,6 +89,9 @@ TEST(Url, ComposingEscapesEachPart) {
   EXPECT_EQ(url_normalize("ftp://h/a/../b"), "ftp://h/a/../b");
   EXPECT_EQ(url_normalize("a%zz"), kNone);
   EXPECT_EQ(url_normalize("ab%3Ac/d"), "ab%3Ac/d");
+  // Every escaped ":" of a relative reference stays escaped, not only the
+  // first segment's.
+  EXPECT_EQ(url_normalize("a/b%3Ac/./d?q%3A1#x%3Ay"), "a/b%3Ac/d?q%3A1#x%3Ay");
   // A mailto address keeps its "@" and the mailbox its escaped one: the
   // normalized form parses again to the same parts.
   for (const char* mail : {"mailto:amailbto@", "mailto:a%40b@c.org", "mailto:ann@example.org"}) {
