@@ -60,19 +60,6 @@ std::string referenced_character(unsigned char byte, bool utf8) {
   append_cp1252_as_utf8(out, byte);
   return out;
 }
-// The character of code page 1252's upper half that an internal entity
-// stands for when its text is one numeric character reference ("&#8220;"
-// for ldquo); 0 for any other text.
-int upper_char_of_reference(std::string_view text) {
-  if (text.size() < 4 || !text.starts_with("&#") || !text.ends_with(";")) return 0;
-  std::uint32_t code = 0;
-  for (char c : text.substr(2, text.size() - 3)) {
-    if (c < '0' || c > '9' || code > 0x10FFFF) return 0;
-    code = code * 10 + static_cast<std::uint32_t>(c - '0');
-  }
-  int byte = code <= 255 ? static_cast<int>(code) : cp1252_from_unicode(code);
-  return byte >= 128 ? byte : 0;
-}
 }  // namespace
 
 int html_latin1_char_code(const char* name) {
@@ -166,17 +153,13 @@ void HtmlLoader::characterReference(int character, int isFunctionName, const cha
 EntityDescription* HtmlLoader::entityReference(EntityDescription* entity, int referenceEnd) {
   if (!entity || entity->parameter || !entity->name) return nullptr;
   SgmlParser& p = sgml_parser();
-  EntityTable& entities = *generalEntities();
-  DeclRef declared = entities.refByName(entity->name);
-  int code = html_latin1_char_code(entity->name);
-  if (!code && EntityTable::refIsSet(declared) && entities.refIsInternal(declared))
-    code = upper_char_of_reference(entities.refText(declared));
-  if (code) {
+  if (int code = html_latin1_char_code(entity->name)) {
     std::string one = referenced_character(static_cast<unsigned char>(code), utf8Decoding());
     p.pushOwnedInputSource(one, true, false);
     return nullptr;
   }
-  if (EntityTable::refIsSet(declared)) return DocumentBuilder::entityReference(entity, referenceEnd);
+  if (EntityTable::refIsSet(generalEntities()->refByName(entity->name)))
+    return DocumentBuilder::entityReference(entity, referenceEnd);
   std::string kept = p.delimiter(Delim::ERO) + entity->name;
   if (referenceEnd == ';') kept += p.delimiter(Delim::REFC);
   appendText(kept.data(), static_cast<std::int32_t>(kept.size()));
