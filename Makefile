@@ -3,6 +3,9 @@
 BUILD     ?= build
 JOBS      ?= $(shell nproc)
 FUZZ_RUNS ?= 500
+# The small, fast fuzz targets (tests/fuzz/CMakeLists.txt) try more inputs
+# in the same time.
+FUZZ_FAST_RUNS ?= 100000
 
 GCC_BUILD ?= build-gcc
 GCC_CHECK ?= 0
@@ -16,7 +19,8 @@ deps:
 # test programs and the fuzz targets.
 configure: deps
 	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-	    -DCMAKE_BUILD_TYPE=Debug -DQV_SANITIZE=ON -DQV_FUZZ_RUNS=$(FUZZ_RUNS) >/dev/null
+	    -DCMAKE_BUILD_TYPE=Debug -DQV_SANITIZE=ON -DQV_FUZZ_RUNS=$(FUZZ_RUNS) \
+	    -DQV_FUZZ_FAST_RUNS=$(FUZZ_FAST_RUNS) >/dev/null
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)

@@ -399,7 +399,10 @@ bool HtmlImportCommand::parse(Document* document, ObjectStream& stream) {
 void HtmlImportCommand::initDocument(DocView* window) {
   window->prepareDocument();
   window->setHasOwnFile(commandNumber() != cmd::kOpenTemplate && !converted_);
-  if (HtmlLoader::htmlTagsInferred() || converted_) window->addChanges(1);
+  // Tags the loader inferred (omitted end tags, the HTML, HEAD and BODY a
+  // page leaves out) are how the page reads, not an edit: only a page
+  // converted from another format opens changed.
+  if (converted_) window->addChanges(1);
   if (converted_) ::unlink(window->filePath());
   if (commandNumber() == cmd::kOpenTemplate) {
     window->setFileName(DocView::makeUntitledName());

@@ -1,5 +1,10 @@
 # Shared build settings and the helpers every folder uses.
 
+# Every tool the build or a test script runs gets empty user folders of its
+# own: what a user of this machine added (element extensions, display
+# options, settings) never reaches a build's outputs.
+set(QV_PRIVATE_HOME sh ${PROJECT_SOURCE_DIR}/scripts/private-home.sh)
+
 add_library(qv_options INTERFACE)
 target_include_directories(qv_options INTERFACE ${PROJECT_SOURCE_DIR})
 target_compile_options(qv_options INTERFACE -Wall -Wextra)

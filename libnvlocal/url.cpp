@@ -220,6 +220,16 @@ const UrlElement kUrlElements[] = {
     {"UL", {"SRC", nullptr}},
 };
 
+// A mailto address after its scheme: the mailbox, "@", the host.  The
+// first "@" parts the two, so one inside the mailbox stays escaped, and
+// "@" is written even before an empty host: without it the address is no
+// mailto URL at all.
+std::string mailbox_form(std::string_view escapedMailbox, std::string_view host) {
+  std::string out;
+  for (char c : escapedMailbox) out += c == '@' ? std::string_view("%40") : std::string_view(&c, 1);
+  return out + "@" + url_escape(host, UrlPart::Host);
+}
+
 }  // namespace
 
 std::span<const UrlScheme> url_scheme_table() { return kSchemes; }
@@ -339,11 +349,7 @@ std::string url_compose(std::string_view scheme, std::string_view host, std::str
     out = url_escape(scheme, UrlPart::Scheme);
     std::string_view separator = scheme.empty() ? "//" : separator_for_scheme(scheme);
     out += scheme.empty() ? std::string_view("//") : separator;
-    if (!scheme.empty() && starts_with_nocase(scheme, "mailto")) {
-      out += escapedPath;
-      if (!host.empty()) out.append("@").append(url_escape(host, UrlPart::Host));
-      return out;
-    }
+    if (!scheme.empty() && starts_with_nocase(scheme, "mailto")) return out + mailbox_form(escapedPath, host);
     if (!host.empty()) {
       out += url_escape(host, UrlPart::Host);
       if (!port.empty()) out.append(":").append(url_escape(port, UrlPart::Port));
@@ -364,13 +370,15 @@ std::optional<std::string> url_normalize(std::string_view text) {
   std::string path = url.path().value_or("");
   int s = url.scheme();
   if (s == kUrlRelative || s == kUrlFile || s == kUrlHttp) path = remove_dot_segments(path);
-  // A relative reference keeps ":" escaped in its first segment, where it
-  // would read as the end of a scheme name.
-  if (s == kUrlRelative && !url.host())
-    for (size_t i = 0; i < path.size() && path[i] != '/'; ++i)
-      if (path[i] == ':') path.replace(i, 1, "%3A");
-  return url_compose(url.schemeName().value_or(""), url.host().value_or(""), url.port().value_or(""), path,
-                     url.query().value_or(""), url.anchor().value_or(""));
+  std::string composed = url_compose(url.schemeName().value_or(""), url.host().value_or(""),
+                                     url.port().value_or(""), path, url.query().value_or(""),
+                                     url.anchor().value_or(""));
+  if (s != kUrlRelative) return composed;
+  // A ":" anywhere in a relative reference would read as the end of a
+  // scheme name: each one there is data, and stays escaped.
+  for (size_t at = composed.find(':'); at != std::string::npos; at = composed.find(':', at))
+    composed.replace(at, 1, "%3A");
+  return composed;
 }
 
 std::string file_path_to_url(std::string_view path) {

@@ -100,7 +100,8 @@ int url_hex_digit(char c);
 std::string percent_decode(std::string_view text);
 
 // A URL from parts, each escaped; an empty part counts as none.  A path's
-// "\" become "/" and a leading drive "D:" becomes "D|".
+// "\" become "/" and a leading drive "D:" becomes "D|".  A mailto address
+// always has its "@" (the path is the mailbox, the host its domain).
 std::string url_compose(std::string_view scheme, std::string_view host, std::string_view port, std::string_view path,
                         std::string_view query = {}, std::string_view anchor = {});
 // The text parsed and composed again, with "." and ".." segments of the

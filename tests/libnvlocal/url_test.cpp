@@ -89,6 +89,20 @@ TEST(Url, ComposingEscapesEachPart) {
   EXPECT_EQ(url_normalize("ftp://h/a/../b"), "ftp://h/a/../b");
   EXPECT_EQ(url_normalize("a%zz"), kNone);
   EXPECT_EQ(url_normalize("ab%3Ac/d"), "ab%3Ac/d");
+  // Every escaped ":" of a relative reference stays escaped, not only the
+  // first segment's.
+  EXPECT_EQ(url_normalize("a/b%3Ac/./d?q%3A1#x%3Ay"), "a/b%3Ac/d?q%3A1#x%3Ay");
+  // A mailto address keeps its "@" and the mailbox its escaped one: the
+  // normalized form parses again to the same parts.
+  for (const char* mail : {"mailto:amailbto@", "mailto:a%40b@c.org", "mailto:ann@example.org"}) {
+    std::optional<std::string> normalized = url_normalize(mail);
+    ASSERT_TRUE(normalized) << mail;
+    EXPECT_EQ(*normalized, mail);
+    Url again(*normalized);
+    EXPECT_TRUE(again.valid()) << mail;
+    EXPECT_EQ(again.path(), Url(mail).path()) << mail;
+    EXPECT_EQ(again.host(), Url(mail).host()) << mail;
+  }
 }
 
 TEST(Url, LocalPathsAndFileUrls) {

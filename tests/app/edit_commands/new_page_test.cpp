@@ -77,5 +77,27 @@ TEST_F(EditTest, AnOpenedPageHasNothingToUndoAndIsUnchanged) {
   EXPECT_EQ(body(), "<P>one</P>");
 }
 
+// Omitted end tags, a page without HEAD or BODY and a document type the
+// product reads as its own are how the page is written, not an edit: the
+// page opens unchanged whatever the loader inferred.
+TEST_F(EditTest, APageWhoseTagsAreInferredOpensUnchanged) {
+  const char* const pages[] = {
+      "<!DOCTYPE html>\n<html><head><title>t</title><style>p {}</style></head>\n<body><p>one<p>two\n<ul><li>a<li>b</ul>",
+      "<!DOCTYPE html PUBLIC \"\">\n<title>t</title><p>one",
+      "<P>one<P>two",
+      "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">\n<TITLE>t</TITLE><P>one<P>two",
+  };
+  for (const char* page : pages) {
+    SCOPED_TRACE(page);
+    ASSERT_NE(openPage(page), nullptr) << alerts();
+    EXPECT_EQ(window()->changeCount(), 0);
+    EXPECT_EQ(window()->history().canUndo(), 0);
+    play({click("one", 1), type("Z")});
+    EXPECT_GT(window()->changeCount(), 0) << "an edit counts";
+    close();
+  }
+  EXPECT_EQ(alerts(), "");
+}
+
 }  // namespace
 }  // namespace edit_test
