@@ -483,16 +483,22 @@ void DisplayOptions::read(ObjectStream& stream) {
 }
 
 void DisplayOptions::remapFaces(FaceNameTable& saved) {
+  std::unique_ptr<FaceNameTable> now = current_faces();
   for (uint16_t id = styles_.firstId(); id != kNone; id = styles_.nextId(id)) {
     StyleRecord* record = styles_.lookup(id);
     int face = record->font().faceIndex();
     if (face < 0) continue;
     uint16_t saved_id = saved.idOfFaceIndex(static_cast<uint16_t>(face));
     const char* name = saved_id == FaceNameTable::kNone ? nullptr : saved.nameOf(saved_id);
-    // Asked of the fonts, which also know the faces standing for generic
-    // names ("monospace").
-    uint16_t now_face = name ? style_fonts().faceIndex(name) : StyleFonts::kNoFace;
-    record->setFaceIndex(now_face == StyleFonts::kNoFace ? -1 : now_face);
+    uint16_t now_id = name ? now->find(name) : FaceNameTable::kNone;
+    if (now_id != FaceNameTable::kNone) {
+      record->setFaceIndex(now->faceIndexOf(now_id));
+      continue;
+    }
+    // A name no face has may be a generic one ("monospace") the fonts
+    // give a face for.
+    uint16_t generic = name ? style_fonts().faceIndex(name) : StyleFonts::kNoFace;
+    record->setFaceIndex(generic == StyleFonts::kNoFace ? -1 : generic);
   }
 }
 
