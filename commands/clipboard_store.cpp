@@ -52,6 +52,24 @@ std::string without_line_feeds(const std::string& text) {
   return out;
 }
 
+// Text as markup that reads back as that text: the characters that could
+// open markup (a tag, a reference, a marked section's end) become
+// character references, which every parser takes as data.
+std::string as_character_data(const std::string& text) {
+  std::string out;
+  out.reserve(text.size() + text.size() / 8);
+  for (char c : text) {
+    switch (c) {
+      case '<': out += "&#60;"; break;
+      case '&': out += "&#38;"; break;
+      case '>': out += "&#62;"; break;
+      case ']': out += "&#93;"; break;
+      default: out += c; break;
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 ClipboardStore::~ClipboardStore() { delete document_; }
@@ -90,7 +108,15 @@ bool ClipboardStore::importSystemText(CompiledRules* rules, bool keepWhiteSpace)
         std::string markup;
         if (!parsing_.droppedLinkText(text.c_str(), markup)) return;
         parsed = parsing_.parseTextInto(*made, markup.c_str(), static_cast<int32_t>(markup.size()), keepWhiteSpace,
-                                        false);
+                                        true);
+        if (parsed) return;
+        // Not markup under these rules: the text itself, each "<" and "&"
+        // a character of it.
+        delete made;
+        made = Document::withRules(rules);
+        const std::string escaped = as_character_data(text);
+        parsed = parsing_.parseTextInto(*made, escaped.c_str(), static_cast<int32_t>(escaped.size()),
+                                        keepWhiteSpace, true);
       },
       [] { set_pending_failure(nullptr); });
   if (!parsed) {

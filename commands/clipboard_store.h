@@ -7,7 +7,9 @@
 // text, which it asks for only when another program reads it (text()).
 // Paste asks for the document in the rules of the page it pastes into
 // (documentFor): when another program owns the system clipboard, its text
-// is imported first; then the document is converted to those rules.
+// is imported first (as markup when it parses under those rules, else as
+// the text it is: its "<" and "&" are characters); then the document is
+// converted to those rules.
 //
 // Invariants:
 //  - the stored document is replaced only by a complete one: a failed

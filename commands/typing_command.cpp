@@ -19,6 +19,7 @@
 #include "libnvlocal/catch_frame.h"
 #include "libpsi/arg_cursor.h"
 #include "views/docwindow/doc_view.h"
+#include "views/docwindow/typed_character.h"
 
 namespace {
 
@@ -45,6 +46,12 @@ const DocLocation& TypingCommand::viewSelection() const { return view_->selectio
 
 void TypingCommand::readArguments(CommandRequest& request) {
   character_ = request.commandNumber() == cmd::kInsertTab ? '\t' : request.charArg();
+  if (!is_typed_character(character_)) {
+    if (ArgCursor* cursor = request.argCursor()) cursor->finish();
+    beep_refusal();
+    raise_failure(&cancel_failure());
+    return;
+  }
   control_ = request.controlDown();
   startSelection_.assignFields(viewSelection());
   working_.assignFields(viewSelection());

@@ -22,6 +22,7 @@ inline constexpr std::uint16_t kDigit = 0x0001;
 inline constexpr std::uint16_t kLower = 0x0002;
 inline constexpr std::uint16_t kSpecial = 0x0004;  // '()+,-./:=?
 inline constexpr std::uint16_t kUpper = 0x0008;
+inline constexpr std::uint16_t kNonSgml = 0x0010;  // a control the document character set leaves unused
 inline constexpr std::uint16_t kLcNameChar = 0x0020;
 inline constexpr std::uint16_t kLcNameStart = 0x0040;
 inline constexpr std::uint16_t kTab = 0x0400;
@@ -56,6 +57,10 @@ class CharClasses {
   bool isNameChar(int c) const { return is(c, charclass::kNameCharMask); }
   bool isDigit(int c) const { return is(c, charclass::kDigit); }
   bool isStop(int c) const { return is(c, charclass::kStop); }
+  // Marks a character the document character set does not describe.
+  void markNonSgml(int c) {
+    if (c >= 0 && c <= 255) classes_[static_cast<std::size_t>(c + 10)] |= charclass::kNonSgml;
+  }
   int foldCase(int c) const { return c >= 0 && c <= 255 ? folded_[static_cast<std::size_t>(c)] : c; }
   char startCharacter(StartRole role) const { return starts_[static_cast<int>(role)]; }
 

@@ -2,7 +2,8 @@
 // data with its record ends, references and markup in content, and the
 // text of CDATA and RCDATA elements.
 //
-// Record ends (strict parses, and lenient ones with OMITTAG) follow the
+// Record ends (strict parses, and lenient ones with OMITTAG, outside the
+// content the host keeps whole: htmlKeepsRecordEnds) follow the
 // standard's rules: the first one of an element before any record start,
 // data or proper subelement is a separator, and so is one that ends a line
 // of markup alone (a comment, a processing instruction, an included
@@ -140,6 +141,13 @@ void SgmlParser::deliverData() {
   spareData_ = std::move(piece);
 }
 
+// A strict parse reports a control character that the document character
+// set leaves unused; the character stays in the data.
+void SgmlParser::reportNonSgmlCharacter(int c) {
+  sgmlError(sgml_err::kIncorrectCharacters,
+            format_message_string("Non-SGML character number %1$s.", {std::to_string(c)}));
+}
+
 void SgmlParser::deliverHeldRecordEnd() {
   if (!recordEndHeld_) return;
   recordEndHeld_ = false;
@@ -193,7 +201,7 @@ bool SgmlParser::allowData() {
 }
 
 bool SgmlParser::readDataRun(bool recordEndPending) {
-  bool holdRecordEnds = strictMode() || omittag();
+  bool holdRecordEnds = holdsRecordEnds();
   bool strict = strictMode();
   bool checking = contentModel_.textNeedsCheck();
   // A held record end goes in before the run's first character (or is
@@ -228,6 +236,7 @@ bool SgmlParser::readDataRun(bool recordEndPending) {
         }
       }
       nextChar();
+      if (strict && classes_.is(c, charclass::kNonSgml)) reportNonSgmlCharacter(c);
     }
     if (c == kLineFeed && strict) continue;
     if (c == kCarriageReturn && holdRecordEnds) {
@@ -248,8 +257,7 @@ bool SgmlParser::readDataRun(bool recordEndPending) {
 }
 
 void SgmlParser::parseContentData() {
-  bool holdRecordEnds = strictMode() || omittag();
-  if (!holdRecordEnds) {
+  if (!holdsRecordEnds()) {
     if (allowData()) readDataRun(false);
     return;
   }
@@ -386,8 +394,11 @@ bool SgmlParser::parseContentStart(int element) {
   recordEndHeld_ = false;
   bool opened = startNextElement();
   if (opened) {
+    bool keeps = htmlKeepsRecordEnds && htmlKeepsRecordEnds(contentModel_.innermostElement());
+    recordEndsKept_ += keeps ? 1 : 0;
     parseElementContent();
     endCurrentElement();
+    recordEndsKept_ -= keeps ? 1 : 0;
     // Between top-level elements of a fragment a record end stays a separator.
     elementDataSeen_ = seen || (!included && contentModel_.innermostElement() >= 0);
     lineContent_ = line;

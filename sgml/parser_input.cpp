@@ -278,7 +278,8 @@ std::size_t SgmlParser::readPlainData(std::string& out, std::size_t limit) {
   const char* text = s->text + s->position;
   std::size_t n = std::min(limit, s->length - s->position);
   std::size_t i = 0;
-  while (i < n && !classes_.is(static_cast<unsigned char>(text[i]), charclass::kStop | charclass::kRecordChar)) ++i;
+  constexpr std::uint16_t kNotPlain = charclass::kStop | charclass::kRecordChar | charclass::kNonSgml;
+  while (i < n && !classes_.is(static_cast<unsigned char>(text[i]), kNotPlain)) ++i;
   if (i == 0) return 0;
   out.append(text, i);
   s->passOver(i);

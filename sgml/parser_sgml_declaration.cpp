@@ -72,6 +72,10 @@ void SgmlParser::initCharClasses() {
     hasCharLists = true;
   }
   classes_.build(lcnmstrt, ucnmstrt, lcnmchar, ucnmchar, hasCharLists, delimiters_, entityRefOpenChar);
+  // The controls stand for themselves in code page 1252; the other bytes
+  // are characters of their own, whatever number the set gives them.
+  for (int c = 0; c <= 127; ++c)
+    if ((c < 32 || c == 127) && !documentCharset_.describes(c)) classes_.markNonSgml(c);
 }
 
 void SgmlParser::initParserBuffers() {

@@ -35,6 +35,7 @@ void SgmlParser::resetInstanceState() {
   defaultAttributes_.clear();
   data_.clear();
   recordEndHeld_ = false;
+  recordEndsKept_ = 0;
   elementDataSeen_ = false;
   readEnd_ = -2;
   pendingConref_ = false;

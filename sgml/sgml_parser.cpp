@@ -21,6 +21,7 @@ void SgmlParser::setParseOptions(bool strict, bool fragment, int stored, int con
   optionsPreset_ = true;
   htmlCommentRules = false;
   htmlCdataEndRule = false;
+  htmlKeepsRecordEnds = nullptr;
 }
 
 // The stack keeps at most 20 saved modes; deeper pushes are counted only,

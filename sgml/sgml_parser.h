@@ -28,6 +28,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <new>
 #include <string>
@@ -132,6 +133,11 @@ class SgmlParser {
   // Set by the HTML loader, cleared by setParseOptions.
   bool htmlCommentRules = false;
   bool htmlCdataEndRule = false;
+  // Whether an element's content keeps every record end as data (HTML's
+  // preformatted elements, where a browser shows each line end): inside
+  // it, and in the elements nested in it, no record end is held or
+  // dropped.  Asked as each element opens.
+  std::function<bool(int element)> htmlKeepsRecordEnds;
   // The entity reference open character (set-ERO!).
   int entityRefOpenChar = '&';
 
@@ -459,6 +465,9 @@ class SgmlParser {
   void parseCdataContent();
   void parseRcdataContent();
   bool readDataRun(bool recordEndPending);
+  // Whether record ends follow the standard's rules here (held, dropped
+  // as an element's last); elsewhere each is data.
+  bool holdsRecordEnds() const { return (strictMode() || omittag()) && recordEndsKept_ == 0; }
   void flushData() {
     if (!data_.empty()) deliverData();
   }
@@ -582,7 +591,8 @@ class SgmlParser {
   int matchStringSlow(const char* keyword, std::string* matched);
   bool peekAfterStringSlow(const char* keyword, int& after);
   // Appends to `out` at most `limit` characters of the top source that are
-  // plain data (not stop characters), consuming them; answers how many.
+  // plain data (not stop, record or non-SGML characters), consuming them;
+  // answers how many.
   std::size_t readPlainData(std::string& out, std::size_t limit);
   void pushSource(InputSource&& source);
   void moveLookAheadToSources();
@@ -750,6 +760,7 @@ class SgmlParser {
   void endStartTagWithoutTagc();
   int tokenHere();
   void deliverHeldRecordEnd();
+  void reportNonSgmlCharacter(int c);
   void noteContentData();
   void noteContentMarkup() {
     if (lineContent_ == LineContent::kNothing) lineContent_ = LineContent::kMarkup;
@@ -849,6 +860,7 @@ class SgmlParser {
     std::vector<int> elements;
   } implications_;
   bool recordEndHeld_ = false;    // a record end that is data unless the element ends first
+  int recordEndsKept_ = 0;        // open elements whose content keeps every record end (htmlKeepsRecordEnds)
   bool elementDataSeen_ = false;  // a record start, data or a proper subelement in the current element
   // What the current line of the current element holds since its record
   // start: a record end after markup alone is no data.

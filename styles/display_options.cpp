@@ -491,7 +491,14 @@ void DisplayOptions::remapFaces(FaceNameTable& saved) {
     uint16_t saved_id = saved.idOfFaceIndex(static_cast<uint16_t>(face));
     const char* name = saved_id == FaceNameTable::kNone ? nullptr : saved.nameOf(saved_id);
     uint16_t now_id = name ? now->find(name) : FaceNameTable::kNone;
-    record->setFaceIndex(now_id == FaceNameTable::kNone ? -1 : now->faceIndexOf(now_id));
+    if (now_id != FaceNameTable::kNone) {
+      record->setFaceIndex(now->faceIndexOf(now_id));
+      continue;
+    }
+    // A name no face has may be a generic one ("monospace") the fonts
+    // give a face for.
+    uint16_t generic = name ? style_fonts().faceIndex(name) : StyleFonts::kNoFace;
+    record->setFaceIndex(generic == StyleFonts::kNoFace ? -1 : generic);
   }
 }
 

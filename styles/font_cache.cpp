@@ -1,5 +1,7 @@
 #include "styles/font_cache.h"
 
+#include <strings.h>
+
 #include <cassert>
 #include <cstring>
 
@@ -57,6 +59,18 @@ int add_reported_face(const win::LOGFONT* font, const win::TEXTMETRIC*, win::DWO
     if (state->found++ == 0) state->first = id;
   }
   return 1;
+}
+
+// The face that stands for CSS's generic family "monospace", which the
+// display options name for preformatted and code text and no platform
+// lists as a family: the first face reported with a fixed pitch.
+uint16_t generic_face(const FontFaceTable& faces, const char* name) {
+  if (strcasecmp(name, "monospace") != 0) return NameHashTable::kNone;
+  for (uint16_t id = faces.firstId(); id != NameHashTable::kNone; id = faces.nextId(id)) {
+    FontFaceDescription d;
+    if (faces.description(id, d) && (d.pitchAndFamily & 3) == win::FIXED_PITCH) return id;
+  }
+  return NameHashTable::kNone;
 }
 
 }  // namespace
@@ -337,7 +351,11 @@ const char* FontCache::faceName(int index) {
   return faces_.isLive(id) ? faces_.nameOf(id) : nullptr;
 }
 
-uint16_t FontCache::faceIndex(const char* name) { return name ? faces_.find(name) : kNoFace; }
+uint16_t FontCache::faceIndex(const char* name) {
+  if (!name) return kNoFace;
+  uint16_t face = faces_.find(name);
+  return face != kNoFace ? face : generic_face(faces_, name);
+}
 
 int FontCache::defaultFace() { return default_face_; }
 

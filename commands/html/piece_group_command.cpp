@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <set>
+#include <vector>
 
 #include "commands/html/group_run_bracket.h"
 #include "commands/html/html_command_dispatcher.h"
@@ -84,7 +85,9 @@ bool PieceGroupCommand::maySurround(const DocLocation& range) {
 
 void PieceGroupCommand::doIt() {
   before_.assignFields(view_->selection());
-  restoreSelection_ = !before_.isCaret() && view_->canSurround(before_, element_, false) == 0;
+  if (!view_->selectionSpan(&spanBefore_)) spanBefore_ = {};
+  restoreSelection_ = !spanBefore_.empty() ||
+                      (!before_.isCaret() && view_->canSurround(before_, element_, false) == 0);
   AppFail* failed = nullptr;
   {
     GroupRunBracket bracket(*view_, *this);
@@ -112,12 +115,45 @@ void PieceGroupCommand::doIt() {
 void PieceGroupCommand::run() {
   WatchedLocation whole(before_);
   const DocLocation& range = *whole;
-  walk(range.node(), range.start(), range.end());
-  if (restoreSelection_) select(*whole);
+  if (!spanBefore_.empty()) {
+    spanAfter_ = walkSpan(range, spanBefore_);
+  } else {
+    walk(range.node(), range.start(), range.end());
+  }
+  if (!restoreSelection_) return;
+  select(*whole);
+  if (!spanAfter_.empty()) view_->setSelectionSpan(spanAfter_);
+}
+
+SpanEnds PieceGroupCommand::walkSpan(const DocLocation& covering, const SpanEnds& ends) {
+  WatchedLocation start(ends.startNode, ends.startOffset, ends.startOffset);
+  WatchedLocation end(ends.endNode, ends.endOffset, ends.endOffset);
+  std::vector<SpanPiece> pieces = span_pieces(covering.node(), ends);
+  // Last first: the edits of a range leave the ranges before it as they were.
+  for (auto piece = pieces.rbegin(); piece != pieces.rend(); ++piece) {
+    DocLocation range(piece->node, piece->start, piece->end);
+    // The window's affixes (a list item's bullet) are no content.
+    range.keepOffGenerated();
+    if (!range.isCaret()) walk(range.node(), range.start(), range.end());
+  }
+  // The places stay in their own nodes, which undo and redo keep (a node
+  // made by the run is not).  The end place stood at the end of a range
+  // that is now an element: the span ends after that element.
+  uint32_t startOffset = start->node() == ends.startNode ? start->start() : ends.startOffset;
+  uint32_t endOffset = end->node() == ends.endNode ? end->start() : ends.endOffset;
+  DocNode* made = ends.endNode->childAtOrAfter(endOffset);
+  if (made && made->index() == endOffset && made->elementId() == element_) ++endOffset;
+  return span_ends_for(covering, ends.startNode, startOffset, ends.endNode, endOffset);
 }
 
 void PieceGroupCommand::settleSelection(bool undoing) {
-  if (restoreSelection_) select(undoing ? before_ : after_);
+  if (!restoreSelection_) return;
+  select(undoing ? before_ : after_);
+  const SpanEnds& span = undoing ? spanBefore_ : spanAfter_;
+  if (span.empty()) return;
+  // Only places that lie in the selection again make its span.
+  SpanEnds ends = span_ends_for(view_->selection(), span.startNode, span.startOffset, span.endNode, span.endOffset);
+  if (!ends.empty()) view_->setSelectionSpan(ends);
 }
 
 void PieceGroupCommand::undo() { replay(true); }

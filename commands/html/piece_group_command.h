@@ -3,6 +3,12 @@
 // requests to their window, gathered into one group: one undo step, one
 // change of the document, one macro form (the command's own).
 //
+// A selection dragged across elements (a span, selection_span.h) is
+// handled as the ranges between its places, each as a selection of its
+// own, so that only the selected text changes and the whole elements the
+// window's selection covers stay as they were; the span is the selection
+// again afterwards, and after undo and redo.
+//
 // The selection is handled as a whole when it is empty or the element may
 // surround it; otherwise piece by piece.  A piece is the longest run of
 // text and child nodes from the current position that the element may
@@ -27,6 +33,7 @@
 
 #include "document/command/command_group.h"
 #include "document/tree/doc_location.h"
+#include "views/window/selection_span.h"
 
 class CommandRequest;
 class DocNode;
@@ -62,6 +69,8 @@ class PieceGroupCommand : public CommandGroup {
 
  private:
   void run();
+  // The span's ranges, last first; the span's places as the edits left them.
+  SpanEnds walkSpan(const DocLocation& covering, const SpanEnds& ends);
   void walk(DocNode* node, uint32_t start, uint32_t end);
   void walkContent(DocNode* node);
   void walkTable(DocNode* table);
@@ -75,5 +84,7 @@ class PieceGroupCommand : public CommandGroup {
   bool hasText_ = false;
   DocLocation before_;  // the selection before the first run
   DocLocation after_;   // the same selection as the first run left it
+  SpanEnds spanBefore_;  // the span of before_ (empty: none)
+  SpanEnds spanAfter_;   // its places as the first run left them
   bool restoreSelection_ = false;
 };

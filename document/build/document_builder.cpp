@@ -118,6 +118,7 @@ bool DocumentBuilder::reparseWrittenText(BuildTarget& target, BuildTarget& sourc
         textFed_ = false;
         {
           DocWriter writer(source.writerDocument());
+          writer.setPreformattedLineEndsKept(keepsPreformattedLineEnds());
           writer.writeTo(*writtenText_);
         }
         encodingDecided_ = true;

@@ -138,6 +138,10 @@ class DocumentBuilder : public ObjectBase {
   // Whether prescanMarkup is to be asked before each content token (asked
   // once the first input is read); the builder's own answers no.
   virtual bool watchesTokens() { return false; }
+  // Whether preformatted content keeps every line end it is given (then
+  // reparsed text is written so); the builder's own follows the record-end
+  // rules.
+  virtual bool keepsPreformattedLineEnds() const { return false; }
   virtual ElementIndex unknownElement(const char* name);
   // Inserts text at the insertion point (character data, separators,
   // comment texts); the one place subclasses filter text.

@@ -19,7 +19,7 @@ bool g_tagsInferred = false;
 
 const char* const kIdNames[] = {"LI",   "UL",    "OL",    "TABLE", "CAPTION", "NVTBODY", "TBODY",
                                 "THEAD", "TFOOT", "ROWS", "TR",    "TD",      "TH",      "APPLET",
-                                "OBJECT", "P",    "BLOCKQUOTE", "FORM", "IMG"};
+                                "OBJECT", "P",    "BLOCKQUOTE", "FORM", "IMG", "BR"};
 const char* const kPreformatted[] = {"PRE", "SCRIPT", "STYLE", "TEXTAREA", "SERVER", ".COMMENT", ".PROCINS"};
 }  // namespace
 
@@ -28,7 +28,8 @@ HtmlLoader::HtmlLoader(LoaderApplication* application) : application_(applicatio
   g_tagsInferred = false;
 }
 
-HtmlLoader::~HtmlLoader() = default;
+// The parser's question must not outlive the loader it asks.
+HtmlLoader::~HtmlLoader() { sgml_parser().htmlKeepsRecordEnds = nullptr; }
 
 bool HtmlLoader::htmlTagsInferred() { return g_tagsInferred; }
 
@@ -284,6 +285,13 @@ int HtmlLoader::ignoreStartTag(ElementIndex e) {
 }
 
 int HtmlLoader::ignoreEndTag(ElementIndex e) {
+  lookUpIds();
+  if (e >= 0 && e == id(BR)) {
+    // "</br>" is a line break to every browser: read as its start tag.
+    SgmlParser& p = sgml_parser();
+    p.pushBackString(p.delimiter(Delim::STAGO) + kIdNames[BR] + p.delimiter(Delim::TAGC));
+    return 1;
+  }
   return e >= 0 && (e == structure_[kHtml] || e == structure_[kBody]) ? 1 : 0;
 }
 
@@ -297,6 +305,12 @@ void HtmlLoader::beginParse() {
   p.htmlCommentRules = true;
   p.htmlCdataEndRule = true;
   p.lenientCommentEnd = true;
+  // A browser shows every line end of preformatted text, also the last
+  // one of an element inside it and one after a line of markup.
+  p.htmlKeepsRecordEnds = [this](int element) {
+    buildLists();
+    return has_id(preformattedIds_, element);
+  };
   load_non_sgml_comment_table();
   region_ = nullptr;
   path_.clear();

@@ -10,6 +10,9 @@
 // text, and, given an application, hands undeclared tags and attributes to
 // an UnknownMarkupList.
 //
+// In preformatted elements every line end is kept, as a browser shows it
+// (the parser holds and drops none there); "</BR>" is read as "<BR>".
+//
 // Each of HTML, HEAD, TITLE and BODY is recorded once (by its start tag or
 // by implying it); later start tags of a recorded one, and end tags of HTML
 // and BODY, are ignored, so the structure is never doubled or closed early.
@@ -58,11 +61,12 @@ class HtmlLoader : public DocumentBuilder {
   void readStreamInput() override;
   int prescanMarkup() override;
   bool watchesTokens() override;
+  bool keepsPreformattedLineEnds() const override { return true; }
   void appendText(const char* text, std::int32_t length) override;
 
  private:
   enum Id : int { LI, UL, OL, TABLE, CAPTION, NVTBODY, TBODY, THEAD, TFOOT, ROWS, TR, TD, TH, APPLET, OBJECT, P,
-                  BLOCKQUOTE, FORM, IMG, kIdCount };
+                  BLOCKQUOTE, FORM, IMG, BR, kIdCount };
   enum Structure : int { kHtml, kHead, kTitle, kBody, kStructureCount };
 
   void lookUpIds();

@@ -174,6 +174,16 @@ void drop_generated_nodes(DocRootNode* root) {
   }
 }
 
+// An offset of the node's content counted from `from`, in the copy, which
+// lacks the generated nodes: a caret after a list item's bullet stands at
+// the start of the copied item, not past its end.
+uint32_t offset_in_copy(const DocNode* node, uint32_t from, uint32_t offset) {
+  uint32_t kept = offset - from;
+  for (DocNode* c = node->childAtOrAfter(from); c && c->index() < offset; c = c->next())
+    if (c->adjustsLocations()) --kept;
+  return kept;
+}
+
 }  // namespace
 
 Document* Document::copyRange(DocLocation& location, const DocLocation* inner, DocLocation* out) {
@@ -200,11 +210,14 @@ Document* Document::copyRange(DocLocation& location, const DocLocation* inner, D
       });
   if (!done) return nullptr;
   if (inner && out && inner->node()) {
-    if (inner->node() == location.node()) {
-      out->set(inner->start() - location.start(), inner->end() - location.start(), copy->root_, false);
-    } else if (location.containsNode(inner->node())) {
-      if (DocNode* node = corresponding_in_copy(location, inner->node(), copy->root_))
-        out->set(inner->start(), inner->end(), node, false);
+    DocNode* node = inner->node();
+    if (node == location.node()) {
+      uint32_t from = location.start();
+      out->set(offset_in_copy(node, from, inner->start()), offset_in_copy(node, from, inner->end()), copy->root_,
+               false);
+    } else if (location.containsNode(node)) {
+      if (DocNode* copied = corresponding_in_copy(location, node, copy->root_))
+        out->set(offset_in_copy(node, 0, inner->start()), offset_in_copy(node, 0, inner->end()), copied, false);
     }
   }
   return copy;

@@ -142,6 +142,10 @@ class DocWriter : public DocLocation {
   bool utf8() const { return utf8_; }
   void setUtf8(bool on) { utf8_ = on; }
   bool addLineBreaks() const { return add_line_breaks_; }
+  // The reader keeps every line end of preformatted content as it stands
+  // (the HTML loader does): no line end is added before an end tag there
+  // for the reader to drop.
+  void setPreformattedLineEndsKept(bool on) { preformatted_line_ends_kept_ = on; }
   int column() const { return column_; }
 
   // Writes the range.
@@ -199,6 +203,9 @@ class DocWriter : public DocLocation {
   virtual void writeAttributes(ElementNode* element, std::string& tag);
   // Whether writeAttributes leaves the attribute out.
   virtual bool omitsAttribute(ElementNode* element, const char* name);
+  // Whether the reader keeps the line ends of preformatted content
+  // (setPreformattedLineEndsKept).
+  virtual bool preformattedLineEndsKept() const { return preformatted_line_ends_kept_; }
 
   // Output primitives.
   using DocLocation::write;  // the stream form
@@ -404,6 +411,7 @@ class DocWriter : public DocLocation {
   int indent_step_ = 2;
   bool no_ampersand_ = false;
   bool utf8_ = false;
+  bool preformatted_line_ends_kept_ = false;
   DocNode* ignored_ = nullptr;
   std::vector<int> skip_list_;
 

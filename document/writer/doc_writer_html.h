@@ -3,7 +3,8 @@
 // On top of DocWriter it may add line breaks inside the rules' own
 // elements (as an HTML window answers; never inside elements the user
 // added to the rules), leaves out the COLSTART and ROWSTART attributes
-// of TD and TH (the graphical table's own positions), and writes a node
+// of TD and TH (the graphical table's own positions), writes the line ends
+// of preformatted text as they stand (the loader keeps them), and writes a node
 // for which the offers module gives server-side-include text as that text
 // instead of its markup.  The element ids of TD and TH are looked up by
 // name in the document's rules on first use.
@@ -32,6 +33,8 @@ class HtmlOutputWriter : public DocWriter {
   EnterAnswer startNode(DocNode* node) override;
   bool mayBreakInside(DocNode* node) override;
   bool omitsAttribute(ElementNode* element, const char* name) override;
+  // The HTML loader reads preformatted text back as it stands.
+  bool preformattedLineEndsKept() const override { return true; }
 
  private:
   bool isTableCell(int element_id);

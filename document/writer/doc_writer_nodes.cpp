@@ -708,9 +708,11 @@ void DocWriter::leaveElement(DocNode* node, ElementFacts* facts, bool own_line) 
   // A line end that ends the element's text is data, which the parser
   // would take for the element's last record end and drop: one more line
   // end goes before the end tag to be that one.  (CDATA and RCDATA text is
-  // read back as it stands.)
-  bool text_kept = facts && (facts->content_type == static_cast<int>(DeclaredContent::Cdata) ||
-                             facts->content_type == static_cast<int>(DeclaredContent::Rcdata));
+  // read back as it stands, and so is preformatted text by a reader that
+  // keeps its line ends.)
+  bool text_kept = (facts && (facts->content_type == static_cast<int>(DeclaredContent::Cdata) ||
+                              facts->content_type == static_cast<int>(DeclaredContent::Rcdata))) ||
+                   (!comment && preformattedLineEndsKept() && isPreformatted(node));
   if (!comment && !text_kept && (text_line_end_ || held_blank_ == '\r')) {
     prepareText(0);
     newLine(false);

@@ -139,6 +139,37 @@ TEST_F(RoundtripTest, ServerScriptsAndProtectedRegionsAreWrittenAsRead) {
       << out;
 }
 
+// Every line end a browser shows inside PRE stays, read and written: the
+// last one of an element inside it, one before a comment, one before
+// </PRE>.  "</br>" is read as the line break every browser makes of it.
+TEST_F(RoundtripTest, LineEndsInPreAndEndTagBreaksAreKept) {
+  struct Case {
+    const char* body;     // after <BODY>, with LF line ends
+    const char* tree;     // BODY as imported ("\r" a line end)
+    const char* written;  // in the output, line ends as LF
+  } cases[] = {
+      {"<pre><code>x = 1;\n</code> <button>copy</button></pre>",
+       "<PRE><CODE>x = 1;\r</CODE> <BUTTON>copy</BUTTON></PRE>", "<PRE><CODE>x = 1;\n</CODE> <BUTTON>copy</BUTTON></PRE>"},
+      {"<pre><tt>(f x)\n</tt>\n</pre>", "<PRE><TT>(f x)\r</TT>\r</PRE>", "<PRE><TT>(f x)\n</TT>\n</PRE>"},
+      {"<pre>a\n<!-- c -->\nb</pre>", "<PRE>a\r<!-- c -->\rb</PRE>", "<PRE>a\n<!-- c -->\nb</PRE>"},
+      {"<pre>one\n\ntwo\n</pre>", "<PRE>one\r\rtwo\r</PRE>", "<PRE>one\n\ntwo\n</PRE>"},
+      {"<p>one</br>two</BR></p>", "<P>one<BR></BR>two<BR></BR></P>", "<P>one<BR>two<BR></P>"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.body);
+    const std::string page = std::string("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">\n") +
+                             "<HTML><HEAD><TITLE>t</TITLE></HEAD><BODY>" + c.body + "</BODY></HTML>\n";
+    const std::string tree = std::string("<BODY>") + c.tree + "</BODY></HTML>";
+    EXPECT_EQ(imported(page), tree);
+    const std::string in = (dir_ / "pre.htm").string();
+    write_file(in, page);
+    std::string out;
+    ASSERT_EQ(run(in, out), 0);
+    EXPECT_NE(unified_line_ends(out).find(c.written), std::string::npos) << out;
+    EXPECT_EQ(imported(out), tree) << out;
+  }
+}
+
 TEST_F(RoundtripTest, FailedImportExitsNonZeroWithTheMessage) {
   std::string in = (dir_ / "other.sgml").string();
   FILE* f = std::fopen(in.c_str(), "w");

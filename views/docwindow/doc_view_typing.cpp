@@ -16,6 +16,7 @@
 #include "libnvlocal/catch_frame.h"
 #include "sgml/editable_rules.h"
 #include "views/docwindow/edit_canvas.h"
+#include "views/docwindow/typed_character.h"
 #include "views/window/typing_run_client.h"
 #include "views/window/typing_run_cursor.h"
 
@@ -92,7 +93,7 @@ bool DocView::typeCharacter(char character, bool control) {
     if (!passedStart && client) client->appendChar(static_cast<char>(erased));
     return true;
   }
-  if (character == '\0') {
+  if (!is_typed_character(character)) {
     beep_refusal();
     return true;
   }

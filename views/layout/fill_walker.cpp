@@ -263,6 +263,7 @@ void FillWalker::wrapTextIntoLines(const char* text, int32_t length, DocNode* ge
       nodeOffset += take;
       positionsDone += take;
     }
+    if (lineDone && noFill && added->endsWithBreak) line_->flags |= LayoutLine::kEndsWithLineEnd;
     if (lineDone) breakLine();
   }
 }

@@ -188,7 +188,9 @@ void LineListBox::hitTest(int32_t x, int32_t y, DocNode*& n, int32_t& at, bool& 
         break;
       case LayoutLine::Where::kAfter:
         hit.code = kHitAfterLine;
-        index = run->endIndex();
+        // Past a line end the next line starts: what is typed after this
+        // line goes before its line end.
+        index = run->endIndex() - ((line->flags & LayoutLine::kEndsWithLineEnd) ? 1 : 0);
         break;
       case LayoutLine::Where::kInside:
         hit = LayoutHit{inRun, y - top, run->width, run->height, run->hitCode(inRun)};

@@ -17,7 +17,9 @@ enum class Justification : int { kLeft = 0, kRight = 1, kCentre = 2, kBoth = 3 }
 
 class LayoutLine : public ScriptObj {
  public:
-  enum Flags : uint16_t { kFirstLine = 1, kLastLine = 2 };
+  // kEndsWithLineEnd: a line end of preformatted text ends the line (its
+  // last character); a place after the line lies before it.
+  enum Flags : uint16_t { kFirstLine = 1, kLastLine = 2, kEndsWithLineEnd = 4 };
   // Where an x lies against a line's runs.
   enum class Where : int { kBefore, kInside, kAfter };
 

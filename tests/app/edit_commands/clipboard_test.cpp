@@ -97,6 +97,35 @@ TEST_F(ClipboardTest, OtherProgramsTextIsPastedAsMarkup) {
   }
 }
 
+// Text another program put there that is no markup under the page's rules
+// is pasted as the text it is, by Edit > Paste and by Ctrl+V: its "<" and
+// "&" are characters, and nothing is refused.
+TEST_F(ClipboardTest, OtherProgramsTextThatIsNoMarkupIsPastedAsText) {
+  struct Case {
+    const char* desktop;
+    const char* expected;
+  } cases[] = {
+      {"a<b", "<P>paraa<b</P>"},
+      {"<none>", "<P>para<none></P>"},
+      {"x &amp; <B>y]]> & z", "<P>parax &amp; <B>y]]> & z</P>"},
+  };
+  for (const Case& c : cases) {
+    for (bool byKey : {false, true}) {
+      SCOPED_TRACE(std::string(c.desktop) + (byKey ? " by Ctrl+V" : " by the menu"));
+      ASSERT_NE(open("<P>para</P>"), nullptr) << alerts();
+      put_desktop_text(c.desktop);
+      Step paste = byKey ? key(Qt::Key_V, Qt::ControlModifier) : menu(cmd::kPaste);
+      play({click("para", 4), paste});
+      EXPECT_EQ(body(), c.expected);
+      EXPECT_EQ(alerts(), "");
+      std::string problems;
+      saved(&problems);
+      EXPECT_EQ(problems, "");
+      close();
+    }
+  }
+}
+
 // Edit > Cut and the keys: Ctrl+X and Ctrl+V, Shift+Delete and Shift+Insert, Ctrl+C and
 // Ctrl+Insert; a selection dragged across elements gives only the dragged
 // text.

@@ -146,8 +146,9 @@ TEST_F(HtmlLoaderTest, EdgeCases) {
       // Of the record ends before an implied end tag only the last is none.
       {"record ends before an implied end", "<P>a <B>x</B>\n\n<P>b",
        "<HTML><HEAD><TITLE></TITLE></HEAD><BODY><P>a <B>x</B> </P><P>b</P></BODY></HTML>"},
+      // In PRE every record end is data, as a browser shows it.
       {"record ends in pre before an implied end", "<PRE>a\n\n\n<P>b",
-       "<HTML><HEAD><TITLE></TITLE></HEAD><BODY><PRE>a\r\r</PRE><P>b</P></BODY></HTML>"},
+       "<HTML><HEAD><TITLE></TITLE></HEAD><BODY><PRE>a\r\r\r</PRE><P>b</P></BODY></HTML>"},
       // What PRE excludes stays in it, as a browser shows it: the lines
       // after it keep their blanks and line ends.
       {"img in pre", "<PRE>a\n  <IMG SRC=\"i\"> b   c\n  d</PRE><P>e",
@@ -156,7 +157,7 @@ TEST_F(HtmlLoaderTest, EdgeCases) {
        "<HTML><HEAD><TITLE></TITLE></HEAD><BODY><PRE><FONT COLOR=\"red\">x\r  y</FONT>  z<SUB>2</SUB>\r "
        "<SMALL>s  t</SMALL></PRE></BODY></HTML>"},
       {"a block still ends pre", "<PRE>a\n<H1>h</H1>  b",
-       "<HTML><HEAD><TITLE></TITLE></HEAD><BODY><PRE>a</PRE><H1>h</H1><P>b</P></BODY></HTML>"},
+       "<HTML><HEAD><TITLE></TITLE></HEAD><BODY><PRE>a\r</PRE><H1>h</H1><P>b</P></BODY></HTML>"},
   };
   for (const Case& c : cases) EXPECT_EQ(load(c.input), c.expected) << c.name;
 }
