@@ -10,6 +10,7 @@
 #include "platform/qt/dialog_answers.h"
 #include "platform/qt/dialog_resources.h"
 #include "platform/qt/dialog_template.h"
+#include "platform/qt/input.h"
 #include "platform/qt/menus.h"
 #include "platform/qt/message_loop.h"
 #include "platform/qt/system_menu.h"
