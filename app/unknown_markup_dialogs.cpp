@@ -29,6 +29,14 @@ std::string record_name(std::string name) {
   return name;
 }
 
+// Abort (its button, Escape or the close box) ends the import: the status
+// line says why no page came.
+void say_stopped(const char* kind, const std::string& name) {
+  if (!shell_hooks().showStatusText) return;
+  std::string text = std::string("Import stopped at the unknown ") + kind + " " + name + ".";
+  shell_hooks().showStatusText(text.c_str());
+}
+
 }  // namespace
 
 UnknownElementDialog::UnknownElementDialog(win::HWND owner, UnknownElementRecord& record, bool modal)
@@ -123,6 +131,7 @@ int ImportLoaderApplication::askUnknownElement(UnknownElementRecord& record,
   if (batch_mode()) return batch_loader_application().askUnknownElement(record, isElement, context);
   UnknownElementDialog dialog(owner_window(), record);
   dialog.show(true);
+  if (dialog.answer() == answer::kAbort) say_stopped("element", record.name);
   return dialog.answer();
 }
 
@@ -130,6 +139,7 @@ int ImportLoaderApplication::askUnknownAttribute(UnknownAttributeRecord& record)
   if (batch_mode()) return batch_loader_application().askUnknownAttribute(record);
   UnknownAttributeDialog dialog(owner_window(), record);
   dialog.show(true);
+  if (dialog.answer() == answer::kAbort) say_stopped("attribute", record.name);
   return dialog.answer();
 }
 
