@@ -104,12 +104,6 @@ void enable_main_window_nested(bool enable) {
   if (win::HWND window = frame_window()) win::enable_window(window, enable);
 }
 
-// The palettes go dead for a modal run; the tips stop with them.
-void enable_toolbars_nested(bool enable) {
-  MainFrame* frame = main_frame();
-  if (!frame || !frame->enableToolbars(enable)) return;
-  relay_tooltip_message(frame->window(), enable ? kToolTipsOnMessage : kToolTipsOffMessage, 0, 0);
-}
 
 // Around a message box: the palettes, the modeless dialogs and the frame.
 void enable_frame_around_box(bool enable) {
@@ -200,6 +194,12 @@ void fill_shell_link() {
 }
 
 }  // namespace
+
+void enable_toolbars_nested(bool enable) {
+  MainFrame* frame = main_frame();
+  if (!frame || !frame->enableToolbars(enable)) return;
+  relay_tooltip_message(frame->window(), enable ? kToolTipsOnMessage : kToolTipsOffMessage, 0, 0);
+}
 
 std::string application_ini_path() {
   GeneralApplication* application = the_application();

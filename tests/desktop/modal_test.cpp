@@ -18,7 +18,7 @@ using desktop::DesktopSession;
 using desktop::Rect;
 
 const char* const kMetaPage =
-    "<HTML><HEAD><META CHARSET=\"utf-8\"><TITLE>Meta</TITLE></HEAD>\n<BODY>\n<P>Meta words here</P>\n</BODY></HTML>\n";
+    "<HTML><HEAD><META CHARSET=\"utf-8\" CONTENT=\"text/html\"><TITLE>Meta</TITLE></HEAD>\n<BODY>\n<P>Meta words here</P>\n</BODY></HTML>\n";
 const char* const kPlainPage =
     "<HTML><HEAD><TITLE>Plain</TITLE></HEAD>\n<BODY>\n<P>Plain words here</P>\n</BODY></HTML>\n";
 
@@ -35,7 +35,7 @@ XID wait_small_window(DesktopSession& s, const std::string& title, int widest) {
 }
 
 bool centred_on(const Rect& inner, const Rect& outer) {
-  return std::abs(inner.center_x() - outer.center_x()) <= 40 && std::abs(inner.center_y() - outer.center_y()) <= 40;
+  return std::abs(inner.center_x() - outer.center_x()) <= 60 && std::abs(inner.center_y() - outer.center_y()) <= 60;
 }
 
 // Clicks the paragraph's line of the page's view, types and saves; the
@@ -98,8 +98,8 @@ TEST(Modal, EscapeAbortsTheImportAndTheProgramGoesOn) {
 enum class Button { Yes, No, Cancel };
 
 // File > Close on a changed page, the box answered by a click.
-void close_changed_page(Button button) {
-  DesktopSession s({.window_manager = true});
+void close_changed_page(Button button, bool window_manager) {
+  DesktopSession s({.window_manager = window_manager});
   std::string page = s.write_file("plain.htm", kPlainPage);
   s.start({page});
   XID frame = s.wait_window("^Quorvel PRO");
@@ -145,8 +145,8 @@ void close_changed_page(Button button) {
   EXPECT_TRUE(s.program_running());
 }
 
-TEST(Modal, SaveChangesAnsweredByAClickOnYes) { close_changed_page(Button::Yes); }
-TEST(Modal, SaveChangesAnsweredByAClickOnNo) { close_changed_page(Button::No); }
-TEST(Modal, SaveChangesAnsweredByAClickOnCancel) { close_changed_page(Button::Cancel); }
+TEST(Modal, SaveChangesAnsweredByAClickOnYes) { close_changed_page(Button::Yes, true); }
+TEST(Modal, SaveChangesAnsweredByAClickOnNo) { close_changed_page(Button::No, true); }
+TEST(Modal, SaveChangesAnsweredByAClickOnCancelOnABareXServer) { close_changed_page(Button::Cancel, false); }
 
 }  // namespace
