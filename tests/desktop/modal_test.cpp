@@ -38,9 +38,9 @@ bool centred_on(const Rect& inner, const Rect& outer) {
   return std::abs(inner.center_x() - outer.center_x()) <= 60 && std::abs(inner.center_y() - outer.center_y()) <= 60;
 }
 
-// Clicks the paragraph's line of the page's view, types and saves; the
-// page holds the text then.
-void type_and_save(DesktopSession& s, XID frame, const std::string& page, const std::string& text) {
+// A click at the end of the last line of the page's view in the frame,
+// once the page is drawn there, then the text typed there.
+void type_into_page(DesktopSession& s, XID frame, const std::string& text) {
   Rect area = s.geometry(frame);
   Rect line;
   ASSERT_TRUE(s.wait_until([&] {
@@ -51,6 +51,11 @@ void type_and_save(DesktopSession& s, XID frame, const std::string& page, const 
   })) << "the page's text is not shown";
   s.click(line.x + line.width - 2, line.center_y());
   s.type(text);
+}
+
+// The text typed into the page and saved: the page holds it then.
+void type_and_save(DesktopSession& s, XID frame, const std::string& page, const std::string& text) {
+  type_into_page(s, frame, text);
   s.key("ctrl+s");
   EXPECT_TRUE(s.wait_file_contains(page, text));
 }
@@ -105,16 +110,7 @@ void close_changed_page(Button button, bool window_manager) {
   XID frame = s.wait_window("^Quorvel PRO");
   ASSERT_NE(frame, 0u);
   Rect f = s.geometry(frame);
-  Rect area = f;
-  Rect line;
-  ASSERT_TRUE(s.wait_until([&] {
-    std::vector<Rect> lines = s.ink_lines(s.white_field(area.center_x(), area.center_y()));
-    if (lines.size() < 2) return false;
-    line = lines.back();
-    return true;
-  }));
-  s.click(line.x + line.width - 2, line.center_y());
-  s.type("Zebra");
+  type_into_page(s, frame, "Zebra");
   s.click(f.x + 19, f.y + 8);   // File
   s.click(f.x + 51, f.y + 95);  // Close
   XID box = wait_small_window(s, "Quorvel PRO", f.width / 2);
