@@ -29,6 +29,14 @@ std::string record_name(std::string name) {
   return name;
 }
 
+// Abort (its button, Escape or the close box) ends the import: the status
+// line says why no page came.
+void say_stopped(const char* kind, const std::string& name) {
+  if (!shell_hooks().showStatusText) return;
+  std::string text = std::string("Import stopped at the unknown ") + kind + " " + name + ".";
+  shell_hooks().showStatusText(text.c_str());
+}
+
 }  // namespace
 
 UnknownElementDialog::UnknownElementDialog(win::HWND owner, UnknownElementRecord& record, bool modal)
@@ -41,12 +49,13 @@ UnknownElementDialog::UnknownElementDialog(win::HWND owner, UnknownElementRecord
   CheckBoxItem* preserve = new_check_box(this, kPreserveId, "Preserve space", content, nullptr);
   CheckBoxItem* block = new_check_box(this, kBlockId, "Block", preserve, nullptr);
   CheckBoxItem* hide = new_check_box(this, kHideId, "Hide in WYSIWYG view", block, nullptr);
-  DialogItem* buttons[] = {create_button(this, kUseId, "Use Name", 0),
-                           create_button(this, kReportId, "Report Error", 0),
-                           create_button(this, kDiscardId, "Discard Tag", 0),
-                           create_button(this, kDiscardAllId, "Discard All", 0),
-                           create_button(this, kAsTextId, "Read As Text", 0),
-                           create_button(this, kAbortId, "Abort", 0)};
+  // Each button its own letter: "Discard" and "Re..." come twice.
+  DialogItem* buttons[] = {create_button(this, kUseId, "&Use Name", 0),
+                           create_button(this, kReportId, "&Report Error", 0),
+                           create_button(this, kDiscardId, "&Discard Tag", 0),
+                           create_button(this, kDiscardAllId, "Discard A&ll", 0),
+                           create_button(this, kAsTextId, "Read As &Text", 0),
+                           create_button(this, kAbortId, "&Abort", 0)};
   layoutButtons(buttons, 6, hide, nullptr, false);
   setDefaultButton(kUseId);
   setItemText(kNameId, record.name.c_str());
@@ -87,11 +96,11 @@ UnknownAttributeDialog::UnknownAttributeDialog(win::HWND owner, UnknownAttribute
   LabelItem* element = new_label(this, kElementId, ("Element: " + record.elementName).c_str(), name, nullptr);
   EditTextItem* help = new_edit_text(this, kHelpId, "Help text:", 40, element, nullptr);
   EditTextItem* values = new_edit_text(this, kValuesId, "Values (blank for any text):", 40, help, nullptr);
-  DialogItem* buttons[] = {create_button(this, kUseId, "Use Name", 0),
-                           create_button(this, kReportId, "Report Error", 0),
-                           create_button(this, kDiscardId, "Discard Attribute", 0),
-                           create_button(this, kDiscardAllId, "Discard All", 0),
-                           create_button(this, kAbortId, "Abort", 0)};
+  DialogItem* buttons[] = {create_button(this, kUseId, "&Use Name", 0),
+                           create_button(this, kReportId, "&Report Error", 0),
+                           create_button(this, kDiscardId, "&Discard Attribute", 0),
+                           create_button(this, kDiscardAllId, "Discard A&ll", 0),
+                           create_button(this, kAbortId, "&Abort", 0)};
   layoutButtons(buttons, 5, values, nullptr, false);
   setDefaultButton(kUseId);
   setItemText(kNameId, record.name.c_str());
@@ -122,6 +131,7 @@ int ImportLoaderApplication::askUnknownElement(UnknownElementRecord& record,
   if (batch_mode()) return batch_loader_application().askUnknownElement(record, isElement, context);
   UnknownElementDialog dialog(owner_window(), record);
   dialog.show(true);
+  if (dialog.answer() == answer::kAbort) say_stopped("element", record.name);
   return dialog.answer();
 }
 
@@ -129,6 +139,7 @@ int ImportLoaderApplication::askUnknownAttribute(UnknownAttributeRecord& record)
   if (batch_mode()) return batch_loader_application().askUnknownAttribute(record);
   UnknownAttributeDialog dialog(owner_window(), record);
   dialog.show(true);
+  if (dialog.answer() == answer::kAbort) say_stopped("attribute", record.name);
   return dialog.answer();
 }
 

@@ -204,7 +204,9 @@ void DialogBase::showModeless() {
       if (owner_) win::get_window_rect(owner_, &o);
       x = static_cast<int16_t>((pixels_to_dialog_x(static_cast<int16_t>(o.left + o.right)) - template_word(template_, kCxAt)) / 2);
       y = pixels_to_dialog_y(static_cast<int16_t>(o.top + kOwnerTopDrop));
-    } else {
+    } else if (left() != 0 || top() != 0) {
+      // Where it was moved to.  Never moved, it opens again where it first
+      // opened: the template keeps that place.
       x = pixels_to_dialog_x(static_cast<int16_t>(left()));
       y = pixels_to_dialog_y(static_cast<int16_t>(top()));
     }

@@ -146,6 +146,18 @@ void ToolbarWindow::redrawPaletteCaptions() {
   for (DockableToolbar* p : palettes_) p->redrawCaption();
 }
 
+bool ToolbarWindow::enableToolbars(bool enable) {
+  if (enable) {
+    if (toolbarsDisabled_ == 0 || --toolbarsDisabled_ != 0) return false;
+  } else if (++toolbarsDisabled_ != 1) {
+    return false;
+  }
+  // Every palette, shown or not: one shown during the run comes back too.
+  for (DockableToolbar* p : palettes_)
+    if (win::HWND window = p->window(); win::is_window(window)) win::enable_window(window, enable);
+  return true;
+}
+
 void ToolbarWindow::enableCommandButtons(bool enable, int command) {
   for (DockableToolbar* t = firstToolbar_; t; t = t->nextToolbar()) t->enableCommandButtons(enable, command);
 }

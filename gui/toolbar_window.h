@@ -91,6 +91,11 @@ class ToolbarWindow : public FrameWindow {
   const std::vector<DockableToolbar*>& palettes() const { return palettes_; }
   // Each palette redraws its caption strip.
   void redrawPaletteCaptions();
+  // Nested disabling of the palettes' windows while a modal run lasts (a
+  // click on a palette then reaches nothing): the first disabling call
+  // disables them, the matching last enabling call enables them again.
+  // Answers whether this call changed them.
+  bool enableToolbars(bool enable);
 
   // ---- the toolbar buttons follow the command states ----
   void enableCommandButtons(bool enable, int command);
@@ -115,5 +120,6 @@ class ToolbarWindow : public FrameWindow {
   std::vector<win::HWND> modeless_;
   win::HWND firstChild_;
   bool relayoutForced_ = false;
+  int toolbarsDisabled_ = 0;  // the nesting count of enableToolbars
   void* spare_ = nullptr;
 };

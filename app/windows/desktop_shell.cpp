@@ -104,6 +104,14 @@ void enable_main_window_nested(bool enable) {
   if (win::HWND window = frame_window()) win::enable_window(window, enable);
 }
 
+
+// Around a message box: the palettes, the modeless dialogs and the frame.
+void enable_frame_around_box(bool enable) {
+  enable_toolbars_nested(enable);
+  enable_modeless_dialogs_nested(enable);
+  enable_main_window_nested(enable);
+}
+
 void set_frame_busy(bool busy) {
   if (MainFrame* frame = main_frame()) frame->setBusy(busy);
 }
@@ -126,7 +134,7 @@ void fill_shell_hooks() {
   hooks.acceleratorTable = shell_accelerators;
   hooks.closeMainWindow = close_main_window;
   hooks.deleteMainFrame = delete_main_frame;
-  hooks.enableMainWindow = enable_main_window_nested;
+  hooks.enableMainWindow = enable_frame_around_box;
   hooks.showStatusText = [](const char* text) {
     if (MainFrame* frame = main_frame()) frame->setStatusText(text);
   };
@@ -161,6 +169,7 @@ void fill_shell_link() {
     return client ? win::HWND(static_cast<uint32_t>(win::send_message(client, win::WM_MDIGETACTIVE, 0, 0)))
                    : win::HWND();
   };
+  link.enableToolbars = enable_toolbars_nested;
   link.enableModelessDialogs = enable_modeless_dialogs_nested;
   link.enableMainWindow = enable_main_window_nested;
   link.addModelessDialog = [](win::HWND dialog) {
@@ -185,6 +194,12 @@ void fill_shell_link() {
 }
 
 }  // namespace
+
+void enable_toolbars_nested(bool enable) {
+  MainFrame* frame = main_frame();
+  if (!frame || !frame->enableToolbars(enable)) return;
+  relay_tooltip_message(frame->window(), enable ? kToolTipsOnMessage : kToolTipsOffMessage, 0, 0);
+}
 
 std::string application_ini_path() {
   GeneralApplication* application = the_application();

@@ -19,6 +19,10 @@ void install_desktop_shell();
 // key-command resolver, and the three-button question.
 void connect_view_key_maps();
 void connect_view_questions();
+// The toolkit's nested disabling of the floating palettes for a modal run
+// (ToolbarWindow::enableToolbars of the main frame); the tips stop while
+// they are dead.
+void enable_toolbars_nested(bool enable);
 
 // The application's ini file: its ini name in the user configuration
 // folder's "qvapp4" folder; empty without a configuration folder.

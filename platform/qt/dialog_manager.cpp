@@ -319,6 +319,7 @@ intptr_t dialog_box_indirect_param(uintptr_t, const void* dialog_template, size_
   bool focus = false;
   HWND hwnd = make_dialog(*t, owner, proc, param, focus);
   if (!hwnd) return -1;
+  detail::cancel_mode();
   bool reenable = owner && is_window_enabled(owner);
   if (reenable) enable_window(owner, false);
   Dialog* d = find_dialog(hwnd);

@@ -63,9 +63,10 @@ constexpr const char* kDialogClassName = "#32770";
 
 HWND create_dialog_indirect_param(uintptr_t instance, const void* dialog_template, size_t size, HWND owner,
                                   DLGPROC proc, LPARAM param);
-// Runs the dialog modally: the owner's top-level window is disabled and a
-// nested loop runs until end_dialog; answers its value, -1 when the
-// dialog could not be made.
+// Runs the dialog modally: the mouse capture ends (the window holding it
+// would take the dialog's clicks), the owner's top-level window is
+// disabled and a nested loop runs until end_dialog; answers its value, -1
+// when the dialog could not be made.
 intptr_t dialog_box_indirect_param(uintptr_t instance, const void* dialog_template, size_t size, HWND owner,
                                    DLGPROC proc, LPARAM param);
 bool end_dialog(HWND dialog, intptr_t result);

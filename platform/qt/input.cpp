@@ -315,7 +315,12 @@ void set_held_mouse_buttons(bool left, bool right, bool middle) {
 }
 
 void cancel_mode() {
-  if (HWND capture = get_capture()) send_message(capture, WM_CANCELMODE, 0, 0);
+  HWND capture = get_capture();
+  if (!capture) return;
+  send_message(capture, WM_CANCELMODE, 0, 0);
+  // A procedure that answers WM_CANCELMODE itself may keep the capture; it
+  // goes anyway, or it would take every click meant for the modal window.
+  if (get_capture()) release_capture();
 }
 
 void reset_input_state() {

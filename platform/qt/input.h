@@ -60,8 +60,9 @@ int typed_character(const MSG& msg);
 void release_capture_within(HWND hwnd);
 void forget_window_input(HWND hwnd);
 int beep_count();
-// A modal loop or a menu starts: WM_CANCELMODE to the window holding the
-// capture (def_window_proc then releases it).
+// A modal loop starts: WM_CANCELMODE to the window holding the capture
+// (def_window_proc releases it), and the capture goes even if that window
+// kept it: the mouse belongs to the modal window.
 void cancel_mode();
 // Forgets held keys and buttons and the click count (tests).
 void reset_input_state();

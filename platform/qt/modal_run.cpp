@@ -5,6 +5,7 @@
 #include <QPointer>
 
 #include "platform/qt/focus_keeper.h"
+#include "platform/qt/input.h"
 #include "platform/qt/message_loop.h"
 #include "platform/qt/messages.h"
 #include "platform/qt/window.h"
@@ -32,6 +33,7 @@ int run_modal(QDialog* dialog, HWND owner) {
   HWND top = top_level_of(owner);
   bool reenable = top && is_window_enabled(top);
   FocusKeeper keeper;
+  cancel_mode();
   if (reenable) enable_window(top, false);
   QPointer<QDialog> guard(dialog);
   // Closing the dialog posts nothing, so wake the loop explicitly.

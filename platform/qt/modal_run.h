@@ -1,6 +1,7 @@
-// Runs a Qt dialog the way the layer runs a modal window: its owner's
-// top-level window disabled, a nested message loop taking and dispatching
-// messages until the dialog is closed, the owner enabled again.  A WM_QUIT
+// Runs a Qt dialog the way the layer runs a modal window: the mouse
+// capture ended (cancel_mode), its owner's top-level window disabled, a
+// nested message loop taking and dispatching messages until the dialog is
+// closed, the owner enabled again.  A WM_QUIT
 // taken inside ends the run (the dialog is rejected) and is posted again
 // for the outer loop.
 #pragma once

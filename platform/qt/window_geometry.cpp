@@ -207,6 +207,13 @@ void qt_geometry_changed(HWND hwnd) {
   if (!w || !w->widget || shown_offscreen() || w->iconic) return;
   QRect g = w->widget->geometry();
   if (g == widget_rect(*w)) return;
+  // A window not shown yet is where the layer put it: what Qt says of its
+  // native window, made early because a window it owns was shown first,
+  // is stale.
+  if (!w->widget->isVisible()) {
+    place_widget(*w);
+    return;
+  }
   RECT in = frame_insets(*w);
   RECT client{g.left(), g.top() + w->menu_height, g.right() + 1, g.bottom() + 1};
   change_rect(hwnd, {client.left - in.left, client.top - in.top, client.right + in.right, client.bottom + in.bottom},

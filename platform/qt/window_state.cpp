@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "libnvlocal/cp1252.h"
+#include "platform/qt/input.h"
 #include "platform/qt/message_loop.h"
 #include "platform/qt/messages.h"
 #include "platform/qt/qt_events.h"
@@ -396,6 +397,8 @@ bool enable_window(HWND hwnd, bool enable) {
   w->style |= WS_DISABLED;
   send_message(hwnd, WM_CANCELMODE, 0, 0);
   if (state().focus && is_within(state().focus, hwnd)) set_focus(HWND());
+  // A disabled window takes no input, so it cannot hold the mouse either.
+  release_capture_within(hwnd);
   send_message(hwnd, WM_ENABLE, 0, 0);
   return was_disabled;
 }

@@ -102,6 +102,20 @@ TEST_F(DialogShowTest, ModelessOpensBelowItsOwnerAndReopensWhereItWasLeft) {
   d.show(false);
 }
 
+// Never moved, a modeless dialog closed and shown again opens where it
+// first opened, not at the screen's corner.
+TEST_F(DialogShowTest, AModelessDialogNeverMovedReopensWhereItFirstOpened) {
+  win::HWND owner = guitest::make_frame(100, 100, 400, 300);
+  FieldsDialog f(owner);
+  DialogBase& d = f.dialog;
+  for (int round = 0; round < 3; ++round) {
+    d.show(true);
+    ASSERT_TRUE(win::is_window(d.handle()));
+    EXPECT_NEAR(centre_of(d.handle()).x, centre_of(owner).x, 4) << round;
+    d.show(false);
+  }
+}
+
 TEST_F(DialogShowTest, TypingAndClickingOkIssuesTheCommandWithTheDialog) {
   win::HWND owner = guitest::make_frame(100, 100, 400, 300);
   FieldsDialog f(owner);

@@ -6,7 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <cstring>
+#include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/qt/controls.h"
 #include "platform/qt/window.h"
@@ -95,6 +100,42 @@ TEST(UnknownMarkupDialogs, AnAttributeIsDeclaredWithItsValues) {
   discard.show(true);
   click(item(discard, UnknownAttributeDialog::kDiscardAllId));
   EXPECT_EQ(discard.answer(), answer::kDiscardAll);
+}
+
+// The letter a button's caption marks with "&" (0 for none).
+char mnemonic(win::HWND button) {
+  char text[64];
+  win::get_window_text(button, text, sizeof text);
+  const char* amp = std::strchr(text, '&');
+  return amp && amp[1] ? static_cast<char>(std::tolower(static_cast<unsigned char>(amp[1]))) : 0;
+}
+
+// Alt and a letter picks exactly one button: no two share their letter.
+TEST(UnknownMarkupDialogs, EachButtonHasItsOwnLetter) {
+  UnknownElementRecord element;
+  element.name = "BLINKY";
+  UnknownElementDialog e(win::HWND(), element, false);
+  UnknownAttributeRecord attribute;
+  attribute.name = "colour";
+  UnknownAttributeDialog a(win::HWND(), attribute, false);
+  const std::pair<DialogBase*, std::vector<int32_t>> dialogs[] = {
+      {&e,
+       {UnknownElementDialog::kUseId, UnknownElementDialog::kReportId, UnknownElementDialog::kDiscardId,
+        UnknownElementDialog::kDiscardAllId, UnknownElementDialog::kAsTextId, UnknownElementDialog::kAbortId}},
+      {&a,
+       {UnknownAttributeDialog::kUseId, UnknownAttributeDialog::kReportId, UnknownAttributeDialog::kDiscardId,
+        UnknownAttributeDialog::kDiscardAllId, UnknownAttributeDialog::kAbortId}},
+  };
+  for (const auto& [dialog, buttons] : dialogs) {
+    dialog->show(true);
+    ASSERT_TRUE(dialog->handle());
+    std::set<char> letters;
+    for (int32_t id : buttons) {
+      char letter = mnemonic(item(*dialog, id));
+      EXPECT_NE(letter, 0) << id;
+      EXPECT_TRUE(letters.insert(letter).second) << "letter " << letter << " twice, button " << id;
+    }
+  }
 }
 
 }  // namespace

@@ -11,12 +11,14 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "app/app_settings.h"
 #include "app/windows/builtin_toolbars.h"
+#include "app/windows/desktop_shell.h"
 #include "app/windows/formatting_combos.h"
 #include "app/windows/toolbar_default_rows.h"
 #include "app/windows/toolbar_icons.h"
@@ -25,6 +27,8 @@
 #include "document/command/command_context.h"
 #include "document/command/command_request.h"
 #include "document/command/input_event.h"
+#include "gui/dialog_base.h"
+#include "gui/item_factory.h"
 #include "gui/popup_button_item.h"
 #include "gui/toolbar_window.h"
 #include "gui/toolbars_dialog.h"
@@ -800,6 +804,44 @@ TEST_F(ToolbarsTest, TheFloatingPalettesStyleComboDropsItsListOnAClickAndNoTipCl
   test::pump();
   hide_tool_tip_now();
   combos = FormattingCombos();
+}
+
+// Runs a small modal dialog of the main window; `during` runs inside it.
+void run_modal_dialog(HWND owner, const std::function<void()>& during) {
+  DialogBase dialog("Probe", owner, nullptr, nullptr, 0, true);
+  create_button(&dialog, 1, "OK", 0);
+  test::schedule(get_tick_count() + 30, [&] {
+    during();
+    dialog.dismiss();
+  });
+  dialog.show(true);
+}
+
+// While a modal dialog runs a floating palette is dead: a click on it
+// reaches nothing.  Runs nest; the palette comes back after the last.
+TEST_F(ToolbarsTest, APaletteTakesNoClickWhileAModalDialogRuns) {
+  shell_link().enableToolbars = enable_toolbars_nested;
+  PaletteFrame& palette = floatedFormatting();
+  auto* bold = dynamic_cast<ButtonItem*>(palette.itemById(203));
+  ASSERT_TRUE(bold && bold->handle());
+  bool enabled_during = true, enabled_after_nested = true;
+  run_modal_dialog(window_, [&] {
+    enabled_during = is_window_enabled(palette.window());
+    run_modal_dialog(window_, [] {});
+    enabled_after_nested = is_window_enabled(palette.window());
+    test::mouse_click(bold->handle(), {8, 8});
+    test::pump();
+  });
+  test::use_real_clock();
+  test::pump();
+  EXPECT_FALSE(enabled_during);
+  EXPECT_FALSE(enabled_after_nested);
+  EXPECT_TRUE(recorder_.seen.empty());
+  EXPECT_TRUE(is_window_enabled(palette.window()));
+  test::mouse_click(bold->handle(), {8, 8});
+  test::pump();
+  ASSERT_EQ(recorder_.seen.size(), 1u);
+  EXPECT_EQ(recorder_.seen[0].command, cmd::kInsertBold);
 }
 
 }  // namespace

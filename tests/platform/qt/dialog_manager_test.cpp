@@ -10,6 +10,7 @@
 #include "platform/qt/dialog_answers.h"
 #include "platform/qt/dialog_resources.h"
 #include "platform/qt/dialog_template.h"
+#include "platform/qt/input.h"
 #include "platform/qt/menus.h"
 #include "platform/qt/message_loop.h"
 #include "platform/qt/system_menu.h"
@@ -54,8 +55,8 @@ std::vector<HWND>& created() {
 }
 
 // A control: logs its creation, asks its parent for its item height when
-// owner-drawn, is a button to the dialog manager and answers a click with
-// WM_COMMAND to its parent.
+// owner-drawn, is a button to the dialog manager and answers a click (the
+// manager's or the mouse's) with WM_COMMAND to its parent.
 LRESULT probe_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
   switch (message) {
     case WM_CREATE: {
@@ -68,6 +69,7 @@ LRESULT probe_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_GETDLGCODE:
       return DLGC_BUTTON;
     case kProbeClick:
+    case WM_LBUTTONUP:
       send_message(get_parent(hwnd), WM_COMMAND, static_cast<WPARAM>(get_dlg_ctrl_id(hwnd)),
                    static_cast<LPARAM>(hwnd.value));
       return 0;
@@ -346,6 +348,34 @@ TEST_F(DialogTest, ScheduledActionsRunInsideTheModalLoop) {
         << manual;
   }
   test::use_real_clock();
+}
+
+intptr_t command_ending_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM) {
+  if (message == WM_COMMAND) end_dialog(hwnd, loword(wparam));
+  return message == WM_INITDIALOG || message == WM_COMMAND;
+}
+
+// A window of the owner holding the mouse (a busy frame captures its focus
+// window) would take the dialog's clicks, and nothing inside the owner
+// takes input during the run: the run ends the capture.
+TEST_F(DialogTest, AClickReachesTheModalDialogWhileAnotherWindowHeldTheMouse) {
+  modal_owner = create_window(0, qvtest::test_class("DlgOwner", def_window_proc), "Owner",
+                              WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 200, HWND(), HMENU(), kInstance, nullptr);
+  HWND pane = create_window(0, qvtest::test_class("DlgOwnerChild", def_window_proc), "", WS_CHILD | WS_VISIBLE, 0,
+                            0, 50, 50, modal_owner, HMENU(), kInstance, nullptr);
+  set_capture(pane);
+  HWND capture_during_run = pane;
+  test::schedule(get_tick_count() + 30, [&] {
+    capture_during_run = get_capture();
+    test::mouse_click(get_dlg_item(find_window(kDialogClassName, nullptr), 1), {5, 5});
+  });
+  // Nothing answered within two seconds: the click went nowhere.
+  test::schedule(get_tick_count() + 2000, [] { end_dialog(find_window(kDialogClassName, nullptr), -7); });
+  EXPECT_EQ(dialog_box_indirect_param(kInstance, kFindDialog, sizeof kFindDialog, modal_owner, command_ending_proc,
+                                      0),
+            1);
+  EXPECT_FALSE(capture_during_run);
+  test::use_real_clock();  // drops the fallback
 }
 
 std::vector<LPARAM>& moves() {

@@ -12,7 +12,9 @@
 
 #include "message_log.h"
 #include "platform/qt/dialog_answers.h"
+#include "platform/qt/input.h"
 #include "platform/qt/messages.h"
+#include "platform/qt/test_support.h"
 #include "platform/qt/window.h"
 #include "platform/qt/window_state.h"
 #include "window_fixture.h"
@@ -91,6 +93,25 @@ TEST_F(MessageBoxTest, TheWindowThatHadTheFocusHasItBackAfterTheRun) {
   when_shown([](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Escape); });
   EXPECT_EQ(message_box(owner, "Save changes?", "Editor", MB_YESNOCANCEL), IDCANCEL);
   EXPECT_EQ(get_focus(), pane);
+}
+
+// A page that held the mouse (a busy frame captures its focus window)
+// would take every click meant for the box's buttons.
+TEST_F(MessageBoxTest, TheBoxHasTheMouseWhileItRuns) {
+  HWND pane = create_window(0, test_class("BoxPane", recording_proc), "", WS_CHILD | WS_VISIBLE, 0, 0, 50, 50, owner,
+                            HMENU(), kInstance, nullptr);
+  set_capture(pane);
+  ASSERT_EQ(QWidget::mouseGrabber(), test::widget(pane));
+  HWND capture_during_run = pane;
+  QWidget* grabber_during_run = nullptr;
+  when_shown([&](QMessageBox* box) {
+    capture_during_run = get_capture();
+    grabber_during_run = QWidget::mouseGrabber();
+    box->button(QMessageBox::No)->click();
+  });
+  EXPECT_EQ(message_box(owner, "Save changes?", "Editor", MB_YESNOCANCEL), IDNO);
+  EXPECT_FALSE(capture_during_run);
+  EXPECT_EQ(grabber_during_run, nullptr);
 }
 
 TEST_F(MessageBoxTest, AClickedButtonAnswersItsId) {

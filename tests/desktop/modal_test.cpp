@@ -1,0 +1,148 @@
+// Modal dialogs and message boxes on a real X server answer a person: the
+// "Unknown Attribute" question of an import by a click or by Return (with
+// and without a window manager), Escape aborts it, and "Save Changes?"
+// takes mouse clicks on Yes, No and Cancel.  Each opens centred on the
+// frame, and the frame keeps its own size when the question comes at the
+// first start.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "desktop_session.h"
+
+namespace {
+
+using desktop::DesktopSession;
+using desktop::Rect;
+
+const char* const kMetaPage =
+    "<HTML><HEAD><META CHARSET=\"utf-8\" CONTENT=\"text/html\"><TITLE>Meta</TITLE></HEAD>\n<BODY>\n<P>Meta words here</P>\n</BODY></HTML>\n";
+const char* const kPlainPage =
+    "<HTML><HEAD><TITLE>Plain</TITLE></HEAD>\n<BODY>\n<P>Plain words here</P>\n</BODY></HTML>\n";
+
+// A top-level window whose title matches and whose size is below the
+// frame's (a box bears the frame's title).
+XID wait_small_window(DesktopSession& s, const std::string& title, int widest) {
+  XID found = 0;
+  s.wait_until([&] {
+    for (XID w : s.windows())
+      if (s.title(w).find(title) != std::string::npos && s.geometry(w).width < widest) found = w;
+    return found != 0;
+  });
+  return found;
+}
+
+bool centred_on(const Rect& inner, const Rect& outer) {
+  return std::abs(inner.center_x() - outer.center_x()) <= 60 && std::abs(inner.center_y() - outer.center_y()) <= 60;
+}
+
+// A click at the end of the last line of the page's view in the frame,
+// once the page is drawn there, then the text typed there.
+void type_into_page(DesktopSession& s, XID frame, const std::string& text) {
+  Rect area = s.geometry(frame);
+  Rect line;
+  ASSERT_TRUE(s.wait_until([&] {
+    std::vector<Rect> lines = s.ink_lines(s.white_field(area.center_x(), area.center_y()));
+    if (lines.size() < 2) return false;
+    line = lines.back();
+    return true;
+  })) << "the page's text is not shown";
+  s.click(line.x + line.width - 2, line.center_y());
+  s.type(text);
+}
+
+// The text typed into the page and saved: the page holds it then.
+void type_and_save(DesktopSession& s, XID frame, const std::string& page, const std::string& text) {
+  type_into_page(s, frame, text);
+  s.key("ctrl+s");
+  EXPECT_TRUE(s.wait_file_contains(page, text));
+}
+
+enum class Answer { Click, Return };
+
+// The question comes at the first start, before the frame shows.
+void answer_unknown_attribute(bool window_manager, Answer how) {
+  DesktopSession s({.window_manager = window_manager});
+  std::string page = s.write_file("meta.htm", kMetaPage);
+  s.start({page});
+  XID dialog = s.wait_window("^Unknown Attribute");
+  ASSERT_NE(dialog, 0u);
+  Rect d = s.geometry(dialog);
+  if (how == Answer::Click)
+    s.click(d.x + 50, d.y + d.height - 19);  // "Use Name", the first button at the bottom left
+  else
+    s.key("Return");
+  ASSERT_TRUE(s.wait_window_gone("^Unknown Attribute"));
+  XID frame = s.wait_window("^Quorvel PRO");
+  ASSERT_NE(frame, 0u);
+  // The frame has the first start's size, not the one its native window
+  // had when the question made it early.
+  EXPECT_GT(s.geometry(frame).width, 1000);
+  type_and_save(s, frame, page, "Zebra");
+}
+
+TEST(Modal, UnknownAttributeAnsweredByAClickUnderAWindowManager) {
+  answer_unknown_attribute(true, Answer::Click);
+}
+TEST(Modal, UnknownAttributeAnsweredByAClickOnABareXServer) { answer_unknown_attribute(false, Answer::Click); }
+TEST(Modal, UnknownAttributeAnsweredByReturnOnABareXServer) { answer_unknown_attribute(false, Answer::Return); }
+
+TEST(Modal, EscapeAbortsTheImportAndTheProgramGoesOn) {
+  DesktopSession s({.window_manager = false});
+  std::string page = s.write_file("meta.htm", kMetaPage);
+  s.start({page});
+  ASSERT_NE(s.wait_window("^Unknown Attribute"), 0u);
+  s.key("Escape");
+  EXPECT_TRUE(s.wait_window_gone("^Unknown Attribute"));
+  EXPECT_NE(s.wait_window("^Quorvel PRO"), 0u);
+  EXPECT_TRUE(s.program_running());
+}
+
+enum class Button { Yes, No, Cancel };
+
+// File > Close on a changed page, the box answered by a click.
+void close_changed_page(Button button, bool window_manager) {
+  DesktopSession s({.window_manager = window_manager});
+  std::string page = s.write_file("plain.htm", kPlainPage);
+  s.start({page});
+  XID frame = s.wait_window("^Quorvel PRO");
+  ASSERT_NE(frame, 0u);
+  Rect f = s.geometry(frame);
+  type_into_page(s, frame, "Zebra");
+  s.click(f.x + 19, f.y + 8);   // File
+  s.click(f.x + 51, f.y + 95);  // Close
+  XID box = wait_small_window(s, "Quorvel PRO", f.width / 2);
+  ASSERT_NE(box, 0u) << "no Save Changes? box";
+  Rect b = s.geometry(box);
+  EXPECT_TRUE(centred_on(b, f)) << "box at " << b.x << "," << b.y << " frame at " << f.x << "," << f.y;
+  int x = button == Button::Yes ? b.x + b.width * 19 / 100 : button == Button::No ? b.x + b.width / 2
+                                                                                : b.x + b.width * 81 / 100;
+  s.click(x, b.y + b.height - 22);
+  ASSERT_TRUE(s.wait_until([&] {
+    for (XID w : s.windows())
+      if (w == box) return false;
+    return true;
+  })) << "the box stays";
+  switch (button) {
+    case Button::Yes:
+      EXPECT_TRUE(s.wait_file_contains(page, "Zebra"));
+      break;
+    case Button::No:
+      EXPECT_EQ(s.read_file(page), kPlainPage);
+      break;
+    case Button::Cancel:
+      // The page is still open with its change: Ctrl+S saves it.
+      s.key("ctrl+s");
+      EXPECT_TRUE(s.wait_file_contains(page, "Zebra"));
+      break;
+  }
+  EXPECT_TRUE(s.program_running());
+}
+
+TEST(Modal, SaveChangesAnsweredByAClickOnYes) { close_changed_page(Button::Yes, true); }
+TEST(Modal, SaveChangesAnsweredByAClickOnNo) { close_changed_page(Button::No, true); }
+TEST(Modal, SaveChangesAnsweredByAClickOnCancelOnABareXServer) { close_changed_page(Button::Cancel, false); }
+
+}  // namespace
