@@ -455,19 +455,14 @@ LRESULT combo_box_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
       // A press in the edit part places its caret (a drag selects); only
       // the button drops the list, which would take the keys typed next.
       if (on_edit_part(*s, lparam)) {
-        set_capture(hwnd);
-        detail::forward_mouse(s->qt, message, lparam);
+        detail::forward_press(hwnd, s->qt, message, lparam);
         return 0;
       }
       if (message == WM_LBUTTONDOWN) drop(hwnd);
       return 0;
     case WM_MOUSEMOVE:
-      if (get_capture() == hwnd) detail::forward_mouse(s->qt, message, lparam);
-      return 0;
     case WM_LBUTTONUP:
-      if (get_capture() != hwnd) return 0;
-      detail::forward_mouse(s->qt, message, lparam);
-      release_capture();
+      detail::forward_captured(hwnd, s->qt, message, lparam);
       return 0;
     case WM_KEYDOWN:
       if (wparam == VK_F4 || ((wparam == VK_DOWN || wparam == VK_UP) && get_key_state(VK_MENU) < 0)) {

@@ -197,5 +197,17 @@ void forward_mouse(QWidget* control, UINT message, LPARAM lparam) {
   forward_to_control(target, event);
 }
 
+void forward_press(HWND control, QWidget* widget, UINT message, LPARAM lparam) {
+  set_capture(control);
+  forward_mouse(widget, message, lparam);
+}
+
+bool forward_captured(HWND control, QWidget* widget, UINT message, LPARAM lparam) {
+  if (get_capture() != control) return false;
+  forward_mouse(widget, message, lparam);
+  if (message == WM_LBUTTONUP) release_capture();
+  return true;
+}
+
 }  // namespace detail
 }  // namespace win

@@ -252,20 +252,15 @@ LRESULT list_box_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
       if (get_focus() != hwnd) set_focus(hwnd);
       if (!(s = state_of(hwnd))) return 0;
       if (on_scroll_bar(*s, lparam)) {
-        set_capture(hwnd);
-        detail::forward_mouse(s->qt, message, lparam);
+        detail::forward_press(hwnd, s->qt, message, lparam);
         return 0;
       }
       user_choice(hwnd, *s, item_at(*s, lparam), (wparam & MK_SHIFT) != 0, (wparam & MK_CONTROL) != 0);
       return 0;
     }
     case WM_MOUSEMOVE:
-      if (get_capture() == hwnd) detail::forward_mouse(s->qt, message, lparam);
-      return 0;
     case WM_LBUTTONUP:
-      if (get_capture() != hwnd) return 0;
-      detail::forward_mouse(s->qt, message, lparam);
-      release_capture();
+      detail::forward_captured(hwnd, s->qt, message, lparam);
       return 0;
     case WM_LBUTTONDBLCLK:
       if (on_scroll_bar(*s, lparam)) return list_box_proc(hwnd, WM_LBUTTONDOWN, wparam, lparam);
