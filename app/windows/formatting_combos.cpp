@@ -64,3 +64,9 @@ void refresh_formatting_combos() {
 void set_formatting_combo_dropped(win::HWND combo, bool dropped) {
   if (combo) shown()[combo.value].dropped = dropped;
 }
+
+std::string formatting_combo_argument(int32_t id, const std::string& entry) {
+  if (id != kStyleComboId) return entry;
+  const char* element = paragraph_style_element(entry.c_str());
+  return element ? element : entry;
+}

@@ -5,9 +5,15 @@
 // only when its entries changed, and never while its list is dropped.
 #pragma once
 
+#include <cstdint>
+#include <string>
+
 #include "platform/qt/win_types.h"
 
 // Brings both boxes of both twins up to date.
 void refresh_formatting_combos();
 // While a box's list is open its entries stay as they are.
 void set_formatting_combo_dropped(win::HWND combo, bool dropped);
+// What a chosen entry asks of its box's command: the block-style box shows
+// labels ("Heading 2") and its command takes the element's name ("H2").
+std::string formatting_combo_argument(int32_t id, const std::string& entry);

@@ -379,7 +379,7 @@ bool PaletteFrame::activateItem(DialogItem* item, int notification) {
   if (combo) {
     win::HWND box = item->handle();
     int current = box ? static_cast<int>(win::send_message(box, win::CB_GETCURSEL, 0, 0)) : -1;
-    if (current >= 0) chosen = combo_entry_text(box, current);
+    if (current >= 0) chosen = formatting_combo_argument(item->controlId(), combo_entry_text(box, current));
     if (current < 0 && notification != win::CBN_DBLCLK) request.setCommandNumber(0);
     request.setStringArg(chosen.c_str());
   } else if (item->typeCode() == kPopupButtonType) {

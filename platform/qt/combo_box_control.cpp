@@ -21,6 +21,7 @@
 #include "platform/qt/controls.h"
 #include "platform/qt/dc_target.h"
 #include "platform/qt/def_window_proc.h"
+#include "platform/qt/dialog_manager.h"
 #include "platform/qt/edit_control.h"
 #include "platform/qt/input.h"
 #include "platform/qt/message_loop.h"
@@ -260,6 +261,11 @@ void show_caret(const ComboState& s, bool shown) {
   detail::forward_to_control(edit_part(s), event);
 }
 
+bool on_edit_part(const ComboState& s, LPARAM lparam) {
+  QPoint at(static_cast<int16_t>(loword(lparam)), static_cast<int16_t>(hiword(lparam)));
+  return edit_part(s) && edit_part(s)->geometry().contains(at);
+}
+
 void forward_key(ComboState& s, int key, Qt::KeyboardModifiers mods, const QString& text = {}) {
   QKeyEvent event(QEvent::KeyPress, key, mods, text);
   detail::forward_to_control(edit_part(s), event);
@@ -438,10 +444,25 @@ LRESULT combo_box_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
         return 0;
       }
       return def_window_proc(hwnd, message, wparam, lparam);
+    case WM_GETDLGCODE:
+      // The arrows choose an entry and the characters go to the edit part,
+      // not to the dialog's navigation and mnemonics.
+      return DLGC_WANTARROWS | DLGC_WANTCHARS;
     case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
       if (get_focus() != hwnd) set_focus(hwnd);
-      if (!state_of(hwnd)) return 0;
-      drop(hwnd);
+      if (!(s = state_of(hwnd))) return 0;
+      // A press in the edit part places its caret (a drag selects); only
+      // the button drops the list, which would take the keys typed next.
+      if (on_edit_part(*s, lparam)) {
+        detail::forward_press(hwnd, s->qt, message, lparam);
+        return 0;
+      }
+      if (message == WM_LBUTTONDOWN) drop(hwnd);
+      return 0;
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONUP:
+      detail::forward_captured(hwnd, s->qt, message, lparam);
       return 0;
     case WM_KEYDOWN:
       if (wparam == VK_F4 || ((wparam == VK_DOWN || wparam == VK_UP) && get_key_state(VK_MENU) < 0)) {

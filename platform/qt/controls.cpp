@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cassert>
 
+#include <QAbstractScrollArea>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QWidget>
 
 #include "platform/qt/button_control.h"
@@ -47,7 +49,11 @@ bool forwarding = false;  // the control's procedure hands an event on to its wi
 class ControlHost : public QObject {
  public:
   ControlHost(HWND hwnd, QWidget* control, QWidget* window_widget)
-      : QObject(control), hwnd_(hwnd), control_(control), window_widget_(window_widget) {}
+      : QObject(control),
+        hwnd_(hwnd),
+        control_(control),
+        window_widget_(window_widget),
+        scrolls_itself_(qobject_cast<QAbstractScrollArea*>(control) != nullptr) {}
 
   void fit() {
     const Window* w = find_window(hwnd_);
@@ -74,6 +80,8 @@ class ControlHost : public QObject {
         return true;
       }
       case QEvent::Wheel:
+        // A list or a text scrolls itself; nothing else takes the wheel.
+        return !scrolls_itself_;
       case QEvent::ContextMenu:
       case QEvent::KeyPress:
       case QEvent::KeyRelease:
@@ -87,6 +95,7 @@ class ControlHost : public QObject {
   HWND hwnd_;
   QWidget* control_;
   QObject* window_widget_;  // compared only: it may be in its destructor
+  bool scrolls_itself_;
 };
 
 }  // namespace
@@ -143,6 +152,11 @@ void host_control_widget(HWND control, QWidget* widget) {
   auto* host = new ControlHost(control, widget, w->widget);
   widget->installEventFilter(host);
   for (QWidget* part : widget->findChildren<QWidget*>()) {
+    // A combo box's dropped list is a window of its own that Qt runs as a
+    // popup: its clicks, keys and wheel are the list's, never the
+    // control's window's (turned into messages, they landed on whatever
+    // lay under the list).
+    if (part->window() != widget->window()) continue;
     part->installEventFilter(host);
     part->setFocusPolicy(Qt::NoFocus);
   }
@@ -159,9 +173,15 @@ void forward_to_control(QWidget* target, QEvent& event) {
 }
 
 void forward_mouse(QWidget* control, UINT message, LPARAM lparam) {
+  // The part that took the press takes the moves and the release, as Qt
+  // would grab it: a scroll bar's thumb follows the pointer off the bar.
+  static QPointer<QWidget> pressed;
   QPoint at(static_cast<int16_t>(loword(lparam)), static_cast<int16_t>(hiword(lparam)));
-  QWidget* target = control->childAt(at);
+  bool press = message == WM_LBUTTONDOWN || message == WM_LBUTTONDBLCLK;
+  QWidget* target = !press && pressed && control->isAncestorOf(pressed) ? pressed.data() : control->childAt(at);
   if (!target) target = control;
+  if (press) pressed = target;
+  if (message == WM_LBUTTONUP) pressed = nullptr;
   QPoint local = target->mapFrom(control, at);
   QEvent::Type type = message == WM_LBUTTONDOWN    ? QEvent::MouseButtonPress
                       : message == WM_LBUTTONUP    ? QEvent::MouseButtonRelease
@@ -175,6 +195,18 @@ void forward_mouse(QWidget* control, UINT message, LPARAM lparam) {
   if (get_key_state(VK_CONTROL) < 0) mods |= Qt::ControlModifier;
   QMouseEvent event(type, QPointF(local), QPointF(target->mapToGlobal(local)), button, held, mods);
   forward_to_control(target, event);
+}
+
+void forward_press(HWND control, QWidget* widget, UINT message, LPARAM lparam) {
+  set_capture(control);
+  forward_mouse(widget, message, lparam);
+}
+
+bool forward_captured(HWND control, QWidget* widget, UINT message, LPARAM lparam) {
+  if (get_capture() != control) return false;
+  forward_mouse(widget, message, lparam);
+  if (message == WM_LBUTTONUP) release_capture();
+  return true;
 }
 
 }  // namespace detail

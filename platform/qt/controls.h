@@ -113,6 +113,11 @@ void forward_to_control(QWidget* target, QEvent& event);
 // A left-button message (or a move) of the control, at its client point,
 // handed to the part of the hosted widget there.
 void forward_mouse(QWidget* control, UINT message, LPARAM lparam);
+// A press that a part of the hosted widget takes (a scroll bar, an edit
+// part): the control captures the mouse, so that the moves and the release
+// (forward_captured; false without the capture) reach that part too.
+void forward_press(HWND control, QWidget* widget, UINT message, LPARAM lparam);
+bool forward_captured(HWND control, QWidget* widget, UINT message, LPARAM lparam);
 
 }  // namespace detail
 }  // namespace win

@@ -280,16 +280,11 @@ LRESULT edit_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_LBUTTONDBLCLK:
       if (get_focus() != hwnd) set_focus(hwnd);
       if (!(s = state_of(hwnd))) return 0;
-      set_capture(hwnd);
-      detail::forward_mouse(s->widget(), message, lparam);
+      detail::forward_press(hwnd, s->widget(), message, lparam);
       return 0;
     case WM_MOUSEMOVE:
-      if (get_capture() == hwnd) detail::forward_mouse(s->widget(), message, lparam);
-      return 0;
     case WM_LBUTTONUP:
-      if (get_capture() != hwnd) return 0;
-      detail::forward_mouse(s->widget(), message, lparam);
-      release_capture();
+      detail::forward_captured(hwnd, s->widget(), message, lparam);
       return 0;
     case WM_KEYDOWN:
       if (int key = qt_key_of(wparam)) {

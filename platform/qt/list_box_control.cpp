@@ -15,6 +15,7 @@
 
 #include "platform/qt/controls.h"
 #include "platform/qt/def_window_proc.h"
+#include "platform/qt/dialog_manager.h"
 #include "platform/qt/input.h"
 #include "platform/qt/message_loop.h"
 #include "platform/qt/messages.h"
@@ -141,6 +142,33 @@ int item_at(const ListState& s, LPARAM lparam) {
   return item ? s.qt->row(item) : -1;
 }
 
+// Whether a client point is on the list's scroll bar rather than its items.
+bool on_scroll_bar(const ListState& s, LPARAM lparam) {
+  QPoint at(static_cast<int16_t>(loword(lparam)), static_cast<int16_t>(hiword(lparam)));
+  return !s.qt->viewport()->geometry().contains(at) && s.qt->rect().contains(at);
+}
+
+constexpr int kNoMove = -2;
+
+// The item a key moves the caret to (clamped to the items), kNoMove for a
+// key that does not move it.  A page is the rows the list shows, less one.
+int key_target(const ListState& s, WPARAM vk) {
+  int n = static_cast<int>(s.items.size());
+  int row = std::max(1, s.qt->sizeHintForRow(0));
+  int page = std::max(1, s.qt->viewport()->height() / row - 1);
+  int to = kNoMove;
+  switch (vk) {
+    case VK_UP: to = s.caret - 1; break;
+    case VK_DOWN: to = s.caret + 1; break;
+    case VK_PRIOR: to = s.caret - page; break;
+    case VK_NEXT: to = s.caret + page; break;
+    case VK_HOME: to = 0; break;
+    case VK_END: to = n - 1; break;
+    default: return kNoMove;
+  }
+  return std::clamp(to, 0, std::max(0, n - 1));
+}
+
 void notify(HWND hwnd, WORD code) {
   if (style_of(hwnd) & LBS_NOTIFY) notify_parent(hwnd, code);
 }
@@ -166,6 +194,8 @@ void user_choice(HWND hwnd, ListState& s, int index, bool shift, bool ctrl) {
     s.caret = s.anchor = index;
   }
   show_items(s);
+  // The chosen item comes into view (a key may move past the last shown).
+  s.qt->scrollToItem(s.qt->item(index));
   bool changed = old_caret != s.caret;
   for (size_t i = 0; i < s.items.size(); ++i) changed = changed || before[i] != s.items[i].selected;
   if (changed) notify(hwnd, LBN_SELCHANGE);
@@ -216,21 +246,30 @@ LRESULT list_box_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_KILLFOCUS:
       notify(hwnd, LBN_KILLFOCUS);
       return 0;
+    case WM_GETDLGCODE:
+      return DLGC_WANTARROWS | DLGC_WANTCHARS;
     case WM_LBUTTONDOWN: {
       if (get_focus() != hwnd) set_focus(hwnd);
       if (!(s = state_of(hwnd))) return 0;
+      if (on_scroll_bar(*s, lparam)) {
+        detail::forward_press(hwnd, s->qt, message, lparam);
+        return 0;
+      }
       user_choice(hwnd, *s, item_at(*s, lparam), (wparam & MK_SHIFT) != 0, (wparam & MK_CONTROL) != 0);
       return 0;
     }
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONUP:
+      detail::forward_captured(hwnd, s->qt, message, lparam);
+      return 0;
     case WM_LBUTTONDBLCLK:
+      if (on_scroll_bar(*s, lparam)) return list_box_proc(hwnd, WM_LBUTTONDOWN, wparam, lparam);
       if (valid(*s, item_at(*s, lparam))) notify(hwnd, LBN_DBLCLK);
       return 0;
     case WM_KEYDOWN: {
-      int n = static_cast<int>(s->items.size());
-      int to = wparam == VK_UP ? s->caret - 1 : wparam == VK_DOWN ? s->caret + 1 : wparam == VK_HOME ? 0
-               : wparam == VK_END ? n - 1 : -2;
-      if (to == -2) return def_window_proc(hwnd, message, wparam, lparam);
-      user_choice(hwnd, *s, std::clamp(to, 0, n - 1), get_key_state(VK_SHIFT) < 0, false);
+      int to = key_target(*s, wparam);
+      if (to == kNoMove) return def_window_proc(hwnd, message, wparam, lparam);
+      user_choice(hwnd, *s, to, get_key_state(VK_SHIFT) < 0, false);
       return 0;
     }
     case LB_ADDSTRING:

@@ -244,7 +244,9 @@ std::string HtmlView::currentFontFace() {
 }
 
 void HtmlView::activate() {
-  DocView::activate();
+  // The boxes' state comes first: the activation brings the toolbars up to
+  // date, and the boxes show this state then (filled afterwards, they stayed
+  // empty until the caret next moved).
   FormattingCombos& combos = formatting_combos();
   combos.styles.clear();
   for (const StyleLabel& s : kStyleLabels) combos.styles.emplace_back(s.label);
@@ -260,6 +262,7 @@ void HtmlView::activate() {
     combos.fonts.emplace_back("");
   }
   updateStyleCombos();
+  DocView::activate();
 }
 
 void HtmlView::deactivate() {

@@ -312,7 +312,8 @@ TEST_F(ToolbarsTest, ChoosingAStyleIssuesItsCommandOnceAndTheSameChoiceAgainNoth
   choose(1);
   ASSERT_EQ(recorder_.seen.size(), 1u);
   EXPECT_EQ(recorder_.seen[0].command, cmd::kChangeBlock);
-  EXPECT_EQ(recorder_.seen[0].text, "Heading 2");  // the box sorts its entries
+  // The box sorts its entries; the command takes the element of the label.
+  EXPECT_EQ(recorder_.seen[0].text, "H2");
   EXPECT_EQ(recorder_.seen[0].kind, event_kind::kToolbar);
   choose(1);
   EXPECT_EQ(recorder_.seen.size(), 1u);

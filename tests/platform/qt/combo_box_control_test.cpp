@@ -293,6 +293,58 @@ TEST_F(ComboNotifyTest, ChoosingInTheListSelectsThenClosesUp) {
   EXPECT_EQ(send(CB_SETEDITSEL, 0, make_lparam(0, 1)), CB_ERR);
 }
 
+// The dropped list is a popup of its own: a click on an entry of an
+// owner-drawn list chooses it and reaches no window under the list; in the
+// open list the arrows move and Return chooses.
+TEST_F(ComboNotifyTest, TheDroppedListTakesItsOwnClicksAndKeys) {
+  make(CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS);
+  HWND under = create_window(0, "BUTTON", "under", WS_CHILD | WS_VISIBLE | BS_AUTOCHECKBOX, 10, 40, 150, 100,
+                             parent, HMENU(13), kInstance, nullptr);
+  send(CB_SHOWDROPDOWN, TRUE);
+  test::pump();
+  codes.clear();
+  QAbstractItemView* view = shown()->view();
+  ASSERT_TRUE(view->isVisible());
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(2, 0)).center());
+  test::pump();
+  EXPECT_EQ(send(CB_GETCURSEL), 2);
+  EXPECT_FALSE(view->isVisible());
+  EXPECT_EQ(send_message(under, BM_GETCHECK, 0, 0), static_cast<LRESULT>(BST_UNCHECKED));
+  EXPECT_EQ(codes, (std::vector<WORD>{CBN_SELCHANGE, CBN_SELENDOK, CBN_CLOSEUP}));
+  send(CB_SHOWDROPDOWN, TRUE);
+  test::pump();
+  ASSERT_TRUE(view->isVisible());
+  QTest::keyClick(view, Qt::Key_Up);
+  QTest::keyClick(view, Qt::Key_Return);
+  test::pump();
+  EXPECT_EQ(send(CB_GETCURSEL), 1);
+  EXPECT_FALSE(view->isVisible());
+  destroy_window(under);
+}
+
+// A press in a drop-down combo's edit part places the caret there and
+// leaves the list closed, so the keys typed next go to the edit part; the
+// button drops the list.
+TEST_F(ComboNotifyTest, AClickInTheEditPartPlacesTheCaretAndOnlyTheButtonDrops) {
+  make(CBS_DROPDOWN | CBS_HASSTRINGS);
+  set_window_text(combo, "cat");
+  QLineEdit* edit = shown()->lineEdit();
+  ASSERT_TRUE(edit);
+  QPoint start = edit->geometry().topLeft() + QPoint(1, edit->height() / 2);
+  test::mouse_click(combo, POINT{start.x(), start.y()});
+  test::pump();
+  EXPECT_FALSE(send(CB_GETDROPPEDSTATE));
+  EXPECT_EQ(get_focus(), combo);
+  test::key_click(combo, Qt::Key_A, Qt::NoModifier, "a");
+  test::pump();
+  EXPECT_EQ(text(), "acat");
+  QRect all = shown()->rect();
+  test::mouse_click(combo, POINT{all.right() - 4, all.center().y()});
+  test::pump();
+  EXPECT_TRUE(send(CB_GETDROPPEDSTATE));
+  send(CB_SHOWDROPDOWN, FALSE);
+}
+
 // A tool window (a tip) that shows while the list is dropped leaves the
 // list open; it takes no activation from the combo box's window either.
 TEST_F(ComboNotifyTest, ATipShownOverTheDroppedListLeavesItOpen) {

@@ -2,15 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/qt/clock.h"
+#include "platform/qt/combo_box_control.h"
 #include "platform/qt/def_window_proc.h"
 #include "platform/qt/dialog_answers.h"
 #include "platform/qt/dialog_resources.h"
 #include "platform/qt/dialog_template.h"
 #include "platform/qt/input.h"
+#include "platform/qt/list_box_control.h"
 #include "platform/qt/menus.h"
 #include "platform/qt/message_loop.h"
 #include "platform/qt/system_menu.h"
@@ -292,6 +295,45 @@ TEST_F(DialogTest, ArrowsMoveWithinTheGroup) {
   test::key_click(item(11), Qt::Key_Tab);
   run(dialog);
   EXPECT_EQ(get_focus(), item(13));
+}
+
+// A list box and a combo box keep the arrows and the page keys: the list's
+// caret moves and stays in view, the combo chooses the next entry, and the
+// focus stays where it was.
+TEST_F(DialogTest, ListsKeepTheArrowsAndTheListFollowsItsCaret) {
+  std::vector<BYTE> bytes = DialogResourceBuilder("Lists", 0, 0, 120, 120, WS_VISIBLE | WS_CAPTION)
+                                .control("LISTBOX", "", 11, 5, 5, 80, 40, WS_VISIBLE | WS_VSCROLL | WS_TABSTOP | WS_GROUP)
+                                .control("COMBOBOX", "", 12, 5, 50, 80, 60,
+                                         WS_VISIBLE | WS_VSCROLL | WS_TABSTOP | WS_GROUP | CBS_DROPDOWNLIST)
+                                .control("DlgProbe", "c", 13, 5, 100, 40, 10, WS_VISIBLE | WS_GROUP | WS_TABSTOP)
+                                .build();
+  HWND dialog = create_dialog_indirect_param(kInstance, bytes.data(), bytes.size(), HWND(), logging_dialog_proc, 0);
+  ASSERT_TRUE(dialog);
+  HWND list = get_dlg_item(dialog, 11), combo = get_dlg_item(dialog, 12);
+  for (int i = 0; i < 40; ++i)
+    send_message(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(std::to_string(100 + i).c_str()));
+  for (const char* t : {"red", "green", "blue"}) send_message(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(t));
+  send_message(list, LB_SETCURSEL, 0, 0);
+  send_message(combo, CB_SETCURSEL, 0, 0);
+  run(dialog);
+  set_focus(list);
+  test::key_click(list, Qt::Key_Down);
+  run(dialog);
+  EXPECT_EQ(get_focus(), list);
+  EXPECT_EQ(send_message(list, LB_GETCURSEL, 0, 0), 1);
+  for (int i = 0; i < 3; ++i) test::key_click(list, Qt::Key_PageDown);
+  run(dialog);
+  LRESULT caret = send_message(list, LB_GETCURSEL, 0, 0);
+  LRESULT top = send_message(list, LB_GETTOPINDEX, 0, 0);
+  EXPECT_GT(caret, 4);
+  EXPECT_GT(top, 0);
+  EXPECT_LE(top, caret);
+  set_focus(combo);
+  test::key_click(combo, Qt::Key_Down);
+  run(dialog);
+  EXPECT_EQ(get_focus(), combo);
+  EXPECT_EQ(send_message(combo, CB_GETCURSEL, 0, 0), 1);
+  destroy_window(dialog);
 }
 
 HWND modal_owner;

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <QApplication>
 #include <QListWidget>
+#include <QScrollBar>
+#include <QWheelEvent>
 
 #include <vector>
 
@@ -126,6 +129,32 @@ TEST_F(ListBoxTest, OnlyTheUsersChoicesAreReported) {
   EXPECT_EQ(codes(), (std::vector<WORD>{LBN_SELCHANGE}));
   EXPECT_EQ(send(LB_SETCURSEL, static_cast<WPARAM>(-1)), LB_ERR);
   EXPECT_EQ(send(LB_GETCURSEL), LB_ERR);
+}
+
+// A long list scrolls by the wheel over it and by a click on its scroll
+// bar's arrow; neither chooses an item.
+TEST_F(ListBoxTest, TheWheelAndTheScrollBarScrollALongList) {
+  make(LBS_NOTIFY | WS_VSCROLL);
+  for (int i = 0; i < 40; ++i) add(("item " + std::to_string(100 + i)).c_str());
+  test::pump();
+  message_log().clear();
+  ASSERT_EQ(send(LB_GETTOPINDEX), 0);
+  QWidget* viewport = list_widget()->viewport();
+  QPoint at = viewport->rect().center();
+  QWheelEvent wheel(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                    Qt::NoScrollPhase, false);
+  QApplication::sendEvent(viewport, &wheel);
+  test::pump();
+  LRESULT wheeled = send(LB_GETTOPINDEX);
+  EXPECT_GT(wheeled, 0);
+  QScrollBar* bar = list_widget()->verticalScrollBar();
+  ASSERT_TRUE(bar->isVisible());
+  QPoint arrow = bar->mapTo(list_widget(), QPoint(bar->width() / 2, bar->height() - 4));
+  test::mouse_click(list, {arrow.x(), arrow.y()});
+  test::pump();
+  EXPECT_GT(send(LB_GETTOPINDEX), wheeled);
+  EXPECT_EQ(send(LB_GETCURSEL), LB_ERR);
+  EXPECT_EQ(codes(), (std::vector<WORD>{LBN_SETFOCUS}));
 }
 
 TEST_F(ListBoxTest, ShiftExtendsAndCtrlTogglesAnExtendedSelection) {
