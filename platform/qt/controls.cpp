@@ -74,6 +74,9 @@ class ControlHost : public QObject {
         return true;
       }
       case QEvent::Wheel:
+        // A message too: a control that does not scroll passes it to its parent.
+        if (find_window(hwnd_)) from_qt([&] { qt_wheel_event(static_cast<QWheelEvent*>(event)); });
+        return true;
       case QEvent::ContextMenu:
       case QEvent::KeyPress:
       case QEvent::KeyRelease:

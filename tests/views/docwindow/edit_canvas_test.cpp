@@ -21,6 +21,7 @@
 #include "platform/qt/message_loop.h"
 #include "platform/qt/scroll_bar_control.h"
 #include "platform/qt/test_support.h"
+#include "platform/qt/window_state.h"
 #include "tests/views/layout/layout_test_support.h"
 #include "views/docwindow/doc_view.h"
 #include "views/window/drag_tracker.h"
@@ -313,6 +314,32 @@ TEST_F(EditCanvasTest, ScrollBarValuesAreTheLayoutsIndexes) {
   EXPECT_EQ(page, steps);
 }
 
+TEST_F(EditCanvasTest, TheWheelScrollsThreeLinesANotchOverTheTextAndOverTheBar) {
+  open(paragraphs(200, kLongText));
+  // The fixture's own pane lies under the canvas: the wheel goes to the
+  // window under the pointer.
+  win::show_window(pane_->handle(), win::SW_HIDE);
+  const int32_t notch = 3 * canvas_->lineHeight(true);
+  const win::HWND draw = canvas_->drawWindow();
+  win::test::mouse_wheel(draw, {50, 50}, -2 * win::WHEEL_DELTA);
+  win::test::pump();
+  EXPECT_EQ(canvas_->originY(), 2 * notch);
+  // Half a notch scrolls nothing yet; the other half completes it.
+  win::test::mouse_wheel(draw, {50, 50}, win::WHEEL_DELTA / 2);
+  win::test::pump();
+  EXPECT_EQ(canvas_->originY(), 2 * notch);
+  win::test::mouse_wheel(draw, {50, 50}, win::WHEEL_DELTA / 2);
+  win::test::pump();
+  EXPECT_EQ(canvas_->originY(), notch);
+  win::test::mouse_wheel(canvas_->verticalBar(), {5, 50}, -win::WHEEL_DELTA);
+  win::test::pump();
+  EXPECT_EQ(canvas_->originY(), 2 * notch);
+  // Away from the user at the top: nothing above to show.
+  win::test::mouse_wheel(draw, {50, 50}, 5 * win::WHEEL_DELTA);
+  win::test::pump();
+  EXPECT_EQ(canvas_->originY(), 0);
+}
+
 // ---- reveals ----
 
 TEST_F(EditCanvasTest, Reveals) {
@@ -343,6 +370,31 @@ TEST_F(EditCanvasTest, Reveals) {
   int32_t x = 0, y = 0, ch = 0;
   ASSERT_TRUE(canvas_->positionToView(text(150), 3, true, x, y, ch));
   EXPECT_EQ(y, h / 2);
+}
+
+TEST_F(EditCanvasTest, RevealingTheDocumentsFirstOrLastPlaceShowsItsFirstOrLastWindowFull) {
+  open(paragraphs(200, kLongText));
+  const int32_t h = canvas_->height();
+  const uint32_t last = static_cast<uint32_t>(text(199)->length());
+  uint32_t second = 1;  // the first place on the first paragraph's second line
+  while (box(text(0), second, true).y == box(text(0), 0, true).y) ++second;
+  // From the top, the last place: the last window full, its bottom at the
+  // window's bottom, not the last line alone at the top.
+  select(text(199), last, last);
+  canvas_->revealSelectionEnd();
+  EXPECT_EQ(canvas_->layout()->compareWithWindow(text(199), static_cast<int32_t>(last), false), 0);
+  EXPECT_EQ(canvas_->originY(), layout().height() - h);
+  // From the end, a place on the first paragraph's second line: the
+  // document's top shows, its first line too.
+  select(text(0), second, second);
+  canvas_->revealSelectionStart();
+  EXPECT_EQ(layout().startIndex(), 0);
+  EXPECT_EQ(canvas_->originY(), 0);
+  // A start far from the top keeps standing at the top of the window.
+  select(text(100), 0, 0);
+  canvas_->revealSelectionStart();
+  Box k = box(text(100), 0, true);
+  EXPECT_EQ(canvas_->originY(), k.y - k.h);
 }
 
 TEST_F(EditCanvasTest, ResizingRewrapsTheTextOnlyWhenSizedToTheWindow) {
