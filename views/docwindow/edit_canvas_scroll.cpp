@@ -313,7 +313,9 @@ void EditCanvas::doRevealStart() {
     layout_->caretBox(node, offset, bias, x, y, caretHeight);
   }
   const int32_t top = y - caretHeight;
-  if (!showDocumentTop(top) && (top < originY_ || top > originY_ + h)) scrollByY(top - originY_);
+  // A caret moved to the end stands in the last window full, not alone at the top.
+  if (!showDocumentTop(top) && !showDocumentEnd(top) && (top < originY_ || top > originY_ + h))
+    scrollByY(top - originY_);
   if (!hasRules()) revealHorizontally(x);
 }
 
@@ -353,13 +355,13 @@ bool EditCanvas::showDocumentTop(int32_t caretTop) {
   return true;
 }
 
-bool EditCanvas::showDocumentEnd(int32_t caretBaseline) {
+bool EditCanvas::showDocumentEnd(int32_t caretY) {
   DocRootNode* root = docView_->document()->root();
   const auto end = static_cast<int32_t>(root->length());
   if (layout_->compareWithWindow(root, end, false) != 0) return false;
   const int32_t h = height();
   const int32_t documentBottom = layout_->height();
-  if (documentBottom - caretBaseline >= h) return false;
+  if (documentBottom - caretY >= h) return false;
   // A document shorter than the window keeps its top.
   int32_t documentTop = 0;
   const bool topShown = layout_->compareWithWindow(root, 0, true) == 0 && layout_->yOfIndex(0, documentTop);

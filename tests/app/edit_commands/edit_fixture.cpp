@@ -176,8 +176,12 @@ void EditTest::close() {
 }
 
 DocView* EditTest::open(const std::string& body, int width, int height) {
+  return openPage(page_text(body), width, height);
+}
+
+DocView* EditTest::openPage(const std::string& text, int width, int height) {
   fs::path path = folder_ / "page.htm";
-  std::ofstream(path, std::ios::binary) << page_text(body);
+  std::ofstream(path, std::ios::binary) << text;
   CommandRequest request(cmd::kImport);
   request.setStringArg(path.c_str());
   if (!dispatch_command(CommandContext::chainHead(), request)) return nullptr;

@@ -47,6 +47,8 @@ class EditTest : public ::testing::Test {
   // The page imported into its window, shown in a main frame of the
   // given size; the window of the test from then on.
   DocView* open(const std::string& body, int width = 900, int height = 700);
+  // The same with the whole text of the page.
+  DocView* openPage(const std::string& text, int width = 900, int height = 700);
   DocView* window() const { return window_; }
   // Closes every window without asking.
   void close();

@@ -379,11 +379,16 @@ TEST_F(EditCanvasTest, RevealingTheDocumentsFirstOrLastPlaceShowsItsFirstOrLastW
   uint32_t second = 1;  // the first place on the first paragraph's second line
   while (box(text(0), second, true).y == box(text(0), 0, true).y) ++second;
   // From the top, the last place: the last window full, its bottom at the
-  // window's bottom, not the last line alone at the top.
+  // window's bottom, not the last line alone at the top, whichever end of
+  // the selection is revealed (a caret moved to the end reveals its start).
   select(text(199), last, last);
-  canvas_->revealSelectionEnd();
-  EXPECT_EQ(canvas_->layout()->compareWithWindow(text(199), static_cast<int32_t>(last), false), 0);
-  EXPECT_EQ(canvas_->originY(), layout().height() - h);
+  for (bool end : {true, false}) {
+    SCOPED_TRACE(end);
+    canvas_->scrollToStart(true);
+    end ? canvas_->revealSelectionEnd() : canvas_->revealSelectionStart();
+    EXPECT_EQ(canvas_->layout()->compareWithWindow(text(199), static_cast<int32_t>(last), false), 0);
+    EXPECT_EQ(canvas_->originY(), layout().height() - h);
+  }
   // From the end, a place on the first paragraph's second line: the
   // document's top shows, its first line too.
   select(text(0), second, second);
@@ -494,6 +499,31 @@ TEST_F(EditCanvasTest, AKeystrokeThatAddsALineKeepsTheWindowFilled) {
   window_->insertCharAt('x', doc, text(0)->index() + 1);
   win::test::pump();
   EXPECT_EQ(layout().endIndex(), layout().extent());
+}
+
+// Typing at a caret scrolled out of sight (the wheel, a resize) brings it
+// back into view with each keystroke, whichever way it lies.
+TEST_F(EditCanvasTest, TypingAtACaretOffTheScreenBringsItIntoView) {
+  open(paragraphs(200, kLongText));
+  const int32_t h = canvas_->height();
+  struct Case {
+    int paragraph;
+    int scrollTo;  // SB_ code taking the view away from the caret
+  } cases[] = {{1, win::SB_BOTTOM}, {195, win::SB_TOP}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.paragraph);
+    window_->setSelection(DocLocation(text(c.paragraph), 3, 3));
+    canvas_->runDeferredReveal();
+    vscroll(c.scrollTo);
+    window_->beginTyping();
+    for (char ch : {'x', 'y', '\b'}) ASSERT_TRUE(window_->typeCharacter(ch, false)) << ch;
+    win::test::pump();
+    int32_t x = 0, y = 0, ch = 0;
+    ASSERT_TRUE(canvas_->positionToView(text(c.paragraph), 4, true, x, y, ch));
+    EXPECT_GE(y - ch, 0);
+    EXPECT_LE(y, h);
+    window_->endTyping();
+  }
 }
 
 // Characters typed and erased in a run (one from before it), and the run's
