@@ -83,18 +83,17 @@ TEST_F(PageScroll, ALongPageOpensAtItsTopAndCtrlEndShowsTheLastLineAtTheBottom) 
 TEST_F(PageScroll, TypingAtACaretScrolledOutOfSightShowsTheTypedText) {
   Rect view = open();
   ASSERT_GT(view.height, 0) << "the page is not shown";
+  // The caret at the page's end, after the blue words.
   s_.key("ctrl+End");
-  int x = 0, y = -1;
-  ASSERT_TRUE(s_.wait_until([&] { return (y = colourAt(view, blue, &x)) >= 0; }));
-  s_.click(x + 2, y);
+  ASSERT_TRUE(s_.wait_until([&] { return colourAt(view, blue) > view.y + view.height / 2; }));
   s_.wheel(view.center_x(), view.center_y(), -40);
   ASSERT_TRUE(s_.wait_until([&] { return colourAt(view, blue) < 0; })) << "the wheel took the caret's line away";
   s_.type("Zed");
   EXPECT_TRUE(s_.wait_until([&] { return colourAt(view, blue) >= 0; })) << "typed off screen: " << s_.grab("typed");
   s_.key("ctrl+s");
   ASSERT_TRUE(s_.wait_file_contains(page_, "Zed"));
-  EXPECT_TRUE(std::regex_search(s_.read_file(page_), std::regex("LAST[^<]*Zed|Zed[^<]*LAST")))
-      << "typed where the click put the caret";
+  EXPECT_TRUE(std::regex_search(s_.read_file(page_), std::regex("LAST[^P]*Zed")))
+      << "typed where the caret stood";
 }
 
 }  // namespace
