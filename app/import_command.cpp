@@ -41,6 +41,7 @@
 #include "sgml/compiled_rules.h"
 #include "sgml/sgml_messages.h"
 #include "styles/display_options.h"
+#include "views/window/view_window.h"
 #include "views/docwindow/doc_view.h"
 #include "views/html/html_view.h"
 
@@ -321,6 +322,10 @@ void ImportCommand::run() {
         progress_text("");
         initDocument(window);
         window->resumeFormatting(true);
+        // A page opens at its top, whatever lies before the caret at the
+        // start of its body (a long head, a style sheet): typing there
+        // brings the caret into view.
+        if (ViewWindow* main = window->mainView()) main->scrollToStart(true);
         if (GeneralApplication* application = the_application()) application->addDocument(window);
         added = true;
 

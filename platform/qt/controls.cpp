@@ -80,8 +80,12 @@ class ControlHost : public QObject {
         return true;
       }
       case QEvent::Wheel:
-        // A list or a text scrolls itself; nothing else takes the wheel.
-        return !scrolls_itself_;
+        // A list or a text scrolls itself; over any other control the wheel
+        // becomes a message, which a control that does not scroll passes on
+        // to its parent.
+        if (scrolls_itself_) return false;
+        if (find_window(hwnd_)) from_qt([&] { qt_wheel_event(static_cast<QWheelEvent*>(event)); });
+        return true;
       case QEvent::ContextMenu:
       case QEvent::KeyPress:
       case QEvent::KeyRelease:

@@ -95,6 +95,10 @@ LRESULT def_window_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_CONTEXTMENU:
       if (HWND parent = parent_of_child(hwnd)) send_message(parent, WM_CONTEXTMENU, wparam, lparam);
       return 0;
+    case WM_MOUSEWHEEL:
+      // A window that does not scroll lets its parent scroll.
+      if (HWND parent = parent_of_child(hwnd)) return send_message(parent, WM_MOUSEWHEEL, wparam, lparam);
+      return 0;
     case WM_KEYUP:
       if (wparam == static_cast<WPARAM>(VK_APPS)) context_menu_at_keyboard(hwnd);
       return 0;

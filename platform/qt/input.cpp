@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCursor>
 
+#include <algorithm>
 #include <cstdlib>
 #include <deque>
 
@@ -218,6 +219,23 @@ void qt_mouse_event(HWND, QMouseEvent* event) {
     default:
       return;
   }
+}
+
+void qt_wheel_event(QWheelEvent* event) {
+  QPoint global = event->globalPosition().toPoint();
+  input().pos = {global.x(), global.y()};
+  input().have_pos = true;
+  take_modifiers(event->modifiers());
+  // Only the vertical wheel: a tilt or a sideways swipe scrolls nothing.
+  const int rotation = event->angleDelta().y();
+  if (rotation == 0) return;
+  HWND target = input().capture;
+  if (!find_window(target)) target = window_from_point(input().pos);
+  Window* w = find_window(target);
+  if (!w || !really_enabled(*w)) return;
+  const auto delta = static_cast<WORD>(static_cast<int16_t>(std::clamp(rotation, -32768, 32767)));
+  const WPARAM wparam = (static_cast<WPARAM>(delta) << 16) | mouse_flags();
+  enqueue_input(target, WM_MOUSEWHEEL, wparam, make_lparam(input().pos.x, input().pos.y), -1);
 }
 
 void qt_key_event(QKeyEvent* event) {

@@ -14,6 +14,10 @@
 // input.  A press in a child window first tells its parents
 // (WM_PARENTNOTIFY with the point in each parent's client coordinates).
 //
+// The wheel goes as WM_MOUSEWHEEL to the window under the pointer (or the
+// one holding the capture), even when it is not the focus; a child window
+// that does not take it passes it to its parent (def_window_proc).
+//
 // Keys go to the focus window; with Alt held (not with Ctrl: that is
 // AltGr) they are WM_SYSKEYDOWN and WM_SYSKEYUP, and so is every key
 // while no window has the focus (then to the active window).  The long

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QWheelEvent>
 #include <QTest>
 #include <QWidget>
 
@@ -95,6 +96,18 @@ void mouse_move(HWND hwnd, POINT at) {
   QMouseEvent move(QEvent::MouseMove, local, w->mapToGlobal(local), Qt::NoButton, Qt::NoButton,
                    QGuiApplication::keyboardModifiers());
   QApplication::sendEvent(w, &move);
+}
+
+void mouse_wheel(HWND hwnd, POINT at, int rotation, Qt::KeyboardModifiers modifiers) {
+  QWidget* w = widget(hwnd);
+  if (!w) return;
+  const QPoint local = widget_point(hwnd, at);
+  QWidget* target = w->childAt(local);
+  if (!target) target = w;
+  const QPoint global = w->mapToGlobal(local);
+  QWheelEvent wheel(target->mapFromGlobal(QPointF(global)), QPointF(global), QPoint(), QPoint(0, rotation),
+                    Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(target, &wheel);
 }
 
 namespace {

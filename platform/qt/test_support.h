@@ -57,6 +57,10 @@ void mouse_release(HWND hwnd, POINT at, Qt::MouseButton button = Qt::LeftButton,
 void mouse_click(HWND hwnd, POINT at, Qt::MouseButton button = Qt::LeftButton,
                  Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 void mouse_move(HWND hwnd, POINT at);
+// Turns the wheel over a client point of the window (its deepest widget
+// there takes the event, as the desktop delivers it); WHEEL_DELTA a notch,
+// positive away from the user.
+void mouse_wheel(HWND hwnd, POINT at, int rotation, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 // A key pressed and released on the window's widget; `text` is what the
 // key types (Qt's default for the key when empty).
 void key_click(HWND hwnd, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString& text = {});

@@ -207,8 +207,11 @@ bool WindowWidget::event(QEvent* event) {
       from_qt([&] { taken = qt_drag_event(hwnd, this, event); });
       return taken;
     }
-    case QEvent::ContextMenu:
     case QEvent::Wheel:
+      from_qt([&] { qt_wheel_event(static_cast<QWheelEvent*>(event)); });
+      event->accept();
+      return true;
+    case QEvent::ContextMenu:
       event->accept();
       return true;
     case QEvent::Close:

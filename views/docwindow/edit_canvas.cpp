@@ -175,12 +175,14 @@ void EditCanvas::fillAfterTyping() {
 }
 
 // The caret moves with every typed or erased character, whether or not the
-// line's height changed.
+// line's height changed; a caret off the screen is brought into view, so
+// that what is typed is seen where it lands.
 void EditCanvas::onTextChanged(DocNode* node, uint32_t offset, int character) {
   if (!layout_ || !node) return;
   layout_->charInserted(node, static_cast<int32_t>(offset), character);
   fillAfterTyping();
   refreshShownCaret();
+  runDeferredReveal();
 }
 
 void EditCanvas::onTextReplaced(DocNode* node, uint32_t offset, int character) {
@@ -188,6 +190,7 @@ void EditCanvas::onTextReplaced(DocNode* node, uint32_t offset, int character) {
   layout_->charDeleted(node, static_cast<int32_t>(offset), character);
   fillAfterTyping();
   refreshShownCaret();
+  runDeferredReveal();
 }
 
 void EditCanvas::typingRunOpened(DocNode* node, uint32_t offset) {
@@ -195,6 +198,7 @@ void EditCanvas::typingRunOpened(DocNode* node, uint32_t offset) {
   layout_->typingRunOpened(node, static_cast<int32_t>(offset));
   fillAfterTyping();
   refreshShownCaret();
+  runDeferredReveal();
 }
 
 void EditCanvas::typingRunClosed(DocNode* node, uint32_t marks, const DocLocation& typed) {

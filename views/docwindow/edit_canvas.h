@@ -205,6 +205,12 @@ class EditCanvas : public DocPaneWindow {
   void fillAfterTyping();
   bool hasRules() const;
   void revealHorizontally(int32_t x);
+  // A caret whose top lies in the document's first window height shows
+  // the document's top (the tags before the first text too); one whose y
+  // lies in the last window height shows the last window full.  Answer
+  // whether they placed the view so.
+  bool showDocumentTop(int32_t caretTop);
+  bool showDocumentEnd(int32_t caretY);
   void centreHorizontally(int32_t x);
   // Right button released and mouse moves (edit_canvas_mouse.cpp).
   void rightButtonUp(InputEvent* event);

@@ -311,9 +311,11 @@ void EditCanvas::doRevealStart() {
     windowPlaced(y - caretHeight);
   } else {
     layout_->caretBox(node, offset, bias, x, y, caretHeight);
-    const int32_t top = y - caretHeight;
-    if (top < originY_ || top > originY_ + h) scrollByY(top - originY_);
   }
+  const int32_t top = y - caretHeight;
+  // A caret moved to the end stands in the last window full, not alone at the top.
+  if (!showDocumentTop(top) && !showDocumentEnd(top) && (top < originY_ || top > originY_ + h))
+    scrollByY(top - originY_);
   if (!hasRules()) revealHorizontally(x);
 }
 
@@ -337,7 +339,34 @@ void EditCanvas::doRevealEnd() {
     scrollByY(-h);
   } else {
     layout_->caretBox(node, offset, bias, x, y, caretHeight);
-    if (y < originY_ || y > originY_ + h) scrollByY(y - h - originY_);
   }
+  // Scrolling may have grown the laid-out window upward.
+  layout_->caretBox(node, offset, bias, x, y, caretHeight);
+  if (!showDocumentEnd(y) && (y < originY_ || y > originY_ + h)) scrollByY(y - h - originY_);
   if (!hasRules()) revealHorizontally(x);
+}
+
+bool EditCanvas::showDocumentTop(int32_t caretTop) {
+  DocRootNode* root = docView_->document()->root();
+  int32_t documentTop = 0;
+  if (layout_->compareWithWindow(root, 0, true) != 0 || !layout_->yOfIndex(0, documentTop)) return false;
+  if (caretTop - documentTop >= height()) return false;
+  if (documentTop != originY_) scrollByY(documentTop - originY_);
+  return true;
+}
+
+bool EditCanvas::showDocumentEnd(int32_t caretY) {
+  DocRootNode* root = docView_->document()->root();
+  const auto end = static_cast<int32_t>(root->length());
+  if (layout_->compareWithWindow(root, end, false) != 0) return false;
+  const int32_t h = height();
+  const int32_t documentBottom = layout_->height();
+  if (documentBottom - caretY >= h) return false;
+  // A document shorter than the window keeps its top.
+  int32_t documentTop = 0;
+  const bool topShown = layout_->compareWithWindow(root, 0, true) == 0 && layout_->yOfIndex(0, documentTop);
+  int32_t target = documentBottom - h;
+  if (topShown) target = std::max(target, documentTop);
+  if (target != originY_) scrollByY(target - originY_);
+  return true;
 }

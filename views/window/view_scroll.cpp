@@ -267,3 +267,13 @@ void ViewWindow::scrollPageDown(bool vertical, int pages) {
     else
       scrollHorizontally(win::SB_PAGERIGHT, 0);
 }
+
+void ViewWindow::scrollByWheel(int rotation) {
+  constexpr int kWheelLines = 3;
+  wheelRest_ += rotation;
+  const int32_t notches = wheelRest_ / win::WHEEL_DELTA;
+  if (notches == 0) return;
+  wheelRest_ -= notches * win::WHEEL_DELTA;
+  const int32_t line = std::max<int32_t>(vOverlap_, 1);
+  scrollByY(-notches * kWheelLines * line);
+}

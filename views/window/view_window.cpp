@@ -118,6 +118,10 @@ win::LRESULT view_window_proc(win::HWND hwnd, win::UINT message, win::WPARAM wpa
       view->handleScrollMessage(message == win::WM_VSCROLL, win::loword(wparam),
                                 static_cast<int16_t>(win::hiword(wparam)));
       return 0;
+    case win::WM_MOUSEWHEEL:
+      // From the drawing window or a scroll bar under the pointer.
+      view->scrollByWheel(static_cast<int16_t>(win::hiword(wparam)));
+      return 0;
     case win::WM_COMMAND:
       // The choice of the popup menu the editing canvas tracked.
       if (view->paneId() != 100) break;

@@ -229,6 +229,10 @@ class ViewWindow : public ControlWindow {
   void scrollLineDown();
   void scrollPageUp(bool vertical, int pages);
   void scrollPageDown(bool vertical, int pages);
+  // A turn of the mouse wheel (WM_MOUSEWHEEL's rotation, WHEEL_DELTA a
+  // notch, positive away from the user): three lines a notch; what is
+  // less than a notch is kept for the next turn.
+  void scrollByWheel(int rotation);
   void setLineStep(int32_t step) { lineStep_ = step; }
   // The largest vertical and horizontal origins.
   int32_t maxOriginY();
@@ -382,6 +386,7 @@ class ViewWindow : public ControlWindow {
   int32_t vOverlap_ = 0;
   int32_t hOverlap_ = 0;
   int32_t lineStep_ = 1;
+  int32_t wheelRest_ = 0;
   int16_t contextWidth_ = 0;
   int16_t hbarHeight_;
   bool miniShown_ = true;

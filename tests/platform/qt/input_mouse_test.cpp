@@ -7,6 +7,7 @@
 #include "platform/qt/def_window_proc.h"
 #include "platform/qt/input.h"
 #include "platform/qt/message_loop.h"
+#include "platform/qt/scroll_bar_control.h"
 #include "platform/qt/messages.h"
 #include "platform/qt/test_support.h"
 #include "platform/qt/window.h"
@@ -268,6 +269,34 @@ TEST_F(MouseTest, APressInAChildTellsItsParentsFirst) {
   test::pump();
   EXPECT_TRUE(matches(message_log(), {{&parent, WM_PARENTNOTIFY, kWparam | kLparam, WM_LBUTTONDOWN, make_lparam(13, 4)},
                                       {&child, WM_LBUTTONDOWN, kLparam, 0, make_lparam(3, 4)}}));
+}
+
+TEST_F(MouseTest, TheWheelGoesToTheWindowUnderThePointerAndOnToItsParent) {
+  const char* cls = test_class("WheelClass", recording_proc);
+  HWND parent = create_window(0, cls, "", WS_POPUP | WS_VISIBLE, 40, 30, 100, 80, HWND(), HMENU(), kInstance, nullptr);
+  HWND child = create_window(0, cls, "", WS_CHILD | WS_VISIBLE, 10, 0, 50, 80, parent, HMENU(1), kInstance, nullptr);
+  HWND bar = create_window(0, "SCROLLBAR", "", WS_CHILD | WS_VISIBLE | SBS_VERT, 80, 0, 16, 80, parent, HMENU(2),
+                           kInstance, nullptr);
+  test::pump();
+  logged_messages() = {WM_MOUSEWHEEL};
+  message_log().clear();
+  // A notch towards the user over the child; two away over the scroll bar,
+  // which passes them on as a control does.
+  test::mouse_wheel(child, {3, 4}, -WHEEL_DELTA);
+  test::mouse_wheel(bar, {5, 6}, 2 * WHEEL_DELTA, Qt::ShiftModifier);
+  test::pump();
+  const WPARAM down = WPARAM{0xFF88} << 16;
+  const WPARAM up = (WPARAM{240} << 16) | MK_SHIFT;
+  EXPECT_TRUE(matches(message_log(), {{&child, WM_MOUSEWHEEL, kWparam | kLparam, down, make_lparam(53, 34)},
+                                      {&parent, WM_MOUSEWHEEL, kWparam | kLparam, down, make_lparam(53, 34)},
+                                      {&parent, WM_MOUSEWHEEL, kWparam | kLparam, up, make_lparam(125, 36)}}));
+  // A disabled window takes no wheel.
+  enable_window(parent, false);
+  message_log().clear();
+  test::mouse_wheel(child, {3, 4}, WHEEL_DELTA);
+  test::pump();
+  EXPECT_TRUE(message_log().empty());
+  destroy_window(parent);
 }
 
 TEST_F(MouseTest, MessageBeepCounts) {

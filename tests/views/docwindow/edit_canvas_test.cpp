@@ -21,6 +21,7 @@
 #include "platform/qt/message_loop.h"
 #include "platform/qt/scroll_bar_control.h"
 #include "platform/qt/test_support.h"
+#include "platform/qt/window_state.h"
 #include "tests/views/layout/layout_test_support.h"
 #include "views/docwindow/doc_view.h"
 #include "views/window/drag_tracker.h"
@@ -313,6 +314,32 @@ TEST_F(EditCanvasTest, ScrollBarValuesAreTheLayoutsIndexes) {
   EXPECT_EQ(page, steps);
 }
 
+TEST_F(EditCanvasTest, TheWheelScrollsThreeLinesANotchOverTheTextAndOverTheBar) {
+  open(paragraphs(200, kLongText));
+  // The fixture's own pane lies under the canvas: the wheel goes to the
+  // window under the pointer.
+  win::show_window(pane_->handle(), win::SW_HIDE);
+  const int32_t notch = 3 * canvas_->lineHeight(true);
+  const win::HWND draw = canvas_->drawWindow();
+  win::test::mouse_wheel(draw, {50, 50}, -2 * win::WHEEL_DELTA);
+  win::test::pump();
+  EXPECT_EQ(canvas_->originY(), 2 * notch);
+  // Half a notch scrolls nothing yet; the other half completes it.
+  win::test::mouse_wheel(draw, {50, 50}, win::WHEEL_DELTA / 2);
+  win::test::pump();
+  EXPECT_EQ(canvas_->originY(), 2 * notch);
+  win::test::mouse_wheel(draw, {50, 50}, win::WHEEL_DELTA / 2);
+  win::test::pump();
+  EXPECT_EQ(canvas_->originY(), notch);
+  win::test::mouse_wheel(canvas_->verticalBar(), {5, 50}, -win::WHEEL_DELTA);
+  win::test::pump();
+  EXPECT_EQ(canvas_->originY(), 2 * notch);
+  // Away from the user at the top: nothing above to show.
+  win::test::mouse_wheel(draw, {50, 50}, 5 * win::WHEEL_DELTA);
+  win::test::pump();
+  EXPECT_EQ(canvas_->originY(), 0);
+}
+
 // ---- reveals ----
 
 TEST_F(EditCanvasTest, Reveals) {
@@ -343,6 +370,36 @@ TEST_F(EditCanvasTest, Reveals) {
   int32_t x = 0, y = 0, ch = 0;
   ASSERT_TRUE(canvas_->positionToView(text(150), 3, true, x, y, ch));
   EXPECT_EQ(y, h / 2);
+}
+
+TEST_F(EditCanvasTest, RevealingTheDocumentsFirstOrLastPlaceShowsItsFirstOrLastWindowFull) {
+  open(paragraphs(200, kLongText));
+  const int32_t h = canvas_->height();
+  const uint32_t last = static_cast<uint32_t>(text(199)->length());
+  uint32_t second = 1;  // the first place on the first paragraph's second line
+  while (box(text(0), second, true).y == box(text(0), 0, true).y) ++second;
+  // From the top, the last place: the last window full, its bottom at the
+  // window's bottom, not the last line alone at the top, whichever end of
+  // the selection is revealed (a caret moved to the end reveals its start).
+  select(text(199), last, last);
+  for (bool end : {true, false}) {
+    SCOPED_TRACE(end);
+    canvas_->scrollToStart(true);
+    end ? canvas_->revealSelectionEnd() : canvas_->revealSelectionStart();
+    EXPECT_EQ(canvas_->layout()->compareWithWindow(text(199), static_cast<int32_t>(last), false), 0);
+    EXPECT_EQ(canvas_->originY(), layout().height() - h);
+  }
+  // From the end, a place on the first paragraph's second line: the
+  // document's top shows, its first line too.
+  select(text(0), second, second);
+  canvas_->revealSelectionStart();
+  EXPECT_EQ(layout().startIndex(), 0);
+  EXPECT_EQ(canvas_->originY(), 0);
+  // A start far from the top keeps standing at the top of the window.
+  select(text(100), 0, 0);
+  canvas_->revealSelectionStart();
+  Box k = box(text(100), 0, true);
+  EXPECT_EQ(canvas_->originY(), k.y - k.h);
 }
 
 TEST_F(EditCanvasTest, ResizingRewrapsTheTextOnlyWhenSizedToTheWindow) {
@@ -442,6 +499,31 @@ TEST_F(EditCanvasTest, AKeystrokeThatAddsALineKeepsTheWindowFilled) {
   window_->insertCharAt('x', doc, text(0)->index() + 1);
   win::test::pump();
   EXPECT_EQ(layout().endIndex(), layout().extent());
+}
+
+// Typing at a caret scrolled out of sight (the wheel, a resize) brings it
+// back into view with each keystroke, whichever way it lies.
+TEST_F(EditCanvasTest, TypingAtACaretOffTheScreenBringsItIntoView) {
+  open(paragraphs(200, kLongText));
+  const int32_t h = canvas_->height();
+  struct Case {
+    int paragraph;
+    int scrollTo;  // SB_ code taking the view away from the caret
+  } cases[] = {{1, win::SB_BOTTOM}, {195, win::SB_TOP}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.paragraph);
+    window_->setSelection(DocLocation(text(c.paragraph), 3, 3));
+    canvas_->runDeferredReveal();
+    vscroll(c.scrollTo);
+    window_->beginTyping();
+    for (char ch : {'x', 'y', '\b'}) ASSERT_TRUE(window_->typeCharacter(ch, false)) << ch;
+    win::test::pump();
+    int32_t x = 0, y = 0, ch = 0;
+    ASSERT_TRUE(canvas_->positionToView(text(c.paragraph), 4, true, x, y, ch));
+    EXPECT_GE(y - ch, 0);
+    EXPECT_LE(y, h);
+    window_->endTyping();
+  }
 }
 
 // Characters typed and erased in a run (one from before it), and the run's
