@@ -294,6 +294,29 @@ void fit_maximized_children(HWND client, Client& c) {
   }
 }
 
+// A restored child that the resized client would leave out of reach (its
+// left edge past the client's right end, or its caption below the bottom)
+// moves back in with its size kept, as far as it fits: no document window
+// is lost from view when the frame shrinks.
+void keep_children_in_reach(HWND client, Client& c) {
+  int width, height;
+  client_size(client, &width, &height);
+  if (width <= 0 || height <= 0) return;
+  constexpr int kReach = 32;
+  std::vector<HWND> children = c.order;
+  for (HWND child : children) {
+    if (!is_window(child) || !is_window_visible(child) || is_zoomed(child) || is_iconic(child)) continue;
+    RECT r;
+    get_window_rect(child, &r);
+    map_window_points(HWND(), client, reinterpret_cast<POINT*>(&r), 2);
+    int w = r.right - r.left;
+    int h = r.bottom - r.top;
+    int x = r.left > width - kReach ? std::max(0, width - w) : r.left;
+    int y = r.top > height - kReach ? std::max(0, height - h) : r.top;
+    if (x != r.left || y != r.top) set_window_pos(child, HWND(), x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+}
+
 // The children that take part in an arrangement, bottom of the order
 // first so that the active child ends on top.
 std::vector<HWND> arranged(Client& c) {
@@ -404,7 +427,10 @@ LRESULT client_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_SIZE:
       // A maximised child follows the client: its client area keeps
       // filling the client's, however the frame is resized.
-      if (Client* c = client_of(hwnd)) fit_maximized_children(hwnd, *c);
+      if (Client* c = client_of(hwnd)) {
+        fit_maximized_children(hwnd, *c);
+        keep_children_in_reach(hwnd, *c);
+      }
       break;
     case WM_MDICASCADE:
       if (Client* c = client_of(hwnd)) cascade(hwnd, *c);
