@@ -11,6 +11,7 @@
 
 #include "app/app_state.h"
 #include "app/editor_application.h"
+#include "app/menu_items.h"
 #include "h/command_numbers.h"
 #include "platform/qt/menus.h"
 #include "platform/qt/message_loop.h"
@@ -96,19 +97,25 @@ void click_into_back(DocView* back, DocView* next) {
 struct Switch {
   const char* how;
   std::function<void(std::vector<Page>&)> act;
-  size_t shown;     // the page brought to the front
-  bool then_click;  // a click into its text places the caret
+  size_t shown;  // the page brought to the front
 };
 
 TEST(ActiveDocument, TheWindowBroughtToTheFrontTakesTheTypingAndTheSave) {
   const Switch switches[] = {
       {"a click into the window at the back", [](std::vector<Page>& p) { click_into_back(p[0].window, p[1].window); },
-       0, false},
-      {"Ctrl+F6", [](std::vector<Page>&) { press_key(Qt::Key_F6, Qt::ControlModifier); }, 1, true},
+       0},
+      {"Ctrl+F6", [](std::vector<Page>&) { press_key(Qt::Key_F6, Qt::ControlModifier); }, 1},
       {"Ctrl+Shift+F6", [](std::vector<Page>&) { press_key(Qt::Key_F6, Qt::ControlModifier | Qt::ShiftModifier); },
-       0, true},
-      {"the Window menu", [](std::vector<Page>&) { choose_menu_item(kFirstWindowEntry); }, 0, true},
-      {"Back", [](std::vector<Page>&) { choose_menu_item(cmd::kBackDoc); }, 1, true},
+       0},
+      {"the Window menu", [](std::vector<Page>&) { choose_menu_item(kFirstWindowEntry); }, 0},
+      {"Back", [](std::vector<Page>&) { choose_menu_item(cmd::kBackDoc); }, 1},
+      {"Ctrl+F6 among maximised windows",
+       [](std::vector<Page>& p) {
+         win::send_message(mdi_client(), win::WM_MDIMAXIMIZE, frame_of(p[2].window).value, 0);
+         pump();
+         press_key(Qt::Key_F6, Qt::ControlModifier);
+       },
+       1},
   };
   for (const Switch& s : switches) {
     SCOPED_TRACE(s.how);
@@ -125,7 +132,8 @@ TEST(ActiveDocument, TheWindowBroughtToTheFrontTakesTheTypingAndTheSave) {
     EXPECT_EQ(checked_window_entry(), pages[s.shown].path.filename().string());
     EXPECT_TRUE(win::is_child(frame_of(shown), win::get_focus())) << "the keys go to the window in front";
 
-    if (s.then_click) ASSERT_TRUE(click_into(shown, "P"));
+    // The caret into its text, now that the text shows.
+    ASSERT_TRUE(click_into(shown, "P"));
     type_text("Zed");
     press_key(Qt::Key_S, Qt::ControlModifier);
     for (size_t i = 0; i < pages.size(); ++i) {

@@ -16,6 +16,7 @@
 #include "app/shell_hooks.h"
 #include "h/command_numbers.h"
 #include "platform/qt/dialog_answers.h"
+#include "platform/qt/dialog_ids.h"
 #include "platform/qt/menus.h"
 #include "platform/qt/messages.h"
 #include "platform/qt/test_support.h"
