@@ -118,10 +118,10 @@ void expect_only_saved(DesktopSession& s, const std::vector<Page>& pages, size_t
 
 // Three pages cascaded, the last opened in front: a click into the strip
 // of the first one that shows at the left brings it to the front, and
-// what is typed then goes into it.
+// what is typed into its text then goes into it.
 TEST(DocumentWindows, AClickIntoTheWindowAtTheBackTakesTheTyping) {
   DesktopSession s;
-  std::vector<Page> pages = write_pages(s, {{"a", "Page a words"}, {"b", "Page b words"}, {"f1", "Page f1 words"}});
+  std::vector<Page> pages = write_pages(s, {{"a", "Aa"}, {"b", "Bb"}, {"f1", "Ff"}});
   XID frame_window = start_with(s, pages);
   ASSERT_NE(frame_window, 0u);
   Rect frame = s.geometry(frame_window);
@@ -138,8 +138,8 @@ TEST(DocumentWindows, AClickIntoTheWindowAtTheBackTakesTheTyping) {
     return true;
   })) << "the windows are not cascaded";
   s.click(strip.center_x(), strip.center_y());
-  s.type("Zed");
-  s.key("ctrl+s");
+  // In front now, its paragraph shows: the caret goes there.
+  type_into_shown_page(s, frame, false);
   expect_only_saved(s, pages, 0);
 }
 
