@@ -143,16 +143,23 @@ TEST(DocumentWindows, AClickIntoTheWindowAtTheBackTakesTheTyping) {
   expect_only_saved(s, pages, 0);
 }
 
-// Two maximised pages, the longer one in front: Ctrl+F6 shows the other,
-// and typing goes into the page shown.
+// Two maximised pages, a short one and a long one in front, then Ctrl+F6:
+// the frame, once it has shown the long one.
+Rect two_pages_then_ctrl_f6(DesktopSession& s, std::vector<Page>* pages) {
+  *pages = write_pages(s, {{"a", "Short"}, {"b", "A much longer line of words than the other"}});
+  XID frame_window = start_with(s, *pages);
+  EXPECT_NE(frame_window, 0u);
+  Rect frame = s.geometry(frame_window);
+  EXPECT_TRUE(s.wait_until([&] { return paragraph_line(s, frame).width > 250; }));
+  s.key("ctrl+F6");
+  return frame;
+}
+
+// Ctrl+F6 shows the other page, and typing goes into the page shown.
 TEST(DocumentWindows, CtrlF6ShowsTheNextPageAndItTakesTheTyping) {
   DesktopSession s;
-  std::vector<Page> pages = write_pages(s, {{"a", "Short"}, {"b", "A much longer line of words than the other"}});
-  XID frame_window = start_with(s, pages);
-  ASSERT_NE(frame_window, 0u);
-  Rect frame = s.geometry(frame_window);
-  ASSERT_TRUE(s.wait_until([&] { return paragraph_line(s, frame).width > 250; }));
-  s.key("ctrl+F6");
+  std::vector<Page> pages;
+  Rect frame = two_pages_then_ctrl_f6(s, &pages);
   type_into_shown_page(s, frame, false);
   expect_only_saved(s, pages, 0);
 }
@@ -161,12 +168,8 @@ TEST(DocumentWindows, CtrlF6ShowsTheNextPageAndItTakesTheTyping) {
 // entry) brings it back to the front, and typing goes into it.
 TEST(DocumentWindows, TheWindowMenuBringsThePageChosenThatTakesTheTyping) {
   DesktopSession s;
-  std::vector<Page> pages = write_pages(s, {{"a", "Short"}, {"b", "A much longer line of words than the other"}});
-  XID frame_window = start_with(s, pages);
-  ASSERT_NE(frame_window, 0u);
-  Rect frame = s.geometry(frame_window);
-  ASSERT_TRUE(s.wait_until([&] { return paragraph_line(s, frame).width > 250; }));
-  s.key("ctrl+F6");
+  std::vector<Page> pages;
+  Rect frame = two_pages_then_ctrl_f6(s, &pages);
   ASSERT_TRUE(s.wait_until([&] {
     Rect line = paragraph_line(s, frame);
     return line.width > 0 && line.width < 250;

@@ -117,6 +117,7 @@ TEST(ActiveDocument, TheWindowBroughtToTheFrontTakesTheTypingAndTheSave) {
        },
        1},
   };
+  NextWindowsMaximised after;
   for (const Switch& s : switches) {
     SCOPED_TRACE(s.how);
     std::vector<Page> pages = open_three_cascaded();
@@ -151,6 +152,7 @@ TEST(ActiveDocument, TheWindowBroughtToTheFrontTakesTheTypingAndTheSave) {
 // A window the program makes active (here a question about its changes
 // when the program closes) comes to the front before it is asked about.
 TEST(ActiveDocument, AWindowMadeActiveComesToTheFront) {
+  NextWindowsMaximised after;
   std::vector<Page> pages = open_three_cascaded();
   for (const Page& page : pages) ASSERT_NE(page.window, nullptr);
   program().application->setActiveDocument(pages[0].window);

@@ -72,6 +72,7 @@ namespace {
 // whole of its client area, drawn anew: no piece of it is left from the
 // sizes the window passed through (a dark line along part of an edge).
 TEST(FrameResize, TiledWindowsDrawTheirWholeEdge) {
+  NextWindowsMaximised after;
   close_all_windows();
   DocView* first = open_page(copy_sample("edge1.htm"));
   DocView* second = open_page(copy_sample("edge2.htm"));
