@@ -118,7 +118,7 @@ void expect_only_saved(DesktopSession& s, const std::vector<Page>& pages, size_t
 
 // Three pages cascaded, the last opened in front: a click into the strip
 // of the first one that shows at the left brings it to the front, and
-// what is typed into its text then goes into it.
+// what is typed then goes into it.
 TEST(DocumentWindows, AClickIntoTheWindowAtTheBackTakesTheTyping) {
   DesktopSession s;
   std::vector<Page> pages = write_pages(s, {{"a", "Aa"}, {"b", "Bb"}, {"f1", "Ff"}});
@@ -137,9 +137,15 @@ TEST(DocumentWindows, AClickIntoTheWindowAtTheBackTakesTheTyping) {
     strip = runs[0];
     return true;
   })) << "the windows are not cascaded";
+  // The click places the caret in it; once it shows in front, what is
+  // typed goes there.
   s.click(strip.center_x(), strip.center_y());
-  // In front now, its paragraph shows: the caret goes there.
-  type_into_shown_page(s, frame, false);
+  ASSERT_TRUE(s.wait_until([&] {
+    std::vector<Rect> runs = white_runs(s, frame, frame.center_y(), 3);
+    return !runs.empty() && runs[0].x == strip.x && runs[0].width > 40;
+  })) << "the window clicked is not in front";
+  s.type("Zed");
+  s.key("ctrl+s");
   expect_only_saved(s, pages, 0);
 }
 
