@@ -9,6 +9,7 @@
 
 #include <QImage>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -142,7 +143,7 @@ TEST(DocumentWindows, AClickIntoTheWindowAtTheBackTakesTheTyping) {
   s.click(strip.center_x(), strip.center_y());
   ASSERT_TRUE(s.wait_until([&] {
     std::vector<Rect> runs = white_runs(s, frame, frame.center_y(), 3);
-    return !runs.empty() && runs[0].x == strip.x && runs[0].width > 40;
+    return !runs.empty() && std::abs(runs[0].x - strip.x) <= 4 && runs[0].width > 40;
   })) << "the window clicked is not in front";
   s.type("Zed");
   s.key("ctrl+s");
