@@ -58,6 +58,12 @@ void shell_set_active_document(RulesCheckedView* window) {
   if (GeneralApplication* application = the_application()) application->setActiveDocument(window);
 }
 
+void shell_follow_front_document(RulesCheckedView* window) {
+  GeneralApplication* application = the_application();
+  if (!application || !window || application->documents().indexOf(window) == DocumentList::kNotFound) return;
+  application->setActiveDocument(window);
+}
+
 void shell_focus_document(RulesCheckedView* window) {
   if (window) window->showFrame(true);
 }

@@ -62,6 +62,10 @@ ApplicationCommandHooks& application_command_hooks();
 // destroyed by the closing; and the recent-files note of a window.
 RulesCheckedView* shell_active_document();
 void shell_set_active_document(RulesCheckedView* window);
+// A document window whose frame came to the front or whose view took the
+// focus becomes the active one; one the application does not list yet (its
+// frame is being made) becomes active when it is added.
+void shell_follow_front_document(RulesCheckedView* window);
 void shell_focus_document(RulesCheckedView* window);
 bool shell_ask_save_changes(RulesCheckedView* window);
 void shell_close_document_window(RulesCheckedView* window);

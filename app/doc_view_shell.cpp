@@ -471,6 +471,9 @@ void doc_view_update_marks_menu(DocView& window) {
 // ---- activation and closing ----
 
 void doc_view_activate(DocView& window) {
+  // Made active by a command, a question or a closed window's successor:
+  // its frame comes to the front, where the person sees what acts on it.
+  bring_frame_forward(&window);
   window.reselect();
   bool framed = window.frame() != nullptr;
   if (framed) {

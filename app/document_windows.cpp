@@ -10,6 +10,9 @@
 #include "app/shell_hooks.h"
 #include "gui/shell_link.h"
 #include "gui/toolbar_window.h"
+#include "platform/qt/message_loop.h"
+#include "platform/qt/messages.h"
+#include "platform/qt/window.h"
 #include "views/docwindow/doc_view.h"
 #include "views/docwindow/document_frame.h"
 
@@ -81,6 +84,14 @@ void drop_document_dialogs() {
 }
 
 bool in_main_frame(const DocumentObject* window) { return window && window->frame(); }
+
+void bring_frame_forward(const DocumentObject* window) {
+  DocumentFrame* frame = window ? window->frame() : nullptr;
+  win::HWND child = frame ? frame->handle() : win::HWND();
+  win::HWND client = child ? win::get_parent(child) : win::HWND();
+  if (!client || win::send_message(client, win::WM_MDIGETACTIVE, 0, 0) == static_cast<win::LRESULT>(child.value)) return;
+  win::send_message(client, win::WM_MDIACTIVATE, static_cast<win::WPARAM>(child.value), 0);
+}
 
 void destroy_document_window(DocumentObject* window) {
   if (!window) return;

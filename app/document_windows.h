@@ -29,6 +29,10 @@ void attach_document_frame(DocView* window);
 void detach_document_frame(DocView* window);
 // Whether the window lies in the main frame.
 bool in_main_frame(const DocumentObject* window);
+// The window's frame becomes the MDI client's active child (in front, with
+// the focus) unless it is already; nothing for a window in no frame.  The
+// active document window is always the one in front.
+void bring_frame_forward(const DocumentObject* window);
 // The main frame's Tag Usage (11) and Marked Section Parameters (16)
 // dialogs go, so that the next document makes them again for its rules.
 void drop_document_dialogs();

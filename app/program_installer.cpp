@@ -266,6 +266,9 @@ void install_application_command_services() {
   ApplicationHooks& hooks = commands_services().application;
   if (!hooks.activeDocument) hooks.activeDocument = shell_active_document;
   if (!hooks.setActiveDocument) hooks.setActiveDocument = shell_set_active_document;
+  // The window in front is the active one, however it came there.
+  ViewShellHooks& views = views_services().shell;
+  if (!views.setActiveDocument) views.setActiveDocument = shell_follow_front_document;
   if (!hooks.focusDocument) hooks.focusDocument = shell_focus_document;
   if (!hooks.askSaveChanges) hooks.askSaveChanges = shell_ask_save_changes;
   if (!hooks.closeDocumentWindow) hooks.closeDocumentWindow = shell_close_document_window;

@@ -22,6 +22,7 @@
 #include "platform/qt/drawing.h"
 #include "platform/qt/painting.h"
 #include "platform/qt/system_values.h"
+#include "platform/qt/update_area.h"
 #include "platform/qt/mdi.h"
 #include "platform/qt/message_loop.h"
 #include "platform/qt/messages.h"
@@ -103,7 +104,13 @@ win::LRESULT DocFrameProc(win::HWND hwnd, win::UINT message, win::WPARAM wparam,
   // The frame draws its sunken edge, then lays out its panes and passes
   // closing and the shown state on to them.
   if (message == win::WM_PAINT && paint_doc_frame_edge(hwnd)) return 0;
-  if (message == win::WM_SIZE) follow_active_size(hwnd, wparam);
+  if (message == win::WM_SIZE) {
+    follow_active_size(hwnd, wparam);
+    // The edge runs around the whole client area (or is gone while
+    // maximised): a new size draws all of it again, not only what was
+    // gained, which would leave pieces of the edge of an earlier size.
+    win::invalidate_rect(hwnd, nullptr, true);
+  }
   return document_frame_proc(hwnd, message, wparam, lparam);
 }
 

@@ -52,6 +52,10 @@ struct Client {
   std::vector<std::pair<HWND, int>> icons;
   HWND icon_pressed;
   WPARAM icon_command = 0;
+  // The last tiling (how, and each child's place), kept while nobody has
+  // moved a tiled child since, so that a resized client tiles again.
+  WPARAM tiled_how = 0;
+  std::vector<std::pair<HWND, RECT>> tiled;
 };
 
 std::map<uint32_t, Client>& clients() {
@@ -294,6 +298,34 @@ void fit_maximized_children(HWND client, Client& c) {
   }
 }
 
+RECT rect_in_client(HWND client, HWND child) {
+  RECT r;
+  get_window_rect(child, &r);
+  map_window_points(HWND(), client, reinterpret_cast<POINT*>(&r), 2);
+  return r;
+}
+
+// A restored child that the resized client would leave out of reach (its
+// left edge past the client's right end, or its caption below the bottom)
+// moves back in with its size kept, as far as it fits: no document window
+// is lost from view when the frame shrinks.
+void keep_children_in_reach(HWND client, Client& c) {
+  int width, height;
+  client_size(client, &width, &height);
+  if (width <= 0 || height <= 0) return;
+  constexpr int kReach = 32;
+  std::vector<HWND> children = c.order;
+  for (HWND child : children) {
+    if (!is_window(child) || !is_window_visible(child) || is_zoomed(child) || is_iconic(child)) continue;
+    RECT r = rect_in_client(client, child);
+    int w = r.right - r.left;
+    int h = r.bottom - r.top;
+    int x = r.left > width - kReach ? std::max(0, width - w) : r.left;
+    int y = r.top > height - kReach ? std::max(0, height - h) : r.top;
+    if (x != r.left || y != r.top) set_window_pos(child, HWND(), x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+}
+
 // The children that take part in an arrangement, bottom of the order
 // first so that the active child ends on top.
 std::vector<HWND> arranged(Client& c) {
@@ -323,6 +355,7 @@ void cascade(HWND client, Client& c) {
 void tile(HWND client, Client& c, WPARAM how) {
   std::vector<HWND> list = arranged(c);
   std::reverse(list.begin(), list.end());
+  c.tiled.clear();
   if (list.empty()) return;
   int width, height;
   client_size(client, &width, &height);
@@ -334,6 +367,22 @@ void tile(HWND client, Client& c, WPARAM how) {
     else
       move_window(h, width * i / n, 0, width * (i + 1) / n - width * i / n, height, true);
   }
+  c.tiled_how = how;
+  for (HWND h : list)
+    if (is_window(h)) c.tiled.emplace_back(h, rect_in_client(client, h));
+}
+
+// Whether the children still stand as the last tiling left them: the same
+// children shown, none moved, sized, minimised or maximised since.
+bool still_tiled(HWND client, Client& c) {
+  size_t shown = 0;
+  for (HWND h : c.order)
+    if (is_window_visible(h) && !is_iconic(h)) ++shown;
+  if (c.tiled.empty() || shown != c.tiled.size()) return false;
+  return std::all_of(c.tiled.begin(), c.tiled.end(), [client](const std::pair<HWND, RECT>& t) {
+    return is_window(t.first) && is_window_visible(t.first) && !is_iconic(t.first) && !is_zoomed(t.first) &&
+           rect_in_client(client, t.first) == t.second;
+  });
 }
 
 LRESULT client_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
@@ -404,7 +453,15 @@ LRESULT client_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_SIZE:
       // A maximised child follows the client: its client area keeps
       // filling the client's, however the frame is resized.
-      if (Client* c = client_of(hwnd)) fit_maximized_children(hwnd, *c);
+      // Tiled children are tiled again to the new size; others that it
+      // would leave out of reach move back in.
+      if (Client* c = client_of(hwnd)) {
+        fit_maximized_children(hwnd, *c);
+        if (still_tiled(hwnd, *c))
+          tile(hwnd, *c, c->tiled_how);
+        else
+          keep_children_in_reach(hwnd, *c);
+      }
       break;
     case WM_MDICASCADE:
       if (Client* c = client_of(hwnd)) cascade(hwnd, *c);

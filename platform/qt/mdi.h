@@ -9,7 +9,9 @@
 // becomes active.  Restoring a minimised child first asks it WM_QUERYOPEN;
 // an answer of 0 keeps it minimised.  When the client is resized, each
 // maximised child is resized with it (WM_SIZE with SIZE_MAXIMIZED), so
-// that its client area fills the client's.  A child destroyed through
+// that its client area fills the client's; children that still stand as
+// WM_MDITILE left them are tiled again, and any other restored child left
+// out of reach moves back in.  A child destroyed through
 // WM_MDIDESTROY stops being the active one first, so that the focus it
 // held passes to the client until another child is activated.
 #pragma once

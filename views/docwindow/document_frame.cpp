@@ -23,6 +23,7 @@
 #include "views/docwindow/ancestry_bar.h"
 #include "views/docwindow/doc_view.h"
 #include "views/docwindow/structure_view.h"
+#include "views/window/view_shell_hooks.h"
 
 namespace {
 
@@ -344,6 +345,14 @@ win::LRESULT document_frame_proc(win::HWND hwnd, win::UINT message, win::WPARAM 
         win::set_focus(keys);
       return answer;
     }
+    case win::WM_MDIACTIVATE:
+      // The frame brought to the front (a click, Ctrl+F6, Back, the Window
+      // menu) makes its document the active one: commands, dialogs and
+      // saving act on the window a person sees.
+      if (static_cast<uint32_t>(lparam) == hwnd.value)
+        if (DocumentFrame* frame = DocumentFrame::fromWindow(hwnd); frame && frame->document())
+          view_set_active_document(frame->document());
+      return win::def_mdi_child_proc(hwnd, message, wparam, lparam);
     case win::WM_QUERYOPEN:
       if (DocumentFrame* frame = DocumentFrame::fromWindow(hwnd)) frame->passShownState(true);
       return 1;

@@ -117,6 +117,7 @@ class DocumentFrame : public ControlWindow, public ViewFrame {
 const char* document_frame_class();
 // The frame window's messages: creation stores the frame, sizes lay the
 // panes out, closing asks the main view to close the document; minimize,
-// maximize, restore and WM_QUERYOPEN pass the shown state on.  Everything
-// else goes to the MDI child default.
+// maximize, restore and WM_QUERYOPEN pass the shown state on; activation
+// (WM_MDIACTIVATE naming the frame) makes its document the active one
+// through the view shell.  Everything else goes to the MDI child default.
 win::LRESULT document_frame_proc(win::HWND hwnd, win::UINT message, win::WPARAM wparam, win::LPARAM lparam);

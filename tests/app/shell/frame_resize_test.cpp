@@ -5,7 +5,11 @@
 
 #include <string>
 
+#include <QWidget>
+
+#include "platform/qt/message_loop.h"
 #include "platform/qt/messages.h"
+#include "platform/qt/system_values.h"
 #include "platform/qt/test_support.h"
 #include "platform/qt/window_geometry.h"
 #include "platform/qt/window_state.h"
@@ -56,6 +60,51 @@ TEST(FrameResize, TheMaximisedDocumentWindowFollowsTheFrame) {
     win::get_client_rect(view->handle(), &pane);
     EXPECT_EQ(pane.right, inside.right);
     EXPECT_GT(ink(grab_view(window)), 500);
+  }
+  close_all_windows();
+}
+
+}  // namespace
+
+namespace {
+
+// Tiling windows that were maximised gives each its sunken edge around the
+// whole of its client area, drawn anew: no piece of it is left from the
+// sizes the window passed through (a dark line along part of an edge).
+TEST(FrameResize, TiledWindowsDrawTheirWholeEdge) {
+  NextWindowsMaximised after;
+  close_all_windows();
+  DocView* first = open_page(copy_sample("edge1.htm"));
+  DocView* second = open_page(copy_sample("edge2.htm"));
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  ASSERT_TRUE(win::is_zoomed(second->frame()->handle()));
+  win::post_message(main_window(), win::WM_COMMAND, 273, 0);  // Window > Tile Vertically
+  pump();
+  auto colour = [](int index) {
+    win::COLORREF c = win::get_sys_color(index);
+    return qRgb(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF), static_cast<int>((c >> 16) & 0xFF)) &
+           0xFFFFFF;
+  };
+  const QRgb dark = colour(win::COLOR_3DDKSHADOW);
+  const QRgb shadow = colour(win::COLOR_BTNSHADOW);
+  for (DocView* window : {first, second}) {
+    win::HWND frame = window->frame()->handle();
+    ASSERT_FALSE(win::is_zoomed(frame));
+    QImage shot = win::test::grab(main_window());
+    win::RECT r;
+    win::get_client_rect(frame, &r);
+    // The outer and inner lines of the left edge, from top to bottom.
+    auto shown = [&](int x, int y) {
+      win::POINT at{x, y};
+      win::client_to_screen(frame, &at);
+      QPoint in_shot = win::test::widget(main_window())->mapFromGlobal(QPoint(at.x, at.y));
+      return shot.pixel(in_shot) & 0xFFFFFF;
+    };
+    int wrong = 0;
+    for (int y = 2; y < r.bottom - 2; ++y)
+      if (shown(0, y) != shadow || shown(1, y) != dark) ++wrong;
+    EXPECT_EQ(wrong, 0) << window->title();
   }
   close_all_windows();
 }

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/app_settings.h"
 #include "app/app_state.h"
 #include "app/application_main.h"
 #include "app/editor_application.h"
@@ -16,6 +17,7 @@
 #include "document/command/command_dispatch.h"
 #include "document/command/command_request.h"
 #include "h/command_numbers.h"
+#include "libnvlocal/rc_save.h"
 #include "platform/qt/dialog_answers.h"
 #include "platform/qt/dialog_ids.h"
 #include "platform/qt/message_loop.h"
@@ -139,6 +141,12 @@ bool click_into(DocView* window, const char* element) {
   win::test::mouse_click(window->mainView()->drawWindow(), at);
   pump();
   return true;
+}
+
+NextWindowsMaximised::~NextWindowsMaximised() {
+  close_all_windows();
+  app_settings().max_first_doc = true;
+  setrc("max_first_doc", "true");
 }
 
 void refuse_questions() {

@@ -60,6 +60,17 @@ bool point_in(DocView* window, const char* element, win::POINT* point);
 // A click there, which places the caret at the element's start.
 bool click_into(DocView* window, const char* element);
 
+// Restoring the active document window makes the next ones open restored
+// (a setting).  A test that cascades or tiles holds one of these, which
+// sets it back when the test ends, however it ends, so that the next test
+// gets maximised windows as the program's first start does.
+struct NextWindowsMaximised {
+  NextWindowsMaximised() = default;
+  NextWindowsMaximised(const NextWindowsMaximised&) = delete;
+  NextWindowsMaximised& operator=(const NextWindowsMaximised&) = delete;
+  ~NextWindowsMaximised();
+};
+
 // Forgets the questions asked so far and answers the next few Cancel.
 void refuse_questions();
 

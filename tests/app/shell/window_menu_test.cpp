@@ -15,6 +15,8 @@
 #include "app/menu_items.h"
 #include "app/shell_hooks.h"
 #include "h/command_numbers.h"
+#include "platform/qt/dialog_answers.h"
+#include "platform/qt/dialog_ids.h"
 #include "platform/qt/menus.h"
 #include "platform/qt/messages.h"
 #include "platform/qt/test_support.h"
@@ -79,6 +81,26 @@ TEST(WindowMenu, ListsTheOpenDocumentsAndSwitchesBetweenThem) {
   // Closing one drops its entry.
   choose_menu_item(34);  // close-file
   EXPECT_EQ(window_entries(), (std::vector<std::string>{"3000 first.htm check"}));
+  close_all_windows();
+}
+
+// Save As gives the window in front its new name: its Window menu entry,
+// the other window's entry as it was (here the window came to the front
+// by Ctrl+F6).
+TEST(WindowMenu, SaveAsRenamesTheEntryOfTheWindowInFront) {
+  close_all_windows();
+  DocView* first = open_page(copy_sample("first.htm"));
+  DocView* second = open_page(copy_sample("second.htm"));
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  press_key(Qt::Key_F6, Qt::ControlModifier);
+  win::test::clear_dialog_answers();
+  win::test::answer_file_chooser(win::test::FileAnswer{(program().folder / "renamed.htm").string(), 1, 0});
+  for (int i = 0; i < 4; ++i) win::test::answer_message_box(win::IDCANCEL);
+  choose_menu_item(cmd::kSaveAs);
+  win::test::clear_dialog_answers();
+  ASSERT_TRUE(fs::exists(program().folder / "renamed.htm"));
+  EXPECT_EQ(window_entries(), (std::vector<std::string>{"3000 renamed.htm check", "3001 second.htm"}));
   close_all_windows();
 }
 

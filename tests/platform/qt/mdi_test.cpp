@@ -197,6 +197,41 @@ TEST_F(MdiTest, TileAndCascadeArrangeTheChildren) {
   EXPECT_EQ(get_window(client_, GW_CHILD), children_[2]);
 }
 
+// A frame made smaller leaves no child out of reach: children that still
+// stand as the last tiling left them are tiled again to the new size; once
+// one was moved, only a child whose left edge or caption would lie past the
+// client's edge moves, back in with its size kept.
+TEST_F(MdiTest, ShrinkingTheClientTilesAgainOrKeepsEveryChildInReach) {
+  send_message(client_, WM_MDITILE, MDITILE_VERTICAL, 0);
+  move_window(client_, 0, 0, 300, 200, true);
+  for (HWND h : children_) {
+    RECT r = in_client(h);
+    EXPECT_EQ(r.top, 0);
+    EXPECT_EQ(r.bottom, 200);
+    EXPECT_NEAR(r.right - r.left, 100, 1);
+  }
+
+  move_window(client_, 0, 0, 480, 360, true);
+  send_message(client_, WM_MDITILE, MDITILE_VERTICAL, 0);
+  move_window(children_[1], 150, 0, 160, 360, true);  // moved by hand: no longer tiled
+  RECT before[3];
+  for (int i = 0; i < 3; ++i) before[i] = in_client(children_[i]);
+  const int width = 300, height = 200;
+  move_window(client_, 0, 0, width, height, true);
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    RECT r = in_client(children_[i]);
+    EXPECT_EQ(r.right - r.left, before[i].right - before[i].left) << "the size is kept";
+    EXPECT_EQ(r.bottom - r.top, before[i].bottom - before[i].top);
+    if (before[i].left < width - 32) {
+      EXPECT_EQ(r.left, before[i].left) << "a child in reach stays";
+      continue;
+    }
+    EXPECT_EQ(r.right, width) << "moved back in as far as it fits";
+    EXPECT_EQ(r.top, before[i].top);
+  }
+}
+
 // The middle of a caption button, found by looking along the bar.
 QPoint button_in(const QRect& bar, const detail::CaptionLook& look, WPARAM command) {
   int first = -1, last = -1;
