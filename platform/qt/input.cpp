@@ -122,6 +122,28 @@ bool counts_as_double(const Window& w, int vk, POINT at) {
 
 bool is_mouse_message(UINT m) { return m >= WM_MOUSEFIRST && m <= WM_MOUSELAST; }
 
+bool is_key_message(UINT m) { return m == WM_KEYDOWN || m == WM_KEYUP || m == WM_SYSKEYDOWN || m == WM_SYSKEYUP; }
+
+bool is_sys_key(UINT m) { return m == WM_SYSKEYDOWN || m == WM_SYSKEYUP; }
+
+// Where a key goes and as which message: the focus window, or the active
+// window as a system key when no window has the focus.
+struct KeyTarget {
+  HWND hwnd;
+  UINT message;
+};
+
+KeyTarget key_target(const KeyStates& k, int vk, bool press) {
+  const bool alt = down(k, VK_MENU), ctrl = down(k, VK_CONTROL);
+  HWND target = get_focus();
+  bool sys = (alt && !ctrl) || vk == VK_F10 || vk == VK_MENU;
+  if (!target) {
+    target = get_active_window();
+    sys = true;
+  }
+  return {target, press ? (sys ? WM_SYSKEYDOWN : WM_KEYDOWN) : (sys ? WM_SYSKEYUP : WM_KEYUP)};
+}
+
 bool is_button_down(UINT m) {
   return m == WM_LBUTTONDOWN || m == WM_LBUTTONDBLCLK || m == WM_RBUTTONDOWN || m == WM_RBUTTONDBLCLK ||
          m == WM_MBUTTONDOWN || m == WM_MBUTTONDBLCLK;
@@ -246,15 +268,11 @@ void qt_key_event(QKeyEvent* event) {
   set_key(key.vk, is_press);
   const KeyStates& k = input().async;
   bool alt = down(k, VK_MENU), ctrl = down(k, VK_CONTROL), shift = down(k, VK_SHIFT);
-  HWND target = get_focus();
-  bool sys = (alt && !ctrl) || key.vk == VK_F10 || key.vk == VK_MENU;
-  if (!target) {
-    target = get_active_window();
-    sys = true;
-  }
-  Window* w = find_window(target);
+  KeyTarget to = key_target(k, key.vk, is_press);
+  Window* w = find_window(to.hwnd);
   if (!w || !really_enabled(*w)) return;
-  UINT message = is_press ? (sys ? WM_SYSKEYDOWN : WM_KEYDOWN) : (sys ? WM_SYSKEYUP : WM_KEYUP);
+  const bool sys = is_sys_key(to.message);
+  const UINT message = to.message;
   LPARAM lparam = 1;
   if (key.extended) lparam |= KF_EXTENDED_BIT;
   if (alt && sys) lparam |= KF_ALTDOWN_BIT;
@@ -263,14 +281,24 @@ void qt_key_event(QKeyEvent* event) {
   else if (was_down)
     lparam |= KF_REPEAT_BIT;
   int typed = is_press ? character_typed(key.vk, event->text(), shift, ctrl, alt) : -1;
-  enqueue_input(target, message, static_cast<WPARAM>(key.vk), lparam, typed);
+  enqueue_input(to.hwnd, message, static_cast<WPARAM>(key.vk), lparam, typed);
 }
 
-bool take_input(const QueuedMessage& q) {
+bool take_input(QueuedMessage& q) {
   input().sync = q.keys;
+  UINT m = q.msg.message;
+  if (is_key_message(m)) {
+    // A key goes to the window that has the focus when it is taken, not
+    // when it was typed: a click queued before it has moved the focus by
+    // then, and typing right after a click must follow it.
+    KeyTarget to = key_target(q.keys, static_cast<int>(q.msg.wParam & 0xFF), m == WM_KEYDOWN || m == WM_SYSKEYDOWN);
+    Window* w = find_window(to.hwnd);
+    if (!w || !really_enabled(*w)) return false;
+    q.msg.hwnd = to.hwnd;
+    q.msg.message = m = to.message;
+  }
   HWND hwnd = q.msg.hwnd;
   if (!find_window(hwnd)) return false;
-  UINT m = q.msg.message;
   if (m == WM_KEYDOWN || m == WM_SYSKEYDOWN) {
     auto& typed = input().typed;
     typed.emplace_back(q.msg, q.typed);

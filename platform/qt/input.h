@@ -56,9 +56,10 @@ namespace detail {
 
 POINT cursor_position();
 // A message taken out of the queue: the key states become its states; a
-// mouse message gets WM_MOUSEACTIVATE and WM_SETCURSOR first.  False when
+// mouse message gets WM_MOUSEACTIVATE and WM_SETCURSOR first; a key
+// message is addressed to the window that has the focus now.  False when
 // the message is to be dropped (eaten, or its window went meanwhile).
-bool take_input(const QueuedMessage& message);
+bool take_input(QueuedMessage& message);
 // The character a key press message typed (-1: none).
 int typed_character(const MSG& msg);
 void release_capture_within(HWND hwnd);

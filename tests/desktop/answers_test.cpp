@@ -71,8 +71,8 @@ TEST(Answers, LeavingWithChangesSavesThemWhenReturnAnswersYes) {
   EXPECT_TRUE(s.wait_until([&] { return !s.program_running(); })) << "the program did not end";
 }
 
-// Fault 2: a click on a message box's button does nothing.
-TEST(Answers, DISABLED_SaveChangesOnClosingIsAnsweredByAClickOnYes) {
+// A click on a message box's button answers it.
+TEST(Answers, SaveChangesOnClosingIsAnsweredByAClickOnYes) {
   OnePage page;
   ASSERT_TRUE(page.ready());
   DesktopSession& s = page.s;
@@ -98,8 +98,8 @@ TEST(Answers, FindDialogOpensByCtrlFAndEscapeGivesTheKeysBackToThePage) {
   page.expect_saved_in_paragraph("Quail");
 }
 
-// Fault 3: the style box's list closes on a click but the style stays.
-TEST(Answers, DISABLED_TheStyleBoxMakesTheParagraphAHeading) {
+// A style picked from the style box's dropped list becomes the block's element.
+TEST(Answers, TheStyleBoxMakesTheParagraphAHeading) {
   OnePage page;
   ASSERT_TRUE(page.ready());
   DesktopSession& s = page.s;
@@ -121,8 +121,8 @@ TEST(Answers, DISABLED_TheStyleBoxMakesTheParagraphAHeading) {
   EXPECT_NE(s.read_file(page.path).find("Plain words here</H2>"), std::string::npos) << s.read_file(page.path);
 }
 
-// Fault 5: the wheel does not scroll a page's view.
-TEST(Answers, DISABLED_TheWheelScrollsThePage) {
+// The wheel scrolls a page's view.
+TEST(Answers, TheWheelScrollsThePage) {
   // Lines of different lengths, so that a scrolled view draws other widths.
   std::string body;
   for (int i = 0; i < 120; ++i) body += "<P>Line " + std::to_string(i) + std::string(i % 9 * 5, '+') + "</P>\n";

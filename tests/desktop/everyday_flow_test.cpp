@@ -95,8 +95,8 @@ TEST(EverydayFlow, TheWindowMenuChoosesThePageThatTakesTypingAndSaving) {
   expect_typed_into(pages, pages.second, pages.first, "Willow");
 }
 
-// Fault 4: after Ctrl+F6 the keys still go to the page shown before.
-TEST(EverydayFlow, DISABLED_CtrlF6ChoosesThePageThatTakesTypingAndSaving) {
+// After Ctrl+F6 the keys go to the page now shown.
+TEST(EverydayFlow, CtrlF6ChoosesThePageThatTakesTypingAndSaving) {
   TwoPages pages;
   ASSERT_TRUE(pages.ready());
   pages.s.key("ctrl+F6");
@@ -104,8 +104,9 @@ TEST(EverydayFlow, DISABLED_CtrlF6ChoosesThePageThatTakesTypingAndSaving) {
   expect_typed_into(pages, pages.first, pages.second, "Kestrel");
 }
 
-// Fault 4: a click into a window at the back brings it to the front, but
-// the keys still go to the window that was active.
+// Not yet: with two tiled pages, the first key typed right after a click
+// into the other page can still reach the page typed into before (the rest
+// of the word goes where the click was).
 TEST(EverydayFlow, DISABLED_AClickIntoEachTiledPageTakesTypingAndSaving) {
   TwoPages pages;
   ASSERT_TRUE(pages.ready());

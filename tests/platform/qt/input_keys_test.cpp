@@ -116,6 +116,23 @@ TEST_F(KeysTest, KeysGoToTheFocusWindowWhicheverWidgetQtDeliversThemTo) {
   EXPECT_TRUE(matches(message_log(), {{&hwnd_, WM_SYSKEYDOWN}, {&hwnd_, WM_SYSCHAR}, {&hwnd_, WM_SYSKEYUP}}));
 }
 
+// A click taken before a key moves the focus before the key is taken, so
+// keys typed right after a click go where the click put the focus, not
+// where the focus was when they were typed.
+TEST_F(KeysTest, AKeyGoesToTheWindowThatHasTheFocusWhenItIsTaken) {
+  HWND first = create_window(0, "KeysClass", "", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, hwnd_, HMENU(3), kInstance,
+                             nullptr);
+  HWND second = create_window(0, "KeysClass", "", WS_CHILD | WS_VISIBLE, 20, 0, 10, 10, hwnd_, HMENU(4),
+                              kInstance, nullptr);
+  set_focus(first);
+  test::pump();
+  message_log().clear();
+  test::key_click(hwnd_, Qt::Key_Z, Qt::NoModifier, "z");  // queued while the focus is on the first
+  set_focus(second);
+  test::pump();
+  EXPECT_TRUE(matches(message_log(), {{&second, WM_KEYDOWN}, {&second, WM_CHAR, kWparam, 'z'}, {&second, WM_KEYUP}}));
+}
+
 TEST_F(KeysTest, TheMenuKeyAsksForAContextMenuAndAltF4Closes) {
   logged_messages() = {WM_CONTEXTMENU, WM_CLOSE};
   test::key_click(hwnd_, Qt::Key_Menu);
