@@ -116,14 +116,15 @@ TEST_F(NoticeBoxTest, LayoutAroundAThreeLineTextWithTheWarningIcon) {
   EXPECT_EQ(icon.top, 10 + (h - 32) / 2);
   if (const char* dir = std::getenv("QV_GUI_SNAPSHOT_DIR")) shown.save(QString(dir) + "/notice.png");
   ASSERT_FALSE(shown.isNull());
-  // The button face around, the warning icon's yellow inside its place.
+  // The button face around, the warning icon's yellow inside its place
+  // (the desktop theme's icon shades it towards orange).
   EXPECT_EQ(shown.pixel(3, 3) & 0xFFFFFF, 0xC0C0C0u);
   EXPECT_EQ(shown.pixel(5, icon.top + 16) & 0xFFFFFF, 0xC0C0C0u);
   int yellow = 0;
   for (int y = icon.top; y < icon.top + 32; ++y)
     for (int x = 10; x < 42; ++x) {
       QColor c(shown.pixel(x, y));
-      yellow += c.red() > 200 && c.green() > 180 && c.blue() < 100;
+      yellow += c.red() > 200 && c.green() > 120 && c.blue() < 100;
     }
   EXPECT_GT(yellow, 50);
 }

@@ -381,6 +381,7 @@ const Item kItems[] = {
     {"check-spelling", Does::Gray},
     {"validate", Does::Asks, "Quorvel PRO"},
     {"edit-attributes", Does::Window, "Element Attributes", caret_in_text},
+    {"edit-marks", Does::Window, "Bookmarks", caret_in_text},
     {"record-macro", Does::Shows},  // starts recording
     {"record-macro", Does::Shows},  // and stops it
     {"run-macro", Does::Gray},  // no macros
