@@ -104,9 +104,9 @@ TEST(EverydayFlow, CtrlF6ChoosesThePageThatTakesTypingAndSaving) {
   expect_typed_into(pages, pages.first, pages.second, "Kestrel");
 }
 
-// Not yet: with two tiled pages, the first key typed right after a click
-// into the other page can still reach the page typed into before (the rest
-// of the word goes where the click was).
+// Not yet: after Window > Tile, the typing that follows a click into the
+// other page does not always reach it (a key or the whole word can go to
+// the page typed into before, or nowhere).
 TEST(EverydayFlow, DISABLED_AClickIntoEachTiledPageTakesTypingAndSaving) {
   TwoPages pages;
   ASSERT_TRUE(pages.ready());
