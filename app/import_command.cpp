@@ -24,6 +24,7 @@
 #include "document/build/document_builder_target.h"
 #include "document/build/html_loader.h"
 #include "document/build/html_loader_unknown_markup.h"
+#include "document/build/rules_load_failure.h"
 #include "document/command/macro_text.h"
 #include "document/command/null_context.h"
 #include "document/rules/rules_checker.h"
@@ -54,6 +55,27 @@ class NoDoctypeRulesFailure : public AppFail {
   const char* causeText() override { return "no rules file was specified in the DOCTYPE declaration"; }
   const char* adviceText() override { return ""; }
 };
+
+// A file that is not text (a picture, a program) is refused before the
+// parse, which would read its bytes as one paragraph of control characters.
+// A page in UTF-16 behind its byte order mark is text the import converts.
+bool is_not_text(const char* path) {
+  if (sniff_markup_file(path) != 0) return false;
+  unsigned char mark[2] = {0, 0};
+  if (std::FILE* file = std::fopen(path, "rb")) {
+    if (std::fread(mark, 1, 2, file) != 2) mark[0] = 0;
+    std::fclose(file);
+  }
+  bool wide = (mark[0] == 0xFF && mark[1] == 0xFE) || (mark[0] == 0xFE && mark[1] == 0xFF);
+  return !wide;
+}
+
+void refuse_not_text_page(const std::string& path) {
+  std::string line = path + " is not a text page.";
+  const char* lines[] = {line.c_str(), nullptr};
+  alert_error(lines);
+  raise_failure(&cancel_failure());
+}
 
 // Parser error numbers the command treats on its own.
 constexpr int kNoRulesForImport = 4;
@@ -197,6 +219,7 @@ Document* ImportCommand::readDocument() {
   raise_if_null(document);
   catch_frame(
       [&] {
+        if (is_not_text(fileName_.c_str())) return refuse_not_text_page(fileName_);
         FileStream stream(fileName_.c_str(), ObjectStream::ReadBinary);
         reraise_held_failure();
         parse(document, stream);
@@ -298,6 +321,9 @@ void ImportCommand::run() {
       [&] {
         document = readDocument();
         CompiledRules* rules = document->rules();
+        // A failure that stopped the rules loading was reported where it
+        // happened; the document type was not what was missing.
+        if (!rules && last_rules_load_failure()) return raise_failure(&cancel_failure());
         if (!rules) return raise_failure(&no_doctype_rules_failure());
         DisplayOptions* options = shared_display_options(*rules);
         window = makeDocument(rules);
@@ -438,6 +464,10 @@ void HtmlImportCommand::setFileName(const char* path) {
   }
   std::string chosen = path;
   int kind = sniff_markup_file(path);
+  // Without a converter a file that is not text cannot be opened at all:
+  // say so, rather than offer to go on without conversion.
+  const SettingText& converter = app_settings().keyview_path;
+  if (kind == 0 && (!converter || converter->empty()) && is_not_text(path)) return refuse_not_text_page(path);
   if (commandNumber() != cmd::kOpenTemplate && kind != 2 && ::access(path, R_OK) == 0) {
     offerConversion(chosen);
     if (failure_pending()) return;

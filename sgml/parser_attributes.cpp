@@ -238,7 +238,7 @@ int SgmlParser::parseGivenOrDefaultAttributes(int element, AttributeSpecList& li
     defaultsOnly_ = defaults;
     // Defaults alone need a look only where one may be missing or names entities.
     bool check = defaults ? defaultAttributes_[static_cast<std::size_t>(element)].needsCheck : defaultsNeedCheck(element);
-    return check ? checkAttributeList(defaults ? *defaults : list) : 0;
+    return check ? checkAttributeList(element, defaults ? *defaults : list) : 0;
   }
   return readGivenAttributes(element, list, defaults);
 }
@@ -288,7 +288,7 @@ int SgmlParser::readGivenAttributes(int element, AttributeSpecList& list, Attrib
   bool defaultsToo = defaultsNeedCheck(element);
   if (order == 0 && !defaultsToo) return 0;
   if (!defaultsToo && !entityGiven) return length;  // nothing else to look at
-  return checkAttributeList(defaults ? *defaults : list, defaultsToo);
+  return checkAttributeList(element, defaults ? *defaults : list, defaultsToo);
 }
 
 // The normalized length of one specified attribute: its name and value,
@@ -299,9 +299,18 @@ int SgmlParser::specifiedLength(int attribute, const AttributeDefinition& d, con
   return length + (declared_value::isList(d.declaredValue) ? normalizedTokenLength(value) : static_cast<int>(value.size()) + normsep);
 }
 
+// The element a missing value belongs to and the line of its start tag,
+// so that a person can find it in a long page.
+std::string SgmlParser::whereElement(int element) const {
+  const char* name = element >= 0 ? rules_.elementName(element) : nullptr;
+  std::string where = "\nThe element is ";
+  where += name && *name ? name : "unnamed";
+  return where + ", on line " + std::to_string(line_) + ".";
+}
+
 // Missing required and CURRENT values, entity names; the normalized
 // length of the given attributes.
-int SgmlParser::checkAttributeList(const AttributeSpecList& list, bool defaultsToo) {
+int SgmlParser::checkAttributeList(int element, const AttributeSpecList& list, bool defaultsToo) {
   int length = 0;
   for (const AttributeSpec& spec : list.entries) {
     if (spec.notSpecified && !defaultsToo) continue;
@@ -311,11 +320,13 @@ int SgmlParser::checkAttributeList(const AttributeSpecList& list, bool defaultsT
       if (strictMode() && d->defaultKind == default_kind::kRequired)
         sgmlError(sgml_err::kBadAttributeValue,
                   format_message_string("A value for required attribute \"%1$s\" must be specified.",
-                                        {attributeName(spec.attribute)}));
+                                        {attributeName(spec.attribute)}) +
+                      whereElement(element));
       else if (strictMode() && d->defaultKind == default_kind::kCurrent)
         sgmlError(sgml_err::kBadAttributeValue,
                   format_message_string("A value for the first instance of current attribute \"%1$s\" must be specified.",
-                                        {attributeName(spec.attribute)}));
+                                        {attributeName(spec.attribute)}) +
+                      whereElement(element));
       continue;
     }
     bool entityValue = d->declaredValue == declared_value::kEntity || d->declaredValue == declared_value::kEntities;

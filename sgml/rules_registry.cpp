@@ -94,7 +94,16 @@ CompiledRules* RulesRegistry::loadFromStream(ObjectStream& stream, const char* p
   records_.push_back(Record{takeUse ? 1 : 0, std::move(rules)});
   if (path) {
     added->identifier().setFileName(path);
-    if (rulesLoaded_) rulesLoaded_(*added);
+    // Rules whose set-up fails (the person declines to make their display
+    // options) are not kept: a later load asks again.
+    AppFail* failed = nullptr;
+    if (rulesLoaded_) catch_frame([&] { rulesLoaded_(*added); }, [&] { failed = detach_pending_failure(); });
+    if (failed) {
+      forget_user_extension_base(added);
+      records_.erase(records_.begin() + slotOf(added));
+      raise_failure(failed);
+      return nullptr;
+    }
   }
   return added;
 }

@@ -381,7 +381,8 @@ class SgmlParser {
   // The checks of `list` and its normalized length.  Without `defaultsToo`
   // the defaults are taken as sound (defaultsNeedCheck said so) and only
   // the specified entries are looked at.
-  int checkAttributeList(const AttributeSpecList& list, bool defaultsToo = true);
+  int checkAttributeList(int element, const AttributeSpecList& list, bool defaultsToo = true);
+  std::string whereElement(int element) const;
   int specifiedLength(int attribute, const AttributeDefinition& d, const std::string& value) const;
   int readAttributeSpec(int element, std::string& value, AttributeSpecList& list);
   bool readAttributeValue(std::string& value, int attribute);

@@ -80,3 +80,20 @@ std::unique_ptr<DisplayOptions> open_display_options(CompiledRules& rules) {
   options->saveBinaryFile();
   return options;
 }
+
+namespace {
+
+class MissingDisplayOptionsFailure : public AppFail {
+ public:
+  MissingDisplayOptionsFailure() : AppFail(Application) { markStatic(); }
+  const char* actionText() override { return "open the document"; }
+  const char* causeText() override { return "its display options file is missing"; }
+  const char* adviceText() override { return ""; }
+};
+
+}  // namespace
+
+AppFail& missing_display_options_failure() {
+  static MissingDisplayOptionsFailure failure;
+  return failure;
+}

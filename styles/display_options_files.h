@@ -11,6 +11,8 @@
 #include <memory>
 #include <string>
 
+class AppFail;
+
 class CompiledRules;
 class DisplayOptions;
 class RulesIdentifier;
@@ -44,3 +46,7 @@ std::string display_options_save_path(const RulesIdentifier& rules);
 // Their file name is the save path, so every later save goes there too.  "Cancel" raises the cancel failure; any failure deletes the
 // options and goes on to the caller.
 std::unique_ptr<DisplayOptions> open_display_options(CompiledRules& rules);
+
+// Raised where rules cannot be used because the person declined to make
+// their missing display options file.
+AppFail& missing_display_options_failure();

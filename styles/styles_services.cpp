@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "libnvlocal/app_fail.h"
+#include "libnvlocal/catch_frame.h"
 #include "sgml/compiled_rules.h"
 #include "sgml/editable_rules.h"
 #include "sgml/user_extensions.h"
@@ -22,8 +24,20 @@ void element_declared(CompiledRules& rules, int element, bool block) {
   options->saveBinaryFile();
 }
 
+// Declining to make the missing file leaves rules that cannot be shown:
+// the loading fails with that cause, not a silent cancel that reads as
+// rules never found.
+std::unique_ptr<DisplayOptions> options_for_loaded_rules(CompiledRules& rules) {
+  std::unique_ptr<DisplayOptions> options;
+  AppFail* failed = nullptr;
+  catch_frame([&] { options = open_display_options(rules); }, [&] { failed = detach_pending_failure(); });
+  if (failed == &cancel_failure()) failed = &missing_display_options_failure();
+  if (failed) raise_failure(failed);
+  return options;
+}
+
 void rules_loaded(CompiledRules& rules) {
-  std::unique_ptr<DisplayOptions> options = open_display_options(rules);
+  std::unique_ptr<DisplayOptions> options = options_for_loaded_rules(rules);
   if (!options) return;
   const EditableRules& elements = rules.elementRules();
   bool added = false;

@@ -142,6 +142,7 @@ bool parse_with_builder(DocumentBuilder& b, BuildTarget& target, DocumentBuilder
   st.current = &b;
   st.lastError = 0;
   st.nulWarned = false;
+  st.rulesFailure = nullptr;
   b.sourceKind_ = kind;
   b.target_ = &target;
   b.generalEntities_ = &target.generalEntities();

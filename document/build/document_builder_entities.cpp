@@ -6,6 +6,7 @@
 #include "document/build/document_builder.h"
 #include "document/build/document_builder_state.h"
 #include "document/build/document_builder_target.h"
+#include "document/build/rules_load_failure.h"
 #include "document/model/entity_store.h"
 #include "document/tree/marked_section_node.h"
 #include "document/tree/reference_nodes.h"
@@ -53,7 +54,9 @@ int DocumentBuilder::loadRulesForDoctype(const char* name, const char* publicId,
           target_->setDocType(orNull(id.docTypeName()), orNull(id.publicId()), orNull(id.systemId()));
         },
         [&] {
-          if (AppFail* failure = current_failure()) failure->report(false);
+          AppFail* failure = current_failure();
+          if (failure) failure->report(false);
+          builder_state().rulesFailure = failure && failure->isStatic() && failure->kind() != AppFail::Silent ? failure : nullptr;
           settle();
           rules = nullptr;
         });
@@ -70,6 +73,8 @@ int DocumentBuilder::loadRulesForDoctype(const char* name, const char* publicId,
   install_rules_for_parse(*rules, record);
   return 1;
 }
+
+AppFail* last_rules_load_failure() { return builder_state().rulesFailure; }
 
 // ---- entity declarations ----
 

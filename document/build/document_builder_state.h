@@ -7,6 +7,8 @@
 #include "document/build/document_builder.h"
 #include "sgml/entity_description.h"
 
+class AppFail;
+
 struct BuilderState {
   DocumentBuilder* current = nullptr;
   int lastError = 0;
@@ -22,6 +24,9 @@ struct BuilderState {
   std::string entityStubName;
   // One NUL warning per parse.
   bool nulWarned = false;
+  // The failure that stopped this parse's rules from loading (a static
+  // one, kept for the importer), or null.
+  AppFail* rulesFailure = nullptr;
 };
 
 BuilderState& builder_state();

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -261,6 +262,48 @@ TEST_F(ImportTest, ADoctypeNamingNoRulesIsReportedAndMakesNoWindow) {
             std::string::npos)
       << script_string("*alerts*");
   expectSettled();
+}
+
+// Declining to make the missing display options of a document type stops
+// the import with that cause, not with a document type said to be missing;
+// the rules are not kept, so the next import asks again.
+TEST_F(ImportTest, DecliningToMakeDisplayOptionsSaysTheyAreMissing) {
+  std::vector<fs::path> made;  // the test type's options, made by an earlier import
+  for (const auto& entry : fs::recursive_directory_iterator(std::getenv("XDG_DATA_HOME")))
+    if (entry.path().stem() == "note") made.push_back(entry.path());
+  for (const fs::path& file : made) fs::remove(file);
+  std::string path = page("declined.sgm", "<!DOCTYPE NOTE SYSTEM \"note.dtd\">\n<NOTE><P>x</NOTE>\n");
+  std::string decline = page("decline.scm", "(define (want-to-cancel lines first second) (note-lines \"question\" lines) #t)\n");
+  ASSERT_NE(psi_load(decline.c_str(), false), BAD);
+
+  import(path);
+  std::string alerts = script_string("*alerts*");
+  EXPECT_NE(alerts.find("Do you want to create a new display options file?"), std::string::npos) << alerts;
+  EXPECT_NE(alerts.find("Could not open the document because its display options file is missing."), std::string::npos) << alerts;
+  EXPECT_EQ(alerts.find("DOCTYPE"), std::string::npos) << alerts;
+  EXPECT_EQ(window(path), nullptr);
+  expectSettled();
+
+  ASSERT_NE(psi_load((started().folder / "alerts.scm").c_str(), false), BAD);  // answers "create"
+  import(path);
+  EXPECT_NE(script_string("*alerts*").find("Do you want to create a new display options file?"), std::string::npos)
+      << script_string("*alerts*");
+  EXPECT_NE(window(path), nullptr);
+}
+
+// A file that is not text is refused with a word, before anything is made
+// of its bytes.
+TEST_F(ImportTest, AFileThatIsNotTextIsRefused) {
+  const std::string bytes("\x7f" "ELF\x02\x01\x01\0\0\0\0\0\0\0\0\0\x03\0>\0\x01\0\0\0\x10\x05\0\0", 28);
+  std::string path = page("binary.htm", bytes + bytes + "<P>text</P>");
+  int before = app_->documents().count();
+  import(path);
+  EXPECT_NE(script_string("*alerts*").find("binary.htm is not a text page."), std::string::npos)
+      << script_string("*alerts*");
+  EXPECT_EQ(app_->documents().count(), before);
+  EXPECT_EQ(window(path), nullptr);
+  EXPECT_EQ(KwApplication::busyCount(), 0);
+  EXPECT_EQ(suspended(), 0);
 }
 
 TEST_F(ImportTest, AMissingFileIsReported) {

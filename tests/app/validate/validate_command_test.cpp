@@ -170,6 +170,19 @@ TEST_F(ValidateCommandTest, AnErrorSelectsItsPlace) {
   EXPECT_FALSE(view->document()->validated());
 }
 
+// A missing required value names its element and the line of its tag, so
+// that it can be found in a long page.
+TEST_F(ValidateCommandTest, AMissingRequiredValueNamesItsElementAndLine) {
+  app_settings().rules_checking_always_off = true;
+  DocView* view = open("bdo.htm", "<P>a</P>\n<P>b <BDO>c</BDO></P>");
+  ASSERT_NE(view, nullptr);
+  clearAlerts();
+  EXPECT_FALSE(validate(view));
+  std::string alerts = alertsText();
+  EXPECT_NE(alerts.find("required attribute \"DIR\" must be specified."), std::string::npos) << alerts;
+  EXPECT_NE(alerts.find("The element is BDO, on line "), std::string::npos) << alerts;
+}
+
 // Until rules declare extension sets no validation shows these dialogs;
 // they are made here with an empty set list.
 TEST_F(ValidateCommandTest, ExtensionDialogsAreMadeWithTheirTexts) {
