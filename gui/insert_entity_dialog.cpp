@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <set>
 
 #include "document/command/command_request.h"
 #include "document/model/document.h"
@@ -157,9 +158,13 @@ void InsertEntityDialog::showScope(const DeclRef& scope) {
   auto* list = static_cast<ListItem*>(listItemById(kListId));
   list->setColumnWidth(0, static_cast<int>(longest) + 2);
   list->clearRows();
+  // An entity taken from a set is declared in the document too: the
+  // document's own entry, listed first, stands for both.
+  std::set<std::string> listed;
   for (size_t i = 0; i < refs_->count(); ++i) {
     if (refs_->isDefaultAt(i)) continue;
     const std::string name = refs_->nameAt(i);
+    if (!listed.insert(name).second) continue;
     const std::string value = value_text(*refs_, i);
     const char* columns[] = {name.c_str(), type_label(kind_of(*refs_, i)), value.c_str()};
     list->insertRow(columns, 3);

@@ -93,6 +93,13 @@ void SplitInsertCommand::perform(bool redoing) {
   size_t used = 0;
   while (htmlView_->canPaste(at, fragment_, false) != 2) {
     DocNode* node = at.node();
+    // At either edge of an element the rule goes beside it: a split there
+    // would leave an empty half behind.
+    if (is_splittable(node) && (at.start() == 0 || at.start() == content_span(node))) {
+      uint32_t beside = node->index() + (at.start() == 0 ? 0 : 1);
+      at.set(beside, beside, node->parent());
+      continue;
+    }
     bool spare = redoing ? used < splitNodes_.size() : true;
     if (!splitFragment_ || !is_splittable(node) || !spare) {
       // Nothing is left half split.

@@ -326,6 +326,15 @@ TEST_F(SmallDialogsTest, InsertEntityListsScopesAndInsertsTheName) {
   d.markChanged();
   d.update(0);
   EXPECT_TRUE(has(rows_of(d, InsertEntityDialog::kListId), "added\tSDATA    \t[new]"));
+
+  // An entity taken from a set, as insert-entity declares it, is listed once.
+  const DeclRef fromSet = table.refByName("aelig");
+  ASSERT_NE(fromSet.origin, DeclRef::Local);
+  table.defineFromRef(table.declare("aelig"), fromSet);
+  d.markChanged();
+  d.update(0);
+  const std::vector<std::string> after = rows_of(d, InsertEntityDialog::kListId);
+  EXPECT_EQ(std::count_if(after.begin(), after.end(), [](const std::string& r) { return r.rfind("aelig\t", 0) == 0; }), 1);
 }
 
 // ---- Edit Figure Entities ----
