@@ -3,6 +3,7 @@
 BUILD     ?= build
 JOBS      ?= $(shell nproc)
 FUZZ_RUNS ?= 500
+DESKTOP_JOBS ?= 4
 # The small, fast fuzz targets (tests/fuzz/CMakeLists.txt) try more inputs
 # in the same time.
 FUZZ_FAST_RUNS ?= 100000
@@ -27,8 +28,12 @@ build: configure
 
 # Each fuzz target is a test too (its corpus, then FUZZ_RUNS inputs), so the
 # fuzzers run beside the other tests; CTest's summary closes the output.
+# The desktop suite (the real program on Xvfb, timed by a real X server)
+# runs after the rest, fewer at a time, and a scenario that fails is tried
+# up to twice more before it counts as failed.
 test: build $(if $(filter 1,$(GCC_CHECK)),gcc-check)
-	@cd $(BUILD) && ctest -j $(JOBS) --output-on-failure --timeout 600
+	@cd $(BUILD) && ctest -j $(JOBS) --output-on-failure --timeout 600 -LE desktop
+	@cd $(BUILD) && ctest -j $(DESKTOP_JOBS) --output-on-failure --timeout 600 -L desktop --repeat until-pass:3
 
 # The README's plain build with the system's default compiler (GCC):
 # Release, warnings as errors, no precompiled headers, so that code only

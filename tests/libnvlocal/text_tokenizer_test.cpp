@@ -161,7 +161,9 @@ TEST(TextTokenizer, RegExpWholeWordsUseTheTokenizer) {
     bool found = re.match(c.text, &start, &end, true, true);
     SCOPED_TRACE(c.pattern);
     EXPECT_EQ(found, c.start >= 0);
-    if (found) EXPECT_EQ(start, c.start);
+    if (found) {
+      EXPECT_EQ(start, c.start);
+    }
   }
 }
 
