@@ -178,11 +178,19 @@ void enqueue_input(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam, int ty
 }
 
 // Queues the mouse message of a pointer at a screen point.
-void mouse_at(POINT screen, UINT kind_message, int vk) {
+// The window a pointer event at a screen point goes to: the one holding
+// the capture, else the one under the point; null when it takes no input.
+Window* pointer_target(POINT screen) {
   HWND target = input().capture;
   if (!find_window(target)) target = window_from_point(screen);
   Window* w = find_window(target);
-  if (!w || !really_enabled(*w)) return;
+  return w && really_enabled(*w) ? w : nullptr;
+}
+
+void mouse_at(POINT screen, UINT kind_message, int vk) {
+  Window* w = pointer_target(screen);
+  if (!w) return;
+  HWND target = w->handle;
   POINT origin = client_origin_on_screen(*w);
   POINT client{screen.x - origin.x, screen.y - origin.y};
   bool inside = client.x >= 0 && client.y >= 0 && client.x < client_width(*w) && client.y < client_height(*w);
@@ -251,13 +259,11 @@ void qt_wheel_event(QWheelEvent* event) {
   // Only the vertical wheel: a tilt or a sideways swipe scrolls nothing.
   const int rotation = event->angleDelta().y();
   if (rotation == 0) return;
-  HWND target = input().capture;
-  if (!find_window(target)) target = window_from_point(input().pos);
-  Window* w = find_window(target);
-  if (!w || !really_enabled(*w)) return;
+  Window* w = pointer_target(input().pos);
+  if (!w) return;
   const auto delta = static_cast<WORD>(static_cast<int16_t>(std::clamp(rotation, -32768, 32767)));
   const WPARAM wparam = (static_cast<WPARAM>(delta) << 16) | mouse_flags();
-  enqueue_input(target, WM_MOUSEWHEEL, wparam, make_lparam(input().pos.x, input().pos.y), -1);
+  enqueue_input(w->handle, WM_MOUSEWHEEL, wparam, make_lparam(input().pos.x, input().pos.y), -1);
 }
 
 void qt_key_event(QKeyEvent* event) {
@@ -272,7 +278,6 @@ void qt_key_event(QKeyEvent* event) {
   Window* w = find_window(to.hwnd);
   if (!w || !really_enabled(*w)) return;
   const bool sys = is_sys_key(to.message);
-  const UINT message = to.message;
   LPARAM lparam = 1;
   if (key.extended) lparam |= KF_EXTENDED_BIT;
   if (alt && sys) lparam |= KF_ALTDOWN_BIT;
@@ -281,7 +286,7 @@ void qt_key_event(QKeyEvent* event) {
   else if (was_down)
     lparam |= KF_REPEAT_BIT;
   int typed = is_press ? character_typed(key.vk, event->text(), shift, ctrl, alt) : -1;
-  enqueue_input(to.hwnd, message, static_cast<WPARAM>(key.vk), lparam, typed);
+  enqueue_input(to.hwnd, to.message, static_cast<WPARAM>(key.vk), lparam, typed);
 }
 
 bool take_input(QueuedMessage& q) {
