@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <optional>
+#include <string>
 
 #include "gui/control_text.h"
 #include "app/windows/formatting_combos.h"
@@ -374,14 +376,14 @@ bool PaletteFrame::activateItem(DialogItem* item, int notification) {
   if (number == 0) return true;
   InputEvent event(event_kind::kToolbar);
   CommandRequest request(number, &event);
-  std::string chosen;
+  std::optional<std::string> chosen;
   const bool combo = isCombo(item);
   if (combo) {
     win::HWND box = item->handle();
     int current = box ? static_cast<int>(win::send_message(box, win::CB_GETCURSEL, 0, 0)) : -1;
-    if (current >= 0) chosen = formatting_combo_argument(item->controlId(), combo_entry_text(box, current));
+    chosen = current >= 0 ? formatting_combo_argument(item->controlId(), combo_entry_text(box, current)) : "";
     if (current < 0 && notification != win::CBN_DBLCLK) request.setCommandNumber(0);
-    request.setStringArg(chosen.c_str());
+    if (chosen) request.setStringArg(chosen->c_str());
   } else if (item->typeCode() == kPopupButtonType) {
     static_cast<PopupButtonItem*>(item)->fillRequest(request);
   } else if (item->argument() && *item->argument()) {
