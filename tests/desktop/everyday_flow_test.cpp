@@ -33,6 +33,39 @@ void type_into_page_and_save(bool window_manager) {
 TEST(EverydayFlow, TypedTextIsSavedUnderAWindowManager) { type_into_page_and_save(true); }
 TEST(EverydayFlow, TypedTextIsSavedOnABareXServer) { type_into_page_and_save(false); }
 
+// Alt and a title's letter open that menu of the bar, as on any desktop;
+// the letter is not typed into the page.
+TEST(EverydayFlow, AltAndALetterOpensThatMenu) {
+  DesktopSession s;
+  std::string page = s.write_file("notes.htm", page_text("Plain text goes in"));
+  s.start({page});
+  XID frame = 0;
+  std::vector<Rect> lines = desktop::wait_page_lines(s, &frame, 2);
+  ASSERT_GE(lines.size(), 2u);
+  s.click(lines[1].center_x(), lines[1].center_y());
+
+  std::vector<int> lefts;
+  for (const char* keys : {"alt+f", "alt+w", "alt+h"}) {
+    s.key(keys);
+    Rect menu = s.wait_popup();
+    ASSERT_GT(menu.width, 0) << keys << " opens no menu";
+    lefts.push_back(menu.x);
+    s.key("Escape Escape");
+    ASSERT_TRUE(s.wait_popups_gone()) << keys;
+  }
+  // File, Window and Help stand left to right in the bar.
+  EXPECT_LT(lefts[0], lefts[1]);
+  EXPECT_LT(lefts[1], lefts[2]);
+  s.type("Q");
+  s.key("ctrl+s");
+  ASSERT_TRUE(s.wait_file_contains(page, "Q"));
+  EXPECT_TRUE(in_paragraph(s.read_file(page), "Q")) << s.read_file(page);
+  // A letter that went to the page stands right before the Q (the page's
+  // own words hold none of them).
+  for (const char* leak : {"fQ", "wQ", "hQ"})
+    EXPECT_EQ(s.read_file(page).find(leak), std::string::npos) << s.read_file(page);
+}
+
 // Two pages from the command line, their windows maximised in the frame:
 // the second is shown.  They differ in their paragraph's length, so the
 // width of its line tells which is shown.
