@@ -1,6 +1,7 @@
 // TablePartFormatValue: a table value with one 32-bit integer the layout
 // uses as the computed height in device pixels (of a row, or of the rows a
-// cell spans); 0 at construction.
+// cell spans); 0 at construction and in a copy, since a copy belongs to a
+// node that has not been laid out yet.
 #pragma once
 
 #include <cstdint>
@@ -10,7 +11,7 @@
 class TablePartFormatValue : public TableFormatValue {
  public:
   using TableFormatValue::TableFormatValue;
-  TablePartFormatValue(const TablePartFormatValue&) = default;
+  TablePartFormatValue(const TablePartFormatValue& other) : TableFormatValue(other) {}
   ObjectBase* clone() override { return new TablePartFormatValue(*this); }
 
   int32_t computedHeight() const { return computed_height_; }

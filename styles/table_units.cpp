@@ -28,6 +28,11 @@ int code_of(const char* name, const char* const (&names)[N]) {
 
 int in_range(int code, int last) { return code >= 1 && code <= last ? code : 0; }
 
+template <int N>
+const char* name_of(int code, const char* const (&names)[N]) {
+  return in_range(code, N) ? names[code - 1] : nullptr;
+}
+
 }  // namespace
 
 int32_t packUnitValue(int32_t amount, uint32_t unit) {
@@ -50,8 +55,14 @@ int parseVerticalAlign(const char* name) { return code_of(name, kVerticalAligns)
 int parseJustification(const char* name) { return code_of(name, kJustifications); }
 int checkVerticalRule(int code) { return in_range(code, 8); }
 int checkHorizontalRule(int code) { return in_range(code, 8); }
+int checkFrameRule(int code) { return in_range(code, 8); }
 int checkVerticalAlign(int code) { return in_range(code, 3); }
 int checkJustification(int code) { return in_range(code, 5); }
+const char* verticalRuleName(int code) { return name_of(code, kVerticalRules); }
+const char* horizontalRuleName(int code) { return name_of(code, kHorizontalRules); }
+const char* frameRuleName(int code) { return name_of(code, kFrameRules); }
+const char* verticalAlignName(int code) { return name_of(code, kVerticalAligns); }
+const char* justificationName(int code) { return name_of(code, kJustifications); }
 
 bool packLengthText(const char* number, const char* unit, bool vertical, int32_t& packed) {
   if (!number) return false;

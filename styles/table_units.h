@@ -35,8 +35,16 @@ int parseJustification(const char* name);
 // The code when it lies in its range, else 0.
 int checkVerticalRule(int code);
 int checkHorizontalRule(int code);
+int checkFrameRule(int code);
 int checkVerticalAlign(int code);
 int checkJustification(int code);
+// The name of a code, null outside 1 .. the list's last code (0 has no
+// name: writing "Adopt Current" means removing the property).
+const char* verticalRuleName(int code);
+const char* horizontalRuleName(int code);
+const char* frameRuleName(int code);
+const char* verticalAlignName(int code);
+const char* justificationName(int code);
 
 // A number text and a unit name (a unit name the lengths do not know
 // counts as pixels) as a packed length: lengths in internal units
