@@ -531,6 +531,11 @@ class DocView : public RulesCheckedView, public CaretView, public DocumentWindow
   void registerTableSets();
   void clearTableSets();
   const std::vector<TableElementSet*>& tableSets() const { return tableSets_; }
+  // The sets in the window-state record: how many are stored (none
+  // without the table editor's stream entries), their stored form, its size.
+  uint32_t storedTableSetCount() const;
+  void writeTableSets(ObjectStream& stream) const;
+  uint32_t tableSetsSize(ObjectStream& stream) const;
   TableElementSet* tableSetForNode(const DocNode* node) const;
   bool isTableWrapper(const DocNode* node) const;
   DocNode* enclosingTableElement(DocNode* node) const;

@@ -37,6 +37,7 @@
 #include "libnvlocal/persistent_object.h"
 #include "libnvlocal/rc_lookup.h"
 #include "libnvlocal/rc_readers.h"
+#include "views/docwindow/doc_view_table_hooks.h"
 #include "platform/qt/system_values.h"
 #include "sgml/compiled_rules.h"
 #include "sgml/editable_rules.h"
@@ -185,11 +186,15 @@ ObjectStream& DocView::write(ObjectStream& stream) {
                     [this](ObjectStream& s) { return DocumentObject::streamSize(s); });
   RecordPart marks([this](ObjectStream& s) { bookmarks_->write(s); }, [](ObjectStream&) {},
                    [this](ObjectStream& s) { return bookmarks_->streamSize(s); });
+  RecordPart sets([this](ObjectStream& s) { writeTableSets(s); }, [](ObjectStream&) {},
+                  [this](ObjectStream& s) { return tableSetsSize(s); });
   WindowStateRecord record;
   record.bookmarks = &marks;
   record.selection = &place;
   record.carets = &carets;
   record.document = &object;
+  record.tableSets = &sets;
+  record.tableSetCount = storedTableSetCount();
   record.showTags = showTags_;
   record.formatTags = formatTags_;
   record.showEntitiesAsText = entitiesAsText_;
@@ -222,13 +227,32 @@ ObjectStream& DocView::read(ObjectStream& stream) {
   DocumentObject pathAndTitle;
   RecordPart object([](ObjectStream&) {}, [&](ObjectStream& s) { pathAndTitle.read(s); },
                     [](ObjectStream&) { return 0u; });
+  // Sets read take the window's place only when the whole record was
+  // read and holds one at least (older records hold none).
+  std::vector<TableElementSet*> sets;
+  struct DropUnkept {
+    std::vector<TableElementSet*>& sets;
+    ~DropUnkept() {
+      auto& hooks = doc_view_table_hooks();
+      for (TableElementSet* set : sets)
+        if (hooks.destroySet) hooks.destroySet(set);
+    }
+  } dropUnkept{sets};
   WindowStateRecord record;
   record.bookmarks = &marksPart;
   record.selection = &selectionPart;
   record.carets = &caretsPart;
   record.document = &object;
   record.placementStale = placementStale_;
+  if (auto* readSets = doc_view_table_hooks().readSets; readSets && document())
+    record.readTableSets = [&, readSets](ObjectStream& s, uint32_t count) {
+      return readSets(s, *document(), count, sets);
+    };
   if (!read_window_state(stream, record, current_screen()) || failure_pending()) return stream;
+  if (!sets.empty()) {
+    clearTableSets();
+    tableSets_.swap(sets);
+  }
   showTags_ = record.showTags;
   formatTags_ = record.formatTags;
   entitiesAsText_ = record.showEntitiesAsText;
@@ -258,11 +282,14 @@ uint32_t DocView::streamSize(ObjectStream& stream) {
                     [this](ObjectStream& s) { return DocumentObject::streamSize(s); });
   RecordPart marks([](ObjectStream&) {}, [](ObjectStream&) {},
                    [this](ObjectStream& s) { return bookmarks_->streamSize(s); });
+  RecordPart sets([](ObjectStream&) {}, [](ObjectStream&) {}, [this](ObjectStream& s) { return tableSetsSize(s); });
   WindowStateRecord record;
   record.bookmarks = &marks;
   record.selection = &place;
   record.carets = &carets;
   record.document = &object;
+  record.tableSets = &sets;
+  record.tableSetCount = storedTableSetCount();
   record.windowNote = windowNote_;
   return window_state_stream_size(stream, record);
 }

@@ -13,6 +13,7 @@
 class DocNode;
 class DocView;
 class Document;
+class ObjectStream;
 class TableElementSet;  // the table editor's object (opaque here)
 
 struct DocViewTableHooks {
@@ -44,6 +45,15 @@ struct DocViewTableHooks {
   DocNode* (*firstCell)(DocView& view, DocNode* body) = nullptr;
   // Told when a style update starts (true) and ends (false).
   void (*styleUpdate)(bool running) = nullptr;
+  // The stored form of one set in the window-state record, and its size.
+  void (*writeSet)(ObjectStream& stream, TableElementSet* set) = nullptr;
+  uint32_t (*setSize)(ObjectStream& stream, TableElementSet* set) = nullptr;
+  // Reads `count` stored sets for the document's rules and appends those
+  // whose names the rules all have; false after raising the file-format
+  // failure, with nothing appended.  Without it a record holding sets is
+  // refused.
+  bool (*readSets)(ObjectStream& stream, Document& document, uint32_t count,
+                   std::vector<TableElementSet*>& sets) = nullptr;
 };
 
 DocViewTableHooks& doc_view_table_hooks();

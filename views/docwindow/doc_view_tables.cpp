@@ -44,6 +44,23 @@ void DocView::clearTableSets() {
   tableSets_.clear();
 }
 
+uint32_t DocView::storedTableSetCount() const {
+  auto& hooks = doc_view_table_hooks();
+  return hooks.writeSet && hooks.setSize ? static_cast<uint32_t>(tableSets_.size()) : 0;
+}
+
+void DocView::writeTableSets(ObjectStream& stream) const {
+  if (!storedTableSetCount()) return;
+  for (TableElementSet* set : tableSets_) doc_view_table_hooks().writeSet(stream, set);
+}
+
+uint32_t DocView::tableSetsSize(ObjectStream& stream) const {
+  uint32_t size = 0;
+  if (!storedTableSetCount()) return size;
+  for (TableElementSet* set : tableSets_) size += doc_view_table_hooks().setSize(stream, set);
+  return size;
+}
+
 TableElementSet* DocView::tableSetForNode(const DocNode* node) const {
   if (tableSets_.empty()) return nullptr;
   if (!node) return tableSets_.front();

@@ -58,7 +58,8 @@ void write_window_state(ObjectStream& stream, WindowStateRecord& record, ScreenS
   write_part(stream, record.carets);
   stream.put(kWrittenFlags | (record.showIgnoredMarkedSections ? kIgnoredSections : 0));
   write_part(stream, record.document);
-  stream.put(uint32_t{0});  // no table element sets
+  stream.put(record.tableSets ? record.tableSetCount : uint32_t{0});
+  if (record.tableSetCount) write_part(stream, record.tableSets);
   stream.put((static_cast<uint32_t>(screen.width) << 16) | screen.height);
   for (int i = 0; i < kReservedWords; ++i) stream.put(uint32_t{0});
   record.windowStateSaved = true;
@@ -80,12 +81,14 @@ bool read_window_state(ObjectStream& stream, WindowStateRecord& record, ScreenSi
   if (bits & kPathAndTitle) read_part(stream, record.document);
   uint32_t count = 0;
   if (!read_word(stream, &count)) return false;
-  // A set count is read only with bit 1; the sets themselves have no
-  // reader before the graphical tables, so a record holding any is
-  // refused rather than misread.
+  // A set count is read only with bit 1; without a reader for the sets a
+  // record holding any is refused rather than misread.
   if ((bits & kTableSets) && count != 0) {
-    raise_damaged_data(stream);
-    return false;
+    if (!record.readTableSets) {
+      raise_damaged_data(stream);
+      return false;
+    }
+    if (!record.readTableSets(stream, count)) return false;
   }
   uint32_t size = 0;
   if (!read_word(stream, &size) || !available(stream, 4 * kReservedWords)) return false;
@@ -107,5 +110,6 @@ bool read_window_state(ObjectStream& stream, WindowStateRecord& record, ScreenSi
 uint32_t window_state_stream_size(ObjectStream& stream, WindowStateRecord& record) {
   return part_size(stream, record.bookmarks) + part_size(stream, record.selection) + 4 + 4 +
          static_cast<uint32_t>(record.windowNote.size()) + part_size(stream, record.carets) + 4 +
-         part_size(stream, record.document) + 4 + 4 + 4 * kReservedWords;
+         part_size(stream, record.document) + 4 + (record.tableSetCount ? part_size(stream, record.tableSets) : 0) +
+         4 + 4 * kReservedWords;
 }

@@ -11,18 +11,19 @@
 //                      follow, bit 3 the screen size is meaningful;
 //                      written as 14 or 15
 //   path and title     the document object's stream form (bit 2)
-//   table sets         bit 1: 32-bit count and the sets; else one ignored
-//                      32-bit value
+//   table sets         bit 1: 32-bit count and the sets in their own
+//                      form; else one ignored 32-bit value
 //   screen size        32-bit: width in the high 16 bits, height low
 //   reserved           seven 32-bit zeros
 //
 // Reading checks every length and count against the bytes left: a note
-// longer than the rest, or table sets (their reader comes with the
-// graphical tables) raise the file-format failure, and the record's own
-// fields keep their values (nothing half-read).
+// longer than the rest, or table sets without a reader for them, raise the
+// file-format failure, and the record's own fields keep their values
+// (nothing half-read).
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 class ObjectStream;
@@ -34,6 +35,12 @@ struct WindowStateRecord {
   PersistentObject* selection = nullptr;
   PersistentObject* carets = nullptr;
   PersistentObject* document = nullptr;
+  // The window's table sets: their count and a part writing and sizing
+  // them one after another (none: no sets).  Reading hands a count to
+  // readTableSets, which answers false after raising.
+  uint32_t tableSetCount = 0;
+  PersistentObject* tableSets = nullptr;
+  std::function<bool(ObjectStream&, uint32_t count)> readTableSets;
 
   bool showTags = false;
   bool formatTags = false;
