@@ -14,6 +14,7 @@
 #include "document/editing/rules_checked_view.h"
 #include "document/editing/tag_string_parser.h"
 #include "h/command_numbers.h"
+#include "h/dialog_numbers.h"
 #include "libnvlocal/app_fail.h"
 #include "libnvlocal/catch_frame.h"
 #include "libnvlocal/rc_readers.h"
@@ -22,8 +23,6 @@
 #include "sgml/editable_rules.h"
 
 namespace {
-
-constexpr int kElementAttributesDialog = 10;
 
 void refuse() { raise_failure(&cancel_failure()); }
 
@@ -192,7 +191,7 @@ void ChangeElementCommand::doIt() {
   if (commandNumber() != cmd::kChange || !checkAttributes_ || !selected_->hasAttributeList()) return;
   EditableRules* rules = document()->elementRules();
   if ((rules && rules->hasRequiredAttributes(element_)) || getrc_bool("prompt_for_attrs", false))
-    open_registry_dialog(kElementAttributesDialog);
+    open_registry_dialog(dlg::kElementAttributes);
 }
 
 void ChangeElementCommand::undo() {

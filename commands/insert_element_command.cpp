@@ -25,6 +25,7 @@
 #include "document/rules/rules_checker.h"
 #include "document/editing/tag_string_parser.h"
 #include "h/command_numbers.h"
+#include "h/dialog_numbers.h"
 #include "libnvlocal/app_fail.h"
 #include "libnvlocal/app_services.h"
 #include "libnvlocal/catch_frame.h"
@@ -37,7 +38,6 @@
 
 namespace {
 
-constexpr int kElementAttributesDialog = 10;
 constexpr uint32_t kCommentBlock = 2048;
 constexpr uint32_t kLargestCode = 0x10FFFF;
 
@@ -440,7 +440,7 @@ bool InsertElementCommand::askAboutRequiredAttributes(ElementNode* element, bool
     stopped = ask_want_to_cancel(lines, "Stop and edit", "Continue") == 0;
   }
   if (stopped) {
-    open_registry_dialog(kElementAttributesDialog);
+    open_registry_dialog(dlg::kElementAttributes);
     openedAttributes_ = true;
   }
   return stopped;

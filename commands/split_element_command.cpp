@@ -17,6 +17,7 @@
 #include "document/editing/rules_checked_view.h"
 #include "document/rules/rules_checker.h"
 #include "h/command_numbers.h"
+#include "h/dialog_numbers.h"
 #include "libnvlocal/app_fail.h"
 #include "libnvlocal/app_services.h"
 #include "libnvlocal/catch_frame.h"
@@ -26,8 +27,6 @@
 #include "views/docwindow/doc_view.h"
 
 namespace {
-
-constexpr int kElementAttributesDialog = 10;
 
 void refuse() { raise_failure(&cancel_failure()); }
 
@@ -191,7 +190,7 @@ bool SplitElementCommand::askAboutRequiredAttributes(ElementNode* element, bool 
                            "or continue inserting required elements?", nullptr};
     stopped = ask_want_to_cancel(lines, "Stop and edit", "Continue") == 0;
   }
-  if (stopped) open_registry_dialog(kElementAttributesDialog);
+  if (stopped) open_registry_dialog(dlg::kElementAttributes);
   return stopped;
 }
 
@@ -333,7 +332,7 @@ void SplitElementCommand::doIt() {
         // element it was typing in.
         if (mayAsk_ && caretTarget_) select(DocLocation(caretTarget_, 0, 0));
         if (mayAsk_ && !scripted_ && opensAttributeDialog() && wantsAttributes(newNode_))
-          open_registry_dialog(kElementAttributesDialog);
+          open_registry_dialog(dlg::kElementAttributes);
         EditCommand::doIt();
       },
       [&] { v->endUpdate(true); });
