@@ -86,7 +86,7 @@ bool ChangeElementCommand::parseElementArgument(CommandRequest& request) {
 DocNode* ChangeElementCommand::buildNode(int element) {
   EditableRules* rules = document()->elementRules();
   bool declares = rules->firstAttribute(element) != -1 && rules->attributeCount(element) > 0;
-  bool tablePart = selected_->kind() == 15;
+  bool tablePart = selected_->nodeKind() == NodeKind::TablePart;
   if (!declares) {
     // A table part keeps its role only through an attribute list.
     if (tablePart) return nullptr;
@@ -135,7 +135,7 @@ void ChangeElementCommand::parseArguments(CommandRequest& request) {
       TagStringItem* item = view()->tagParser()->firstItem();
       if (item->element() != element_) return refuse();
       attributeCheck(element_, item);
-      if (node_->kind() == 10 || node_->kind() == 15)
+      if (node_->nodeKind() == NodeKind::Element || node_->nodeKind() == NodeKind::TablePart)
         item->applyPatterns(*static_cast<ElementNode*>(node_), BuilderAttributeRules(*rules));
     }
   }

@@ -54,7 +54,7 @@ void SplitElementCommand::readArguments(CommandRequest& request) {
   newNode_ = buildSecondNode(splitNode_, element_);
   if (!newNode_) return refuse();
   newNodeFragment_ = makeFragmentDocument();
-  if (newNode_->kind() == 11) {
+  if (newNode_->nodeKind() == NodeKind::MarkedSection) {
     // The section's parameter entities come along into the fragment.
     auto* section = static_cast<MarkedSectionNode*>(newNode_);
     NameDictionary& source = document()->parameterEntities();
@@ -137,7 +137,7 @@ DocNode* SplitElementCommand::buildElement(int element) const { return new_eleme
 DocNode* SplitElementCommand::buildSecondNode(DocNode* node, int element) const {
   if (element >= 0) {
     DocNode* second = buildElement(element);
-    if (second->kind() == 10 && node->hasAttributeList() && node->elementId() == element)
+    if (second->nodeKind() == NodeKind::Element && node->hasAttributeList() && node->elementId() == element)
       static_cast<ElementNode*>(second)->copyAttributesFrom(*static_cast<ElementNode*>(node));
     return second;
   }
@@ -175,7 +175,7 @@ DocNode* SplitElementCommand::buildSecondNode(DocNode* node, int element) const 
 }
 
 bool SplitElementCommand::wantsAttributes(const DocNode* node) const {
-  if (scripted_ || !node || node->kind() != 10) return false;
+  if (scripted_ || !node || node->nodeKind() != NodeKind::Element) return false;
   EditableRules* rules = document()->elementRules();
   return rules && rules->hasRequiredAttributes(node->elementId());
 }
