@@ -15,9 +15,6 @@
 #include "libpsi/arg_cursor.h"
 #include "sgml/editable_rules.h"
 
-namespace {
-}  // namespace
-
 InsertOrSurroundCommand::InsertOrSurroundCommand(int16_t number, RulesCheckedView* view)
     : SurroundCommand(number, view) {}
 
