@@ -46,7 +46,7 @@ class EntityRefNode : public ReferenceNode {
   ObjectStream& write(ObjectStream& stream) override;
   ObjectStream& read(ObjectStream& stream) override;
   uint32_t streamSize(ObjectStream& stream) override;
-  int kind() const override { return 4; }
+  int kind() const override { return static_cast<int>(NodeKind::EntityRef); }
   int elementId() const override { return -5; }
   uint32_t length() const override;
 
@@ -68,7 +68,7 @@ class CharRefNode : public ReferenceNode {
   ObjectStream& write(ObjectStream& stream) override;
   ObjectStream& read(ObjectStream& stream) override;
   uint32_t streamSize(ObjectStream& stream) override;
-  int kind() const override { return 5; }
+  int kind() const override { return static_cast<int>(NodeKind::CharRef); }
   int elementId() const override { return -6; }
   uint32_t length() const override { return 0; }
 

@@ -40,6 +40,7 @@
 #include "gui/dialog_registry.h"
 #include "gui/rules_file_dialog.h"
 #include "h/command_numbers.h"
+#include "h/dialog_numbers.h"
 #include "libnvlocal/app_services.h"
 #include "libnvlocal/catch_frame.h"
 #include "libnvlocal/rc_init.h"
@@ -149,7 +150,7 @@ class ImportTest : public ::testing::Test {
     shell_hooks().showProgressText = nullptr;
     // The application's own entries stay for the next test.
     application_hooks() = savedHooks_;
-    dialog_registry().deleteDialog(ImportCommand::kRulesFileDialog);
+    dialog_registry().deleteDialog(dlg::kRulesFile);
     for (const fs::path& file : files_) fs::remove(file);
   }
 
@@ -422,7 +423,7 @@ TEST_F(ImportTest, AParseErrorOpensTheTextWithTheCaretWhereTheParserStopped) {
   std::string path = page("nodoctype.htm", text);
   import(path);
   ASSERT_EQ(DocumentBuilder::lastError(), 11);
-  auto* dialog = dynamic_cast<RulesFileDialog*>(dialog_registry().dialogAt(ImportCommand::kRulesFileDialog));
+  auto* dialog = dynamic_cast<RulesFileDialog*>(dialog_registry().dialogAt(dlg::kRulesFile));
   ASSERT_NE(dialog, nullptr);
   EXPECT_STREQ(dialog->getItemText(RulesFileDialog::kMessageId), "Document type declaration is missing.");
   EXPECT_EQ(open_.opened, 1);
