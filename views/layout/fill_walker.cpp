@@ -438,8 +438,19 @@ void FillWalker::addTagRun(DocNode* node, bool start) {
   addRun(run);
 }
 
+// A reference to one character is drawn as that character in every view,
+// as a browser shows it; the document keeps the reference as written.
+void FillWalker::addCharacterRun(DocNode* node, int character) {
+  const char shown = static_cast<char>(character);
+  wrapTextIntoLines(&shown, 1, node, true);
+}
+
 void FillWalker::addEntityRun(DocNode* node) {
   auto* ref = static_cast<EntityRefNode*>(node);
+  if (int character = ref->character(); character >= 0) {
+    addCharacterRun(node, character);
+    return;
+  }
   const char* replacement = ref->replacementText();
   if (context->entitiesAsText && replacement) {
     wrapTextIntoLines(replacement, static_cast<int32_t>(std::strlen(replacement)), node, true);
@@ -460,7 +471,12 @@ void FillWalker::addEntityRun(DocNode* node) {
 }
 
 void FillWalker::addCharRefRun(DocNode* node) {
-  std::string shown = static_cast<CharRefNode*>(node)->displayText();
+  auto* ref = static_cast<CharRefNode*>(node);
+  if (int character = ref->character(); character >= 0) {
+    addCharacterRun(node, character);
+    return;
+  }
+  std::string shown = ref->displayText();
   auto* run = new CharRefRun;
   run->setFormat(format());
   run->text.assign(shown.begin(), shown.end());
