@@ -310,15 +310,17 @@ EditCommand* double_click_or_pass(HtmlDispatchCall& call) {
   return pass(call);
 }
 
-// The URL dialog on a selected anchor: the new URL and target go to the
+// The URL dialog on the anchor at or around the selection (the caret may
+// stand in a phrase inside the link): the new URL and target go to the
 // anchor as one step.
 EditCommand* insert_anchor(HtmlDispatchCall& call) {
   if (call.readOnly) return refuse();
   HtmlView& view = call.view;
-  DocNode* node = selected_node(call);
-  if (!view.isAnchor(node)) return new InsertAnchorCommand(call.request.commandNumber(), &view);
+  DocNode* node = view.findAncestorElement(selected_node(call), view.aId());
+  if (!node) return new InsertAnchorCommand(call.request.commandNumber(), &view);
   auto run = html_view_hooks().runUrlDialog;
-  std::string url = view.selectedLinkUrl().value_or("");
+  const char* href = html_attribute_text(view, node, "HREF");
+  std::string url = href ? href : "";
   const char* given = html_attribute_text(view, node, "TARGET");
   std::string target = given ? given : "";
   if (!run || !run(&url, &target)) return handled_command();

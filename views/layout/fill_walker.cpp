@@ -390,7 +390,10 @@ bool FillWalker::leaveElement(DocNode* node) {
     noteSpace(bottomSpace_, block_space_pixels(bottom.units, bottom.percent, format()));
   }
   const bool tags = showsTags(node);
-  if (tags && !endsWithoutTag(node)) addTagRun(node, false);
+  if (tags && !endsWithoutTag(node)) {
+    addTagRun(node, false);
+    if (format().fillMode() == 1) line_->lastRun()->closesPreformatted = true;
+  }
   context->formats->pop();
   container = node->parent();
   nodeOffset = static_cast<int32_t>(node->index()) + 1;
