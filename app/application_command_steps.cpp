@@ -29,6 +29,7 @@
 #include "document/model/document.h"
 #include "document/command/null_context.h"
 #include "h/command_numbers.h"
+#include "h/dialog_numbers.h"
 #include "libnvlocal/catch_frame.h"
 #include "libnvlocal/file_utils.h"
 #include "libnvlocal/path_list.h"
@@ -45,14 +46,6 @@ namespace {
 constexpr int16_t kCloseRequest = -8;
 
 // Registry dialogs.
-constexpr int kOpenDialog = 0;
-constexpr int kChooseRulesDialog = 1;
-constexpr int kImportDialog = 5;
-constexpr int kAboutDialog = 51;
-constexpr int kSaveMacrosDialog = 54;
-constexpr int kRunMacroDialog = 57;
-constexpr int kEditMacrosDialog = 58;
-constexpr int kNewMacroDialog = 59;
 
 constexpr int kNoDms = 6;
 
@@ -305,14 +298,14 @@ struct EditorEntry {
 
 EditCommand* editor_about(KwApplication&, CommandRequest& request) {
   if (!arguments_consumed(request)) return nullptr;
-  show_application_dialog(kAboutDialog);
+  show_application_dialog(dlg::kAbout);
   return handled();
 }
 
 EditCommand* editor_import(KwApplication& app, CommandRequest& request) {
   if (!with_argument(request)) {
     if (request.commandNumber() != cmd::kDmsImport || run_dms_command(cmd::kDmsImport) == kNoDms)
-      show_application_dialog(kImportDialog);
+      show_application_dialog(dlg::kImport);
     return handled();
   }
   if (!ask_discard_changes(active_document())) return handled();
@@ -322,7 +315,7 @@ EditCommand* editor_import(KwApplication& app, CommandRequest& request) {
 EditCommand* editor_open(KwApplication& app, CommandRequest& request) {
   if (!with_argument(request)) {
     if (request.commandNumber() != cmd::kDmsOpen || run_dms_command(cmd::kDmsOpen) == kNoDms)
-      show_application_dialog(kOpenDialog);
+      show_application_dialog(dlg::kOpen);
     return handled();
   }
   if (!ask_discard_changes(active_document())) return handled();
@@ -331,7 +324,7 @@ EditCommand* editor_open(KwApplication& app, CommandRequest& request) {
 
 EditCommand* editor_new(KwApplication& app, CommandRequest& request) {
   if (!with_argument(request)) {
-    show_application_dialog(kChooseRulesDialog);
+    show_application_dialog(dlg::kChooseRules);
     return handled();
   }
   if (!ask_discard_changes(active_document())) return handled();
@@ -450,12 +443,12 @@ EditCommand* general_load_macros(GeneralApplication& app, CommandRequest& reques
 EditCommand* general_macro_dialog(GeneralApplication& app, CommandRequest& request) {
   if (with_argument(request)) return handled();
   switch (request.commandNumber()) {
-    case cmd::kSaveMacros: show_application_dialog(kSaveMacrosDialog); break;
-    case cmd::kRunMacro: show_application_dialog(kRunMacroDialog); break;
-    case cmd::kNewMacro: show_application_dialog(kNewMacroDialog); break;
-    case cmd::kChangeMacroName: show_application_dialog(kEditMacrosDialog); break;
+    case cmd::kSaveMacros: show_application_dialog(dlg::kSaveMacros); break;
+    case cmd::kRunMacro: show_application_dialog(dlg::kMacroRun); break;
+    case cmd::kNewMacro: show_application_dialog(dlg::kNewMacro); break;
+    case cmd::kChangeMacroName: show_application_dialog(dlg::kEditMacro); break;
     case cmd::kDeleteMacro:
-      show_application_dialog(kEditMacrosDialog);
+      show_application_dialog(dlg::kEditMacro);
       app.setMenuNeedsSetup(true);
       break;
     default: break;
@@ -468,7 +461,7 @@ EditCommand* general_run_keyed_macro(GeneralApplication&, CommandRequest&) { ret
 EditCommand* general_edit_macro(GeneralApplication&, CommandRequest& request) {
   bool argument = request.hasArgument();
   if (!arguments_consumed(request)) return nullptr;
-  if (!argument) show_application_dialog(kEditMacrosDialog);
+  if (!argument) show_application_dialog(dlg::kEditMacro);
   return handled();
 }
 

@@ -16,15 +16,13 @@
 #include "gui/file_chooser_dialog.h"
 #include "gui/toolbars_dialog.h"
 #include "h/command_numbers.h"
+#include "h/dialog_numbers.h"
 #include "libnvlocal/rc_lookup.h"
 #include "libnvlocal/url.h"
 #include "views/docwindow/doc_view.h"
 
 namespace {
 
-constexpr int kOpenChooser = 0;
-constexpr int kLoadMacrosDialog = 53;
-constexpr int kSaveMacrosDialog = 54;
 // run_dms_command's answer when no document-management system is there.
 constexpr int kNoDms = 6;
 
@@ -93,9 +91,9 @@ void choose_file_for_command(int16_t command) {
     if (run_dms_command(cmd::kDmsImport) != kNoDms) return;
     command = cmd::kImport;
   }
-  if (auto* chooser = dynamic_cast<FileChooserDialog*>(dialog_registry().createDialog(kOpenChooser)))
+  if (auto* chooser = dynamic_cast<FileChooserDialog*>(dialog_registry().createDialog(dlg::kOpen)))
     chooser->setChooserCommand(command);
-  show_application_dialog(kOpenChooser);
+  show_application_dialog(dlg::kOpen);
 }
 
 bool show_template_dialog() {
@@ -142,7 +140,7 @@ void open_page_in_browser(const char* setting, const char* fallback, bool as_fil
 bool run_save_macros_chooser() {
   if (auto run = application_command_hooks().runSaveMacrosChooser) return run();
   if (batch_mode()) return false;
-  auto* chooser = dynamic_cast<FileChooserDialog*>(dialog_registry().createDialog(kSaveMacrosDialog));
+  auto* chooser = dynamic_cast<FileChooserDialog*>(dialog_registry().createDialog(dlg::kSaveMacros));
   if (!chooser) return false;
   chooser->setFileName("");
   return chooser->showAndWait(true);
@@ -153,10 +151,10 @@ void ask_and_load_macros() {
     const char* lines[] = {"If you do not save macros before loading new ones",
                            "from a file, newly defined and/or changed macros", "will be lost.", nullptr};
     switch (ask_three_buttons(lines, "Save", "Don't Save", "Cancel", 0)) {
-      case 1: show_application_dialog(kSaveMacrosDialog); break;
+      case 1: show_application_dialog(dlg::kSaveMacros); break;
       case 2: break;
       default: return;
     }
   }
-  show_application_dialog(kLoadMacrosDialog);
+  show_application_dialog(dlg::kLoadMacros);
 }

@@ -21,6 +21,7 @@
 #include "gui/dialog_registry.h"
 #include "gui/list_item.h"
 #include "h/command_numbers.h"
+#include "h/dialog_numbers.h"
 #include "platform/qt/menus.h"
 #include "views/docwindow/doc_view.h"
 #include "views/docwindow/text_doc_view.h"
@@ -30,7 +31,6 @@ namespace {
 
 // The commands each layer enables, besides those with a condition.
 constexpr int kGeneralItems[] = {288, 297, 56, 188, 54, 51, 317, 75, 427, 312, 267};
-constexpr int kMacroRunDialog = 57;
 constexpr int kEditorItems[] = {1, 173, 174, 175};
 constexpr int kProductItems[] = {300, 173, 174, 175, 342, 12, 179, 420, 423, 187, 181, 262, 136};
 constexpr const char* kAccessibilityLabel = "Visual Dynamic &Keyboard...\tCtrl+T";
@@ -60,7 +60,7 @@ void enable_window_entries(win::HMENU menu) {
 }
 
 bool macros_listed() {
-  DialogBase* dialog = dialog_registry().dialogAt(kMacroRunDialog);
+  DialogBase* dialog = dialog_registry().dialogAt(dlg::kMacroRun);
   auto* list = dialog ? static_cast<ListItem*>(dialog->listItemById(MacroRunDialog::kListId)) : nullptr;
   return list && list->rowCount() > 0;
 }

@@ -28,6 +28,7 @@
 #include "gui/dialog_registry.h"
 #include "gui/toolbar_window.h"
 #include "h/command_names.h"
+#include "h/dialog_numbers.h"
 #include "libnvlocal/rc_readers.h"
 #include "platform/qt/clipboard.h"
 #include "platform/qt/menus.h"
@@ -544,7 +545,7 @@ namespace {
 
 // The Bookmarks dialog (registry dialog 24) while it is shown.
 BookmarksDialog* shown_bookmarks_dialog() {
-  auto* dialog = dynamic_cast<BookmarksDialog*>(dialog_registry().dialogAt(24));
+  auto* dialog = dynamic_cast<BookmarksDialog*>(dialog_registry().dialogAt(dlg::kBookmarks));
   return dialog && dialog->isVisible() ? dialog : nullptr;
 }
 

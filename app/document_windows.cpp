@@ -10,6 +10,7 @@
 #include "app/shell_hooks.h"
 #include "gui/shell_link.h"
 #include "gui/toolbar_window.h"
+#include "h/dialog_numbers.h"
 #include "platform/qt/message_loop.h"
 #include "platform/qt/messages.h"
 #include "platform/qt/window.h"
@@ -28,8 +29,6 @@ std::vector<OwnedFrame>& frames() {
   return list;
 }
 
-constexpr int kTagUsageDialog = 11;
-constexpr int kMarkedSectionDialog = 16;
 
 DocumentFrame* pending = nullptr;
 
@@ -79,8 +78,8 @@ void drop_document_dialogs() {
   win::HWND main = shell_hooks().mainWindow ? shell_hooks().mainWindow() : win::HWND();
   ToolbarWindow* frame = main ? ToolbarWindow::ofWindow(main) : nullptr;
   if (!frame) return;
-  frame->deleteDialog(kTagUsageDialog);
-  frame->deleteDialog(kMarkedSectionDialog);
+  frame->deleteDialog(dlg::kTagUsage);
+  frame->deleteDialog(dlg::kMarkedSection);
 }
 
 bool in_main_frame(const DocumentObject* window) { return window && window->frame(); }

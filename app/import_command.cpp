@@ -33,6 +33,7 @@
 #include "gui/file_chooser_dialog.h"
 #include "gui/rules_file_dialog.h"
 #include "h/command_numbers.h"
+#include "h/dialog_numbers.h"
 #include "libnvlocal/app_fail.h"
 #include "libnvlocal/catch_frame.h"
 #include "libnvlocal/file_stream.h"
@@ -106,7 +107,7 @@ DialogBase* show_registry_dialog(int number) {
 }
 
 void show_rules_file_dialog(const char* message) {
-  if (auto* dialog = dynamic_cast<RulesFileDialog*>(show_registry_dialog(ImportCommand::kRulesFileDialog)))
+  if (auto* dialog = dynamic_cast<RulesFileDialog*>(show_registry_dialog(dlg::kRulesFile)))
     dialog->setMessage(message);
 }
 
@@ -168,13 +169,13 @@ void ImportCommand::readArguments(CommandRequest& request) {
       // The Import chooser (the Rules File dialog's "Import"): its last
       // file again.  Document-management references come with that link.
       void* pointer = request.argPointer();
-      if (pointer && pointer == dialog_registry().dialogAt(kImportChooser)) {
+      if (pointer && pointer == dialog_registry().dialogAt(dlg::kImport)) {
         chosen = static_cast<FileChooserDialog*>(pointer)->fullPath();
         if (!chosen.empty()) path = chosen.c_str();
       }
     }
   } else {
-    show_registry_dialog(kImportChooser);
+    show_registry_dialog(dlg::kImport);
   }
   if (!path || !*path) return raise_failure(&cancel_failure());
   setFileName(path);

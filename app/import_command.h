@@ -46,9 +46,6 @@ AppFail& no_doctype_rules_failure();
 
 class ImportCommand : public EditCommand {
  public:
-  static constexpr int kImportChooser = 5;
-  static constexpr int kRulesFileDialog = 18;
-
   ImportCommand(int16_t number, CommandContext* context);
   ~ImportCommand() override;
 

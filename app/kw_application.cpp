@@ -21,6 +21,7 @@
 #include "document/writer/doc_writer_settings.h"
 #include "gui/dialog_registry.h"
 #include "gui/file_chooser_dialog.h"
+#include "h/dialog_numbers.h"
 #include "libnvlocal/rc_lookup.h"
 #include "libnvlocal/rc_save.h"
 #include "styles/font_cache.h"
@@ -74,7 +75,7 @@ void store_chooser_folders() {
     int chooser;
     const char* setting;
   };
-  constexpr ChooserFolder kFolders[] = {{2, "save_path"}, {0, "document_path"}};
+  constexpr ChooserFolder kFolders[] = {{dlg::kSaveAs, "save_path"}, {dlg::kOpen, "document_path"}};
   for (const ChooserFolder& entry : kFolders) {
     if (!dialog_registry().isCreated(entry.chooser)) continue;
     auto* chooser = dynamic_cast<FileChooserDialog*>(dialog_registry().dialogAt(entry.chooser));

@@ -13,6 +13,7 @@
 #include "gui/list_item.h"
 #include "gui/toolbar_window.h"
 #include "h/command_numbers.h"
+#include "h/dialog_numbers.h"
 #include "libnvlocal/app_fail.h"
 #include "libnvlocal/catch_frame.h"
 #include "libpsi/cons.h"
@@ -24,8 +25,6 @@
 
 namespace {
 
-constexpr int kNewMacroDialog = 59;
-constexpr int kMacroRunDialog = 57;
 constexpr const char* kUnnamedMacroProcedure = "read-unnamed-macro";
 
 struct RecordingState {
@@ -115,7 +114,7 @@ void stop_recording(GeneralApplication& application) {
   state().recording = false;
   application.showProgressText("");
   hand_recording_to_script(application.macroRecord());
-  if (shell_hooks().mainWindow && shell_hooks().mainWindow()) dialog_registry().showDialog(kNewMacroDialog, true);
+  if (shell_hooks().mainWindow && shell_hooks().mainWindow()) dialog_registry().showDialog(dlg::kNewMacro, true);
   show_recording_buttons(false);
   application.setMenuNeedsSetup(true);
 }
@@ -179,7 +178,7 @@ void set_recording_macro(bool on) {
 
 int32_t macro_suspension_count() { return state().suspension; }
 
-void register_macro_run_dialog() { register_dialog_factory(kMacroRunDialog, make_macro_run_dialog); }
+void register_macro_run_dialog() { register_dialog_factory(dlg::kMacroRun, make_macro_run_dialog); }
 
 void toggle_macro_recording(GeneralApplication& application) {
   if (state().recording) {
@@ -214,7 +213,7 @@ void show_macro_recording_buttons() { show_recording_buttons(state().recording);
 
 // ---- the Macros run dialog ----
 
-MacroRunDialog::MacroRunDialog(win::HWND owner) : DialogBase("Macros", owner, nullptr, nullptr, kMacroRunDialog, true) {
+MacroRunDialog::MacroRunDialog(win::HWND owner) : DialogBase("Macros", owner, nullptr, nullptr, dlg::kMacroRun, true) {
   const int widths[] = {26};
   ListItem* list = new_list_item(this, kListId, "", 1, widths, nullptr, nullptr, 12, true, true);
   list->setCommand(cmd::kRunMacro);

@@ -21,6 +21,7 @@
 #include "document/build/rules_converter.h"
 #include "gui/file_chooser_dialog.h"
 #include "h/command_numbers.h"
+#include "h/dialog_numbers.h"
 #include "libnvlocal/app_fail.h"
 #include "libnvlocal/catch_frame.h"
 #include "libnvlocal/file_stream.h"
@@ -41,7 +42,6 @@
 
 namespace {
 
-constexpr int kOpenDialog = 0;
 
 std::map<const DocumentObject*, std::unique_ptr<DisplayOptions>>& kept_options() {
   static std::map<const DocumentObject*, std::unique_ptr<DisplayOptions>> kept;
@@ -122,7 +122,7 @@ void OpenCommand::readArguments(CommandRequest& request) {
   if (!path) {
     // No argument: the Open dialog issues the request again with a path.
     if (!request.hasArgument() && !request.argCursor() && file_command_hooks().showDialog)
-      file_command_hooks().showDialog(kOpenDialog);
+      file_command_hooks().showDialog(dlg::kOpen);
     raise_failure(&cancel_failure());
     return;
   }

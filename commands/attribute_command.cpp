@@ -28,7 +28,7 @@ namespace {
 
 void refuse() { raise_failure(&cancel_failure()); }
 
-bool is_attribute_element(const DocNode* node) { return node && (node->kind() == 10 || node->kind() == 15); }
+bool is_attribute_element(const DocNode* node) { return node && (node->nodeKind() == NodeKind::Element || node->nodeKind() == NodeKind::TablePart); }
 
 // The pair of the element's attribute list with that definition index,
 // or -1.
@@ -53,7 +53,7 @@ bool AttributeCommand::prepare(ElementNode* target) {
   target_ = target;
   delete scratch_;
   scratch_ = nullptr;
-  if (target->kind() == 15)
+  if (target->nodeKind() == NodeKind::TablePart)
     scratch_ = new TablePartNode(target->elementId(), static_cast<TablePartNode*>(target)->role());
   else
     scratch_ = new ElementNode(target->elementId());

@@ -14,6 +14,7 @@
 #include "document/editing/rules_checked_view.h"
 #include "document/editing/tag_string_parser.h"
 #include "h/command_numbers.h"
+#include "h/dialog_numbers.h"
 #include "libnvlocal/app_fail.h"
 #include "libnvlocal/catch_frame.h"
 #include "libnvlocal/rc_readers.h"
@@ -22,8 +23,6 @@
 #include "sgml/editable_rules.h"
 
 namespace {
-
-constexpr int kElementAttributesDialog = 10;
 
 void refuse() { raise_failure(&cancel_failure()); }
 
@@ -87,7 +86,7 @@ bool ChangeElementCommand::parseElementArgument(CommandRequest& request) {
 DocNode* ChangeElementCommand::buildNode(int element) {
   EditableRules* rules = document()->elementRules();
   bool declares = rules->firstAttribute(element) != -1 && rules->attributeCount(element) > 0;
-  bool tablePart = selected_->kind() == 15;
+  bool tablePart = selected_->nodeKind() == NodeKind::TablePart;
   if (!declares) {
     // A table part keeps its role only through an attribute list.
     if (tablePart) return nullptr;
@@ -136,7 +135,7 @@ void ChangeElementCommand::parseArguments(CommandRequest& request) {
       TagStringItem* item = view()->tagParser()->firstItem();
       if (item->element() != element_) return refuse();
       attributeCheck(element_, item);
-      if (node_->kind() == 10 || node_->kind() == 15)
+      if (node_->nodeKind() == NodeKind::Element || node_->nodeKind() == NodeKind::TablePart)
         item->applyPatterns(*static_cast<ElementNode*>(node_), BuilderAttributeRules(*rules));
     }
   }
@@ -192,7 +191,7 @@ void ChangeElementCommand::doIt() {
   if (commandNumber() != cmd::kChange || !checkAttributes_ || !selected_->hasAttributeList()) return;
   EditableRules* rules = document()->elementRules();
   if ((rules && rules->hasRequiredAttributes(element_)) || getrc_bool("prompt_for_attrs", false))
-    open_registry_dialog(kElementAttributesDialog);
+    open_registry_dialog(dlg::kElementAttributes);
 }
 
 void ChangeElementCommand::undo() {

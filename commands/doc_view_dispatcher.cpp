@@ -44,6 +44,7 @@
 #include "gui/dialog_registry.h"
 #include "h/command_names.h"
 #include "h/command_numbers.h"
+#include "h/dialog_numbers.h"
 #include "libnvlocal/app_fail.h"
 #include "libnvlocal/app_services.h"
 #include "libnvlocal/catch_frame.h"
@@ -120,7 +121,7 @@ EditCommand* change_ms_parameters(DispatchCall& call) {
   DocNode* node = call.view.selection().node();
   if (!node || node->nodeKind() != NodeKind::MarkedSection) return refuse(call);
   if (call.hasArguments) return new ChangeMarkedSectionCommand(call.request.commandNumber(), &call.view);
-  open_registry_dialog(16);  // Marked Section Parameters
+  open_registry_dialog(dlg::kMarkedSection);
   return handled_command();
 }
 
@@ -334,21 +335,21 @@ EditCommand* replace_text(DispatchCall& call) {
 constexpr DispatchRow kRows[] = {
     {-2, 0, 0, G::View, typing},                                 // typing
     {4, 0, 0, G::Main, make_command<StyleDialogTextCommand>},    // *int-cr10*
-    {5, A, 66, G::Main, nullptr},                                // *int-cr12*
-    {6, A, 66, G::Main, nullptr},                                // *int-cr11*
+    {5, A, dlg::kAssignAttributeValue, G::Main, nullptr},  // *int-cr12*
+    {6, A, dlg::kAssignAttributeValue, G::Main, nullptr},  // *int-cr11*
     {9, 0, 0, G::View, make_command<RangeDeleteCommand>},        // *int-cr14*
     {15, 0, 0, G::Main, make_command<StyleDialogTextCommand>},   // *int-cr13*
-    {18, S, 17, G::View, make_command<EntityDeclarationCommand>},     // change-figure-entity
-    {19, S, 22, G::View, make_command<EntityDeclarationCommand>},     // change-file-entity
+    {18, S, dlg::kFigureEntities, G::View, make_command<EntityDeclarationCommand>},  // change-figure-entity
+    {19, S, dlg::kFileEntities, G::View, make_command<EntityDeclarationCommand>},  // change-file-entity
     {21, S | R, 0, G::Main, change_ms_parameters},               // change-ms-parameters
-    {23, S | R | K, 9, G::Main, typing_dispatch_row},                        // change: change element
-    {24, S | R | K, 9, G::Main, typing_dispatch_row},                        // change-markup-from-find
-    {26, S, 20, G::View, make_command<ParameterEntityCommand>},       // change-parameter-entity
-    {28, S, 19, G::View, make_command<EntityDeclarationCommand>},     // change-text-entity
-    {30, 0, 8, G::Property, make_command<SetCharacterPropertiesCommand>},  // character-properties: style command
+    {23, S | R | K, dlg::kChange, G::Main, typing_dispatch_row},  // change: change element
+    {24, S | R | K, dlg::kChange, G::Main, typing_dispatch_row},  // change-markup-from-find
+    {26, S, dlg::kParameterEntities, G::View, make_command<ParameterEntityCommand>},  // change-parameter-entity
+    {28, S, dlg::kTextEntities, G::View, make_command<EntityDeclarationCommand>},  // change-text-entity
+    {30, 0, dlg::kDisplayOptions, G::Property, make_command<SetCharacterPropertiesCommand>},  // character-properties: style command
     {31, S, 0, G::Main, check_rules},                            // check-rules
     {32, R, 0, G::Main, clear},                                  // clear
-    {35, 0, 49, G::Property, make_command<SetColorPropertiesCommand>},  // color-properties
+    {35, 0, dlg::kColors, G::Property, make_command<SetColorPropertiesCommand>},  // color-properties
     {38, M, 0, G::View, make_command<CaretMoveCommand>},         // contract-selection-left: caret motion
     {39, M, 0, G::View, make_command<CaretMoveCommand>},         // contract-selection-right
     {47, E, 0, G::Main, make_command<CopyCutCommand>},           // copy: copy and cut
@@ -357,26 +358,26 @@ constexpr DispatchRow kRows[] = {
     {53, 0, 0, G::View, dms_export},                             // dms-export
     {57, 0, 0, G::Main, document_management},                    // dms-save
     {58, 0, 0, G::Main, document_management},                    // dms-saveas
-    {64, S, 17, G::View, make_command<EntityDeclarationCommand>},     // delete-figure-entity
-    {65, S, 22, G::View, make_command<EntityDeclarationCommand>},     // delete-file-entity
-    {67, S, 20, G::View, make_command<ParameterEntityCommand>},       // delete-parameter-entity
-    {69, S, 19, G::View, make_command<EntityDeclarationCommand>},     // delete-text-entity
-    {73, 0, 45, G::View, nullptr},                               // statistics
+    {64, S, dlg::kFigureEntities, G::View, make_command<EntityDeclarationCommand>},  // delete-figure-entity
+    {65, S, dlg::kFileEntities, G::View, make_command<EntityDeclarationCommand>},  // delete-file-entity
+    {67, S, dlg::kParameterEntities, G::View, make_command<ParameterEntityCommand>},  // delete-parameter-entity
+    {69, S, dlg::kTextEntities, G::View, make_command<EntityDeclarationCommand>},  // delete-text-entity
+    {73, 0, dlg::kDocumentStatistics, G::View, nullptr},  // statistics
     {77, 0, 0, G::Main, make_command<ContextStyleCommand>},      // change-context-sensitive-style
     {78, 0, 0, G::Main, make_command<ContextStyleCommand>},      // delete-context-sensitive-style
-    {79, A, 62, G::Main, nullptr},                               // eic-edit-styles
+    {79, A, dlg::kEditStyles, G::Main, nullptr},  // eic-edit-styles
     {80, 0, 0, G::Main, make_command<ContextStyleCommand>},      // new-context-sensitive-style
-    {83, S, 23, G::Property, make_command<SetAffixesCommand>},  // affix-properties
-    {85, 0, 10, G::Main, make_edit_attributes},                  // edit-attributes
-    {89, S, 17, G::View, edit_entities},                         // edit-figure-entities
-    {90, S, 22, G::View, edit_entities},                         // edit-file-entities
-    {96, A, 24, G::View, nullptr},                               // edit-marks
-    {99, S, 20, G::View, edit_entities},                         // edit-parameter-entities
-    {102, S, 19, G::View, edit_entities},                        // edit-text-entities
+    {83, S, dlg::kAffixes, G::Property, make_command<SetAffixesCommand>},  // affix-properties
+    {85, 0, dlg::kElementAttributes, G::Main, make_edit_attributes},  // edit-attributes
+    {89, S, dlg::kFigureEntities, G::View, edit_entities},  // edit-figure-entities
+    {90, S, dlg::kFileEntities, G::View, edit_entities},  // edit-file-entities
+    {96, A, dlg::kBookmarks, G::View, nullptr},  // edit-marks
+    {99, S, dlg::kParameterEntities, G::View, edit_entities},  // edit-parameter-entities
+    {102, S, dlg::kTextEntities, G::View, edit_entities},  // edit-text-entities
     {113, 0, 0, G::View, selection_row},                               // context-window-lines: view command
     {114, S, 0, G::View, selection_row},                               // show-entities-expanded
-    {115, 0, 4, G::View, export_document},                       // export
-    {116, E, 4, G::View, make_export},                           // export-selection
+    {115, 0, dlg::kExport, G::View, export_document},  // export
+    {116, E, dlg::kExport, G::View, make_export},  // export-selection
     {117, M, 0, G::View, selection_row},                               // extend-char-backward: caret paging
     {118, M, 0, G::View, selection_row},                               // extend-char-forward
     {119, M, 0, G::View, selection_row},                               // extend-line-down
@@ -391,7 +392,7 @@ constexpr DispatchRow kRows[] = {
     {134, M, 0, G::View, make_command<CaretMoveCommand>},        // extend-to-previous-word-start
     {135, M, 0, G::View, make_command<CaretMoveCommand>},        // extend-to-start
     {147, S, 0, G::View, selection_row},                               // format-tags: view command
-    {150, 0, 21, G::Property, make_command<SetGlobalPropertiesCommand>},  // global-properties
+    {150, 0, dlg::kGlobalMargins, G::Property, make_command<SetGlobalPropertiesCommand>},  // global-properties
     {151, 0, 0, G::View, selection_row},                               // go-to-selection
     {152, S | M, 0, G::View, make_command<CaretMoveCommand>},    // go-to-after-container: caret motion
     {153, S | M, 0, G::View, make_command<CaretMoveCommand>},    // go-to-before-container
@@ -402,7 +403,7 @@ constexpr DispatchRow kRows[] = {
     {158, S | M, 0, G::View, make_command<CaretMoveCommand>},    // go-to-last-table-cell-in-row
     {159, M, 0, G::View, make_command<CaretMoveCommand>},        // go-to-line-end
     {160, M, 0, G::View, make_command<CaretMoveCommand>},        // go-to-line-start
-    {161, 0, 24, G::View, make_mark_command},                    // go-to-mark
+    {161, 0, dlg::kBookmarks, G::View, make_mark_command},  // go-to-mark
     {162, S | M, 0, G::View, make_command<CaretMoveCommand>},    // go-to-next-element: caret motion
     {163, S, 0, G::View, nullptr},                               // go-to-next-table-cell: table cell move
     {164, M, 0, G::View, make_command<CaretMoveCommand>},        // go-to-next-word-end: caret motion
@@ -413,13 +414,13 @@ constexpr DispatchRow kRows[] = {
     {169, M, 0, G::View, make_command<CaretMoveCommand>},        // go-to-previous-word-start
     {170, M, 0, G::View, make_command<CaretMoveCommand>},        // go-to-start
     {177, S | K, 0, G::View, make_command<VisibilityCommand>},   // hide-element
-    {198, S | R, 14, G::Main, make_insertion},                   // insert-char-ref
+    {198, S | R, dlg::kInsertCharacterReference, G::Main, make_insertion},  // insert-char-ref
     {203, S | R, 0, G::Main, make_insertion},                    // insert-comment
-    {207, S | R, 6, G::Main, make_insert_or_surround},           // insert-element
-    {208, S | R, 6, G::Main, make_insertion},                    // insert-element-from-find
-    {209, S | R, 6, G::Main, make_insertion},                    // insert-element-with-req
-    {212, S | R, 12, G::Main, make_insertion},                   // insert-entity
-    {222, S | R, 16, G::Main, make_insertion},                   // insert-marked-section
+    {207, S | R, dlg::kInsertElement, G::Main, make_insert_or_surround},  // insert-element
+    {208, S | R, dlg::kInsertElement, G::Main, make_insertion},  // insert-element-from-find
+    {209, S | R, dlg::kInsertElement, G::Main, make_insertion},  // insert-element-with-req
+    {212, S | R, dlg::kInsertEntity, G::Main, make_insertion},  // insert-entity
+    {222, S | R, dlg::kMarkedSection, G::Main, make_insertion},  // insert-marked-section
     {230, S | R, 0, G::Main, make_insertion},                    // insert-processing-instruction
     {243, 0, 0, G::View, typing},                                // insert-tab
     {252, 0, 0, G::View, interpret},                             // interpret
@@ -429,37 +430,37 @@ constexpr DispatchRow kRows[] = {
     {282, R, 0, G::Main, make_command<MoveFromCommand>},         // move-from
     {283, M, 0, G::View, selection_row},                               // move-line-down
     {284, M, 0, G::View, selection_row},                               // move-line-up
-    {289, S, 17, G::View, make_command<EntityDeclarationCommand>},    // new-figure-entity
-    {290, S, 22, G::View, make_command<EntityDeclarationCommand>},    // new-file-entity
-    {293, S, 20, G::View, make_command<ParameterEntityCommand>},      // new-parameter-entity
-    {294, S, 19, G::View, make_command<EntityDeclarationCommand>},    // new-text-entity
-    {299, 0, 48, G::Property, make_command<LoadAsciiStylesCommand>},  // load-ascii-styles
+    {289, S, dlg::kFigureEntities, G::View, make_command<EntityDeclarationCommand>},  // new-figure-entity
+    {290, S, dlg::kFileEntities, G::View, make_command<EntityDeclarationCommand>},  // new-file-entity
+    {293, S, dlg::kParameterEntities, G::View, make_command<ParameterEntityCommand>},  // new-parameter-entity
+    {294, S, dlg::kTextEntities, G::View, make_command<EntityDeclarationCommand>},  // new-text-entity
+    {299, 0, dlg::kLoadDisplayOptions, G::Property, make_command<LoadAsciiStylesCommand>},  // load-ascii-styles
     {301, 0, 0, G::Property, selection_row},                           // page-down: caret paging
     {303, 0, 0, G::Property, selection_row},                           // page-up
     {304, R, 0, G::Main, make_paste},                            // paste
     {306, R, 0, G::Main, make_paste},                            // paste-string
     {307, R, 0, G::Main, make_paste},                            // paste-string-keep-selection
-    {309, A, 65, G::Main, nullptr},                              // *int-cr5*
-    {310, A, 64, G::Main, nullptr},                              // *int-cr6*
-    {311, A, 63, G::Main, nullptr},                              // *int-cr4*
+    {309, A, dlg::kSpecifyAttributes, G::Main, nullptr},  // *int-cr5*
+    {310, A, dlg::kEditParents, G::Main, nullptr},  // *int-cr6*
+    {311, A, dlg::kSelectElement, G::Main, nullptr},  // *int-cr4*
     {313, 0, 0, G::View, handled},                               // print
     {314, 0, 0, G::View, handled},                               // print-options
     {315, 0, 0, G::View, handled},                               // print-setup
-    {319, 0, 46, G::View, nullptr},                              // readability
-    {323, 0, 24, G::View, make_mark_command},                    // remove-mark
+    {319, 0, dlg::kReadability, G::View, nullptr},  // readability
+    {323, 0, dlg::kBookmarks, G::View, make_mark_command},  // remove-mark
     {324, S | R, 0, G::Main, make_command<RemoveTagsCommand>},   // remove
-    {339, 0, 15, G::Property, make_command<SetRulerPropertiesCommand>},  // ruler-properties
+    {339, 0, dlg::kRuler, G::Property, make_command<SetRulerPropertiesCommand>},  // ruler-properties
     {343, 0, 0, G::Main, save},                                  // save
-    {344, 0, 2, G::Main, save_to_file},                          // save-as
-    {345, 0, 47, G::Property, make_command<SaveAsciiStylesCommand>},  // save-ascii-styles
+    {344, 0, dlg::kSaveAs, G::Main, save_to_file},  // save-as
+    {345, 0, dlg::kSaveDisplayOptions, G::Property, make_command<SaveAsciiStylesCommand>},  // save-ascii-styles
     {349, 0, 0, G::Property, selection_row},                           // select-all
     {350, S, 0, G::Property, selection_row},                           // select-element
     {351, 0, 0, G::Main, make_paste},                            // semi-force-paste-from-selection-PI-string
-    {352, 0, 13, G::Property, make_command<SetSeparationPropertiesCommand>},  // separation-properties
+    {352, 0, dlg::kSeparation, G::Property, make_command<SetSeparationPropertiesCommand>},  // separation-properties
     {358, 0, 0, G::Main, make_command<StyleDialogTextCommand>},  // *int-cr8*
     {359, 0, 0, G::Main, make_command<StyleDialogTextCommand>},  // *int-cr9*
     {360, 0, 0, G::Main, make_command<StyleDialogTextCommand>},  // *int-cr7*
-    {366, 0, 24, G::View, make_mark_command},                    // set-mark
+    {366, 0, dlg::kBookmarks, G::View, make_mark_command},  // set-mark
     {367, 0, 0, G::Property, make_command<PropertyCommandBase>},  // set-properties: style command
     {368, 0, 0, G::Main, make_command<ReadOnlyCommand>},         // set-readonly
     {369, 0, 0, G::Main, make_command<ReadOnlyCommand>},         // set-readwrite
@@ -473,7 +474,7 @@ constexpr DispatchRow kRows[] = {
     {406, S, 0, G::View, selection_row},                               // show-tags
     {410, S | R, 0, G::Main, nullptr},                           // special-characters: the palette
     {413, S | R, 0, G::Main, typing_dispatch_row},                           // split: split element
-    {417, S | R, 6, G::Main, make_insert_or_surround},           // surround
+    {417, S | R, dlg::kInsertElement, G::Main, make_insert_or_surround},  // surround
     {419, S, 0, G::Property, nullptr},                           // tag-usage: tag usage report
     {428, S | R, 0, G::Main, typing_dispatch_row},                           // *int-cr15*: join element
     {429, 0, 0, G::View, handled},                               // *int-cr3*

@@ -11,6 +11,7 @@
 #include "document/command/macro_text.h"
 #include "gui/dialog_base.h"
 #include "gui/style_list_source.h"
+#include "h/dialog_numbers.h"
 #include "libnvlocal/app_fail.h"
 #include "libnvlocal/app_services.h"
 #include "libnvlocal/catch_frame.h"
@@ -103,7 +104,7 @@ void SetGlobalPropertiesCommand::exchange() {
     for (ViewWindow* view : view_->views()) view->invalidateDocRect(nullptr);
     view_->reselect();
   }
-  if (!styles_file_loading()) update_shown_style_dialogs({21});
+  if (!styles_file_loading()) update_shown_style_dialogs({dlg::kGlobalMargins});
 }
 
 void SetGlobalPropertiesCommand::doIt() {
@@ -198,7 +199,7 @@ void SetAffixesCommand::exchange() {
 void SetAffixesCommand::doIt() {
   exchange();
   view_->displayOptions()->addModifications(1);
-  update_shown_style_dialogs({23});
+  update_shown_style_dialogs({dlg::kAffixes});
   EditCommand::doIt();
 }
 

@@ -25,6 +25,7 @@
 #include "document/rules/rules_checker.h"
 #include "document/editing/tag_string_parser.h"
 #include "h/command_numbers.h"
+#include "h/dialog_numbers.h"
 #include "libnvlocal/app_fail.h"
 #include "libnvlocal/app_services.h"
 #include "libnvlocal/catch_frame.h"
@@ -37,7 +38,6 @@
 
 namespace {
 
-constexpr int kElementAttributesDialog = 10;
 constexpr uint32_t kCommentBlock = 2048;
 constexpr uint32_t kLargestCode = 0x10FFFF;
 
@@ -202,7 +202,7 @@ void InsertElementCommand::readElement(CommandRequest& request) {
   if (!parsed) return;
   TagStringItem* item = view()->tagParser()->firstItem();
   if (item->element() != element_) return refuse();
-  if (node_->kind() == 10) item->applyPatterns(*static_cast<ElementNode*>(node_), BuilderAttributeRules(*rules));
+  if (node_->nodeKind() == NodeKind::Element) item->applyPatterns(*static_cast<ElementNode*>(node_), BuilderAttributeRules(*rules));
 }
 
 DocNode* InsertElementCommand::buildElement(int element) const { return new_element_node(*document(), element); }
@@ -371,12 +371,12 @@ void InsertElementCommand::newFragment() {
   Document* doc = document();
   Document* fragment = fragment_;
   // The declarations the node uses come along into the fragment.
-  if (node_->kind() == 4) {
+  if (node_->nodeKind() == NodeKind::EntityRef) {
     uint16_t there = 0;
     auto* ref = static_cast<EntityRefNode*>(node_);
     fragment->entities().importEntity(doc->entities(), ref->entityId(), &there);
     ref->setEntityId(there);
-  } else if (node_->kind() == 11) {
+  } else if (node_->nodeKind() == NodeKind::MarkedSection) {
     auto* section = static_cast<MarkedSectionNode*>(node_);
     NameDictionary& target = fragment->parameterEntities();
     std::vector<uint16_t> local;
@@ -388,7 +388,7 @@ void InsertElementCommand::newFragment() {
     section->setParameterCount(static_cast<uint32_t>(local.size()));
     for (size_t i = 0; i < local.size(); ++i) section->setParameterAt(static_cast<uint32_t>(i), local[i]);
     section->updateEffectiveStatus(target);
-  } else if (node_->kind() == 7 && selection_ && !selection_->isCaret()) {
+  } else if (node_->nodeKind() == NodeKind::Comment && selection_ && !selection_->isCaret()) {
     commentText(node_);
   }
   DocLocation start(fragment->root(), 0, 0);
@@ -421,7 +421,7 @@ void InsertElementCommand::commentText(DocNode* comment) {
 // ---- doing ----
 
 bool InsertElementCommand::wantsQuestion(const DocNode* node) const {
-  if (scripted_ || !node || node->kind() != 10) return false;
+  if (scripted_ || !node || node->nodeKind() != NodeKind::Element) return false;
   EditableRules* rules = document()->elementRules();
   if (rules && rules->hasRequiredAttributes(node->elementId())) return true;
   return getrc_bool("prompt_for_attrs", false);
@@ -440,7 +440,7 @@ bool InsertElementCommand::askAboutRequiredAttributes(ElementNode* element, bool
     stopped = ask_want_to_cancel(lines, "Stop and edit", "Continue") == 0;
   }
   if (stopped) {
-    open_registry_dialog(kElementAttributesDialog);
+    open_registry_dialog(dlg::kElementAttributes);
     openedAttributes_ = true;
   }
   return stopped;
@@ -470,7 +470,7 @@ void InsertElementCommand::perform(bool first) {
   int16_t number = commandNumber();
   if (number == cmd::kInsertComment && commentsWereHidden_) set_view_comments_shown(view(), true);
   if (first && !scripted_ && (number == cmd::kInsertElement || number == cmd::kInsertElementFromFind) && node_ &&
-      node_->kind() == 10)
+      node_->nodeKind() == NodeKind::Element)
     askAboutRequiredAttributes(static_cast<ElementNode*>(node_), false);
   if (number == cmd::kInsertMarkedSection && node_) {
     auto* section = static_cast<MarkedSectionNode*>(node_);
@@ -487,7 +487,7 @@ bool InsertElementCommand::isEntityForm() const {
 bool InsertElementCommand::putsCaretAfter() const {
   DocNode* selected = view()->selection().node();
   if (!selected || !selected->isElement()) return false;
-  if (selected->kind() == 10 && openedAttributes_) return false;  // the attributes dialog edits it
+  if (selected->nodeKind() == NodeKind::Element && openedAttributes_) return false;  // the attributes dialog edits it
   RulesChecker& checker = document()->rulesChecker();
   return checker.rules() && checker.isEmptyElement(selected);
 }

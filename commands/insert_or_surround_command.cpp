@@ -8,15 +8,12 @@
 #include "document/tree/element_node.h"
 #include "document/command/macro_text.h"
 #include "document/editing/rules_checked_view.h"
+#include "h/dialog_numbers.h"
 #include "libnvlocal/app_fail.h"
 #include "libnvlocal/catch_frame.h"
 #include "libnvlocal/rc_readers.h"
 #include "libpsi/arg_cursor.h"
 #include "sgml/editable_rules.h"
-
-namespace {
-constexpr int kElementAttributesDialog = 10;
-}  // namespace
 
 InsertOrSurroundCommand::InsertOrSurroundCommand(int16_t number, RulesCheckedView* view)
     : SurroundCommand(number, view) {}
@@ -58,7 +55,7 @@ bool InsertOrSurroundCommand::wantsAttributes() {
 
 void InsertOrSurroundCommand::doIt() {
   ElementCommand::doIt();
-  if (wantsAttributes()) open_registry_dialog(kElementAttributesDialog);
+  if (wantsAttributes()) open_registry_dialog(dlg::kElementAttributes);
 }
 
 std::string InsertOrSurroundCommand::makeMacroString() {

@@ -11,6 +11,7 @@
 #include "document/model/document.h"
 #include "document/editing/rules_checked_view.h"
 #include "h/command_numbers.h"
+#include "h/dialog_numbers.h"
 
 namespace {
 
@@ -26,15 +27,15 @@ constexpr InsertionRow kInsertionRows[] = {
     {cmd::kFindThenInsertElement, 0},
     {cmd::kReplaceAllEntities, 0},
     {cmd::kFindAndReplaceEntities, 0},
-    {cmd::kInsertCharRef, 14},  // Insert Character Reference
+    {cmd::kInsertCharRef, dlg::kInsertCharacterReference},
     {cmd::kInsertComment, 0},
-    {cmd::kInsertElement, 6},  // Insert Element
+    {cmd::kInsertElement, dlg::kInsertElement},
     {cmd::kInsertElementFromFind, 0},
-    {cmd::kInsertElementWithReq, 6},
-    {cmd::kInsertEntity, 12},  // Insert Entity
-    {cmd::kInsertMarkedSection, 16},  // Marked Section Parameters
+    {cmd::kInsertElementWithReq, dlg::kInsertElement},
+    {cmd::kInsertEntity, dlg::kInsertEntity},
+    {cmd::kInsertMarkedSection, dlg::kMarkedSection},
     {cmd::kInsertProcessingInstruction, 0},
-    {cmd::kEditAttributes, 10},  // Element Attributes
+    {cmd::kEditAttributes, dlg::kElementAttributes},
 };
 
 const InsertionRow* insertion_row(int16_t number) {

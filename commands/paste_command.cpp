@@ -11,6 +11,7 @@
 #include "document/command/macro_text.h"
 #include "document/editing/rules_checked_view.h"
 #include "h/command_numbers.h"
+#include "h/dialog_numbers.h"
 #include "libnvlocal/app_fail.h"
 #include "libnvlocal/catch_frame.h"
 #include "libpsi/arg_cursor.h"
@@ -19,8 +20,6 @@
 #include "views/docwindow/doc_view.h"
 
 namespace {
-
-constexpr int kEntityListDialog = 12;
 
 void cancel() { raise_failure(&cancel_failure()); }
 
@@ -167,7 +166,7 @@ bool PasteCommand::apply(CommandState target) {
         cleared = false;
         if (target == CommandState::Undone)
           for (uint16_t id : added_) doc->entities().hideEntry(id);
-        if (!added_.empty()) open_registry_dialog(kEntityListDialog);
+        if (!added_.empty()) open_registry_dialog(dlg::kInsertEntity);
         afterApply(target == CommandState::Undone);
         if (commandNumber() != cmd::kSemiForcePaste) v->redisplay();
       },

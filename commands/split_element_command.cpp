@@ -17,6 +17,7 @@
 #include "document/editing/rules_checked_view.h"
 #include "document/rules/rules_checker.h"
 #include "h/command_numbers.h"
+#include "h/dialog_numbers.h"
 #include "libnvlocal/app_fail.h"
 #include "libnvlocal/app_services.h"
 #include "libnvlocal/catch_frame.h"
@@ -26,8 +27,6 @@
 #include "views/docwindow/doc_view.h"
 
 namespace {
-
-constexpr int kElementAttributesDialog = 10;
 
 void refuse() { raise_failure(&cancel_failure()); }
 
@@ -55,7 +54,7 @@ void SplitElementCommand::readArguments(CommandRequest& request) {
   newNode_ = buildSecondNode(splitNode_, element_);
   if (!newNode_) return refuse();
   newNodeFragment_ = makeFragmentDocument();
-  if (newNode_->kind() == 11) {
+  if (newNode_->nodeKind() == NodeKind::MarkedSection) {
     // The section's parameter entities come along into the fragment.
     auto* section = static_cast<MarkedSectionNode*>(newNode_);
     NameDictionary& source = document()->parameterEntities();
@@ -138,7 +137,7 @@ DocNode* SplitElementCommand::buildElement(int element) const { return new_eleme
 DocNode* SplitElementCommand::buildSecondNode(DocNode* node, int element) const {
   if (element >= 0) {
     DocNode* second = buildElement(element);
-    if (second->kind() == 10 && node->hasAttributeList() && node->elementId() == element)
+    if (second->nodeKind() == NodeKind::Element && node->hasAttributeList() && node->elementId() == element)
       static_cast<ElementNode*>(second)->copyAttributesFrom(*static_cast<ElementNode*>(node));
     return second;
   }
@@ -176,7 +175,7 @@ DocNode* SplitElementCommand::buildSecondNode(DocNode* node, int element) const 
 }
 
 bool SplitElementCommand::wantsAttributes(const DocNode* node) const {
-  if (scripted_ || !node || node->kind() != 10) return false;
+  if (scripted_ || !node || node->nodeKind() != NodeKind::Element) return false;
   EditableRules* rules = document()->elementRules();
   return rules && rules->hasRequiredAttributes(node->elementId());
 }
@@ -191,7 +190,7 @@ bool SplitElementCommand::askAboutRequiredAttributes(ElementNode* element, bool 
                            "or continue inserting required elements?", nullptr};
     stopped = ask_want_to_cancel(lines, "Stop and edit", "Continue") == 0;
   }
-  if (stopped) open_registry_dialog(kElementAttributesDialog);
+  if (stopped) open_registry_dialog(dlg::kElementAttributes);
   return stopped;
 }
 
@@ -333,7 +332,7 @@ void SplitElementCommand::doIt() {
         // element it was typing in.
         if (mayAsk_ && caretTarget_) select(DocLocation(caretTarget_, 0, 0));
         if (mayAsk_ && !scripted_ && opensAttributeDialog() && wantsAttributes(newNode_))
-          open_registry_dialog(kElementAttributesDialog);
+          open_registry_dialog(dlg::kElementAttributes);
         EditCommand::doIt();
       },
       [&] { v->endUpdate(true); });

@@ -13,6 +13,7 @@
 #include "document/command/command_request.h"
 #include "gui/dialog_base.h"
 #include "gui/style_list_source.h"
+#include "h/dialog_numbers.h"
 #include "libnvlocal/app_fail.h"
 #include "libnvlocal/catch_frame.h"
 #include "libpsi/arg_cursor.h"
@@ -216,7 +217,8 @@ void PropertyCommandBase::exchange() {
 void PropertyCommandBase::doIt() {
   exchange();
   if (DisplayOptions* options = view_->displayOptions()) options->addModifications(1);
-  if (!styles_file_loading()) update_shown_style_dialogs({8, 13, 15, 23, 49});
+  if (!styles_file_loading()) update_shown_style_dialogs(
+        {dlg::kDisplayOptions, dlg::kSeparation, dlg::kRuler, dlg::kAffixes, dlg::kColors});
   EditCommand::doIt();
 }
 

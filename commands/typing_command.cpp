@@ -240,7 +240,7 @@ void TypingCommand::backspaceAtBoundary() {
     DocNode* before = at > 0 ? node->childBefore(at) : nullptr;
     if (before && before->index() + 1 != at) before = nullptr;
     if (at > 0 && !before) return;  // a text character: the run erases it
-    if (!before || before->kind() == 14) {
+    if (!before || before->nodeKind() == NodeKind::Affix) {
       if (!node->parent()) abandon(true);
       DocNode* previous = node->previous();
       if (previous && previous->isElement() && view_->showsAsBlock(previous)) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "gui/builder_library.h"
+#include "h/dialog_numbers.h"
 
 namespace {
 
@@ -14,7 +15,7 @@ std::string about_title(const char* displayName) { return std::string("About ") 
 }  // namespace
 
 AboutDialog::AboutDialog(win::HWND owner, const char* displayName, bool first)
-    : DialogBase(about_title(displayName).c_str(), owner, nullptr, nullptr, first ? 51 : 52, false), first_(first) {}
+    : DialogBase(about_title(displayName).c_str(), owner, nullptr, nullptr, first ? dlg::kAbout : dlg::kAboutRulesBuilder, false), first_(first) {}
 
 std::string AboutDialog::program_folder() {
   std::vector<char> buffer(PATH_MAX + 1);

@@ -12,6 +12,7 @@
 #include "gui/run_command.h"
 #include "gui/shell_link.h"
 #include "h/command_numbers.h"
+#include "h/dialog_numbers.h"
 #include "libnvlocal/app_services.h"
 #include "platform/qt/list_box_control.h"
 #include "sgml/attribute_spec_list.h"
@@ -110,14 +111,14 @@ void show_value_field(DialogBase& dialog, const int32_t (&ids)[5], int32_t shown
 
 SpecifyAttributesDialog* specify_attributes_dialog() {
   DialogRegistry& registry = dialog_registry();
-  if (!registry.isCreated(SpecifyAttributesDialog::kNumber)) return nullptr;
-  return dynamic_cast<SpecifyAttributesDialog*>(registry.dialogAt(SpecifyAttributesDialog::kNumber));
+  if (!registry.isCreated(dlg::kSpecifyAttributes)) return nullptr;
+  return dynamic_cast<SpecifyAttributesDialog*>(registry.dialogAt(dlg::kSpecifyAttributes));
 }
 
 // ---- SpecifyAttributesDialog ----
 
 SpecifyAttributesDialog::SpecifyAttributesDialog(win::HWND owner)
-    : DialogBase("Specify Attributes", owner, nullptr, nullptr, kNumber, false) {
+    : DialogBase("Specify Attributes", owner, nullptr, nullptr, dlg::kSpecifyAttributes, false) {
   LabelItem* elementLabel = new_label(this, kElementLabelId, "Element: ");
   new_label(this, kElementNameId, "", nullptr, elementLabel);
   const int attributeWidths[] = {20};
@@ -272,7 +273,7 @@ void SpecifyAttributesDialog::afterCommand(int32_t id, int32_t, int32_t) {
 // ---- AssignAttributeValueDialog ----
 
 AssignAttributeValueDialog::AssignAttributeValueDialog(win::HWND owner)
-    : DialogBase("Assign Attribute Value", owner, nullptr, nullptr, 66, false) {
+    : DialogBase("Assign Attribute Value", owner, nullptr, nullptr, dlg::kAssignAttributeValue, false) {
   LabelItem* attributeLabel = new_label(this, 102, "Attribute: ");
   new_label(this, kAttributeNameId, "", nullptr, attributeLabel);
   LabelItem* valueLabel = new_label(this, 108, "Value: ", attributeLabel, nullptr);

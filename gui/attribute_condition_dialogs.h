@@ -34,7 +34,6 @@ enum class AttributeField { kNoAttribute, kText, kChoice, kId, kIdref, kIdrefs }
 
 class SpecifyAttributesDialog : public DialogBase {
  public:
-  static constexpr int32_t kNumber = 65;
   static constexpr int32_t kAttributesId = 101;
   static constexpr int32_t kConditionsId = 102;
   static constexpr int32_t kDoneId = 103;

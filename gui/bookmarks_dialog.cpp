@@ -10,6 +10,7 @@
 #include "gui/item_factory.h"
 #include "gui/shell_link.h"
 #include "h/command_numbers.h"
+#include "h/dialog_numbers.h"
 #include "platform/qt/dialog_ids.h"
 
 namespace {
@@ -22,7 +23,7 @@ bool is_word_end(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n
 }  // namespace
 
 BookmarksDialog::BookmarksDialog(win::HWND owner)
-    : DialogBase("Bookmarks", owner, nullptr, nullptr, 24, false) {
+    : DialogBase("Bookmarks", owner, nullptr, nullptr, dlg::kBookmarks, false) {
   const int widths[] = {kListWidth};
   ListItem* list = new_list_item(this, kListId, "Bookmarks:", 1, widths, nullptr, nullptr, kVisibleRows, true, true);
   // A double click presses the button of go-to-mark.

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "gui/document_window_link.h"
 #include "platform/qt/win_types.h"
 
 using UrlDialogCallback = int (*)(int kind, const char* text, win::HWND window);
@@ -23,9 +24,6 @@ using UrlDialogCallback = int (*)(int kind, const char* text, win::HWND window);
 using AncestorChosenCallback = int (*)(int level);
 // Inspector: set that attribute of the shown element.
 using AttributeChangedCallback = int (*)(const char* name, const char* value);
-// A value chooser beside an attribute row: the chosen value, none when
-// cancelled.
-using ValueChooser = const char* (*)(const char* value, win::HWND owner);
 // Panels: the user applied panel n (with its data) or closed it.
 using PanelAppliedCallback = void (*)(int panel, void* data);
 using PanelClosedCallback = void (*)(int panel);

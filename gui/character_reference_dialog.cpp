@@ -7,6 +7,7 @@
 #include "gui/item_factory.h"
 #include "gui/pointer_button_item.h"
 #include "h/command_numbers.h"
+#include "h/dialog_numbers.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ const FunctionCharacter* function_character(const char* text) {
 }  // namespace
 
 CharacterReferenceDialog::CharacterReferenceDialog(win::HWND owner)
-    : DialogBase("Insert Character Reference", owner, nullptr, nullptr, 14, false) {
+    : DialogBase("Insert Character Reference", owner, nullptr, nullptr, dlg::kInsertCharacterReference, false) {
   const int widths[] = {20};
   ListItem* list = new_list_item(this, kListId, "Character Reference Set:", 1, widths, nullptr, nullptr, 4, false, true);
   list->setCommand(cmd::kInsertCharRef);

@@ -8,24 +8,14 @@
 #include "gui/file_chooser_dialog.h"
 #include "gui/shell_link.h"
 #include "gui/toolbar_window.h"
+#include "h/command_numbers.h"
+#include "h/dialog_numbers.h"
 #include "libnvlocal/app_fail.h"
 #include "libnvlocal/app_services.h"
 #include "libnvlocal/catch_frame.h"
 #include "libnvlocal/rc_lookup.h"
 
 namespace {
-
-constexpr int kElementList = 7;
-constexpr int kFind = 44;
-
-bool is_refused(int number) {
-  switch (number) {
-    case 19: case 20: case 22: case 23: case 80:
-      return true;
-    default:
-      return false;
-  }
-}
 
 // The choosers of the table: the command the "Do It" button issues (0:
 // none, the caller reads the path), the title, and the settings naming
@@ -41,23 +31,23 @@ struct ChooserRow {
 };
 constexpr const char* kFolderDefault = ".";
 constexpr ChooserRow kChoosers[] = {
-    {0, 297, "Open", "document_ext", ".htm", "document_path"},                                // open
-    {1, 288, "Choose Rules", "rules_ext", ".qvr", "rules_path"},                              // new
-    {2, 344, "Save As", "document_ext", ".htm", "save_path"},                                 // save-as
-    {5, 188, "Import", "import_ext", ".htm", "import_path"},                                  // import
-    {41, 266, "Load Dictionary", "dictionary_ext", ".dct", "user_dict_path"},                 // load-dictionary
-    {47, 345, "Save Display Options", "ascii_styles_ext", ".asf", "ascii_styles_path"},      // save-ascii-styles
-    {48, 299, "Load Display Options", "ascii_styles_ext", ".asf", "ascii_styles_path"},      // load-ascii-styles
-    {53, 267, "Load Macros", "macro_ext", ".mcr", "macro_path"},                              // load-macros
-    {54, 346, "Save Macros", "macro_ext", ".mcr", "macro_path"},                              // save-macros
-    {60, 419, "Save Tag Usage", nullptr, nullptr, nullptr},                                   // tag-usage
-    {69, 0, "Save Rules As", "rules_ext", ".qvr", "rules_path"},
-    {70, 0, "Save Descriptions", nullptr, nullptr, nullptr},
-    {71, 297, "Open", "document_ext", ".htm", "document_path"},                               // open
-    {72, 0, "SGML Declaration", nullptr, nullptr, nullptr},
-    {73, 0, "Load Descriptions", nullptr, nullptr, nullptr},
-    {74, 0, "Load Entity File", "entity_ext", ".ent", "entity_path"},
-    {75, 344, "Save As", "document_ext", ".htm", "save_path"},                                // save-as
+    {dlg::kOpen, cmd::kOpen, "Open", "document_ext", ".htm", "document_path"},
+    {dlg::kChooseRules, cmd::kNew, "Choose Rules", "rules_ext", ".qvr", "rules_path"},
+    {dlg::kSaveAs, cmd::kSaveAs, "Save As", "document_ext", ".htm", "save_path"},
+    {dlg::kImport, cmd::kImport, "Import", "import_ext", ".htm", "import_path"},
+    {dlg::kLoadDictionary, cmd::kLoadDictionary, "Load Dictionary", "dictionary_ext", ".dct", "user_dict_path"},
+    {dlg::kSaveDisplayOptions, cmd::kSaveAsciiStyles, "Save Display Options", "ascii_styles_ext", ".asf", "ascii_styles_path"},
+    {dlg::kLoadDisplayOptions, cmd::kLoadAsciiStyles, "Load Display Options", "ascii_styles_ext", ".asf", "ascii_styles_path"},
+    {dlg::kLoadMacros, cmd::kLoadMacros, "Load Macros", "macro_ext", ".mcr", "macro_path"},
+    {dlg::kSaveMacros, cmd::kSaveMacros, "Save Macros", "macro_ext", ".mcr", "macro_path"},
+    {dlg::kSaveTagUsage, cmd::kTagUsage, "Save Tag Usage", nullptr, nullptr, nullptr},
+    {dlg::kSaveRulesAs, cmd::kNoCommand, "Save Rules As", "rules_ext", ".qvr", "rules_path"},
+    {dlg::kSaveDescriptions, cmd::kNoCommand, "Save Descriptions", nullptr, nullptr, nullptr},
+    {dlg::kOpenDocument, cmd::kOpen, "Open", "document_ext", ".htm", "document_path"},
+    {dlg::kSgmlDeclaration, cmd::kNoCommand, "SGML Declaration", nullptr, nullptr, nullptr},
+    {dlg::kLoadDescriptions, cmd::kNoCommand, "Load Descriptions", nullptr, nullptr, nullptr},
+    {dlg::kLoadEntityFile, cmd::kNoCommand, "Load Entity File", "entity_ext", ".ent", "entity_path"},
+    {dlg::kSaveDocumentAs, cmd::kSaveAs, "Save As", "document_ext", ".htm", "save_path"},
 };
 
 std::string setting(const char* name, const char* fallback) {
@@ -98,7 +88,7 @@ void for_each_made(const std::vector<DialogBase*>& table, Action action) {
 }  // namespace
 
 bool registry_can_make_dialog(int number) {
-  if (number < 0 || number >= DialogRegistry::kInitialSlots || is_refused(number)) return false;
+  if (number < 0 || number >= DialogRegistry::kInitialSlots || dlg::is_refused(number)) return false;
   if (factories()[static_cast<size_t>(number)]) return true;
   for (const ChooserRow& row : kChoosers)
     if (row.number == number) return true;
@@ -128,17 +118,17 @@ bool DialogRegistry::isCreated(int number) const { return dialogAt(number) != nu
 DialogBase* DialogRegistry::createDialog(int number) {
   if (!inTable(number)) return nullptr;
   if (DialogBase* made = dialogAt(number)) return made;
-  if (is_refused(number)) {
+  if (dlg::is_refused(number)) {
     const char* lines[] = {"This dialog is not available in this version.", nullptr};
     show_error_alert(lines);
     raise_failure(&cancel_failure());
     return nullptr;
   }
   DialogBase* dialog = nullptr;
-  if (number == kElementList && isCreated(kFind)) {
-    dialog = dialogAt(kFind);
+  if (number == dlg::kElementList && isCreated(dlg::kFind)) {
+    dialog = dialogAt(dlg::kFind);
   } else {
-    if (number == kFind) deleteDialog(kElementList);
+    if (number == dlg::kFind) deleteDialog(dlg::kElementList);
     dialog = makeDialog(number, main_window());
   }
   if (dialog) slots_[static_cast<size_t>(number)] = dialog;

@@ -11,6 +11,7 @@
 #include "gui/run_command.h"
 #include "gui/shell_link.h"
 #include "h/command_numbers.h"
+#include "h/dialog_numbers.h"
 #include "styles/display_options.h"
 #include "styles/lengths.h"
 #include "styles/property_list.h"
@@ -109,7 +110,7 @@ std::vector<StylePropertiesDialog::StyleRow> default_display_options_style_rows(
 StylePropertiesDialog::StylePropertiesDialog(const char* title, win::HWND owner, int32_t number,
                                              std::vector<StyleRow> rows)
     : ShownStyleDialog(title, owner, number), rows_(std::move(rows)) {
-  const bool adopt = number != 67;
+  const bool adopt = number != dlg::kDefaultDisplayOptions;
   fontLabel_ = new_label(this, kFontLabelId, "Font:");
   ChoiceItem* name = new_choice(this, kNameId, "Name:", 27, fontLabel_, nullptr);
   if (adopt) addChoiceEntry(kNameId, kAdoptCurrent, 0);
@@ -318,7 +319,7 @@ double right_line_in(StyleKind kind) {
 }  // namespace
 
 DefaultDisplayOptionsDialog::DefaultDisplayOptionsDialog(win::HWND owner)
-    : StylePropertiesDialog("Display Options", owner, 67, default_display_options_style_rows()) {
+    : StylePropertiesDialog("Display Options", owner, dlg::kDefaultDisplayOptions, default_display_options_style_rows()) {
   DialogItem* right = findItem(kNameId);
   EditTextItem* left = new_edit_text(this, kLeftMarginId, "Left margin:", 20, fontColumnTop(), right);
   EditTextItem* rightMargin = new_edit_text(this, kRightMarginId, "Right margin:", 20, left, right);

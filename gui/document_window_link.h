@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <string>
 
-#include "gui/builder_library.h"
+#include "platform/qt/win_types.h"
 
 class AttributeRules;
 class DisplayOptions;
@@ -23,6 +23,10 @@ class EntityStore;
 class EntityTable;
 class NameDictionary;
 class RulesCheckState;
+
+// A value chooser beside an attribute row: the chosen value, none when
+// cancelled.
+using ValueChooser = const char* (*)(const char* value, win::HWND owner);
 
 class DocumentWindowLink {
  public:

@@ -12,6 +12,7 @@
 #include "gui/list_item.h"
 #include "gui/shell_link.h"
 #include "h/command_numbers.h"
+#include "h/dialog_numbers.h"
 #include "libnvlocal/app_services.h"
 #include "sgml/editable_rules.h"
 #include "styles/display_options.h"
@@ -42,12 +43,12 @@ ButtonItem* open_button(DialogBase* dialog, int32_t id, const char* label, int16
 
 EditStylesDialog* edit_styles_dialog() {
   DialogRegistry& registry = dialog_registry();
-  if (!registry.isCreated(EditStylesDialog::kNumber)) return nullptr;
-  return dynamic_cast<EditStylesDialog*>(registry.dialogAt(EditStylesDialog::kNumber));
+  if (!registry.isCreated(dlg::kEditStyles)) return nullptr;
+  return dynamic_cast<EditStylesDialog*>(registry.dialogAt(dlg::kEditStyles));
 }
 
 EditStylesDialog::EditStylesDialog(win::HWND owner)
-    : DialogBase("Edit Styles", owner, nullptr, nullptr, kNumber, false) {
+    : DialogBase("Edit Styles", owner, nullptr, nullptr, dlg::kEditStyles, false) {
   const int widths[] = {48};
   ListItem* styles = new_list_item(this, kStylesId, "Styles:", 1, widths, nullptr, nullptr, 6, true, true);
   styles->setLabelAbove(true);
@@ -279,14 +280,14 @@ void EditStylesDialog::afterCommand(int32_t id, int32_t value, int32_t) {
     enableStyleDialogs();
   } else if (id >= kFirstStyleDialogId && id < kFirstStyleDialogId + kStyleDialogCount) {
     // Shown again when open, so it takes the style now named.
-    if (DialogBase* dialog = dialog_registry().showDialog(76 + id - kFirstStyleDialogId, true)) dialog->update(1);
+    if (DialogBase* dialog = dialog_registry().showDialog(dlg::kElementDisplayOptions + id - kFirstStyleDialogId, true)) dialog->update(1);
   } else if (id == kPositionId) {
     setItemEnabled(value == kOther, kOtherPositionId);
     if (value == kOther) setFocusItem(kOtherPositionId);
   }
   // The open Specify Attributes dialog shows this dialog's element.
-  if (dialog_registry().isCreated(65)) {
-    DialogBase* attributes = dialog_registry().dialogAt(65);
+  if (dialog_registry().isCreated(dlg::kSpecifyAttributes)) {
+    DialogBase* attributes = dialog_registry().dialogAt(dlg::kSpecifyAttributes);
     if (attributes && attributes->isVisible()) attributes->update(0);
   }
 }

@@ -20,7 +20,6 @@ class DisplayOptions;
 
 class EditStylesDialog : public DialogBase {
  public:
-  static constexpr int32_t kNumber = 62;
   static constexpr int32_t kStylesId = 101;
   static constexpr int32_t kNewId = 102;
   static constexpr int32_t kChangeId = 103;

@@ -4,6 +4,7 @@
 #include "gui/dialog_registry.h"
 #include "gui/insert_element_dialog.h"
 #include "h/command_numbers.h"
+#include "h/dialog_numbers.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ DialogBase* make_inspector(int, win::HWND parent) { return new AttributeInspecto
 }  // namespace
 
 void register_element_dialog_factories() {
-  register_dialog_factory(6, make_insert_element);
-  register_dialog_factory(9, make_change);
-  register_dialog_factory(10, make_inspector);
+  register_dialog_factory(dlg::kInsertElement, make_insert_element);
+  register_dialog_factory(dlg::kChange, make_change);
+  register_dialog_factory(dlg::kElementAttributes, make_inspector);
 }

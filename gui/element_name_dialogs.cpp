@@ -10,6 +10,7 @@
 #include "gui/list_item.h"
 #include "gui/shell_link.h"
 #include "h/command_numbers.h"
+#include "h/dialog_numbers.h"
 #include "libnvlocal/app_services.h"
 #include "platform/qt/edit_control.h"
 #include "platform/qt/message_loop.h"
@@ -72,7 +73,7 @@ void fill_element_names(DialogBase& dialog, int32_t listId, const EditableRules*
 // ---- SelectElementDialog ----
 
 SelectElementDialog::SelectElementDialog(win::HWND owner)
-    : DialogBase("Select Element", owner, nullptr, nullptr, 63, false) {
+    : DialogBase("Select Element", owner, nullptr, nullptr, dlg::kSelectElement, false) {
   ListItem* list = names_list(this, kNamesId);
   DialogItem* buttons[] = {new_button(this, kSelectId, "Select", cmd::kIntCr7), add_cancel_button(nullptr, this)};
   layoutButtons(buttons, 2, list, nullptr, true);
@@ -126,7 +127,7 @@ ParentsCheck check_parents_text(const std::string& text, const std::vector<std::
 // ---- EditParentsDialog ----
 
 EditParentsDialog::EditParentsDialog(win::HWND owner)
-    : DialogBase("Edit Parents", owner, nullptr, nullptr, 64, false) {
+    : DialogBase("Edit Parents", owner, nullptr, nullptr, dlg::kEditParents, false) {
   ListItem* list = names_list(this, kNamesId);
   RadioGroupItem* where = new_radio_group(this, kWhereId, "Where to insert: ", list, nullptr);
   int value = 0;

@@ -3,6 +3,7 @@
 #include "gui/button_item.h"
 #include "gui/shell_link.h"
 #include "h/command_numbers.h"
+#include "h/dialog_numbers.h"
 #include "libnvlocal/rc_lookup.h"
 #include "platform/qt/file_chooser.h"
 
@@ -51,7 +52,7 @@ static std::string any_with_ext(const std::string& ext) {
 }
 
 ExportDialog::ExportDialog(win::HWND owner)
-    : FileChooserDialog(cmd::kExport, kKind, "Export", owner,
+    : FileChooserDialog(cmd::kExport, dlg::kExport, "Export", owner,
                         any_with_ext(setting("export_ext", ".htm")).c_str(), setting("export_path", ".").c_str()) {
   auto* button = new ButtonItem("", nullptr, nullptr, kSelectionButtonId, this, false, cmd::kExportSelection);
   button->setHidden(true);

@@ -26,7 +26,6 @@ std::optional<std::string> run_export_dialog(win::HWND owner, const char* title,
 
 class ExportDialog : public FileChooserDialog {
  public:
-  static constexpr int32_t kKind = 4;
   static constexpr int32_t kSelectionButtonId = 101;
 
   // Extension and starting folder from the settings export_ext (".htm")

@@ -10,6 +10,7 @@
 #include "gui/list_item.h"
 #include "gui/shell_link.h"
 #include "h/command_numbers.h"
+#include "h/dialog_numbers.h"
 #include "libnvlocal/app_services.h"
 #include "sgml/entity_table.h"
 
@@ -27,7 +28,7 @@ constexpr ContentType kContentTypes[] = {
 
 }  // namespace
 
-FigureEntitiesDialog::FigureEntitiesDialog(win::HWND owner) : EntityDialogBase("Edit Figure Entities", owner, 17) {
+FigureEntitiesDialog::FigureEntitiesDialog(win::HWND owner) : EntityDialogBase("Edit Figure Entities", owner, dlg::kFigureEntities) {
   const int widths[] = {0, 30};
   addCommonItems("Figure Entities:", 8, 2, widths, cmd::kNewFigureEntity, cmd::kChangeFigureEntity, cmd::kDeleteFigureEntity);
   DialogItem* column[] = {findItem(kNameId), findItem(kCommentId),

@@ -10,6 +10,7 @@
 #include "gui/dialog_registry.h"
 #include "gui/do_it_button.h"
 #include "gui/shell_link.h"
+#include "h/dialog_numbers.h"
 #include "libnvlocal/catch_frame.h"
 #include "libnvlocal/rc_lookup.h"
 #include "libnvlocal/user_data.h"
@@ -19,8 +20,6 @@ namespace {
 
 bool file_chosen = false;
 
-constexpr int kBuildRulesDialog = 61;
-constexpr int kEntityFileChooser = 74;
 // Above this length the image filter list is not offered.
 constexpr size_t kFilterTextLimit = 1024;
 constexpr int kMaxImageExtensions = 63;
@@ -49,7 +48,9 @@ constexpr ConversionFilter kConversionFilters[] = {
 
 bool is_must_exist_kind(int32_t kind) {
   switch (kind) {
-    case 0: case 1: case 5: case 48: case 53: case 71: case 72: case 73: case 74: case kImageChooserKind:
+    case dlg::kOpen: case dlg::kChooseRules: case dlg::kImport: case dlg::kLoadDisplayOptions: case dlg::kLoadMacros:
+    case dlg::kOpenDocument: case dlg::kSgmlDeclaration: case dlg::kLoadDescriptions: case dlg::kLoadEntityFile:
+    case dlg::kImageChooser:
       return true;
     default:
       return false;
@@ -58,17 +59,21 @@ bool is_must_exist_kind(int32_t kind) {
 
 bool is_save_kind(int32_t kind) {
   switch (kind) {
-    case 2: case 47: case 54: case 69: case 70: case 75: case kSaveMapChooserKind:
+    case dlg::kSaveAs: case dlg::kSaveDisplayOptions: case dlg::kSaveMacros: case dlg::kSaveRulesAs:
+    case dlg::kSaveDescriptions: case dlg::kSaveDocumentAs: case dlg::kSaveMapChooser:
       return true;
     default:
       return false;
   }
 }
 
-bool is_build_rules_kind(int32_t kind) { return kind == 69 || kind == 70 || kind == 72 || kind == 73; }
+bool is_build_rules_kind(int32_t kind) {
+  return kind == dlg::kSaveRulesAs || kind == dlg::kSaveDescriptions || kind == dlg::kSgmlDeclaration ||
+         kind == dlg::kLoadDescriptions;
+}
 
 // The registry's Save As choosers, which save the active document.
-bool is_document_save_kind(int32_t kind) { return kind == 2 || kind == 75; }
+bool is_document_save_kind(int32_t kind) { return kind == dlg::kSaveAs || kind == dlg::kSaveDocumentAs; }
 
 std::string setting(const char* name, const char* fallback) {
   return getrc_string(name, fallback).value_or(std::string());
@@ -261,7 +266,7 @@ win::HWND FileChooserDialog::runOwner() {
   if (!is_build_rules_kind(kind_)) return ownerWindow_;
   // The Build Rules dialog owns these choosers; until it can be made the
   // chooser's own owner does.
-  DialogBase* buildRules = dialog_registry().createDialog(kBuildRulesDialog);
+  DialogBase* buildRules = dialog_registry().createDialog(dlg::kBuildRules);
   return buildRules && buildRules->handle() ? buildRules->handle() : ownerWindow_;
 }
 
@@ -287,7 +292,7 @@ void FileChooserDialog::run(bool flag) {
   if (!ownerIsMain) enable_main_window(false);
   std::optional<std::string> chosen =
       build_file_filters(owner, make_window_title(text()), pattern, folder, is_must_exist_kind(kind_),
-                         is_save_kind(kind_), filterIndex_, kind_ == 0);
+                         is_save_kind(kind_), filterIndex_, kind_ == dlg::kOpen);
   enable_toolbars(true);
   enable_modeless_dialogs(true);
   if (!ownerIsMain) enable_main_window(true);
@@ -349,7 +354,7 @@ FileChooserDialog* new_file_chooser(int16_t command, int32_t kind, const char* t
 
 const char* run_entity_file_chooser(const char* /*entityName*/) {
   static std::string chosen;
-  auto* chooser = dynamic_cast<FileChooserDialog*>(dialog_registry().createDialog(kEntityFileChooser));
+  auto* chooser = dynamic_cast<FileChooserDialog*>(dialog_registry().createDialog(dlg::kLoadEntityFile));
   raise_if_null(chooser);
   if (!chooser) return "";
   chooser->run(true);

@@ -35,8 +35,6 @@
 
 #include "gui/dialog_base.h"
 
-constexpr int32_t kImageChooserKind = 81;
-constexpr int32_t kSaveMapChooserKind = 84;
 // The hidden button that issues the chooser's command.
 constexpr int32_t kDoItButtonId = -1;
 // The default button, labelled with the chooser's title.

@@ -10,6 +10,7 @@
 #include "gui/item_factory.h"
 #include "gui/shell_link.h"
 #include "h/command_numbers.h"
+#include "h/dialog_numbers.h"
 #include "platform/qt/dialog_ids.h"
 #include "sgml/compiled_rules.h"
 #include "sgml/declaration_ref_list.h"
@@ -82,7 +83,7 @@ int name_length() {
 }  // namespace
 
 InsertEntityDialog::InsertEntityDialog(win::HWND owner)
-    : DialogBase("Insert Entity", owner, nullptr, nullptr, 12, false) {
+    : DialogBase("Insert Entity", owner, nullptr, nullptr, dlg::kInsertEntity, false) {
   scope_.clearExtended();
   const int first = std::min(name_length() + 4, 26);
   const int widths[] = {first, 12, kListWidth - first};

@@ -13,6 +13,7 @@
 #include "gui/run_command.h"
 #include "gui/shell_link.h"
 #include "h/command_numbers.h"
+#include "h/dialog_numbers.h"
 #include "sgml/name_dictionary.h"
 #include "sgml/sgml_declaration.h"
 #include "sgml/sgml_declaration_record.h"
@@ -35,7 +36,7 @@ MarkedSectionNode* as_marked_section(DocNode* node) {
 }  // namespace
 
 MarkedSectionDialog::MarkedSectionDialog(win::HWND owner)
-    : DialogBase("Marked Section Parameters", owner, nullptr, nullptr, 16, false, true),
+    : DialogBase("Marked Section Parameters", owner, nullptr, nullptr, dlg::kMarkedSection, false, true),
       status_(ms_status::kInclude),
       entityFlags_(ms_status::kInclude) {
   const int n = std::min(name_length(active_document_window()), kNameColumnCap);

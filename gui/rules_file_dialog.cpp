@@ -7,6 +7,7 @@
 #include "gui/item_factory.h"
 #include "gui/run_command.h"
 #include "h/command_numbers.h"
+#include "h/dialog_numbers.h"
 #include "libnvlocal/app_fail.h"
 #include "libnvlocal/catch_frame.h"
 #include "sgml/rules_registry.h"
@@ -24,7 +25,7 @@ const std::string& import_rules_file_name() { return next_import_rules(); }
 
 void set_import_rules_file_name(const char* name) { next_import_rules() = name ? name : ""; }
 
-RulesFileDialog::RulesFileDialog(win::HWND owner) : DialogBase("Rules File", owner, nullptr, nullptr, 18, false) {
+RulesFileDialog::RulesFileDialog(win::HWND owner) : DialogBase("Rules File", owner, nullptr, nullptr, dlg::kRulesFile, false) {
   LabelItem* message = new_label(this, kMessageId, "");
   LabelItem* prompt = new_label(this, kPromptId, "Give a rules file name and try import again:", message, nullptr);
   EditTextItem* field = new_edit_text(this, kFieldId, "Rules file:", 40, prompt, nullptr);
@@ -58,6 +59,6 @@ bool RulesFileDialog::canClose(int32_t id, int32_t, int32_t) {
 void RulesFileDialog::afterCommand(int32_t id, int32_t, int32_t) {
   if (id != kImportId || !rules_) return;
   CommandRequest request(cmd::kImport);
-  request.setPointerArg(dialog_registry().createDialog(kImportChooser));
+  request.setPointerArg(dialog_registry().createDialog(dlg::kImport));
   dispatch_command(dispatcher_context(), request);
 }

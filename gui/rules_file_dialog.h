@@ -25,7 +25,6 @@ class RulesFileDialog : public DialogBase {
   static constexpr int32_t kPromptId = 172;
   static constexpr int32_t kFieldId = 173;
   static constexpr int32_t kImportId = 174;
-  static constexpr int kImportChooser = 5;
 
   explicit RulesFileDialog(win::HWND owner);
 

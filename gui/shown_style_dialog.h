@@ -12,7 +12,7 @@
 // style to show changed, so fields being edited are kept.  Reset fills the dialog again from the style it holds.
 // An invalid style id is always replaced by the default style's, so a
 // dialog that holds options always shows a live style.  The per-element
-// variants (76 to 80) show the style named in the Edit Styles dialog.
+// variants show the style named in the Edit Styles dialog.
 #pragma once
 
 #include <cstdint>
@@ -20,6 +20,7 @@
 
 #include "gui/dialog_base.h"
 #include "gui/style_list_source.h"
+#include "h/dialog_numbers.h"
 
 class DisplayOptions;
 class StyleRecord;
@@ -57,9 +58,9 @@ class ShownStyleDialog : public DialogBase, public ShownStyle {
   // per-element variants: the shown style's name), or `plain` when there
   // is none.
   std::string title_for(const char* format, const char* plain, DocumentWindowLink* window);
-  // The per-element variants (76 to 80) show the style named in the Edit
+  // The per-element variants show the style named in the Edit
   // Styles dialog instead of the one at the selection.
-  bool perElement() const { return controlId() >= 76 && controlId() <= 80; }
+  bool perElement() const { return controlId() >= dlg::kElementDisplayOptions && controlId() <= dlg::kElementAffixes; }
 
  private:
   DisplayOptions* options_ = nullptr;

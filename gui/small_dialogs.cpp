@@ -12,6 +12,7 @@
 #include "gui/marked_section_dialog.h"
 #include "gui/rules_file_dialog.h"
 #include "gui/tag_usage_dialog.h"
+#include "h/dialog_numbers.h"
 
 namespace {
 
@@ -22,16 +23,16 @@ std::string& display_name() {
 
 DialogBase* make_small_dialog(int number, win::HWND parent) {
   switch (number) {
-    case 4: return new ExportDialog(parent);
-    case 11: return new TagUsageDialog(parent);
-    case 12: return new InsertEntityDialog(parent);
-    case 14: return new CharacterReferenceDialog(parent);
-    case 16: return new MarkedSectionDialog(parent);
-    case 17: return new FigureEntitiesDialog(parent);
-    case 18: return new RulesFileDialog(parent);
-    case 24: return new BookmarksDialog(parent);
-    case 51: return new AboutDialog(parent, display_name().c_str(), true);
-    case 52: return new AboutDialog(parent, display_name().c_str(), false);
+    case dlg::kExport: return new ExportDialog(parent);
+    case dlg::kTagUsage: return new TagUsageDialog(parent);
+    case dlg::kInsertEntity: return new InsertEntityDialog(parent);
+    case dlg::kInsertCharacterReference: return new CharacterReferenceDialog(parent);
+    case dlg::kMarkedSection: return new MarkedSectionDialog(parent);
+    case dlg::kFigureEntities: return new FigureEntitiesDialog(parent);
+    case dlg::kRulesFile: return new RulesFileDialog(parent);
+    case dlg::kBookmarks: return new BookmarksDialog(parent);
+    case dlg::kAbout: return new AboutDialog(parent, display_name().c_str(), true);
+    case dlg::kAboutRulesBuilder: return new AboutDialog(parent, display_name().c_str(), false);
     default: return nullptr;
   }
 }
@@ -40,5 +41,7 @@ DialogBase* make_small_dialog(int number, win::HWND parent) {
 
 void register_small_dialogs(const char* displayName) {
   display_name() = displayName ? displayName : "";
-  for (int number : {4, 11, 12, 14, 16, 17, 18, 24, 51, 52}) register_dialog_factory(number, make_small_dialog);
+  for (int number : {dlg::kExport, dlg::kTagUsage, dlg::kInsertEntity, dlg::kInsertCharacterReference, dlg::kMarkedSection,
+                     dlg::kFigureEntities, dlg::kRulesFile, dlg::kBookmarks, dlg::kAbout, dlg::kAboutRulesBuilder})
+    register_dialog_factory(number, make_small_dialog);
 }

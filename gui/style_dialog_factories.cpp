@@ -7,6 +7,7 @@
 #include "gui/edit_styles_dialog.h"
 #include "gui/element_name_dialogs.h"
 #include "gui/style_part_dialogs.h"
+#include "h/dialog_numbers.h"
 
 namespace {
 
@@ -26,20 +27,20 @@ DialogBase* make_assign_value(int, win::HWND parent) { return new AssignAttribut
 }  // namespace
 
 void register_style_dialog_factories() {
-  register_dialog_factory(8, make_display_options);
-  register_dialog_factory(13, make_separation);
-  register_dialog_factory(15, make_ruler);
-  register_dialog_factory(21, make_global);
-  register_dialog_factory(49, make_colors);
-  register_dialog_factory(62, make_edit_styles);
-  register_dialog_factory(63, make_select_element);
-  register_dialog_factory(64, make_edit_parents);
-  register_dialog_factory(65, make_specify_attributes);
-  register_dialog_factory(66, make_assign_value);
-  register_dialog_factory(67, make_default_display_options);
+  register_dialog_factory(dlg::kDisplayOptions, make_display_options);
+  register_dialog_factory(dlg::kSeparation, make_separation);
+  register_dialog_factory(dlg::kRuler, make_ruler);
+  register_dialog_factory(dlg::kGlobalMargins, make_global);
+  register_dialog_factory(dlg::kColors, make_colors);
+  register_dialog_factory(dlg::kEditStyles, make_edit_styles);
+  register_dialog_factory(dlg::kSelectElement, make_select_element);
+  register_dialog_factory(dlg::kEditParents, make_edit_parents);
+  register_dialog_factory(dlg::kSpecifyAttributes, make_specify_attributes);
+  register_dialog_factory(dlg::kAssignAttributeValue, make_assign_value);
+  register_dialog_factory(dlg::kDefaultDisplayOptions, make_default_display_options);
   // The per-element variants show the style named in Edit Styles.
-  register_dialog_factory(76, make_display_options);
-  register_dialog_factory(77, make_separation);
-  register_dialog_factory(78, make_ruler);
-  register_dialog_factory(79, make_affixes);
+  register_dialog_factory(dlg::kElementDisplayOptions, make_display_options);
+  register_dialog_factory(dlg::kElementSeparation, make_separation);
+  register_dialog_factory(dlg::kElementRuler, make_ruler);
+  register_dialog_factory(dlg::kElementAffixes, make_affixes);
 }

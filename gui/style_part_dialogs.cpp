@@ -5,6 +5,7 @@
 #include "gui/item_factory.h"
 #include "gui/shell_link.h"
 #include "h/command_numbers.h"
+#include "h/dialog_numbers.h"
 #include "styles/affix_record.h"
 #include "styles/display_options.h"
 #include "styles/global_style_record.h"
@@ -107,7 +108,7 @@ void AffixesDialog::fill() {
 // ---- GlobalMarginsDialog ----
 
 GlobalMarginsDialog::GlobalMarginsDialog(win::HWND owner)
-    : DialogBase("Global", owner, nullptr, nullptr, 21, false) {
+    : DialogBase("Global", owner, nullptr, nullptr, dlg::kGlobalMargins, false) {
   EditTextItem* left = new_edit_text(this, kLeftMarginId, "Left margin at:", 20, nullptr, nullptr);
   EditTextItem* right = new_edit_text(this, kRightMarginId, "Right margin at:", 20, left, nullptr);
   DialogItem* column[] = {left, right};

@@ -9,8 +9,9 @@
 #include "gui/item_factory.h"
 #include "gui/shell_link.h"
 #include "h/command_numbers.h"
+#include "h/dialog_numbers.h"
 
-TagUsageDialog::TagUsageDialog(win::HWND owner) : DialogBase("Tag Usage", owner, nullptr, nullptr, 11, false) {
+TagUsageDialog::TagUsageDialog(win::HWND owner) : DialogBase("Tag Usage", owner, nullptr, nullptr, dlg::kTagUsage, false) {
   const int widths[] = {24, 15};
   ListItem* list = new_list_item(this, kListId, "Element Usage Count:", 2, widths, nullptr, nullptr, 8, false, false);
   LabelItem* label = new_label(this, kLabelId, "Save Tag Usage in:", list, nullptr);

@@ -9,6 +9,7 @@
 #include "gui/builder_library.h"
 #include "gui/file_chooser_dialog.h"
 #include "gui/shell_link.h"
+#include "h/dialog_numbers.h"
 #include "libnvlocal/app_services.h"
 #include "libnvlocal/url.h"
 
@@ -50,7 +51,7 @@ int commit(std::optional<std::string>& slot, const char* text, const char* quest
 }
 
 std::optional<std::string> run_chooser(win::HWND owner, const char* title, const char* pattern, const char* folder) {
-  FileChooserDialog chooser(0, kImageChooserKind, title, owner, pattern, folder);
+  FileChooserDialog chooser(0, dlg::kImageChooser, title, owner, pattern, folder);
   if (!chooser.showAndWait(true)) return std::nullopt;
   const char* path = chooser.fullPath();
   if (!path || !*path) return std::nullopt;

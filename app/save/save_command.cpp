@@ -10,6 +10,7 @@
 #include "document/command/command_shell_hooks.h"
 #include "document/command/macro_text.h"
 #include "h/command_numbers.h"
+#include "h/dialog_numbers.h"
 #include "libnvlocal/app_fail.h"
 #include "libnvlocal/catch_frame.h"
 #include "libnvlocal/memory_stream.h"
@@ -33,7 +34,7 @@ void SaveCommand::readArguments(CommandRequest& request) {
   } else if (request.argType() == arg_kind::kString) {
     path = request.stringArg();
   } else {
-    open_registry_dialog(kSaveAsDialog);
+    open_registry_dialog(dlg::kSaveAs);
     return raise_failure(&cancel_failure());
   }
   if (!path || !*path) return raise_failure(&cancel_failure());

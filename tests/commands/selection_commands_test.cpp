@@ -62,7 +62,7 @@ class SelectionCommandsTest : public EditingTest {
   }
   std::string name(const DocNode* node) {
     if (!node) return "-";
-    if (node->kind() == 12) return "#root";
+    if (node->nodeKind() == NodeKind::Root) return "#root";
     if (!node->isElement()) return "#" + std::to_string(node->kind());
     return element_name(*doc->elementRules(), node->elementId());
   }

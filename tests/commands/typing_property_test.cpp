@@ -113,7 +113,7 @@ class TypingUndoRedoProperty : public edittest::EditingTest {
   DocLocation randomPlace(std::mt19937& random) {
     std::vector<DocNode*> nodes;
     for (DocNode* n = doc->root(); n; n = n->nextInTree())
-      if (n->hasText() && (n->kind() == 9 || n->kind() == 10)) nodes.push_back(n);
+      if (n->hasText() && (n->nodeKind() == NodeKind::PlainElement || n->nodeKind() == NodeKind::Element)) nodes.push_back(n);
     DocNode* node = nodes[random() % nodes.size()];
     uint32_t length = node->length();
     uint32_t a = length ? static_cast<uint32_t>(random() % (length + 1)) : 0;

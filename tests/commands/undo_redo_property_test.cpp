@@ -252,7 +252,7 @@ const Step kCommands[] = {
     {"exchange",
      [](EditingTest& t, std::mt19937& random) {
        DocNode* node = t.view->selection().node();
-       if (!node || (node->kind() != 9 && node->kind() != 10)) return false;
+       if (!node || (node->nodeKind() != NodeKind::PlainElement && node->nodeKind() != NodeKind::Element)) return false;
        const char* name = kExchanges[random() % std::size(kExchanges)];
        int element = element_index_by_name(*t.doc->elementRules(), name);
        auto* copy = static_cast<PlainElementNode*>(node->clone());
@@ -274,7 +274,7 @@ class UndoRedoProperty : public EditingTest {
   void randomSelection(std::mt19937& random) {
     std::vector<DocNode*> nodes;
     for (DocNode* n = doc->root(); n; n = n->nextInTree())
-      if (n->hasText() && (n->kind() == 9 || n->kind() == 10 || n == doc->root())) nodes.push_back(n);
+      if (n->hasText() && (n->nodeKind() == NodeKind::PlainElement || n->nodeKind() == NodeKind::Element || n == doc->root())) nodes.push_back(n);
     DocNode* node = nodes[random() % nodes.size()];
     uint32_t length = node->length();
     uint32_t a = length ? static_cast<uint32_t>(random() % (length + 1)) : 0;
@@ -405,7 +405,7 @@ class HtmlUndoRedoProperty : public htmltest::HtmlWindowTest {
   void randomSelection(std::mt19937& random) {
     std::vector<DocNode*> nodes;
     for (DocNode* n = doc->root(); n; n = n->nextInTree())
-      if (n->hasText() && n->parent() && (n->kind() == 9 || n->kind() == 10)) nodes.push_back(n);
+      if (n->hasText() && n->parent() && (n->nodeKind() == NodeKind::PlainElement || n->nodeKind() == NodeKind::Element)) nodes.push_back(n);
     DocNode* node = nodes[random() % nodes.size()];
     uint32_t length = node->length();
     uint32_t a = length ? static_cast<uint32_t>(random() % (length + 1)) : 0;

@@ -25,6 +25,7 @@
 #include "gui/document_window_link.h"
 #include "gui/rules_folder_choosers.h"
 #include "gui/shell_link.h"
+#include "h/dialog_numbers.h"
 #include "libnvlocal/app_services.h"
 #include "libnvlocal/rc_init.h"
 #include "libnvlocal/rc_save.h"
@@ -109,7 +110,7 @@ void when_shown(std::function<void(QDialog*)> act) {
 TEST_F(FileChooserTest, AChoiceStoresFolderNameAndStartFolderAndIssuesTheCommand) {
   guitest::RecordingDispatcher dispatcher;
   DialogRegistry registry;
-  auto* open = dynamic_cast<FileChooserDialog*>(registry.createDialog(0));
+  auto* open = dynamic_cast<FileChooserDialog*>(registry.createDialog(dlg::kOpen));
   ASSERT_NE(open, nullptr);
   answer(work + "/a.htm");
   EXPECT_TRUE(open->showAndWait(true));
@@ -193,7 +194,7 @@ TEST_F(FileChooserTest, ChoosersStartInAChosenFolderNeverTheWorkingFolder) {
   // A choice: that chooser starts there from now on, and an untitled
   // document's choosers start in the folder last chosen.
   answer(work + "/a.htm");
-  registry.createDialog(5)->show(true);
+  registry.createDialog(dlg::kImport)->show(true);
   EXPECT_EQ(run(5).folder, work);
   window.file.clear();
   EXPECT_EQ(run(0).folder, work);
@@ -273,7 +274,7 @@ TEST_F(FileChooserTest, EachPatternGetsItsFilters) {
   // A save kind asks with the overwrite prompt.
   DialogRegistry registry;
   win::test::answer_file_chooser(std::nullopt);
-  registry.showDialog(2, true);
+  registry.showDialog(dlg::kSaveAs, true);
   EXPECT_EQ(lastRequest().kind, win::test::Asked::save_file);
   EXPECT_NE(lastRequest().flags & win::OFN_OVERWRITEPROMPT, 0u);
 }
@@ -359,5 +360,5 @@ TEST_F(FileChooserTest, AMissingEntityFileIsAskedForAndTheChosenFileRead) {
   EXPECT_EQ(win::test::requests()[0].title, "Load Entity File");
   EXPECT_EQ(win::test::requests()[0].filters, (Filters{{"All Files", "*.*"}, {"Match Files", "*.ent"}}));
   EXPECT_EQ(data, "from the chosen file");
-  dialog_registry().deleteDialog(74);
+  dialog_registry().deleteDialog(dlg::kLoadEntityFile);
 }

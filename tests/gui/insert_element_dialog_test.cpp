@@ -1,6 +1,7 @@
 // The Insert Element and Change dialogs over a page with the HTML rules and
 // over small test rules: what the list holds and marks, which command the
 // action issues with which name, and the element list dialog's choice.
+#include "h/dialog_numbers.h"
 #include "tests/gui/element_dialogs_fixture.h"
 #include "gui/insert_element_dialog.h"
 
@@ -227,20 +228,20 @@ TEST_F(InsertElementDialogTest, TheRegistryMakesTheElementDialogsFromTheirFactor
   register_element_dialog_factories();
   {
     DialogRegistry registry;
-    auto* insert = dynamic_cast<InsertElementDialog*>(registry.createDialog(6));
-    auto* change = dynamic_cast<InsertElementDialog*>(registry.createDialog(9));
+    auto* insert = dynamic_cast<InsertElementDialog*>(registry.createDialog(dlg::kInsertElement));
+    auto* change = dynamic_cast<InsertElementDialog*>(registry.createDialog(dlg::kChange));
     ASSERT_TRUE(insert && change);
     EXPECT_EQ(insert->commandNumber(), 207);
     EXPECT_STREQ(insert->text(), "Insert Element");
     EXPECT_EQ(change->commandNumber(), 23);
     EXPECT_STREQ(change->text(), "Change");
-    DialogBase* inspector = registry.createDialog(10);
+    DialogBase* inspector = registry.createDialog(dlg::kElementAttributes);
     ASSERT_TRUE(inspector);
     EXPECT_EQ(inspector, AttributeInspector::instance());
-    EXPECT_EQ(registry.createDialog(7), nullptr);
+    EXPECT_EQ(registry.createDialog(dlg::kElementList), nullptr);
   }
   EXPECT_EQ(AttributeInspector::instance(), nullptr);
-  for (int n : {6, 9, 10}) register_dialog_factory(n, nullptr);
+  for (int n : {dlg::kInsertElement, dlg::kChange, dlg::kElementAttributes}) register_dialog_factory(n, nullptr);
 }
 
 // The element list dialog's choice: one entry per named element in rules

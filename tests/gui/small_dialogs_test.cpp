@@ -1,6 +1,7 @@
 // The small registry dialogs on real controls over a stand-in document
 // window: Insert Character Reference, Marked Section Parameters, Tag
 // Usage, Insert Entity and Edit Figure Entities.
+#include "h/dialog_numbers.h"
 #include "tests/gui/small_dialogs_fixture.h"
 
 #include <gtest/gtest.h>
@@ -261,14 +262,14 @@ TEST_F(SmallDialogsTest, InsertEntityLetsGoOfAWindowsTableBeforeItGoes) {
   ASSERT_NE(doc, nullptr) << builder_test::all_alerts();
   activate(doc);
   register_small_dialogs("Quorvel PRO");
-  auto* d = static_cast<InsertEntityDialog*>(dialog_registry().createDialog(12));
+  auto* d = static_cast<InsertEntityDialog*>(dialog_registry().createDialog(dlg::kInsertEntity));
   ASSERT_NE(d, nullptr);
   d->show(true);
   ASSERT_NE(d->selectedEntityName(), "");
   dialog_registry().windowDocumentGoing(&window);
   EXPECT_EQ(d->selectedEntityName(), "");
-  dialog_registry().destroyDialog(12, true);
-  register_dialog_factory(12, nullptr);
+  dialog_registry().destroyDialog(dlg::kInsertEntity, true);
+  register_dialog_factory(dlg::kInsertEntity, nullptr);
 }
 
 TEST_F(SmallDialogsTest, InsertEntityListsScopesAndInsertsTheName) {
@@ -419,7 +420,7 @@ TEST_F(SmallDialogsTest, RulesFileRefusesAFileThatIsNotRulesAndImportsWithRules)
   click(item(d, RulesFileDialog::kImportId));
   ASSERT_EQ(dispatcher().offered.size(), 1u);
   EXPECT_EQ(dispatcher().offered[0].number, 188);
-  EXPECT_EQ(dispatcher().offered[0].pointer, dialog_registry().dialogAt(RulesFileDialog::kImportChooser));
+  EXPECT_EQ(dispatcher().offered[0].pointer, dialog_registry().dialogAt(dlg::kImport));
   EXPECT_NE(dispatcher().offered[0].pointer, nullptr);
   EXPECT_NE(d.loadedRules(), nullptr);
   EXPECT_EQ(import_rules_file_name(), rules);

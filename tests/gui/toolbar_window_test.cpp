@@ -12,6 +12,7 @@
 #include "gui/dialog_registry.h"
 #include "gui/shell_link.h"
 #include "gui/toolbars_dialog.h"
+#include "h/dialog_numbers.h"
 #include "platform/qt/button_control.h"
 #include "platform/qt/def_window_proc.h"
 #include "platform/qt/dialog_ids.h"
@@ -115,7 +116,7 @@ TEST_F(ToolbarWindowTest, MenuTextsGoToTheMenuBarObject) {
 }
 
 TEST_F(ToolbarWindowTest, DialogRequestsOfEveryFrameGoToTheMainFramesRegistry) {
-  register_dialog_factory(12, [](int, win::HWND) -> DialogBase* {
+  register_dialog_factory(dlg::kInsertEntity, [](int, win::HWND) -> DialogBase* {
     auto* dialog = new DialogBase("Insert Entity", win::HWND(), nullptr, nullptr, 1, false);
     new ButtonItem("Insert", nullptr, nullptr, 10, dialog, false, 77);
     return dialog;
@@ -126,11 +127,11 @@ TEST_F(ToolbarWindowTest, DialogRequestsOfEveryFrameGoToTheMainFramesRegistry) {
     main = frame.window();
     shell_link().mainWindow = [] { return main; };
     ToolbarWindow document("Doc", 12);
-    DialogBase* made = document.dialog(12);
+    DialogBase* made = document.dialog(dlg::kInsertEntity);
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(&dialog_registry(), &frame.dialogRegistry());
-    EXPECT_TRUE(frame.isDialogCreated(12));
-    EXPECT_EQ(frame.dialog(12), made);
+    EXPECT_TRUE(frame.isDialogCreated(dlg::kInsertEntity));
+    EXPECT_EQ(frame.dialog(dlg::kInsertEntity), made);
 
     document.setCommandDisabled(77, true);
     EXPECT_FALSE(made->findItem(10)->isEnabled());
@@ -138,12 +139,12 @@ TEST_F(ToolbarWindowTest, DialogRequestsOfEveryFrameGoToTheMainFramesRegistry) {
     EXPECT_TRUE(made->findItem(10)->isEnabled());
     EXPECT_TRUE(static_cast<MenuTexts*>(frame.menuBar())->enabled[77]);
 
-    frame.forgetDialog(12);
-    EXPECT_FALSE(frame.isDialogCreated(12));
+    frame.forgetDialog(dlg::kInsertEntity);
+    EXPECT_FALSE(frame.isDialogCreated(dlg::kInsertEntity));
     delete made;
     shell_link().mainWindow = nullptr;
   }
-  register_dialog_factory(12, nullptr);
+  register_dialog_factory(dlg::kInsertEntity, nullptr);
 }
 
 namespace {

@@ -1,6 +1,7 @@
 // What install_proofing fills: the find dialogs' registry factories, the
 // document window's find slot, the editing commands' reads and reports
 // through dialog 7, and the program's copy of the find options.
+#include "h/dialog_numbers.h"
 #include "proofing/install_proofing.h"
 
 #include <gtest/gtest.h>
@@ -37,7 +38,7 @@ TEST(InstallProofing, FillsTheSlotsTheLowerLayersLeft) {
   EXPECT_TRUE(app_settings().find_wrap);
   dialog->setReplaceText("new");
   EXPECT_STREQ(editing_services().replacementText(ReplacementSource::Find), "new");
-  dialog_registry().destroyDialog(7, true);
+  dialog_registry().destroyDialog(dlg::kElementList, true);
   reset_app_settings();
 }
 

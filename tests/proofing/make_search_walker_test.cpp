@@ -2,6 +2,7 @@
 // errors, the list forms of find-and-replace and find-next, the Find
 // dialog's walker, the settings form fed back, and set-find-options
 // putting its arguments into the dialog.
+#include "h/dialog_numbers.h"
 #include "proofing/make_search_walker.h"
 
 #include <gtest/gtest.h>
@@ -47,7 +48,7 @@ class MakeSearchWalkerTest : public ::testing::Test {
     install_proofing();
   }
   void TearDown() override {
-    dialog_registry().destroyDialog(7, true);
+    dialog_registry().destroyDialog(dlg::kElementList, true);
     reset_failure_state();
   }
 

@@ -541,13 +541,13 @@ void EditSession::tableParts() {
                {"TR", TablePartNode::Row}, {"TD", TablePartNode::Cell}, {"TH", TablePartNode::Cell}};
   std::vector<DocNode*> nodes;
   for (DocNode* n = doc->root(); n; n = n->nextInTree())
-    if (n->kind() == 9 || n->kind() == 10) nodes.push_back(n);
+    if (n->nodeKind() == NodeKind::PlainElement || n->nodeKind() == NodeKind::Element) nodes.push_back(n);
   for (DocNode* node : nodes) {
     for (const Role& r : roles) {
       if (element_index_by_name(*rules, r.name) != node->elementId()) continue;
       auto* part = new TablePartNode(node->elementId(), r.role);
       part->setText(static_cast<TextNode*>(node)->text());
-      if (node->kind() == 10) part->copyAttributesFrom(*static_cast<ElementNode*>(node));
+      if (node->nodeKind() == NodeKind::Element) part->copyAttributesFrom(*static_cast<ElementNode*>(node));
       DocLocation at(node, 0, 0);
       delete doc->swapNodeAt(at, part);
       break;

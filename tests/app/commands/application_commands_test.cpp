@@ -27,6 +27,7 @@
 #include "gui/dialog_registry.h"
 #include "gui/file_chooser_dialog.h"
 #include "h/command_numbers.h"
+#include "h/dialog_numbers.h"
 #include "libnvlocal/rc_init.h"
 #include "libnvlocal/rc_lookup.h"
 #include "libpsi/cell.h"
@@ -140,7 +141,7 @@ class ApplicationCommandsTest : public ::testing::Test {
     shell_hooks() = savedShell_;
     application_hooks() = savedApplication_;
     application_command_hooks() = ApplicationCommandHooks();
-    dialog_registry().deleteDialog(0);
+    dialog_registry().deleteDialog(dlg::kOpen);
     set_macros_changed(false);
     clear_recent_files();
     app_settings() = savedSettings_;
@@ -196,7 +197,7 @@ TEST_F(ApplicationCommandsTest, DocumentManagementRedirectsOnlyMenuRequests) {
     dispatch_command(CommandContext::chainHead(), request);
     EXPECT_EQ(seen().dms, c.asksDms ? std::vector<int>{54} : std::vector<int>{});
     EXPECT_EQ(seen().dialogs, std::vector<int>{0});
-    auto* chooser = dynamic_cast<FileChooserDialog*>(dialog_registry().dialogAt(0));
+    auto* chooser = dynamic_cast<FileChooserDialog*>(dialog_registry().dialogAt(dlg::kOpen));
     ASSERT_NE(chooser, nullptr);
     EXPECT_EQ(chooser->chooserCommand(), cmd::kImport);
   }

@@ -24,6 +24,7 @@
 #include "gui/dialog_registry.h"
 #include "gui/list_item.h"
 #include "h/command_numbers.h"
+#include "h/dialog_numbers.h"
 #include "libnvlocal/rc_init.h"
 #include "libpsi/cell.h"
 #include "libpsi/cons.h"
@@ -181,7 +182,7 @@ TEST_F(MacroRecordingTest, ReadMacroFileAppliesTheProcedureWhenBound) {
 }
 
 TEST_F(MacroRecordingTest, RunDialogEnablesRunForASelectedRow) {
-  DialogBase* dialog = dialog_registry().createDialog(57);
+  DialogBase* dialog = dialog_registry().createDialog(dlg::kMacroRun);
   ASSERT_NE(dialog, nullptr);
   EXPECT_EQ(dialog->text(), std::string("Macros"));
   auto* list = static_cast<ListItem*>(dialog->listItemById(MacroRunDialog::kListId));

@@ -45,6 +45,7 @@
 #include "gui/dialog_registry.h"
 #include "gui/find_replace_dialog.h"
 #include "h/command_names.h"
+#include "h/dialog_numbers.h"
 #include "sgml/editable_rules.h"
 #include "platform/qt/clipboard.h"
 #include "platform/qt/dialog_answers.h"
@@ -268,7 +269,7 @@ void word_selected(Started&) { select_in_text(true); }
 // that find-next takes the word into the dialog.
 void nothing_to_find(Started& s) {
   word_selected(s);
-  if (auto* dialog = dynamic_cast<FindReplaceDialog*>(dialog_registry().dialogAt(7))) dialog->setFindText("");
+  if (auto* dialog = dynamic_cast<FindReplaceDialog*>(dialog_registry().dialogAt(dlg::kElementList))) dialog->setFindText("");
 }
 // A second window beside the page, both in the main frame.
 void two_windows(Started& s) {

@@ -14,6 +14,7 @@
 #include "gui/edit_stack_item.h"
 #include "gui/find_replace_dialog.h"
 #include "h/command_numbers.h"
+#include "h/dialog_numbers.h"
 #include "libnvlocal/text_tokenizer.h"
 #include "platform/qt/test_support.h"
 #include "platform/qt/window.h"
@@ -58,7 +59,7 @@ bool double_click_paragraph(DocView* window, int dx) {
 }
 
 FindReplaceDialog* shown_find_dialog() {
-  auto* dialog = dynamic_cast<FindReplaceDialog*>(dialog_registry().dialogAt(7));
+  auto* dialog = dynamic_cast<FindReplaceDialog*>(dialog_registry().dialogAt(dlg::kElementList));
   return dialog && dialog->isVisible() ? dialog : nullptr;
 }
 

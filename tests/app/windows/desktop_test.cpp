@@ -29,6 +29,7 @@
 #include "gui/dialog_registry.h"
 #include "document/command/command_dispatch.h"
 #include "document/command/command_request.h"
+#include "h/dialog_numbers.h"
 #include "libnvlocal/rc_init.h"
 #include "libpsi/cons.h"
 #include "libpsi/glob.h"
@@ -100,8 +101,8 @@ TEST(Desktop, TheMainFrameShowsTheScriptMenuBarAndCtrlQEndsTheLoop) {
   ASSERT_TRUE(main_frame());
   // Start-up registered the toolkit's dialogs: the registry makes Insert
   // Element (6) and Insert Entity (12).
-  EXPECT_NE(dialog_registry().createDialog(6), nullptr);
-  EXPECT_NE(dialog_registry().createDialog(12), nullptr);
+  EXPECT_NE(dialog_registry().createDialog(dlg::kInsertElement), nullptr);
+  EXPECT_NE(dialog_registry().createDialog(dlg::kInsertEntity), nullptr);
   HWND window = main_frame()->window();
   EXPECT_FALSE(is_window_visible(window));  // never shown in batch mode
 
