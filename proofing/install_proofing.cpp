@@ -2,15 +2,15 @@
 
 #include <string>
 
-#include "app/app_settings.h"
-#include "commands/commands_services.h"
-#include "commands/word_char_test.h"
-#include "gui/dialog_registry.h"
-#include "gui/find_replace_dialog.h"
+#include "app/settings/app_settings.h"
+#include "commands/services/commands_services.h"
+#include "commands/caret/word_char_test.h"
+#include "gui/toolkit/dialog_registry.h"
+#include "gui/dialogs/find_replace_dialog.h"
 #include "h/dialog_numbers.h"
 #include "libnvlocal/text_tokenizer.h"
 #include "document/search/search_walker.h"
-#include "gui/shell_link.h"
+#include "gui/toolkit/shell_link.h"
 #include "proofing/find_dialog_request.h"
 #include "views/docwindow/doc_view.h"
 

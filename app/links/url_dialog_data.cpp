@@ -3,12 +3,12 @@
 #include <memory>
 #include <vector>
 
-#include "app/app_settings.h"
+#include "app/settings/app_settings.h"
 #include "app/links/hotlist.h"
 #include "app/links/hotlist_dialogs.h"
-#include "gui/builder_library.h"
-#include "gui/file_chooser_dialog.h"
-#include "gui/shell_link.h"
+#include "gui/builder/builder_library.h"
+#include "gui/toolkit/file_chooser_dialog.h"
+#include "gui/toolkit/shell_link.h"
 #include "h/dialog_numbers.h"
 #include "libnvlocal/app_services.h"
 #include "libnvlocal/url.h"

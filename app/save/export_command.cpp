@@ -1,6 +1,6 @@
 #include "app/save/export_command.h"
 
-#include "app/recent_files.h"
+#include "app/files/recent_files.h"
 #include "app/save/context_doc_writer.h"
 #include "app/save/save_failures.h"
 #include "app/save/save_support.h"
@@ -12,8 +12,8 @@
 #include "document/command/macro_text.h"
 #include "document/rules/rules_checker.h"
 #include "document/editing/validate_by_parsing.h"
-#include "gui/dialog_registry.h"
-#include "gui/file_chooser_dialog.h"
+#include "gui/toolkit/dialog_registry.h"
+#include "gui/toolkit/file_chooser_dialog.h"
 #include "h/command_numbers.h"
 #include "h/dialog_numbers.h"
 #include "libnvlocal/app_fail.h"

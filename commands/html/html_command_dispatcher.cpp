@@ -8,7 +8,7 @@
 #include <utility>
 #include <string>
 
-#include "commands/doc_view_dispatcher.h"
+#include "commands/dispatch/doc_view_dispatcher.h"
 #include "commands/html/edit_image_attributes_command.h"
 #include "commands/html/edit_input_attributes_command.h"
 #include "commands/html/edit_select_attributes_command.h"
@@ -28,13 +28,13 @@
 #include "commands/html/split_insert_command.h"
 #include "commands/html/html_window_hooks.h"
 #include "commands/html/phrase_table.h"
-#include "commands/insert_element_command.h"
+#include "commands/elements/insert_element_command.h"
 #include "commands/html/html_block_commands.h"
 #include "commands/html/html_block_rows.h"
 #include "commands/html/html_insert_element_command.h"
 #include "commands/html/html_link_rows.h"
 #include "commands/html/html_typing_rows.h"
-#include "gui/dialog_registry.h"
+#include "gui/toolkit/dialog_registry.h"
 #include "commands/html/anchor_link_edit_command.h"
 #include "commands/html/insert_anchor_command.h"
 #include "commands/html/insert_break_command.h"

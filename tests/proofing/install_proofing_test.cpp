@@ -6,12 +6,12 @@
 
 #include <gtest/gtest.h>
 
-#include "app/app_settings.h"
-#include "commands/doc_view_dispatcher.h"
-#include "commands/editing_services.h"
-#include "commands/window_hooks.h"
-#include "gui/dialog_registry.h"
-#include "gui/find_replace_dialog.h"
+#include "app/settings/app_settings.h"
+#include "commands/dispatch/doc_view_dispatcher.h"
+#include "commands/core/editing_services.h"
+#include "commands/core/window_hooks.h"
+#include "gui/toolkit/dialog_registry.h"
+#include "gui/dialogs/find_replace_dialog.h"
 #include "proofing/find_dialog_request.h"
 
 namespace {

@@ -11,14 +11,14 @@
 #include <string>
 
 #include "app/headless/tool_setup.h"
-#include "commands/editing_services.h"
+#include "commands/core/editing_services.h"
 #include "document/editing/rules_checked_view.h"
 #include "document/model/document.h"
 #include "document/search/search_node_path.h"
 #include "document/search/search_walker.h"
 #include "document/tree/doc_root_node.h"
-#include "gui/dialog_registry.h"
-#include "gui/find_replace_dialog.h"
+#include "gui/toolkit/dialog_registry.h"
+#include "gui/dialogs/find_replace_dialog.h"
 #include "libnvlocal/app_fail.h"
 #include "libnvlocal/catch_frame.h"
 #include "libnvlocal/rc_init.h"

@@ -10,12 +10,12 @@
 #include <sstream>
 
 #include "app/headless/tool_setup.h"
-#include "app/pasted_text_parsing.h"
-#include "app/program_installer.h"
-#include "commands/doc_view_dispatcher.h"
+#include "app/files/pasted_text_parsing.h"
+#include "app/program/program_installer.h"
+#include "commands/dispatch/doc_view_dispatcher.h"
 #include "commands/html/html_command_dispatcher.h"
-#include "commands/typing_rows.h"
-#include "commands/window_hooks.h"
+#include "commands/dispatch/typing_rows.h"
+#include "commands/core/window_hooks.h"
 #include "document/command/command_dispatch.h"
 #include "document/command/command_request.h"
 #include "document/command/command_shell_hooks.h"

@@ -26,7 +26,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "gui/control_window.h"
+#include "gui/toolkit/control_window.h"
 #include "platform/qt/win_types.h"
 #include "views/window/key_map_set.h"
 #include "views/window/view_caret_list.h"

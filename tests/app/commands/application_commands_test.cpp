@@ -3,7 +3,7 @@
 // constructed once for this program.  The shell's parts (dialogs, the
 // notice questions, starting programs, document management) are recorders
 // installed by each test; alerts go to a script procedure that notes them.
-#include "app/application_commands.h"
+#include "app/commands/application_commands.h"
 
 #include <gtest/gtest.h>
 
@@ -12,20 +12,20 @@
 #include <string>
 #include <vector>
 
-#include "app/alerts.h"
-#include "app/app_settings.h"
-#include "app/app_state.h"
-#include "app/command_line.h"
-#include "app/editor_application.h"
-#include "app/macro_recording.h"
-#include "app/open_command.h"
-#include "app/recent_files.h"
-#include "app/shell_hooks.h"
-#include "commands/application_hooks.h"
+#include "app/shell/alerts.h"
+#include "app/settings/app_settings.h"
+#include "app/shell/app_state.h"
+#include "app/shell/command_line.h"
+#include "app/program/editor_application.h"
+#include "app/macros/macro_recording.h"
+#include "app/files/open_command.h"
+#include "app/files/recent_files.h"
+#include "app/shell/shell_hooks.h"
+#include "commands/core/application_hooks.h"
 #include "document/command/command_dispatch.h"
 #include "document/command/command_request.h"
-#include "gui/dialog_registry.h"
-#include "gui/file_chooser_dialog.h"
+#include "gui/toolkit/dialog_registry.h"
+#include "gui/toolkit/file_chooser_dialog.h"
 #include "h/command_numbers.h"
 #include "h/dialog_numbers.h"
 #include "libnvlocal/rc_init.h"

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "edit_fixture.h"
-#include "gui/dialog_registry.h"
-#include "gui/find_replace_dialog.h"
+#include "gui/toolkit/dialog_registry.h"
+#include "gui/dialogs/find_replace_dialog.h"
 #include "h/command_numbers.h"
 #include "h/dialog_numbers.h"
 #include "libnvlocal/app_services.h"

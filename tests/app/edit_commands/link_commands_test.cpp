@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/app_settings.h"
+#include "app/settings/app_settings.h"
 #include "app/windows/builtin_toolbars.h"
 #include "app/windows/main_frame.h"
 #include "app/windows/palette_frame.h"
@@ -14,7 +14,7 @@
 #include "document/command/command_request.h"
 #include "document/tree/doc_location.h"
 #include "edit_fixture.h"
-#include "gui/dialog_item.h"
+#include "gui/toolkit/dialog_item.h"
 #include "h/command_numbers.h"
 #include "h/input_event_kinds.h"
 #include "document/command/input_event.h"

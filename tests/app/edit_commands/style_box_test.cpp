@@ -8,12 +8,12 @@
 
 #include <string>
 
-#include "app/shell_hooks.h"
+#include "app/shell/shell_hooks.h"
 #include "app/windows/builtin_toolbars.h"
 #include "app/windows/main_frame.h"
 #include "app/windows/palette_frame.h"
 #include "edit_fixture.h"
-#include "gui/control_text.h"
+#include "gui/toolkit/control_text.h"
 #include "platform/qt/combo_box_control.h"
 #include "platform/qt/message_loop.h"
 #include "platform/qt/test_support.h"

@@ -5,10 +5,10 @@
 #include <cstring>
 #include <sstream>
 
-#include "app/alerts.h"
-#include "app/application_main.h"
-#include "app/app_state.h"
-#include "app/editor_application.h"
+#include "app/shell/alerts.h"
+#include "app/program/application_main.h"
+#include "app/shell/app_state.h"
+#include "app/program/editor_application.h"
 #include "app/save/export_command.h"
 #include "app/save/save_support.h"
 #include "app/headless/tool_setup.h"

@@ -3,7 +3,7 @@
 // every alert and question, so that nothing waits for a person): pages
 // read into windows, rules checking turned on or left off, the failures
 // and what each leaves behind.
-#include "app/import_command.h"
+#include "app/files/import_command.h"
 
 #include <gtest/gtest.h>
 
@@ -14,17 +14,17 @@
 #include <string>
 #include <vector>
 
-#include "app/alerts.h"
-#include "app/app_settings.h"
-#include "app/app_state.h"
-#include "app/command_line.h"
-#include "app/editor_application.h"
-#include "app/program_installer.h"
-#include "app/recent_files.h"
-#include "app/interpret_command.h"
-#include "app/shell_hooks.h"
-#include "commands/application_hooks.h"
-#include "commands/doc_view_dispatcher.h"
+#include "app/shell/alerts.h"
+#include "app/settings/app_settings.h"
+#include "app/shell/app_state.h"
+#include "app/shell/command_line.h"
+#include "app/program/editor_application.h"
+#include "app/program/program_installer.h"
+#include "app/files/recent_files.h"
+#include "app/files/interpret_command.h"
+#include "app/shell/shell_hooks.h"
+#include "commands/core/application_hooks.h"
+#include "commands/dispatch/doc_view_dispatcher.h"
 #include "document/command/command_context.h"
 #include "document/command/command_dispatch.h"
 #include "document/command/command_request.h"
@@ -38,8 +38,8 @@
 #include "document/tree/text_node.h"
 #include "document/command/null_context.h"
 #include "document/rules/rules_checker.h"
-#include "gui/dialog_registry.h"
-#include "gui/rules_file_dialog.h"
+#include "gui/toolkit/dialog_registry.h"
+#include "gui/dialogs/rules_file_dialog.h"
 #include "h/command_numbers.h"
 #include "h/dialog_numbers.h"
 #include "libnvlocal/app_services.h"

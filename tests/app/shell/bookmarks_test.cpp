@@ -8,8 +8,8 @@
 #include <string>
 
 #include "document/tree/doc_location.h"
-#include "gui/bookmarks_dialog.h"
-#include "gui/dialog_registry.h"
+#include "gui/dialogs/bookmarks_dialog.h"
+#include "gui/toolkit/dialog_registry.h"
 #include "h/command_numbers.h"
 #include "h/dialog_numbers.h"
 #include "platform/qt/dialog_ids.h"

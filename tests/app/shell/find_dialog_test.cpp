@@ -7,12 +7,12 @@
 
 #include <string>
 
-#include "app/editor_application.h"
+#include "app/program/editor_application.h"
 #include "document/tree/doc_location.h"
 #include "document/tree/text_node.h"
-#include "gui/dialog_registry.h"
-#include "gui/edit_stack_item.h"
-#include "gui/find_replace_dialog.h"
+#include "gui/toolkit/dialog_registry.h"
+#include "gui/toolkit/edit_stack_item.h"
+#include "gui/dialogs/find_replace_dialog.h"
 #include "h/command_numbers.h"
 #include "h/dialog_numbers.h"
 #include "libnvlocal/text_tokenizer.h"

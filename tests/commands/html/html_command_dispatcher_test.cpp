@@ -15,7 +15,7 @@
 #include "document/model/document.h"
 #include "document/tree/doc_location.h"
 #include "document/tree/doc_node.h"
-#include "gui/dialog_registry.h"
+#include "gui/toolkit/dialog_registry.h"
 #include "h/command_names.h"
 #include "h/command_numbers.h"
 #include "h/dialog_numbers.h"

@@ -10,9 +10,9 @@
 
 #include "document/command/command_dispatch.h"
 #include "document/command/command_request.h"
-#include "gui/colors_dialog.h"
-#include "gui/display_options_dialog.h"
-#include "gui/style_part_dialogs.h"
+#include "gui/style_dialogs/colors_dialog.h"
+#include "gui/style_dialogs/display_options_dialog.h"
+#include "gui/style_dialogs/style_part_dialogs.h"
 #include "h/command_numbers.h"
 #include "h/dialog_numbers.h"
 #include "platform/qt/button_control.h"
