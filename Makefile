@@ -9,7 +9,6 @@ DESKTOP_JOBS ?= 4
 FUZZ_FAST_RUNS ?= 100000
 
 GCC_BUILD ?= build-gcc
-GCC_CHECK ?= 0
 
 .PHONY: test run build deps configure fuzz clean gcc-check
 
@@ -31,17 +30,20 @@ build: configure
 # The desktop suite (the real program on Xvfb, timed by a real X server)
 # runs after the rest, fewer at a time, and a scenario that fails is tried
 # up to twice more before it counts as failed.
-test: build $(if $(filter 1,$(GCC_CHECK)),gcc-check)
+test: build gcc-check
 	@cd $(BUILD) && ctest -j $(JOBS) --output-on-failure --timeout 600 -LE desktop
 	@cd $(BUILD) && ctest -j $(DESKTOP_JOBS) --output-on-failure --timeout 600 -L desktop --repeat until-pass:3
 
 # The README's plain build with the system's default compiler (GCC):
 # Release, warnings as errors, no precompiled headers, so that code only
-# clang or a precompiled header lets through fails here.  It costs about
-# as much as the clang build; `make test GCC_CHECK=1` runs it first.
+# clang or a precompiled header lets through fails before the tests run.
+# Every source is compiled, as that build compiles it, but nothing is
+# linked or run; the compiles go through ccache, so after a first run
+# only what changed is compiled again.
 gcc-check: deps
-	@cmake -S . -B $(GCC_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DQV_BENCH=OFF >/dev/null
-	@cmake --build $(GCC_BUILD) -j $(JOBS)
+	@cmake -S . -B $(GCC_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+	@cd $(GCC_BUILD) && ninja -j $(JOBS) \
+	    $$(ninja -t targets all | sed -n 's/^\(.*\.o\): C[A-Z]*_COMPILER_.*/\1/p')
 
 # Only the fuzz targets, side by side: `make fuzz FUZZ_RUNS=100000` fuzzes
 # longer by hand.
