@@ -5,9 +5,11 @@
 // shrinks.
 #include <gtest/gtest.h>
 
-#include <X11/Xlib.h>
-
+// Qt's headers before Xlib's, whose macros (Status, CursorShape) they
+// would otherwise meet.
 #include <QImage>
+
+#include <X11/Xlib.h>
 
 #include <cstdlib>
 #include <string>
