@@ -9,6 +9,7 @@ DESKTOP_JOBS ?= 4
 FUZZ_FAST_RUNS ?= 100000
 
 GCC_BUILD ?= build-gcc
+GCC_CHECK ?= 0
 
 .PHONY: test run build deps configure fuzz clean gcc-check
 
@@ -30,16 +31,17 @@ build: configure
 # The desktop suite (the real program on Xvfb, timed by a real X server)
 # runs after the rest, fewer at a time, and a scenario that fails is tried
 # up to twice more before it counts as failed.
-test: build gcc-check
+test: build $(if $(filter 1,$(GCC_CHECK)),gcc-check)
 	@cd $(BUILD) && ctest -j $(JOBS) --output-on-failure --timeout 600 -LE desktop
 	@cd $(BUILD) && ctest -j $(DESKTOP_JOBS) --output-on-failure --timeout 600 -L desktop --repeat until-pass:3
 
 # The README's plain build with the system's default compiler (GCC):
 # Release, warnings as errors, no precompiled headers, so that code only
-# clang or a precompiled header lets through fails before the tests run.
-# Every source is compiled, as that build compiles it, but nothing is
-# linked or run; the compiles go through ccache, so after a first run
-# only what changed is compiled again.
+# clang or a precompiled header lets through fails.  Every source is
+# compiled as that build compiles it, through ccache, but nothing is
+# linked.  From an empty cache it costs about an hour of one core, so
+# `make test` runs it only with GCC_CHECK=1; by default the test gcc_habits
+# looks for what GCC is known to reject in seconds.
 gcc-check: deps
 	@cmake -S . -B $(GCC_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 	@cd $(GCC_BUILD) && ninja -j $(JOBS) \
