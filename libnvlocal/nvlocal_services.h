@@ -1,7 +1,7 @@
 // The foundation's services: every table through which the foundation
 // reaches the layers above it, grouped by subject, with the defaults a
 // program without a shell runs on.  The program's installer
-// (app/program_installer.h) fills them; each subject keeps its accessor
+// (app/program/program_installer.h) fills them; each subject keeps its accessor
 // beside its type (app_services(), window_services(), script_obj_hooks()).
 #pragma once
 

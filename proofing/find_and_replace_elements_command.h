@@ -11,7 +11,7 @@
 
 #include <string>
 
-#include "commands/change_element_command.h"
+#include "commands/elements/change_element_command.h"
 #include "proofing/search_on_step.h"
 
 class FindAndReplaceElementsCommand : public ChangeThenSearchOn<ChangeElementCommand> {

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "commands/doc_view_dispatcher.h"
-#include "commands/paste_command.h"
-#include "commands/replace_text_command.h"
+#include "commands/dispatch/doc_view_dispatcher.h"
+#include "commands/clipboard/paste_command.h"
+#include "commands/edit/replace_text_command.h"
 #include "document/command/command_request.h"
 #include "document/command/command_shell_hooks.h"
 #include "document/command/macro_text.h"
@@ -13,7 +13,7 @@
 #include "document/search/search_walker.h"
 #include "document/tree/doc_location.h"
 #include "document/tree/doc_node.h"
-#include "gui/find_replace_dialog.h"
+#include "gui/dialogs/find_replace_dialog.h"
 #include "h/command_numbers.h"
 #include "proofing/find_and_replace_elements_command.h"
 #include "proofing/find_command.h"

@@ -1,19 +1,18 @@
 #include "proofing/find_dialog_request.h"
 
-#include "commands/doc_view_dispatcher.h"
+#include "commands/dispatch/doc_view_dispatcher.h"
+#include "h/dialog_numbers.h"
 #include "views/docwindow/doc_view.h"
 #include "document/command/command_dispatch.h"
 #include "document/command/command_request.h"
 #include "document/command/command_shell_hooks.h"
-#include "gui/dialog_registry.h"
-#include "gui/find_replace_dialog.h"
+#include "gui/toolkit/dialog_registry.h"
+#include "gui/dialogs/find_replace_dialog.h"
 #include "h/command_numbers.h"
 #include "proofing/find_command_factory.h"
 #include "proofing/make_search_walker.h"
 
 namespace {
-
-constexpr int kFindReplaceDialog = 7;
 
 EditCommand* refuse(DispatchCall& call) {
   call.refused = true;
@@ -23,11 +22,11 @@ EditCommand* refuse(DispatchCall& call) {
 }  // namespace
 
 FindReplaceDialog* find_replace_dialog() {
-  return dynamic_cast<FindReplaceDialog*>(dialog_registry().createDialog(kFindReplaceDialog));
+  return dynamic_cast<FindReplaceDialog*>(dialog_registry().createDialog(dlg::kElementList));
 }
 
 FindReplaceDialog* existing_find_replace_dialog() {
-  return dynamic_cast<FindReplaceDialog*>(dialog_registry().dialogAt(kFindReplaceDialog));
+  return dynamic_cast<FindReplaceDialog*>(dialog_registry().dialogAt(dlg::kElementList));
 }
 
 EditCommand* find_dialog_request(DispatchCall& call) {
@@ -50,7 +49,7 @@ EditCommand* find_dialog_request(DispatchCall& call) {
   // The requesting window is the active one; it is given as it is, since
   // the shell does not answer the active window to the toolkit yet.
   dialog->takeSelectionText(&call.view);
-  open_registry_dialog(kFindReplaceDialog);
+  open_registry_dialog(dlg::kElementList);
   dialog->updateFrom(&call.view, true);
   return handled_command();
 }

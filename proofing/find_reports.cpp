@@ -1,6 +1,6 @@
 #include "proofing/find_reports.h"
 
-#include "gui/find_replace_dialog.h"
+#include "gui/dialogs/find_replace_dialog.h"
 #include "libnvlocal/app_services.h"
 #include "proofing/find_dialog_request.h"
 

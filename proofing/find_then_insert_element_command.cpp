@@ -1,6 +1,6 @@
 #include "proofing/find_then_insert_element_command.h"
 
-#include "commands/editing_services.h"
+#include "commands/core/editing_services.h"
 #include "document/command/command_request.h"
 #include "h/command_numbers.h"
 #include "libnvlocal/catch_frame.h"

@@ -10,7 +10,7 @@
 
 #include <string>
 
-#include "commands/insert_element_command.h"
+#include "commands/elements/insert_element_command.h"
 #include "proofing/search_on_step.h"
 
 class FindThenInsertElementCommand : public ChangeThenSearchOn<InsertElementCommand> {

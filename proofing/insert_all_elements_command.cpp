@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "commands/editing_services.h"
+#include "commands/core/editing_services.h"
 #include "document/command/command_request.h"
 #include "document/editing/rules_checked_view.h"
 #include "document/editing/tag_string_parser.h"

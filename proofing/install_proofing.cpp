@@ -2,14 +2,15 @@
 
 #include <string>
 
-#include "app/app_settings.h"
-#include "commands/commands_services.h"
-#include "commands/word_char_test.h"
-#include "gui/dialog_registry.h"
-#include "gui/find_replace_dialog.h"
+#include "app/settings/app_settings.h"
+#include "commands/services/commands_services.h"
+#include "commands/caret/word_char_test.h"
+#include "gui/toolkit/dialog_registry.h"
+#include "gui/dialogs/find_replace_dialog.h"
+#include "h/dialog_numbers.h"
 #include "libnvlocal/text_tokenizer.h"
 #include "document/search/search_walker.h"
-#include "gui/shell_link.h"
+#include "gui/toolkit/shell_link.h"
 #include "proofing/find_dialog_request.h"
 #include "views/docwindow/doc_view.h"
 
@@ -73,9 +74,9 @@ bool walker_replacement(RulesCheckedView* view, const char* text, std::string& o
 }  // namespace
 
 void install_proofing() {
-  register_dialog_factory(7, [](int, win::HWND parent) { return new_find_and_replace_dialog(parent); });
-  register_dialog_factory(44, [](int, win::HWND parent) { return new_find_dialog(parent); });
-  register_dialog_factory(68, [](int, win::HWND parent) { return new_find_replace_form_dialog(parent); });
+  register_dialog_factory(dlg::kElementList, [](int, win::HWND parent) { return new_find_and_replace_dialog(parent); });
+  register_dialog_factory(dlg::kFind, [](int, win::HWND parent) { return new_find_dialog(parent); });
+  register_dialog_factory(dlg::kFindAndReplace, [](int, win::HWND parent) { return new_find_replace_form_dialog(parent); });
   CommandsServices& commands = commands_services();
   commands.dispatcher.find = find_dialog_request;
   commands.editing.replacementText = find_replacement_text;

@@ -9,7 +9,7 @@
 #include "document/search/search_walker_kinds.h"
 #include "document/tree/doc_location.h"
 #include "document/tree/doc_node.h"
-#include "gui/find_replace_dialog.h"
+#include "gui/dialogs/find_replace_dialog.h"
 #include "h/command_numbers.h"
 #include "libnvlocal/app_fail.h"
 #include "libnvlocal/catch_frame.h"

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <unordered_set>
 
-#include "commands/editing_services.h"
+#include "commands/core/editing_services.h"
 #include "document/command/command_dispatch.h"
 #include "document/command/command_request.h"
 #include "document/command/command_shell_hooks.h"

@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-#include "commands/replace_text_command.h"
+#include "commands/edit/replace_text_command.h"
 #include "proofing/search_on_step.h"
 
 class ReplaceThenFindCommand : public ChangeThenSearchOn<ReplaceTextCommand> {

@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-#include "commands/paste_command.h"
+#include "commands/clipboard/paste_command.h"
 #include "proofing/find_reports.h"
 
 class DocView;

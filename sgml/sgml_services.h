@@ -1,7 +1,7 @@
 // The markup layer's services: the tables through which the parser's
 // entity manager and the rules' user extensions reach the layers above,
 // grouped by subject, with the defaults of a program without a shell.  The
-// program's installer (app/program_installer.h) fills them.  (The parser's
+// program's installer (app/program/program_installer.h) fills them.  (The parser's
 // own callbacks, parser_hooks(), belong to each parse's host, not here.)
 #pragma once
 

@@ -42,7 +42,7 @@ void StyleRule::write(ObjectStream& stream) const {
   put_text(stream, name_);
   stream.put(element_).put(reserved_).put(position_);
   stream.put(static_cast<uint32_t>(conditions_.size() * 8));
-  for (const AttributeCondition& c : conditions_) stream.put(c.attribute).put(static_cast<uint32_t>(0));
+  for (const AttributeCondition& c : conditions_) stream.put(c.attribute).put(static_cast<uint32_t>(c.absent ? 1 : 0));
   for (const AttributeCondition& c : conditions_) {
     stream.put(c.attribute);
     put_text(stream, c.value);
@@ -62,8 +62,9 @@ void StyleRule::read(ObjectStream& stream) {
   uint32_t count = read_item_count(stream, 8);
   rule.conditions_.resize(count);
   for (AttributeCondition& c : rule.conditions_) {
-    uint32_t unused = 0;
-    stream.get(&c.attribute).get(&unused);
+    uint32_t kind = 0;
+    stream.get(&c.attribute).get(&kind);
+    c.absent = kind == 1;
   }
   for (AttributeCondition& c : rule.conditions_) {
     int32_t attribute = 0;
@@ -92,6 +93,10 @@ std::string StyleRule::attributeText(const EditableRules& rules) const {
   std::string text;
   for (const AttributeCondition& c : conditions_) {
     const char* name = rules.attributeName(c.attribute);
+    if (c.absent) {
+      text.append("!").append(name ? name : "").append(" ");
+      continue;
+    }
     text.append(name ? name : "").append("=\"").append(c.value).append("\" ");
   }
   return text;

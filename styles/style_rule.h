@@ -8,7 +8,8 @@
 // Stored form (little-endian): 32-bit name length, the name and its NUL
 // (no name is the empty text); 32-bit element id; 32-bit reserved (0);
 // 32-bit position; the condition array as a 32-bit byte count (8 per
-// condition) and per condition its 32-bit attribute index and a 32-bit 0;
+// condition) and per condition its 32-bit attribute index and a 32-bit
+// kind (0 a value to equal, 1 an attribute without a value);
 // then per condition its 32-bit attribute index, 32-bit value length and
 // the value with its NUL; the ancestor array as a 32-bit byte count (4 per
 // ancestor) and the 32-bit element ids.  Reading checks every count against
@@ -24,9 +25,13 @@
 
 class EditableRules;
 
+// Holds when the element's value of the attribute (given, else the
+// declared default) equals `value` ignoring case, or, when `absent`, when
+// the element has no value for it (an A without HREF is no link).
 struct AttributeCondition {
   int32_t attribute = -1;  // index of the attribute definition in the rules
   std::string value;
+  bool absent = false;
   bool operator==(const AttributeCondition&) const = default;
 };
 
@@ -63,7 +68,7 @@ class StyleRule : public StoredRule {
   bool operator==(const StyleRule& other) const;
 
   // Text forms, empty when there is nothing to show.  The attribute text
-  // is `NAME="value" ` per condition; the ancestor text lists the names
+  // is `NAME="value" ` per condition (`!NAME ` for an absent one); the ancestor text lists the names
   // nearest first, joined by ",", "*" for any ancestors, so that parsing it
   // back gives the same list; the position text is "#N".
   std::string elementText(const EditableRules& rules) const;

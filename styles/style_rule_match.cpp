@@ -37,6 +37,10 @@ int matched_conditions(const DocNode& node, const StyleRule& rule, const Editabl
     if (!attribute_of_element(*rules, node.elementId(), condition.attribute)) return -1;
     const char* value = nullptr;
     element.getAttributeByIndex(condition.attribute, attributes, &value);
+    if (condition.absent) {
+      if (value) return -1;
+      continue;
+    }
     if (!value || !ansi_equal_nocase(value, condition.value.c_str())) return -1;
   }
   return static_cast<int>(tested);

@@ -82,7 +82,9 @@ bool StyleSelectorParser::parseAttributeConditions() {
     }
     if (rule_.conditions().size() >= kMaxConditions)
       return fail({"No more than 31 attribute conditions can be given; this one is"}, true);
-    std::string name = token_;
+    // "!NAME": the element has no value for the attribute.
+    const bool absent = token_.size() > 1 && token_[0] == '!';
+    std::string name = absent ? token_.substr(1) : token_;
     int attribute = attribute_lookup_ ? attribute_lookup_(rule_.elementId(), name.c_str()) : -1;
     if (attribute < 0) {
       std::vector<const char*> lines = {"The attribute with name", name.c_str(),
@@ -91,9 +93,13 @@ bool StyleSelectorParser::parseAttributeConditions() {
       backUp();
       return false;
     }
+    if (absent) {
+      rule_.conditions().push_back({attribute, std::string(), true});
+      continue;
+    }
     if (nextToken() != Token::Equals) return fail({"Expected an = character but parsed"}, true);
     if (nextToken() != Token::String) return fail({"Expected a string but got"}, true);
-    rule_.conditions().push_back({attribute, token_});
+    rule_.conditions().push_back({attribute, token_, false});
   }
 }
 

@@ -1,7 +1,9 @@
 // StyleSelectorParser: reads the selector texts of conditional styles into
 // a StyleRule:
 //
-//   "name" ELEMENT [ATTR="value" ...] [#N] [,ANCESTOR|*,...]
+//   "name" ELEMENT [ATTR="value" | !ATTR ...] [#N] [,ANCESTOR|*,...]
+//
+// `!ATTR` holds when the element has no value for ATTR.
 //
 // Names are turned into ids by look-ups the caller supplies.  Every error
 // is shown as an error alert and makes the parse answer false, the parser

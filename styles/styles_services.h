@@ -1,6 +1,6 @@
 // The styles layer's services table (styles_services(): the tables
 // through which the styles reach the layers above, grouped by subject,
-// filled by the program's installer, app/program_installer.h), and the
+// filled by the program's installer, app/program/program_installer.h), and the
 // styles layer's services to the rules layer: called once by programs and
 // tools at start-up (never from a static initializer, so the lower layers
 // keep their defaults in their own tests).

@@ -1,10 +1,10 @@
 #include "app/links/change_urls_dialog.h"
 
-#include "app/app_settings.h"
-#include "gui/dialog_registry.h"
-#include "gui/entry_item_factory.h"
-#include "gui/item_factory.h"
-#include "gui/shell_link.h"
+#include "app/settings/app_settings.h"
+#include "gui/toolkit/dialog_registry.h"
+#include "gui/toolkit/entry_item_factory.h"
+#include "gui/toolkit/item_factory.h"
+#include "gui/toolkit/shell_link.h"
 #include "h/command_numbers.h"
 
 namespace {

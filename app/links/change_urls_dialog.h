@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <string>
 
-#include "gui/dialog_base.h"
+#include "gui/toolkit/dialog_base.h"
 
 class ChangeUrlsDialog : public DialogBase {
  public:

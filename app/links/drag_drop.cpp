@@ -5,9 +5,9 @@
 #include <map>
 #include <memory>
 
-#include "app/app_state.h"
-#include "app/general_application.h"
-#include "app/sgml_application.h"
+#include "app/shell/app_state.h"
+#include "app/shell/general_application.h"
+#include "app/shell/sgml_application.h"
 #include "app/links/drop_files.h"
 #include "app/links/ipc_action_list.h"
 #include "commands/html/html_request_rewriting.h"

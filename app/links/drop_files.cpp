@@ -2,8 +2,8 @@
 
 #include <strings.h>
 
-#include "app/app_settings.h"
-#include "app/app_state.h"
+#include "app/settings/app_settings.h"
+#include "app/shell/app_state.h"
 #include "document/command/command_dispatch.h"
 #include "document/command/command_request.h"
 #include "document/command/null_context.h"

@@ -9,7 +9,7 @@
 #include <iterator>
 #include <sstream>
 
-#include "app/general_application.h"
+#include "app/shell/general_application.h"
 #include "libnvlocal/app_services.h"
 #include "libnvlocal/path_utils.h"
 #include "libnvlocal/rc_entries.h"

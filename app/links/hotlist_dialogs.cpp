@@ -4,9 +4,9 @@
 
 #include "app/links/hotlist.h"
 #include "app/links/url_dialog_data.h"
-#include "gui/entry_item_factory.h"
-#include "gui/item_factory.h"
-#include "gui/list_item.h"
+#include "gui/toolkit/entry_item_factory.h"
+#include "gui/toolkit/item_factory.h"
+#include "gui/toolkit/list_item.h"
 
 namespace {
 

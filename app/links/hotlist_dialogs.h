@@ -15,7 +15,7 @@
 #include <cstdint>
 #include <string>
 
-#include "gui/dialog_base.h"
+#include "gui/toolkit/dialog_base.h"
 
 class Hotlist;
 class ListItem;

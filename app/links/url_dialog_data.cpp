@@ -3,12 +3,13 @@
 #include <memory>
 #include <vector>
 
-#include "app/app_settings.h"
+#include "app/settings/app_settings.h"
 #include "app/links/hotlist.h"
 #include "app/links/hotlist_dialogs.h"
-#include "gui/builder_library.h"
-#include "gui/file_chooser_dialog.h"
-#include "gui/shell_link.h"
+#include "gui/builder/builder_library.h"
+#include "gui/toolkit/file_chooser_dialog.h"
+#include "gui/toolkit/shell_link.h"
+#include "h/dialog_numbers.h"
 #include "libnvlocal/app_services.h"
 #include "libnvlocal/url.h"
 
@@ -50,7 +51,7 @@ int commit(std::optional<std::string>& slot, const char* text, const char* quest
 }
 
 std::optional<std::string> run_chooser(win::HWND owner, const char* title, const char* pattern, const char* folder) {
-  FileChooserDialog chooser(0, kImageChooserKind, title, owner, pattern, folder);
+  FileChooserDialog chooser(0, dlg::kImageChooser, title, owner, pattern, folder);
   if (!chooser.showAndWait(true)) return std::nullopt;
   const char* path = chooser.fullPath();
   if (!path || !*path) return std::nullopt;

@@ -1,5 +1,5 @@
 // The URL dialog's data and call-back: the program hands the builder
-// library's URL dialog (gui/url_dialog.h) the texts of an element's URL
+// library's URL dialog (gui/builder/url_dialog.h) the texts of an element's URL
 // and TARGET, answers its call-back, and keeps the accepted texts for the
 // caller to read after a confirmed run.
 //
@@ -29,7 +29,7 @@ class UrlDialogData {
   static void clear();
 };
 
-// Kinds 0 to 4 (gui/url_dialog.h): 0 accepted, 1 refused, -1 not stored.
+// Kinds 0 to 4 (gui/builder/url_dialog.h): 0 accepted, 1 refused, -1 not stored.
 int url_dialog_callback(int kind, const char* text, win::HWND window);
 // The URL field of the open URL dialog.
 void set_url_dialog_text(const char* text);

@@ -1,6 +1,6 @@
 #include "app/save/export_command.h"
 
-#include "app/recent_files.h"
+#include "app/files/recent_files.h"
 #include "app/save/context_doc_writer.h"
 #include "app/save/save_failures.h"
 #include "app/save/save_support.h"
@@ -12,9 +12,10 @@
 #include "document/command/macro_text.h"
 #include "document/rules/rules_checker.h"
 #include "document/editing/validate_by_parsing.h"
-#include "gui/dialog_registry.h"
-#include "gui/file_chooser_dialog.h"
+#include "gui/toolkit/dialog_registry.h"
+#include "gui/toolkit/file_chooser_dialog.h"
 #include "h/command_numbers.h"
+#include "h/dialog_numbers.h"
 #include "libnvlocal/app_fail.h"
 #include "libnvlocal/app_services.h"
 #include "libnvlocal/catch_frame.h"
@@ -37,13 +38,13 @@ bool is_save_command(int16_t number) {
 // The dialog a command without arguments shows: save-as's for the saves,
 // the export dialog for the exports.
 int dialog_of(int16_t number) {
-  return is_save_command(number) ? ExportCommand::kSaveAsDialog : ExportCommand::kExportDialog;
+  return is_save_command(number) ? dlg::kSaveAs : dlg::kExport;
 }
 
 // The export dialog's answer: its folder and name joined; an empty name is
 // ExportFailure 1.  Null for any other pointer.
 const char* dialog_path(void* pointer) {
-  DialogBase* dialog = dialog_registry().dialogAt(ExportCommand::kExportDialog);
+  DialogBase* dialog = dialog_registry().dialogAt(dlg::kExport);
   if (!pointer || pointer != dialog) return nullptr;
   auto* chooser = static_cast<FileChooserDialog*>(pointer);
   if (chooser->fileName().empty()) {

@@ -31,9 +31,6 @@ class DmsDocument;
 
 class ExportCommand : public EditCommand {
  public:
-  static constexpr int kSaveAsDialog = 2;
-  static constexpr int kExportDialog = 4;
-
   ExportCommand(int16_t number, DocView* window);
   ~ExportCommand() override;
 

@@ -1,15 +1,16 @@
 #include "app/save/save_command.h"
 
-#include "app/app_state.h"
-#include "app/general_application.h"
-#include "app/recent_files.h"
+#include "app/shell/app_state.h"
+#include "app/shell/general_application.h"
+#include "app/files/recent_files.h"
 #include "app/save/save_failures.h"
 #include "app/save/save_support.h"
-#include "app/saved_document_file.h"
+#include "app/files/saved_document_file.h"
 #include "document/command/command_request.h"
 #include "document/command/command_shell_hooks.h"
 #include "document/command/macro_text.h"
 #include "h/command_numbers.h"
+#include "h/dialog_numbers.h"
 #include "libnvlocal/app_fail.h"
 #include "libnvlocal/catch_frame.h"
 #include "libnvlocal/memory_stream.h"
@@ -33,7 +34,7 @@ void SaveCommand::readArguments(CommandRequest& request) {
   } else if (request.argType() == arg_kind::kString) {
     path = request.stringArg();
   } else {
-    open_registry_dialog(kSaveAsDialog);
+    open_registry_dialog(dlg::kSaveAs);
     return raise_failure(&cancel_failure());
   }
   if (!path || !*path) return raise_failure(&cancel_failure());

@@ -24,7 +24,6 @@ class DocView;
 
 class SaveCommand : public EditCommand {
  public:
-  static constexpr int kSaveAsDialog = 2;
   // Free bytes that must remain after the save.
   static constexpr long long kSpareBytes = 2047;
 

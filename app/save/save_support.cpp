@@ -9,7 +9,7 @@
 #include "app/save/export_command.h"
 #include "app/save/save_command.h"
 #include "app/save/save_failures.h"
-#include "commands/doc_view_dispatcher.h"
+#include "commands/dispatch/doc_view_dispatcher.h"
 #include "document/writer/char_entities.h"
 #include "document/command/command_request.h"
 #include "document/writer/doc_writer.h"

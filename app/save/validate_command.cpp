@@ -2,10 +2,10 @@
 
 #include <memory>
 
-#include "app/alerts.h"
-#include "app/app_settings.h"
+#include "app/shell/alerts.h"
+#include "app/settings/app_settings.h"
 #include "app/save/validation_dialogs.h"
-#include "commands/doc_view_dispatcher.h"
+#include "commands/dispatch/doc_view_dispatcher.h"
 #include "document/command/command_dispatch.h"
 #include "document/command/command_request.h"
 #include "document/tree/doc_node.h"

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "document/model/extension_sets.h"
-#include "gui/entry_item_factory.h"
-#include "gui/item_factory.h"
-#include "gui/shell_link.h"
+#include "gui/toolkit/entry_item_factory.h"
+#include "gui/toolkit/item_factory.h"
+#include "gui/toolkit/shell_link.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "gui/dialog_base.h"
+#include "gui/toolkit/dialog_base.h"
 
 class DocView;
 class ExtensionSets;

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "app/app_state.h"
-#include "app/import_command.h"
+#include "app/shell/app_state.h"
+#include "app/files/import_command.h"
 #include "app/view_switch/view_switch_pair.h"
 #include "commands/html/html_window_hooks.h"
 #include "document/build/document_builder_target.h"

@@ -14,7 +14,7 @@
 
 #include <cstdint>
 
-#include "app/interpret_command.h"
+#include "app/files/interpret_command.h"
 
 class DocNode;
 

@@ -3,7 +3,7 @@
 #include <optional>
 #include <vector>
 
-#include "app/document_windows.h"
+#include "app/shell/document_windows.h"
 #include "app/save/save_support.h"
 #include "app/view_switch/view_switch_pair.h"
 #include "document/command/command_dispatch.h"

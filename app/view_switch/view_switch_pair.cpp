@@ -4,14 +4,14 @@
 #include <utility>
 #include <vector>
 
-#include "app/app_state.h"
-#include "app/document_windows.h"
-#include "app/general_application.h"
-#include "app/import_command.h"
-#include "app/recent_files.h"
+#include "app/shell/app_state.h"
+#include "app/shell/document_windows.h"
+#include "app/shell/general_application.h"
+#include "app/files/import_command.h"
+#include "app/files/recent_files.h"
 #include "document/command/command_dispatch.h"
 #include "document/command/command_request.h"
-#include "gui/shell_link.h"
+#include "gui/toolkit/shell_link.h"
 #include "h/command_numbers.h"
 #include "platform/qt/messages.h"
 #include "platform/qt/window_geometry.h"

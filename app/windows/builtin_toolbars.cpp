@@ -3,12 +3,12 @@
 #include <cstring>
 #include <string>
 
-#include "app/app_settings.h"
-#include "app/app_state.h"
-#include "app/application_commands.h"
+#include "app/settings/app_settings.h"
+#include "app/shell/app_state.h"
+#include "app/commands/application_commands.h"
 #include "app/windows/main_frame.h"
 #include "app/windows/palette_frame.h"
-#include "gui/toolbar_window.h"
+#include "gui/toolkit/toolbar_window.h"
 #include "h/command_numbers.h"
 #include "platform/qt/bitmaps.h"
 #include "platform/qt/device_context.h"

@@ -3,7 +3,7 @@
 // caption, the split box and bar, and the keyboard host.
 #include <iterator>
 
-#include "app/app_settings.h"
+#include "app/settings/app_settings.h"
 #include "app/windows/main_frame.h"
 #include "app/windows/split_tracker.h"
 #include "app/windows/tooltips.h"
@@ -14,8 +14,8 @@
 #include "libnvlocal/rc_save.h"
 #include "platform/qt/button_control.h"
 #include "platform/qt/dialog_manager.h"
-#include "gui/bitmap_drawing.h"
-#include "gui/ui_drawing.h"
+#include "gui/toolkit/bitmap_drawing.h"
+#include "gui/toolkit/ui_drawing.h"
 #include "platform/qt/controls.h"
 #include "platform/qt/named_bitmaps.h"
 #include "platform/qt/def_window_proc.h"

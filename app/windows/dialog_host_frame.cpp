@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "app/general_application.h"
-#include "app/app_state.h"
+#include "app/shell/general_application.h"
+#include "app/shell/app_state.h"
 #include "app/windows/main_frame.h"
 #include "app/windows/menu_bar.h"
 #include "document/command/input_event.h"
-#include "gui/message_input_event.h"
+#include "gui/toolkit/message_input_event.h"
 #include "platform/qt/dialog_manager.h"
 #include "platform/qt/messages.h"
 #include "platform/qt/window_state.h"

@@ -9,7 +9,7 @@
 // enables them again.
 #pragma once
 
-#include "gui/toolbar_window.h"
+#include "gui/toolkit/toolbar_window.h"
 
 class DialogHostFrame : public ToolbarWindow {
  public:

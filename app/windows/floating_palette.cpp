@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "gui/toolbar_window.h"
-#include "gui/ui_drawing.h"
+#include "gui/toolkit/toolbar_window.h"
+#include "gui/toolkit/ui_drawing.h"
 #include "platform/qt/button_control.h"
 #include "platform/qt/device_context.h"
 #include "platform/qt/drawing.h"

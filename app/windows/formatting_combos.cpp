@@ -1,6 +1,7 @@
 #include "app/windows/formatting_combos.h"
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -65,7 +66,11 @@ void set_formatting_combo_dropped(win::HWND combo, bool dropped) {
   if (combo) shown()[combo.value].dropped = dropped;
 }
 
-std::string formatting_combo_argument(int32_t id, const std::string& entry) {
+std::optional<std::string> formatting_combo_argument(int32_t id, const std::string& entry) {
+  if (id == kFontComboId) {
+    const char* face = font_face_for_label(entry.c_str());
+    return face ? std::optional<std::string>(face) : std::nullopt;
+  }
   if (id != kStyleComboId) return entry;
   const char* element = paragraph_style_element(entry.c_str());
   return element ? element : entry;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "platform/qt/win_types.h"
@@ -15,5 +16,7 @@ void refresh_formatting_combos();
 // While a box's list is open its entries stay as they are.
 void set_formatting_combo_dropped(win::HWND combo, bool dropped);
 // What a chosen entry asks of its box's command: the block-style box shows
-// labels ("Heading 2") and its command takes the element's name ("H2").
-std::string formatting_combo_argument(int32_t id, const std::string& entry);
+// labels ("Heading 2") and its command takes the element's name ("H2"); the
+// font box's "(Browser's Default Font)" and blank entry name no face, so
+// they ask for none (nothing, never a FACE of that label).
+std::optional<std::string> formatting_combo_argument(int32_t id, const std::string& entry);

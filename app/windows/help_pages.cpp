@@ -5,8 +5,8 @@
 #include <sstream>
 #include <string>
 
-#include "app/alerts.h"
-#include "app/app_settings.h"
+#include "app/shell/alerts.h"
+#include "app/settings/app_settings.h"
 #include "h/command_numbers.h"
 #include "platform/qt/clock.h"
 #include "platform/qt/timers.h"

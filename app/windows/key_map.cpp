@@ -6,7 +6,7 @@
 #include <iterator>
 #include <new>
 
-#include "app/editor_application.h"
+#include "app/program/editor_application.h"
 #include "document/command/input_event.h"
 #include "views/window/view_shell_hooks.h"
 #include "views/window/view_window.h"

@@ -1,8 +1,8 @@
 #include "app/windows/main_frame.h"
 
 #include "document/command/input_event.h"
-#include "gui/message_input_event.h"
-#include "gui/shell_link.h"
+#include "gui/toolkit/message_input_event.h"
+#include "gui/toolkit/shell_link.h"
 #include "platform/profiles.h"
 #include "platform/qt/messages.h"
 #include "platform/qt/window_geometry.h"

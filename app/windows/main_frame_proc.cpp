@@ -6,10 +6,10 @@
 #include <cstring>
 #include <string>
 
-#include "app/app_state.h"
-#include "app/general_application.h"
+#include "app/shell/app_state.h"
+#include "app/shell/general_application.h"
 #include "app/links/drop_files.h"
-#include "app/menu_items.h"
+#include "app/menus/menu_items.h"
 #include "app/windows/main_frame.h"
 #include "app/windows/menu_bar.h"
 #include "app/windows/palette_frame.h"
@@ -21,7 +21,7 @@
 #include "document/command/command_dispatch.h"
 #include "document/command/command_request.h"
 #include "document/command/input_event.h"
-#include "gui/toolbar_window.h"
+#include "gui/toolkit/toolbar_window.h"
 #include "h/command_numbers.h"
 #include "platform/qt/clipboard.h"
 #include "platform/qt/def_window_proc.h"

@@ -1,8 +1,8 @@
 #include "app/windows/menu_bar.h"
 
-#include "app/menu_bar_spec.h"
-#include "app/menu_items.h"
-#include "gui/menu_label.h"
+#include "app/menus/menu_bar_spec.h"
+#include "app/menus/menu_items.h"
+#include "gui/toolkit/menu_label.h"
 #include "platform/qt/mdi.h"
 #include "platform/qt/menus.h"
 #include "platform/qt/message_loop.h"

@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <string>
 
-#include "gui/toolbar_window.h"
+#include "gui/toolkit/toolbar_window.h"
 #include "platform/qt/win_types.h"
 
 class MenuBarSpec;

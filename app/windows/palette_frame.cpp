@@ -3,20 +3,22 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <optional>
+#include <string>
 
-#include "gui/control_text.h"
+#include "gui/toolkit/control_text.h"
 #include "app/windows/formatting_combos.h"
 #include "app/windows/rect_tracker.h"
 #include "app/windows/toolbar_icons.h"
 #include "document/command/command_dispatch.h"
 #include "document/command/command_request.h"
 #include "document/command/input_event.h"
-#include "gui/bitmap_drawing.h"
-#include "gui/popup_button_item.h"
-#include "gui/popup_choice_item.h"
-#include "gui/run_command.h"
-#include "gui/toolbar_window.h"
-#include "gui/ui_drawing.h"
+#include "gui/toolkit/bitmap_drawing.h"
+#include "gui/toolkit/popup_button_item.h"
+#include "gui/toolkit/popup_choice_item.h"
+#include "gui/toolkit/run_command.h"
+#include "gui/toolkit/toolbar_window.h"
+#include "gui/toolkit/ui_drawing.h"
 #include "h/input_event_kinds.h"
 #include "libnvlocal/app_fail.h"
 #include "libnvlocal/catch_frame.h"
@@ -374,14 +376,14 @@ bool PaletteFrame::activateItem(DialogItem* item, int notification) {
   if (number == 0) return true;
   InputEvent event(event_kind::kToolbar);
   CommandRequest request(number, &event);
-  std::string chosen;
+  std::optional<std::string> chosen;
   const bool combo = isCombo(item);
   if (combo) {
     win::HWND box = item->handle();
     int current = box ? static_cast<int>(win::send_message(box, win::CB_GETCURSEL, 0, 0)) : -1;
-    if (current >= 0) chosen = formatting_combo_argument(item->controlId(), combo_entry_text(box, current));
+    chosen = current >= 0 ? formatting_combo_argument(item->controlId(), combo_entry_text(box, current)) : "";
     if (current < 0 && notification != win::CBN_DBLCLK) request.setCommandNumber(0);
-    request.setStringArg(chosen.c_str());
+    if (chosen) request.setStringArg(chosen->c_str());
   } else if (item->typeCode() == kPopupButtonType) {
     static_cast<PopupButtonItem*>(item)->fillRequest(request);
   } else if (item->argument() && *item->argument()) {

@@ -21,9 +21,9 @@
 #include <vector>
 
 #include "app/windows/toolbar_position.h"
-#include "gui/button_item.h"
-#include "gui/dialog_base.h"
-#include "gui/dockable_toolbar.h"
+#include "gui/toolkit/button_item.h"
+#include "gui/toolkit/dialog_base.h"
+#include "gui/toolkit/dockable_toolbar.h"
 
 class PopupButtonItem;
 class ToolbarWindow;

@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "app/alerts.h"
+#include "app/shell/alerts.h"
 #include "platform/registry.h"
 #include "platform/spawn.h"
 #include "platform/qt/icons.h"

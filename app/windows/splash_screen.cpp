@@ -3,8 +3,8 @@
 
 #include <cstring>
 
-#include "gui/bitmap_drawing.h"
-#include "gui/toolkit_window_class.h"
+#include "gui/toolkit/bitmap_drawing.h"
+#include "gui/toolkit/toolkit_window_class.h"
 #include "platform/qt/bitmaps.h"
 #include "platform/qt/button_control.h"
 #include "platform/qt/controls.h"

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "gui/dockable_toolbar.h"
-#include "gui/toolbar_dock.h"
+#include "gui/toolkit/dockable_toolbar.h"
+#include "gui/toolkit/toolbar_dock.h"
 
 namespace {
 

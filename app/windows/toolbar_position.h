@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <string>
 
-#include "gui/dockable_toolbar.h"
+#include "gui/toolkit/dockable_toolbar.h"
 
 // A palette that was never placed: it opens centred over the main window.
 constexpr int16_t kUnplacedPalette = -20000;

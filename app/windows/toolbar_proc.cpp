@@ -6,16 +6,16 @@
 #include <cstring>
 #include <string>
 
-#include "gui/control_text.h"
+#include "gui/toolkit/control_text.h"
 #include "app/windows/formatting_combos.h"
 #include "app/windows/tooltips.h"
 #include "app/windows/window_classes.h"
-#include "gui/bitmap_drawing.h"
-#include "gui/dialog_base.h"
-#include "gui/popup_button_item.h"
-#include "gui/shell_link.h"
-#include "gui/toolbar_window.h"
-#include "gui/ui_drawing.h"
+#include "gui/toolkit/bitmap_drawing.h"
+#include "gui/toolkit/dialog_base.h"
+#include "gui/toolkit/popup_button_item.h"
+#include "gui/toolkit/shell_link.h"
+#include "gui/toolkit/toolbar_window.h"
+#include "gui/toolkit/ui_drawing.h"
 #include "platform/qt/combo_box_control.h"
 #include "platform/qt/controls.h"
 #include "platform/qt/def_window_proc.h"

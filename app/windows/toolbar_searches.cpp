@@ -4,14 +4,14 @@
 
 #include <vector>
 
-#include "app/app_state.h"
-#include "app/application_commands.h"
-#include "app/application_menus.h"
-#include "app/macro_recording.h"
+#include "app/shell/app_state.h"
+#include "app/commands/application_commands.h"
+#include "app/commands/application_menus.h"
+#include "app/macros/macro_recording.h"
 #include "app/windows/formatting_combos.h"
 #include "app/windows/main_frame.h"
 #include "app/windows/palette_frame.h"
-#include "gui/button_item.h"
+#include "gui/toolkit/button_item.h"
 #include "h/command_numbers.h"
 #include "views/window/view_shell_hooks.h"
 

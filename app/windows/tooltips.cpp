@@ -4,10 +4,10 @@
 #include <cstring>
 #include <string>
 
-#include "app/app_settings.h"
+#include "app/settings/app_settings.h"
 #include "app/windows/main_frame.h"
 #include "app/windows/window_classes.h"
-#include "gui/popup_button_item.h"
+#include "gui/toolkit/popup_button_item.h"
 #include "platform/qt/def_window_proc.h"
 #include "platform/qt/device_context.h"
 #include "platform/qt/drawing.h"

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "commands/request_group_command.h"
+#include "commands/core/request_group_command.h"
 
 class DocNode;
 class HtmlView;

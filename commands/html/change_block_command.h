@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "commands/document_command.h"
+#include "commands/core/document_command.h"
 #include "document/tree/doc_location.h"
 
 class Document;

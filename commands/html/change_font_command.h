@@ -2,7 +2,7 @@
 // dialog of its own: reading its arguments cancels it silently.
 #pragma once
 
-#include "commands/element_command.h"
+#include "commands/core/element_command.h"
 
 class ChangeFontCommand : public ElementCommand {
  public:

@@ -19,7 +19,7 @@
 
 #include <cstdint>
 
-#include "commands/element_command.h"
+#include "commands/core/element_command.h"
 #include "document/tree/node_path.h"
 #include "platform/qt/win_types.h"
 

@@ -18,7 +18,7 @@ void EditImageAttributesCommand::readArguments(CommandRequest& request) {
   if (request.argCursor()) return HtmlAttributeCommand::readArguments(request);
   HtmlView& window = *htmlView();
   DocNode* node = html_selected_node(window.selection());
-  bool element = node && (node->kind() == 10 || node->kind() == 15);
+  bool element = node && (node->nodeKind() == NodeKind::Element || node->nodeKind() == NodeKind::TablePart);
   if (!element || !prepare(static_cast<ElementNode*>(node))) return raise_failure(&cancel_failure());
   scratch_->copyAttributesFrom(*target_);
   if (!edit_image_properties(window, *scratch_, commandNumber() == cmd::kValidateEditImageAttrs))

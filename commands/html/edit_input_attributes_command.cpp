@@ -26,7 +26,7 @@ void EditInputAttributesCommand::readArguments(CommandRequest& request) {
                                                            : nullptr;
   const EditableRules* rules = view()->document() ? view()->document()->elementRules() : nullptr;
   DocNode* node = html_selected_node(selection);
-  if (!dialog || !rules || !node || node->kind() != 10 || !prepare(static_cast<ElementNode*>(node))) return refuse();
+  if (!dialog || !rules || !node || node->nodeKind() != NodeKind::Element || !prepare(static_cast<ElementNode*>(node))) return refuse();
   ElementNode* changed = dialog->applyToElement(*target_, *rules);
   if (!changed) return refuse();
   delete scratch_;

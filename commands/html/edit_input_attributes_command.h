@@ -4,7 +4,7 @@
 // attribute list.  Refused where the selection may not be written.
 #pragma once
 
-#include "commands/attribute_command.h"
+#include "commands/elements/attribute_command.h"
 
 class HtmlView;
 

@@ -4,7 +4,7 @@
 // SELECT goes into the command's fragment and the new one takes its place.
 #pragma once
 
-#include "commands/paste_command.h"
+#include "commands/clipboard/paste_command.h"
 
 class HtmlView;
 

@@ -49,7 +49,7 @@ EditTextAreaAttributesCommand::~EditTextAreaAttributesCommand() {
 void EditTextAreaAttributesCommand::readArguments(CommandRequest& request) {
   // The caret may stand in the TEXTAREA's text.
   current_ = view_->findAncestorElement(html_selected_node(view_->selection()), view_->textareaId());
-  if (!current_ || current_->kind() != 10 || !current_->parent())
+  if (!current_ || current_->nodeKind() != NodeKind::Element || !current_->parent())
     return refuse();
   if (request.fromScript() || request.argCursor()) return readScript(request);
   auto* dialog = request.argType() == arg_kind::kPointer ? static_cast<TextAreaPropertiesDialog*>(request.argPointer())
@@ -87,7 +87,7 @@ void EditTextAreaAttributesCommand::readScript(CommandRequest& request) {
 
 std::string EditTextAreaAttributesCommand::makeMacroString() {
   const EditableRules* rules = view_->document() ? view_->document()->elementRules() : nullptr;
-  if (!current_ || current_->kind() != 10 || !rules) return EditCommand::makeMacroString();
+  if (!current_ || current_->nodeKind() != NodeKind::Element || !rules) return EditCommand::makeMacroString();
   BuilderAttributeRules attributes(*rules);
   auto* element = static_cast<ElementNode*>(current_);
   std::string text;

@@ -12,7 +12,7 @@
 
 #include <cstdint>
 
-#include "commands/attribute_command.h"
+#include "commands/elements/attribute_command.h"
 
 class DocLocation;
 class DocNode;

@@ -17,8 +17,8 @@
 
 #include <memory>
 
-#include "commands/change_element_command.h"
-#include "commands/element_command.h"
+#include "commands/elements/change_element_command.h"
+#include "commands/core/element_command.h"
 #include "document/tree/doc_location.h"
 
 class HtmlView;

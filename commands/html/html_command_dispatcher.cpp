@@ -8,7 +8,7 @@
 #include <utility>
 #include <string>
 
-#include "commands/doc_view_dispatcher.h"
+#include "commands/dispatch/doc_view_dispatcher.h"
 #include "commands/html/edit_image_attributes_command.h"
 #include "commands/html/edit_input_attributes_command.h"
 #include "commands/html/edit_select_attributes_command.h"
@@ -28,13 +28,13 @@
 #include "commands/html/split_insert_command.h"
 #include "commands/html/html_window_hooks.h"
 #include "commands/html/phrase_table.h"
-#include "commands/insert_element_command.h"
+#include "commands/elements/insert_element_command.h"
 #include "commands/html/html_block_commands.h"
 #include "commands/html/html_block_rows.h"
 #include "commands/html/html_insert_element_command.h"
 #include "commands/html/html_link_rows.h"
 #include "commands/html/html_typing_rows.h"
-#include "gui/dialog_registry.h"
+#include "gui/toolkit/dialog_registry.h"
 #include "commands/html/anchor_link_edit_command.h"
 #include "commands/html/insert_anchor_command.h"
 #include "commands/html/insert_break_command.h"
@@ -49,6 +49,7 @@
 #include "document/tree/doc_location.h"
 #include "document/tree/doc_node.h"
 #include "h/command_numbers.h"
+#include "h/dialog_numbers.h"
 #include "libnvlocal/app_fail.h"
 #include "libnvlocal/catch_frame.h"
 #include "libnvlocal/rc_lookup.h"
@@ -57,11 +58,6 @@
 #include "views/html/html_view.h"
 
 namespace {
-
-// Registry dialogs of the rows below.
-constexpr int kInsertTableDialog = 36;
-constexpr int kEditTableDialog = 37;
-constexpr int kDocumentPropertiesDialog = 38;
 
 EditCommand* refuse() {
   raise_failure(&cancel_failure());
@@ -200,21 +196,21 @@ EditCommand* selection_or_view_mode(HtmlDispatchCall& call) {
 
 EditCommand* document_properties(HtmlDispatchCall& call) {
   if (call.hasArgument) return pass(call);
-  open_registry_dialog(kDocumentPropertiesDialog);
+  open_registry_dialog(dlg::kDocumentPropertiesPage);
   return handled_command();
 }
 
 EditCommand* edit_table(HtmlDispatchCall& call) {
   if (call.readOnly) return refuse_with_beep();
   if (call.hasArgument) return pass(call);
-  open_registry_dialog(kEditTableDialog);
+  open_registry_dialog(dlg::kTablePropertiesPage);
   return handled_command();
 }
 
 EditCommand* insert_table(HtmlDispatchCall& call) {
   if (call.readOnly || !has_at_or_above(call.view, call.view.bodyId())) return refuse_with_beep();
   if (call.hasArgument) return pass(call);
-  open_registry_dialog(kInsertTableDialog);
+  open_registry_dialog(dlg::kTableRowPropertiesPage);
   return handled_command();
 }
 
@@ -263,7 +259,7 @@ EditCommand* element_request(HtmlDispatchCall& call) {
     return handled_command();
   }
   if (request.commandNumber() == cmd::kInsertElementWithReq && names(text, "TABLE")) {
-    open_registry_dialog(kInsertTableDialog);
+    open_registry_dialog(dlg::kTableRowPropertiesPage);
     return handled_command();
   }
   EditCommand* made = html_element_command_for_request(call.view, request);
@@ -278,7 +274,7 @@ EditCommand* toolbar_insert(HtmlDispatchCall& call) {
     case cmd::kInsertElement:
     case cmd::kInsertElementWithReq:
       if (request.commandNumber() == cmd::kInsertElementWithReq && names(request.stringArg(), "TABLE")) {
-        open_registry_dialog(kInsertTableDialog);
+        open_registry_dialog(dlg::kTableRowPropertiesPage);
         return handled_command();
       }
       return new HtmlInsertElementCommand(request.commandNumber(), &call.view);
@@ -314,15 +310,17 @@ EditCommand* double_click_or_pass(HtmlDispatchCall& call) {
   return pass(call);
 }
 
-// The URL dialog on a selected anchor: the new URL and target go to the
+// The URL dialog on the anchor at or around the selection (the caret may
+// stand in a phrase inside the link): the new URL and target go to the
 // anchor as one step.
 EditCommand* insert_anchor(HtmlDispatchCall& call) {
   if (call.readOnly) return refuse();
   HtmlView& view = call.view;
-  DocNode* node = selected_node(call);
-  if (!view.isAnchor(node)) return new InsertAnchorCommand(call.request.commandNumber(), &view);
+  DocNode* node = view.findAncestorElement(selected_node(call), view.aId());
+  if (!node) return new InsertAnchorCommand(call.request.commandNumber(), &view);
   auto run = html_view_hooks().runUrlDialog;
-  std::string url = view.selectedLinkUrl().value_or("");
+  const char* href = html_attribute_text(view, node, "HREF");
+  std::string url = href ? href : "";
   const char* given = html_attribute_text(view, node, "TARGET");
   std::string target = given ? given : "";
   if (!run || !run(&url, &target)) return handled_command();
@@ -691,9 +689,9 @@ bool html_window_serves(int number) {
   // their commands are refused.
   if (row->action == insert_image || row->action == edit_image_attributes)
     return html_property_dialog_hooks().editImageProperties != nullptr;
-  if (row->action == insert_table) return registry_can_make_dialog(kInsertTableDialog);
-  if (row->action == edit_table) return registry_can_make_dialog(kEditTableDialog);
-  if (row->action == document_properties) return registry_can_make_dialog(kDocumentPropertiesDialog);
+  if (row->action == insert_table) return registry_can_make_dialog(dlg::kTableRowPropertiesPage);
+  if (row->action == edit_table) return registry_can_make_dialog(dlg::kTablePropertiesPage);
+  if (row->action == document_properties) return registry_can_make_dialog(dlg::kDocumentPropertiesPage);
   // The font and alignment rows serve once their commands' makers are in.
   if (row->action == font || row->action == alignment || row->action == change_one_attribute)
     return html_formatting_served(number);

@@ -11,7 +11,7 @@
 
 #include <string>
 
-#include "commands/insert_element_command.h"
+#include "commands/elements/insert_element_command.h"
 
 class HtmlInsertElementCommand : public InsertElementCommand {
  public:

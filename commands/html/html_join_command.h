@@ -9,8 +9,8 @@
 
 #include <memory>
 
-#include "commands/join_element_command.h"
-#include "commands/request_group_command.h"
+#include "commands/edit/join_element_command.h"
+#include "commands/core/request_group_command.h"
 
 class HtmlView;
 

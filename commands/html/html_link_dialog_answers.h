@@ -31,7 +31,7 @@
 #include <string>
 #include <vector>
 
-#include "gui/builder_library.h"
+#include "gui/builder/builder_library.h"
 
 enum class LinkNameAction { nameAnchor, nothing, selectAnchor, removeAnchor, outOfMemory };
 

@@ -13,7 +13,7 @@
 #include "document/tree/doc_location.h"
 #include "document/tree/doc_node.h"
 #include "document/tree/element_node.h"
-#include "gui/builder_library.h"
+#include "gui/builder/builder_library.h"
 #include "h/command_numbers.h"
 #include "libnvlocal/app_fail.h"
 #include "libnvlocal/catch_frame.h"

@@ -16,7 +16,7 @@
 #include <memory>
 
 #include "commands/html/fixup_group_command.h"
-#include "commands/move_from_command.h"
+#include "commands/edit/move_from_command.h"
 
 class HtmlView;
 class MoveFixupCommand;

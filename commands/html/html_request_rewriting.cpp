@@ -16,7 +16,7 @@
 #include "document/tree/doc_location.h"
 #include "document/tree/doc_node.h"
 #include "document/tree/element_node.h"
-#include "gui/color_choice.h"
+#include "gui/toolkit/color_choice.h"
 #include "h/command_numbers.h"
 #include "libnvlocal/app_fail.h"
 #include "libnvlocal/catch_frame.h"

@@ -4,7 +4,7 @@
 // root are never selected this way; otherwise the silent cancel failure.
 #pragma once
 
-#include "commands/select_element_command.h"
+#include "commands/caret/select_element_command.h"
 
 class HtmlSelectElementCommand : public SelectElementCommand {
  public:

@@ -11,12 +11,6 @@
 #include "sgml/editable_rules.h"
 #include "views/html/html_view.h"
 
-namespace {
-
-constexpr int kAffixKind = 14;
-
-}  // namespace
-
 HtmlSplitCommand::HtmlSplitCommand(int16_t number, HtmlView* view) : SplitElementCommand(number, view), html_(view) {}
 
 HtmlSplitCommand::~HtmlSplitCommand() = default;
@@ -55,7 +49,7 @@ DocNode* HtmlSplitCommand::requiredElement(const DocLocation& location) {
   if (!items) return nullptr;
   // An item that begins with an image bullet: the new item gets the same.
   DocNode* first = split->firstChild();
-  if (first && first->kind() == kAffixKind) first = first->next();
+  if (first && first->nodeKind() == NodeKind::Affix) first = first->next();
   EditableRules* rules = document()->elementRules();
   uint32_t contentStart = content_start(split);
   if (!first || first->index() != contentStart || !rules || !html_->isImageElement(first) ||

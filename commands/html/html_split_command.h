@@ -8,7 +8,7 @@
 // Attributes dialog.
 #pragma once
 
-#include "commands/split_element_command.h"
+#include "commands/edit/split_element_command.h"
 
 class HtmlView;
 

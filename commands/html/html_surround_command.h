@@ -3,7 +3,7 @@
 // the Element Attributes dialog afterwards.
 #pragma once
 
-#include "commands/insert_or_surround_command.h"
+#include "commands/elements/insert_or_surround_command.h"
 
 class HtmlSurroundCommand : public InsertOrSurroundCommand {
  public:

@@ -6,7 +6,7 @@
 // adds no macro form of its own.
 #pragma once
 
-#include "commands/replace_text_command.h"
+#include "commands/edit/replace_text_command.h"
 
 class DocNode;
 class HtmlView;

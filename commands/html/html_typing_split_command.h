@@ -9,7 +9,7 @@
 // the macro form is the command's own, "(*typing-split*)".
 #pragma once
 
-#include "commands/request_group_command.h"
+#include "commands/core/request_group_command.h"
 #include "document/tree/doc_location.h"
 
 class HtmlView;

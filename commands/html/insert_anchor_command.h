@@ -15,7 +15,7 @@
 
 #include <memory>
 
-#include "commands/document_command.h"
+#include "commands/core/document_command.h"
 #include "document/tree/doc_location.h"
 
 class Document;

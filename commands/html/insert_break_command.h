@@ -5,7 +5,7 @@
 // "(insert-break)".  The Element Attributes dialog never opens.
 #pragma once
 
-#include "commands/insert_element_command.h"
+#include "commands/elements/insert_element_command.h"
 
 class InsertBreakCommand : public InsertElementCommand {
  public:

@@ -43,7 +43,7 @@ constexpr InputControl kInputs[] = {
 bool accessibility_prompting() { return getrc_int_bounded("accessibility_prompting", 0, 0, 2) != 0; }
 
 const char* value_of(const DocNode* node, const char* name, const BuilderAttributeRules& rules) {
-  if (!node || node->kind() != 10) return nullptr;
+  if (!node || node->nodeKind() != NodeKind::Element) return nullptr;
   auto* element = static_cast<const ElementNode*>(node);
   return element->specifiedValue(element->attributeIndex(name, rules), rules);
 }

@@ -29,9 +29,9 @@
 #include <string>
 #include <vector>
 
-#include "commands/insert_or_surround_command.h"
+#include "commands/elements/insert_or_surround_command.h"
 #include "document/tree/view_walker.h"
-#include "gui/builder_library.h"
+#include "gui/builder/builder_library.h"
 
 class CaretView;
 class DocNode;

@@ -68,7 +68,7 @@ DocNode* last_real_child(const DocNode* n) {
 uint32_t append_position(const DocNode* n) {
   DocNode* last = n->lastChild();
   if (last && generated(last) && !n->hasText()) return last->index();
-  if (last && last->kind() == 14 && n->hasText()) return n->lengthWithoutClosingAffix();
+  if (last && last->nodeKind() == NodeKind::Affix && n->hasText()) return n->lengthWithoutClosingAffix();
   return content_span(n);
 }
 

@@ -23,7 +23,7 @@
 #include <memory>
 #include <string>
 
-#include "commands/document_command.h"
+#include "commands/core/document_command.h"
 
 class CommandRequest;
 class DocLocation;

@@ -1,6 +1,6 @@
 #include "commands/html/paste_clipboard_command.h"
 
-#include "commands/editing_services.h"
+#include "commands/core/editing_services.h"
 #include "commands/html/paste_fixup_command.h"
 #include "commands/html/pasted_content.h"
 #include "document/command/command_request.h"

@@ -30,7 +30,7 @@
 
 #include <memory>
 
-#include "commands/paste_command.h"
+#include "commands/clipboard/paste_command.h"
 
 class DocView;
 class PasteFixupCommand;

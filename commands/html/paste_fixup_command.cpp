@@ -4,7 +4,7 @@
 
 #include "commands/html/html_window_hooks.h"
 #include "commands/html/pasted_content.h"
-#include "commands/paste_command.h"
+#include "commands/clipboard/paste_command.h"
 #include "document/command/command_dispatch.h"
 #include "document/command/command_request.h"
 #include "document/command/command_shell_hooks.h"

@@ -16,7 +16,7 @@
 
 #include <string>
 
-#include "commands/element_command.h"
+#include "commands/core/element_command.h"
 #include "document/tree/relative_node_path.h"
 
 class RemovePhraseCommand : public ElementCommand {

@@ -19,7 +19,7 @@
 #include <memory>
 #include <vector>
 
-#include "commands/paste_command.h"
+#include "commands/clipboard/paste_command.h"
 
 class DocNode;
 class ElementNode;

@@ -19,14 +19,14 @@ namespace {
 void refuse() { raise_failure(&cancel_failure()); }
 
 bool is_element(const DocNode* node) {
-  return node && (node->kind() == 9 || node->kind() == 10 || node->kind() == 15);
+  return node && (node->nodeKind() == NodeKind::PlainElement || node->nodeKind() == NodeKind::Element || node->nodeKind() == NodeKind::TablePart);
 }
 
-bool is_splittable(const DocNode* node) { return node && node->parent() && (node->kind() == 9 || node->kind() == 10); }
+bool is_splittable(const DocNode* node) { return node && node->parent() && (node->nodeKind() == NodeKind::PlainElement || node->nodeKind() == NodeKind::Element); }
 
 // The second half of a split: the same element with the same attributes.
 DocNode* copy_for_split(const DocNode* node) {
-  if (node->kind() == 9) return new PlainElementNode(node->elementId());
+  if (node->nodeKind() == NodeKind::PlainElement) return new PlainElementNode(node->elementId());
   auto* copy = new ElementNode(node->elementId());
   copy->copyAttributesFrom(*static_cast<const ElementNode*>(node));
   return copy;

@@ -19,7 +19,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "commands/document_command.h"
+#include "commands/core/document_command.h"
 
 class DocLocation;
 class DocNode;

@@ -2,6 +2,7 @@
 // point and the feeding of input.
 #include "document/build/document_builder.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -317,28 +318,42 @@ void DocumentBuilder::insertCharRefNode(std::uint32_t code) {
 
 void DocumentBuilder::warnDroppedNul() {
   ++droppedNuls_;
+  warnDroppedControl("NUL characters (or references to character 0)");
+}
+
+// One warning per parse, naming the kind of character met first.
+void DocumentBuilder::warnDroppedControl(const char* what) {
   BuilderState& st = builder_state();
   if (st.nulWarned) return;
   st.nulWarned = true;
   SgmlParser& p = sgml_parser();
-  std::string first = "Warning on line " + std::to_string(p.lineNumber()) +
-                      ": The document contains NUL characters (or references to character 0); they have been dropped.";
+  std::string first = "Warning on line " + std::to_string(p.lineNumber()) + ": The document contains " + what +
+                      "; they have been dropped.";
   const char* lines[] = {first.c_str(), "", nullptr};
   if (ask_continue(lines) != 0) p.sgmlError(sgml_err::kCancel);
 }
+
+namespace {
+// A control character no page may hold: all but tab and the line ends
+// are non-SGML characters, and NUL would stand for a child placeholder.
+bool is_stray_control(char character) {
+  auto c = static_cast<unsigned char>(character);
+  return (c < 32 && c != '\t' && c != '\n' && c != '\r') || c == 127;
+}
+}  // namespace
 
 void DocumentBuilder::deliverText(const char* text, std::int32_t length) {
   if (length <= 0) return;
   const char* end = text + length;
   for (const char* from = text;;) {
-    auto nul = static_cast<const char*>(std::memchr(from, '\0', static_cast<std::size_t>(end - from)));
-    if (!nul) {
-      deliverPiece(from, static_cast<std::int32_t>(end - from));
-      return;
-    }
-    deliverPiece(from, static_cast<std::int32_t>(nul - from));
-    warnDroppedNul();
-    from = nul + 1;
+    const char* stray = std::find_if(from, end, is_stray_control);
+    deliverPiece(from, static_cast<std::int32_t>(stray - from));
+    if (stray == end) return;
+    if (*stray == '\0')
+      warnDroppedNul();
+    else
+      warnDroppedControl("control characters");
+    from = stray + 1;
   }
 }
 

@@ -170,7 +170,8 @@ class DocumentBuilder : public ObjectBase {
   // A new node is checked before use: null or a pending failure deletes it
   // and reports error 198; false then.
   bool checkNewNode(DocNode* node);
-  // Character data as it goes into the tree: NULs dropped; decoded from
+  // Character data as it goes into the tree: NULs and other control
+  // characters but tab and the line ends dropped; decoded from
   // UTF-8 when the document is.
   void deliverText(const char* text, std::int32_t length);
   // The block a stream parse fed last (for the loader's first-block look).
@@ -188,6 +189,7 @@ class DocumentBuilder : public ObjectBase {
   void insertCodePoint(std::uint32_t code);
   void insertCharRefNode(std::uint32_t code);
   void warnDroppedNul();
+  void warnDroppedControl(const char* what);
   void deliverPiece(const char* text, std::int32_t length);
   void flushHeldText();
   void finishText();

@@ -22,7 +22,7 @@ struct BuilderState {
   // The record lookupEntityStub answers.
   EntityDescription entityStub;
   std::string entityStubName;
-  // One NUL warning per parse.
+  // One warning per parse of dropped NULs or other control characters.
   bool nulWarned = false;
   // The failure that stopped this parse's rules from loading (a static
   // one, kept for the importer), or null.

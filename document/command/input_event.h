@@ -6,7 +6,7 @@
 // that runs; views read it for caret moves and selection drags; scripts
 // read its kind as an event symbol.  This layer holds the record, its
 // accessors and the key look-up; the toolkit converts window messages into
-// events (gui/message_input_event.h).  Key downs are resolved to command
+// events (gui/toolkit/message_input_event.h).  Key downs are resolved to command
 // numbers through a resolver the layers above install (the view owning the
 // caret, else the application's key maps); without one no key is bound.
 //

@@ -1,7 +1,7 @@
 // The document layer's services: every table through which the document
 // model and the command core reach the layers above them, grouped by
 // subject, each entry null until the program's installer
-// (app/program_installer.h) fills it.  Each subject keeps its accessor
+// (app/program/program_installer.h) fills it.  Each subject keeps its accessor
 // beside its type (document_shell_hooks(), command_shell_hooks(),
 // content_shown_test()).
 #pragma once

@@ -23,7 +23,7 @@ namespace {
 // The replacement text of an internal entity for a reference in a
 // document's tree (what EntityRefNode asks through entity_text_lookup).
 const char* document_entity_text(const DocNode* top, uint16_t id) {
-  if (!top || top->kind() != 12) return nullptr;
+  if (!top || top->nodeKind() != NodeKind::Root) return nullptr;
   const Document* doc = static_cast<const DocRootNode*>(top)->owner();
   if (!doc || !doc->entities().hasId(id) || !doc->entities().isInternal(id)) return nullptr;
   return doc->entities().text(id);
@@ -211,7 +211,7 @@ const std::vector<ElementUsage>& Document::elementUsage() {
   }
   for (ElementUsage& u : usage_) u.count = 0;
   for (DocNode* n = root_->nextInTreeWithin(root_); n; n = n->nextInTreeWithin(root_)) {
-    if (n->kind() != 9 && n->kind() != 10) continue;
+    if (n->nodeKind() != NodeKind::PlainElement && n->nodeKind() != NodeKind::Element) continue;
     int e = n->elementId();
     if (e >= 0 && static_cast<size_t>(e) < usage_.size()) ++usage_[static_cast<size_t>(e)].count;
   }

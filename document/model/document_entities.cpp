@@ -12,11 +12,11 @@
 namespace {
 
 const EntityRefNode* as_entity_ref(const DocNode* node) {
-  return node && node->kind() == 4 ? static_cast<const EntityRefNode*>(node) : nullptr;
+  return node && node->nodeKind() == NodeKind::EntityRef ? static_cast<const EntityRefNode*>(node) : nullptr;
 }
 
 const MarkedSectionNode* as_marked_section(const DocNode* node) {
-  return node && node->kind() == 11 ? static_cast<const MarkedSectionNode*>(node) : nullptr;
+  return node && node->nodeKind() == NodeKind::MarkedSection ? static_cast<const MarkedSectionNode*>(node) : nullptr;
 }
 
 // The children of the location's range.

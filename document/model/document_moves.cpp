@@ -19,7 +19,7 @@
 namespace {
 
 MarkedSectionNode* as_marked_section(DocNode* node) {
-  return node && node->kind() == 11 ? static_cast<MarkedSectionNode*>(node) : nullptr;
+  return node && node->nodeKind() == NodeKind::MarkedSection ? static_cast<MarkedSectionNode*>(node) : nullptr;
 }
 
 // The positions a node's content takes up: its text, or its children.
@@ -219,7 +219,7 @@ namespace {
 std::vector<std::pair<bool, uint16_t>> uses_below(const DocNode* top) {
   std::vector<std::pair<bool, uint16_t>> uses;
   for (const DocNode* n = top->nextInTreeWithin(top); n; n = n->nextInTreeWithin(top)) {
-    if (n->kind() == 4) uses.emplace_back(false, static_cast<const EntityRefNode*>(n)->entityId());
+    if (n->nodeKind() == NodeKind::EntityRef) uses.emplace_back(false, static_cast<const EntityRefNode*>(n)->entityId());
     if (const MarkedSectionNode* ms = as_marked_section(const_cast<DocNode*>(n)))
       for (uint32_t i = 0; i < ms->parameterCount(); ++i) uses.emplace_back(true, ms->parameterAt(i));
   }

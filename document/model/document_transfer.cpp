@@ -133,8 +133,8 @@ void Document::transferDeclarations(Document& source, DocNode* first, DocNode* e
   bool done = catch_frame(
       [&] {
         for (DocNode* n = first; n && n != end; n = n->nextInTree()) {
-          if (n->kind() == 4) transfer.entity(n);
-          if (n->kind() != 11) continue;
+          if (n->nodeKind() == NodeKind::EntityRef) transfer.entity(n);
+          if (n->nodeKind() != NodeKind::MarkedSection) continue;
           auto* section = static_cast<MarkedSectionNode*>(n);
           for (uint32_t i = 0; i < section->parameterCount(); ++i) transfer.parameter(section, i);
         }

@@ -23,7 +23,7 @@ RulesCheckTraceSink trace_sink = trace_to_rc;
 bool is_blank(char c) { return c == '\t' || c == '\n' || c == '\r' || c == ' '; }
 
 bool is_transparent_section(const DocNode* node) {
-  if (node->kind() != 11) return false;
+  if (node->nodeKind() != NodeKind::MarkedSection) return false;
   std::uint16_t status = static_cast<const MarkedSectionNode*>(node)->effectiveStatus();
   return (status & ms_status::kInclude) != 0 &&
          (status & (ms_status::kIgnore | ms_status::kCdata | ms_status::kRcdata)) == 0;
@@ -40,27 +40,27 @@ RulesCheckTraceSink set_rules_check_trace_sink(RulesCheckTraceSink sink) {
 void rules_check_trace(const char* text) { trace_sink(text); }
 
 int node_symbol(const DocNode* node) {
-  switch (node->kind()) {
-    case 4: return check_symbol::kEntityReference;
-    case 5: return check_symbol::kCharacterReference;
-    case 7: return check_symbol::kText;
-    case 8: return check_symbol::kProcessingInstruction;
-    case 9:
-    case 10:
-    case 15: {
+  switch (node->nodeKind()) {
+    case NodeKind::EntityRef: return check_symbol::kEntityReference;
+    case NodeKind::CharRef: return check_symbol::kCharacterReference;
+    case NodeKind::Comment: return check_symbol::kText;
+    case NodeKind::ProcessingInstruction: return check_symbol::kProcessingInstruction;
+    case NodeKind::PlainElement:
+    case NodeKind::Element:
+    case NodeKind::TablePart: {
       // Symbols are 16-bit signed: an id beyond them is no element the
       // rules can know, and must not read as a pseudo symbol.
       int id = node->elementId();
       return id >= 0 && id <= 0x7fff ? id : check_symbol::kOther;
     }
-    case 11: {
+    case NodeKind::MarkedSection: {
       std::uint16_t status = static_cast<const MarkedSectionNode*>(node)->effectiveStatus();
       if (status & ms_status::kIgnore) return check_symbol::kIgnoredSection;
       if (status & ms_status::kCdata) return check_symbol::kCdataSection;
       if (status & ms_status::kRcdata) return check_symbol::kRcdataSection;
       return check_symbol::kOtherSection;
     }
-    case 12: return check_symbol::kRoot;
+    case NodeKind::Root: return check_symbol::kRoot;
     default: return check_symbol::kOther;
   }
 }
@@ -174,7 +174,7 @@ void RulesChecker::buildAncestorStates() {
     int symbol = node_symbol(n);
     ancestors_.append(symbol, false, false);
     RulesCheckState::Entry& e = ancestors_.entry(ancestors_.count() - 1);
-    if (n->kind() == 15) e.flags &= static_cast<std::uint8_t>(~(check_flag::kSplittable | check_flag::kJoinable |
+    if (n->nodeKind() == NodeKind::TablePart) e.flags &= static_cast<std::uint8_t>(~(check_flag::kSplittable | check_flag::kJoinable |
                                                                  check_flag::kUnwrappable));
     if (symbol < check_symbol::kRcdataSection) continue;
     if (!effective_) {
@@ -205,7 +205,7 @@ bool RulesChecker::inIgnoredContent() const {
 bool RulesChecker::isCheckable(const DocNode* node) {
   if (node->hasFlag(node_flag::kIgnoreContent)) return false;
   if (node->isElement()) return true;
-  return node->kind() == 11 && !node->isIgnoredSection();
+  return node->nodeKind() == NodeKind::MarkedSection && !node->isIgnoredSection();
 }
 
 int RulesChecker::symbolClass(const RulesCheckState::Entry& entry) const {
@@ -314,12 +314,12 @@ void RulesChecker::analyseSelection() {
     selectionKind_ = kCaret;
     if (start_ == end_) return;
     const DocNode* c = node_->childAtOrAfter(start_);
-    while (c && (c->kind() == 13 || c->kind() == 14)) c = c->next();
+    while (c && (c->nodeKind() == NodeKind::Typing || c->nodeKind() == NodeKind::Affix)) c = c->next();
     if (!c || c->index() >= end_) {
       selectionKind_ = kTextOnly;
       return;
     }
-    while (c && c->index() < end_ && (c->kind() == 4 || c->kind() == 5 || c->kind() == 13)) c = c->next();
+    while (c && c->index() < end_ && (c->nodeKind() == NodeKind::EntityRef || c->nodeKind() == NodeKind::CharRef || c->nodeKind() == NodeKind::Typing)) c = c->next();
     selectionKind_ = c && c->index() < end_ ? kOtherNodes : kReferencesOnly;
   });
 }

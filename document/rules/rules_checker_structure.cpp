@@ -36,7 +36,7 @@ bool lies_inside(const DocNode* node, const DocNode* range, std::uint32_t start,
 
 bool only_typing_children(const DocNode* node) {
   for (const DocNode* c = node->firstChild(); c; c = c->next())
-    if (c->kind() != 13) return false;
+    if (c->nodeKind() != NodeKind::Typing) return false;
   return true;
 }
 
@@ -378,7 +378,7 @@ bool RulesChecker::canJoin(bool sameElement) {
     if (!prev->isElement() && prev->kind() != node_->kind()) return 0;
     if (!blank_between(prev, node_) || !(ancestors_.flags(0) & check_flag::kJoinable)) return 0;
     if (!node_->isElement()) {
-      if (node_->kind() != 11) return 1;
+      if (node_->nodeKind() != NodeKind::MarkedSection) return 1;
       std::uint16_t before = status_of(prev);
       std::uint16_t mine = status_of(node_);
       if (before & ms_status::kIgnore) return 1;

@@ -25,15 +25,15 @@ constexpr int kAnyContent = static_cast<int>(DeclaredContent::Any);
 constexpr int kEmptyContent = static_cast<int>(DeclaredContent::Empty);
 
 bool is_insignificant(const DocNode* node) {
-  switch (node->kind()) {
-    case 3:
-    case 4:
-    case 5:
-    case 7:
-    case 8:
-    case 13:
-    case 14: return true;
-    case 11: return node->isIgnoredSection();
+  switch (node->nodeKind()) {
+    case NodeKind::Generated:
+    case NodeKind::EntityRef:
+    case NodeKind::CharRef:
+    case NodeKind::Comment:
+    case NodeKind::ProcessingInstruction:
+    case NodeKind::Typing:
+    case NodeKind::Affix: return true;
+    case NodeKind::MarkedSection: return node->isIgnoredSection();
     default: return false;
   }
 }
@@ -45,7 +45,7 @@ const DocNode* next_significant(const DocNode* node) {
 }
 
 bool is_plain_section(const DocNode* node) {
-  return node->kind() == 11 && !node->isIgnoredSection() && !node->isCdataSection() && !node->isRcdataSection();
+  return node->nodeKind() == NodeKind::MarkedSection && !node->isIgnoredSection() && !node->isCdataSection() && !node->isRcdataSection();
 }
 
 // A container being walked: its next child to look at.
@@ -116,7 +116,7 @@ class ValidationWalk {
 
   // Checks an element or a section; its children are walked next.
   const DocNode* check(const DocNode* node, int frame) {
-    return node->kind() == 11 ? checkSection(node, frame) : checkElement(node, frame);
+    return node->nodeKind() == NodeKind::MarkedSection ? checkSection(node, frame) : checkElement(node, frame);
   }
 
   // Walks the node's children next, in the given frame.
@@ -193,7 +193,7 @@ class ValidationWalk {
         c = next_significant(c->next());
         continue;
       }
-      if (c->kind() == 11) {
+      if (c->nodeKind() == NodeKind::MarkedSection) {
         if (const DocNode* bad = sectionContent(c)) return bad;
         if (is_plain_section(c)) {
           parent = c;

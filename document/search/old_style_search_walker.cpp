@@ -73,7 +73,7 @@ bool OldStyleSearchWalker::matchAt() {
   DocNode* n = node();
   if (!n) return false;
   DocNode* child = n->childAtOrAfter(start());
-  if (!child || child->index() >= end() || child->kind() != 4) return false;
+  if (!child || child->index() >= end() || child->nodeKind() != NodeKind::EntityRef) return false;
   if (static_cast<const EntityRefNode*>(child)->entityId() != static_cast<uint16_t>(entityId_)) return false;
   set(child->index(), child->index() + 1, n);
   return true;

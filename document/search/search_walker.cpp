@@ -10,7 +10,7 @@
 #include "document/tree/text_node.h"
 #include "libnvlocal/text_tokenizer.h"
 
-bool is_affix_node(const DocNode* node) { return node && node->kind() == 14; }
+bool is_affix_node(const DocNode* node) { return node && node->nodeKind() == NodeKind::Affix; }
 
 void search_range_of(const DocNode* node, uint32_t& from, uint32_t& to) {
   from = 0;

@@ -73,7 +73,7 @@ std::string raw_text(const DocNode* node, uint32_t from, uint32_t to) {
 
 const char* entity_name(const DocNode* reference) {
   const DocNode* top = reference->root();
-  if (!top || top->kind() != 12) return nullptr;
+  if (!top || top->nodeKind() != NodeKind::Root) return nullptr;
   const Document* owner = static_cast<const DocRootNode*>(top)->owner();
   if (!owner) return nullptr;
   return owner->entities().nameAt(static_cast<const EntityRefNode*>(reference)->entityId());
@@ -251,7 +251,7 @@ bool StructuredSearchWalker::compileTemplate() {
   const EditableRules* rules = template_->elementRules();
   for (DocNode* n = root; n; n = n->nextInTree()) {
     auto record = std::make_unique<Record>();
-    if (n->kind() == 10 && rules) {
+    if (n->nodeKind() == NodeKind::Element && rules) {
       const auto* element = static_cast<const ElementNode*>(n);
       if (element->attributeCount() > 0) {
         BuilderAttributeRules attributeRules(*rules);
@@ -319,24 +319,24 @@ bool StructuredSearchWalker::nodesMatch(const DocNode* pattern, const DocNode* n
   if (pattern->isElement()) {
     if (!node->isElement() || node->elementId() != pattern->elementId()) return false;
     if (record->attributes) {
-      if (node->kind() != 10 && node->kind() != 15) return false;
+      if (node->nodeKind() != NodeKind::Element && node->nodeKind() != NodeKind::TablePart) return false;
       if (!record->attributes->matchesAll(*static_cast<const ElementNode*>(node))) return false;
     }
     if (!sequencesMatch(pattern, node)) return false;
     ownText = true;
   } else if (kind == 11) {
-    if (node->kind() != 11 || !sequencesMatch(pattern, node)) return false;
+    if (node->nodeKind() != NodeKind::MarkedSection || !sequencesMatch(pattern, node)) return false;
     ownText = true;
   } else if (kind == 7 || kind == 8) {
     if (node->kind() != kind) return false;
     ownText = true;
   } else if (kind == 4) {
-    if (node->kind() != 4) return false;
+    if (node->nodeKind() != NodeKind::EntityRef) return false;
     const char* a = entity_name(pattern);
     const char* b = entity_name(node);
     if (!a || !b || std::string(a) != b) return false;
   } else if (kind == 5) {
-    if (node->kind() != 5) return false;
+    if (node->nodeKind() != NodeKind::CharRef) return false;
     if (static_cast<const CharRefNode*>(pattern)->code() != static_cast<const CharRefNode*>(node)->code())
       return false;
   } else {

@@ -24,8 +24,8 @@ unsigned char fold_cp1252(unsigned char c) {
 namespace {
 
 bool is_structural(const DocNode* node) {
-  switch (node->kind()) {
-    case 7: case 8: case 9: case 10: case 11: case 15: return true;
+  switch (node->nodeKind()) {
+    case NodeKind::Comment: case NodeKind::ProcessingInstruction: case NodeKind::PlainElement: case NodeKind::Element: case NodeKind::MarkedSection: case NodeKind::TablePart: return true;
     default: return false;
   }
 }
@@ -47,10 +47,10 @@ void collect_text(const DocNode* node, uint32_t from, uint32_t to, std::string& 
       continue;
     }
     while (child && child->index() < i) child = child->next();
-    if (!child || child->index() != i || child->kind() == 14) continue;
-    if (child->kind() == 4) {
+    if (!child || child->index() != i || child->nodeKind() == NodeKind::Affix) continue;
+    if (child->nodeKind() == NodeKind::EntityRef) {
       if (const char* r = static_cast<const EntityRefNode*>(child)->replacementText()) out += r;
-    } else if (child->kind() == 5) {
+    } else if (child->nodeKind() == NodeKind::CharRef) {
       const int c = reference_char(static_cast<const CharRefNode*>(child));
       if (c > 0) out.push_back(static_cast<char>(c));
     } else {
@@ -96,9 +96,9 @@ bool TextSearchWalker::same(const char* text, size_t at, size_t n) const {
 // What the sibling supplies of the find text from `at`; false when the
 // attempt fails there.
 bool TextSearchWalker::supply(const DocNode* sibling, size_t& at) const {
-  if (sibling->kind() == 14) return true;
+  if (sibling->nodeKind() == NodeKind::Affix) return true;
   if (!sibling->isVisible()) return false;
-  if (sibling->kind() == 4) {
+  if (sibling->nodeKind() == NodeKind::EntityRef) {
     const char* r = static_cast<const EntityRefNode*>(sibling)->replacementText();
     if (!r) return false;
     const size_t n = std::strlen(r);
@@ -106,7 +106,7 @@ bool TextSearchWalker::supply(const DocNode* sibling, size_t& at) const {
     at += n;
     return true;
   }
-  if (sibling->kind() == 5) {
+  if (sibling->nodeKind() == NodeKind::CharRef) {
     const int c = reference_char(static_cast<const CharRefNode*>(sibling));
     const char ch = static_cast<char>(c);
     if (c <= 0 || at >= text_.size() || !same(&ch, at, 1)) return false;

@@ -15,7 +15,7 @@
 DocRootNode* DocLocation::rootOf(const DocNode* node) {
   if (!node) return nullptr;
   DocNode* top = node->root();
-  return top->kind() == 12 ? static_cast<DocRootNode*>(top) : nullptr;
+  return top->nodeKind() == NodeKind::Root ? static_cast<DocRootNode*>(top) : nullptr;
 }
 
 DocLocation::DocLocation(DocNode* node, uint32_t start, uint32_t end)
@@ -135,7 +135,7 @@ uint32_t content_end(const DocNode* node) { return node->length() > 0 ? node->le
 
 namespace {
 // A child that is content, not an affix the display options added.
-bool is_real_child(const DocNode* n) { return n->kind() != 14; }
+bool is_real_child(const DocNode* n) { return n->nodeKind() != NodeKind::Affix; }
 }  // namespace
 
 void DocLocation::selectContent(DocNode* node, bool normalize) {
@@ -347,7 +347,7 @@ bool DocLocation::startsAfter(const DocLocation& other) const {
 bool DocLocation::containsOnlyReferences() const {
   if (!node_) return true;
   for (DocNode* c = node_->childAtOrAfter(start_); c && c->index() < end_; c = c->next())
-    if (!c->isReference() && c->kind() != 13) return false;
+    if (!c->isReference() && c->nodeKind() != NodeKind::Typing) return false;
   return true;
 }
 

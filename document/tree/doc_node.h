@@ -25,29 +25,13 @@
 #include <cstdint>
 
 #include "document/tree/node_heap.h"
+#include "document/tree/node_kinds.h"
 #include "libnvlocal/persistent_object.h"
 
 struct Cell;
 class NodeAttachment;
 class ObjectStream;
 class ObjectStreamCodec;
-
-enum class NodeKind : uint8_t {
-  Container = 1,
-  Generated = 3,
-  EntityRef = 4,
-  CharRef = 5,
-  Text = 6,
-  Comment = 7,
-  ProcessingInstruction = 8,
-  PlainElement = 9,
-  Element = 10,
-  MarkedSection = 11,
-  Root = 12,
-  Typing = 13,
-  Affix = 14,
-  TablePart = 15,
-};
 
 namespace node_flag {
 constexpr uint16_t kReadOnly = 0x8000;
@@ -130,7 +114,7 @@ class DocNode : public PersistentObject {
   ObjectStream& read(ObjectStream& stream) override;
   uint32_t streamSize(ObjectStream& stream) override;
 
-  virtual int kind() const { return 1; }
+  virtual int kind() const { return static_cast<int>(NodeKind::Container); }
   virtual uint32_t length() const;
   virtual int elementId() const { return -1; }
   virtual bool hasText() const { return false; }

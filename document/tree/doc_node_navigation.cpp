@@ -316,8 +316,8 @@ bool DocNode::hasContent() const {
 
 bool DocNode::containsEntityRefs() const {
   for (DocNode* d = first_; d; d = d->nextInTreeWithin(this)) {
-    if (d->kind() == 4) return true;
-    if (d->kind() == 11 && static_cast<MarkedSectionNode*>(d)->parameterCount() > 0) return true;
+    if (d->nodeKind() == NodeKind::EntityRef) return true;
+    if (d->nodeKind() == NodeKind::MarkedSection && static_cast<MarkedSectionNode*>(d)->parameterCount() > 0) return true;
   }
   return false;
 }
@@ -326,13 +326,13 @@ bool DocNode::hasOpeningAffix() const { return node_has_opening_affix(this); }
 
 uint32_t DocNode::lengthWithoutClosingAffix() const {
   DocNode* last = lastChild();
-  bool suffix = last && last->kind() == 14 && !static_cast<AffixNode*>(last)->isPrefix();
+  bool suffix = last && last->nodeKind() == NodeKind::Affix && !static_cast<AffixNode*>(last)->isPrefix();
   return length() - (suffix ? 1 : 0);
 }
 
 namespace {
 bool section_has(const DocNode* n, uint16_t bit) {
-  return n->kind() == 11 && (static_cast<const MarkedSectionNode*>(n)->effectiveStatus() & bit);
+  return n->nodeKind() == NodeKind::MarkedSection && (static_cast<const MarkedSectionNode*>(n)->effectiveStatus() & bit);
 }
 }  // namespace
 
@@ -357,7 +357,7 @@ DocNode* child_exactly_at(const DocNode* node, uint32_t position) {
   DocNode* c = node->childAtOrAfter(position);
   return c && c->index() == position ? c : nullptr;
 }
-bool is_typing(const DocNode* n) { return n && n->kind() == 13; }
+bool is_typing(const DocNode* n) { return n && n->nodeKind() == NodeKind::Typing; }
 }  // namespace
 
 bool DocNode::caretAllowedAt(uint32_t offset) const {
@@ -376,7 +376,7 @@ bool DocNode::canMoveForwardFrom(uint32_t offset) const {
   while ((c = child_exactly_at(this, pos))) {
     if (is_typing(c) && is_typing(c->next_) && c->next_->index_ == pos + 1) {
       pos += 2;
-    } else if (!c->isVisible() || c->kind() == 14) {
+    } else if (!c->isVisible() || c->nodeKind() == NodeKind::Affix) {
       ++pos;
     } else {
       break;

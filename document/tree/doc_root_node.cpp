@@ -61,7 +61,7 @@ void DocRootNode::notifyAll(Update&& update) {
 
 void DocRootNode::adjustWatcher(DocNode* fragment, const DocLocation& editing) {
   DocRootNode* target = editing.root();
-  if (!fragment || fragment->kind() != 12 || fragment == target) return;
+  if (!fragment || fragment->nodeKind() != NodeKind::Root || fragment == target) return;
   auto* from = static_cast<DocRootNode*>(fragment);
   uint32_t at = editing.activePosition();
   while (DocLocation* w = from->watchers_) {

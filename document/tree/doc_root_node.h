@@ -27,7 +27,7 @@ class DocRootNode : public TextNode {
   ~DocRootNode() override;
 
   ObjectBase* clone() override;
-  int kind() const override { return 12; }
+  int kind() const override { return static_cast<int>(NodeKind::Root); }
   int elementId() const override { return -1; }
 
   Document* owner() const { return owner_; }

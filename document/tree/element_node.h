@@ -31,7 +31,7 @@ class PlainElementNode : public TextNode {
   ObjectStream& write(ObjectStream& stream) override;
   ObjectStream& read(ObjectStream& stream) override;
   uint32_t streamSize(ObjectStream& stream) override;
-  int kind() const override { return 9; }
+  int kind() const override { return static_cast<int>(NodeKind::PlainElement); }
   int elementId() const override { return element_id_; }
 
  private:
@@ -55,7 +55,7 @@ class ElementNode : public PlainElementNode {
   ObjectStream& write(ObjectStream& stream) override;
   ObjectStream& read(ObjectStream& stream) override;
   uint32_t streamSize(ObjectStream& stream) override;
-  int kind() const override { return 10; }
+  int kind() const override { return static_cast<int>(NodeKind::Element); }
 
   uint32_t attributeCount() const {
     return attributes_ ? static_cast<uint32_t>(attributes_->pairs.size()) : 0;
@@ -117,7 +117,7 @@ class TablePartNode : public ElementNode {
   ObjectStream& write(ObjectStream& stream) override;
   ObjectStream& read(ObjectStream& stream) override;
   uint32_t streamSize(ObjectStream& stream) override;
-  int kind() const override { return 15; }
+  int kind() const override { return static_cast<int>(NodeKind::TablePart); }
 
   uint8_t role() const { return role_; }
   void setRole(uint8_t role) { role_ = role; }

@@ -73,5 +73,5 @@ uint32_t AffixNode::streamSize(ObjectStream& stream) {
 
 bool node_has_opening_affix(const DocNode* node) {
   DocNode* first = node->firstChild();
-  return first && first->kind() == 14 && static_cast<AffixNode*>(first)->isPrefix();
+  return first && first->nodeKind() == NodeKind::Affix && static_cast<AffixNode*>(first)->isPrefix();
 }

@@ -19,7 +19,7 @@ class GeneratedNode : public DocNode {
   GeneratedNode(const GeneratedNode& other) = default;
 
   ObjectBase* clone() override { return new GeneratedNode(*this); }
-  int kind() const override { return 3; }
+  int kind() const override { return static_cast<int>(NodeKind::Generated); }
   bool adjustsLocations() const override { return true; }
   bool holdsCaret() const override { return false; }
 
@@ -38,7 +38,7 @@ class AffixNode : public GeneratedNode {
   ObjectStream& write(ObjectStream& stream) override;
   ObjectStream& read(ObjectStream& stream) override;
   uint32_t streamSize(ObjectStream& stream) override;
-  int kind() const override { return 14; }
+  int kind() const override { return static_cast<int>(NodeKind::Affix); }
   uint32_t length() const override { return static_cast<uint32_t>(text_.size()); }
   bool adjustLocation(uint32_t& start, uint32_t& end) const override;
 
@@ -60,7 +60,7 @@ class TypingNode : public DocNode {
   TypingNode(const TypingNode& other) = default;
 
   ObjectBase* clone() override { return new TypingNode(*this); }
-  int kind() const override { return 13; }
+  int kind() const override { return static_cast<int>(NodeKind::Typing); }
 };
 
 // Whether the node's first child is a prefix affix.

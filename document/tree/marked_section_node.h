@@ -43,7 +43,7 @@ class MarkedSectionNode : public TextNode {
   ObjectStream& write(ObjectStream& stream) override;
   ObjectStream& read(ObjectStream& stream) override;
   uint32_t streamSize(ObjectStream& stream) override;
-  int kind() const override { return 11; }
+  int kind() const override { return static_cast<int>(NodeKind::MarkedSection); }
   int elementId() const override { return -4; }
 
   uint16_t declaredStatus() const { return declared_; }

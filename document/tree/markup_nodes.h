@@ -15,7 +15,7 @@ class CommentNode : public TextNode {
   CommentNode(const CommentNode& other) = default;
 
   ObjectBase* clone() override { return new CommentNode(*this); }
-  int kind() const override { return 7; }
+  int kind() const override { return static_cast<int>(NodeKind::Comment); }
   int elementId() const override { return -2; }
 };
 
@@ -26,7 +26,7 @@ class ProcessingInstructionNode : public TextNode {
   ProcessingInstructionNode(const ProcessingInstructionNode& other);
 
   ObjectBase* clone() override { return new ProcessingInstructionNode(*this); }
-  int kind() const override { return 8; }
+  int kind() const override { return static_cast<int>(NodeKind::ProcessingInstruction); }
   int elementId() const override { return -3; }
 
   const char* name() const { return name_ ? name_->c_str() : nullptr; }

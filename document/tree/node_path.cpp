@@ -7,7 +7,7 @@
 
 namespace {
 bool front_affix(const DocNode* node) {
-  return node->firstChild() && node->firstChild()->kind() == 14;
+  return node->firstChild() && node->firstChild()->nodeKind() == NodeKind::Affix;
 }
 }  // namespace
 

@@ -1,14 +1,44 @@
 #include "document/tree/reference_nodes.h"
 
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
 
 #include "document/tree/node_stream_checks.h"
+#include "libnvlocal/cp1252.h"
 #include "libnvlocal/object_stream.h"
 
 EntityTextLookup& entity_text_lookup() {
   static EntityTextLookup lookup = nullptr;
   return lookup;
+}
+
+int shown_character(uint32_t code) {
+  if (code < 32 || code == 127) return -1;
+  if (code < 256) return static_cast<int>(code);
+  return unicode_to_cp1252(code);
+}
+
+namespace {
+// "&#N;" or "&#N": the one form in which a replacement text keeps a
+// reference to a character outside the parser's single bytes.
+int referenced_number(const char* text) {
+  if (text[0] != '&' || text[1] != '#') return -1;
+  const char* end = text + 2;
+  while (*end >= '0' && *end <= '9') ++end;
+  if (end == text + 2 || end - text > 9) return -1;
+  if (*end == ';') ++end;
+  if (*end) return -1;
+  return static_cast<int>(std::strtol(text + 2, nullptr, 10));
+}
+}  // namespace
+
+int EntityRefNode::character() const {
+  const char* text = replacementText();
+  if (!text || !text[0]) return -1;
+  if (!text[1]) return shown_character(static_cast<unsigned char>(text[0]));
+  int number = referenced_number(text);
+  return number < 0 ? -1 : shown_character(static_cast<uint32_t>(number));
 }
 
 const char* EntityRefNode::replacementText() const {
@@ -65,6 +95,11 @@ void CharRefNode::setName(const char* name) {
   name_ = std::make_unique<std::string>(name);
   named_ = true;
   code_ = code_of(name);
+}
+
+int CharRefNode::character() const {
+  if (named_ && name_ && !name_->empty() && !std::isdigit(static_cast<unsigned char>((*name_)[0]))) return -1;
+  return shown_character(code_);
 }
 
 std::string CharRefNode::displayText() const {

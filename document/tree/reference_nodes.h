@@ -34,6 +34,10 @@ class ReferenceNode : public DocNode {
 // Finds the replacement text of an internal general entity for the tree
 // whose top is `top` (the document root); null when the entity is not
 // internal.  Installed by the document layer; null answers nothing.
+// The code page 1252 character shown for character number `code`; -1 for
+// a control character or a character the code page lacks.
+int shown_character(uint32_t code);
+
 using EntityTextLookup = const char* (*)(const DocNode* top, uint16_t entity_id);
 EntityTextLookup& entity_text_lookup();
 
@@ -46,13 +50,16 @@ class EntityRefNode : public ReferenceNode {
   ObjectStream& write(ObjectStream& stream) override;
   ObjectStream& read(ObjectStream& stream) override;
   uint32_t streamSize(ObjectStream& stream) override;
-  int kind() const override { return 4; }
+  int kind() const override { return static_cast<int>(NodeKind::EntityRef); }
   int elementId() const override { return -5; }
   uint32_t length() const override;
 
   uint16_t entityId() const { return entity_id_; }
   void setEntityId(uint16_t id) { entity_id_ = id; }
   const char* replacementText() const;
+  // The character the entity stands for, when its replacement is one
+  // character or one character reference; -1 otherwise.
+  int character() const;
 
  private:
   uint16_t entity_id_;
@@ -68,7 +75,7 @@ class CharRefNode : public ReferenceNode {
   ObjectStream& write(ObjectStream& stream) override;
   ObjectStream& read(ObjectStream& stream) override;
   uint32_t streamSize(ObjectStream& stream) override;
-  int kind() const override { return 5; }
+  int kind() const override { return static_cast<int>(NodeKind::CharRef); }
   int elementId() const override { return -6; }
   uint32_t length() const override { return 0; }
 
@@ -80,6 +87,9 @@ class CharRefNode : public ReferenceNode {
   void setName(const char* name);
   // "#name" when named, else "#code".
   std::string displayText() const;
+  // The character a numeric reference stands for; -1 for a function
+  // character (RE, RS, SPACE, TAB) and for what no character shows.
+  int character() const;
 
  private:
   uint32_t code_ = 0;

@@ -24,7 +24,7 @@ class TextNode : public DocNode {
   ObjectStream& read(ObjectStream& stream) override;
   uint32_t streamSize(ObjectStream& stream) override;
 
-  int kind() const override { return 6; }
+  int kind() const override { return static_cast<int>(NodeKind::Text); }
   uint32_t length() const override { return text_.length(); }
   bool hasText() const override { return true; }
   bool holdsCaret() const override { return true; }

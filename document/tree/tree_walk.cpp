@@ -60,7 +60,7 @@ void pass_over(Walk& w) {
 }
 
 bool offered_to_enter(const Walk& w, const DocNode* k) {
-  if (k->kind() == 13) return true;
+  if (k->nodeKind() == NodeKind::Typing) return true;
   return k->isVisible() || w.visit_hidden;
 }
 
@@ -128,7 +128,7 @@ void DocLocation::scanText(bool bounded, bool backward, bool visit_hidden, bool 
     uint32_t stop = stop_of(w);
     if (child_here(w, stop)) {
       DocNode* k = w.next;
-      bool generated = k->hasFlag(node_flag::kGenerated) && k->kind() != 13;
+      bool generated = k->hasFlag(node_flag::kGenerated) && k->nodeKind() != NodeKind::Typing;
       if ((w.skip_generated && generated) || !offered_to_enter(w, k)) {
         pass_over(w);
         continue;

@@ -7,7 +7,7 @@
 
 namespace {
 bool is_affix(const DocNode* n, bool prefix) {
-  return n->kind() == 14 && static_cast<const AffixNode*>(n)->isPrefix() == prefix;
+  return n->nodeKind() == NodeKind::Affix && static_cast<const AffixNode*>(n)->isPrefix() == prefix;
 }
 // The child standing exactly at position, or null.
 DocNode* child_exactly_at(const DocNode* node, uint32_t position) {

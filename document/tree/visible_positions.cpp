@@ -16,7 +16,7 @@ std::vector<uint8_t>& stack() {
 
 constexpr uint8_t kBoth = position_state_bit::kVisible | position_state_bit::kCounts;
 
-bool is_typing(const DocNode* n) { return n && n->kind() == 13; }
+bool is_typing(const DocNode* n) { return n && n->nodeKind() == NodeKind::Typing; }
 bool is_markup(const DocNode* n) { return n->isMarkupNode(); }
 uint32_t text_between(const DocNode* n, uint32_t from, uint32_t to) {
   return n->hasText() && to > from ? to - from : 0;

@@ -26,7 +26,7 @@ namespace {
 
 constexpr const char* kPreformattedNames[] = {"PRE", "SCRIPT", "STYLE", "TEXTAREA", "SERVER"};
 
-bool is_comment(const DocNode* node) { return node && node->kind() == 7; }
+bool is_comment(const DocNode* node) { return node && node->nodeKind() == NodeKind::Comment; }
 
 const char* delim(Delim role) { return writer_delimiter(role); }
 
@@ -114,7 +114,7 @@ bool DocWriter::breaksLine(DocNode* node) {
 bool DocWriter::ownBreaksLine(DocNode* node, const ElementFacts* facts) {
   if (!node || !add_line_breaks_) return false;
   if (facts) return node == doc_.root || facts->content_type == static_cast<int>(DeclaredContent::Element);
-  return node->kind() == 12 || node == doc_.root;
+  return node->nodeKind() == NodeKind::Root || node == doc_.root;
 }
 
 bool DocWriter::mayBreakInside(DocNode*) { return false; }
@@ -127,7 +127,7 @@ bool DocWriter::nameInList(const char* name, ExportList list) {
 // Preformatted content keeps its lines: no line end nor indentation is
 // added inside it, whatever the variant answers.
 bool DocWriter::mayBreakFor(DocNode* node, const ElementFacts* facts) {
-  bool breakable = facts || is_comment(node) || node->kind() == 12;
+  bool breakable = facts || is_comment(node) || node->nodeKind() == NodeKind::Root;
   return add_line_breaks_ && breakable && mayBreakInside(node) && (is_comment(node) || !isPreformatted(node));
 }
 
@@ -158,7 +158,7 @@ void DocWriter::popNodeState() {
 // facts: factsOf the node (an element has them).
 bool DocWriter::mapsText(DocNode* node, const ElementFacts* facts) {
   if (facts) return facts->content_type != static_cast<int>(DeclaredContent::Cdata);
-  if (!node || node->kind() != 11) return false;
+  if (!node || node->nodeKind() != NodeKind::MarkedSection) return false;
   uint16_t status = static_cast<MarkedSectionNode*>(node)->effectiveStatus();
   return (status & (ms_status::kInclude | ms_status::kRcdata)) != 0 &&
          (status & (ms_status::kCdata | ms_status::kIgnore)) == 0;
@@ -201,8 +201,8 @@ bool DocWriter::writeText(const char* text, uint32_t length) {
   writeTextPiece(run.substr(from));
   last_output_ = LastOutput::Text;
   // The text of a comment or a processing instruction is no content.
-  if (!here || (here->kind() != 7 && here->kind() != 8)) text_line_end_ = !run.empty() && run.back() == '\r';
-  if (here && here->kind() == 8) column_ = noted;
+  if (!here || (here->nodeKind() != NodeKind::Comment && here->nodeKind() != NodeKind::ProcessingInstruction)) text_line_end_ = !run.empty() && run.back() == '\r';
+  if (here && here->nodeKind() == NodeKind::ProcessingInstruction) column_ = noted;
   held_blank_ = held;
   held_after_content_ = content_seen_;
   return true;
@@ -268,7 +268,7 @@ EnterAnswer DocWriter::startNode(DocNode* node) {
 
 void DocWriter::enterReference(DocNode* node) {
   std::string text;
-  if (node->kind() == 4) {
+  if (node->nodeKind() == NodeKind::EntityRef) {
     uint16_t id = static_cast<EntityRefNode*>(node)->entityId();
     const char* name = doc_.entities ? doc_.entities->nameAt(id) : nullptr;
     text = std::string(delim(Delim::ERO)) + (name ? name : "") + delim(Delim::REFC);
@@ -317,7 +317,7 @@ void DocWriter::enterMarkedSection(DocNode* node) {
   auto* section = static_cast<MarkedSectionNode*>(node);
   // Line ends before the section only where they are separators: in
   // element content and outside the document element.
-  bool separators = breaksHere() || (node->parent() && node->parent()->kind() == 12);
+  bool separators = breaksHere() || (node->parent() && node->parent()->nodeKind() == NodeKind::Root);
   if (inline_depth_++ == 0 && separators) {
     if (column_ != 0) newLine(false);
     if (!blank_line_written_) newLine(false);

@@ -154,7 +154,7 @@ void DocWriter::prepareText(size_t length, bool data_follows) {
 void DocWriter::wrapText(std::string_view text, bool in_line) {
   // The ancestor walk of isPreformatted comes last: it is the dear test.
   bool whole = static_cast<long>(text.size()) + column_ <= max_line_length_ ||
-               (node() && node()->kind() == 7) || isPreformatted(node());
+               (node() && node()->nodeKind() == NodeKind::Comment) || isPreformatted(node());
   if (whole) {
     if (in_line)
       writeInLine(text);

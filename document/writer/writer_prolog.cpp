@@ -90,7 +90,7 @@ bool declarable(const EntityTable& table, uint16_t id) {
 void collect_references(const DocNode* top, const EntityTable& table,
                         std::vector<uint16_t>& ids) {
   for (const DocNode* n = top; n; n = n->nextInTreeWithin(top)) {
-    if (n->kind() != 4) continue;
+    if (n->nodeKind() != NodeKind::EntityRef) continue;
     uint16_t id = static_cast<const EntityRefNode*>(n)->entityId();
     if (!declarable(table, id)) continue;
     bool seen = false;

@@ -2,6 +2,7 @@
 
 #include "platform/qt/cursors.h"
 #include "platform/qt/input.h"
+#include "platform/qt/menus.h"
 #include "platform/qt/message_loop.h"
 #include "platform/qt/messages.h"
 #include "platform/qt/painting.h"
@@ -41,8 +42,11 @@ void context_menu_at_keyboard(HWND hwnd) {
   send_message(hwnd, WM_CONTEXTMENU, static_cast<WPARAM>(hwnd.value), make_lparam(-1, -1));
 }
 
-LRESULT sys_command(HWND hwnd, WPARAM wparam) {
+LRESULT sys_command(HWND hwnd, WPARAM wparam, LPARAM lparam) {
   switch (wparam & 0xFFF0) {
+    case SC_KEYMENU:
+      detail::open_bar_menu(hwnd, static_cast<int>(lparam));
+      return 0;
     case SC_CLOSE:
       send_message(hwnd, WM_CLOSE, 0, 0);
       return 0;
@@ -110,8 +114,13 @@ LRESULT def_window_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
         context_menu_at_keyboard(hwnd);
       }
       return 0;
+    case WM_SYSCHAR:
+      // Alt and a letter no window took: the menu of that letter.
+      if (lparam & KF_ALTDOWN_BIT)
+        send_message(detail::top_level_of(w)->handle, WM_SYSCOMMAND, SC_KEYMENU, static_cast<LPARAM>(wparam));
+      return 0;
     case WM_SYSCOMMAND:
-      return sys_command(hwnd, wparam);
+      return sys_command(hwnd, wparam, lparam);
     case WM_ACTIVATE:
       if (loword(wparam) != WA_INACTIVE && !w->iconic) set_focus(hwnd);
       return 0;

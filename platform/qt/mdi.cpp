@@ -439,15 +439,16 @@ LRESULT client_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_MDINEXT: {
       Client* c = client_of(hwnd);
       if (!c || c->order.size() < 2) return 0;
+      HWND next = lparam == 0 ? c->order[1] : c->order.back();
       if (lparam == 0) {
         HWND current = c->order.front();
-        HWND next = c->order[1];
         c->order.erase(c->order.begin());
         c->order.push_back(current);
-        activate(hwnd, next);
-      } else {
-        activate(hwnd, c->order.back());
       }
+      // The page stepped to is the one typed into: a minimised one opens
+      // (an icon cannot take the keys, which would stay with the page left).
+      restore_child(next);
+      activate(hwnd, next);
       return 0;
     }
     case WM_SIZE:

@@ -353,6 +353,17 @@ QString bar_title(const std::string& text) {
   return out;
 }
 
+// The letter after a single "&" of a label, in lower case; none without.
+QChar mnemonic_of(const std::string& text) {
+  QString in = cp1252_to_qstring(text);
+  for (qsizetype i = 0; i + 1 < in.size(); ++i) {
+    if (in[i] != QLatin1Char('&')) continue;
+    if (in[i + 1] != QLatin1Char('&')) return in[i + 1].toLower();
+    ++i;
+  }
+  return {};
+}
+
 void fill_bar(MenuBar* bar, HMENU h) {
   bar->clear();
   Menu* menu = find_menu(h);
@@ -367,6 +378,7 @@ void fill_bar(MenuBar* bar, HMENU h) {
     if (e.flags & MF_POPUP) {
       QMenu* sub = bar->addMenu(label);
       sub->setEnabled(enabled);
+      sub->menuAction()->setData(mnemonic_of(e.text));
       HMENU sub_handle = e.sub;
       int position = static_cast<int>(i);
       QObject::connect(sub, &QMenu::aboutToShow, sub, [sub, h, sub_handle, hwnd, choose, position] {
@@ -398,6 +410,19 @@ int menu_bar_height() {
     return probe.sizeHint().height();
   }();
   return height;
+}
+
+bool open_bar_menu(HWND hwnd, int character) {
+  Window* w = find_window(hwnd);
+  MenuBar* bar = w ? bar_of(*w) : nullptr;
+  if (!bar || character <= 0 || character > 0xFF) return false;
+  QChar letter = cp1252_to_qstring(std::string(1, static_cast<char>(character))).front().toLower();
+  for (QAction* action : bar->actions()) {
+    if (!action->menu() || !action->isEnabled() || action->data().toChar() != letter) continue;
+    bar->setActiveAction(action);
+    return true;
+  }
+  return false;
 }
 
 void attach_menu_bar(Window& w) {

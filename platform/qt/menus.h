@@ -15,7 +15,9 @@
 // its position, 0) before each pop-up opens, so the window can set its
 // entries first; choosing an entry posts WM_COMMAND (id, 0).  The bar's
 // titles show without their mnemonic mark, since Qt's bar would take Alt
-// and the letter for itself.
+// and the letter for itself; Alt and the letter reach the window as keys,
+// and a key nobody takes (WM_SYSCHAR) opens the bar's menu of that letter
+// (def_window_proc, by WM_SYSCOMMAND SC_KEYMENU to the top-level window).
 #pragma once
 
 #include <string>
@@ -113,6 +115,9 @@ int menu_bar_height();
 // Shows the window's menu (its id) as its Qt menu bar; the window's
 // menu_height is set by the caller.
 void attach_menu_bar(Window& w);
+// Opens the menu of the window's bar whose mnemonic is the character (code
+// page 1252, either case); false when there is none.
+bool open_bar_menu(HWND hwnd, int character);
 }  // namespace detail
 
 

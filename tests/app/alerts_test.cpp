@@ -1,13 +1,13 @@
 // Alerts and questions: batch mode, the script procedures that take them
 // over, the native boxes (answered through the platform's test answers),
 // window titles and message lines.
-#include "app/alerts.h"
+#include "app/shell/alerts.h"
 
 #include <gtest/gtest.h>
 
-#include "app/app_state.h"
-#include "app/program_installer.h"
-#include "app/shell_hooks.h"
+#include "app/shell/app_state.h"
+#include "app/program/program_installer.h"
+#include "app/shell/shell_hooks.h"
 #include "app_test_support.h"
 #include "libnvlocal/app_services.h"
 #include "libnvlocal/message_lines.h"

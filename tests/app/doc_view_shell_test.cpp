@@ -10,15 +10,15 @@
 #include <map>
 #include <string>
 
-#include "app/app_state.h"
-#include "commands/application_hooks.h"
-#include "app/doc_view_shell.h"
-#include "app/program_installer.h"
-#include "app/shell_hooks.h"
+#include "app/shell/app_state.h"
+#include "commands/core/application_hooks.h"
+#include "app/shell/doc_view_shell.h"
+#include "app/program/program_installer.h"
+#include "app/shell/shell_hooks.h"
 #include "document/command/command_shell_hooks.h"
 #include "document/tree/doc_node.h"
 #include "document/tree/marked_section_node.h"
-#include "gui/toolbar_window.h"
+#include "gui/toolkit/toolbar_window.h"
 #include "h/command_names.h"
 #include "libnvlocal/rc_lookup.h"
 #include "platform/qt/menus.h"

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <string>
 
-#include "app/shell_services.h"
+#include "app/shell/shell_services.h"
 #include "document/tree/doc_root_node.h"
 #include "document/model/document.h"
 #include "tests/views/docwindow/doc_view_test_support.h"

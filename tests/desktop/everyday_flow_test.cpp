@@ -33,6 +33,39 @@ void type_into_page_and_save(bool window_manager) {
 TEST(EverydayFlow, TypedTextIsSavedUnderAWindowManager) { type_into_page_and_save(true); }
 TEST(EverydayFlow, TypedTextIsSavedOnABareXServer) { type_into_page_and_save(false); }
 
+// Alt and a title's letter open that menu of the bar, as on any desktop;
+// the letter is not typed into the page.
+TEST(EverydayFlow, AltAndALetterOpensThatMenu) {
+  DesktopSession s;
+  std::string page = s.write_file("notes.htm", page_text("Plain text goes in"));
+  s.start({page});
+  XID frame = 0;
+  std::vector<Rect> lines = desktop::wait_page_lines(s, &frame, 2);
+  ASSERT_GE(lines.size(), 2u);
+  s.click(lines[1].center_x(), lines[1].center_y());
+
+  std::vector<int> lefts;
+  for (const char* keys : {"alt+f", "alt+w", "alt+h"}) {
+    s.key(keys);
+    Rect menu = s.wait_popup();
+    ASSERT_GT(menu.width, 0) << keys << " opens no menu";
+    lefts.push_back(menu.x);
+    s.key("Escape Escape");
+    ASSERT_TRUE(s.wait_popups_gone()) << keys;
+  }
+  // File, Window and Help stand left to right in the bar.
+  EXPECT_LT(lefts[0], lefts[1]);
+  EXPECT_LT(lefts[1], lefts[2]);
+  s.type("Q");
+  s.key("ctrl+s");
+  ASSERT_TRUE(s.wait_file_contains(page, "Q"));
+  EXPECT_TRUE(in_paragraph(s.read_file(page), "Q")) << s.read_file(page);
+  // A letter that went to the page stands right before the Q (the page's
+  // own words hold none of them).
+  for (const char* leak : {"fQ", "wQ", "hQ"})
+    EXPECT_EQ(s.read_file(page).find(leak), std::string::npos) << s.read_file(page);
+}
+
 // Two pages from the command line, their windows maximised in the frame:
 // the second is shown.  They differ in their paragraph's length, so the
 // width of its line tells which is shown.
@@ -104,10 +137,18 @@ TEST(EverydayFlow, CtrlF6ChoosesThePageThatTakesTypingAndSaving) {
   expect_typed_into(pages, pages.first, pages.second, "Kestrel");
 }
 
-// Not yet: after Window > Tile, the typing that follows a click into the
-// other page does not always reach it (a key or the whole word can go to
-// the page typed into before, or nowhere).
-TEST(EverydayFlow, DISABLED_AClickIntoEachTiledPageTakesTypingAndSaving) {
+// The caption of a tiled page's window (the strip right above its view)
+// shows it is the active one: the active caption's navy.
+bool caption_active(DesktopSession& s, const Rect& view) {
+  int x = 0, y = 0;
+  return s.find_pixel({view.x + view.width / 2, view.y - 24, 1, 24}, [](uint32_t c) { return c == 0x000080; }, &x, &y);
+}
+
+// After Window > Tile, a click into the page behind makes it the one typed
+// into and saved.  The keys wait until the click has made it active: a
+// window manager holds a click a moment (to raise and focus) while keys
+// typed right after it go on, which no program can reorder.
+TEST(EverydayFlow, AClickIntoEachTiledPageTakesTypingAndSaving) {
   TwoPages pages;
   ASSERT_TRUE(pages.ready());
   ASSERT_TRUE(desktop::open_menu(pages.s, pages.frame, Menu::window));
@@ -115,27 +156,32 @@ TEST(EverydayFlow, DISABLED_AClickIntoEachTiledPageTakesTypingAndSaving) {
   std::vector<Rect> views;
   ASSERT_TRUE(pages.s.wait_until([&] {
     views = desktop::page_views(pages.s, pages.frame);
-    return views.size() == 2 && pages.s.ink_lines(views[1]).size() >= 2;
-  })) << "the pages are not tiled";
+    return views.size() == 2 && pages.s.ink_lines(views[1]).size() >= 2 && caption_active(pages.s, views[0]);
+  })) << "the pages are not tiled, the second active";
 
-  // A click into each view's paragraph line, then typing.
-  std::vector<std::string> words = {"Upper", "Lower"};
-  for (size_t i = 0; i < views.size(); ++i) {
-    std::vector<Rect> lines = pages.s.ink_lines(views[i]);
+  // Tiled in the order they were opened: the second, active, at the top.
+  // A click into the other page's paragraph line, then typing; then back.
+  const struct {
+    size_t view;
+    std::string word;
+    const std::string& path;
+  } steps[] = {{1, "Lower", pages.first}, {0, "Upper", pages.second}};
+  for (const auto& step : steps) {
+    std::vector<Rect> lines = pages.s.ink_lines(views[step.view]);
     ASSERT_GE(lines.size(), 2u);
-    pages.s.click(lines[1].center_x(), lines[1].center_y());
-    pages.s.type(words[i]);
+    pages.s.click(lines[1].center_x(), lines[1].center_y());  // in the words
+    ASSERT_TRUE(pages.s.wait_until([&] { return caption_active(pages.s, views[step.view]); }))
+        << "the clicked page is not made active";
+    pages.s.type(step.word);
     pages.s.key("ctrl+s");
-    ASSERT_TRUE(pages.s.wait_until([&] {
-      return (pages.s.read_file(pages.first) + pages.s.read_file(pages.second)).find(words[i]) !=
-             std::string::npos;
-    }));
+    ASSERT_TRUE(pages.s.wait_file_contains(step.path, step.word));
   }
   std::string first = pages.s.read_file(pages.first);
   std::string second = pages.s.read_file(pages.second);
-  bool upper_in_first = first.find("Upper") != std::string::npos;
-  EXPECT_NE(upper_in_first, second.find("Upper") != std::string::npos) << first << second;
-  EXPECT_NE(upper_in_first, first.find("Lower") != std::string::npos) << first << second;
+  EXPECT_TRUE(in_paragraph(first, "Lower")) << first;
+  EXPECT_TRUE(in_paragraph(second, "Upper")) << second;
+  EXPECT_EQ(first.find("Upper"), std::string::npos) << first;
+  EXPECT_EQ(second.find("Lower"), std::string::npos) << second;
 }
 
 }  // namespace

@@ -11,10 +11,12 @@
 #include <vector>
 
 #include "desktop_session.h"
+#include "editor_screen.h"
 
 namespace {
 
 using desktop::DesktopSession;
+using namespace std::chrono_literals;
 using desktop::Rect;
 
 const char* const kMetaPage =
@@ -88,6 +90,79 @@ TEST(Modal, UnknownAttributeAnsweredByAClickUnderAWindowManager) {
 }
 TEST(Modal, UnknownAttributeAnsweredByAClickOnABareXServer) { answer_unknown_attribute(false, Answer::Click); }
 TEST(Modal, UnknownAttributeAnsweredByReturnOnABareXServer) { answer_unknown_attribute(false, Answer::Return); }
+
+// A manual as a documentation tool writes it: attributes the rules lack
+// on several elements, the same one more than once.
+const char* const kManualPage =
+    "<HTML><HEAD><TITLE>Manual</TITLE>\n"
+    "<META NAME=\"description\" CONTENT=\"Manual\"><META CHARSET=\"utf-8\" CONTENT=\"text/html\">\n"
+    "<LINK REL=\"next\" HREF=\"next.html\" ACCESSKEY=\"n\"></HEAD>\n"
+    "<BODY LANG=\"en\">\n<DIV CLASS=\"top\" ID=\"Top\">\n"
+    "<P>Manual words here <A DATA-MANUAL=\"x\" HREF=\"#Top\" ACCESSKEY=\"1\">top</A></P>\n"
+    "<TABLE CLASS=\"menu\" BORDER=\"0\" CELLSPACING=\"0\"><TR><TD ALIGN=\"left\" VALIGN=\"top\">"
+    "<A DATA-MANUAL=\"y\" HREF=\"#Top\">Entry</A></TD></TR></TABLE>\n"
+    "</DIV>\n</BODY></HTML>\n";
+
+// File > Open (the chooser, a typed path and Return) of a page whose import
+// asks about unknown attributes, while the page open before has unsaved
+// typing.  Every question is answered the same way; the opened page is
+// shown and takes typing, and the other page keeps its change.
+void open_asking_page_over_changed_one(bool window_manager, const char* text, Answer how) {
+  DesktopSession s({.window_manager = window_manager});
+  std::string plain = s.write_file("plain.htm", kPlainPage);
+  std::string asking = s.write_file("asking.htm", text);
+  s.start({plain});
+  XID frame = desktop::wait_frame(s);
+  ASSERT_NE(frame, 0u);
+  type_into_page(s, frame, "Zebra");
+
+  s.key("ctrl+o");
+  XID chooser = wait_small_window(s, "Open", s.geometry(frame).width);
+  ASSERT_NE(chooser, 0u) << "no Open chooser";
+  // Typed once the chooser takes keys and is drawn (its name field has
+  // the focus then); keys typed before would be lost.
+  ASSERT_TRUE(s.wait_until([&] { return s.focused_window_title() == "Open"; })) << s.focused_window_title();
+  desktop::wait_settled_lines(s, [&] { return s.geometry(chooser); }, 4);
+  s.type(asking);
+  s.key("Return");
+  ASSERT_TRUE(s.wait_window_gone("^Open")) << "the chooser stays";
+
+  // One question for each attribute the rules lack; the import goes on
+  // after each answer, so the next may take a moment to come.
+  auto next_question = [&](std::chrono::milliseconds wait) {
+    s.wait_until([&] { return s.find_window("^Unknown Attribute") != 0; }, wait);
+    return s.find_window("^Unknown Attribute");
+  };
+  int answered = 0;
+  for (XID dialog = next_question(desktop::kWaitTimeout); dialog != 0; dialog = next_question(3s), ++answered) {
+    ASSERT_LT(answered, 20) << "the questions do not end";
+    Rect d = s.geometry(dialog);
+    if (how == Answer::Click)
+      s.click(d.x + 50, d.y + d.height - 19);  // "Use Name"
+    else
+      s.key("Return");
+    ASSERT_TRUE(s.wait_until([&] { return s.find_window("^Unknown Attribute") != dialog; }))
+        << "question " << answered << " stays";
+  }
+  ASSERT_GT(answered, 0) << "the import asked nothing";
+
+  type_and_save(s, frame, asking, "Yak");
+  // The page changed before is still open with its typing.
+  s.key("ctrl+F6");
+  s.key("ctrl+s");
+  EXPECT_TRUE(s.wait_file_contains(plain, "Zebra"));
+  EXPECT_TRUE(s.program_running());
+}
+
+TEST(Modal, OpenedMetaPageAnsweredByAClickKeepsTheChangedPage) {
+  open_asking_page_over_changed_one(true, kMetaPage, Answer::Click);
+}
+TEST(Modal, OpenedManualAnsweredByAClickOnABareXServer) {
+  open_asking_page_over_changed_one(false, kManualPage, Answer::Click);
+}
+TEST(Modal, OpenedManualAnsweredByReturnKeepsTheChangedPage) {
+  open_asking_page_over_changed_one(true, kManualPage, Answer::Return);
+}
 
 TEST(Modal, EscapeAbortsTheImportAndTheProgramGoesOn) {
   DesktopSession s({.window_manager = false});

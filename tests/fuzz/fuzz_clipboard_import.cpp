@@ -11,8 +11,8 @@
 #include <memory>
 #include <string>
 
-#include "app/pasted_text_parsing.h"
-#include "commands/clipboard_store.h"
+#include "app/files/pasted_text_parsing.h"
+#include "commands/clipboard/clipboard_store.h"
 #include "document/tree/doc_root_node.h"
 #include "document/model/document.h"
 #include "document/build/document_builder_target.h"

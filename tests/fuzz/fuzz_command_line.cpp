@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "app/alerts.h"
-#include "app/command_line.h"
+#include "app/shell/alerts.h"
+#include "app/shell/command_line.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<std::string> words = {"qvapp4"};

@@ -14,8 +14,8 @@
 
 #include <unistd.h>
 
-#include "app/app_state.h"
-#include "app/open_command.h"
+#include "app/shell/app_state.h"
+#include "app/files/open_command.h"
 #include "document/command/command_request.h"
 #include "document/tree/doc_root_node.h"
 #include "document/model/document.h"

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "app/template_dialog.h"
+#include "app/files/template_dialog.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;

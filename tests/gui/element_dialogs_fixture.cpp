@@ -7,7 +7,7 @@
 #include "document/build/html_loader.h"
 #include "document/build/html_loader_unknown_markup.h"
 #include "document/rules/rules_check_state.h"
-#include "gui/shell_link.h"
+#include "gui/toolkit/shell_link.h"
 #include "libnvlocal/rc_init.h"
 #include "libnvlocal/rc_save.h"
 #include "platform/qt/test_support.h"

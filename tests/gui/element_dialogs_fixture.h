@@ -13,7 +13,7 @@
 
 #include "tests/document/build/document_builder_fixture_test.h"
 #include "document/model/document.h"
-#include "gui/document_window_link.h"
+#include "gui/toolkit/document_window_link.h"
 #include "tests/gui/recording_dispatcher.h"
 
 namespace elementtest {

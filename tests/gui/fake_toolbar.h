@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "gui/dockable_toolbar.h"
+#include "gui/toolkit/dockable_toolbar.h"
 #include "platform/qt/messages.h"
 #include "platform/qt/window.h"
 #include "platform/qt/window_geometry.h"

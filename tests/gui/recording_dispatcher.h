@@ -10,7 +10,7 @@
 #include "document/command/command_context.h"
 #include "document/command/command_dispatch.h"
 #include "document/command/command_request.h"
-#include "gui/shell_link.h"
+#include "gui/toolkit/shell_link.h"
 #include "libnvlocal/app_fail.h"
 #include "libnvlocal/app_services.h"
 #include "libnvlocal/catch_frame.h"

@@ -11,7 +11,7 @@
 #include "document/model/document.h"
 #include "document/editing/document_object.h"
 #include "tests/document/build/document_builder_fixture_test.h"
-#include "gui/shell_link.h"
+#include "gui/toolkit/shell_link.h"
 #include "tests/gui/gui_fixture.h"
 #include "tests/gui/recording_dispatcher.h"
 

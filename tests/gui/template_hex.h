@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 
-#include "gui/item_template.h"
+#include "gui/toolkit/item_template.h"
 
 namespace guitest {
 

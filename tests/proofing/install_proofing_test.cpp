@@ -1,16 +1,17 @@
 // What install_proofing fills: the find dialogs' registry factories, the
 // document window's find slot, the editing commands' reads and reports
 // through dialog 7, and the program's copy of the find options.
+#include "h/dialog_numbers.h"
 #include "proofing/install_proofing.h"
 
 #include <gtest/gtest.h>
 
-#include "app/app_settings.h"
-#include "commands/doc_view_dispatcher.h"
-#include "commands/editing_services.h"
-#include "commands/window_hooks.h"
-#include "gui/dialog_registry.h"
-#include "gui/find_replace_dialog.h"
+#include "app/settings/app_settings.h"
+#include "commands/dispatch/doc_view_dispatcher.h"
+#include "commands/core/editing_services.h"
+#include "commands/core/window_hooks.h"
+#include "gui/toolkit/dialog_registry.h"
+#include "gui/dialogs/find_replace_dialog.h"
 #include "proofing/find_dialog_request.h"
 
 namespace {
@@ -37,7 +38,7 @@ TEST(InstallProofing, FillsTheSlotsTheLowerLayersLeft) {
   EXPECT_TRUE(app_settings().find_wrap);
   dialog->setReplaceText("new");
   EXPECT_STREQ(editing_services().replacementText(ReplacementSource::Find), "new");
-  dialog_registry().destroyDialog(7, true);
+  dialog_registry().destroyDialog(dlg::kElementList, true);
   reset_app_settings();
 }
 

@@ -2,6 +2,7 @@
 // errors, the list forms of find-and-replace and find-next, the Find
 // dialog's walker, the settings form fed back, and set-find-options
 // putting its arguments into the dialog.
+#include "h/dialog_numbers.h"
 #include "proofing/make_search_walker.h"
 
 #include <gtest/gtest.h>
@@ -10,14 +11,14 @@
 #include <string>
 
 #include "app/headless/tool_setup.h"
-#include "commands/editing_services.h"
+#include "commands/core/editing_services.h"
 #include "document/editing/rules_checked_view.h"
 #include "document/model/document.h"
 #include "document/search/search_node_path.h"
 #include "document/search/search_walker.h"
 #include "document/tree/doc_root_node.h"
-#include "gui/dialog_registry.h"
-#include "gui/find_replace_dialog.h"
+#include "gui/toolkit/dialog_registry.h"
+#include "gui/dialogs/find_replace_dialog.h"
 #include "libnvlocal/app_fail.h"
 #include "libnvlocal/catch_frame.h"
 #include "libnvlocal/rc_init.h"
@@ -47,7 +48,7 @@ class MakeSearchWalkerTest : public ::testing::Test {
     install_proofing();
   }
   void TearDown() override {
-    dialog_registry().destroyDialog(7, true);
+    dialog_registry().destroyDialog(dlg::kElementList, true);
     reset_failure_state();
   }
 

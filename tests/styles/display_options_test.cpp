@@ -194,7 +194,7 @@ TEST_F(DisplayOptionsTest, ConversionFollowsRenamedElements) {
   DisplayOptions options(nullptr);
   add_pseudo_styles(options, rules_);
   StyleRule on_p = ruleFor(p_, "Note");
-  on_p.conditions().push_back({cls, "note"});
+  on_p.conditions().push_back({cls, "note", false});
   on_p.ancestors() = {StyleRule::kAnyAncestors, a_};
   options.addStyle("Note", 1, &on_p);
   StyleRule in_a = ruleFor(p_, "In A");
@@ -214,7 +214,7 @@ TEST_F(DisplayOptionsTest, ConversionFollowsRenamedElements) {
 
   // Mapping only P and CLASS works; the rule naming A fails unchanged.
   StyleRule simple = ruleFor(p_, "x");
-  simple.conditions().push_back({cls, "v"});
+  simple.conditions().push_back({cls, "v", false});
   ASSERT_TRUE(options.convertStyleEntry(simple, e));
   EXPECT_EQ(simple.elementId(), p);
   EXPECT_EQ(simple.conditions()[0].attribute, new_cls);
@@ -454,7 +454,7 @@ TEST_F(DisplayOptionsTest, FailedConstructionPassesTheFailureOnAndLeaksNothing) 
 TEST_F(DisplayOptionsTest, RuleStoredForm) {
   StyleRule rule = ruleFor(p_, "N");
   rule.setPosition(-1);
-  rule.conditions().push_back({7, "note"});
+  rule.conditions().push_back({7, "note", false});
   rule.ancestors() = {a_, StyleRule::kAnyAncestors};
   Bytes expected = ByteBuilder()
                        .u32(1).text("N").u8(0)

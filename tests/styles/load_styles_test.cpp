@@ -66,7 +66,7 @@ class LoadStylesTest : public styles_test::StylesTest {
     options->setGlobalProperty(widows);
     StyleRule rule;
     rule.setElementId(p_);
-    rule.conditions().push_back({class_, "note"});
+    rule.conditions().push_back({class_, "note", false});
     rule.setPosition(1);
     rule.ancestors() = {a_, StyleRule::kAnyAncestors};
     options->addStyle("Note \"boxed\"", 0, &rule);

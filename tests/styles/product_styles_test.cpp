@@ -119,7 +119,10 @@ TEST_F(ProductStylesTest, OpensWithoutAQuestionAndNamesEveryElement) {
       "I",      "IFRAME",  "ILAYER",  "IMG",     "INPUT",   "INS",      "KBD",     "KEYGEN",  "LABEL",
       "MAP",    "MARQUEE", "NOBR",    "NOEMBED", "NOLAYER", "OBJECT",   "OM-PDO",  "Q",       "S",
       "SAMP",   "SELECT",  "SMALL",   "SPACER",  "SPAN",    "STRIKE",   "STRONG",  "SUB",     "SUP",
-      "TEXTAREA", "TT",    "U",       "VAR",     "WBR"};
+      "TEXTAREA", "TT",    "U",       "VAR",     "WBR",
+      // the conditional entries: an anchor that is no link, the FONT sizes
+      "A without HREF", "FONT size 1", "FONT size 2", "FONT size 3", "FONT size 4", "FONT size 5", "FONT size 6",
+      "FONT size 7", "FONT size +1", "FONT size +2", "FONT size +3", "FONT size +4", "FONT size -1", "FONT size -2"};
   EXPECT_EQ(inline_elements, expected);
 }
 

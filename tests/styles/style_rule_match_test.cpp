@@ -65,7 +65,8 @@ class StyleRuleMatchTest : public StylesTest {
                  int32_t position = 0, std::vector<const char*> ancestors = {}) {
     StyleRule r;
     r.setElementId(id(element));
-    for (auto [name, value] : conditions) r.conditions().push_back({attribute(name), value});
+    // A null value asks for the attribute to have none.
+    for (auto [name, value] : conditions) r.conditions().push_back({attribute(name), value ? value : "", !value});
     r.setPosition(position);
     for (const char* a : ancestors) r.ancestors().push_back(std::string(a) == "*" ? StyleRule::kAnyAncestors : id(a));
     return r;
@@ -102,6 +103,9 @@ TEST_F(StyleRuleMatchTest, ScoresRulesAgainstNodes) {
       {"CLASS missing", p_div_, rule("P", {{"CLASS", "note"}}), 0},
       {"declared default", p_div_, rule("P", {{"ALIGN", "left"}}), kAttr + 1},
       {"given value beats default", p_body_, rule("P", {{"ALIGN", "left"}}), 0},
+      {"CLASS absent", p_div_, rule("P", {{"CLASS", nullptr}}), kAttr + 1},
+      {"CLASS given is not absent", p_note_, rule("P", {{"CLASS", nullptr}}), 0},
+      {"a declared default is a value", p_div_, rule("P", {{"ALIGN", nullptr}}), 0},
       {"two conditions", p_note_, rule("P", {{"CLASS", "NOTE"}, {"ALIGN", "Left"}}), 2 * kAttr + 1},
       {"DIV,*,BODY", p_div_, rule("P", {}, 0, {"DIV", "*", "BODY"}), kNear + kNear / 2 + 1},
       {"DIV,*,BODY outside DIV", p_note_, rule("P", {}, 0, {"DIV", "*", "BODY"}), 0},
@@ -119,12 +123,12 @@ TEST_F(StyleRuleMatchTest, ScoresRulesAgainstNodes) {
   // attribute of another element never holds.
   EXPECT_EQ(score_style_rule(*p_note_, rule("P", {{"CLASS", "note"}}), nullptr), 0u);
   StyleRule foreign = rule("P");
-  foreign.conditions().push_back({attribute("CLASS") + 5, "NOTE"});
+  foreign.conditions().push_back({attribute("CLASS") + 5, "NOTE", false});
   EXPECT_EQ(score(p_note_, foreign), 0u);
 
   // Only 31 conditions count, so the score stays within 32 bits.
   StyleRule many = rule("P");
-  for (int i = 0; i < 40; ++i) many.conditions().push_back({attribute("CLASS"), "note"});
+  for (int i = 0; i < 40; ++i) many.conditions().push_back({attribute("CLASS"), "note", false});
   EXPECT_EQ(score(p_note_, many), 31 * kAttr + 1);
 }
 

@@ -6,11 +6,16 @@
 #include "sgml/compiled_rules.h"
 #include "styles/display_options.h"
 #include "styles/property_list.h"
+#include "stored_bytes.h"
 #include "styles_test_support.h"
 
 namespace {
 
 using styles_test::alerts;
+using styles_test::ByteBuilder;
+using styles_test::Bytes;
+using styles_test::read_bytes;
+using styles_test::written_bytes;
 using styles_test::StylesTest;
 using Lines = std::vector<std::vector<std::string>>;
 
@@ -45,6 +50,8 @@ TEST_F(StyleSelectorTest, ParsesSelectorsAndReportsErrors) {
       {R"("n" P ALIGN "x")", false, {{"Expected an = character but parsed", "x"}}},
       {R"("n" P WIDTH="1")", false,
        {{"The attribute with name", "WIDTH", "is not an attribute of the current element."}}},
+      {R"("n" P !WIDTH)", false,
+       {{"The attribute with name", "WIDTH", "is not an attribute of the current element."}}},
       {R"("n" Q)", false, {{"The name", "Q", "is not an element name of this rules file."}}},
       {R"("n" P,DIV,EM)", false, {{"The name", "EM", "is not an element name of this rules file."}}},
       {R"("n" P #x)", false, {{"Expected a number but parsed", "x"}}},
@@ -65,7 +72,7 @@ TEST_F(StyleSelectorTest, ParsesSelectorsAndReportsErrors) {
   EXPECT_EQ(rule.name(), "n");
   EXPECT_EQ(rule.elementId(), p_);
   EXPECT_EQ(rule.position(), -1);
-  EXPECT_EQ(rule.conditions(), (std::vector<AttributeCondition>{{align_, "center"}, {class_, "note"}}));
+  EXPECT_EQ(rule.conditions(), (std::vector<AttributeCondition>{{align_, "center", false}, {class_, "note", false}}));
   EXPECT_EQ(rule.ancestors(), (std::vector<int32_t>{div_, StyleRule::kAnyAncestors, body_}));
 
   // The text forms read back to the same rule.
@@ -76,6 +83,30 @@ TEST_F(StyleSelectorTest, ParsesSelectorsAndReportsErrors) {
   StyleSelectorParser again(e);
   ASSERT_TRUE(again.parse(text.c_str()));
   EXPECT_EQ(again.result(), rule);
+}
+
+// "!NAME" asks for an attribute without a value (an A without HREF); its
+// text and stored forms read back to the same rule, while a stored form
+// of value conditions only is the one it always was.
+TEST_F(StyleSelectorTest, AnAbsentAttributeConditionKeepsItsTextAndStoredForms) {
+  StyleSelectorParser parser(rules_.elementRules());
+  ASSERT_TRUE(parser.parse(R"("n" P !CLASS ALIGN="center")"));
+  const StyleRule rule = parser.result();
+  EXPECT_EQ(rule.conditions(), (std::vector<AttributeCondition>{{class_, "", true}, {align_, "center", false}}));
+  const EditableRules& e = rules_.elementRules();
+  EXPECT_EQ(rule.attributeText(e), R"(!CLASS ALIGN="center" )");
+  StyleSelectorParser again(e);
+  ASSERT_TRUE(again.parse(("\"n\" P " + rule.attributeText(e)).c_str()));
+  EXPECT_EQ(again.result(), rule);
+
+  Bytes bytes = written_bytes([&](ObjectStream& s) { rule.write(s); });
+  ASSERT_EQ(bytes.size(), rule.streamSize());
+  const size_t kinds = 4 + 2 + 12 + 4;  // after the name "n", the ids and the array's byte count
+  EXPECT_EQ(Bytes(bytes.begin() + kinds, bytes.begin() + kinds + 16),
+            Bytes(ByteBuilder().u32(static_cast<uint32_t>(class_)).u32(1).u32(static_cast<uint32_t>(align_)).u32(0)));
+  StyleRule back;
+  ASSERT_TRUE(read_bytes(bytes, [&](ObjectStream& s) { back.read(s); }));
+  EXPECT_EQ(back, rule);
 }
 
 TEST_F(StyleSelectorTest, AThirtySecondConditionIsRefused) {

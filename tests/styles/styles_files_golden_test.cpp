@@ -53,7 +53,7 @@ class StylesFilesGoldenTest : public StylesTest {
     options_->setGlobalProperty(margin);
     StyleRule rule;
     rule.setElementId(p);
-    rule.conditions().push_back({cls, "note"});
+    rule.conditions().push_back({cls, "note", false});
     rule.setPosition(1);
     rule.ancestors() = {a, StyleRule::kAnyAncestors};
     options_->addStyle("Note \"boxed\"", 0, &rule);

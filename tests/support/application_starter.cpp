@@ -6,10 +6,10 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "app/app_state.h"
-#include "app/command_line.h"
-#include "app/editor_application.h"
-#include "app/program_installer.h"
+#include "app/shell/app_state.h"
+#include "app/shell/command_line.h"
+#include "app/program/editor_application.h"
+#include "app/program/program_installer.h"
 #include "proofing/install_proofing.h"
 #include "libnvlocal/rc_init.h"
 #include "qv_test_paths.h"

@@ -1,7 +1,7 @@
 // The product's application object for a test program: made once, on
 // first use, over a configuration file in a fresh temporary folder (with
 // XDG_CONFIG_HOME pointing there, so nothing touches the real home),
-// wired by the program's own installer (app/program_installer.h), and
+// wired by the program's own installer (app/program/program_installer.h), and
 // deleted when the test program ends.  A test program may make only one:
 // the application is program-wide.
 #pragma once

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "gui/builder_library.h"
+#include "gui/builder/builder_library.h"
 
 class ScriptedBuilderLibrary : public BuilderLibrary {
  public:

@@ -10,12 +10,12 @@
 #include <sstream>
 
 #include "app/headless/tool_setup.h"
-#include "app/pasted_text_parsing.h"
-#include "app/program_installer.h"
-#include "commands/doc_view_dispatcher.h"
+#include "app/files/pasted_text_parsing.h"
+#include "app/program/program_installer.h"
+#include "commands/dispatch/doc_view_dispatcher.h"
 #include "commands/html/html_command_dispatcher.h"
-#include "commands/typing_rows.h"
-#include "commands/window_hooks.h"
+#include "commands/dispatch/typing_rows.h"
+#include "commands/core/window_hooks.h"
 #include "document/command/command_dispatch.h"
 #include "document/command/command_request.h"
 #include "document/command/command_shell_hooks.h"
@@ -541,13 +541,13 @@ void EditSession::tableParts() {
                {"TR", TablePartNode::Row}, {"TD", TablePartNode::Cell}, {"TH", TablePartNode::Cell}};
   std::vector<DocNode*> nodes;
   for (DocNode* n = doc->root(); n; n = n->nextInTree())
-    if (n->kind() == 9 || n->kind() == 10) nodes.push_back(n);
+    if (n->nodeKind() == NodeKind::PlainElement || n->nodeKind() == NodeKind::Element) nodes.push_back(n);
   for (DocNode* node : nodes) {
     for (const Role& r : roles) {
       if (element_index_by_name(*rules, r.name) != node->elementId()) continue;
       auto* part = new TablePartNode(node->elementId(), r.role);
       part->setText(static_cast<TextNode*>(node)->text());
-      if (node->kind() == 10) part->copyAttributesFrom(*static_cast<ElementNode*>(node));
+      if (node->nodeKind() == NodeKind::Element) part->copyAttributesFrom(*static_cast<ElementNode*>(node));
       DocLocation at(node, 0, 0);
       delete doc->swapNodeAt(at, part);
       break;

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "commands/clipboard_store.h"
+#include "commands/clipboard/clipboard_store.h"
 #include "document/command/null_context.h"
 #include "views/docwindow/doc_view.h"
 #include "views/html/html_view.h"

@@ -1,7 +1,7 @@
 #include "tools/editcmd/session_menu.h"
 
-#include "app/doc_view_shell.h"
-#include "app/program_installer.h"
+#include "app/shell/doc_view_shell.h"
+#include "app/program/program_installer.h"
 #include "h/command_names.h"
 #include "h/command_numbers.h"
 

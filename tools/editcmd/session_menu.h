@@ -9,7 +9,7 @@
 #include <set>
 #include <string>
 
-#include "gui/toolbar_window.h"
+#include "gui/toolkit/toolbar_window.h"
 #include "views/docwindow/doc_view_shell_hooks.h"
 #include "views/window/toolbar_button_states.h"
 

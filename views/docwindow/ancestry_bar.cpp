@@ -22,13 +22,13 @@
 namespace {
 
 bool is_marker_node(const DocNode* node) {
-  switch (node->kind()) {
-    case 7:
-    case 8:
-    case 9:
-    case 10:
-    case 11:
-    case 15:
+  switch (node->nodeKind()) {
+    case NodeKind::Comment:
+    case NodeKind::ProcessingInstruction:
+    case NodeKind::PlainElement:
+    case NodeKind::Element:
+    case NodeKind::MarkedSection:
+    case NodeKind::TablePart:
       return true;
     default:
       return false;
@@ -75,12 +75,12 @@ std::string AncestryBar::displayName(const DocNode* node) const {
 std::string AncestryBar::labelOf(const DocNode* node) const {
   Document* doc = document() ? document()->document() : nullptr;
   if (!node || !doc) return {};
-  switch (node->kind()) {
-    case 10:
-    case 15:
+  switch (node->nodeKind()) {
+    case NodeKind::Element:
+    case NodeKind::TablePart:
       if (!doc->rules()) return {};
       return static_cast<const ElementNode*>(node)->attributesText(BuilderAttributeRules(doc->rules()->elementRules()));
-    case 11:
+    case NodeKind::MarkedSection:
       return static_cast<const MarkedSectionNode*>(node)->describe(doc->parameterEntities(), '%', ';');
     default:
       return {};
@@ -104,7 +104,7 @@ std::vector<size_t> AncestryBar::lineStarts(const DocNode* node, const std::stri
   std::vector<size_t> starts{0};
   if (label.empty()) return starts;
   select_default_font(win::HDC());
-  bool markedSection = node && node->kind() == 11;
+  bool markedSection = node && node->nodeKind() == NodeKind::MarkedSection;
   int x = 0;
   int quotes = 0;
   size_t lastBreak = 0;  // offset just after the last break point of the line

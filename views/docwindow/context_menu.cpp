@@ -3,7 +3,7 @@
 #include "document/command/command_context.h"
 #include "document/command/command_dispatch.h"
 #include "document/command/command_request.h"
-#include "gui/popup_menu.h"
+#include "gui/toolkit/popup_menu.h"
 
 namespace {
 

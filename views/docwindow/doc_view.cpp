@@ -8,7 +8,7 @@
 #include "document/tree/doc_root_node.h"
 #include "document/model/document.h"
 #include "document/tree/element_node.h"
-#include "gui/dialog_registry.h"
+#include "gui/toolkit/dialog_registry.h"
 #include "document/tree/generated_nodes.h"
 #include "document/tree/node_attachment.h"
 #include "libnvlocal/catch_frame.h"
@@ -21,7 +21,7 @@
 #include "views/docwindow/doc_view_table_hooks.h"
 #include "views/window/typing_run_cursor.h"
 #include "views/window/view_window.h"
-#include "gui/popup_menu.h"
+#include "gui/toolkit/popup_menu.h"
 
 namespace {
 

@@ -48,7 +48,7 @@
 
 #include "document/tree/caret_view.h"
 #include "document/editing/rules_checked_view.h"
-#include "gui/document_window_link.h"
+#include "gui/toolkit/document_window_link.h"
 #include "h/command_numbers.h"
 #include "styles/image_entry.h"
 #include "styles/style_value.h"

@@ -27,7 +27,7 @@
 #include "document/model/document.h"
 #include "document/build/document_builder_attributes.h"
 #include "document/tree/element_node.h"
-#include "gui/popup_menu.h"
+#include "gui/toolkit/popup_menu.h"
 #include "libnvlocal/app_fail.h"
 #include "libnvlocal/catch_frame.h"
 #include "document/tree/counted_string.h"

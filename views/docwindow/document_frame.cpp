@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "gui/shell_link.h"
+#include "gui/toolkit/shell_link.h"
 #include "libnvlocal/app_fail.h"
 #include "libnvlocal/catch_frame.h"
 #include "libnvlocal/rc_readers.h"

@@ -21,7 +21,7 @@
 
 #include <cstdint>
 
-#include "gui/control_window.h"
+#include "gui/toolkit/control_window.h"
 #include "views/window/view_frame.h"
 
 class AncestryBar;

@@ -17,7 +17,7 @@
 #include "document/tree/doc_node.h"
 #include "document/command/input_event.h"
 #include "document/tree/view_walker.h"
-#include "gui/popup_menu.h"
+#include "gui/toolkit/popup_menu.h"
 #include "platform/qt/menus.h"
 #include "platform/qt/window_geometry.h"
 #include "views/docwindow/doc_view.h"

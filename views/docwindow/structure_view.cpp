@@ -49,13 +49,13 @@ DocView* StructureView::window() const { return dynamic_cast<DocView*>(document(
 
 bool StructureView::isRowNode(const DocNode* node) {
   if (!node || !node->isVisible()) return false;
-  switch (node->kind()) {
-    case 7:
-    case 8:
-    case 9:
-    case 10:
-    case 11:
-    case 15:
+  switch (node->nodeKind()) {
+    case NodeKind::Comment:
+    case NodeKind::ProcessingInstruction:
+    case NodeKind::PlainElement:
+    case NodeKind::Element:
+    case NodeKind::MarkedSection:
+    case NodeKind::TablePart:
       return true;
     default:
       return false;
@@ -225,10 +225,10 @@ bool StructureView::placeWord(const char* word, int length, int& x, int limit, s
 }
 
 bool StructureView::layoutPreview(DocNode* node, int& x, int limit, std::vector<PreviewItem>& items) {
-  switch (node->kind()) {
-    case 4:
-    case 5: {
-      std::string text = node->kind() == 4 ? label(node) : static_cast<CharRefNode*>(node)->displayText();
+  switch (node->nodeKind()) {
+    case NodeKind::EntityRef:
+    case NodeKind::CharRef: {
+      std::string text = node->nodeKind() == NodeKind::EntityRef ? label(node) : static_cast<CharRefNode*>(node)->displayText();
       int w = entityWidth(text.c_str());
       if (x + kGap + w >= limit) {
         items.push_back({PreviewItem::Kind::kEllipsis, x + kGap, "..."});
@@ -238,7 +238,7 @@ bool StructureView::layoutPreview(DocNode* node, int& x, int limit, std::vector<
       x += kGap + w;
       return true;
     }
-    case 14: {
+    case NodeKind::Affix: {
       const char* text = static_cast<AffixNode*>(node)->text();
       const char* end = text ? text + std::char_traits<char>::length(text) : text;
       for (const char* p = text; p && p < end;) {
@@ -411,7 +411,7 @@ void StructureView::computeShape(const DocLocation* selection, ShapeRecord& reco
     DocNode* rowNode = rowNodeFor(node);
     DocNode* child = expanded(node) ? node->childAtOrAfter(start) : nullptr;
     bool beforeChild = child && child->index() == start && isRowNode(child) && rowNode == node;
-    bool atStart = start == 0 || (start == 1 && node->firstChild() && node->firstChild()->kind() == 14 &&
+    bool atStart = start == 0 || (start == 1 && node->firstChild() && node->firstChild()->nodeKind() == NodeKind::Affix &&
                                   node->firstChild()->index() == 0);
     if (node->isRoot()) {
       if (beforeChild)

@@ -16,7 +16,7 @@
 #include "document/model/extension_sets.h"
 #include "document/build/inline_element_ids.h"
 #include "document/rules/rules_checker.h"
-#include "gui/shell_link.h"
+#include "gui/toolkit/shell_link.h"
 #include "libnvlocal/rc_readers.h"
 #include "sgml/compiled_rules.h"
 #include "sgml/editable_rules.h"

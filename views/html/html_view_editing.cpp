@@ -14,7 +14,7 @@
 #include "document/tree/element_node.h"
 #include "document/rules/rules_check_state.h"
 #include "document/rules/rules_checker.h"
-#include "gui/color_choice.h"
+#include "gui/toolkit/color_choice.h"
 #include "libnvlocal/url.h"
 #include "sgml/compiled_rules.h"
 #include "sgml/editable_rules.h"

@@ -20,15 +20,11 @@
 
 namespace {
 
-constexpr int kTypingMarkerKind = 13;
-constexpr int kAffixKind = 14;
-constexpr int kTablePartKind = 15;
-
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
 
 // Children the caret scans pass over: hidden nodes and the typing run's
 // markers.
-bool passed_over(const DocNode* child) { return !child->isVisible() || child->kind() == kTypingMarkerKind; }
+bool passed_over(const DocNode* child) { return !child->isVisible() || child->nodeKind() == NodeKind::Typing; }
 
 }  // namespace
 
@@ -46,7 +42,7 @@ bool HtmlView::isBlockElement(const DocNode* node) {
 }
 
 bool HtmlView::isTableCellNode(const DocNode* node) {
-  return node && (node->kind() == kTablePartKind || isElement(node, tdId()) || isElement(node, thId()));
+  return node && (node->nodeKind() == NodeKind::TablePart || isElement(node, tdId()) || isElement(node, thId()));
 }
 
 // ---- the caret scans: white space next to the caret, within its block ----
@@ -192,7 +188,7 @@ bool HtmlView::inEmptyListItem(const DocLocation& s) {
   // has typed nothing; any character or other node is content.
   for (uint32_t i = 0; i < node->length(); ++i) {
     DocNode* child = node->childExactlyAt(i);
-    if (!child || (child->kind() != kAffixKind && child->kind() != kTypingMarkerKind)) return false;
+    if (!child || (child->nodeKind() != NodeKind::Affix && child->nodeKind() != NodeKind::Typing)) return false;
   }
   return true;
 }

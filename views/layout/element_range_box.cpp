@@ -10,7 +10,7 @@
 #include "styles/table_cell_format_value.h"
 #include "styles/table_column_value.h"
 #include "styles/table_row_item_value.h"
-#include "gui/ui_drawing.h"
+#include "gui/toolkit/ui_drawing.h"
 #include "libnvlocal/rc_readers.h"
 #include "platform/qt/device_context.h"
 #include "platform/qt/drawing.h"

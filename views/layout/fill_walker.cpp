@@ -53,16 +53,16 @@ bool is_line_end(char c) { return c == '\r' || c == '\n'; }
 bool holds_no_position(const DocNode* node) {
   if (node->length() == 0) return true;
   const DocNode* first = node->firstChild();
-  return node->length() == 2 && first && first->kind() == 13 && first->next() && first->next()->kind() == 13;
+  return node->length() == 2 && first && first->nodeKind() == NodeKind::Typing && first->next() && first->next()->nodeKind() == NodeKind::Typing;
 }
 
 TagKind tag_kind_of(const DocNode* node) {
-  switch (node->kind()) {
-    case 7:
+  switch (node->nodeKind()) {
+    case NodeKind::Comment:
       return TagKind::kComment;
-    case 8:
+    case NodeKind::ProcessingInstruction:
       return TagKind::kProcessing;
-    case 11:
+    case NodeKind::MarkedSection:
       return TagKind::kMarkedSection;
     default:
       return TagKind::kElement;
@@ -211,7 +211,7 @@ void FillWalker::wrapTextIntoLines(const char* text, int32_t length, DocNode* ge
   }
   const bool noFill = format().fillMode() == 1;
   const PlainTextRun::Affix side =
-      generator && generator->kind() == 14
+      generator && generator->nodeKind() == NodeKind::Affix
           ? (static_cast<AffixNode*>(generator)->isPrefix() ? PlainTextRun::kPrefix : PlainTextRun::kSuffix)
           : PlainTextRun::kNoAffix;
   int32_t at = 0;
@@ -294,8 +294,8 @@ void FillWalker::breakBefore(DocNode* node, bool replaced) {
 }
 
 int FillWalker::onEnterNode(DocNode* node) {
-  switch (node->kind()) {
-    case 13:
+  switch (node->nodeKind()) {
+    case NodeKind::Typing:
       // A typing marker: its pair brackets the text being typed, which
       // the fill skips.
       nodeOffset = static_cast<int32_t>(node->index()) + 1;
@@ -305,25 +305,25 @@ int FillWalker::onEnterNode(DocNode* node) {
         box_->offset = nodeOffset;
       }
       return walk_answer::kPass;
-    case 4:
+    case NodeKind::EntityRef:
       context->formats->push(node);
       addEntityRun(node);
       context->formats->pop();
       nodeOffset = static_cast<int32_t>(node->index()) + 1;
       ++positionsDone;
       return done() ? walk_answer::kStop : walk_answer::kPass;
-    case 5:
+    case NodeKind::CharRef:
       addCharRefRun(node);
       nodeOffset = static_cast<int32_t>(node->index()) + 1;
       ++positionsDone;
       return done() ? walk_answer::kStop : walk_answer::kPass;
-    case 7:
-    case 8:
-    case 9:
-    case 10:
-    case 11:
+    case NodeKind::Comment:
+    case NodeKind::ProcessingInstruction:
+    case NodeKind::PlainElement:
+    case NodeKind::Element:
+    case NodeKind::MarkedSection:
       return enterElement(node);
-    case 14:
+    case NodeKind::Affix:
       return enterAffix(node);
     default:
       return walk_answer::kPass;
@@ -390,7 +390,10 @@ bool FillWalker::leaveElement(DocNode* node) {
     noteSpace(bottomSpace_, block_space_pixels(bottom.units, bottom.percent, format()));
   }
   const bool tags = showsTags(node);
-  if (tags && !endsWithoutTag(node)) addTagRun(node, false);
+  if (tags && !endsWithoutTag(node)) {
+    addTagRun(node, false);
+    if (format().fillMode() == 1) line_->lastRun()->closesPreformatted = true;
+  }
   context->formats->pop();
   container = node->parent();
   nodeOffset = static_cast<int32_t>(node->index()) + 1;
@@ -416,7 +419,7 @@ void FillWalker::takeTrailingBreak(DocNode* node, bool spaceToo) {
 void FillWalker::addTagRun(DocNode* node, bool start) {
   LayoutSurface* view = context->view;
   std::string name;
-  if (node->kind() == 9 || node->kind() == 10) {
+  if (node->nodeKind() == NodeKind::PlainElement || node->nodeKind() == NodeKind::Element) {
     CompiledRules* rules = context->document ? context->document->rules() : nullptr;
     const char* n = rules ? rules->elementRules().elementName(node->elementId()) : nullptr;
     name = n ? n : "";
@@ -438,8 +441,19 @@ void FillWalker::addTagRun(DocNode* node, bool start) {
   addRun(run);
 }
 
+// A reference to one character is drawn as that character in every view,
+// as a browser shows it; the document keeps the reference as written.
+void FillWalker::addCharacterRun(DocNode* node, int character) {
+  const char shown = static_cast<char>(character);
+  wrapTextIntoLines(&shown, 1, node, true);
+}
+
 void FillWalker::addEntityRun(DocNode* node) {
   auto* ref = static_cast<EntityRefNode*>(node);
+  if (int character = ref->character(); character >= 0) {
+    addCharacterRun(node, character);
+    return;
+  }
   const char* replacement = ref->replacementText();
   if (context->entitiesAsText && replacement) {
     wrapTextIntoLines(replacement, static_cast<int32_t>(std::strlen(replacement)), node, true);
@@ -460,7 +474,12 @@ void FillWalker::addEntityRun(DocNode* node) {
 }
 
 void FillWalker::addCharRefRun(DocNode* node) {
-  std::string shown = static_cast<CharRefNode*>(node)->displayText();
+  auto* ref = static_cast<CharRefNode*>(node);
+  if (int character = ref->character(); character >= 0) {
+    addCharacterRun(node, character);
+    return;
+  }
+  std::string shown = ref->displayText();
   auto* run = new CharRefRun;
   run->setFormat(format());
   run->text.assign(shown.begin(), shown.end());

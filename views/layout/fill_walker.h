@@ -100,6 +100,7 @@ class FillWalker : public LayoutWalker {
   void addRun(TextRun* run);
   void addEmptyRun(DocNode* node, int32_t offset, int32_t position, int32_t height);
   void addTagRun(DocNode* node, bool start);
+  void addCharacterRun(DocNode* node, int character);
   void addEntityRun(DocNode* node);
   void addCharRefRun(DocNode* node);
   void addReplacedRun(DocNode* node);

@@ -165,6 +165,22 @@ void LineListBox::lineBottom(DocNode* n, int32_t at, bool bias, int32_t& x, int3
   if (i == lines_->count() - 1) y += bottomMargin;
 }
 
+namespace {
+// The innermost end tag of preformatted text among the end tags that end
+// the line, or null.
+const TextRun* closingPreformatted(const LayoutLine* line) {
+  const TextRun* innermost = nullptr;
+  for (const TextRun* run = line->firstRun; run; run = run->next) {
+    if (run->line != line) break;
+    if (run->kind != TextRun::kEndTag)
+      innermost = nullptr;
+    else if (!innermost && run->closesPreformatted)
+      innermost = run;
+  }
+  return innermost;
+}
+}  // namespace
+
 void LineListBox::hitTest(int32_t x, int32_t y, DocNode*& n, int32_t& at, bool& atLineStart, LayoutHit& hit) {
   hit = LayoutHit{};
   atLineStart = false;
@@ -191,6 +207,9 @@ void LineListBox::hitTest(int32_t x, int32_t y, DocNode*& n, int32_t& at, bool& 
         // Past a line end the next line starts: what is typed after this
         // line goes before its line end.
         index = run->endIndex() - ((line->flags & LayoutLine::kEndsWithLineEnd) ? 1 : 0);
+        // Past the end tags that close preformatted text, it goes on that
+        // text, not after it in the element around.
+        if (const TextRun* closing = closingPreformatted(line)) index = closing->start;
         break;
       case LayoutLine::Where::kInside:
         hit = LayoutHit{inRun, y - top, run->width, run->height, run->hitCode(inRun)};

@@ -5,8 +5,8 @@
 #include <algorithm>
 
 #include "document/tree/text_node.h"
-#include "gui/item_measures.h"
-#include "gui/toolkit_font.h"
+#include "gui/toolkit/item_measures.h"
+#include "gui/toolkit/toolkit_font.h"
 #include "platform/qt/device_context.h"
 #include "styles/image_entry.h"
 #include "views/window/view_window.h"

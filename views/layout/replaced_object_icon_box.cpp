@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "gui/item_measures.h"
+#include "gui/toolkit/item_measures.h"
 #include "platform/qt/gdi_objects.h"
 #include "platform/qt/named_bitmaps.h"
 #include "views/window/view_window.h"

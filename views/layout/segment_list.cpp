@@ -17,7 +17,7 @@
 
 namespace {
 
-bool is_typing(const DocNode* n) { return n && n->kind() == 13; }
+bool is_typing(const DocNode* n) { return n && n->nodeKind() == NodeKind::Typing; }
 
 ReplacedBox* replaced_of(const DocNode* node) {
   FormatValue* value = FormatValue::of(node);
@@ -270,7 +270,7 @@ void SegmentList::countContent(DocNode* node, uint32_t from, uint32_t to) {
 void SegmentList::enter(DocNode* node) {
   // Everything before the node is counted: the total and what is pending.
   if (anchors_) anchors_->offer(node, total_ + pending_);
-  if (node->kind() == 15 && node->isVisible() && counts()) {
+  if (node->nodeKind() == NodeKind::TablePart && node->isVisible() && counts()) {
     countTable(node);
     return;
   }
@@ -360,7 +360,7 @@ void SegmentList::countTable(DocNode* part) {
 
 bool SegmentList::insideTablePart(const DocNode* node) const {
   for (const DocNode* n = node; n && n != root_; n = n->parent())
-    if (n->kind() == 15) return true;
+    if (n->nodeKind() == NodeKind::TablePart) return true;
   return false;
 }
 
@@ -511,7 +511,7 @@ void SegmentList::insertRange(DocNode* node, uint32_t from, uint32_t to, int32_t
     // follows unless a block or table starts there.
     DocNode* next = following(node, after.at + 1).child;
     const bool blockNext = next && next->isMarkupNode() &&
-                           (next->kind() == 15 || (levelFlags(next, levels_.back()) & level_flag::kBreakBefore));
+                           (next->nodeKind() == NodeKind::TablePart || (levelFlags(next, levels_.back()) & level_flag::kBreakBefore));
     if (!blockNext && !breakPending_) {
       right->next->length += right->length;
       right->length = 0;

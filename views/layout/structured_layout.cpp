@@ -27,7 +27,7 @@ DocNode* table_part_at(const DocPosition& at) {
     child = child->next();
     ++expected;
   }
-  return child && child->index() == expected && child->kind() == 15 ? child : nullptr;
+  return child && child->index() == expected && child->nodeKind() == NodeKind::TablePart ? child : nullptr;
 }
 
 }  // namespace

@@ -131,6 +131,8 @@ class TextRun {
   int16_t descent = 0;
   bool startsWithTab = false;
   bool endsWithBreak = false;
+  // An end tag of preformatted text: a place past the line lies before it.
+  bool closesPreformatted = false;
   char breakChar = ' ';
 
   int32_t length() const { return static_cast<int32_t>(text.size()); }

@@ -1,7 +1,7 @@
 // The views layer's services: every table through which the views reach
 // the layers above them, grouped by subject, each entry null (or the
 // views' own fallback) until the program's installer
-// (app/program_installer.h) fills it.  Each subject keeps its accessor
+// (app/program/program_installer.h) fills it.  Each subject keeps its accessor
 // beside its type (view_shell_hooks(), canvas_hooks(), ...), which answers
 // its member here.
 #pragma once

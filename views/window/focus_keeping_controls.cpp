@@ -1,6 +1,6 @@
 #include "views/window/focus_keeping_controls.h"
 
-#include "gui/shell_link.h"
+#include "gui/toolkit/shell_link.h"
 #include "platform/qt/combo_box_control.h"
 #include "platform/qt/input.h"
 #include "platform/qt/message_loop.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "gui/toolkit_font.h"
-#include "gui/ui_drawing.h"
+#include "gui/toolkit/toolkit_font.h"
+#include "gui/toolkit/ui_drawing.h"
 #include "platform/qt/bitmaps.h"
 #include "platform/qt/device_context.h"
 #include "platform/qt/drawing.h"

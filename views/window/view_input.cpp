@@ -7,7 +7,7 @@
 #include "document/command/command_context.h"
 #include "document/command/command_request.h"
 #include "document/command/input_event.h"
-#include "gui/message_input_event.h"
+#include "gui/toolkit/message_input_event.h"
 #include "libnvlocal/app_fail.h"
 #include "libnvlocal/catch_frame.h"
 #include "platform/qt/cursors.h"

@@ -2,7 +2,7 @@
 // private application message (1525, the record in the long parameter).
 //
 // Window messages become input events through input_event_from_message
-// (gui/message_input_event.h), shared with the shell's frames; the view's own
+// (gui/toolkit/message_input_event.h), shared with the shell's frames; the view's own
 // filter (view_message_to_event) keeps only the caret-blink timer and
 // swaps the application event's data for the queued record.
 #pragma once

@@ -192,10 +192,10 @@ void ViewWindow::scrollVertically(int code, int position) {
       scrollToThumb(true, position);
       return;
     case win::SB_LINEUP:
-      scrollByY(-lineStep_);
+      scrollByY(-lineStepOf(true));
       return;
     case win::SB_LINEDOWN:
-      scrollByY(lineStep_);
+      scrollByY(lineStepOf(true));
       return;
     case win::SB_PAGEUP:
       scrollByY(-pageStep);
@@ -227,10 +227,10 @@ void ViewWindow::scrollHorizontally(int code, int position) {
       scrollToThumb(false, position);
       return;
     case win::SB_LINELEFT:
-      scrollByX(-lineStep_);
+      scrollByX(-lineStepOf(false));
       return;
     case win::SB_LINERIGHT:
-      scrollByX(lineStep_);
+      scrollByX(lineStepOf(false));
       return;
     case win::SB_PAGELEFT:
       scrollByX(-pageStep);
@@ -247,6 +247,12 @@ void ViewWindow::scrollHorizontally(int code, int position) {
     default:
       return;
   }
+}
+
+int32_t ViewWindow::lineStepOf(bool vertical) const {
+  // The bar's line height (its page overlap) when the view set no larger
+  // step: a step of one pixel per arrow click scrolls nowhere a person sees.
+  return std::max({lineStep_, vertical ? vOverlap_ : hOverlap_, int32_t{1}});
 }
 
 void ViewWindow::scrollLineUp() { scrollVertically(win::SB_LINEUP, 0); }
@@ -274,6 +280,5 @@ void ViewWindow::scrollByWheel(int rotation) {
   const int32_t notches = wheelRest_ / win::WHEEL_DELTA;
   if (notches == 0) return;
   wheelRest_ -= notches * win::WHEEL_DELTA;
-  const int32_t line = std::max<int32_t>(vOverlap_, 1);
-  scrollByY(-notches * kWheelLines * line);
+  scrollByY(-notches * kWheelLines * lineStepOf(true));
 }

@@ -3,7 +3,7 @@
 #include "document/command/command_context.h"
 #include "document/command/command_dispatch.h"
 #include "document/command/command_shell_hooks.h"
-#include "gui/run_command.h"
+#include "gui/toolkit/run_command.h"
 #include "platform/qt/input.h"
 
 void view_run_command(InputEvent* event, int16_t command) {

@@ -7,7 +7,7 @@
 
 #include "document/command/command_shell_hooks.h"
 #include "document/command/input_event.h"
-#include "gui/shell_link.h"
+#include "gui/toolkit/shell_link.h"
 #include "libnvlocal/app_fail.h"
 #include "libnvlocal/catch_frame.h"
 #include "platform/qt/cursors.h"

@@ -26,7 +26,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "gui/control_window.h"
+#include "gui/toolkit/control_window.h"
 #include "platform/qt/win_types.h"
 #include "views/window/key_map_set.h"
 #include "views/window/view_caret_list.h"
@@ -234,6 +234,9 @@ class ViewWindow : public ControlWindow {
   // less than a notch is kept for the next turn.
   void scrollByWheel(int rotation);
   void setLineStep(int32_t step) { lineStep_ = step; }
+  // What an arrow of the bar, or a line of the wheel, scrolls: the line
+  // step, but at least the bar's line height.
+  int32_t lineStepOf(bool vertical) const;
   // The largest vertical and horizontal origins.
   int32_t maxOriginY();
   int32_t maxOriginX();

@@ -3,7 +3,7 @@
 // constructed once for this program.  The shell's parts (dialogs, the
 // notice questions, starting programs, document management) are recorders
 // installed by each test; alerts go to a script procedure that notes them.
-#include "app/application_commands.h"
+#include "app/commands/application_commands.h"
 
 #include <gtest/gtest.h>
 
@@ -12,21 +12,22 @@
 #include <string>
 #include <vector>
 
-#include "app/alerts.h"
-#include "app/app_settings.h"
-#include "app/app_state.h"
-#include "app/command_line.h"
-#include "app/editor_application.h"
-#include "app/macro_recording.h"
-#include "app/open_command.h"
-#include "app/recent_files.h"
-#include "app/shell_hooks.h"
-#include "commands/application_hooks.h"
+#include "app/shell/alerts.h"
+#include "app/settings/app_settings.h"
+#include "app/shell/app_state.h"
+#include "app/shell/command_line.h"
+#include "app/program/editor_application.h"
+#include "app/macros/macro_recording.h"
+#include "app/files/open_command.h"
+#include "app/files/recent_files.h"
+#include "app/shell/shell_hooks.h"
+#include "commands/core/application_hooks.h"
 #include "document/command/command_dispatch.h"
 #include "document/command/command_request.h"
-#include "gui/dialog_registry.h"
-#include "gui/file_chooser_dialog.h"
+#include "gui/toolkit/dialog_registry.h"
+#include "gui/toolkit/file_chooser_dialog.h"
 #include "h/command_numbers.h"
+#include "h/dialog_numbers.h"
 #include "libnvlocal/rc_init.h"
 #include "libnvlocal/rc_lookup.h"
 #include "libpsi/cell.h"
@@ -140,7 +141,7 @@ class ApplicationCommandsTest : public ::testing::Test {
     shell_hooks() = savedShell_;
     application_hooks() = savedApplication_;
     application_command_hooks() = ApplicationCommandHooks();
-    dialog_registry().deleteDialog(0);
+    dialog_registry().deleteDialog(dlg::kOpen);
     set_macros_changed(false);
     clear_recent_files();
     app_settings() = savedSettings_;
@@ -196,7 +197,7 @@ TEST_F(ApplicationCommandsTest, DocumentManagementRedirectsOnlyMenuRequests) {
     dispatch_command(CommandContext::chainHead(), request);
     EXPECT_EQ(seen().dms, c.asksDms ? std::vector<int>{54} : std::vector<int>{});
     EXPECT_EQ(seen().dialogs, std::vector<int>{0});
-    auto* chooser = dynamic_cast<FileChooserDialog*>(dialog_registry().dialogAt(0));
+    auto* chooser = dynamic_cast<FileChooserDialog*>(dialog_registry().dialogAt(dlg::kOpen));
     ASSERT_NE(chooser, nullptr);
     EXPECT_EQ(chooser->chooserCommand(), cmd::kImport);
   }

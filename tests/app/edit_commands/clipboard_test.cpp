@@ -9,9 +9,9 @@
 
 #include <string>
 
-#include "app/sgml_application.h"
+#include "app/shell/sgml_application.h"
 #include "app/windows/main_frame.h"
-#include "commands/clipboard_store.h"
+#include "commands/clipboard/clipboard_store.h"
 #include "document/tree/doc_location.h"
 #include "document/tree/doc_root_node.h"
 #include "document/model/document.h"

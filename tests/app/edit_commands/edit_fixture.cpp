@@ -7,15 +7,15 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/alerts.h"
-#include "app/application_main.h"
-#include "app/program_installer.h"
+#include "app/shell/alerts.h"
+#include "app/program/application_main.h"
+#include "app/program/program_installer.h"
 #include "app/save/save_support.h"
 #include "app/save/validate_command.h"
 #include "app/windows/desktop_shell.h"
 #include "app/windows/main_frame.h"
 #include "application_starter.h"
-#include "commands/doc_view_dispatcher.h"
+#include "commands/dispatch/doc_view_dispatcher.h"
 #include "commands/html/html_command_dispatcher.h"
 #include "document/command/command_context.h"
 #include "document/command/command_dispatch.h"

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "app/editor_application.h"
+#include "app/program/editor_application.h"
 #include "platform/qt/win_types.h"
 
 class DocNode;

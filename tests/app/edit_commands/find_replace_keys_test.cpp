@@ -4,9 +4,10 @@
 #include <string>
 
 #include "edit_fixture.h"
-#include "gui/dialog_registry.h"
-#include "gui/find_replace_dialog.h"
+#include "gui/toolkit/dialog_registry.h"
+#include "gui/dialogs/find_replace_dialog.h"
 #include "h/command_numbers.h"
+#include "h/dialog_numbers.h"
 #include "libnvlocal/app_services.h"
 #include "platform/qt/test_support.h"
 #include "platform/qt/window.h"
@@ -36,7 +37,7 @@ class FindReplaceKeysTest : public EditTest {
   // The modeless dialog would keep the focus and the keys of the tests
   // after this one.
   void TearDown() override {
-    dialog_registry().destroyDialog(7, true);
+    dialog_registry().destroyDialog(dlg::kElementList, true);
     EditTest::TearDown();
   }
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/app_settings.h"
+#include "app/settings/app_settings.h"
 #include "app/windows/builtin_toolbars.h"
 #include "app/windows/main_frame.h"
 #include "app/windows/palette_frame.h"
@@ -14,7 +14,7 @@
 #include "document/command/command_request.h"
 #include "document/tree/doc_location.h"
 #include "edit_fixture.h"
-#include "gui/dialog_item.h"
+#include "gui/toolkit/dialog_item.h"
 #include "h/command_numbers.h"
 #include "h/input_event_kinds.h"
 #include "document/command/input_event.h"
@@ -62,6 +62,16 @@ class LinkCommandsTest : public EditTest {
     CommandRequest request(number);
     if (text) request.setStringArg(text);
     return dispatch_command(window, request);
+  }
+
+  // What a press of a toolbar button for the command sends: a toolbar
+  // request from the head of the chain.
+  Step pressButton(int16_t command) {
+    return [command] {
+      InputEvent event(event_kind::kToolbar);
+      CommandRequest request(command, &event);
+      dispatch_command(CommandContext::chainHead(), request);
+    };
   }
 
   // What the connect-link button sends: a toolbar request from the head
@@ -199,6 +209,36 @@ TEST_F(LinkCommandsTest, ConnectLinkButtonFollowsThePendingLinkStart) {
   EXPECT_EQ(pending_link_start(), nullptr);
   EXPECT_NE(saved().find("<A HREF=\"#n\">words</A>"), std::string::npos) << saved();
   EXPECT_EQ(alerts(), "");
+}
+
+// With the caret or a selection in an existing link, however it got there,
+// the Insert Link button opens the URL dialog on the
+// link's address.
+TEST_F(LinkCommandsTest, InsertLinkButtonInALinkShowsItsAddress) {
+  struct Case {
+    const char* name;
+    std::vector<Step> place;
+    const char* url;
+  };
+  ScriptedBuilderLibrary library;
+  ScopedBuilderLibrary scoped(library);
+  ASSERT_NE(open("<P>See <A HREF=\"a.htm\">plain link</A> or <A HREF=\"b.htm\"><B>bold link</B></A>.</P>"), nullptr)
+      << alerts();
+  const Case cases[] = {
+      {"a click in its text", {click("plain", 2)}, "a.htm"},
+      {"a click at its end", {click("plain link", 10)}, "a.htm"},
+      {"arrows into it", {click("See", 0), keys("{Right}{Right}{Right}{Right}{Right}{Right}")}, "a.htm"},
+      {"a selection in it", {drag("plain", 1, "plain", 4)}, "a.htm"},
+      {"a click in a phrase inside it", {click("bold", 2)}, "b.htm"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    library.urlCalls.clear();
+    play(c.place);
+    play({pressButton(cmd::kInsertAnchor)});
+    ASSERT_EQ(library.urlCalls.size(), 1u) << selection();
+    EXPECT_EQ(library.urlCalls[0].url, c.url) << selection();
+  }
 }
 
 // The lists of the link dialogs: text windows are left out, an absent

@@ -4,7 +4,7 @@
 #include <fstream>
 #include <string>
 
-#include "app/app_state.h"
+#include "app/shell/app_state.h"
 #include "document/command/command_dispatch.h"
 #include "document/command/command_request.h"
 #include "document/model/document.h"

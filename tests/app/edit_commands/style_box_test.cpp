@@ -8,12 +8,12 @@
 
 #include <string>
 
-#include "app/shell_hooks.h"
+#include "app/shell/shell_hooks.h"
 #include "app/windows/builtin_toolbars.h"
 #include "app/windows/main_frame.h"
 #include "app/windows/palette_frame.h"
 #include "edit_fixture.h"
-#include "gui/control_text.h"
+#include "gui/toolkit/control_text.h"
 #include "platform/qt/combo_box_control.h"
 #include "platform/qt/message_loop.h"
 #include "platform/qt/test_support.h"
@@ -41,15 +41,18 @@ class StyleBoxTest : public EditTest {
     EditTest::TearDown();
   }
 
-  // The block-style box of the docked Formatting toolbar.
-  static win::HWND box() {
+  // The block-style box (1) or the font box (2) of the docked Formatting
+  // toolbar.
+  static constexpr int kStyleBox = 1;
+  static constexpr int kFontBox = 2;
+  static win::HWND box(int id = kStyleBox) {
     MainFrame* frame = main_frame();
     PaletteFrame* formatting = frame ? find_toolbar(*frame, "Formatting") : nullptr;
-    DialogItem* item = formatting ? formatting->itemById(1) : nullptr;
+    DialogItem* item = formatting ? formatting->itemById(id) : nullptr;
     return item ? item->handle() : win::HWND();
   }
-  static QAbstractItemView* list() {
-    QComboBox* qt = box() ? win::test::widget(box())->findChild<QComboBox*>() : nullptr;
+  static QAbstractItemView* list(int id = kStyleBox) {
+    QComboBox* qt = box(id) ? win::test::widget(box(id))->findChild<QComboBox*>() : nullptr;
     return qt ? qt->view() : nullptr;
   }
   static std::string shown() {
@@ -57,18 +60,18 @@ class StyleBoxTest : public EditTest {
     return at < 0 ? std::string() : combo_entry_text(box(), static_cast<int>(at));
   }
 
-  Step dropList() {
-    return [] {
-      ASSERT_TRUE(box());
-      win::test::mouse_click(box(), {10, 8});
+  Step dropList(int id = kStyleBox) {
+    return [id] {
+      ASSERT_TRUE(box(id));
+      win::test::mouse_click(box(id), {10, 8});
     };
   }
   // A click on the entry of the open list, where Qt shows it.
-  Step pick(const std::string& label) {
-    return [label] {
-      QAbstractItemView* view = list();
+  Step pick(const std::string& label, int id = kStyleBox) {
+    return [label, id] {
+      QAbstractItemView* view = list(id);
       ASSERT_TRUE(view && view->isVisible()) << "the list is not dropped";
-      auto at = win::send_message(box(), win::CB_FINDSTRINGEXACT, static_cast<win::WPARAM>(-1),
+      auto at = win::send_message(box(id), win::CB_FINDSTRINGEXACT, static_cast<win::WPARAM>(-1),
                                   reinterpret_cast<win::LPARAM>(label.c_str()));
       ASSERT_GE(at, 0) << label;
       QRect entry = view->visualRect(view->model()->index(static_cast<int>(at), 0));
@@ -113,6 +116,16 @@ TEST_F(StyleBoxTest, AStylePickedByClickOrByKeysBecomesTheBlocksElement) {
   EXPECT_FALSE(list() && list()->isVisible());
   play({click("More"), dropList(), arrowTo("Heading 2")});
   EXPECT_NE(saved().find("<H2>More words.</H2>"), std::string::npos) << body();
+}
+
+// The font box shows labels: "(Browser's Default Font)" and the blank
+// entry name no face, so picking them sets none.
+TEST_F(StyleBoxTest, TheFontBoxsLabelsWithoutAFaceSetNone) {
+  ASSERT_NE(open("<P>Some words.</P>"), nullptr);
+  for (const char* label : {"(Browser's Default Font)", ""}) {
+    play({drag("Some", 0, "Some", 4), dropList(kFontBox), pick(label, kFontBox)});
+    EXPECT_EQ(body(), "<P>Some words.</P>") << "after picking \"" << label << '"';
+  }
 }
 
 }  // namespace

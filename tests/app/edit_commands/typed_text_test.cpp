@@ -83,6 +83,38 @@ TEST_F(EditTest, EndInPreTypesAtTheEndOfThatLine) {
   EXPECT_EQ(body(), "<PRE>first lineZ\\rsecondY</PRE>");
 }
 
+// At the end of a PRE's last line (End, or a click right of it) the caret
+// stays in the PRE, not after its end tag in the block around: Enter there
+// ends a line of the PRE and leaves the DIV or DD whole.
+TEST_F(EditTest, EnterAtTheEndOfAPreInABlockEndsALineOfThePre) {
+  struct Case {
+    const char* name;
+    const char* body;
+    bool clickPast;  // else End
+    const char* expected;
+  } cases[] = {
+      {"DIV, End", "<DIV><PRE>one\ntwo</PRE><P>after</P></DIV>", false,
+       "<DIV><PRE>one\\rtwo\\rZ</PRE><P>after</P></DIV>"},
+      {"DD, a click past the line", "<DL><DT>t</DT><DD><PRE>one\ntwo</PRE><P>next</P></DD></DL>", true,
+       "<DL><DT>t</DT><DD><PRE>one\\rtwo\\rZ</PRE><P>next</P></DD></DL>"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_NE(open(c.body), nullptr) << alerts();
+    uint32_t at = 0;
+    DocNode* pre = find("two", &at);
+    ASSERT_NE(pre, nullptr);
+    Step place = c.clickPast ? clickAt([&] {
+      win::POINT end = pointOf(pre, at + 3);
+      return win::POINT{end.x + 300, end.y};
+    })
+                             : key(Qt::Key_End);
+    play({click("two", 1), place, keys("{Enter}Z")});
+    EXPECT_EQ(body(), c.expected);
+    close();
+  }
+}
+
 // The product's display options draw PRE in a fixed-pitch face, as
 // browsers do: four narrow letters take the room of four wide ones.
 TEST_F(EditTest, PreIsDrawnInAFixedPitchFace) {

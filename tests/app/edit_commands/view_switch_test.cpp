@@ -5,7 +5,7 @@
 // first, the hidden window goes exactly once.
 #include <string>
 
-#include "app/app_state.h"
+#include "app/shell/app_state.h"
 #include "app/windows/main_frame.h"
 #include "document/command/command_dispatch.h"
 #include "document/command/command_request.h"

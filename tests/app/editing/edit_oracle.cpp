@@ -5,10 +5,10 @@
 #include <cstring>
 #include <sstream>
 
-#include "app/alerts.h"
-#include "app/application_main.h"
-#include "app/app_state.h"
-#include "app/editor_application.h"
+#include "app/shell/alerts.h"
+#include "app/program/application_main.h"
+#include "app/shell/app_state.h"
+#include "app/program/editor_application.h"
 #include "app/save/export_command.h"
 #include "app/save/save_support.h"
 #include "app/headless/tool_setup.h"
@@ -157,22 +157,22 @@ void reader_text(const DocNode* node, Document& doc, std::string& out) { reader_
 
 void reader_text(const DocNode* node, Document& doc, bool preformatted, std::string& out) {
   const CompiledRules& rules = *doc.rules();
-  switch (node->kind()) {
-    case 13:  // a typing run's marker
-    case 14:  // an affix shows generated text
+  switch (node->nodeKind()) {
+    case NodeKind::Typing:  // a typing run's marker
+    case NodeKind::Affix:  // an affix shows generated text
       return;
-    case 4: {
+    case NodeKind::EntityRef: {
       const char* name = doc.entities().nameAt(static_cast<const EntityRefNode*>(node)->entityId());
       out += std::string("&") + (name ? name : "?") + ";";
       return;
     }
-    case 5:
+    case NodeKind::CharRef:
       out += "&#" + static_cast<const CharRefNode*>(node)->displayText() + ";";
       return;
     default:
       break;
   }
-  const bool element = node->kind() == 9 || node->kind() == 10;
+  const bool element = node->nodeKind() == NodeKind::PlainElement || node->nodeKind() == NodeKind::Element;
   if (element) {
     const char* name = rules.elementRules().elementName(node->elementId());
     preformatted = preformatted || keeps_blanks(name);
@@ -190,7 +190,7 @@ void reader_text(const DocNode* node, Document& doc, bool preformatted, std::str
   for (uint32_t i = 0; i <= node->length(); ++i) {
     const bool at_child = child && child->index() == i;
     // Marks and affixes are no content: the text around them is one.
-    if (at_child && (child->kind() == 13 || child->kind() == 14)) {
+    if (at_child && (child->nodeKind() == NodeKind::Typing || child->nodeKind() == NodeKind::Affix)) {
       child = child->next();
       continue;
     }
@@ -240,7 +240,7 @@ std::string node_lines(const DocNode* root) {
     for (const DocNode* p = n->parent(); p; p = p->parent()) ++depth;
     char line[96];
     std::snprintf(line, sizeof line, "%*skind %d at %u flags %04X length %u", 2 * depth, "", n->kind(), n->index(),
-                  n->flags() & ~node_flag::kChanged, n->kind() == 14 ? 0 : n->length());
+                  n->flags() & ~node_flag::kChanged, n->nodeKind() == NodeKind::Affix ? 0 : n->length());
     out += std::string(line) + "\n";
   }
   return out;
@@ -257,7 +257,7 @@ std::string tree_bytes(DocNode* root) {
   for (DocNode* n = root; n; n = n->nextInTree()) {
     flags.emplace_back(n, n->flags());
     n->setFlags(static_cast<uint16_t>(n->flags() & ~node_flag::kChanged));
-    if (n->kind() != 14) continue;
+    if (n->nodeKind() != NodeKind::Affix) continue;
     auto* affix = static_cast<AffixNode*>(n);
     affixes.emplace_back(affix, affix->text() ? affix->text() : "");
     affix->setText("");
@@ -682,7 +682,7 @@ std::string stale_affix(DocNode* root) {
   for (DocNode* n = root; n; n = n->nextInTree()) {
     int prefixes = 0, suffixes = 0;
     for (DocNode* c = n->firstChild(); c; c = c->next()) {
-      if (c->kind() != 14) continue;
+      if (c->nodeKind() != NodeKind::Affix) continue;
       const bool prefix = static_cast<AffixNode*>(c)->isPrefix();
       (prefix ? prefixes : suffixes) += 1;
       if (prefix ? c->previous() != nullptr : c->next() != nullptr)

@@ -3,7 +3,7 @@
 // every alert and question, so that nothing waits for a person): pages
 // read into windows, rules checking turned on or left off, the failures
 // and what each leaves behind.
-#include "app/import_command.h"
+#include "app/files/import_command.h"
 
 #include <gtest/gtest.h>
 
@@ -14,17 +14,17 @@
 #include <string>
 #include <vector>
 
-#include "app/alerts.h"
-#include "app/app_settings.h"
-#include "app/app_state.h"
-#include "app/command_line.h"
-#include "app/editor_application.h"
-#include "app/program_installer.h"
-#include "app/recent_files.h"
-#include "app/interpret_command.h"
-#include "app/shell_hooks.h"
-#include "commands/application_hooks.h"
-#include "commands/doc_view_dispatcher.h"
+#include "app/shell/alerts.h"
+#include "app/settings/app_settings.h"
+#include "app/shell/app_state.h"
+#include "app/shell/command_line.h"
+#include "app/program/editor_application.h"
+#include "app/program/program_installer.h"
+#include "app/files/recent_files.h"
+#include "app/files/interpret_command.h"
+#include "app/shell/shell_hooks.h"
+#include "commands/core/application_hooks.h"
+#include "commands/dispatch/doc_view_dispatcher.h"
 #include "document/command/command_context.h"
 #include "document/command/command_dispatch.h"
 #include "document/command/command_request.h"
@@ -34,14 +34,17 @@
 #include "document/tree/doc_root_node.h"
 #include "document/model/document.h"
 #include "document/build/document_builder.h"
+#include "document/writer/doc_writer.h"
 #include "document/tree/text_node.h"
 #include "document/command/null_context.h"
 #include "document/rules/rules_checker.h"
-#include "gui/dialog_registry.h"
-#include "gui/rules_file_dialog.h"
+#include "gui/toolkit/dialog_registry.h"
+#include "gui/dialogs/rules_file_dialog.h"
 #include "h/command_numbers.h"
+#include "h/dialog_numbers.h"
 #include "libnvlocal/app_services.h"
 #include "libnvlocal/catch_frame.h"
+#include "libnvlocal/memory_stream.h"
 #include "libnvlocal/rc_init.h"
 #include "libpsi/arg_cursor.h"
 #include "libpsi/cons.h"
@@ -149,7 +152,7 @@ class ImportTest : public ::testing::Test {
     shell_hooks().showProgressText = nullptr;
     // The application's own entries stay for the next test.
     application_hooks() = savedHooks_;
-    dialog_registry().deleteDialog(ImportCommand::kRulesFileDialog);
+    dialog_registry().deleteDialog(dlg::kRulesFile);
     for (const fs::path& file : files_) fs::remove(file);
   }
 
@@ -306,6 +309,47 @@ TEST_F(ImportTest, AFileThatIsNotTextIsRefused) {
   EXPECT_EQ(suspended(), 0);
 }
 
+struct StrayControlCase {
+  const char* name;
+  std::string body;
+  const char* kept;  // the body as the page holds it
+  const char* told;  // what the one warning names
+};
+
+// Control characters other than tab and the line ends, raw or referenced,
+// never enter the page: they are dropped, and the person is told once.
+TEST_F(ImportTest, StrayControlCharactersAreDroppedWithOneWarning) {
+  using namespace std::string_literals;
+  const StrayControlCase cases[] = {
+      {"raw in a paragraph", "<P>a\x01" "b\x1b" "c\x7f" "d\x1f" "e</P>", "<P>abcde</P>", "control characters"},
+      {"PRE keeps tab and line ends", "<PRE>a\tb\x0c\nc\x08</PRE>", "<PRE>a\tb\nc</PRE>", "control characters"},
+      {"references", "<P>a&#27;b&#1;c&#9;d</P>", "<P>abc d</P>", "control characters"},
+      {"after a NUL", "<P>a\0b\x02" "c</P>"s, "<P>abc</P>", "NUL characters"},
+  };
+  for (const StrayControlCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_NE(psi_load((started().folder / "alerts.scm").c_str(), false), BAD);
+    std::string path = page("controls.htm", "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">\n"
+                                            "<HTML><HEAD><TITLE>T</TITLE></HEAD><BODY>" +
+                                                c.body + "</BODY></HTML>\n");
+    import(path);
+    DocView* w = window(path);
+    ASSERT_NE(w, nullptr) << script_string("*alerts*");
+    MemoryStream stream(256);
+    DocWriter writer(WriterDocument::of(*w->document()));
+    writer.setLineEnds(1);
+    writer.setPrologFlags(0);
+    writer.writeTo(stream);
+    std::string markup(stream.data(), stream.length());
+    EXPECT_NE(markup.find(c.kept), std::string::npos) << markup;
+    std::string alerts = script_string("*alerts*");
+    size_t told = alerts.find("dropped");
+    EXPECT_NE(alerts.find(c.told), std::string::npos) << alerts;
+    EXPECT_TRUE(told != std::string::npos && alerts.find("dropped", told + 1) == std::string::npos) << alerts;
+    app_->closeEverything();
+  }
+}
+
 TEST_F(ImportTest, AMissingFileIsReported) {
   import((started().folder / "no-such.htm").string());
   EXPECT_NE(script_string("*alerts*").find("no-such.htm"), std::string::npos) << script_string("*alerts*");
@@ -422,7 +466,7 @@ TEST_F(ImportTest, AParseErrorOpensTheTextWithTheCaretWhereTheParserStopped) {
   std::string path = page("nodoctype.htm", text);
   import(path);
   ASSERT_EQ(DocumentBuilder::lastError(), 11);
-  auto* dialog = dynamic_cast<RulesFileDialog*>(dialog_registry().dialogAt(ImportCommand::kRulesFileDialog));
+  auto* dialog = dynamic_cast<RulesFileDialog*>(dialog_registry().dialogAt(dlg::kRulesFile));
   ASSERT_NE(dialog, nullptr);
   EXPECT_STREQ(dialog->getItemText(RulesFileDialog::kMessageId), "Document type declaration is missing.");
   EXPECT_EQ(open_.opened, 1);

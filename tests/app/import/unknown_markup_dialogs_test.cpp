@@ -2,7 +2,7 @@
 // button gives the HTML loader's answer, and "Use Name" hands back the
 // edited name with the fields of its declaration.  Driven as a person
 // would, on modeless copies of the dialogs.
-#include "app/unknown_markup_dialogs.h"
+#include "app/files/unknown_markup_dialogs.h"
 
 #include <gtest/gtest.h>
 

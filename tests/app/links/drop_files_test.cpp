@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/app_settings.h"
+#include "app/settings/app_settings.h"
 
 namespace {
 

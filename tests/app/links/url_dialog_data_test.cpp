@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/app_settings.h"
+#include "app/settings/app_settings.h"
 #include "libnvlocal/app_services.h"
 #include "libnvlocal/nvlocal_services.h"
 #include "tests/support/scripted_builder_library.h"

@@ -2,7 +2,7 @@
 // once for this program in batch mode, with `read-unnamed-macro` defined
 // by the test: what a stop hands to the script, suspension, and the start
 // refused without the procedure.
-#include "app/macro_recording.h"
+#include "app/macros/macro_recording.h"
 
 #include <gtest/gtest.h>
 
@@ -11,19 +11,20 @@
 #include <string>
 #include <vector>
 
-#include "app/alerts.h"
-#include "app/app_settings.h"
-#include "app/app_state.h"
-#include "app/command_line.h"
-#include "app/editor_application.h"
+#include "app/shell/alerts.h"
+#include "app/settings/app_settings.h"
+#include "app/shell/app_state.h"
+#include "app/shell/command_line.h"
+#include "app/program/editor_application.h"
 #include "document/command/command_dispatch.h"
 #include "document/command/command_request.h"
 #include "document/command/command_shell_hooks.h"
 #include "document/editing/document_object.h"
 #include "document/command/edit_command.h"
-#include "gui/dialog_registry.h"
-#include "gui/list_item.h"
+#include "gui/toolkit/dialog_registry.h"
+#include "gui/toolkit/list_item.h"
 #include "h/command_numbers.h"
+#include "h/dialog_numbers.h"
 #include "libnvlocal/rc_init.h"
 #include "libpsi/cell.h"
 #include "libpsi/cons.h"
@@ -181,7 +182,7 @@ TEST_F(MacroRecordingTest, ReadMacroFileAppliesTheProcedureWhenBound) {
 }
 
 TEST_F(MacroRecordingTest, RunDialogEnablesRunForASelectedRow) {
-  DialogBase* dialog = dialog_registry().createDialog(57);
+  DialogBase* dialog = dialog_registry().createDialog(dlg::kMacroRun);
   ASSERT_NE(dialog, nullptr);
   EXPECT_EQ(dialog->text(), std::string("Macros"));
   auto* list = static_cast<ListItem*>(dialog->listItemById(MacroRunDialog::kListId));

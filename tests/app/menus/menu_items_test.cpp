@@ -27,24 +27,25 @@
 #include <chrono>
 #include <cstdlib>
 
-#include "app/app_state.h"
-#include "app/command_line.h"
-#include "app/editor_application.h"
-#include "app/menu_bar_spec.h"
-#include "app/menu_items.h"
-#include "app/shell_hooks.h"
+#include "app/shell/app_state.h"
+#include "app/shell/command_line.h"
+#include "app/program/editor_application.h"
+#include "app/menus/menu_bar_spec.h"
+#include "app/menus/menu_items.h"
+#include "app/shell/shell_hooks.h"
 #include "app/windows/desktop_shell.h"
 #include "app/windows/main_frame.h"
 #include "app/windows/palette_frame.h"
-#include "gui/dialog_item.h"
+#include "gui/toolkit/dialog_item.h"
 #include "application_starter.h"
 #include "document/tree/doc_node.h"
 #include "document/tree/doc_root_node.h"
 #include "document/model/document.h"
 #include "document/tree/text_node.h"
-#include "gui/dialog_registry.h"
-#include "gui/find_replace_dialog.h"
+#include "gui/toolkit/dialog_registry.h"
+#include "gui/dialogs/find_replace_dialog.h"
 #include "h/command_names.h"
+#include "h/dialog_numbers.h"
 #include "sgml/editable_rules.h"
 #include "platform/qt/clipboard.h"
 #include "platform/qt/dialog_answers.h"
@@ -268,7 +269,7 @@ void word_selected(Started&) { select_in_text(true); }
 // that find-next takes the word into the dialog.
 void nothing_to_find(Started& s) {
   word_selected(s);
-  if (auto* dialog = dynamic_cast<FindReplaceDialog*>(dialog_registry().dialogAt(7))) dialog->setFindText("");
+  if (auto* dialog = dynamic_cast<FindReplaceDialog*>(dialog_registry().dialogAt(dlg::kElementList))) dialog->setFindText("");
 }
 // A second window beside the page, both in the main frame.
 void two_windows(Started& s) {

@@ -17,7 +17,7 @@
 #include <fstream>
 #include <functional>
 
-#include "gui/export_dialog.h"
+#include "gui/dialogs/export_dialog.h"
 #include "platform/qt/dialog_answers.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <sys/fsuid.h>
 #include <unistd.h>
 
-#include "app/general_application.h"
+#include "app/shell/general_application.h"
 #include "app/save/save_support.h"
 #include "document/command/command_dispatch.h"
 #include "document/command/command_request.h"

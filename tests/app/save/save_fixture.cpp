@@ -8,13 +8,13 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/alerts.h"
-#include "app/app_settings.h"
-#include "app/app_state.h"
-#include "app/command_line.h"
-#include "app/program_installer.h"
+#include "app/shell/alerts.h"
+#include "app/settings/app_settings.h"
+#include "app/shell/app_state.h"
+#include "app/shell/command_line.h"
+#include "app/program/program_installer.h"
 #include "app/save/save_support.h"
-#include "commands/doc_view_dispatcher.h"
+#include "commands/dispatch/doc_view_dispatcher.h"
 #include "document/command/command_context.h"
 #include "document/command/command_dispatch.h"
 #include "document/command/command_request.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "app/editor_application.h"
+#include "app/program/editor_application.h"
 
 class DocView;
 

@@ -8,7 +8,7 @@
 #include <set>
 #include <sstream>
 
-#include "app/app_state.h"
+#include "app/shell/app_state.h"
 #include "document/tree/doc_node.h"
 #include "document/tree/doc_root_node.h"
 #include "document/model/document.h"

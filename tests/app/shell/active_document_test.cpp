@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "app/app_state.h"
-#include "app/editor_application.h"
-#include "app/menu_items.h"
+#include "app/shell/app_state.h"
+#include "app/program/editor_application.h"
+#include "app/menus/menu_items.h"
 #include "h/command_numbers.h"
 #include "platform/qt/menus.h"
 #include "platform/qt/message_loop.h"

@@ -8,9 +8,10 @@
 #include <string>
 
 #include "document/tree/doc_location.h"
-#include "gui/bookmarks_dialog.h"
-#include "gui/dialog_registry.h"
+#include "gui/dialogs/bookmarks_dialog.h"
+#include "gui/toolkit/dialog_registry.h"
 #include "h/command_numbers.h"
+#include "h/dialog_numbers.h"
 #include "platform/qt/dialog_ids.h"
 #include "platform/qt/test_support.h"
 #include "platform/qt/window.h"
@@ -43,7 +44,7 @@ TEST(Bookmarks, TheDialogsButtonsSetVisitAndRemoveMarks) {
   words.set(0, 20, window->selection().node());
   window->setSelection(words);
   choose_menu_item(cmd::kSetMark);
-  auto* dialog = dynamic_cast<BookmarksDialog*>(dialog_registry().dialogAt(24));
+  auto* dialog = dynamic_cast<BookmarksDialog*>(dialog_registry().dialogAt(dlg::kBookmarks));
   ASSERT_NE(dialog, nullptr);
   ASSERT_TRUE(dialog->isVisible());
   EXPECT_EQ(dialog->nameText(), "first words of a");

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "app/app_settings.h"
+#include "app/settings/app_settings.h"
 #include "app/links/change_urls_dialog.h"
 #include "h/command_numbers.h"
 #include "platform/qt/dialog_ids.h"

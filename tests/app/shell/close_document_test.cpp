@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "app/editor_application.h"
-#include "app/shell_hooks.h"
+#include "app/program/editor_application.h"
+#include "app/shell/shell_hooks.h"
 #include "document/model/document.h"
 #include "h/command_numbers.h"
 #include "platform/qt/dialog_answers.h"

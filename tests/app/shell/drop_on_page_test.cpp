@@ -21,7 +21,7 @@
 
 #include <string>
 
-#include "app/app_settings.h"
+#include "app/settings/app_settings.h"
 #include "app/links/drag_drop.h"
 #include "document/command/undo_history.h"
 #include "h/command_numbers.h"

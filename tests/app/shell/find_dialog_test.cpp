@@ -7,13 +7,14 @@
 
 #include <string>
 
-#include "app/editor_application.h"
+#include "app/program/editor_application.h"
 #include "document/tree/doc_location.h"
 #include "document/tree/text_node.h"
-#include "gui/dialog_registry.h"
-#include "gui/edit_stack_item.h"
-#include "gui/find_replace_dialog.h"
+#include "gui/toolkit/dialog_registry.h"
+#include "gui/toolkit/edit_stack_item.h"
+#include "gui/dialogs/find_replace_dialog.h"
 #include "h/command_numbers.h"
+#include "h/dialog_numbers.h"
 #include "libnvlocal/text_tokenizer.h"
 #include "platform/qt/test_support.h"
 #include "platform/qt/window.h"
@@ -58,7 +59,7 @@ bool double_click_paragraph(DocView* window, int dx) {
 }
 
 FindReplaceDialog* shown_find_dialog() {
-  auto* dialog = dynamic_cast<FindReplaceDialog*>(dialog_registry().dialogAt(7));
+  auto* dialog = dynamic_cast<FindReplaceDialog*>(dialog_registry().dialogAt(dlg::kElementList));
   return dialog && dialog->isVisible() ? dialog : nullptr;
 }
 

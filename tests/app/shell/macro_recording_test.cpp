@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "app/macro_recording.h"
+#include "app/macros/macro_recording.h"
 #include "app/windows/main_frame.h"
 #include "h/command_numbers.h"
 #include "libpsi/cell.h"

@@ -5,11 +5,11 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/app_settings.h"
-#include "app/app_state.h"
-#include "app/application_main.h"
-#include "app/editor_application.h"
-#include "app/shell_hooks.h"
+#include "app/settings/app_settings.h"
+#include "app/shell/app_state.h"
+#include "app/program/application_main.h"
+#include "app/program/editor_application.h"
+#include "app/shell/shell_hooks.h"
 #include "app/windows/desktop_shell.h"
 #include "app/windows/main_frame.h"
 #include "application_starter.h"

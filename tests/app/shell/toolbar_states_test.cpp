@@ -11,9 +11,10 @@
 #include "app/windows/builtin_toolbars.h"
 #include "app/windows/main_frame.h"
 #include "app/windows/palette_frame.h"
-#include "gui/bookmarks_dialog.h"
-#include "gui/dialog_registry.h"
+#include "gui/dialogs/bookmarks_dialog.h"
+#include "gui/toolkit/dialog_registry.h"
 #include "h/command_numbers.h"
+#include "h/dialog_numbers.h"
 #include "platform/qt/clock.h"
 #include "platform/qt/dialog_answers.h"
 #include "platform/qt/dialog_ids.h"
@@ -108,7 +109,7 @@ TEST(ToolbarStates, F2OpensTheBookmarksDialogInAPage) {
   ASSERT_NE(window, nullptr);
   ASSERT_TRUE(click_into(window, "P"));
   press_key(Qt::Key_F2);
-  auto* dialog = dynamic_cast<BookmarksDialog*>(dialog_registry().dialogAt(24));
+  auto* dialog = dynamic_cast<BookmarksDialog*>(dialog_registry().dialogAt(dlg::kBookmarks));
   ASSERT_NE(dialog, nullptr);
   EXPECT_TRUE(dialog->isVisible());
   win::test::mouse_click(win::get_dlg_item(dialog->handle(), win::IDCANCEL), {5, 5});

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "app/app_state.h"
-#include "app/menu_items.h"
-#include "app/shell_hooks.h"
+#include "app/shell/app_state.h"
+#include "app/menus/menu_items.h"
+#include "app/shell/shell_hooks.h"
 #include "h/command_numbers.h"
 #include "platform/qt/dialog_answers.h"
 #include "platform/qt/dialog_ids.h"

@@ -15,12 +15,12 @@
 #include <string>
 #include <vector>
 
-#include "app/alerts.h"
+#include "app/shell/alerts.h"
 #include "libnvlocal/app_services.h"
-#include "app/app_state.h"
-#include "app/command_line.h"
-#include "app/editor_application.h"
-#include "app/shell_hooks.h"
+#include "app/shell/app_state.h"
+#include "app/shell/command_line.h"
+#include "app/program/editor_application.h"
+#include "app/shell/shell_hooks.h"
 #include "app/windows/desktop_shell.h"
 #include "app/windows/main_frame.h"
 #include "app/windows/status_line.h"

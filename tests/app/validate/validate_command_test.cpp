@@ -12,13 +12,13 @@
 #include <string>
 #include <vector>
 
-#include "app/alerts.h"
-#include "app/app_settings.h"
-#include "app/app_state.h"
-#include "app/command_line.h"
-#include "app/editor_application.h"
-#include "app/import_command.h"
-#include "commands/doc_view_dispatcher.h"
+#include "app/shell/alerts.h"
+#include "app/settings/app_settings.h"
+#include "app/shell/app_state.h"
+#include "app/shell/command_line.h"
+#include "app/program/editor_application.h"
+#include "app/files/import_command.h"
+#include "commands/dispatch/doc_view_dispatcher.h"
 #include "document/command/command_dispatch.h"
 #include "document/command/command_request.h"
 #include "document/tree/doc_node.h"

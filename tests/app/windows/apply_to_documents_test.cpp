@@ -1,7 +1,7 @@
 // Settings changed while pages are open (as the Options sheet changes
 // them) reach the open windows of the program: two pages imported into
 // HTML windows of the main frame.
-#include "app/apply_to_documents.h"
+#include "app/shell/apply_to_documents.h"
 
 #include <gtest/gtest.h>
 
@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "app/app_settings.h"
-#include "app/app_state.h"
-#include "app/document_windows.h"
-#include "app/editor_application.h"
-#include "app/shell_hooks.h"
+#include "app/settings/app_settings.h"
+#include "app/shell/app_state.h"
+#include "app/shell/document_windows.h"
+#include "app/program/editor_application.h"
+#include "app/shell/shell_hooks.h"
 #include "app/windows/desktop_shell.h"
 #include "app/windows/main_frame.h"
 #include "document/command/command_context.h"

@@ -12,23 +12,24 @@
 #include <string>
 #include <vector>
 
-#include "app/alerts.h"
-#include "app/app_state.h"
-#include "app/application_main.h"
-#include "app/command_line.h"
-#include "app/editor_application.h"
-#include "app/menu_bar_spec.h"
-#include "app/program_installer.h"
-#include "app/script_services.h"
-#include "app/shell_hooks.h"
+#include "app/shell/alerts.h"
+#include "app/shell/app_state.h"
+#include "app/program/application_main.h"
+#include "app/shell/command_line.h"
+#include "app/program/editor_application.h"
+#include "app/menus/menu_bar_spec.h"
+#include "app/program/program_installer.h"
+#include "app/macros/script_services.h"
+#include "app/shell/shell_hooks.h"
 #include "app/windows/key_map.h"
 #include "app/windows/main_frame.h"
 #include "app/windows/status_line.h"
 #include "document/command/command_context.h"
 #include "document/command/command_shell_hooks.h"
-#include "gui/dialog_registry.h"
+#include "gui/toolkit/dialog_registry.h"
 #include "document/command/command_dispatch.h"
 #include "document/command/command_request.h"
+#include "h/dialog_numbers.h"
 #include "libnvlocal/rc_init.h"
 #include "libpsi/cons.h"
 #include "libpsi/glob.h"
@@ -100,8 +101,8 @@ TEST(Desktop, TheMainFrameShowsTheScriptMenuBarAndCtrlQEndsTheLoop) {
   ASSERT_TRUE(main_frame());
   // Start-up registered the toolkit's dialogs: the registry makes Insert
   // Element (6) and Insert Entity (12).
-  EXPECT_NE(dialog_registry().createDialog(6), nullptr);
-  EXPECT_NE(dialog_registry().createDialog(12), nullptr);
+  EXPECT_NE(dialog_registry().createDialog(dlg::kInsertElement), nullptr);
+  EXPECT_NE(dialog_registry().createDialog(dlg::kInsertEntity), nullptr);
   HWND window = main_frame()->window();
   EXPECT_FALSE(is_window_visible(window));  // never shown in batch mode
 

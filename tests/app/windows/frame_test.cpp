@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "app/app_settings.h"
+#include "app/settings/app_settings.h"
 #include "app/windows/dialog_host_frame.h"
 #include "app/windows/menu_bar.h"
 #include "app/windows/shell_utilities.h"
@@ -21,7 +21,7 @@
 #include "document/command/command_dispatch.h"
 #include "document/command/command_request.h"
 #include "document/command/input_event.h"
-#include "gui/shell_link.h"
+#include "gui/toolkit/shell_link.h"
 #include "libnvlocal/rc_init.h"
 #include "libnvlocal/rc_lookup.h"
 #include "libnvlocal/rc_readers.h"

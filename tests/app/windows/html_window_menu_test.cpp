@@ -7,11 +7,11 @@
 #include <filesystem>
 #include <string>
 
-#include "app/app_state.h"
-#include "app/doc_view_shell.h"
-#include "app/editor_application.h"
-#include "app/program_installer.h"
-#include "app/shell_hooks.h"
+#include "app/shell/app_state.h"
+#include "app/shell/doc_view_shell.h"
+#include "app/program/editor_application.h"
+#include "app/program/program_installer.h"
+#include "app/shell/shell_hooks.h"
 #include "app/windows/desktop_shell.h"
 #include "app/windows/main_frame.h"
 #include "document/command/command_context.h"

@@ -6,7 +6,7 @@
 
 #include "app/windows/desktop_shell.h"
 #include "app/windows/key_map.h"
-#include "gui/message_input_event.h"
+#include "gui/toolkit/message_input_event.h"
 #include "platform/qt/def_window_proc.h"
 #include "platform/qt/message_loop.h"
 #include "platform/qt/messages.h"

@@ -14,7 +14,7 @@
 
 #include "app/windows/main_frame.h"
 #include "app/windows/window_classes.h"
-#include "gui/shell_link.h"
+#include "gui/toolkit/shell_link.h"
 #include "libnvlocal/rc_init.h"
 #include "platform/qt/message_loop.h"
 #include "platform/qt/messages.h"

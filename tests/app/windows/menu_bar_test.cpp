@@ -9,10 +9,10 @@
 #include <utility>
 #include <vector>
 
-#include "app/menu_bar_spec.h"
-#include "app/menu_items.h"
+#include "app/menus/menu_bar_spec.h"
+#include "app/menus/menu_items.h"
 #include "views/docwindow/context_menu.h"
-#include "gui/popup_menu.h"
+#include "gui/toolkit/popup_menu.h"
 #include "platform/qt/mdi.h"
 #include "platform/qt/menus.h"
 #include "platform/qt/messages.h"

@@ -13,9 +13,9 @@
 #include <string>
 #include <thread>
 
-#include "app/app_settings.h"
+#include "app/settings/app_settings.h"
 #include "app/windows/desktop_shell.h"
-#include "gui/builder_library.h"
+#include "gui/builder/builder_library.h"
 #include "platform/profiles.h"
 #include "platform/qt/messages.h"
 #include "platform/qt/system_values.h"

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "app/app_settings.h"
+#include "app/settings/app_settings.h"
 #include "app/windows/builtin_toolbars.h"
 #include "app/windows/desktop_shell.h"
 #include "app/windows/formatting_combos.h"
@@ -27,11 +27,11 @@
 #include "document/command/command_context.h"
 #include "document/command/command_request.h"
 #include "document/command/input_event.h"
-#include "gui/dialog_base.h"
-#include "gui/item_factory.h"
-#include "gui/popup_button_item.h"
-#include "gui/toolbar_window.h"
-#include "gui/toolbars_dialog.h"
+#include "gui/toolkit/dialog_base.h"
+#include "gui/toolkit/item_factory.h"
+#include "gui/toolkit/popup_button_item.h"
+#include "gui/toolkit/toolbar_window.h"
+#include "gui/dialogs/toolbars_dialog.h"
 #include "h/command_numbers.h"
 #include "h/input_event_kinds.h"
 #include "libnvlocal/rc_lookup.h"

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/app_settings.h"
+#include "app/settings/app_settings.h"
 #include "app/windows/window_classes.h"
 #include "platform/qt/def_window_proc.h"
 #include "platform/qt/input.h"

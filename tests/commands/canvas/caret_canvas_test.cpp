@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "commands/selection_rows.h"
+#include "commands/dispatch/selection_rows.h"
 #include "document/command/command_request.h"
 #include "document/tree/doc_location.h"
 #include "document/build/document_builder.h"

@@ -9,7 +9,7 @@
 #include <sstream>
 #include <string>
 
-#include "app/settings_product.h"
+#include "app/settings/settings_product.h"
 #include "commands/html/decoration_command.h"
 #include "document/command/command_request.h"
 #include "document/tree/doc_location.h"

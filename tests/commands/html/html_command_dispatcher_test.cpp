@@ -15,9 +15,10 @@
 #include "document/model/document.h"
 #include "document/tree/doc_location.h"
 #include "document/tree/doc_node.h"
-#include "gui/dialog_registry.h"
+#include "gui/toolkit/dialog_registry.h"
 #include "h/command_names.h"
 #include "h/command_numbers.h"
+#include "h/dialog_numbers.h"
 #include "libnvlocal/app_fail.h"
 #include "libnvlocal/catch_frame.h"
 #include "libnvlocal/rc_readers.h"
@@ -321,8 +322,7 @@ TEST(HtmlWindowServes, RowsServeOnceWhatTheyNeedIsThere) {
   HtmlCommandEntries& entries = html_command_entries();
   const HtmlPropertyDialogHooks savedHooks = hooks;
   const HtmlCommandEntries savedEntries = entries;
-  constexpr int kInsertTableDialog = 36;
-  register_dialog_factory(kInsertTableDialog, nullptr);
+  register_dialog_factory(dlg::kTableRowPropertiesPage, nullptr);
   hooks.editImageProperties = nullptr;
   entries.preview = nullptr;
   entries.accessibilityCheck = nullptr;
@@ -330,13 +330,13 @@ TEST(HtmlWindowServes, RowsServeOnceWhatTheyNeedIsThere) {
                          cmd::kValidateAccessibility};
   for (int number : needing) EXPECT_FALSE(html_window_serves(number)) << number;
 
-  register_dialog_factory(kInsertTableDialog, [](int, win::HWND) -> DialogBase* { return nullptr; });
+  register_dialog_factory(dlg::kTableRowPropertiesPage, [](int, win::HWND) -> DialogBase* { return nullptr; });
   hooks.editImageProperties = [](HtmlView&, ElementNode&, bool) { return true; };
   entries.preview = [](HtmlDispatchCall&) -> EditCommand* { return nullptr; };
   entries.accessibilityCheck = [](HtmlView&, DocNode*) {};
   for (int number : needing) EXPECT_TRUE(html_window_serves(number)) << number;
 
-  register_dialog_factory(kInsertTableDialog, nullptr);
+  register_dialog_factory(dlg::kTableRowPropertiesPage, nullptr);
   hooks = savedHooks;
   entries = savedEntries;
 }

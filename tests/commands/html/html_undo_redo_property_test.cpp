@@ -51,7 +51,7 @@ class HtmlFormattingUndoRedo : public HtmlWindowTest {
     std::vector<DocNode*> nodes;
     DocNode* body = window->bodyElement();
     for (DocNode* n = body; n; n = n->nextInTreeWithin(body))
-      if (n->hasText() && (n->kind() == 9 || n->kind() == 10)) nodes.push_back(n);
+      if (n->hasText() && (n->nodeKind() == NodeKind::PlainElement || n->nodeKind() == NodeKind::Element)) nodes.push_back(n);
     if (nodes.empty()) return;
     DocNode* node = nodes[random() % nodes.size()];
     uint32_t length = node->length();

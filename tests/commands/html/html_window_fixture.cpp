@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <typeinfo>
 
-#include "app/program_installer.h"
-#include "commands/doc_view_dispatcher.h"
+#include "app/program/program_installer.h"
+#include "commands/dispatch/doc_view_dispatcher.h"
 #include "commands/html/html_command_dispatcher.h"
 #include "commands/html/html_request_rewriting.h"
 #include "document/command/command_dispatch.h"

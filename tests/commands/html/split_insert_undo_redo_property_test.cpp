@@ -35,7 +35,7 @@ class SplitInsertUndoRedo : public htmltest::HtmlWindowTest {
     std::vector<DocNode*> nodes;
     DocNode* body = window->bodyElement();
     for (DocNode* n = body; n; n = n->nextInTreeWithin(body))
-      if (n->hasText() || ((n->kind() == 9 || n->kind() == 10) && n != body)) nodes.push_back(n);
+      if (n->hasText() || ((n->nodeKind() == NodeKind::PlainElement || n->nodeKind() == NodeKind::Element) && n != body)) nodes.push_back(n);
     DocNode* node = nodes[random() % nodes.size()];
     if (node->hasText()) {
       uint32_t at = static_cast<uint32_t>(random() % (node->length() + 1));

@@ -49,8 +49,8 @@ std::string references(const Document& doc) {
   std::ostringstream out;
   const DocNode* root = doc.root();
   for (const DocNode* n = root->nextInTreeWithin(root); n; n = n->nextInTreeWithin(root)) {
-    if (n->kind() == 4) out << "&" << doc.entities().nameAt(static_cast<const EntityRefNode*>(n)->entityId()) << " ";
-    if (n->kind() != 11) continue;
+    if (n->nodeKind() == NodeKind::EntityRef) out << "&" << doc.entities().nameAt(static_cast<const EntityRefNode*>(n)->entityId()) << " ";
+    if (n->nodeKind() != NodeKind::MarkedSection) continue;
     auto* ms = static_cast<const MarkedSectionNode*>(n);
     out << "[";
     for (uint32_t i = 0; i < ms->parameterCount(); ++i) out << doc.parameterEntities().nameAt(ms->parameterAt(i)) << " ";

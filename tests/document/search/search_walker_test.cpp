@@ -376,8 +376,8 @@ struct FlatText {
       }
       while (child && child->index() < i) child = child->next();
       if (!child || !child->isVisible()) continue;
-      if (child->kind() == 4) text += static_cast<const EntityRefNode*>(child)->replacementText();
-      else if (child->kind() == 5) text.push_back(static_cast<char>(static_cast<const CharRefNode*>(child)->code()));
+      if (child->nodeKind() == NodeKind::EntityRef) text += static_cast<const EntityRefNode*>(child)->replacementText();
+      else if (child->nodeKind() == NodeKind::CharRef) text.push_back(static_cast<char>(static_cast<const CharRefNode*>(child)->code()));
       else add(child);
     }
   }

@@ -368,7 +368,7 @@ TEST_F(DocWriterTest, HtmlWriterLeavesOutCellPositionsAndWritesOffers) {
   content({ela("TD", {"COLSTART", "1", "ALIGN", "left", "ROWSTART", "2"}, {"x"}),
            el("P", {"offer"})});
   offer_ssi_text_hook() = [](DocNode* node) -> const char* {
-    return node->kind() == 10 && static_cast<ElementNode*>(node)->attributeCount() == 0
+    return node->nodeKind() == NodeKind::Element && static_cast<ElementNode*>(node)->attributeCount() == 0
                ? "<!--#include file=\"o.htm\"-->"
                : nullptr;
   };

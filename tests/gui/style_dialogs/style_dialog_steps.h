@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "gui/dialog_base.h"
-#include "gui/dialog_registry.h"
+#include "gui/toolkit/dialog_base.h"
+#include "gui/toolkit/dialog_registry.h"
 #include "document/tree/doc_node.h"
 #include "platform/qt/button_control.h"
 #include "platform/qt/list_box_control.h"

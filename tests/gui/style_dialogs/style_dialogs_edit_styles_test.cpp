@@ -12,11 +12,12 @@
 
 #include "document/command/command_dispatch.h"
 #include "document/command/command_request.h"
-#include "gui/attribute_condition_dialogs.h"
-#include "gui/display_options_dialog.h"
-#include "gui/edit_styles_dialog.h"
-#include "gui/element_name_dialogs.h"
+#include "gui/style_dialogs/attribute_condition_dialogs.h"
+#include "gui/style_dialogs/display_options_dialog.h"
+#include "gui/style_dialogs/edit_styles_dialog.h"
+#include "gui/element_dialogs/element_name_dialogs.h"
 #include "h/command_numbers.h"
+#include "h/dialog_numbers.h"
 #include "platform/qt/window_geometry.h"
 #include "style_dialog_steps.h"
 #include "styles/display_options.h"
@@ -54,7 +55,7 @@ class StyleDialogsEditStyles : public StyleDialogTest {
   // Format > Edit Styles with the caret in the text.
   EditStylesDialog* openAt(const char* text) {
     play({click(text, 2), menu(cmd::kEicEditStyles)});
-    return dynamic_cast<EditStylesDialog*>(shown(E::kNumber));
+    return dynamic_cast<EditStylesDialog*>(shown(dlg::kEditStyles));
   }
   // The alerts shown since the last call.
   std::string newAlerts() {
@@ -81,8 +82,8 @@ TEST_F(StyleDialogsEditStyles, NewNeedsAFreeNameThenChangeAndDeleteAreUndoable) 
   EXPECT_EQ(window_text(d->handle()), "Edit Styles");
   EXPECT_EQ(d->elementText(), "P");
   EXPECT_EQ(d->getItemText(E::kElementLabelId), std::string("P"));
-  EXPECT_FALSE(enabled(E::kNumber, E::kChangeId));
-  EXPECT_FALSE(enabled(E::kNumber, E::kOtherPositionId));
+  EXPECT_FALSE(enabled(dlg::kEditStyles, E::kChangeId));
+  EXPECT_FALSE(enabled(dlg::kEditStyles, E::kOtherPositionId));
   const int changesBefore = changes();
   newAlerts();
 
@@ -92,12 +93,12 @@ TEST_F(StyleDialogsEditStyles, NewNeedsAFreeNameThenChangeAndDeleteAreUndoable) 
   } refused[] = {{"", "Cannot create a new style sheet because|no name has been specified."},
                  {"P", "Cannot create a new style sheet because|the style name P is already in use."}};
   for (const Refused& r : refused) {
-    play({type_into(E::kNumber, E::kNameId, r.name), press_button(E::kNumber, E::kNewId)});
+    play({type_into(dlg::kEditStyles, E::kNameId, r.name), press_button(dlg::kEditStyles, E::kNewId)});
     EXPECT_NE(newAlerts().find(r.alert), std::string::npos) << "name '" << r.name << "'";
     EXPECT_EQ(changes(), changesBefore);
   }
 
-  play({type_into(E::kNumber, E::kNameId, "Quiet"), press_button(E::kNumber, E::kNewId)});
+  play({type_into(dlg::kEditStyles, E::kNameId, "Quiet"), press_button(dlg::kEditStyles, E::kNewId)});
   EXPECT_EQ(newAlerts(), "");
   const StyleRule* made = ruleOf("Quiet");
   ASSERT_NE(made, nullptr) << "New makes a context-sensitive style";
@@ -106,20 +107,20 @@ TEST_F(StyleDialogsEditStyles, NewNeedsAFreeNameThenChangeAndDeleteAreUndoable) 
   const int row = row_of(*d, E::kStylesId, "Quiet");
   ASSERT_GE(row, 0);
   EXPECT_EQ(d->listSelection(E::kStylesId), row) << "the new style's row is chosen";
-  EXPECT_TRUE(enabled(E::kNumber, E::kChangeId));
-  keep_picture(E::kNumber, "edit_styles.png");
+  EXPECT_TRUE(enabled(dlg::kEditStyles, E::kChangeId));
+  keep_picture(dlg::kEditStyles, "edit_styles.png");
 
   // Change to another style's name is refused: it would lose the entry.
-  play({type_into(E::kNumber, E::kNameId, "P"), press_button(E::kNumber, E::kChangeId)});
+  play({type_into(dlg::kEditStyles, E::kNameId, "P"), press_button(dlg::kEditStyles, E::kChangeId)});
   EXPECT_NE(ruleOf("Quiet"), nullptr);
   EXPECT_TRUE(options()->isValidStyleId(options()->styleId("P")));
   EXPECT_EQ(changes(), changesBefore + 1);
-  play({type_into(E::kNumber, E::kNameId, "Quiet")});
+  play({type_into(dlg::kEditStyles, E::kNameId, "Quiet")});
 
   // Position Other enables its number; Change puts the new rule in place.
-  play({press_button(E::kNumber, E::kPositionId * 100 + 1000 + 2 * E::kOther)});
-  EXPECT_TRUE(enabled(E::kNumber, E::kOtherPositionId));
-  play({type_into(E::kNumber, E::kOtherPositionId, "3"), press_button(E::kNumber, E::kChangeId)});
+  play({press_button(dlg::kEditStyles, E::kPositionId * 100 + 1000 + 2 * E::kOther)});
+  EXPECT_TRUE(enabled(dlg::kEditStyles, E::kOtherPositionId));
+  play({type_into(dlg::kEditStyles, E::kOtherPositionId, "3"), press_button(dlg::kEditStyles, E::kChangeId)});
   ASSERT_NE(ruleOf("Quiet"), nullptr);
   EXPECT_EQ(ruleOf("Quiet")->position(), 3);
   EXPECT_EQ(changes(), changesBefore + 2);
@@ -128,8 +129,8 @@ TEST_F(StyleDialogsEditStyles, NewNeedsAFreeNameThenChangeAndDeleteAreUndoable) 
   EXPECT_EQ(ruleOf("Quiet")->position(), 0);
   EXPECT_EQ(changes(), changesBefore + 1);
 
-  play({choose_row(E::kNumber, E::kStylesId, row_of(*d, E::kStylesId, "Quiet")),
-        press_button(E::kNumber, E::kDeleteId)});
+  play({choose_row(dlg::kEditStyles, E::kStylesId, row_of(*d, E::kStylesId, "Quiet")),
+        press_button(dlg::kEditStyles, E::kDeleteId)});
   EXPECT_FALSE(options()->isValidStyleId(options()->styleId("Quiet")));
   EXPECT_EQ(row_of(*d, E::kStylesId, "Quiet"), -1);
   play({menu(cmd::kUndo)});
@@ -143,10 +144,10 @@ TEST_F(StyleDialogsEditStyles, DeleteLeavesAnElementsOwnStyle) {
   ASSERT_NE(open("<P>Plain paragraph</P>"), nullptr);
   ASSERT_NE(openAt("Plain"), nullptr);
   const int changesBefore = changes();
-  play({type_into(E::kNumber, E::kNameId, "P"), [&] {
+  play({type_into(dlg::kEditStyles, E::kNameId, "P"), [&] {
           // Delete is disabled without a chosen row; its command is not.
           CommandRequest request(cmd::kDeleteContextSensitiveStyle);
-          request.setObjectArg(shown(E::kNumber));
+          request.setObjectArg(shown(dlg::kEditStyles));
           dispatch_command(window(), request);
         }});
   EXPECT_TRUE(options()->isValidStyleId(options()->styleId("P")));
@@ -164,12 +165,12 @@ TEST_F(StyleDialogsEditStyles, TheElementAndAttributesButtonsKeepTheDialogsMargi
     win::get_window_rect(window, &r);
     return r.left;
   };
-  const int nameLabel = left(control(E::kNumber, E::kNameId * 100 + 999));
+  const int nameLabel = left(control(dlg::kEditStyles, E::kNameId * 100 + 999));
   win::POINT origin{0, 0};
   win::client_to_screen(d->handle(), &origin);
   ASSERT_GT(nameLabel, origin.x) << "the labels keep a margin";
-  EXPECT_EQ(left(control(E::kNumber, E::kElementTypeId)), nameLabel);
-  EXPECT_EQ(left(control(E::kNumber, E::kAttributesId)), nameLabel);
+  EXPECT_EQ(left(control(dlg::kEditStyles, E::kElementTypeId)), nameLabel);
+  EXPECT_EQ(left(control(dlg::kEditStyles, E::kAttributesId)), nameLabel);
 }
 
 // The attribute dialogs build a condition, New makes a style for it, and
@@ -178,42 +179,42 @@ TEST_F(StyleDialogsEditStyles, AConditionalStyleChangesOnlyTheElementsThatMeetIt
   ASSERT_NE(open("<P>Plain paragraph</P><P ALIGN=\"justify\">Justified paragraph</P>"), nullptr);
   E* d = openAt("Plain");
   ASSERT_NE(d, nullptr);
-  play({press_button(E::kNumber, E::kAttributesId)});
-  A* a = dynamic_cast<A*>(shown(A::kNumber));
+  play({press_button(dlg::kEditStyles, E::kAttributesId)});
+  A* a = dynamic_cast<A*>(shown(dlg::kSpecifyAttributes));
   ASSERT_NE(a, nullptr) << "Attributes... shows Specify Attributes";
   EXPECT_EQ(a->getItemText(A::kElementNameId), std::string("P"));
   const int align = row_of(*a, A::kAttributesId, "ALIGN");
   ASSERT_GE(align, 0);
-  EXPECT_FALSE(enabled(A::kNumber, A::kAddId));
-  keep_picture(A::kNumber, "specify_attributes.png");
-  play({choose_row(A::kNumber, A::kAttributesId, align)});
+  EXPECT_FALSE(enabled(dlg::kSpecifyAttributes, A::kAddId));
+  keep_picture(dlg::kSpecifyAttributes, "specify_attributes.png");
+  play({choose_row(dlg::kSpecifyAttributes, A::kAttributesId, align)});
   EXPECT_EQ(a->chosenAttribute(), "ALIGN");
   EXPECT_FALSE(a->isItemHidden(A::kChoiceValueId)) << "a list of allowed values is offered as a choice";
   EXPECT_TRUE(a->isItemHidden(A::kTextValueId));
   // A second Add for the same attribute replaces its condition.
   for (const char* value : {"CENTER", "JUSTIFY"}) {
     a->setItemText(A::kChoiceValueId, value);  // the rules spell them in capitals
-    play({press_button(A::kNumber, A::kAddId)});
+    play({press_button(dlg::kSpecifyAttributes, A::kAddId)});
   }
   ASSERT_EQ(a->listRowCount(A::kConditionsId), 1);
   EXPECT_EQ(a->listCellText(A::kConditionsId, 0, 0), std::string("ALIGN=\"JUSTIFY\""));
-  play({press_button(A::kNumber, A::kDoneId)});
-  EXPECT_EQ(shown(A::kNumber), nullptr);
+  play({press_button(dlg::kSpecifyAttributes, A::kDoneId)});
+  EXPECT_EQ(shown(dlg::kSpecifyAttributes), nullptr);
   EXPECT_EQ(d->attributesText(), "ALIGN=\"JUSTIFY\" ") << "Done hands the conditions over (*int-cr8*)";
   EXPECT_EQ(d->getItemText(E::kAttributesLabelId), std::string("ALIGN=\"JUSTIFY\" "));
 
-  play({type_into(E::kNumber, E::kNameId, "JustifiedP"), press_button(E::kNumber, E::kNewId)});
+  play({type_into(dlg::kEditStyles, E::kNameId, "JustifiedP"), press_button(dlg::kEditStyles, E::kNewId)});
   ASSERT_NE(ruleOf("JustifiedP"), nullptr);
   ASSERT_EQ(ruleOf("JustifiedP")->conditions().size(), 1u);
   EXPECT_EQ(ruleOf("JustifiedP")->conditions()[0].value, "JUSTIFY");
 
   const int plain = resolvedSize("Plain");
-  play({press_button(E::kNumber, E::kFirstStyleDialogId)});
-  DialogBase* display = shown(76);
+  play({press_button(dlg::kEditStyles, E::kFirstStyleDialogId)});
+  DialogBase* display = shown(dlg::kElementDisplayOptions);
   ASSERT_NE(display, nullptr) << "Display... shows the named style's Display Options";
   EXPECT_EQ(window_text(display->handle()), "JustifiedP Display Options");
-  keep_picture(76, "per_element_display_options.png");
-  play({type_into(76, DisplayOptionsDialog::kSizeId, "18"), click_control(76, DisplayOptionsDialog::kApplyId)});
+  keep_picture(dlg::kElementDisplayOptions, "per_element_display_options.png");
+  play({type_into(dlg::kElementDisplayOptions, DisplayOptionsDialog::kSizeId, "18"), click_control(dlg::kElementDisplayOptions, DisplayOptionsDialog::kApplyId)});
   EXPECT_EQ(newAlerts().find("error"), std::string::npos);
   EXPECT_EQ(resolvedSize("Justified"), 18);
   EXPECT_EQ(resolvedSize("Plain"), plain);
@@ -229,22 +230,22 @@ TEST_F(StyleDialogsEditStyles, TheAuxiliaryDialogsFillTheFieldsAfterTheirChecks)
   ASSERT_NE(d, nullptr);
   d->setAttributesText("ALIGN=\"left\" ");
 
-  play({press_button(E::kNumber, E::kElementTypeId)});
-  DialogBase* select = shown(63);
+  play({press_button(dlg::kEditStyles, E::kElementTypeId)});
+  DialogBase* select = shown(dlg::kSelectElement);
   ASSERT_NE(select, nullptr) << "Element Type... shows Select Element";
-  keep_picture(63, "select_element.png");
-  EXPECT_TRUE(enabled(63, SelectElementDialog::kSelectId)) << "the first row is chosen";
+  keep_picture(dlg::kSelectElement, "select_element.png");
+  EXPECT_TRUE(enabled(dlg::kSelectElement, SelectElementDialog::kSelectId)) << "the first row is chosen";
   const int div = row_of(*select, SelectElementDialog::kNamesId, "DIV");
   ASSERT_GE(div, 0);
-  play({choose_row(63, SelectElementDialog::kNamesId, div), press_button(63, SelectElementDialog::kSelectId)});
-  EXPECT_EQ(shown(63), nullptr);
+  play({choose_row(dlg::kSelectElement, SelectElementDialog::kNamesId, div), press_button(dlg::kSelectElement, SelectElementDialog::kSelectId)});
+  EXPECT_EQ(shown(dlg::kSelectElement), nullptr);
   EXPECT_EQ(d->elementText(), "DIV");
   EXPECT_TRUE(d->elementChanged());
   EXPECT_EQ(d->attributesText(), "") << "another element's conditions are cleared";
 
   run(cmd::kIntCr6);
-  ASSERT_NE(shown(64), nullptr) << "*int-cr6* shows Edit Parents";
-  keep_picture(64, "edit_parents.png");
+  ASSERT_NE(shown(dlg::kEditParents), nullptr) << "*int-cr6* shows Edit Parents";
+  keep_picture(dlg::kEditParents, "edit_parents.png");
   struct Parents {
     const char* text;
     const char* alert;  // "" when accepted
@@ -252,12 +253,12 @@ TEST_F(StyleDialogsEditStyles, TheAuxiliaryDialogsFillTheFieldsAfterTheirChecks)
                  {",*,BODY", ""}};
   newAlerts();
   for (const Parents& p : parents) {
-    if (!shown(64)) run(cmd::kIntCr6);
-    play({type_into(64, EditParentsDialog::kParentsId, p.text), press_button(64, EditParentsDialog::kDoneId)});
+    if (!shown(dlg::kEditParents)) run(cmd::kIntCr6);
+    play({type_into(dlg::kEditParents, EditParentsDialog::kParentsId, p.text), press_button(dlg::kEditParents, EditParentsDialog::kDoneId)});
     const std::string alert = newAlerts();
     if (*p.alert) {
       EXPECT_NE(alert.find(p.alert), std::string::npos) << p.text << ": " << alert;
-      EXPECT_NE(shown(64), nullptr) << "a refused text keeps the dialog";
+      EXPECT_NE(shown(dlg::kEditParents), nullptr) << "a refused text keeps the dialog";
       EXPECT_EQ(d->ancestorsText(), "");
     } else {
       EXPECT_EQ(alert, "");
@@ -266,26 +267,26 @@ TEST_F(StyleDialogsEditStyles, TheAuxiliaryDialogsFillTheFieldsAfterTheirChecks)
   }
 
   // Assign Attribute Value: asked for by a double click on an attribute.
-  play({press_button(E::kNumber, E::kAttributesId)});
-  A* a = dynamic_cast<A*>(shown(A::kNumber));
+  play({press_button(dlg::kEditStyles, E::kAttributesId)});
+  A* a = dynamic_cast<A*>(shown(dlg::kSpecifyAttributes));
   ASSERT_NE(a, nullptr);
   const int title = row_of(*a, A::kAttributesId, "TITLE");
   ASSERT_GE(title, 0);
-  play({choose_row(A::kNumber, A::kAttributesId, title), [] {
-          win::HWND list = control(A::kNumber, A::kAttributesId);
+  play({choose_row(dlg::kSpecifyAttributes, A::kAttributesId, title), [] {
+          win::HWND list = control(dlg::kSpecifyAttributes, A::kAttributesId);
           const auto notice = static_cast<win::WPARAM>(A::kAttributesId | (win::LBN_DBLCLK << 16));
-          win::send_message(shown(A::kNumber)->handle(), win::WM_COMMAND, notice, static_cast<win::LPARAM>(list.value));
+          win::send_message(shown(dlg::kSpecifyAttributes)->handle(), win::WM_COMMAND, notice, static_cast<win::LPARAM>(list.value));
         }});
-  ASSERT_NE(shown(66), nullptr);
-  EXPECT_EQ(shown(66)->getItemText(AssignAttributeValueDialog::kAttributeNameId), std::string("TITLE"));
-  keep_picture(66, "assign_attribute_value.png");
-  play({press_button(66, AssignAttributeValueDialog::kApplyId)});
+  ASSERT_NE(shown(dlg::kAssignAttributeValue), nullptr);
+  EXPECT_EQ(shown(dlg::kAssignAttributeValue)->getItemText(AssignAttributeValueDialog::kAttributeNameId), std::string("TITLE"));
+  keep_picture(dlg::kAssignAttributeValue, "assign_attribute_value.png");
+  play({press_button(dlg::kAssignAttributeValue, AssignAttributeValueDialog::kApplyId)});
   EXPECT_NE(newAlerts().find("info:Please assign a value to the attribute,|or Cancel the operation"),
             std::string::npos);
-  ASSERT_NE(shown(66), nullptr);
-  play({type_into(66, AssignAttributeValueDialog::kTextValueId, "Note"),
-        press_button(66, AssignAttributeValueDialog::kApplyId)});
-  EXPECT_EQ(shown(66), nullptr);
+  ASSERT_NE(shown(dlg::kAssignAttributeValue), nullptr);
+  play({type_into(dlg::kAssignAttributeValue, AssignAttributeValueDialog::kTextValueId, "Note"),
+        press_button(dlg::kAssignAttributeValue, AssignAttributeValueDialog::kApplyId)});
+  EXPECT_EQ(shown(dlg::kAssignAttributeValue), nullptr);
   EXPECT_EQ(a->conditionsText(), "TITLE=\"Note\" ");
 }
 

@@ -10,10 +10,11 @@
 
 #include "document/command/command_dispatch.h"
 #include "document/command/command_request.h"
-#include "gui/colors_dialog.h"
-#include "gui/display_options_dialog.h"
-#include "gui/style_part_dialogs.h"
+#include "gui/style_dialogs/colors_dialog.h"
+#include "gui/style_dialogs/display_options_dialog.h"
+#include "gui/style_dialogs/style_part_dialogs.h"
 #include "h/command_numbers.h"
+#include "h/dialog_numbers.h"
 #include "platform/qt/button_control.h"
 #include "style_dialog_steps.h"
 #include "styles/display_options.h"
@@ -140,25 +141,25 @@ TEST_F(StyleDialogsFields, EnablingFollowsTheWindowTheFormatTypeAndTheStyle) {
   ASSERT_NE(open("<P>Paragraph <B>bold</B></P>"), nullptr);
   DialogBase* dialog = showAt("Paragraph", 8);
   ASSERT_NE(dialog, nullptr);
-  for (int32_t id : D::kBlockFieldIds) EXPECT_TRUE(enabled(8, id)) << "block style P: " << id;
+  for (int32_t id : D::kBlockFieldIds) EXPECT_TRUE(enabled(dlg::kDisplayOptions, id)) << "block style P: " << id;
   // Choosing Inline: its button clicked.
-  play({press_button(8, D::kFormatTypeId * 100 + 1000)});
+  play({press_button(dlg::kDisplayOptions, D::kFormatTypeId * 100 + 1000)});
   EXPECT_EQ(dialog->getItemValue(D::kFormatTypeId), 0);
-  for (int32_t id : D::kBlockFieldIds) EXPECT_FALSE(enabled(8, id)) << "Inline chosen: " << id;
-  play({press_button(8, D::kFormatTypeId * 100 + 1002)});
-  for (int32_t id : D::kBlockFieldIds) EXPECT_TRUE(enabled(8, id)) << "Block chosen again: " << id;
+  for (int32_t id : D::kBlockFieldIds) EXPECT_FALSE(enabled(dlg::kDisplayOptions, id)) << "Inline chosen: " << id;
+  play({press_button(dlg::kDisplayOptions, D::kFormatTypeId * 100 + 1002)});
+  for (int32_t id : D::kBlockFieldIds) EXPECT_TRUE(enabled(dlg::kDisplayOptions, id)) << "Block chosen again: " << id;
 
   dialog = showAt("bold", 8);
   EXPECT_NE(window_text(dialog->handle()).find("B Display Options"), std::string::npos);
-  for (int32_t id : D::kBlockFieldIds) EXPECT_FALSE(enabled(8, id)) << "inline style B: " << id;
-  EXPECT_TRUE(enabled(8, D::kApplyId));
+  for (int32_t id : D::kBlockFieldIds) EXPECT_FALSE(enabled(dlg::kDisplayOptions, id)) << "inline style B: " << id;
+  EXPECT_TRUE(enabled(dlg::kDisplayOptions, D::kApplyId));
 
   // Separation and Ruler of an inline style.
   showAt("bold", 13);
-  EXPECT_FALSE(enabled(13, SeparationDialog::kTopSpaceId));
-  EXPECT_TRUE(enabled(13, SeparationDialog::kSpecialId * 100 + 1000));
+  EXPECT_FALSE(enabled(dlg::kSeparation, SeparationDialog::kTopSpaceId));
+  EXPECT_TRUE(enabled(dlg::kSeparation, SeparationDialog::kSpecialId * 100 + 1000));
   showAt("bold", 15);
-  EXPECT_FALSE(enabled(15, RulerDialog::kLeftIndentId));
+  EXPECT_FALSE(enabled(dlg::kRuler, RulerDialog::kLeftIndentId));
 
   close();
   for (int number : {8, 13, 15, 49}) {
@@ -168,7 +169,7 @@ TEST_F(StyleDialogsFields, EnablingFollowsTheWindowTheFormatTypeAndTheStyle) {
     EXPECT_FALSE(enabled(number, 1)) << "no document window: Apply of " << number;
     EXPECT_FALSE(enabled(number, 3)) << "no document window: Reset of " << number;
   }
-  EXPECT_NE(window_text(shown(8)->handle()).find("Display Options"), std::string::npos);
+  EXPECT_NE(window_text(shown(dlg::kDisplayOptions)->handle()).find("Display Options"), std::string::npos);
 }
 
 TEST_F(StyleDialogsFields, ResetFillsTheFieldsFromTheStyleAgain) {
@@ -194,7 +195,7 @@ TEST_F(StyleDialogsFields, AffixPropertiesWithoutArgumentsShowsTheRegistrysAlert
   CommandRequest request(cmd::kAffixProperties);
   dispatch_command(window(), request);
   EXPECT_NE(alerts().find("This dialog is not available in this version."), std::string::npos) << alerts();
-  EXPECT_EQ(dialog_registry().dialogAt(23), nullptr);
+  EXPECT_EQ(dialog_registry().dialogAt(dlg::kAffixes), nullptr);
   // Made directly, the Affixes dialog shows the style's affixes and
   // applies new ones.
   AffixesDialog affixes(win::HWND{}, 79);

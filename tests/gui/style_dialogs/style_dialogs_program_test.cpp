@@ -11,10 +11,11 @@
 #include <string>
 
 #include "document/tree/doc_node.h"
-#include "gui/colors_dialog.h"
-#include "gui/display_options_dialog.h"
-#include "gui/style_part_dialogs.h"
+#include "gui/style_dialogs/colors_dialog.h"
+#include "gui/style_dialogs/display_options_dialog.h"
+#include "gui/style_dialogs/style_part_dialogs.h"
 #include "h/command_numbers.h"
+#include "h/dialog_numbers.h"
 #include "platform/qt/list_box_control.h"
 #include "platform/qt/messages.h"
 #include "style_dialog_steps.h"
@@ -105,7 +106,7 @@ TEST_F(StyleDialogsInProgram, DisplayOptionsAndColorsLookAsCommitted) {
 TEST_F(StyleDialogsInProgram, F5OpensDisplayOptionsWhoseApplyChangesTheSizeUndoably) {
   ASSERT_NE(open("<P>Paragraph text that grows</P>"), nullptr);
   play({click("Paragraph", 2), key(Qt::Key_F5)});
-  DialogBase* dialog = shown(8);
+  DialogBase* dialog = shown(dlg::kDisplayOptions);
   ASSERT_NE(dialog, nullptr) << "F5 shows the Display Options dialog";
   EXPECT_NE(window_text(dialog->handle()).find("P Display Options"), std::string::npos)
       << window_text(dialog->handle());
@@ -113,7 +114,7 @@ TEST_F(StyleDialogsInProgram, F5OpensDisplayOptionsWhoseApplyChangesTheSizeUndoa
   const int inkBefore = ink(grab_page(window()));
   const int undoBefore = window()->history().undoCount();
 
-  play({retype(8, DisplayOptionsDialog::kSizeId, "18"), click_control(8, DisplayOptionsDialog::kApplyId)});
+  play({retype(8, DisplayOptionsDialog::kSizeId, "18"), click_control(dlg::kDisplayOptions, DisplayOptionsDialog::kApplyId)});
   EXPECT_EQ(alerts(), "");
   EXPECT_EQ(resolvedSize("Paragraph"), 18);
   QImage larger = grab_page(window());
@@ -133,7 +134,7 @@ TEST_F(StyleDialogsInProgram, F5OpensDisplayOptionsWhoseApplyChangesTheSizeUndoa
 TEST_F(StyleDialogsInProgram, ColorsTakesAChosenRowAndATypedColourThatThenJoinsTheLists) {
   ASSERT_NE(open("<P>Paragraph in colour</P>"), nullptr);
   play({click("Paragraph", 2), menu(cmd::kColorProperties)});
-  DialogBase* dialog = shown(49);
+  DialogBase* dialog = shown(dlg::kColors);
   ASSERT_NE(dialog, nullptr) << "Format > Colors shows the Colors dialog";
   EXPECT_NE(window_text(dialog->handle()).find("Colors for P"), std::string::npos);
   EXPECT_EQ(dialog->getItemText(ColorsDialog::kForegroundTextId), std::string("Adopt Current"));
@@ -144,10 +145,10 @@ TEST_F(StyleDialogsInProgram, ColorsTakesAChosenRowAndATypedColourThatThenJoinsT
   // A row chosen in the list (the list box's selection and its change
   // notice) copies its name into the field below.
   play({[] {
-    win::HWND list = control(49, ColorsDialog::kForegroundListId);
+    win::HWND list = control(dlg::kColors, ColorsDialog::kForegroundListId);
     win::send_message(list, win::LB_SETCURSEL, 2, 0);
     const auto notice = static_cast<win::WPARAM>(ColorsDialog::kForegroundListId | (win::LBN_SELCHANGE << 16));
-    win::send_message(shown(49)->handle(), win::WM_COMMAND, notice, static_cast<win::LPARAM>(list.value));
+    win::send_message(shown(dlg::kColors)->handle(), win::WM_COMMAND, notice, static_cast<win::LPARAM>(list.value));
   }});
   const int chosen = dialog->listSelection(ColorsDialog::kForegroundListId);
   ASSERT_GT(chosen, adopt);
@@ -157,13 +158,13 @@ TEST_F(StyleDialogsInProgram, ColorsTakesAChosenRowAndATypedColourThatThenJoinsT
   ColorMap* colors = color_map();
   ASSERT_NE(colors, nullptr);
   const int count = colors->colorCount();
-  play({retype(49, ColorsDialog::kForegroundTextId, "#E01010"), click_control(49, ColorsDialog::kApplyId)});
+  play({retype(49, ColorsDialog::kForegroundTextId, "#E01010"), click_control(dlg::kColors, ColorsDialog::kApplyId)});
   EXPECT_EQ(alerts(), "");
   EXPECT_GT(red_pixels(grab_page(window())), 100) << "the paragraph is drawn in the typed colour";
   EXPECT_GT(colors->colorCount(), count);
 
   play({menu(cmd::kColorProperties)});
-  dialog = shown(49);
+  dialog = shown(dlg::kColors);
   ASSERT_NE(dialog, nullptr);
   EXPECT_EQ(dialog->getItemText(ColorsDialog::kForegroundTextId), std::string("#E01010"));
   const int row = dialog->listSelection(ColorsDialog::kForegroundListId);

@@ -169,6 +169,20 @@ TEST_F(MdiTest, ControlF6GoesToTheNextChildAndControlF4ClosesTheActiveOne) {
   EXPECT_EQ(active(), children_[0]);
 }
 
+// Control+F6 onto a minimised child opens it and the keys go there.
+TEST_F(MdiTest, ControlF6OntoAMinimisedChildRestoresItAndGivesItTheFocus) {
+  HWND a = children_[0];
+  show_window(a, SW_SHOWMINNOACTIVE);
+  ASSERT_TRUE(is_iconic(a));
+  for (int step = 0; step < 3 && active() != a; ++step) {
+    test::key_click(active(), Qt::Key_F6, Qt::ControlModifier);
+    pump_with_mdi_keys(client_);
+  }
+  ASSERT_EQ(active(), a);
+  EXPECT_FALSE(is_iconic(a));
+  EXPECT_EQ(get_focus(), a);
+}
+
 TEST_F(MdiTest, TileAndCascadeArrangeTheChildren) {
   RECT area;
   get_client_rect(client_, &area);

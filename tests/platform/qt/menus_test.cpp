@@ -282,7 +282,8 @@ TEST_F(MenuWindowTest, KeysOfHintsReachTheWindowAndAcceleratorsMakeCommands) {
       EXPECT_EQ(keys.size(), 1u);
     }
   }
-  // The bar's mnemonic is no shortcut either: Alt+E reaches the window.
+  // The bar's mnemonic is no shortcut of Qt's: Alt+E reaches the window,
+  // and only what it leaves to def_window_proc opens the Edit menu.
   message_log().clear();
   logged_messages() = {WM_SYSKEYDOWN};
   test::key_click(hwnd_, Qt::Key_E, Qt::AltModifier);
@@ -290,7 +291,11 @@ TEST_F(MenuWindowTest, KeysOfHintsReachTheWindowAndAcceleratorsMakeCommands) {
   bool alt_e = false;
   for (const Seen& m : message_log()) alt_e = alt_e || m.wparam == 'E';
   EXPECT_TRUE(alt_e);
-  EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+  auto* open = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  ASSERT_NE(open, nullptr) << "Alt+E opens no menu";
+  EXPECT_EQ(open->title(), QStringLiteral("Edit"));
+  open->close();
+  test::pump();
   EXPECT_TRUE(destroy_accelerator_table(table));
   EXPECT_FALSE(destroy_accelerator_table(table));
 }

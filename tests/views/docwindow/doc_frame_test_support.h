@@ -17,7 +17,7 @@
 #include "document/model/document.h"
 #include "document/build/html_loader.h"
 #include "document/build/html_loader_unknown_markup.h"
-#include "gui/shell_link.h"
+#include "gui/toolkit/shell_link.h"
 #include "libnvlocal/catch_frame.h"
 #include "libnvlocal/rc_save.h"
 #include "platform/qt/def_window_proc.h"

@@ -18,7 +18,7 @@
 #include "document/tree/doc_root_node.h"
 #include "document/tree/element_node.h"
 #include "document/tree/text_node.h"
-#include "gui/popup_menu.h"
+#include "gui/toolkit/popup_menu.h"
 #include "libnvlocal/catch_frame.h"
 #include "libnvlocal/file_stream.h"
 #include "platform/qt/menus.h"

@@ -20,8 +20,8 @@
 
 #include "document/build/document_builder_attributes.h"
 #include "document/tree/element_node.h"
-#include "gui/item_measures.h"
-#include "gui/ui_drawing.h"
+#include "gui/toolkit/item_measures.h"
+#include "gui/toolkit/ui_drawing.h"
 #include "platform/qt/named_bitmaps.h"
 #include "sgml/editable_rules.h"
 #include "styles/format_value_factory.h"

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "gui/shell_link.h"
+#include "gui/toolkit/shell_link.h"
 #include "platform/qt/combo_box_control.h"
 #include "platform/qt/message_loop.h"
 #include "platform/qt/window_state.h"

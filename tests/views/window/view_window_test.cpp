@@ -118,8 +118,11 @@ TEST_F(ViewWindowTest, ThumbTrackingFollowsTheSetting) {
   track(win::SB_THUMBPOSITION, 900);
   EXPECT_EQ(view.originY(), 900);
   setrc("active_thumb_scrolling", "yes");
+  // A line at least the bar's line height (10 here), never a pixel.
   track(win::SB_LINEDOWN, 0);
-  EXPECT_EQ(view.originY(), 901);
+  EXPECT_EQ(view.originY(), 910);
+  track(win::SB_LINEUP, 0);
+  EXPECT_EQ(view.originY(), 900);
   track(win::SB_TOP, 0);
   EXPECT_EQ(view.originY(), 0);
   track(win::SB_ENDSCROLL, 0);

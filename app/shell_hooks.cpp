@@ -1,6 +1,0 @@
-#include "app/shell_hooks.h"
-
-ShellHooks& shell_hooks() {
-  static ShellHooks hooks;
-  return hooks;
-}

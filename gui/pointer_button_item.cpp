@@ -1,8 +1,0 @@
-#include "gui/pointer_button_item.h"
-
-#include "document/command/command_request.h"
-
-void PointerButtonItem::fillRequest(CommandRequest& request) {
-  request.setCommandNumber(command());
-  request.setPointerArg(argument_);
-}

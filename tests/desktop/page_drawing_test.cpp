@@ -1,0 +1,122 @@
+// How a page's text is drawn, judged by its ink on a real X server in the
+// tags view and in the WYSIWYG view: references to characters, anchors
+// that are no links, FONT sizes, and an entity just inserted.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "desktop_session.h"
+#include "editor_screen.h"
+
+namespace {
+
+using desktop::DesktopSession;
+using desktop::Menu;
+using desktop::Rect;
+
+// Each paragraph one line; the pairs of lines that must look alike or
+// differ sit next to each other, between a first and a last line that
+// take the tags view's BODY and HTML tags.
+const char* const kPage =
+    "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">\n"
+    "<HTML><HEAD><TITLE>Drawing</TITLE></HEAD>\n<BODY>\n<P>first</P>\n"
+    "<P>&ldquo;&rsquo;&#8220;&#8221;</P>\n"  // references to characters
+    "<P>&#147;&#146;&#147;&#148;</P>\n"       // the same characters as text
+    "<P><A NAME=\"here\">anchor</A></P>\n"
+    "<P><A HREF=\"b.htm\">anchor</A></P>\n"
+    "<P><FONT SIZE=\"+1\">WWWWWWWW</FONT></P>\n"
+    "<P><FONT>WWWWWWWW</FONT></P>\n"
+    "<P>last</P>\n</BODY></HTML>\n";
+enum Line { kFirst, kReferences, kCharacters, kNamedAnchor, kLink, kLarger, kPlain, kLast, kLineCount };
+
+bool is_link_blue(uint32_t rgb) {
+  const int r = (rgb >> 16) & 0xFF, g = (rgb >> 8) & 0xFF, b = rgb & 0xFF;
+  return b > 150 && r < 100 && g < 100;
+}
+
+// The page's lines after the head's (the tags view shows the head on a
+// line of its own, the WYSIWYG view hides it).
+std::vector<Rect> body_lines(DesktopSession& s, XID frame, size_t head_lines) {
+  std::vector<Rect> views = desktop::page_views(s, frame);
+  if (views.empty()) return {};
+  std::vector<Rect> lines = s.ink_lines(views.front());
+  if (lines.size() < head_lines + kLineCount) return {};
+  auto first = lines.begin() + static_cast<long>(head_lines);
+  return {first, first + kLineCount};
+}
+
+void expect_drawn_as_a_browser_shows(DesktopSession& s, const std::vector<Rect>& lines) {
+  ASSERT_EQ(lines.size(), static_cast<size_t>(kLineCount));
+  // No marker and no reference text: the quotation marks themselves (a
+  // caret may stand at either end of a line).
+  EXPECT_NEAR(lines[kReferences].width, lines[kCharacters].width, 2);
+  int x = 0, y = 0;
+  EXPECT_FALSE(s.find_pixel(lines[kNamedAnchor], is_link_blue, &x, &y)) << "an A without HREF is no link";
+  EXPECT_TRUE(s.find_pixel(lines[kLink], is_link_blue, &x, &y)) << "an A with HREF is one";
+  EXPECT_GT(lines[kLarger].width, lines[kPlain].width + 8) << "FONT SIZE=\"+1\" is drawn larger";
+  EXPECT_GT(lines[kLarger].height, lines[kPlain].height);
+}
+
+TEST(PageDrawing, ReferencesAnchorsAndFontSizesLookAsInABrowserInBothViews) {
+  DesktopSession s;
+  std::string page = s.write_file("drawing.htm", kPage);
+  s.start({page});
+  XID frame = 0;
+  ASSERT_GE(desktop::wait_page_lines(s, &frame, 1 + kLineCount).size(), 1u + kLineCount);
+  std::vector<Rect> lines;
+  ASSERT_TRUE(s.wait_until([&] { return (lines = body_lines(s, frame, 1)).size() == kLineCount; }));
+  {
+    SCOPED_TRACE("tags view");
+    expect_drawn_as_a_browser_shows(s, lines);
+  }
+
+  ASSERT_TRUE(desktop::open_menu(s, frame, Menu::view));
+  s.key("w");  // WYSIWYG View
+  ASSERT_TRUE(s.wait_popups_gone());
+  ASSERT_TRUE(s.wait_until([&] { return (lines = body_lines(s, frame, 0)).size() == kLineCount; }))
+      << "the WYSIWYG view hides the head";
+  SCOPED_TRACE("WYSIWYG view");
+  expect_drawn_as_a_browser_shows(s, lines);
+}
+
+// Insert > Entity puts a reference into the page; it is drawn at once as
+// the page draws it once saved and opened again: as its character.
+TEST(PageDrawing, AnInsertedEntityLooksAsAfterReopening) {
+  DesktopSession s;
+  std::string page = s.write_file("entity.htm",
+                                  "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">\n"
+                                  "<HTML><HEAD><TITLE>Entity</TITLE></HEAD>\n<BODY>\n<P>first</P>\n"
+                                  "<P>Before</P>\n<P>Before&Aacute;</P>\n<P>last</P>\n</BODY></HTML>\n");
+  s.start({page});
+  XID frame = 0;
+  std::vector<Rect> lines = desktop::wait_page_lines(s, &frame, 5);
+  ASSERT_GE(lines.size(), 5u);
+  // Wherever in the word it lands, the line is as wide as the next one.
+  s.click(lines[2].center_x(), lines[2].center_y());
+  ASSERT_TRUE(desktop::open_menu(s, frame, Menu::insert));
+  s.key("n");  // Entity...
+  ASSERT_NE(s.wait_window("Insert Entity"), 0u);
+  s.key("Return");  // the first entity listed: Aacute
+  ASSERT_TRUE(s.wait_window_gone("Insert Entity"));
+  s.key("ctrl+s");
+  ASSERT_TRUE(s.wait_until([&] {
+    const std::string saved = s.read_file(page);
+    const size_t first = saved.find("&Aacute;");
+    return first != std::string::npos && saved.find("&Aacute;", first + 1) != std::string::npos;
+  })) << s.read_file(page);
+  ASSERT_TRUE(s.wait_until([&] {
+    std::vector<Rect> views = desktop::page_views(s, frame);
+    if (views.empty()) return false;
+    // The accent over the A stands apart from the line under it when no
+    // caret joins them: not a line of its own.
+    lines.clear();
+    for (const Rect& line : s.ink_lines(views.front()))
+      if (line.height > 4) lines.push_back(line);
+    return lines.size() >= 5 && std::abs(lines[2].width - lines[3].width) <= 2;
+  })) << "the inserted reference is drawn as the reopened page draws it: " << lines.size() << " lines, widths "
+      << (lines.size() >= 5 ? std::to_string(lines[2].width) + " and " + std::to_string(lines[3].width) : "");
+}
+
+}  // namespace
