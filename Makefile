@@ -37,11 +37,15 @@ test: build $(if $(filter 1,$(GCC_CHECK)),gcc-check)
 
 # The README's plain build with the system's default compiler (GCC):
 # Release, warnings as errors, no precompiled headers, so that code only
-# clang or a precompiled header lets through fails here.  It costs about
-# as much as the clang build; `make test GCC_CHECK=1` runs it first.
+# clang or a precompiled header lets through fails.  Every source is
+# compiled as that build compiles it, through ccache, but nothing is
+# linked.  From an empty cache it costs about an hour of one core, so
+# `make test` runs it only with GCC_CHECK=1; by default the test gcc_habits
+# looks for what GCC is known to reject in seconds.
 gcc-check: deps
-	@cmake -S . -B $(GCC_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DQV_BENCH=OFF >/dev/null
-	@cmake --build $(GCC_BUILD) -j $(JOBS)
+	@cmake -S . -B $(GCC_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+	@cd $(GCC_BUILD) && ninja -j $(JOBS) \
+	    $$(ninja -t targets all | sed -n 's/^\(.*\.o\): C[A-Z]*_COMPILER_.*/\1/p')
 
 # Only the fuzz targets, side by side: `make fuzz FUZZ_RUNS=100000` fuzzes
 # longer by hand.

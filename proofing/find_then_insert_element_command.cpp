@@ -20,7 +20,12 @@ void FindThenInsertElementCommand::readArguments(CommandRequest& request) {
     cursor->rewind();
   } else if (const char* text = request.stringArg()) {
     // An entity comes by its name; a script gives its reference.
-    given_ = commandNumber() == cmd::kFindAndReplaceEntities && *text != '&' ? "&" + std::string(text) + ";" : text;
+    // Appended, not "&" + text: GCC 12 -O3 warns falsely on a literal + string.
+    const bool entity = commandNumber() == cmd::kFindAndReplaceEntities && *text != '&';
+    given_.clear();
+    if (entity) given_ += '&';
+    given_ += text;
+    if (entity) given_ += ';';
   } else if (auto field = editing_services().replacementText) {
     if (const char* text = field(ReplacementSource::Find)) given_ = text;
   }

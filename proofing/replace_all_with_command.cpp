@@ -193,6 +193,6 @@ void ReplaceAllWithCommand::redo() {
 }
 
 std::string ReplaceAllWithCommand::makeMacroString() {
-  std::string argument = "\"" + escape_macro_string(markup_.c_str()) + "\" " + form_;
+  std::string argument = macro_string_literal(markup_.c_str()) + " " + form_;
   return format_command_call(commandName(), argument.c_str(), false);
 }

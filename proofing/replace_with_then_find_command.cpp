@@ -53,6 +53,6 @@ void ReplaceWithThenFindCommand::redo() {
 }
 
 std::string ReplaceWithThenFindCommand::makeMacroString() {
-  std::string argument = "\"" + escape_macro_string(text().c_str()) + "\" " + form_;
+  std::string argument = macro_string_literal(text().c_str()) + " " + form_;
   return format_command_call(commandName(), argument.c_str(), false);
 }

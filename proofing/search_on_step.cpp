@@ -29,6 +29,6 @@ void SearchOnStep::searchOn() {
 }
 
 std::string SearchOnStep::macroString(const char* commandName, const std::string& text) const {
-  std::string argument = "\"" + escape_macro_string(text.c_str()) + "\" " + form_;
+  std::string argument = macro_string_literal(text.c_str()) + " " + form_;
   return format_command_call(commandName, argument.c_str(), false);
 }

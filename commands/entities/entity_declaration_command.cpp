@@ -276,7 +276,7 @@ void EntityDeclarationCommand::refresh() {
 
 std::string EntityDeclarationCommand::makeMacroString() {
   if (action_ == Action::Delete) return format_command_call(commandName(), name_.c_str(), true);
-  std::string argument = "\"" + escape_macro_string(name_.c_str()) + "\" " + kindName_;
+  std::string argument = macro_string_literal(name_.c_str()) + " " + kindName_;
   switch (family_) {
     case Family::Figure:
       argument += blank_quoted(publicName_) + blank_quoted(fileName_) + blank_quoted(notation_);

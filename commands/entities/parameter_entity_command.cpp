@@ -197,7 +197,7 @@ void ParameterEntityCommand::release() {
 
 std::string ParameterEntityCommand::makeMacroString() {
   if (commandNumber() == cmd::kDeleteParameterEntity) return format_command_call(commandName(), name_.c_str(), true);
-  std::string argument = "\"" + escape_macro_string(name_.c_str()) + "\" " + std::to_string(value_) + " \"" +
-                         escape_macro_string(comment_.c_str()) + "\"";
+  std::string argument = macro_string_literal(name_.c_str()) + " " + std::to_string(value_) + " " +
+                         macro_string_literal(comment_.c_str());
   return format_command_call(commandName(), argument.c_str(), false);
 }

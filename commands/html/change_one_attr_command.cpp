@@ -34,6 +34,7 @@ void ChangeOneAttrCommand::readArguments(CommandRequest& request) {
 
 std::string ChangeOneAttrCommand::makeMacroString() {
   if (commandNumber() != cmd::kChangeOneAttr || attribute_.empty()) return EditCommand::makeMacroString();
-  return "(" + std::string(commandName()) + " \"" + escape_macro_string(attribute_.c_str()) + "\" \"" +
-         escape_macro_string(value_ ? value_->c_str() : "") + "\")";
+  const std::string arguments =
+      macro_string_literal(attribute_.c_str()) + " " + macro_string_literal(value_ ? value_->c_str() : "");
+  return format_command_call(commandName(), arguments.c_str(), false);
 }

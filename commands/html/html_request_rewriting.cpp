@@ -324,7 +324,10 @@ FontSizeStep step_font_size(const char* current, bool increase) {
   if (relative ? (next < -4 || next > 4) : (next < 1 || next > 7)) return step;
   step.change = true;
   if (relative && next == 0) return step;
-  step.value = (relative && next > 0 ? "+" : "") + std::to_string(next);
+  // The sign pushed, not a literal + string: GCC 12 -O3 warns falsely there.
+  step.value.emplace();
+  if (relative && next > 0) step.value->push_back('+');
+  *step.value += std::to_string(next);
   return step;
 }
 

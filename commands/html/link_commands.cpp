@@ -272,7 +272,7 @@ void NameAnchorCommand::redo() {
 }
 
 std::string NameAnchorCommand::makeMacroString() {
-  return "(" + std::string(commandName()) + " \"" + escape_macro_string(name_.c_str()) + "\")";
+  return format_command_call(commandName(), name_.c_str(), true);
 }
 
 // ---- ConnectLinkCommand ----
@@ -358,7 +358,7 @@ void ConnectLinkCommand::redo() {
 }
 
 std::string ConnectLinkCommand::makeMacroString() {
-  return "(" + std::string(commandName()) + " \"" + escape_macro_string(target_.c_str()) + "\")";
+  return format_command_call(commandName(), target_.c_str(), true);
 }
 
 // ---- ImageDisplayToggleCommand ----

@@ -134,11 +134,12 @@ std::string SetGlobalPropertiesCommand::makeMacroString() {
   left.setProperty(StyleProperty::LeftMargin);
   right.setProperty(StyleProperty::RightMargin);
   // The line counts as plain numbers.
-  std::string text = " \n\t(" + left.toText() + "\n\t " + right.toText() + "\n\t " +
+  std::string text = " \n\t(";  // appended: GCC 12 -O3 warns falsely on a literal + string
+  text += left.toText() + "\n\t " + right.toText() + "\n\t " +
                      count_value(global.widowLines(), StyleProperty::WidowLines, StyleKind::Pixels).toText() +
                      "\n\t " +
                      count_value(global.orphanLines(), StyleProperty::OrphanLines, StyleKind::Pixels).toText() + ")";
-  return "(" + std::string(commandName()) + " " + text + ")";
+  return format_command_call(commandName(), text.c_str(), false);
 }
 
 // ---- SetAffixesCommand ----

@@ -7,7 +7,7 @@
 
 namespace {
 
-std::string quoted(const std::string& text) { return "\"" + escape_macro_string(text.c_str()) + "\""; }
+std::string quoted(const std::string& text) { return macro_string_literal(text.c_str()); }
 
 std::string macro_value_text(const StyleValue& value) {
   switch (value.kind()) {
@@ -28,7 +28,9 @@ std::string macro_value_text(const StyleValue& value) {
 }  // namespace
 
 std::string macro_property_text(const StyleValue& value) {
-  return "(" + value.propertyName() + value.signText() + " " + macro_value_text(value) + value.unitText() + ")";
+  std::string text(1, '(');  // appended: GCC 12 -O3 warns falsely on "(" + string
+  text += value.propertyName() + value.signText() + " " + macro_value_text(value) + value.unitText() + ")";
+  return text;
 }
 
 std::string set_properties_macro(const std::string& name, const PropertyList& list) {

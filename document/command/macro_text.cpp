@@ -12,6 +12,15 @@ std::string escape_macro_string(const char* text) {
 
 std::string quote_macro_string(const char* text) { return escape_macro_string(text); }
 
+// Appended, not a literal + string: GCC 12 at -O3 warns falsely of an
+// overlap (-Wrestrict) in the literal form, here and in the callers.
+std::string macro_string_literal(const char* text) {
+  std::string out(1, '"');
+  out += escape_macro_string(text);
+  out += '"';
+  return out;
+}
+
 std::string format_command_call(const char* name, const char* argument, bool quoted) {
   std::string call = "(";
   call += name ? name : "";

@@ -13,6 +13,8 @@
 std::string escape_macro_string(const char* text);
 // The same as a new text (null for a null text is the empty text).
 std::string quote_macro_string(const char* text);
+// The text escaped and in double quotes, as a script reads it back.
+std::string macro_string_literal(const char* text);
 // "(name \"argument\")" with the argument escaped when quoted,
 // "(name argument)" with it as it is when not, "(name)" without one.
 std::string format_command_call(const char* name, const char* argument, bool quoted);

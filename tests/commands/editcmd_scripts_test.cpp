@@ -92,7 +92,9 @@ TEST_F(EditcmdScripts, EveryScriptIsListed) {
   std::set<std::string> listed(std::begin(kScripts), std::end(kScripts));
   listed.insert(kCaretMoves);
   for (const auto& entry : fs::directory_iterator(folder())) {
-    if (entry.path().extension() == ".script") EXPECT_TRUE(listed.count(entry.path().stem().string())) << entry.path();
+    if (entry.path().extension() == ".script") {
+      EXPECT_TRUE(listed.count(entry.path().stem().string())) << entry.path();
+    }
   }
 }
 

@@ -5,9 +5,11 @@
 // shrinks.
 #include <gtest/gtest.h>
 
-#include <X11/Xlib.h>
-
+// Qt's headers before Xlib's, whose macros (Status, CursorShape) they
+// would otherwise meet.
 #include <QImage>
+
+#include <X11/Xlib.h>
 
 #include <cstdlib>
 #include <string>
@@ -114,7 +116,9 @@ void type_into_shown_page(DesktopSession& s, const Rect& frame, bool wide) {
 void expect_only_saved(DesktopSession& s, const std::vector<Page>& pages, size_t changed) {
   ASSERT_TRUE(s.wait_file_contains(pages[changed].path, "Zed"));
   for (size_t i = 0; i < pages.size(); ++i)
-    if (i != changed) EXPECT_EQ(s.read_file(pages[i].path), pages[i].text) << pages[i].path;
+    if (i != changed) {
+      EXPECT_EQ(s.read_file(pages[i].path), pages[i].text) << pages[i].path;
+    }
 }
 
 // Three pages cascaded, the last opened in front: a click into the strip

@@ -49,7 +49,9 @@ INSTANTIATE_TEST_SUITE_P(Scripts, FindScript, ::testing::ValuesIn(kScripts));
 TEST(FindScripts, EveryScriptIsListed) {
   std::set<std::string> listed(std::begin(kScripts), std::end(kScripts));
   for (const auto& entry : fs::directory_iterator(folder()))
-    if (entry.path().extension() == ".script") EXPECT_TRUE(listed.count(entry.path().stem().string())) << entry.path();
+    if (entry.path().extension() == ".script") {
+      EXPECT_TRUE(listed.count(entry.path().stem().string())) << entry.path();
+    }
 }
 
 }  // namespace

@@ -56,7 +56,9 @@ TEST(ProofText, StrictUtf8Reading) {
     size_t bad = 99;
     auto text = utf8_to_cp1252_strict(c.text, &bad);
     EXPECT_EQ(text.has_value(), c.bad < 0) << c.text;
-    if (c.bad >= 0) EXPECT_EQ(bad, static_cast<size_t>(c.bad)) << c.text;
+    if (c.bad >= 0) {
+      EXPECT_EQ(bad, static_cast<size_t>(c.bad)) << c.text;
+    }
   }
   EXPECT_EQ(cp1252("\xe2\x82\xac"), "\x80");
 }

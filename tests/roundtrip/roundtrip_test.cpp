@@ -198,7 +198,9 @@ TEST_F(RoundtripTest, UnknownElementsGoToTheUsersExtensionFile) {
   std::string user = read_file(std::string(data) + "/qvapp4/qvapp4.ux");
   EXPECT_NE(user.find("<Name>ASIDE</Name>"), std::string::npos) << user;
   EXPECT_EQ(std::filesystem::exists(installed), was_there);
-  if (was_there) EXPECT_EQ(std::filesystem::last_write_time(installed), stamp);
+  if (was_there) {
+    EXPECT_EQ(std::filesystem::last_write_time(installed), stamp);
+  }
 }
 
 TEST_F(RoundtripTest, BadCommandLineExitsWithTwo) {

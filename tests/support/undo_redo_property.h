@@ -78,9 +78,12 @@ inline void check_at_cursor(const Subject& s, const State& state, int i) {
   ASSERT_EQ(s.fault(), "") << "step " << i;
   ASSERT_EQ(s.snapshot(), state.snapshots[state.cursor]) << "step " << i;
   ASSERT_EQ(s.undoCount(), static_cast<int32_t>(state.cursor)) << "step " << i;
-  if (s.redoCount)
+  if (s.redoCount) {
     ASSERT_EQ(s.redoCount(), static_cast<int32_t>(state.snapshots.size() - 1 - state.cursor)) << "step " << i;
-  if (s.changeCount) ASSERT_EQ(s.changeCount(), state.changes[state.cursor]) << "step " << i;
+  }
+  if (s.changeCount) {
+    ASSERT_EQ(s.changeCount(), state.changes[state.cursor]) << "step " << i;
+  }
 }
 
 // Answers (through `stepped`) whether the command made a step.
@@ -95,14 +98,17 @@ inline void command_step(const Subject& s, const Options& options, State& state,
     ASSERT_EQ(s.snapshot(), before) << outcome.name << " made no step but changed the document";
     return;
   }
-  if (options.stepByUndoCount) ASSERT_TRUE(outcome.done) << outcome.name;
+  if (options.stepByUndoCount) {
+    ASSERT_TRUE(outcome.done) << outcome.name;
+  }
   state.snapshots.resize(state.cursor + 1);
   state.changes.resize(state.cursor + 1);
   state.snapshots.push_back(s.snapshot());
   state.changes.push_back(s.changeCount ? s.changeCount() : 0);
   ++state.cursor;
-  if (options.oneChangePerCommand)
+  if (options.oneChangePerCommand) {
     ASSERT_EQ(state.changes[state.cursor], state.changes[state.cursor - 1] + 1) << outcome.name;
+  }
 }
 
 inline void undo_redo_step(const Subject& s, const Options& options, State& state, bool undoing,

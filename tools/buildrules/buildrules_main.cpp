@@ -221,10 +221,11 @@ bool readText(const std::string& path, std::string& text) {
 
 std::string prologText(const Arguments& a, const std::string& declaration) {
   std::string doctype = "<!DOCTYPE " + a.name;
-  if (a.hasPublicId)
-    doctype += " PUBLIC " + quoted(a.publicId) + (a.hasSystemId ? " " + quoted(a.systemId) : "");
-  else
-    doctype += " SYSTEM" + (a.hasSystemId ? " " + quoted(a.systemId) : "");
+  doctype += a.hasPublicId ? " PUBLIC " + quoted(a.publicId) : std::string(" SYSTEM");
+  if (a.hasSystemId) {
+    doctype += ' ';  // appended: GCC 12 -O3 warns falsely on " " + string
+    doctype += quoted(a.systemId);
+  }
   return declaration + "\n" + doctype + ">\n<" + a.name + ">";
 }
 

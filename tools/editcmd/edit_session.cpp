@@ -658,8 +658,11 @@ std::string EditSession::styleText(const std::string& name) const {
     if (!record) return "style " + name + " none\n";
     record->toPropertyList(list, StyleRecordLinks{&options->affixes(), &options->rulers(), &options->tabLists()});
     out = "style " + name + (record->kind() == 1 ? " block" : " inline");
-    for (const StyleValue& value : list)
-      if (!value.isAdoptCurrent()) out += " " + value.toText();
+    for (const StyleValue& value : list) {
+      if (value.isAdoptCurrent()) continue;
+      out += ' ';  // appended: GCC 12 -O3 warns falsely on " " + string
+      out += value.toText();
+    }
   }
   return out + " modified " + std::to_string(options->modificationCount()) + "\n";
 }

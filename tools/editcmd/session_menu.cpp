@@ -44,7 +44,9 @@ std::string RecordingMenuBar::describe(int command) const {
   if (!hasItem(command)) return "absent";
   auto checked = checked_.find(command);
   auto grayed = grayed_.find(command);
-  std::string out = "\"" + itemText(command) + "\"";
+  std::string out(1, '"');  // appended: GCC 12 -O3 warns falsely on a literal + string
+  out += itemText(command);
+  out += '"';
   if (checked != checked_.end() && checked->second) out += " checked";
   out += grayed != grayed_.end() && grayed->second ? " grayed" : " enabled";
   return out;

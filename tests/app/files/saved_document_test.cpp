@@ -378,7 +378,9 @@ TEST_F(SavedDocumentTest, ConvertingDropsWhatTheNewRulesLack) {
   EXPECT_TRUE(entities.isUndefined(lost));
   // An entity the new rules still have keeps its definition.
   uint16_t kept = entities.indexOf("mdash");
-  if (kept != EntityTable::kNone) EXPECT_FALSE(entities.isUndefined(kept));
+  if (kept != EntityTable::kNone) {
+    EXPECT_FALSE(entities.isUndefined(kept));
+  }
 }
 
 // Memory running out at the nth attribute list ends the conversion with the

@@ -86,11 +86,12 @@ TEST_F(UrlDialogDataTest, EmptyingAStoredTextAsks) {
     UrlDialogData::store(c.url, c.target, false);
     EXPECT_EQ(url_dialog_callback(c.kind, "", {}), c.expected);
     ASSERT_EQ(asked().questions.size(), c.asks ? 1u : 0u);
-    if (c.asks)
+    if (c.asks) {
       EXPECT_EQ(asked().questions[0], c.kind == 0
                                           ? "Do you wish to remove the current URL from the element? [Remove/Don't Remove]"
                                           : "Do you wish t remove the current TARGET value from the element? "
                                             "[Remove/Don't Remove]");
+    }
     EXPECT_EQ(UrlDialogData::url(), c.storedUrl);
     EXPECT_EQ(UrlDialogData::target(), c.storedTarget);
   }

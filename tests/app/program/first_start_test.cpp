@@ -147,7 +147,9 @@ TEST(FirstStart, FindsItsOwnFilesFromAnyFolderWithNoSettingsAndAsksNothing) {
     // The caret blinks until the program is stopped: the picture being
     // written at that moment may be cut short, and tells nothing.
     if (image.isNull()) continue;
-    if (image.size() != splash) EXPECT_EQ(image.size(), shown.size()) << p.filename() << " is another window's";
+    if (image.size() != splash) {
+      EXPECT_EQ(image.size(), shown.size()) << p.filename() << " is another window's";
+    }
   }
   // Nothing was made for the user: the program's own display options
   // served.

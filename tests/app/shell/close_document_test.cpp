@@ -89,7 +89,9 @@ TEST(CloseDocument, AChangedWindowAsksBeforeItCloses) {
     EXPECT_EQ(program().application->documents().count(), c.closed ? 0u : 1u);
     const std::string saved = read_file(page);
     EXPECT_EQ(saved != original, c.saved);
-    if (c.saved) EXPECT_NE(saved.find(kTyped), std::string::npos) << saved;
+    if (c.saved) {
+      EXPECT_NE(saved.find(kTyped), std::string::npos) << saved;
+    }
     if (!c.closed) {
       EXPECT_EQ(active_window(), window);
       EXPECT_GT(window->changeCount(), 0) << "the changes stay";

@@ -126,7 +126,9 @@ TEST(WindowMenu, PagesOpenedBeforeTheFrameShowsAreListedAndDrawn) {
   auto* bar = win::test::widget(main_window())->findChild<QMenuBar*>();
   ASSERT_NE(bar, nullptr);
   for (QToolButton* button : bar->findChildren<QToolButton*>())
-    if (button->isVisible()) EXPECT_GT(button->mapTo(bar, QPoint(0, 0)).x(), bar->width() / 2);
+    if (button->isVisible()) {
+      EXPECT_GT(button->mapTo(bar, QPoint(0, 0)).x(), bar->width() / 2);
+    }
 
   close_all_windows();
   DocView* later = open_page(copy_sample("early2.htm"));

@@ -165,9 +165,13 @@ TEST_F(LinkDialogsTest, EachLinkNameButtonGivesItsAnswer) {
     const int answer = toolkit_builder().linkNameDialog(anchors, name, index, false);
     EXPECT_TRUE(greyFirst);
     EXPECT_EQ(answer, c.answer);
-    if (c.answer != kLinkNameCancelled) EXPECT_EQ(index, c.index);
+    if (c.answer != kLinkNameCancelled) {
+      EXPECT_EQ(index, c.index);
+    }
     // The 300 letters come back whole.
-    if (c.answer == kLinkNameGiven) EXPECT_EQ(name, letters(300));
+    if (c.answer == kLinkNameGiven) {
+      EXPECT_EQ(name, letters(300));
+    }
     EXPECT_FALSE(win::find_window(nullptr, "Anchor Name"));
   }
 }

@@ -128,8 +128,12 @@ TEST_F(FindDialogTest, EachFlavourLooksAsCommitted) {
     EXPECT_EQ(item(*d, D::kFindInId) != win::HWND(), f.findIn);
     auto* dialog = static_cast<D*>(d.get());
     dialog->setFindInText("<P>");
-    if (!f.findIn) EXPECT_EQ(dialog->findInText(), "");
-    if (!f.replace) EXPECT_EQ(dialog->replaceText(), "");
+    if (!f.findIn) {
+      EXPECT_EQ(dialog->findInText(), "");
+    }
+    if (!f.replace) {
+      EXPECT_EQ(dialog->replaceText(), "");
+    }
     dialog->setFindInText("");
     expect_golden(win::test::grab(d->handle()), f.picture);
   }

@@ -352,7 +352,9 @@ TEST_F(StructuredLayoutTest, AnchorsStayExactThroughRandomEdits) {
         auto* shown = static_cast<FormatValue*>(p->formatValue());
         hiding->setStyleId(shown->styleId());
         p->setFormatValue(hiding.get());
-        if (p->isVisible()) ASSERT_EQ(comparePositions(p->parent(), p->index(), p->parent(), p->index() + 1), 2);
+        if (p->isVisible()) {
+          ASSERT_EQ(comparePositions(p->parent(), p->index(), p->parent(), p->index() + 1), 2);
+        }
         l->formatChanged(p, shown);
         ASSERT_TRUE(l->anchors().check(root)) << "step " << step << ": hid a paragraph's content";
         p->setFormatValue(shown);
