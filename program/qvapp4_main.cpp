@@ -13,6 +13,7 @@
 #include "app/program/program_installer.h"
 #include "app/windows/desktop_shell.h"
 #include "platform/qt/app_start.h"
+#include "features/tables/install_table_editor.h"
 #include "proofing/install_proofing.h"
 
 namespace {
@@ -37,6 +38,7 @@ int main(int argc, char** argv) {
   win::start(argc, argv);
   install_desktop_shell();
   install_program_services();
+  install_table_editor();
   install_proofing();
   int result = application_main(argc, argv);
   win::stop();

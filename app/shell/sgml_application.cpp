@@ -68,8 +68,4 @@ std::optional<std::string> SgmlApplication::droppedLinkText(const char* link) { 
 void SgmlApplication::clipboardOperation() { render_clipboard_text(clipboard_->text()); }
 
 void SgmlApplication::rulesLoaded(CompiledRules*) {}
-bool SgmlApplication::addDoctypeRecord(const DoctypeRecord& record) {
-  if (std::find(doctypeRecords_.begin(), doctypeRecords_.end(), record) != doctypeRecords_.end()) return false;
-  if (doctypeRecords_.size() < kMostDoctypeRecords) doctypeRecords_.push_back(record);
-  return true;
-}
+bool SgmlApplication::addDoctypeRecord(const DoctypeRecord& record) { return add_table_definition(record); }

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "app/shell/general_application.h"
+#include "app/shell/table_definitions.h"
 
 class ClipboardStore;
 class SystemClipboard;
@@ -48,15 +49,14 @@ class SgmlApplication : public GeneralApplication {
   // be inserted.  The structured editor inserts the text as it is.
   virtual std::optional<std::string> droppedLinkText(const char* link);
   virtual void rulesLoaded(CompiledRules* rules);
-  // A graphical-table definition: the names of its six role elements
-  // (body, column-definitions container, column definition, rows
-  // container, row, cell).
-  using DoctypeRecord = std::array<std::string, 6>;
-  static constexpr size_t kMostDoctypeRecords = 16;
+  // A graphical-table definition, kept in the program-wide table
+  // (table_definitions.h).
+  using DoctypeRecord = TableDefinition;
+  static constexpr size_t kMostDoctypeRecords = kMostTableDefinitions;
   // False when the same record is kept already; true when it was new,
   // also when the records are full and it could not be kept.
   virtual bool addDoctypeRecord(const DoctypeRecord& record);
-  const std::vector<DoctypeRecord>& doctypeRecords() const { return doctypeRecords_; }
+  const std::vector<DoctypeRecord>& doctypeRecords() const { return table_definitions(); }
   // The system asks for the announced clipboard text: the clipboard
   // document's markup goes to the clipboard as CF_TEXT.
   void clipboardOperation() override;
@@ -67,5 +67,4 @@ class SgmlApplication : public GeneralApplication {
   std::unique_ptr<SystemClipboard> systemClipboard_;
   std::unique_ptr<ClipboardParsing> parsing_;
   std::unique_ptr<ClipboardStore> clipboard_;
-  std::vector<DoctypeRecord> doctypeRecords_;
 };

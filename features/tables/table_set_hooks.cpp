@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "app/shell/table_definitions.h"
 #include "document/model/document.h"
 #include "features/tables/table_element_set.h"
 #include "libnvlocal/catch_frame.h"
@@ -13,6 +14,13 @@ namespace {
 constexpr uint64_t kShortestSet = 12;
 
 }  // namespace
+
+std::vector<TableElementSet*> make_table_sets(Document& document) {
+  std::vector<TableElementSet*> sets;
+  for (const TableDefinition& definition : table_definitions())
+    if (TableElementSet* set = make_table_set(document, definition)) sets.push_back(set);
+  return sets;
+}
 
 TableElementSet* make_table_set(Document& document, const std::array<std::string, 6>& names) {
   auto set = std::make_unique<TableElementSet>(document.rules());

@@ -1,5 +1,5 @@
 // The document window's element-set entries, as the table editor answers
-// them: sets made from a definition's six names for a document's rules,
+// them: sets made from the definitions' six names for a document's rules,
 // given back, asked for their body, and stored in the window-state record.
 // A list of stored sets is read aside and handed over only whole; sets
 // whose names the rules lack are dropped.
@@ -14,6 +14,9 @@ class Document;
 class ObjectStream;
 class TableElementSet;
 
+// A set for each program-wide definition whose six names the document's
+// rules all have, in the table's order.
+std::vector<TableElementSet*> make_table_sets(Document& document);
 TableElementSet* make_table_set(Document& document, const std::array<std::string, 6>& names);
 void destroy_table_set(TableElementSet* set);
 int table_set_body_element(const TableElementSet* set);

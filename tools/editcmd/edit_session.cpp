@@ -45,6 +45,7 @@
 #include "sgml/editable_rules.h"
 #include "styles/color_map.h"
 #include "styles/display_options.h"
+#include "features/tables/install_table_editor.h"
 #include "proofing/install_proofing.h"
 #include "styles/display_options_files.h"
 #include "styles/global_style_record.h"
@@ -293,8 +294,9 @@ template class SessionWindow<HtmlView>;
 
 EditSession::EditSession() : head_(nullptr) {
   session = this;
-  // The proofing layer first: the session's recorders below replace its
-  // reports of dialog 7.
+  // The layers above the application first: the session's recorders below
+  // replace the proofing layer's reports of dialog 7.
+  install_table_editor();
   install_proofing();
   install_services();
   // The document windows' dispatchers, the HTML window's with them (named

@@ -49,8 +49,10 @@
 #include "styles/display_options_files.h"
 #include "styles/display_options_header.h"
 #include "styles/format_value_factory.h"
+#include "features/tables/install_table_editor.h"
 #include "tests/document/build/document_builder_fixture_test.h"
 #include "views/docwindow/doc_view.h"
+#include "views/docwindow/doc_view_table_hooks.h"
 #include "views/html/html_view.h"
 #include "views/docwindow/text_doc_view.h"
 
@@ -243,6 +245,26 @@ TEST_F(SavedDocumentTest, RoundTripThroughTheOpenCommand) {
   EXPECT_EQ(opened_->changeCount(), 0);
   EXPECT_STREQ(opened_->filePath(), path.c_str());
   EXPECT_TRUE(opened_->holdsFile());
+}
+
+// The window's table sets are saved with it and come back on opening, also
+// one that no definition names (so it can only come from the file).
+TEST_F(SavedDocumentTest, TableSetsComeBack) {
+  install_table_editor();
+  ASSERT_NO_FATAL_FAILURE(makeSource());
+  DocViewTableHooks& hooks = doc_view_table_hooks();
+  TableElementSet* extra = hooks.makeSet(*source_->document(), {"TABLE", "COLDEFS", "COLDEF", "ROWS", "TR", "TD"});
+  ASSERT_NE(extra, nullptr);
+  source_->registerTableSet(extra);
+  auto bodies = [&](DocView& window) {
+    std::vector<int> ids;
+    for (TableElementSet* set : window.tableSets()) ids.push_back(hooks.bodyElement(set));
+    return ids;
+  };
+  ASSERT_EQ(open(save(*source_)), nullptr) << builder_test::all_alerts();
+  ASSERT_NE(opened_, nullptr);
+  EXPECT_EQ(bodies(*opened_), bodies(*source_));
+  EXPECT_EQ(bodies(*opened_).back(), source_->document()->rules()->elementRules().elementIndexByName("TABLE"));
 }
 
 // A notation the page declares is in the document's store after the
