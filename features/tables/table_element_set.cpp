@@ -179,9 +179,13 @@ bool TableElementSet::readIds(ObjectStream& stream, int16_t body) {
   for (TableRole role : kStoredOrder)
     if (role != TableRole::Body) stream.get(&found[slot(role)]);
   // Ids of an older record name elements by number; one the rules do not
-  // have leaves the set unusable rather than pointing past the tables.
-  for (int16_t element : found)
-    if (!rules_ || element < 0 || !rules_->elementRules().elementName(element)) return true;
+  // have leaves the set unusable rather than pointing past the tables, and
+  // so does one whose name finds another element, since the set is stored
+  // again by its names.
+  for (int16_t element : found) {
+    const char* name = rules_ && element >= 0 ? rules_->elementRules().elementName(element) : nullptr;
+    if (!name || rules_->elementRules().elementIndexByName(name) != element) return true;
+  }
   ids_ = found;
   return true;
 }
