@@ -149,8 +149,12 @@ TEST(PageDrawing, ANewListItemTypedIntoIsDrawnOnceOnItsBaseline) {
   })) << "the typed character is not drawn";
   lines = desktop::wait_view_lines(s, frame, 5);
   ASSERT_EQ(lines.size(), 6u) << "the item's tag drawn on its old baseline too joins the line above";
-  EXPECT_NEAR(lines[kNew].height, lines[kTwo].height, 1) << "the item's tag drawn on its old baseline too";
-  EXPECT_NEAR(lines[kNew].y - lines[kTwo].y, lines[kTwo].y - lines[kOne].y, 1);
+  // The items' start tags, in a column left of the caret: one each, alike.
+  const Rect tags{lines[kTwo].x, lines[kTwo].y - 2, 20, lines[kLastLine].y - lines[kTwo].y};
+  std::vector<Rect> starts = s.ink_lines(tags);
+  ASSERT_EQ(starts.size(), 2u) << "the item's tag drawn on its old baseline too joins the line above";
+  EXPECT_EQ(starts[1].height, starts[0].height) << "the item's tag drawn on its old baseline too";
+  EXPECT_NEAR(starts[1].y - starts[0].y, lines[kTwo].y - lines[kOne].y, 1);
   s.key("ctrl+s");
   EXPECT_TRUE(s.wait_file_contains(page, "<LI>x</LI>"));
 }
