@@ -1,6 +1,7 @@
 // How a page's text is drawn, judged by its ink on a real X server in the
 // tags view and in the WYSIWYG view: references to characters, anchors
-// that are no links, FONT sizes, and an entity just inserted.
+// that are no links, FONT sizes, an entity just inserted, and a list item
+// that grows as it is typed into.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -117,6 +118,45 @@ TEST(PageDrawing, AnInsertedEntityLooksAsAfterReopening) {
     return lines.size() >= 5 && std::abs(lines[2].width - lines[3].width) <= 2;
   })) << "the inserted reference is drawn as the reopened page draws it: " << lines.size() << " lines, widths "
       << (lines.size() >= 5 ? std::to_string(lines[2].width) + " and " + std::to_string(lines[3].width) : "");
+}
+
+// A new list item's line is first only as tall as its tags; the first
+// character typed makes it taller and lowers its baseline.  Its tag and
+// bullet are drawn once, on the new baseline: the line looks as the one
+// above it does.
+TEST(PageDrawing, ANewListItemTypedIntoIsDrawnOnceOnItsBaseline) {
+  DesktopSession s;
+  std::string page = s.write_file("list.htm",
+                                  "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">\n"
+                                  "<HTML><HEAD><TITLE>List</TITLE></HEAD>\n<BODY>\n<P>first</P>\n"
+                                  "<UL><LI>one</LI><LI>two</LI></UL>\n<P>last</P>\n</BODY></HTML>\n");
+  s.start({page});
+  XID frame = 0;
+  enum { kHead, kFirstLine, kOne, kTwo, kNew, kLastLine };
+  std::vector<Rect> lines = desktop::wait_view_lines(s, frame = desktop::wait_frame(s), 5);
+  ASSERT_EQ(lines.size(), 5u);
+  s.click(lines[kTwo].center_x(), lines[kTwo].center_y());
+  s.key("End Return");
+  // The empty item drawn first, then the character typed into it.
+  lines = desktop::wait_view_lines(s, frame, 6);
+  ASSERT_EQ(lines.size(), 6u);
+  const Rect empty = lines[kNew];
+  s.type("x");
+  ASSERT_TRUE(s.wait_until([&] {
+    std::vector<Rect> views = desktop::page_views(s, frame);
+    std::vector<Rect> now = views.empty() ? std::vector<Rect>() : s.ink_lines(views.front());
+    return now.size() != 6 || now[kNew].width != empty.width;
+  })) << "the typed character is not drawn";
+  lines = desktop::wait_view_lines(s, frame, 5);
+  ASSERT_EQ(lines.size(), 6u) << "the item's tag drawn on its old baseline too joins the line above";
+  // The items' start tags, in a column left of the caret: one each, alike.
+  const Rect tags{lines[kTwo].x, lines[kTwo].y - 2, 20, lines[kLastLine].y - lines[kTwo].y};
+  std::vector<Rect> starts = s.ink_lines(tags);
+  ASSERT_EQ(starts.size(), 2u) << "the item's tag drawn on its old baseline too joins the line above";
+  EXPECT_EQ(starts[1].height, starts[0].height) << "the item's tag drawn on its old baseline too";
+  EXPECT_NEAR(starts[1].y - starts[0].y, lines[kTwo].y - lines[kOne].y, 1);
+  s.key("ctrl+s");
+  EXPECT_TRUE(s.wait_file_contains(page, "<LI>x</LI>"));
 }
 
 }  // namespace

@@ -269,6 +269,7 @@ void LineListBox::damageAfterEdit(DocNode* n, int32_t at, int32_t index, int32_t
   if (old) old->range(oldFirst, oldEnd);
   oldEnd += change;
   const int32_t oldX = old ? old->xOfIndex(index, justification_) : 0;
+  const int32_t oldHeight = old ? old->height : 0;
 
   refill(length + change);
 
@@ -286,7 +287,10 @@ void LineListBox::damageAfterEdit(DocNode* n, int32_t at, int32_t index, int32_t
     damage.left = leftX;
     damage.right = rightX;
   }
-  if (old && now && newFirst == oldFirst && newEnd == oldEnd) {
+  // Only a line that keeps its characters and its height keeps what is
+  // drawn before the edit: a taller or shorter line moves its baseline,
+  // and with it the tags and bullet at its start.
+  if (old && now && newFirst == oldFirst && newEnd == oldEnd && now->height == oldHeight) {
     damage.top = boxY + std::min(oldTop, newTop);
     damage.bottom = damage.top + now->height;
     if (newX == oldX) damage.left = newX;

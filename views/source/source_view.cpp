@@ -278,9 +278,14 @@ void SourceView::formatChanged(DocNode* /*node*/, FormatValue* /*previous*/) {
 void SourceView::styleChanged(DocNode* node, StyleRecord* /*previous*/) { formatChanged(node, nullptr); }
 
 int32_t SourceView::extendDown(int32_t pixels) {
-  endTyping();
   if (pixels <= 0) return 0;
   SourceLineArray* lines = box_->sourceLines();
+  // Lines are built from the last scan, so a typing run ends first; but
+  // with every scanned line built there is nothing to build, and ending
+  // the run then would end it as it opens (the window asks to be filled
+  // after each typed character): the text would take no typing.
+  if (topLine_ + lines->count() >= lineCount_) return 0;
+  endTyping();
   int32_t added = 0;
   while (added < pixels) {
     SourceLine* line = buildLine(topLine_ + lines->count());

@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include <string>
+#include <vector>
 
 #include "app/shell/shell_hooks.h"
 #include "app/windows/builtin_toolbars.h"
@@ -125,6 +126,36 @@ TEST_F(StyleBoxTest, TheFontBoxsLabelsWithoutAFaceSetNone) {
   for (const char* label : {"(Browser's Default Font)", ""}) {
     play({drag("Some", 0, "Some", 4), dropList(kFontBox), pick(label, kFontBox)});
     EXPECT_EQ(body(), "<P>Some words.</P>") << "after picking \"" << label << '"';
+  }
+}
+
+// A face picked in the font box wraps the selection in a FONT that keeps
+// it when the page is saved, also in each paragraph a selection crosses.
+TEST_F(StyleBoxTest, AFacePickedInTheFontBoxIsSaved) {
+  struct Case {
+    const char* to;
+    int toOffset;
+    std::vector<const char*> fonts;
+  };
+  const Case cases[] = {
+      {"Some", 4, {"Some"}},
+      {"More", 4, {"Some words.", "More"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.to);
+    ASSERT_NE(open("<P>Some words.</P><P>More words.</P>"), nullptr);
+    std::string face;
+    const auto count = win::send_message(box(kFontBox), win::CB_GETCOUNT, 0, 0);
+    for (int i = 0; i < count && face.empty(); ++i) {
+      std::string entry = combo_entry_text(box(kFontBox), i);
+      if (!entry.empty() && entry.front() != '(') face = entry;
+    }
+    ASSERT_FALSE(face.empty()) << "the font box lists no face";
+    play({drag("Some", 0, c.to, c.toOffset), dropList(kFontBox), pick(face, kFontBox)});
+    const std::string page = saved();
+    for (const char* text : c.fonts)
+      EXPECT_NE(page.find("<FONT FACE=\"" + face + "\">" + text + "</FONT>"), std::string::npos) << body();
+    close();
   }
 }
 

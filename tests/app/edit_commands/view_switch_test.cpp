@@ -105,6 +105,23 @@ TEST_F(ViewSwitchTest, SelectionTravelsToTheMarkupAndBack) {
   closeAll();
 }
 
+// The markup takes typing: what is typed replaces the selection that
+// travelled there, and the page parsed back has it.
+TEST_F(ViewSwitchTest, TheMarkupTakesTyping) {
+  ASSERT_NE(open("<P>alpha beta gamma</P>"), nullptr) << alerts();
+  play({drag("beta", 0, "beta", 4), menu(cmd::kShowHtmlSourceView)});
+  DocView* source = dynamic_cast<HtmlSourceDocView*>(active_window());
+  ASSERT_NE(source, nullptr) << alerts();
+  play({type("Zed"), key(Qt::Key_End)});
+  EXPECT_NE(markup(source).find("<P>alpha Zed gamma</P>"), std::string::npos) << markup(source);
+  EXPECT_GT(source->changeCount(), 0);
+  play({menu(cmd::kShowTagView)});
+  auto* back = dynamic_cast<HtmlView*>(active_window());
+  ASSERT_NE(back, nullptr) << alerts();
+  EXPECT_EQ(alerts(), "");
+  closeAll();
+}
+
 TEST_F(ViewSwitchTest, UndoReturnsToThePageAndRedoGoesForward) {
   DocView* page = open("<P>one</P><P>two</P>");
   ASSERT_NE(page, nullptr) << alerts();

@@ -256,7 +256,8 @@ TEST_F(SourceViewTest, AnAbandonedTreeShowsTheTextUncoloured) {
 
 // While a typing run is open (the root holds its typing marker) nothing is
 // scanned: a deleted line end joins the lines in place; the window ends
-// typing before it grows.
+// typing before it grows, and keeps it while every scanned line is built
+// (it is asked to grow after each typed character).
 TEST_F(SourceViewTest, WhileTypingDeletedLineEndsJoinInPlace) {
   show("ab\rcd\ref");
   const int32_t h = view_->lineHeight();
@@ -282,7 +283,14 @@ TEST_F(SourceViewTest, WhileTypingDeletedLineEndsJoinInPlace) {
   EXPECT_EQ(lineText(0), "abcd") << "not scanned while typing";
   EXPECT_EQ(ended, 0);
   view_->extendDown(h);
-  EXPECT_EQ(ended, 1);
+  EXPECT_EQ(ended, 0) << "nothing left to build";
+
+  std::string longer;
+  for (int i = 0; i * h < 1200; ++i) longer += "line\r";
+  show(longer);
+  root_->insertChild(new TypingNode(), 2);
+  view_->extendDown(h);
+  EXPECT_EQ(ended, 1) << "lines left to build";
 }
 
 }  // namespace
