@@ -125,10 +125,14 @@ TEST_F(CommandLineParse, UnknownLettersCountAsErrors) {
 }
 
 TEST_F(CommandLineParse, OptionWithoutItsArgumentIsFatal) {
+  // The ending program waits for Qt's pool threads, which a forked child
+  // lacks: the child starts the test program afresh (which may say more
+  // on the way up), and the message must end what it writes.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
   install_alert_services();
   set_batch_mode(true);
   EXPECT_EXIT(parse({"qvapp4", "-q", "-i"}), ::testing::ExitedWithCode(1),
-              "^option -i requires an argument \\(after a space\\)\n$");
+              "(^|\n)option -i requires an argument \\(after a space\\)\n$");
 }
 
 // A context after the dispatcher that handles the import of paths ending
