@@ -134,13 +134,21 @@ void open_asking_page_over_changed_one(bool window_manager, const char* text, An
     return s.find_window("^Unknown Attribute");
   };
   int answered = 0;
-  for (XID dialog = next_question(desktop::kWaitTimeout); dialog != 0; dialog = next_question(3s), ++answered) {
+  // The wait for the next question is generous: on a loaded machine the
+  // import between two questions can take seconds, and typing sent while
+  // one is still to come would land in it.
+  for (XID dialog = next_question(desktop::kWaitTimeout); dialog != 0; dialog = next_question(8s), ++answered) {
     ASSERT_LT(answered, 20) << "the questions do not end";
     Rect d = s.geometry(dialog);
-    if (how == Answer::Click)
+    if (how == Answer::Click) {
       s.click(d.x + 50, d.y + d.height - 19);  // "Use Name"
-    else
+    } else {
+      // Return answers the window that has the keyboard: wait until the
+      // question has it.
+      ASSERT_TRUE(s.wait_until([&] { return s.focused_window_title().starts_with("Unknown Attribute"); }))
+          << s.focused_window_title();
       s.key("Return");
+    }
     ASSERT_TRUE(s.wait_until([&] { return s.find_window("^Unknown Attribute") != dialog; }))
         << "question " << answered << " stays";
   }
