@@ -73,6 +73,7 @@ bool SourceLineArray::insertChar(int32_t offset, char c) {
     run->endsWithBreak = true;
     run->breakChar = c;
     SourceLine* added = makeLine();
+    added->box = line->box;  // a line without its box paints nothing
     added->start = offset;
     added->firstRun = tail;
     tail->previous = nullptr;
@@ -99,6 +100,17 @@ bool SourceLineArray::insertChar(int32_t offset, char c) {
   remainder->previous = single;
   remainder->shiftFollowing(1);
   shiftFrom(index + 1, 1);
+  return true;
+}
+
+bool SourceLineArray::insertHidden(int32_t offset, int32_t count) {
+  int32_t index = lineOfOffset(offset);
+  if (index < 0) return false;
+  // Always split, even at a run's start: the run left in front keeps the
+  // offset on its line, so that typing there finds it.
+  TextRun* run = run_holding(get(index), offset);
+  run->splitAt(offset - run->start)->shiftFollowing(count);
+  shiftFrom(index + 1, count);
   return true;
 }
 

@@ -40,6 +40,10 @@ class SourceLineArray : public LineArray {
   // The character at a text offset deleted: a line end joins the next
   // line in.  Answers false when no line holds the offset.
   bool deleteChar(int32_t offset, char c);
+  // Positions that show nothing (a typing run's marks) put in at a text
+  // offset: what follows moves on by `count`.  Answers false when no line
+  // holds the offset.
+  bool insertHidden(int32_t offset, int32_t count);
 
  private:
   void shiftFrom(int32_t index, int32_t n);

@@ -468,6 +468,14 @@ bool SourceView::charInserted(DocNode* /*node*/, int32_t offset, int character) 
   return true;
 }
 
+// The run's two marks take text positions but are no characters: the
+// lines keep their text and what follows the run moves on by two.
+void SourceView::typingRunOpened(DocNode* /*node*/, int32_t offset) {
+  constexpr int32_t kMarks = 2;
+  if (!box_->sourceLines()->insertHidden(offset, kMarks) && offset < firstOffset_) firstOffset_ += kMarks;
+  if (offset <= endOffset_) endOffset_ += kMarks;
+}
+
 bool SourceView::charDeleted(DocNode* /*node*/, int32_t offset, int character) {
   if (!typingOpen()) {
     const int32_t old = height();

@@ -68,6 +68,7 @@ class SourceView : public LayoutEngine {
   void refreshText() override;
   bool charInserted(DocNode* node, int32_t offset, int character) override;
   bool charDeleted(DocNode* node, int32_t offset, int character) override;
+  void typingRunOpened(DocNode* node, int32_t offset) override;
   void shiftAfterInsert(DocNode* node, int32_t offset, int32_t count) override;
   void shiftAfterDelete(DocNode* node, int32_t offset, int32_t count) override;
   // Answers the content width: the widest line in average characters.

@@ -22,6 +22,11 @@
 #include "views/docwindow/document_frame.h"
 #include "views/html/html_source_doc_view.h"
 #include "views/html/html_view.h"
+#include "views/docwindow/edit_canvas.h"
+#include "views/layout/layout_box.h"
+#include "views/layout/line_array.h"
+#include "views/layout/text_run.h"
+#include "views/source/source_view.h"
 
 namespace edit_test {
 namespace {
@@ -119,6 +124,39 @@ TEST_F(ViewSwitchTest, TheMarkupTakesTyping) {
   auto* back = dynamic_cast<HtmlView*>(active_window());
   ASSERT_NE(back, nullptr) << alerts();
   EXPECT_EQ(alerts(), "");
+  closeAll();
+}
+
+// What is typed into the markup shows as it is typed, a line end too: the
+// window's lines read as the text's lines while the typing goes on.
+TEST_F(ViewSwitchTest, TheMarkupShowsWhatIsTyped) {
+  std::string page;
+  for (int i = 0; i < 60; ++i) page += "<P>line " + std::to_string(i) + (i == 5 ? " beta" : "") + "</P>";
+  ASSERT_NE(open(page), nullptr) << alerts();
+  play({drag("beta", 0, "beta", 4), menu(cmd::kShowHtmlSourceView)});
+  DocView* source = dynamic_cast<HtmlSourceDocView*>(active_window());
+  ASSERT_NE(source, nullptr) << alerts();
+  play({type("Zed"), key(Qt::Key_Return), type("Yak")});
+  auto* canvas = dynamic_cast<EditCanvas*>(source->mainView());
+  auto* view = canvas ? dynamic_cast<SourceView*>(canvas->layout()) : nullptr;
+  ASSERT_NE(view, nullptr);
+  std::vector<std::string> lines(1);
+  for (char c : markup(source)) {
+    if (c == '\r') lines.emplace_back();
+    else if (c != '\0') lines.back() += c;
+  }
+  LineArray* shown = view->textBox().lines();
+  ASSERT_GT(shown->count(), 0);
+  bool sawTyped = false;
+  for (int32_t i = 0; i < shown->count(); ++i) {
+    std::string text;
+    for (TextRun* r = shown->get(i)->firstRun; r; r = r->next) text.append(r->text.begin(), r->text.end());
+    const size_t at = static_cast<size_t>(view->topLine() + i);
+    ASSERT_LT(at, lines.size());
+    EXPECT_EQ(text, lines[at]) << "line " << at;
+    sawTyped = sawTyped || text.find("Yak") != std::string::npos;
+  }
+  EXPECT_TRUE(sawTyped);
   closeAll();
 }
 

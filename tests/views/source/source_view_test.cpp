@@ -235,6 +235,27 @@ TEST_F(SourceViewTest, TypingRepaintsItsLineOrDownToTheBottom) {
   EXPECT_EQ(lineText(2), "d");
 }
 
+// A line end typed in a run splits its line, and both halves paint as
+// the same text laid out afresh.
+TEST_F(SourceViewTest, TypedLinesPaintAsTheTextLaidOutAfresh) {
+  show("ab\rcdef\rgh");
+  root_->insertChild(new TypingNode(), 5);
+  root_->insertChild(new TypingNode(), 6);
+  view_->typingRunOpened(root_.get(), 5);
+  type(5, 'x');
+  type(6, '\r');
+  type(7, 'y');
+  auto painted = [&] {
+    pane_->invalidateDocRect(nullptr);
+    win::test::pump();
+    return win::test::picture(pane_->drawWindow());
+  };
+  const QImage typed = painted();
+  show("ab\rcdx\ryef\rgh");
+  view_->restart(600);
+  EXPECT_TRUE(typed == painted());
+}
+
 // A token node that cannot be allocated leaves the text uncoloured, in
 // the foreground colour, never half coloured.
 TEST_F(SourceViewTest, AnAbandonedTreeShowsTheTextUncoloured) {
@@ -252,6 +273,38 @@ TEST_F(SourceViewTest, AnAbandonedTreeShowsTheTextUncoloured) {
   view_->moveToLocation(root_.get(), 11);
   EXPECT_EQ(view_->topLine(), 2);
   EXPECT_EQ(view_->firstOffset(), 11);
+}
+
+// A typing run's two marks show nothing: the line keeps its characters,
+// and what follows the run moves on by two, so that typed characters land
+// where the caret stands and offsets stay those of the text.
+TEST_F(SourceViewTest, AnOpenedRunShowsNoCharacterForItsMarks) {
+  show("ab\rcd");
+  root_->insertChild(new TypingNode(), 1);
+  root_->insertChild(new TypingNode(), 2);
+  view_->typingRunOpened(root_.get(), 1);
+  EXPECT_EQ(lineText(0), "ab");
+  EXPECT_EQ(view_->textBox().lines()->get(1)->start, 5);
+  EXPECT_EQ(view_->endOffset(), 7);
+
+  type(1, 'x');
+  EXPECT_EQ(lineText(0), "axb");
+  EXPECT_EQ(view_->textBox().lines()->get(1)->start, 6);
+  EXPECT_EQ(view_->endOffset(), 8);
+
+  // A run opened on an empty line, a line end typed in it.
+  show("ab\r\rcd");
+  root_->insertChild(new TypingNode(), 3);
+  root_->insertChild(new TypingNode(), 4);
+  view_->typingRunOpened(root_.get(), 3);
+  type(3, 'x');
+  type(4, '\r');
+  type(5, 'y');
+  ASSERT_EQ(view_->lineCount(), 4);
+  EXPECT_EQ(lineText(1), "x");
+  EXPECT_EQ(lineText(2), "y");
+  EXPECT_EQ(lineText(3), "cd");
+  EXPECT_EQ(view_->textBox().lines()->get(3)->start, 9) << "past the typed text and the marks";
 }
 
 // While a typing run is open (the root holds its typing marker) nothing is
