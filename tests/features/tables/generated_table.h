@@ -109,7 +109,7 @@ inline void expect_walker_agrees(TableWalker& walker, const Document& document, 
   DocNode* body = walker.body();
   std::vector<GridCell> cells = grid_cells(document, body);
   Grid grid = grid_of(body, cells);
-  ASSERT_TRUE(grid.valid) << where << " " << grid.picture << markup_of(document);
+  ASSERT_TRUE(grid.valid) << where << " " << grid.picture;
   ASSERT_EQ(walker.rowCount(), grid.rows) << where;
   ASSERT_EQ(walker.columnCount(), grid.columns) << where;
   for (const GridCell& cell : cells) {
