@@ -5,8 +5,10 @@
 #include <random>
 #include <string>
 
+#include "commands/caret/table_walk.h"
 #include "document/tree/element_node.h"
 #include "document/tree/tree_check.h"
+#include "features/tables/install_table_editor.h"
 #include "features/tables/table_conversion_error.h"
 #include "features/tables/table_element_set.h"
 #include "libnvlocal/app_fail.h"
@@ -14,6 +16,8 @@
 #include "tests/features/tables/generated_table.h"
 #include "tests/features/tables/table_grid.h"
 #include "tests/features/tables/table_test_support.h"
+#include "views/docwindow/doc_view.h"
+#include "views/docwindow/doc_view_table_hooks.h"
 
 using tabletest::TablesTest;
 
@@ -297,3 +301,39 @@ TEST_F(TableWalkerInterstitial, HiddenBetweenPartsShownAgainByKind) {
 }
 
 }  // namespace
+
+// What the caret moves and the walk over a table's cells ask of the table
+// editor, once it is installed: a graphical table is walked by its cells'
+// starts (the cell under a cell spanning down starts at column 1), other
+// tables are left to the walk by roles.
+using TableWalkerService = TableWalkerTest;
+
+TEST_F(TableWalkerService, GraphicalTablesAreWalkedByTheWalker) {
+  install_table_editor();
+  load(std::string("<P>x</P>") + tabletest::kTwoByTwo);
+  DocNode* plain = find("TBLBODY");
+  DocNode* plainRow = find("TBLROW");
+  std::vector<tabletest::Tile> tiles = {{0, 0, 2, 1}, {0, 1, 1, 1}, {1, 1, 1, 1}};
+  DocNode* body = tabletest::build_tiled_table(*document_, find("DOC"), genericSet(), tiles, 2, 2);
+  DocView view(document_.release(), nullptr);  // the window owns its document
+  std::vector<tabletest::GridCell> cells = tabletest::grid_cells(*view.document(), body);
+  ASSERT_EQ(cells.size(), 3u);
+  DocNode* under = cells[2].node;
+
+  std::unique_ptr<TableWalk> walk = make_table_walk(view, body);
+  ASSERT_NE(walk->firstRow(), nullptr);
+  EXPECT_EQ(walk->cellAtColumn(0), cells[0].node);
+  ASSERT_NE(walk->nextRow(), nullptr);
+  EXPECT_EQ(walk->cellAtColumn(0), nullptr);
+  EXPECT_EQ(walk->cellAtColumn(1), under);
+  EXPECT_EQ(walk->columnOf(under), 1);
+  EXPECT_EQ(walk->cellOf(under->firstChild()), under);
+  EXPECT_EQ(walk->nextRow(), nullptr);
+  EXPECT_FALSE(walk->gotoRow(plainRow));
+  EXPECT_EQ(walk->lastCell(), nullptr);
+
+  auto first_cell = doc_view_table_hooks().firstCell;
+  ASSERT_NE(first_cell, nullptr);
+  EXPECT_EQ(first_cell(view, body), cells[0].node);
+  EXPECT_EQ(first_cell(view, plain), nullptr);
+}
