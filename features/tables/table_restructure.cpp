@@ -7,6 +7,8 @@
 //
 // Each row is read whole (its cells with their places) before it is
 // changed, so that a rewritten start never misleads the cells after it.
+#include "features/tables/table_walker.h"
+
 #include <algorithm>
 #include <memory>
 #include <vector>
@@ -16,7 +18,6 @@
 #include "document/tree/doc_root_node.h"
 #include "document/tree/document_rollback.h"
 #include "features/tables/table_tree.h"
-#include "features/tables/table_walker.h"
 #include "libnvlocal/app_fail.h"
 #include "libnvlocal/catch_frame.h"
 

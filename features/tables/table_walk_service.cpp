@@ -1,16 +1,12 @@
 #include "features/tables/table_walk_service.h"
 
 #include "commands/caret/table_walk.h"
-#include "document/tree/element_node.h"
 #include "features/tables/table_walker.h"
 #include "views/docwindow/doc_view.h"
 
 namespace {
 
-bool has_role(const DocNode* node, TableRole role) {
-  return node && node->nodeKind() == NodeKind::TablePart &&
-         static_cast<const TablePartNode*>(node)->role() == static_cast<uint8_t>(role);
-}
+bool has_role(const DocNode* node, TableRole role) { return table_part_role(node) == static_cast<int>(role); }
 
 // The body and its two containers are table parts of their roles.
 bool walkable(const TableWalker& walker) {

@@ -144,7 +144,8 @@ class TableWalker : public ScriptObj {
   DocNode* firstRow();
   DocNode* nextRow();
   DocNode* lastRow();
-  // The row's first cell (null: the current row's).
+  // The row's first cell (null: the current row's); the row becomes the
+  // current one, its index is left as it was.
   DocNode* firstCell(DocNode* row = nullptr);
   DocNode* nextCell();
   DocNode* lastCell();

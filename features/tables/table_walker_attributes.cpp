@@ -1,4 +1,7 @@
 // The table's property attributes as the walker reads and writes them.
+#include "features/tables/table_walker.h"
+
+#include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <cstdio>
@@ -6,15 +9,10 @@
 
 #include "document/model/document.h"
 #include "document/tree/element_node.h"
-#include "features/tables/table_walker.h"
+#include "features/tables/table_tree.h"
 #include "sgml/compiled_rules.h"
 
 namespace {
-
-bool holds_attributes(const DocNode* node) {
-  NodeKind kind = node->nodeKind();
-  return kind == NodeKind::Element || kind == NodeKind::TablePart;
-}
 
 // An optionally signed decimal number between blanks, saturating at
 // `limit` either way; false for any other text.

@@ -1,5 +1,8 @@
 // The parts the walker makes: single parts, new tables and the copy of a
 // table's skeleton, and the interstitial nodes between parts.
+#include "features/tables/table_walker.h"
+
+#include <algorithm>
 #include <memory>
 
 #include "document/model/document.h"
@@ -10,14 +13,10 @@
 #include "document/tree/text_node.h"
 #include "features/tables/table_conversion_error.h"
 #include "features/tables/table_element_set.h"
-#include "features/tables/table_walker.h"
+#include "features/tables/table_tree.h"
 #include "libnvlocal/catch_frame.h"
 
 namespace {
-
-bool holds_attributes(const DocNode* node) {
-  return node->nodeKind() == NodeKind::Element || node->nodeKind() == NodeKind::TablePart;
-}
 
 bool is_interstitial(const DocNode* node) {
   NodeKind kind = node->nodeKind();

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <random>
 #include <string>
@@ -102,6 +103,15 @@ inline DocNode* build_tiled_table(Document& document, DocNode* into, const Table
   return body;
 }
 
+// A random table of `smallest` to `smallest` + 3 rows and columns at the
+// end of `into`; answers its body.
+inline DocNode* add_random_table(std::mt19937& random, int smallest, Document& document, DocNode* into,
+                                 const TableElementSet& set) {
+  int rows = smallest + static_cast<int>(random() % 4);
+  int columns = smallest + static_cast<int>(random() % 4);
+  return build_tiled_table(document, into, set, random_tiling(random, rows, columns), rows, columns);
+}
+
 // The walker's answers against the grid read from the markup: every
 // cell's place, the cell over every position, the search along a row and
 // the place a new cell would go.
@@ -127,7 +137,9 @@ inline void expect_walker_agrees(TableWalker& walker, const Document& document, 
       EXPECT_EQ(walker.currentCell(), over->node) << at;
       bool own = over->row == r;
       EXPECT_EQ(walker.findCellAtColumn(c, rows[size_t(r)]), own) << at;
-      if (own) EXPECT_EQ(walker.currentCell(), over->node) << at;
+      if (own) {
+        EXPECT_EQ(walker.currentCell(), over->node) << at;
+      }
       uint32_t expected = 0;
       for (const GridCell& cell : cells)
         if (cell.row == r && cell.column + cell.columnSpan - 1 < c) expected = cell.node->index() + 1;

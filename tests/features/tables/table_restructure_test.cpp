@@ -1,3 +1,4 @@
+#include <array>
 #include <functional>
 #include <memory>
 #include <random>
@@ -170,11 +171,7 @@ TEST_F(TableRestructure, RandomChangesKeepTheGridValidAndDeletionsRestoreExactly
   for (uint32_t seed : tabletest::property_seeds()) {
     std::mt19937 random(seed);
     load("<P>x</P>");
-    int rows = 2 + static_cast<int>(random() % 4);
-    int columns = 2 + static_cast<int>(random() % 4);
-    std::vector<tabletest::Tile> tiles = tabletest::random_tiling(random, rows, columns);
-    TableWalker walker(tabletest::build_tiled_table(*document_, find("DOC"), set, tiles, rows, columns),
-                       document_.get());
+    TableWalker walker(tabletest::add_random_table(random, 2, *document_, find("DOC"), set), document_.get());
     for (int step = 0; step < 12; ++step) {
       std::vector<GridCell> cells = tabletest::grid_cells(*document_, walker.body());
       int32_t rowCount = walker.rowCount();

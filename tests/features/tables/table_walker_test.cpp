@@ -1,6 +1,8 @@
 #include "features/tables/table_walker.h"
 
+#include <array>
 #include <climits>
+#include <functional>
 #include <memory>
 #include <random>
 #include <string>
@@ -125,6 +127,8 @@ TEST_F(TableWalkerCopy, AnythingButCommentsAndInstructionsBetweenPartsIsInvalidM
          DocLocation at(tabletest::element_child(body, 0), 0, 0);
          d.insertTextAt(at, "x");
        }},
+      {"no rows container",
+       [](Document& d, DocNode* body) { TableWalker(body, &d).deleteNode(tabletest::element_child(body, 1)); }},
       {"an element after the rows",
        [this](Document& d, DocNode* body) {
          DocLocation at(body, content_span(body), content_span(body));
@@ -270,10 +274,7 @@ TEST_F(TableWalkerNavigation, AnswersAgreeWithTheGridOfRandomTables) {
   for (uint32_t seed : tabletest::property_seeds()) {
     std::mt19937 random(seed);
     load("<P>x</P>");
-    int rows = 1 + static_cast<int>(random() % 6);
-    int columns = 1 + static_cast<int>(random() % 6);
-    std::vector<tabletest::Tile> tiles = tabletest::random_tiling(random, rows, columns);
-    DocNode* body = tabletest::build_tiled_table(*document_, find("DOC"), genericSet(), tiles, rows, columns);
+    DocNode* body = tabletest::add_random_table(random, 1, *document_, find("DOC"), genericSet());
     ASSERT_EQ(check_tree(document_->root()), "");
     TableWalker walker(body, document_.get());
     tabletest::expect_walker_agrees(walker, *document_, "seed " + std::to_string(seed));
