@@ -1,7 +1,9 @@
 #include "features/tables/install_table_editor.h"
 
 #include "app/shell/table_definitions.h"
+#include "commands/caret/table_walk.h"
 #include "features/tables/table_set_hooks.h"
+#include "features/tables/table_walk_service.h"
 #include "views/docwindow/doc_view_table_hooks.h"
 
 namespace {
@@ -25,4 +27,6 @@ void install_table_editor() {
   hooks.writeSet = write_table_set;
   hooks.setSize = table_set_size;
   hooks.readSets = read_table_sets;
+  hooks.firstCell = table_first_cell;
+  table_walk_factory() = make_walker_table_walk;
 }

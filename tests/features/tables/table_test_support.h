@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 
 #include "document/build/document_builder.h"
@@ -48,6 +50,15 @@ class TablesTest : public ::testing::Test {
   Document& load(const std::string& content) {
     document_.reset(Document::withRules(rules_.get()));
     EXPECT_TRUE(parse_into_document(*document_, ("<DOC>" + content + "</DOC>").c_str())) << content;
+    return *document_;
+  }
+  // Parses a document of tests/fixtures/tables.
+  Document& loadFixture(const char* name) {
+    std::ifstream file(std::string(QV_SOURCE_DIR) + "/tests/fixtures/tables/" + name);
+    std::stringstream text;
+    text << file.rdbuf();
+    document_.reset(Document::withRules(rules_.get()));
+    EXPECT_TRUE(parse_into_document(*document_, text.str().c_str())) << name;
     return *document_;
   }
   int element(const char* name) const { return rules_->elementRules().elementIndexByName(name); }
