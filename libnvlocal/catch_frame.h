@@ -156,3 +156,16 @@ template <class Body>
 bool catch_frame(Body&& body) {
   return catch_frame(std::forward<Body>(body), [] {});
 }
+
+// Clean-up work run inside a handler.  While a handler runs its failure is
+// still pending, and a guarded block entered then runs its own handler
+// instead of its body; clean-up that goes through guarded code would
+// silently do nothing.  roll_back sets the failure aside for the work,
+// settles a failure the work itself raises (the first one is what the
+// caller gets), and puts the first failure back to travel on.
+template <class Work>
+void roll_back(Work&& work) {
+  AppFail* failure = detach_pending_failure();
+  catch_frame(std::forward<Work>(work), [] { set_pending_failure(nullptr); });
+  restore_pending_failure(failure);
+}

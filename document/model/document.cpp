@@ -7,7 +7,6 @@
 
 #include "document/tree/doc_location.h"
 #include "document/tree/doc_root_node.h"
-#include "document/tree/document_rollback.h"
 #include "document/tree/element_node.h"
 #include "document/tree/reference_nodes.h"
 #include "libnvlocal/app_fail.h"

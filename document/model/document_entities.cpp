@@ -4,7 +4,6 @@
 #include "document/tree/counted_string.h"
 #include "document/tree/doc_location.h"
 #include "document/tree/doc_root_node.h"
-#include "document/tree/document_rollback.h"
 #include "document/tree/marked_section_node.h"
 #include "document/tree/reference_nodes.h"
 #include "libnvlocal/catch_frame.h"

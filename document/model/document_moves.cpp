@@ -8,10 +8,9 @@
 #include <utility>
 #include <vector>
 
+#include "document/model/entity_clash.h"
 #include "document/tree/doc_location.h"
 #include "document/tree/doc_root_node.h"
-#include "document/tree/document_rollback.h"
-#include "document/model/entity_clash.h"
 #include "document/tree/marked_section_node.h"
 #include "document/tree/reference_nodes.h"
 #include "libnvlocal/catch_frame.h"

@@ -5,10 +5,9 @@
 #include <memory>
 #include <vector>
 
+#include "document/model/entity_clash.h"
 #include "document/tree/doc_location.h"
 #include "document/tree/doc_root_node.h"
-#include "document/tree/document_rollback.h"
-#include "document/model/entity_clash.h"
 #include "document/tree/marked_section_node.h"
 #include "document/tree/reference_nodes.h"
 #include "libnvlocal/app_fail.h"

@@ -8,7 +8,6 @@
 
 #include "document/tree/doc_node.h"
 #include "document/tree/doc_root_node.h"
-#include "document/tree/document_rollback.h"
 #include "document/tree/text_node.h"
 #include "libnvlocal/catch_frame.h"
 

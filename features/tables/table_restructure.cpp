@@ -16,7 +16,6 @@
 #include "document/model/document.h"
 #include "document/tree/doc_location.h"
 #include "document/tree/doc_root_node.h"
-#include "document/tree/document_rollback.h"
 #include "features/tables/table_tree.h"
 #include "libnvlocal/app_fail.h"
 #include "libnvlocal/catch_frame.h"
