@@ -62,20 +62,6 @@ const char* guidelines(ObjectKind kind) {
          "should be short and informative.";
 }
 
-// The prompt's prefix: the dialog knows three kinds.
-const char* prompt_prefix(ObjectKind kind) {
-  switch (kind) {
-    case ObjectKind::Applet:
-      return "Applet description for ";
-    case ObjectKind::Object:
-      return "Object description for ";
-    case ObjectKind::Image:
-    case ObjectKind::Other:
-      break;
-  }
-  return "Image description for ";
-}
-
 std::string starting_file(const std::string& given, const std::string& objectPath) {
   if (!given.empty()) return given;
   std::optional<std::string> chosen = getrc_string(kSetting, nullptr);
@@ -102,7 +88,7 @@ void ImageDescriptionDialog::buildItems() {
   LabelItem* text = new_label(this, kGuidelinesId, guidelines(kind_), heading, nullptr);
   text->setBox(win::SIZE{width, dialog_base_unit_y() * 4}, false);
   LabelItem* prompt =
-      new_label(this, kPromptId, (std::string(prompt_prefix(kind_)) + anchor_ + ":").c_str(), text, nullptr);
+      new_label(this, kPromptId, (descriptions::entry_heading(kind_, anchor_) + ":").c_str(), text, nullptr);
   EditTextItem* description = new_edit_text(this, kDescriptionId, "", kWidthChars, prompt, nullptr);
   description->setMultiLine(kDescriptionLines);
   description->limitText(kDescriptionLimit);

@@ -13,6 +13,7 @@
 
 #include "features/descriptions/image_description_dialog.h"
 #include "document/model/document.h"
+#include "libnvlocal/rc_lookup.h"
 #include "document/tree/doc_node.h"
 #include "platform/qt/dialog_answers.h"
 #include "platform/qt/dialog_ids.h"
@@ -124,6 +125,8 @@ TEST_F(AccessibilityDescriptionDialog, ChoosingAnotherFileMovesTheLinksHref) {
       << savedMarkup();
   ASSERT_FALSE(win::test::requests().empty());
   EXPECT_EQ(win::test::requests().back().title, "Choose File");
+  // The file chosen is the one offered next time.
+  EXPECT_EQ(getrc_string("accessibility_description_file", nullptr), file("Other-desc.htm").string());
 }
 
 TEST_F(AccessibilityDescriptionDialog, CancelLeavesPageAndFileAsTheyWere) {
@@ -136,6 +139,31 @@ TEST_F(AccessibilityDescriptionDialog, CancelLeavesPageAndFileAsTheyWere) {
   EXPECT_EQ(read("logo-desc.htm"), golden("shared-desc.htm"));
   EXPECT_EQ(savedMarkup(), before);
   EXPECT_FALSE(owner->pendingLink());
+}
+
+TEST_F(AccessibilityDescriptionDialog, EachKindHasItsHeadingAndPrompt) {
+  struct Case {
+    descriptions::ObjectKind kind;
+    const char* heading;
+    const char* guidelinesStart;
+    const char* prompt;
+  } cases[] = {
+      {descriptions::ObjectKind::Image, "Image Description Guidelines;12582912 800 6 12 MS Sans Serif;",
+       "The descriptive text for an image", "Image description for a.gif:"},
+      {descriptions::ObjectKind::Applet, "Applet Description Guidelines;12582912 800 6 12 MS Sans Serif;",
+       "The description should detail the content, function and organization of the applet",
+       "Applet description for a.gif:"},
+      {descriptions::ObjectKind::Object, "Object Description Guidelines;12582912 800 6 12 MS Sans Serif;",
+       "The description should detail the content, function and organization of the object",
+       "Object description for a.gif:"},
+  };
+  for (const Case& c : cases) {
+    ImageDescriptionDialog d(win::HWND(), c.kind, "/web/a.gif", "");
+    EXPECT_STREQ(d.getItemText(D::kHeadingId), c.heading);
+    EXPECT_EQ(std::string(d.getItemText(D::kGuidelinesId)).rfind(c.guidelinesStart, 0), 0u);
+    EXPECT_STREQ(d.getItemText(D::kPromptId), c.prompt);
+    EXPECT_STREQ(d.getItemText(D::kFileId), "/web/a-desc.htm");
+  }
 }
 
 // A file the dialog cannot use: its alert, then OK shows it again and

@@ -226,8 +226,10 @@ TEST_F(EntryItemsTest, MultiLineFieldTakesReturnAndLongTexts) {
   win::test::ManualClock clock;
   win::HWND owner = guitest::make_frame(100, 100, 400, 300);
   DialogBase d("Lines", owner, nullptr, nullptr, 1, true);
-  multi_line_edit(&d, 10)->limitText(1000);
-  add_ok_button(nullptr, &d, 0);
+  EditTextItem* edit = multi_line_edit(&d, 10);
+  edit->limitText(1000);
+  DialogItem* ok[] = {add_ok_button(nullptr, &d, 0)};
+  d.layoutButtons(ok, 1, edit, nullptr, false);
   const std::string preset(300, 'x');
   d.setItemText(10, preset.c_str());
   bool openAfterReturn = false;
