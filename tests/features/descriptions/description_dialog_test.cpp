@@ -13,6 +13,7 @@
 
 #include "features/descriptions/image_description_dialog.h"
 #include "document/model/document.h"
+#include "gui/toolkit/shell_link.h"
 #include "libnvlocal/rc_lookup.h"
 #include "document/tree/doc_node.h"
 #include "platform/qt/dialog_answers.h"
@@ -133,9 +134,16 @@ TEST_F(AccessibilityDescriptionDialog, CancelLeavesPageAndFileAsTheyWere) {
   write("logo-desc.htm", golden("shared-desc.htm"));
   openPage("<IMG SRC=\"logo.gif\">");
   const std::string before = savedMarkup();
+  static std::vector<int> helped;
+  helped.clear();
+  shell_link().showHelpContext = [](int context) { helped.push_back(context); };
+  // More Info opens the help and leaves the dialog open.
   describe(image(), file("logo.gif").string(),
-           {[](win::HWND d) { type(d, D::kDescriptionId, "changed"); }, [](win::HWND d) { click(d, win::IDCANCEL); }},
+           {[](win::HWND d) { type(d, D::kDescriptionId, "changed"); }, [](win::HWND d) { click(d, D::kMoreInfoId); },
+            [](win::HWND d) { click(d, win::IDCANCEL); }},
            false);
+  shell_link().showHelpContext = nullptr;
+  EXPECT_EQ(helped, std::vector<int>{D::kHelpContext});
   EXPECT_EQ(read("logo-desc.htm"), golden("shared-desc.htm"));
   EXPECT_EQ(savedMarkup(), before);
   EXPECT_FALSE(owner->pendingLink());

@@ -53,7 +53,9 @@ TEST_F(AccessibilityDescriptionLink, RecognisesOnlyALinkReadingD) {
     DocNode* after = nodeAfter(image());
     DocNode* link = descriptions::recognise_description_link(*window, after);
     EXPECT_EQ(link != nullptr, c.link) << c.body;
-    if (link) EXPECT_TRUE(window->isElement(link, window->aId())) << c.body;
+    if (link) {
+      EXPECT_TRUE(window->isElement(link, window->aId())) << c.body;
+    }
   }
 }
 
