@@ -1,5 +1,6 @@
 #include "features/descriptions/image_description_dialog.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "app/settings/app_settings.h"
@@ -65,8 +66,10 @@ const char* guidelines(ObjectKind kind) {
 std::string starting_file(const std::string& given, const std::string& objectPath) {
   if (!given.empty()) return given;
   std::optional<std::string> chosen = getrc_string(kSetting, nullptr);
-  if (chosen && !chosen->empty()) return *chosen;
-  return descriptions::default_file_for(objectPath);
+  if (!chosen || chosen->empty()) return descriptions::default_file_for(objectPath);
+  // A setting may be written with "\" as a folder separator.
+  std::replace(chosen->begin(), chosen->end(), '\\', '/');
+  return *chosen;
 }
 
 }  // namespace

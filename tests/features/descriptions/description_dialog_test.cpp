@@ -172,6 +172,11 @@ TEST_F(AccessibilityDescriptionDialog, EachKindHasItsHeadingAndPrompt) {
     EXPECT_STREQ(d.getItemText(D::kPromptId), c.prompt);
     EXPECT_STREQ(d.getItemText(D::kFileId), "/web/a-desc.htm");
   }
+  // The file last chosen comes first, its separators made "/".
+  setrc("accessibility_description_file", "\\web\\all-desc.htm");
+  EXPECT_STREQ(ImageDescriptionDialog(win::HWND(), descriptions::ObjectKind::Image, "/web/a.gif", "")
+                   .getItemText(D::kFileId),
+               "/web/all-desc.htm");
 }
 
 // A file the dialog cannot use: its alert, then OK shows it again and
