@@ -5,25 +5,21 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include "features/descriptions/description_file.h"
-#include "qv_test_paths.h"
+#include "tests/features/descriptions/description_dialog_fixture.h"
 
 namespace {
 
 using descriptions::ObjectKind;
 namespace fs = std::filesystem;
 
-std::string fixture(const char* name) {
-  std::ifstream in(std::string(QV_SOURCE_DIR) + "/tests/fixtures/features/descriptions/" + name, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
+std::string fixture(const char* name) { return desctest::golden(name); }
 
 std::string described(const std::string& bytes, const char* anchor, const char* text) {
   auto entry = descriptions::locate_entry(bytes, ObjectKind::Image, anchor);
@@ -109,10 +105,7 @@ TEST(AccessibilityDescriptionBuffer, FilesReadAndWriteByteForByte) {
   ASSERT_EQ(read.problem, descriptions::FileProblem::None);
   ASSERT_EQ(descriptions::write_description_file(path, descriptions::compose_file(*read.entry, "A red square on a white ground.")),
             descriptions::FileProblem::None);
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  EXPECT_EQ(bytes.str(), fixture("shared-desc-redescribed.htm"));
+  EXPECT_EQ(desctest::file_bytes(path), fixture("shared-desc-redescribed.htm"));
   // A missing file is a new one; one in a missing folder cannot be written.
   EXPECT_EQ(descriptions::read_description_file((folder / "new-desc.htm").string(), ObjectKind::Image, "a").problem,
             descriptions::FileProblem::None);

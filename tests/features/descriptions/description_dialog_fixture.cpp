@@ -121,12 +121,7 @@ std::string DescriptionTest::savedMarkup() {
   return all;
 }
 
-std::string DescriptionTest::read(const std::string& name) const {
-  std::ifstream in(file(name), std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
+std::string DescriptionTest::read(const std::string& name) const { return file_bytes(file(name)); }
 
 void DescriptionTest::write(const std::string& name, const std::string& bytes) const {
   std::ofstream(file(name), std::ios::binary) << bytes;
@@ -160,11 +155,15 @@ std::string text_of(win::HWND dialog, int id) {
 
 bool enabled(win::HWND dialog, int id) { return win::is_window_enabled(item(dialog, id)); }
 
-std::string golden(const std::string& name) {
-  std::ifstream in(std::string(QV_SOURCE_DIR) + "/tests/fixtures/features/descriptions/" + name, std::ios::binary);
+std::string file_bytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
   std::ostringstream bytes;
   bytes << in.rdbuf();
   return bytes.str();
+}
+
+std::string golden(const std::string& name) {
+  return file_bytes(fs::path(QV_SOURCE_DIR) / "tests/fixtures/features/descriptions" / name);
 }
 
 }  // namespace desctest

@@ -60,6 +60,7 @@ void type(win::HWND dialog, int id, const std::string& text);
 std::string text_of(win::HWND dialog, int id);
 bool enabled(win::HWND dialog, int id);
 
+std::string file_bytes(const fs::path& path);
 // A golden file of tests/fixtures/features/descriptions.
 std::string golden(const std::string& name);
 
