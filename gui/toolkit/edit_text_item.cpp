@@ -1,5 +1,6 @@
 #include "gui/toolkit/edit_text_item.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <limits>
 
@@ -16,6 +17,9 @@
 namespace {
 
 constexpr uint32_t kEditStyle = 0x810080;
+// WS_BORDER | WS_TABSTOP | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL |
+// ES_WANTRETURN: wrapped lines, scrolled up and down.
+constexpr uint32_t kMultiLineEditStyle = 0xA10000 | win::ES_MULTILINE | win::ES_AUTOVSCROLL | win::ES_WANTRETURN;
 
 }  // namespace
 
@@ -45,7 +49,9 @@ EditTextItem::~EditTextItem() = default;
 
 void EditTextItem::setSize(const win::SIZE* size) {
   if (size) widthChars_ = size->cx;
-  win::SIZE fitted{labelWidth() + average_char_width(widthChars_), dialog_base_unit_y() * 3 / 2};
+  int lineHeight = dialog_base_unit_y() * 3 / 2;
+  if (lines_ > 1) lineHeight = dialog_base_unit_y() * lines_ + dialog_base_unit_y() / 2;
+  win::SIZE fitted{labelWidth() + average_char_width(widthChars_), lineHeight};
   DialogItem::setSize(&fitted);
 }
 
@@ -77,8 +83,16 @@ int32_t EditTextItem::setValue(int32_t value, int32_t id) {
   return value;
 }
 
+void EditTextItem::setMultiLine(int lines) {
+  lines_ = std::max(lines, 2);
+  setSize(nullptr);
+}
+
 bool EditTextItem::appendTemplate(TemplateBuffer& buffer, Rect16& extent, int& itemCount) {
-  return appendLabelledControlTemplate(buffer, extent, itemCount, "EDIT", kEditStyle, text_.c_str(),
+  // attach() sets the text; a long one would outgrow the template.
+  const char* text = text_.size() <= static_cast<size_t>(kEditTextLimit) ? text_.c_str() : "";
+  return appendLabelledControlTemplate(buffer, extent, itemCount, "EDIT",
+                                       lines_ > 1 ? kMultiLineEditStyle : kEditStyle, text,
                                        average_char_width(widthChars_));
 }
 

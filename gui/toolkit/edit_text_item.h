@@ -4,6 +4,13 @@
 // closed.  An edit field never issues a command: typing asks the dialog
 // (DialogBase::canClose on EN_UPDATE) and tells it (afterCommand on
 // EN_CHANGE).
+//
+// The multi-line form (setMultiLine) is a box of several lines over the
+// platform's ES_MULTILINE edit: a typed Return stays in the text as a line
+// end (CR LF), for the dialog to keep or remove.  A field's limit may be
+// raised above the default up to the platform's 32767; the text then
+// reaches the control when it is attached, not through the template, whose
+// size a long text would outgrow.
 #pragma once
 
 #include <string>
@@ -39,6 +46,9 @@ class EditTextItem : public DialogItem {
   void limitText(int limit);
   // Focuses the control and selects the range.
   void selectText(int start, int end);
+  // Several lines (at least 2) of the item's width; sizes the item.
+  void setMultiLine(int lines);
+  bool multiLine() const { return lines_ > 1; }
   void setPassword(bool flag) { password_ = flag ? 1 : 0; }
   bool password() const { return password_ != 0; }
   int widthInChars() const { return widthChars_; }
@@ -50,5 +60,6 @@ class EditTextItem : public DialogItem {
   std::string text_;
   int32_t limit_ = kEditTextLimit;
   int32_t widthChars_ = 0;
+  int32_t lines_ = 1;
   uint8_t password_ = 0;
 };

@@ -16,6 +16,7 @@
 #include "platform/qt/painting.h"
 #include "platform/qt/system_values.h"
 #include "platform/qt/text_output.h"
+#include "platform/qt/update_area.h"
 #include "platform/qt/window.h"
 #include "platform/qt/window_geometry.h"
 #include "platform/qt/window_state.h"
@@ -75,7 +76,7 @@ win::HFONT LabelItem::labelFont(int height, int weight, const std::string& face)
 
 void LabelItem::attach() {
   DialogItem::attach();
-  if (hasBitmapFace() || !handle() || !dialog()) return;
+  if (hasBitmapFace() || ownerDrawn_ || !handle() || !dialog()) return;
   win::set_window_pos(handle(), win::HWND(), 0, 0, WindowBase::width(), height(),
                       win::SWP_NOMOVE | win::SWP_NOZORDER | win::SWP_NOACTIVATE);
   win::set_window_text(handle(), text());
@@ -86,6 +87,13 @@ const char* LabelItem::valueText(int32_t id) { return id == -1 ? text() : Dialog
 const char* LabelItem::setValueText(const char* text, int32_t id) {
   if (id != -1) return DialogItem::setValueText(text, id);
   WindowBase::setText(text);
+  if (boxed_) {
+    if (handle() && win::is_window(handle())) {
+      win::set_window_text(handle(), this->text());
+      if (ownerDrawn_) win::invalidate_rect(handle(), nullptr, true);
+    }
+    return this->text();
+  }
   win::SIZE size{text_width(this->text()), dialog_base_unit_y()};
   WindowBase::setSize(&size);
   win::HWND d = dialogWindow();
@@ -100,12 +108,13 @@ const char* LabelItem::setValueText(const char* text, int32_t id) {
 
 bool LabelItem::appendTemplate(TemplateBuffer& buffer, Rect16& extent, int& itemCount) {
   ItemTemplateRecord record;
-  record.className = hasBitmapFace() ? "BUTTON" : "STATIC";
-  record.style = hasBitmapFace() ? kOwnerDrawButton : kTextLabelStyle;
+  const bool drawn = hasBitmapFace() || ownerDrawn_;
+  record.className = drawn ? "BUTTON" : "STATIC";
+  record.style = drawn ? kOwnerDrawButton : kTextLabelStyle;
   record.text = text();
   record.left = static_cast<int16_t>(left());
   record.top = static_cast<int16_t>(top());
-  record.width = static_cast<int16_t>(hasBitmapFace() ? WindowBase::width() : text_width(text()));
+  record.width = static_cast<int16_t>(drawn || boxed_ ? WindowBase::width() : text_width(text()));
   record.height = static_cast<int16_t>(height());
   record.id = static_cast<uint16_t>(controlId());
   if (!append_item_template(buffer, extent, record)) return false;
@@ -134,6 +143,14 @@ void LabelItem::drawItem(const win::DRAWITEMSTRUCT& record) {
   win::text_out(record.hDC, x, r.top, d.text.c_str(), static_cast<int>(d.text.size()));
   win::set_text_align(record.hDC, old_align);
   win::select_object(record.hDC, old);
+}
+
+void LabelItem::setBox(const win::SIZE& size, bool ownerDrawn) {
+  boxed_ = true;
+  ownerDrawn_ = ownerDrawn;
+  // Drawn, not pressed: the button under it takes no clicks or focus.
+  if (ownerDrawn) WindowBase::disable(-1);
+  DialogItem::setSize(&size);
 }
 
 void LabelItem::setBitmap(win::HBITMAP bitmap) {

@@ -6,6 +6,9 @@
 // and "colour weight alignment points face" (read with "%d %d %d %d %s").
 // Scripts build such labels, so the description is outside input: a face
 // keeps at most 31 characters and missing numbers keep their defaults.
+// Such a label is shown in a dialog once it is given its box (setBox with
+// ownerDrawn), as a disabled owner-drawn button that takes no clicks; a
+// plain text given a box keeps that size and wraps its text in it.
 #pragma once
 
 #include <string>
@@ -46,6 +49,10 @@ class LabelItem : public DialogItem {
   void createWindow() override {}
 
   void setBitmap(win::HBITMAP bitmap);
+  // The label keeps this size from now on: a text wraps in it; an
+  // owner-drawn one is drawn in it from its description.
+  void setBox(const win::SIZE& size, bool ownerDrawn);
+  bool ownerDrawn() const { return ownerDrawn_; }
 
  private:
   // The font of an owner-drawn label, kept between paints while its
@@ -56,4 +63,6 @@ class LabelItem : public DialogItem {
   int fontHeight_ = 0;
   int fontWeight_ = 0;
   std::string fontFace_;
+  bool boxed_ = false;
+  bool ownerDrawn_ = false;
 };

@@ -12,6 +12,7 @@
 
 #include "platform/qt/controls.h"
 #include "platform/qt/def_window_proc.h"
+#include "platform/qt/dialog_manager.h"
 #include "platform/qt/fonts.h"
 #include "platform/qt/input.h"
 #include "platform/qt/message_loop.h"
@@ -296,6 +297,15 @@ LRESULT edit_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_CHAR:
       typed(hwnd, *s, wparam);
       return 0;
+    case WM_GETDLGCODE: {
+      // A multi-line edit keeps its arrows; with ES_WANTRETURN a Return
+      // types a line end instead of pressing the dialog's default button.
+      auto style = static_cast<DWORD>(get_window_long(hwnd, GWL_STYLE));
+      if (!(style & ES_MULTILINE)) return def_window_proc(hwnd, message, wparam, lparam);
+      LRESULT code = DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
+      if ((style & ES_WANTRETURN) && wparam == VK_RETURN) code |= DLGC_WANTALLKEYS;
+      return code;
+    }
     case EM_GETSEL: {
       int start, end;
       get_selection(*s, start, end);

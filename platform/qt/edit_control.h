@@ -7,7 +7,9 @@
 // EM_REPLACESEL, sends EN_UPDATE and then EN_CHANGE to the parent.  A
 // typed character that would make the text longer than the limit
 // (EM_LIMITTEXT; 32767 by default) is refused with a beep and EN_MAXTEXT.
-// Ctrl+C, Ctrl+X and Ctrl+V go through the clipboard.
+// Ctrl+C, Ctrl+X and Ctrl+V go through the clipboard.  In a dialog a
+// multi-line edit keeps its arrow keys, and with ES_WANTRETURN its Return
+// (WM_GETDLGCODE), which then types a line end.
 #pragma once
 
 #include "platform/qt/win_types.h"

@@ -11,6 +11,10 @@
 
 #include "gui/toolkit/dialog_base.h"
 #include "gui/toolkit/entry_item_factory.h"
+#include "gui/toolkit/item_factory.h"
+#include "platform/qt/clock.h"
+#include "platform/qt/dialog_ids.h"
+#include "platform/qt/test_support.h"
 #include "platform/qt/bitmaps.h"
 #include "platform/qt/combo_box_control.h"
 #include "platform/qt/gdi_objects.h"
@@ -44,6 +48,12 @@ int dropped_height(win::HWND combo) {
   win::RECT r;
   win::send_message(combo, win::CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<win::LPARAM>(&r));
   return r.bottom - r.top;
+}
+
+EditTextItem* multi_line_edit(DialogBase* d, int32_t id) {
+  EditTextItem* edit = create_edit_text(d, id, "", 20);
+  edit->setMultiLine(4);
+  return edit;
 }
 
 class EntryItemsTest : public guitest::GuiTest {
@@ -209,6 +219,37 @@ std::vector<Record> records_of(DialogItem& item) {
 
 }  // namespace
 
+// A person types into a multi-line field of a modal dialog: Return adds a
+// line end there instead of pressing the default button, and a preset text
+// longer than the default limit comes back whole.
+TEST_F(EntryItemsTest, MultiLineFieldTakesReturnAndLongTexts) {
+  win::test::ManualClock clock;
+  win::HWND owner = guitest::make_frame(100, 100, 400, 300);
+  DialogBase d("Lines", owner, nullptr, nullptr, 1, true);
+  EditTextItem* edit = multi_line_edit(&d, 10);
+  edit->limitText(1000);
+  DialogItem* ok[] = {add_ok_button(nullptr, &d, 0)};
+  d.layoutButtons(ok, 1, edit, nullptr, false);
+  const std::string preset(300, 'x');
+  d.setItemText(10, preset.c_str());
+  bool openAfterReturn = false;
+  win::test::schedule(win::get_tick_count() + 10, [&] {
+    win::HWND field = win::get_dlg_item(d.handle(), 10);
+    win::test::mouse_click(field, {5, 5});
+    win::test::key_click(field, Qt::Key_End, Qt::ControlModifier);
+    win::test::key_click(field, Qt::Key_Return, Qt::NoModifier, "\r");
+    win::test::key_click(field, Qt::Key_Y, Qt::NoModifier, "y");
+    // The keys go through the dialog's own loop before the next step.
+    win::test::schedule(win::get_tick_count() + 10, [&] {
+      openAfterReturn = d.handle() && win::is_window_visible(d.handle());
+      if (openAfterReturn) win::test::mouse_click(win::get_dlg_item(d.handle(), win::IDOK), {5, 5});
+    });
+  });
+  d.show(true);
+  EXPECT_TRUE(openAfterReturn);
+  EXPECT_EQ(std::string(d.getItemText(10)), preset + "\r\ny");
+}
+
 TEST(EntryItemTemplates, ClassesAndStyles) {
   DialogBase d("Templates", win::HWND(), nullptr, nullptr, 1, false);
   int widths[] = {10};
@@ -230,6 +271,7 @@ TEST(EntryItemTemplates, ClassesAndStyles) {
       {"single list", create_list(&d, 10, "L", 1, widths, 4, false, true), {"STATIC", "LISTBOX"}, {0x50020000, 0x50A30083}},
       {"multiple list", create_list(&d, 11, "", 1, widths, 4, true, false), {"LISTBOX"}, {0x50A30883}},
       {"edit", create_edit_text(&d, 12, "", 8), {"EDIT"}, {0x50810080}},
+      {"multi-line edit", multi_line_edit(&d, 18), {"EDIT"}, {0x50A11044}},
       {"choice", create_choice(&d, 13, "", 8, -1, -1), {"COMBOBOX"}, {0x50230203}},
       {"edit stack", create_edit_stack(&d, 14, "", 8), {"COMBOBOX"}, {0x50230242}},
       {"check box", create_check_box(&d, 15, "C"), {"BUTTON"}, {0x50030003}},
