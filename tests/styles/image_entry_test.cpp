@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/qt/bitmaps.h"
 #include "platform/qt/device_context.h"
 #include "platform/qt/image_files.h"
 #include "styles_test_support.h"
@@ -220,6 +221,32 @@ TEST_F(ImageEntryTest, DrawsScaledIntoItsRectangleAndNowhereElse) {
   EXPECT_EQ(box.right, 9);
   deleteColorCubePalette();
   EXPECT_FALSE(color_cube_palette());
+}
+
+TEST_F(ImageEntryTest, PicturesMadeInMemoryDrawAsGiven) {
+  const uint32_t pixels[] = {0x00FF0000, 0x000000FF, 0x0000FF00, 0x00FFFFFF};
+  struct Case {
+    const char* what;
+    std::unique_ptr<ImageEntry> entry;
+    bool valid;
+    const char* drawn;  // the 2 x 2 picture, rows joined by '\n'
+  } cases[] = {
+      {"from pixels", ImageEntry::createFromDib(2, 2, pixels, 4), true, "rb\ng."},
+      {"too few pixels", ImageEntry::createFromDib(2, 2, pixels, 3), false, "..\n.."},
+      {"blank", ImageEntry::createBlank(2, 2, 42, 8), true, "##\n##"},
+      {"blank of no size", ImageEntry::createBlank(0, 2, 42, 8), false, "..\n.."},
+      {"too large", ImageEntry::createBlank(win::kMaxImageSide + 1, 1, 0, 32), false, "..\n.."},
+      {"from a bitmap", ImageEntry::createFromBits(2, 2, win::create_bitmap(2, 2, 1, 32)), true, "##\n##"},
+  };
+  for (Case& c : cases) {
+    EXPECT_EQ(c.entry->valid(), c.valid) << c.what;
+    gdi_test::Picture picture(2, 2);
+    c.entry->drawClipped(picture.dc(), 0, 0, 2, 2);
+    EXPECT_EQ(picture.rows({{0xFF0000, 'r'}, {0x0000FF, 'b'}, {0x00FF00, 'g'}}), c.drawn) << c.what;
+  }
+  EXPECT_EQ(cases[2].entry->value(), 42);
+  EXPECT_EQ(cases[2].entry->depth(), 8);
+  EXPECT_EQ(cases[2].entry->width(), 2);
 }
 
 }  // namespace
