@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 
 #include "features/imagemaps/area_geometry.h"
 #include "platform/qt/drawing.h"

@@ -1,9 +1,12 @@
 #include "features/imagemaps/map_text.h"
 
+#include <algorithm>
+#include <cctype>
 #include <climits>
 #include <cstdint>
 #include <cstring>
 #include <strings.h>
+#include <utility>
 
 #include "libnvlocal/xml_element.h"
 #include "libnvlocal/xml_entities.h"

@@ -11,8 +11,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "area_test_support.h"
 #include "libnvlocal/xml_element.h"
