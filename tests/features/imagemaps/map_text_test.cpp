@@ -3,55 +3,23 @@
 // whole, and every written map valid in a page.
 #include "features/imagemaps/map_text.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "area_test_support.h"
 #include "libnvlocal/xml_element.h"
-#include "qv_test_paths.h"
-
-extern char** environ;
+#include "tests/support/esis_check.h"
 
 namespace imagemaps_test {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string bin_dir() { return std::string(QV_BINARY_DIR) + "/bin"; }
-
-// What esis says of a page (empty when it is valid).
-std::string esis_problems(const fs::path& page) {
-  fs::path errors = fs::path(page).concat(".err");
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addchdir_np(&actions, bin_dir().c_str());
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  std::string program = bin_dir() + "/esis", path = page.string();
-  std::vector<char*> argv = {program.data(), const_cast<char*>("-d"), const_cast<char*>("qvapp4.dcl"),
-                             const_cast<char*>("-m"), const_cast<char*>("validate.map"), path.data(), nullptr};
-  pid_t pid = 0;
-  int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) return "esis could not be started";
-  int status = 0;
-  waitpid(pid, &status, 0);
-  std::ifstream in(errors);
-  std::string problems((std::istreambuf_iterator<char>(in)), {});
-  fs::remove(errors);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) problems.append(" (esis failed)");
-  return problems;
-}
 
 // The areas in a compact form: "kind coords|url|alt|target|comment|extra".
 std::string areas(const MapText& map) {
@@ -186,7 +154,7 @@ TEST(MapTextTest, EveryWrittenMapIsValidInAPage) {
     std::ofstream(page) << "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">\n"
                            "<HTML><HEAD><TITLE>T</TITLE></HEAD><BODY><P><IMG SRC=\"a.gif\" ALT=\"a\" USEMAP=\"#m\">\n"
                         << write_map_text(map.name, map.areas) << "\n</P></BODY></HTML>\n";
-    EXPECT_EQ(esis_problems(page), "") << c.what << "\n" << write_map_text(map.name, map.areas);
+    EXPECT_EQ(esis_check::problems(page), "") << c.what << "\n" << write_map_text(map.name, map.areas);
   }
   fs::remove_all(folder);
 }
