@@ -27,6 +27,7 @@
 #include "platform/qt/message_loop.h"
 #include "platform/qt/messages.h"
 #include "sgml/rules_registry.h"
+#include "styles/image_entry.h"
 #include "views/window/view_timing.h"
 
 namespace {
@@ -140,6 +141,7 @@ void builder_dll_init() {
 
 int application_main(int argc, char** argv) {
   program_values();
+  makeColorCubePalette();
   EditorApplication* application = nullptr;
   catch_frame(
       [&] {
@@ -176,6 +178,8 @@ int application_main(int argc, char** argv) {
 
   int result = run_event_loop(application);
   delete application;
+  clearImageCache();
+  deleteColorCubePalette();
   if (batch_mode() && (files_failed || batch_error_count() > 0)) return 2;
   return result;
 }

@@ -13,6 +13,7 @@
 #include "app/files/interpret_command.h"
 #include "app/links/change_urls_dialog.h"
 #include "app/links/drag_drop.h"
+#include "app/links/drop_markup.h"
 #include "app/links/fx_drop_command.h"
 #include "app/links/url_dialog_data.h"
 #include "app/macros/macro_recording.h"
@@ -45,6 +46,7 @@
 #include "platform/qt/system_values.h"
 #include "sgml/sgml_services.h"
 #include "styles/color_map.h"
+#include "styles/image_entry.h"
 #include "styles/styleprims.h"
 #include "styles/styles_services.h"
 #include "views/docwindow/doc_view.h"
@@ -186,6 +188,10 @@ void install_url_services() {
     return handled_command();
   };
   commands_services().editing.takeDropObjects = take_drop_objects;
+  // A dropped picture file becomes an IMG with the size its header gives.
+  drop_markup_services().imageFileDimensions = [](const char* path, int* width, int* height) {
+    return imageFileDimensions(path, *width, *height);
+  };
 }
 
 void install_alert_services() {

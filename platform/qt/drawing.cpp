@@ -131,11 +131,14 @@ class Stroke {
     QRect reach = box.adjusted(-hi - 1, -hi - 1, hi + 1, hi + 1);
     if (segments == 0) stamp(pts[0].x, pts[0].y, 0);
     for (size_t i = 0; i < segments; ++i) line_pixels(pts[i], pts[(i + 1) % pts.size()], true, reach, stamp);
+    // Only where a clip rectangle meets the mask: the clip may reach past
+    // the path on every side.
     for (const QRect& clip : s_.clip) {
-      for (int y = clip.top(); y <= clip.bottom(); ++y) {
+      const QRect part = clip & box;
+      for (int y = part.top(); y <= part.bottom(); ++y) {
         uint32_t* row = s_.row(y);
         const uint8_t* m = &mask[static_cast<size_t>(y - box.top()) * static_cast<size_t>(bw)];
-        for (int x = clip.left(); x <= clip.right(); ++x)
+        for (int x = part.left(); x <= part.right(); ++x)
           if (m[x - box.left()]) row[x] = apply_rop2(rop2_, color_, row[x]);
       }
     }

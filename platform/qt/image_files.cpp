@@ -90,6 +90,18 @@ int read_image_data(const void* data, size_t size, ImageBits& out) {
   return read_from(reader, out);
 }
 
+bool image_file_dimensions(const char* path, int& width, int& height) {
+  if (!path || !*path) return false;
+  QFile file(cp1252_to_qstring(path));
+  if (!file.open(QIODevice::ReadOnly)) return false;
+  QImageReader reader(&file);
+  QSize size = reader.size();
+  if (!size.isValid() || size.isEmpty()) return false;
+  width = size.width();
+  height = size.height();
+  return true;
+}
+
 int image_file_count(const char* path) {
   if (!path || !*path) return -1;
   QFile file(cp1252_to_qstring(path));

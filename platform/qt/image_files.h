@@ -46,6 +46,10 @@ struct ImageBits {
 int read_image_file(const char* path, ImageBits& out);
 // The same from bytes in memory.
 int read_image_data(const void* data, size_t size, ImageBits& out);
+// The width and height the file's header declares, read without decoding
+// its pixels, so that a picture too large to load is still measured;
+// false when the file is missing or no reader knows its format.
+bool image_file_dimensions(const char* path, int& width, int& height);
 // How many images the file holds: 1 for a single picture, more for an
 // animation; -1 when the file cannot be read.
 int image_file_count(const char* path);

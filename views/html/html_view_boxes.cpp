@@ -428,6 +428,7 @@ void HtmlView::loadBackgroundImage(DocNode* body) {
   }
   std::optional<std::string> path = make_absolute_url(background, baseHref());
   ImageEntry* picture = path ? loadImageEntry(path->c_str()) : nullptr;
+  if (picture) picture->makeBackgroundTile();
   setBackgroundImage(std::unique_ptr<ImageEntry>(picture));
   enableBackgroundImage(getrc_bool("show_background_image", true));
 }

@@ -267,6 +267,13 @@ void ViewWindow::drawImage(int x, int y, int sourceX, int sourceY, int width, in
   image->drawToDevice(dc_, x, y, size.x, size.y, sourceX, sourceY);
 }
 
+void ViewWindow::drawImageClipped(int x, int y, int width, int height, const ImageEntry& image) {
+  if (!dc_ || !image.valid()) return;
+  win::POINT size{width, height};
+  if (!printing_) win::dp_to_lp(dc_, &size, 1);
+  image.drawClipped(dc_, x, y, size.x, size.y);
+}
+
 void ViewWindow::copyArea(int x, int y, int width, int height, int toX, int toY) {
   if (dc_) win::bit_blt(dc_, toX, toY, width, height, dc_, x, y, win::SRCCOPY);
 }

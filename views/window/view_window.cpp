@@ -211,7 +211,7 @@ ViewWindow::ViewWindow(ViewFrame* frame)
       thirdColor_(textColor_) {
   // Replaced-element boxes draw their pictures through the view.
   ReplacedBox::setImageDrawer([](ViewWindow& view, int x, int y, int width, int height, const ImageEntry& image) {
-    view.drawImage(x, y, 0, 0, width, height, &image);
+    view.drawImageClipped(x, y, width, height, image);
   });
 }
 

@@ -283,6 +283,9 @@ class ViewWindow : public ControlWindow {
   // The same for a picture entry: on a printing device it draws itself
   // there at that size; on the screen its clear pixels keep the view.
   void drawImage(int x, int y, int sourceX, int sourceY, int width, int height, const ImageEntry* image);
+  // The whole picture scaled into the box (x, y, width, height), nothing
+  // drawn outside it; width and height in device pixels.
+  void drawImageClipped(int x, int y, int width, int height, const ImageEntry& image);
   void copyArea(int x, int y, int width, int height, int toX, int toY);
   void drawPolyline(const win::POINT* points, int count);
   // Fills a rectangle (window coordinates) with a colour.

@@ -34,6 +34,7 @@
 #include "platform/qt/window_geometry.h"
 #include "platform/qt/window_state.h"
 #include "qv_test_paths.h"
+#include "tests/support/esis_check.h"
 #include "sgml/editable_rules.h"
 #include "views/docwindow/doc_view.h"
 #include "views/docwindow/edit_canvas.h"
@@ -76,25 +77,7 @@ EditorApplication& application() {
 // What esis says of a page under the product's HTML rules: empty when it
 // exits 0 and prints nothing on its error output.
 std::string esis_problems(const fs::path& page) {
-  fs::path errors = fs::path(page).concat(".err");
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addchdir_np(&actions, bin_dir().c_str());
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  std::string program = bin_dir() + "/esis", path = page.string();
-  std::vector<char*> argv = {program.data(), const_cast<char*>("-d"), const_cast<char*>("qvapp4.dcl"),
-                             const_cast<char*>("-m"), const_cast<char*>("validate.map"), path.data(), nullptr};
-  pid_t pid = 0;
-  int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) return "esis could not be started";
-  int status = 0;
-  waitpid(pid, &status, 0);
-  std::string problems = read_file(errors);
-  fs::remove(errors);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) problems.append(" (esis failed)");
-  return problems;
+  return esis_check::problems(page);
 }
 
 const char* element_name(const DocView* window, const DocNode* node) {

@@ -27,6 +27,7 @@
 #include "libpsi/util.h"
 #include "application_starter.h"
 #include "qv_test_paths.h"
+#include "tests/support/esis_check.h"
 #include "views/docwindow/doc_view.h"
 
 extern char** environ;
@@ -82,26 +83,7 @@ std::string page_text(const std::string& body) {
 }
 
 std::string esis_problems(const fs::path& page) {
-  std::string bin = std::string(QV_BINARY_DIR) + "/bin";
-  fs::path errors = fs::path(page).concat(".err");
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addchdir_np(&actions, bin.c_str());
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  std::string program = bin + "/esis", path = page.string();
-  std::vector<char*> argv = {program.data(), const_cast<char*>("-d"), const_cast<char*>("qvapp4.dcl"),
-                             const_cast<char*>("-m"), const_cast<char*>("validate.map"), path.data(), nullptr};
-  pid_t pid = 0;
-  int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) return "esis could not be started";
-  int status = 0;
-  waitpid(pid, &status, 0);
-  std::string problems = read_file(errors);
-  fs::remove(errors);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) problems.append(" (esis failed)");
-  return problems;
+  return esis_check::problems(page);
 }
 
 void SaveTest::SetUp() {

@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QDropEvent>
+#include <QImage>
 #include <QWidget>
 #include <QMimeData>
 #include <QUrl>
@@ -215,6 +216,23 @@ TEST_F(DropOnPageTest, AGifFileBecomesAnImageOrALink) {
     EXPECT_NE(elements(window, attribute.c_str()).find(c.element), std::string::npos) << elements(window, attribute.c_str());
     close_all_windows();
   }
+}
+
+TEST_F(DropOnPageTest, ADroppedPictureGetsItsSize) {
+  fs::path picture = write_page("shot.png", "");
+  QImage image(7, 5, QImage::Format_RGB32);
+  image.fill(qRgb(0, 0, 255));
+  ASSERT_TRUE(image.save(QString::fromStdString(picture.string()), "PNG"));
+  DocView* window = open_page(write_page("page.htm", "<HTML><BODY><P>Some text here</P></BODY></HTML>"));
+  ASSERT_TRUE(window);
+  app_settings().drop_images_as = std::string("IMG");
+  win::POINT at{};
+  ASSERT_TRUE(point_in(window, "P", &at));
+  QMimeData data;
+  data.setUrls({QUrl::fromLocalFile(QString::fromStdString(picture.string()))});
+  EXPECT_NE(drag_and_drop(pane(window), &data, QPoint(at.x, at.y)), Qt::IgnoreAction);
+  EXPECT_NE(elements(window, "WIDTH").find("IMG[7]"), std::string::npos) << elements(window, "WIDTH");
+  EXPECT_NE(elements(window, "HEIGHT").find("IMG[5]"), std::string::npos) << elements(window, "HEIGHT");
 }
 
 TEST_F(DropOnPageTest, FilesDroppedOnTheFrameAreImportedUnlessImages) {

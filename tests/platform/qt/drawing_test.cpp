@@ -166,6 +166,21 @@ TEST(Drawing, XorTwiceRestoresAndNotXorWithWhiteChangesNothing) {
   delete_object(brush);
 }
 
+// A wide line far from the picture's edges paints its band and reads
+// nothing outside the part of the picture it can reach.
+TEST(Drawing, AWideLineInsideALargePicturePaintsOnlyItsBand) {
+  Picture pic(30, 30);
+  HPEN wide = create_pen(PS_SOLID, 3, 0);
+  select_object(pic.dc(), wide);
+  move_to_ex(pic.dc(), 10, 15);
+  line_to(pic.dc(), 20, 15);
+  for (int y : {14, 15, 16}) EXPECT_EQ(pic.at(15, y), 0u) << y;
+  for (int y : {12, 18}) EXPECT_EQ(pic.at(15, y), 0xFFFFFFu) << y;
+  EXPECT_EQ(pic.at(2, 2), 0xFFFFFFu);
+  select_object(pic.dc(), stock_pen(BLACK_PEN));
+  delete_object(wide);
+}
+
 TEST(Drawing, FocusRectIsDottedAndTwiceLeavesNothing) {
   Picture pic(6, 4);
   paint_stripes(pic);

@@ -843,7 +843,9 @@ TEST_F(HtmlViewTest, TheBackgroundPictureIsKeptShownAndReplaced) {
   load("<HTML><BODY BACKGROUND=\"" + file_url_of(first.c_str()) + "\"><P>text</P></BODY></HTML>");
   view->loadBackgroundImage(view->bodyElement());
   ASSERT_NE(view->backgroundImage(), nullptr);
-  EXPECT_EQ(view->backgroundImage()->width(), 8);
+  // Under 16 pixels high, it is kept as a tile of 9 x 5 copies.
+  EXPECT_EQ(view->backgroundImage()->width(), 72);
+  EXPECT_EQ(view->backgroundImage()->height(), 20);
   // The setting hides it; storing another answers the one it replaces.
   setrc("show_background_image", "false");
   view->loadBackgroundImage(view->bodyElement());
@@ -852,7 +854,7 @@ TEST_F(HtmlViewTest, TheBackgroundPictureIsKeptShownAndReplaced) {
   DocView& window = *view;
   std::unique_ptr<ImageEntry> old = window.setBackgroundImage(std::unique_ptr<ImageEntry>(loadImageEntry(second.c_str())));
   ASSERT_NE(old, nullptr);
-  EXPECT_EQ(old->width(), 8);
+  EXPECT_EQ(old->width(), 72);
   window.enableBackgroundImage(true);
   ASSERT_NE(window.backgroundImage(), nullptr);
   EXPECT_EQ(window.backgroundImage()->width(), 3);
