@@ -12,6 +12,7 @@
 #include "app/macros/infuse_procedure.h"
 #include "app/files/interpret_command.h"
 #include "app/links/change_urls_dialog.h"
+#include "app/links/dde_server.h"
 #include "app/links/drag_drop.h"
 #include "app/links/fx_drop_command.h"
 #include "app/links/url_dialog_data.h"
@@ -159,6 +160,7 @@ void install_application_services() {
   install_application_command_services();
   install_macro_recorder();
   install_url_services();
+  install_dde_link();
 }
 
 void install_url_services() {
