@@ -95,13 +95,18 @@ Cell* DdeConversation::scriptObject() {
   return object;
 }
 
-bool DdeConversation::execute(const char* text) {
+bool DdeConversation::startAsync(dde::Xtyp type, const char* item, std::optional<std::string_view> data,
+                                 uintptr_t answer) {
   dde::Instance* instance = dde_instance();
   if (!instance || !handle_) return false;
-  uint32_t id = instance->transact_async(handle_, dde::Xtyp::Execute, "", text ? text : "");
+  uint32_t id = instance->transact_async(handle_, type, item ? item : "", data);
   if (id == 0) return false;
-  instance->set_user_value(handle_, id, kNoAnswer);
+  instance->set_user_value(handle_, id, answer);
   return true;
+}
+
+bool DdeConversation::execute(const char* text) {
+  return startAsync(dde::Xtyp::Execute, "", text ? text : "", kNoAnswer);
 }
 
 DdeConversation::ExecuteAnswer DdeConversation::executeAndWait(const char* text, int timeout_ms) {
@@ -121,20 +126,13 @@ DdeConversation::ExecuteAnswer DdeConversation::executeAndWait(const char* text,
 }
 
 bool DdeConversation::poke(const char* item, const char* text) {
-  dde::Instance* instance = dde_instance();
-  if (!instance || !handle_) return false;
   std::optional<std::string_view> data;
   if (text) data = text;
-  return instance->transact_async(handle_, dde::Xtyp::Poke, item ? item : "", data) != 0;
+  return startAsync(dde::Xtyp::Poke, item, data, kNoAnswer);
 }
 
 bool DdeConversation::request(const char* item) {
-  dde::Instance* instance = dde_instance();
-  if (!instance || !handle_) return false;
-  uint32_t id = instance->transact_async(handle_, dde::Xtyp::Request, item ? item : "", std::nullopt);
-  if (id == 0) return false;
-  instance->set_user_value(handle_, id, kAnswerExpected);
-  return true;
+  return startAsync(dde::Xtyp::Request, item, std::nullopt, kAnswerExpected);
 }
 
 DdeConversation::RequestAnswer DdeConversation::requestAndWait(const char* item, int timeout_ms) {

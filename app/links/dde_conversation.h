@@ -15,6 +15,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "libpsi/cell.h"
 #include "platform/dde/ddeml.h"
@@ -70,6 +71,9 @@ class DdeConversation {
 
  private:
   static void markRoot(int phase, Cell* root);
+  // Starts an asynchronous transaction with its user value.
+  bool startAsync(win::dde::Xtyp type, const char* item, std::optional<std::string_view> data,
+                  uintptr_t answer);
 
   win::dde::Conv handle_;
   Cell* scriptObject_ = nullptr;

@@ -399,13 +399,19 @@ Conv try_connect(Instance::State& s, const PublishedService& p, std::string_view
   return 0;
 }
 
-std::optional<FrameType> frame_of(Xtyp type) {
+// A transaction a client starts: its frame and the error of its time-out.
+struct ClientKind {
+  FrameType frame;
+  DdeError timeout;
+};
+
+std::optional<ClientKind> client_kind(Xtyp type) {
   switch (type) {
-    case Xtyp::Execute: return FrameType::Execute;
-    case Xtyp::Poke: return FrameType::Poke;
-    case Xtyp::Request: return FrameType::Request;
-    case Xtyp::AdvStart: return FrameType::AdvStart;
-    case Xtyp::AdvStop: return FrameType::AdvStop;
+    case Xtyp::Execute: return ClientKind{FrameType::Execute, DdeError::ExecAckTimeout};
+    case Xtyp::Poke: return ClientKind{FrameType::Poke, DdeError::PokeAckTimeout};
+    case Xtyp::Request: return ClientKind{FrameType::Request, DdeError::DataAckTimeout};
+    case Xtyp::AdvStart: return ClientKind{FrameType::AdvStart, DdeError::AdvAckTimeout};
+    case Xtyp::AdvStop: return ClientKind{FrameType::AdvStop, DdeError::AdvAckTimeout};
     case Xtyp::AdvData:
     case Xtyp::AdvReq:
     case Xtyp::Connect:
@@ -419,32 +425,11 @@ std::optional<FrameType> frame_of(Xtyp type) {
   return std::nullopt;
 }
 
-DdeError timeout_error(Xtyp type) {
-  switch (type) {
-    case Xtyp::Execute: return DdeError::ExecAckTimeout;
-    case Xtyp::Poke: return DdeError::PokeAckTimeout;
-    case Xtyp::Request: return DdeError::DataAckTimeout;
-    case Xtyp::AdvStart:
-    case Xtyp::AdvStop:
-      return DdeError::AdvAckTimeout;
-    case Xtyp::AdvData:
-    case Xtyp::AdvReq:
-    case Xtyp::Connect:
-    case Xtyp::ConnectConfirm:
-    case Xtyp::XactComplete:
-    case Xtyp::Register:
-    case Xtyp::Disconnect:
-    case Xtyp::WildConnect:
-      return DdeError::InvalidParameter;
-  }
-  return DdeError::InvalidParameter;
-}
-
 // Sends a transaction's frame and records it; null on failure.
 Pending* start(Instance::State& s, Link* link, Xtyp type, std::string_view item,
                std::optional<std::string_view> data, uint32_t& id) {
-  std::optional<FrameType> frame = frame_of(type);
-  if (!link || link->role != Role::Client || !frame) {
+  std::optional<ClientKind> kind = client_kind(type);
+  if (!link || link->role != Role::Client || !kind) {
     s.last_error = DdeError::InvalidParameter;
     return nullptr;
   }
@@ -454,7 +439,7 @@ Pending* start(Instance::State& s, Link* link, Xtyp type, std::string_view item,
   p.type = type;
   p.item = std::string(item);
   std::string bytes = data ? text_data(*data) : std::string();
-  if (!send(*link, *frame, id, to_wire(item), std::move(bytes))) {
+  if (!send(*link, kind->frame, id, to_wire(item), std::move(bytes))) {
     link->pending.erase(id);
     s.last_error = DdeError::ServerDied;
     partner_gone(*link);
@@ -605,7 +590,7 @@ Result Instance::transact(Conv conv, Xtyp type, std::string_view item,
   Result result = p->result;
   link->pending.erase(id);
   if (!done) {
-    s.last_error = link->fd < 0 ? DdeError::ServerDied : timeout_error(type);
+    s.last_error = link->fd < 0 ? DdeError::ServerDied : client_kind(type)->timeout;
     return {};
   }
   if (!result.ok) s.last_error = DdeError::NotProcessed;
