@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "app/links/browser_launch.h"
 #include "app/links/dde_conversation.h"
 #include "app/links/dde_output.h"
 #include "app/macros/script_services.h"
@@ -249,6 +250,8 @@ void install_dde_link() {
     browser_dde_start();
   };
   shell_hooks().stopDdeServer = [] {
+    // The lists are stored before the conversations end.
+    store_changed_browser_lists();
     browser_dde_stop();
     dde_shutdown();
   };
