@@ -115,7 +115,9 @@ TEST_F(ConversationTest, SynchronousTransactionsCarryTheAnswers) {
     EXPECT_EQ(r.ok, c.ok) << c.item;
     EXPECT_EQ(r.flags, c.flags) << c.item;
     EXPECT_EQ(r.data, c.answer) << c.item;
-    if (!c.ok) EXPECT_EQ(client_->last_error(), dde::DdeError::NotProcessed) << c.item;
+    if (!c.ok) {
+      EXPECT_EQ(client_->last_error(), dde::DdeError::NotProcessed) << c.item;
+    }
   }
   // The code page 1252 text crossed the wire as UTF-8 and came back.
   EXPECT_EQ(server_seen_[2].data, "(+ 1 2) \xE9");
