@@ -13,10 +13,18 @@ namespace win {
 
 namespace {
 
+// Whether a socket of another family listens (a local stream socket).
+bool accepts_connections(int socket) {
+  int value = 0;
+  socklen_t length = sizeof value;
+  return getsockopt(socket, SOL_SOCKET, SO_ACCEPTCONN, &value, &length) == 0 && value != 0;
+}
+
 SocketState state_of(int socket) {
   tcp_info info{};
   socklen_t length = sizeof info;
-  if (getsockopt(socket, IPPROTO_TCP, TCP_INFO, &info, &length) != 0) return SocketState::Open;
+  if (getsockopt(socket, IPPROTO_TCP, TCP_INFO, &info, &length) != 0)
+    return accepts_connections(socket) ? SocketState::Listening : SocketState::Open;
   switch (info.tcpi_state) {
     case TCP_LISTEN:
       return SocketState::Listening;
@@ -182,7 +190,8 @@ void EventSource::collect(Entry& e, short revents, std::vector<Event>& out) {
   if (!(revents & (POLLIN | POLLHUP | POLLERR))) return;
   char byte;
   ssize_t n = recv(e.socket, &byte, 1, MSG_PEEK | MSG_DONTWAIT);
-  if (n > 0) {
+  // A descriptor that is not a socket (a folder watch) only ever reads.
+  if (n > 0 || (n < 0 && errno == ENOTSOCK)) {
     e.quiet |= kFdRead;
     if (live & kFdRead) post(kFdRead, 0);
     return;

@@ -20,6 +20,8 @@
 //  - Handlers may register, re-register and remove sockets while events
 //    are delivered: an event is dropped when its socket was removed or
 //    re-registered after the poll that found it.
+//  - A descriptor that is not a socket (an inotify watch) is served as an
+//    open socket that never closes: readable input is a read event.
 //  - No limit on the number of sockets.  One thread.
 //  - A watcher (the windowing layer's message loop) is told whenever a
 //    socket is registered, registered again, removed or re-enabled, so
@@ -49,7 +51,8 @@ constexpr uint32_t make_event_word(unsigned event, int error) {
 using SocketEventHandler = void (*)(int socket, uint32_t event_word);
 using SocketWatcher = void (*)(int socket);
 
-// What the kernel says a socket is doing (non-TCP sockets count as open).
+// What the kernel says a socket is doing (other sockets count as open,
+// or listening when they accept connections).
 enum class SocketState { Fresh, Connecting, Listening, Open };
 
 class EventSource {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/shell/alerts.h"
+#include "app/links/browser_launch.h"
 #include "app/settings/app_settings.h"
 #include "app/shell/app_state.h"
 #include "app/shell/general_application.h"
@@ -33,15 +34,8 @@ bool& macros_changed_flag() {
 
 win::HWND main_window_handle() { return shell_hooks().mainWindow ? shell_hooks().mainWindow() : win::HWND{}; }
 
-// The first entry of the `html_browser` list (";"-separated); empty when
-// none is configured.
-std::string first_browser() {
-  std::string list = setting_text(app_settings().html_browser);
-  size_t start = list.find_first_not_of(" ;");
-  if (start == std::string::npos) return std::string();
-  size_t end = list.find(';', start);
-  return list.substr(start, end == std::string::npos ? std::string::npos : end - start);
-}
+// The default browser (the list's first entry); empty when none is set.
+std::string first_browser() { return browser_entry(0); }
 
 }  // namespace
 

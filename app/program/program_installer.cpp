@@ -12,6 +12,8 @@
 #include "app/macros/infuse_procedure.h"
 #include "app/files/interpret_command.h"
 #include "app/links/change_urls_dialog.h"
+#include "app/links/dde_server.h"
+#include "app/links/preview_command.h"
 #include "app/links/drag_drop.h"
 #include "app/links/drop_markup.h"
 #include "app/links/fx_drop_command.h"
@@ -161,6 +163,8 @@ void install_application_services() {
   install_application_command_services();
   install_macro_recorder();
   install_url_services();
+  install_dde_link();
+  install_preview_commands();
 }
 
 void install_url_services() {

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "app/links/browser_launch.h"
 #include "app/settings/app_settings.h"
 #include "app/shell/app_state.h"
 #include "app/commands/application_commands.h"
@@ -270,23 +271,7 @@ void create_builtin_toolbars() {
 
 // ---- the Browsers buttons ----
 
-std::string configured_browser(int n) {
-  std::string list = setting_text(app_settings().html_browser);
-  int index = 1;
-  size_t start = 0;
-  while (start <= list.size()) {
-    size_t end = list.find(';', start);
-    std::string entry = list.substr(start, end == std::string::npos ? std::string::npos : end - start);
-    size_t first = entry.find_first_not_of(' ');
-    size_t last = entry.find_last_not_of(' ');
-    entry = first == std::string::npos ? std::string() : entry.substr(first, last - first + 1);
-    if (index == n) return entry;
-    ++index;
-    if (end == std::string::npos) break;
-    start = end + 1;
-  }
-  return {};
-}
+std::string configured_browser(int n) { return browser_entry(n - 1); }
 
 void update_browser_buttons() {
   // The docked Browsers toolbar, looked up each time: the frame owns it.

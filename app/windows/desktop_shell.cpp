@@ -1,6 +1,7 @@
 #include "app/menus/menu_items.h"
 #include "app/windows/desktop_shell.h"
 
+#include "app/links/browser_launch.h"
 #include "app/shell/app_state.h"
 #include "app/commands/application_commands.h"
 #include "app/program/application_main.h"
@@ -122,6 +123,8 @@ void fill_shell_hooks() {
   hooks.mainWindow = frame_window;
   hooks.prepareEventLoop = prepare_event_loop;
   hooks.installMenuBar = install_script_menu_bar;
+  // The Browsers toolbar follows the browser list.
+  set_browser_list_listener(update_browser_buttons);
   hooks.modelessDialogTakes = [](win::MSG* msg) {
     MainFrame* frame = main_frame();
     return frame && frame->isDialogMessage(msg);

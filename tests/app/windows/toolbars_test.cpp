@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/settings/app_settings.h"
+#include "app/links/browser_launch.h"
 #include "app/windows/builtin_toolbars.h"
 #include "app/windows/desktop_shell.h"
 #include "app/windows/formatting_combos.h"
@@ -604,21 +605,22 @@ TEST_F(ToolbarsTest, UnconfiguredBrowsersShowTheBlankPictureAndConfiguringOneCha
   EXPECT_EQ(browsers.width(), 11 + 2);
   win::HBITMAP before700 = browsers.itemById(700)->faceBitmap();
   win::HBITMAP before701 = browsers.itemById(701)->faceBitmap();
-  app_settings().html_browser = std::string(";/opt/nowhere/mybrowser");
+  // The list skips empty entries: the one browser is the first.
+  std::string kept = browser_list().text;
+  browser_list().text = " ;/opt/nowhere/mybrowser";
   update_browser_buttons();
-  EXPECT_STREQ(browsers.itemById(700)->helpText(), "<Your browser here>");
-  EXPECT_EQ(browsers.itemById(700)->faceBitmap(), before700);
-  EXPECT_STREQ(browsers.itemById(701)->helpText(), "/opt/nowhere/mybrowser");
-  EXPECT_STREQ(browsers.twin()->itemById(701)->helpText(), "/opt/nowhere/mybrowser");
-  EXPECT_NE(browsers.itemById(701)->faceBitmap(), before701);
-  EXPECT_STREQ(browsers.itemById(702)->helpText(), "<Your browser here>");
+  browser_list().text = kept;
+  EXPECT_STREQ(browsers.itemById(700)->helpText(), "/opt/nowhere/mybrowser");
+  EXPECT_STREQ(browsers.twin()->itemById(700)->helpText(), "/opt/nowhere/mybrowser");
+  EXPECT_NE(browsers.itemById(700)->faceBitmap(), before700);
+  EXPECT_STREQ(browsers.itemById(701)->helpText(), "<Your browser here>");
+  EXPECT_EQ(browsers.itemById(701)->faceBitmap(), before701);
   // Only the configured browser's button shows, at the start of the row.
-  EXPECT_TRUE(browsers.itemById(700)->isHidden());
-  EXPECT_FALSE(browsers.itemById(701)->isHidden());
-  EXPECT_FALSE(browsers.twin()->itemById(701)->isHidden());
-  EXPECT_EQ(browsers.itemById(701)->left(), 11);
+  EXPECT_FALSE(browsers.itemById(700)->isHidden());
+  EXPECT_FALSE(browsers.twin()->itemById(700)->isHidden());
+  EXPECT_EQ(browsers.itemById(700)->left(), 11);
   EXPECT_EQ(browsers.width(), 11 + kToolButtonWidth + 2);
-  EXPECT_TRUE(browsers.itemById(702)->isHidden());
+  for (int32_t id = 701; id <= 703; ++id) EXPECT_TRUE(browsers.itemById(id)->isHidden()) << id;
 }
 
 // A first start: no toolbar has a dock position, and the rows fill from

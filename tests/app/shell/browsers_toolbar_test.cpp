@@ -1,0 +1,127 @@
+// The Browsers toolbar: a click on a browser's button shows the page in
+// that browser (a fake one that writes its arguments), asking first when
+// the page has changes.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <fstream>
+#include <thread>
+
+#include "app/links/browser_launch.h"
+#include "app/windows/builtin_toolbars.h"
+#include "app/windows/main_frame.h"
+#include "app/windows/palette_frame.h"
+#include "gui/toolkit/dialog_item.h"
+#include "h/command_numbers.h"
+#include "libnvlocal/url.h"
+#include "platform/qt/dialog_answers.h"
+#include "platform/qt/dialog_ids.h"
+#include "platform/qt/test_support.h"
+#include "platform/spawn.h"
+#include "shell_fixture.h"
+#include "views/docwindow/doc_view.h"
+
+namespace {
+
+using namespace shell_test;
+
+// The program's toolbars, which its batch start leaves out, made once as
+// a start with a window makes them.
+PaletteFrame* browsers_toolbar() {
+  PaletteFrame* standard = find_toolbar(*main_frame(), "Standard");
+  if (!standard || standard->items().empty()) {
+    create_builtin_toolbars();
+    pump();
+  }
+  return find_toolbar(*main_frame(), "Browsers");
+}
+
+// Whether browser n's (1 to 4) button is shown on the toolbar; when it is,
+// its command goes to the main frame as the button sends it.
+bool press_browser_button(int n) {
+  PaletteFrame* browsers = browsers_toolbar();
+  if (!browsers) return false;
+  browsers->show(true);
+  pump();
+  for (DialogItem* item : browsers->items()) {
+    if (item->command() != cmd::kLaunchBrowser1 + n - 1 || item->isHidden() || !item->isEnabled()) continue;
+    choose_menu_item(item->command());
+    return true;
+  }
+  return false;
+}
+
+class BrowsersToolbar : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    program();
+    close_all_windows();
+    out_ = program().folder / "browser_args.txt";
+    fs::remove(out_);
+    fs::path fake = program().folder / "fake browser";
+    std::ofstream(fake) << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" << out_.string() << "'\n";
+    chmod(fake.c_str(), 0700);
+    kept_ = browser_list();
+    browser_list().text = fake.string();
+    browsers_toolbar();
+    update_browser_buttons();
+  }
+  void TearDown() override {
+    close_all_windows();
+    browser_list() = kept_;
+    update_browser_buttons();
+  }
+  // What the browser was given, one argument a line; empty when it never ran.
+  std::string browser_arguments() {
+    for (int i = 0; i < 200 && !fs::exists(out_); ++i) {
+      pump();
+      std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    win::reap_started_children();
+    return fs::exists(out_) ? read_file(out_) : std::string();
+  }
+
+  fs::path out_;
+  SettingList kept_;
+};
+
+const char kPage[] =
+    "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">\n"
+    "<HTML><HEAD><TITLE>t</TITLE></HEAD><BODY><P>some words</P></BODY></HTML>";
+
+// An imported page was never saved: the question comes first; the
+// temporary copy is shown, or nothing when the question is cancelled.
+TEST_F(BrowsersToolbar, ANeverSavedPageAsksAndShowsItsTemporaryCopy) {
+  struct Case {
+    int answer;
+    bool shown;
+  } cases[] = {{win::IDNO, true}, {win::IDCANCEL, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answer);
+    close_all_windows();
+    fs::remove(out_);
+    fs::path page = write_page("shown; $(x).htm", kPage);
+    DocView* window = open_page(page);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(click_into(window, "P"));
+    type_text("new ");
+    win::test::clear_dialog_answers();
+    win::test::answer_message_box(c.answer);  // IDNO: "Preview from temporary file"
+    ASSERT_TRUE(press_browser_button(1));
+    ASSERT_EQ(win::test::requests().size(), 1u);
+    EXPECT_EQ(win::test::requests()[0].texts.at(0),
+              "This document has never been saved.\n"
+              "You may save it before previewing or preview it from a temporary file.");
+    if (!c.shown) {
+      EXPECT_EQ(browser_arguments(), "");
+      continue;
+    }
+    ASSERT_FALSE(window->previewTempFile().empty());
+    EXPECT_EQ(browser_arguments(), file_path_to_url(window->previewTempFile()) + "\n");
+    EXPECT_NE(read_file(window->previewTempFile()).find("new "), std::string::npos);
+  }
+}
+
+}  // namespace
