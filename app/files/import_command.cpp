@@ -1,5 +1,7 @@
 #include "app/files/import_command.h"
 
+#include "app/files/doc_conversion.h"
+
 #include <unistd.h>
 
 #include <cstdio>
@@ -10,8 +12,10 @@
 #include "app/settings/app_settings.h"
 #include "app/shell/app_state.h"
 #include "app/shell/general_application.h"
+#include "app/files/doc_conversion.h"
 #include "app/files/import_builder.h"
 #include "app/shell/document_windows.h"
+#include "app/shell/shell_hooks.h"
 #include "app/files/recent_files.h"
 #include "app/settings/shared_display_options.h"
 #include "app/files/unknown_markup_dialogs.h"
@@ -476,11 +480,20 @@ void HtmlImportCommand::setFileName(const char* path) {
   ImportCommand::setFileName(chosen.c_str());
 }
 
-void HtmlImportCommand::offerConversion(std::string&) {
+void HtmlImportCommand::offerConversion(std::string& path) {
   // Conversion of foreign formats runs through the converter named by
   // `keyview_path`; without one the user may go on without conversion.
   const SettingText& keyview = app_settings().keyview_path;
-  if (keyview && !keyview->empty()) return;  // the conversion job comes with the converter link
+  if (keyview && !keyview->empty()) {
+    std::string result;
+    win::HWND owner = shell_hooks().mainWindow ? shell_hooks().mainWindow() : win::HWND{};
+    if (!run_conversion_job(path.c_str(), result, keyview->c_str(), owner)) return raise_failure(&cancel_failure());
+    if (result == path) return;
+    converted_ = true;
+    sourceFileName_ = path;
+    path = result;
+    return;
+  }
   if (converter_warning_dismissed()) return;
   const char* lines[] = {"The keyview path variable is unset.", "No file conversions will be possible.", nullptr};
   if (alert_want_to_cancel(lines, "Continue, with no conversion", "Cancel")) return raise_failure(&cancel_failure());
