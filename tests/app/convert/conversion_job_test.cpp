@@ -20,7 +20,7 @@
 #include "app/program/editor_application.h"
 #include "app/settings/app_settings.h"
 #include "app/shell/app_state.h"
-#include "application_starter.h"
+#include "convert_test_support.h"
 #include "document/command/command_context.h"
 #include "document/command/command_dispatch.h"
 #include "document/command/command_request.h"
@@ -39,33 +39,17 @@
 namespace {
 
 namespace fs = std::filesystem;
-using win::test::Asked;
 
 const std::string kFake = std::string(QV_SOURCE_DIR) + "/tests/app/convert/fake_converter";
 constexpr const char* kSheet = "application/vnd.oasis.opendocument.spreadsheet";
 constexpr const char* kWord = "application/msword";
 
-app_test::StartedApplication& started() {
-  if (app_test::StartedApplication* s = app_test::started_application()) return *s;
-  std::string bin = std::string(QV_BINARY_DIR) + "/bin";
-  app_test::ApplicationSetup setup;
-  setup.name = "convert_test";
-  setup.settings = "rules_path = " + bin + "\nstyles_path = " + bin + "\ndefault_font_name = DejaVu Sans\n";
-  setup.batch = false;
-  return app_test::start_application(setup);
-}
+using convert_test::boxes;
+using convert_test::started;
 
 std::string read_file(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-// The texts of the message boxes asked since the last clear.
-std::vector<std::string> boxes() {
-  std::vector<std::string> texts;
-  for (const win::test::Request& r : win::test::requests())
-    if (r.kind == Asked::message_box) texts.push_back(r.texts.empty() ? "" : r.texts[0]);
-  return texts;
 }
 
 // The shown "Convert Document" dialog, found as a person finds it.

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "application_starter.h"
+#include "convert_test_support.h"
 #include "platform/qt/dialog_answers.h"
 #include "platform/qt/dialog_ids.h"
 #include "qv_test_paths.h"
@@ -21,24 +21,9 @@
 namespace {
 
 namespace fs = std::filesystem;
-using win::test::Asked;
 
-app_test::StartedApplication& started() {
-  if (app_test::StartedApplication* s = app_test::started_application()) return *s;
-  std::string bin = std::string(QV_BINARY_DIR) + "/bin";
-  app_test::ApplicationSetup setup;
-  setup.name = "convert_test";
-  setup.settings = "rules_path = " + bin + "\nstyles_path = " + bin + "\ndefault_font_name = DejaVu Sans\n";
-  setup.batch = false;
-  return app_test::start_application(setup);
-}
-
-std::vector<std::string> boxes() {
-  std::vector<std::string> texts;
-  for (const win::test::Request& r : win::test::requests())
-    if (r.kind == Asked::message_box) texts.push_back(r.texts.empty() ? "" : r.texts[0]);
-  return texts;
-}
+using convert_test::boxes;
+using convert_test::started;
 
 class DocumentManagement : public ::testing::Test {
  protected:
