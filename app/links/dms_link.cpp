@@ -3,7 +3,9 @@
 #include <strings.h>
 
 #include <cstring>
+#include <initializer_list>
 #include <optional>
+#include <vector>
 
 #include "app/settings/app_settings.h"
 #include "app/shell/alerts.h"
