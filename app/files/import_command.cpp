@@ -152,7 +152,12 @@ void activate_document_window(DocView* window) {
 
 ImportCommand::ImportCommand(int16_t number, CommandContext* context) : EditCommand(number, context) {}
 
-ImportCommand::~ImportCommand() = default;
+ImportCommand::~ImportCommand() {
+  // A reference no window took is closed here.
+  if (!dmsDocument_) return;
+  odma_close_document(dmsDocument_);
+  delete dmsDocument_;
+}
 
 void ImportCommand::readArguments(CommandRequest& request) {
   scripted_ = request.fromScript() || request.hasArgCursor();
@@ -171,11 +176,17 @@ void ImportCommand::readArguments(CommandRequest& request) {
       path = request.stringArg();
     } else if (request.argType() == arg_kind::kPointer) {
       // The Import chooser (the Rules File dialog's "Import"): its last
-      // file again.  Document-management references come with that link.
+      // file again.  Any other pointer is a document-management document,
+      // taken over (the request no longer holds it) and read from its
+      // local copy.
       void* pointer = request.argPointer();
       if (pointer && pointer == dialog_registry().dialogAt(dlg::kImport)) {
         chosen = static_cast<FileChooserDialog*>(pointer)->fullPath();
         if (!chosen.empty()) path = chosen.c_str();
+      } else if (pointer) {
+        dmsDocument_ = static_cast<DmsDocument*>(pointer);
+        request.setPointerArg(nullptr);
+        path = dmsDocument_->localFile();
       }
     }
   } else {
@@ -284,7 +295,7 @@ void ImportCommand::showParseError() {
 }
 
 void ImportCommand::nameDocument(DocView* window) {
-  window->setFileAndTitle(getDocumentFileName(), nullptr);
+  window->setFileAndTitle(getDocumentFileName(), takeDmsDocument());
   // The views show the name the window now has.
   std::string path = window->filePath();
   window->setFileName(path.c_str());
@@ -501,7 +512,7 @@ void HtmlImportCommand::offerConversion(std::string& path) {
 }
 
 void HtmlImportCommand::nameDocument(DocView* window) {
-  window->setFileAndTitle(getDocumentFileName(), nullptr);
+  window->setFileAndTitle(getDocumentFileName(), takeDmsDocument());
   std::string path = window->filePath();
   window->setFileName(path.c_str());
 }

@@ -19,7 +19,7 @@ class DmsDocumentRef : public DmsDocument {
 
   // Null when empty.
   const char* documentId() const { return id_[0] ? id_ : nullptr; }
-  const char* localFile() const { return local_[0] ? local_ : nullptr; }
+  const char* localFile() const override { return local_[0] ? local_ : nullptr; }
   void setDocumentId(const char* id);
   void clearLocalFile() { local_[0] = 0; }
   // The buffers the ODMA calls fill.

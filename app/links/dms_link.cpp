@@ -245,7 +245,8 @@ std::string dms_title_of(const char* document_id) {
   std::string prefix = dms_id_prefix();
   if (id.size() >= prefix.size() && ::strncasecmp(id.c_str(), prefix.c_str(), prefix.size()) == 0)
     id.erase(0, prefix.size());
-  if (size_t slash = id.rfind('\\'); slash != std::string::npos) id.erase(0, slash + 1);
+  // The document's own part may be a local path: "/" ends a folder too.
+  if (size_t slash = id.find_last_of("\\/"); slash != std::string::npos) id.erase(0, slash + 1);
   std::string dots;
   if (id.size() > kTitleNameMax) {
     dots = "...";

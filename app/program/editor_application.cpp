@@ -2,6 +2,7 @@
 
 
 #include "app/shell/alerts.h"
+#include "app/commands/dms_commands.h"
 #include "app/settings/app_settings.h"
 #include "app/shell/app_state.h"
 #include "app/commands/application_commands.h"
@@ -110,7 +111,7 @@ void EditorApplication::initialize(int argc, char** argv) {
       [&] {
         setDocumentLink(active_document_slot());
         createResources();
-        if (app_settings().access_dms_files) odma_initialize();
+        if (app_settings().access_dms_files && odma_initialize() == 0) install_dms_commands();
         checkOfferTemplate();
       },
       [] { hold_failure(); });

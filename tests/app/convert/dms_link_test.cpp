@@ -13,7 +13,17 @@
 #include <string>
 #include <vector>
 
+#include "app/commands/application_commands.h"
+#include "app/commands/dms_commands.h"
+#include "app/program/editor_application.h"
+#include "app/settings/app_settings.h"
+#include "app/shell/app_state.h"
 #include "convert_test_support.h"
+#include "document/command/command_context.h"
+#include "document/command/command_dispatch.h"
+#include "document/command/command_request.h"
+#include "document/editing/document_object.h"
+#include "h/command_numbers.h"
 #include "platform/qt/dialog_answers.h"
 #include "platform/qt/dialog_ids.h"
 #include "qv_test_paths.h"
@@ -90,6 +100,28 @@ TEST_F(DocumentManagement, SelectOpenSaveAndCloseGoThroughTheProvider) {
   odma_terminate();
   EXPECT_EQ(calls(), "register NVQV 100\nselect " + id + "\nopen " + id + "\nsave " + id + "\nclose " + id +
                          "\nunregister\n");
+  EXPECT_TRUE(boxes().empty());
+}
+
+TEST_F(DocumentManagement, APageOpenedFromTheDmsIsTitledByItAndClosedThroughIt) {
+  std::string local = (folder_ / "memo.htm").string();
+  std::ofstream(local) << "<HTML><HEAD><TITLE>Memo</TITLE></HEAD><BODY><P>Words</P></BODY></HTML>\n";
+  std::string id = "::ODMA\\FAKE\\" + local;
+  setenv("FAKE_ODMA_SELECT", id.c_str(), 1);
+  ASSERT_EQ(odma_initialize(), 0);
+  install_dms_commands();
+  app_settings().access_dms_files = true;
+  CommandRequest request(cmd::kDmsImport);
+  dispatch_command(CommandContext::chainHead(), request);
+  DocumentObject* window = active_document();
+  ASSERT_NE(window, nullptr);
+  EXPECT_STREQ(window->title(), "memo.htm (FAKE)");
+  EXPECT_NE(window->dmsDocument(), nullptr);
+  started().application->closeEverything();
+  app_settings().access_dms_files = false;
+  application_command_hooks().dmsCommand = nullptr;
+  application_command_hooks().dmsActivate = nullptr;
+  EXPECT_EQ(calls(), "register NVQV 100\nselect " + id + "\nopen " + id + "\nclose " + id + "\n");
   EXPECT_TRUE(boxes().empty());
 }
 
