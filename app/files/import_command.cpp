@@ -1,5 +1,7 @@
 #include "app/files/import_command.h"
 
+#include "app/files/doc_conversion.h"
+
 #include <unistd.h>
 
 #include <cstdio>
@@ -10,8 +12,10 @@
 #include "app/settings/app_settings.h"
 #include "app/shell/app_state.h"
 #include "app/shell/general_application.h"
+#include "app/files/doc_conversion.h"
 #include "app/files/import_builder.h"
 #include "app/shell/document_windows.h"
+#include "app/shell/shell_hooks.h"
 #include "app/files/recent_files.h"
 #include "app/settings/shared_display_options.h"
 #include "app/files/unknown_markup_dialogs.h"
@@ -148,7 +152,12 @@ void activate_document_window(DocView* window) {
 
 ImportCommand::ImportCommand(int16_t number, CommandContext* context) : EditCommand(number, context) {}
 
-ImportCommand::~ImportCommand() = default;
+ImportCommand::~ImportCommand() {
+  // A reference no window took is closed here.
+  if (!dmsDocument_) return;
+  odma_close_document(dmsDocument_);
+  delete dmsDocument_;
+}
 
 void ImportCommand::readArguments(CommandRequest& request) {
   scripted_ = request.fromScript() || request.hasArgCursor();
@@ -167,11 +176,17 @@ void ImportCommand::readArguments(CommandRequest& request) {
       path = request.stringArg();
     } else if (request.argType() == arg_kind::kPointer) {
       // The Import chooser (the Rules File dialog's "Import"): its last
-      // file again.  Document-management references come with that link.
+      // file again.  Any other pointer is a document-management document,
+      // taken over (the request no longer holds it) and read from its
+      // local copy.
       void* pointer = request.argPointer();
       if (pointer && pointer == dialog_registry().dialogAt(dlg::kImport)) {
         chosen = static_cast<FileChooserDialog*>(pointer)->fullPath();
         if (!chosen.empty()) path = chosen.c_str();
+      } else if (pointer) {
+        dmsDocument_ = static_cast<DmsDocument*>(pointer);
+        request.setPointerArg(nullptr);
+        path = dmsDocument_->localFile();
       }
     }
   } else {
@@ -280,7 +295,7 @@ void ImportCommand::showParseError() {
 }
 
 void ImportCommand::nameDocument(DocView* window) {
-  window->setFileAndTitle(getDocumentFileName(), nullptr);
+  window->setFileAndTitle(getDocumentFileName(), takeDmsDocument());
   // The views show the name the window now has.
   std::string path = window->filePath();
   window->setFileName(path.c_str());
@@ -476,11 +491,20 @@ void HtmlImportCommand::setFileName(const char* path) {
   ImportCommand::setFileName(chosen.c_str());
 }
 
-void HtmlImportCommand::offerConversion(std::string&) {
+void HtmlImportCommand::offerConversion(std::string& path) {
   // Conversion of foreign formats runs through the converter named by
   // `keyview_path`; without one the user may go on without conversion.
   const SettingText& keyview = app_settings().keyview_path;
-  if (keyview && !keyview->empty()) return;  // the conversion job comes with the converter link
+  if (keyview && !keyview->empty()) {
+    std::string result;
+    win::HWND owner = shell_hooks().mainWindow ? shell_hooks().mainWindow() : win::HWND{};
+    if (!run_conversion_job(path.c_str(), result, keyview->c_str(), owner)) return raise_failure(&cancel_failure());
+    if (result == path) return;
+    converted_ = true;
+    sourceFileName_ = path;
+    path = result;
+    return;
+  }
   if (converter_warning_dismissed()) return;
   const char* lines[] = {"The keyview path variable is unset.", "No file conversions will be possible.", nullptr};
   if (alert_want_to_cancel(lines, "Continue, with no conversion", "Cancel")) return raise_failure(&cancel_failure());
@@ -488,7 +512,7 @@ void HtmlImportCommand::offerConversion(std::string&) {
 }
 
 void HtmlImportCommand::nameDocument(DocView* window) {
-  window->setFileAndTitle(getDocumentFileName(), nullptr);
+  window->setFileAndTitle(getDocumentFileName(), takeDmsDocument());
   std::string path = window->filePath();
   window->setFileName(path.c_str());
 }

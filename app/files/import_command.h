@@ -35,6 +35,7 @@ class AppFail;
 class CommandContext;
 class CommandRequest;
 class CompiledRules;
+class DmsDocument;
 class DocView;
 class Document;
 class LoaderApplication;
@@ -78,6 +79,12 @@ class ImportCommand : public EditCommand {
 
   bool holdsRedraw() const { return holdRedraw_; }
   bool scripted() const { return scripted_; }
+  // The handed-over document-management document, for the window to own.
+  DmsDocument* takeDmsDocument() {
+    DmsDocument* dms = dmsDocument_;
+    dmsDocument_ = nullptr;
+    return dms;
+  }
   // The parser's error number of the last parse of this command (0: none).
   int parseError() const { return parseError_; }
 
@@ -94,6 +101,9 @@ class ImportCommand : public EditCommand {
 
   std::string fileName_;
   std::string documentFileName_;
+  // A document-management document the request handed over, until the
+  // window takes it.
+  DmsDocument* dmsDocument_ = nullptr;
   bool holdRedraw_ = false;
   bool scripted_ = false;
   int parseError_ = 0;

@@ -2,10 +2,12 @@
 
 
 #include "app/shell/alerts.h"
+#include "app/commands/dms_commands.h"
 #include "app/settings/app_settings.h"
 #include "app/shell/app_state.h"
 #include "app/commands/application_commands.h"
 #include "app/links/drag_drop.h"
+#include "app/links/dms_link.h"
 #include "app/links/drop_markup.h"
 #include "app/program/application_main.h"
 #include "app/commands/application_menus.h"
@@ -94,7 +96,10 @@ EditorApplication::EditorApplication(int argc, char** argv, const char* version,
 }
 
 // Shut-down step D1.
-EditorApplication::~EditorApplication() { free_infuse_library(); }
+EditorApplication::~EditorApplication() {
+  odma_terminate();
+  free_infuse_library();
+}
 
 void EditorApplication::initialize(int argc, char** argv) {
   set_gc_ratios(10, 10, 10);
@@ -106,6 +111,7 @@ void EditorApplication::initialize(int argc, char** argv) {
       [&] {
         setDocumentLink(active_document_slot());
         createResources();
+        if (app_settings().access_dms_files && odma_initialize() == 0) install_dms_commands();
         checkOfferTemplate();
       },
       [] { hold_failure(); });

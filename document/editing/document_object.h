@@ -41,6 +41,8 @@ class DmsDocument {
   virtual int saveDocument() = 0;
   // The window title of the document; null for none.
   virtual const char* windowTitle() = 0;
+  // The local copy the system handed out; null for none.
+  virtual const char* localFile() const { return nullptr; }
 };
 
 void odma_close_document(DmsDocument* document);
