@@ -25,12 +25,14 @@
 #include "app/shell/general_application.h"
 #include "app/view_switch/reparse_command.h"
 #include "commands/services/commands_services.h"
+#include "commands/edit/markup_template_command.h"
 #include "commands/html/decoration_command.h"
 #include "commands/html/html_command_dispatcher.h"
 #include "document/command/command_dispatch.h"
 #include "document/command/command_request.h"
 #include "commands/html/html_phrase_and_font_rows.h"
 #include "commands/html/html_view_modes.h"
+#include "commands/html/page_commands.h"
 #include "commands/dispatch/mark_command.h"
 #include "document/editing/document_services.h"
 #include "document/command/command_dispatch.h"
@@ -39,6 +41,8 @@
 #include "h/command_numbers.h"
 #include "gui/element_dialogs/element_dialog_factories.h"
 #include "gui/style_dialogs/style_dialog_factories.h"
+#include "gui/builder/document_properties_page.h"
+#include "gui/dialogs/build_rules_dialog.h"
 #include "gui/dialogs/small_dialogs.h"
 #include "libnvlocal/nvlocal_services.h"
 #include "libnvlocal/url.h"
@@ -150,7 +154,10 @@ void install_styles_layer() {
   colors.window = [] { return static_cast<uint32_t>(win::get_sys_color(win::COLOR_WINDOW)); };
 }
 
-void install_view_services() { views_services().shell.keepSelectionSpan = keep_doc_view_selection_span; }
+void install_view_services() {
+  views_services().shell.keepSelectionSpan = keep_doc_view_selection_span;
+  views_services().shell.markupTemplateCommand = make_markup_template_command;
+}
 
 // ---- the shell's services to the layers below ----
 
@@ -291,6 +298,11 @@ void install_macro_recorder() {
 
 void register_product_dialogs(const char* display_name) {
   register_small_dialogs(display_name);
+  register_build_rules_dialog();
+  register_document_properties_page([]() -> std::optional<DocumentPropertiesRecord> {
+    HtmlView* view = active_html_view();
+    return view ? document_properties_of(*view) : std::nullopt;
+  });
   register_element_dialog_factories();
   register_style_dialog_factories();
 }

@@ -379,6 +379,9 @@ win::LRESULT PanelProc(win::HWND window, win::UINT message, win::WPARAM wparam, 
     builder_panel_closed(panel->panelNumber());
     return 0;
   }
+  // The window goes with its owner (the main window): the panel, which may
+  // outlive every window, must not reach for it again.
+  if (panel && message == win::WM_NCDESTROY) panel->forgetWindow();
   return win::def_window_proc(window, message, wparam, lparam);
 }
 
@@ -406,7 +409,7 @@ StandardPanel::StandardPanel(win::HWND main, int panel, const char* title, int w
 }
 
 StandardPanel::~StandardPanel() {
-  if (win::is_window(window_)) {
+  if (window_ && win::is_window(window_)) {
     win::set_window_long(window_, 0, 0);
     win::destroy_window(window_);
   }

@@ -122,6 +122,8 @@ class StandardPanel : public BuilderPanel {
   ~StandardPanel() override;
   win::HWND window() const override { return window_; }
   int panelNumber() const { return panel_; }
+  // The window was destroyed (with its owner).
+  void forgetWindow() { window_ = win::HWND(); }
 
  private:
   win::HWND window_;
