@@ -31,6 +31,7 @@
 #include "document/command/command_dispatch.h"
 #include "document/command/command_request.h"
 #include "commands/html/html_phrase_and_font_rows.h"
+#include "commands/html/html_property_dialogs.h"
 #include "commands/html/html_view_modes.h"
 #include "commands/html/page_commands.h"
 #include "commands/dispatch/mark_command.h"
@@ -140,6 +141,7 @@ void install_html_command_dispatcher() {
   links.enableConnectLinkButton = enable_connect_link_button;
   links.documentOrder = open_document_windows;
   html_view_hooks().hasPendingLinkStart = [] { return pending_link_start() != nullptr; };
+  install_control_services_without_container();
   // No decoration library exists here: change-decor cancels silently.
   decoration_procedures().infuse = rewrite_page_with_infuse;
 }

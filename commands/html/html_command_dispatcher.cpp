@@ -722,9 +722,12 @@ bool html_window_serves(int number) {
   const HtmlDispatchRow* row = html_dispatch_row(number);
   if (!row) return false;
   const HtmlCommandEntries& entries = html_command_entries();
+  // clear-dtc-run-time-text is this window's own; edit-dtc-properties
+  // from a menu waits for the design-time-control editors.
+  const bool dtcServed = number == cmd::kClearDtcRunTimeText || entries.editDtcProperties != nullptr;
   // Rows that wait for a later part of the program serve once it is there.
   for (auto [action, filled] : {std::pair{&entry<&E::offer>, entries.offer != nullptr},
-                                {&design_time_control, number == cmd::kClearDtcRunTimeText || entries.editDtcProperties != nullptr},
+                                {&design_time_control, dtcServed},
                                 {&entry<&E::editObjectParams>, entries.editObjectParams != nullptr},
                                 {&entry<&E::insertDesignTimeControl>, entries.insertDesignTimeControl != nullptr},
                                 {&entry<&E::insertDatabaseWizard>, entries.insertDatabaseWizard != nullptr},

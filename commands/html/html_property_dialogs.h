@@ -80,3 +80,7 @@ struct HtmlControlServices {
 };
 
 HtmlControlServices& html_control_services();
+
+// What this system offers without a control container: no OBJECT names a
+// control that can be made, and asking for one says so.
+void install_control_services_without_container();

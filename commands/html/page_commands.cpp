@@ -267,7 +267,8 @@ void EditAppletParamsCommand::readArguments(CommandRequest& request) {
   auto* dialog = request.argType() == arg_kind::kPointer ? static_cast<AppletPropertiesDialog*>(request.argPointer())
                                                            : nullptr;
   const EditableRules* rules = html_->document() ? html_->document()->elementRules() : nullptr;
-  ElementNode* applet = as_element(html_->findAncestorElement(html_selected_node(html_->selection()), html_->appletId()));
+  DocNode* selected = html_selected_node(html_->selection());
+  ElementNode* applet = as_element(html_->findAncestorElement(selected, html_->appletId()));
   if (!dialog || !rules || !applet || !prepare(applet)) return refuse();
   ElementNode* changed = dialog->applyToElement(*target_, *rules);
   if (!changed) return refuse();

@@ -6,11 +6,9 @@
 
 #include "gui/builder/builder_library.h"
 #include "gui/toolkit/dialog_registry.h"
-#include "gui/toolkit/toolkit_font.h"
 #include "h/command_numbers.h"
 #include "h/dialog_numbers.h"
 #include "platform/qt/edit_control.h"
-#include "platform/qt/message_loop.h"
 #include "platform/qt/messages.h"
 #include "platform/qt/static_control.h"
 #include "platform/qt/window.h"
@@ -36,14 +34,6 @@ constexpr int kRowHeight = 26;
 constexpr int kLabelWidth = 130;
 constexpr int kEditWidth = 240;
 constexpr int kEditHeight = 22;
-
-win::HWND make_control(const char* cls, const char* text, win::DWORD style, int x, int y, int w, int h,
-                       win::HWND parent, int id) {
-  win::HWND control = win::create_window(0, cls, text, win::WS_CHILD | win::WS_VISIBLE | style, x, y, w, h, parent,
-                                         win::HMENU(static_cast<uint32_t>(id)), win::kInstance, nullptr);
-  if (control) win::send_message(control, win::WM_SETFONT, static_cast<win::WPARAM>(toolkit_font().value), 0);
-  return control;
-}
 
 std::string window_text(win::HWND window) {
   const int length = win::get_window_text_length(window);
@@ -72,9 +62,9 @@ DocumentPropertiesPanel::DocumentPropertiesPanel(win::HWND main, int panel)
   if (!window()) return;
   for (int i = 0; i < kFieldCount; ++i) {
     const int y = kMargin + i * kRowHeight;
-    make_control("STATIC", kFields[i].label, win::SS_LEFT, kMargin, y + 3, kLabelWidth, kEditHeight, window(),
+    make_toolkit_control("STATIC", kFields[i].label, win::SS_LEFT, kMargin, y + 3, kLabelWidth, kEditHeight, window(),
                  kFirstEditId + 100 + i);
-    make_control("EDIT", "", win::WS_BORDER | win::WS_TABSTOP | win::ES_AUTOHSCROLL, kMargin + kLabelWidth, y,
+    make_toolkit_control("EDIT", "", win::WS_BORDER | win::WS_TABSTOP | win::ES_AUTOHSCROLL, kMargin + kLabelWidth, y,
                  kEditWidth, kEditHeight, window(), kFirstEditId + i);
   }
 }

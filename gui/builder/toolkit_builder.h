@@ -112,6 +112,11 @@ class ToolkitBuilder : public BuilderLibrary {
 // The program's own builder (whichever library is installed).
 ToolkitBuilder& toolkit_builder();
 
+// A child control of a panel or the inspector (visible, the toolkit's
+// font, the id as its control id).
+win::HWND make_toolkit_control(const char* cls, const char* text, win::DWORD style, int x, int y, int w, int h,
+                               win::HWND parent, int id);
+
 // The window class of a standard panel: a tool window with "Apply" (id 1)
 // and "Close" (id 2) buttons along its bottom; its contents are the
 // subclass's.  Apply reports to the builder, Close (or closing the

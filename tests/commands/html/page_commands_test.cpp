@@ -19,27 +19,12 @@
 
 namespace {
 
+using htmltest::FailingExchangeWindow;
 using htmltest::HtmlWindowTest;
 
 const char* const kColouredPage =
     "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">"
     "<HTML><HEAD><TITLE>Home</TITLE></HEAD><BODY BGCOLOR=\"white\" TEXT=\"black\"><P>one two three</P></BODY></HTML>";
-
-// An HTML window whose n-th exchange with a fragment fails.
-class FailingExchangeWindow : public HtmlView {
- public:
-  explicit FailingExchangeWindow(int failing) : failing_(failing) {}
-
-  void swapWithFragment(DocLocation& range, DocLocation& fragmentRange, Document* fragment,
-                        DocLocation* mapped) override {
-    if (++exchanges_ == failing_) raise_failure(&cancel_failure());
-    HtmlView::swapWithFragment(range, fragmentRange, fragment, mapped);
-  }
-
- private:
-  int failing_;
-  int exchanges_ = 0;
-};
 
 class PageCommandsTest : public HtmlWindowTest {
  protected:
