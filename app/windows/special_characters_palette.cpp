@@ -11,6 +11,7 @@
 #include "gui/toolkit/run_command.h"
 #include "h/command_numbers.h"
 #include "libnvlocal/catch_frame.h"
+#include "platform/qt/window.h"
 
 namespace {
 
@@ -101,6 +102,9 @@ void show_special_characters(bool show) {
     if (the_palette) the_palette->show(false);
     return;
   }
+  // A palette whose window was closed from outside (the window manager's
+  // close) is made anew.
+  if (the_palette && !(the_palette->handle() && win::is_window(the_palette->handle()))) delete the_palette;
   if (!the_palette) {
     MainFrame* frame = main_frame();
     if (!frame) return;

@@ -46,7 +46,7 @@
    ("&View"
     ((show-wysiwyg-view "&WYSIWYG View")
      (show-tag-view "&Tags On View")
-     (show-html-source-view "HTML Sou&rce View")
+     (show-html-source-view "HTML So&urce View")
      (show-browser-view "&Browse View")
      (no-command "-")
      (show-invisibles "Show &Invisibles/Alt+I")
