@@ -28,12 +28,15 @@
 #include "app/shell/general_application.h"
 #include "app/view_switch/reparse_command.h"
 #include "commands/services/commands_services.h"
+#include "commands/edit/markup_template_command.h"
 #include "commands/html/decoration_command.h"
 #include "commands/html/html_command_dispatcher.h"
 #include "document/command/command_dispatch.h"
 #include "document/command/command_request.h"
 #include "commands/html/html_phrase_and_font_rows.h"
+#include "commands/html/html_property_dialogs.h"
 #include "commands/html/html_view_modes.h"
+#include "commands/html/page_commands.h"
 #include "commands/dispatch/mark_command.h"
 #include "document/editing/document_services.h"
 #include "document/command/command_dispatch.h"
@@ -42,6 +45,8 @@
 #include "h/command_numbers.h"
 #include "gui/element_dialogs/element_dialog_factories.h"
 #include "gui/style_dialogs/style_dialog_factories.h"
+#include "gui/builder/document_properties_page.h"
+#include "gui/dialogs/build_rules_dialog.h"
 #include "gui/dialogs/small_dialogs.h"
 #include "libnvlocal/nvlocal_services.h"
 #include "libnvlocal/url.h"
@@ -140,6 +145,7 @@ void install_html_command_dispatcher() {
   links.enableConnectLinkButton = enable_connect_link_button;
   links.documentOrder = open_document_windows;
   html_view_hooks().hasPendingLinkStart = [] { return pending_link_start() != nullptr; };
+  install_control_services_without_container();
   // No decoration library exists here: change-decor cancels silently.
   decoration_procedures().infuse = rewrite_page_with_infuse;
 }
@@ -154,7 +160,10 @@ void install_styles_layer() {
   colors.window = [] { return static_cast<uint32_t>(win::get_sys_color(win::COLOR_WINDOW)); };
 }
 
-void install_view_services() { views_services().shell.keepSelectionSpan = keep_doc_view_selection_span; }
+void install_view_services() {
+  views_services().shell.keepSelectionSpan = keep_doc_view_selection_span;
+  views_services().shell.markupTemplateCommand = make_markup_template_command;
+}
 
 // ---- the shell's services to the layers below ----
 
@@ -301,6 +310,11 @@ void install_macro_recorder() {
 
 void register_product_dialogs(const char* display_name) {
   register_small_dialogs(display_name);
+  register_build_rules_dialog();
+  register_document_properties_page([]() -> std::optional<DocumentPropertiesRecord> {
+    HtmlView* view = active_html_view();
+    return view ? document_properties_of(*view) : std::nullopt;
+  });
   register_element_dialog_factories();
   register_style_dialog_factories();
 }

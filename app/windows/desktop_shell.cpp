@@ -19,11 +19,13 @@
 #include "app/windows/palette_frame.h"
 #include "app/windows/resources.h"
 #include "app/windows/shell_utilities.h"
+#include "app/windows/special_characters_palette.h"
 #include "app/windows/splash_help_placement.h"
 #include "app/windows/toolbar_default_rows.h"
 #include "app/windows/toolbar_searches.h"
 #include "app/windows/tooltips.h"
 #include "app/windows/window_classes.h"
+#include "commands/core/application_hooks.h"
 #include "document/command/input_event.h"
 #include "document/editing/document_object.h"
 #include "document/editing/document_services.h"
@@ -264,4 +266,5 @@ void install_desktop_shell() {
   // The helper programs and browser pages of the application commands.
   application_command_hooks().runProgram = run_program;
   application_command_hooks().showHelp = show_help_for_command;
+  application_hooks().showSpecialCharacters = show_special_characters;
 }

@@ -39,6 +39,8 @@ struct ApplicationHooks {
   void (*toggleContextPane)(RulesCheckedView* window) = nullptr;
   void (*toggleContextLines)(RulesCheckedView* window) = nullptr;
   void (*toggleStructurePane)(RulesCheckedView* window) = nullptr;
+  // The Special Characters palette shown (made on first use) or hidden.
+  void (*showSpecialCharacters)(bool show) = nullptr;
 };
 
 ApplicationHooks& application_hooks();

@@ -328,6 +328,14 @@ EditCommand* replace_text(DispatchCall& call) {
   return new ReplaceTextCommand(cmd::kText, &call.view);
 }
 
+// The palette belongs to the shell; without one the request is refused.
+EditCommand* special_characters(DispatchCall& call) {
+  auto show = application_hooks().showSpecialCharacters;
+  if (!show) return refuse(call);
+  show(true);
+  return handled_command();
+}
+
 // ---- the table ----
 //
 // Null actions name the command that a later part of the program brings;
@@ -472,7 +480,7 @@ constexpr DispatchRow kRows[] = {
     {399, 0, 0, G::View, selection_row},                               // show-invisibles: view command
     {403, 0, 0, G::View, selection_row},                               // show-structure-window
     {406, S, 0, G::View, selection_row},                               // show-tags
-    {410, S | R, 0, G::Main, nullptr},                           // special-characters: the palette
+    {410, S | R, 0, G::Main, special_characters},                // special-characters: the palette
     {413, S | R, 0, G::Main, typing_dispatch_row},                           // split: split element
     {417, S | R, dlg::kInsertElement, G::Main, make_insert_or_surround},  // surround
     {419, S, 0, G::Property, nullptr},                           // tag-usage: tag usage report

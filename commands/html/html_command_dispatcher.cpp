@@ -8,6 +8,7 @@
 #include <utility>
 #include <string>
 
+#include "commands/core/application_hooks.h"
 #include "commands/dispatch/doc_view_dispatcher.h"
 #include "commands/html/edit_image_attributes_command.h"
 #include "commands/html/edit_input_attributes_command.h"
@@ -40,6 +41,7 @@
 #include "commands/html/insert_break_command.h"
 #include "commands/html/html_move_command.h"
 #include "commands/html/list_commands.h"
+#include "commands/html/page_commands.h"
 #include "document/command/command_dispatch.h"
 #include "document/command/command_request.h"
 #include "document/command/command_shell_hooks.h"
@@ -195,10 +197,51 @@ EditCommand* selection_or_view_mode(HtmlDispatchCall& call) {
 }
 
 EditCommand* document_properties(HtmlDispatchCall& call) {
-  if (call.hasArgument) return pass(call);
+  if (call.hasArgument) return new DocumentPropertiesCommand(call.request.commandNumber(), &call.view);
   open_registry_dialog(dlg::kDocumentPropertiesPage);
   return handled_command();
 }
+
+// ---- the page and object commands ----
+
+bool has_pointer_argument(const HtmlDispatchCall& call) { return call.request.argType() == arg_kind::kPointer; }
+
+EditCommand* convert_to_frames(HtmlDispatchCall& call) {
+  return new ConvertToFramesCommand(call.request.commandNumber(), &call.view);
+}
+
+// With the Applet Properties dialog as argument the APPLET is edited or
+// inserted here; without one the applet feature opens its dialog.
+EditCommand* applet_parameters(HtmlDispatchCall& call) {
+  if (!has_pointer_argument(call)) return from_entry(html_command_entries().appletParameters, call);
+  return new EditAppletParamsCommand(call.request.commandNumber(), &call.view);
+}
+
+EditCommand* insert_applet(HtmlDispatchCall& call) {
+  if (!has_pointer_argument(call)) return from_entry(html_command_entries().insertApplet, call);
+  return new InsertAppletCommand(call.request.commandNumber(), &call.view);
+}
+
+// edit-dtc-properties carries the re-edited control's dialog run.
+EditCommand* design_time_control(HtmlDispatchCall& call) {
+  if (call.request.commandNumber() == cmd::kEditDtcProperties && call.request.argType() != arg_kind::kObject)
+    return from_entry(html_command_entries().editDtcProperties, call);
+  return new ObjectGroupCommand(call.request.commandNumber(), &call.view);
+}
+
+EditCommand* set_control_size(HtmlDispatchCall& call) {
+  return new SetControlSizeCommand(call.request.commandNumber(), &call.view);
+}
+
+EditCommand* show_object_markup(HtmlDispatchCall& call) {
+  HtmlView& view = call.view;
+  DocNode* object = view.findAncestorElement(selected_node(call), view.objectId());
+  if (object && view.isObjectShownAsControl(object))
+    return new ShowObjectMarkupCommand(call.request.commandNumber(), &view);
+  return new ShowActiveXControlCommand(call.request.commandNumber(), &view);
+}
+
+EditCommand* show_urls(HtmlDispatchCall& call) { return new ShowUrlsCommand(call.request.commandNumber(), &call.view); }
 
 EditCommand* edit_table(HtmlDispatchCall& call) {
   if (call.readOnly) return refuse_with_beep();
@@ -243,8 +286,13 @@ EditCommand* insert_reference(HtmlDispatchCall& call) {
     call.hasArgument = true;
   }
   if (!call.view.hasRules() || call.readOnly) return refuse();
-  if (!call.hasArgument) return pass(call);  // the Special Characters palette comes later
-  return new InsertElementCommand(request.commandNumber(), &call.view);
+  if (call.hasArgument) return new InsertElementCommand(request.commandNumber(), &call.view);
+  // Without an argument the Special Characters palette offers the
+  // characters; without the palette the document window's dialogs do.
+  auto show = application_hooks().showSpecialCharacters;
+  if (!show) return pass(call);
+  show(true);
+  return handled_command();
 }
 
 // The element requests: APPLET is the applet insertion, TABLE with its
@@ -493,8 +541,8 @@ constexpr HtmlDispatchRow kRows[] = {
     {cmd::kDoQvofr, entry<&E::effectsDrop>},
     {cmd::kDocumentProperties, document_properties},
     {cmd::kDropFiles, paste},
-    {cmd::kEditAppletParams, entry<&E::appletParameters>},
-    {cmd::kEditDtcProperties, entry<&E::editDtcProperties>},
+    {cmd::kEditAppletParams, applet_parameters},
+    {cmd::kEditDtcProperties, design_time_control},
     {cmd::kEditImageMap, edit_image_map},
     {cmd::kEditInputAttrs, edit_input_attributes},
     {cmd::kEditObjectParams, entry<&E::editObjectParams>},
@@ -527,7 +575,7 @@ constexpr HtmlDispatchRow kRows[] = {
     {cmd::kInsertFromToolbar, toolbar_insert},
     {cmd::kInsertImage, insert_image},
     {cmd::kInsertItalic, html_phrase_row},
-    {cmd::kInsertJavaApplet, entry<&E::insertApplet>},
+    {cmd::kInsertJavaApplet, insert_applet},
     {cmd::kInsertNbsp, insert_reference},
     {cmd::kInsertOleControl, entry<&E::insertActiveXControl>},
     {cmd::kInsertPdo, entry<&E::offer>},
@@ -605,6 +653,12 @@ constexpr HtmlDispatchRow kRows[] = {
     {cmd::kListPromote, list_row},
     // The move of a drag inside the page.
     {cmd::kMoveFrom, move_row},
+    // Page, frames and object commands.
+    {cmd::kClearDtcRunTimeText, design_time_control},
+    {cmd::kConvertToFrames, convert_to_frames},
+    {cmd::kSetControlSize, set_control_size},
+    {cmd::kShowObjectMarkup, show_object_markup},
+    {cmd::kShowUrls, show_urls},
 };
 
 constexpr int kLastNumber = 438;
@@ -668,15 +722,18 @@ bool html_window_serves(int number) {
   const HtmlDispatchRow* row = html_dispatch_row(number);
   if (!row) return false;
   const HtmlCommandEntries& entries = html_command_entries();
+  // clear-dtc-run-time-text is this window's own; edit-dtc-properties
+  // from a menu waits for the design-time-control editors.
+  const bool dtcServed = number == cmd::kClearDtcRunTimeText || entries.editDtcProperties != nullptr;
   // Rows that wait for a later part of the program serve once it is there.
   for (auto [action, filled] : {std::pair{&entry<&E::offer>, entries.offer != nullptr},
-                                {&entry<&E::editDtcProperties>, entries.editDtcProperties != nullptr},
+                                {&design_time_control, dtcServed},
                                 {&entry<&E::editObjectParams>, entries.editObjectParams != nullptr},
                                 {&entry<&E::insertDesignTimeControl>, entries.insertDesignTimeControl != nullptr},
                                 {&entry<&E::insertDatabaseWizard>, entries.insertDatabaseWizard != nullptr},
                                 {&entry<&E::insertActiveXControl>, entries.insertActiveXControl != nullptr},
-                                {&entry<&E::appletParameters>, entries.appletParameters != nullptr},
-                                {&entry<&E::insertApplet>, entries.insertApplet != nullptr},
+                                {&applet_parameters, entries.appletParameters != nullptr},
+                                {&insert_applet, entries.insertApplet != nullptr},
                                 {&entry<&E::imageMapTool>, entries.imageMapTool != nullptr},
                                 {&entry<&E::preview>, entries.preview != nullptr},
                                 {&entry<&E::showImage>, entries.showImage != nullptr},

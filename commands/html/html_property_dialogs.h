@@ -4,9 +4,14 @@
 // request's pointer argument; the commands reach them only through these
 // interfaces, which the dialogs implement.  The Image Properties dialog is
 // modal and is reached through a hook the program's installer fills;
-// while it is empty, the commands that need it are refused.
+// while it is empty, the commands that need it are refused.  The Applet
+// Properties dialog hands itself to edit-applet-params and
+// insert-java-applet the same way.
 #pragma once
 
+#include <string>
+
+class DocNode;
 class Document;
 class EditableRules;
 class ElementNode;
@@ -37,6 +42,16 @@ class ListPropertiesDialog {
   virtual Document* buildSelect() = 0;
 };
 
+class AppletPropertiesDialog {
+ public:
+  virtual ~AppletPropertiesDialog() = default;
+  // A new copy of the APPLET (owned by the caller) with ID, ALT, WIDTH,
+  // HEIGHT, HSPACE, VSPACE, NAME and ALIGN from the dialog.
+  virtual ElementNode* applyToElement(const ElementNode& applet, const EditableRules& rules) = 0;
+  // The APPLET markup the dialog describes, its PARAM elements included.
+  virtual std::string appletTag() = 0;
+};
+
 struct HtmlPropertyDialogHooks {
   // Runs the Image Properties dialog over the window's main frame on the
   // element, which it changes in place when confirmed (checking the
@@ -49,3 +64,23 @@ HtmlPropertyDialogHooks& html_property_dialog_hooks();
 
 // The hook's answer; false (cancelled) while it is empty.
 bool edit_image_properties(HtmlView& window, ElementNode& element, bool validate);
+
+// What the object commands ask of the control container.  Linux has no
+// ActiveX controls, so nothing fills these by default; while an entry is
+// empty the commands that need it are cancelled silently.
+struct HtmlControlServices {
+  // The OBJECT's usable class id; false when it names no control that can
+  // be made.
+  bool (*getObjectClassId)(HtmlView& window, DocNode* object, std::string* classId) = nullptr;
+  // The size the control is made with; false when the OBJECT gives none.
+  bool (*getControlSize)(HtmlView& window, DocNode* object, int* width, int* height) = nullptr;
+  // The errors shown when the control cannot be made.
+  void (*reportControlInstanceFailed)(HtmlView& window) = nullptr;
+  void (*reportControlNotCreated)(HtmlView& window) = nullptr;
+};
+
+HtmlControlServices& html_control_services();
+
+// What this system offers without a control container: no OBJECT names a
+// control that can be made, and asking for one says so.
+void install_control_services_without_container();

@@ -84,15 +84,15 @@ void register_classes() {
   register_toolkit_window_class(kInspectorClass, InspectorProc);
 }
 
-win::HWND make_control(const char* cls, const char* text, win::DWORD style, int x, int y, int w, int h,
-                       win::HWND parent, int id) {
+}  // namespace
+
+win::HWND make_toolkit_control(const char* cls, const char* text, win::DWORD style, int x, int y, int w, int h,
+                               win::HWND parent, int id) {
   win::HWND control = win::create_window(0, cls, text, win::WS_CHILD | win::WS_VISIBLE | style, x, y, w, h, parent,
                                          win::HMENU(static_cast<uint32_t>(id)), win::kInstance, nullptr);
   if (control) win::send_message(control, win::WM_SETFONT, static_cast<win::WPARAM>(toolkit_font().value), 0);
   return control;
 }
-
-}  // namespace
 
 ToolkitBuilder::~ToolkitBuilder() {
   panels_.clear();
@@ -115,10 +115,10 @@ win::HWND ToolkitBuilder::createInspector(win::HWND main, AncestorChosenCallback
                                   win::WS_POPUP | win::WS_CAPTION | win::WS_SYSMENU, win::CW_USEDEFAULT,
                                   win::CW_USEDEFAULT, kInspectorWidth, 120, main, win::HMENU(), win::kInstance, this);
   if (!inspector_) return inspector_;
-  ancestors_ = make_control("COMBOBOX", "", win::CBS_DROPDOWNLIST | win::WS_TABSTOP, kMargin, kMargin,
-                            kInspectorWidth - 2 * kMargin, kDropHeight, inspector_, kAncestorId);
-  helpLabel_ = make_control("STATIC", "", win::SS_LEFT, kMargin, kMargin + kRowHeight + kMargin,
-                            kInspectorWidth - 2 * kMargin, kHelpHeight, inspector_, kHelpId);
+  ancestors_ = make_toolkit_control("COMBOBOX", "", win::CBS_DROPDOWNLIST | win::WS_TABSTOP, kMargin, kMargin,
+                                    kInspectorWidth - 2 * kMargin, kDropHeight, inspector_, kAncestorId);
+  helpLabel_ = make_toolkit_control("STATIC", "", win::SS_LEFT, kMargin, kMargin + kRowHeight + kMargin,
+                                    kInspectorWidth - 2 * kMargin, kHelpHeight, inspector_, kHelpId);
   endFill();
   return inspector_;
 }
@@ -161,12 +161,12 @@ void ToolkitBuilder::addRow(RowKind kind, const char* name, const char* value, b
   const int y = kMargin + (id + 1) * kRowHeight + kMargin;
   Row row{kind, name ? name : "", value ? value : "", help ? help : "", chooser, {}, {}, {}};
   std::string label = row.name + (required ? " *" : "");
-  row.label = make_control("STATIC", label.c_str(), win::SS_LEFT, kMargin, y + 3, kNameWidth, kRowHeight - 4,
-                           inspector_, kFirstNameId + id);
+  row.label = make_toolkit_control("STATIC", label.c_str(), win::SS_LEFT, kMargin, y + 3, kNameWidth, kRowHeight - 4,
+                                   inspector_, kFirstNameId + id);
   const int x = kMargin + kNameWidth + kMargin;
   if (kind == RowKind::fixedSet) {
-    row.control = make_control("COMBOBOX", "", win::CBS_DROPDOWNLIST | win::WS_TABSTOP, x, y, kValueWidth,
-                               kDropHeight, inspector_, kFirstValueId + id);
+    row.control = make_toolkit_control("COMBOBOX", "", win::CBS_DROPDOWNLIST | win::WS_TABSTOP, x, y, kValueWidth,
+                                       kDropHeight, inspector_, kFirstValueId + id);
     int chosen = -1;
     for (int i = 0; i < count; ++i) {
       if (!values[i]) continue;
@@ -175,13 +175,14 @@ void ToolkitBuilder::addRow(RowKind kind, const char* name, const char* value, b
     }
     if (chosen >= 0) win::send_message(row.control, win::CB_SETCURSEL, static_cast<win::WPARAM>(chosen), 0);
   } else {
-    row.control = make_control("EDIT", row.value.c_str(), win::ES_AUTOHSCROLL | win::WS_TABSTOP | win::WS_BORDER, x,
-                               y, kValueWidth, kRowHeight - 2, inspector_, kFirstValueId + id);
+    row.control = make_toolkit_control("EDIT", row.value.c_str(),
+                                       win::ES_AUTOHSCROLL | win::WS_TABSTOP | win::WS_BORDER, x, y, kValueWidth,
+                                       kRowHeight - 2, inspector_, kFirstValueId + id);
     win::WNDPROC old = win::set_window_proc(row.control, RowEditProc);
     if (!edit_proc) edit_proc = old;
     if (kind == RowKind::chosen)
-      row.button = make_control("BUTTON", "...", win::BS_PUSHBUTTON, x + kValueWidth + kMargin, y, kButtonWidth,
-                                kRowHeight - 2, inspector_, kFirstChooserId + id);
+      row.button = make_toolkit_control("BUTTON", "...", win::BS_PUSHBUTTON, x + kValueWidth + kMargin, y, kButtonWidth,
+                                        kRowHeight - 2, inspector_, kFirstChooserId + id);
   }
   rows_.push_back(row);
 }
@@ -379,6 +380,9 @@ win::LRESULT PanelProc(win::HWND window, win::UINT message, win::WPARAM wparam, 
     builder_panel_closed(panel->panelNumber());
     return 0;
   }
+  // The window goes with its owner (the main window): the panel, which may
+  // outlive every window, must not reach for it again.
+  if (panel && message == win::WM_NCDESTROY) panel->forgetWindow();
   return win::def_window_proc(window, message, wparam, lparam);
 }
 
@@ -399,14 +403,15 @@ StandardPanel::StandardPanel(win::HWND main, int panel, const char* title, int w
                                win::kInstance, this);
   if (!window_) return;
   const int y = height + kMargin;
-  make_control("BUTTON", "Apply", win::BS_DEFPUSHBUTTON | win::WS_TABSTOP, width - 2 * (kPanelButtonWidth + kMargin),
-               y, kPanelButtonWidth, kPanelButtonHeight, window_, win::IDOK);
-  make_control("BUTTON", "Close", win::BS_PUSHBUTTON | win::WS_TABSTOP, width - kPanelButtonWidth - kMargin, y,
-               kPanelButtonWidth, kPanelButtonHeight, window_, win::IDCANCEL);
+  make_toolkit_control("BUTTON", "Apply", win::BS_DEFPUSHBUTTON | win::WS_TABSTOP,
+                       width - 2 * (kPanelButtonWidth + kMargin), y, kPanelButtonWidth, kPanelButtonHeight, window_,
+                       win::IDOK);
+  make_toolkit_control("BUTTON", "Close", win::BS_PUSHBUTTON | win::WS_TABSTOP, width - kPanelButtonWidth - kMargin, y,
+                       kPanelButtonWidth, kPanelButtonHeight, window_, win::IDCANCEL);
 }
 
 StandardPanel::~StandardPanel() {
-  if (win::is_window(window_)) {
+  if (window_ && win::is_window(window_)) {
     win::set_window_long(window_, 0, 0);
     win::destroy_window(window_);
   }

@@ -112,6 +112,11 @@ class ToolkitBuilder : public BuilderLibrary {
 // The program's own builder (whichever library is installed).
 ToolkitBuilder& toolkit_builder();
 
+// A child control of a panel or the inspector (visible, the toolkit's
+// font, the id as its control id).
+win::HWND make_toolkit_control(const char* cls, const char* text, win::DWORD style, int x, int y, int w, int h,
+                               win::HWND parent, int id);
+
 // The window class of a standard panel: a tool window with "Apply" (id 1)
 // and "Close" (id 2) buttons along its bottom; its contents are the
 // subclass's.  Apply reports to the builder, Close (or closing the
@@ -122,6 +127,8 @@ class StandardPanel : public BuilderPanel {
   ~StandardPanel() override;
   win::HWND window() const override { return window_; }
   int panelNumber() const { return panel_; }
+  // The window was destroyed (with its owner).
+  void forgetWindow() { window_ = win::HWND(); }
 
  private:
   win::HWND window_;

@@ -77,7 +77,7 @@ constexpr const char* kScripts[] = {
     "entities", "entity", "html_dispatch", "html_dtc", "html_states", "html_structure", "html_typing", "insert_at_active_end", "marked_section", "marks", "move_from", "pasted_references",
     "read_only", "remove", "required", "selection", "show_comments", "split_insert", "split_required", "style_commands",
     "style_macros", "style_rules", "tag_view", "typing", "typing_inline",
-    "phrases", "one_attribute", "edit_url", "links",
+    "phrases", "one_attribute", "edit_url", "links", "page_commands",
     "list_commands", "html_move", "leave_list"};
 
 INSTANTIATE_TEST_SUITE_P(Scripts, EditcmdScript, ::testing::ValuesIn(kScripts));

@@ -16,6 +16,7 @@
 #include "document/model/extension_sets.h"
 #include "document/build/inline_element_ids.h"
 #include "document/rules/rules_checker.h"
+#include "gui/toolkit/popup_menu.h"
 #include "gui/toolkit/shell_link.h"
 #include "libnvlocal/rc_readers.h"
 #include "sgml/compiled_rules.h"

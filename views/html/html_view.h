@@ -30,6 +30,9 @@
 #include <string>
 #include <vector>
 
+#include <map>
+
+#include "views/docwindow/context_menu.h"
 #include "views/docwindow/doc_view.h"
 
 class ElementNode;
@@ -160,6 +163,22 @@ class HtmlView : public DocView {
   // control.  No box shows one yet: the controls do not attach boxes.
   bool isObjectShownAsControl(const DocNode* node);
 
+  // ---- the context menu (html_view_context_menu.cpp) ----
+  // The tables chosen by what lies at the selection (any may be null);
+  // the object and design-time-control menus are made each time.
+  struct ContextTables {
+    const PopupEntry* first = nullptr;
+    const PopupEntry* second = nullptr;
+    const PopupEntry* third = nullptr;
+    bool madeEachTime = false;
+  };
+  ContextTables contextTables();
+  using DocView::fillContextMenu;
+  // The menu for the selection, its items enabled by their commands'
+  // states; the window owns it.
+  PopupMenu* fillContextMenu(const DocLocation& location) override;
+  void runContextMenuEntry(PopupMenu* menu, int index) override;
+
   // ---- command states and menu texts (html_view_command_states.cpp) ----
   // The general states, then the HTML rules: what the HTML dispatcher
   // refuses is grey; the formatting toolbar's buttons are pressed.
@@ -186,6 +205,7 @@ class HtmlView : public DocView {
   void hideScripts(bool hide) { showScripts(!hide); }
   void toggleHeadVisibility();
   bool showUrls() const { return showUrls_; }
+  void setShowUrls(bool on) { showUrls_ = on; }
   bool showInlineImages() const { return inlineImages_; }
   void setShowInlineImages(bool on) { inlineImages_ = on; }
   void refreshAppletBoxes(bool live);
@@ -401,6 +421,8 @@ class HtmlView : public DocView {
   // readable), directly or under the document folder.
   bool linkNamesFile(DocNode* node, bool writable);
 
+  std::map<std::array<const PopupEntry*, 3>, std::unique_ptr<PopupMenu>> contextMenus_;
+  std::unique_ptr<PopupMenu> transientMenu_;
   int ids_[kElementCount];
   bool idsCached_ = false;
   // Looked up in the rules named, on first use: by element id the indexes

@@ -160,6 +160,8 @@ Seen seen(Started& s) {
   now.saved = fs::last_write_time(s.page);
   if (DocView* view = active_view()) now.changes = view->changeCount();
   HMENU bar = get_menu(main_frame()->window());
+  // The texts as opening a menu sets them up (Show or Hide URLs).
+  send_message(main_frame()->window(), WM_INITMENU, static_cast<WPARAM>(bar.value), 0);
   const MenuBarSpec* spec = s.application->menuBarSpec();
   for (int c = 0; c < spec->count(); ++c)
     for (int e = 0; e < spec->column(c)->count(); ++e) {
@@ -351,6 +353,7 @@ const Item kItems[] = {
     {"show-tag-view", Does::Shows},
     {"show-browser-view", Does::Gray},
     {"show-invisibles", Does::Shows},
+    {"show-urls", Does::Shows},  // its text turns to Hide or Show
     {"show-context-window", Does::Gray},
     {"show-structure-window", Does::Gray},
     {"toolbars", Does::Window, "Toolbars"},
@@ -361,7 +364,9 @@ const Item kItems[] = {
     {"insert-table", Does::Gray, nullptr, caret_in_text},
     {"insert-horizontal-rule", Does::Shows, nullptr, caret_in_text},
     {"insert-break", Does::Shows, nullptr, caret_in_text},
-    {"insert-entity", Does::Window, "Insert Entity", caret_in_text},
+    {"special-characters", Does::Window, "Special Characters", caret_in_text},
+    // In a page the entity items offer the Special Characters palette.
+    {"insert-entity", Does::Window, "Special Characters", caret_in_text},
     {"insert-comment", Does::Shows, nullptr, caret_in_text},
     {"insert-bold", Does::Gray},
     {"insert-italic", Does::Gray},
@@ -397,6 +402,9 @@ const Item kItems[] = {
     {"mdi-previous", Does::Shows, nullptr, two_windows},
     {"next-file", Does::Shows, nullptr, two_windows},
     {"mdi-arrange-icons", Does::Shows, nullptr, icon_gap},
+    {"document-properties", Does::Window, "Page Properties"},
+    // Last of the page's items: the page becomes a frameset.
+    {"convert-to-frames", Does::Shows, nullptr, caret_in_text},
     {"help", Does::Opens, "index.htm"},
     {"help-search", Does::Opens, "search.htm"},
     {"about", Does::Window, "About Quorvel PRO"},

@@ -11,9 +11,28 @@
 
 #include "tests/commands/editing_fixture.h"
 #include "tests/support/undo_redo_property.h"
+#include "libnvlocal/app_fail.h"
+#include "libnvlocal/catch_frame.h"
 #include "views/html/html_view.h"
 
 namespace htmltest {
+
+// An HTML window whose n-th exchange with a fragment fails.
+class FailingExchangeWindow : public HtmlView {
+ public:
+  explicit FailingExchangeWindow(int failing) : failing_(failing) {}
+
+  void swapWithFragment(DocLocation& range, DocLocation& fragmentRange, Document* fragment,
+                        DocLocation* mapped) override {
+    if (++exchanges_ == failing_) raise_failure(&cancel_failure());
+    HtmlView::swapWithFragment(range, fragmentRange, fragment, mapped);
+  }
+
+ private:
+  int failing_;
+  int exchanges_ = 0;
+};
+
 
 class HtmlWindowTest : public edittest::EditingTest {
  public:

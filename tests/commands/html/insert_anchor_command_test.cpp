@@ -17,24 +17,9 @@
 
 namespace {
 
+using htmltest::FailingExchangeWindow;
 using htmltest::HtmlWindowTest;
 using htmltest::kPage;
-
-// An HTML window whose n-th exchange with a fragment fails.
-class FailingExchangeWindow : public HtmlView {
- public:
-  explicit FailingExchangeWindow(int failing) : failing_(failing) {}
-
-  void swapWithFragment(DocLocation& range, DocLocation& fragmentRange, Document* fragment,
-                        DocLocation* mapped) override {
-    if (++exchanges_ == failing_) raise_failure(&cancel_failure());
-    HtmlView::swapWithFragment(range, fragmentRange, fragment, mapped);
-  }
-
- private:
-  int failing_;
-  int exchanges_ = 0;
-};
 
 class InsertAnchorTest : public HtmlWindowTest {
  protected:

@@ -14,6 +14,7 @@
 #include "document/model/document.h"
 #include "document/command/edit_command.h"
 #include "document/tree/text_node.h"
+#include "commands/edit/markup_template_command.h"
 #include "h/command_names.h"
 #include "tests/views/window/view_test_support.h"
 #include "views/window/view_shell_hooks.h"
@@ -181,6 +182,52 @@ TEST_F(HtmlSourceTest, MenuTextPaneNameAndLayoutWidth) {
   EXPECT_EQ(seen.menu[static_cast<int16_t>(command_number("validate"))], "Check &HTML");
   EXPECT_STREQ(window_->structurePaneName(), "Outline View");
   EXPECT_EQ(window_->layoutWidth(), 16000);
+}
+
+// The real template command: the markup inserted as text and the caret
+// left where typing fills it in.
+TEST_F(HtmlSourceTest, TheInsertCommandsPutTheirMarkupWithTheCaretInside) {
+  view_shell_hooks().markupTemplateCommand = make_markup_template_command;
+  const std::string face(300, 'f');
+  struct Case {
+    const char* command;
+    std::string x;  // "" none
+    std::string text;
+    size_t caret;
+  } const cases[] = {
+      {"insert-button-input", "", "<INPUT TYPE=\"BUTTON\" NAME=\"\">", 27},
+      {"insert-radio-input", "", "<INPUT TYPE=\"RADIO\" NAME=\"\">", 26},
+      {"insert-comment", "", "<!---->", 4},
+      {"insert-drop-down-menu", "", "<SELECT SIZE=\"1\">", 17},
+      {"insert-form", "", "<FORM></FORM>", 6},
+      {"insert-table", "", "<TABLE></TABLE>", 7},
+      {"insert-textarea", "", "<TEXTAREA NAME=\"\" ROWS=\"\" COLS=\"\">", 16},
+      {"set-font-color", "", "<FONT COLOR=\"\"></FONT>", 13},
+      {"set-font-size", "+1", "<FONT SIZE=\"+1\"></FONT>", 16},
+      {"set-font-face", face, "<FONT FACE=\"" + face + "\"></FONT>", 314},
+      {"insert-from-toolbar", "UL compact", "<UL COMPACT=\"COMPACT\"></UL>", 22},
+      {"insert-from-toolbar", "Meta", "<Meta CONTENT=\"\">", 15},
+      {"insert-from-toolbar", "img", "<img SRC=\"\">", 10},
+      {"insert-from-toolbar", "ISINDEX", "<ISINDEX>", 9},
+      {"insert-from-toolbar", "BLOCKQUOTE", "<BLOCKQUOTE></BLOCKQUOTE>", 12},
+      // Nothing to insert: nothing happens.
+      {"insert-from-toolbar", "UL WIDE", "", 0},
+      {"insert-from-toolbar", "", "", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.command) + " " + c.x);
+    window_.reset();
+    document_ = new Document();
+    window_ = std::make_unique<HtmlSourceDocView>(document_, nullptr);
+    window_->setNext(&next_);
+    CommandRequest request(static_cast<int16_t>(command_number(c.command)));
+    if (!c.x.empty()) request.setStringArg(c.x.c_str());
+    dispatch_command(window_.get(), request);
+    const CountedString& text = static_cast<TextNode*>(document_->root())->text();
+    EXPECT_EQ(std::string(text.data(), text.length()), c.text);
+    EXPECT_EQ(window_->selection().start(), c.caret);
+    EXPECT_TRUE(window_->selection().isCaret());
+  }
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "document/tree/generated_nodes.h"
 #include "gui/toolkit/color_choice.h"
 #include "h/command_numbers.h"
+#include "gui/toolkit/popup_menu.h"
 #include "gui/toolkit/shell_link.h"
 #include "document/build/inline_element_ids.h"
 #include "document/rules/rules_check_state.h"
@@ -1133,6 +1134,69 @@ TEST_F(HtmlViewTest, TheDecorationAndFramesetSearchesPassOverTheBody) {
     EXPECT_EQ(view->commandState(cmd::kEditFrames) != 0, t.frameset) << t.what;
     EXPECT_EQ(view->commandState(cmd::kConvertToFrames) != 0, !t.frameset) << t.what;
   }
+}
+
+// ---- the context menu ----
+
+TEST_F(HtmlViewTest, TheContextMenuFitsWhatLiesAtTheSelection) {
+  const std::string edit = "|Cu&t|&Copy|&Paste|-|&Select Element|&Insert Element...|-|";
+  struct Case {
+    const char* what;
+    const char* body;
+    const char* element;  // selected as a node, or holding the caret
+    bool wholeNode;
+    std::string items;
+  } const cases[] = {
+      {"an image inside a link shows the image menu", "<P><A HREF=\"x.html\"><IMG SRC=\"i.gif\"></A></P>", "IMG", true,
+       "&Edit Image File|&View Image File|-" + edit + "Image &Properties...|&Attribute Inspector"},
+      {"a link in a list item in a header cell",
+       "<TABLE><TR><TH><UL><LI><A HREF=\"x.html\">go</A></LI></UL></TH></TR></TABLE>", "A", false,
+       "&Edit Linked Item|&View Linked Item|-|<- Pro&mote|-> &Demote|-|Change to &Data cell|-" + edit +
+           "Table &Properties...|&Attribute Inspector"},
+      {"a data cell alone", "<TABLE><TR><TD>cell</TD></TR></TABLE>", "TD", false,
+       "Change to &Header cell|-" + edit + "Table &Properties...|&Attribute Inspector"},
+      {"a list item", "<OL><LI>item</LI></OL>", "LI", false,
+       "<- Pro&mote|-> &Demote|-" + edit + "&Attribute Inspector"},
+      {"a design-time control", "<NV.DTC><P>inside</P></NV.DTC>", "P", false,
+       "Delete &DTC|-" + edit + "DTC &Properties...|&Attribute Inspector"},
+      {"an object", "<P><OBJECT CLASSID=\"clsid:1\">o</OBJECT></P>", "OBJECT", false,
+       "Show Active&X Control|-" + edit + "Object &Properties...|&Attribute Inspector"},
+      {"an applet", "<P><APPLET CODE=\"a.class\" WIDTH=\"1\" HEIGHT=\"1\">a</APPLET></P>", "APPLET", false,
+       edit.substr(1) + "Applet &Properties...|&Attribute Inspector"},
+      {"a check box names its kind", "<FORM><P><INPUT TYPE=\"checkbox\" NAME=\"c\"></P></FORM>", "INPUT", true,
+       edit.substr(1) + "Check Box &Properties...|&Attribute Inspector"},
+      {"a text area names its kind", "<FORM><P><TEXTAREA NAME=\"t\">x</TEXTAREA></P></FORM>", "TEXTAREA", true,
+       edit.substr(1) + "Text Area &Properties...|&Attribute Inspector"},
+      {"plain text", "<P>plain</P>", "P", false, edit.substr(1) + "&Attribute Inspector"},
+  };
+  for (const Case& t : cases) {
+    load(std::string("<HTML><HEAD><TITLE>t</TITLE></HEAD><BODY>") + t.body + "</BODY></HTML>");
+    DocNode* node = element(t.element);
+    ASSERT_NE(node, nullptr) << t.what;
+    if (t.wholeNode)
+      view->setSelectionAt(node->parent(), node->index(), node->index() + 1);
+    else
+      view->setSelectionAt(node, content_start(node), content_start(node));
+    PopupMenu* menu = view->fillContextMenu(view->selection());
+    ASSERT_NE(menu, nullptr) << t.what;
+    std::string items;
+    for (int i = 0; i < menu->count(); ++i) items += (i ? "|" : "") + menu->entry(i)->text;
+    EXPECT_EQ(items, t.items) << t.what;
+  }
+}
+
+TEST_F(HtmlViewTest, AContextMenuIsKeptAcrossOtherMenus) {
+  load("<HTML><HEAD><TITLE>t</TITLE></HEAD><BODY><P>plain</P><P><OBJECT CLASSID=\"clsid:1\">o</OBJECT></P>"
+       "</BODY></HTML>");
+  auto menu_at = [&](const char* name, int nth) {
+    DocNode* node = element(name, nth);
+    view->setSelectionAt(node, content_start(node), content_start(node));
+    return view->fillContextMenu(view->selection());
+  };
+  PopupMenu* plain = menu_at("P", 0);
+  EXPECT_EQ(menu_at("P", 0), plain);
+  ASSERT_NE(menu_at("OBJECT", 0), nullptr);
+  EXPECT_EQ(menu_at("P", 0), plain);
 }
 
 }  // namespace

@@ -1,0 +1,114 @@
+#include "app/windows/special_characters_palette.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "app/windows/main_frame.h"
+#include "document/command/command_dispatch.h"
+#include "document/command/command_request.h"
+#include "gui/toolkit/button_item.h"
+#include "gui/toolkit/run_command.h"
+#include "h/command_numbers.h"
+#include "libnvlocal/catch_frame.h"
+#include "platform/qt/window.h"
+
+namespace {
+
+// The named Latin-1 letters follow in code order from 192, without 215
+// (the multiplication sign) and 247 (division), which come unnamed above.
+constexpr SpecialCharacter kTable[] = {
+    {nullptr, 161},   {nullptr, 191},   {nullptr, 162},   {nullptr, 163},   {nullptr, 164},   {nullptr, 165},
+    {nullptr, 182},   {nullptr, 167},   {nullptr, 169},   {nullptr, 174},   {nullptr, 170},   {nullptr, 186},
+    {nullptr, 171},   {nullptr, 187},   {nullptr, 181},   {nullptr, 176},   {nullptr, 183},   {"lt", 60},
+    {nullptr, 215},   {nullptr, 247},   {nullptr, 177},   {nullptr, 185},   {nullptr, 178},   {nullptr, 179},
+    {nullptr, 188},   {nullptr, 189},   {nullptr, 190},   {nullptr, 166},   {"Agrave", 192},  {"Aacute", 193},
+    {"Acirc", 194},   {"Atilde", 195},  {"Auml", 196},    {"Aring", 197},   {"AElig", 198},   {"Ccedil", 199},
+    {"Egrave", 200},  {"Eacute", 201},  {"Ecirc", 202},   {"Euml", 203},    {"Igrave", 204},  {"Iacute", 205},
+    {"Icirc", 206},   {"Iuml", 207},    {"ETH", 208},     {"Ntilde", 209},  {"Ograve", 210},  {"Oacute", 211},
+    {"Ocirc", 212},   {"Otilde", 213},  {"Ouml", 214},    {"Oslash", 216},  {"Ugrave", 217},  {"Uacute", 218},
+    {"Ucirc", 219},   {"Uuml", 220},    {"Yacute", 221},  {"THORN", 222},   {"szlig", 223},   {"agrave", 224},
+    {"aacute", 225},  {"acirc", 226},   {"atilde", 227},  {"auml", 228},    {"aring", 229},   {"aelig", 230},
+    {"ccedil", 231},  {"egrave", 232},  {"eacute", 233},  {"ecirc", 234},   {"euml", 235},    {"igrave", 236},
+    {"iacute", 237},  {"icirc", 238},   {"iuml", 239},    {"eth", 240},     {"ntilde", 241},  {"ograve", 242},
+    {"oacute", 243},  {"ocirc", 244},   {"otilde", 245},  {"ouml", 246},    {"oslash", 248},  {"ugrave", 249},
+    {"uacute", 250},  {"ucirc", 251},   {"uuml", 252},    {"yacute", 253},  {"thorn", 254},   {"yuml", 255},
+};
+static_assert(std::size(kTable) == 90);
+
+constexpr int kLeft = 8;
+constexpr int kTop = 7;
+
+SpecialCharactersPalette* the_palette = nullptr;
+
+std::string face_of(const SpecialCharacter& row) {
+  return row.name ? std::string(row.name) : std::string(1, static_cast<char>(row.code));
+}
+
+}  // namespace
+
+std::span<const SpecialCharacter> special_character_table() { return kTable; }
+
+SpecialCharactersPalette::SpecialCharactersPalette(win::HWND mainWindow, ToolbarWindow* frame)
+    : FloatingPalette("Special Characters", "", mainWindow, frame) {
+  int32_t id = kFirstButtonId;
+  for (const SpecialCharacter& row : kTable) {
+    const std::string face = face_of(row);
+    ButtonItem* button = addCommandButton(id++, face.c_str(), nullptr, 0, nullptr);
+    // The caption fits the button to its text.
+    button->setText(face.c_str());
+    buttonWidth_ = std::max(buttonWidth_, button->width());
+  }
+  for (DialogItem* item : items()) {
+    win::SIZE size{buttonWidth_, item->height()};
+    item->WindowBase::setSize(&size);
+  }
+  layout(false, 0);
+  the_palette = this;
+}
+
+SpecialCharactersPalette::~SpecialCharactersPalette() {
+  if (the_palette == this) the_palette = nullptr;
+}
+
+void SpecialCharactersPalette::layout(bool, int) {
+  int index = 0;
+  int right = 0;
+  int bottom = 0;
+  for (DialogItem* item : items()) {
+    win::POINT at{kLeft + (index % kColumns) * buttonWidth_, kTop + (index / kColumns) * item->height()};
+    item->WindowBase::setPosition(&at);
+    right = std::max(right, at.x + item->width());
+    bottom = std::max(bottom, at.y + item->height());
+    ++index;
+  }
+  win::SIZE size{right + 2, bottom + 2};
+  WindowBase::setSize(&size);
+}
+
+bool SpecialCharactersPalette::activateItem(DialogItem* item, int) {
+  const int32_t row = item->controlId() - kFirstButtonId;
+  if (row < 0 || row >= static_cast<int32_t>(std::size(kTable))) return true;
+  CommandRequest typing(kTypingCommand);
+  typing.setCharArg(static_cast<char>(kTable[row].code));
+  catch_frame([&] { dispatch_command(dispatcher_context(), typing); }, [] { set_pending_failure(nullptr); });
+  return true;
+}
+
+SpecialCharactersPalette* special_characters_palette() { return the_palette; }
+
+void show_special_characters(bool show) {
+  if (!show) {
+    if (the_palette) the_palette->show(false);
+    return;
+  }
+  // A palette whose window was closed from outside (the window manager's
+  // close) is made anew.
+  if (the_palette && !(the_palette->handle() && win::is_window(the_palette->handle()))) delete the_palette;
+  if (!the_palette) {
+    MainFrame* frame = main_frame();
+    if (!frame) return;
+    new SpecialCharactersPalette(frame->window(), frame);
+  }
+  the_palette->show(true);
+}

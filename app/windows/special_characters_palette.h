@@ -1,0 +1,50 @@
+// SpecialCharactersPalette: the floating palette "Special Characters",
+// one button per row of the character table (ids 100 onward, in table
+// order), each showing the row's entity name or, without one, the
+// character itself.  All buttons are as wide as the widest, six to a row.
+// Pressing a button types its character into the active document: a
+// typing request (-2) dispatched at the head of the command chain, as a
+// key press is.
+//
+// The palette is made on first use, owned by the main frame (which
+// deletes it with its palettes), exists at most once and forgets itself
+// when it goes.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "app/windows/palette_frame.h"
+
+struct SpecialCharacter {
+  const char* name;  // the entity name, or null: the button shows the character
+  uint8_t code;      // Latin-1
+};
+
+// The 90 rows, in the palette's order.
+std::span<const SpecialCharacter> special_character_table();
+
+class SpecialCharactersPalette : public FloatingPalette {
+ public:
+  static constexpr int kColumns = 6;
+  static constexpr int32_t kFirstButtonId = 100;
+
+  SpecialCharactersPalette(win::HWND mainWindow, ToolbarWindow* frame);
+  ~SpecialCharactersPalette() override;
+
+  // Six to a row, every button the widest one's width.
+  void layout(bool horizontal, int runLength) override;
+  // Types the button's character.
+  bool activateItem(DialogItem* item, int notification) override;
+
+  int buttonWidth() const { return buttonWidth_; }
+
+ private:
+  int buttonWidth_ = 0;
+};
+
+// The palette while it exists, else null.
+SpecialCharactersPalette* special_characters_palette();
+// Shows the palette over the main frame (made on first use); false hides
+// an existing one.
+void show_special_characters(bool show);
