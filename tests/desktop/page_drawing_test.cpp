@@ -82,8 +82,9 @@ TEST(PageDrawing, ReferencesAnchorsAndFontSizesLookAsInABrowserInBothViews) {
   expect_drawn_as_a_browser_shows(s, lines);
 }
 
-// Insert > Entity puts a reference into the page; it is drawn at once as
-// the page draws it once saved and opened again: as its character.
+// Insert > Entity shows the Special Characters palette, whose button puts
+// the character into the page; it is drawn at once as the page draws it
+// once saved and opened again.
 TEST(PageDrawing, AnInsertedEntityLooksAsAfterReopening) {
   DesktopSession s;
   std::string page = s.write_file("entity.htm",
@@ -97,16 +98,22 @@ TEST(PageDrawing, AnInsertedEntityLooksAsAfterReopening) {
   // Wherever in the word it lands, the line is as wide as the next one.
   s.click(lines[2].center_x(), lines[2].center_y());
   ASSERT_TRUE(desktop::open_menu(s, frame, Menu::insert));
-  s.key("n");  // Entity...
-  ASSERT_NE(s.wait_window("Insert Entity"), 0u);
-  s.key("Return");  // the first entity listed: Aacute
-  ASSERT_TRUE(s.wait_window_gone("Insert Entity"));
+  s.key("n");  // Entity... shows the Special Characters palette in a page
+  XID palette = s.wait_window("^Special Characters");
+  ASSERT_NE(palette, 0u);
+  // Its buttons stand six to a row in fifteen rows below its caption;
+  // Aacute is the sixth of the fifth row.
+  Rect p = s.geometry(palette);
+  s.click(p.x + 7 + (p.width - 14) * 11 / 12, p.y + 21 + (p.height - 27) * 9 / 30);
   s.key("ctrl+s");
   ASSERT_TRUE(s.wait_until([&] {
     const std::string saved = s.read_file(page);
     const size_t first = saved.find("&Aacute;");
     return first != std::string::npos && saved.find("&Aacute;", first + 1) != std::string::npos;
   })) << s.read_file(page);
+  // The palette's close box, so that its buttons leave the page's view.
+  s.click(p.x + p.width - 11, p.y + 10);
+  ASSERT_TRUE(s.wait_window_gone("^Special Characters"));
   ASSERT_TRUE(s.wait_until([&] {
     std::vector<Rect> views = desktop::page_views(s, frame);
     if (views.empty()) return false;
