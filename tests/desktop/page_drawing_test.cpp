@@ -104,9 +104,19 @@ TEST(PageDrawing, AnInsertedEntityLooksAsAfterReopening) {
   // Its buttons stand six to a row in fifteen rows below its caption;
   // Aacute is the sixth of the fifth row.
   Rect p = s.geometry(palette);
-  s.click(p.x + 7 + (p.width - 14) * 11 / 12, p.y + 21 + (p.height - 27) * 9 / 30);
-  s.key("ctrl+s");
+  const int bx = p.x + 7 + (p.width - 14) * 11 / 12;
+  const int by = p.y + 21 + (p.height - 27) * 9 / 30;
+  // Clicked once the button shows its name.
   ASSERT_TRUE(s.wait_until([&] {
+    int x = 0;
+    int y = 0;
+    return s.find_pixel(Rect{bx - 25, by - 6, 50, 12}, [](uint32_t c) { return (c & 0xFF) < 0x60; }, &x, &y);
+  })) << "the palette's buttons are not drawn";
+  s.click(bx, by);
+  // Saved until the file holds the character: a Ctrl+S that comes before
+  // the button's typing saves the page as it was.
+  ASSERT_TRUE(s.wait_until([&] {
+    s.key("ctrl+s");
     const std::string saved = s.read_file(page);
     const size_t first = saved.find("&Aacute;");
     return first != std::string::npos && saved.find("&Aacute;", first + 1) != std::string::npos;
