@@ -29,7 +29,7 @@ constexpr KeyRecord kKeys[] = {
     {Qt::Key_NumLock, VK_NUMLOCK, true},  {Qt::Key_ScrollLock, VK_SCROLL, false},
     {Qt::Key_Pause, VK_PAUSE, false},     {Qt::Key_Print, VK_SNAPSHOT, true},
     {Qt::Key_Help, VK_HELP, false},       {Qt::Key_Clear, VK_CLEAR, false},
-    {Qt::Key_Cancel, VK_CANCEL, false},
+    {Qt::Key_Cancel, VK_CANCEL, false},   {Qt::Key_Select, VK_SELECT, false},
 };
 
 // Punctuation of a US layout: the unshifted and the shifted character of

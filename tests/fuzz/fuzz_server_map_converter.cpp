@@ -1,6 +1,7 @@
 // Server-side map files converted to MAP markup: any bytes in; the answer
 // is "<MAP>" ... "</MAP>", every line of it is one well-formed AREA, and
-// no URL lets a quote or a "<" through unescaped.
+// no URL lets a quote or a "<" through unescaped.  The markup written back
+// as an NCSA or a CERN file reads back to the same markup.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -26,7 +27,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (url.find('"') != std::string_view::npos || url.find('<') != std::string_view::npos) std::abort();
     areas.remove_prefix(end + 1);
   }
+  for (int mode : {0, 1}) {
+    char* file = convert_server_map_text(markup, text.size(), mode);
+    if (!file) std::abort();
+    char* again = convert_server_map_text(file, std::strlen(file), 2);
+    if (!again || text != again) std::abort();
+    release_server_map_text(again);
+    release_server_map_text(file);
+  }
   release_server_map_text(markup);
-  if (convert_server_map_text(reinterpret_cast<const char*>(data), size, 1)) std::abort();
+  if (convert_server_map_text(reinterpret_cast<const char*>(data), size, 3)) std::abort();
   return 0;
 }

@@ -8,8 +8,8 @@
 
 namespace {
 
-std::string convert(const std::string& text) {
-  char* markup = convert_server_map_text(text.data(), text.size(), 2);
+std::string convert(const std::string& text, int mode = 2) {
+  char* markup = convert_server_map_text(text.data(), text.size(), mode);
   std::string out = markup ? markup : "(null)";
   release_server_map_text(markup);
   return out;
@@ -60,10 +60,60 @@ TEST(ServerMapConverter, LinesEndInAnyFormAndOnlyModeTwoConverts) {
   EXPECT_EQ(convert("default a\rdefault b\ndefault c\r\ndefault d"),
             "<MAP>\r<AREA SHAPE=\"DEFAULT\" HREF=\"a\">\r<AREA SHAPE=\"DEFAULT\" HREF=\"b\">\r"
             "<AREA SHAPE=\"DEFAULT\" HREF=\"c\">\r<AREA SHAPE=\"DEFAULT\" HREF=\"d\">\r</MAP>\r");
-  EXPECT_EQ(convert_server_map_text("default a", 9, 1), nullptr);
+  EXPECT_EQ(convert_server_map_text("default a", 9, 3), nullptr);
   EXPECT_EQ(convert_server_map_text(nullptr, 0, 2), nullptr);
   // A NUL ends the text.
   EXPECT_EQ(convert(std::string("default a\0default b", 19)), "<MAP>\r<AREA SHAPE=\"DEFAULT\" HREF=\"a\">\r</MAP>\r");
+}
+
+// A map with all three shapes and a default, as the map writer writes it.
+constexpr const char* kMap =
+    "<MAP NAME=\"m\">\n"
+    "<!--first--> <AREA SHAPE=\"RECT\" COORDS=\"1,2,30,40\" HREF=\"a.html\" ALT=\"A\">\n"
+    " <AREA SHAPE=\"CIRCLE\" COORDS=\"50,60,7\" HREF=\"b&amp;c.html\">\n"
+    " <area shape=poly coords=\"0, 0,10,0 ,5,8\" href='p q.html'>\n"
+    " <AREA SHAPE=\"DEFAULT\" HREF=\"d.html\">\n"
+    "</MAP>";
+
+TEST(ServerMapConverter, MapTextGivesNcsaAndCernFilesThatReadBack) {
+  EXPECT_EQ(convert(kMap, 0),
+            "rect a.html 1,2 30,40\n"
+            "circle b&c.html 50,60 57,60\n"
+            "poly p%20q.html 0,0 10,0 5,8\n"
+            "default d.html\n");
+  EXPECT_EQ(convert(kMap, 1),
+            "rect (1,2) (30,40) a.html\n"
+            "circle (50,60) 7 b&c.html\n"
+            "poly (0,0) (10,0) (5,8) p%20q.html\n"
+            "default d.html\n");
+  const std::string areas =
+      "<MAP>\r<AREA SHAPE=\"RECT\" COORDS=\"1,2,30,40\" HREF=\"a.html\">\r"
+      "<AREA SHAPE=\"CIRCLE\" COORDS=\"50,60,7\" HREF=\"b&amp;c.html\">\r"
+      "<AREA SHAPE=\"POLY\" COORDS=\"0,0,10,0,5,8\" HREF=\"p%20q.html\">\r"
+      "<AREA SHAPE=\"DEFAULT\" HREF=\"d.html\">\r</MAP>\r";
+  for (int mode : {0, 1}) EXPECT_EQ(convert(convert(kMap, mode)), areas) << "mode " << mode;
+}
+
+TEST(ServerMapConverter, AreasAServerMapCannotHoldAreLeftOut) {
+  struct Case {
+    const char* area;
+    const char* ncsa;  // "" when left out
+  } cases[] = {
+      {"<AREA SHAPE=RECT COORDS=\"0,0,1,1\">", ""},
+      {"<AREA SHAPE=RECT COORDS=\"0,0,1\" HREF=x>", ""},
+      {"<AREA SHAPE=RECT COORDS=\"-1,0,1,1\" HREF=x>", ""},
+      {"<AREA SHAPE=RECT COORDS=\"0,0,1,9999999\" HREF=x>", ""},
+      {"<AREA SHAPE=CIRCLE COORDS=\"0,0\" HREF=x>", ""},
+      {"<AREA SHAPE=POLY COORDS=\"0,0,1,1\" HREF=x>", ""},
+      {"<AREA SHAPE=POLY COORDS=\"0,0,1,1,2\" HREF=x>", ""},
+      {"<AREA COORDS=\"0,0,1,1\" HREF=x>", "rect x 0,0 1,1\n"},
+      {"<AREA SHAPE=RECT COORDS=\"0,0,1,1\" HREF=\"(x\">", "rect %28x 0,0 1,1\n"},
+      {"<AREA SHAPE=RECT COORDS=\"0,0,1,1\" HREF=\"a>b\">", "rect a>b 0,0 1,1\n"},
+      {"<AREAX SHAPE=RECT COORDS=\"0,0,1,1\" HREF=x>", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(convert(c.area, 0), c.ncsa) << c.area;
+  // A CERN polygon's link must not open with a pair's parenthesis.
+  EXPECT_EQ(convert("<AREA SHAPE=POLY COORDS=\"0,0,1,1,2,0\" HREF=\"(x\">", 1), "poly (0,0) (1,1) (2,0) %28x\n");
 }
 
 }  // namespace
