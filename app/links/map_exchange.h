@@ -11,6 +11,9 @@ struct MapExchange {
   std::optional<std::string> serverMapFile;
   std::optional<std::string> mapName;
   std::optional<std::string> mapMarkup;
+  // The server-side map file was made empty for this map (it counts as
+  // new: taking the map back deletes it).
+  bool serverMapCreated = false;
 
   void clear() { *this = MapExchange(); }
 };

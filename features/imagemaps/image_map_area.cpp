@@ -33,6 +33,12 @@ void ImageMapArea::drawOutlineOnWindow() const {
   onWindow([this](win::HDC dc) { drawOutline(dc); });
 }
 
+void ImageMapArea::rehome(ImageMapAreaOwner& owner) {
+  owner_ = &owner;
+  image_ = owner.imageRect();
+  window_ = owner.areaWindow();
+}
+
 int ImageMapArea::handleAt(int x, int y) const {
   win::POINT p;
   for (int i = 1; handlePosition(i, p); ++i)

@@ -91,6 +91,9 @@ class ImageMapArea {
   virtual bool moveBy(int dx, int dy) = 0;
   // drawOutline on the editor window.
   virtual void drawOutlineOnWindow() const;
+  // Ties the area to another editor (or the same one over another
+  // picture): its picture's rectangle and window from now on.
+  void rehome(ImageMapAreaOwner& owner);
 
   // The handle under a point (its box (x - 2, y - 2) to (x + 4, y + 4),
   // right and bottom outside), 0 for none.

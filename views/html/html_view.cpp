@@ -244,6 +244,11 @@ std::string HtmlView::currentFontFace() {
   return kDefaultFontLabel;
 }
 
+DocPaneWindow* HtmlView::createMainView(ViewFrame* frame) {
+  if (auto make = html_view_hooks().createMainView) return make(frame, *this);
+  return DocView::createMainView(frame);
+}
+
 void HtmlView::activate() {
   // The boxes' state comes first: the activation brings the toolbars up to
   // date, and the boxes show this state then (filled afterwards, they stayed

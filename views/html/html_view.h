@@ -98,6 +98,8 @@ class HtmlView : public DocView {
   // The window's activation, then the formatting toolbar's boxes.
   void activate() override;
   void deactivate() override;
+  // The main pane: html_view_hooks().createMainView's when set.
+  DocPaneWindow* createMainView(ViewFrame* frame) override;
   void updateStyleCombos();
   DocNode* nearestStyledBlock();
   std::string currentFontFace();
@@ -472,6 +474,9 @@ struct HtmlViewHooks {
   bool (*repairDocumentTables)(HtmlView& window) = nullptr;
   // Whether a pending link start exists (connect-link has a target).
   bool (*hasPendingLinkStart)() = nullptr;
+  // The main pane of an HTML window (the image-map pane); an EditCanvas
+  // while unset.
+  DocPaneWindow* (*createMainView)(ViewFrame* frame, HtmlView& window) = nullptr;
 };
 HtmlViewHooks& html_view_hooks();
 

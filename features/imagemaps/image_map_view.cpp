@@ -1,0 +1,176 @@
+#include "features/imagemaps/image_map_view.h"
+
+#include <cctype>
+#include <string>
+
+#include "app/shell/shell_hooks.h"
+#include "app/windows/builtin_toolbars.h"
+#include "app/windows/main_frame.h"
+#include "app/windows/palette_frame.h"
+#include "document/tree/doc_node.h"
+#include "features/imagemaps/image_map_editor.h"
+#include "gui/toolkit/toolbar_dock.h"
+#include "platform/qt/update_area.h"
+#include "platform/qt/window_geometry.h"
+#include "platform/qt/window_state.h"
+#include "styles/replaced_box.h"
+#include "views/html/html_view.h"
+
+namespace {
+
+constexpr const char* kToolbarTitle = "Image Mapping";
+
+std::string without_white_space(const std::optional<std::string>& text) {
+  std::string out;
+  if (!text) return out;
+  for (char c : *text)
+    if (!std::isspace(static_cast<unsigned char>(c))) out += c;
+  return out;
+}
+
+MapExchange exchange_of(const HtmlView::MapExchange& record) {
+  MapExchange out;
+  out.imageAddress = record.imagePath;
+  if (!record.serverMapPath.empty()) out.serverMapFile = record.serverMapPath;
+  if (!record.mapName.empty()) out.mapName = record.mapName;
+  if (!record.mapText.empty()) out.mapMarkup = record.mapText;
+  out.serverMapCreated = record.serverMapCreated;
+  return out;
+}
+
+ReplacedBox* picture_box(DocNode* node) {
+  auto* value = node ? static_cast<FormatValue*>(node->formatValue()) : nullptr;
+  if (!value || !value->isReplacedBox()) return nullptr;
+  auto* box = static_cast<ReplacedBox*>(value);
+  return box->displayObject() ? box : nullptr;
+}
+
+}  // namespace
+
+ImageMapView::ImageMapView(ViewFrame* frame, HtmlView* document) : EditCanvas(frame, document), html_(document) {}
+
+ImageMapView::~ImageMapView() {
+  if (shown_ && toolbarShownByEditor_) showToolbar(false);
+}
+
+bool ImageMapView::sameMap(const MapExchange& a, const MapExchange& b) {
+  return a.imageAddress == b.imageAddress && a.serverMapFile == b.serverMapFile && a.mapName == b.mapName &&
+         a.mapMarkup.has_value() == b.mapMarkup.has_value() &&
+         without_white_space(a.mapMarkup) == without_white_space(b.mapMarkup);
+}
+
+DocNode* ImageMapView::selectedPicture() {
+  if (!html_ || !html_->document() || !html_->isWysiwyg()) return nullptr;
+  DocNode* node = html_->selection().node();
+  if (!node || html_->imageIndexOf(node) < 0) return nullptr;
+  return picture_box(node) ? node : nullptr;
+}
+
+bool ImageMapView::placeOf(DocNode* image, win::RECT& place) {
+  ReplacedBox* box = picture_box(image);
+  if (!box) return false;
+  int32_t height = box->objectHeight();
+  int32_t width = box->objectWidth();
+  // The picture's bottom-left: its position before the node, or after it
+  // when the layout does not find the picture there.
+  for (uint32_t end : {0u, 1u}) {
+    int32_t x = 0, y = 0, caret = 0;
+    if (!positionToView(image, static_cast<int32_t>(end), end == 0, x, y, caret)) continue;
+    DocNode* hit = nullptr;
+    int32_t offset = 0;
+    bool lineStart = false;
+    int32_t left = end == 0 ? x + box->hspace() : x - box->hspace() - width;
+    int32_t top = y - height - box->vspace();
+    hitTestAt(left + width / 2, top + height / 2, hit, offset, lineStart);
+    if (hit != image && end == 0) continue;
+    place = {left, top, left + width, top + height};
+    return true;
+  }
+  return false;
+}
+
+bool ImageMapView::editorPlace(win::RECT& place) const {
+  if (!shown_) return false;
+  place = place_;
+  return true;
+}
+
+void ImageMapView::showSelection() {
+  EditCanvas::showSelection();
+  followSelection();
+}
+
+void ImageMapView::followSelection() {
+  DocNode* image = selectedPicture();
+  if (!image) {
+    hideEditor();
+    return;
+  }
+  std::optional<HtmlView::MapExchange> record = html_->editImageMap();
+  if (!record) {
+    hideEditor();
+    return;
+  }
+  MapExchange exchange = exchange_of(*record);
+  if (shown_ && editor_ && image == image_ && sameMap(exchange, editor_->exchange())) {
+    editor_->invalidateImage();
+    return;
+  }
+  image_ = image;
+  showEditor(exchange);
+}
+
+void ImageMapView::showEditor(const MapExchange& exchange) {
+  win::RECT place{};
+  if (!placeOf(image_, place)) return hideEditor();
+  if (!editor_) editor_ = std::make_unique<ImageMapEditor>(0, drawWindow());
+  if (!shown_) {
+    PaletteFrame* toolbar = main_frame() ? find_toolbar(*main_frame(), kToolbarTitle) : nullptr;
+    if (toolbar && !win::is_window_visible(toolbar->window())) {
+      showToolbar(true);
+      toolbarShownByEditor_ = true;
+    }
+  }
+  place_ = place;
+  shown_ = true;
+  editor_->show(place.left, place.top, place.right - place.left, place.bottom - place.top, exchange);
+}
+
+void ImageMapView::hideEditor() {
+  if (!shown_) return;
+  shown_ = false;
+  image_ = nullptr;
+  if (toolbarShownByEditor_) showToolbar(false);
+  toolbarShownByEditor_ = false;
+  win::HWND main = shell_hooks().mainWindow ? shell_hooks().mainWindow() : win::HWND();
+  if (editor_) editor_->hide(main ? main : drawWindow());
+}
+
+void ImageMapView::showToolbar(bool show) {
+  MainFrame* frame = main_frame();
+  PaletteFrame* toolbar = frame ? find_toolbar(*frame, kToolbarTitle) : nullptr;
+  if (!toolbar || !frame->dock()) return;
+  if (show) frame->dock()->showToolbar(toolbar);
+  else frame->dock()->hideToolbar(toolbar);
+  frame->dock()->relayout();
+}
+
+void ImageMapView::paintContent(const win::RECT& docRect) {
+  EditCanvas::paintContent(docRect);
+  if (!shown_ || !editor_ || printing()) return;
+  win::RECT place{};
+  if (image_ && placeOf(image_, place) && !(place == place_)) {
+    place_ = place;
+    win::move_window(editor_->window(), place.left, place.top, place.right - place.left, place.bottom - place.top,
+                     false);
+  }
+  // The editor shows the picture just painted below it.
+  win::invalidate_rect(editor_->window(), nullptr, false);
+}
+
+void ImageMapView::activate(bool deactivating) {
+  EditCanvas::activate(deactivating);
+  if (!deactivating && shown_ && editor_) win::set_focus(editor_->window());
+}
+
+DocPaneWindow* make_image_map_view(ViewFrame* frame, HtmlView& window) { return new ImageMapView(frame, &window); }
