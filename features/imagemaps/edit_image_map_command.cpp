@@ -309,30 +309,48 @@ void EditImageMapCommand::writeServerMap(bool forward) {
   file.commit();
 }
 
-void EditImageMapCommand::doIt() {
+void EditImageMapCommand::forward(bool again) {
   applyImagePart(true);
   if (failure_pending()) return;
-  writeServerMap(true);
-  if (failure_pending()) return;
-  PasteCommand::doIt();
+  bool wrote = false;
+  AppFail* failed = nullptr;
+  catch_frame(
+      [&] {
+        writeServerMap(true);
+        if (failure_pending()) return;
+        wrote = !serverPath_.empty();
+        if (again) PasteCommand::redo();
+        else PasteCommand::doIt();
+      },
+      [&] { failed = detach_pending_failure(); });
+  if (!failed) return selectImage();
+  // Nothing of a failed step stays: the file and the picture go back.
+  catch_frame(
+      [&] {
+        if (wrote) writeServerMap(false);
+        applyImagePart(false);
+      },
+      [] { set_pending_failure(nullptr); });
+  selectImage();
+  raise_failure(failed);
 }
+
+void EditImageMapCommand::doIt() { forward(false); }
+
+void EditImageMapCommand::redo() { forward(true); }
 
 void EditImageMapCommand::undo() {
   PasteCommand::undo();
   if (failure_pending()) return;
   writeServerMap(false);
+  if (failure_pending()) return;
   applyImagePart(false);
+  selectImage();
 }
 
-void EditImageMapCommand::redo() {
-  applyImagePart(true);
-  if (failure_pending()) return;
-  writeServerMap(true);
-  if (failure_pending()) return;
-  PasteCommand::redo();
-}
+void EditImageMapCommand::afterApply(bool) { selectImage(); }
 
-void EditImageMapCommand::afterApply(bool) {
+void EditImageMapCommand::selectImage() {
   // The picture stays selected, so its editor stays over it.
   DocNode* image = wrapped_ ? wrapped_ : image_;
   if (!image || !image->parent()) return;

@@ -59,6 +59,10 @@ class EditImageMapCommand : public PasteCommand {
   void checkServerMapFile();
   void placeMap(DocNode* image);
 
+  // Doing and redoing: the image part, the file, the paste; a failure
+  // takes back what was done and goes on.
+  void forward(bool again);
+  void selectImage();
   void applyImagePart(bool forward);
   void writeServerMap(bool forward);
 

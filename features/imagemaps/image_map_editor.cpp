@@ -187,6 +187,7 @@ void ImageMapEditor::requestTool(char tool) {
 
 void ImageMapEditor::commit() {
   changed_ = false;
+  ++commits_;
   // The areas in map order: the list backwards.
   std::vector<std::unique_ptr<ImageMapArea>> ordered;
   for (auto it = areas_.rbegin(); it != areas_.rend(); ++it) ordered.push_back(std::move(*it));
@@ -203,6 +204,8 @@ void ImageMapEditor::commit() {
                 if (AppFail* failure = current_failure()) failure->report(false);
                 set_pending_failure(nullptr);
               });
+  // The file made empty for this map is the first commit's to take back.
+  exchange_.serverMapCreated = false;
 }
 
 void ImageMapEditor::invalidate(const win::RECT& rect) {

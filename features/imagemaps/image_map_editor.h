@@ -75,8 +75,10 @@ class ImageMapEditor : public ImageMapAreaOwner {
   const AreaTool& selection() const { return selection_; }
   const ImageMapArea* currentArea() const { return current_; }
   size_t clipboardSize() const { return clipboard_.size(); }
-  // The last map text written, "" before the first.
+  // The last map text written, "" before the first, and how many commits
+  // the editor made.
   const std::string& lastWritten() const { return written_; }
+  int commits() const { return commits_; }
 
   // ImageMapAreaOwner
   win::RECT imageRect() const override { return imageRect_; }
@@ -158,6 +160,7 @@ class ImageMapEditor : public ImageMapAreaOwner {
   std::unique_ptr<XMLDoc> parsed_;
   std::string given_;
   std::string written_;
+  int commits_ = 0;
 };
 
 // The editor of the window, null for another window.

@@ -1,7 +1,8 @@
 // Server-side map files converted to MAP markup: any bytes in; the answer
 // is "<MAP>" ... "</MAP>", every line of it is one well-formed AREA, and
 // no URL lets a quote or a "<" through unescaped.  The markup written back
-// as an NCSA or a CERN file reads back to the same markup.
+// as an NCSA or a CERN file reads back to the same markup, and any bytes
+// read as MAP markup give server-map lines that each read back as one area.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -36,6 +37,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     release_server_map_text(file);
   }
   release_server_map_text(markup);
+  for (int mode : {0, 1}) {
+    char* file = convert_server_map_text(reinterpret_cast<const char*>(data), size, mode);
+    if (!file) std::abort();
+    std::string_view lines(file);
+    if (!lines.empty() && lines.back() != '\n') std::abort();
+    size_t count = 0;
+    for (char c : lines) count += c == '\n';
+    char* back = convert_server_map_text(file, lines.size(), 2);
+    if (!back) std::abort();
+    size_t areas = 0;
+    for (const char* p = back; (p = std::strstr(p, "<AREA")); ++p) ++areas;
+    if (areas != count) std::abort();
+    release_server_map_text(back);
+    release_server_map_text(file);
+  }
   if (convert_server_map_text(reinterpret_cast<const char*>(data), size, 3)) std::abort();
   return 0;
 }

@@ -57,6 +57,13 @@ std::string format1(const char* pattern, const std::string& value) {
   return out;
 }
 
+// A file name that ends with the server-side map extension (any case).
+bool named_as_server_map(const std::string& path) {
+  std::string ext = getrc_string("ISMAP_ext", ".map").value_or(".map");
+  return !ext.empty() && path.size() >= ext.size() &&
+         strcasecmp(path.c_str() + path.size() - ext.size(), ext.c_str()) == 0;
+}
+
 std::string converted_server_map(const std::string& path) {
   std::optional<std::string> text = win::read_file_text(path.c_str());
   if (!text) return std::string();
@@ -275,6 +282,13 @@ std::optional<HtmlView::MapExchange> HtmlView::editImageMap() {
   std::optional<std::string> serverMap = ismap && link ? absoluteLinkUrl(link) : std::nullopt;
   bool existedBefore = serverMap && file_exists(*serverMap);
   if (serverMap) out.serverMapPath = *serverMap;
+  if (serverMap && !existedBefore && !named_as_server_map(*serverMap)) {
+    // The page names the file: only a map file is made for it.
+    std::string message = format1("Image's ISMAP file \"%s\" is not a server-side map file.", *serverMap);
+    if (auto error = html_view_hooks().showError) error(message.c_str());
+    serverMap.reset();
+    out.serverMapPath.clear();
+  }
   if (serverMap && !existedBefore) {
     std::string question = format1("Image's ISMAP file \"%s\" not found.", *serverMap);
     const char* yes = map ? "Create new map from UseMap" : "Create new map";

@@ -1011,6 +1011,27 @@ TEST_F(HtmlViewTest, AMissingServerMapIsCreatedOnlyWhenConfirmedAndNeverTruncate
   EXPECT_EQ(fs::file_size(map), 21u);
 }
 
+TEST_F(HtmlViewTest, AServerMapLinkToAnotherKindOfFileIsNeverCreated) {
+  picture("pic.png", 8, 8);
+  std::vector<std::string> errors;
+  static std::vector<std::string>* shown = nullptr;
+  shown = &errors;
+  html_view_hooks().showError = [](const char* message) { shown->emplace_back(message); };
+  load("<HTML><BODY><P><A HREF=\"next.html\"><IMG SRC=\"pic.png\" ISMAP USEMAP=\"#m\"></A></P></BODY></HTML>");
+  view->setFileAndTitle((folder_ / "page.html").c_str(), nullptr);
+  view->DocView::setSelection(DocLocation(element("IMG"), 0, 0));
+  g_answer = true;
+  auto record = view->editImageMap();
+  html_view_hooks().showError = nullptr;
+  ASSERT_TRUE(record.has_value());
+  EXPECT_TRUE(g_questions.empty()) << "no offer to make the file";
+  EXPECT_FALSE(fs::exists(folder_ / "next.html"));
+  EXPECT_EQ(record->serverMapPath, "");
+  EXPECT_EQ(record->mapText, "<MAP NAME=\"m\"></MAP>");
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0], "Image's ISMAP file \"" + (folder_ / "next.html").string() + "\" is not a server-side map file.");
+}
+
 TEST_F(HtmlViewTest, AnImageWithoutItsFileHasNoMapToEdit) {
   load("<HTML><BODY><P><IMG SRC=\"nowhere.png\" USEMAP=\"#m\"></P></BODY></HTML>");
   view->setFileAndTitle((folder_ / "page.html").c_str(), nullptr);
