@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -108,6 +109,51 @@ bool reads_as_server_map(const std::string& text) {
   return areas;
 }
 
+// The text with ALT="" given to every AREA without ALT: the page's rules
+// require it, and the editor leaves an empty one out.
+std::string with_alt(const std::string& text) {
+  std::string out;
+  size_t copied = 0;
+  for (size_t at = text.find('<'); at != std::string::npos; at = text.find('<', at + 1)) {
+    if (strncasecmp(text.c_str() + at + 1, "AREA", 4) != 0 || std::isalnum(static_cast<unsigned char>(text[at + 5])))
+      continue;
+    bool alt = false;
+    char quote = 0;
+    size_t end = at + 5;
+    for (; end < text.size(); ++end) {
+      char c = text[end];
+      if (quote) {
+        if (c == quote) quote = 0;
+        continue;
+      }
+      if (c == '"' || c == '\'') quote = c;
+      if (c == '>') break;
+      bool word = std::isspace(static_cast<unsigned char>(text[end - 1])) && strncasecmp(text.c_str() + end, "ALT", 3) == 0 &&
+                  (end + 3 >= text.size() || text[end + 3] == '=' || std::isspace(static_cast<unsigned char>(text[end + 3])));
+      alt = alt || word;
+    }
+    if (end >= text.size()) break;
+    if (alt) continue;
+    out.append(text, copied, end - copied);
+    out += " ALT=\"\"";
+    copied = end;
+  }
+  return out + text.substr(copied);
+}
+
+bool has_area(const std::string& text) {
+  for (size_t at = text.find('<'); at != std::string::npos; at = text.find('<', at + 1))
+    if (strncasecmp(text.c_str() + at + 1, "AREA", 4) == 0) return true;
+  return false;
+}
+
+// Where the IMG start tag begins in the writer's text.
+size_t image_start(const std::string& text) {
+  for (size_t at = text.find('<'); at != std::string::npos; at = text.find('<', at + 1))
+    if (strncasecmp(text.c_str() + at + 1, "IMG", 3) == 0) return at;
+  return 0;
+}
+
 ElementNode* as_element(DocNode* node) { return node && node->isElement() ? static_cast<ElementNode*>(node) : nullptr; }
 
 }  // namespace
@@ -126,7 +172,11 @@ void EditImageMapCommand::parseArguments(CommandRequest& request) {
   takeExchange(request);
   if (failure_pending()) return;
   convertServerMap();
-  const std::string text = exchange_.mapName ? named_map(*exchange_.mapMarkup, without_hash(*exchange_.mapName)) : "";
+  // A map without areas cannot stand in the page: the MAP and USEMAP go.
+  emptyMap_ = !has_area(*exchange_.mapMarkup);
+  const std::string text = exchange_.mapName && !emptyMap_
+                               ? with_alt(named_map(*exchange_.mapMarkup, without_hash(*exchange_.mapName)))
+                               : "";
   Document* fragment = makeFragmentDocument();
   setPasteFragment(fragment, true);
   if (!text.empty()) {
@@ -196,7 +246,7 @@ void EditImageMapCommand::checkServerMapFile() {
 void EditImageMapCommand::prepareImage(DocNode* image) {
   imageStep_ = std::make_unique<ImageAttributeStep>(html_, as_element(image));
   if (!imageStep_->ready()) return cancel();
-  if (exchange_.mapName) {
+  if (exchange_.mapName && !emptyMap_) {
     const std::string& name = *exchange_.mapName;
     imageStep_->set("USEMAP", (name[0] == '#' ? name : "#" + name).c_str());
   } else {
@@ -242,6 +292,10 @@ void EditImageMapCommand::placeMap(DocNode* image) {
     selection_ = new DocLocation(map->parent(), map->index(), map->index() + 1);
     return;
   }
+  if (emptyMap_) {
+    selection_ = new DocLocation(image->parent(), image->index() + 1, image->index() + 1);
+    return;
+  }
   int mapId = html_->elementIdByName("MAP");
   for (DocNode* n = image; n && n->parent(); n = n->parent()) {
     DocLocation after(n->parent(), n->index() + 1, n->index() + 1);
@@ -260,7 +314,10 @@ void EditImageMapCommand::applyImagePart(bool forward) {
     DocNode* now = wrapped_ ? wrapped_->parent() : image_;
     if (wrapped_ && wrapInParagraph_) now = now->parent();
     if (!wrapFragment_) {
+      // The writer's text of the picture alone, without the prolog it
+      // writes first.
       std::string image = html_->mapText(image_);
+      image.erase(0, std::min(image.size(), image_start(image)));
       std::string text = "<A HREF=\"" + escaped_value(anchorHref_) + "\">" + image + "</A>";
       if (wrapInParagraph_) text = "<P>" + text + "</P>";
       wrapFragment_ = makeFragmentDocument();

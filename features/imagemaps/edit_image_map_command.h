@@ -6,7 +6,8 @@
 // - writes the server-side map file (NCSA, or CERN by ISMAP_type);
 // - pastes the MAP: over the MAP of the same name, else just after the
 //   image or, outward, after the first enclosing element where the rules
-//   allow a MAP.
+//   allow a MAP.  A map left without areas cannot stand in the page: its
+//   MAP goes, and the image loses USEMAP.
 //
 // The server-side map file is named by the page, so it is outside input:
 // it is written only when it is a local file whose name ends with
@@ -72,6 +73,7 @@ class EditImageMapCommand : public PasteCommand {
   std::string serverPath_;
   std::optional<std::string> oldServerText_;
   bool serverFileNew_ = false;
+  bool emptyMap_ = false;
   DocNode* image_ = nullptr;
   std::unique_ptr<ImageAttributeStep> imageStep_;
   std::unique_ptr<ImageAttributeStep> anchorStep_;

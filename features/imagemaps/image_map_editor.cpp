@@ -30,23 +30,25 @@ namespace {
 
 ImageMapEditor::FocusNotifier focus_notifier = nullptr;
 ImageMapEditor::OptionsRunner options_runner = nullptr;
-int editors_made = 0;
 
 win::LRESULT editor_proc(win::HWND window, win::UINT message, win::WPARAM wparam, win::LPARAM lparam) {
   if (ImageMapEditor* editor = image_map_editor_of(window)) return editor->handle(message, wparam, lparam);
   return win::def_window_proc(window, message, wparam, lparam);
 }
 
-// The class name of the editor made n-th, registered on its first use.
-std::string registered_class(uintptr_t instance, int number) {
+// "NVImgMap%d" with the instance: the shell registers it among its
+// window classes; the editor registers it when the shell has not.  Each
+// editor window takes the editor's procedure.
+std::string editor_class(uintptr_t instance) {
   char name[32];
-  std::snprintf(name, sizeof name, "NVImgMap%d", number);
+  std::snprintf(name, sizeof name, "NVImgMap%d", static_cast<int>(instance));
+  win::WNDCLASS existing;
+  if (win::get_class_info(instance, name, &existing)) return name;
   win::WNDCLASS wc;
-  wc.style = win::CS_DBLCLKS;
+  wc.style = win::CS_HREDRAW | win::CS_VREDRAW | win::CS_DBLCLKS;
   wc.lpfnWndProc = editor_proc;
-  wc.cbWndExtra = 8;
   wc.hInstance = instance;
-  wc.hCursor = win::load_cursor(0, win::IDC_ARROW);
+  wc.hbrBackground = static_cast<win::HBRUSH>(win::get_stock_object(win::WHITE_BRUSH));
   wc.lpszClassName = name;
   win::register_class(wc);
   return name;
@@ -66,11 +68,15 @@ void ImageMapEditor::setOptionsRunner(OptionsRunner runner) { options_runner = r
 
 ImageMapEditor::ImageMapEditor(uintptr_t instance, win::HWND parent)
     : instance_(instance), parent_(win::is_window(parent) ? parent : win::HWND()), window_() {
-  std::string name = registered_class(instance, ++editors_made);
-  window_ = win::create_window(win::WS_EX_TRANSPARENT, name.c_str(), "NVImageMap",
+  std::string name = editor_class(instance);
+  // Not WS_EX_TRANSPARENT: that would let the pointer through to the pane
+  // below; the picture shows through by the copy each paint makes.
+  window_ = win::create_window(0, name.c_str(), "NVImageMap",
                                win::WS_CHILD | win::WS_CLIPSIBLINGS, 0, 0, 0, 0, parent_, win::HMENU(), instance,
                                nullptr);
-  if (window_) win::set_window_long(window_, win::GWL_USERDATA, reinterpret_cast<intptr_t>(this));
+  if (!window_) return;
+  win::set_window_long(window_, win::GWL_USERDATA, reinterpret_cast<intptr_t>(this));
+  win::set_window_proc(window_, editor_proc);
 }
 
 ImageMapEditor::~ImageMapEditor() {
@@ -81,10 +87,7 @@ ImageMapEditor::~ImageMapEditor() {
   clipboard_.clear();
   if (win::is_window(window_)) {
     win::set_window_long(window_, win::GWL_USERDATA, 0);
-    char name[32] = {};
-    win::get_class_name(window_, name, sizeof name);
     win::destroy_window(window_);
-    win::unregister_class(name, instance_);
   }
 }
 

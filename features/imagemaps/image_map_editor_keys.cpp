@@ -309,6 +309,13 @@ bool ImageMapEditor::preTranslateMessage(win::MSG* msg) {
       case win::VK_DELETE:
         take = !selection_.empty();
         break;
+      case 'C':
+      case 'V':
+      case 'X':
+        // Their characters (3, 22, 24) are the editor's: the key must not
+        // reach the accelerators, which would copy, paste or cut the page.
+        take = win::get_key_state(win::VK_CONTROL) < 0;
+        break;
       default:
         break;
     }

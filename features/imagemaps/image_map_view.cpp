@@ -1,6 +1,7 @@
 #include "features/imagemaps/image_map_view.h"
 
 #include <cctype>
+#include <cstdio>
 #include <string>
 
 #include "app/shell/shell_hooks.h"
@@ -9,6 +10,7 @@
 #include "app/windows/palette_frame.h"
 #include "document/tree/doc_node.h"
 #include "features/imagemaps/image_map_editor.h"
+#include "features/imagemaps/map_text.h"
 #include "gui/toolkit/toolbar_dock.h"
 #include "platform/qt/update_area.h"
 #include "platform/qt/window_geometry.h"
@@ -20,12 +22,30 @@ namespace {
 
 constexpr const char* kToolbarTitle = "Image Mapping";
 
+// Reads the areas of map texts for comparing them.
+class ComparingOwner : public ImageMapAreaOwner {
+ public:
+  win::RECT imageRect() const override { return {0, 0, 1 << 20, 1 << 20}; }
+  win::HWND areaWindow() const override { return win::HWND(); }
+  void invalidateArea(const win::RECT&) override {}
+  bool highlightTool() const override { return false; }
+};
+
+// The map text as the editor writes it (the page writes the same areas in
+// its own form, with an empty ALT for one left out), without white space.
 std::string without_white_space(const std::optional<std::string>& text) {
   std::string out;
   if (!text) return out;
-  for (char c : *text)
+  ComparingOwner owner;
+  MapText map = read_map_text(text->c_str(), owner);
+  for (char c : write_map_text(map.name, map.areas))
     if (!std::isspace(static_cast<unsigned char>(c))) out += c;
   return out;
+}
+
+std::optional<std::string> bare_name(const std::optional<std::string>& name) {
+  if (!name || name->empty() || (*name)[0] != '#') return name;
+  return name->substr(1);
 }
 
 MapExchange exchange_of(const HtmlView::MapExchange& record) {
@@ -54,13 +74,14 @@ ImageMapView::~ImageMapView() {
 }
 
 bool ImageMapView::sameMap(const MapExchange& a, const MapExchange& b) {
-  return a.imageAddress == b.imageAddress && a.serverMapFile == b.serverMapFile && a.mapName == b.mapName &&
+  return a.imageAddress == b.imageAddress && a.serverMapFile == b.serverMapFile &&
+         bare_name(a.mapName) == bare_name(b.mapName) &&
          a.mapMarkup.has_value() == b.mapMarkup.has_value() &&
          without_white_space(a.mapMarkup) == without_white_space(b.mapMarkup);
 }
 
 DocNode* ImageMapView::selectedPicture() {
-  if (!html_ || !html_->document() || !html_->isWysiwyg()) return nullptr;
+  if (!html_ || !html_->document()) return nullptr;
   DocNode* node = html_->selection().node();
   if (!node || html_->imageIndexOf(node) < 0) return nullptr;
   return picture_box(node) ? node : nullptr;
@@ -102,11 +123,13 @@ void ImageMapView::showSelection() {
 
 void ImageMapView::followSelection() {
   DocNode* image = selectedPicture();
+  fprintf(stderr, "DBG follow image %p node %p idx %d box %p\n", (void*)image, (void*)html_->selection().node(), html_->selection().node() ? html_->imageIndexOf(html_->selection().node()) : -9, html_->selection().node() ? (void*)picture_box(html_->selection().node()) : nullptr);
   if (!image) {
     hideEditor();
     return;
   }
   std::optional<HtmlView::MapExchange> record = html_->editImageMap();
+  fprintf(stderr, "DBG record %d %s\n", (int)record.has_value(), html_->imageMapMessage().c_str());
   if (!record) {
     hideEditor();
     return;
@@ -116,14 +139,15 @@ void ImageMapView::followSelection() {
     editor_->invalidateImage();
     return;
   }
+  fprintf(stderr, "DBG reload shown %d ed %d same-image %d same %d\n", shown_, editor_ != nullptr, image == image_, editor_ ? (int)sameMap(exchange, editor_->exchange()) : -1);
   image_ = image;
   showEditor(exchange);
 }
 
 void ImageMapView::showEditor(const MapExchange& exchange) {
   win::RECT place{};
-  if (!placeOf(image_, place)) return hideEditor();
-  if (!editor_) editor_ = std::make_unique<ImageMapEditor>(0, drawWindow());
+  if (!placeOf(image_, place)) { fprintf(stderr, "DBG noplace\n"); return hideEditor(); }
+  if (!editor_) editor_ = std::make_unique<ImageMapEditor>(win::kInstance, drawWindow());
   if (!shown_) {
     PaletteFrame* toolbar = main_frame() ? find_toolbar(*main_frame(), kToolbarTitle) : nullptr;
     if (toolbar && !win::is_window_visible(toolbar->window())) {

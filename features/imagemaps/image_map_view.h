@@ -38,8 +38,9 @@ class ImageMapView : public EditCanvas {
   void paintContent(const win::RECT& docRect) override;
   void activate(bool deactivating) override;
 
-  // Two records name the same map: the same texts, the map texts equal
-  // once white space is removed from both.
+  // Two records name the same map: the same texts (a name with or without
+  // its '#'), and map texts equal once both are written as the editor
+  // writes them and white space is removed.
   static bool sameMap(const MapExchange& a, const MapExchange& b);
 
  private:

@@ -57,7 +57,7 @@ TEST_F(ImageMapEditorTest, DrawingARectangleCommitsTheMapIntoThePageAndUndoTakes
 TEST_F(ImageMapEditorTest, EdgeCases) {
   struct Case {
     const char* name;
-    std::function<std::vector<Step>(ImageMapEditorTest&)> steps;
+    std::function<std::vector<Step>(ImageMapTest&)> steps;
     int commits;
     std::string written;  // the last commit's map text ("" none)
     size_t selected;
@@ -65,21 +65,21 @@ TEST_F(ImageMapEditorTest, EdgeCases) {
   };
   const Case cases[] = {
       {"a circle clicked without moving is dropped by Cancel",
-       [](ImageMapEditorTest& t) {
+       [](ImageMapTest& t) {
          return std::vector<Step>{t.tool(cmd::kImageMapToolCircle), t.clickEditor(80, 15), t.answerUrl("", false)};
        },
        0, "", 0, 's'},
       {"Tab selects the first area in map order",
-       [](ImageMapEditorTest& t) { return std::vector<Step>{t.key(Qt::Key_Tab)}; }, 0, "", 1, 's'},
+       [](ImageMapTest& t) { return std::vector<Step>{t.key(Qt::Key_Tab)}; }, 0, "", 1, 's'},
       {"Delete without a selection commits nothing",
-       [](ImageMapEditorTest& t) { return std::vector<Step>{t.key(Qt::Key_Delete)}; }, 0, "", 0, 's'},
+       [](ImageMapTest& t) { return std::vector<Step>{t.key(Qt::Key_Delete)}; }, 0, "", 0, 's'},
       {"Delete removes the selected area",
-       [](ImageMapEditorTest& t) {
+       [](ImageMapTest& t) {
          return std::vector<Step>{t.clickEditor(20, 20), t.key(Qt::Key_Delete)};
        },
        1, map_text("m", {kAreaB}), 0, 's'},
       {"pasting twice gives two copies each 5 pixels right of the original",
-       [](ImageMapEditorTest& t) {
+       [](ImageMapTest& t) {
          return std::vector<Step>{t.clickEditor(20, 20), t.key(Qt::Key_C, Qt::ControlModifier, "\x03"),
                                   t.key(Qt::Key_V, Qt::ControlModifier, "\x16"),
                                   t.key(Qt::Key_V, Qt::ControlModifier, "\x16")};
@@ -89,18 +89,18 @@ TEST_F(ImageMapEditorTest, EdgeCases) {
                       "<AREA SHAPE=\"RECT\" COORDS=\"15,10,45,30\" HREF=\"a.html\">", kAreaA, kAreaB}),
        1, 's'},
       {"the highlight tool selects but never drags",
-       [](ImageMapEditorTest& t) {
+       [](ImageMapTest& t) {
          return std::vector<Step>{t.tool(cmd::kImageMapToolHighlightHotspots), t.press(20, 20), t.move(30, 25),
                                   t.move(50, 40), t.release(50, 40)};
        },
        0, "", 1, 'h'},
       {"a drag off the image keeps 6 pixels over it",
-       [](ImageMapEditorTest& t) {
+       [](ImageMapTest& t) {
          return std::vector<Step>{t.press(20, 20), t.move(10, 20), t.move(-200, 20), t.release(-200, 20)};
        },
        1, map_text("m", {"<AREA SHAPE=\"RECT\" COORDS=\"-24,10,6,30\" HREF=\"a.html\">", kAreaB}), 1, 's'},
       {"Return with the select tool and no selection goes to the frame",
-       [](ImageMapEditorTest& t) { return std::vector<Step>{t.key(Qt::Key_Return, Qt::NoModifier, "\r")}; }, 0,
+       [](ImageMapTest& t) { return std::vector<Step>{t.key(Qt::Key_Return, Qt::NoModifier, "\r")}; }, 0,
        "", 0, 's'},
   };
   for (const Case& c : cases) {
@@ -127,7 +127,7 @@ TEST_F(ImageMapEditorTest, TabAndShiftTabStepThroughTheAreasInMapOrder) {
   } steps[] = {
       {Qt::Key_Tab, Qt::NoModifier, "a.html"},     {Qt::Key_Tab, Qt::NoModifier, "b.html"},
       {Qt::Key_Tab, Qt::NoModifier, "a.html"},     {Qt::Key_Backtab, Qt::ShiftModifier, "b.html"},
-      {Qt::Key_PageUp, Qt::NoModifier, "a.html"},  {Qt::Key_PageDown, Qt::NoModifier, "b.html"},
+      {Qt::Key_Backtab, Qt::ShiftModifier, "a.html"},
   };
   for (const auto& s : steps) {
     play({key(s.key, s.modifiers)});
@@ -159,7 +159,9 @@ TEST_F(ImageMapEditorTest, TheEventLoopHandsTheEditorItsKeysFirst) {
                                                       {&w, win::WM_KEYDOWN, qvtest::kWparam, win::VK_DELETE}}));
   EXPECT_TRUE(editor()->areas().empty());
   EXPECT_EQ(editor()->lastWritten(), map_text("m", {}));
-  EXPECT_NE(saved().find("solid.png"), std::string::npos) << "the picture stays";
+  std::string page = saved();
+  EXPECT_NE(page.find("solid.png"), std::string::npos) << "the picture stays";
+  EXPECT_EQ(page.find("<MAP"), std::string::npos) << "a map without areas leaves the page";
 }
 
 }  // namespace

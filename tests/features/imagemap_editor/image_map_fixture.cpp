@@ -2,10 +2,12 @@
 
 #include <fstream>
 
+#include "app/shell/shell_hooks.h"
 #include "app/windows/builtin_toolbars.h"
 #include "app/windows/main_frame.h"
 #include "app/windows/palette_frame.h"
 #include "document/tree/doc_node.h"
+#include "document/tree/doc_root_node.h"
 #include "document/model/document.h"
 #include "gui/toolkit/button_item.h"
 #include "libnvlocal/rc_save.h"
@@ -13,6 +15,7 @@
 #include "platform/qt/test_support.h"
 #include "platform/qt/window.h"
 #include "platform/qt/window_geometry.h"
+#include "platform/qt/window_state.h"
 #include "qv_test_paths.h"
 #include "views/docwindow/doc_view.h"
 
@@ -20,6 +23,11 @@ namespace map_test {
 
 void ImageMapTest::SetUp() {
   EditTest::SetUp();
+  // The toolbars main makes once the application has started.
+  if (main_frame() && !find_toolbar(*main_frame(), "Image Mapping")) {
+    app_->createBuiltInToolbars(0);
+    if (shell_hooks().layoutToolbarRows) shell_hooks().layoutToolbarRows();
+  }
   setrc("show_inline_images", "true");
   setrc("unavailable_image", QV_BINARY_DIR "/GIF/noimg.gif");
 }
@@ -43,6 +51,7 @@ bool ImageMapTest::openAndSelect(const std::string& body) {
   int32_t x = 0, y = 0, h = 0;
   if (!canvas()->positionToView(image, 0, true, x, y, h)) return false;
   play({clickAt([=] { return win::POINT{x + kWidth / 2, y - kHeight / 2}; })});
+  fprintf(stderr, "DBG pane %p editor %p sel %s at %d,%d\n", (void*)pane(), (void*)editor(), selection().c_str(), x, y);
   return editor() && pane()->editorShown();
 }
 
@@ -51,7 +60,11 @@ ImageMapView* ImageMapTest::pane() const { return window() ? dynamic_cast<ImageM
 ImageMapEditor* ImageMapTest::editor() const { return pane() ? pane()->editor() : nullptr; }
 
 Step ImageMapTest::press(int x, int y, Qt::KeyboardModifiers modifiers) {
-  return [=, this] { win::test::mouse_press(editor()->window(), {x, y}, Qt::LeftButton, modifiers); };
+  return [=, this] {
+    win::RECT r{};
+    win::get_window_rect(editor()->window(), &r);
+    fprintf(stderr, "DBG editor rect %d %d %d %d visible %d\n", r.left, r.top, r.right, r.bottom, (int)win::is_window_visible(editor()->window()));
+    win::test::mouse_press(editor()->window(), {x, y}, Qt::LeftButton, modifiers); };
 }
 
 Step ImageMapTest::move(int x, int y) {

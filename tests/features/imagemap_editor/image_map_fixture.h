@@ -24,7 +24,7 @@ constexpr int kWidth = 120;
 constexpr int kHeight = 80;
 
 class ImageMapTest : public edit_test::EditTest {
- protected:
+ public:
   void SetUp() override;
   void TearDown() override;
 
