@@ -9,7 +9,7 @@
 #include <cstring>
 
 #include "app/settings/app_settings.h"
-#include "app/shell/alerts.h"
+#include "libnvlocal/app_services.h"
 #include "commands/core/editing_services.h"
 #include "commands/html/html_attribute_command.h"
 #include "commands/html/html_command_dispatcher.h"
@@ -226,7 +226,7 @@ void EditImageMapCommand::checkServerMapFile() {
   if (!allowed) {
     std::string line = "The ISMAP file \"" + named + "\" is not a server-side map file.";
     const char* lines[] = {line.c_str(), "Only the client-side map is saved.", nullptr};
-    alert_error(lines);
+    show_error_alert(lines);
     exchange_.serverMapFile.reset();
     serverText_.clear();
     return;
@@ -275,7 +275,7 @@ void EditImageMapCommand::prepareWrap(DocNode* image) {
     return;
   }
   const char* lines[] = {"Unable to create an Anchor for this Image.", "Cannot save ISMAP mapping.", nullptr};
-  alert_error(lines);
+  show_error_alert(lines);
   serverPath_.clear();
   serverText_.clear();
   exchange_.serverMapFile.reset();
@@ -326,12 +326,14 @@ void EditImageMapCommand::applyImagePart(bool forward) {
           parse ? parse(wrapFragment_, text.c_str(), false, false) : parse_into_document(*wrapFragment_, text.c_str());
       if (!parsed) return cancel();
     }
-    DocLocation range(now->parent(), now->index(), now->index() + 1);
+    DocNode* parent = now->parent();
+    const uint32_t at = now->index();
+    DocLocation range(parent, at, at + 1);
     DocRootNode* root = wrapFragment_->root();
     DocLocation whole(root, 0, content_span(root));
     view()->swapWithFragment(range, whole, wrapFragment_, nullptr);
     // The image in the page: inside the new A, or the original again.
-    DocNode* placed = range.node() ? range.node()->childAt(range.start()) : nullptr;
+    DocNode* placed = parent->childExactlyAt(at);
     if (wrapped_) {
       wrapped_ = nullptr;
     } else {
@@ -405,7 +407,10 @@ void EditImageMapCommand::undo() {
   selectImage();
 }
 
-void EditImageMapCommand::afterApply(bool) { selectImage(); }
+// The selection goes back to the picture once the whole step is done
+// (selectImage): inside the paste the page is not yet what the editor
+// compares its map with.
+void EditImageMapCommand::afterApply(bool) {}
 
 void EditImageMapCommand::selectImage() {
   // The picture stays selected, so its editor stays over it.

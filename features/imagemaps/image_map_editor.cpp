@@ -185,7 +185,12 @@ void ImageMapEditor::requestTool(char tool) {
                    : tool == 'p' ? cmd::kImageMapToolPolygon
                    : tool == 'r' ? cmd::kImageMapToolRectangle
                                  : cmd::kImageMapToolSelect;
-  run_command(nullptr, number);
+  CommandRequest request(number);
+  catch_frame([&] { dispatch_command(context_ ? context_ : dispatcher_context(), request); },
+              [] {
+                if (AppFail* failure = current_failure()) failure->report(false);
+                set_pending_failure(nullptr);
+              });
 }
 
 void ImageMapEditor::commit() {
@@ -202,7 +207,7 @@ void ImageMapEditor::commit() {
   // The command takes the record's texts; what is left of it goes here.
   auto record = std::make_unique<MapExchange>(exchange_);
   CommandRequest request(cmd::kEditImageMap, record.get());
-  catch_frame([&] { dispatch_command(dispatcher_context(), request); },
+  catch_frame([&] { dispatch_command(context_ ? context_ : dispatcher_context(), request); },
               [] {
                 if (AppFail* failure = current_failure()) failure->report(false);
                 set_pending_failure(nullptr);
@@ -259,6 +264,7 @@ win::LRESULT ImageMapEditor::handle(win::UINT message, win::WPARAM wparam, win::
   switch (message) {
     case win::WM_SETFOCUS:
     case win::WM_KILLFOCUS:
+      if (message == win::WM_SETFOCUS && activation_) activation_();
       if (focus_notifier) focus_notifier(window_, message == win::WM_SETFOCUS ? 1 : 0);
       return 0;
     case win::WM_PAINT:

@@ -27,6 +27,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -37,6 +38,8 @@
 #include "features/imagemaps/image_map_area.h"
 #include "libnvlocal/xml_doc.h"
 #include "platform/qt/win_types.h"
+
+class CommandContext;
 
 class ImageMapEditor : public ImageMapAreaOwner {
  public:
@@ -85,6 +88,14 @@ class ImageMapEditor : public ImageMapAreaOwner {
   win::HWND areaWindow() const override { return window_; }
   void invalidateArea(const win::RECT& rect) override { invalidate(rect); }
   bool highlightTool() const override { return tool_ == 'h'; }
+
+  // Where the commits and tool requests go: the pane's document window, so
+  // that they reach it and its undo history whichever window is active;
+  // the head of the command chain while unset.
+  void setCommandContext(CommandContext* context) { context_ = context; }
+  // Run when the editor window takes the focus: the pane keeps its
+  // document the active one (its menus, its toolbar states).
+  void setActivation(std::function<void()> activation) { activation_ = std::move(activation); }
 
   // The window procedure's parts (public for the procedure only).
   win::LRESULT handle(win::UINT message, win::WPARAM wparam, win::LPARAM lparam);
@@ -161,6 +172,8 @@ class ImageMapEditor : public ImageMapAreaOwner {
   std::string given_;
   std::string written_;
   int commits_ = 0;
+  CommandContext* context_ = nullptr;
+  std::function<void()> activation_;
 };
 
 // The editor of the window, null for another window.

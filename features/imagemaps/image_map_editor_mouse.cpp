@@ -4,7 +4,6 @@
 #include "features/imagemaps/image_map_editor.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <string_view>
 
 #include "platform/qt/device_context.h"
@@ -47,7 +46,6 @@ void ImageMapEditor::selectAreaAt(int x, int y, bool add) {
 }
 
 void ImageMapEditor::onPress(int x, int y, unsigned keys) {
-  fprintf(stderr, "DBG press %d,%d tool %c\n", x, y, tool_);
   win::set_capture(window_);
   buttonDown_ = true;
   if (!current_ && std::string_view("cpr").find(tool_) != std::string_view::npos) {
@@ -108,7 +106,6 @@ void ImageMapEditor::finishCurrent() {
 }
 
 void ImageMapEditor::onRelease(int x, int y) {
-  fprintf(stderr, "DBG release %d,%d tool %c cur %p\n", x, y, tool_, (void*)current_);
   buttonDown_ = false;
   if (tool_ == 'h') {
     win::release_capture();

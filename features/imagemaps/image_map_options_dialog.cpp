@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/settings/app_settings.h"
-#include "app/shell/alerts.h"
+#include "libnvlocal/app_services.h"
 #include "app/shell/app_state.h"
 #include "app/shell/shell_hooks.h"
 #include "commands/html/html_attribute_command.h"
@@ -106,7 +106,7 @@ void fill(win::HWND dialog, const Run& run) {
 
 void error(const std::string& text) {
   const char* lines[] = {text.c_str(), nullptr};
-  alert_error(lines);
+  show_error_alert(lines);
 }
 
 void browse(win::HWND dialog, const Run& run) {
@@ -146,7 +146,7 @@ bool accept(win::HWND dialog, const Run& run) {
     if (run.window && run.window->findMap(bare.c_str()) && bare != currentBare) {
       std::string question = "A map with name \"" + bare + "\" already exists.";
       const char* lines[] = {question.c_str(), nullptr};
-      if (alert_want_to_cancel(lines, "Replace existing map", "Cancel")) return false;
+      if (ask_want_to_cancel(lines, "Replace existing map", "Cancel") != 0) return false;
     }
   }
   if (!useMap && !isMap) {

@@ -1,7 +1,6 @@
 #include "features/imagemaps/image_map_view.h"
 
 #include <cctype>
-#include <cstdio>
 #include <string>
 
 #include "app/shell/shell_hooks.h"
@@ -17,6 +16,7 @@
 #include "platform/qt/window_state.h"
 #include "styles/replaced_box.h"
 #include "views/html/html_view.h"
+#include "views/window/view_shell_hooks.h"
 
 namespace {
 
@@ -123,13 +123,11 @@ void ImageMapView::showSelection() {
 
 void ImageMapView::followSelection() {
   DocNode* image = selectedPicture();
-  fprintf(stderr, "DBG follow image %p node %p idx %d box %p\n", (void*)image, (void*)html_->selection().node(), html_->selection().node() ? html_->imageIndexOf(html_->selection().node()) : -9, html_->selection().node() ? (void*)picture_box(html_->selection().node()) : nullptr);
   if (!image) {
     hideEditor();
     return;
   }
   std::optional<HtmlView::MapExchange> record = html_->editImageMap();
-  fprintf(stderr, "DBG record %d %s\n", (int)record.has_value(), html_->imageMapMessage().c_str());
   if (!record) {
     hideEditor();
     return;
@@ -139,15 +137,18 @@ void ImageMapView::followSelection() {
     editor_->invalidateImage();
     return;
   }
-  fprintf(stderr, "DBG reload shown %d ed %d same-image %d same %d\n", shown_, editor_ != nullptr, image == image_, editor_ ? (int)sameMap(exchange, editor_->exchange()) : -1);
   image_ = image;
   showEditor(exchange);
 }
 
 void ImageMapView::showEditor(const MapExchange& exchange) {
   win::RECT place{};
-  if (!placeOf(image_, place)) { fprintf(stderr, "DBG noplace\n"); return hideEditor(); }
-  if (!editor_) editor_ = std::make_unique<ImageMapEditor>(win::kInstance, drawWindow());
+  if (!placeOf(image_, place)) return hideEditor();
+  if (!editor_) {
+    editor_ = std::make_unique<ImageMapEditor>(win::kInstance, drawWindow());
+    editor_->setCommandContext(html_);
+    editor_->setActivation([this] { view_set_active_document(html_); });
+  }
   if (!shown_) {
     PaletteFrame* toolbar = main_frame() ? find_toolbar(*main_frame(), kToolbarTitle) : nullptr;
     if (toolbar && !win::is_window_visible(toolbar->window())) {

@@ -64,7 +64,7 @@ TEST_F(EditImageMapTest, TheMapReachesThePageAndTheServerMapFile) {
        "<P><A HREF=\"next.html\"><IMG SRC=\"solid.png\" WIDTH=\"120\" HEIGHT=\"80\" USEMAP=\"#m\"></A></P>",
        "m", "next.html",
        {"<A HREF=\"next.html\">", "<MAP NAME=\"m\">"}, "",
-       "error:The ISMAP file \"next.html\" is not a server-side map file.|Only the client-side map is saved.|"},
+       "error:The ISMAP file \"next.html\" is not a server-side map file.|Only the client-side map is saved.|\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -91,9 +91,12 @@ TEST_F(EditImageMapTest, UndoDeletesANewServerMapFileAndRestoresAnOldOne) {
   namespace fs = std::filesystem;
   for (bool existed : {false, true}) {
     SCOPED_TRACE(existed ? "an old file" : "a new file");
+    // A new file for a picture in no link (which a new link wraps), the
+    // old one of the picture's link.
     if (existed) writeFile("s.map", "default old.html\n");
     else fs::remove(folder_ / "s.map");
-    ASSERT_TRUE(openAndSelect("<P><A HREF=\"s.map\"><IMG SRC=\"solid.png\" WIDTH=\"120\" HEIGHT=\"80\" ISMAP></A></P>"))
+    ASSERT_TRUE(openAndSelect(existed ? "<P><A HREF=\"s.map\"><IMG SRC=\"solid.png\" WIDTH=\"120\" HEIGHT=\"80\" ISMAP></A></P>"
+                                      : "<P>x <IMG SRC=\"solid.png\" WIDTH=\"120\" HEIGHT=\"80\"></P>"))
         << alerts();
     MapExchange record;
     record.serverMapFile = "s.map";
@@ -102,6 +105,7 @@ TEST_F(EditImageMapTest, UndoDeletesANewServerMapFileAndRestoresAnOldOne) {
     EXPECT_EQ(fileText("s.map"), "rect a.html 1,2 30,40\n");
     play({menu(cmd::kUndo)});
     EXPECT_EQ(fs::exists(folder_ / "s.map"), existed);
+    EXPECT_EQ(body().find("<A>"), existed ? body().find("<A>") : std::string::npos) << "the new link goes too";
     if (existed) EXPECT_EQ(fileText("s.map"), "default old.html\n");
     play({menu(cmd::kRedo)});
     EXPECT_EQ(fileText("s.map"), "rect a.html 1,2 30,40\n");
@@ -161,8 +165,8 @@ TEST_F(ImageMapOptionsTest, TheOptionsCheckWhatIsChosenAndProposeAFreeName) {
   play(steps);
   EXPECT_EQ(proposed, "map2");
   EXPECT_EQ(alerts(),
-            "error:No mapping selected.|error:IsMap name must be set.|error:UseMap name must be set.|"
-            "question:A map with name \"other\" already exists.|");
+            "error:No mapping selected.|\nerror:IsMap name must be set.|\nerror:UseMap name must be set.|\n"
+            "question:A map with name \"other\" already exists.|\n");
   EXPECT_FALSE(dialog());
   std::string page = saved();
   EXPECT_NE(page.find("USEMAP=\"#mine\""), std::string::npos) << page;

@@ -3,6 +3,7 @@
 // that holds the map afterwards.
 #include <gtest/gtest.h>
 
+#include "views/docwindow/doc_view.h"
 #include "h/command_numbers.h"
 #include "image_map_fixture.h"
 #include "platform/qt/messages.h"
@@ -44,13 +45,15 @@ TEST_F(ImageMapEditorTest, DrawingARectangleCommitsTheMapIntoThePageAndUndoTakes
   play(drawRectangle(10, 10, 40, 30, "a.html"));
   EXPECT_EQ(editor()->lastWritten(), map_text("m", {kAreaA}));
   EXPECT_EQ(editor()->tool(), 's') << "the rectangle tool falls back to select";
+  EXPECT_NE(body().find("<MAP><AREA>"), std::string::npos) << body();
+  play({menu(cmd::kUndo)});
+  EXPECT_EQ(body().find("<MAP>"), std::string::npos) << "Edit > Undo takes the map back: " << body();
+  play({menu(cmd::kRedo)});
   std::string problems;
   std::string page = saved(&problems);
   EXPECT_EQ(problems, "");
   EXPECT_NE(page.find("<MAP NAME=\"m\">"), std::string::npos) << page;
   EXPECT_NE(page.find("COORDS=\"10,10,40,30\""), std::string::npos) << page;
-  play({menu(cmd::kUndo)});
-  EXPECT_EQ(saved().find("<MAP"), std::string::npos) << "Edit > Undo takes the map back";
 }
 
 // The edge cases of the editor, each from a picture with the two areas.

@@ -51,7 +51,6 @@ bool ImageMapTest::openAndSelect(const std::string& body) {
   int32_t x = 0, y = 0, h = 0;
   if (!canvas()->positionToView(image, 0, true, x, y, h)) return false;
   play({clickAt([=] { return win::POINT{x + kWidth / 2, y - kHeight / 2}; })});
-  fprintf(stderr, "DBG pane %p editor %p sel %s at %d,%d\n", (void*)pane(), (void*)editor(), selection().c_str(), x, y);
   return editor() && pane()->editorShown();
 }
 
@@ -63,8 +62,7 @@ Step ImageMapTest::press(int x, int y, Qt::KeyboardModifiers modifiers) {
   return [=, this] {
     win::RECT r{};
     win::get_window_rect(editor()->window(), &r);
-    fprintf(stderr, "DBG editor rect %d %d %d %d visible %d\n", r.left, r.top, r.right, r.bottom, (int)win::is_window_visible(editor()->window()));
-    win::test::mouse_press(editor()->window(), {x, y}, Qt::LeftButton, modifiers); };
+      win::test::mouse_press(editor()->window(), {x, y}, Qt::LeftButton, modifiers); };
 }
 
 Step ImageMapTest::move(int x, int y) {
