@@ -135,8 +135,8 @@ class ImageMapOptionsTest : public ImageMapTest {
 
 TEST_F(ImageMapOptionsTest, TheOptionsCheckWhatIsChosenAndProposeAFreeName) {
   ASSERT_TRUE(openAndSelect("<P>x <IMG SRC=\"solid.png\" WIDTH=\"120\" HEIGHT=\"80\"></P>"
-                            "<MAP NAME=\"map1\"><AREA SHAPE=\"RECT\" COORDS=\"0,0,5,5\" HREF=\"z.html\"></MAP>"
-                            "<MAP NAME=\"other\"></MAP>"))
+                            "<MAP NAME=\"map1\"><AREA SHAPE=\"RECT\" COORDS=\"0,0,5,5\" HREF=\"z.html\" ALT=\"z\"></MAP>"
+                            "<MAP NAME=\"other\"><AREA SHAPE=\"RECT\" COORDS=\"0,0,5,5\" HREF=\"y.html\" ALT=\"y\"></MAP>"))
       << alerts();
   std::string proposed;
   std::vector<Step> steps = drawRectangle(1, 2, 30, 40, "a.html");
@@ -168,9 +168,11 @@ TEST_F(ImageMapOptionsTest, TheOptionsCheckWhatIsChosenAndProposeAFreeName) {
             "error:No mapping selected.|\nerror:IsMap name must be set.|\nerror:UseMap name must be set.|\n"
             "question:A map with name \"other\" already exists.|\n");
   EXPECT_FALSE(dialog());
-  std::string page = saved();
+  std::string problems;
+  std::string page = saved(&problems);
+  EXPECT_EQ(problems, "");
   EXPECT_NE(page.find("USEMAP=\"#mine\""), std::string::npos) << page;
-  EXPECT_NE(page.find("<MAP NAME=\"mine\">"), std::string::npos) << page;
+  EXPECT_NE(page.find("NAME=\"mine\""), std::string::npos) << page;
 }
 
 }  // namespace

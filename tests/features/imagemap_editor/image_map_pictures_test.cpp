@@ -52,7 +52,7 @@ TEST_F(ImageMapPicturesTest, OutlinesHandlesHighlightAndThePictureBack) {
                                           {{60, 55}, kBlack}});
   play({tool(cmd::kImageMapToolSelect), key(Qt::Key_A, Qt::NoModifier, "a"), key(Qt::Key_Delete)});
   EXPECT_TRUE(editor()->areas().empty());
-  expectPixels("imagemap_deleted.png", {{{10, 20}, kColour}, {{60, 55}, kColour}, {{8, 8}, kColour}});
+  expectPixels("imagemap_deleted.png", {{{10, 20}, kColour}, {{60, 55}, kColour}, {{25, 20}, kColour}});
 }
 
 }  // namespace
