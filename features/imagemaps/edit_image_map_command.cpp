@@ -416,7 +416,7 @@ void EditImageMapCommand::selectImage() {
   // The picture stays selected, so its editor stays over it.
   DocNode* image = wrapped_ ? wrapped_ : image_;
   if (!image || !image->parent()) return;
-  view()->setSelection(DocLocation(image->parent(), image->index(), image->index() + 1));
+  view()->setSelection(DocLocation(image, 0, 0));
 }
 
 std::string EditImageMapCommand::makeMacroString() { return "(no-command)"; }

@@ -207,11 +207,13 @@ void ImageMapEditor::commit() {
   // The command takes the record's texts; what is left of it goes here.
   auto record = std::make_unique<MapExchange>(exchange_);
   CommandRequest request(cmd::kEditImageMap, record.get());
+  committing_ = true;
   catch_frame([&] { dispatch_command(context_ ? context_ : dispatcher_context(), request); },
               [] {
                 if (AppFail* failure = current_failure()) failure->report(false);
                 set_pending_failure(nullptr);
               });
+  committing_ = false;
   // The file made empty for this map is the first commit's to take back.
   exchange_.serverMapCreated = false;
 }

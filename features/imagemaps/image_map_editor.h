@@ -61,6 +61,8 @@ class ImageMapEditor : public ImageMapAreaOwner {
   char tool() const { return tool_; }
 
   void commit();
+  // While a commit's command runs.
+  bool committing() const { return committing_; }
   // Marks a rectangle of the editor for repainting, and but for the
   // highlight tool the same place of the pane below.
   void invalidate(const win::RECT& rect);
@@ -172,6 +174,7 @@ class ImageMapEditor : public ImageMapAreaOwner {
   std::string given_;
   std::string written_;
   int commits_ = 0;
+  bool committing_ = false;
   CommandContext* context_ = nullptr;
   std::function<void()> activation_;
 };

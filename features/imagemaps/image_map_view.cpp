@@ -7,6 +7,7 @@
 #include "app/windows/builtin_toolbars.h"
 #include "app/windows/main_frame.h"
 #include "app/windows/palette_frame.h"
+#include "commands/html/html_attribute_command.h"
 #include "document/tree/doc_node.h"
 #include "features/imagemaps/image_map_editor.h"
 #include "features/imagemaps/map_text.h"
@@ -82,7 +83,9 @@ bool ImageMapView::sameMap(const MapExchange& a, const MapExchange& b) {
 
 DocNode* ImageMapView::selectedPicture() {
   if (!html_ || !html_->document()) return nullptr;
-  DocNode* node = html_->selection().node();
+  // A click selects the picture itself; a command may select the range
+  // over it.
+  DocNode* node = html_selected_node(html_->selection());
   if (!node || html_->imageIndexOf(node) < 0) return nullptr;
   return picture_box(node) ? node : nullptr;
 }
@@ -122,6 +125,8 @@ void ImageMapView::showSelection() {
 }
 
 void ImageMapView::followSelection() {
+  // The editor's own commit changes the page to what the editor holds.
+  if (editor_ && editor_->committing()) return;
   DocNode* image = selectedPicture();
   if (!image) {
     hideEditor();
@@ -137,13 +142,17 @@ void ImageMapView::followSelection() {
     editor_->invalidateImage();
     return;
   }
+  bool samePicture = shown_ && image == image_;
   image_ = image;
-  showEditor(exchange);
+  showEditor(exchange, samePicture);
 }
 
-void ImageMapView::showEditor(const MapExchange& exchange) {
+void ImageMapView::showEditor(const MapExchange& exchange, bool samePicture) {
   win::RECT place{};
-  if (!placeOf(image_, place)) return hideEditor();
+  // Right after a change the layout may not hold the picture yet: the
+  // editor stays where it is, and the next paint places it.
+  if (!placeOf(image_, place) && !samePicture) return hideEditor();
+  if (samePicture && place == win::RECT{}) place = place_;
   if (!editor_) {
     editor_ = std::make_unique<ImageMapEditor>(win::kInstance, drawWindow());
     editor_->setCommandContext(html_);

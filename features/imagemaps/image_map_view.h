@@ -49,7 +49,7 @@ class ImageMapView : public EditCanvas {
   // The picture's place from the layout; false when it is not laid out.
   bool placeOf(DocNode* image, win::RECT& place);
   void followSelection();
-  void showEditor(const MapExchange& exchange);
+  void showEditor(const MapExchange& exchange, bool samePicture);
   void hideEditor();
   void showToolbar(bool show);
 

@@ -91,7 +91,7 @@ TEST_F(ImageMapEditorTest, EdgeCases) {
        [](ImageMapTest& t) {
          return std::vector<Step>{t.press(20, 20), t.move(10, 20), t.move(-200, 20), t.release(-200, 20)};
        },
-       1, map_text("m", {"<AREA SHAPE=\"RECT\" COORDS=\"-24,10,6,30\" HREF=\"a.html\">", kAreaB}), -1, 's'},
+       1, map_text("m", {"<AREA SHAPE=\"RECT\" COORDS=\"-24,10,6,30\" HREF=\"a.html\">", kAreaB}), 1, 's'},
       {"Return with the select tool and no selection goes to the frame",
        [](ImageMapTest& t) { return std::vector<Step>{t.key(Qt::Key_Return, Qt::NoModifier, "\r")}; }, 0,
        "", 0, 's'},
@@ -111,12 +111,12 @@ TEST_F(ImageMapEditorTest, EdgeCases) {
   }
 }
 
-// Known gap: the second paste does not reach the page yet.
-TEST_F(ImageMapEditorTest, DISABLED_PastingTwiceGivesTwoCopiesEachFivePixelsRightOfTheOriginal) {
+TEST_F(ImageMapEditorTest, PastingTwiceGivesTwoCopiesEachFivePixelsRightOfTheOriginal) {
   ASSERT_TRUE(openAndSelect(kTwoAreas)) << alerts();
   play({clickEditor(20, 20), key(Qt::Key_C, Qt::ControlModifier, "\x03"), key(Qt::Key_V, Qt::ControlModifier, "\x16"),
         key(Qt::Key_V, Qt::ControlModifier, "\x16")});
   EXPECT_EQ(editor()->commits(), 2);
+  EXPECT_EQ(editor()->selection().size(), 1u);
   EXPECT_EQ(editor()->lastWritten(),
             map_text("m", {"<AREA SHAPE=\"RECT\" COORDS=\"15,10,45,30\" HREF=\"a.html\">",
                            "<AREA SHAPE=\"RECT\" COORDS=\"15,10,45,30\" HREF=\"a.html\">", kAreaA, kAreaB}));

@@ -36,7 +36,8 @@ class ImageMapPicturesTest : public ImageMapTest {
 TEST_F(ImageMapPicturesTest, OutlinesHandlesHighlightAndThePictureBack) {
   ASSERT_TRUE(openAndSelect(kTwoAreas)) << alerts();
   play({});
-  expectPixels("imagemap_outlines.png", {{{10, 20}, kInverted},  // A's left side
+  expectPixels("imagemap_outlines.png", {{{18, 10}, kInverted},  // A's top side
+                                         {{10, 20}, kInverted},  // A's left side
                                          {{60, 55}, kInverted},  // B's left side
                                          {{25, 20}, kColour},    // inside A
                                          {{8, 8}, kColour},      // no handle yet
@@ -52,7 +53,8 @@ TEST_F(ImageMapPicturesTest, OutlinesHandlesHighlightAndThePictureBack) {
                                           {{60, 55}, kBlack}});
   play({tool(cmd::kImageMapToolSelect), key(Qt::Key_A, Qt::NoModifier, "a"), key(Qt::Key_Delete)});
   EXPECT_TRUE(editor()->areas().empty());
-  expectPixels("imagemap_deleted.png", {{{10, 20}, kColour}, {{60, 55}, kColour}, {{25, 20}, kColour}});
+  EXPECT_TRUE(pane()->editorShown());
+  expectPixels("imagemap_deleted.png", {{{18, 10}, kColour}, {{8, 8}, kColour}, {{60, 55}, kColour}});
 }
 
 }  // namespace

@@ -56,7 +56,7 @@ TEST(ServerMapConverter, EachReadableLineGivesOneArea) {
   }
 }
 
-TEST(ServerMapConverter, LinesEndInAnyFormAndOnlyModeTwoConverts) {
+TEST(ServerMapConverter, LinesEndInAnyFormAndUnknownModesConvertNothing) {
   EXPECT_EQ(convert("default a\rdefault b\ndefault c\r\ndefault d"),
             "<MAP>\r<AREA SHAPE=\"DEFAULT\" HREF=\"a\">\r<AREA SHAPE=\"DEFAULT\" HREF=\"b\">\r"
             "<AREA SHAPE=\"DEFAULT\" HREF=\"c\">\r<AREA SHAPE=\"DEFAULT\" HREF=\"d\">\r</MAP>\r");
