@@ -91,7 +91,12 @@ std::string named_map(const std::string& text, const std::string& name) {
     }
   }
   if (end >= text.size()) return text;
-  return text.substr(0, at) + "<MAP NAME=\"" + escaped_value(name) + "\">" + text.substr(end + 1);
+  std::string out = text.substr(0, at);
+  out += "<MAP NAME=\"";
+  out += escaped_value(name);
+  out += "\">";
+  out += text.substr(end + 1);
+  return out;
 }
 
 std::string without_hash(const std::string& name) { return !name.empty() && name[0] == '#' ? name.substr(1) : name; }

@@ -80,7 +80,9 @@ TEST_F(EditImageMapTest, TheMapReachesThePageAndTheServerMapFile) {
     EXPECT_EQ(problems, "") << page;
     for (const std::string& part : c.markup) EXPECT_NE(page.find(part), std::string::npos) << part << "\n" << page;
     EXPECT_EQ(page.find("old.html"), std::string::npos) << page;
-    if (c.file && !c.fileText.empty()) EXPECT_EQ(fileText(*c.file), c.fileText);
+    if (c.file && !c.fileText.empty()) {
+      EXPECT_EQ(fileText(*c.file), c.fileText);
+    }
     EXPECT_EQ(fileText("next.html"), "<P>next</P>");
     EXPECT_EQ(alerts(), c.alert);
     close();
@@ -106,7 +108,9 @@ TEST_F(EditImageMapTest, UndoDeletesANewServerMapFileAndRestoresAnOldOne) {
     play({menu(cmd::kUndo)});
     EXPECT_EQ(fs::exists(folder_ / "s.map"), existed);
     EXPECT_EQ(body().find("<A>"), existed ? body().find("<A>") : std::string::npos) << "the new link goes too";
-    if (existed) EXPECT_EQ(fileText("s.map"), "default old.html\n");
+    if (existed) {
+      EXPECT_EQ(fileText("s.map"), "default old.html\n");
+    }
     play({menu(cmd::kRedo)});
     EXPECT_EQ(fileText("s.map"), "rect a.html 1,2 30,40\n");
     close();

@@ -103,8 +103,12 @@ TEST_F(ImageMapEditorTest, EdgeCases) {
     ImageMapEditor* e = editor();
     ASSERT_NE(e, nullptr);
     EXPECT_EQ(e->commits(), c.commits);
-    if (!c.written.empty()) EXPECT_EQ(e->lastWritten(), c.written);
-    if (c.selected >= 0) EXPECT_EQ(e->selection().size(), static_cast<size_t>(c.selected));
+    if (!c.written.empty()) {
+      EXPECT_EQ(e->lastWritten(), c.written);
+    }
+    if (c.selected >= 0) {
+      EXPECT_EQ(e->selection().size(), static_cast<size_t>(c.selected));
+    }
     EXPECT_EQ(e->tool(), c.tool);
     EXPECT_EQ(e->currentArea(), nullptr);
     close();
