@@ -224,19 +224,28 @@ TEST_F(DmsMenus, ACancelledSelectionDoesNothing) {
   EXPECT_TRUE(test::requests().empty());
 }
 
+// Shown by the import (an HTML window) or by open (its source window).
 TEST_F(DmsMenus, OpeningADocumentAlreadyShownBringsItsWindowForward) {
   std::string id = page("memo.htm");
   setenv("FAKE_ODMA_SELECT", id.c_str(), 1);
-  choose(cmd::kDmsImport);
-  DocumentObject* memo = active_document();
-  ASSERT_NE(memo, nullptr);
-  choose(cmd::kNew);
-  ASSERT_NE(active_document(), memo);
-  choose(cmd::kDmsOpen);
-  EXPECT_EQ(windows(), 2);
-  EXPECT_EQ(active_document(), memo);
-  EXPECT_EQ(script_string("*alerts*"), "info:The document|memo.htm (FAKE)|is already open.|");
-  EXPECT_EQ(calls(), "select " + id + "\nopen " + id + "\nselect " + id + "\n");
+  for (int16_t first : {cmd::kDmsImport, cmd::kDmsOpen}) {
+    SCOPED_TRACE(first);
+    choose(first);
+    DocumentObject* memo = active_document();
+    ASSERT_NE(memo, nullptr);
+    EXPECT_STREQ(memo->title(), "memo.htm (FAKE)");
+    EXPECT_NE(memo->dmsDocument(), nullptr);
+    choose(cmd::kNew);
+    ASSERT_NE(active_document(), memo);
+    choose(cmd::kDmsOpen);
+    EXPECT_EQ(windows(), 2);
+    EXPECT_EQ(active_document(), memo);
+    EXPECT_EQ(script_string("*alerts*"), "info:The document|memo.htm (FAKE)|is already open.|");
+    start().application->closeEverything();
+    EXPECT_EQ(calls(), "select " + id + "\nopen " + id + "\nselect " + id + "\nclose " + id + "\n");
+    std::ofstream(start().log, std::ios::trunc).close();
+    ASSERT_NE(psi_load((start().folder / "alerts.scm").c_str(), false), BAD);
+  }
 }
 
 TEST_F(DmsMenus, SaveAsPutsAPageIntoANewDocumentThenIntoAnother) {
@@ -268,6 +277,25 @@ TEST_F(DmsMenus, ACancelledSaveAsWritesNothing) {
   EXPECT_GT(active_view()->changeCount(), 0);
   EXPECT_TRUE(fs::is_empty(folder_));
   EXPECT_EQ(calls(), "new Text \n");
+}
+
+TEST_F(DmsMenus, ExportWritesTheSelectedDocumentAndLeavesTheWindowAsItWas) {
+  choose(cmd::kNew);
+  DocView* view = active_view();
+  ASSERT_NE(view, nullptr);
+  std::string title = view->title();
+  std::string id = id_of("exported.htm");
+  setenv("FAKE_ODMA_SELECT", id.c_str(), 1);
+  choose(cmd::kDmsExport);
+  EXPECT_NE(read_file(folder_ / "exported.htm").find("<HTML"), std::string::npos);
+  EXPECT_EQ(view->dmsDocument(), nullptr);
+  EXPECT_EQ(view->title(), title);
+  EXPECT_EQ(calls(), "select " + id + "\nopen " + id + "\nsave " + id + "\nclose " + id + "\n");
+  // The page was never validated: the export asks first (the test's
+  // answer goes on).
+  EXPECT_EQ(script_string("*alerts*"),
+            "question:The file has not been validated.|If you export without validating, the document|"
+            "may contain invalid SGML markup.|");
 }
 
 TEST_F(DmsMenus, ALongNameIsTitledByItsLastSixtyCharacters) {
