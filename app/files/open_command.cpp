@@ -117,7 +117,17 @@ OpenCommand::~OpenCommand() {
 }
 
 void OpenCommand::readArguments(CommandRequest& request) {
-  const char* path = path_argument(request);
+  const char* path = nullptr;
+  if (!request.argCursor() && request.argType() == arg_kind::kPointer) {
+    // A document-management document, the command's from here on: its
+    // local copy is the file.
+    dmsDocument_ = static_cast<DmsDocument*>(request.argPointer());
+    request.clearArg();
+    path = dmsDocument_ ? dmsDocument_->localFile() : nullptr;
+    if (!path || !*path) return raise_failure(&cancel_failure());
+  } else {
+    path = path_argument(request);
+  }
   if (failure_pending()) return;
   if (!path) {
     // No argument: the Open dialog issues the request again with a path.

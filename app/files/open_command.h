@@ -7,7 +7,9 @@
 // with its rules and display options, converted when its rules file has
 // changed since; any other file (plain text, markup, unreadable) becomes a
 // text document window.  A file already open is not opened twice: its
-// window is activated and the user told.
+// window is activated and the user told.  A document-management document
+// given instead of a path is taken over: its local copy is the file, and
+// the window made keeps it (one not handed over is closed and deleted).
 //
 // new: an empty, untitled document for a rules file; rules checking ends
 // on unless `rules_checking_always_off` says always off.

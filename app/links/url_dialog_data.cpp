@@ -1,8 +1,12 @@
 #include "app/links/url_dialog_data.h"
 
+#include <strings.h>
+
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "app/links/dms_link.h"
 #include "app/settings/app_settings.h"
 #include "app/links/hotlist.h"
 #include "app/links/hotlist_dialogs.h"
@@ -111,7 +115,7 @@ int url_dialog_callback(int kind, const char* text, win::HWND window) {
       }
       return 0;
     case 3:
-      if (app_settings().edit_url_uses_dms && !app_settings().own_menu_items_for_dms)
+      if (dms_active() && app_settings().edit_url_uses_dms && !app_settings().own_menu_items_for_dms)
         choose_dms_url(window);
       else
         choose_local_url_file(window);
@@ -148,4 +152,16 @@ void choose_local_url_file(win::HWND window) {
   set_url_dialog_text(url.c_str());
 }
 
-void choose_dms_url(win::HWND window) { choose_local_url_file(window); }
+void choose_dms_url(win::HWND window) {
+  DmsDocumentRef& selection = dms_selection();
+  switch (odma_select_named(selection, "URL", 0)) {
+    case 0: break;
+    case 6: return choose_local_url_file(window);  // the system leaves the choice to us
+    default: return;                               // told already, or cancelled
+  }
+  std::string id = selection.documentId() ? selection.documentId() : "";
+  std::string prefix = dms_id_prefix();
+  if (id.size() >= prefix.size() && ::strncasecmp(id.c_str(), prefix.c_str(), prefix.size()) == 0)
+    id.erase(0, prefix.size());
+  set_url_dialog_text(id.c_str());
+}

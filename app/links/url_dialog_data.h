@@ -37,8 +37,9 @@ void set_url_dialog_text(const char* text);
 // Runs the file chooser for a URL ("Choose Image File" or "Choose File
 // for URL") and puts the chosen file's URL into the dialog.
 void choose_local_url_file(win::HWND window);
-// The document management chooser; the local chooser until document
-// management exists.
+// The document-management system's chooser, asked with the name "URL":
+// the chosen document's id without "::ODMA\<DMS id>\" goes into the
+// dialog; the system may leave the choice to the local chooser.
 void choose_dms_url(win::HWND window);
 
 // What the call-back asks of the shell (replaceable by tests): the file

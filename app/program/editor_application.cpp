@@ -97,6 +97,7 @@ EditorApplication::EditorApplication(int argc, char** argv, const char* version,
 
 // Shut-down step D1.
 EditorApplication::~EditorApplication() {
+  remove_dms_commands();
   odma_terminate();
   free_infuse_library();
 }
@@ -111,7 +112,7 @@ void EditorApplication::initialize(int argc, char** argv) {
       [&] {
         setDocumentLink(active_document_slot());
         createResources();
-        if (app_settings().access_dms_files && odma_initialize() == 0) install_dms_commands();
+        start_dms_link();
         checkOfferTemplate();
       },
       [] { hold_failure(); });

@@ -77,7 +77,12 @@ void ExportCommand::readArguments(CommandRequest& request) {
     if (failure_pending()) return;
   } else if (request.argType() == arg_kind::kString) {
     path = request.stringArg();
-  } else if (request.argType() == arg_kind::kPointer && !is_dms_command(commandNumber())) {
+  } else if (request.argType() == arg_kind::kPointer && is_dms_command(commandNumber())) {
+    // The document is the command's from here on.
+    given_.reset(static_cast<DmsDocument*>(request.argPointer()));
+    request.clearArg();
+    path = given_ ? given_->localFile() : nullptr;
+  } else if (request.argType() == arg_kind::kPointer) {
     path = dialog_path(request.argPointer());
     if (failure_pending()) return;
   } else {
@@ -145,11 +150,22 @@ void ExportCommand::writeFile() {
 void ExportCommand::afterWriting() {
   switch (commandNumber()) {
     case cmd::kDmsExport:
-      if (DmsDocument* dms = window_->dmsDocument()) odma_save_document(dms);
+      if (given_) {
+        odma_save_document(given_.get());
+        given_.reset();
+      } else if (DmsDocument* dms = window_->dmsDocument()) {
+        odma_save_document(dms);
+      }
       break;
     case cmd::kDmsSave:
     case cmd::kDmsSaveAs:
-      if (window_->dmsDocument()) window_->checkDmsDocument(nullptr);
+      if (given_) {
+        // Saved through the system first; the window keeps it only then.
+        window_->checkDmsDocument(given_.get());
+        if (!failure_pending()) given_.release();
+      } else if (window_->dmsDocument()) {
+        window_->checkDmsDocument(nullptr);
+      }
       break;
     case cmd::kSaveAs:
       window_->dropDmsDocument();

@@ -10,7 +10,10 @@
 //
 // Arguments: from a script, the path and (optionally) whether to check
 // validity; from a request, a path text or the export dialog (its empty
-// name is ExportFailure 1).  Without one the command's dialog is shown
+// name is ExportFailure 1); for dms-export and dms-saveas a
+// document-management document, taken over, whose local copy is the path
+// (dms-saveas hands it to the window once saved; dms-export saves it
+// through the system and closes it).  Without one the command's dialog is shown
 // (the dialog issues the command again) and the command cancels silently.
 // The writer is made when the arguments are read.
 //
@@ -24,10 +27,10 @@
 #include <string>
 
 #include "document/command/edit_command.h"
+#include "document/editing/document_object.h"
 
 class DocView;
 class DocWriter;
-class DmsDocument;
 
 class ExportCommand : public EditCommand {
  public:
@@ -62,6 +65,7 @@ class ExportCommand : public EditCommand {
   DocView* window_;
   std::unique_ptr<DocWriter> writer_;
   std::string path_;
+  HeldDmsDocument given_;
 };
 
 class HtmlSaveCommand : public ExportCommand {

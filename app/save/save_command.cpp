@@ -33,6 +33,11 @@ void SaveCommand::readArguments(CommandRequest& request) {
     if (failure_pending()) return;
   } else if (request.argType() == arg_kind::kString) {
     path = request.stringArg();
+  } else if (request.argType() == arg_kind::kPointer && commandNumber() == cmd::kDmsSaveAs) {
+    // A document of the document-management system: its local copy.
+    given_.reset(static_cast<DmsDocument*>(request.argPointer()));
+    request.clearArg();
+    path = given_ ? given_->localFile() : nullptr;
   } else {
     open_registry_dialog(dlg::kSaveAs);
     return raise_failure(&cancel_failure());
@@ -84,8 +89,13 @@ void SaveCommand::saveSteps(bool backup) {
   write_file_replacing(
       path_.c_str(), [this](ObjectStream& stream) { write_document_file(stream, *window_); }, !window_->hasRules());
   if (failure_pending()) return;
-  if ((commandNumber() == cmd::kDmsSave || commandNumber() == cmd::kDmsSaveAs) && window_->dmsDocument())
+  if (given_) {
+    window_->checkDmsDocument(given_.get());
+    if (failure_pending()) return;
+    given_.release();
+  } else if ((commandNumber() == cmd::kDmsSave || commandNumber() == cmd::kDmsSaveAs) && window_->dmsDocument()) {
     window_->checkDmsDocument(nullptr);
+  }
   if (failure_pending()) return;
   std::string saved = path_;
   window_->setFileName(saved.c_str());

@@ -11,7 +11,9 @@
 // (SaveFailure 1).  The file is written beside the target and renamed over
 // it, so a failure leaves the old file whole and the window unsaved.
 // Afterwards the window takes the path, the change count is reset and the
-// recent-file list updated.  The read hold on the file is released while
+// recent-file list updated.  "dms-saveas" given a document of the
+// document-management system (taken over) writes its local copy and hands
+// it to the window once the system has saved it.  The read hold on the file is released while
 // writing and taken again on every path.
 #pragma once
 
@@ -19,6 +21,7 @@
 #include <string>
 
 #include "document/command/edit_command.h"
+#include "document/editing/document_object.h"
 
 class DocView;
 
@@ -46,4 +49,6 @@ class SaveCommand : public EditCommand {
 
   DocView* window_;
   std::string path_;
+  // dms-saveas's chosen document, the window's once saved.
+  HeldDmsDocument given_;
 };

@@ -94,7 +94,7 @@ enum class When {
   kAlways, kRules, kPanes, kFigureEntities, kChanged, kUndo, kRedo, kNotEmpty, kClear, kCut, kPaste,
   kSelectElement, kRootWritable, kWritable, kInsertElement, kChange, kSplit, kJoin, kRemove,
   kEditAttributes, kCharRef, kMarkedSection, kSpecialCharacters, kTakesElements, kEntity,
-  kInterpret, kInsertTable, kTables, kGraphicalTables,
+  kInterpret, kInsertTable, kTables, kGraphicalTables, kDms, kDmsRules,
 };
 
 struct StateRow {
@@ -136,6 +136,9 @@ constexpr StateRow kStateRows[] = {
     {When::kTakesElements, "insert-comment insert-marked-section insert-processing-instruction"},
     {When::kEntity, "insert-entity"},
     {When::kInterpret, "interpret"},
+    // Only while the document-management link is signed on.
+    {When::kDms, "dms-saveas dms-import dms-activate"},
+    {When::kDmsRules, "dms-export"},
     {When::kInsertTable, "insert-table"},
     {When::kTables, "convert-table-format"},
     {When::kGraphicalTables,
@@ -196,6 +199,8 @@ class StateTerms {
       case When::kInsertTable: return writable_ && rules_ && !window_.tableSets().empty();
       case When::kTables: return tables_;
       case When::kGraphicalTables: return tables_ && window_.selectionInGraphicalTable();
+      case When::kDms: return shell_hooks().dmsSaveText != nullptr;
+      case When::kDmsRules: return rules_ && shell_hooks().dmsSaveText != nullptr;
     }
     return false;
   }
@@ -430,6 +435,7 @@ void doc_view_setup_menu(DocView& window) {
   if (rules)
     set_text(bar, "context-window-lines",
              context_pane_one_line(window) ? "Multi-line Conte&xt View" : "One-line Conte&xt View");
+  if (auto dms = shell_hooks().dmsSaveText) set_text(bar, "save", window.dmsDocument() ? dms() : "&Save/S");
   bool document = !rules || window.selection().isCaret();
   set_text(bar, "validate", document ? "&Validate Document@W\tF9@X//" : "&Validate Selection@W\tF9@X//");
   if (rules)

@@ -347,7 +347,9 @@ DocumentObject* GeneralApplication::findDocumentByFile(const FileIdentity& ident
 
 bool GeneralApplication::activateOpenDocument(DocumentObject* window, bool tell) {
   if (tell) {
-    const char* name = window && *window->filePath() ? window->filePath() : "";
+    // A document of the document-management system goes by its name there.
+    const char* dms = window ? dms_window_title(window->dmsDocument()) : nullptr;
+    const char* name = dms ? dms : window && *window->filePath() ? window->filePath() : "";
     const char* lines[] = {"The document", name, "is already open.", nullptr};
     alert_info(lines);
   }

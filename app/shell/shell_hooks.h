@@ -67,6 +67,10 @@ struct ShellHooks {
   // (each time the About dialog shows, and at start-up).
   void (*builderSetVersion)(const char* version, const char* folder) = nullptr;
 
+  // The document-management link, once signed on: the `save` item's text
+  // for a window holding one of its documents.
+  const char* (*dmsSaveText)() = nullptr;
+
   // The status line's right-hand and left-hand fields; the busy state.
   void (*showStatusText)(const char* text) = nullptr;
   void (*showProgressText)(const char* text) = nullptr;

@@ -4,6 +4,7 @@
 #include "app/links/browser_launch.h"
 #include "app/shell/app_state.h"
 #include "app/commands/application_commands.h"
+#include "app/commands/dms_commands.h"
 #include "app/program/application_main.h"
 #include "app/commands/application_menus.h"
 #include "app/shell/general_application.h"
@@ -218,6 +219,7 @@ void install_script_menu_bar() {
   auto* bar = static_cast<MenuBar*>(frame->menuBar());
   if (!bar) return;
   bar->build(*application->menuBarSpec());
+  add_dms_menu_items(bar->menu());
   application->setMenuBarShown(true);
   mark_radio_items(bar->menu());
   // The Window column is the popup holding mdi-next.

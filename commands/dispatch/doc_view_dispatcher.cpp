@@ -662,6 +662,7 @@ CommandService doc_view_command_service(int number) {
   if (action == find_command_for_request) return serves(slots.find != nullptr);
   if (action == proofing_command_for_request) return serves(slots.proofing != nullptr);
   if (action == save || action == save_to_file) return serves(slots.save != nullptr);
+  if (action == document_management) return serves(slots.documentManagement != nullptr && slots.save != nullptr);
   if (action == export_document || action == dms_export) return serves(slots.exporting != nullptr);
   if (action == validate) return serves(slots.validate != nullptr);
   if (action == typing) return serves(slots.typing != nullptr);

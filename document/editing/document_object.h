@@ -21,6 +21,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "document/command/command_context.h"
 #include "document/command/undo_history.h"
@@ -48,6 +49,16 @@ class DmsDocument {
 void odma_close_document(DmsDocument* document);
 int odma_save_document(DmsDocument* document);
 const char* dms_window_title(DmsDocument* document);
+
+// A document-management document held by a command until it hands it over:
+// one not handed over is closed through the system and deleted.
+struct DmsDocumentCloser {
+  void operator()(DmsDocument* document) const {
+    odma_close_document(document);
+    delete document;
+  }
+};
+using HeldDmsDocument = std::unique_ptr<DmsDocument, DmsDocumentCloser>;
 
 struct DocumentShellHooks {
   DocumentFrame* (*frameUnderConstruction)() = nullptr;

@@ -26,6 +26,7 @@
 #include "h/command_numbers.h"
 #include "platform/qt/dialog_answers.h"
 #include "platform/qt/dialog_ids.h"
+#include "platform/qt/menus.h"
 #include "qv_test_paths.h"
 
 namespace {
@@ -119,10 +120,28 @@ TEST_F(DocumentManagement, APageOpenedFromTheDmsIsTitledByItAndClosedThroughIt) 
   EXPECT_NE(window->dmsDocument(), nullptr);
   started().application->closeEverything();
   app_settings().access_dms_files = false;
-  application_command_hooks().dmsCommand = nullptr;
-  application_command_hooks().dmsActivate = nullptr;
+  remove_dms_commands();
   EXPECT_EQ(calls(), "register NVQV 100\nselect " + id + "\nopen " + id + "\nclose " + id + "\n");
   EXPECT_TRUE(boxes().empty());
+}
+
+TEST_F(DocumentManagement, WithAccessOffStartUpLoadsNothingAndAddsNoItems) {
+  app_settings().access_dms_files = false;
+  start_dms_link();
+  EXPECT_FALSE(dms_active());
+  EXPECT_EQ(application_command_hooks().dmsCommand, nullptr);
+  EXPECT_EQ(calls(), "");
+  // A File menu as the program's: Import and Save As stay as they are.
+  win::HMENU bar = win::create_menu();
+  win::HMENU file = win::create_popup_menu();
+  win::append_menu(file, win::MF_STRING, static_cast<uintptr_t>(cmd::kImport), "&Import...");
+  win::append_menu(file, win::MF_STRING, static_cast<uintptr_t>(cmd::kSaveAs), "Save &As...");
+  win::append_menu(bar, win::MF_POPUP, static_cast<uintptr_t>(file.value), "&File");
+  add_dms_menu_items(bar);
+  EXPECT_EQ(win::get_menu_item_count(file), 2);
+  EXPECT_EQ(win::get_menu_item_id(file, 0), static_cast<win::UINT>(cmd::kImport));
+  EXPECT_EQ(win::get_menu_item_id(file, 1), static_cast<win::UINT>(cmd::kSaveAs));
+  win::destroy_menu(bar);
 }
 
 TEST_F(DocumentManagement, ACancelledSelectionDoesNothing) {

@@ -1,7 +1,9 @@
 // A document-management system for the tests, loaded as "libodma32.so":
 // its documents are "::ODMA\FAKE\<local path>".  The environment steers it:
 // FAKE_ODMA_SELECT the id a selection answers (empty: the person
-// cancels), FAKE_ODMA_DMSID the DMS id it gives (default "FAKE"),
+// cancels), FAKE_ODMA_SAVEAS and FAKE_ODMA_NEW the ids "save as" and a new
+// document answer (empty: cancelled), FAKE_ODMA_DMSID the DMS id it gives
+// (default "FAKE"),
 // FAKE_ODMA_LOG a file where each call adds a line.
 #include <cstdint>
 #include <cstdio>
@@ -80,9 +82,21 @@ int ODMCloseDoc(void*, char* doc_id, uint32_t, uint32_t, void*, uint16_t) {
   return 0;
 }
 
-int ODMNewDoc(void*, char*, uint32_t, char*, char*) { return 1; }
+int ODMNewDoc(void*, char* doc_id, uint32_t, char* format, char*) {
+  std::string chosen = env("FAKE_ODMA_NEW");
+  log("new " + std::string(format) + " " + chosen);
+  if (chosen.empty()) return 2;
+  copy(doc_id, chosen, 255);
+  return 0;
+}
 
-int ODMSaveAs(void*, char*, char*, char*, void*, void*) { return 1; }
+int ODMSaveAs(void*, char* doc_id, char* new_id, char* format, void*, void*) {
+  std::string chosen = env("FAKE_ODMA_SAVEAS");
+  log("saveas " + std::string(doc_id) + " " + std::string(format) + " " + chosen);
+  if (chosen.empty()) return 2;
+  copy(new_id, chosen, 256);
+  return 0;
+}
 
 int ODMActivate(void*, uint16_t, char*) {
   log("activate");
