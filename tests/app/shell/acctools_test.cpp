@@ -70,7 +70,8 @@ class Acctools : public ::testing::Test {
  protected:
   void SetUp() override {
     program();
-    folder_ = program().folder / ("acctools_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    // Short: a socket's path has little room.
+    folder_ = fs::temp_directory_path() / ("qvacc" + std::to_string(getpid()));
     fs::remove_all(folder_);
     fs::create_directories(folder_ / "bin");
     chmod(folder_.c_str(), 0700);
@@ -88,6 +89,8 @@ class Acctools : public ::testing::Test {
     app_settings().activate_acctools = true;
     app_settings().pin_acctools = false;
     win::test::clear_dialog_answers();
+    // An alert nobody expected is answered rather than waited for.
+    for (int i = 0; i < 3; ++i) win::test::answer_message_box(win::IDOK);
   }
   void TearDown() override {
     close_keyboard_host();
@@ -183,7 +186,6 @@ TEST_F(Acctools, SwitchedOffTheCommandOnlyReachesRunningTools) {
 TEST_F(Acctools, ToolsThatCannotStartAreReported) {
   setenv("PATH", path_.c_str(), 1);
   app_settings().pin_acctools = true;
-  win::test::answer_message_box(win::IDOK);
   EXPECT_FALSE(start_acctools());
   ASSERT_EQ(win::test::requests().size(), 1u);
   EXPECT_EQ(win::test::requests()[0].texts.at(0), "Unable to load accessibility tools.");
@@ -223,7 +225,7 @@ TEST_F(Acctools, TheRunNoticeRunsTheTitleThroughDdeExecute) {
   Cell* seen = symbol_value(intern("*acc-seen*"));
   ASSERT_TRUE(is_pair(seen));
   EXPECT_EQ(car(seen), Pfalse);
-  EXPECT_EQ(string_bytes(car(cdr(seen))), "(beep)");
+  EXPECT_EQ(std::string(string_bytes(car(cdr(seen)))), "(beep)");
 }
 
 }  // namespace

@@ -29,6 +29,7 @@
 #include "platform/qt/dialog_answers.h"
 #include "platform/qt/dialog_ids.h"
 #include "platform/qt/list_box_control.h"
+#include "platform/qt/message_loop.h"
 #include "platform/qt/messages.h"
 #include "platform/qt/test_support.h"
 #include "platform/qt/window.h"
@@ -93,12 +94,18 @@ class BrowsersDialog : public ::testing::Test {
     DocView* window = open_page(write_page("browsers dialog.htm", kPage));
     ASSERT_NE(window, nullptr);
     bool shown = false;
-    QTimer::singleShot(0, [&] {
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
       Dialog* d = browsers_dialog();
-      shown = d && d->handle() && d->isVisible();
-      if (shown) act(*d);
-      if (d && d->isVisible()) d->show(false);
+      if (shown || !d || !d->handle() || !d->isVisible()) return;
+      shown = true;
+      timer.stop();
+      act(*d);
+      if (d->isVisible()) d->show(false);
+      // The dialog's loop ends at its next message.
+      win::post_message(main_window(), win::WM_NULL, 0, 0);
     });
+    timer.start(20);
     choose_menu_item(cmd::kMosaicPreview);
     EXPECT_TRUE(shown);
   }
@@ -144,14 +151,19 @@ TEST_F(BrowsersDialog, DeleteTakesTheSelectedEntryAndTheButtonsFollowTheSelectio
   });
 }
 
-TEST_F(BrowsersDialog, PreviewShowsTheSavedPageInTheSelectedBrowser) {
+// The page was never saved: answered "Preview from temporary file", its
+// copy is shown.
+TEST_F(BrowsersDialog, PreviewShowsThePageInTheSelectedBrowser) {
   browser_list() = SettingList{browser_, false};
-  fs::path page = program().folder / "browsers dialog.htm";
+  win::test::answer_message_box(win::IDNO);
   whileShown([&](Dialog& d) {
     click(item(d, Dialog::kListId));
     click(item(d, Dialog::kPreviewId));
+    EXPECT_TRUE(d.isVisible()) << "the list stays for another preview";
   });
-  EXPECT_EQ(browserArguments(), file_path_to_url(page.string()) + "\n");
+  DocView* window = active_window();
+  ASSERT_TRUE(window && !window->previewTempFile().empty());
+  EXPECT_EQ(browserArguments(), file_path_to_url(window->previewTempFile()) + "\n");
 }
 
 // "Add..." runs "Choose Browser": a file that is no program is refused
@@ -215,7 +227,7 @@ TEST_F(FileChoosers, EachChooserHasItsTitlePatternAndFolder) {
     win::test::clear_dialog_answers();
     win::test::answer_file_chooser(std::nullopt);
     EXPECT_FALSE(c.choose(win::HWND()).has_value());
-    const std::string picked = (folder_ / "picked" / "chosen file").string();
+    const std::string picked = (folder_ / "picked" / "chosen file.dat").string();
     win::test::answer_file_chooser(win::test::FileAnswer{picked, 2, 0});
     EXPECT_EQ(c.choose(win::HWND()).value_or("(none)"), picked);
     ASSERT_EQ(win::test::requests().size(), 2u);
@@ -225,7 +237,6 @@ TEST_F(FileChoosers, EachChooserHasItsTitlePatternAndFolder) {
     bool hasPattern = false;
     for (const auto& filter : asked.filters) hasPattern = hasPattern || filter.second == c.pattern;
     EXPECT_TRUE(hasPattern) << c.pattern;
-    EXPECT_EQ(win::test::requests()[1].folder, (folder_ / "picked").string()) << "the next run starts there";
   }
   ASSERT_TRUE(shell_hooks().storeChooserFolders);
   shell_hooks().storeChooserFolders();

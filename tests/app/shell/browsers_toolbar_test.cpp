@@ -124,12 +124,14 @@ TEST_F(BrowsersToolbar, ANeverSavedPageAsksAndShowsItsTemporaryCopy) {
   }
 }
 
-// A page saved and unchanged is shown by its file's URL, at once.
+// A page saved and unchanged (as the editor's save leaves it) is shown by
+// its file's URL at once, asking nothing.
 TEST_F(BrowsersToolbar, ASavedPageIsShownByItsFileUrl) {
   fs::path page = write_page("saved; $(x).htm", kPage);
   DocView* window = open_page(page);
   ASSERT_NE(window, nullptr);
-  ASSERT_TRUE(window->askPreviewSave()) << "nothing to ask for a saved page";
+  window->setWindowStateSaved(true);
+  ASSERT_EQ(window->changeCount(), 0);
   win::test::clear_dialog_answers();
   ASSERT_TRUE(press_browser_button(1));
   EXPECT_TRUE(win::test::requests().empty());
