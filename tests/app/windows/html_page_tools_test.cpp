@@ -329,6 +329,8 @@ TEST(HtmlPageTools, TheBuildRulesDialogKeepsWhatWasChosen) {
       step(BuildRulesDialog::kReportUnusedId, nullptr),
       step(BuildRulesDialog::kDeclarationButtonId, [&] { test::answer_file_chooser(test::FileAnswer{longPath}); }),
       step(BuildRulesDialog::kDescriptionsButtonId, [&] { test::answer_file_chooser(test::FileAnswer{"/d/x.des"}); }),
+      // A pause, in which the labels grown to their paths are painted.
+      step(0, nullptr),
       step(BuildRulesDialog::kDeclarationButtonId,
            [&] {
              seen.picture = test::grab(box);
@@ -390,8 +392,15 @@ TEST(HtmlPageTools, TheBuildRulesDialogKeepsWhatWasChosen) {
     EXPECT_EQ(shown.pixel((r.left + r.right) / 2, r.bottom - 3), white) << id;
     EXPECT_GT(dark_pixels(shown, RECT{r.left + 2, r.top + 2, r.right - 2, r.bottom - 2}), 5) << id;
   }
-  for (int32_t id : {BuildRulesDialog::kDeclarationLabelId, BuildRulesDialog::kDescriptionsLabelId})
-    EXPECT_GT(dark_pixels(shown, seen.rects[id]), 20) << id;
+  // The labels show their paths on the dialog's face, nothing left white.
+  for (int32_t id : {BuildRulesDialog::kDeclarationLabelId, BuildRulesDialog::kDescriptionsLabelId}) {
+    const RECT r = seen.rects[id];
+    EXPECT_GT(dark_pixels(shown, r), 20) << id;
+    int white_pixels = 0;
+    for (int y = r.top; y < r.bottom; ++y)
+      for (int x = r.left; x < r.right; ++x) white_pixels += shown.pixel(x, y) == white;
+    EXPECT_EQ(white_pixels, 0) << id;
+  }
   auto mark = [&](int32_t id) {
     const RECT r = seen.rects[id];
     return dark_pixels(shown, RECT{r.left + 3, r.top + 3, r.left + 13, r.bottom - 3});
