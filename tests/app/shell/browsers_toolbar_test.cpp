@@ -33,11 +33,10 @@ using namespace shell_test;
 // reaches).
 PaletteFrame* browsers_toolbar() {
   PaletteFrame* standard = find_toolbar(*main_frame(), "Standard");
-  if (!standard || standard->items().empty()) {
-    create_builtin_toolbars();
-    if (shell_hooks().layoutToolbarRows) shell_hooks().layoutToolbarRows();
-    pump();
-  }
+  if (!standard || standard->items().empty()) create_builtin_toolbars();
+  // Another test of the program may have made them without their rows.
+  if (shell_hooks().layoutToolbarRows) shell_hooks().layoutToolbarRows();
+  pump();
   return find_toolbar(*main_frame(), "Browsers");
 }
 
