@@ -6,13 +6,17 @@
 #include <QTest>
 #include <QWidget>
 
+#include <cstdio>
+
 #include "platform/qt/clock.h"
 #include "platform/qt/input.h"
 #include "platform/qt/message_loop.h"
 #include "platform/qt/messages.h"
 #include "platform/qt/qt_entry.h"
 #include "platform/qt/window.h"
+#include "platform/qt/window_geometry.h"
 #include "platform/qt/window_record.h"
+#include "platform/qt/window_state.h"
 #include "platform/qt/window_widget.h"
 
 namespace win::test {
@@ -25,6 +29,15 @@ QPoint widget_point(HWND hwnd, POINT at) {
   Window* w = find_window(hwnd);
   QPoint offset = w && w->widget ? w->widget->client_offset() : QPoint();
   return QPoint(at.x, at.y) + offset;
+}
+
+// The window a press at the client point goes to, as the layer takes it
+// (input.cpp): the capture's holder, else the window under the point.
+HWND press_target(HWND hwnd, POINT at) {
+  if (HWND held = get_capture()) return held;
+  POINT screen = at;
+  client_to_screen(hwnd, &screen);
+  return window_from_point(screen);
 }
 
 }  // namespace
@@ -70,17 +83,29 @@ int pump(const std::function<bool(MSG&)>& takes) {
   }
 }
 
-void mouse_press(HWND hwnd, POINT at, Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {
-  if (QWidget* w = widget(hwnd)) QTest::mousePress(w, button, modifiers, widget_point(hwnd, at));
+bool mouse_press(HWND hwnd, POINT at, Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {
+  QWidget* w = widget(hwnd);
+  if (!w) return false;
+  const HWND target = press_target(hwnd, at);
+  const bool reached = target == hwnd || is_child(hwnd, target);
+  if (!reached) {
+    char title[64] = {};
+    if (target) get_window_text(target, title, static_cast<int>(sizeof title));
+    std::fprintf(stderr, "test press at %d,%d of window %u goes to window %u \"%s\"\n", static_cast<int>(at.x),
+                 static_cast<int>(at.y), static_cast<unsigned>(hwnd.value), static_cast<unsigned>(target.value), title);
+  }
+  QTest::mousePress(w, button, modifiers, widget_point(hwnd, at));
+  return reached;
 }
 
 void mouse_release(HWND hwnd, POINT at, Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {
   if (QWidget* w = widget(hwnd)) QTest::mouseRelease(w, button, modifiers, widget_point(hwnd, at));
 }
 
-void mouse_click(HWND hwnd, POINT at, Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {
-  mouse_press(hwnd, at, button, modifiers);
+bool mouse_click(HWND hwnd, POINT at, Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {
+  const bool reached = mouse_press(hwnd, at, button, modifiers);
   mouse_release(hwnd, at, button, modifiers);
+  return reached;
 }
 
 void mouse_move(HWND hwnd, POINT at) {

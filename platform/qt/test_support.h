@@ -50,11 +50,18 @@ int pump();
 // takes is neither translated nor dispatched.
 int pump(const std::function<bool(MSG&)>& takes);
 
-void mouse_press(HWND hwnd, POINT at, Qt::MouseButton button = Qt::LeftButton,
+// A press goes where a person's would: to the window holding the capture,
+// else to the deepest visible window under the point, which need not be
+// `hwnd` (a window covered by another, or lying outside its parent's
+// area, takes no click there).  Answers whether `hwnd` or one of its
+// children takes it; when neither does, the error output says which
+// window does.
+bool mouse_press(HWND hwnd, POINT at, Qt::MouseButton button = Qt::LeftButton,
                  Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 void mouse_release(HWND hwnd, POINT at, Qt::MouseButton button = Qt::LeftButton,
                    Qt::KeyboardModifiers modifiers = Qt::NoModifier);
-void mouse_click(HWND hwnd, POINT at, Qt::MouseButton button = Qt::LeftButton,
+// A press and a release; answers as mouse_press.
+bool mouse_click(HWND hwnd, POINT at, Qt::MouseButton button = Qt::LeftButton,
                  Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 void mouse_move(HWND hwnd, POINT at);
 // Turns the wheel over a client point of the window (its deepest widget

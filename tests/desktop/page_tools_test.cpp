@@ -1,6 +1,9 @@
 // A person uses the HTML window's page tools on a real X server: the
-// context menu of a right click, checked by the saved page.
+// context menu of a right click and the QuickTools toolbar's Special
+// Characters button, checked by the saved page.
 #include <gtest/gtest.h>
+
+#include <fstream>
 
 #include "desktop_session.h"
 #include "editor_screen.h"
@@ -45,6 +48,71 @@ TEST(PageTools, ARightClickInAListItemOffersPromote) {
   ASSERT_TRUE(s.wait_popups_gone());
   s.key("ctrl+s");
   EXPECT_TRUE(s.wait_file_contains(page.path, "<P>one item</P>")) << s.read_file(page.path);
+}
+
+// Where a docked toolbar begins along a row: its grip of two raised bars
+// (white, grey, white, grey at 4, 6, 7, 9).
+bool grip_at(DesktopSession& s, int x, int y) {
+  return s.pixel(x + 4, y) == 0xFFFFFF && s.pixel(x + 6, y) == 0x808080 && s.pixel(x + 7, y) == 0xFFFFFF &&
+         s.pixel(x + 9, y) == 0x808080;
+}
+
+// With only the Standard and QuickTools toolbars shown, the QuickTools
+// toolbar is the second in the dock; its Special Characters button is its
+// 21st, after the group gaps: 507 pixels from its left end.
+TEST(PageTools, TheQuickToolsSpecialCharactersButtonOpensThePalette) {
+  DesktopSession s;
+  {
+    std::ofstream settings(s.folder() + "/config/qvapp4.ini", std::ios::app);
+    for (const char* name : {"formatting_toolbar", "advanced_toolbar", "tables_toolbar", "forms_toolbar",
+                             "macros_toolbar", "browsers_toolbar", "image_toolbar"})
+      settings << name << " = off\n";
+  }
+  std::string path = s.write_file("chars.htm", kPage);
+  s.start({path});
+  XID frame = 0;
+  std::vector<Rect> lines = desktop::wait_page_lines(s, &frame, 3);
+  ASSERT_GE(lines.size(), 3u);
+  s.click(into_text(lines[1]), lines[1].center_y());
+  const Rect area = s.geometry(frame);
+  int standard = -1;
+  int row = -1;
+  for (int y = area.y; y < area.y + 160 && standard < 0; ++y)
+    for (int x = area.x; x < area.x + 60 && standard < 0; ++x)
+      if (grip_at(s, x, y)) {
+        standard = x;
+        row = y;
+      }
+  ASSERT_GE(standard, 0) << s.grab("no-toolbar");
+  // The QuickTools toolbar: beside the Standard one, or first in the next
+  // row when the frame is too narrow for both.
+  int quick = -1;
+  int quickRow = row;
+  for (int x = standard + 40; x < area.x + area.width - 10 && quick < 0; ++x)
+    if (grip_at(s, x, row)) quick = x;
+  for (int y = row + 20; y < row + 40 && quick < 0; ++y)
+    if (grip_at(s, standard, y)) {
+      quick = standard;
+      quickRow = y;
+    }
+  ASSERT_GE(quick, 0) << s.grab("no-quicktools");
+  s.click(quick + 507 + 11, quickRow + 9);
+  XID palette = s.wait_window("^Special Characters");
+  ASSERT_NE(palette, 0u) << s.grab("no-palette");
+  // Its Agrave is the fifth of the fifth row of six.
+  Rect p = s.geometry(palette);
+  const int bx = p.x + 7 + (p.width - 14) * 9 / 12;
+  const int by = p.y + 21 + (p.height - 27) * 9 / 30;
+  ASSERT_TRUE(s.wait_until([&] {
+    int x = 0;
+    int y = 0;
+    return s.find_pixel(Rect{bx - 25, by - 6, 50, 12}, [](uint32_t c) { return (c & 0xFF) < 0x60; }, &x, &y);
+  })) << "the palette's buttons are not drawn";
+  s.click(bx, by);
+  ASSERT_TRUE(s.wait_until([&] {
+    s.key("ctrl+s");
+    return s.read_file(path).find("&Agrave;") != std::string::npos;
+  })) << s.read_file(path);
 }
 
 }  // namespace

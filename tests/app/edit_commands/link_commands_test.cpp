@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/settings/app_settings.h"
+#include "app/shell/shell_hooks.h"
 #include "app/windows/builtin_toolbars.h"
 #include "app/windows/main_frame.h"
 #include "app/windows/palette_frame.h"
@@ -74,8 +75,7 @@ class LinkCommandsTest : public EditTest {
     };
   }
 
-  // What the connect-link button sends: a toolbar request from the head
-  // of the chain (the docked button is live: enabled and shown).
+  // A click on the docked connect-link button (live: enabled and shown).
   Step pressConnectLinkButton() {
     return [] {
       PaletteFrame* toolbar = find_toolbar(*main_frame(), "QuickTools");
@@ -84,9 +84,7 @@ class LinkCommandsTest : public EditTest {
       ASSERT_NE(button, nullptr);
       ASSERT_TRUE(win::is_window_enabled(button->handle()));
       ASSERT_TRUE(win::is_window_visible(button->handle()));
-      InputEvent event(event_kind::kToolbar);
-      CommandRequest request(button->command(), &event);
-      dispatch_command(CommandContext::chainHead(), request);
+      ASSERT_TRUE(win::test::mouse_click(button->handle(), {5, 5}));
     };
   }
 
@@ -98,6 +96,8 @@ class LinkCommandsTest : public EditTest {
     if (!find_toolbar(*frame, "QuickTools")) app_->createBuiltInToolbars(0);
     frame->showAllToolbars(false);
     if (PaletteFrame* toolbar = find_toolbar(*frame, "QuickTools")) toolbar->show(true);
+    // Its row in the dock, as the program lays the rows out at its start.
+    if (shell_hooks().layoutToolbarRows) shell_hooks().layoutToolbarRows();
     play({});
     // The new buttons take the window's command states.
     if (window_) {

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "app/links/browser_launch.h"
+#include "app/shell/shell_hooks.h"
 #include "app/windows/builtin_toolbars.h"
 #include "app/windows/main_frame.h"
 #include "app/windows/palette_frame.h"
@@ -27,18 +28,20 @@ namespace {
 using namespace shell_test;
 
 // The program's toolbars, which its batch start leaves out, made once as
-// a start with a window makes them.
+// a start with a window makes them: made, then laid out in the dock's
+// rows (made only, they sit in a dock without height that no click
+// reaches).
 PaletteFrame* browsers_toolbar() {
   PaletteFrame* standard = find_toolbar(*main_frame(), "Standard");
-  if (!standard || standard->items().empty()) {
-    create_builtin_toolbars();
-    pump();
-  }
+  if (!standard || standard->items().empty()) create_builtin_toolbars();
+  // Another test of the program may have made them without their rows.
+  if (shell_hooks().layoutToolbarRows) shell_hooks().layoutToolbarRows();
+  pump();
   return find_toolbar(*main_frame(), "Browsers");
 }
 
 // Whether browser n's (1 to 4) button is shown on the toolbar; when it is,
-// its command goes to the main frame as the button sends it.
+// it is clicked.
 bool press_browser_button(int n) {
   PaletteFrame* browsers = browsers_toolbar();
   if (!browsers) return false;
@@ -46,7 +49,8 @@ bool press_browser_button(int n) {
   pump();
   for (DialogItem* item : browsers->items()) {
     if (item->command() != cmd::kLaunchBrowser1 + n - 1 || item->isHidden() || !item->isEnabled()) continue;
-    choose_menu_item(item->command());
+    if (!win::test::mouse_click(item->handle(), {5, 5})) return false;
+    pump();
     return true;
   }
   return false;

@@ -4,7 +4,13 @@
 // Rules dialog.
 #include <gtest/gtest.h>
 
+#include <QImage>
+
+#include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <map>
+#include <optional>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -38,12 +44,15 @@
 #include "platform/qt/menus.h"
 #include "platform/qt/message_loop.h"
 #include "platform/qt/messages.h"
+#include "platform/qt/clock.h"
+#include "platform/qt/input.h"
 #include "platform/qt/test_support.h"
 #include "platform/qt/window.h"
 #include "platform/qt/window_geometry.h"
 #include "platform/qt/window_state.h"
 #include "qv_test_paths.h"
 #include "tests/support/application_starter.h"
+#include "tests/support/test_pictures.h"
 #include "views/html/html_view.h"
 #include "views/docwindow/edit_canvas.h"
 #include "views/window/view_window.h"
@@ -101,23 +110,44 @@ std::string file_text(const fs::path& path) {
   return all.str();
 }
 
+// The program's toolbars as its main makes them after the start: made,
+// then laid out in rows of the frame's dock.  Made but not laid out they
+// all sit in a dock without height, where no click reaches them.
+PaletteFrame* shown_toolbar(const char* title) {
+  if (!find_toolbar(*main_frame(), title)) {
+    started().application->createBuiltInToolbars(0);
+    shell_hooks().layoutToolbarRows();
+  }
+  PaletteFrame* toolbar = find_toolbar(*main_frame(), title);
+  if (toolbar) toolbar->show(true);
+  return toolbar;
+}
+
+// A window's rectangle in the client coordinates of another.
+RECT rect_in(HWND window, HWND other) {
+  RECT r;
+  get_window_rect(window, &r);
+  POINT corners[2] = {{r.left, r.top}, {r.right, r.bottom}};
+  screen_to_client(other, &corners[0]);
+  screen_to_client(other, &corners[1]);
+  return RECT{corners[0].x, corners[0].y, corners[1].x, corners[1].y};
+}
+
+int lightness(QRgb c) { return qRed(c) + qGreen(c) + qBlue(c); }
+
 TEST(HtmlPageTools, TheSpecialCharactersButtonOpensThePaletteWhoseButtonsTypeTheirCharacters) {
   HtmlView* window = open_page("chars.htm", kPage);
   ASSERT_NE(window, nullptr);
   DocNode* text = text_node(window->document(), "text here");
   ASSERT_NE(text, nullptr);
   window->setSelection(DocLocation(text, 4, 4));
-  // Started without a window of its own the program has no toolbars yet.
-  if (!find_toolbar(*main_frame(), "QuickTools")) create_builtin_toolbars();
-  PaletteFrame* quick = find_toolbar(*main_frame(), "QuickTools");
+  PaletteFrame* quick = shown_toolbar("QuickTools");
   ASSERT_NE(quick, nullptr);
-  quick->show(true);
   window->setupMenu();
   test::pump();
   DialogItem* button = quick->itemById(920);
   ASSERT_TRUE(button && button->handle());
-  // What a press of the button runs: its command from the toolbar.
-  quick->activateItem(button, 0);
+  ASSERT_TRUE(test::mouse_click(button->handle(), {5, 5}));
   test::pump();
 
   SpecialCharactersPalette* palette = special_characters_palette();
@@ -135,13 +165,33 @@ TEST(HtmlPageTools, TheSpecialCharactersButtonOpensThePaletteWhoseButtonsTypeThe
   // As wide as the widest caption: "Oslash" fits, and no button is wider
   // than it needs.
   EXPECT_GE(w, 6 * 6);
+
+  // The picture: at mid-height each button's outline at its left and
+  // right edges, darker than its face just inside; the columns of edges
+  // stand the same width apart in every row.
+  const QImage shown = test::grab(palette->window());
+  ASSERT_FALSE(shown.isNull());
+  shown.save(QString::fromStdString(test_picture_path("special_characters_palette.png")));
+  const RECT first = rect_in(buttons[0]->handle(), palette->window());
+  ASSERT_EQ(first.right - first.left, w);
+  for (size_t i = 0; i < buttons.size(); ++i) {
+    const RECT r = rect_in(buttons[i]->handle(), palette->window());
+    EXPECT_EQ(r.left, first.left + static_cast<int>(i % 6) * w) << i;
+    EXPECT_EQ(r.top, first.top + static_cast<int>(i / 6) * h) << i;
+    const int y = (r.top + r.bottom) / 2;
+    ASSERT_LT(r.right, shown.width());
+    ASSERT_LT(y, shown.height());
+    EXPECT_LT(lightness(shown.pixel(r.left, y)), lightness(shown.pixel(r.left + 3, y)) - 60) << i;
+    EXPECT_LT(lightness(shown.pixel(r.right - 1, y)), lightness(shown.pixel(r.right - 4, y)) - 60) << i;
+  }
+
   // Row 28 is "Agrave".
   DialogItem* agrave = palette->itemById(SpecialCharactersPalette::kFirstButtonId + 28);
   ASSERT_TRUE(agrave && agrave->handle());
   char caption[16] = {};
   get_window_text(agrave->handle(), caption, sizeof caption);
   EXPECT_STREQ(caption, "Agrave");
-  test::mouse_click(agrave->handle(), {5, 5});
+  ASSERT_TRUE(test::mouse_click(agrave->handle(), {5, 5}));
   test::pump();
   window->endTyping();
   CommandRequest save(cmd::kSave);
@@ -223,36 +273,140 @@ TEST(HtmlPageTools, TheDocumentPropertiesPageSetsTheTitleThatIsSaved) {
   EXPECT_EQ(saved.find("BGCOLOR"), std::string::npos) << saved;
 }
 
+// Dark pixels (text, a check mark, an outline) inside a rectangle.
+int dark_pixels(const QImage& image, const RECT& r) {
+  int n = 0;
+  for (int y = std::max(0, static_cast<int>(r.top)); y < std::min(image.height(), static_cast<int>(r.bottom)); ++y)
+    for (int x = std::max(0, static_cast<int>(r.left)); x < std::min(image.width(), static_cast<int>(r.right)); ++x)
+      n += lightness(image.pixel(x, y)) < 3 * 0x60;
+  return n;
+}
+
+// Shown as the modal dialog it is: filled, its choosers answered and its
+// check boxes clicked as a person would, its picture probed, then closed
+// with "Build Rules".
 TEST(HtmlPageTools, TheBuildRulesDialogKeepsWhatWasChosen) {
   started();
   auto* dialog = dynamic_cast<BuildRulesDialog*>(dialog_registry().createDialog(dlg::kBuildRules));
   ASSERT_NE(dialog, nullptr);
   EXPECT_TRUE(dialog->reportUnused());
   EXPECT_FALSE(dialog->reportAmbiguous());
-  dialog->setItemText(BuildRulesDialog::kDoctypeNameId, "HTML");
-  dialog->setItemText(BuildRulesDialog::kPublicId, "-//Test//DTD T//EN");
-  dialog->setItemText(BuildRulesDialog::kSystemId, "t.dtd");
-  dialog->setItemValue(BuildRulesDialog::kSaveDescriptionsId, 1);
-  EXPECT_EQ(dialog->doctypeName(), "HTML");
-  EXPECT_EQ(dialog->publicId(), "-//Test//DTD T//EN");
-  EXPECT_EQ(dialog->systemId(), "t.dtd");
-  EXPECT_TRUE(dialog->saveDescriptions());
   const std::string longPath = "/a/long/folder/of/declarations/for/the/rules/html.dcl";
-  test::answer_file_chooser(test::FileAnswer{longPath});
-  dialog->afterCommand(BuildRulesDialog::kDeclarationButtonId, 0, 0);
-  EXPECT_EQ(dialog->declarationPath(), longPath);
-  const std::string label = dialog->getItemText(BuildRulesDialog::kDeclarationLabelId);
-  EXPECT_LE(label.size(), 39u);
-  EXPECT_NE(label.find("html.dcl"), std::string::npos) << label;
-  // Cancelling drops the path and empties the label.
-  test::answer_file_chooser(std::nullopt);
-  dialog->afterCommand(BuildRulesDialog::kDeclarationButtonId, 0, 0);
-  EXPECT_FALSE(dialog->declarationPath());
-  EXPECT_STREQ(dialog->getItemText(BuildRulesDialog::kDeclarationLabelId), "");
-  test::answer_file_chooser(test::FileAnswer{"/d/x.des"});
-  dialog->afterCommand(BuildRulesDialog::kDescriptionsButtonId, 0, 0);
-  EXPECT_EQ(dialog->descriptionsPath(), "/d/x.des");
+  struct Seen {
+    bool shown = false;
+    std::string doctype, publicId, systemId, label;
+    bool saveDescriptions = false, reportAmbiguous = false, reportUnused = true;
+    std::optional<std::string> declaration, descriptions, cancelledDeclaration;
+    std::string cancelledLabel = "unread";
+    QImage picture;
+    std::map<int32_t, RECT> rects;  // the items' places in the picture
+  };
+  static Seen seen;
+  seen = Seen();
+  HWND box;
+  auto item = [&](int32_t id) { return get_dlg_item(box, id); };
+  // One action of a person at a time, each in the dialog's own loop once
+  // the one before has been handled (as a person's next click comes after
+  // the program answered the last).
+  auto step = [&](int32_t clicked, std::function<void()> before) {
+    return [&, clicked, before] {
+      if (before) before();
+      if (clicked) test::mouse_click(item(clicked), {6, 6});
+    };
+  };
+  static std::vector<std::function<void()>> steps;
+  steps = {
+      step(0,
+           [&] {
+             box = dialog->handle();
+             seen.shown = box && is_window_visible(box);
+             set_window_text(item(BuildRulesDialog::kDoctypeNameId), "HTML");
+             set_window_text(item(BuildRulesDialog::kPublicId), "-//Test//DTD T//EN");
+             set_window_text(item(BuildRulesDialog::kSystemId), "t.dtd");
+           }),
+      step(BuildRulesDialog::kSaveDescriptionsId, nullptr),
+      step(BuildRulesDialog::kReportAmbiguousId, nullptr),
+      step(BuildRulesDialog::kReportUnusedId, nullptr),
+      step(BuildRulesDialog::kDeclarationButtonId, [&] { test::answer_file_chooser(test::FileAnswer{longPath}); }),
+      step(BuildRulesDialog::kDescriptionsButtonId, [&] { test::answer_file_chooser(test::FileAnswer{"/d/x.des"}); }),
+      // A pause, in which the labels grown to their paths are painted.
+      step(0, nullptr),
+      step(BuildRulesDialog::kDeclarationButtonId,
+           [&] {
+             seen.picture = test::grab(box);
+             for (int32_t id : {109, 110, 111, 104, 106, 107, 112, 113}) seen.rects[id] = rect_in(item(id), box);
+             seen.doctype = dialog->doctypeName();
+             seen.publicId = dialog->publicId();
+             seen.systemId = dialog->systemId();
+             seen.saveDescriptions = dialog->saveDescriptions();
+             seen.reportAmbiguous = dialog->reportAmbiguous();
+             seen.reportUnused = dialog->reportUnused();
+             seen.declaration = dialog->declarationPath();
+             seen.descriptions = dialog->descriptionsPath();
+             seen.label = dialog->getItemText(BuildRulesDialog::kDeclarationLabelId);
+             // Cancelling the chooser drops the path and empties the label.
+             test::answer_file_chooser(std::nullopt);
+           }),
+      step(BuildRulesDialog::kBuildId,
+           [&] {
+             seen.cancelledDeclaration = dialog->declarationPath();
+             seen.cancelledLabel = dialog->getItemText(BuildRulesDialog::kDeclarationLabelId);
+           }),
+  };
+  static size_t next;
+  next = 0;
+  static std::function<void()> run_next;
+  run_next = [] {
+    if (next >= steps.size()) return;
+    // The last click is handled once its release has been taken out and
+    // the button let go of the pointer.
+    if (get_key_state(VK_LBUTTON) >= 0 && !get_capture()) steps[next++]();
+    test::schedule(get_tick_count() + 10, run_next);
+  };
+  test::schedule(get_tick_count() + 10, run_next);
+  dialog->show(true);
   test::clear_dialog_answers();
+  ASSERT_TRUE(seen.shown);
+  EXPECT_FALSE(dialog->handle() && is_window_visible(dialog->handle())) << "Build Rules closes it";
+  EXPECT_EQ(seen.doctype, "HTML");
+  EXPECT_EQ(seen.publicId, "-//Test//DTD T//EN");
+  EXPECT_EQ(seen.systemId, "t.dtd");
+  EXPECT_TRUE(seen.saveDescriptions);
+  EXPECT_TRUE(seen.reportAmbiguous);
+  EXPECT_FALSE(seen.reportUnused);
+  EXPECT_EQ(seen.declaration, longPath);
+  EXPECT_EQ(seen.descriptions, "/d/x.des");
+  EXPECT_LE(seen.label.size(), 39u);
+  EXPECT_NE(seen.label.find("html.dcl"), std::string::npos) << seen.label;
+  EXPECT_FALSE(seen.cancelledDeclaration);
+  EXPECT_EQ(seen.cancelledLabel, "");
+
+  // The picture: the edits white with their text, both labels showing
+  // their paths, the two checked boxes marked and the cleared one not.
+  const QImage& shown = seen.picture;
+  ASSERT_FALSE(shown.isNull());
+  shown.save(QString::fromStdString(test_picture_path("build_rules_dialog.png")));
+  const QRgb white = qRgb(255, 255, 255);
+  for (int32_t id : {BuildRulesDialog::kDoctypeNameId, BuildRulesDialog::kPublicId, BuildRulesDialog::kSystemId}) {
+    const RECT r = seen.rects[id];
+    EXPECT_EQ(shown.pixel((r.left + r.right) / 2, r.bottom - 3), white) << id;
+    EXPECT_GT(dark_pixels(shown, RECT{r.left + 2, r.top + 2, r.right - 2, r.bottom - 2}), 5) << id;
+  }
+  // The labels show their paths on the dialog's face, nothing left white.
+  for (int32_t id : {BuildRulesDialog::kDeclarationLabelId, BuildRulesDialog::kDescriptionsLabelId}) {
+    const RECT r = seen.rects[id];
+    EXPECT_GT(dark_pixels(shown, r), 20) << id;
+    int white_pixels = 0;
+    for (int y = r.top; y < r.bottom; ++y)
+      for (int x = r.left; x < r.right; ++x) white_pixels += shown.pixel(x, y) == white;
+    EXPECT_EQ(white_pixels, 0) << id;
+  }
+  auto mark = [&](int32_t id) {
+    const RECT r = seen.rects[id];
+    return dark_pixels(shown, RECT{r.left + 3, r.top + 3, r.left + 13, r.bottom - 3});
+  };
+  EXPECT_GT(mark(BuildRulesDialog::kSaveDescriptionsId), mark(BuildRulesDialog::kReportUnusedId) + 8);
+  EXPECT_GT(mark(BuildRulesDialog::kReportAmbiguousId), mark(BuildRulesDialog::kReportUnusedId) + 8);
 }
 
 }  // namespace

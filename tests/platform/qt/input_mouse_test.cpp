@@ -271,6 +271,37 @@ TEST_F(MouseTest, APressInAChildTellsItsParentsFirst) {
                                       {&child, WM_LBUTTONDOWN, kLparam, 0, make_lparam(3, 4)}}));
 }
 
+// A window takes the press only where it shows: a child lying outside
+// its parent's area (a toolbar in a strip that was never given a height)
+// is passed over for the window under the point, and the test's click
+// says so.
+TEST_F(MouseTest, AClickGoesToTheWindowThatShowsAtThePoint) {
+  const char* cls = test_class("ClippedClass", recording_proc);
+  HWND frame = make(cls);
+  HWND cover = create_window(0, cls, "", WS_CHILD | WS_VISIBLE, 0, 10, 100, 70, frame, HMENU(1), kInstance, nullptr);
+  HWND strip = create_window(0, cls, "", WS_CHILD | WS_VISIBLE, 0, 10, 100, 0, frame, HMENU(2), kInstance, nullptr);
+  HWND tool = create_window(0, cls, "", WS_CHILD | WS_VISIBLE, 0, 0, 40, 20, strip, HMENU(3), kInstance, nullptr);
+  test::pump();
+  struct Case {
+    HWND* clicked;
+    POINT at;
+    bool reached;
+    HWND* taker;
+  } cases[] = {
+      {&tool, {5, 5}, false, &cover},   // outside the strip: the cover shows there
+      {&cover, {5, 5}, true, &cover},
+      {&frame, {5, 5}, true, &frame},   // above the cover
+      {&frame, {5, 30}, true, &cover},  // a child of the clicked window
+  };
+  for (const Case& c : cases) {
+    log_buttons();
+    EXPECT_EQ(test::mouse_click(*c.clicked, c.at), c.reached) << c.at.x << "," << c.at.y;
+    test::pump();
+    EXPECT_TRUE(matches(message_log(), {{c.taker, WM_LBUTTONDOWN}, {c.taker, WM_LBUTTONUP}})) << c.at.x << "," << c.at.y;
+  }
+  destroy_window(frame);
+}
+
 TEST_F(MouseTest, TheWheelGoesToTheWindowUnderThePointerAndOnToItsParent) {
   const char* cls = test_class("WheelClass", recording_proc);
   HWND parent = create_window(0, cls, "", WS_POPUP | WS_VISIBLE, 40, 30, 100, 80, HWND(), HMENU(), kInstance, nullptr);
