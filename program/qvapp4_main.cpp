@@ -13,6 +13,7 @@
 #include "app/program/program_installer.h"
 #include "app/windows/desktop_shell.h"
 #include "platform/qt/app_start.h"
+#include "features/controls/install_outside_controls.h"
 #include "features/tables/install_table_editor.h"
 #include "proofing/install_proofing.h"
 
@@ -39,6 +40,7 @@ int main(int argc, char** argv) {
   install_desktop_shell();
   install_program_services();
   install_table_editor();
+  install_outside_controls();
   install_proofing();
   int result = application_main(argc, argv);
   win::stop();

@@ -10,6 +10,7 @@
 #include "app/shell/command_line.h"
 #include "app/program/editor_application.h"
 #include "app/program/program_installer.h"
+#include "features/controls/install_outside_controls.h"
 #include "features/tables/install_table_editor.h"
 #include "proofing/install_proofing.h"
 #include "libnvlocal/rc_init.h"
@@ -94,6 +95,7 @@ StartedApplication& start_application(const ApplicationSetup& setup) {
   if (setup.beforeStart) setup.beforeStart();
   install_program_services();
   install_table_editor();
+  install_outside_controls();
   install_proofing();
   s.application = new EditorApplication(argc, argv.data(), "qvapp4", "3.0");
   ::testing::internal::CaptureStderr();

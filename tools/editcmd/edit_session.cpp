@@ -45,6 +45,7 @@
 #include "sgml/editable_rules.h"
 #include "styles/color_map.h"
 #include "styles/display_options.h"
+#include "features/controls/install_outside_controls.h"
 #include "features/tables/install_table_editor.h"
 #include "proofing/install_proofing.h"
 #include "styles/display_options_files.h"
@@ -297,6 +298,7 @@ EditSession::EditSession() : head_(nullptr) {
   // The layers above the application first: the session's recorders below
   // replace the proofing layer's reports of dialog 7.
   install_table_editor();
+  install_outside_controls();
   install_proofing();
   install_services();
   // The document windows' dispatchers, the HTML window's with them (named

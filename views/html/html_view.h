@@ -470,6 +470,10 @@ struct HtmlViewHooks {
   // Repairs every graphical table of the window; true when tables with
   // overlapping cells had to be changed.
   bool (*repairDocumentTables)(HtmlView& window) = nullptr;
+  // Readying an opened or imported page: the design-time-control blocks
+  // become their elements, then the offers are shown as theirs.
+  void (*wrapDesignerControls)(HtmlView& window) = nullptr;
+  void (*refreshAllOffers)(HtmlView& window) = nullptr;
   // Whether a pending link start exists (connect-link has a target).
   bool (*hasPendingLinkStart)() = nullptr;
 };
