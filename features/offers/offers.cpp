@@ -45,6 +45,7 @@ void installOffers() {
   commands_services().htmlCommands.offer = makePdoCommand;
   offer_ssi_text_hook() = offerSsiText;
   html_view_hooks().refreshAllOffers = refreshAllOffers;
+  html_view_hooks().pdoPopupMenu = pdoPopupMenu;
 }
 
 }  // namespace offers

@@ -171,6 +171,8 @@ class HtmlView : public DocView {
     const PopupEntry* second = nullptr;
     const PopupEntry* third = nullptr;
     bool madeEachTime = false;
+    // The offer editor's own menu, which replaces the tables.
+    PopupMenu* own = nullptr;
   };
   ContextTables contextTables();
   using DocView::fillContextMenu;
@@ -474,6 +476,8 @@ struct HtmlViewHooks {
   // become their elements, then the offers are shown as theirs.
   void (*wrapDesignerControls)(HtmlView& window) = nullptr;
   void (*refreshAllOffers)(HtmlView& window) = nullptr;
+  // The offer element's own context menu (null for another node).
+  PopupMenu* (*pdoPopupMenu)(HtmlView& window, DocNode* node) = nullptr;
   // Whether a pending link start exists (connect-link has a target).
   bool (*hasPendingLinkStart)() = nullptr;
 };
