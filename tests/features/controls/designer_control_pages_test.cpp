@@ -5,6 +5,7 @@
 // back as it was.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -21,9 +22,11 @@
 #include "platform/qt/test_support.h"
 #include "tests/app/edit_commands/edit_fixture.h"
 #include "views/docwindow/doc_view.h"
+#include "views/html/html_view.h"
 
 namespace {
 
+namespace fs = std::filesystem;
 using edit_test::EditTest;
 using edit_test::page_text;
 
@@ -88,6 +91,15 @@ TEST_F(DesignerControlBlocks, ABlockOpensAsOneHiddenReadOnlyUnitAndThePageUnchan
     EXPECT_NE(body().find("<P>Run time</P>"), std::string::npos) << body();
     EXPECT_EQ(page->changeCount(), 0);
     EXPECT_EQ(alerts(), "");
+    // Its tags stay hidden whichever way the page is shown.
+    auto* html = dynamic_cast<HtmlView*>(page);
+    ASSERT_NE(html, nullptr);
+    for (bool tags : {true, false}) {
+      html->setTagViewMode(tags);
+      play({});
+      EXPECT_TRUE(control->hasFlag(node_flag::kShownReplaced)) << tags;
+      EXPECT_TRUE(control->hasFlag(node_flag::kReadOnly)) << tags;
+    }
     close();
   }
 }

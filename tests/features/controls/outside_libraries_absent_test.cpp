@@ -10,6 +10,7 @@
 #include <QUrl>
 #include <QWidget>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -41,6 +42,7 @@
 
 namespace {
 
+namespace fs = std::filesystem;
 using edit_test::EditTest;
 using edit_test::page_text;
 
