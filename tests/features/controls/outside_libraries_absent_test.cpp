@@ -26,6 +26,7 @@
 #include "document/model/document.h"
 #include "document/tree/doc_location.h"
 #include "document/tree/doc_node.h"
+#include "document/tree/doc_root_node.h"
 #include "gui/toolkit/dialog_item.h"
 #include "h/command_numbers.h"
 #include "libpsi/cell.h"
