@@ -164,8 +164,9 @@ TEST_F(OutsideLibrariesAbsent, AnOfferCommentPairStaysCommentsWithTheStandardMen
   EXPECT_EQ(offer, menu_at("Buy"));
   for (const std::string& item : offer) EXPECT_EQ(item.find("PDO"), std::string::npos) << item;
 
-  const fs::path again = folder_ / "page.htm";
-  CommandRequest save(cmd::kSave);
+  const fs::path again = folder_ / "again.htm";
+  CommandRequest save(cmd::kSaveAs);
+  save.setStringArg(again.c_str());
   ASSERT_TRUE(dispatch_command(window(), save));
   EXPECT_EQ(rawFile(again), written);
 }
