@@ -25,7 +25,7 @@ TEST(DesignerControlBlocksRecognition, CommentTexts) {
       {"METADATA TYPE=\"DesignerControl\" startspan\n<OBJECT ClassID=\"clsid:1\">\n</OBJECT>\n", true, true, 42},
       // Keywords in any case, the type in single quotes.
       {"metadata type='DesignerControl' STARTSPAN <OBJECT ClassID=x>", true, true, 42},
-      {"METADATA TYPE = DESIGNERCONTROL StartSpan <object>", true, true, 42},
+      {"METADATA TYPE = DESIGNERCONTROL StartSpan <object classid=x>", true, true, 42},
       // Another type, a blank before METADATA, a type without its closing
       // quote or glued to the next word.
       {"METADATA TYPE=\"DesignerControlX\" startspan <OBJECT>", false, false, kNone},

@@ -42,6 +42,15 @@ const std::string kEnd = "<!--METADATA TYPE=\"DesignerControl\" endspan -->";
 const std::string kBlock = kStart + "\n<P>Run time</P>\n" + kEnd;
 const std::string kBody = "<P>Before</P>\n" + kBlock + "\n<P>After</P>";
 
+// A comment's text as the page holds it: without its delimiters, its line
+// ends carriage returns.
+std::string held(const std::string& comment) {
+  std::string text = comment.substr(4, comment.size() - 7);
+  for (char& c : text)
+    if (c == '\n') c = '\r';
+  return text;
+}
+
 class DesignerControlBlocks : public EditTest {
  protected:
   std::vector<DocNode*> controls() const {
@@ -87,7 +96,7 @@ TEST_F(DesignerControlBlocks, ABlockOpensAsOneHiddenReadOnlyUnitAndThePageUnchan
     EXPECT_TRUE(control->hasFlag(node_flag::kShownReplaced));
     EXPECT_TRUE(control->hasFlag(node_flag::kReadOnly));
     EXPECT_EQ(nameOf(control->parent()), "BODY");
-    EXPECT_EQ(firstComment(control), kStart.substr(4, kStart.size() - 7));
+    EXPECT_EQ(firstComment(control), held(kStart));
     // The unit holds the run-time HTML and ends with the end comment.
     EXPECT_NE(body().find("<NV.DTC>"), std::string::npos);
     EXPECT_NE(body().find("<P>Run time</P>"), std::string::npos) << body();
@@ -120,11 +129,11 @@ TEST_F(DesignerControlBlocks, OnlyCompleteBlocksUnderOneParentAreWrapped) {
       {"the comments in two table cells",
        "<TABLE><TR><TD>" + kStart + "<P>one</P></TD><TD><P>two</P>" + kEnd + "</TD></TR></TABLE>", {}},
       {"two starts before one end wrap from the second", kStart + "\n<P>first</P>\n" + secondStart + "\n<P>x</P>\n" + kEnd,
-       {secondStart.substr(4, secondStart.size() - 7)}},
+       {held(secondStart)}},
       {"two blocks", kBlock + "\n<P>between</P>\n" + kBlock,
-       {kStart.substr(4, kStart.size() - 7), kStart.substr(4, kStart.size() - 7)}},
+       {held(kStart), held(kStart)}},
       {"a block inside one table cell",
-       "<TABLE><TR><TD>" + kBlock + "</TD></TR></TABLE>", {kStart.substr(4, kStart.size() - 7)}},
+       "<TABLE><TR><TD>" + kBlock + "</TD></TR></TABLE>", {held(kStart)}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -154,10 +163,25 @@ TEST_F(DesignerControlBlocks, SavingWritesTheBlockBackAsItWasAndValid) {
   play({click("After", 0), type("Z")});
   std::string problems;
   const std::string text = saved(&problems);
-  EXPECT_NE(text.find(kBlock), std::string::npos) << text;
+  EXPECT_EQ(problems, "");
   EXPECT_EQ(text.find("NV.DTC"), std::string::npos) << text;
   EXPECT_NE(text.find("ZAfter"), std::string::npos) << text;
-  EXPECT_EQ(problems, "");
+  // The comments and the run-time HTML as they were, in order, with only
+  // the writer's line breaks and indentation between them.
+  std::size_t at = text.find(kStart);
+  ASSERT_NE(at, std::string::npos) << text;
+  at += kStart.size();
+  for (const std::string& piece : {std::string("<P>Run time</P>"), kEnd}) {
+    const std::size_t next = text.find(piece, at);
+    ASSERT_NE(next, std::string::npos) << piece << "\n" << text;
+    EXPECT_EQ(text.find_first_not_of(" \n", at), next) << text;
+    at = next + piece.size();
+  }
+  // Opened and saved again, the page stays as it is.
+  close();
+  ASSERT_NE(openPage(text), nullptr);
+  EXPECT_EQ(controls().size(), 1u);
+  EXPECT_EQ(saved(), text);
 }
 
 }  // namespace
