@@ -52,9 +52,10 @@ ClassMatch class_serves(const OpenKey& classes, const std::string& name, const c
     }
     if (!control || strcasecmp(subkey.c_str(), "InprocServer32") != 0) continue;
     OpenKey server(key.key(), subkey.c_str());
+    if (!server.opened()) return ClassMatch::Unreadable;
+    // A server without a default value names no file.
     std::string file;
-    if (!server.opened() || win::reg_query_value_ex(server.key(), nullptr, nullptr, &file) != win::kErrorSuccess)
-      return ClassMatch::Unreadable;
+    win::reg_query_value_ex(server.key(), nullptr, nullptr, &file);
     if (file == path) match = ClassMatch::Yes;
   }
   return match;
