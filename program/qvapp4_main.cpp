@@ -14,6 +14,7 @@
 #include "app/windows/desktop_shell.h"
 #include "platform/qt/app_start.h"
 #include "features/imagemaps/install_image_maps.h"
+#include "features/controls/install_outside_controls.h"
 #include "features/tables/install_table_editor.h"
 #include "proofing/install_proofing.h"
 
@@ -41,6 +42,7 @@ int main(int argc, char** argv) {
   install_program_services();
   install_table_editor();
   install_image_maps();
+  install_outside_controls();
   install_proofing();
   int result = application_main(argc, argv);
   win::stop();

@@ -19,8 +19,9 @@ struct DefaultKeyBinding {
 // The product's default key bindings, added to the default key map.
 std::span<const DefaultKeyBinding> product_default_key_bindings();
 
-// The offer library's two calls the product makes.  Until the offer
-// editors exist no library is present: a set template cannot be loaded.
+// The offer library's two calls the product makes.  No offer library
+// exists on Linux, so both stay empty: a set template cannot be loaded,
+// offers are turned off at start-up and never edited.
 struct OfferHooks {
   // Test-loads the template: 0 when it loads, else the library's error
   // code (12 system problem, 13 parse error) with its detail text.

@@ -145,7 +145,6 @@ void install_html_command_dispatcher() {
   links.enableConnectLinkButton = enable_connect_link_button;
   links.documentOrder = open_document_windows;
   html_view_hooks().hasPendingLinkStart = [] { return pending_link_start() != nullptr; };
-  install_control_services_without_container();
   // No decoration library exists here: change-decor cancels silently.
   decoration_procedures().infuse = rewrite_page_with_infuse;
 }

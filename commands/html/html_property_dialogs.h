@@ -65,9 +65,9 @@ HtmlPropertyDialogHooks& html_property_dialog_hooks();
 // The hook's answer; false (cancelled) while it is empty.
 bool edit_image_properties(HtmlView& window, ElementNode& element, bool validate);
 
-// What the object commands ask of the control container.  Linux has no
-// ActiveX controls, so nothing fills these by default; while an entry is
-// empty the commands that need it are cancelled silently.
+// What the object commands ask of the control container (filled by the
+// controls feature); while an entry is empty the commands that need it
+// are cancelled silently.
 struct HtmlControlServices {
   // The OBJECT's usable class id; false when it names no control that can
   // be made.
@@ -80,7 +80,3 @@ struct HtmlControlServices {
 };
 
 HtmlControlServices& html_control_services();
-
-// What this system offers without a control container: no OBJECT names a
-// control that can be made, and asking for one says so.
-void install_control_services_without_container();

@@ -46,6 +46,7 @@
 #include "styles/color_map.h"
 #include "styles/display_options.h"
 #include "features/imagemaps/install_image_maps.h"
+#include "features/controls/install_outside_controls.h"
 #include "features/tables/install_table_editor.h"
 #include "proofing/install_proofing.h"
 #include "styles/display_options_files.h"
@@ -299,6 +300,7 @@ EditSession::EditSession() : head_(nullptr) {
   // replace the proofing layer's reports of dialog 7.
   install_table_editor();
   install_image_maps();
+  install_outside_controls();
   install_proofing();
   install_services();
   // The document windows' dispatchers, the HTML window's with them (named

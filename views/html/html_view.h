@@ -173,6 +173,8 @@ class HtmlView : public DocView {
     const PopupEntry* second = nullptr;
     const PopupEntry* third = nullptr;
     bool madeEachTime = false;
+    // The offer editor's own menu, which replaces the tables.
+    PopupMenu* own = nullptr;
   };
   ContextTables contextTables();
   using DocView::fillContextMenu;
@@ -472,6 +474,12 @@ struct HtmlViewHooks {
   // Repairs every graphical table of the window; true when tables with
   // overlapping cells had to be changed.
   bool (*repairDocumentTables)(HtmlView& window) = nullptr;
+  // Readying an opened or imported page: the design-time-control blocks
+  // become their elements, then the offers are shown as theirs.
+  void (*wrapDesignerControls)(HtmlView& window) = nullptr;
+  void (*refreshAllOffers)(HtmlView& window) = nullptr;
+  // The offer element's own context menu (null for another node).
+  PopupMenu* (*pdoPopupMenu)(HtmlView& window, DocNode* node) = nullptr;
   // Whether a pending link start exists (connect-link has a target).
   bool (*hasPendingLinkStart)() = nullptr;
   // The main pane of an HTML window (the image-map pane); an EditCanvas

@@ -181,9 +181,13 @@ FormatValue* HtmlView::createFormatValue(DocNode* node) {
   }
   // An OBJECT would get an ActiveX control box; no control container
   // exists here, so it finds no control size and keeps its ordinary value.
-  uint16_t flags = static_cast<uint16_t>(node->flags() & ~node_flag::kShownReplaced);
-  if (box) flags |= node_flag::kShownReplaced;
-  node->setFlags(flags);
+  // The hidden tags follow the box, except a design-time control's: no box
+  // shows it, its tags are hidden from its wrapping on.
+  if (!isElement(node, dtcId())) {
+    uint16_t flags = static_cast<uint16_t>(node->flags() & ~node_flag::kShownReplaced);
+    if (box) flags |= node_flag::kShownReplaced;
+    node->setFlags(flags);
+  }
   if (box && !isImageElement(node)) box->setKindForStyle(blockStyle);
   FormatValue* value = box ? box : formatValueForStyle(node, style);
   applyElementColors(node, value);

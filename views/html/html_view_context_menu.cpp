@@ -6,8 +6,9 @@
 //   3. a form control (its properties item named after its kind);
 //   4. an OBJECT at or above the selection;
 //   5. an APPLET at or above the selection;
-//   6. lists, links and tables in their combinations;
-//   7. otherwise the standard lists alone.
+//   6. the offer element, with the offer editor's own menu;
+//   7. lists, links and tables in their combinations;
+//   8. otherwise the standard lists alone.
 // A menu is made once per choice of tables and kept; the object and
 // design-time-control menus are made anew each time.
 #include <array>
@@ -69,6 +70,8 @@ HtmlView::ContextTables HtmlView::contextTables() {
   if (DocNode* object = findAncestorElement(s, objectId()))
     return {isObjectShownAsControl(object) ? kObjectMarkup : kObjectControl, nullptr, kObjectProperties, true};
   if (findAncestorElement(s, appletId())) return {nullptr, nullptr, kAppletProperties, false};
+  if (auto offerMenu = html_view_hooks().pdoPopupMenu)
+    if (PopupMenu* own = offerMenu(*this, s)) return {nullptr, nullptr, nullptr, false, own};
   const int id = s && s->isElement() ? s->elementId() : -1;
   const bool list = (id >= 0 && (isListElementId(id) || isListItemId(id))) || nearestListItem(s) != nullptr;
   const bool link = linkAttributeOf(s).front() >= 0;
@@ -95,7 +98,9 @@ PopupMenu* HtmlView::fillContextMenu(const DocLocation&) {
   if (!document()) return nullptr;
   const ContextTables tables = contextTables();
   PopupMenu* menu = nullptr;
-  if (tables.madeEachTime) {
+  if (tables.own) {
+    menu = tables.own;
+  } else if (tables.madeEachTime) {
     transientMenu_.reset(make_popup_menu(win::HWND(), tables.first, tables.second, tables.third));
     menu = transientMenu_.get();
   } else {

@@ -56,7 +56,11 @@ void HtmlView::prepareDocument() {
     offerRequest(cmd::kPasteString, kSkeleton);
     resume_macro_recording();
   }
+  // Each inside its own frame: a page whose blocks or offers cannot be
+  // taken in still opens, with them left as they are.
+  if (auto wrap = html_view_hooks().wrapDesignerControls) guarded([&] { wrap(*this); });
   applyHideSettings();
+  if (auto refresh = html_view_hooks().refreshAllOffers) guarded([&] { refresh(*this); });
   inlineImages_ = getrc_bool("show_inline_images", false);
   if (!tagView_) showScripts(false);
   refreshAppletBoxes(!tagView_);

@@ -65,6 +65,9 @@ class DroppedFiles : public ::testing::Test {
   void SetUp() override {
     saved = url_services();
     savedMarkup = drop_markup_services();
+    // The services as the layers below leave them, whatever an application
+    // started earlier in this program installed.
+    drop_markup_services() = DropMarkupServices();
     url_services().activeBaseAddress = [] { return std::optional<std::string>("/docs/page.htm"); };
     url_services().urlsDefaultToRelative = [] { return true; };
   }
