@@ -86,6 +86,8 @@ class HtmlView : public DocView {
   int framesetId() { return elementId(kFrameset); }
   int frameId() { return elementId(kFrame); }
   int cellElementId() const override;
+  // Converts the table at the node after repairing it (html_view_hooks).
+  DocNode* formatTableAtSelection(DocNode* node, Document** out, bool validate) override;
 
   // ---- names and the formatting toolbar ----
   // "Document" and a running number shared by all HTML windows.
@@ -470,6 +472,8 @@ struct HtmlViewHooks {
   // Repairs every graphical table of the window; true when tables with
   // overlapping cells had to be changed.
   bool (*repairDocumentTables)(HtmlView& window) = nullptr;
+  // Repairs the one table at the node before the window converts it.
+  void (*repairTable)(HtmlView& window, DocNode* node) = nullptr;
   // Whether a pending link start exists (connect-link has a target).
   bool (*hasPendingLinkStart)() = nullptr;
 };
