@@ -38,6 +38,13 @@ class CellCommandError : public AppFail {
   const char* adviceText() override;
 
   int reason() const { return reason_; }
+  // The six numbers, counted from 1.
+  int32_t row() const { return row_; }
+  int32_t column() const { return column_; }
+  int32_t firstColumn() const { return firstColumn_; }
+  int32_t lastColumn() const { return lastColumn_; }
+  int32_t firstRow() const { return firstRow_; }
+  int32_t lastRow() const { return lastRow_; }
 
  private:
   int reason_;

@@ -250,7 +250,7 @@ void GraphicalTable::updateFormat(DocNode* node, DocNode* model) {
 // The record of a part of roles 1 to 5 from the attributes of `from`.
 void GraphicalTable::fillPart(DocNode* node, DocNode* from, TableRole role) {
   auto text = [&](TableProperty p) { return property(p, from, ""); };
-  const char* units = property(TableProperty::Units, from, nullptr);
+  const char* units = property(TableProperty::Units, from, "");
   switch (role) {
     case TableRole::Body:
       if (auto* record = record_of<TableBodyValue>(node)) {
@@ -323,7 +323,7 @@ void GraphicalTable::updateCellFormat(DocNode* cell, DocNode* model, bool withPo
   record->setVerticalAlign(property(TableProperty::VerticalAlign, from, ""));
   record->setVerticalRule(property(TableProperty::ColumnSeparator, from, ""));
   record->setJustification(property(TableProperty::Align, from, ""));
-  record->setCharPositionText(property(TableProperty::CharacterPosition, from, ""), nullptr);
+  record->setCharPositionText(property(TableProperty::CharacterPosition, from, ""), "");
   record->setAlignmentChar(static_cast<uint8_t>(alignCharacter(from)));
 }
 

@@ -81,7 +81,7 @@ bool row_run(DocNode* parent, int element, DocLocation& run) {
   DocNode* last = first;
   for (DocNode* n = first->next(); n && (is(n, element) || is_interstitial(n)); n = n->next())
     if (is(n, element)) last = n;
-  run = DocLocation(parent, first->index(), last->index() + 1);
+  run.set(first->index(), last->index() + 1, parent);
   return true;
 }
 

@@ -273,6 +273,8 @@ void TableWalker::contract(DocNode* cell, int code) {
             break;
           }
           case 3:
+            // The new cell goes before it: its start must not follow.
+            setColStart(cell, s);
             setRowSpan(cell, clamp16(rs - 1));
             setRowStart(cell, clamp32(int64_t{r} + 1));
             made = insertLikeBefore(cell, -1);

@@ -51,7 +51,9 @@ TEST_F(TableRepairOnOpen, RaggedTablesOpenWithFullRowsAndSaveValid) {
     ASSERT_FALSE(page.empty()) << c.what;
     EXPECT_EQ(problems, "") << c.what;
     EXPECT_EQ(count(page, "<TD"), c.cells) << c.what << "\n" << page;
-    if (*c.spans) EXPECT_NE(page.find(c.spans), std::string::npos) << c.what << "\n" << page;
+    if (*c.spans) {
+      EXPECT_NE(page.find(c.spans), std::string::npos) << c.what << "\n" << page;
+    }
     EXPECT_EQ(page.find("ROWSPAN=\"5\""), std::string::npos) << c.what;
     EXPECT_EQ(page.find("COLSPAN=\"3\""), std::string::npos) << c.what;
     EXPECT_EQ(page.find("COLSTART"), std::string::npos) << c.what;

@@ -116,7 +116,7 @@ TEST_F(CellSpans, RefusedExtensionsNameTheCellInTheWay) {
     const std::string before = tabletest::markup_of(*document_);
     DocNode* node = labelled(c.label);
     ASSERT_NE(node, nullptr) << c.message;
-    EXPECT_EQ(check(walker, c.direction, node, c.requireEmpty, false), nullptr) << c.message;
+    EXPECT_TRUE(check(walker, c.direction, node, c.requireEmpty, false) == nullptr) << c.message;
     EXPECT_FALSE(failure_pending()) << c.message;
     EXPECT_EQ(refusal([&] { check(walker, c.direction, node, c.requireEmpty, true); }), c.message);
     EXPECT_EQ(tabletest::markup_of(*document_), before) << c.message;
@@ -138,9 +138,12 @@ TEST_F(CellSpans, AllowedChecksListTheCellsTheExtensionTakes) {
     EXPECT_EQ(taken, c.taken) << c.label << " " << c.direction;
     EXPECT_EQ(list != nullptr, !c.taken.empty()) << c.label << " " << c.direction;
   }
-  // A node of no table of this walker is refused silently.
-  load(tabletest::kTwoByTwo);
-  EXPECT_EQ(refusal([&] { walker.checkExtendRight(find("P"), false, true); }), "silent");
+  // A cell of another table is refused silently.
+  loadFixture("spans.sgm");
+  TableWalker first(find("TBLBODY", 0), document_.get());
+  DocNode* other = tabletest::element_child(tabletest::element_child(tabletest::element_child(find("TBLBODY", 1), 1), 0), 0);
+  EXPECT_EQ(refusal([&] { first.checkExtendRight(other, false, true); }), "silent");
+  EXPECT_FALSE(first.checkContract(other, false, 1));
 }
 
 TEST_F(CellSpans, ContractionRefusalsAndSpans) {
@@ -220,7 +223,7 @@ TEST_F(CellSpans, RestoringAbsorbedCellsGivesTheMarkupBack) {
     char label;
     Extend direction;
     const char* extended;
-  } cases[] = {{'e', kUp, "aec/dec/ghi"}, {'e', kDown, "abc/def/gei"}, {'e', kLeft, "abc/eef/ghi"},
+  } cases[] = {{'e', kUp, "aec/def/ghi"}, {'e', kDown, "abc/def/gei"}, {'e', kLeft, "abc/eef/ghi"},
                {'e', kRight, "abc/dee/ghi"}, {'a', kRight, "aac/def/ghi"}, {'i', kUp, "abc/dei/ghi"}};
   for (const Case& c : cases) {
     TableWalker& walker = table(table3x3);
@@ -233,7 +236,7 @@ TEST_F(CellSpans, RestoringAbsorbedCellsGivesTheMarkupBack) {
       case kUp: record = walker.extendUp(node); break;
       case kDown: record = walker.extendDown(node); break;
     }
-    ASSERT_NE(record, nullptr) << c.label << c.direction;
+    ASSERT_TRUE(record != nullptr) << c.label << c.direction;
     EXPECT_EQ(record->count(), 1u) << c.label << c.direction;
     EXPECT_EQ(picture(), c.extended) << c.label << c.direction;
     walker.restoreAbsorbedCells(*record);
@@ -243,10 +246,10 @@ TEST_F(CellSpans, RestoringAbsorbedCellsGivesTheMarkupBack) {
   TableWalker& walker = table(table3x3);
   const std::string before = tabletest::markup_of(*document_);
   std::unique_ptr<AbsorbedCells> record = walker.absorbRange(0, 1, 1, 2, true);
-  ASSERT_NE(record, nullptr);
+  ASSERT_TRUE(record != nullptr);
   EXPECT_EQ(record->count(), 4u);
   EXPECT_EQ(picture(), "abc/..f/..i");
-  EXPECT_EQ(walker.absorbRow(5, true, 0, 1), nullptr);  // no such row
+  EXPECT_TRUE(walker.absorbRow(5, true, 0, 1) == nullptr);  // no such row
   walker.restoreAbsorbedCells(*record);
   EXPECT_EQ(tabletest::markup_of(*document_), before);
 }
@@ -310,7 +313,7 @@ TEST_F(CellSpans, RandomSpanChangesStayValidAndUndoExactly) {
           case kUp: record = walker.extendUp(node); break;
           case kDown: record = walker.extendDown(node); break;
         }
-        ASSERT_NE(record, nullptr) << what;
+        ASSERT_TRUE(record != nullptr) << what;
         ASSERT_TRUE(validator.validate(false)) << what << " extended " << shape();
         if (random() % 2 == 0) continue;  // kept
         walker.restoreAbsorbedCells(*record);
@@ -328,7 +331,7 @@ TEST_F(CellSpans, RandomSpanChangesStayValidAndUndoExactly) {
         }
         ASSERT_TRUE(validator.validate(false)) << what << " contracted " << shape();
         if (random() % 2 == 0) continue;  // kept
-        ASSERT_NE(check(walker, inverse[code - 1], node, true, false), nullptr) << what;
+        ASSERT_TRUE(check(walker, inverse[code - 1], node, true, false) != nullptr) << what;
         std::unique_ptr<AbsorbedCells> record;
         switch (inverse[code - 1]) {
           case kRight: record = walker.extendRight(node); break;
@@ -336,7 +339,7 @@ TEST_F(CellSpans, RandomSpanChangesStayValidAndUndoExactly) {
           case kUp: record = walker.extendUp(node); break;
           case kDown: record = walker.extendDown(node); break;
         }
-        ASSERT_NE(record, nullptr) << what;
+        ASSERT_TRUE(record != nullptr) << what;
       }
       ASSERT_EQ(check_tree(document_->root()), "") << what;
       ASSERT_TRUE(validator.validate(false)) << what << " undone " << shape();

@@ -24,7 +24,7 @@ const char* const kPage =
     "<HTML><BODY><TABLE><TBODY><TR><TD>a<TD ALIGN=right>b<TR><TD>c<TD>d</TBODY></TABLE></BODY></HTML>";
 
 class GraphicalTableTest : public tabletest::HtmlTableTest {
- protected:
+ public:
   void TearDown() override {
     GraphicalTable::minimumWidth() = [](DocView*, DocNode*) { return 0; };
     HtmlTableTest::TearDown();
@@ -33,7 +33,7 @@ class GraphicalTableTest : public tabletest::HtmlTableTest {
   DocNode* cell(int row, int column) { return element_child(element_child(element_child(body(), 1), row), column); }
   std::string text(DocNode* node) {
     std::string all;
-    for (DocNode* n = node->firstChild(); n; n = n->nextInTreeWithin(node))
+    for (DocNode* n = node; n; n = n->nextInTreeWithin(node))
       if (n->hasText()) {
         const CountedString& t = static_cast<const TextNode*>(n)->text();
         for (uint32_t i = 0; i < t.length(); ++i)
@@ -48,7 +48,7 @@ TEST_F(GraphicalTableTest, CopyMakesTablePartsWithFilledRecordsAndKeepsCellConte
   repairDocumentTables(*view);
   DocNode* plain = body();
   std::unique_ptr<Document> before(TableWalker(plain, doc).copyToFragment());
-  ASSERT_NE(before, nullptr);
+  ASSERT_TRUE(before != nullptr);
   ASSERT_NE(view->formatTableAtSelection(plain, nullptr, true), nullptr);
   EXPECT_EQ(check_tree(doc->root()), "");
   GraphicalTable table(view.get(), body());
@@ -71,7 +71,7 @@ TEST_F(GraphicalTableTest, CopyMakesTablePartsWithFilledRecordsAndKeepsCellConte
   EXPECT_EQ(dynamic_cast<TableCellFormatValue*>(cell(0, 1)->formatValue())->ownJustification(), 4);  // Right
   // And back to plain elements: the same skeleton.
   std::unique_ptr<Document> after(table.copyToFragment());
-  ASSERT_NE(after, nullptr);
+  ASSERT_TRUE(after != nullptr);
   EXPECT_EQ(tabletest::markup_of(*after), tabletest::markup_of(*before));
 }
 
@@ -156,10 +156,10 @@ TEST_F(GraphicalTableTest, ColumnWidthsForTheAvailableWidth) {
     std::vector<int32_t> widths;
   } cases[] = {
       {"nothing declared", "<TD><TD><TD>", 600, {200, 200, 200}},
-      {"one wide column", "<TD>396<TD><TD>", 600, {400, 100, 100}},
+      {"one wide column", "<TD><P>396</P><TD><TD>", 600, {400, 100, 100}},
       {"a share below the least declared width", "<TD WIDTH=\"20%\"><TD><TD>", 100, {50, 25, 25}},
       {"a fixed column", "<TD><TD WIDTH=120><TD>", 600, {240, 120, 240}},
-      {"a fixed column narrower than its content", "<TD><TD WIDTH=60>196<TD>", 600, {200, 200, 200}},
+      {"a fixed column narrower than its content", "<TD><TD WIDTH=60><P>196</P><TD>", 600, {200, 200, 200}},
       {"a spanning fixed width", "<TD COLSPAN=2 WIDTH=300><TD>", 600, {150, 150, 300}},
   };
   for (const Case& c : cases) {
@@ -186,10 +186,10 @@ TEST_F(GraphicalTableTest, LayoutFollowsTheSizeToParentSetting) {
   ASSERT_NE(record, nullptr);
   const int32_t declared = record->ownColumnWidth();
   setrc("size_table_to_parent", "no");
-  EXPECT_EQ(table.layoutColumns(def), std::nullopt);
+  EXPECT_FALSE(table.layoutColumns(def).has_value());
   EXPECT_EQ(record->ownColumnWidth(), declared);
   setrc("size_table_to_parent", "yes");
-  EXPECT_NE(table.layoutColumns(def), std::nullopt);
+  EXPECT_TRUE(table.layoutColumns(def).has_value());
 }
 
 }  // namespace

@@ -86,7 +86,8 @@ class HtmlTableTest : public builder_test::BuilderTest {
   // ("-" for an absent attribute), rows joined by "/".
   std::string rowsOf(DocNode* body) {
     std::string all;
-    DocNode* rows = element_child(body, 1);
+    // The rows container, also where no definitions stand before it.
+    DocNode* rows = element_child(body, 1) ? element_child(body, 1) : element_child(body, 0);
     for (DocNode* row : element_children(rows)) {
       if (!all.empty()) all += "/";
       std::string line;

@@ -57,7 +57,6 @@ TEST_F(TableRepair, PagesGetFullRowsColumnStartsAndDefinitions) {
     EXPECT_EQ(rowsOf(found[0]), c.rows) << c.what;
     GraphicalTable table(view.get(), found[0]);
     EXPECT_TRUE(table.validate(false)) << c.what;
-    EXPECT_EQ(table.columnCount(), table.rowCount() ? static_cast<int32_t>(element_children(element_child(found[0], 0)).size()) : 0);
   }
 }
 

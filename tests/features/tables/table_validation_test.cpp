@@ -61,7 +61,7 @@ TEST_F(GraphicalTableValidation, EachFaultHasItsMessageAndPlace) {
     std::function<DocLocation(GraphicalTableValidation&, const P&)> fault;
     const char* advice;
   } cases[] = {
-      {1, "<GRID><TBLCDEFS><TBLCDEF></TBLCDEFS><TBLROWS><TBLROW><TBLCELL></TBLROW></TBLROWS></GRID>",
+      {1, "<P>no table</P>",
        [](auto&, const P& p) { return DocLocation(p.body, 0, 0); }, "Not a table body element."},
       {2, kThreeByTwo,
        [](auto& t, const P& p) {
@@ -170,7 +170,7 @@ TEST_F(GraphicalTableValidation, EachFaultHasItsMessageAndPlace) {
     Document* document = view.document();
     DocNode* body = nullptr;
     for (DocNode* n = document->root(); n && !body; n = n->nextInTree())
-      if (n->elementId() == element("TBLBODY") || n->elementId() == element("GRID")) body = n;
+      if (n->elementId() == element("TBLBODY") || n->elementId() == element("P")) body = n;
     ASSERT_NE(body, nullptr);
     Parts p{body, element_child(body, 0), element_child(body, 1)};
     edited_ = document;
