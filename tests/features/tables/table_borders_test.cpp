@@ -28,6 +28,7 @@ class TableBorders : public tabletest::HtmlTableTest {
  protected:
   void TearDown() override {
     canvas_.reset();
+    fonts_.reset();
     HtmlTableTest::TearDown();
   }
   // The page's table made graphical and laid out in a canvas of its own.
@@ -36,7 +37,13 @@ class TableBorders : public tabletest::HtmlTableTest {
     view->rebuildFormatValues();
     repairDocumentTables(*view);
     for (DocNode* body : bodies()) view->formatTableAtSelection(body, nullptr, true);
-    canvas_ = std::make_unique<EditCanvas>(&frame, view.get());
+    EditCanvas::forgetShownNode();
+    uint16_t fg = 0, bg = 0;
+    bool fgGiven = false, bgGiven = false;
+    colors_->lookupColors("black", "white", fg, bg, fgGiven, bgGiven);
+    view->setRootColors(fg, bg);
+    view->removeView(&notices);
+    canvas_.reset(static_cast<EditCanvas*>(view->createMainView(&frame)));
     view->addView(canvas_.get());
     viewtest::place_view(*canvas_, 600, 400);
     canvas_->relayout(true);
@@ -55,6 +62,7 @@ class TableBorders : public tabletest::HtmlTableTest {
   }
 
   win::test::ManualClock clock_{1000};
+  std::unique_ptr<FontCache> fonts_ = std::make_unique<FontCache>(win::HDC());
   std::unique_ptr<EditCanvas> canvas_;
 };
 
@@ -93,8 +101,8 @@ TEST_F(TableBorders, ColumnAndRowBordersOfALaidOutTable) {
     rows.push_back(border);
   }
   ASSERT_EQ(rows.size(), 2u);
-  EXPECT_EQ(rows[0].row, box->firstRow());
-  EXPECT_EQ(rows[1].row, box->lastRow());
+  EXPECT_EQ(rows[0].row, element("TR", 0));
+  EXPECT_EQ(rows[1].row, element("TR", 1));
   EXPECT_LT(rows[0].y, rows[1].rowTop + 1);
   EXPECT_EQ(rows[0].right, columns.back().x + columns.back().width);
   // Above the table and on a paragraph there is no border.
@@ -137,7 +145,8 @@ TEST_F(TableBorders, PressAndDragOnAColumnBorderShowsTheFocusRectangle) {
   for (int dx = -2; dx <= 2; ++dx)
     changed += during.pixel(moved.x + dx, probeY) != before.pixel(moved.x + dx, probeY);
   EXPECT_GT(changed, 0);
-  EXPECT_EQ(during.pixel(590, 390), before.pixel(590, 390));
+  const int farX = during.width() - 5, farY = during.height() - 5;
+  EXPECT_EQ(during.pixel(farX, farY), before.pixel(farX, farY));
 }
 
 }  // namespace
