@@ -16,6 +16,7 @@
 
 #include "app/headless/tool_setup.h"
 #include "document/model/document.h"
+#include "document/tree/doc_root_node.h"
 #include "features/tables/graphical_table.h"
 #include "features/tables/install_table_editor.h"
 #include "features/tables/table_repair.h"
@@ -64,17 +65,21 @@ void BM_Repair(benchmark::State& state, int rows) {
     if (!document) return state.SkipWithError("import failed");
     DocView view(document.release(), nullptr);
     auto t0 = Clock::now();
+    Clock::time_point repaired;
     catch_frame([&] {
       repairDocumentTables(view);
+      repaired = Clock::now();
       for (DocNode* n = view.document()->root(); n; n = n->nextInTree())
         if (view.isTableElement(n)) {
-          view.formatTableAtSelection(n, nullptr, true);
-          GraphicalTable(&view, n).computeColumnWidths(600);
+          // The graphical copy takes the old table's place.
+          if (DocNode* first = view.formatTableAtSelection(n, nullptr, true))
+            GraphicalTable(&view, first->parent()).computeColumnWidths(600);
           break;
         }
     });
     auto t1 = Clock::now();
     state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+    state.counters["repair_ms"] = std::chrono::duration<double, std::milli>(repaired - t0).count();
   }
 }
 

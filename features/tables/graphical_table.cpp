@@ -85,7 +85,7 @@ void GraphicalTable::deleteNode(DocNode* node) {
 DocNode* GraphicalTable::newTablePart(int element, TableRole role, DocLocation* location, Document* document) {
   DocNode* node = withRecord(TableWalker::newTablePart(element, role, nullptr, nullptr), nullptr);
   if (!node) return nullptr;
-  if (role == TableRole::Cell) updateCellFormat(node, nullptr, true);
+  if (role == TableRole::Cell) storePosition(node);
   place(node, location, document);
   return node;
 }
@@ -93,15 +93,20 @@ DocNode* GraphicalTable::newTablePart(int element, TableRole role, DocLocation* 
 DocNode* GraphicalTable::newTablePartLike(DocNode* model, TableRole role, DocLocation* location, Document* document) {
   DocNode* node = withRecord(TableWalker::newTablePartLike(model, role, nullptr, nullptr), model);
   if (!node) return nullptr;
-  if (role == TableRole::Cell)
-    if (auto* record = record_of<TableCellFormatValue>(node)) {
-      record->setStartColumn(columnStart());
-      record->setStartRow(rowIndex());
-      record->setColumnSpan(columnSpan());
-      record->setRowSpanToRow(static_cast<int32_t>(std::min<int64_t>(position().lastRow(), INT32_MAX)));
-    }
+  if (role == TableRole::Cell) storePosition(node);
   place(node, location, document);
   return node;
+}
+
+// The walker's current cell place into a new cell's record, formats on
+// or off.
+void GraphicalTable::storePosition(DocNode* cell) {
+  auto* record = record_of<TableCellFormatValue>(cell);
+  if (!record) return;
+  record->setStartColumn(columnStart());
+  record->setStartRow(rowIndex());
+  record->setColumnSpan(columnSpan());
+  record->setRowSpanToRow(static_cast<int32_t>(std::min<int64_t>(position().lastRow(), INT32_MAX)));
 }
 
 DocNode* GraphicalTable::newElement(DocNode* model, DocLocation* location, Document* document) {

@@ -118,6 +118,7 @@ class GraphicalTable : public TableWalker {
   template <class Edit>
   auto bracketed(Edit&& edit);
   DocNode* withRecord(DocNode* node, DocNode* model);
+  void storePosition(DocNode* cell);
   void fillPart(DocNode* node, DocNode* model, TableRole role);
   bool fault(bool raise, DocNode* at, uint32_t offset, int code, int32_t first = 0, int32_t second = 0);
   bool validateCells(bool raise, int32_t columns, int32_t rows);

@@ -38,8 +38,12 @@ void size_to_parent(DocView& view, DocNode* node) { GraphicalTable(&view, node).
 // Stray rows in the node and below it, as a paste or a decoration leaves
 // them.
 void wrap_stray_cells(DocView& view, DocNode* node) {
-  if (!node) return;
-  for (DocNode* n = node; n; n = n->nextInTreeWithin(node)) n = wrapStrayRows(view, n);
+  for (DocNode* n = node; n;) {
+    DocNode* wrapped = wrapStrayRows(view, n);
+    // Rows of the node itself went into a new body around it.
+    if (n == node && wrapped != n) return;
+    n = wrapped->nextInTreeWithin(node);
+  }
 }
 
 bool repair_document_tables(HtmlView& window) { return repairDocumentTables(window); }

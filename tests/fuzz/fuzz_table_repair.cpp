@@ -13,6 +13,7 @@
 #include "document/build/document_builder_target.h"
 #include "document/build/html_loader.h"
 #include "document/model/document.h"
+#include "document/tree/doc_root_node.h"
 #include "document/tree/tree_check.h"
 #include "features/tables/graphical_table.h"
 #include "features/tables/install_table_editor.h"

@@ -178,6 +178,25 @@ TEST_F(GraphicalTableTest, ColumnWidthsForTheAvailableWidth) {
   }
 }
 
+// A graphical table inside a cell counts as wide as its columns laid out
+// for 50 pixels each: two empty columns, 100, and the cell inset.
+TEST_F(GraphicalTableTest, ANestedTableCountsFiftyPixelsAColumn) {
+  openGraphical(
+      "<HTML><BODY><TABLE><TBODY><TR><TD><TABLE><TBODY><TR><TD><TD></TBODY></TABLE><TD></TBODY></TABLE></BODY></HTML>");
+  std::vector<DocNode*> found = bodies();
+  ASSERT_EQ(found.size(), 2u);
+  GraphicalTable outer(view.get(), found[0]);
+  ASSERT_TRUE(outer.isGraphical());
+  ASSERT_TRUE(GraphicalTable(view.get(), found[1]).isGraphical());
+  EXPECT_EQ(outer.cellContentWidth(cell(0, 0)), 100);
+  EXPECT_EQ(outer.cellContentWidth(found[0]), -1);
+  EXPECT_EQ(outer.computeColumnWidths(150), 150);
+  std::vector<int32_t> widths;
+  for (DocNode* def : element_children(element_child(found[0], 0)))
+    widths.push_back(dynamic_cast<TableColumnValue*>(def->formatValue())->ownColumnWidth());
+  EXPECT_EQ(widths, (std::vector<int32_t>{packLength(104, 0, false), packLength(46, 0, false)}));
+}
+
 TEST_F(GraphicalTableTest, LayoutFollowsTheSizeToParentSetting) {
   openGraphical(kPage);
   GraphicalTable table(view.get(), body());

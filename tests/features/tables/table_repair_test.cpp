@@ -6,6 +6,7 @@
 #include "features/tables/graphical_table.h"
 #include "features/tables/table_repair.h"
 #include "tests/features/tables/html_table_test_support.h"
+#include "views/docwindow/doc_view_table_hooks.h"
 
 namespace {
 
@@ -74,6 +75,20 @@ TEST_F(TableRepair, RowsStandingInTheTableGetABodyAndARowsContainer) {
   EXPECT_FALSE(repairDocumentTables(*view));
   EXPECT_EQ(childNames(table), " NVTBODY");
   EXPECT_EQ(rowsOf(body), "1:-:- 2:-:-/1:-:- 2:-:-");
+}
+
+// The paste and decoration commands wrap the stray rows in the node they
+// give and below it, the node itself included.
+TEST_F(TableRepair, StrayRowsInAndBelowANodeAreWrapped) {
+  auto wrap = doc_view_table_hooks().wrapStrayCells;
+  ASSERT_NE(wrap, nullptr);
+  open(page("<TABLE><TR><TD>a</TR><TR><TD>b</TR></TABLE><TABLE><TR><TD>c</TR></TABLE>"));
+  wrap(*view, element("TABLE", 0));
+  EXPECT_EQ(childNames(element("TABLE", 0)), " NVTBODY");
+  EXPECT_EQ(childNames(element("TABLE", 1)), " TR");
+  wrap(*view, element("TR", 2));
+  EXPECT_EQ(childNames(element("TABLE", 1)), " NVTBODY");
+  EXPECT_EQ(check_tree(doc->root()), "");
 }
 
 // Spans no table can hold leave the table as it was, at once.
