@@ -34,7 +34,7 @@ int answer_first(const char* const*, const char*, const char*) { return 0; }
 bool configured() {
   static const bool done = [] {
     app_services().ask_want_to_cancel = answer_first;
-    install_table_editor();
+    install_table_conversion();
     return configure_product_tool("bench_table_repair", "/dev/null");
   }();
   return done;

@@ -68,12 +68,16 @@ void install_table_editor() {
   hooks.firstCell = table_first_cell;
   hooks.relayoutPart = relayout_part;
   hooks.isGraphicalTable = is_graphical_table;
-  hooks.copyTable = copy_table;
   hooks.sizeToParent = size_to_parent;
-  hooks.wrapStrayCells = wrap_stray_cells;
-  html_view_hooks().repairDocumentTables = repair_document_tables;
-  html_view_hooks().repairTable = repair_table;
   table_border_hooks().columnBorderAt = table_column_border;
   table_border_hooks().rowBorderAt = table_row_border;
   table_walk_factory() = make_walker_table_walk;
+}
+
+void install_table_conversion() {
+  install_table_editor();
+  doc_view_table_hooks().copyTable = copy_table;
+  doc_view_table_hooks().wrapStrayCells = wrap_stray_cells;
+  html_view_hooks().repairDocumentTables = repair_document_tables;
+  html_view_hooks().repairTable = repair_table;
 }

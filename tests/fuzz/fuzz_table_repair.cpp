@@ -24,7 +24,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const bool ready = [] {
-    install_table_editor();
+    install_table_conversion();
     return fuzz_host::startWithProductRules();
   }();
   if (!ready) return 0;

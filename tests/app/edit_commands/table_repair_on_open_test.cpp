@@ -18,7 +18,7 @@ class TableRepairOnOpen : public EditTest {
   void SetUp() override {
     EditTest::SetUp();
     // The program's main wires the table editor after the shell.
-    install_table_editor();
+    install_table_conversion();
   }
   static int count(const std::string& text, const std::string& what) {
     int n = 0;

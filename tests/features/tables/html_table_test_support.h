@@ -32,7 +32,7 @@ class HtmlTableTest : public builder_test::BuilderTest {
   void SetUp() override {
     BuilderTest::SetUp();
     colors_ = std::make_unique<ColorMap>();
-    install_table_editor();
+    install_table_conversion();
   }
   void TearDown() override {
     view.reset();
