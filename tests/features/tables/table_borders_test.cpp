@@ -89,7 +89,9 @@ TEST_F(TableBorders, ColumnAndRowBordersOfALaidOutTable) {
     EXPECT_GT(columns[i].bottom, y);
     EXPECT_LT(columns[i].columnLeft, columns[i].x);
     EXPECT_GE(columns[i].nextRight, columns[i].x + columns[i].width);
-    if (i) EXPECT_EQ(columns[i].columnLeft, columns[i - 1].x + columns[i - 1].width);
+    if (i) {
+      EXPECT_EQ(columns[i].columnLeft, columns[i - 1].x + columns[i - 1].width);
+    }
   }
   // Down the first column: the borders below the two rows.
   const int32_t x = box->tableLeft() + 2;
