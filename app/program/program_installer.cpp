@@ -48,6 +48,7 @@
 #include "gui/builder/document_properties_page.h"
 #include "gui/dialogs/build_rules_dialog.h"
 #include "gui/dialogs/small_dialogs.h"
+#include "libnvlocal/app_services.h"
 #include "libnvlocal/nvlocal_services.h"
 #include "libnvlocal/url.h"
 #include "platform/qt/system_values.h"
@@ -161,6 +162,9 @@ void install_styles_layer() {
 
 void install_view_services() {
   views_services().shell.keepSelectionSpan = keep_doc_view_selection_span;
+  // The windows' information alerts (tables changed on opening) are the
+  // application's.
+  views_services().shell.showInfoAlert = show_info_alert;
   views_services().shell.markupTemplateCommand = make_markup_template_command;
 }
 

@@ -2,14 +2,52 @@
 
 #include "app/shell/table_definitions.h"
 #include "commands/caret/table_walk.h"
+#include "features/tables/graphical_table.h"
+#include "features/tables/table_border_service.h"
+#include "features/tables/table_repair.h"
 #include "features/tables/table_set_hooks.h"
 #include "features/tables/table_walk_service.h"
+#include "views/docwindow/doc_view.h"
 #include "views/docwindow/doc_view_table_hooks.h"
+#include "views/html/html_view.h"
+#include "views/window/table_border_hooks.h"
 
 namespace {
 
 // Style updates need nothing of the table editor yet.
 void style_update(bool) {}
+
+// A part's record filled again from its attributes; a cell's grid place
+// from where the walker finds it.
+void relayout_part(DocView& view, DocNode* node, int role) {
+  GraphicalTable table(&view, node);
+  if (role != static_cast<int>(TableRole::Cell)) return table.updateFormat(node);
+  if (table.gotoCell(node)) table.updateCellFormat(node, nullptr, true);
+}
+
+bool is_graphical_table(DocView& view, DocNode* table) { return GraphicalTable(&view, table).isGraphical(); }
+
+Document* copy_table(DocView& view, DocNode* node, bool validate) {
+  GraphicalTable table(&view, node);
+  if (validate && !table.validate(true)) return nullptr;
+  return table.copyTable();
+}
+
+void size_to_parent(DocView& view, DocNode* node) { GraphicalTable(&view, node).layoutColumns(node); }
+
+// Stray rows in the node and below it, as a paste or a decoration leaves
+// them.
+void wrap_stray_cells(DocView& view, DocNode* node) {
+  for (DocNode* n = node; n;) {
+    DocNode* wrapped = wrapStrayRows(view, n);
+    // Rows of the node itself went into a new body around it.
+    if (n == node && wrapped != n) return;
+    n = wrapped->nextInTreeWithin(node);
+  }
+}
+
+bool repair_document_tables(HtmlView& window) { return repairDocumentTables(window); }
+void repair_table(HtmlView& window, DocNode* node) { repairTable(window, node); }
 
 }  // namespace
 
@@ -28,5 +66,18 @@ void install_table_editor() {
   hooks.setSize = table_set_size;
   hooks.readSets = read_table_sets;
   hooks.firstCell = table_first_cell;
+  hooks.relayoutPart = relayout_part;
+  hooks.isGraphicalTable = is_graphical_table;
+  hooks.sizeToParent = size_to_parent;
+  table_border_hooks().columnBorderAt = table_column_border;
+  table_border_hooks().rowBorderAt = table_row_border;
   table_walk_factory() = make_walker_table_walk;
+}
+
+void install_table_conversion() {
+  install_table_editor();
+  doc_view_table_hooks().copyTable = copy_table;
+  doc_view_table_hooks().wrapStrayCells = wrap_stray_cells;
+  html_view_hooks().repairDocumentTables = repair_document_tables;
+  html_view_hooks().repairTable = repair_table;
 }

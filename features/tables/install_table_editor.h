@@ -7,3 +7,10 @@
 #pragma once
 
 void install_table_editor();
+
+// The conversion of the pages' tables into graphical tables: the copy of
+// a table as table parts, the wrapping of stray rows, and the repair of an
+// HTML window's tables as a page opens and before a table is converted.
+// Not yet wired by main: pages saved through the export writer would hold
+// the table model's own elements.  Installs the table editor first.
+void install_table_conversion();

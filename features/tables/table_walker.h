@@ -34,9 +34,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "document/build/document_builder_attributes.h"
+#include "features/tables/absorbed_cells.h"
 #include "features/tables/cell_position.h"
 #include "features/tables/table_roles.h"
 #include "libnvlocal/script_obj.h"
@@ -97,7 +99,41 @@ class TableWalker : public ScriptObj {
   virtual void insertRow(int32_t index, bool above);
   virtual Document* deleteRow(int32_t index);
   virtual void restoreRow(Document* fragment, int32_t index);
-  // (The cell-span operations take their slots here.)
+  // Cell spans (table_spans.cpp).  An extension answers the record of the
+  // cells it absorbed (null when the cell is none of this table's); a
+  // contraction gives the freed column or row back as a new empty cell.
+  virtual std::unique_ptr<AbsorbedCells> extendRight(DocNode* cell);
+  virtual std::unique_ptr<AbsorbedCells> extendLeft(DocNode* cell);
+  virtual std::unique_ptr<AbsorbedCells> extendDown(DocNode* cell);
+  virtual std::unique_ptr<AbsorbedCells> extendUp(DocNode* cell);
+  virtual void contractFromRight(DocNode* cell);
+  virtual void contractFromLeft(DocNode* cell);
+  virtual void contractFromBottom(DocNode* cell);
+  virtual void contractFromTop(DocNode* cell);
+  // Shrinks the cell over the record's range back and puts the absorbed
+  // cells back; the record stays its owner's.
+  virtual void restoreAbsorbedCells(AbsorbedCells& record);
+  // Whether the matching extension may go ahead (empty cells only when
+  // asked); the cells it would absorb, null when it may not.  With
+  // `raise` a refusal raises CellCommandError (the silent cancel failure
+  // for a cell that is none of this table's).
+  virtual CellList checkExtendRight(DocNode* cell, bool requireEmpty, bool raise);
+  virtual CellList checkExtendLeft(DocNode* cell, bool requireEmpty, bool raise);
+  virtual CellList checkExtendUp(DocNode* cell, bool requireEmpty, bool raise);
+  virtual CellList checkExtendDown(DocNode* cell, bool requireEmpty, bool raise);
+  // Whether the cells over the range lie wholly inside it (and are empty
+  // when asked); the cells go to `out` (when given) on success.
+  virtual bool checkAbsorbRange(int32_t firstColumn, int32_t lastColumn, int32_t firstRow, int32_t lastRow,
+                                bool requireEmpty, bool raise, const char* action, CellList* out);
+  virtual std::unique_ptr<AbsorbedCells> absorbColumn(int32_t column, bool flag, int32_t firstRow, int32_t lastRow);
+  virtual std::unique_ptr<AbsorbedCells> absorbRow(int32_t row, bool flag, int32_t firstColumn, int32_t lastColumn);
+  // Takes every cell lying wholly inside the range out of the table into
+  // the record (afterAbsorb follows when `flag` is set).
+  virtual std::unique_ptr<AbsorbedCells> absorbRange(int32_t firstColumn, int32_t lastColumn, int32_t firstRow,
+                                                     int32_t lastRow, bool flag);
+  virtual void detachRowCells(int32_t firstColumn, int32_t lastColumn, DocNode* row, AbsorbedCells& record);
+  virtual void detachCell(DocNode* cell, AbsorbedCells& record, const CellPosition& position);
+  virtual void afterAbsorb(int32_t firstColumn, int32_t lastColumn, int32_t firstRow, int32_t lastRow);
   virtual void setColStart(DocNode* cell, int32_t column);
   virtual void setColSpan(DocNode* cell, int16_t span);
   virtual void setRowStart(DocNode* cell, int32_t row);
@@ -121,6 +157,17 @@ class TableWalker : public ScriptObj {
   virtual DocNode* copyProcessingInstruction(DocNode* model, DocLocation* location, Document* document,
                                              bool visible);
   virtual DocNode* copyComment(DocNode* model, DocLocation* location, Document* document, bool visible);
+
+  // Whether a contraction may go ahead: codes 1 (from the right) and 2
+  // (from the left) need a column span above 1, codes 3 (from the top)
+  // and 4 (from the bottom) a row span above 1.  With `raise` a refusal
+  // raises CellContractError (the silent cancel failure for a cell that
+  // is none of this table's).
+  bool checkContract(DocNode* cell, bool raise, int code);
+  bool checkContractFromRight(DocNode* cell, bool raise) { return checkContract(cell, raise, 1); }
+  bool checkContractFromLeft(DocNode* cell, bool raise) { return checkContract(cell, raise, 2); }
+  bool checkContractFromTop(DocNode* cell, bool raise) { return checkContract(cell, raise, 3); }
+  bool checkContractFromBottom(DocNode* cell, bool raise) { return checkContract(cell, raise, 4); }
 
   // ---- state ----
   DocNode* body() const { return body_; }
@@ -218,19 +265,32 @@ class TableWalker : public ScriptObj {
   void place(DocNode* node, DocLocation* location, Document* document);
   void setCell(DocNode* cell, int32_t start);
 
+  // The skeleton copy into the fragment at the location: plain elements
+  // with visible interstitial nodes, or, while graphicalCopy_ is set,
+  // table parts (newTablePartLike) with hidden ones.
+  void copySkeleton(DocLocation& location, Document& fragment);
+  bool graphicalCopy_ = false;
+  // The graphical table binds these to its window's table.
+  Document* document_;
+  DocNode* body_;
+
  private:
   DocNode* copyInterstitial(DocNode* from, DocLocation& location, Document& fragment);
-  DocNode* copyPart(DocNode* part, DocLocation& location, Document& fragment);
-  void copySkeleton(DocLocation& location, Document& fragment);
+  DocNode* copyPart(DocNode* part, TableRole role, DocLocation& location, Document& fragment);
+  DocNode* copyElement(DocNode* part, TableRole role, DocLocation& location, Document& fragment);
   void copyRows(DocNode* rows, DocLocation& location, Document& fragment);
   std::vector<PlacedCell> rowTemplates(const std::vector<DocNode*>& rows, int32_t index);
   void newColumnCells(const std::vector<DocNode*>& rows, int32_t index, int element, bool before, DocNode*& stop);
   DocNode* newColumnCell(const std::vector<DocNode*>& rows, size_t r, const std::vector<PlacedCell>& cells,
                          size_t right, DocNode* last, int32_t index, int element, bool before);
   void restoreColumnCells(Document& fragment, const std::vector<DocNode*>& rows, int32_t index, DocNode*& current);
+  void moveCellToRow(DocNode* cell, int32_t row, int32_t column);
+  int rangeRefusal(int32_t c0, int32_t c1, int32_t r0, int32_t r1, bool requireEmpty, CellList& list, int32_t& row,
+                   int32_t& column);
+  void putBack(AbsorbedCells& record);
+  void contract(DocNode* cell, int code);
+  CellList checkExtend(DocNode* cell, int direction, bool requireEmpty, bool raise);
 
-  Document* document_;
-  DocNode* body_;
   DocNode* cell_ = nullptr;
   DocNode* row_ = nullptr;
   DocNode* columnDef_ = nullptr;

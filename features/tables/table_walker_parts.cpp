@@ -189,11 +189,11 @@ DocNode* TableWalker::copyInterstitial(DocNode* from, DocLocation& location, Doc
   for (DocNode* n = from; n; n = n->next()) {
     switch (n->nodeKind()) {
       case NodeKind::Comment:
-        copyComment(n, &location, &fragment, true);
+        copyComment(n, &location, &fragment, !graphicalCopy_);
         stepOut(location);
         break;
       case NodeKind::ProcessingInstruction:
-        copyProcessingInstruction(n, &location, &fragment, true);
+        copyProcessingInstruction(n, &location, &fragment, !graphicalCopy_);
         stepOut(location);
         break;
       case NodeKind::PlainElement:
@@ -218,29 +218,34 @@ DocNode* TableWalker::copyInterstitial(DocNode* from, DocLocation& location, Doc
 }
 
 // A copied part first: its own text must be only its children's places.
-DocNode* TableWalker::copyPart(DocNode* part, DocLocation& location, Document& fragment) {
+DocNode* TableWalker::copyPart(DocNode* part, TableRole role, DocLocation& location, Document& fragment) {
   if (holds_text(part)) {
     raise_table_conversion_error();
     return nullptr;
   }
+  return copyElement(part, role, location, fragment);
+}
+
+DocNode* TableWalker::copyElement(DocNode* part, TableRole role, DocLocation& location, Document& fragment) {
+  if (graphicalCopy_) return newTablePartLike(part, role, &location, &fragment);
   return newElement(part, &location, &fragment);
 }
 
 void TableWalker::copySkeleton(DocLocation& at, Document& fragment) {
   if (!body_) return raise_table_conversion_error();
-  copyPart(body_, at, fragment);
+  copyPart(body_, TableRole::Body, at, fragment);
   DocNode* defs = copyInterstitial(body_->firstChild(), at, fragment);
   if (!defs) return raise_table_conversion_error();
-  copyPart(defs, at, fragment);
+  copyPart(defs, TableRole::ColumnDefs, at, fragment);
   for (columnDef_ = copyInterstitial(defs->firstChild(), at, fragment); columnDef_;
        columnDef_ = copyInterstitial(columnDef_->next(), at, fragment)) {
-    newElement(columnDef_, &at, &fragment);
+    copyElement(columnDef_, TableRole::ColumnDef, at, fragment);
     stepOut(at);
   }
   stepOut(at);
   DocNode* rows = copyInterstitial(defs->next(), at, fragment);
   if (!rows) return raise_table_conversion_error();
-  copyPart(rows, at, fragment);
+  copyPart(rows, TableRole::Rows, at, fragment);
   copyRows(rows, at, fragment);
   stepOut(at);
   // A third part after the rows would have no place in the copy.
@@ -251,13 +256,13 @@ void TableWalker::copyRows(DocNode* rows, DocLocation& at, Document& fragment) {
   rowIndex_ = 0;
   for (row_ = copyInterstitial(rows->firstChild(), at, fragment); row_;
        row_ = copyInterstitial(row_->next(), at, fragment), ++rowIndex_) {
-    copyPart(row_, at, fragment);
+    copyPart(row_, TableRole::Row, at, fragment);
     int64_t next = 0;
     for (DocNode* cell = copyInterstitial(row_->firstChild(), at, fragment); cell;
          cell = copyInterstitial(cell->next(), at, fragment)) {
       setCell(cell, static_cast<int32_t>(std::min<int64_t>(next, INT32_MAX)));
       next = position().lastColumn() + 1;
-      newElement(cell, &at, &fragment);
+      copyElement(cell, TableRole::Cell, at, fragment);
       stepOut(at);
     }
     stepOut(at);

@@ -29,6 +29,48 @@ int role_of(const DocNode* node) {
   return static_cast<const TablePartNode*>(node)->role();
 }
 
+void move_cell_contents(Document& document, DocNode* old, DocNode* copy, int depth);
+
+// The copy of a table's skeleton (table parts and the comments and
+// processing instructions between them, node for node) takes the old
+// table's place: it goes in beside the old table, each cell's content
+// moves into the copy of its cell, and the old skeleton, emptied, goes to
+// the fragment the copy came from.
+void graft_table(Document& document, DocNode* old, DocNode* copy, Document& fragment) {
+  DocNode* parent = old->parent();
+  DocLocation from(fragment.root(), copy->index(), copy->index() + 1);
+  DocLocation beside(parent, old->index() + 1, old->index() + 1);
+  fragment.moveRangeTo(from, beside, &document);
+  if (failure_pending()) return;
+  move_cell_contents(document, old, copy, 0);
+  if (failure_pending()) return;
+  DocLocation skeleton(parent, old->index(), old->index() + 1);
+  DocLocation into(fragment.root(), 0, 0);
+  document.moveRangeTo(skeleton, into, &fragment);
+}
+
+// Pairs the skeleton's nodes with the copy's (the window's own nodes are
+// not in the copy) down to the cells, three levels below the body.
+void move_cell_contents(Document& document, DocNode* old, DocNode* copy, int depth) {
+  auto mine = [](DocNode* n) {
+    while (n && (n->nodeKind() == NodeKind::Affix || n->nodeKind() == NodeKind::Generated)) n = n->next();
+    return n;
+  };
+  DocNode* a = mine(old->firstChild());
+  DocNode* b = copy->firstChild();
+  for (; a && b; a = mine(a->next()), b = b->next()) {
+    if (!a->isElement() || !b->isElement()) continue;
+    if (depth < 2) {
+      move_cell_contents(document, a, b, depth + 1);
+    } else if (content_span(a) > 0) {
+      DocLocation content(a, 0, content_span(a));
+      DocLocation into(b, 0, 0);
+      document.moveRangeTo(content, into, &document);
+    }
+    if (failure_pending()) return;
+  }
+}
+
 }  // namespace
 
 void DocView::registerTableSets() {
@@ -171,26 +213,31 @@ void DocView::reformatTableParts() {
 DocNode* DocView::formatTableAtSelection(DocNode* node, Document** out, bool validate) {
   auto& hooks = doc_view_table_hooks();
   if (out) *out = nullptr;
-  if (!node || !hooks.copyTable) return nullptr;
+  if (!node || !node->parent() || !hooks.copyTable) return nullptr;
   Document* fragment = nullptr;
   catch_frame([&] { fragment = hooks.copyTable(*this, node, validate); });
   if (!fragment) return nullptr;
   std::unique_ptr<Document> owned(fragment);
   DocNode* copy = fragment->root()->firstChild();
-  DocLocation place(node->parent() ? node->parent() : node, node->index(), node->index() + 1);
+  while (copy && !copy->isElement()) copy = copy->next();
+  if (!copy) return nullptr;
+  DocNode* parent = node->parent();
+  const uint32_t at = node->index();
+  DocLocation place(parent, at, at + 1);
   notifyBeforeChange(place);
-  if (copy) {
-    // The node's structure becomes the copy's; locations follow the swap.
-    DocLocation mine(node, 0, node->length());
-    DocLocation theirs(copy, 0, copy->length());
-    document()->swapRanges(mine, theirs, fragment);
+  AppFail* failed = nullptr;
+  catch_frame([&] { graft_table(*document(), node, copy, *fragment); },
+              [&] { failed = detach_pending_failure(); });
+  DocLocation changed(parent, at, at + 1);
+  notifyChanged(changed, true);
+  refreshRangeRecursively(changed);
+  rangeChanged(changed, false);
+  if (failed) {
+    raise_failure(failed);
+    return nullptr;
   }
-  if (out)
-    *out = owned.release();
-  notifyChanged(place, true);
-  refreshRangeRecursively(place);
-  rangeChanged(place, false);
-  return node->firstChild();
+  if (out) *out = owned.release();
+  return copy->firstChild();
 }
 
 bool DocView::reformatRange(const DocLocation& location) {

@@ -199,6 +199,11 @@ int HtmlView::elementId(Element which) {
 
 int HtmlView::cellElementId() const { return const_cast<HtmlView*>(this)->tdId(); }
 
+DocNode* HtmlView::formatTableAtSelection(DocNode* node, Document** out, bool validate) {
+  if (auto repair = html_view_hooks().repairTable; repair && node) repair(*this, node);
+  return DocView::formatTableAtSelection(node, out, validate);
+}
+
 // ---- names ----
 
 std::string HtmlView::makeUntitledName() {

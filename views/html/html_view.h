@@ -86,6 +86,8 @@ class HtmlView : public DocView {
   int framesetId() { return elementId(kFrameset); }
   int frameId() { return elementId(kFrame); }
   int cellElementId() const override;
+  // Converts the table at the node after repairing it (html_view_hooks).
+  DocNode* formatTableAtSelection(DocNode* node, Document** out, bool validate) override;
 
   // ---- names and the formatting toolbar ----
   // "Document" and a running number shared by all HTML windows.
@@ -474,6 +476,8 @@ struct HtmlViewHooks {
   // Repairs every graphical table of the window; true when tables with
   // overlapping cells had to be changed.
   bool (*repairDocumentTables)(HtmlView& window) = nullptr;
+  // Repairs the one table at the node before the window converts it.
+  void (*repairTable)(HtmlView& window, DocNode* node) = nullptr;
   // Readying an opened or imported page: the design-time-control blocks
   // become their elements, then the offers are shown as theirs.
   void (*wrapDesignerControls)(HtmlView& window) = nullptr;
