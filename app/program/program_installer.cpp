@@ -11,7 +11,9 @@
 #include "app/shell/document_windows.h"
 #include "app/macros/infuse_procedure.h"
 #include "app/files/interpret_command.h"
+#include "app/links/browser_launch.h"
 #include "app/links/change_urls_dialog.h"
+#include "app/links/drop_files.h"
 #include "app/links/dde_server.h"
 #include "app/links/preview_command.h"
 #include "app/links/drag_drop.h"
@@ -31,6 +33,7 @@
 #include "commands/edit/markup_template_command.h"
 #include "commands/html/decoration_command.h"
 #include "commands/html/html_command_dispatcher.h"
+#include "commands/html/outside_program_services.h"
 #include "document/command/command_dispatch.h"
 #include "document/command/command_request.h"
 #include "commands/html/html_phrase_and_font_rows.h"
@@ -174,6 +177,19 @@ void install_application_services() {
   install_url_services();
   install_dde_link();
   install_preview_commands();
+  install_link_following();
+}
+
+void install_link_following() {
+  OutsideProgramServices& programs = outside_program_services();
+  programs.showInBrowser = [](const std::string& address) {
+    launch_browser_on_file(address, browser_entry(0), false);
+  };
+  programs.isImageExtension = [](const std::string& extension) { return has_image_extension("." + extension); };
+  programs.askYesNo = [](const char* const* lines) {
+    if (batch_mode()) return false;
+    return ask_yes_no_inverted(lines, question_label(0), question_label(1));
+  };
 }
 
 void install_url_services() {

@@ -41,6 +41,10 @@
      (no-command "-")
      (find-and-replace "&Find and Replace.../F")
      (find-next "Find &Next")
+     (www-publish "Find and Replace URL&s...")
+     (no-command "-")
+     (follow-link-edit "Edit Lin&ked Item")
+     (follow-link-view "&View Linked Item")
      (no-command "-")
      (edit-marks "&Bookmarks...")))
    ("&View"
