@@ -158,6 +158,9 @@ void ReplaceAllUrlsCommand::readArguments(CommandRequest& request) {
 
 void ReplaceAllUrlsCommand::collectMatches(UrlMatcher& matcher, DocNode* node) {
   matcher.forgetCurrentAttribute();
+  // Read-only content keeps its links.
+  DocLocation inside(node, 0, 0);
+  if (view()->isReadOnlyAt(&inside)) return;
   for (int attribute = matcher.nextMatch(node); attribute >= 0; attribute = matcher.nextMatch(node)) {
     const char* old = nullptr;
     BuilderAttributeRules rules(*view()->document()->elementRules());

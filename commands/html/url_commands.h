@@ -11,7 +11,8 @@
 // element).  Applying an entry puts its value on the element and keeps
 // the value it replaced (none when the attribute was not specified) in its
 // place, so the same application undoes and redoes: an attribute that was
-// only defaulted is added, and removed again by undo.
+// only defaulted is added, and removed again by undo.  Elements in
+// read-only content are left as they are.
 #pragma once
 
 #include <cstdint>

@@ -50,4 +50,23 @@ TEST_F(UrlCommandsTest, AMatchingDeclaredDefaultIsAddedAndUndoRemovesIt) {
   EXPECT_EQ(markup(), after);
 }
 
+TEST_F(UrlCommandsTest, ReadOnlyContentKeepsItsLinks) {
+  const char* page =
+      "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\"><HTML><HEAD><TITLE>t</TITLE></HEAD>"
+      "<BODY><P><A HREF=\"images/a.htm\">a</A></P><P><A HREF=\"images/b.htm\">b</A></P></BODY></HTML>";
+  ASSERT_TRUE(open(page));
+  DocNode* locked = nodeAt("/0/1/0");
+  locked->setFlags(static_cast<uint16_t>(locked->flags() | node_flag::kReadOnly));
+  doctest::ScriptRequest all("(replace-all-url \"images/\" \"img/\")");
+  ASSERT_TRUE(dispatch(*all));
+  std::string after = markup();
+  EXPECT_NE(after.find("images/a.htm"), std::string::npos) << after;
+  EXPECT_NE(after.find("img/b.htm"), std::string::npos) << after;
+  // The link inside it, selected, is not replaced either.
+  ASSERT_TRUE(caretBefore("a"));
+  doctest::ScriptRequest one("(replace-url \"images/\" \"img/\")");
+  EXPECT_FALSE(dispatch(*one));
+  EXPECT_EQ(markup(), after);
+}
+
 }  // namespace
