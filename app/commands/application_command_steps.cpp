@@ -12,6 +12,7 @@
 #include "app/shell/command_line.h"
 #include "app/program/editor_application.h"
 #include "app/commands/helper_programs.h"
+#include "app/links/acctools.h"
 #include "app/files/import_command.h"
 #include "app/macros/macro_recording.h"
 #include "app/files/open_command.h"
@@ -257,6 +258,13 @@ EditCommand* product_tech_ref(EditorApplication&, CommandRequest&) {
   return nullptr;
 }
 
+// accessibility-tools: does nothing while the tools are neither wanted
+// nor running.
+EditCommand* product_accessibility_tools(EditorApplication&, CommandRequest&) {
+  accessibility_tools_command();
+  return handled();
+}
+
 constexpr ProductEntry kProductRows[] = {
     {cmd::kOpen, product_open},                                   // choose for import / HtmlOpenCommand
     {cmd::kImport, product_import},                               // choose / HtmlImportCommand
@@ -285,7 +293,7 @@ constexpr ProductEntry kProductRows[] = {
     {cmd::kNorvaneHomePage, product_home_page},                   // `nv_home_page` in the browser
     {cmd::kBugForm, product_bug_form},                            // `bug_form` in the browser
     {cmd::kTechRef, product_tech_ref},                            // `technical_reference` in the browser
-    {cmd::kAccessibilityTools, nullptr},                          // accessibility tools: later
+    {cmd::kAccessibilityTools, product_accessibility_tools},      // the accessibility tools
 };
 
 // ---- the structured-editor step's rows ----

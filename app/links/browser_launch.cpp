@@ -3,18 +3,18 @@
 #include <cstdio>
 #include <optional>
 
+#include "app/links/browser_verbs.h"
 #include "app/links/dde_server.h"
 #include "app/shell/alerts.h"
 #include "app/shell/shell_hooks.h"
 #include "libnvlocal/rc_entries.h"
 #include "platform/dde/ddeml.h"
+#include "platform/name_compare.h"
 #include "platform/spawn.h"
 
 namespace dde = win::dde;
 
 namespace {
-
-constexpr int kBrowserTimeoutMs = 3000;
 
 struct Lists {
   SettingList browsers;
@@ -42,15 +42,43 @@ void show_status(const char* text) {
     shell_hooks().showStatusText(text);
 }
 
-// "WWW_OpenURL" in a new window of the first browser that answers.
-bool open_in_new_window(dde::Instance& instance, const std::string& service, const std::string& address) {
-  dde::Conv conv = instance.connect(service, "WWW_OpenURL");
-  if (!conv) return false;
-  std::string item = address + ",,0x0,1,,,";
-  dde::Result answer = instance.transact(conv, dde::Xtyp::Request, item, std::nullopt, kBrowserTimeoutMs);
-  instance.disconnect(conv);
-  // Asked for a new window, any answer is success.
-  return answer.ok;
+// Whether a window's information says it shows one of the editor's own
+// pages (their folder is "qvofr"): with `reuse` such a window matches,
+// without it a window showing anything else does.
+bool window_matches(const std::optional<std::string>& info, bool reuse) {
+  if (!info) return false;
+  std::string folded = win::folded_name(*info);
+  bool own = folded.find("/qvofr/") != std::string::npos || folded.find("\\qvofr\\") != std::string::npos;
+  return own == reuse;
+}
+
+// A browser that lists its windows: the first matching window shows the
+// address (unless reusing) and comes forward; without one, the first
+// window comes forward and a new window shows the address.
+bool open_through_window_list(BrowserVerbs& verbs, const std::string& address, bool reuse) {
+  std::vector<uint32_t> windows = verbs.listWindows();
+  for (uint32_t window : windows) {
+    if (!window_matches(verbs.windowInfo(window), reuse)) continue;
+    if (!reuse && !verbs.openUrl(address, window)) return false;
+    return verbs.activate(window);
+  }
+  // A browser without windows has none to bring forward: the new window
+  // taking the address is success, or the browser would be started on the
+  // address a second time.
+  bool activated = windows.empty() || verbs.activate(windows.front());
+  return verbs.openUrl(address, 0) && activated;
+}
+
+// An older browser: the first of its servers whose last active window
+// matches shows the address there (unless reusing) and brings it forward.
+bool open_through_servers(BrowserVerbs& verbs, const std::string& address, bool reuse) {
+  int servers = verbs.serverCount("WWW_GetWindowInfo");
+  for (int server = 0; server < servers; ++server) {
+    if (!window_matches(verbs.windowInfo(kLastActiveWindow, server), reuse)) continue;
+    if (!reuse && !verbs.openUrl(address, kLastActiveWindow, server)) return false;
+    return verbs.activate(kLastActiveWindow, server);
+  }
+  return false;
 }
 
 }  // namespace
@@ -67,11 +95,15 @@ void store_changed_browser_lists() {
 
 void set_browser_list_listener(void (*listener)()) { list_listener = listener; }
 
+void notify_browser_list_changed() {
+  if (list_listener) list_listener();
+}
+
 void add_browser_entry(const std::string& browser) {
   Lists& l = lists();
   if (!add_to_list(l.browsers.text, browser)) return;
   l.browsers.changed = true;
-  if (list_listener) list_listener();
+  notify_browser_list_changed();
 }
 
 std::string browser_entry(int n) {
@@ -80,13 +112,16 @@ std::string browser_entry(int n) {
                                                                  : std::string();
 }
 
-bool browser_open_url(const std::string& service, const std::string& address, bool) {
-  if (launching) return true;
+bool browser_open_url(const std::string& service, const std::string& address, bool reuse) {
   browser_dde_start();
+  if (launching) return true;
   dde::Instance* instance = browser_dde_instance();
   if (!instance || service.empty()) return false;
   launching = true;
-  bool opened = open_in_new_window(*instance, service, address);
+  BrowserVerbs verbs(*instance, service);
+  std::optional<uint32_t> version = verbs.version();
+  bool opened = version && (*version >> 16) >= 2 ? open_through_window_list(verbs, address, reuse)
+                                                 : open_through_servers(verbs, address, reuse);
   launching = false;
   return opened;
 }

@@ -19,6 +19,8 @@ SettingList& viewer_list();
 void store_changed_browser_lists();
 // Called whenever the browser list changed (the Browsers toolbar).
 void set_browser_list_listener(void (*listener)());
+// Tells the listener that the browser list changed.
+void notify_browser_list_changed();
 // Adds the browser (marking the list changed) and tells the listener.
 void add_browser_entry(const std::string& browser);
 // The n-th browser (0: the default); empty when there is none.

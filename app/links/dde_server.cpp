@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "app/links/acctools.h"
 #include "app/links/browser_launch.h"
 #include "app/links/dde_conversation.h"
 #include "app/links/dde_output.h"
@@ -30,6 +31,8 @@ const char kPio[] = "PIO";
 const char kDocumentPath[] = "document-path";
 const char kExec[] = "exec";
 const char kStartTag[] = "start-tag";
+// The accessibility tools' notices.
+const char kAcctools[] = "acctools";
 
 struct Server {
   std::unique_ptr<dde::Instance> instance;
@@ -82,28 +85,18 @@ std::optional<std::string> request_answer(const dde::Transaction& t) {
   return start_tag_answer(t.item);
 }
 
+void settle_failure() {
+  if (current_failure()) current_failure()->report(false);
+  set_pending_failure(nullptr);
+}
+
 // Runs the text of an execute; answers the acknowledgement bits.
 uint16_t handle_execute(DdeConversation& conversation, const std::string& text) {
-  uint16_t flags = 0;
-  auto settle = [] {
-    if (current_failure()) current_failure()->report(false);
-    set_pending_failure(nullptr);
-  };
   if (conversation.isPio()) {
-    catch_frame([&] { dde_run_pio_text(text.c_str()); }, settle);
+    catch_frame([&] { dde_run_pio_text(text.c_str()); }, settle_failure);
     return dde::kAckBit;
   }
-  catch_frame(
-      [&] {
-        ScriptListBuilder arguments;
-        arguments.start();
-        arguments.appendValue(Pfalse);
-        arguments.appendString(text.c_str());
-        if (apply_named_procedure("dde-execute", arguments.take())) flags = dde::kAckBit;
-        arguments.finish();
-      },
-      settle);
-  return flags;
+  return dde_execute_script(text) ? dde::kAckBit : 0;
 }
 
 dde::Answer answer_connect(const dde::Transaction& t) {
@@ -147,6 +140,21 @@ void info_manager_execute(const char* service, const char* topic, const char* co
 }  // namespace
 
 dde::Instance* dde_instance() { return server().instance.get(); }
+
+bool dde_execute_script(const std::string& text) {
+  bool ran = false;
+  catch_frame(
+      [&] {
+        ScriptListBuilder arguments;
+        arguments.start();
+        arguments.appendValue(Pfalse);
+        arguments.appendString(text.c_str());
+        ran = apply_named_procedure("dde-execute", arguments.take()) != nullptr;
+        arguments.finish();
+      },
+      settle_failure);
+  return ran;
+}
 
 ImageEditorState& image_editor_state() {
   static ImageEditorState state;
@@ -210,7 +218,10 @@ dde::Answer dde_callback(const dde::Transaction& t) {
       a.data = request_answer(t);
       return a;
     case dde::Xtyp::Execute:
-      if (conversation) a.flags = handle_execute(*conversation, t.data.value_or(""));
+      if (win::same_name(t.topic, kAcctools))
+        a.flags = acctools_notice(t.data.value_or("")) ? dde::kAckBit : 0;
+      else if (conversation)
+        a.flags = handle_execute(*conversation, t.data.value_or(""));
       return a;
     case dde::Xtyp::XactComplete:
       if (conversation && server().instance && server().instance->user_value(t.conv, t.id) != 0)

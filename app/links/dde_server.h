@@ -9,7 +9,9 @@
 // answers the last captured block; "document-path" answers the active
 // document's saved file; an item holding "start-tag NAME" answers the
 // start tag of the selection's nearest NAME element.  An execute on any
-// other topic goes to the script procedure `dde-execute` as (#f text).
+// other topic goes to the script procedure `dde-execute` as (#f text),
+// but on "acctools", where the accessibility tools' notices arrive
+// (acctools.h).
 //
 // The same instance makes the program's own conversations
 // (dde_conversation.h).  In batch mode it publishes no service: nothing
@@ -20,6 +22,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 #include "platform/dde/ddeml.h"
 
@@ -30,6 +33,9 @@ void dde_initialize();
 void dde_shutdown();
 // The server's instance while it runs.
 win::dde::Instance* dde_instance();
+// Calls the script procedure `dde-execute` with false and the text;
+// whether it was bound and ran.  A failure it raises is reported.
+bool dde_execute_script(const std::string& text);
 // Answers the partners' transactions (the instance's call-back).
 win::dde::Answer dde_callback(const win::dde::Transaction& t);
 

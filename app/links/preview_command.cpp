@@ -1,6 +1,11 @@
 #include "app/links/preview_command.h"
 
 #include "app/links/browser_launch.h"
+#include "app/links/executable_choosers.h"
+#include "app/links/file_choosers.h"
+#include "app/links/preview_browsers_dialog.h"
+#include "app/links/show_image.h"
+#include "app/shell/shell_hooks.h"
 #include "commands/html/html_command_dispatcher.h"
 #include "commands/services/commands_services.h"
 #include "document/command/command_dispatch.h"
@@ -32,7 +37,14 @@ void PreviewCommand::readArguments(CommandRequest& request) {
   } else {
     EditCommand::readArguments(request);
     if (failure_pending()) return;
-    browser_ = browser_entry(number - cmd::kLaunchBrowser1);
+    const int entry = number - cmd::kLaunchBrowser1;
+    browser_ = browser_entry(entry);
+    // A missing entry is asked for, then taken again: a first browser
+    // chosen for the second button still leaves the second entry missing.
+    if (browser_.empty()) {
+      choose_browser_executable();
+      browser_ = browser_entry(entry);
+    }
   }
   if (browser_.empty() || !window_ || !window_->askPreviewSave()) {
     raise_failure(&cancel_failure());
@@ -56,17 +68,31 @@ std::string PreviewCommand::makeMacroString() {
   return format_command_call(commandName(), browser_.c_str(), true);
 }
 
-EditCommand* make_preview_command(int16_t number, DocView* window, bool hasArgument) {
-  if (number == cmd::kMosaicPreview && !hasArgument) return handled_command();
-  return new PreviewCommand(number, window);
+EditCommand* make_preview_command(int16_t number, DocView* window, const CommandRequest& request) {
+  if (number != cmd::kMosaicPreview) return new PreviewCommand(number, window);
+  if (request.hasArgCursor() || (request.argType() == arg_kind::kString && request.stringArg()))
+    return new PreviewCommand(number, window);
+  if (request.hasArgument()) {
+    // The Browsers dialog's "Add..." button.
+    choose_browser_executable();
+    return handled_command();
+  }
+  if (list_count(browser_list().text) == 0) choose_browser_executable();
+  show_browsers_dialog(true);
+  return handled_command();
 }
 
 void install_preview_commands() {
   commands_services().htmlCommands.preview = [](HtmlDispatchCall& call) {
-    return make_preview_command(call.request.commandNumber(), &call.view, call.hasArgument);
+    return make_preview_command(call.request.commandNumber(), &call.view, call.request);
   };
-  views_services().shell.previewCommand = [](int16_t number, DocView* window) {
-    return make_preview_command(number, window, number != cmd::kMosaicPreview);
+  // The HTML source window settles mosaic-preview without a browser itself.
+  views_services().shell.previewCommand = [](int16_t number, DocView* window) -> EditCommand* {
+    return new PreviewCommand(number, window);
   };
   views_services().shell.browserIsSet = [] { return list_count(browser_list().text) > 0; };
+  views_services().shell.chooseBrowserExecutable = choose_browser_executable;
+  views_services().shell.showBrowsersDialog = show_browsers_dialog;
+  commands_services().htmlCommands.showImage = show_image_command;
+  shell_hooks().storeChooserFolders = store_file_chooser_folders;
 }

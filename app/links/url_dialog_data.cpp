@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "app/settings/app_settings.h"
+#include "app/links/file_choosers.h"
 #include "app/links/hotlist.h"
 #include "app/links/hotlist_dialogs.h"
 #include "gui/builder/builder_library.h"
-#include "gui/toolkit/file_chooser_dialog.h"
 #include "gui/toolkit/shell_link.h"
 #include "h/dialog_numbers.h"
 #include "libnvlocal/app_services.h"
@@ -50,22 +50,8 @@ int commit(std::optional<std::string>& slot, const char* text, const char* quest
   return 0;
 }
 
-std::optional<std::string> run_chooser(win::HWND owner, const char* title, const char* pattern, const char* folder) {
-  FileChooserDialog chooser(0, dlg::kImageChooser, title, owner, pattern, folder);
-  if (!chooser.showAndWait(true)) return std::nullopt;
-  const char* path = chooser.fullPath();
-  if (!path || !*path) return std::nullopt;
-  return std::string(path);
-}
-
 std::optional<std::string> default_choose_file(win::HWND owner, bool image) {
-  const AppSettings& s = app_settings();
-  if (image) return run_chooser(owner, "Choose Image File", "*.gif;*.jpg;*.jpeg;*.png", setting_text(s.image_path));
-  return run_chooser(owner, "Choose File for URL", "*.*", setting_text(s.url_file_path));
-}
-
-std::optional<std::string> default_choose_hotlist_file(win::HWND owner) {
-  return run_chooser(owner, "Find Browser's Hotlist File", "*.htm;*.ini", setting_text(app_settings().hotlist_path));
+  return image ? choose_image_file(owner) : choose_file_for_url(owner);
 }
 
 std::optional<std::string> no_document() { return std::nullopt; }
@@ -73,7 +59,7 @@ std::optional<std::string> no_document() { return std::nullopt; }
 }  // namespace
 
 UrlDialogServices& url_dialog_services() {
-  static UrlDialogServices services{default_choose_file, default_choose_hotlist_file, no_document};
+  static UrlDialogServices services{default_choose_file, choose_hotlist_file, no_document};
   return services;
 }
 

@@ -214,6 +214,7 @@ void KwApplication::createResources() {
 
 void KwApplication::quit() {
   store_chooser_folders();
+  if (shell_hooks().storeChooserFolders) shell_hooks().storeChooserFolders();
   closeMainWindow();
 }
 

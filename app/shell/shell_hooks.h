@@ -25,6 +25,8 @@ struct ShellHooks {
   void (*readWindowPlacement)() = nullptr;
   void (*startDdeServer)() = nullptr;
   void (*stopDdeServer)() = nullptr;
+  // Quit's write-back of the links' own file choosers' folders.
+  void (*storeChooserFolders)() = nullptr;
 
   // The nine built-in toolbars and the rows of the toolbar dock.
   void (*createBuiltInToolbars)() = nullptr;

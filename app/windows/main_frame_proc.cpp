@@ -6,8 +6,10 @@
 #include <cstring>
 #include <string>
 
+#include "app/settings/app_settings.h"
 #include "app/shell/app_state.h"
 #include "app/shell/general_application.h"
+#include "app/links/acctools.h"
 #include "app/links/drop_files.h"
 #include "app/menus/menu_items.h"
 #include "app/windows/main_frame.h"
@@ -189,11 +191,15 @@ void layout_main_frame(win::HWND frame, win::HWND client, win::LPARAM packedSize
     forced = main->relayoutForced();
   }
   const int status = status_line_height();
-  const int keyboard = 0;  // no keyboard host without the accessibility tools
+  // The accessibility tools' keyboard host keeps its height, below the
+  // client and across the frame.
+  const int keyboard = keyboard_host_height();
   if (client) {
     if (forced) win::move_window(client, 0, 0, 0, 0, false);
     win::move_window(client, kEdge, dock + kEdge, width - 2 * kEdge, height - dock - status - keyboard - 2 * kEdge, true);
   }
+  if (win::HWND host = keyboard_host(); host && win::is_window(host))
+    win::move_window(host, kEdge, height - status - keyboard - kEdge, width - 2 * kEdge, keyboard, true);
   if (frame) win::invalidate_rect(frame, nullptr, true);
 }
 
@@ -237,6 +243,7 @@ win::LRESULT MainFrameProc(win::HWND hwnd, win::UINT message, win::WPARAM wparam
     case win::WM_ACTIVATEAPP: {
       win::LRESULT result = win::def_frame_proc(hwnd, client, message, wparam, lparam);
       application_active = wparam != 0;
+      acctools_frame_activated(application_active);
       relay_tooltip_message(hwnd, application_active ? kToolTipsOnMessage : kToolTipsOffMessage, 0, 0);
       return result;
     }
@@ -265,9 +272,15 @@ win::LRESULT MainFrameProc(win::HWND hwnd, win::UINT message, win::WPARAM wparam
     case kRunCommandOnPathMessage:
       return run_command_on_path(wparam, lparam);
     case kAccessibilityStartMessage:
+      // Posted at creation: the keyboard in use at the last exit comes back.
+      if (app_settings().activate_acctools && on_screen_keyboard() && start_acctools()) acctools_restore_keyboard();
+      return 0;
     case kAccessibilityStartedMessage:
+      acctools_started();
+      return 0;
     case kAccessibilityRunTitleMessage:
-      return 0;  // the accessibility tools' link answers these when it exists
+      run_acctool_title_script();
+      return 0;
     default:
       return win::def_frame_proc(hwnd, client, message, wparam, lparam);
   }

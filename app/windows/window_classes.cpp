@@ -4,6 +4,7 @@
 #include <iterator>
 #include <string>
 
+#include "app/links/acctools.h"
 #include "platform/qt/cursors.h"
 #include "platform/qt/def_window_proc.h"
 #include "platform/qt/gdi_objects.h"
@@ -114,6 +115,7 @@ bool register_window_classes(uintptr_t instance) {
   toolbox_class_name();
   for (const ClassRow& row : kClasses)
     if (!register_row(row, instance)) return false;
+  set_keyboard_host_class(format_name("NVOnScrKB%d", instance).c_str());
   return true;
 }
 

@@ -58,6 +58,7 @@
      (show-context-window "&Context View")
      (show-structure-window "&Structure View")
      (no-command "-")
+     (mosaic-preview "Brows&ers...")
      (toolbars "T&oolbars...")))
    ("&Insert"
     ((insert-element "&Element...")

@@ -323,6 +323,11 @@ bool destroy_window(HWND hwnd) {
 
 bool is_window(HWND hwnd) { return find_window(hwnd) != nullptr; }
 
+uint64_t native_window_id(HWND hwnd) {
+  Window* w = find_window(hwnd);
+  return w && w->widget ? static_cast<uint64_t>(w->widget->winId()) : 0;
+}
+
 HWND get_parent(HWND hwnd) {
   Window* w = find_window(hwnd);
   if (!w) return HWND();

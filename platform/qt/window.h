@@ -44,6 +44,9 @@ HWND create_window(DWORD ex_style, const char* class_name, const char* title, DW
                    int width, int height, HWND parent, HMENU menu, uintptr_t instance, void* param);
 bool destroy_window(HWND hwnd);
 bool is_window(HWND hwnd);
+// The desktop's own id of the window, by which another program names it
+// (the window becomes a native one when it was not); 0 for no window.
+uint64_t native_window_id(HWND hwnd);
 
 // The parent of a child window, the owner of a pop-up, else none.
 HWND get_parent(HWND hwnd);

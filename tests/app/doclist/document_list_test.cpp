@@ -354,8 +354,8 @@ TEST_F(DocumentListTest, TheAccessibilityItemFollowsItsSetting) {
   }
   EXPECT_EQ(items(tools), (std::vector<std::string>{"312 Options", "438 Visual Dynamic &Keyboard...\tCtrl+T", "0 ",
                                                     "320 &Record New Macro"}));
-  // Grayed until the accessibility tools exist.
-  EXPECT_TRUE(menu_is_grayed(test_menu, cmd::kAccessibilityTools));
+  // The accessibility tools' link serves it.
+  EXPECT_FALSE(menu_is_grayed(test_menu, cmd::kAccessibilityTools));
   app_settings().activate_acctools = false;
   app_->setMenuNeedsSetup(true);
   app_->setupMenu();

@@ -12,8 +12,11 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <optional>
 #include <thread>
 
+#include "app/links/browser_verbs.h"
 #include "application_starter.h"
 #include "libpsi/cell.h"
 #include "libpsi/srepl.h"
@@ -92,24 +95,93 @@ TEST_F(BrowserLaunch, ABrowserThatCannotStartIsReportedAndNotListed) {
   EXPECT_FALSE(browser_list().changed);
 }
 
-// A running browser takes the address in a new window; a launch asked for
-// meanwhile returns at once, starting nothing.
-TEST_F(BrowserLaunch, ARunningBrowserTakesTheAddressAndASecondLaunchWaitsForNothing) {
+// A browser of the user serving its own verbs: its version (none: an
+// older browser without the verb), its windows with what each shows, and
+// what its last active window shows.  It notes each OpenURL and Activate
+// as "topic item".
+struct FakeBrowser {
+  std::optional<std::string> version;
+  std::vector<std::pair<uint32_t, std::string>> windows;
+  std::string lastActive;
   std::vector<std::string> asked;
-  dde::Instance browser([&](const dde::Transaction& t) {
+  std::function<void()> onOpen;
+
+  dde::Answer operator()(const dde::Transaction& t) {
     dde::Answer a;
-    a.accept = t.type == dde::Xtyp::Connect && t.topic == "WWW_OpenURL";
-    if (t.type == dde::Xtyp::Request) {
-      asked.push_back(t.item);
-      launch_browser_on_file("file:///second.htm", "/no/such/browser", false);
-      a.data = "1";
+    if (t.type == dde::Xtyp::Connect) {
+      a.accept = t.topic != "WWW_Version" || version.has_value();
+      return a;
+    }
+    if (t.type != dde::Xtyp::Request) return a;
+    if (t.topic == "WWW_Version") a.data = version;
+    if (t.topic == "WWW_ListWindows") {
+      std::string list;
+      for (const auto& w : windows) list += std::to_string(w.first) + ",";
+      a.data = list + "0";
+    }
+    if (t.topic == "WWW_GetWindowInfo") {
+      a.data = t.item == "0xFFFFFFFF" ? lastActive : std::string();
+      for (const auto& w : windows)
+        if (t.item == browser_window_item(w.first)) a.data = w.second;
+    }
+    if (t.topic == "WWW_OpenURL" || t.topic == "WWW_Activate") {
+      asked.push_back(t.topic + " " + t.item);
+      if (t.topic == "WWW_OpenURL" && onOpen) onOpen();
+      a.data = "7";
     }
     return a;
-  });
+  }
+};
+
+// Which window shows the address: with a window list, the first window
+// showing something else (or, reusing, the first showing the editor's
+// own pages) takes it and comes forward, else the first comes forward
+// and a new window takes it; an older browser uses its last active
+// window when that matches.
+TEST_F(BrowserLaunch, TheBrowsersOwnVerbsPickTheWindow) {
+  const std::string own = "file:///usr/share/QVOFR/fx.htm Effects";
+  const std::string other = "http://example.org/ Example";
+  struct Case {
+    const char* name;
+    std::optional<std::string> version;
+    std::vector<std::pair<uint32_t, std::string>> windows;
+    std::string lastActive;
+    bool reuse;
+    bool opened;
+    std::vector<std::string> asked;
+  } cases[] = {
+      {"another page's window", "0x00020001", {{5, own}, {6, other}}, "", false, true,
+       {"WWW_OpenURL a.htm,,0x6,1,,,", "WWW_Activate 0x6"}},
+      {"reusing the editor's window", "131072", {{5, other}, {6, own}}, "", true, true, {"WWW_Activate 0x6"}},
+      {"no matching window", "0x20000", {{5, own}}, "", false, true,
+       {"WWW_Activate 0x5", "WWW_OpenURL a.htm,,0x0,1,,,"}},
+      // Nothing to bring forward: the new window is enough.
+      {"no window at all", "0x20000", {}, "", false, true, {"WWW_OpenURL a.htm,,0x0,1,,,"}},
+      {"an older browser", std::nullopt, {}, other, false, true,
+       {"WWW_OpenURL a.htm,,0xFFFFFFFF,1,,,", "WWW_Activate 0xFFFFFFFF"}},
+      {"a first version", "0x00010005", {}, other, false, true,
+       {"WWW_OpenURL a.htm,,0xFFFFFFFF,1,,,", "WWW_Activate 0xFFFFFFFF"}},
+      {"an older browser showing the editor's page", std::nullopt, {}, "C:\\qvofr\\fx.htm", false, false, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeBrowser fake{c.version, c.windows, c.lastActive, {}, nullptr};
+    dde::Instance browser(std::ref(fake));
+    ASSERT_TRUE(browser.register_service("FAKEDDE"));
+    EXPECT_EQ(browser_open_url("FakeDde", "a.htm", c.reuse), c.opened);
+    EXPECT_EQ(fake.asked, c.asked);
+  }
+}
+
+// A running browser takes the address; a launch asked for meanwhile
+// returns at once, starting nothing.
+TEST_F(BrowserLaunch, ARunningBrowserTakesTheAddressAndASecondLaunchWaitsForNothing) {
+  FakeBrowser fake{"0x20000", {{3, "about:blank"}}, "", {}, nullptr};
+  fake.onOpen = [] { launch_browser_on_file("file:///second.htm", "/no/such/browser", false); };
+  dde::Instance browser(std::ref(fake));
   ASSERT_TRUE(browser.register_service("FAKEDDE"));
   launch_browser_on_file("http://example.org/a,b", "/opt/web/FakeDde.EXE", false);
-  ASSERT_EQ(asked.size(), 1u);
-  EXPECT_EQ(asked[0], "http://example.org/a,b,,0x0,1,,,");
+  EXPECT_EQ(fake.asked, (std::vector<std::string>{"WWW_OpenURL http://example.org/a,b,,0x3,1,,,", "WWW_Activate 0x3"}));
   EXPECT_EQ(alerts(), "") << "neither launch started a program";
   EXPECT_EQ(browser_list().text, "");
 }

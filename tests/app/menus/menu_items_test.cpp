@@ -356,6 +356,8 @@ const Item kItems[] = {
     {"show-urls", Does::Shows},  // its text turns to Hide or Show
     {"show-context-window", Does::Gray},
     {"show-structure-window", Does::Gray},
+    // No browser yet: "Choose Browser" comes first (cancelled), then the list.
+    {"mosaic-preview", Does::Window, "Browsers"},
     {"toolbars", Does::Window, "Toolbars"},
     {"insert-element", Does::Window, "Insert Element", caret_in_text},
     // Image and Table need their property dialogs, which the program

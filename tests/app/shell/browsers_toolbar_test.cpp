@@ -124,4 +124,34 @@ TEST_F(BrowsersToolbar, ANeverSavedPageAsksAndShowsItsTemporaryCopy) {
   }
 }
 
+// A page saved and unchanged is shown by its file's URL, at once.
+TEST_F(BrowsersToolbar, ASavedPageIsShownByItsFileUrl) {
+  fs::path page = write_page("saved; $(x).htm", kPage);
+  DocView* window = open_page(page);
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(window->askPreviewSave()) << "nothing to ask for a saved page";
+  win::test::clear_dialog_answers();
+  ASSERT_TRUE(press_browser_button(1));
+  EXPECT_TRUE(win::test::requests().empty());
+  EXPECT_EQ(browser_arguments(), file_path_to_url(page.string()) + "\n");
+}
+
+// Without browsers the second browser's command asks for one; the one
+// chosen becomes the first, so the second is still missing and nothing
+// is shown.
+TEST_F(BrowsersToolbar, TheSecondBrowserWithAnEmptyListAsksForOne) {
+  fs::path page = write_page("asks.htm", kPage);
+  ASSERT_NE(open_page(page), nullptr);
+  browser_list() = SettingList();
+  update_browser_buttons();
+  const std::string chosen = (program().folder / "fake browser").string();
+  win::test::clear_dialog_answers();
+  win::test::answer_file_chooser(win::test::FileAnswer{chosen, 1, 0});
+  choose_menu_item(cmd::kLaunchBrowser2);
+  ASSERT_EQ(win::test::requests().size(), 1u);
+  EXPECT_EQ(win::test::requests()[0].title, "Choose Browser");
+  EXPECT_EQ(browser_list().text, chosen);
+  EXPECT_EQ(browser_arguments(), "");
+}
+
 }  // namespace
