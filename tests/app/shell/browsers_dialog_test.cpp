@@ -29,6 +29,7 @@
 #include "platform/qt/dialog_answers.h"
 #include "platform/qt/dialog_ids.h"
 #include "platform/qt/list_box_control.h"
+#include "platform/qt/message_loop.h"
 #include "platform/qt/messages.h"
 #include "platform/qt/test_support.h"
 #include "platform/qt/window.h"
