@@ -14,6 +14,9 @@
 #include "app/links/browser_launch.h"
 #include "app/links/change_urls_dialog.h"
 #include "app/links/drop_files.h"
+#include "app/links/executable_choosers.h"
+#include "app/links/file_choosers.h"
+#include "app/links/url_choosers.h"
 #include "app/links/dde_server.h"
 #include "app/links/preview_command.h"
 #include "app/links/drag_drop.h"
@@ -183,8 +186,23 @@ void install_application_services() {
 void install_link_following() {
   OutsideProgramServices& programs = outside_program_services();
   programs.showInBrowser = [](const std::string& address) {
-    launch_browser_on_file(address, browser_entry(0), false);
+    // With an empty browser list the person chooses a browser first;
+    // without one nothing is shown.
+    if (browser_entry(0).empty() && !batch_mode()) choose_browser_executable();
+    const std::string browser = browser_entry(0);
+    if (!browser.empty()) launch_browser_on_file(address, browser, false);
   };
+  // Nobody could answer a chooser in batch mode.
+  programs.chooseExecutable = [](const std::string& title, const std::string& key) -> std::optional<std::string> {
+    if (batch_mode()) return std::nullopt;
+    return choose_viewer_executable(title.c_str(), nullptr, key.empty() ? nullptr : key.c_str());
+  };
+  programs.chooseFile = [](const std::string&) -> std::optional<std::string> {
+    if (batch_mode()) return std::nullopt;
+    return choose_applet();
+  };
+  html_view_hooks().chooseImageUrl = choose_image_url;
+  html_view_hooks().chooseFileUrl = choose_file_url;
   programs.isImageExtension = [](const std::string& extension) { return has_image_extension("." + extension); };
   programs.askYesNo = [](const char* const* lines) {
     if (batch_mode()) return false;

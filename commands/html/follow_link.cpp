@@ -16,7 +16,6 @@
 #include "h/command_numbers.h"
 #include "libnvlocal/app_services.h"
 #include "libnvlocal/rc_lookup.h"
-#include "libnvlocal/rc_save.h"
 #include "libnvlocal/url.h"
 #include "views/html/html_view.h"
 
@@ -46,9 +45,9 @@ bool is_image_extension(const std::string& extension) {
   return test && test(extension);
 }
 
-std::optional<std::string> choose_executable(const std::string& title) {
+std::optional<std::string> choose_executable(const std::string& title, const std::string& key = std::string()) {
   auto choose = outside_program_services().chooseExecutable;
-  return choose ? choose(title) : std::nullopt;
+  return choose ? choose(title, key) : std::nullopt;
 }
 
 bool start_program(const std::string& program, const std::string& file) {
@@ -174,9 +173,7 @@ std::optional<std::string> program_for_extension(const std::string& extension, c
   if (program.empty() && is_image_extension(lower(extension)))
     program = setting(editor ? "default_image_editor" : "default_image_viewer");
   if (!program.empty()) return program;
-  std::optional<std::string> chosen = choose_executable(filled(titleFormat, upper(extension)));
-  if (chosen && keyed) setrc(key.c_str(), chosen->c_str());
-  return chosen;
+  return choose_executable(filled(titleFormat, upper(extension)), keyed ? key : std::string());
 }
 
 void follow_link_edit(HtmlView& view) {

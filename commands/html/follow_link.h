@@ -33,7 +33,8 @@ bool is_key_extension(const std::string& extension);
 // The program for the extension: its setting (key format "editor_%s" or
 // "viewer_%s"), else the image default for a picture, else the chooser
 // titled with the format ("Choose %s Editor") filled with the extension in
-// upper case, whose choice is stored under the key.
+// upper case, which stores the choice under the key (an extension that
+// names no key is chosen for without storing).
 std::optional<std::string> program_for_extension(const std::string& extension, const char* keyFormat,
                                                  const char* titleFormat);
 

@@ -14,7 +14,8 @@ struct OutsideProgramServices {
   // file one argument of its own; false when it could not start.
   bool (*startProgramOnFile)(const std::string& program, const std::string& file) = nullptr;
   // The executable chooser with its title; the chosen program or none.
-  std::optional<std::string> (*chooseExecutable)(const std::string& title) = nullptr;
+  // With a setting key (not empty) the choice is stored under it.
+  std::optional<std::string> (*chooseExecutable)(const std::string& title, const std::string& key) = nullptr;
   // A file chooser with its title ("Choose Applet"); the chosen file or none.
   std::optional<std::string> (*chooseFile)(const std::string& title) = nullptr;
   // The address shown in the first browser of the browser list (the

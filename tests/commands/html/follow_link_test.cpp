@@ -46,8 +46,9 @@ class FollowLinkTest : public HtmlWindowTest {
       happenings.push_back("start [" + program + "] [" + file + "]");
       return true;
     };
-    s.chooseExecutable = [](const std::string& title) {
-      happenings.push_back("choose " + title);
+    s.chooseExecutable = [](const std::string& title, const std::string& key) {
+      happenings.push_back("choose " + title + (key.empty() ? "" : " for " + key));
+      if (g_chooserAnswer && !key.empty()) setrc(key.c_str(), g_chooserAnswer->c_str());
       return g_chooserAnswer;
     };
     s.showInBrowser = [](const std::string& address) { happenings.push_back("browser [" + address + "]"); };
@@ -132,7 +133,7 @@ TEST_F(FollowLinkTest, EachKindOfLinkGoesWhereItBelongs) {
       {"no extension at all, to view", cmd::kFollowLinkView, "Odd", std::string("vw"), false,
        "choose Choose Viewer; start [vw] [DIR/Odd]"},
       {"an extension without program", cmd::kFollowLinkEdit, "notes.txt", std::string("txted"), false,
-       "choose Choose TXT Editor; start [txted] [DIR/notes.txt]"},
+       "choose Choose TXT Editor for editor_txt; start [txted] [DIR/notes.txt]"},
       {"an extension that names no key", cmd::kFollowLinkEdit, "odd.a=b", std::string("abed"), false,
        "choose Choose A=B Editor; start [abed] [DIR/odd.a=b]"},
       {"a link taken for an option, to view", cmd::kFollowLinkView, "-x", std::string("vw"), true, ""},
@@ -177,6 +178,25 @@ TEST_F(FollowLinkTest, AnAnchorOfThisPageMovesTheCaretToItsA) {
   EXPECT_TRUE(dispatch(cmd::kFollowLinkView));
   EXPECT_EQ(window->selection().node(), before);
   EXPECT_EQ(happened(), "");
+}
+
+// insert-java-applet without an argument chooses the applet file first.
+TEST_F(FollowLinkTest, AChosenAppletBecomesTheInsertionsArgument) {
+  ASSERT_TRUE(openWithLink("other.htm"));
+  outside_program_services().chooseFile = [](const std::string& title) -> std::optional<std::string> {
+    happenings.push_back("choose file " + title);
+    return g_chooserAnswer;
+  };
+  for (auto [chosen, sent] : {std::pair<std::optional<std::string>, const char*>{"/apps/Clock.class",
+                                                                                "choose file Choose Applet; sent "
+                                                                                "insert-java-applet /apps/Clock.class"},
+                              {std::nullopt, "choose file Choose Applet"}}) {
+    happenings.clear();
+    subRequests.clear();
+    g_chooserAnswer = chosen;
+    EXPECT_TRUE(dispatch(cmd::kInsertJavaApplet));
+    EXPECT_EQ(happened(), sent);
+  }
 }
 
 TEST(FollowLinkNames, ExtensionsAndKeys) {
