@@ -43,9 +43,6 @@
      (find-next "Find &Next")
      (www-publish "Find and Replace URL&s...")
      (no-command "-")
-     (follow-link-edit "Edit Lin&ked Item")
-     (follow-link-view "&View Linked Item")
-     (no-command "-")
      (edit-marks "&Bookmarks...")))
    ("&View"
     ((show-wysiwyg-view "&WYSIWYG View")
