@@ -12,9 +12,10 @@
 #include <cstdint>
 #include <string>
 
+#include "commands/html/url_commands.h"
 #include "gui/toolkit/dialog_base.h"
 
-class ChangeUrlsDialog : public DialogBase {
+class ChangeUrlsDialog : public DialogBase, public UrlChangeTexts {
  public:
   static constexpr int32_t kFromId = 100;
   static constexpr int32_t kToId = 101;
@@ -26,8 +27,8 @@ class ChangeUrlsDialog : public DialogBase {
 
   explicit ChangeUrlsDialog(win::HWND owner);
 
-  std::string fromText();
-  std::string toText();
+  std::string fromText() override;
+  std::string toText() override;
 
   bool canClose(int32_t id, int32_t value, int32_t extra) override;
 };

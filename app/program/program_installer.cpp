@@ -11,7 +11,12 @@
 #include "app/shell/document_windows.h"
 #include "app/macros/infuse_procedure.h"
 #include "app/files/interpret_command.h"
+#include "app/links/browser_launch.h"
 #include "app/links/change_urls_dialog.h"
+#include "app/links/drop_files.h"
+#include "app/links/executable_choosers.h"
+#include "app/links/file_choosers.h"
+#include "app/links/url_choosers.h"
 #include "app/links/dde_server.h"
 #include "app/links/preview_command.h"
 #include "app/links/drag_drop.h"
@@ -31,6 +36,7 @@
 #include "commands/edit/markup_template_command.h"
 #include "commands/html/decoration_command.h"
 #include "commands/html/html_command_dispatcher.h"
+#include "commands/html/outside_program_services.h"
 #include "document/command/command_dispatch.h"
 #include "document/command/command_request.h"
 #include "commands/html/html_phrase_and_font_rows.h"
@@ -177,6 +183,34 @@ void install_application_services() {
   install_url_services();
   install_dde_link();
   install_preview_commands();
+  install_link_following();
+}
+
+void install_link_following() {
+  OutsideProgramServices& programs = outside_program_services();
+  programs.showInBrowser = [](const std::string& address) {
+    // With an empty browser list the person chooses a browser first;
+    // without one nothing is shown.
+    if (browser_entry(0).empty() && !batch_mode()) choose_browser_executable();
+    const std::string browser = browser_entry(0);
+    if (!browser.empty()) launch_browser_on_file(address, browser, false);
+  };
+  // Nobody could answer a chooser in batch mode.
+  programs.chooseExecutable = [](const std::string& title, const std::string& key) -> std::optional<std::string> {
+    if (batch_mode()) return std::nullopt;
+    return choose_viewer_executable(title.c_str(), nullptr, key.empty() ? nullptr : key.c_str());
+  };
+  programs.chooseFile = [](const std::string&) -> std::optional<std::string> {
+    if (batch_mode()) return std::nullopt;
+    return choose_applet();
+  };
+  html_view_hooks().chooseImageUrl = choose_image_url;
+  html_view_hooks().chooseFileUrl = choose_file_url;
+  programs.isImageExtension = [](const std::string& extension) { return has_image_extension("." + extension); };
+  programs.askYesNo = [](const char* const* lines) {
+    if (batch_mode()) return false;
+    return ask_yes_no_inverted(lines, question_label(0), question_label(1));
+  };
 }
 
 void install_url_services() {

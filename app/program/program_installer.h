@@ -83,6 +83,11 @@ void install_macro_recorder();
 // UrlDialogData (app/links/url_dialog_data.h), and the drop targets of the
 // document windows' editing canvases (app/links/drag_drop.h).
 void install_url_services();
+// Following links: the browser and its question, the program and applet
+// choosers, the image extensions, and the HTML windows' image and file
+// URL choosers.  Programs are started by the desktop shell; the
+// multi-image test stays empty until its part fills it.
+void install_link_following();
 // The toolkit's numbered dialogs the product shows: the small ones (the
 // About box titled with the display name) and the element and attribute
 // dialogs.

@@ -27,6 +27,7 @@
 #include "app/windows/tooltips.h"
 #include "app/windows/window_classes.h"
 #include "commands/core/application_hooks.h"
+#include "commands/html/outside_program_services.h"
 #include "document/command/input_event.h"
 #include "document/editing/document_object.h"
 #include "document/editing/document_services.h"
@@ -268,5 +269,9 @@ void install_desktop_shell() {
   // The helper programs and browser pages of the application commands.
   application_command_hooks().runProgram = run_program;
   application_command_hooks().showHelp = show_help_for_command;
+  // The editors and viewers of followed links.
+  outside_program_services().startProgramOnFile = [](const std::string& program, const std::string& file) {
+    return launch_program_on_file(file.c_str(), program.c_str()) < 0;
+  };
   application_hooks().showSpecialCharacters = show_special_characters;
 }

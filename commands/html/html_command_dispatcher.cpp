@@ -42,6 +42,11 @@
 #include "commands/html/html_move_command.h"
 #include "commands/html/list_commands.h"
 #include "commands/html/page_commands.h"
+#include "commands/html/url_commands.h"
+#include "commands/html/frame_editor_services.h"
+#include "commands/html/frameset_editing.h"
+#include "commands/html/follow_link.h"
+#include "commands/html/outside_program_services.h"
 #include "document/command/command_dispatch.h"
 #include "document/command/command_request.h"
 #include "document/command/command_shell_hooks.h"
@@ -217,7 +222,13 @@ EditCommand* applet_parameters(HtmlDispatchCall& call) {
   return new EditAppletParamsCommand(call.request.commandNumber(), &call.view);
 }
 
+// Without any argument the applet file is chosen first, once a file
+// chooser is there to choose it.
 EditCommand* insert_applet(HtmlDispatchCall& call) {
+  if (!call.hasArgument && outside_program_services().chooseFile) {
+    choose_and_insert_applet(call.view);
+    return handled_command();
+  }
   if (!has_pointer_argument(call)) return from_entry(html_command_entries().insertApplet, call);
   return new InsertAppletCommand(call.request.commandNumber(), &call.view);
 }
@@ -239,6 +250,26 @@ EditCommand* show_object_markup(HtmlDispatchCall& call) {
   if (object && view.isObjectShownAsControl(object))
     return new ShowObjectMarkupCommand(call.request.commandNumber(), &view);
   return new ShowActiveXControlCommand(call.request.commandNumber(), &view);
+}
+
+EditCommand* edit_frames_row(HtmlDispatchCall& call) { return edit_frames(call.view, call.request); }
+
+EditCommand* follow_link(HtmlDispatchCall& call) {
+  if (call.request.commandNumber() == cmd::kFollowLinkEdit)
+    follow_link_edit(call.view);
+  else
+    follow_link_view(call.view);
+  return handled_command();
+}
+
+// ---- URL find and replace ----
+
+EditCommand* find_url(HtmlDispatchCall& call) { return new FindUrlCommand(call.request.commandNumber(), &call.view); }
+
+EditCommand* replace_urls(HtmlDispatchCall& call) {
+  if (call.request.commandNumber() == cmd::kReplaceUrl)
+    return new ReplaceUrlCommand(call.request.commandNumber(), &call.view);
+  return new ReplaceAllUrlsCommand(call.request.commandNumber(), &call.view);
 }
 
 EditCommand* show_urls(HtmlDispatchCall& call) { return new ShowUrlsCommand(call.request.commandNumber(), &call.view); }
@@ -656,9 +687,17 @@ constexpr HtmlDispatchRow kRows[] = {
     // Page, frames and object commands.
     {cmd::kClearDtcRunTimeText, design_time_control},
     {cmd::kConvertToFrames, convert_to_frames},
+    {cmd::kEditFrames, edit_frames_row},
+    // Following links.
+    {cmd::kFollowLinkEdit, follow_link},
+    {cmd::kFollowLinkView, follow_link},
     {cmd::kSetControlSize, set_control_size},
     {cmd::kShowObjectMarkup, show_object_markup},
     {cmd::kShowUrls, show_urls},
+    // URL find and replace.
+    {cmd::kFindUrl, find_url},
+    {cmd::kReplaceAllUrl, replace_urls},
+    {cmd::kReplaceUrl, replace_urls},
 };
 
 constexpr int kLastNumber = 438;
@@ -746,6 +785,7 @@ bool html_window_serves(int number) {
   // their commands are refused.
   if (row->action == insert_image || row->action == edit_image_attributes)
     return html_property_dialog_hooks().editImageProperties != nullptr;
+  if (row->action == edit_frames_row) return frame_editor_installed();
   if (row->action == insert_table) return registry_can_make_dialog(dlg::kTableRowPropertiesPage);
   if (row->action == edit_table) return registry_can_make_dialog(dlg::kTablePropertiesPage);
   if (row->action == document_properties) return registry_can_make_dialog(dlg::kDocumentPropertiesPage);

@@ -13,3 +13,5 @@ EditingServices& editing_services() { return commands_services().editing; }
 HtmlCommandEntries& html_command_entries() { return commands_services().htmlCommands; }
 FontCommandFactories& font_command_factories() { return commands_services().fontCommands; }
 LinkServices& link_services() { return commands_services().links; }
+FrameEditorServices& frame_editor_services() { return commands_services().frameEditor; }
+OutsideProgramServices& outside_program_services() { return commands_services().outsidePrograms; }

@@ -4,13 +4,16 @@
 // it.  Each subject keeps its accessor beside its type
 // (application_hooks(), window_hooks(), html_window_hooks(),
 // dispatcher_slots(), editing_services(), html_command_entries(),
-// font_command_factories()).
+// font_command_factories(), frame_editor_services(),
+// outside_program_services()).
 #pragma once
 
 #include "commands/core/application_hooks.h"
 #include "commands/dispatch/doc_view_dispatcher.h"
 #include "commands/core/editing_services.h"
+#include "commands/html/frame_editor_services.h"
 #include "commands/html/html_command_dispatcher.h"
+#include "commands/html/outside_program_services.h"
 #include "commands/html/html_request_rewriting.h"
 #include "commands/html/html_window_hooks.h"
 #include "commands/html/link_commands.h"
@@ -35,6 +38,10 @@ struct CommandsServices {
   FontCommandFactories fontCommands;
   // The pending link start's toolbar button and the documents' order.
   LinkServices links;
+  // The Frame Editor's model, which edit-frames fills and reads back.
+  FrameEditorServices frameEditor;
+  // Following links: programs, choosers, the browser and its question.
+  OutsideProgramServices outsidePrograms;
 };
 
 CommandsServices& commands_services();

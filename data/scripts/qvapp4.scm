@@ -41,6 +41,7 @@
      (no-command "-")
      (find-and-replace "&Find and Replace.../F")
      (find-next "Find &Next")
+     (www-publish "Find and Replace URL&s...")
      (no-command "-")
      (edit-marks "&Bookmarks...")))
    ("&View"

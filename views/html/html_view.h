@@ -323,6 +323,10 @@ class HtmlView : public DocView {
   std::optional<std::string> selectedLinkUrl();
   std::optional<std::string> absoluteLinkUrl(const DocNode* node = nullptr);
   std::optional<std::string> linkDescription(const DocNode* node);
+  // The setting keys of the viewer and the editor of files with the
+  // extension: "viewer_ext", "editor_ext", in lower case.
+  static std::string viewerKeyFor(const char* extension);
+  static std::string editorKeyFor(const char* extension);
   // The link description of a node newly under the pointer (an affix
   // counts as its element) in the status line, or else the rules-checking
   // mode; the last node shown is shared by all HTML windows.

@@ -6,6 +6,7 @@
 // truncated.  The question names the full resolved path.
 #include "views/html/html_view.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -153,6 +154,17 @@ std::optional<std::string> HtmlView::absoluteLinkUrl(const DocNode* node) {
     return std::nullopt;
   return make_absolute_url(value, baseHref());
 }
+
+namespace {
+std::string program_key(const char* prefix, const char* extension) {
+  std::string key = std::string(prefix) + (extension ? extension : "");
+  for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return key;
+}
+}  // namespace
+
+std::string HtmlView::viewerKeyFor(const char* extension) { return program_key("viewer_", extension); }
+std::string HtmlView::editorKeyFor(const char* extension) { return program_key("editor_", extension); }
 
 std::optional<std::string> HtmlView::linkDescription(const DocNode* node) {
   std::vector<int> link = linkAttributeOf(node);

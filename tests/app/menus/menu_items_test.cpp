@@ -346,6 +346,7 @@ const Item kItems[] = {
     {"select-element", Does::Shows, nullptr, caret_in_text},
     {"find-and-replace", Does::Window, "Find and Replace", word_selected},
     {"find-next", Does::Window, "Find and Replace", nothing_to_find},
+    {"www-publish", Does::Window, "Find and Replace URLs", caret_in_text},
     {"show-wysiwyg-view", Does::Shows},
     {"show-tag-view", Does::Shows},
     {"show-html-source-view", Does::Shows},

@@ -8,6 +8,7 @@
 
 #include "app/settings/app_settings.h"
 #include "app/links/change_urls_dialog.h"
+#include "app/windows/main_frame.h"
 #include "h/command_numbers.h"
 #include "platform/qt/dialog_ids.h"
 #include "platform/qt/test_support.h"
@@ -62,6 +63,43 @@ TEST(ChangeUrlsDialogTest, WwwPublishShowsTheDialogWhichKeepsItsTextsBetweenShow
   EXPECT_FALSE(dialog->isVisible());
   close_all_windows();
   app_settings() = saved;
+}
+
+// Each character typed into the control as a person types it.
+void type_into(win::HWND control, const std::string& text) {
+  win::set_window_text(control, "");
+  win::set_focus(control);
+  pump();
+  type_text(text);
+}
+
+TEST(ChangeUrlsDialogTest, ReplaceAllRewritesThePagesLinksAndKeepsTheDialogOpen) {
+  close_all_windows();
+  refuse_questions();
+  fs::path file = write_page("replace_urls.htm",
+                             "<HTML><BODY><P><A HREF=\"images/big.htm\">big</A> <IMG SRC=\"Images/a.gif\" ALT=\"a\"> "
+                             "<A HREF=\"other.htm\">other</A></P></BODY></HTML>");
+  DocView* window = open_page(file);
+  ASSERT_NE(window, nullptr);
+  choose_menu_item(cmd::kWwwPublish);
+  ChangeUrlsDialog* dialog = change_urls_dialog();
+  ASSERT_NE(dialog, nullptr);
+  type_into(win::get_dlg_item(dialog->handle(), D::kFromId), "images/");
+  type_into(win::get_dlg_item(dialog->handle(), D::kToId), "img/");
+  EXPECT_EQ(dialog->fromText(), "images/");
+  EXPECT_EQ(dialog->toText(), "img/");
+
+  win::test::mouse_click(win::get_dlg_item(dialog->handle(), D::kReplaceAllId), {5, 5});
+  pump();
+  EXPECT_TRUE(dialog->isVisible()) << "Replace All keeps the dialog open";
+  EXPECT_EQ(main_frame()->statusText(), "Replaced 2 URLs");
+  choose_menu_item(cmd::kSave);
+  const std::string saved = read_file(file);
+  EXPECT_NE(saved.find("HREF=\"img/big.htm\""), std::string::npos) << saved;
+  EXPECT_NE(saved.find("SRC=\"img/a.gif\""), std::string::npos) << saved;
+  EXPECT_NE(saved.find("HREF=\"other.htm\""), std::string::npos) << saved;
+  show_change_urls_dialog(false);
+  close_all_windows();
 }
 
 }  // namespace
