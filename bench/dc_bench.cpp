@@ -15,6 +15,7 @@
 #include <map>
 #include <string>
 
+#include "bench/time_keeping_reporter.h"
 #include "platform/qt/app_start.h"
 #include "platform/qt/dc_target.h"
 #include "platform/qt/device_context.h"
@@ -85,17 +86,6 @@ void BM_DirectQPainter(benchmark::State& state) {
 BENCHMARK(BM_ThroughDc)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DirectQPainter)->Unit(benchmark::kMicrosecond);
 
-// Keeps each benchmark's time per iteration to print the ratio at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs)
-      if (r.run_type == Run::RT_Iteration) times[r.benchmark_name()] = r.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -103,7 +93,7 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   win::start(argc, argv);
   win::detail::install_pinned_fonts();
-  RatioReporter reporter;
+  TimeKeepingReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   double dc = reporter.times["BM_ThroughDc"], direct = reporter.times["BM_DirectQPainter"];
   if (dc > 0 && direct > 0) std::printf("DC / direct QPainter: %.2f (goal <= 1.50)\n", dc / direct);

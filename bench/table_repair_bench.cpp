@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/headless/tool_setup.h"
+#include "bench/time_keeping_reporter.h"
 #include "document/model/document.h"
 #include "document/tree/doc_root_node.h"
 #include "features/tables/graphical_table.h"
@@ -83,16 +84,6 @@ void BM_Repair(benchmark::State& state, int rows) {
   }
 }
 
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs)
-      if (r.run_type == Run::RT_Iteration && !r.error_occurred) times[r.benchmark_name()] = r.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -103,7 +94,7 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark(("BM_Repair/" + std::to_string(rows)).c_str(), BM_Repair, rows)
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);
-  RatioReporter reporter;
+  TimeKeepingReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   double small = reporter.times["BM_Repair/500/manual_time"];
   double large = reporter.times["BM_Repair/2000/manual_time"];

@@ -20,6 +20,7 @@
 #include "bench/bench_frame.h"
 #include "bench/html_page_generator.h"
 #include "app/headless/tool_setup.h"
+#include "bench/time_keeping_reporter.h"
 #include "document/tree/doc_root_node.h"
 #include "document/model/document.h"
 #include "document/tree/text_node.h"
@@ -186,17 +187,6 @@ void BM_Keystroke(benchmark::State& state, size_t bytes) {
   }
 }
 
-// Keeps each benchmark's time per iteration for the goals printed last.
-class GoalReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs)
-      if (r.run_type == Run::RT_Iteration && !r.error_occurred) times[r.benchmark_name()] = r.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -213,7 +203,7 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark(bench_name("Keystroke", name).c_str(), BM_Keystroke, bytes)
         ->Unit(benchmark::kMillisecond);
   }
-  GoalReporter reporter;
+  TimeKeepingReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   auto& t = reporter.times;
   for (const auto& [name, bytes] : sizes) {

@@ -25,6 +25,7 @@
 #include "app/headless/tool_setup.h"
 #include "bench/bench_frame.h"
 #include "bench/html_page_generator.h"
+#include "bench/time_keeping_reporter.h"
 #include "document/tree/doc_location.h"
 #include "document/tree/doc_node.h"
 #include "document/tree/doc_root_node.h"
@@ -233,22 +234,6 @@ void BM_CharInserted(benchmark::State& state, Size size) {
   }
 }
 
-// Keeps each benchmark's time per iteration to print the ratios at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs)
-      if (r.run_type == Run::RT_Iteration && !r.error_occurred) times[r.benchmark_name()] = r.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  // The time of a benchmark in seconds, 0 when it did not run.
-  double seconds(const std::string& name, double unit) const {
-    auto it = times.find(name);
-    return it == times.end() ? 0 : it->second * unit;
-  }
-  std::map<std::string, double> times;
-};
-
 void print_ratio(const char* what, double a, double b, double goal) {
   if (a > 0 && b > 0) std::printf("%s: %.2f (goal <= %.2f)\n", what, a / b, goal);
 }
@@ -279,7 +264,7 @@ int main(int argc, char** argv) {
         ->UseManualTime()
         ->Unit(benchmark::kMicrosecond);
   }
-  RatioReporter reporter;
+  TimeKeepingReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   const double ms = 1e-3, us = 1e-6;
   print_ratio("CharInserted 1MB / 100KB", reporter.seconds("BM_CharInserted/1MB/manual_time", us),
