@@ -305,11 +305,18 @@ void DesktopSession::click(int x, int y, int button) {
   screen_.move(x, y);
   screen_.button(button, true);
   screen_.button(button, false);
+  screen_.wait_pointer_thawed();
 }
 
 void DesktopSession::double_click(int x, int y) {
-  click(x, y);
-  click(x, y);
+  // Both clicks sent before waiting, so that a frozen pointer does not
+  // part them into two single clicks.
+  screen_.move(x, y);
+  for (int i = 0; i < 2; ++i) {
+    screen_.button(1, true);
+    screen_.button(1, false);
+  }
+  screen_.wait_pointer_thawed();
 }
 
 void DesktopSession::drag(int x1, int y1, int x2, int y2) {
@@ -322,6 +329,7 @@ void DesktopSession::drag(int x1, int y1, int x2, int y2) {
     std::this_thread::sleep_for(5ms);
   }
   screen_.button(1, false);
+  screen_.wait_pointer_thawed();
 }
 
 void DesktopSession::wheel(int x, int y, int clicks) {
@@ -331,6 +339,7 @@ void DesktopSession::wheel(int x, int y, int clicks) {
     screen_.button(button, true);
     screen_.button(button, false);
   }
+  screen_.wait_pointer_thawed();
 }
 
 void DesktopSession::key(const std::string& keys) {

@@ -2,6 +2,9 @@
 
 #include <QImage>
 
+#include <chrono>
+#include <thread>
+
 #include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -203,6 +206,33 @@ void XScreen::move(int x, int y) {
 void XScreen::button(int number, bool down) {
   XTestFakeButtonEvent(display_, static_cast<unsigned>(number), down, CurrentTime);
   sync();
+}
+
+void XScreen::wait_pointer_thawed() {
+  // A grab of our own tells: it is refused while another client holds the
+  // pointer (the window manager from the press until it replays it).  It
+  // is taken on the deepest window under the pointer, so that taking and
+  // leaving it moves the pointer out of no window of the program's.  A
+  // menu or list the click opened holds its own grab: its popup shows.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+  while (std::chrono::steady_clock::now() < deadline) {
+    Window under = DefaultRootWindow(display_);
+    for (;;) {
+      Window root = 0, child = 0;
+      int root_x = 0, root_y = 0, x = 0, y = 0;
+      unsigned mask = 0;
+      if (!XQueryPointer(display_, under, &root, &child, &root_x, &root_y, &x, &y, &mask) || child == None) break;
+      under = child;
+    }
+    int taken = XGrabPointer(display_, under, False, 0, GrabModeAsync, GrabModeAsync, None, None, CurrentTime);
+    if (taken == GrabSuccess) {
+      XUngrabPointer(display_, CurrentTime);
+      sync();
+      return;
+    }
+    if ((taken != AlreadyGrabbed && taken != GrabFrozen) || !popups().empty()) return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
 }
 
 bool XScreen::key(const std::string& name, bool down) {

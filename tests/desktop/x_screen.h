@@ -62,6 +62,12 @@ class XScreen {
 
   void move(int x, int y);
   void button(int number, bool down);
+  // Waits (a few seconds at most) while another client's grab holds the
+  // pointer, unless a popup shows.  A window manager that focuses or raises on a click
+  // holds the press until it has looked at it and then replays it to the
+  // window; keys sent meanwhile are not held, so typing sent right after
+  // a click would reach the program before the click does.
+  void wait_pointer_thawed();
   // A key by its X name ("Return", "s", "F6", "Control_L"); false when the
   // name is unknown.
   bool key(const std::string& name, bool down);
