@@ -165,7 +165,10 @@ DesignerControlComment isDesignerControlComment(std::string_view text) {
     wordStart = false;
   }
   answer.isBlock = typeFound && (start || end) && (answer.objectAt != std::string_view::npos || end);
-  answer.isStart = answer.isBlock && start;
+  // A start without its OBJECT (a comment naming both STARTSPAN and
+  // ENDSPAN, or whose OBJECT tag was not a word) can only end a block: a
+  // start is always read from its OBJECT on.
+  answer.isStart = answer.isBlock && start && answer.objectAt != std::string_view::npos;
   if (!answer.isBlock) answer.objectAt = std::string_view::npos;
   return answer;
 }

@@ -36,6 +36,9 @@ TEST(DesignerControlBlocksRecognition, CommentTexts) {
       {"METADATA TYPE=\"DesignerControl\" endspan ", true, false, kNone},
       {"METADATA TYPE=\"DesignerControl\" endspan", true, false, kNone},
       {"METADATA TYPE=\"DesignerControl\" startspan ", false, false, kNone},
+      // Both keywords without an OBJECT: only an end, never a start that
+      // would have no OBJECT to read from.
+      {"METADATA TYPE=\"DesignerControl\" startspan endspan", true, false, kNone},
       // Neither start nor end, or no type.
       {"METADATA TYPE=\"DesignerControl\" <OBJECT>", false, false, kNone},
       {"METADATA startspan <OBJECT>", false, false, kNone},
