@@ -93,3 +93,14 @@ void InsertCalsTableCommand::exchange(bool collapse) {
   v->endEdit();
   if (failed) raise_failure(failed);
 }
+
+std::string InsertCalsTableCommand::makeMacroString() {
+  Document* doc = document();
+  const EditableRules* rules = doc && doc->rules() ? &doc->rules()->elementRules() : nullptr;
+  std::string text = std::string("(") + commandName() + " " + std::to_string(columns_) + " " + std::to_string(rows_);
+  for (int id : {table_, row_, cell_}) {
+    const char* name = rules ? rules->elementName(id) : nullptr;
+    text += std::string(" \"") + (name ? name : "") + "\"";
+  }
+  return text + ")";
+}

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "commands/core/element_command.h"
 
@@ -26,6 +27,9 @@ class InsertCalsTableCommand : public ElementCommand {
   void doIt() override;
   void undo() override;
   void redo() override;
+  // (insert-cals-table COLUMNS ROWS "TABLE" "ROW" "CELL"): the arguments
+  // too, so that a recorded macro inserts the same table again.
+  std::string makeMacroString() override;
 
   int32_t columns() const { return columns_; }
   int32_t rows() const { return rows_; }
