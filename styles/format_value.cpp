@@ -7,6 +7,7 @@
 #include "styles/block_format_value.h"
 #include "styles/display_options.h"
 #include "styles/style_record_ex.h"
+#include "styles/table_format_value.h"
 
 namespace {
 
@@ -59,9 +60,12 @@ bool FormatValue::nodeHasReplacedBox(const DocNode* node) {
   return value && value->isReplacedBox();
 }
 
+// Counting and layout descend into every part of a graphical table: only
+// a cell shows text, but the body, the groups and the rows hold the parts
+// below them, whose positions the table's rows are laid out from.
 bool format_shows_content(const DocNode* node) {
   FormatValue* value = FormatValue::of(node);
-  return !value || value->showsContent();
+  return !value || value->showsContent() || dynamic_cast<TableFormatValue*>(value) != nullptr;
 }
 
 void install_content_shown_test() { content_shown_test() = format_shows_content; }

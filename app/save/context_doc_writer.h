@@ -7,6 +7,11 @@
 // the user added to the rules).  A node stands on its own lines when its
 // format value is a block.  Without a window both answers are false, as
 // in the plain writer.
+//
+// In an HTML window the page is written as the HTML save writes it: a
+// graphical table's own wrappers (NVTBODY, COLDEFS, COLDEF, ROWS) go
+// without their tags and its cells without COLSTART and ROWSTART, so the
+// exported page holds the rows as the page had them.
 #pragma once
 
 #include <memory>
@@ -27,8 +32,11 @@ class ContextDocWriter : public DocWriter {
  protected:
   bool mayBreakInside(DocNode* node) override;
   bool isBlock(DocNode* node) override;
+  bool omitsAttribute(ElementNode* element, const char* name) override;
 
  private:
+  void skipTableWrappers();
+
   DocView* window_;
   // Resolves formats apart from the window's own stacks, which the layout
   // may be using.

@@ -658,7 +658,8 @@ CommandService doc_view_command_service(int number) {
   if (!services_present(number)) return CommandService::Later;
   DispatchAction action = row->action;
   if (!action || action == handled) return CommandService::Later;
-  if (action == table_command_for_request) return serves(slots.table != nullptr);
+  if (action == table_command_for_request)
+    return serves(slots.table != nullptr && (!slots.tableServes || slots.tableServes(number)));
   if (action == find_command_for_request) return serves(slots.find != nullptr);
   if (action == proofing_command_for_request) return serves(slots.proofing != nullptr);
   if (action == save || action == save_to_file) return serves(slots.save != nullptr);

@@ -85,6 +85,9 @@ struct DispatcherSlots {
   // table, any other character, insert-tab as a Tab); empty: refused.
   DispatchAction typing = nullptr;
   DispatchAction table = nullptr;
+  // The numbers of the table group the table slot makes a command (or
+  // opens a dialog) for; the rest it refuses.  Empty: every number.
+  bool (*tableServes)(int number) = nullptr;
   DispatchAction find = nullptr;
   DispatchAction proofing = nullptr;
   // Makes the go-to-mark command of a marks-menu request (number 161 by

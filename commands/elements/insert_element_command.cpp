@@ -399,6 +399,8 @@ void InsertElementCommand::newFragment() {
 // The selection's markup becomes the comment's text, so that the comment
 // comments it out.  Markup holding "--" would end the comment early when
 // the page is written and come back live on the next import: refused.
+// Markup that could not be written whole is refused too: an empty or cut
+// comment in place of the selection would lose its content.
 void InsertElementCommand::commentText(DocNode* comment) {
   Document* doc = document();
   MemoryStream out(kCommentBlock);
@@ -409,7 +411,10 @@ void InsertElementCommand::commentText(DocNode* comment) {
         writer.writeTo(out);
       },
       [] { set_pending_failure(nullptr); });
-  if (!written) return;
+  if (!written || failure_pending()) {
+    set_pending_failure(nullptr);
+    return refuse();
+  }
   std::string text(out.data(), out.length());
   if (text.find("--") != std::string::npos) {
     beep_refusal();

@@ -24,6 +24,7 @@
 
 class DocView;
 class FormatValue;
+class StyleValue;
 
 class GraphicalTable : public TableWalker {
  public:
@@ -97,6 +98,14 @@ class GraphicalTable : public TableWalker {
   // The table as table-part nodes with filled records, in a fragment the
   // caller owns.
   Document* copyTable();
+
+  // ---- a new table ----
+  // A graphical table of the set's elements in a fragment the caller owns
+  // (graphical_table_create.cpp): the columns and rows (at least 1 each),
+  // the width shared out over the columns and the height over the rows
+  // when either is more than 0; the walker's body becomes the new one.
+  Document* create(int32_t columns, int32_t rows, const StyleValue& width, const StyleValue& height,
+                   const TableElementSet& set);
 
   // ---- column widths ----
   // With "size_table_to_parent" on and a graphical body: the column

@@ -2,8 +2,10 @@
 
 #include "app/shell/table_definitions.h"
 #include "commands/caret/table_walk.h"
+#include "commands/dispatch/doc_view_dispatcher.h"
 #include "features/tables/graphical_table.h"
 #include "features/tables/table_border_service.h"
+#include "features/tables/table_command_factory.h"
 #include "features/tables/table_repair.h"
 #include "features/tables/table_set_hooks.h"
 #include "features/tables/table_walk_service.h"
@@ -27,9 +29,13 @@ void relayout_part(DocView& view, DocNode* node, int role) {
 
 bool is_graphical_table(DocView& view, DocNode* table) { return GraphicalTable(&view, table).isGraphical(); }
 
-Document* copy_table(DocView& view, DocNode* node, bool validate) {
+// The other form of the table: a graphical one as plain elements, a plain
+// one, once it validates (reporting the fault when asked to), as table
+// parts.  An invalid table is never made graphical.
+Document* copy_table(DocView& view, DocNode* node, bool raise) {
   GraphicalTable table(&view, node);
-  if (validate && !table.validate(true)) return nullptr;
+  if (table.isGraphical()) return table.copyToFragment();
+  if (!table.validate(raise)) return nullptr;
   return table.copyTable();
 }
 
@@ -80,4 +86,6 @@ void install_table_conversion() {
   doc_view_table_hooks().wrapStrayCells = wrap_stray_cells;
   html_view_hooks().repairDocumentTables = repair_document_tables;
   html_view_hooks().repairTable = repair_table;
+  dispatcher_slots().table = table_command_factory;
+  dispatcher_slots().tableServes = table_command_serves;
 }

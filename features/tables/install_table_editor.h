@@ -9,8 +9,8 @@
 void install_table_editor();
 
 // The conversion of the pages' tables into graphical tables: the copy of
-// a table as table parts, the wrapping of stray rows, and the repair of an
-// HTML window's tables as a page opens and before a table is converted.
-// Not yet wired by main: pages saved through the export writer would hold
-// the table model's own elements.  Installs the table editor first.
+// a table as table parts, the wrapping of stray rows, the repair of an
+// HTML window's tables as a page opens and before a table is converted,
+// and the table commands of the document windows (the dispatcher's table
+// slot).  Installs the table editor first.
 void install_table_conversion();

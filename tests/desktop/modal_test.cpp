@@ -41,12 +41,14 @@ bool centred_on(const Rect& inner, const Rect& outer) {
 }
 
 // A click at the end of the last line of the page's view in the frame,
-// once the page is drawn there, then the text typed there.
+// once the page is drawn there, then the text typed there.  The view is
+// found from a point near its right edge: a long line (a table shown with
+// its tags) can cross the frame's middle.
 void type_into_page(DesktopSession& s, XID frame, const std::string& text) {
   Rect area = s.geometry(frame);
   Rect line;
   ASSERT_TRUE(s.wait_until([&] {
-    std::vector<Rect> lines = s.ink_lines(s.white_field(area.center_x(), area.center_y()));
+    std::vector<Rect> lines = s.ink_lines(s.white_field(area.x + area.width - 80, area.center_y()));
     if (lines.size() < 2) return false;
     line = lines.back();
     return true;
@@ -102,12 +104,14 @@ const char* const kManualPage =
     "<TABLE CLASS=\"menu\" BORDER=\"0\" CELLSPACING=\"0\"><TR><TD ALIGN=\"left\" VALIGN=\"top\">"
     "<A DATA-MANUAL=\"y\" HREF=\"#Top\">Entry</A></TD></TR></TABLE>\n"
     "</DIV>\n</BODY></HTML>\n";
+const char* const kManualCell = "<TD ALIGN=\"left\" VALIGN=\"top\"><A DATA-MANUAL=\"y\" HREF=\"#Top\">";
 
 // File > Open (the chooser, a typed path and Return) of a page whose import
 // asks about unknown attributes, while the page open before has unsaved
 // typing.  Every question is answered the same way; the opened page is
-// shown and takes typing, and the other page keeps its change.
-void open_asking_page_over_changed_one(bool window_manager, const char* text, Answer how) {
+// shown and takes typing, keeps the text given as kept when saved, and the
+// other page keeps its change.
+void open_asking_page_over_changed_one(bool window_manager, const char* text, const char* kept, Answer how) {
   DesktopSession s({.window_manager = window_manager});
   std::string plain = s.write_file("plain.htm", kPlainPage);
   std::string asking = s.write_file("asking.htm", text);
@@ -155,6 +159,8 @@ void open_asking_page_over_changed_one(bool window_manager, const char* text, An
   ASSERT_GT(answered, 0) << "the import asked nothing";
 
   type_and_save(s, frame, asking, "Yak");
+  // "Use Name" keeps each attribute, in a table's cell as elsewhere.
+  EXPECT_NE(s.read_file(asking).find(kept), std::string::npos) << s.read_file(asking);
   // The page changed before is still open with its typing.
   s.key("ctrl+F6");
   s.key("ctrl+s");
@@ -163,13 +169,13 @@ void open_asking_page_over_changed_one(bool window_manager, const char* text, An
 }
 
 TEST(Modal, OpenedMetaPageAnsweredByAClickKeepsTheChangedPage) {
-  open_asking_page_over_changed_one(true, kMetaPage, Answer::Click);
+  open_asking_page_over_changed_one(true, kMetaPage, "<META CHARSET=\"utf-8\"", Answer::Click);
 }
 TEST(Modal, OpenedManualAnsweredByAClickOnABareXServer) {
-  open_asking_page_over_changed_one(false, kManualPage, Answer::Click);
+  open_asking_page_over_changed_one(false, kManualPage, kManualCell, Answer::Click);
 }
 TEST(Modal, OpenedManualAnsweredByReturnKeepsTheChangedPage) {
-  open_asking_page_over_changed_one(true, kManualPage, Answer::Return);
+  open_asking_page_over_changed_one(true, kManualPage, kManualCell, Answer::Return);
 }
 
 TEST(Modal, EscapeAbortsTheImportAndTheProgramGoesOn) {

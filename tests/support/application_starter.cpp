@@ -95,7 +95,7 @@ StartedApplication& start_application(const ApplicationSetup& setup) {
   // for them), then the rest of the program.
   if (setup.beforeStart) setup.beforeStart();
   install_program_services();
-  install_table_editor();
+  install_table_conversion();
   install_image_maps();
   install_outside_controls();
   install_proofing();

@@ -486,6 +486,13 @@ class DocView : public RulesCheckedView, public CaretView, public DocumentWindow
   virtual std::unique_ptr<StyleRecord> styleChanged(uint16_t styleId, std::unique_ptr<StyleRecord> record);
   // Rebuilds the graphical table at the node; answers the new first child.
   virtual DocNode* formatTableAtSelection(DocNode* node, Document** out, bool validate);
+  // The table skeleton at the fragment's first element takes the place of
+  // the table's: the cells' contents move into its cells, and the table's
+  // emptied skeleton goes to the start of the fragment.  Doing it again
+  // with the same fragment switches back.  Answers the skeleton now in
+  // the document (null: no skeleton in the fragment; a failure travels on
+  // after the change notices).
+  DocNode* exchangeTableSkeleton(DocNode* node, Document& fragment);
 
   void updateNodeFormat(DocNode* node, bool notify);
   void rebuildFormatValues();

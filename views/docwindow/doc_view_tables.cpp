@@ -57,8 +57,8 @@ void move_cell_contents(Document& document, DocNode* old, DocNode* copy, int dep
     return n;
   };
   DocNode* a = mine(old->firstChild());
-  DocNode* b = copy->firstChild();
-  for (; a && b; a = mine(a->next()), b = b->next()) {
+  DocNode* b = mine(copy->firstChild());
+  for (; a && b; a = mine(a->next()), b = mine(b->next())) {
     if (!a->isElement() || !b->isElement()) continue;
     if (depth < 2) {
       move_cell_contents(document, a, b, depth + 1);
@@ -218,15 +218,22 @@ DocNode* DocView::formatTableAtSelection(DocNode* node, Document** out, bool val
   catch_frame([&] { fragment = hooks.copyTable(*this, node, validate); });
   if (!fragment) return nullptr;
   std::unique_ptr<Document> owned(fragment);
-  DocNode* copy = fragment->root()->firstChild();
-  while (copy && !copy->isElement()) copy = copy->next();
+  DocNode* copy = exchangeTableSkeleton(node, *fragment);
   if (!copy) return nullptr;
+  if (out) *out = owned.release();
+  return copy->firstChild();
+}
+
+DocNode* DocView::exchangeTableSkeleton(DocNode* node, Document& fragment) {
+  DocNode* copy = fragment.root()->firstChild();
+  while (copy && !copy->isElement()) copy = copy->next();
+  if (!copy || !node || !node->parent()) return nullptr;
   DocNode* parent = node->parent();
   const uint32_t at = node->index();
   DocLocation place(parent, at, at + 1);
   notifyBeforeChange(place);
   AppFail* failed = nullptr;
-  catch_frame([&] { graft_table(*document(), node, copy, *fragment); },
+  catch_frame([&] { graft_table(*document(), node, copy, fragment); },
               [&] { failed = detach_pending_failure(); });
   DocLocation changed(parent, at, at + 1);
   notifyChanged(changed, true);
@@ -236,8 +243,7 @@ DocNode* DocView::formatTableAtSelection(DocNode* node, Document** out, bool val
     raise_failure(failed);
     return nullptr;
   }
-  if (out) *out = owned.release();
-  return copy->firstChild();
+  return copy;
 }
 
 bool DocView::reformatRange(const DocLocation& location) {

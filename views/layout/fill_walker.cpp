@@ -322,6 +322,10 @@ int FillWalker::onEnterNode(DocNode* node) {
     case NodeKind::PlainElement:
     case NodeKind::Element:
     case NodeKind::MarkedSection:
+    // A table's own parts around its rows (the body, the column
+    // definitions, the rows container) hold positions as any element
+    // does; the rows themselves are a table box's, never filled here.
+    case NodeKind::TablePart:
       return enterElement(node);
     case NodeKind::Affix:
       return enterAffix(node);
@@ -374,7 +378,7 @@ int FillWalker::enterAffix(DocNode* node) {
 
 bool FillWalker::onLeaveNode(DocNode* node) {
   int kind = node->kind();
-  if (kind < 7 || kind > 11) {
+  if ((kind < 7 || kind > 11) && node->nodeKind() != NodeKind::TablePart) {
     container = node->parent();
     nodeOffset = static_cast<int32_t>(node->index()) + 1;
     return !done();
@@ -419,7 +423,8 @@ void FillWalker::takeTrailingBreak(DocNode* node, bool spaceToo) {
 void FillWalker::addTagRun(DocNode* node, bool start) {
   LayoutSurface* view = context->view;
   std::string name;
-  if (node->nodeKind() == NodeKind::PlainElement || node->nodeKind() == NodeKind::Element) {
+  if (node->nodeKind() == NodeKind::PlainElement || node->nodeKind() == NodeKind::Element ||
+      node->nodeKind() == NodeKind::TablePart) {
     CompiledRules* rules = context->document ? context->document->rules() : nullptr;
     const char* n = rules ? rules->elementRules().elementName(node->elementId()) : nullptr;
     name = n ? n : "";

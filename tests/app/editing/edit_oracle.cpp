@@ -151,6 +151,24 @@ bool keeps_blanks(const char* name) {
   return false;
 }
 
+// A graphical table's own wrappers and cell positions, which the page is
+// written without: the live tree reads as the saved page.
+bool is_table_wrapper(const char* name) {
+  for (const char* wrapper : {"NVTBODY", "COLDEFS", "COLDEF", "ROWS"})
+    if (name && std::strcmp(name, wrapper) == 0) return true;
+  return false;
+}
+
+std::string without_cell_positions(std::string attributes) {
+  for (const char* name : {"COLSTART=", "ROWSTART="}) {
+    size_t at = attributes.rfind(name, 0) == 0 ? 0 : attributes.find(std::string(" ") + name);
+    if (at == std::string::npos) continue;
+    size_t end = attributes.find(' ', at + 1);
+    attributes.erase(at, end == std::string::npos ? std::string::npos : end - at + (at == 0 ? 1 : 0));
+  }
+  return attributes;
+}
+
 void reader_text(const DocNode* node, Document& doc, bool preformatted, std::string& out);
 
 void reader_text(const DocNode* node, Document& doc, std::string& out) { reader_text(node, doc, false, out); }
@@ -172,14 +190,16 @@ void reader_text(const DocNode* node, Document& doc, bool preformatted, std::str
     default:
       break;
   }
-  const bool element = node->nodeKind() == NodeKind::PlainElement || node->nodeKind() == NodeKind::Element;
-  if (element) {
+  bool element = node->nodeKind() == NodeKind::PlainElement || node->nodeKind() == NodeKind::Element;
+  if (element && is_table_wrapper(rules.elementRules().elementName(node->elementId()))) {
+    element = false;  // its content stands in its parent
+  } else if (element) {
     const char* name = rules.elementRules().elementName(node->elementId());
     preformatted = preformatted || keeps_blanks(name);
     out += "(";
     out += name ? name : "?";
     if (auto* e = dynamic_cast<const ElementNode*>(node))
-      out += " " + e->attributesText(BuilderAttributeRules(rules.elementRules()));
+      out += " " + without_cell_positions(e->attributesText(BuilderAttributeRules(rules.elementRules())));
     out += "\n";
   } else if (node->parent()) {
     out += "<" + std::to_string(node->kind()) + "\n";

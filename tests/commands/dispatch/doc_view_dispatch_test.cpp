@@ -28,6 +28,7 @@
 #include "document/tree/element_node.h"
 #include "document/build/html_loader.h"
 #include "document/build/html_loader_unknown_markup.h"
+#include "features/tables/table_command_factory.h"
 #include "document/command/input_event.h"
 #include "h/command_names.h"
 #include "libnvlocal/app_fail.h"
@@ -165,6 +166,9 @@ class DispatchTest : public EditingTest {
 
 TEST_F(DispatchTest, ListingOfEveryRowMatchesTheExpectedOne) {
   open();
+  // The table group as the program has it: the table editor's factory.
+  dispatcher_slots().table = table_command_factory;
+  dispatcher_slots().tableServes = table_command_serves;
   std::vector<int> numbers;
   for (int n = -2; n <= 438; ++n)
     if (doc_view_dispatch_row(n)) numbers.push_back(n);

@@ -22,6 +22,7 @@
 #include "document/build/html_loader.h"
 #include "document/build/html_loader_unknown_markup.h"
 #include "h/command_numbers.h"
+#include "libnvlocal/memory.h"
 #include "libnvlocal/script_obj.h"
 #include "tests/commands/editing_fixture.h"
 #include "tests/document/command/script_request.h"
@@ -211,3 +212,44 @@ TEST_F(InsertionTest, AttributeDialogsHandAStartTagOrARecord) {
 }
 
 }  // namespace
+
+// insert-comment over more than 2 KB of markup, the nth allocation of the
+// writer's memory failing: each run either comments out the whole markup
+// or is refused with document and selection as they were, never an empty
+// or cut comment in place of the content.
+TEST_F(InsertionTest, CommentOverALongRangeIsWholeOrRefusedWhenMemoryFails) {
+  std::string words;
+  while (words.size() < 2400) words += "word ";
+  ASSERT_TRUE(load("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">\n<HTML><HEAD><TITLE>t</TITLE>"
+                   "</HEAD><BODY><P>" + words + "</P><P>three</P></BODY></HTML>"));
+  const std::string before = markup();
+  select(nodeAt("/0/1"), 0, 1);
+  ASSERT_TRUE(script("(insert-comment)"));
+  const std::string commented = markup();
+  ASSERT_NE(commented.find("<!--<P>" + words), std::string::npos) << commented;
+  ASSERT_TRUE(script("(undo 1)"));
+  ASSERT_EQ(markup(), before);
+  int refused = 0;
+  for (long n = 1; n < 400; ++n) {
+    SCOPED_TRACE(n);
+    select(nodeAt("/0/1"), 0, 1);
+    local_alloc_failure_fired();
+    set_local_alloc_failure(n);
+    script("(insert-comment)");
+    set_local_alloc_failure(0);
+    bool fired = local_alloc_failure_fired();
+    std::string now = markup();
+    if (now == before) {
+      ++refused;
+      EXPECT_EQ(view->selection().node(), nodeAt("/0/1"));
+      EXPECT_EQ(view->selection().start(), 0u);
+      EXPECT_EQ(view->selection().end(), 1u);
+    } else {
+      ASSERT_EQ(now, commented);
+      ASSERT_TRUE(script("(undo 1)"));
+      ASSERT_EQ(markup(), before);
+    }
+    if (!fired) break;
+  }
+  EXPECT_GT(refused, 0) << "no failure reached the writer";
+}
