@@ -16,6 +16,7 @@
 #include "app/links/drop_files.h"
 #include "app/links/executable_choosers.h"
 #include "app/links/file_choosers.h"
+#include "app/links/map_editor_link.h"
 #include "app/links/url_choosers.h"
 #include "app/links/dde_server.h"
 #include "app/links/preview_command.h"
@@ -211,6 +212,10 @@ void install_link_following() {
     if (batch_mode()) return false;
     return ask_yes_no_inverted(lines, question_label(0), question_label(1));
   };
+  programs.mapEditorAlive = map_editor_alive;
+  programs.mapEditorTerminate = map_editor_terminate;
+  programs.launchMapEditorOn = launch_map_editor_on;
+  programs.openInMapEditor = open_in_map_editor;
 }
 
 void install_url_services() {

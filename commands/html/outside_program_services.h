@@ -27,6 +27,13 @@ struct OutsideProgramServices {
   bool (*isMultiImage)(const std::string& file) = nullptr;
   // The question with the application's button texts; true for yes.
   bool (*askYesNo)(const char* const* lines) = nullptr;
+  // The outside image-map editor: whether it runs, asking it to end,
+  // starting it on a file, handing a file to the running one (true when
+  // it took the file).
+  bool (*mapEditorAlive)() = nullptr;
+  void (*mapEditorTerminate)() = nullptr;
+  bool (*launchMapEditorOn)(const std::string& file) = nullptr;
+  bool (*openInMapEditor)(const std::string& file) = nullptr;
 };
 
 OutsideProgramServices& outside_program_services();

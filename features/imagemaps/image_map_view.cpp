@@ -9,9 +9,12 @@
 #include "app/windows/palette_frame.h"
 #include "commands/html/html_attribute_command.h"
 #include "document/tree/doc_node.h"
+#include "features/imagemaps/background_tiles.h"
 #include "features/imagemaps/image_map_editor.h"
 #include "features/imagemaps/map_text.h"
 #include "gui/toolkit/toolbar_dock.h"
+#include "platform/qt/device_context.h"
+#include "platform/qt/drawing.h"
 #include "platform/qt/update_area.h"
 #include "platform/qt/window_geometry.h"
 #include "platform/qt/window_state.h"
@@ -128,6 +131,7 @@ void ImageMapView::followSelection() {
   // The editor's own commit changes the page to what the editor holds.
   if (editor_ && editor_->committing()) return;
   DocNode* image = selectedPicture();
+  placeFrameCaret(image);
   if (!image) {
     hideEditor();
     return;
@@ -191,6 +195,7 @@ void ImageMapView::showToolbar(bool show) {
 
 void ImageMapView::paintContent(const win::RECT& docRect) {
   EditCanvas::paintContent(docRect);
+  drawFrameCaret();
   if (!shown_ || !editor_ || printing()) return;
   win::RECT place{};
   if (image_ && placeOf(image_, place) && !(place == place_)) {
@@ -205,6 +210,81 @@ void ImageMapView::paintContent(const win::RECT& docRect) {
 void ImageMapView::activate(bool deactivating) {
   EditCanvas::activate(deactivating);
   if (!deactivating && shown_ && editor_) win::set_focus(editor_->window());
+}
+
+void ImageMapView::fillBackgroundRect(const win::RECT& windowRect) {
+  EditCanvas::fillBackgroundRect(windowRect);
+  ImageEntry* picture = html_ ? html_->backgroundImage() : nullptr;
+  if (!picture || printing() || !dc()) return;
+  tile_background(dc(), *picture, windowRect, originX(), originY(), fillColor());
+}
+
+// ---- the frame caret ----
+
+bool ImageMapView::frameCaretPlace(win::RECT& frame) const {
+  if (!framed_) return false;
+  frame = frame_;
+  return true;
+}
+
+void ImageMapView::invalidateFrame() {
+  if (!framed_ || !drawWindow()) return;
+  win::RECT r = frame_;
+  // The frame's one-pixel sides lie inside the rectangle's right and
+  // bottom edges.
+  r.right += 1;
+  r.bottom += 1;
+  win::invalidate_rect(drawWindow(), &r, false);
+}
+
+void ImageMapView::placeFrameCaret(DocNode* image) {
+  win::RECT place{};
+  if (image && !placeOf(image, place)) image = nullptr;
+  win::RECT frame{place.left - 1, place.top - 1, place.right, place.bottom};
+  if (image == framed_ && (!image || frame == frame_)) return;
+  invalidateFrame();
+  framed_ = image;
+  frame_ = frame;
+  invalidateFrame();
+}
+
+void ImageMapView::drawFrameCaret() {
+  if (!framed_ || printing() || !dc()) return;
+  // The picture may have moved since the frame was placed: scrolling and
+  // new layouts repaint the pane.
+  win::RECT place{};
+  if (!placeOf(framed_, place)) return;
+  frame_ = {place.left - 1, place.top - 1, place.right, place.bottom};
+  win::HDC dc = this->dc();
+  int saved = win::save_dc(dc);
+  win::set_rop2(dc, win::R2_NOT);
+  win::POINT corners[] = {{frame_.left, frame_.top},
+                          {frame_.right, frame_.top},
+                          {frame_.right, frame_.bottom},
+                          {frame_.left, frame_.bottom},
+                          {frame_.left, frame_.top}};
+  win::polyline(dc, corners, 5);
+  win::restore_dc(dc, saved);
+}
+
+void ImageMapView::computeShape(const DocLocation* selection, ShapeRecord& record) {
+  if (selectedPicture()) {
+    record.clear();
+    return;
+  }
+  EditCanvas::computeShape(selection, record);
+}
+
+void ImageMapView::refreshSelection() {
+  if (selectedPicture()) {
+    caretList().clear();
+    return;
+  }
+  EditCanvas::refreshSelection();
+}
+
+void ImageMapView::blinkCaret() {
+  if (!framed_) EditCanvas::blinkCaret();
 }
 
 DocPaneWindow* make_image_map_view(ViewFrame* frame, HtmlView& window) { return new ImageMapView(frame, &window); }

@@ -13,6 +13,14 @@
 // every paint of the pane, so it follows scrolling and new layouts; the
 // pane paints first and then invalidates the editor, whose paint copies
 // the picture from the pane.
+//
+// While the selection is a picture whose box shows it, the caret is a
+// one-pixel frame just outside the picture, drawn inverting after each
+// paint of the pane and never blinking, in place of the insertion bar or
+// the range's outline.
+//
+// A page with a background picture shows it tiled under its text
+// (background_tiles.h) wherever the pane fills its background.
 #pragma once
 
 #include <cstdint>
@@ -37,6 +45,14 @@ class ImageMapView : public EditCanvas {
   void showSelection() override;
   void paintContent(const win::RECT& docRect) override;
   void activate(bool deactivating) override;
+  // The page's background picture, when it has one, tiled over the fill.
+  void fillBackgroundRect(const win::RECT& windowRect) override;
+  // The frame caret: no bar, no outline and no blink while it is shown.
+  void computeShape(const DocLocation* selection, ShapeRecord& record) override;
+  void refreshSelection() override;
+  void blinkCaret() override;
+  // The frame's place in the pane's window; false while none is shown.
+  bool frameCaretPlace(win::RECT& frame) const;
 
   // Two records name the same map: the same texts (a name with or without
   // its '#'), and map texts equal once both are written as the editor
@@ -52,6 +68,11 @@ class ImageMapView : public EditCanvas {
   void showEditor(const MapExchange& exchange, bool samePicture);
   void hideEditor();
   void showToolbar(bool show);
+  // Shows the frame caret around the picture (none: hides it), repainting
+  // where it was and where it goes.
+  void placeFrameCaret(DocNode* image);
+  void invalidateFrame();
+  void drawFrameCaret();
 
   HtmlView* html_;
   std::unique_ptr<ImageMapEditor> editor_;
@@ -59,6 +80,9 @@ class ImageMapView : public EditCanvas {
   bool shown_ = false;
   bool toolbarShownByEditor_ = false;
   win::RECT place_{};
+  // The picture the frame caret stands around, and the frame's place.
+  DocNode* framed_ = nullptr;
+  win::RECT frame_{};
 };
 
 // The pane HTML windows make (installed by install_image_maps).

@@ -1,8 +1,11 @@
 // Wiring of the image maps into the program: the HTML window's
 // dispatcher entries for edit-image-map and the five tools, the HTML
-// window's main pane, and the event loop's hook for the editor's keys.
+// window's main pane, the event loop's hook for the editor's keys and the
+// editor's focus news to the accessibility tools.
 #include "features/imagemaps/install_image_maps.h"
 
+#include "app/links/acctools.h"
+#include "app/settings/app_settings.h"
 #include "app/shell/shell_hooks.h"
 #include "commands/html/html_command_dispatcher.h"
 #include "document/command/command_dispatch.h"
@@ -34,6 +37,12 @@ bool editor_takes_key(win::MSG* msg) {
   return editor && editor->preTranslateMessage(msg);
 }
 
+// The accessibility tools follow the editor's focus (the value 1 names the
+// editor to them); nothing is asked of them while they are off.
+void tell_accessibility_tools(win::HWND, int state) {
+  if (app_settings().activate_acctools) acctool_notify(1, state != 0);
+}
+
 }  // namespace
 
 void set_image_map_tool(HtmlView& window, int command) {
@@ -55,4 +64,5 @@ void install_image_maps() {
   html_view_hooks().createMainView = make_image_map_view;
   shell_hooks().imageMapEditorTakesKey = editor_takes_key;
   ImageMapEditor::setOptionsRunner(run_image_map_options);
+  ImageMapEditor::setFocusNotifier(tell_accessibility_tools);
 }

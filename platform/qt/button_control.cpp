@@ -2,11 +2,13 @@
 
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QKeySequence>
 #include <QPushButton>
 #include <QRadioButton>
 
 #include "platform/qt/controls.h"
 #include "platform/qt/def_window_proc.h"
+#include "platform/qt/dialog_manager.h"
 #include "platform/qt/fonts.h"
 #include "platform/qt/input.h"
 #include "platform/qt/message_loop.h"
@@ -40,28 +42,43 @@ DWORD kind_of(HWND hwnd) { return static_cast<DWORD>(get_window_long(hwnd, GWL_S
 bool is_radio(DWORD kind) { return kind == BS_RADIOBUTTON || kind == BS_AUTORADIOBUTTON; }
 bool is_check(DWORD kind) { return kind == BS_CHECKBOX || kind == BS_AUTOCHECKBOX; }
 
+// The text a Qt button shows.  Qt would make its "&" letter a shortcut of
+// its own, which takes Alt and the letter before any window sees the key;
+// the dialog manager finds a button by its letter itself (WM_SYSCHAR), so
+// the shown button keeps the underline but no shortcut.
+void show_text(QAbstractButton* button, const QString& text) {
+  button->setText(text);
+  button->setShortcut(QKeySequence());
+}
+
 // The Qt widget that shows a button of that kind (none when owner-drawn).
 QWidget* make_widget(DWORD kind, const QString& text) {
+  QWidget* widget = nullptr;
   switch (kind) {
     case BS_CHECKBOX:
     case BS_AUTOCHECKBOX:
-      return new QCheckBox(text);
+      widget = new QCheckBox;
+      break;
     case BS_RADIOBUTTON:
     case BS_AUTORADIOBUTTON: {
-      auto* radio = new QRadioButton(text);
+      auto* radio = new QRadioButton;
       radio->setAutoExclusive(false);  // the group is the window's business
-      return radio;
+      widget = radio;
+      break;
     }
     case BS_GROUPBOX:
       return new QGroupBox(text);
     case BS_OWNERDRAW:
       return nullptr;
     default: {
-      auto* push = new QPushButton(text);
+      auto* push = new QPushButton;
       push->setDefault(kind == BS_DEFPUSHBUTTON);
-      return push;
+      widget = push;
+      break;
     }
   }
+  show_text(static_cast<QAbstractButton*>(widget), text);
+  return widget;
 }
 
 void show_state(ButtonState& s) {
@@ -128,6 +145,25 @@ void click(HWND hwnd) {
   notify_parent(hwnd, BN_CLICKED);
 }
 
+// What the dialog manager asks of a button: a push button is clicked by
+// its access key and shows whether it is the default; a group box is a
+// label, whose access key hands the focus on.
+LRESULT dialog_code(DWORD kind) {
+  switch (kind) {
+    case BS_PUSHBUTTON:
+      return DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON;
+    case BS_DEFPUSHBUTTON:
+      return DLGC_BUTTON | DLGC_DEFPUSHBUTTON;
+    case BS_RADIOBUTTON:
+    case BS_AUTORADIOBUTTON:
+      return DLGC_BUTTON | DLGC_RADIOBUTTON;
+    case BS_GROUPBOX:
+      return DLGC_STATIC;
+    default:
+      return DLGC_BUTTON;
+  }
+}
+
 bool inside(HWND hwnd, LPARAM lparam) {
   RECT r;
   get_client_rect(hwnd, &r);
@@ -159,7 +195,7 @@ LRESULT button_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
       LRESULT r = def_window_proc(hwnd, message, wparam, lparam);
       const char* text = reinterpret_cast<const char*>(lparam);
       QString q = cp1252_to_qstring(text ? text : "");
-      if (auto* b = qobject_cast<QAbstractButton*>(s->qt)) b->setText(q);
+      if (auto* b = qobject_cast<QAbstractButton*>(s->qt)) show_text(b, q);
       if (auto* g = qobject_cast<QGroupBox*>(s->qt)) g->setTitle(q);
       redraw_owner(hwnd, ODA_DRAWENTIRE);
       return r;
@@ -229,6 +265,8 @@ LRESULT button_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
     case BM_CLICK:
       click(hwnd);
       return 0;
+    case WM_GETDLGCODE:
+      return dialog_code(kind_of(hwnd));
     case BM_GETCHECK:
       return static_cast<LRESULT>(s->check);
     case BM_SETCHECK: {

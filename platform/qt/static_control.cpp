@@ -5,6 +5,7 @@
 
 #include "platform/qt/controls.h"
 #include "platform/qt/def_window_proc.h"
+#include "platform/qt/dialog_manager.h"
 #include "platform/qt/drawing.h"
 #include "platform/qt/fonts.h"
 #include "platform/qt/gdi_objects.h"
@@ -60,6 +61,9 @@ LRESULT static_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_NCCREATE:
       set_window_long(hwnd, 0, reinterpret_cast<intptr_t>(new StaticState));
       return def_window_proc(hwnd, message, wparam, lparam);
+    case WM_GETDLGCODE:
+      // A label: its access key hands the focus to the control after it.
+      return DLGC_STATIC;
     case WM_CREATE: {
       DWORD kind = style_of(hwnd) & SS_TYPEMASK;
       if (kind == SS_LEFT || kind == SS_CENTER || kind == SS_RIGHT) {

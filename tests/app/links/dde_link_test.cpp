@@ -14,6 +14,9 @@
 
 #include "app/links/dde_conversation.h"
 #include "app/links/dde_server.h"
+#include "app/links/map_editor_link.h"
+#include "app/settings/app_settings.h"
+#include "commands/html/outside_program_services.h"
 #include "app/shell/app_state.h"
 #include "application_starter.h"
 #include "libpsi/cell.h"
@@ -220,6 +223,64 @@ TEST_F(DdeLinkTest, TheImageEditorRegisteringIsNoted) {
   kill(child, SIGKILL);
   waitpid(child, nullptr, 0);
   EXPECT_TRUE(noted);
+}
+
+// The outside image-map editor: pinged, told to end and handed a file on
+// its topics, each conversation ended at once; a file counts as opened
+// only when the editor acknowledged it; its program starts with the file
+// as one argument.
+TEST_F(DdeLinkTest, TheMapEditorLinkPingsHandsOverFilesAndStartsTheProgram) {
+  EXPECT_FALSE(map_editor_alive()) << "no editor yet";
+  EXPECT_FALSE(open_in_map_editor("/maps/a.gif"));
+
+  std::vector<dde::Transaction> saw;
+  bool acknowledge = true;
+  dde::Instance editor([&](const dde::Transaction& t) {
+    saw.push_back(t);
+    dde::Answer a;
+    a.accept = t.type == dde::Xtyp::Connect;
+    if (t.type == dde::Xtyp::Poke && acknowledge) a.flags = dde::kAckBit;
+    return a;
+  });
+  ASSERT_TRUE(editor.register_service("G42App"));
+  auto topics_and_pokes = [&] {
+    std::vector<std::string> seen;
+    for (const dde::Transaction& t : saw) {
+      if (t.type == dde::Xtyp::Connect) seen.push_back("connect " + t.topic);
+      if (t.type == dde::Xtyp::Poke) seen.push_back("poke " + t.item + " " + t.data.value_or("(none)"));
+    }
+    saw.clear();
+    return seen;
+  };
+
+  EXPECT_TRUE(map_editor_alive());
+  map_editor_terminate();
+  EXPECT_TRUE(open_in_map_editor("/maps/a b.gif"));
+  acknowledge = false;
+  EXPECT_FALSE(open_in_map_editor("/maps/c.gif")) << "a poke the editor did not take";
+  settle();
+  EXPECT_EQ(topics_and_pokes(),
+            (std::vector<std::string>{"connect G42_MapPing", "connect G42_MapTerminate", "connect G42_OpenImageMap",
+                                      "poke \"\" /maps/a b.gif", "connect G42_OpenImageMap",
+                                      "poke \"\" /maps/c.gif"}));
+  EXPECT_EQ(DdeConversation::liveCount(), 0) << "every conversation ended";
+
+  OutsideProgramServices saved = outside_program_services();
+  std::vector<std::string> started;
+  static std::vector<std::string>* record = nullptr;
+  record = &started;
+  outside_program_services().startProgramOnFile = [](const std::string& program, const std::string& file) {
+    record->push_back(program + "|" + file);
+    return true;
+  };
+  SettingText program = app_settings().map_editor;
+  app_settings().map_editor = "/opt/maps/editor";
+  EXPECT_TRUE(launch_map_editor_on("/maps/a b.gif"));
+  app_settings().map_editor = "";
+  EXPECT_FALSE(launch_map_editor_on("/maps/a b.gif")) << "no program set";
+  app_settings().map_editor = program;
+  outside_program_services() = saved;
+  EXPECT_EQ(started, (std::vector<std::string>{"/opt/maps/editor|/maps/a b.gif"}));
 }
 
 }  // namespace

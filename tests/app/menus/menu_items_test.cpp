@@ -347,6 +347,9 @@ const Item kItems[] = {
     {"find-and-replace", Does::Window, "Find and Replace", word_selected},
     {"find-next", Does::Window, "Find and Replace", nothing_to_find},
     {"www-publish", Does::Window, "Find and Replace URLs", caret_in_text},
+    // Plain text links nowhere.
+    {"follow-link-edit", Does::Gray, nullptr, caret_in_text},
+    {"follow-link-view", Does::Gray, nullptr, caret_in_text},
     {"show-wysiwyg-view", Does::Shows},
     {"show-tag-view", Does::Shows},
     {"show-html-source-view", Does::Shows},

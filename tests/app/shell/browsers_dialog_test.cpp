@@ -18,6 +18,7 @@
 #include "app/links/executable_choosers.h"
 #include "app/links/file_choosers.h"
 #include "app/links/preview_browsers_dialog.h"
+#include "app/links/url_choosers.h"
 #include "app/settings/app_settings.h"
 #include "app/shell/shell_hooks.h"
 #include "gui/toolkit/dialog_base.h"
@@ -263,6 +264,44 @@ TEST_F(FileChoosers, AViewerForATypeIsStoredAndItsTypeListed) {
   EXPECT_EQ(getrc_string("viewer_png", nullptr).value_or("(unset)"), program_file);
   EXPECT_EQ(getrc_string("extensions", nullptr).value_or("(unset)"), "gif;png");
   EXPECT_EQ(win::test::requests().front().title, "Choose PNG Viewer");
+}
+
+// The URL choosers answer the chosen file as the active page should hold
+// it (relative to the page), none when cancelled, and ask nothing while no
+// HTML window is active.
+TEST_F(FileChoosers, TheUrlChoosersAnswerTheFileAsSeenFromTheActivePage) {
+  using Choose = const char* (*)(const char*, win::HWND);
+  struct Case {
+    Choose choose;
+    const char* title;
+    const char* file;  // under the page's folder; null: cancelled
+    const char* url;   // null: none
+  } cases[] = {
+      {choose_image_url, "Choose Image File", "picked/shot.gif", "picked/shot.gif"},
+      {choose_file_url, "Choose File for URL", "picked/next.htm", "picked/next.htm"},
+      {choose_image_url, "Choose Image File", nullptr, nullptr},
+      {choose_file_url, "Choose File for URL", nullptr, nullptr},
+  };
+  close_all_windows();
+  for (const Case& c : cases) {
+    win::test::clear_dialog_answers();
+    win::test::answer_file_chooser(win::test::FileAnswer{(folder_ / "picked/any.gif").string(), 1, 0});
+    EXPECT_EQ(c.choose(nullptr, win::HWND()), nullptr) << c.title << " without a page";
+    EXPECT_TRUE(win::test::requests().empty()) << c.title << " asked without a page";
+  }
+  std::ofstream(folder_ / "page.htm") << kPage;
+  ASSERT_NE(open_page(folder_ / "page.htm"), nullptr);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    win::test::clear_dialog_answers();
+    if (c.file) win::test::answer_file_chooser(win::test::FileAnswer{(folder_ / c.file).string(), 1, 0});
+    else win::test::answer_file_chooser(std::nullopt);
+    const char* url = c.choose(nullptr, win::HWND());
+    EXPECT_EQ(url ? std::string(url) : "(none)", c.url ? c.url : "(none)");
+    ASSERT_EQ(win::test::requests().size(), 1u);
+    EXPECT_EQ(win::test::requests()[0].title, c.title);
+  }
+  close_all_windows();
 }
 
 }  // namespace

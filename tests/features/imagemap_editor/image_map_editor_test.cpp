@@ -92,6 +92,43 @@ TEST_F(ImageMapEditorTest, EdgeCases) {
          return std::vector<Step>{t.press(20, 20), t.move(10, 20), t.move(-200, 20), t.release(-200, 20)};
        },
        1, map_text("m", {"<AREA SHAPE=\"RECT\" COORDS=\"-24,10,6,30\" HREF=\"a.html\">", kAreaB}), 1, 's'},
+      {"a polygon takes a corner a click and ends with a double-click",
+       [](ImageMapTest& t) {
+         return std::vector<Step>{t.tool(cmd::kImageMapToolPolygon), t.clickEditor(50, 5), t.clickEditor(110, 5),
+                                  t.clickEditor(80, 35), t.doubleClick(80, 35), t.answerUrl("p.html")};
+       },
+       1, map_text("m", {"<AREA SHAPE=\"POLY\" COORDS=\"50,5,110,5,80,35\" HREF=\"p.html\">", kAreaA, kAreaB}), 1, 's'},
+      // The editor's own pointer keys: 1 to 4 the corners, d, l, r, u a
+      // pixel (the arrows take the page's way, to the key maps).
+      {"a polygon drawn by keys: Return a corner, Shift+Return the last",
+       [](ImageMapTest& t) {
+         return std::vector<Step>{t.tool(cmd::kImageMapToolPolygon), t.move(50, 5), t.key(Qt::Key_Return),
+                                  t.key(Qt::Key_2, Qt::NoModifier, "2"), t.key(Qt::Key_Return),
+                                  t.key(Qt::Key_D, Qt::NoModifier, "d"), t.key(Qt::Key_D, Qt::NoModifier, "d"),
+                                  t.key(Qt::Key_L, Qt::NoModifier, "l"), t.key(Qt::Key_Return, Qt::ShiftModifier),
+                                  t.answerUrl("k.html")};
+       },
+       1, map_text("m", {"<AREA SHAPE=\"POLY\" COORDS=\"50,5,119,0,118,2\" HREF=\"k.html\">", kAreaA, kAreaB}), 1, 's'},
+      {"a keyboard drag moves the selection a pixel a key, each step committed",
+       [](ImageMapTest& t) {
+         return std::vector<Step>{t.key(Qt::Key_Tab), t.move(20, 20), t.key(Qt::Key_Return),
+                                  t.key(Qt::Key_R, Qt::NoModifier, "r"), t.key(Qt::Key_R, Qt::NoModifier, "r"),
+                                  t.key(Qt::Key_D, Qt::NoModifier, "d"), t.key(Qt::Key_Return)};
+       },
+       3, map_text("m", {"<AREA SHAPE=\"RECT\" COORDS=\"12,11,42,31\" HREF=\"a.html\">", kAreaB}), 1, 's'},
+      {"a keyboard drag on a handle reshapes the area",
+       [](ImageMapTest& t) {
+         return std::vector<Step>{t.key(Qt::Key_Tab), t.move(40, 30), t.key(Qt::Key_Return),
+                                  t.key(Qt::Key_R, Qt::NoModifier, "r"), t.key(Qt::Key_D, Qt::NoModifier, "d"),
+                                  t.key(Qt::Key_Return)};
+       },
+       2, map_text("m", {"<AREA SHAPE=\"RECT\" COORDS=\"10,10,41,31\" HREF=\"a.html\">", kAreaB}), 1, 's'},
+      {"Escape ends a keyboard drag and commits it",
+       [](ImageMapTest& t) {
+         return std::vector<Step>{t.key(Qt::Key_Tab), t.move(20, 20), t.key(Qt::Key_Return),
+                                  t.key(Qt::Key_U, Qt::NoModifier, "u"), t.key(Qt::Key_Escape)};
+       },
+       2, map_text("m", {"<AREA SHAPE=\"RECT\" COORDS=\"10,9,40,29\" HREF=\"a.html\">", kAreaB}), 0, 's'},
       {"Return with the select tool and no selection goes to the frame",
        [](ImageMapTest& t) { return std::vector<Step>{t.key(Qt::Key_Return, Qt::NoModifier, "\r")}; }, 0,
        "", 0, 's'},

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "h/command_numbers.h"
+#include "platform/qt/test_support.h"
+#include "views/docwindow/edit_canvas.h"
 #include "image_map_fixture.h"
 #include "tests/support/test_pictures.h"
 
@@ -55,6 +57,69 @@ TEST_F(ImageMapPicturesTest, OutlinesHandlesHighlightAndThePictureBack) {
   EXPECT_TRUE(editor()->areas().empty());
   EXPECT_TRUE(pane()->editorShown());
   expectPixels("imagemap_deleted.png", {{{18, 10}, kColour}, {{8, 8}, kColour}, {{60, 55}, kColour}});
+}
+
+// A background picture with clear pixels lies tiled over the page colour:
+// its left half clear, its right half red, 20 pixels square.  The grid is
+// fixed to the page, so columns 20 pixels apart look alike.
+TEST_F(ImageMapPicturesTest, ATransparentBackgroundPictureIsTiledOverThePageColour) {
+  QImage tile(20, 20, QImage::Format_ARGB32);
+  tile.fill(Qt::transparent);
+  for (int y = 0; y < 20; ++y)
+    for (int x = 10; x < 20; ++x) tile.setPixel(x, y, qRgb(220, 0, 0));
+  ASSERT_TRUE(tile.save(QString::fromStdString((folder_ / "tile.png").string()), "PNG"));
+  ASSERT_TRUE(openPage("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">\n"
+                       "<HTML><HEAD><TITLE>T</TITLE></HEAD><BODY BACKGROUND=\"tile.png\" BGCOLOR=\"#FFFF00\">"
+                       "<P>x</P></BODY></HTML>\n"))
+      << alerts();
+  play({});
+  QImage shown = win::test::picture(canvas()->drawWindow());
+  shown.save(test_picture_path("imagemap_background.png").c_str());
+  ASSERT_GT(shown.width(), 400);
+  ASSERT_GT(shown.height(), 300);
+  // Below the text: only the background there.
+  const int y = shown.height() - 30;
+  int red = 0;
+  int page = 0;
+  for (int x = 0; x < 400; ++x) {
+    QRgb c = shown.pixel(x, y) & 0xFFFFFF;
+    red += c == (qRgb(220, 0, 0) & 0xFFFFFF);
+    page += c == (qRgb(255, 255, 0) & 0xFFFFFF);
+    EXPECT_EQ(c, shown.pixel(x + 20, y) & 0xFFFFFF) << "not tiled at " << x;
+    EXPECT_EQ(c, shown.pixel(x, y - 20) & 0xFFFFFF) << "not tiled at " << x;
+  }
+  EXPECT_EQ(red, 200) << "half of every tile is red";
+  EXPECT_EQ(page, 200) << "the clear half shows the page colour";
+}
+
+// The selected picture's caret is a one-pixel frame just outside it, in
+// place of the insertion bar; it goes when the caret leaves the picture.
+TEST_F(ImageMapPicturesTest, TheSelectedPictureIsFramedByTheCaret) {
+  ASSERT_TRUE(openAndSelect(kTwoAreas)) << alerts();
+  play({});
+  win::RECT place{};
+  ASSERT_TRUE(pane()->editorPlace(place));
+  win::RECT frame{};
+  ASSERT_TRUE(pane()->frameCaretPlace(frame));
+  EXPECT_EQ(frame.left, place.left - 1);
+  EXPECT_EQ(frame.top, place.top - 1);
+  auto probe = [&](const char* name) {
+    QImage shown = win::test::picture(canvas()->drawWindow());
+    shown.save(test_picture_path(name).c_str());
+    std::vector<QRgb> colours;
+    for (QPoint at : {QPoint(place.left - 1, place.top + 40), QPoint(place.left + 60, place.top - 1),
+                      QPoint(place.right, place.top + 40), QPoint(place.left + 60, place.bottom),
+                      QPoint(place.left - 2, place.top + 40), QPoint(place.left + 5, place.top + 75)})
+      colours.push_back(shown.pixel(at) & 0xFFFFFF);
+    return colours;
+  };
+  const QRgb colour = kColour & 0xFFFFFF;
+  const QRgb page = kWhite & 0xFFFFFF;
+  const QRgb framed = kBlack & 0xFFFFFF;
+  EXPECT_EQ(probe("imagemap_frame_caret.png"), (std::vector<QRgb>{framed, framed, framed, framed, page, colour}));
+  play({click("x")});
+  EXPECT_FALSE(pane()->frameCaretPlace(frame));
+  EXPECT_EQ(probe("imagemap_no_frame_caret.png"), (std::vector<QRgb>{page, page, page, page, page, colour}));
 }
 
 }  // namespace

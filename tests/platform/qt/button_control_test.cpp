@@ -191,5 +191,37 @@ TEST_F(ButtonTest, TextAndFontGoToTheShownWidget) {
   delete_object(HGDIOBJ(font));
 }
 
+// Alt and a button's letter reach the window with the focus as the
+// character a dialog manager reads (WM_SYSCHAR): Qt takes no shortcut
+// of the shown button's "&" letter, also after its text changed.
+TEST_F(ButtonTest, AButtonsAccessKeyIsNoShortcutOfQts) {
+  make_parent();
+  struct Case {
+    DWORD style;
+    const char* text;
+    Qt::Key key;
+    char letter;
+  } cases[] = {
+      {BS_PUSHBUTTON, "Replace &All", Qt::Key_A, 'a'},
+      {BS_AUTOCHECKBOX, "&Client-side", Qt::Key_C, 'c'},
+      {BS_AUTORADIOBUTTON, "&Rows", Qt::Key_R, 'r'},
+  };
+  int id = 50;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    HWND b = button(c.style, id++, 10, "&Before");
+    set_window_text(b, c.text);
+    set_focus(parent);
+    test::pump();
+    message_log().clear();
+    logged_messages() = {WM_SYSCHAR};
+    test::key_click(parent, c.key, Qt::AltModifier, QString(QChar(c.letter)));
+    test::pump();
+    EXPECT_TRUE(matches(message_log(), {{&parent, WM_SYSCHAR, kWparam, static_cast<WPARAM>(c.letter)}}));
+    logged_messages().clear();
+    destroy_window(b);
+  }
+}
+
 }  // namespace
 }  // namespace qvtest

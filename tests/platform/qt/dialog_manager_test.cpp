@@ -256,6 +256,44 @@ TEST_F(DialogTest, KeysSendTheirCommands) {
   EXPECT_TRUE(is_window(dialog));
 }
 
+// Access keys among the standard controls: a label's hands the focus to
+// the control after it, a push button's clicks it (its command reaches
+// the dialog), a disabled button's does nothing.
+TEST_F(DialogTest, AccessKeysOfLabelsAndButtons) {
+  std::vector<BYTE> bytes = DialogResourceBuilder("Replace", 10, 10, 200, 60, WS_POPUP | WS_CAPTION | WS_VISIBLE)
+                                .control("static", "&To:", 10, 5, 5, 30, 10, WS_VISIBLE)
+                                .control("edit", "", 11, 40, 5, 100, 12, WS_VISIBLE | WS_TABSTOP)
+                                .control("button", "Replace &All", 12, 5, 25, 60, 14, WS_VISIBLE | WS_TABSTOP)
+                                .control("button", "&Skip", 13, 70, 25, 60, 14, WS_VISIBLE | WS_TABSTOP | WS_DISABLED)
+                                .build();
+  HWND dialog = create_dialog_indirect_param(kInstance, bytes.data(), bytes.size(), HWND(), logging_dialog_proc, 0);
+  ASSERT_TRUE(dialog);
+  HWND to = get_dlg_item(dialog, 11);
+  HWND all = get_dlg_item(dialog, 12);
+  // The buttons' commands (the edit's notices left out).
+  auto clicked = [] {
+    std::vector<WPARAM> ids = commands();
+    std::erase(ids, WPARAM{11});
+    return ids;
+  };
+  set_focus(all);
+  run(dialog);
+  seen().clear();
+  test::key_click(all, Qt::Key_T, Qt::AltModifier, "t");
+  run(dialog);
+  EXPECT_EQ(get_focus(), to);
+  EXPECT_TRUE(clicked().empty());
+  test::key_click(to, Qt::Key_A, Qt::AltModifier, "a");
+  run(dialog);
+  EXPECT_EQ(clicked(), (std::vector<WPARAM>{12}));
+  seen().clear();
+  test::key_click(to, Qt::Key_S, Qt::AltModifier, "s");
+  run(dialog);
+  EXPECT_TRUE(clicked().empty());
+  EXPECT_EQ(get_focus(), to);
+  destroy_window(dialog);
+}
+
 TEST_F(DialogTest, TabAndShiftTabMoveTheFocus) {
   HWND dialog = create_dialog_indirect_param(kInstance, kFindDialog, sizeof kFindDialog, HWND(),
                                              logging_dialog_proc, 0);
