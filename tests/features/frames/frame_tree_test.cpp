@@ -235,8 +235,11 @@ TEST_F(FrameTreeTest, DragPreviewShowsTheSelectedSizeWithoutChangingTheTree) {
   EXPECT_FALSE(tree.canUndo());
 }
 
+// The tree without its selection (an undo gives back the selection the
+// edit began with, which need not be the one the tree was opened with).
 std::string full_dump(const FrameTree& tree) {
   std::string out = dump(tree);
+  std::erase(out, '!');
   for (size_t i = 0; i < tree.count(); ++i) {
     const FrameNode* n = tree.nodeAt(i);
     out += " |" + std::to_string(n->depth) + ":" + std::to_string(static_cast<int>(n->placement)) + ":" +
