@@ -84,20 +84,21 @@ std::vector<BYTE> frame_editor_template() {
   b.control("BUTTON", "Cancel", IDCANCEL, 300, 21, 48, 14, kButton);
   b.control("BUTTON", "&Help", kHelp, 300, 38, 48, 14, kButton);
   b.control("STATIC", "", kUpperSeparator, 4, 22, 290, 1, kLine);
-  b.control("BUTTON", " Size ", kSizeGroup, 4, 26, 96, 48, kGroup);
   b.control("STATIC", "Size:", kSizeLabel, 10, 40, 20, 9, kLabel);
   b.control("EDIT", "", kSize, 32, 38, 40, 12, kEdit);
   b.control("BUTTON", "", kApplySize, 76, 37, 16, 14, kPicture);
-  b.control("BUTTON", "Resizable", kResizable, 10, 58, 80, 10, kButton | BS_AUTOCHECKBOX);
-  b.control("BUTTON", "Margin", kMarginGroup, 104, 26, 76, 48, kGroup);
+  b.control("BUTTON", "Resizable", kResizable, 10, 60, 80, 10, kButton | BS_AUTOCHECKBOX);
+  // Each group box after what it holds: the first control lies on top.
+  b.control("BUTTON", " Size ", kSizeGroup, 4, 26, 96, 48, kGroup);
   b.control("STATIC", "Width:", kWidthLabel, 110, 40, 26, 9, kLabel);
   b.control("EDIT", "", kMarginWidth, 140, 38, 32, 12, kEdit);
   b.control("STATIC", "Height:", kHeightLabel, 110, 58, 26, 9, kLabel);
   b.control("EDIT", "", kMarginHeight, 140, 56, 32, 12, kEdit);
-  b.control("BUTTON", " Scrolling ", kScrollingGroup, 184, 26, 110, 48, kGroup);
+  b.control("BUTTON", "Margin", kMarginGroup, 104, 26, 76, 48, kGroup);
   b.control("BUTTON", "", kScrollYes, 190, 40, 16, 14, kPicture);
   b.control("BUTTON", "", kScrollNo, 210, 40, 16, 14, kPicture);
   b.control("BUTTON", "", kScrollAuto, 230, 40, 16, 14, kPicture);
+  b.control("BUTTON", " Scrolling ", kScrollingGroup, 184, 26, 110, 48, kGroup);
   b.control("STATIC", "Source:", kSourceLabel, 4, 82, 28, 9, kLabel);
   b.control("EDIT", "", kSource, 34, 80, 208, 12, kEdit);
   b.control("BUTTON", "Browse...", kBrowse, 246, 79, 48, 14, kButton);
@@ -172,12 +173,18 @@ void arrange(HWND dialog) {
   const int nameLeft = x + 135 + labelWidth + 4;
   place(dialog, kName, nameLeft, name.top, name.right - nameLeft, name.bottom - name.top);
   const RECT scrolling = child_rect(dialog, kScrollingGroup);
-  const RECT margin = child_rect(dialog, kMarginWidth);
+  const RECT width = child_rect(dialog, kMarginWidth);
+  const RECT height = child_rect(dialog, kMarginHeight);
   const int centre = (scrolling.left + scrolling.right) / 2;
-  const int row = middle_y(margin) - 11;
+  const int row = (width.top + height.bottom) / 2 - 11;
   for (int i = 0; i < 3; ++i) place(dialog, kScrollYes + i, centre + i * 29 - 36, row, 24, 22);
   const RECT apply = child_rect(dialog, kApplySize);
   place(dialog, kApplySize, apply.left, row, 24, 22);
+  // The Size field and its label on the same row as its button.
+  for (int id : {kSizeLabel, kSize}) {
+    const RECT r = child_rect(dialog, id);
+    place(dialog, id, r.left, row + 11 - (r.bottom - r.top) / 2, r.right - r.left, r.bottom - r.top);
+  }
 }
 
 // The drawing control: 4 pixels below the lower separator and 4 in from

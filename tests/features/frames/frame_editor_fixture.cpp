@@ -66,7 +66,11 @@ Step FrameEditorTest::openEditor() {
 Step FrameEditorTest::clickButton(int id) {
   return [id] {
     ASSERT_TRUE(dialog()) << "no Frame Editor";
-    win::test::mouse_click(item(id), {5, 5});
+    // The pointer comes to the button first, as a person's does: the
+    // drawing holds the capture while the pointer was last on a border.
+    win::test::mouse_move(item(id), {5, 5});
+    win::test::pump();
+    EXPECT_TRUE(win::test::mouse_click(item(id), {5, 5}));
   };
 }
 
