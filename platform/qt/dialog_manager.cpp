@@ -263,7 +263,8 @@ HWND make_dialog(const DialogTemplate& t, HWND owner, DLGPROC proc, LPARAM param
   HFONT font = d->font;
   bool set_font = (t.style & DS_SETFONT) != 0;
   creating() = &d;
-  HWND hwnd = create_window(t.ex_style, kDialogClassName, t.caption.c_str(), style, origin.x + r.left,
+  const char* class_name = t.class_name.empty() ? kDialogClassName : t.class_name.c_str();
+  HWND hwnd = create_window(t.ex_style, class_name, t.caption.c_str(), style, origin.x + r.left,
                             origin.y + r.top, r.right - r.left, r.bottom - r.top, owner, HMENU(), kInstance, &d);
   creating() = nullptr;
   if (!hwnd) return HWND();
@@ -360,6 +361,10 @@ bool end_dialog(HWND dialog, intptr_t result) {
   // input.
   post_message(dialog, WM_NULL, 0, 0);
   return true;
+}
+
+LRESULT dialog_window_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+  return dialog_class_proc(hwnd, message, wparam, lparam);
 }
 
 LRESULT def_dlg_proc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {

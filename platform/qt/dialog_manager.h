@@ -74,6 +74,12 @@ LRESULT def_dlg_proc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);
 
 bool is_dialog_message(HWND dialog, MSG* msg);
 
+// The window procedure of dialog windows.  A dialog with a window class of
+// its own (the template names it) registers the class with this procedure
+// and DLGWINDOWEXTRA extra bytes; the class gives the dialog its icon,
+// cursor and background.
+LRESULT dialog_window_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
+
 // Dialog units to pixels with the dialog's font: x * base X / 4,
 // y * base Y / 8, rounded.
 bool map_dialog_rect(HWND dialog, RECT* rect);

@@ -57,6 +57,11 @@ DialogResourceBuilder& DialogResourceBuilder::font(int point_size, const char* f
   return *this;
 }
 
+DialogResourceBuilder& DialogResourceBuilder::window_class(const char* name) {
+  class_name_ = name ? name : "";
+  return *this;
+}
+
 DialogResourceBuilder& DialogResourceBuilder::control(const char* class_name, const char* text, int id, int x, int y,
                                                       int cx, int cy, DWORD style, DWORD ex_style) {
   controls_.push_back({class_name ? class_name : "", text ? text : "", id, x, y, cx, cy, style, ex_style});
@@ -71,7 +76,10 @@ std::vector<BYTE> DialogResourceBuilder::build() const {
   put_word(out, static_cast<unsigned>(controls_.size()));
   for (int v : {x_, y_, cx_, cy_}) put_word(out, static_cast<unsigned>(v) & 0xFFFF);
   put_word(out, 0);
-  put_word(out, 0);
+  if (class_name_.empty())
+    put_word(out, 0);
+  else
+    put_string(out, class_name_);
   put_string(out, caption_);
   if (point_size_ > 0) {
     put_word(out, static_cast<unsigned>(point_size_));

@@ -19,6 +19,9 @@ class DialogResourceBuilder {
  public:
   DialogResourceBuilder(const char* caption, int x, int y, int cx, int cy, DWORD style);
   DialogResourceBuilder& font(int point_size, const char* face);
+  // The dialog's own window class (registered with dialog_window_proc);
+  // the layer's dialog class when none is given.
+  DialogResourceBuilder& window_class(const char* name);
   DialogResourceBuilder& control(const char* class_name, const char* text, int id, int x, int y, int cx, int cy,
                                  DWORD style, DWORD ex_style = 0);
   std::vector<BYTE> build() const;
@@ -37,6 +40,7 @@ class DialogResourceBuilder {
   DWORD style_;
   int point_size_ = 0;
   std::string face_;
+  std::string class_name_;
   std::vector<Control> controls_;
 };
 

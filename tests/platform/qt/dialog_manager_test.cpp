@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "platform/qt/button_control.h"
 #include "platform/qt/clock.h"
 #include "platform/qt/combo_box_control.h"
 #include "platform/qt/def_window_proc.h"
@@ -20,6 +22,7 @@
 #include "platform/qt/test_support.h"
 #include "platform/qt/window.h"
 #include "platform/qt/window_geometry.h"
+#include "platform/qt/window_class.h"
 #include "platform/qt/window_state.h"
 #include "window_fixture.h"
 
@@ -499,6 +502,44 @@ TEST_F(DialogTest, ControlOfTheDialogClassIsAPlainWindow) {
   RECT r{0, 0, 4, 8};
   EXPECT_FALSE(map_dialog_rect(inner, &r));
   EXPECT_EQ(send_message(inner, DM_GETDEFID, 0, 0), 0);
+}
+
+// A template naming a class of its own makes the dialog of that class,
+// which still runs the dialog procedure; a class nobody registered makes
+// no dialog.
+TEST_F(DialogTest, ADialogOfItsOwnClass) {
+  WNDCLASS own;
+  own.lpfnWndProc = dialog_window_proc;
+  own.cbWndExtra = DLGWINDOWEXTRA;
+  own.lpszClassName = "OwnDialogClass";
+  ASSERT_TRUE(register_class(own));
+  for (const char* name : {"OwnDialogClass", "NoSuchClass"}) {
+    SCOPED_TRACE(name);
+    seen().clear();
+    std::vector<BYTE> bytes = DialogResourceBuilder("Own", 0, 0, 100, 80, WS_CAPTION)
+                                  .window_class(name)
+                                  .control("BUTTON", "OK", IDOK, 5, 5, 40, 14, WS_VISIBLE | WS_TABSTOP)
+                                  .build();
+    std::optional<DialogTemplate> read = read_dialog_template(bytes.data(), bytes.size());
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->class_name, name);
+    EXPECT_EQ(read->caption, "Own");
+    HWND dialog = create_dialog_indirect_param(kInstance, bytes.data(), bytes.size(), HWND(), logging_dialog_proc, 0);
+    if (std::string(name) == "NoSuchClass") {
+      EXPECT_FALSE(dialog);
+      continue;
+    }
+    ASSERT_TRUE(dialog);
+    char class_name[32] = {};
+    get_class_name(dialog, class_name, sizeof class_name);
+    EXPECT_STREQ(class_name, "OwnDialogClass");
+    ASSERT_FALSE(seen().empty());
+    EXPECT_EQ(seen().back().message, static_cast<UINT>(WM_INITDIALOG));
+    send_message(get_dlg_item(dialog, IDOK), BM_CLICK, 0, 0);
+    EXPECT_EQ(commands(), std::vector<WPARAM>{IDOK});
+    destroy_window(dialog);
+  }
+  unregister_class("OwnDialogClass", 0);
 }
 
 TEST_F(DialogTest, TruncatedTemplateIsRefused) {
