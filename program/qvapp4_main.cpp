@@ -15,6 +15,7 @@
 #include "platform/qt/app_start.h"
 #include "features/imagemaps/install_image_maps.h"
 #include "features/controls/install_outside_controls.h"
+#include "features/controls/install_property_dialogs.h"
 #include "features/tables/install_table_editor.h"
 #include "proofing/install_proofing.h"
 
@@ -43,6 +44,7 @@ int main(int argc, char** argv) {
   install_table_editor();
   install_image_maps();
   install_outside_controls();
+  install_property_dialogs();
   install_proofing();
   int result = application_main(argc, argv);
   win::stop();

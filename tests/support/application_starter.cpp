@@ -12,6 +12,7 @@
 #include "app/program/program_installer.h"
 #include "features/imagemaps/install_image_maps.h"
 #include "features/controls/install_outside_controls.h"
+#include "features/controls/install_property_dialogs.h"
 #include "features/tables/install_table_editor.h"
 #include "proofing/install_proofing.h"
 #include "libnvlocal/rc_init.h"
@@ -98,6 +99,7 @@ StartedApplication& start_application(const ApplicationSetup& setup) {
   install_table_editor();
   install_image_maps();
   install_outside_controls();
+  install_property_dialogs();
   install_proofing();
   s.application = new EditorApplication(argc, argv.data(), "qvapp4", "3.0");
   ::testing::internal::CaptureStderr();

@@ -47,6 +47,7 @@
 #include "styles/display_options.h"
 #include "features/imagemaps/install_image_maps.h"
 #include "features/controls/install_outside_controls.h"
+#include "features/controls/install_property_dialogs.h"
 #include "features/tables/install_table_editor.h"
 #include "proofing/install_proofing.h"
 #include "styles/display_options_files.h"
@@ -301,6 +302,7 @@ EditSession::EditSession() : head_(nullptr) {
   install_table_editor();
   install_image_maps();
   install_outside_controls();
+  install_property_dialogs();
   install_proofing();
   install_services();
   // The document windows' dispatchers, the HTML window's with them (named
