@@ -50,9 +50,10 @@ ButtonItem* button(DialogBase* dialog, int32_t id, const char* caption, bool clo
 
 size_t last_separator(const std::string& path) { return path.find_last_of("/\\"); }
 
+// The folder with its closing separator.
 std::string folder_of(const std::string& path) {
   size_t at = last_separator(path);
-  return at == std::string::npos ? std::string() : path.substr(0, at);
+  return at == std::string::npos ? std::string() : path.substr(0, at + 1);
 }
 
 HtmlView* active_html_window() { return dynamic_cast<HtmlView*>(active_document()); }
@@ -278,6 +279,8 @@ std::string AppletDialog::appletTag() {
   std::string tag = "<APPLET";
   if (!setup_.classFile.empty()) {
     std::string codebase = url_relative_to_document(folder_of(setup_.classFile), window_.baseHref());
+    // The page's own folder.
+    if (codebase.empty()) codebase = "./";
     tag += " CODE=\"" + escaped_attribute_text(file_name_of(setup_.classFile)) + "\" ";
     tag += " CODEBASE=\"" + escaped_attribute_text(codebase) + "\" ";
   }

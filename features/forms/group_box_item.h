@@ -1,6 +1,6 @@
 // GroupBoxItem: a framed group with a title (type code 32).  It takes no
 // part in the layout: its owner places and sizes it around its members
-// once they are laid out (enclose).  Made before its members, so that
+// once they are laid out (enclose).  Made after its members, so that
 // they stand in front of it.
 #pragma once
 

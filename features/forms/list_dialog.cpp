@@ -21,7 +21,7 @@ using namespace list_dialog;
 namespace {
 
 constexpr const char* kHeadings = "Items in List\tValue\tDefault";
-constexpr int kColumnWidths[] = {22, 16, 7};
+constexpr int kColumnWidths[] = {22, 14, 9};
 constexpr int kVisibleRows = 6;
 
 std::string row_text(const ListDialog::Entry& entry) {
@@ -53,8 +53,6 @@ bool optionProperties(DocNode* node, HtmlView& view, std::string* text, bool* se
 ListDialog::ListDialog(win::HWND owner) : FormPropertiesDialog(form_dialog::kSelectKind, owner) {
   int unitX = dialog_base_unit_x();
   int unitY = dialog_base_unit_y();
-  // The group comes first so that its members stand in front of it.
-  group_ = new GroupBoxItem("List Parameters", kGroupId, this);
   DialogItem* parameters[] = {new_edit_text(this, kNameId, "&Name:", 30, nullptr, nullptr),
                               new_edit_text(this, kSizeId, "&Size:", 5, nullptr, nullptr)};
   alignLabelledColumn(parameters, 2, nullptr, nullptr);
@@ -89,6 +87,8 @@ ListDialog::ListDialog(win::HWND owner) : FormPropertiesDialog(form_dialog::kSel
   down->placeRightOf(list_, false);
 
   addButtons(list_, static_cast<ListPropertiesDialog*>(this));
+  // Last, so that its members stand in front of it.
+  group_ = new GroupBoxItem("List Parameters", kGroupId, this);
   setFocusItem(kNameId);
 }
 
