@@ -16,6 +16,7 @@
 #include "features/imagemaps/install_image_maps.h"
 #include "features/controls/install_outside_controls.h"
 #include "features/frames/install_frame_editor.h"
+#include "features/controls/install_property_dialogs.h"
 #include "features/tables/install_table_editor.h"
 #include "proofing/install_proofing.h"
 
@@ -45,6 +46,7 @@ int main(int argc, char** argv) {
   install_image_maps();
   install_outside_controls();
   install_frame_editor();
+  install_property_dialogs();
   install_proofing();
   int result = application_main(argc, argv);
   win::stop();

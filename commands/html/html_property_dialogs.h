@@ -1,5 +1,5 @@
 // What the HTML property commands ask of the property dialogs of form
-// controls and images.  The modeless dialogs send edit-input-attrs,
+// controls and images.  The modal dialogs send edit-input-attrs,
 // edit-textarea-attrs and edit-select-attrs with themselves as the
 // request's pointer argument; the commands reach them only through these
 // interfaces, which the dialogs implement.  The Image Properties dialog is

@@ -20,6 +20,7 @@
 #include "platform/qt/window_class.h"
 #include "platform/qt/window_geometry.h"
 #include "platform/qt/window_record.h"
+#include "platform/qt/window_widget.h"
 #include "platform/qt/system_values.h"
 #include "platform/qt/window_state.h"
 
@@ -185,6 +186,14 @@ LRESULT button_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
       get_window_text(hwnd, text, sizeof text);
       s->qt = make_widget(kind_of(hwnd), cp1252_to_qstring(text));
       if (s->qt) detail::host_control_widget(hwnd, s->qt);
+      // A group box only frames: the pointer passes through it to the
+      // controls it frames, as its hit test answers transparent.
+      if (kind_of(hwnd) == BS_GROUPBOX) {
+        set_window_long(hwnd, GWL_EXSTYLE, get_window_long(hwnd, GWL_EXSTYLE) | WS_EX_TRANSPARENT);
+        if (detail::Window* w = detail::find_window(hwnd); w && w->widget)
+          w->widget->setAttribute(Qt::WA_TransparentForMouseEvents);
+        if (s->qt) s->qt->setAttribute(Qt::WA_TransparentForMouseEvents);
+      }
       return 0;
     }
     case WM_NCDESTROY:

@@ -13,6 +13,7 @@
 #include "features/imagemaps/install_image_maps.h"
 #include "features/controls/install_outside_controls.h"
 #include "features/frames/install_frame_editor.h"
+#include "features/controls/install_property_dialogs.h"
 #include "features/tables/install_table_editor.h"
 #include "proofing/install_proofing.h"
 #include "libnvlocal/rc_init.h"
@@ -100,6 +101,7 @@ StartedApplication& start_application(const ApplicationSetup& setup) {
   install_image_maps();
   install_outside_controls();
   install_frame_editor();
+  install_property_dialogs();
   install_proofing();
   s.application = new EditorApplication(argc, argv.data(), "qvapp4", "3.0");
   ::testing::internal::CaptureStderr();

@@ -48,6 +48,7 @@
 #include "features/imagemaps/install_image_maps.h"
 #include "features/controls/install_outside_controls.h"
 #include "features/frames/install_frame_editor.h"
+#include "features/controls/install_property_dialogs.h"
 #include "features/tables/install_table_editor.h"
 #include "proofing/install_proofing.h"
 #include "styles/display_options_files.h"
@@ -303,6 +304,7 @@ EditSession::EditSession() : head_(nullptr) {
   install_image_maps();
   install_outside_controls();
   install_frame_editor();
+  install_property_dialogs();
   install_proofing();
   install_services();
   // The document windows' dispatchers, the HTML window's with them (named

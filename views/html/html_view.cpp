@@ -50,7 +50,7 @@ constexpr const char* kNoneLabel = "(None)";
 constexpr const char* kDefaultFontLabel = "(Browser's Default Font)";
 
 const char* const kFormDialogTitles[] = {
-    "Text Field Properties",    "Password Entry Properties", "Check Box Properties",   "Option Button Properties",
+    "Text Box Properties",      "Password Entry Properties", "Check Box Properties",   "Option Button Properties",
     "Submit Button Properties", "Reset Button Properties",   "Push Button Properties", "Image Button Properties",
     "Hidden Input Properties",  "File Upload Properties",    "List Properties",        "Text Area Properties"};
 

@@ -527,7 +527,7 @@ TEST_F(HtmlViewTest, FormControlKindsChooseTheirDialogs) {
     int kind;
     const char* title;
   } cases[] = {
-      {"INPUT", nullptr, 0, "Text Field Properties"}, {"INPUT", "password", 1, "Password Entry Properties"},
+      {"INPUT", nullptr, 0, "Text Box Properties"}, {"INPUT", "password", 1, "Password Entry Properties"},
       {"INPUT", "CheckBox", 2, "Check Box Properties"}, {"INPUT", "RADIO", 3, "Option Button Properties"},
       {"INPUT", "submit", 4, "Submit Button Properties"}, {"INPUT", "reset", 5, "Reset Button Properties"},
       {"INPUT", "button", 6, "Push Button Properties"}, {"INPUT", "image", 7, "Image Button Properties"},
