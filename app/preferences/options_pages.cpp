@@ -44,6 +44,8 @@ constexpr int kWidth = 252;
 constexpr int kHeight = 176;
 constexpr int kNone = -1;
 
+// A group box follows the controls it frames, so that it is drawn under
+// them.
 constexpr Control kGeneral[] = {
     {"STATIC", "A&uthor name:", kNone, 7, 9, 60, 8, kLabel},
     {"EDIT", "", 256, 70, 7, 170, 12, kEdit},
@@ -53,21 +55,20 @@ constexpr Control kGeneral[] = {
     {"BUTTON", "Enable O&DMA", 273, 7, 54, 115, 10, kCheck},
     {"BUTTON", "Add &PDO to Insert menu", 274, 125, 42, 120, 10, kCheck},
     {"BUTTON", "&Rules checking always off", 275, 125, 54, 120, 10, kCheck},
-    {"BUTTON", "Automatic accessibility prompting", kNone, 7, 70, 238, 26, kGroup},
     {"BUTTON", "&Off", 289, 14, 81, 50, 10, kFirstRadio},
     {"BUTTON", "O&n", 290, 80, 81, 50, 10, kRadio},
     {"BUTTON", "&Strict", 291, 146, 81, 50, 10, kRadio},
-    {"BUTTON", "Accessibility tools", kNone, 7, 100, 238, 36, kGroup},
+    {"BUTTON", "Automatic accessibility prompting", kNone, 7, 70, 238, 26, kGroup},
     {"BUTTON", "Add to Tools &menu", 305, 14, 111, 100, 10, kCheck},
     {"BUTTON", "F&loating position", 306, 14, 123, 100, 10, kFirstRadio},
     {"BUTTON", "F&ixed position", 307, 125, 123, 100, 10, kRadio},
-    {"BUTTON", "Image maps", kNone, 7, 140, 238, 26, kGroup},
+    {"BUTTON", "Accessibility tools", kNone, 7, 100, 238, 36, kGroup},
     {"BUTTON", "Save in N&CSA format", 321, 14, 151, 100, 10, kFirstRadio},
     {"BUTTON", "Save in C&ERN format", 322, 125, 151, 100, 10, kRadio},
+    {"BUTTON", "Image maps", kNone, 7, 140, 238, 26, kGroup},
 };
 
 constexpr Control kView[] = {
-    {"BUTTON", "Open new documents in", kNone, 7, 7, 238, 26, kGroup},
     {"BUTTON", "&Tags on view", 514, 14, 18, 100, 10, kFirstRadio},
     {"BUTTON", "&WYSIWYG view", 515, 125, 18, 100, 10, kRadio},
     {"BUTTON", "Show &background images", 528, 7, 42, 150, 10, kCheck},
@@ -76,10 +77,10 @@ constexpr Control kView[] = {
     {"BUTTON", "Show &URLs", 531, 7, 84, 150, 10, kCheck},
     {"BUTTON", "Show head &element", 532, 7, 98, 150, 10, kCheck},
     {"BUTTON", "&Size text to window", 533, 7, 112, 150, 10, kCheck},
+    {"BUTTON", "Open new documents in", kNone, 7, 7, 238, 26, kGroup},
 };
 
 constexpr Control kFonts[] = {
-    {"BUTTON", "Tags", kNone, 7, 4, 238, 48, kGroup},
     {"STATIC", "&Tag Font:", kNone, 14, 16, 50, 8, kLabel},
     {"COMBOBOX", "", 768, 66, 14, 100, 80, kFontBox},
     {"STATIC", "Tag S&ize:", kNone, 172, 16, 36, 8, kLabel},
@@ -88,7 +89,7 @@ constexpr Control kFonts[] = {
     {"BUTTON", "", 770, 76, 33, 30, 12, kColor},
     {"STATIC", "Tag &Background:", kNone, 120, 35, 60, 8, kLabel},
     {"BUTTON", "", 771, 182, 33, 30, 12, kColor},
-    {"BUTTON", "Source", kNone, 7, 56, 238, 112, kGroup},
+    {"BUTTON", "Tags", kNone, 7, 4, 238, 48, kGroup},
     {"STATIC", "F&ont:", kNone, 14, 68, 50, 8, kLabel},
     {"COMBOBOX", "", 784, 66, 66, 100, 80, kFontBox},
     {"STATIC", "Si&ze:", kNone, 172, 68, 36, 8, kLabel},
@@ -109,6 +110,7 @@ constexpr Control kFonts[] = {
     {"BUTTON", "", 804, 76, 138, 30, 12, kColor},
     {"STATIC", "&Declaration:", kNone, 120, 140, 60, 8, kLabel},
     {"BUTTON", "", 805, 182, 138, 30, 12, kColor},
+    {"BUTTON", "Source", kNone, 7, 56, 238, 112, kGroup},
 };
 
 constexpr Control kSourceLayout[] = {
@@ -120,13 +122,12 @@ constexpr Control kSourceLayout[] = {
     {"STATIC", "&characters", kNone, 114, 25, 40, 8, kLabel},
     {"STATIC", "&Elements:", kNone, 7, 42, 60, 8, kLabel},
     {"LISTBOX", "", 1025, 7, 52, 80, 116, kList},
-    {"BUTTON", "Start tags", kNone, 94, 40, 151, 60, kGroup},
     {"BUTTON", "Indent c&ontents", 1041, 100, 52, 140, 10, kCheck},
     {"BUTTON", "&Blank line before", 1042, 100, 63, 70, 10, kCheck},
     {"BUTTON", "B&lank line after", 1043, 172, 63, 70, 10, kCheck},
     {"BUTTON", "&New line before", 1044, 100, 74, 70, 10, kCheck},
     {"BUTTON", "New l&ine after", 1045, 172, 74, 70, 10, kCheck},
-    {"BUTTON", "End tags", kNone, 94, 102, 151, 40, kGroup},
+    {"BUTTON", "Start tags", kNone, 94, 40, 151, 60, kGroup},
     {"BUTTON", "Blank line befo&re", 1046, 100, 114, 70, 10, kCheck},
     {"BUTTON", "Blan&k line after", 1047, 172, 114, 70, 10, kCheck},
     {"BUTTON", "Ne&w line before", 1048, 100, 126, 70, 10, kCheck},
@@ -141,6 +142,7 @@ constexpr Control kSourceLayout[] = {
     {"LISTBOX", "", 1063, 0, 0, 10, 10, kHiddenList},
     {"LISTBOX", "", 1064, 0, 0, 10, 10, kHiddenList},
     {"LISTBOX", "", 1065, 0, 0, 10, 10, kHiddenList},
+    {"BUTTON", "End tags", kNone, 94, 102, 151, 40, kGroup},
 };
 
 constexpr Control kHelpers[] = {
@@ -166,17 +168,17 @@ constexpr Control kFile[] = {
     {"STATIC", "&Default template:", kNone, 7, 9, 64, 8, kLabel},
     {"EDIT", "", 1537, 74, 7, 116, 12, kEdit},
     {"BUTTON", "&Choose...", 5633, 195, 6, 50, 14, kPush},
-    {"BUTTON", "Backup", kNone, 7, 26, 238, 40, kGroup},
     {"BUTTON", "Ma&ke backup file when saving changes", 1538, 14, 37, 200, 10, kCheck},
     {"STATIC", "&File extension:", kNone, 14, 51, 60, 8, kLabel},
     {"EDIT", "", 1540, 76, 49, 40, 12, kEdit},
-    {"BUTTON", "Automatic save", kNone, 7, 70, 238, 54, kGroup},
+    {"BUTTON", "Backup", kNone, 7, 26, 238, 40, kGroup},
     {"STATIC", "Save after:", kNone, 14, 83, 44, 8, kLabel},
     {"EDIT", "", 1541, 60, 81, 36, 12, kNumber},
     {"STATIC", "c&hanges", kNone, 100, 83, 40, 8, kLabel},
     {"EDIT", "", 1542, 60, 97, 36, 12, kNumber},
     {"STATIC", "&minutes", kNone, 100, 99, 40, 8, kLabel},
     {"BUTTON", "Ask &before saving", 1539, 14, 111, 150, 10, kCheck},
+    {"BUTTON", "Automatic save", kNone, 7, 70, 238, 54, kGroup},
 };
 
 constexpr Control kSpelling[] = {

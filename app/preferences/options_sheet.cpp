@@ -135,7 +135,9 @@ void fill_font_box(HWND page, int32_t id, const PreferenceRecord& record) {
         send_dlg_item_message(page, id, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
   }
   std::string name = preference_text(record);
-  send_dlg_item_message(page, id, CB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(name.c_str()));
+  LRESULT row = send_dlg_item_message(page, id, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                      reinterpret_cast<LPARAM>(name.c_str()));
+  send_dlg_item_message(page, id, CB_SETCURSEL, static_cast<WPARAM>(row), 0);
 }
 
 void fill_size_box(HWND page, int32_t id, int size) {
@@ -373,8 +375,17 @@ void page_notified(HWND page, UINT code) {
   int index = page_index(page);
   switch (code) {
     case PSN_SETACTIVE: memory().page = index; return;
-    case PSN_KILLACTIVE: set_window_long(page, DWLP_MSGRESULT, page_numbers_valid(page) ? FALSE : TRUE); return;
-    case PSN_APPLY: apply_page(page); return;
+    case PSN_KILLACTIVE: {
+      bool valid = page_numbers_valid(page);
+      set_window_long(page, DWLP_MSGRESULT, valid ? FALSE : TRUE);
+      return;
+    }
+    case PSN_APPLY:
+      // The answer is set last: what the page sends its controls meanwhile
+      // passes through its dialog procedure too.
+      apply_page(page);
+      set_window_long(page, DWLP_MSGRESULT, PSNRET_NOERROR);
+      return;
     case PSN_RESET:
       if (!options_run().reset) restore_helper_preferences();
       options_run().reset = true;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QListWidget>
 #include <QTimer>
 
 #include <algorithm>
@@ -52,7 +53,12 @@ HWND show_page(HWND sheet, int page) {
   return current_page(sheet);
 }
 
+// Whether a test's press may have ended the sheet (its window lingers
+// until the sheet's loop ends).
+bool pressed = false;
+
 void press(HWND sheet, win::WPARAM button) {
+  pressed = true;
   win::send_message(sheet, win::PSM_PRESSBUTTON, button, 0);
 }
 
@@ -92,12 +98,16 @@ std::vector<std::string> rows_of(HWND page, int id) {
   return rows;
 }
 
-// A click on the list, then Home and Down keys to the row.
+// The row scrolled into view and clicked.
 void select_row(HWND page, int id, int row) {
   HWND list = win::get_dlg_item(page, id);
-  win::test::mouse_click(list, {5, 5});
-  win::test::key_click(list, Qt::Key_Home);
-  for (int n = 0; n < row; ++n) win::test::key_click(list, Qt::Key_Down);
+  win::send_message(list, win::LB_SETTOPINDEX, static_cast<win::WPARAM>(row), 0);
+  pump();
+  auto* widget = win::test::widget(list)->findChild<QListWidget*>();
+  ASSERT_TRUE(widget);
+  QRect r = widget->visualItemRect(widget->item(row));
+  QPoint at = widget->viewport()->mapTo(widget, r.center());
+  win::test::mouse_click(list, {at.x(), at.y()});
   pump();
   ASSERT_EQ(win::send_message(list, win::LB_GETCURSEL, 0, 0), row);
 }
@@ -123,13 +133,27 @@ class OptionsSheet : public ::testing::Test {
   void whileOpen(const std::function<void(HWND sheet)>& act) {
     bool shown = false;
     QTimer timer;
+    // A sheet that a failed step left open is closed, not waited on.
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] {
+      if (HWND left = sheet_window()) {
+        ADD_FAILURE() << "the sheet stayed open";
+        press(left, win::PSBTN_CANCEL);
+        win::post_message(left, win::WM_NULL, 0, 0);
+      }
+    });
     QObject::connect(&timer, &QTimer::timeout, [&] {
       HWND sheet = sheet_window();
       if (shown || !sheet || !win::is_window_visible(sheet)) return;
       shown = true;
       timer.stop();
+      pressed = false;
       act(sheet);
-      if (sheet_window()) press(sheet, win::PSBTN_CANCEL);
+      if (!pressed) press(sheet, win::PSBTN_CANCEL);
+      // The sheet's loop ends at its next message.
+      win::post_message(sheet, win::WM_NULL, 0, 0);
+      guard.start(2000);
     });
     timer.start(20);
     choose_menu_item(cmd::kPreferences);
@@ -151,6 +175,7 @@ TEST_F(OptionsSheet, OutOfRangeMinutesKeepTheFilePage) {
     EXPECT_EQ(win::get_focus(), win::get_dlg_item(file, 1542));
     show_page(sheet, options::General);
     EXPECT_EQ(current_page(sheet), file) << "no other page either";
+    press(sheet, win::PSBTN_CANCEL);
   });
   EXPECT_EQ(message_texts(), (std::vector<std::string>{"Must be a numeric value in the range 0 - 1090.",
                                                        "Must be a numeric value in the range 0 - 1090."}));
@@ -186,16 +211,11 @@ TEST_F(OptionsSheet, UnreadableColoursShowWhiteBackgroundsAndBlackForegrounds) {
   whileOpen([&](HWND sheet) {
     HWND fonts = show_page(sheet, options::Fonts);
     pump();
-    QImage shown = win::test::grab(fonts);
     for (auto [id, dark] : {std::pair{770, true}, std::pair{771, false}}) {
-      win::RECT r{};
-      HWND button = win::get_dlg_item(fonts, id);
-      win::get_window_rect(button, &r);
-      win::POINT centre{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
-      win::screen_to_client(fonts, &centre);
-      QColor colour = shown.pixelColor(centre.x, centre.y);
+      QImage button = win::test::grab(win::get_dlg_item(fonts, id));
+      QColor colour = button.pixelColor(button.width() / 2, button.height() / 2);
       EXPECT_EQ(colour.lightness() < 60, dark) << id << " " << colour.name().toStdString();
-      EXPECT_EQ(colour.lightness() > 200, !dark) << id;
+      EXPECT_EQ(colour.lightness() > 200, !dark) << id << " " << colour.name().toStdString();
     }
   });
   s.tag_icon_color = foreground;
@@ -222,6 +242,7 @@ TEST_F(OptionsSheet, UncheckingIndentContentsForTableStoresTheListWithoutIt) {
   std::string stored = getrc_numbered_list_string("export_indent_tags", nullptr).value_or("?");
   EXPECT_EQ(stored.find("TABLE"), std::string::npos) << stored;
   EXPECT_NE(stored.find("HEAD;"), std::string::npos) << stored;
+  EXPECT_TRUE(message_texts().empty()) << message_texts().front();
 }
 
 // A new type typed as ".png" gets its row and its two records; Cancel
@@ -258,6 +279,27 @@ TEST_F(OptionsSheet, NewTypeGetsItsHelperRecordsAndCancelRestoresThem) {
   EXPECT_EQ(setting_text(app_settings().extensions), extensions);
 }
 
+// OK after every page was shown, nothing touched: the fonts and numbers
+// stay, and no setting waits for a restart.
+TEST_F(OptionsSheet, OkWithNothingChangedKeepsTheSettings) {
+  const AppSettings before = app_settings();
+  whileOpen([&](HWND sheet) {
+    for (int page = 0; page < options::kPageCount; ++page) ASSERT_TRUE(show_page(sheet, page));
+    press(sheet, win::PSBTN_OK);
+  });
+  const AppSettings& after = app_settings();
+  EXPECT_TRUE(message_texts().empty()) << message_texts().front();
+  EXPECT_EQ(after.tag_font_name, before.tag_font_name);
+  EXPECT_EQ(after.default_font_name, before.default_font_name);
+  EXPECT_EQ(after.tag_font_size, before.tag_font_size);
+  EXPECT_EQ(after.max_time_between_saves, before.max_time_between_saves);
+  EXPECT_STREQ(setting_text(after.extensions), setting_text(before.extensions));
+  EXPECT_STREQ(setting_text(after.supp_dict), setting_text(before.supp_dict));
+  EXPECT_EQ(after.show_tags, before.show_tags);
+  EXPECT_EQ(after.ISMAP_type.value_or("NCSA"), before.ISMAP_type.value_or("NCSA"));
+  EXPECT_EQ(options_start_page(), options::Spelling) << "the next opening starts on the page shown last";
+}
+
 // The General page as shown: its check boxes follow the settings.
 TEST_F(OptionsSheet, GeneralPageShowsTheSettings) {
   AppSettings& s = app_settings();
@@ -276,12 +318,8 @@ TEST_F(OptionsSheet, GeneralPageShowsTheSettings) {
     // Probed in the picture: a checked box has dark ink inside, an empty
     // one none.
     auto ink_in_box = [&](int id) {
-      win::RECT r{};
-      win::get_window_rect(win::get_dlg_item(general, id), &r);
-      win::POINT top{r.left, r.top};
-      win::screen_to_client(general, &top);
-      int h = r.bottom - r.top;
-      return ink(shown.copy(top.x + 2, top.y + 2, h - 4, h - 4));
+      QImage box = win::test::grab(win::get_dlg_item(general, id));
+      return ink(box.copy(0, 0, box.height(), box.height()));
     };
     EXPECT_GT(ink_in_box(272), 0);
     EXPECT_EQ(ink_in_box(275), 0);
