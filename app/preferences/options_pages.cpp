@@ -40,7 +40,7 @@ struct Control {
   DWORD style;
 };
 
-constexpr int kWidth = 252;
+constexpr int kWidth = 310;  // wide enough for the seven tabs
 constexpr int kHeight = 176;
 constexpr int kNone = -1;
 

@@ -69,7 +69,7 @@ std::vector<std::string> rules_element_names() {
   if (!rules) return names;
   const EditableRules& elements = rules->elementRules();
   for (int i = 0; i < elements.elementCount(); ++i)
-    if (const char* name = elements.elementName(i)) names.emplace_back(name);
+    if (const char* name = elements.elementName(i); name && *name && *name != '#') names.emplace_back(name);
   return names;
 }
 

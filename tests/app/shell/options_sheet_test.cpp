@@ -284,7 +284,11 @@ TEST_F(OptionsSheet, NewTypeGetsItsHelperRecordsAndCancelRestoresThem) {
 TEST_F(OptionsSheet, OkWithNothingChangedKeepsTheSettings) {
   const AppSettings before = app_settings();
   whileOpen([&](HWND sheet) {
-    for (int page = 0; page < options::kPageCount; ++page) ASSERT_TRUE(show_page(sheet, page));
+    for (int page = 0; page < options::kPageCount; ++page) {
+      ASSERT_TRUE(show_page(sheet, page));
+      std::string name = "options_page_" + std::to_string(page) + ".png";
+      win::test::grab(sheet).save(QString::fromStdString(test_picture_path(name)));
+    }
     press(sheet, win::PSBTN_OK);
   });
   const AppSettings& after = app_settings();
