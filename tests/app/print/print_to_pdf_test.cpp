@@ -4,6 +4,7 @@
 // and ink where the header sits.
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QTimer>
 
 #include <array>
@@ -27,6 +28,7 @@
 #include "platform/qt/window_geometry.h"
 #include "platform/qt/window_state.h"
 #include "shell_fixture.h"
+#include "tests/support/test_pictures.h"
 
 namespace {
 
@@ -184,6 +186,7 @@ TEST_F(PrintToPdf, PapersRangesAndCopiesGiveTheirPages) {
     fs::path picture = pdf_.parent_path() / (pages >= 10 ? "page-01.pgm" : "page-1.pgm");
     QImage shown(QString::fromStdString(picture.string()));
     ASSERT_FALSE(shown.isNull()) << picture;
+    shown.save(QString::fromStdString(test_picture_path(std::string("printed_") + (c.allPages ? "a4" : "letter") + ".png")));
     EXPECT_GT(ink(shown.copy(0, 0, shown.width() / 2, 36)), 20);
     EXPECT_EQ(ink(shown.copy(0, 40, 60, shown.height() - 80)), 0) << "nothing in the left margin";
     fs::remove(picture);
