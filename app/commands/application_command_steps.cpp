@@ -20,6 +20,7 @@
 #include "app/files/recent_files.h"
 #include "app/shell/shell_hooks.h"
 #include "app/files/template_dialog.h"
+#include "app/preferences/apply_preferences.h"
 #include "app/view_switch/reparse_command.h"
 #include "app/view_switch/view_switch_command.h"
 #include "commands/window/close_file_command.h"
@@ -390,6 +391,11 @@ EditCommand* editor_help(KwApplication&, CommandRequest& request) {
   return handled();
 }
 
+EditCommand* editor_preferences(KwApplication&, CommandRequest&) {
+  run_preferences_command();
+  return handled();
+}
+
 EditCommand* editor_toolbars(KwApplication&, CommandRequest&) {
   show_toolbars_dialog(true);
   return handled();
@@ -413,7 +419,7 @@ constexpr EditorEntry kEditorRows[] = {
     {cmd::kLastOpen2, editor_recent_file},             // recent file 2
     {cmd::kLastOpen3, editor_recent_file},             // recent file 3
     {cmd::kLastOpen4, editor_recent_file},             // recent file 4
-    {cmd::kPreferences, nullptr},                      // Options sheet: later
+    {cmd::kPreferences, editor_preferences},           // Options sheet, then apply
     {cmd::kShowCustom2Toolbar, editor_grid_toggle},    // grid on borderless tables
     {cmd::kToolbars, editor_toolbars},                 // the Toolbars dialog
 };

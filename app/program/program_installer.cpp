@@ -18,6 +18,7 @@
 #include "app/links/file_choosers.h"
 #include "app/links/map_editor_link.h"
 #include "app/links/url_choosers.h"
+#include "app/printing/printing_commands.h"
 #include "app/links/dde_server.h"
 #include "app/links/preview_command.h"
 #include "app/links/drag_drop.h"
@@ -127,6 +128,7 @@ void install_command_layer() {
   slots.save = make_save_command;
   slots.exporting = make_export_command;
   slots.validate = validate_row;
+  install_printing();
 }
 
 void install_command_dispatchers() {

@@ -6,6 +6,7 @@
 #include "app/shell/alerts.h"
 #include "app/settings/app_settings.h"
 #include "app/shell/app_state.h"
+#include "app/shell/apply_to_documents.h"
 #include "app/commands/application_commands.h"
 #include "app/program/application_main.h"
 #include "app/shell/command_line.h"
@@ -14,6 +15,7 @@
 #include "app/shell/document_windows.h"
 #include "app/files/recent_files.h"
 #include "app/macros/script_services.h"
+#include "app/preferences/preference_records.h"
 #include "app/settings/settings_editor.h"
 #include "app/settings/settings_general.h"
 #include "app/shell/shell_hooks.h"
@@ -144,6 +146,7 @@ KwApplication::~KwApplication() {
   if (shell_hooks().deleteMainFrame) shell_hooks().deleteMainFrame();
   ExportSettings& exports = export_settings();
   for (auto& list : exports.lists) list.clear();
+  free_preference_records();
 }
 
 int KwApplication::busyCount() { return busy_state().count; }
@@ -247,7 +250,12 @@ void KwApplication::iconify() {}
 
 bool KwApplication::loadApplicationLibrary() { return load_library_file("zqlib.scm", "application-library"); }
 
-void KwApplication::refreshDocuments(bool, bool) {}
+// Re-formatting lays every framed window out again in one update each;
+// either flag redraws every window.
+void KwApplication::refreshDocuments(bool reformat, bool redraw) {
+  if (reformat) apply_to_documents_reformat();
+  if (reformat || redraw) apply_to_documents_refresh();
+}
 
 void KwApplication::switchFrameDocument(DocumentObject* old_window, DocumentObject* new_window) {
   if (auto* view = dynamic_cast<DocView*>(new_window)) {

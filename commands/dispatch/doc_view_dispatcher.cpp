@@ -303,6 +303,17 @@ EditCommand* interpret(DispatchCall& call) {
   return refuse(call);
 }
 
+// The printing rows belong to the shell, which draws the pages.
+EditCommand* print(DispatchCall& call) {
+  DispatchAction slot = dispatcher_slots().print;
+  return slot ? slot(call) : refuse(call);
+}
+
+EditCommand* print_setup(DispatchCall& call) {
+  DispatchAction slot = dispatcher_slots().printSetup;
+  return slot ? slot(call) : refuse(call);
+}
+
 // Rows whose commands their own modules make: the caret, selection and
 // view commands, and typing with the change, split and join commands.
 // A module that makes nothing refuses the request.
@@ -451,9 +462,9 @@ constexpr DispatchRow kRows[] = {
     {309, A, dlg::kSpecifyAttributes, G::Main, nullptr},  // *int-cr5*
     {310, A, dlg::kEditParents, G::Main, nullptr},  // *int-cr6*
     {311, A, dlg::kSelectElement, G::Main, nullptr},  // *int-cr4*
-    {313, 0, 0, G::View, handled},                               // print
+    {313, 0, 0, G::View, print},                                 // print: dialog, or pages
     {314, 0, 0, G::View, handled},                               // print-options
-    {315, 0, 0, G::View, handled},                               // print-setup
+    {315, 0, 0, G::View, print_setup},                           // print-setup
     {319, 0, dlg::kReadability, G::View, nullptr},  // readability
     {323, 0, dlg::kBookmarks, G::View, make_mark_command},  // remove-mark
     {324, S | R, 0, G::Main, make_command<RemoveTagsCommand>},   // remove
@@ -667,6 +678,8 @@ CommandService doc_view_command_service(int number) {
   if (action == export_document || action == dms_export) return serves(slots.exporting != nullptr);
   if (action == validate) return serves(slots.validate != nullptr);
   if (action == typing) return serves(slots.typing != nullptr);
+  if (action == print) return serves(slots.print != nullptr);
+  if (action == print_setup) return serves(slots.printSetup != nullptr);
   return CommandService::Serves;
 }
 

@@ -104,6 +104,10 @@ struct DispatcherSlots {
   // The interpret command of a plain text window with a writable root,
   // whose text it reads; empty: refused.
   DispatchAction interpret = nullptr;
+  // print (with or without the Printing dialog as argument) and
+  // print-setup; empty: refused.
+  DispatchAction print = nullptr;
+  DispatchAction printSetup = nullptr;
 };
 DispatcherSlots& dispatcher_slots();
 

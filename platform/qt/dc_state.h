@@ -9,6 +9,7 @@
 
 #include <vector>
 
+#include "platform/qt/dc_target.h"
 #include "platform/qt/device_context.h"
 #include "platform/qt/handle_table.h"
 #include "platform/qt/win_types.h"
@@ -48,6 +49,8 @@ enum class DcKind {
 struct DeviceContext {
   DcKind kind = DcKind::Image;
   QImage* image = nullptr;  // DcKind::Image and DcKind::Page
+  // DcKind::Page: the text drawn on the page, kept as text for the paper.
+  std::vector<PageText>* page_text = nullptr;
   QRegion base_clip;        // device pixels; empty = none
   int dpi = 96;
   DcState state;

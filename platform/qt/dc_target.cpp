@@ -17,9 +17,11 @@ HDC create_page_dc() {
   return dc;
 }
 
-void set_page_dc_target(HDC dc, QImage* page) {
+void set_page_dc_target(HDC dc, QImage* page, std::vector<PageText>* text) {
   DeviceContext* d = dc_of(dc);
-  if (d && d->kind == DcKind::Page) d->image = page;
+  if (!d || d->kind != DcKind::Page) return;
+  d->image = page;
+  d->page_text = text;
 }
 
 void release_page_dc(HDC dc) {

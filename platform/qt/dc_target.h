@@ -8,9 +8,13 @@
 // opaque where drawn).
 #pragma once
 
+#include <QColor>
+#include <QGlyphRun>
 #include <QImage>
 #include <QPalette>
 #include <QRegion>
+
+#include <vector>
 
 #include "platform/qt/win_types.h"
 
@@ -25,12 +29,22 @@ void set_image_dc_target(HDC dc, QImage* image);
 void set_dc_base_clip(HDC dc, const QRegion& clip);
 // Forgets the DC; the image stays with its owner.
 void release_image_dc(HDC dc);
+// Text drawn on a printer page, in the page image's pixels: the print job
+// puts it on the paper as text (so that the document's words stay words),
+// over the page image that holds everything else.
+struct PageText {
+  QGlyphRun run;
+  QColor color;
+  QRegion clip;
+};
+
 // A printer DC: it draws on page images in points (72 per inch) that its
 // print job owns and sets with set_page_dc_target; get_device_caps answers
 // the page's size for its printable area.  delete_dc of it calls
-// delete_page_dc (printing.cpp), which ends the job.
+// delete_page_dc (printing.cpp), which ends the job.  Its text goes to
+// `text` rather than into the image.
 HDC create_page_dc();
-void set_page_dc_target(HDC dc, QImage* page);
+void set_page_dc_target(HDC dc, QImage* page, std::vector<PageText>* text = nullptr);
 bool delete_page_dc(HDC dc);
 // The release of the DC itself, for the print job.
 void release_page_dc(HDC dc);

@@ -42,6 +42,7 @@ struct PrintJob {
   std::unique_ptr<QPrinter> qt_printer;
   QPainter painter;
   QImage page;
+  std::vector<detail::PageText> text;  // the page's text, over the image
   bool started = false;
   bool in_page = false;
   int pages = 0;
@@ -135,7 +136,8 @@ int start_page(HDC dc) {
   if (!job || !job->started || job->in_page) return SP_ERROR;
   if (job->pages > 0 && !job->qt_printer->newPage()) return SP_ERROR;
   job->page.fill(Qt::white);
-  detail::set_page_dc_target(dc, &job->page);
+  job->text.clear();
+  detail::set_page_dc_target(dc, &job->page, &job->text);
   job->in_page = true;
   return 1;
 }
@@ -146,6 +148,16 @@ int end_page(HDC dc) {
   // The page image in points covers the whole paper.
   QRectF paper = job->qt_printer->pageLayout().fullRectPixels(job->qt_printer->resolution());
   job->painter.drawImage(paper, job->page);
+  job->painter.save();
+  job->painter.translate(paper.topLeft());
+  job->painter.scale(paper.width() / job->page.width(), paper.height() / job->page.height());
+  for (const detail::PageText& text : job->text) {
+    job->painter.setClipRegion(text.clip);
+    job->painter.setPen(text.color);
+    job->painter.drawGlyphRun(QPointF(0, 0), text.run);
+  }
+  job->painter.restore();
+  job->text.clear();
   job->in_page = false;
   ++job->pages;
   if (job->abort && !job->abort(dc, 0)) {

@@ -64,12 +64,16 @@ void draw_glyphs(DeviceContext& d, const RealizedFont& f, const unsigned char* t
     run.setRawFont(f.raw);
     run.setGlyphIndexes(glyphs);
     run.setPositions(positions);
-    QPainter painter(image);
-    if (clip != QRegion(image->rect())) painter.setClipRegion(clip);
-    bool aliased = target_is_mono(d) || (f.font.styleStrategy() & QFont::NoAntialias);
-    painter.setRenderHint(QPainter::TextAntialiasing, !aliased);
-    painter.setPen(QColor::fromRgb(color));
-    painter.drawGlyphRun(QPointF(0, 0), run);
+    if (d.kind == DcKind::Page && d.page_text) {
+      d.page_text->push_back({run, QColor::fromRgb(color), clip});
+    } else {
+      QPainter painter(image);
+      if (clip != QRegion(image->rect())) painter.setClipRegion(clip);
+      bool aliased = target_is_mono(d) || (f.font.styleStrategy() & QFont::NoAntialias);
+      painter.setRenderHint(QPainter::TextAntialiasing, !aliased);
+      painter.setPen(QColor::fromRgb(color));
+      painter.drawGlyphRun(QPointF(0, 0), run);
+    }
   }
   const TEXTMETRIC& tm = f.metrics;
   int lw = f.line_width;

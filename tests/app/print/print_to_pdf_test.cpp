@@ -1,0 +1,233 @@
+// File > Print without a system printer: the Printing dialog, then
+// "PrintDlg", and the default printer writes "<page>.pdf" beside the page.
+// The PDF is read back with the PDF tools: its pages and paper, its text,
+// and ink where the header sits.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QTimer>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+
+#include "app/printing/print_job.h"
+#include "app/printing/printing_dialog.h"
+#include "h/command_numbers.h"
+#include "platform/qt/dialog_answers.h"
+#include "platform/qt/dialog_ids.h"
+#include "platform/qt/dialog_manager.h"
+#include "platform/qt/message_loop.h"
+#include "platform/qt/messages.h"
+#include "platform/qt/printing.h"
+#include "platform/qt/test_support.h"
+#include "platform/qt/window.h"
+#include "platform/qt/window_geometry.h"
+#include "platform/qt/window_state.h"
+#include "shell_fixture.h"
+#include "tests/support/test_pictures.h"
+
+namespace {
+
+using namespace shell_test;
+using win::HWND;
+
+// Enough paragraphs for three pages of Letter, a heading first.
+std::string long_page() {
+  std::string page =
+      "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">\n"
+      "<HTML><HEAD><TITLE>Printed</TITLE></HEAD><BODY>\n<H1>Quarterly Figures</H1>\n";
+  for (int i = 1; i <= 90; ++i)
+    page += "<P>Paragraph " + std::to_string(i) + " of the report, with words enough to fill a line.</P>\n";
+  return page + "</BODY></HTML>\n";
+}
+
+std::string run(const std::string& command) {
+  std::string out;
+  if (FILE* pipe = popen(command.c_str(), "r")) {
+    std::array<char, 4096> buffer{};
+    size_t n;
+    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) out.append(buffer.data(), n);
+    pclose(pipe);
+  }
+  return out;
+}
+
+std::string quoted(const fs::path& path) { return "'" + path.string() + "'"; }
+
+std::string info_line(const std::string& info, const std::string& key) {
+  size_t at = info.find(key);
+  if (at == std::string::npos) return {};
+  size_t end = info.find('\n', at);
+  std::string line = info.substr(at + key.size(), end - at - key.size());
+  return line.substr(line.find_first_not_of(' '));
+}
+
+HWND item_of(HWND dialog, int id) { return win::get_dlg_item(dialog, id); }
+
+void click(HWND control) {
+  win::RECT r{};
+  win::get_client_rect(control, &r);
+  win::test::mouse_click(control, {r.right / 2, r.bottom / 2});
+  pump();
+}
+
+void type_into(HWND field, const std::string& text) {
+  win::set_focus(field);
+  win::test::key_click(field, Qt::Key_End);
+  for (int i = 0; i < 30; ++i) win::test::key_click(field, Qt::Key_Backspace);
+  for (char c : text) win::test::key_click(field, Qt::Key_unknown, Qt::NoModifier, QString(QChar(c)));
+  pump();
+}
+
+std::vector<std::string> message_texts() {
+  std::vector<std::string> texts;
+  for (const win::test::Request& r : win::test::requests())
+    if (r.kind == win::test::Asked::message_box) texts.push_back(r.texts.empty() ? "" : r.texts.front());
+  return texts;
+}
+
+class PrintToPdf : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    program();
+    close_all_windows();
+    refuse_questions();
+    if (win::default_printer() != win::kPdfPrinter) GTEST_SKIP() << "a system printer is installed";
+    page_ = write_page("report.htm", long_page());
+    pdf_ = page_.parent_path() / "report.pdf";
+    fs::remove(pdf_);
+    ASSERT_TRUE(open_page(page_));
+  }
+
+  // File > Print; the Printing dialog as shown.
+  PrintingDialog* openPrinting() {
+    choose_menu_item(cmd::kPrint);
+    PrintingDialog* dialog = printing_dialog();
+    EXPECT_TRUE(dialog && dialog->isVisible());
+    return dialog;
+  }
+
+  // "Print" in the Printing dialog; `confirm` acts in "PrintDlg" once it
+  // shows and leaves it.
+  void print(PrintingDialog& dialog, const std::function<void(HWND)>& confirm) {
+    bool shown = false;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+      HWND box = win::find_window(nullptr, "Print");
+      if (shown || !box || !win::is_window_visible(box)) return;
+      shown = true;
+      timer.stop();
+      EXPECT_TRUE(win::find_window(nullptr, "Print Spooler")) << "the abort window waits";
+      confirm(box);
+      win::post_message(box, win::WM_NULL, 0, 0);
+    });
+    timer.start(20);
+    click(item_of(dialog.handle(), PrintingDialog::kPrintId));
+    pump();
+    EXPECT_TRUE(shown) << "PrintDlg showed";
+  }
+
+  fs::path page_, pdf_;
+};
+
+// The paper and the range: every page of A4, then page 2 alone of Letter
+// twice; each PDF page the paper's size, the heading and the header in
+// its text, and ink in the header band of its first page.
+TEST_F(PrintToPdf, PapersRangesAndCopiesGiveTheirPages) {
+  struct Case {
+    int paper;  // the radio entry
+    const char* from;
+    const char* to;
+    const char* copies;
+    const char* size;
+    bool allPages;
+    int pages;  // when not all
+  };
+  const Case cases[] = {
+      {2, "1", "End", "1", "595 x 842 pts", true, 0},
+      {0, "2", "2", "2", "612 x 792 pts", false, 2},
+  };
+  int allPages = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.size);
+    fs::remove(pdf_);
+    PrintingDialog* dialog = openPrinting();
+    ASSERT_TRUE(dialog);
+    HWND d = dialog->handle();
+    type_into(item_of(d, PrintingDialog::kPagesId), c.from);
+    type_into(item_of(d, PrintingDialog::kToId), c.to);
+    type_into(item_of(d, PrintingDialog::kCopiesId), c.copies);
+    type_into(item_of(d, PrintingDialog::kFirstTextId), "Left of the header");
+    type_into(item_of(d, PrintingDialog::kFirstTextId + 5), "Right of the footer");
+    dialog->setItemValue(PrintingDialog::kPaperId, c.paper);
+    print(*dialog, [](HWND box) { click(item_of(box, win::IDOK)); });
+    ASSERT_TRUE(fs::exists(pdf_)) << (message_texts().empty() ? "" : message_texts().back());
+    std::string info = run("pdfinfo " + quoted(pdf_));
+    EXPECT_EQ(info_line(info, "Page size:").rfind(c.size, 0), 0u) << info;
+    int pages = std::atoi(info_line(info, "Pages:").c_str());
+    if (c.allPages) {
+      EXPECT_GE(pages, 3) << info;
+      allPages = pages;
+    } else {
+      EXPECT_EQ(pages, c.pages) << info;
+    }
+    std::string text = run("pdftotext " + quoted(pdf_) + " -");
+    EXPECT_EQ(text.find("Quarterly Figures") != std::string::npos, c.allPages) << "the heading is on page 1";
+    EXPECT_NE(text.find("Left of the header"), std::string::npos) << text.substr(0, 300);
+    EXPECT_NE(text.find("Right of the footer"), std::string::npos);
+    // Page 1 in grey at 72 dots per inch: the header band is the top half
+    // inch, left of the middle.
+    fs::path grey = pdf_.parent_path() / "page";
+    run("pdftoppm -f 1 -l 1 -r 72 -gray " + quoted(pdf_) + " " + quoted(grey));
+    fs::path picture = pdf_.parent_path() / (pages >= 10 ? "page-01.pgm" : "page-1.pgm");
+    QImage shown(QString::fromStdString(picture.string()));
+    ASSERT_FALSE(shown.isNull()) << picture;
+    shown.save(QString::fromStdString(test_picture_path(std::string("printed_") + (c.allPages ? "a4" : "letter") + ".png")));
+    EXPECT_GT(ink(shown.copy(0, 0, shown.width() / 2, 36)), 20);
+    EXPECT_EQ(ink(shown.copy(0, 40, 60, shown.height() - 80)), 0) << "nothing in the left margin";
+    fs::remove(picture);
+    EXPECT_TRUE(win::is_window_enabled(main_window()));
+    EXPECT_FALSE(print_abort_window());
+  }
+  EXPECT_GE(allPages, 3);
+  EXPECT_TRUE(message_texts().empty()) << message_texts().front();
+}
+
+// A "Pages:" entry that reads as no number: the PrintFailure alert, the
+// dialog stays and nothing is printed.
+TEST_F(PrintToPdf, UnreadablePagesGiveThePrintFailure) {
+  PrintingDialog* dialog = openPrinting();
+  ASSERT_TRUE(dialog);
+  type_into(item_of(dialog->handle(), PrintingDialog::kPagesId), "one");
+  click(item_of(dialog->handle(), PrintingDialog::kPrintId));
+  std::vector<std::string> texts = message_texts();
+  ASSERT_EQ(texts.size(), 1u);
+  for (char& c : texts[0])
+    if (c == '\n') c = ' ';
+  EXPECT_NE(texts[0].find("an invalid page number was entered in the 'Pages:' field"), std::string::npos)
+      << texts[0];
+  EXPECT_TRUE(dialog->isVisible());
+  EXPECT_FALSE(win::find_window(nullptr, "Print"));
+  EXPECT_FALSE(fs::exists(pdf_));
+  dialog->show(false);
+}
+
+// "Cancel" in "PrintDlg": no PDF, the main window enabled, the abort
+// window gone.
+TEST_F(PrintToPdf, CancelEnablesTheMainWindowAndRemovesTheAbortWindow) {
+  PrintingDialog* dialog = openPrinting();
+  ASSERT_TRUE(dialog);
+  print(*dialog, [](HWND box) { click(item_of(box, win::IDCANCEL)); });
+  pump();
+  EXPECT_FALSE(fs::exists(pdf_));
+  EXPECT_TRUE(win::is_window_enabled(main_window()));
+  EXPECT_FALSE(print_abort_window());
+  EXPECT_FALSE(win::find_window(nullptr, "Print Spooler"));
+  EXPECT_TRUE(message_texts().empty());
+}
+
+}  // namespace
