@@ -146,15 +146,11 @@ void click(HWND hwnd) {
   notify_parent(hwnd, BN_CLICKED);
 }
 
-// What the dialog manager asks of a button: a push button is clicked by
-// its access key and shows whether it is the default; a group box is a
-// label, whose access key hands the focus on.
+// What the dialog manager asks of a button: a button is clicked by its
+// access key; a group box is a label, whose access key hands the focus
+// on.  Push buttons keep their own look when the dialog's default changes.
 LRESULT dialog_code(DWORD kind) {
   switch (kind) {
-    case BS_PUSHBUTTON:
-      return DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON;
-    case BS_DEFPUSHBUTTON:
-      return DLGC_BUTTON | DLGC_DEFPUSHBUTTON;
     case BS_RADIOBUTTON:
     case BS_AUTORADIOBUTTON:
       return DLGC_BUTTON | DLGC_RADIOBUTTON;

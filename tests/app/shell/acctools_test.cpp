@@ -228,4 +228,14 @@ TEST_F(Acctools, TheRunNoticeRunsTheTitleThroughDdeExecute) {
   EXPECT_EQ(std::string(string_bytes(car(cdr(seen)))), "(beep)");
 }
 
+// Focus news (the image map editor's, value 1) reach running tools as
+// 6013; without tools nothing is sent.
+TEST_F(Acctools, FocusNewsReachOnlyRunningTools) {
+  EXPECT_FALSE(acctool_notify(1, true));
+  tool_.run();
+  EXPECT_TRUE(acctool_notify(1, true));
+  EXPECT_TRUE(acctool_notify(1, false));
+  EXPECT_EQ(tool_.messages, (std::vector<std::string>{"6013 1 1", "6013 0 1"}));
+}
+
 }  // namespace
