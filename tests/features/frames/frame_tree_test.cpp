@@ -246,6 +246,22 @@ TEST_F(FrameTreeTest, NavigationAndPropertyMoves) {
   EXPECT_FALSE(tree.swapFrameProperties(a, tree.nodeAt(1)));
 }
 
+// Splitting the outer frameset across keeps the page's FRAMESET outermost;
+// a nested one split so stays where it was and the new one has no source.
+TEST_F(FrameTreeTest, SplittingAcrossKeepsTheSourcesInPlace) {
+  FrameTree& outer = build("C:50%,50%@1 F F");
+  ASSERT_TRUE(outer.dropBorder({50, 102}, {50, 79}));
+  EXPECT_EQ(outer.nodeAt(0)->source, source_of(0));
+  EXPECT_EQ(outer.nodeAt(1)->source, nullptr);
+  EXPECT_EQ(outer.nodeAt(2)->source, source_of(1));
+  FrameTree& nested = build("R:50%,50%@1 C:*,*@2 F@3 F@3 F", 208, 208);
+  const FrameRect a = nested.nodeAt(2)->rect;
+  ASSERT_TRUE(nested.dropBorder({(a.left + a.right) / 2, a.bottom - 2}, {(a.left + a.right) / 2, a.bottom - 30}));
+  EXPECT_EQ(dump(nested), "R(R(C(a=* b=*)=68% +!=32%)=50% c=50%)");
+  EXPECT_EQ(nested.nodeAt(1)->source, nullptr);
+  EXPECT_EQ(nested.nodeAt(2)->source, source_of(1));
+}
+
 TEST_F(FrameTreeTest, DragPreviewShowsTheSelectedSizeWithoutChangingTheTree) {
   FrameTree& tree = build("C:50%,50%@1 F F");
   EXPECT_EQ(tree.dragBorderPreview({103, 50}, {54, 50}), "25%");
