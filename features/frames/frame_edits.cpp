@@ -310,6 +310,9 @@ bool FrameTree::dropAcross(int owner, Edge edge, int pos) {
   former.placement = direction;
   FrameNode* made = adopt(new_frame(former.depth, direction, FrameSize::percent(1.0 - kept)));
   insertAt(near ? parent : end, made);
+  // The page's outer FRAMESET stays the outer one: what it was read from
+  // goes with it, so its attributes are not written twice.
+  if (parent == 0) std::swap(frameset->source, former.source);
   insertAt(parent, adopt(std::move(frameset)));
   selected_ = made;
   finishEdit(true);

@@ -8,7 +8,12 @@ namespace {
 
 constexpr int kBand = 4;  // the width of a node's border band
 
-int round_half_up(double v) { return static_cast<int>(std::floor(v + 0.5)); }
+// Rounded to the nearest pixel, halves up; edges of absurd sizes stay far
+// off the area but within reach of the arithmetic on them.
+int round_half_up(double v) {
+  constexpr double kFar = 1 << 28;
+  return static_cast<int>(std::clamp(std::floor(v + 0.5), -kFar, kFar));
+}
 
 bool is_vertical(FrameTree::Edge edge) { return edge == FrameTree::Edge::kLeft || edge == FrameTree::Edge::kRight; }
 

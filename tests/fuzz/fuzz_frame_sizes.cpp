@@ -40,12 +40,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string line;
   std::vector<std::string> typed;
   clearFrameTree();
+  // Enough nodes and edits for every shape; more only slow each run down
+  // (every edit copies the tree into the history).
   int lines = 0;
-  while (std::getline(in, line) && ++lines < 200) {
+  while (std::getline(in, line) && ++lines < 100) {
     if (line.empty()) continue;
     const int depth = line.size() > 1 ? line[1] - '0' : 2;
     if (line[0] == '!') {
-      typed.push_back(line.substr(1));
+      if (typed.size() < 24) typed.push_back(line.substr(1));
     } else if (line[0] == 'R' || line[0] == 'C') {
       frameEditorAddFrameset(line.size() > 2 ? line.substr(2) : "", line[0] == 'C', depth, nullptr);
     } else {

@@ -36,9 +36,9 @@ void dump_node(const FrameTree& tree, int index, std::string& out) {
 
 const void* source_of(int token) { return &tokens[token]; }
 
-FrameTree& build(const std::string& spec, int width, int height) {
+FrameTree& build(const std::string& outline, int width, int height) {
   clearFrameTree();
-  std::istringstream in(spec);
+  std::istringstream in(outline);
   std::string token;
   char name = 'a';
   for (int n = 0; in >> token; ++n) {

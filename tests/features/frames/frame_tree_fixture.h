@@ -17,7 +17,7 @@
 namespace frames_test {
 
 // Fills the one model (cleared first) and normalizes it at that size.
-FrameTree& build(const std::string& spec, int width = 208, int height = 108);
+FrameTree& build(const std::string& outline, int width = 208, int height = 108);
 std::string dump(const FrameTree& tree);
 // The name of a frame ("" for a frameset or none).
 std::string name_of(const FrameNode* node);

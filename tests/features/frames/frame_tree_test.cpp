@@ -88,7 +88,7 @@ TEST_F(FrameTreeTest, SizeArithmeticKeepsTheLeftKind) {
 TEST_F(FrameTreeTest, EdgeCases) {
   struct Case {
     const char* name;
-    const char* spec;
+    const char* outline;
     int width;
     std::function<bool(FrameTree&)> edit;
     bool result;
@@ -163,12 +163,31 @@ TEST_F(FrameTreeTest, EdgeCases) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    FrameTree& tree = build(c.spec, c.width);
-    if (c.edit) EXPECT_EQ(c.edit(tree), c.result);
+    FrameTree& tree = build(c.outline, c.width);
+    if (c.edit) {
+      EXPECT_EQ(c.edit(tree), c.result);
+    }
     EXPECT_EQ(dump(tree), c.tree);
     EXPECT_EQ(tree.check(), "");
-    if (*c.pixels) EXPECT_EQ(pixel_sizes(tree), c.pixels);
+    if (*c.pixels) {
+      EXPECT_EQ(pixel_sizes(tree), c.pixels);
+    }
   }
+}
+
+// Thirty frames of a hundred million pixels each: their edges lie far off
+// the area, the last one still ends at the area's inner edge.
+TEST_F(FrameTreeTest, SizesFarPastTheAreaStayDefined) {
+  std::string list, frames;
+  for (int i = 0; i < 30; ++i) {
+    list += i ? ",99999999" : "99999999";
+    frames += " F";
+  }
+  FrameTree& tree = build("C:" + list + "@1" + frames);
+  EXPECT_EQ(tree.check(), "");
+  EXPECT_EQ(tree.nodeAt(30)->rect.right, 204);
+  EXPECT_EQ(tree.frameAt(50, 50), tree.nodeAt(1));
+  EXPECT_TRUE(tree.setFrameSizeText("50%"));
 }
 
 // Two columns in 208 x 108: a spans 4..106 and b 102..204, 4..104 high.
@@ -227,6 +246,22 @@ TEST_F(FrameTreeTest, NavigationAndPropertyMoves) {
   EXPECT_FALSE(tree.swapFrameProperties(a, tree.nodeAt(1)));
 }
 
+// Splitting the outer frameset across keeps the page's FRAMESET outermost;
+// a nested one split so stays where it was and the new one has no source.
+TEST_F(FrameTreeTest, SplittingAcrossKeepsTheSourcesInPlace) {
+  FrameTree& outer = build("C:50%,50%@1 F F");
+  ASSERT_TRUE(outer.dropBorder({50, 102}, {50, 79}));
+  EXPECT_EQ(outer.nodeAt(0)->source, source_of(0));
+  EXPECT_EQ(outer.nodeAt(1)->source, nullptr);
+  EXPECT_EQ(outer.nodeAt(2)->source, source_of(1));
+  FrameTree& nested = build("R:50%,50%@1 C:*,*@2 F@3 F@3 F", 208, 208);
+  const FrameRect a = nested.nodeAt(2)->rect;
+  ASSERT_TRUE(nested.dropBorder({(a.left + a.right) / 2, a.bottom - 2}, {(a.left + a.right) / 2, a.bottom - 30}));
+  EXPECT_EQ(dump(nested), "R(R(C(a=* b=*)=68% +!=32%)=50% c=50%)");
+  EXPECT_EQ(nested.nodeAt(1)->source, nullptr);
+  EXPECT_EQ(nested.nodeAt(2)->source, source_of(1));
+}
+
 TEST_F(FrameTreeTest, DragPreviewShowsTheSelectedSizeWithoutChangingTheTree) {
   FrameTree& tree = build("C:50%,50%@1 F F");
   EXPECT_EQ(tree.dragBorderPreview({103, 50}, {54, 50}), "25%");
@@ -255,12 +290,12 @@ std::string full_dump(const FrameTree& tree) {
 // Whatever the user does, undoing it all gives the page's tree back, and
 // redoing it all the tree the edits made.
 TEST_F(FrameTreeTest, AnySequenceUndoneGivesTheOriginal) {
-  const char* specs[] = {"C:20%,*,2*@1 F F F", "R:50%,50%@1 C:*,*@2 F@3 F@3 F", "R:100%@1 F",
+  const char* outlines[] = {"C:20%,*,2*@1 F F F", "R:50%,50%@1 C:*,*@2 F@3 F@3 F", "R:100%@1 F",
                          "C:100,2*,10%@1 R:1*,40@2 F@3 F@3 F F"};
   for (unsigned seed = 1; seed <= 60; ++seed) {
-    const char* spec = specs[seed % 4];
-    SCOPED_TRACE(::testing::Message() << "seed " << seed << " " << spec);
-    FrameTree& tree = build(spec, 300, 240);
+    const char* outline = outlines[seed % 4];
+    SCOPED_TRACE(::testing::Message() << "seed " << seed << " " << outline);
+    FrameTree& tree = build(outline, 300, 240);
     const std::string original = full_dump(tree);
     std::mt19937 rng(seed);
     auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
