@@ -472,7 +472,7 @@ struct HtmlViewHooks {
   // choose_file_url of the commands layer).
   ValueChooser chooseImageUrl = nullptr;
   ValueChooser chooseFileUrl = nullptr;
-  // Shows the modeless properties dialog of a form-control kind (0 to 11).
+  // Shows the (modal) properties dialog of a form-control kind (0 to 11).
   void (*showFormControlDialog)(bool show, int kind) = nullptr;
   // A question with two buttons; true for the first.
   bool (*ask)(const char* question, const char* yes, const char* no) = nullptr;

@@ -366,7 +366,7 @@ const Item kItems[] = {
     {"insert-element", Does::Window, "Insert Element", caret_in_text},
     // Image and Table need their property dialogs, which the program
     // does not have yet: refused, so grayed even with the caret in text.
-    {"insert-image", Does::Gray, nullptr, caret_in_text},
+    {"insert-image", Does::Window, "Image Properties", caret_in_text},
     {"insert-table", Does::Gray, nullptr, caret_in_text},
     {"insert-horizontal-rule", Does::Shows, nullptr, caret_in_text},
     {"insert-break", Does::Shows, nullptr, caret_in_text},
@@ -496,8 +496,10 @@ TEST(MenuItems, ToolbarButtonsAreGrayedWithTheirMenuItems) {
     }
   }
   EXPECT_GT(compared, 20);
-  for (const char* command : {"check-spelling", "insert-image", "insert-table"})
+  for (const char* command : {"check-spelling", "insert-table"})
     EXPECT_TRUE(menu_is_grayed(bar, command_number(command))) << command;
+  // The Image Properties dialog is there: Insert Image is live.
+  EXPECT_FALSE(menu_is_grayed(bar, command_number("insert-image")));
 }
 
 TEST(MenuItems, EveryItemOpensItsDialogShowsItsEffectOrIsGrayed) {

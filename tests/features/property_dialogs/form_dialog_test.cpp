@@ -86,7 +86,9 @@ TEST_F(FormPropertiesDialogTest, EachKindHasItsTitleAndItems) {
       bool expected = std::find(c.present.begin(), c.present.end(), id) != c.present.end();
       EXPECT_EQ(d->findItem(id) != nullptr, expected) << c.title << " item " << id;
     }
-    if (c.checkLabel) EXPECT_STREQ(d->getItemLabel(104), c.checkLabel) << c.title;
+    if (c.checkLabel) {
+      EXPECT_STREQ(d->getItemLabel(104), c.checkLabel) << c.title;
+    }
     for (int id : {1, 2, 3, 4}) EXPECT_NE(d->findButton(id), nullptr) << c.title << " button " << id;
   }
   EXPECT_EQ(form_property_dialog(12), nullptr);
