@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "app/printing/print_job.h"
@@ -228,6 +229,23 @@ TEST_F(PrintToPdf, CancelEnablesTheMainWindowAndRemovesTheAbortWindow) {
   EXPECT_FALSE(print_abort_window());
   EXPECT_FALSE(win::find_window(nullptr, "Print Spooler"));
   EXPECT_TRUE(message_texts().empty());
+}
+
+// File > Print Setup asks the printer chooser; a cancel shows nothing,
+// a chosen printer becomes the next job's.
+TEST_F(PrintToPdf, PrintSetupAsksThePrinterChooser) {
+  win::test::answer_printer_dialog(std::nullopt);
+  choose_menu_item(cmd::kPrintSetup);
+  win::test::answer_printer_dialog(std::string(win::kPdfPrinter));
+  choose_menu_item(cmd::kPrintSetup);
+  int asked = 0;
+  for (const win::test::Request& r : win::test::requests()) asked += r.kind == win::test::Asked::printer;
+  EXPECT_EQ(asked, 2);
+  EXPECT_TRUE(message_texts().empty());
+  PrintingDialog* dialog = openPrinting();
+  ASSERT_TRUE(dialog);
+  print(*dialog, [](HWND box) { click(item_of(box, win::IDOK)); });
+  EXPECT_TRUE(fs::exists(pdf_));
 }
 
 }  // namespace
