@@ -106,7 +106,7 @@ constexpr StateRow kStateRows[] = {
     {When::kAlways,
      "save-as select-all check-spelling edit-dictionary check-stop-words thesaurus find-and-replace find-next "
      "go-to-selection show-invisibles character-properties color-properties separation-properties "
-     "ruler-properties global-properties validate statistics readability edit-marks"},
+     "ruler-properties global-properties validate statistics readability edit-marks print print-setup"},
     {When::kRules,
      "export show-tags format-tags show-comments show-marked-sections show-entities-expanded affix-properties "
      "save-ascii-styles load-ascii-styles eic-edit-styles edit-text-entities edit-file-entities "

@@ -305,10 +305,9 @@ TEST_F(DocumentListTest, ARecentEntryOfAnOpenFileBringsItsWindowForward) {
 TEST_F(DocumentListTest, TheMenuSetUpEnablesTheApplicationsItems) {
   app_->setMenuNeedsSetup(true);
   app_->setupMenu();
-  for (int on : {cmd::kNew, cmd::kOpen, cmd::kExit, cmd::kRecordMacro}) EXPECT_FALSE(menu_is_grayed(test_menu, on)) << on;
+  for (int on : {cmd::kNew, cmd::kOpen, cmd::kExit, cmd::kRecordMacro, cmd::kPreferences})
+    EXPECT_FALSE(menu_is_grayed(test_menu, on)) << on;
   for (int off : {cmd::kCloseFile, cmd::kNextFile, cmd::kShowWysiwygView}) EXPECT_TRUE(menu_is_grayed(test_menu, off)) << off;
-  // Enabled by the layers, then grayed: the Options sheet comes later.
-  EXPECT_TRUE(menu_is_grayed(test_menu, cmd::kPreferences));
   EXPECT_EQ(menu_item_text(test_menu, 320), "&Record New Macro");
   EXPECT_FALSE(app_->menuNeedsSetup());
 

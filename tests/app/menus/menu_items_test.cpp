@@ -327,8 +327,8 @@ const Item kItems[] = {
     {"import", Does::Asks, "Open"},  // the Open chooser, choosing for import
     {"save-as", Does::Asks, "Save As"},
     {"export", Does::Asks, "Export"},
-    {"print", Does::Gray},
-    {"print-setup", Does::Gray},
+    {"print", Does::Window, "Printing"},
+    {"print-setup", Does::Asks, ""},  // the printer chooser, whose request has no title
     {"save", Does::Gray},  // nothing changed yet
     {"undo", Does::Gray},  // nothing done yet
     {"redo", Does::Gray},
@@ -397,7 +397,7 @@ const Item kItems[] = {
     {"record-macro", Does::Shows},  // starts recording
     {"record-macro", Does::Shows},  // and stops it
     {"run-macro", Does::Gray},  // no macros
-    {"preferences", Does::Gray},
+    {"preferences", Does::Window, "Options"},
     {"next-file", Does::Gray},  // one window
     {"new", Does::Shows},
     {"close-file", Does::Shows},
@@ -535,6 +535,7 @@ TEST(MenuItems, EveryItemOpensItsDialogShowsItsEffectOrIsGrayed) {
     test::clear_dialog_answers();
     for (int i = 0; i < 4; ++i) test::answer_file_chooser(std::nullopt);
     for (int i = 0; i < 4; ++i) test::answer_message_box(IDCANCEL);
+    test::answer_printer_dialog(std::nullopt);
     std::vector<std::string> windows;
     {
       WindowCloser closer(before.windows);

@@ -12,9 +12,13 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 
+#include "app/commands/application_menus.h"
 #include "app/printing/print_job.h"
+#include "commands/dispatch/doc_view_dispatcher.h"
+#include "views/docwindow/doc_view.h"
 #include "app/printing/printing_dialog.h"
 #include "h/command_numbers.h"
 #include "platform/qt/dialog_answers.h"
@@ -228,6 +232,31 @@ TEST_F(PrintToPdf, CancelEnablesTheMainWindowAndRemovesTheAbortWindow) {
   EXPECT_FALSE(print_abort_window());
   EXPECT_FALSE(win::find_window(nullptr, "Print Spooler"));
   EXPECT_TRUE(message_texts().empty());
+}
+
+// With a page open both items are live.
+TEST_F(PrintToPdf, PrintItemsAreLiveWithAPageOpen) {
+  for (int command : {cmd::kPrint, cmd::kPrintSetup}) {
+    EXPECT_EQ(doc_view_command_service(command), CommandService::Serves) << command;
+    EXPECT_TRUE(command_is_served(command, static_cast<DocumentObject*>(active_window()))) << command;
+  }
+}
+
+// File > Print Setup asks the printer chooser; a cancel shows nothing,
+// a chosen printer becomes the next job's.
+TEST_F(PrintToPdf, PrintSetupAsksThePrinterChooser) {
+  win::test::answer_printer_dialog(std::nullopt);
+  choose_menu_item(cmd::kPrintSetup);
+  win::test::answer_printer_dialog(std::string(win::kPdfPrinter));
+  choose_menu_item(cmd::kPrintSetup);
+  int asked = 0;
+  for (const win::test::Request& r : win::test::requests()) asked += r.kind == win::test::Asked::printer;
+  EXPECT_EQ(asked, 2);
+  EXPECT_TRUE(message_texts().empty());
+  PrintingDialog* dialog = openPrinting();
+  ASSERT_TRUE(dialog);
+  print(*dialog, [](HWND box) { click(item_of(box, win::IDOK)); });
+  EXPECT_TRUE(fs::exists(pdf_));
 }
 
 }  // namespace

@@ -304,6 +304,34 @@ TEST_F(OptionsSheet, OkWithNothingChangedKeepsTheSettings) {
   EXPECT_EQ(options_start_page(), options::Spelling) << "the next opening starts on the page shown last";
 }
 
+// Two settings that wait for the next start, changed on two pages: one
+// alert names both.
+TEST_F(OptionsSheet, OdmaAndSupplementaryDictionariesShareOneRestartAlert) {
+  AppSettings& s = app_settings();
+  const bool dms = s.access_dms_files;
+  const SettingText supplementary = s.supp_dict;
+  const fs::path dictionary = write_page("extra words.dic", "zyxt\n");
+  win::test::answer_file_chooser(win::test::FileAnswer{dictionary.string(), 1, 0});
+  whileOpen([&](HWND sheet) {
+    HWND general = show_page(sheet, options::General);
+    click(general, 273);
+    HWND spelling = show_page(sheet, options::Spelling);
+    click(spelling, options::kSupplementaryList + options::kChooseOffset);
+    EXPECT_EQ(rows_of(spelling, options::kSupplementaryList).back(), dictionary.string());
+    press(sheet, win::PSBTN_OK);
+  });
+  std::vector<std::string> texts = message_texts();
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_NE(texts[0].find("Enable ODMA, Supplementary dictionaries"), std::string::npos) << texts[0];
+  EXPECT_EQ(s.access_dms_files, !dms);
+  EXPECT_NE(setting_text(s.supp_dict), std::string()) << "the list holds the dictionary";
+  EXPECT_EQ(getrc_string("supp_dict", nullptr).value_or(""), setting_text(s.supp_dict));
+  s.access_dms_files = dms;
+  s.supp_dict = supplementary;
+  setrc("access_dms_files", setting_bool_text(dms));
+  setrc("supp_dict", setting_text(supplementary));
+}
+
 // The General page as shown: its check boxes follow the settings.
 TEST_F(OptionsSheet, GeneralPageShowsTheSettings) {
   AppSettings& s = app_settings();

@@ -4,12 +4,20 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QImage>
 #include <QTemporaryDir>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
 
 #include "platform/qt/device_context.h"
 #include "platform/qt/dialog_answers.h"
 #include "platform/qt/gdi_objects.h"
 #include "platform/qt/drawing.h"
+#include "platform/qt/fonts.h"
+#include "platform/qt/regions.h"
+#include "platform/qt/text_output.h"
 #include "platform/qt/system_values.h"
 
 namespace qvtest {
@@ -79,6 +87,60 @@ TEST(PrintingTest, TwoPagesToThePdfPrinterMakeAPdfOfTwoPages) {
   ASSERT_GE(media, 0);
   EXPECT_TRUE(bytes.mid(media, 40).contains("612") && bytes.mid(media, 40).contains("792"))
       << bytes.mid(media, 40).constData();
+}
+
+// Text drawn on a page stays text in the PDF (the PDF tools read it back),
+// over the page's picture, clipped as drawn.
+TEST(PrintingTest, TextOnAPageStaysTextInThePdf) {
+  QTemporaryDir dir;
+  std::string path = QFile::encodeName(dir.filePath("text.pdf")).toStdString();
+  HDC dc = create_printer_dc(kPdfPrinter, DMPAPER_A4);
+  ASSERT_TRUE(dc);
+  ASSERT_GT(start_doc(dc, {"Doc", path}), 0);
+  ASSERT_GT(start_page(dc), 0);
+  LOGFONT logical;
+  logical.lfHeight = -12;
+  std::strncpy(logical.lfFaceName, "DejaVu Sans", LF_FACESIZE - 1);
+  HFONT font = create_font_indirect(logical);
+  HGDIOBJ old = select_object(dc, font);
+  const char shown[] = "Words on paper";
+  text_out(dc, 72, 72, shown, static_cast<int>(sizeof shown - 1));
+  HRGN clip = create_rect_rgn(0, 200, 595, 300);
+  select_clip_rgn(dc, clip);
+  const char hidden[] = "Clipped away";
+  text_out(dc, 72, 100, hidden, static_cast<int>(sizeof hidden - 1));
+  select_object(dc, old);
+  delete_object(font);
+  delete_object(clip);
+  ASSERT_GT(end_page(dc), 0);
+  ASSERT_GT(end_doc(dc), 0);
+  delete_dc(dc);
+  auto run = [](const std::string& command) {
+    std::string out;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+      char buffer[512];
+      size_t n;
+      while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
+      pclose(pipe);
+    }
+    return out;
+  };
+  std::string text = run("pdftotext '" + path + "' -");
+  EXPECT_NE(text.find("Words on paper"), std::string::npos) << text;
+  // The clipped text is in the file but shows nowhere: the page in grey
+  // at 72 dots per inch has ink on the first line only.
+  std::string picture = QFile::encodeName(dir.filePath("page")).toStdString();
+  run("pdftoppm -r 72 -gray -f 1 -l 1 '" + path + "' '" + picture + "'");
+  QImage page(dir.filePath("page-1.pgm"));
+  ASSERT_FALSE(page.isNull());
+  auto ink = [&](int top, int bottom) {
+    int dark = 0;
+    for (int y = top; y < bottom; ++y)
+      for (int x = 60; x < 300; ++x) dark += qGray(page.pixel(x, y)) < 100;
+    return dark;
+  };
+  EXPECT_GT(ink(72, 90), 20);
+  EXPECT_EQ(ink(98, 120), 0);
 }
 
 TEST(PrintingTest, AnAbortedDocumentLeavesNoFile) {
