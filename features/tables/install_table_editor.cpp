@@ -86,6 +86,10 @@ void install_table_conversion() {
   doc_view_table_hooks().wrapStrayCells = wrap_stray_cells;
   html_view_hooks().repairDocumentTables = repair_document_tables;
   html_view_hooks().repairTable = repair_table;
+}
+
+void install_table_commands() {
+  install_table_conversion();
   dispatcher_slots().table = table_command_factory;
   dispatcher_slots().tableServes = table_command_serves;
 }

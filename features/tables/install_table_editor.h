@@ -9,8 +9,14 @@
 void install_table_editor();
 
 // The conversion of the pages' tables into graphical tables: the copy of
-// a table as table parts, the wrapping of stray rows, the repair of an
-// HTML window's tables as a page opens and before a table is converted,
-// and the table commands of the document windows (the dispatcher's table
-// slot).  Installs the table editor first.
+// a table as table parts, the wrapping of stray rows, and the repair of an
+// HTML window's tables as a page opens and before a table is converted.
+// Installs the table editor first.
 void install_table_conversion();
+
+// The table commands of the document windows (the dispatcher's table
+// slot), which also make a window turn its tables into grids as a page
+// opens.  Not yet wired by main: a page opened before the main frame shows
+// keeps the column widths of its hidden window.  Installs the conversion
+// first.
+void install_table_commands();

@@ -7,6 +7,7 @@
 #include "features/tables/convert_table_command.h"
 #include "features/tables/insert_cals_table_command.h"
 #include "features/tables/insert_table_command.h"
+#include "gui/toolkit/dialog_registry.h"
 #include "h/command_numbers.h"
 #include "h/dialog_numbers.h"
 
@@ -39,6 +40,9 @@ EditCommand* table_command_factory(DispatchCall& call) {
   }
 }
 
+// A menu's insert-table opens the Insert Table dialog: served once the
+// dialog can be made.
 bool table_command_serves(int number) {
-  return number == cmd::kConvertTableFormat || number == cmd::kInsertTable || number == cmd::kInsertCalsTable;
+  if (number == cmd::kInsertTable) return registry_can_make_dialog(dlg::kInsertTable);
+  return number == cmd::kConvertTableFormat || number == cmd::kInsertCalsTable;
 }

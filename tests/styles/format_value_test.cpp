@@ -150,6 +150,13 @@ TEST_F(FormatValueTest, OwnRecordComesFirstAndIsCloned) {
   EXPECT_EQ(FormatValue::styleOfNode(nullptr, *options_), nullptr);
 }
 
+// A value that hides its node's content.
+class HidingValue : public FormatValue {
+ public:
+  bool showsContent() const override { return false; }
+  ObjectBase* clone() override { return new HidingValue(*this); }
+};
+
 TEST_F(FormatValueTest, ContentShownAndReplacedBoxTests) {
   struct Case {
     FormatValue* value;
@@ -158,9 +165,12 @@ TEST_F(FormatValueTest, ContentShownAndReplacedBoxTests) {
   };
   const std::vector<Case> cases = {
       {new FormatValue, true, false},          {new BlockFormatValue, true, false},
-      {new TableBodyValue, false, false},      {new TableRowItemValue, false, false},
+      // A graphical table's parts all count their content: only a cell
+      // shows text, but the others hold the parts below them.
+      {new TableBodyValue, true, false},       {new TableRowItemValue, true, false},
       {new TableCellFormatValue, true, false}, {new ReplacedBox(8), true, true},
       {new ReplacedBox(9), true, true},        {nullptr, true, false},
+      {new HidingValue, false, false},
   };
   for (const Case& c : cases) {
     DocNode* node = element(c.value);

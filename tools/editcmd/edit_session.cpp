@@ -300,7 +300,7 @@ EditSession::EditSession() : head_(nullptr) {
   session = this;
   // The layers above the application first: the session's recorders below
   // replace the proofing layer's reports of dialog 7.
-  install_table_conversion();
+  install_table_commands();
   install_image_maps();
   install_outside_controls();
   install_frame_editor();

@@ -289,9 +289,12 @@ bool DocView::isReplacedBox(const DocNode* node) const {
   return value && value->isReplacedBox();
 }
 
+// A graphical table's parts above a cell keep the caret out of no cell:
+// they count as showing their content (whether text may stand in them is
+// the rules' business).
 bool DocView::caretStopsInText(const DocNode* node) const {
   FormatValue* value = FormatValue::of(node);
-  return !value || (value->showsContent() && !value->isReplacedBox());
+  return !value || (format_shows_content(node) && !value->isReplacedBox());
 }
 
 bool DocView::writesAsBlock(const DocNode* node) const {

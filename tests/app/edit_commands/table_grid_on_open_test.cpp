@@ -14,8 +14,9 @@ class TableGridOnOpen : public EditTest {
  protected:
   void SetUp() override {
     EditTest::SetUp();
-    // The program's main wires the table editor after the shell.
-    install_table_conversion();
+    // The table editor after the shell, as main wires it, with the table
+    // commands that turn the page's tables into grids.
+    install_table_commands();
   }
   win::POINT at(const std::string& text) const {
     uint32_t offset = 0;

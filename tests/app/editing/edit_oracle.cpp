@@ -190,7 +190,9 @@ void reader_text(const DocNode* node, Document& doc, bool preformatted, std::str
     default:
       break;
   }
-  bool element = node->nodeKind() == NodeKind::PlainElement || node->nodeKind() == NodeKind::Element;
+  // A graphical table's parts are elements of the page too.
+  bool element = node->nodeKind() == NodeKind::PlainElement || node->nodeKind() == NodeKind::Element ||
+                 node->nodeKind() == NodeKind::TablePart;
   if (element && is_table_wrapper(rules.elementRules().elementName(node->elementId()))) {
     element = false;  // its content stands in its parent
   } else if (element) {

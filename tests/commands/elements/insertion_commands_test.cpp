@@ -221,18 +221,21 @@ TEST_F(InsertionTest, CommentOverALongRangeIsWholeOrRefusedWhenMemoryFails) {
   std::string words;
   while (words.size() < 2400) words += "word ";
   ASSERT_TRUE(load("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">\n<HTML><HEAD><TITLE>t</TITLE>"
-                   "</HEAD><BODY><P>" + words + "</P><P>three</P></BODY></HTML>"));
+                   "</HEAD><BODY><P>" + words + "<B>bold</B></P><P>three</P></BODY></HTML>"));
+  view->factory = [this](CommandRequest& r) { return insertion_command_for(r, view.get()); };
   const std::string before = markup();
-  select(nodeAt("/0/1"), 0, 1);
+  DocNode* p = nodeAt("/0/1/0");
+  const uint32_t end = static_cast<uint32_t>(words.size() + 1);
+  select(p, 0, end);
   ASSERT_TRUE(script("(insert-comment)"));
   const std::string commented = markup();
-  ASSERT_NE(commented.find("<!--<P>" + words), std::string::npos) << commented;
+  ASSERT_NE(commented.find("<!--" + words + "<B>bold</B>-->"), std::string::npos) << commented;
   ASSERT_TRUE(script("(undo 1)"));
   ASSERT_EQ(markup(), before);
   int refused = 0;
   for (long n = 1; n < 400; ++n) {
     SCOPED_TRACE(n);
-    select(nodeAt("/0/1"), 0, 1);
+    select(p, 0, end);
     local_alloc_failure_fired();
     set_local_alloc_failure(n);
     script("(insert-comment)");
@@ -241,9 +244,9 @@ TEST_F(InsertionTest, CommentOverALongRangeIsWholeOrRefusedWhenMemoryFails) {
     std::string now = markup();
     if (now == before) {
       ++refused;
-      EXPECT_EQ(view->selection().node(), nodeAt("/0/1"));
+      EXPECT_EQ(view->selection().node(), p);
       EXPECT_EQ(view->selection().start(), 0u);
-      EXPECT_EQ(view->selection().end(), 1u);
+      EXPECT_EQ(view->selection().end(), end);
     } else {
       ASSERT_EQ(now, commented);
       ASSERT_TRUE(script("(undo 1)"));

@@ -11,6 +11,14 @@
 
 namespace {
 
+// A value that hides its node's content.
+class HidingValue : public FormatValue {
+ public:
+  bool showsContent() const override { return false; }
+  ObjectBase* clone() override { return new HidingValue(*this); }
+};
+
+
 class StructuredLayoutTest : public layouttest::LayoutTest {
  protected:
   StructuredLayout* lay(const std::string& content) {
@@ -191,8 +199,8 @@ TEST_F(StructuredLayoutTest, SegmentsStayEqualToAFreshBuildThroughRandomEdits) {
   }
 }
 
-// A node's new format value may show content the previous one hid (a
-// table part's value shows none of its text): the node's range is taken
+// A node's new format value may show content the previous one hid: the
+// node's range is taken
 // out as the previous value counted it and counted again under the new
 // one, both ways.
 TEST_F(StructuredLayoutTest, AChangedFormatValueIsCountedOutUnderThePreviousOne) {
@@ -200,7 +208,7 @@ TEST_F(StructuredLayoutTest, AChangedFormatValueIsCountedOutUnderThePreviousOne)
   l->extendDown(1000);
   DocNode* p = element("P", 1);
   auto* shown = static_cast<FormatValue*>(p->formatValue());
-  std::unique_ptr<FormatValue> hiding(FormatValueFactory::make(2));
+  std::unique_ptr<FormatValue> hiding(new HidingValue);
   hiding->setStyleId(shown->styleId());
   ASSERT_FALSE(hiding->showsContent());
   struct Step {
@@ -287,7 +295,7 @@ TEST_F(StructuredLayoutTest, AnchorsStayExactThroughRandomEdits) {
   DocNode* root = document_->root();
   ASSERT_GT(l->anchors().size(), 90u);
   ASSERT_TRUE(l->anchors().check(root));
-  std::unique_ptr<FormatValue> hiding(FormatValueFactory::make(2));
+  std::unique_ptr<FormatValue> hiding(new HidingValue);
   std::mt19937 random(7373);
   for (int step = 0; step < 400; ++step) {
     l->moveToIndex(static_cast<int32_t>(random() % static_cast<uint32_t>(l->extent() + 1)));
