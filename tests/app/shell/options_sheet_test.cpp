@@ -250,6 +250,9 @@ TEST_F(OptionsSheet, UncheckingIndentContentsForTableStoresTheListWithoutIt) {
 TEST_F(OptionsSheet, NewTypeGetsItsHelperRecordsAndCancelRestoresThem) {
   setrc("viewer_png", "");
   setrc("editor_png", "");
+  // Its own list of types: a test before it may have listed png.
+  setrc("extensions", "gif");
+  app_settings().extensions = "gif";
   const std::string extensions = setting_text(app_settings().extensions);
   whileOpen([&](HWND sheet) {
     HWND helpers = show_page(sheet, options::Helpers);
