@@ -49,16 +49,6 @@ constexpr EffectRow kEffects[] = {
     {1795, Effect::UserDictionary},   {1797, Effect::RestartSupplementary},
 };
 
-template <typename Action>
-void each_window(Action action) {
-  GeneralApplication* application = the_application();
-  if (!application) return;
-  DocumentList& list = application->documents();
-  for (uint16_t i = 0; i < list.count(); ++i) {
-    auto* window = dynamic_cast<DocView*>(list.at(i));
-    if (window && window->currentView() && window->document()) action(*window);
-  }
-}
 
 void mark_menus() {
   if (GeneralApplication* application = the_application()) application->setMenuNeedsSetup(true);
@@ -81,7 +71,7 @@ void apply_effect(Effect effect, std::vector<std::string>& restart) {
     case Effect::MenusSetUp: mark_menus(); return;
     case Effect::RulesChecking: apply_to_documents_rules_checking(); return;
     case Effect::BackgroundImages:
-      each_window([&](DocView& window) { window.enableBackgroundImage(settings.show_background_image); });
+      each_document_window([&](DocView& window) { window.enableBackgroundImage(settings.show_background_image); });
       apply_to_documents_refresh();
       return;
     case Effect::InlineImages:
@@ -145,7 +135,7 @@ std::vector<std::string> apply_preferences() {
   // Any change may touch what the windows show (comments, URLs, the
   // head), so each HTML window takes its view mode again before the
   // windows are laid out and drawn anew.
-  each_window([](DocView& window) {
+  each_document_window([](DocView& window) {
     if (auto* html = dynamic_cast<HtmlView*>(&window); html && html->hasRules()) html->applyViewMode();
   });
   if (auto* application = dynamic_cast<KwApplication*>(the_application()))

@@ -15,10 +15,7 @@
 #include "views/docwindow/doc_view_table_hooks.h"
 #include "views/html/html_view.h"
 
-namespace {
-
-template <typename Action>
-void each_document_window(Action action) {
+void each_document_window(const std::function<void(DocView&)>& action) {
   GeneralApplication* application = the_application();
   if (!application) return;
   DocumentList& list = application->documents();
@@ -27,6 +24,8 @@ void each_document_window(Action action) {
     if (window && window->currentView() && window->document()) action(*window);
   }
 }
+
+namespace {
 
 uint16_t face_of(FontCache& cache, const char* setting) {
   std::string name = getrc_string(setting, "Arial").value_or("Arial");

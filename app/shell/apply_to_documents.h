@@ -5,8 +5,14 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "app/shell/sgml_application.h"
+
+class DocView;
+
+// Runs the action on each document window that has a frame and a document.
+void each_document_window(const std::function<void(DocView&)>& action);
 
 // Keeps the graphical-table definition; when it is new, each window
 // registers its element set for the window's rules.

@@ -12,6 +12,7 @@
 #include "features/imagemaps/background_tiles.h"
 #include "features/imagemaps/image_map_editor.h"
 #include "features/imagemaps/map_text.h"
+#include "features/imagemaps/view_map_exchange.h"
 #include "gui/toolkit/toolbar_dock.h"
 #include "platform/qt/device_context.h"
 #include "platform/qt/drawing.h"
@@ -50,16 +51,6 @@ std::string without_white_space(const std::optional<std::string>& text) {
 std::optional<std::string> bare_name(const std::optional<std::string>& name) {
   if (!name || name->empty() || (*name)[0] != '#') return name;
   return name->substr(1);
-}
-
-MapExchange exchange_of(const HtmlView::MapExchange& record) {
-  MapExchange out;
-  out.imageAddress = record.imagePath;
-  if (!record.serverMapPath.empty()) out.serverMapFile = record.serverMapPath;
-  if (!record.mapName.empty()) out.mapName = record.mapName;
-  if (!record.mapText.empty()) out.mapMarkup = record.mapText;
-  out.serverMapCreated = record.serverMapCreated;
-  return out;
 }
 
 ReplacedBox* picture_box(DocNode* node) {
@@ -141,7 +132,7 @@ void ImageMapView::followSelection() {
     hideEditor();
     return;
   }
-  MapExchange exchange = exchange_of(*record);
+  MapExchange exchange = map_exchange_of(*record);
   if (shown_ && editor_ && image == image_ && sameMap(exchange, editor_->exchange())) {
     editor_->invalidateImage();
     return;

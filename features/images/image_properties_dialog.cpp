@@ -15,6 +15,7 @@
 #include "document/tree/element_node.h"
 #include "features/forms/form_fields.h"
 #include "features/imagemaps/image_map_options_dialog.h"
+#include "features/imagemaps/view_map_exchange.h"
 #include "features/images/accessibility_prompts.h"
 #include "gui/toolkit/dialog_units.h"
 #include "gui/toolkit/entry_item_factory.h"
@@ -59,17 +60,6 @@ void show_wrapped_error(const std::string& message) {
   for (const std::string& line : lines) pointers.push_back(line.c_str());
   pointers.push_back(nullptr);
   show_error_alert(pointers.data());
-}
-
-// The image-map view's record in the form the map commands exchange.
-MapExchange exchange_of(const HtmlView::MapExchange& record) {
-  MapExchange out;
-  out.imageAddress = record.imagePath;
-  if (!record.serverMapPath.empty()) out.serverMapFile = record.serverMapPath;
-  if (!record.mapName.empty()) out.mapName = record.mapName;
-  if (!record.mapText.empty()) out.mapMarkup = record.mapText;
-  out.serverMapCreated = record.serverMapCreated;
-  return out;
 }
 
 // The first child at or after the selection's end, else the next sibling
@@ -279,7 +269,7 @@ void ImagePropertiesDialog::editLongDescription() {
 void ImagePropertiesDialog::editMapName() {
   std::optional<HtmlView::MapExchange> record = window_.editImageMap();
   if (!record) return;
-  auto exchange = std::make_unique<MapExchange>(exchange_of(*record));
+  auto exchange = std::make_unique<MapExchange>(map_exchange_of(*record));
   if (!run_image_map_options(*exchange, handle())) return;
   DocNode* image = selectedImage();
   CommandRequest request(cmd::kEditImageMap, exchange.get());
