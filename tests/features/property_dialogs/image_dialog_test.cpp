@@ -150,6 +150,21 @@ TEST_F(ImagePropertiesDialogTest, EditedFromTheToolbar) {
   EXPECT_EQ(alerts(), "");
 }
 
+// A double click on a picture opens its properties.
+TEST_F(ImagePropertiesDialogTest, OpenedByADoubleClick) {
+  ASSERT_TRUE(open("<P>See <IMG SRC=\"broken.png\" ALT=\"old\" WIDTH=\"40\" HEIGHT=\"40\"> here</P>"));
+  std::string shownAlt;
+  play({doubleClick("IMG"), inDialog(kTitle, [&](win::HWND d) {
+          shownAlt = text_of(d, kAltId);
+          replace_text(d, kAltId, "A field");
+        }),
+        inDialog(kTitle, [](win::HWND d) { press(d, kOkId); })});
+  EXPECT_EQ(shownAlt, "old");
+  EXPECT_EQ(attributes(*elementNode("IMG"), {"ALT"}), "ALT=A field");
+  play({menu(cmd::kUndo)});
+  EXPECT_EQ(attributes(*elementNode("IMG"), {"ALT"}), "ALT=old");
+}
+
 TEST_F(ImagePropertiesDialogTest, InsertedFromTheMenu) {
   ASSERT_TRUE(open("<P>Picture: </P>"));
   chosen() = "solid.png";

@@ -72,14 +72,20 @@ std::string PropertyDialogTest::attributes(const ElementNode& e, std::initialize
 
 namespace {
 
-// Near the start of a control's box, which stands on the line's base; in
-// the middle of a picture's left side, away from the handles at its
-// corners.
+// Near the start of a control's box, which stands on the line's base; on
+// a picture itself (past the tag shown before it) near the middle of its
+// right side, away from the handles at its corners.
 bool box_point(EditCanvas* canvas, DocNode* node, bool picture, win::POINT& p) {
   int32_t x = 0, y = 0, h = 0;
   if (!node || !node->parent() || !canvas->positionToView(node->parent(), static_cast<int32_t>(node->index()), true, x, y, h))
     return false;
-  p = picture ? win::POINT{x + 6, y - 20} : win::POINT{x + 6, y - 3};
+  if (!picture) {
+    p = {x + 6, y - 3};
+    return true;
+  }
+  int32_t after = 0;
+  if (!canvas->positionToView(node->parent(), static_cast<int32_t>(node->index()) + 1, true, after, y, h)) return false;
+  p = {after - 8, y - 20};
   return true;
 }
 
