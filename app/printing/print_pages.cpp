@@ -233,11 +233,7 @@ void draw_band(HDC dc, const PageTexts& texts, int first, int y, int width) {
 }
 
 void draw_page(HDC dc, const PrintPage& page, const PrintJobFields& job) {
-  set_bk_mode(dc, TRANSPARENT);
-  set_text_color(dc, rgb(0, 0, 0));
-  const PageTexts& texts = remembered_page_texts();
-  draw_band(dc, texts, 0, (kHeaderBand - kHeaderSize) / 2 + 6, job.pageWidth);
-  draw_band(dc, texts, 3, job.pageHeight - kHeaderBand + 6, job.pageWidth);
+  draw_page_bands(dc, job);
   int y = kPageMargin;
   for (const PrintLine& line : page) {
     PrintFont font(dc, line.size, line.bold);
@@ -247,6 +243,14 @@ void draw_page(HDC dc, const PrintPage& page, const PrintJobFields& job) {
 }
 
 }  // namespace
+
+void draw_page_bands(HDC dc, const PrintJobFields& job) {
+  set_bk_mode(dc, TRANSPARENT);
+  set_text_color(dc, rgb(0, 0, 0));
+  const PageTexts& texts = remembered_page_texts();
+  draw_band(dc, texts, 0, (kHeaderBand - kHeaderSize) / 2 + 6, job.pageWidth);
+  draw_band(dc, texts, 3, job.pageHeight - kHeaderBand + 6, job.pageWidth);
+}
 
 std::vector<PrintBlock> print_blocks(DocView& view) {
   Document* doc = view.document();
@@ -286,16 +290,20 @@ std::vector<PrintPage> lay_out_pages(HDC dc, const std::vector<PrintBlock>& bloc
   return pages;
 }
 
-bool print_pages(const std::vector<PrintPage>& pages, const PrintJobFields& job) {
-  int count = static_cast<int>(pages.size());
+bool print_page_range(int count, const PrintJobFields& job, const std::function<void(int page)>& draw) {
   int first = std::max(1, job.firstPage);
   int last = job.lastPage <= 0 || job.lastPage > count ? count : job.lastPage;
   for (int copy = 0; copy < std::max(1, job.copies); ++copy) {
     for (int page = first; page <= last; ++page) {
       if (print_job_aborted() || start_print_page() != 0) return false;
-      draw_page(job.dc, pages[static_cast<size_t>(page - 1)], job);
+      draw(page);
       if (end_print_page() != 0) return false;
     }
   }
   return true;
+}
+
+bool print_pages(const std::vector<PrintPage>& pages, const PrintJobFields& job) {
+  return print_page_range(static_cast<int>(pages.size()), job,
+                          [&](int page) { draw_page(job.dc, pages[static_cast<size_t>(page - 1)], job); });
 }

@@ -9,6 +9,7 @@
 // inch, the footer in the bottom one.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -47,3 +48,7 @@ std::vector<PrintPage> lay_out_pages(win::HDC dc, const std::vector<PrintBlock>&
 // Prints the pages of the range, `copies` times, through the job
 // operations; false when the job ended early (aborted or refused).
 bool print_pages(const std::vector<PrintPage>& pages, const PrintJobFields& job);
+// The same for `count` pages that `draw` draws (1 the first).
+bool print_page_range(int count, const PrintJobFields& job, const std::function<void(int page)>& draw);
+// The page's header and footer from the remembered texts.
+void draw_page_bands(win::HDC dc, const PrintJobFields& job);

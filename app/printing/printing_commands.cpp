@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "app/printing/print_job.h"
+#include "app/printing/print_layout.h"
 #include "app/printing/print_pages.h"
 #include "app/printing/printing_dialog.h"
 #include "commands/dispatch/doc_view_dispatcher.h"
@@ -18,14 +19,16 @@ namespace {
 void print_window(DocView& view, PrintingDialog& dialog) {
   PrintJobFields& job = dialog.job();
   if (!job.dc || !print_abort_window()) return;
-  std::vector<PrintPage> pages = lay_out_pages(job.dc, print_blocks(view), job.pageWidth - 2 * kPageMargin,
-                                               job.pageHeight - 2 * kPageMargin);
   if (start_print_document(job) != 0) {
     const char* lines[] = {"There has been a printer error", nullptr};
     show_error_alert(lines);
     return;
   }
-  print_pages(pages, job);
+  if (print_laid_out(view, job) == LaidOutPrint::NotLaidOut) {
+    std::vector<PrintPage> pages = lay_out_pages(job.dc, print_blocks(view), job.pageWidth - 2 * kPageMargin,
+                                                 job.pageHeight - 2 * kPageMargin);
+    print_pages(pages, job);
+  }
   end_print_document();
 }
 

@@ -9,6 +9,7 @@
 // insert-java-applet the same way.
 #pragma once
 
+#include <optional>
 #include <string>
 
 class DocNode;
@@ -50,6 +51,11 @@ class AppletPropertiesDialog {
   virtual ElementNode* applyToElement(const ElementNode& applet, const EditableRules& rules) = 0;
   // The APPLET markup the dialog describes, its PARAM elements included.
   virtual std::string appletTag() = 0;
+  // The alternate content the person typed for the APPLET's first content
+  // element (a P holding text only, or a new P when the APPLET has no
+  // content element); none when the dialog has no such item or the text
+  // stands as shown.
+  virtual std::optional<std::string> alternateContent() { return std::nullopt; }
 };
 
 struct HtmlPropertyDialogHooks {

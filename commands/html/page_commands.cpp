@@ -12,9 +12,11 @@
 #include "document/command/macro_text.h"
 #include "document/command/undo_history.h"
 #include "document/model/document.h"
+#include "document/model/new_element_node.h"
 #include "document/tree/doc_location.h"
 #include "document/tree/doc_node.h"
 #include "document/tree/doc_root_node.h"
+#include "document/tree/counted_string.h"
 #include "document/tree/element_node.h"
 #include "document/tree/text_node.h"
 #include "h/command_numbers.h"
@@ -274,6 +276,68 @@ void EditAppletParamsCommand::readArguments(CommandRequest& request) {
   if (!changed) return refuse();
   delete scratch_;
   scratch_ = changed;
+  takeContent(*dialog);
+}
+
+EditAppletParamsCommand::~EditAppletParamsCommand() {
+  if (contentOut_) contentOut_->destroyTree();
+}
+
+void EditAppletParamsCommand::takeContent(AppletPropertiesDialog& dialog) {
+  std::optional<std::string> text = dialog.alternateContent();
+  if (!text) return;
+  int param = html_->elementIdByName("PARAM");
+  DocNode* first = nullptr;
+  for (DocNode* child = target_->firstChild(); child && !first; child = child->next())
+    if (child->isElement() && child->elementId() != param) first = child;
+  if (!first) {
+    if (text->empty()) return;
+    inserts_ = true;
+    insertedText_ = *text;
+    return;
+  }
+  // Text typed over markup would lose the markup: only a P of text alone.
+  if (first->elementId() != html_->pId() || first->firstChild()) return;
+  DocNode* replacement = new_element_node(*html_->document(), html_->pId());
+  if (ElementNode* from = as_element(first); from && replacement->nodeKind() == NodeKind::Element)
+    static_cast<ElementNode*>(replacement)->copyAttributesFrom(*from);
+  static_cast<TextNode*>(replacement)->setText(CountedString(text->c_str()));
+  content_ = first;
+  contentOut_ = replacement;
+}
+
+void EditAppletParamsCommand::exchangeContent() {
+  Document* doc = html_->document();
+  if (inserts_ && contentIn_) {
+    DocLocation range(target_, content_->index(), content_->index() + 1);
+    doc->deleteAt(range);
+    content_ = nullptr;
+    contentIn_ = false;
+    return;
+  }
+  if (inserts_) {
+    DocNode* p = new_element_node(*doc, html_->pId());
+    static_cast<TextNode*>(p)->setText(CountedString(insertedText_.c_str()));
+    DocLocation end(target_, target_->length(), target_->length());
+    doc->insertNodeAt(end, p);
+    content_ = p;
+    contentIn_ = true;
+    html_->refreshNodeFormat(p);
+    return;
+  }
+  if (!content_) return;
+  DocLocation at(content_, 0, 0);
+  DocNode* out = doc->transplantNodeAt(at, contentOut_);
+  contentOut_ = out;
+  content_ = at.node();
+  html_->refreshNodeFormat(content_);
+}
+
+void EditAppletParamsCommand::exchange() {
+  html_->beginUpdate();
+  exchangeContent();
+  AttributeCommand::exchange();
+  html_->endUpdate(true);
 }
 
 std::string EditAppletParamsCommand::makeMacroString() { return EditCommand::makeMacroString(); }

@@ -87,15 +87,30 @@ class ConvertToFramesCommand : public EditCommand {
   DocNode* frameset_ = nullptr;
 };
 
-// The APPLET at or above the selection takes the dialog's attributes.
+// The APPLET at or above the selection takes the dialog's attributes and
+// the alternate content typed in it: a P holding text only is exchanged
+// for one with the new text, and an APPLET without a content element gets
+// a new P at its end.  Undoing exchanges back or takes the new P out.
 class EditAppletParamsCommand : public AttributeCommand {
  public:
   EditAppletParamsCommand(int16_t number, HtmlView* view);
+  ~EditAppletParamsCommand() override;
   void readArguments(CommandRequest& request) override;
   std::string makeMacroString() override;
+  void exchange() override;
 
  private:
+  void takeContent(AppletPropertiesDialog& dialog);
+  void exchangeContent();
+
   HtmlView* html_;
+  // The content element in the page and the detached one exchanged for it
+  // (a replaced P), or the P inserted (held while it stands in the page).
+  DocNode* content_ = nullptr;
+  DocNode* contentOut_ = nullptr;
+  std::string insertedText_;
+  bool inserts_ = false;
+  bool contentIn_ = false;
 };
 
 // The dialog's APPLET markup pasted at the selection; in the WYSIWYG view

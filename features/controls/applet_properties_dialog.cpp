@@ -211,7 +211,18 @@ void AppletDialog::fill() {
   if (field(kAltId).empty()) setItemText(kAltId, kAltPlaceholder);
   if (!accessible_) return;
   DocNode* content = first_content_element(window_, applet);
-  setItemText(kContentId, content && content->elementId() == window_.pId() ? own_text(content).c_str() : "");
+  bool paragraph = content && content->elementId() == window_.pId();
+  shownContent_ = paragraph ? own_text(content) : "";
+  contentEditable_ = !content || (paragraph && !content->firstChild());
+  setItemText(kContentId, shownContent_.c_str());
+  setItemEnabled(contentEditable_, kContentId);
+}
+
+std::optional<std::string> AppletDialog::alternateContent() {
+  if (!accessible_ || setup_.newApplet || !contentEditable_) return std::nullopt;
+  std::string typed = field(kContentId);
+  if (typed == shownContent_) return std::nullopt;
+  return typed;
 }
 
 void AppletDialog::updateAllItems() {
@@ -324,7 +335,8 @@ std::optional<std::string> appletTagForClassFile(const char* path) {
     dialog.dropPendingLink();
     return std::nullopt;
   }
-  // The applet is not in the page yet: no description link can follow it.
-  dialog.dropPendingLink();
-  return dialog.appletTag();
+  // The applet is not in the page yet: its new D-link goes in with it.
+  std::string markup = dialog.appletTag();
+  if (const std::optional<std::string>& link = dialog.pendingLink()) markup += *link;
+  return markup;
 }

@@ -71,6 +71,7 @@ class AppletDialog : public DescribedObjectDialog, public AppletPropertiesDialog
 
   ElementNode* applyToElement(const ElementNode& applet, const EditableRules& rules) override;
   std::string appletTag() override;
+  std::optional<std::string> alternateContent() override;
 
   bool canClose(int32_t id, int32_t value, int32_t extra) override;
   void afterCommand(int32_t id, int32_t value, int32_t extra) override;
@@ -88,6 +89,11 @@ class AppletDialog : public DescribedObjectDialog, public AppletPropertiesDialog
   Setup setup_;
   bool accessible_;
   bool cancelled_ = true;
+  // The existing applet's alternate content as shown; the item is read
+  // only when the content element holds markup, which plain text would
+  // replace.
+  std::string shownContent_;
+  bool contentEditable_ = false;
 };
 
 // The file's name after its last "/" or "\".
@@ -106,5 +112,6 @@ void editAppletProperties(bool show, bool newApplet, CommandRequest& request);
 // `alternateTextFirst` is false and the dialog has it).
 void checkAppletAccessibility(bool show, bool newApplet, CommandRequest& request, bool alternateTextFirst);
 // The APPLET markup for a dropped ".class" or ".cla" file from the dialog
-// (as a new applet, no command); none when cancelled or not a class file.
+// (as a new applet, no command), followed by the D-link of the description
+// written from it; none when cancelled or not a class file.
 std::optional<std::string> appletTagForClassFile(const char* path);

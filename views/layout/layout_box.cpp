@@ -232,7 +232,8 @@ void LineListBox::hitTest(int32_t x, int32_t y, DocNode*& n, int32_t& at, bool& 
 void LineListBox::paintContent(int32_t x, int32_t y, const win::RECT& update) {
   LayoutSurface* pane = view();
   win::RECT area = update;
-  if (pane) {
+  // A printed page is not the window: only the update limits it.
+  if (pane && !pane->printing()) {
     win::RECT visible = pane->visibleDocRect();
     area.left = std::max(area.left, visible.left);
     area.top = std::max(area.top, visible.top);

@@ -21,6 +21,7 @@
 #include "views/docwindow/doc_view.h"
 #include "app/printing/printing_dialog.h"
 #include "h/command_numbers.h"
+#include "libnvlocal/rc_save.h"
 #include "platform/qt/dialog_answers.h"
 #include "platform/qt/dialog_ids.h"
 #include "platform/qt/dialog_manager.h"
@@ -167,7 +168,11 @@ TEST_F(PrintToPdf, PapersRangesAndCopiesGiveTheirPages) {
     type_into(item_of(d, PrintingDialog::kCopiesId), c.copies);
     type_into(item_of(d, PrintingDialog::kFirstTextId), "Left of the header");
     type_into(item_of(d, PrintingDialog::kFirstTextId + 5), "Right of the footer");
-    dialog->setItemValue(PrintingDialog::kPaperId, c.paper);
+    // The paper is chosen by a click on its radio button.
+    HWND paper = item_of(d, PrintingDialog::kPaperId * 100 + 1000 + 2 * c.paper);
+    ASSERT_TRUE(paper);
+    click(paper);
+    EXPECT_EQ(dialog->getItemValue(PrintingDialog::kPaperId), c.paper);
     print(*dialog, [](HWND box) { click(item_of(box, win::IDOK)); });
     ASSERT_TRUE(fs::exists(pdf_)) << (message_texts().empty() ? "" : message_texts().back());
     std::string info = run("pdfinfo " + quoted(pdf_));
@@ -199,6 +204,49 @@ TEST_F(PrintToPdf, PapersRangesAndCopiesGiveTheirPages) {
   }
   EXPECT_GE(allPages, 3);
   EXPECT_TRUE(message_texts().empty()) << message_texts().front();
+}
+
+// The page is printed as the window draws it: a picture prints its
+// pixels, and a table's cells print in their order as the window shows
+// them.
+TEST_F(PrintToPdf, PicturesAndTablesPrintAsTheWindowDrawsThem) {
+  setrc("show_inline_images", "true");
+  QImage solid(120, 80, QImage::Format_RGB32);
+  solid.fill(QColor(20, 180, 60));
+  ASSERT_TRUE(solid.save(QString::fromStdString((page_.parent_path() / "green.png").string()), "PNG"));
+  fs::path page = write_page(
+      "drawn.htm",
+      "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">\n<HTML><HEAD><TITLE>Drawn</TITLE></HEAD>"
+      "<BODY>\n<H1>Pictures</H1>\n<P><IMG SRC=\"green.png\" WIDTH=\"120\" HEIGHT=\"80\" ALT=\"green\"></P>\n"
+      "<TABLE BORDER=\"1\"><TR><TD>Westcell</TD><TD>Eastcell</TD></TR></TABLE>\n</BODY></HTML>\n");
+  fs::path pdf = page.parent_path() / "drawn.pdf";
+  fs::remove(pdf);
+  ASSERT_TRUE(open_page(page));
+  PrintingDialog* dialog = openPrinting();
+  ASSERT_TRUE(dialog);
+  print(*dialog, [](HWND box) { click(item_of(box, win::IDOK)); });
+  setrc("show_inline_images", "false");
+  ASSERT_TRUE(fs::exists(pdf));
+  std::string text = run("pdftotext -layout " + quoted(pdf) + " -");
+  EXPECT_NE(text.find("Pictures"), std::string::npos) << text;
+  size_t west = text.find("Westcell");
+  size_t east = text.find("Eastcell");
+  ASSERT_NE(west, std::string::npos) << text;
+  ASSERT_NE(east, std::string::npos) << text;
+  EXPECT_LT(west, east);
+  fs::path colour = pdf.parent_path() / "drawn";
+  run("pdftoppm -f 1 -l 1 -r 72 " + quoted(pdf) + " " + quoted(colour));
+  QImage shown(QString::fromStdString((pdf.parent_path() / "drawn-1.ppm").string()));
+  ASSERT_FALSE(shown.isNull());
+  shown.save(QString::fromStdString(test_picture_path("printed_picture.png")));
+  int green = 0;
+  for (int y = 0; y < shown.height(); ++y)
+    for (int x = 0; x < shown.width(); ++x) {
+      QColor c = shown.pixelColor(x, y);
+      green += std::abs(c.red() - 20) < 12 && std::abs(c.green() - 180) < 12 && std::abs(c.blue() - 60) < 12;
+    }
+  EXPECT_GT(green, 80 * 50) << "the picture's pixels are printed";
+  EXPECT_TRUE(message_texts().empty());
 }
 
 // A "Pages:" entry that reads as no number: the PrintFailure alert, the

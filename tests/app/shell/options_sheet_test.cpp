@@ -222,6 +222,62 @@ TEST_F(OptionsSheet, UnreadableColoursShowWhiteBackgroundsAndBlackForegrounds) {
   s.tag_icon_background_color = background;
 }
 
+// A click on a colour button asks the colour chooser: a cancelled choice
+// leaves the button as it was, a chosen colour paints it and OK stores it.
+TEST_F(OptionsSheet, ColourButtonTakesTheChosenColour) {
+  AppSettings& s = app_settings();
+  const SettingText before = s.tag_icon_color;
+  s.tag_icon_color = "000000";
+  auto centre = [](HWND button) {
+    QImage shown = win::test::grab(button);
+    return shown.pixelColor(shown.width() / 2, shown.height() / 2).name().toStdString();
+  };
+  int asked = 0;
+  whileOpen([&](HWND sheet) {
+    HWND fonts = show_page(sheet, options::Fonts);
+    HWND button = win::get_dlg_item(fonts, 770);
+    win::test::answer_color_chooser(false, {win::rgb(200, 0, 0), {}});
+    click(fonts, 770);
+    EXPECT_EQ(centre(button), "#000000");
+    win::test::answer_color_chooser(true, {win::rgb(200, 0, 0), {}});
+    click(fonts, 770);
+    EXPECT_EQ(centre(button), "#c80000");
+    for (const win::test::Request& r : win::test::requests()) asked += r.kind == win::test::Asked::color;
+    press(sheet, win::PSBTN_OK);
+    pump();
+  });
+  EXPECT_EQ(asked, 2);
+  EXPECT_EQ(std::string(setting_text(s.tag_icon_color)), "C80000");
+  s.tag_icon_color = before;
+}
+
+// "&Delete" on the Helper Apps page takes the chosen type's row out and
+// chooses the next; the animated GIF row cannot be deleted; OK stores the
+// list of types without it.
+TEST_F(OptionsSheet, DeletingAFileTypeDropsItsRow) {
+  setrc("extensions", "gif;png;jpg");
+  app_settings().extensions = "gif;png;jpg";
+  const int del = options::kFileTypeList + options::kDeleteOffset;
+  whileOpen([&](HWND sheet) {
+    HWND helpers = show_page(sheet, options::Helpers);
+    EXPECT_FALSE(win::is_window_enabled(win::get_dlg_item(helpers, del))) << "the animated GIF row stays";
+    select_row(helpers, options::kFileTypeList, 2);
+    EXPECT_EQ(text_of(win::get_dlg_item(helpers, options::kFileTypeLabel)), "File type: png");
+    ASSERT_TRUE(win::is_window_enabled(win::get_dlg_item(helpers, del)));
+    click(helpers, del);
+    std::vector<std::string> rows = rows_of(helpers, options::kFileTypeList);
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[1].substr(0, 4), "gif\t");
+    EXPECT_EQ(rows[2].substr(0, 4), "jpg\t");
+    EXPECT_EQ(win::send_message(win::get_dlg_item(helpers, options::kFileTypeList), win::LB_GETCURSEL, 0, 0), 2);
+    EXPECT_EQ(text_of(win::get_dlg_item(helpers, options::kFileTypeLabel)), "File type: jpg");
+    press(sheet, win::PSBTN_OK);
+    pump();
+  });
+  EXPECT_EQ(std::string(setting_text(app_settings().extensions)), "gif;jpg");
+  EXPECT_EQ(getrc_string("extensions", nullptr).value_or(""), "gif;jpg");
+}
+
 TEST_F(OptionsSheet, UncheckingIndentContentsForTableStoresTheListWithoutIt) {
   whileOpen([&](HWND sheet) {
     HWND layout = show_page(sheet, options::SourceLayout);

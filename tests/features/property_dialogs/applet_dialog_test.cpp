@@ -13,8 +13,11 @@
 #include "document/command/command_dispatch.h"
 #include "document/command/command_request.h"
 #include "features/controls/applet_properties_dialog.h"
+#include "features/descriptions/image_description_dialog.h"
 #include "gui/toolkit/shell_link.h"
+#include "platform/qt/dialog_ids.h"
 #include "h/command_numbers.h"
+#include "libnvlocal/rc_save.h"
 #include "property_dialog_fixture.h"
 #include "views/html/html_view.h"
 
@@ -72,6 +75,34 @@ TEST_F(AppletPropertiesDialogTest, DroppedClassFile) {
   EXPECT_FALSE(drop(path, [](win::HWND d) { press(d, kCancelId); }));
   EXPECT_FALSE(appletTagForClassFile(classFile("notes.txt").c_str()));
   EXPECT_TRUE(drop(classFile("Old.CLA"), [](win::HWND d) { press(d, kOkId); }));
+}
+
+// A description written from the dropped file's dialog comes in with the
+// applet as its D-link.
+TEST_F(AppletPropertiesDialogTest, DroppedClassFileDescribed) {
+  setrc("accessibility_prompting", "1");
+  ASSERT_TRUE(open("<P>Clock: </P>"));
+  std::string path = classFile("Clock.class");
+  const std::string describer = "Accessibility Description";
+  std::optional<std::string> markup;
+  DropItem item{true, DroppedFileKind::Applet, path};
+  play({[&] { markup = dropped_file_markup(item); }, inDialog(kTitle, [](win::HWND d) { press(d, kDescriptionId); }),
+        inDialog(describer, [](win::HWND d) { type_in(d, ImageDescriptionDialog::kDescriptionId, "A ticking clock."); }),
+        inDialog(describer, [](win::HWND d) { press(d, win::IDOK); }),
+        inDialog(kTitle, [](win::HWND d) { press(d, kOkId); })});
+  ASSERT_TRUE(markup);
+  const std::string applet = "<APPLET CODE=\"Clock.class\"  CODEBASE=\"./\"  ID=\"Clock\"  WIDTH=\"100\"  HEIGHT=\"100\" >"
+                             " <P>{alternate content for browsers that are not Java aware}</P> </APPLET>";
+  EXPECT_EQ(markup->substr(0, applet.size()), applet);
+  EXPECT_EQ(markup->substr(applet.size()), "<A HREF=\"file://" + (folder_ / "Clock-desc.htm").string() + "#Clock.class\">d</A>");
+  EXPECT_TRUE(edit_test::fs::exists(folder_ / "Clock-desc.htm"));
+
+  // Cancel after describing leaves no link behind.
+  markup.reset();
+  play({[&] { markup = dropped_file_markup(item); }, inDialog(kTitle, [](win::HWND d) { press(d, kDescriptionId); }),
+        inDialog(describer, [](win::HWND d) { press(d, win::IDOK); }),
+        inDialog(kTitle, [](win::HWND d) { press(d, kCancelId); })});
+  EXPECT_FALSE(markup);
 }
 
 TEST_F(AppletPropertiesDialogTest, ExistingAppletWithoutAlt) {
@@ -135,6 +166,55 @@ TEST_F(AppletPropertiesDialogTest, InsertedFromTheToolbarAndEdited) {
   saved(&problems);
   EXPECT_EQ(problems, "");
   EXPECT_EQ(alerts(), "");
+}
+
+// The accessibility form writes the alternate content typed for an
+// existing applet into its content: a P of text is rewritten, an APPLET
+// without content gets one, a P holding markup is not offered for typing.
+TEST_F(AppletPropertiesDialogTest, ExistingAppletAlternateContent) {
+  setrc("accessibility_prompting", "1");
+  struct Case {
+    const char* content;
+    const char* typed;
+    const char* after;
+  };
+  const Case cases[] = {
+      {"<PARAM NAME=\"speed\" VALUE=\"2\"><P>Old text</P>", "New text",
+       "<P><APPLET><PARAM></PARAM><P>New text</P></APPLET></P>"},
+      {"<PARAM NAME=\"speed\" VALUE=\"2\">", "No Java here",
+       "<P><APPLET><PARAM></PARAM><P>No Java here</P></APPLET></P>"},
+      {"<P>Old <B>bold</B></P>", nullptr, "<P><APPLET><P>Old <B>bold</B></P></APPLET></P>"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.content);
+    ASSERT_TRUE(open(std::string("<P><APPLET CODE=\"a.class\" WIDTH=\"10\" HEIGHT=\"10\">") + c.content +
+                     "</APPLET></P>"));
+    std::string before = body();
+    select(element("APPLET"));
+    bool editable = false;
+    play({[this] {
+            CommandRequest request(cmd::kEditAppletParams);
+            dispatch_command(window(), request);
+          },
+          inDialog(kTitle, [&](win::HWND d) {
+            replace_text(d, kAltId, "A clock");
+            editable = enabled(d, kContentId);
+            if (c.typed) replace_text(d, kContentId, c.typed);
+          }),
+          inDialog(kTitle, [](win::HWND d) { press(d, kOkId); })});
+    EXPECT_EQ(editable, c.typed != nullptr);
+    EXPECT_EQ(body(), c.after);
+    EXPECT_EQ(attributes(*elementNode("APPLET"), {"ALT"}), "ALT=A clock");
+    play({menu(cmd::kUndo)});
+    EXPECT_EQ(body(), before);
+    EXPECT_EQ(attributes(*elementNode("APPLET"), {"ALT"}), "");
+    play({menu(cmd::kRedo)});
+    EXPECT_EQ(body(), c.after);
+    std::string problems;
+    saved(&problems);
+    EXPECT_EQ(problems, "");
+    EXPECT_EQ(alerts(), "");
+  }
 }
 
 }  // namespace

@@ -1,0 +1,110 @@
+#include "app/printing/print_layout.h"
+
+#include <memory>
+#include <vector>
+
+#include "app/printing/print_job.h"
+#include "app/printing/print_pages.h"
+#include "document/model/document.h"
+#include "document/tree/doc_root_node.h"
+#include "platform/qt/device_context.h"
+#include "styles/format_stack.h"
+#include "views/docwindow/doc_pane_window.h"
+#include "views/docwindow/doc_view.h"
+#include "views/layout/layout_context.h"
+#include "views/layout/structured_layout.h"
+
+using namespace win;
+
+namespace {
+
+// The pane as the printer's surface for its life: the printer's context,
+// the printing flag and the printable width; everything back at its end.
+class PrintingPane {
+ public:
+  // The stacks keep the records they resolved with the root's width:
+  // they are reset before each width takes over.
+  PrintingPane(DocView& view, DocPaneWindow& pane, HDC dc, int width) : view_(view), pane_(pane) {
+    for (int i = 0; i < 2; ++i)
+      if (FormatStack* stack = view.formatStack(i)) rights_[i] = stack->rootRight();
+    view.resetFormatStacks();
+    view.setFormatWidth(width);
+    oldDc_ = pane.setDc(dc);
+    pane.setPrinting(true);
+  }
+  ~PrintingPane() {
+    pane_.setPrinting(false);
+    pane_.setDc(oldDc_);
+    view_.resetFormatStacks();
+    for (int i = 0; i < 2; ++i)
+      if (FormatStack* stack = view_.formatStack(i)) stack->setRootRight(rights_[i]);
+  }
+  PrintingPane(const PrintingPane&) = delete;
+  PrintingPane& operator=(const PrintingPane&) = delete;
+
+ private:
+  DocView& view_;
+  DocPaneWindow& pane_;
+  HDC oldDc_;
+  int32_t rights_[2] = {0, 0};
+};
+
+// Where a page that would end at `bottom` ends: the top of the line that
+// `bottom` falls in, unless that line began on the page before.
+int32_t page_end(LayoutEngine& layout, int32_t top, int32_t bottom) {
+  DocNode* node = nullptr;
+  int32_t offset = 0;
+  bool atLineStart = false;
+  layout.hitTest(0, bottom, node, offset, atLineStart);
+  if (!node) return bottom;
+  int32_t x = 0;
+  int32_t y = bottom;
+  bool atWindowStart = false;
+  layout.lineTop(node, offset, atLineStart, x, y, atWindowStart);
+  return y > top && y <= bottom ? y : bottom;
+}
+
+// The tops of the pages, and the layout's height last.
+std::vector<int32_t> page_tops(LayoutEngine& layout, int32_t pageHeight) {
+  std::vector<int32_t> tops{0};
+  const int32_t total = layout.height();
+  while (total - tops.back() > pageHeight) tops.push_back(page_end(layout, tops.back(), tops.back() + pageHeight));
+  tops.push_back(total);
+  return tops;
+}
+
+}  // namespace
+
+LaidOutPrint print_laid_out(DocView& view, const PrintJobFields& job) {
+  auto* pane = dynamic_cast<DocPaneWindow*>(view.mainView());
+  Document* doc = view.document();
+  if (!pane || view.isTextOnly() || !doc || !doc->root()) return LaidOutPrint::NotLaidOut;
+  const int width = job.pageWidth - 2 * kPageMargin;
+  const int height = job.pageHeight - 2 * kPageMargin;
+  LayoutContext context;
+  std::unique_ptr<StructuredLayout> layout;
+  std::vector<int32_t> tops;
+  {
+    PrintingPane printing(view, *pane, job.dc, width);
+    view.fillLayoutContext(context, pane);
+    context.showTags = false;
+    layout = std::make_unique<StructuredLayout>(&context, doc->root());
+    layout->rebuild();
+    while (layout->extendDown(height) > 0) {
+    }
+    tops = page_tops(*layout, height);
+  }
+  bool done = print_page_range(static_cast<int>(tops.size()) - 1, job, [&](int page) {
+    draw_page_bands(job.dc, job);
+    const int32_t top = tops[static_cast<size_t>(page - 1)];
+    const int32_t bottom = tops[static_cast<size_t>(page)];
+    PrintingPane printing(view, *pane, job.dc, width);
+    int saved = save_dc(job.dc);
+    intersect_clip_rect(job.dc, 0, kPageMargin, job.pageWidth, kPageMargin + (bottom - top));
+    layout->paint(kPageMargin, kPageMargin - top, RECT{kPageMargin, kPageMargin, kPageMargin + width, kPageMargin + (bottom - top)});
+    restore_dc(job.dc, saved);
+  });
+  layout.reset();
+  view.mainView()->relayoutFromTop();
+  return done ? LaidOutPrint::Printed : LaidOutPrint::Ended;
+}
