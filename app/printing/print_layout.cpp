@@ -99,9 +99,10 @@ LaidOutPrint print_laid_out(DocView& view, const PrintJobFields& job) {
     const int32_t top = tops[static_cast<size_t>(page - 1)];
     const int32_t bottom = tops[static_cast<size_t>(page)];
     PrintingPane printing(view, *pane, job.dc, width);
+    const RECT band{kPageMargin, kPageMargin, kPageMargin + width, kPageMargin + (bottom - top)};
     int saved = save_dc(job.dc);
-    intersect_clip_rect(job.dc, 0, kPageMargin, job.pageWidth, kPageMargin + (bottom - top));
-    layout->paint(kPageMargin, kPageMargin - top, RECT{kPageMargin, kPageMargin, kPageMargin + width, kPageMargin + (bottom - top)});
+    intersect_clip_rect(job.dc, 0, band.top, job.pageWidth, band.bottom);
+    layout->paint(kPageMargin, kPageMargin - top, band);
     restore_dc(job.dc, saved);
   });
   layout.reset();

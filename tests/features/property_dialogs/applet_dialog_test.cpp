@@ -86,15 +86,17 @@ TEST_F(AppletPropertiesDialogTest, DroppedClassFileDescribed) {
   const std::string describer = "Accessibility Description";
   std::optional<std::string> markup;
   DropItem item{true, DroppedFileKind::Applet, path};
+  auto describe = [](win::HWND d) { type_in(d, ImageDescriptionDialog::kDescriptionId, "A ticking clock."); };
   play({[&] { markup = dropped_file_markup(item); }, inDialog(kTitle, [](win::HWND d) { press(d, kDescriptionId); }),
-        inDialog(describer, [](win::HWND d) { type_in(d, ImageDescriptionDialog::kDescriptionId, "A ticking clock."); }),
-        inDialog(describer, [](win::HWND d) { press(d, win::IDOK); }),
+        inDialog(describer, describe), inDialog(describer, [](win::HWND d) { press(d, win::IDOK); }),
         inDialog(kTitle, [](win::HWND d) { press(d, kOkId); })});
   ASSERT_TRUE(markup);
-  const std::string applet = "<APPLET CODE=\"Clock.class\"  CODEBASE=\"./\"  ID=\"Clock\"  WIDTH=\"100\"  HEIGHT=\"100\" >"
-                             " <P>{alternate content for browsers that are not Java aware}</P> </APPLET>";
+  const std::string applet =
+      "<APPLET CODE=\"Clock.class\"  CODEBASE=\"./\"  ID=\"Clock\"  WIDTH=\"100\"  HEIGHT=\"100\" >"
+      " <P>{alternate content for browsers that are not Java aware}</P> </APPLET>";
+  const std::string link = "<A HREF=\"file://" + (folder_ / "Clock-desc.htm").string() + "#Clock.class\">d</A>";
   EXPECT_EQ(markup->substr(0, applet.size()), applet);
-  EXPECT_EQ(markup->substr(applet.size()), "<A HREF=\"file://" + (folder_ / "Clock-desc.htm").string() + "#Clock.class\">d</A>");
+  EXPECT_EQ(markup->substr(applet.size()), link);
   EXPECT_TRUE(edit_test::fs::exists(folder_ / "Clock-desc.htm"));
 
   // Cancel after describing leaves no link behind.
