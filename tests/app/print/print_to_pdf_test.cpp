@@ -18,6 +18,7 @@
 #include "app/commands/application_menus.h"
 #include "app/printing/print_job.h"
 #include "commands/dispatch/doc_view_dispatcher.h"
+#include "styles/format_stack.h"
 #include "views/docwindow/doc_view.h"
 #include "app/printing/printing_dialog.h"
 #include "h/command_numbers.h"
@@ -221,11 +222,14 @@ TEST_F(PrintToPdf, PicturesAndTablesPrintAsTheWindowDrawsThem) {
       "<TABLE BORDER=\"1\"><TR><TD>Westcell</TD><TD>Eastcell</TD></TR></TABLE>\n</BODY></HTML>\n");
   fs::path pdf = page.parent_path() / "drawn.pdf";
   fs::remove(pdf);
-  ASSERT_TRUE(open_page(page));
+  DocView* view = open_page(page);
+  ASSERT_TRUE(view);
+  const int32_t windowWidth = view->formatStack(0)->rootRight();
   PrintingDialog* dialog = openPrinting();
   ASSERT_TRUE(dialog);
   print(*dialog, [](HWND box) { click(item_of(box, win::IDOK)); });
   setrc("show_inline_images", "false");
+  EXPECT_EQ(view->formatStack(0)->rootRight(), windowWidth) << "the window lays out at its own width again";
   ASSERT_TRUE(fs::exists(pdf));
   std::string text = run("pdftotext -layout " + quoted(pdf) + " -");
   EXPECT_NE(text.find("Pictures"), std::string::npos) << text;
