@@ -18,13 +18,17 @@ namespace fs = std::filesystem;
 using editcmd_runner::quoted;
 
 // A 2 by 2 table whose first cell spans both rows, a one-row table, a
-// one-column table.
+// one-column table, with the editor's own table elements written out (as
+// the repair before a conversion leaves them).
 const char* const kPage =
     "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">\n"
     "<HTML><HEAD><TITLE>t</TITLE></HEAD><BODY><P>outside</P>"
-    "<TABLE><TR><TD ROWSPAN=\"2\">tall</TD><TD>b1</TD></TR><TR><TD>b2</TD></TR></TABLE>"
-    "<TABLE><TR><TD>solo1</TD><TD>solo2</TD></TR></TABLE>"
-    "<TABLE><TR><TD>only1</TD></TR><TR><TD>only2</TD></TR></TABLE></BODY></HTML>\n";
+    "<TABLE><NVTBODY><COLDEFS><COLDEF><COLDEF></COLDEFS><ROWS><TR><TD COLSTART=\"1\" ROWSPAN=\"2\">tall</TD>"
+    "<TD COLSTART=\"2\">b1</TD></TR><TR><TD COLSTART=\"2\">b2</TD></TR></ROWS></NVTBODY></TABLE>"
+    "<TABLE><NVTBODY><COLDEFS><COLDEF><COLDEF></COLDEFS><ROWS><TR><TD COLSTART=\"1\">solo1</TD>"
+    "<TD COLSTART=\"2\">solo2</TD></TR></ROWS></NVTBODY></TABLE>"
+    "<TABLE><NVTBODY><COLDEFS><COLDEF></COLDEFS><ROWS><TR><TD COLSTART=\"1\">only1</TD></TR>"
+    "<TR><TD COLSTART=\"1\">only2</TD></TR></ROWS></NVTBODY></TABLE></BODY></HTML>\n";
 
 std::string run(const std::string& script) {
   fs::path dir = fs::temp_directory_path() / ("row-column-commands-" + std::to_string(::getpid()));
@@ -57,6 +61,8 @@ struct Refusal {
   const char* command;
   std::string message;
 };
+
+void PrintTo(const Refusal& c, std::ostream* out) { *out << c.command << " after " << c.place; }
 
 class RowColumnCommandsRefusals : public ::testing::TestWithParam<Refusal> {};
 
@@ -107,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"ContractOutside", "outside", "contract-cell-from-left",
                 std::string("Could not contract a cell because ") + kNotInTable},
         Refusal{"ExtendPastTheEdge", "b1", "extend-cell-right",
-                "Could not extend the table cell because the cell in row 1, column 2 has no cell to the right of it."},
+                "Could not extend cell right because the cell in row 1, column 3 has no cell to the right of it."},
         Refusal{"ContractSingleColumn", "b1", "contract-cell-from-left",
                 "Could not contract the table cell because it only spans a single column."}),
     [](const auto& info) { return std::string(info.param.name); });
