@@ -155,6 +155,7 @@ TEST_F(EditTablePalette, ShownOnceWithItsButtonsInPlaceAndTheyChangeTheTable) {
   ::EditTablePalette* palette = edit_table_palette();
   ASSERT_NE(palette, nullptr);
   showEditTablePalette(true);
+  win::test::pump();
   EXPECT_EQ(edit_table_palette(), palette);
   EXPECT_TRUE(win::is_window_visible(palette->window()));
   char title[32] = {};
