@@ -174,8 +174,6 @@ void InsertColumnCommand::readArguments(CommandRequest& request) {
   before_ = commandNumber() == cmd::kInsertColumnLeft;
   index_ = before_ ? table_.cellColumn(cell) : table_.cellLastColumn(cell) + 1;
   row_ = table_.cellRow(cell);
-  slots_.clear();
-  slots_.resize(static_cast<size_t>(count_));
 }
 
 void InsertColumnCommand::selectNewColumn() {
@@ -198,7 +196,10 @@ void InsertColumnCommand::doIt() {
 
 void InsertColumnCommand::undo() {
   updating([&] {
-    for (auto& slot : slots_) slot.reset(table_.deleteColumn(index_, nullptr, false));
+    // The slots fill as the rows (columns) come out: a count from a
+    // script is never allocated ahead.
+    slots_.clear();
+    for (int32_t i = 0; i < count_; ++i) slots_.emplace_back(table_.deleteColumn(index_, nullptr, false));
     table_.redisplay();
     restoreSelection();
     view_->redisplay();
@@ -210,6 +211,7 @@ void InsertColumnCommand::redo() {
   updating([&] {
     for (auto slot = slots_.rbegin(); slot != slots_.rend(); ++slot)
       if (*slot) table_.restoreColumn(slot->release(), index_);
+    slots_.clear();
     selectNewColumn();
   });
   EditCommand::redo();
@@ -217,6 +219,6 @@ void InsertColumnCommand::redo() {
 
 std::string InsertColumnCommand::makeMacroString() {
   std::string text = std::string("(") + commandName();
-  if (count_ > 1) text += " " + std::to_string(count_);
+  if (count_ > 1) text.append(" ").append(std::to_string(count_));
   return text + ")";
 }

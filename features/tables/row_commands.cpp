@@ -149,8 +149,6 @@ void InsertRowCommand::readArguments(CommandRequest& request) {
   if (!cell) return raise_table_selection_refusal(kInsertRow, kNotInTableCell);
   above_ = commandNumber() == cmd::kInsertRowAbove;
   index_ = above_ ? table_.cellRow(cell) : table_.cellLastRow(cell) + 1;
-  slots_.clear();
-  slots_.resize(static_cast<size_t>(count_));
 }
 
 void InsertRowCommand::selectNewRow() {
@@ -170,7 +168,10 @@ void InsertRowCommand::doIt() {
 
 void InsertRowCommand::undo() {
   updating([&] {
-    for (auto& slot : slots_) slot.reset(table_.deleteRow(index_));
+    // The slots fill as the rows (columns) come out: a count from a
+    // script is never allocated ahead.
+    slots_.clear();
+    for (int32_t i = 0; i < count_; ++i) slots_.emplace_back(table_.deleteRow(index_));
     table_.redisplay();
     restoreSelection();
     view_->redisplay();
@@ -182,6 +183,7 @@ void InsertRowCommand::redo() {
   updating([&] {
     for (auto slot = slots_.rbegin(); slot != slots_.rend(); ++slot)
       if (*slot) table_.restoreRow(slot->release(), index_);
+    slots_.clear();
     selectNewRow();
   });
   EditCommand::redo();
@@ -189,6 +191,6 @@ void InsertRowCommand::redo() {
 
 std::string InsertRowCommand::makeMacroString() {
   std::string text = std::string("(") + commandName();
-  if (count_ > 1) text += " " + std::to_string(count_);
+  if (count_ > 1) text.append(" ").append(std::to_string(count_));
   return text + ")";
 }
