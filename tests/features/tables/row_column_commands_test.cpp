@@ -1,6 +1,7 @@
 // The row, column and cell commands reached as a person reaches them
 // (menu requests in editcmd's HTML window): their refusals, each with its
-// whole message and nothing changed, as one table of cases.
+// whole message and nothing changed, as one table of cases; and the moves
+// from cell to cell.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -117,5 +118,43 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"ContractSingleColumn", "b1", "contract-cell-from-left",
                 "Could not contract the table cell because it only spans a single column."}),
     [](const auto& info) { return std::string(info.param.name); });
+
+struct Move {
+  const char* name;
+  const char* place;
+  const char* command;
+  const char* selected;  // the whole content of the cell, or null: refused
+};
+
+void PrintTo(const Move& c, std::ostream* out) { *out << c.command << " after " << c.place; }
+
+class TableCellNavigation : public ::testing::TestWithParam<Move> {};
+
+TEST_P(TableCellNavigation, SelectsTheWholeNextOrPreviousCellOfTheSameTable) {
+  const Move& c = GetParam();
+  std::string out = run(std::string("caret-after ") + c.place + "\ntry (" + c.command + ")\nselected\n");
+  const std::string form = std::string("(") + c.command + ")";
+  if (!c.selected) {
+    EXPECT_NE(out.find(form + " refused"), std::string::npos) << out;
+    return;
+  }
+  EXPECT_NE(out.find(form + " -> "), std::string::npos) << out;
+  const size_t line = out.find('\n', out.find(form + " -> "));
+  EXPECT_EQ(out.substr(line + 1, out.find('\n', line + 1) - line - 1), c.selected) << out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, TableCellNavigation,
+                         ::testing::Values(Move{"NextInTheRow", "tall", "go-to-next-table-cell", "b1"},
+                                           // Past the row's end: the next row's first cell.
+                                           Move{"NextRow", "b1", "go-to-next-table-cell", "b2"},
+                                           Move{"PreviousRow", "b2", "go-to-previous-table-cell", "b1"},
+                                           Move{"PreviousInTheRow", "b1", "go-to-previous-table-cell", "tall"},
+                                           // The first and last cells: nothing before or after in
+                                           // the same table, though other tables follow.
+                                           Move{"BeforeTheFirst", "tall", "go-to-previous-table-cell", nullptr},
+                                           Move{"AfterTheLast", "b2", "go-to-next-table-cell", nullptr},
+                                           Move{"AfterTheLastOfTwo", "solo2", "go-to-next-table-cell", nullptr},
+                                           Move{"Outside", "outside", "go-to-next-table-cell", nullptr}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
