@@ -78,6 +78,7 @@ class TableToolbar : public TableEditing {
 
 constexpr int32_t kInsertRowBelowButton = 403;
 constexpr int32_t kInsertColumnRightButton = 406;
+constexpr int32_t kDeleteRowButton = 404;
 
 TEST_F(TableToolbar, InsertColumnAndRowThenUndoBothThenTabAddsARow) {
   ASSERT_NE(open(kTwoByTwo), nullptr);
@@ -105,6 +106,17 @@ TEST_F(TableToolbar, InsertColumnAndRowThenUndoBothThenTabAddsARow) {
   std::string page = saved(&problems);
   EXPECT_EQ(problems, "") << page;
   EXPECT_EQ(page.find("NVTBODY"), std::string::npos) << page;
+}
+
+// A refused change comes as the alert that says why, and the table stays.
+TEST_F(TableToolbar, DeleteRowOfAOneRowTableIsRefusedWithItsAlert) {
+  ASSERT_NE(open("<TABLE BORDER=\"1\"><TR><TD>a1</TD><TD>b1</TD></TR></TABLE><P>after</P>"), nullptr);
+  showTables();
+  const std::string first = body();
+  play({click("a1", 1), press(kDeleteRowButton)});
+  EXPECT_NE(alerts().find("Could not delete a row because the table only contains one row."), std::string::npos)
+      << alerts();
+  EXPECT_EQ(body(), first);
 }
 
 // Tab selects the next cell's content; past the row's end the next row's
