@@ -424,11 +424,11 @@ constexpr DispatchRow kRows[] = {
     {160, M, 0, G::View, make_command<CaretMoveCommand>},        // go-to-line-start
     {161, 0, dlg::kBookmarks, G::View, make_mark_command},  // go-to-mark
     {162, S | M, 0, G::View, make_command<CaretMoveCommand>},    // go-to-next-element: caret motion
-    {163, S, 0, G::View, nullptr},                               // go-to-next-table-cell: table cell move
+    {163, S, 0, G::View, table_command_for_request},             // go-to-next-table-cell
     {164, M, 0, G::View, make_command<CaretMoveCommand>},        // go-to-next-word-end: caret motion
     {165, M, 0, G::View, make_command<CaretMoveCommand>},        // go-to-next-word-start
     {166, S | M, 0, G::View, make_command<CaretMoveCommand>},    // go-to-previous-element
-    {167, S, 0, G::View, nullptr},                               // go-to-previous-table-cell: table cell move
+    {167, S, 0, G::View, table_command_for_request},             // go-to-previous-table-cell
     {168, M, 0, G::View, make_command<CaretMoveCommand>},        // go-to-previous-word-end: caret motion
     {169, M, 0, G::View, make_command<CaretMoveCommand>},        // go-to-previous-word-start
     {170, M, 0, G::View, make_command<CaretMoveCommand>},        // go-to-start

@@ -7,6 +7,7 @@
 #include "features/tables/convert_table_command.h"
 #include "features/tables/insert_cals_table_command.h"
 #include "features/tables/insert_table_command.h"
+#include "features/tables/table_edit_commands.h"
 #include "gui/toolkit/dialog_registry.h"
 #include "h/command_numbers.h"
 #include "h/dialog_numbers.h"
@@ -23,6 +24,7 @@ EditCommand* refuse(DispatchCall& call) {
 EditCommand* table_command_factory(DispatchCall& call) {
   const int16_t number = call.request.commandNumber();
   if (!call.structured) return refuse(call);
+  if (table_edit_command_serves(number)) return table_edit_command(call);
   if (number != cmd::kConvertTableFormat && call.readOnly) return refuse(call);
   switch (number) {
     case cmd::kConvertTableFormat:
@@ -44,5 +46,5 @@ EditCommand* table_command_factory(DispatchCall& call) {
 // dialog can be made.
 bool table_command_serves(int number) {
   if (number == cmd::kInsertTable) return registry_can_make_dialog(dlg::kInsertTable);
-  return number == cmd::kConvertTableFormat || number == cmd::kInsertCalsTable;
+  return number == cmd::kConvertTableFormat || number == cmd::kInsertCalsTable || table_edit_command_serves(number);
 }

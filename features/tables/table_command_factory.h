@@ -5,8 +5,9 @@
 // convert-table-format where the selection is read-only.  insert-table
 // without a typed or script argument opens the Insert Table dialog, whose
 // Insert sends the command again with the dialog as its argument.  The
-// factory makes convert-table-format, insert-table and insert-cals-table;
-// the other table numbers are refused until their commands exist.
+// factory makes convert-table-format, insert-table and insert-cals-table,
+// and the rows of table_edit_commands.h; the other table numbers are
+// refused until their commands exist.
 #pragma once
 
 struct DispatchCall;

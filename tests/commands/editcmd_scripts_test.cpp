@@ -78,7 +78,7 @@ constexpr const char* kScripts[] = {
     "read_only", "remove", "required", "selection", "show_comments", "split_insert", "split_required", "style_commands",
     "style_macros", "style_rules", "tag_view", "typing", "typing_inline",
     "phrases", "one_attribute", "edit_url", "links", "page_commands",
-    "list_commands", "html_move", "leave_list", "url_commands"};
+    "list_commands", "html_move", "leave_list", "url_commands", "table_rows_columns", "table_cells"};
 
 INSTANTIATE_TEST_SUITE_P(Scripts, EditcmdScript, ::testing::ValuesIn(kScripts));
 

@@ -31,6 +31,7 @@
 #include "features/tables/table_command_factory.h"
 #include "document/command/input_event.h"
 #include "h/command_names.h"
+#include "h/command_numbers.h"
 #include "libnvlocal/app_fail.h"
 #include "libnvlocal/catch_frame.h"
 #include "qv_test_paths.h"
@@ -440,9 +441,9 @@ namespace {
 
 // The paragraphs stand in for a graphical table's body, so that a typed Tab
 // there is a table Tab; the table slot takes the new row and the typing
-// slot every other typing request.  The cell moves themselves come with
-// the table cell command: until then no move is made, so a Tab adds a
-// row and a Shift+Tab beeps.
+// slot every other typing request.  The table slot also takes the cell
+// moves; here it refuses them (no other cell), so a Tab then adds a row
+// and a Shift+Tab beeps.
 struct TabRecord {
   std::vector<int> table;
   std::vector<std::string> typed;
@@ -464,7 +465,12 @@ TEST_F(DispatchTest, TabInAGraphicalTableWithoutAnotherCellAddsARowOrBeeps) {
   hooks.isGraphicalTable = [](DocView&, DocNode*) { return true; };
   command_shell_hooks().beepRefusal = [] { ++tabs.beeps; };
   dispatcher_slots().table = [](DispatchCall& call) -> EditCommand* {
-    tabs.table.push_back(call.request.commandNumber());
+    const int16_t number = call.request.commandNumber();
+    tabs.table.push_back(number);
+    if (number == cmd::kGoToNextTableCell || number == cmd::kGoToPreviousTableCell) {
+      call.refused = true;
+      return nullptr;
+    }
     return handled_command();
   };
   dispatcher_slots().typing = [](DispatchCall& call) -> EditCommand* {
@@ -481,8 +487,8 @@ TEST_F(DispatchTest, TabInAGraphicalTableWithoutAnotherCellAddsARowOrBeeps) {
     std::vector<std::string> typed;
     int beeps;
   } cases[] = {
-      {-2, '\t', false, true, {234}, {}, 0},  // no next cell: a new row
-      {-2, '\t', true, true, {}, {}, 1},      // no previous cell: a beep
+      {-2, '\t', false, true, {163, 234}, {}, 0},  // no next cell: a new row
+      {-2, '\t', true, true, {167}, {}, 1},        // no previous cell: a beep
       {-2, 'x', false, true, {}, {"-2 120"}, 0},
       {-2, '\t', false, false, {}, {"-2 9"}, 0},
       {243, 0, false, true, {}, {"-2 9"}, 0},  // insert-tab types a Tab
