@@ -176,4 +176,6 @@ void EditTableCommand::readArguments(CommandRequest& request) {
   }
   collector.applyTable(table);
   collector.handOver([&](DocNode* old, DocNode* replacement) { addPair(old, replacement); });
+  // Nothing changed: no step to undo.
+  if (pairs().empty()) return cancel();
 }

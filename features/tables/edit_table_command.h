@@ -8,8 +8,8 @@
 // element name (TD or TH) makes the cells new cells of that element that
 // keep their attributes and content.  An empty value removes the
 // attribute.  The caption's alignment is shown, not applied.  Without the
-// record, outside a TABLE or without a record for the window the command
-// is cancelled silently.
+// record, outside a TABLE, without a record for the window or when
+// nothing changed the command is cancelled silently.
 #pragma once
 
 #include <cstdint>
