@@ -128,6 +128,12 @@ TEST_F(TablePages, InsertTableFromTheMenuPutsTheTableAtTheCaret) {
   ASSERT_TRUE(win::is_window_visible(page->window()));
   win::HWND ok = win::get_dlg_item(page->window(), win::IDOK);
   EXPECT_TRUE(win::is_window_enabled(ok));
+  const QImage shown = win::test::grab(page->window());
+  ASSERT_FALSE(shown.isNull());
+  shown.save(QString::fromStdString(test_picture_path("insert_table_page.png")));
+  // Two rows and two columns to start with; no colour.
+  EXPECT_GT(dark_pixels(shown, page->window(), win::get_dlg_item(page->window(), InsertTablePanel::kRowsId)), 3);
+  EXPECT_EQ(dark_pixels(shown, page->window(), win::get_dlg_item(page->window(), InsertTablePanel::kBgcolorId)), 0);
   auto typed = [&](int id, const char* text) {
     return [&page, id, text] { typeInto(win::get_dlg_item(page->window(), id), text); };
   };
