@@ -74,6 +74,17 @@ class TablePages : public EditTest {
     // commands that make a page's tables grids as it opens.
     install_table_commands();
   }
+  void TearDown() override {
+    // The pages are tool windows of the main frame, which outlives the
+    // test: closed, they leave the focus and the keys to the next test.
+    for (int number : {dlg::kTableRowPropertiesPage, dlg::kTablePropertiesPage}) {
+      BuilderPanel* page = panel(number);
+      if (page && win::is_window_visible(page->window()))
+        play({[page] { win::test::mouse_click(win::get_dlg_item(page->window(), 2), {5, 5}); }});
+      if (page) EXPECT_FALSE(win::is_window_visible(page->window()));
+    }
+    EditTest::TearDown();
+  }
 
   // Replaces an edit's text as a person does: its old text deleted, the
   // new one typed (an edit's caret stands at the end of its text).  The

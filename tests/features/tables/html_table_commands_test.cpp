@@ -307,7 +307,9 @@ TEST_F(HtmlTableCommands, AnInsertTableRecordBuildsTheTableWithItsCaption) {
     for (DocNode* n = table->firstChild(); n; n = n->next())
       if (n->isElement()) children += (children.empty() ? "" : " ") + nameOf(n);
     EXPECT_EQ(children, c.children);
-    if (c.caption) EXPECT_EQ(specified(element("CAPTION"), "VALIGN"), c.caption);
+    if (c.caption) {
+      EXPECT_EQ(specified(element("CAPTION"), "VALIGN"), c.caption);
+    }
     EXPECT_EQ(nameOf(view->selection().node()), "TD");
     EXPECT_EQ(nameOf(view->selection().node()->parent()->parent()->parent()->parent()), "TABLE");
   }
