@@ -81,7 +81,9 @@ class TablePages : public EditTest {
       BuilderPanel* page = panel(number);
       if (page && win::is_window_visible(page->window()))
         play({[page] { win::test::mouse_click(win::get_dlg_item(page->window(), 2), {5, 5}); }});
-      if (page) EXPECT_FALSE(win::is_window_visible(page->window()));
+      if (page) {
+        EXPECT_FALSE(win::is_window_visible(page->window()));
+      }
     }
     EditTest::TearDown();
   }
