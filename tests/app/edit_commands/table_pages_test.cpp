@@ -207,7 +207,12 @@ TEST_F(TablePages, TablePropertiesShowsTheValuesAndAppliesAColumnColourAsOneStep
   win::get_window_text(edit(&TableProperties::columnBgcolor), shownColour, sizeof shownColour);
   EXPECT_STREQ(shownColour, "yellow");
 
-  play({click("eel", 1), keys("{CtrlZ}")});
+  // A click in another cell shows that cell's values.
+  play({click("eel", 1)});
+  char cellColour[16] = {};
+  win::get_window_text(edit(&TableProperties::cellBgcolor), cellColour, sizeof cellColour);
+  EXPECT_STREQ(cellColour, "");
+  play({keys("{CtrlZ}")});
   EXPECT_EQ(undoCount(), before);
   EXPECT_EQ(cellAttribute("ant", "BGCOLOR"), "red");
   EXPECT_EQ(cellAttribute("dog", "BGCOLOR"), "blue");
