@@ -276,14 +276,14 @@ EditCommand* show_urls(HtmlDispatchCall& call) { return new ShowUrlsCommand(call
 
 EditCommand* edit_table(HtmlDispatchCall& call) {
   if (call.readOnly) return refuse_with_beep();
-  if (call.hasArgument) return pass(call);
+  if (call.hasArgument) return from_entry(html_command_entries().editTable, call);
   open_registry_dialog(dlg::kTablePropertiesPage);
   return handled_command();
 }
 
 EditCommand* insert_table(HtmlDispatchCall& call) {
   if (call.readOnly || !has_at_or_above(call.view, call.view.bodyId())) return refuse_with_beep();
-  if (call.hasArgument) return pass(call);
+  if (call.hasArgument) return from_entry(html_command_entries().insertTable, call);
   open_registry_dialog(dlg::kTableRowPropertiesPage);
   return handled_command();
 }
@@ -635,6 +635,9 @@ constexpr HtmlDispatchRow kRows[] = {
     {cmd::kSetFontSize, font},
     {cmd::kSetLeftAlign, alignment},
     {cmd::kSetRightAlign, alignment},
+    {cmd::kSetColumnWidth, entry<&E::tableSize>},
+    {cmd::kSetRowHeight, entry<&E::tableSize>},
+    {cmd::kSetTableWidth, entry<&E::tableSize>},
     {cmd::kSetSelection, double_click_or_pass},
     {cmd::kShowImage, entry<&E::showImage>},
     {cmd::kShowTagView, selection_or_view_mode},
@@ -779,6 +782,7 @@ bool html_window_serves(int number) {
                                 {&entry<&E::effectsDrop>, entries.effectsDrop != nullptr},
                                 {&entry<&E::changeUrlsDialog>, entries.changeUrlsDialog != nullptr},
                                 {&entry<&E::reparse>, entries.reparse != nullptr},
+                                {&entry<&E::tableSize>, entries.tableSize != nullptr},
                                 {&validate_accessibility, entries.accessibilityCheck != nullptr}})
     if (row->action == action) return filled;
   // Rows that open a dialog serve once the dialog is built: without it
@@ -786,8 +790,11 @@ bool html_window_serves(int number) {
   if (row->action == insert_image || row->action == edit_image_attributes)
     return html_property_dialog_hooks().editImageProperties != nullptr;
   if (row->action == edit_frames_row) return frame_editor_installed();
-  if (row->action == insert_table) return registry_can_make_dialog(dlg::kTableRowPropertiesPage);
-  if (row->action == edit_table) return registry_can_make_dialog(dlg::kTablePropertiesPage);
+  // The table pages serve once their commands are in too.
+  if (row->action == insert_table)
+    return registry_can_make_dialog(dlg::kTableRowPropertiesPage) && entries.insertTable != nullptr;
+  if (row->action == edit_table)
+    return registry_can_make_dialog(dlg::kTablePropertiesPage) && entries.editTable != nullptr;
   if (row->action == document_properties) return registry_can_make_dialog(dlg::kDocumentPropertiesPage);
   // The font and alignment rows serve once their commands' makers are in.
   if (row->action == font || row->action == alignment || row->action == change_one_attribute)

@@ -82,8 +82,8 @@ std::span<const HtmlDispatchGuard> html_dispatch_guards();
 
 // The commands of later parts of the program: offers, ActiveX and
 // design-time controls, applets, image maps and their tools, preview and
-// viewers, the effects chooser's drop, the accessibility check and the
-// Change URLs dialog.  Each entry answers as a row does; an empty entry
+// viewers, the effects chooser's drop, the accessibility check, the
+// Change URLs dialog and the table attribute commands.  Each entry answers as a row does; an empty entry
 // refuses its requests.
 struct HtmlCommandEntries {
   HtmlDispatchAction offer = nullptr;                   // edit-pdo, insert-pdo
@@ -101,6 +101,9 @@ struct HtmlCommandEntries {
   HtmlDispatchAction effectsDrop = nullptr;             // do-qvofr
   HtmlDispatchAction changeUrlsDialog = nullptr;        // www-publish
   HtmlDispatchAction reparse = nullptr;                 // interpret
+  HtmlDispatchAction editTable = nullptr;               // edit-table with an argument
+  HtmlDispatchAction insertTable = nullptr;             // insert-table with an argument
+  HtmlDispatchAction tableSize = nullptr;               // set-column-width, set-row-height, set-table-width
   // The accessibility check over the document, or from the node given.
   void (*accessibilityCheck)(HtmlView& view, DocNode* from) = nullptr;
 };

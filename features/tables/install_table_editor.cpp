@@ -4,6 +4,7 @@
 #include "commands/caret/table_walk.h"
 #include "commands/dispatch/doc_view_dispatcher.h"
 #include "features/tables/graphical_table.h"
+#include "features/tables/html_table_commands.h"
 #include "features/tables/table_border_service.h"
 #include "features/tables/table_command_factory.h"
 #include "features/tables/table_repair.h"
@@ -78,6 +79,7 @@ void install_table_editor() {
   table_border_hooks().columnBorderAt = table_column_border;
   table_border_hooks().rowBorderAt = table_row_border;
   table_walk_factory() = make_walker_table_walk;
+  install_html_table_commands();
 }
 
 void install_table_conversion() {

@@ -2,7 +2,9 @@
 // product's HTML table definitions (NVTBODY, TBODY, THEAD and TFOOT over
 // COLDEFS, COLDEF, ROWS, TR and TD) to the program-wide table and fills
 // the document window's table entries (doc_view_table_hooks.h) that the
-// layers below leave empty.  Called by main beside install_proofing(), by the
+// layers below leave empty, and gives the HTML window its table attribute
+// commands and its Insert Table and Table Properties pages
+// (html_table_commands.h).  Called by main beside install_proofing(), by the
 // editcmd tool and by tests; a second call changes nothing.
 #pragma once
 

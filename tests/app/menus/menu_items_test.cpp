@@ -364,10 +364,8 @@ const Item kItems[] = {
     {"mosaic-preview", Does::Window, "Browsers"},
     {"toolbars", Does::Window, "Toolbars"},
     {"insert-element", Does::Window, "Insert Element", caret_in_text},
-    // Image and Table need their property dialogs, which the program
-    // does not have yet: refused, so grayed even with the caret in text.
     {"insert-image", Does::Window, "Image Properties", caret_in_text},
-    {"insert-table", Does::Gray, nullptr, caret_in_text},
+    {"insert-table", Does::Window, "Insert Table", caret_in_text},
     {"insert-horizontal-rule", Does::Shows, nullptr, caret_in_text},
     {"insert-break", Does::Shows, nullptr, caret_in_text},
     {"special-characters", Does::Window, "Special Characters", caret_in_text},
@@ -496,10 +494,11 @@ TEST(MenuItems, ToolbarButtonsAreGrayedWithTheirMenuItems) {
     }
   }
   EXPECT_GT(compared, 20);
-  for (const char* command : {"check-spelling", "insert-table"})
-    EXPECT_TRUE(menu_is_grayed(bar, command_number(command))) << command;
-  // The Image Properties dialog is there: Insert Image is live.
+  EXPECT_TRUE(menu_is_grayed(bar, command_number("check-spelling")));
+  // The Image Properties dialog and the Insert Table page are there: their
+  // items are live.
   EXPECT_FALSE(menu_is_grayed(bar, command_number("insert-image")));
+  EXPECT_FALSE(menu_is_grayed(bar, command_number("insert-table")));
 }
 
 TEST(MenuItems, EveryItemOpensItsDialogShowsItsEffectOrIsGrayed) {

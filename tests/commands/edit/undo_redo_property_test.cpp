@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -46,6 +47,9 @@
 #include "tests/document/command/script_request.h"
 #include "tests/support/undo_redo_property.h"
 #include "proofing/install_proofing.h"
+#include "features/tables/html_table_properties.h"
+#include "features/tables/install_table_editor.h"
+#include "views/window/table_border_hooks.h"
 #include "views/html/html_view.h"
 
 namespace {
@@ -428,6 +432,135 @@ class HtmlUndoRedoProperty : public htmltest::HtmlWindowTest {
 
 TEST_F(HtmlUndoRedoProperty, HtmlStructureAndTypingCommandsUndoAndRedoExactly) {
   runWithSeeds("HtmlUndoRedoProperty", {"html401/text.html", "html401/lists.html", "html401/tables.html"},
+               [&](const std::string& fixture, unsigned seed) { run(fixture, seed); });
+}
+
+// ---- the HTML window's table attribute commands ----
+// The same property on a page whose two tables are made graphical first:
+// the Table Properties record changed field by field, the size commands
+// with their records and from scripts, and insert-table.
+
+namespace table_property {
+
+// One change of the record: the field and the text it gets ("" empties it).
+struct RecordEdit {
+  TablePropertyField field;
+  const char* text;
+};
+const RecordEdit kRecordEdits[] = {
+    {&TableProperties::columnBgcolor, "yellow"}, {&TableProperties::columnBgcolor, ""},
+    {&TableProperties::rowElement, "TH"},        {&TableProperties::rowElement, "TD"},
+    {&TableProperties::columnElement, "TH"},     {&TableProperties::cellElement, "TD"},
+    {&TableProperties::cellAlign, "center"},     {&TableProperties::rowValign, "bottom"},
+    {&TableProperties::cellWidth, "40"},         {&TableProperties::cellWidthUnit, "%"},
+    {&TableProperties::rowHeight, "25"},         {&TableProperties::tableBorder, "3"},
+    {&TableProperties::tableBgcolor, ""},        {&TableProperties::tableWidth, "90"},
+    {&TableProperties::columnWidth, "60"},       {&TableProperties::cellBgcolor, "#102030"},
+};
+
+const char* const kForms[] = {
+    "(set-row-height 30)", "(set-row-height 0)", "(set-table-width 240)", "(set-table-width 0)",
+    "(insert-table 2 2 \"red\" \"50%\" \"1\")", "(insert-table 0 3)",
+};
+
+}  // namespace table_property
+
+class TableUndoRedoProperty : public htmltest::HtmlWindowTest {
+ protected:
+  void SetUp() override {
+    HtmlWindowTest::SetUp();
+    install_table_commands();
+  }
+
+  // Each table of the page as a grid, through the conversion command.
+  bool makeGraphical() {
+    for (const char* text : {"North", "alpha"}) {
+      if (!caretBefore(text)) return false;
+      doctest::ScriptRequest r("(convert-table-format)");
+      if (!dispatch_command(window.get(), *r)) return false;
+    }
+    return true;
+  }
+
+  // A caret or range in a text node, inside a table four times in five.
+  void randomSelection(std::mt19937& random) {
+    std::vector<DocNode*> inside, all;
+    for (DocNode* n = doc->root(); n; n = n->nextInTree()) {
+      if (!n->hasText() || !n->parent() || n->length() == 0) continue;
+      all.push_back(n);
+      if (window->findTableBody(n)) inside.push_back(n);
+    }
+    const std::vector<DocNode*>& from = !inside.empty() && random() % 5 != 0 ? inside : all;
+    DocNode* node = from[random() % from.size()];
+    const uint32_t length = node->length();
+    const uint32_t a = static_cast<uint32_t>(random() % (length + 1));
+    const uint32_t b = random() % 3 == 0 ? static_cast<uint32_t>(random() % (length + 1)) : a;
+    window->setSelection(DocLocation(node, std::min(a, b), std::max(a, b)));
+  }
+
+  undo_property::Outcome step(std::mt19937& random) {
+    DocNode* node = window->selection().node();
+    DocNode* body = node ? window->findTableBody(node) : nullptr;
+    switch (random() % 5) {
+      case 0: {
+        std::optional<TableProperties> record = read_table_properties(*window);
+        if (!record) return {"edit-table", false};
+        for (int n = 1 + static_cast<int>(random() % 2); n > 0; --n) {
+          const auto& edit = table_property::kRecordEdits[random() % std::size(table_property::kRecordEdits)];
+          (*record).*edit.field = edit.text;
+        }
+        CommandRequest r(cmd::kEditTable, &*record);
+        return {"edit-table", dispatch(r)};
+      }
+      case 1: {
+        ColumnWidthChange change{body, static_cast<int32_t>(random() % 3), 40 + static_cast<int32_t>(random() % 100),
+                                 random() % 2 ? 30 + static_cast<int32_t>(random() % 80) : 0};
+        CommandRequest r(cmd::kSetColumnWidth, &change);
+        return {"set-column-width", dispatch(r)};
+      }
+      case 2: {
+        DocNode* row = node;
+        while (row && !(row->isElement() && std::string(window->document()->elementRules()->elementName(row->elementId())) == "TR"))
+          row = row->parent();
+        RowHeightChange change{row, static_cast<int32_t>(random() % 3) * 20};
+        CommandRequest r(cmd::kSetRowHeight, &change);
+        return {"set-row-height", dispatch(r)};
+      }
+      case 3: {
+        TableWidthChange change{body, 100 + static_cast<int32_t>(random() % 300), random() % 2 ? 600 : 0};
+        CommandRequest r(cmd::kSetTableWidth, &change);
+        return {"set-table-width", dispatch(r)};
+      }
+      default: {
+        const char* form = table_property::kForms[random() % std::size(table_property::kForms)];
+        doctest::ScriptRequest r(form);
+        return {form, dispatch_command(window.get(), *r)};
+      }
+    }
+  }
+
+  void run(const std::string& fixture, unsigned seed) {
+    SCOPED_TRACE(fixture + " seed " + std::to_string(seed));
+    undo_property::Subject subject;
+    ASSERT_TRUE(openForUndoRedo(fixture, subject));
+    ASSERT_TRUE(makeGraphical());
+    // The conversions are where the run starts from.
+    window->history().clear();
+    int done = 0;
+    subject.command = [&](std::mt19937& random) {
+      randomSelection(random);
+      undo_property::Outcome outcome = step(random);
+      done += outcome.done;
+      return outcome;
+    };
+    undo_property::run(subject, seed, {.stepByUndoCount = true, .oneAtATime = true});
+    // Most selections lie in a table: most commands make a step.
+    EXPECT_GT(done, 5);
+  }
+};
+
+TEST_F(TableUndoRedoProperty, TableAttributeCommandsUndoAndRedoExactly) {
+  runWithSeeds("TableUndoRedoProperty", {"tables/graphical_tables.html"},
                [&](const std::string& fixture, unsigned seed) { run(fixture, seed); });
 }
 

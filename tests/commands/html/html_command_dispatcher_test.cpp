@@ -326,14 +326,18 @@ TEST(HtmlWindowServes, RowsServeOnceWhatTheyNeedIsThere) {
   hooks.editImageProperties = nullptr;
   entries.preview = nullptr;
   entries.accessibilityCheck = nullptr;
+  entries.insertTable = nullptr;
+  entries.tableSize = nullptr;
   const int needing[] = {cmd::kInsertImage, cmd::kEditImageAttrs, cmd::kInsertTable, cmd::kLaunchBrowser1,
-                         cmd::kValidateAccessibility};
+                         cmd::kValidateAccessibility, cmd::kSetRowHeight};
   for (int number : needing) EXPECT_FALSE(html_window_serves(number)) << number;
 
   register_dialog_factory(dlg::kTableRowPropertiesPage, [](int, win::HWND) -> DialogBase* { return nullptr; });
   hooks.editImageProperties = [](HtmlView&, ElementNode&, bool) { return true; };
   entries.preview = [](HtmlDispatchCall&) -> EditCommand* { return nullptr; };
   entries.accessibilityCheck = [](HtmlView&, DocNode*) {};
+  entries.insertTable = [](HtmlDispatchCall&) -> EditCommand* { return nullptr; };
+  entries.tableSize = [](HtmlDispatchCall&) -> EditCommand* { return nullptr; };
   for (int number : needing) EXPECT_TRUE(html_window_serves(number)) << number;
 
   register_dialog_factory(dlg::kTableRowPropertiesPage, nullptr);
