@@ -65,7 +65,12 @@ std::optional<int32_t> GraphicalTable::layoutColumns(DocNode* node) {
   if (!belongs_to(node, view_->document())) return std::nullopt;
   DocNode* def = first_element_child(columnDefsElement());
   if (!def || !def->formatValue()) return std::nullopt;
-  return computeColumnWidths(view_->elementIndentWidth(body_));
+  // The width the table sits in: its parent's (an HTML table's own WIDTH
+  // on the element around the body).  The body's own box is as wide as
+  // its columns, so it would only give the last layout back, widened by
+  // the box's edge each time.
+  DocNode* around = body_->parent() ? body_->parent() : body_;
+  return computeColumnWidths(view_->elementIndentWidth(around));
 }
 
 int32_t GraphicalTable::computeColumnWidths(int32_t available) {
@@ -169,7 +174,8 @@ int32_t GraphicalTable::computeColumnWidths(int32_t available) {
 
 int32_t GraphicalTable::cellContentWidth(DocNode* cell) {
   if (!cell || partRole(cell) != TableRole::Cell) return -1;
-  int64_t widest = 0;
+  // The cell's own characters first: a cell holds its text itself.
+  int64_t widest = std::max<int64_t>(0, minimumWidth()(view_, cell));
   for (DocNode* n = cell->firstChild(); n;) {
     if (dynamic_cast<TableBodyValue*>(n->formatValue())) {
       GraphicalTable nested(document_, n);
