@@ -98,7 +98,9 @@ int32_t GraphicalTable::computeColumnWidths(int32_t available) {
     if (cell.at.column < 0 || cell.at.column >= n) continue;
     int32_t width = cellContentWidth(cell.node);
     if (width <= 0) continue;
-    if (cell.at.columnSpan == 1) w.content[static_cast<size_t>(cell.at.column)] = width + kCellInset;
+    // The widest cell of the column decides, wherever it stands.
+    int32_t& least = w.content[static_cast<size_t>(cell.at.column)];
+    if (cell.at.columnSpan == 1) least = std::max(least, width + kCellInset);
   }
   for (const PlacedCell& cell : cells) {
     if (cell.at.column < 0 || cell.at.column >= n || !view_) continue;
