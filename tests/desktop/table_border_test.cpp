@@ -7,7 +7,9 @@
 
 #include <QImage>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "desktop_session.h"
@@ -17,6 +19,7 @@ namespace {
 
 using desktop::DesktopSession;
 using desktop::Rect;
+using namespace std::chrono_literals;
 
 const char* const kTablePage =
     "<HTML><HEAD><TITLE>Grid</TITLE></HEAD>\n<BODY>\n<P>top</P>\n"
@@ -70,7 +73,13 @@ TEST(TableBorder, DraggingAColumnBorderShowsItsFocusRectangleAndLosesNothing) {
   s.start({path});
   XID frame = desktop::wait_frame(s);
   ASSERT_NE(frame, 0u);
-  const Rect area = s.geometry(frame);
+  // From the top of the page's view (the white field above the table) to
+  // the frame's bottom.
+  Rect area = s.geometry(frame);
+  std::vector<Rect> views;
+  ASSERT_TRUE(s.wait_until([&] { return !(views = desktop::page_views(s, frame)).empty(); })) << s.grab("no-view");
+  area.height -= views.front().y - area.y;
+  area.y = views.front().y;
   // The first column takes about half the window's width; a point in its
   // right part lies right of every tag and of its text.
   const int probe = area.x + area.width * 2 / 5;
@@ -89,13 +98,16 @@ TEST(TableBorder, DraggingAColumnBorderShowsItsFocusRectangleAndLosesNothing) {
   ASSERT_GT(edge, 0) << s.grab("no-border");
   const int middle = (top + bottom) / 2;
   const int moved = edge - 120;
-  ASSERT_TRUE(white(before, moved, middle));
+  ASSERT_TRUE(white(before, moved, middle)) << "row " << top << "-" << bottom << ", border at " << edge;
 
   // Pressed on the border, moved left with the button down: the focus
   // rectangle stands where the pointer went.
   s.screen().move(edge + 2, middle);
   s.screen().button(1, true);
-  for (int step = 1; step <= 8; ++step) s.screen().move(edge + 2 - 122 * step / 8, middle);
+  for (int step = 1; step <= 8; ++step) {
+    s.screen().move(edge + 2 - 122 * step / 8, middle);
+    std::this_thread::sleep_for(20ms);
+  }
   const bool shown = s.wait_until([&] {
     const QImage now = s.screen().grab();
     for (int x = moved - 4; x <= moved + 4; ++x)
