@@ -4,6 +4,7 @@
 
 #include "document/tree/doc_node.h"
 #include "document/tree/text_node.h"
+#include "styles/font_cache.h"
 #include "styles/format_stack.h"
 #include "styles/format_value.h"
 #include "styles/replaced_box.h"
@@ -68,7 +69,8 @@ int32_t line_for(int32_t content, int fontSize) {
 
 int32_t unbreakable_width(FormatStack& formats, const DocNode* node) {
   const DocNode* cell = cell_above(node);
-  if (!cell) return 0;
+  // Without fonts (a window never shown on a screen) nothing is measured.
+  if (!cell || !font_cache()) return 0;
   FormatValue* value = FormatValue::of(node);
   const bool picture = value && value->isReplacedBox();
   // Comments and processing instructions show no text of theirs here.

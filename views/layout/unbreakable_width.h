@@ -16,5 +16,5 @@ class DocNode;
 class FormatStack;
 
 // 0 for a node that is not inside a table cell or shows nothing that
-// cannot wrap.
+// cannot wrap, and without the program's fonts.
 int32_t unbreakable_width(FormatStack& formats, const DocNode* node);

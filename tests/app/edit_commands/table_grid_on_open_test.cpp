@@ -105,7 +105,9 @@ TEST_F(TableGridOnOpen, ColumnsHoldTheirWidestWordOrPicture) {
   ASSERT_TRUE(wide.save(QString::fromStdString((folder_ / "wide.png").string()), "PNG"));
   setrc("show_inline_images", "true");
   DocView* shown = open("<TABLE WIDTH=\"60\"><TR><TD>p<IMG SRC=\"wide.png\" ALT=\"\"></TD><TD>next</TD></TR></TABLE>");
-  if (shown) EXPECT_GE(at("next").x - at("p").x, 300);
+  if (shown) {
+    EXPECT_GE(at("next").x - at("p").x, 300);
+  }
   close();
   setrc("show_inline_images", "false");
   ASSERT_NE(shown, nullptr);
