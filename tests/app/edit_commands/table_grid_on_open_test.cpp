@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/macros/macro_recording.h"
 #include "app/windows/main_frame.h"
 #include "features/tables/install_table_editor.h"
 #include "h/command_numbers.h"
@@ -111,6 +112,19 @@ TEST_F(TableGridOnOpen, ColumnsHoldTheirWidestWordOrPicture) {
   close();
   setrc("show_inline_images", "false");
   ASSERT_NE(shown, nullptr);
+}
+
+// A macro being recorded as a page opens does not take the page's own
+// conversions: played back, they would switch its tables back.
+TEST_F(TableGridOnOpen, AMacroBeingRecordedTakesNoConversion) {
+  set_recording_macro(true);
+  DocView* opened = open("<TABLE><TR><TD>ant</TD><TD>bee</TD></TR></TABLE>");
+  std::string recorded;
+  for (MacroRecordItem* item = app_->macroRecord().first(); item; item = item->next()) recorded += item->text();
+  set_recording_macro(false);
+  app_->macroRecord().clear();
+  ASSERT_NE(opened, nullptr);
+  EXPECT_EQ(recorded.find("convert-table-format"), std::string::npos) << recorded;
 }
 
 }  // namespace
