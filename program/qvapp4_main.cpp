@@ -42,7 +42,7 @@ int main(int argc, char** argv) {
   win::start(argc, argv);
   install_desktop_shell();
   install_program_services();
-  install_table_conversion();
+  install_table_commands();
   install_image_maps();
   install_outside_controls();
   install_frame_editor();

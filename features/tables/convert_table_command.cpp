@@ -45,6 +45,9 @@ void ConvertTableCommand::readArguments(CommandRequest& request) {
   // A person's request shows what is wrong with the table; a script's, and
   // the window's own requests, which come with no input event, do not.
   raise_ = !request.fromScript() && request.event() != nullptr;
+  // The window's own conversion as a page opens (its request carries
+  // true) is part of opening the page: there is nothing to undo.
+  if (!request.fromScript() && request.argType() == arg_kind::kBool && request.intArg() != 0) setUndoable(false);
   const DocLocation& selection = view_->selection();
   table_ = view_->findTableBody(selection.node());
   if (!table_) return raise_not_in_table();

@@ -12,6 +12,8 @@
 // request made by a person (a menu, a key) shows the validation message
 // and selects the fault; a script's request, and the window's own (the
 // conversion of every table as a page opens), cancel without a message.
+// The window's own request carries the boolean argument true: that
+// conversion is part of opening the page and is not undoable.
 #pragma once
 
 #include <cstdint>

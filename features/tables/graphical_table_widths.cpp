@@ -65,7 +65,12 @@ std::optional<int32_t> GraphicalTable::layoutColumns(DocNode* node) {
   if (!belongs_to(node, view_->document())) return std::nullopt;
   DocNode* def = first_element_child(columnDefsElement());
   if (!def || !def->formatValue()) return std::nullopt;
-  return computeColumnWidths(view_->elementIndentWidth(body_));
+  // The width the table sits in: its parent's (an HTML table's own WIDTH
+  // on the element around the body).  The body's own box is as wide as
+  // its columns, so it would only give the last layout back, widened by
+  // the box's edge each time.
+  DocNode* around = body_->parent() ? body_->parent() : body_;
+  return computeColumnWidths(view_->elementIndentWidth(around));
 }
 
 int32_t GraphicalTable::computeColumnWidths(int32_t available) {
@@ -93,7 +98,9 @@ int32_t GraphicalTable::computeColumnWidths(int32_t available) {
     if (cell.at.column < 0 || cell.at.column >= n) continue;
     int32_t width = cellContentWidth(cell.node);
     if (width <= 0) continue;
-    if (cell.at.columnSpan == 1) w.content[static_cast<size_t>(cell.at.column)] = width + kCellInset;
+    // The widest cell of the column decides, wherever it stands.
+    int32_t& least = w.content[static_cast<size_t>(cell.at.column)];
+    if (cell.at.columnSpan == 1) least = std::max(least, width + kCellInset);
   }
   for (const PlacedCell& cell : cells) {
     if (cell.at.column < 0 || cell.at.column >= n || !view_) continue;
@@ -169,7 +176,8 @@ int32_t GraphicalTable::computeColumnWidths(int32_t available) {
 
 int32_t GraphicalTable::cellContentWidth(DocNode* cell) {
   if (!cell || partRole(cell) != TableRole::Cell) return -1;
-  int64_t widest = 0;
+  // The cell's own characters first: a cell holds its text itself.
+  int64_t widest = std::max<int64_t>(0, minimumWidth()(view_, cell));
   for (DocNode* n = cell->firstChild(); n;) {
     if (dynamic_cast<TableBodyValue*>(n->formatValue())) {
       GraphicalTable nested(document_, n);

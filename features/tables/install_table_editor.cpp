@@ -13,6 +13,7 @@
 #include "views/docwindow/doc_view.h"
 #include "views/docwindow/doc_view_table_hooks.h"
 #include "views/html/html_view.h"
+#include "views/layout/unbreakable_width.h"
 #include "views/window/table_border_hooks.h"
 
 namespace {
@@ -26,6 +27,13 @@ void relayout_part(DocView& view, DocNode* node, int role) {
   GraphicalTable table(&view, node);
   if (role != static_cast<int>(TableRole::Cell)) return table.updateFormat(node);
   if (table.gotoCell(node)) table.updateCellFormat(node, nullptr, true);
+}
+
+// What a cell's node needs of its column, measured as the window's layout
+// draws it.
+int32_t unbreakable_width_in(DocView* view, DocNode* node) {
+  FormatStack* formats = view ? view->formatStack(0) : nullptr;
+  return formats ? unbreakable_width(*formats, node) : 0;
 }
 
 bool is_graphical_table(DocView& view, DocNode* table) { return GraphicalTable(&view, table).isGraphical(); }
@@ -76,6 +84,7 @@ void install_table_editor() {
   hooks.relayoutPart = relayout_part;
   hooks.isGraphicalTable = is_graphical_table;
   hooks.sizeToParent = size_to_parent;
+  GraphicalTable::minimumWidth() = unbreakable_width_in;
   table_border_hooks().columnBorderAt = table_column_border;
   table_border_hooks().rowBorderAt = table_row_border;
   table_walk_factory() = make_walker_table_walk;

@@ -18,7 +18,5 @@ void install_table_conversion();
 
 // The table commands of the document windows (the dispatcher's table
 // slot), which also make a window turn its tables into grids as a page
-// opens.  Not yet wired by main: a page opened before the main frame shows
-// keeps the column widths of its hidden window.  Installs the conversion
-// first.
+// opens.  Installs the conversion first.
 void install_table_commands();

@@ -97,7 +97,7 @@ StartedApplication& start_application(const ApplicationSetup& setup) {
   // for them), then the rest of the program.
   if (setup.beforeStart) setup.beforeStart();
   install_program_services();
-  install_table_conversion();
+  install_table_commands();
   install_image_maps();
   install_outside_controls();
   install_frame_editor();

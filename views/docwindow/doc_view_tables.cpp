@@ -9,6 +9,7 @@
 
 #include "document/command/command_dispatch.h"
 #include "document/command/command_request.h"
+#include "document/command/command_shell_hooks.h"
 #include "document/tree/doc_location.h"
 #include "document/tree/doc_node.h"
 #include "document/tree/doc_root_node.h"
@@ -199,11 +200,17 @@ void DocView::reformatTableParts() {
   beginBusy();
   beginUpdate();
   holdRedraw();
+  // The conversions belong to opening the page: marked as the window's
+  // own, they leave nothing to undo, and a macro being recorded does not
+  // take them (played back, it would switch the tables back).
+  suspend_macro_recording();
   for (DocNode* table : tables) {
     setSelection(DocLocation(table, 0, 0));
     CommandRequest request(cmd::kConvertTableFormat);
+    request.setBoolArg(true);
     if (!dispatch_command(this, request)) break;
   }
+  resume_macro_recording();
   reselect();
   releaseRedraw(true);
   endUpdate(true);

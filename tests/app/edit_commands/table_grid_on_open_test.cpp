@@ -1,10 +1,19 @@
 // A page's tables open as grids: the cells of a row stand side by side at
 // one height, a click in a cell and typing there land in that cell, and
 // the page saves as valid HTML without the editor's own table elements.
+#include <QImage>
+
 #include <cstdlib>
 #include <string>
 
+#include "app/macros/macro_recording.h"
+#include "app/windows/main_frame.h"
 #include "features/tables/install_table_editor.h"
+#include "h/command_numbers.h"
+#include "libnvlocal/rc_save.h"
+#include "platform/qt/menus.h"
+#include "platform/qt/message_loop.h"
+#include "platform/qt/messages.h"
 #include "tests/app/edit_commands/edit_fixture.h"
 
 namespace edit_test {
@@ -23,6 +32,15 @@ class TableGridOnOpen : public EditTest {
     DocNode* node = find(text, &offset);
     EXPECT_NE(node, nullptr) << text;
     return node ? pointOf(node, offset) : win::POINT{};
+  }
+  // Whether the menu bar offers the command, as it shows when opened.
+  static bool offered(int command) {
+    MainFrame* frame = main_frame();
+    if (!frame) return false;
+    win::HMENU bar = win::get_menu(frame->window());
+    win::send_message(frame->window(), win::WM_INITMENU, static_cast<win::WPARAM>(bar.value), 0);
+    win::UINT state = win::get_menu_state(bar, static_cast<win::UINT>(command), win::MF_BYCOMMAND);
+    return state != static_cast<win::UINT>(-1) && (state & (win::MF_GRAYED | win::MF_DISABLED)) == 0;
   }
 };
 
@@ -48,6 +66,65 @@ TEST_F(TableGridOnOpen, CellsOfARowStandSideBySideAndTakeTyping) {
   EXPECT_NE(page.find(">bXee</TD>"), std::string::npos) << page;
   EXPECT_EQ(page.find("NVTBODY"), std::string::npos) << page;
   EXPECT_EQ(page.find("COLDEF"), std::string::npos) << page;
+}
+
+// Turning the tables into grids is part of opening the page: Edit > Undo
+// starts grey, and undoing the first edit leaves the grid in place.
+TEST_F(TableGridOnOpen, OpeningLeavesNothingToUndo) {
+  ASSERT_NE(open("<TABLE><TR><TD>ant</TD><TD>bee</TD></TR></TABLE><P>after</P>"), nullptr);
+  EXPECT_FALSE(offered(cmd::kUndo));
+  play({click("bee", 1), type("X")});
+  ASSERT_TRUE(offered(cmd::kUndo));
+  play({menu(cmd::kUndo)});
+  EXPECT_FALSE(offered(cmd::kUndo));
+  EXPECT_EQ(at("ant").y, at("bee").y) << "the cells still stand side by side";
+  std::string page = saved();
+  EXPECT_NE(page.find(">bee</TD>"), std::string::npos) << page;
+}
+
+// A column is never narrower than the widest word or picture of its cells:
+// in a table far too narrow for it, the word stays on one line and the
+// next cell starts after it.
+TEST_F(TableGridOnOpen, ColumnsHoldTheirWidestWordOrPicture) {
+  const char* const word = "Pneumonoultramicroscopicsilicovolcanoconiosis";
+  const std::string row = std::string("<TD>a ") + word + " b</TD><TD>next</TD>";
+  ASSERT_NE(open("<TABLE WIDTH=\"60\"><TR>" + row + "</TR></TABLE>"), nullptr);
+  uint32_t offset = 0;
+  DocNode* text = find(word, &offset);
+  ASSERT_NE(text, nullptr);
+  const win::POINT start = pointOf(text, offset);
+  const win::POINT end = pointOf(text, offset + static_cast<uint32_t>(std::string(word).size()));
+  EXPECT_EQ(start.y, end.y) << "the word is not cut";
+  EXPECT_GT(end.x - start.x, 200);
+  EXPECT_EQ(at("next").y, at("a ").y);
+  EXPECT_GT(at("next").x, end.x);
+
+  // A picture shown at its size.
+  close();
+  QImage wide(300, 20, QImage::Format_RGB32);
+  wide.fill(Qt::darkGreen);
+  ASSERT_TRUE(wide.save(QString::fromStdString((folder_ / "wide.png").string()), "PNG"));
+  setrc("show_inline_images", "true");
+  DocView* shown = open("<TABLE WIDTH=\"60\"><TR><TD>p<IMG SRC=\"wide.png\" ALT=\"\"></TD><TD>next</TD></TR></TABLE>");
+  if (shown) {
+    EXPECT_GE(at("next").x - at("p").x, 300);
+  }
+  close();
+  setrc("show_inline_images", "false");
+  ASSERT_NE(shown, nullptr);
+}
+
+// A macro being recorded as a page opens does not take the page's own
+// conversions: played back, they would switch its tables back.
+TEST_F(TableGridOnOpen, AMacroBeingRecordedTakesNoConversion) {
+  set_recording_macro(true);
+  DocView* opened = open("<TABLE><TR><TD>ant</TD><TD>bee</TD></TR></TABLE>");
+  std::string recorded;
+  for (MacroRecordItem* item = app_->macroRecord().first(); item; item = item->next()) recorded += item->text();
+  set_recording_macro(false);
+  app_->macroRecord().clear();
+  ASSERT_NE(opened, nullptr);
+  EXPECT_EQ(recorded.find("convert-table-format"), std::string::npos) << recorded;
 }
 
 }  // namespace
