@@ -6,6 +6,7 @@
 #include <cassert>
 #include <optional>
 #include <utility>
+#include <variant>
 #include <string>
 
 #include "commands/core/application_hooks.h"
@@ -35,6 +36,7 @@
 #include "commands/html/html_insert_element_command.h"
 #include "commands/html/html_link_rows.h"
 #include "commands/html/html_typing_rows.h"
+#include "gui/toolkit/dialog_base.h"
 #include "gui/toolkit/dialog_registry.h"
 #include "commands/html/anchor_link_edit_command.h"
 #include "commands/html/insert_anchor_command.h"
@@ -142,6 +144,19 @@ bool does_nothing_here(int number) {
     default:
       return false;
   }
+}
+
+// The Apply of the "Cell Properties" and "Row Properties" dialogs: their
+// cell-properties and table-properties go on to the table slot, which
+// writes the TD, TH or TR attributes they give.
+bool from_cell_or_row_dialog(const CommandRequest& request) {
+  const int number = request.commandNumber();
+  if (number != cmd::kCellProperties && number != cmd::kTableProperties) return false;
+  const auto* object = std::get_if<ScriptObj*>(&request.argValue());
+  if (!object || !*object) return false;
+  const DialogRegistry& registry = dialog_registry();
+  const int dialog = number == cmd::kCellProperties ? dlg::kCellProperties : dlg::kRowProperties;
+  return *object == static_cast<ScriptObj*>(registry.dialogAt(dialog));
 }
 
 // ---- the structure guards ----
@@ -738,7 +753,7 @@ bool prologue(HtmlDispatchCall& call, EditCommand*& result) {
       call.hasArgument = true;
     }
   }
-  if (does_nothing_here(request.commandNumber())) {
+  if (does_nothing_here(request.commandNumber()) && !from_cell_or_row_dialog(request)) {
     result = handled_command();
     return true;
   }

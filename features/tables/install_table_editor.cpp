@@ -6,6 +6,7 @@
 #include "features/tables/graphical_table.h"
 #include "features/tables/table_border_service.h"
 #include "features/tables/table_command_factory.h"
+#include "features/tables/table_editing_dialogs.h"
 #include "features/tables/table_repair.h"
 #include "features/tables/table_set_hooks.h"
 #include "features/tables/table_walk_service.h"
@@ -78,6 +79,7 @@ void install_table_editor() {
   table_border_hooks().columnBorderAt = table_column_border;
   table_border_hooks().rowBorderAt = table_row_border;
   table_walk_factory() = make_walker_table_walk;
+  register_table_dialogs();
 }
 
 void install_table_conversion() {
