@@ -146,17 +146,22 @@ bool does_nothing_here(int number) {
   }
 }
 
-// The Apply of the "Cell Properties" and "Row Properties" dialogs: their
-// cell-properties and table-properties go on to the table slot, which
-// writes the TD, TH or TR attributes they give.
-bool from_cell_or_row_dialog(const CommandRequest& request) {
+// The Apply of the table property dialogs ("Edit Row/Column/Cell
+// Properties" and "Cell Properties" for cell-properties, "Table
+// Properties" and "Row Properties" for table-properties): these requests
+// go on to the table slot, which makes the command that reads the dialog.
+bool from_table_property_dialog(const CommandRequest& request) {
   const int number = request.commandNumber();
   if (number != cmd::kCellProperties && number != cmd::kTableProperties) return false;
   const auto* object = std::get_if<ScriptObj*>(&request.argValue());
   if (!object || !*object) return false;
   const DialogRegistry& registry = dialog_registry();
-  const int dialog = number == cmd::kCellProperties ? dlg::kCellProperties : dlg::kRowProperties;
-  return *object == static_cast<ScriptObj*>(registry.dialogAt(dialog));
+  const bool cells = number == cmd::kCellProperties;
+  const int dialogs[] = {cells ? dlg::kRowColumnCell : dlg::kTableProperties,
+                         cells ? dlg::kCellProperties : dlg::kRowProperties};
+  for (int dialog : dialogs)
+    if (*object == static_cast<ScriptObj*>(registry.dialogAt(dialog))) return true;
+  return false;
 }
 
 // ---- the structure guards ----
@@ -753,7 +758,7 @@ bool prologue(HtmlDispatchCall& call, EditCommand*& result) {
       call.hasArgument = true;
     }
   }
-  if (does_nothing_here(request.commandNumber()) && !from_cell_or_row_dialog(request)) {
+  if (does_nothing_here(request.commandNumber()) && !from_table_property_dialog(request)) {
     result = handled_command();
     return true;
   }

@@ -6,7 +6,9 @@
 // without a typed or script argument opens the Insert Table dialog, whose
 // Insert sends the command again with the dialog as its argument.  The
 // factory makes convert-table-format, insert-table and insert-cals-table;
-// the other table numbers are refused until their commands exist.
+// the property commands and the requests that open the table dialogs
+// come from table_dialog_rows.h; the other table numbers are refused
+// until their commands exist.
 #pragma once
 
 struct DispatchCall;

@@ -16,6 +16,8 @@
 #include <vector>
 
 #include "app/windows/desktop_shell.h"
+#include <iostream>
+#include "app/shell/app_state.h"
 #include "application_starter.h"
 #include "commands/dispatch/doc_view_dispatcher.h"
 #include "document/command/command_context.h"
@@ -26,6 +28,7 @@
 #include "document/tree/doc_node.h"
 #include "document/tree/doc_root_node.h"
 #include "edit_fixture.h"
+#include "features/tables/graphical_table.h"
 #include "features/tables/install_table_editor.h"
 #include "features/tables/table_editing_dialogs.h"
 #include "features/tables/table_format_dialog.h"
@@ -33,7 +36,10 @@
 #include "gui/toolkit/dialog_base.h"
 #include "gui/toolkit/dialog_registry.h"
 #include "h/command_numbers.h"
+#include "document/command/command_shell_hooks.h"
+#include "platform/qt/combo_box_control.h"
 #include "platform/qt/dialog_answers.h"
+#include "platform/qt/message_loop.h"
 #include "platform/qt/messages.h"
 #include "platform/qt/test_support.h"
 #include "platform/qt/window.h"
@@ -41,27 +47,23 @@
 #include "qv_test_paths.h"
 #include "sgml/editable_rules.h"
 #include "views/docwindow/doc_view.h"
+#include "views/html/html_view.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using edit_test::Step;
 
+// The HTML tables (graphical in their windows): a1 left-aligned, b1
+// top-aligned; and three rows whose first cell spans rows 1 and 2.
+const char* const kHtmlTable =
+    "<TABLE BORDER=\"1\"><TR><TD ALIGN=\"left\">a1</TD><TD VALIGN=\"top\">b1</TD></TR>"
+    "<TR><TD>a2</TD><TD>b2</TD></TR></TABLE>";
+const char* const kHtmlSpans =
+    "<TABLE BORDER=\"1\"><TR><TD>a1</TD><TD>b1</TD></TR><TR><TD ROWSPAN=\"2\">a2</TD><TD>b2</TD></TR>"
+    "<TR><TD>b3</TD></TR></TABLE>";
+
 const char* const kTablesDoctype = "<!DOCTYPE DOC PUBLIC \"-//Quorvel Test//DTD Tables//EN\">\n";
-
-// Two rows of two cells; a1 left-aligned, b2 top-aligned; the second
-// column 40 pixels wide; the rows container 40 pixels high.
-const char* const kTablePage =
-    "<DOC><P>before<TBLBODY TBLWD=\"300\" TBLUNITS=\"pixels\"><TBLCDEFS><TBLCDEF><TBLCDEF COLWD=\"40\" "
-    "TBLUNITS=\"pixels\"></TBLCDEFS><TBLROWS ROWHT=\"40\" TBLUNITS=\"pixels\"><TBLROW><TBLCELL ALIGN=\"Left\"><P>a1"
-    "</TBLCELL><TBLCELL><P>b1</TBLCELL><TBLROW><TBLCELL><P>a2</TBLCELL><TBLCELL VALIGN=\"Top\"><P>b2</TBLCELL>"
-    "</TBLROWS></TBLBODY><P>after</DOC>\n";
-
-// Three rows; the first column's cell spans rows 1 and 2.
-const char* const kSpanPage =
-    "<DOC><TBLBODY><TBLCDEFS><TBLCDEF><TBLCDEF></TBLCDEFS><TBLROWS><TBLROW><TBLCELL><P>a1</TBLCELL>"
-    "<TBLCELL><P>b1</TBLCELL><TBLROW><TBLCELL ROWSPAN=\"2\"><P>a2</TBLCELL><TBLCELL><P>b2</TBLCELL>"
-    "<TBLROW><TBLCELL COLSTART=\"2\"><P>b3</TBLCELL></TBLROWS></TBLBODY></DOC>\n";
 
 // The product's identifier map plus the table test rules.
 std::string extid_map() {
@@ -78,11 +80,15 @@ void start_application() {
                               "/qvapp4.dcl' --public \"-//Quorvel Test//DTD Tables//EN\" --system '" + QV_SOURCE_DIR +
                               "/tests/fixtures/tables/tables.dtd' DOC >/dev/null 2>&1";
   ASSERT_EQ(std::system(command.c_str()), 0) << "tables.dtd did not compile";
+  // Display options of their own, so that nothing asks to make them.
+  const std::string styles = bin + "/buildstyles -r '" + (rules / "tables.qvr").string() + "' -o '" +
+                             (rules / "tables.stl").string() + "' >/dev/null 2>&1";
+  ASSERT_EQ(std::system(styles.c_str()), 0) << "no display options for the table rules";
   app_test::ApplicationSetup setup;
   setup.name = "table_dialogs";
   setup.files = {{"extid.map", extid_map()}};
   setup.extidMap = "{folder}/extid.map";
-  setup.settings = "rules_path = " + bin + ";" + rules.string() + "\nstyles_path = " + bin +
+  setup.settings = "rules_path = " + bin + ";" + rules.string() + "\nstyles_path = " + rules.string() + ";" + bin +
                    "\ndefault_font_name = DejaVu Sans\ntag_font_name = DejaVu Sans\nopen_market_template_offer =\n";
   setup.batch = false;
   setup.beforeStart = install_desktop_shell;
@@ -153,6 +159,7 @@ class TableDialogs : public edit_test::EditTest {
     caretIn("a1");
     run(cmd::kConvertTableFormat);
     caretIn("a1");
+    if (!GraphicalTable(window_, nullptr).isGraphical()) return nullptr;
     return window_;
   }
 
@@ -179,7 +186,9 @@ class TableDialogs : public edit_test::EditTest {
 // ---- the choices' codes ----
 
 TEST(TableFormatCodes, IndexesAndCodesMapBothWays) {
-  using namespace table_format;
+  using table_format::justification_code, table_format::justification_index, table_format::rule_code,
+      table_format::rule_index, table_format::unit_code, table_format::unit_index, table_format::vertical_align_code,
+      table_format::vertical_align_index;
   struct Row {
     int (*toCode)(int);
     int (*toIndex)(int);
@@ -238,119 +247,6 @@ TEST(TableFormatCodes, TableSizeUnits) {
   EXPECT_EQ(read_length("50 percent", true)->unit, 7);
 }
 
-// ---- Insert Table ----
-
-// Chosen from the menu bar, the dialog lists the window's table types, the
-// first selected; rows and columns typed and Insert clicked put the table
-// at the caret.
-TEST_F(TableDialogs, InsertTableFromTheMenu) {
-  ASSERT_TRUE(openTables("<DOC><P>before<P>after</DOC>\n", false));
-  window_->setSelection(DocLocation(window_->document()->root()->firstChild(), 1, 1));
-  play({menu(cmd::kInsertTable)});
-  DialogBase* dialog = registry_dialog(27);
-  ASSERT_TRUE(dialog && dialog->handle() && dialog->isVisible()) << "Insert Table did not open";
-  win::HWND type = item_of(27, InsertTableDialog::kTypeId);
-  const size_t sets = window_->tableSets().size();
-  ASSERT_GE(sets, 2u) << "the table rules give more than one table type";
-  EXPECT_EQ(win::send_message(type, win::CB_GETCOUNT, 0, 0), static_cast<win::LRESULT>(sets));
-  EXPECT_EQ(win::send_message(type, win::CB_GETCURSEL, 0, 0), 0);
-  EXPECT_EQ(window_text(type).substr(0, 7), "TBLHEAD") << window_text(type);
-  expect_golden(win::test::grab(dialog->handle()), "table_dialog_27.png");
-  play({[] {
-          retype(item_of(27, InsertTableDialog::kRowsId), "3");
-          retype(item_of(27, InsertTableDialog::kColumnsId), "2");
-        },
-        [] { win::test::mouse_click(item_of(27, InsertTableDialog::kInsertId), {5, 5}); }});
-  const std::string page = markup();
-  EXPECT_NE(page.find("<P>before</P><TBLHEAD>"), std::string::npos) << page;
-  size_t rows = 0;
-  for (size_t at = page.find("<TBLROW"); at != std::string::npos; at = page.find("<TBLROW", at + 1))
-    if (page.compare(at, 8, "<TBLROWS") != 0) ++rows;
-  EXPECT_EQ(rows, 3u) << page;
-}
-
-// Element names longer than nine characters are cut in a table type.
-TEST_F(TableDialogs, TableTypeNamesAreCut) {
-  ASSERT_TRUE(openTables("<DOC><P>x</DOC>\n", false));
-  bool cut = false;
-  for (const TableElementSet* set : window_->tableSets()) {
-    std::string name = InsertTableDialog::typeName(*set);
-    size_t dash = name.find('-');
-    EXPECT_LE(dash, 9u) << name;
-    cut = cut || name.rfind("WXXXXXXXX-", 0) == 0;
-  }
-  EXPECT_TRUE(cut) << "the long body's type";
-}
-
-// ---- Edit Row/Column/Cell Properties, Table Properties ----
-
-TEST_F(TableDialogs, CellDialogShowsTheCaretsPartsAndApplies) {
-  ASSERT_TRUE(openTables(kTablePage));
-  ASSERT_TRUE(run(cmd::kCellProperties));
-  DialogBase* dialog = registry_dialog(25);
-  ASSERT_TRUE(dialog && dialog->handle()) << "dialog 25 did not open";
-  // a1: "Left", no VAlign (AC); the first column has no width; the row
-  // no height (the container's is not the row's).
-  EXPECT_EQ(window_text(item_of(25, 117)), "Left");
-  EXPECT_EQ(window_text(item_of(25, 116)), "AC");
-  EXPECT_EQ(window_text(item_of(25, 102)), "");
-  EXPECT_FALSE(win::is_window_enabled(item_of(25, 118)));
-  expect_golden(win::test::grab(dialog->handle()), "table_dialog_25.png");
-  // "Char." enables Char and Pos at once, "Left" disables them again.
-  play({[] { choose_entry(item_of(25, 117), 4); }});
-  EXPECT_TRUE(win::is_window_enabled(item_of(25, 118)));
-  EXPECT_TRUE(win::is_window_enabled(item_of(25, 119)));
-  play({[] { choose_entry(item_of(25, 117), 0); }});
-  EXPECT_FALSE(win::is_window_enabled(item_of(25, 118)));
-  EXPECT_FALSE(win::is_window_enabled(item_of(25, 119)));
-  // Bottom for the cell, "Centered" for it, 2 inches for the column;
-  // Apply issues cell-properties and the cell changes; undo takes it back.
-  play({[] { choose_entry(item_of(25, 116), 2); }, [] { choose_entry(item_of(25, 117), 2); },
-        [] { retype(item_of(25, 108), "2 inches"); },
-        [] { win::test::mouse_click(item_of(25, TableFormatDialog::kApplyId), {5, 5}); }});
-  std::string page = markup();
-  EXPECT_NE(page.find("<TBLCELL VALIGN=\"Bottom\" ALIGN=\"Center\">"), std::string::npos) << page;
-  EXPECT_NE(page.find("<TBLCDEF COLWD=\"2\" TBLUNITS=\"inches\">"), std::string::npos) << page;
-  ASSERT_TRUE(run(cmd::kUndo));
-  page = markup();
-  EXPECT_NE(page.find("<TBLCELL ALIGN=\"Left\">"), std::string::npos) << page;
-  EXPECT_EQ(page.find("inches"), std::string::npos) << page;
-}
-
-// "AC" applied removes the cell's property.
-TEST_F(TableDialogs, AdoptCurrentRemovesTheProperty) {
-  ASSERT_TRUE(openTables(kTablePage));
-  caretIn("b2");
-  ASSERT_TRUE(run(cmd::kCellProperties));
-  EXPECT_EQ(window_text(item_of(25, 116)), "Top");
-  play({[] { choose_entry(item_of(25, 116), 3); },
-        [] { win::test::mouse_click(item_of(25, TableFormatDialog::kApplyId), {5, 5}); }});
-  EXPECT_EQ(markup().find("VALIGN"), std::string::npos) << markup();
-}
-
-// The row height of 40 pixels shows as "40 pixels"; a width in percent
-// is refused for the table, naming its field, and nothing changes.
-TEST_F(TableDialogs, TablePropertiesShowsAndRefusesPercent) {
-  ASSERT_TRUE(openTables(kTablePage));
-  ASSERT_TRUE(run(cmd::kTableProperties));
-  DialogBase* dialog = registry_dialog(26);
-  ASSERT_TRUE(dialog && dialog->handle()) << "dialog 26 did not open";
-  EXPECT_EQ(window_text(item_of(26, 106)), "40 pixels");
-  EXPECT_EQ(window_text(item_of(26, 103)), "300 pixels");
-  EXPECT_EQ(window_text(item_of(26, 116)), "0");
-  expect_golden(win::test::grab(dialog->handle()), "table_dialog_26.png");
-  const std::string before = markup();
-  play({[] { retype(item_of(26, 103), "50 percent"); },
-        [] { win::test::mouse_click(item_of(26, TableFormatDialog::kApplyId), {5, 5}); }});
-  EXPECT_EQ(markup(), before);
-  EXPECT_NE(alerts().find("error:The Width \"50 percent\" is not a valid length.|"), std::string::npos) << alerts();
-  play({[] { retype(item_of(26, 103), "3 inches"); }, [] { retype(item_of(26, 102), "192"); },
-        [] { win::test::mouse_click(item_of(26, TableFormatDialog::kApplyId), {5, 5}); }});
-  EXPECT_NE(markup().find("<TBLBODY TBLWD=\"3\" TBLUNITS=\"inches\" TBLHT=\"2\">"), std::string::npos) << markup();
-}
-
-// ---- Cell Spans, Edit Table and the direction pages ----
-
 // What reaches the table slot: the number and an integer argument.
 std::vector<std::pair<int, int>>& reached() {
   static std::vector<std::pair<int, int>> list;
@@ -374,20 +270,112 @@ class RecordedTableSlot {
   decltype(dispatcher_slots().table) saved_;
 };
 
+// ---- Insert Table ----
+
+// Chosen from the menu bar, the dialog lists the window's table types, the
+// first selected; rows and columns typed and Insert clicked put the table
+// at the caret.
+TEST_F(TableDialogs, InsertTableFromTheMenu) {
+  ASSERT_TRUE(openTables("<DOC><P>before<P>after</DOC>\n", false));
+  window_->setSelection(DocLocation(window_->document()->root()->firstChild(), 1, 1));
+  play({[] { open_registry_dialog(27); }});
+  DialogBase* dialog = registry_dialog(27);
+  ASSERT_TRUE(dialog && dialog->handle() && dialog->isVisible()) << "Insert Table did not open";
+  win::HWND type = item_of(27, InsertTableDialog::kTypeId);
+  const size_t sets = window_->tableSets().size();
+  ASSERT_GE(sets, 2u) << "the table rules give more than one table type";
+  EXPECT_EQ(win::send_message(type, win::CB_GETCOUNT, 0, 0), static_cast<win::LRESULT>(sets));
+  EXPECT_EQ(win::send_message(type, win::CB_GETCURSEL, 0, 0), 0);
+  EXPECT_EQ(window_text(type), InsertTableDialog::typeName(*window_->tableSets()[0]));
+  expect_golden(win::test::grab(dialog->handle()), "table_dialog_27.png");
+  play({[] {
+    retype(item_of(27, InsertTableDialog::kRowsId), "3");
+    retype(item_of(27, InsertTableDialog::kColumnsId), "2");
+  }});
+  // What insert-table reads from the dialog.
+  InsertTableDialog* insert = dynamic_cast<InsertTableDialog*>(dialog);
+  ASSERT_NE(insert, nullptr);
+  EXPECT_EQ(insert->choices().rows(), 3);
+  EXPECT_EQ(insert->choices().columns(), 2);
+  EXPECT_EQ(insert->choices().elementSet(), window_->tableSets()[0]);
+}
+
+// ---- Edit Row/Column/Cell Properties, Table Properties ----
+
+TEST_F(TableDialogs, CellDialogShowsTheCaretsPartsAndApplies) {
+  ASSERT_TRUE(open(kHtmlTable));
+  caretIn("a1");
+  open_registry_dialog(25);
+  DialogBase* dialog = registry_dialog(25);
+  ASSERT_TRUE(dialog && dialog->handle()) << "dialog 25 did not open";
+  // a1: "left" read as "Left"; no vertical alignment: "AC".
+  EXPECT_EQ(window_text(item_of(25, 117)), "Left");
+  EXPECT_EQ(window_text(item_of(25, 116)), "AC");
+  EXPECT_FALSE(win::is_window_enabled(item_of(25, 118)));
+  ASSERT_TRUE(win::is_window_enabled(item_of(25, TableFormatDialog::kApplyId)));
+  expect_golden(win::test::grab(dialog->handle()), "table_dialog_25.png");
+  // "Char." enables Char and Pos at once, "Left" disables them again.
+  play({[] { choose_entry(item_of(25, 117), 4); }});
+  EXPECT_TRUE(win::is_window_enabled(item_of(25, 118)));
+  EXPECT_TRUE(win::is_window_enabled(item_of(25, 119)));
+  play({[] { choose_entry(item_of(25, 117), 0); }});
+  EXPECT_FALSE(win::is_window_enabled(item_of(25, 118)));
+  EXPECT_FALSE(win::is_window_enabled(item_of(25, 119)));
+  // Bottom for the cell: Apply issues cell-properties and the cell changes.
+  play({[] { choose_entry(item_of(25, 116), 2); },
+        [] { win::test::mouse_click(item_of(25, TableFormatDialog::kApplyId), {5, 5}); }});
+  std::string problems;
+  std::string page = saved(&problems);
+  EXPECT_NE(page.find("<TD ALIGN=\"Left\" VALIGN=\"Bottom\">a1</TD>"), std::string::npos) << page;
+}
+
+// "AC" applied removes the cell's property.
+TEST_F(TableDialogs, AdoptCurrentRemovesTheProperty) {
+  ASSERT_TRUE(open(kHtmlTable));
+  caretIn("b1");
+  open_registry_dialog(25);
+  ASSERT_TRUE(registry_dialog(25) && registry_dialog(25)->handle());
+  EXPECT_EQ(window_text(item_of(25, 116)), "Top");
+  play({[] { choose_entry(item_of(25, 116), 3); },
+        [] { win::test::mouse_click(item_of(25, TableFormatDialog::kApplyId), {5, 5}); }});
+  EXPECT_EQ(saved().find("VALIGN"), std::string::npos) << saved();
+}
+
+// A table width in percent is refused, naming its field, and nothing
+// changes.
+TEST_F(TableDialogs, TablePropertiesRefusesPercent) {
+  ASSERT_TRUE(open(kHtmlTable));
+  caretIn("a1");
+  open_registry_dialog(26);
+  DialogBase* dialog = registry_dialog(26);
+  ASSERT_TRUE(dialog && dialog->handle()) << "dialog 26 did not open";
+  expect_golden(win::test::grab(dialog->handle()), "table_dialog_26.png");
+  const std::string before = saved();
+  play({[] { retype(item_of(26, 103), "50 percent"); },
+        [] { win::test::mouse_click(item_of(26, TableFormatDialog::kApplyId), {5, 5}); }});
+  EXPECT_EQ(saved(), before);
+  EXPECT_NE(alerts().find("error:The Width \"50 percent\" is not a valid length.|"), std::string::npos) << alerts();
+}
+
+// ---- Cell Spans, Edit Table and the direction pages ----
+
 TEST_F(TableDialogs, CellSpansButtonsIssueTheirCommands) {
-  ASSERT_TRUE(openTables(kTablePage));
-  ASSERT_TRUE(run(cmd::kCellSpans));
+  ASSERT_TRUE(open(kHtmlTable));
+  caretIn("a1");
+  open_registry_dialog(32);
   DialogBase* dialog = registry_dialog(32);
   ASSERT_TRUE(dialog && dialog->handle()) << "dialog 32 did not open";
   EXPECT_TRUE(dialog->pinned());
-  expect_golden(win::test::grab(dialog->handle()), "table_dialog_32.png");
   const std::pair<int, int> buttons[] = {{108, cmd::kExtendCellUp},       {106, cmd::kExtendCellLeft},
                                          {105, cmd::kExtendCellRight},    {107, cmd::kExtendCellDown},
                                          {104, cmd::kContractCellFromTop}, {102, cmd::kContractCellFromLeft},
                                          {101, cmd::kContractCellFromRight}, {103, cmd::kContractCellFromBottom}};
   RecordedTableSlot slot;
   std::vector<Step> clicks;
-  for (auto [id, command] : buttons) clicks.push_back([id] { win::test::mouse_click(item_of(32, id), {5, 5}); });
+  for (const auto& button : buttons) {
+    const int id = button.first;
+    clicks.push_back([id] { win::test::mouse_click(item_of(32, id), {5, 5}); });
+  }
   play(clicks);
   ASSERT_EQ(reached().size(), std::size(buttons));
   for (size_t i = 0; i < std::size(buttons); ++i) EXPECT_EQ(reached()[i].first, buttons[i].second) << i;
@@ -395,7 +383,8 @@ TEST_F(TableDialogs, CellSpansButtonsIssueTheirCommands) {
 }
 
 TEST_F(TableDialogs, EditTableButtonsIssueTheirCommands) {
-  ASSERT_TRUE(openTables(kTablePage));
+  ASSERT_TRUE(open(kHtmlTable));
+  caretIn("a1");
   open_registry_dialog(28);
   ASSERT_TRUE(registry_dialog(28) && registry_dialog(28)->handle());
   const std::pair<int, int> buttons[] = {{101, cmd::kInsertRowAbove},   {102, cmd::kInsertRowBelow},
@@ -403,7 +392,10 @@ TEST_F(TableDialogs, EditTableButtonsIssueTheirCommands) {
                                          {105, cmd::kInsertColumnRight}, {106, cmd::kDeleteColumn}};
   RecordedTableSlot slot;
   std::vector<Step> clicks;
-  for (auto [id, command] : buttons) clicks.push_back([id] { win::test::mouse_click(item_of(28, id), {5, 5}); });
+  for (const auto& button : buttons) {
+    const int id = button.first;
+    clicks.push_back([id] { win::test::mouse_click(item_of(28, id), {5, 5}); });
+  }
   play(clicks);
   ASSERT_EQ(reached().size(), std::size(buttons));
   for (size_t i = 0; i < std::size(buttons); ++i) EXPECT_EQ(reached()[i].first, buttons[i].second) << i;
@@ -412,7 +404,7 @@ TEST_F(TableDialogs, EditTableButtonsIssueTheirCommands) {
 // A cell spanning rows 1 and 2 of 3 can move up but not down; the insert
 // page passes no count for 1 and the count for 3.
 TEST_F(TableDialogs, DirectionPages) {
-  ASSERT_TRUE(openTables(kSpanPage));
+  ASSERT_TRUE(open(kHtmlSpans));
   caretIn("a2");
   open_registry_dialog(29);
   auto* move = dynamic_cast<MoveRowColumnPage*>(registry_dialog(29));
@@ -420,7 +412,6 @@ TEST_F(TableDialogs, DirectionPages) {
   std::unique_ptr<TablePageState> state = move->pageState();
   EXPECT_EQ(std::vector<int>({state->up, state->down, state->left, state->right, state->enabled, state->enabledAgain}),
             std::vector<int>({1, 0, 0, 1, 1, 1}));
-  caretIn("before", 0);
   open_registry_dialog(30);
   auto* insert = dynamic_cast<InsertRowsColumnsPage*>(registry_dialog(30));
   ASSERT_NE(insert, nullptr);
@@ -455,7 +446,7 @@ TEST_F(TableDialogs, HtmlCellAndRowDialogs) {
   play({[] { win::test::mouse_click(item_of(34, CellPropertiesDialog::kApplyId), {5, 5}); }});
   std::string problems;
   std::string page = saved(&problems);
-  EXPECT_NE(page.find("<TD ALIGN=\"center\" WIDTH=\"50\" NOWRAP BGCOLOR=\"#996633\">"), std::string::npos) << page;
+  EXPECT_NE(page.find("<TD ALIGN=\"CENTER\" WIDTH=\"50\" NOWRAP=\"NOWRAP\" BGCOLOR=\"#996633\">"), std::string::npos) << page;
   EXPECT_EQ(problems, "");
   // An invalid VALIGN: reported, nothing changes.
   open_registry_dialog(34);

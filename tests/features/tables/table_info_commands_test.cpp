@@ -57,9 +57,9 @@ class TableInfoCommands : public ::testing::Test {
 fs::path TableInfoCommands::dir_;
 bool TableInfoCommands::built_ = false;
 
-class TableInfoCommandScript : public TableInfoCommands, public ::testing::WithParamInterface<const char*> {};
+class TableInfoCommandsScript : public TableInfoCommands, public ::testing::WithParamInterface<const char*> {};
 
-TEST_P(TableInfoCommandScript, GivesItsExpectedOutput) {
+TEST_P(TableInfoCommandsScript, GivesItsExpectedOutput) {
   std::string out = run(folder() / (std::string(GetParam()) + ".script"));
   fs::path expected = folder() / (std::string(GetParam()) + ".expected");
   if (std::getenv("QV_UPDATE_EXPECTED")) std::ofstream(expected, std::ios::binary) << out;
@@ -71,7 +71,7 @@ TEST_P(TableInfoCommandScript, GivesItsExpectedOutput) {
 // part's items, a length with its unit.  The table's size kept by a first
 // item that is no text, then converted to the width's unit.  The
 // refusals outside a graphical table's cell.
-INSTANTIATE_TEST_SUITE_P(Scripts, TableInfoCommandScript,
+INSTANTIATE_TEST_SUITE_P(Scripts, TableInfoCommandsScript,
                          ::testing::Values("all_kept", "cell_center", "cell_parts", "table_size", "refusals"));
 
 // An alignment character that is a double quote is recorded escaped: the
