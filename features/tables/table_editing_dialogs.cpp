@@ -1,7 +1,9 @@
 #include "features/tables/table_editing_dialogs.h"
 
+#include <cctype>
 #include <cstdlib>
 #include <iterator>
+#include <string>
 
 #include "app/shell/app_state.h"
 #include "document/model/document.h"
