@@ -6,6 +6,7 @@
 #include <cassert>
 #include <optional>
 #include <utility>
+#include <variant>
 #include <string>
 
 #include "commands/core/application_hooks.h"
@@ -35,6 +36,7 @@
 #include "commands/html/html_insert_element_command.h"
 #include "commands/html/html_link_rows.h"
 #include "commands/html/html_typing_rows.h"
+#include "gui/toolkit/dialog_base.h"
 #include "gui/toolkit/dialog_registry.h"
 #include "commands/html/anchor_link_edit_command.h"
 #include "commands/html/insert_anchor_command.h"
@@ -142,6 +144,24 @@ bool does_nothing_here(int number) {
     default:
       return false;
   }
+}
+
+// The Apply of the table property dialogs ("Edit Row/Column/Cell
+// Properties" and "Cell Properties" for cell-properties, "Table
+// Properties" and "Row Properties" for table-properties): these requests
+// go on to the table slot, which makes the command that reads the dialog.
+bool from_table_property_dialog(const CommandRequest& request) {
+  const int number = request.commandNumber();
+  if (number != cmd::kCellProperties && number != cmd::kTableProperties) return false;
+  const auto* object = std::get_if<ScriptObj*>(&request.argValue());
+  if (!object || !*object) return false;
+  const DialogRegistry& registry = dialog_registry();
+  const bool cells = number == cmd::kCellProperties;
+  const int dialogs[] = {cells ? dlg::kRowColumnCell : dlg::kTableProperties,
+                         cells ? dlg::kCellProperties : dlg::kRowProperties};
+  for (int dialog : dialogs)
+    if (*object == static_cast<ScriptObj*>(registry.dialogAt(dialog))) return true;
+  return false;
 }
 
 // ---- the structure guards ----
@@ -741,7 +761,7 @@ bool prologue(HtmlDispatchCall& call, EditCommand*& result) {
       call.hasArgument = true;
     }
   }
-  if (does_nothing_here(request.commandNumber())) {
+  if (does_nothing_here(request.commandNumber()) && !from_table_property_dialog(request)) {
     result = handled_command();
     return true;
   }

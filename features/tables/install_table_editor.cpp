@@ -7,6 +7,7 @@
 #include "features/tables/html_table_commands.h"
 #include "features/tables/table_border_service.h"
 #include "features/tables/table_command_factory.h"
+#include "features/tables/table_editing_dialogs.h"
 #include "features/tables/table_repair.h"
 #include "features/tables/table_set_hooks.h"
 #include "features/tables/table_walk_service.h"
@@ -89,6 +90,7 @@ void install_table_editor() {
   table_border_hooks().rowBorderAt = table_row_border;
   table_walk_factory() = make_walker_table_walk;
   install_html_table_commands();
+  register_table_dialogs();
 }
 
 void install_table_conversion() {

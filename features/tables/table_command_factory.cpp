@@ -8,6 +8,7 @@
 #include "features/tables/insert_cals_table_command.h"
 #include "features/tables/insert_table_command.h"
 #include "features/tables/table_edit_commands.h"
+#include "features/tables/table_dialog_rows.h"
 #include "gui/toolkit/dialog_registry.h"
 #include "h/command_numbers.h"
 #include "h/dialog_numbers.h"
@@ -38,7 +39,7 @@ EditCommand* table_command_factory(DispatchCall& call) {
     case cmd::kInsertCalsTable:
       return new InsertCalsTableCommand(number, &call.view);
     default:
-      return refuse(call);
+      return table_dialog_rows(call);
   }
 }
 
@@ -46,5 +47,6 @@ EditCommand* table_command_factory(DispatchCall& call) {
 // dialog can be made.
 bool table_command_serves(int number) {
   if (number == cmd::kInsertTable) return registry_can_make_dialog(dlg::kInsertTable);
-  return number == cmd::kConvertTableFormat || number == cmd::kInsertCalsTable || table_edit_command_serves(number);
+  return number == cmd::kConvertTableFormat || number == cmd::kInsertCalsTable || table_edit_command_serves(number) ||
+         table_dialog_rows_serve(number);
 }

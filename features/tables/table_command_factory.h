@@ -6,8 +6,9 @@
 // without a typed or script argument opens the Insert Table dialog, whose
 // Insert sends the command again with the dialog as its argument.  The
 // factory makes convert-table-format, insert-table and insert-cals-table,
-// and the rows of table_edit_commands.h; the other table numbers are
-// refused until their commands exist.
+// the rows of table_edit_commands.h, and the property commands and the
+// requests that open the table dialogs of table_dialog_rows.h; the other
+// table numbers are refused.
 #pragma once
 
 struct DispatchCall;

@@ -374,6 +374,8 @@ win::LRESULT PanelProc(win::HWND window, win::UINT message, win::WPARAM wparam, 
   if (panel && message == win::WM_COMMAND && win::hiword(wparam) == win::BN_CLICKED) {
     if (win::loword(wparam) == win::IDOK) builder_panel_applied(panel->panelNumber());
     if (win::loword(wparam) == win::IDCANCEL) builder_panel_closed(panel->panelNumber());
+    if (win::loword(wparam) != win::IDOK && win::loword(wparam) != win::IDCANCEL)
+      builder_call_guarded([&] { panel->buttonClicked(win::loword(wparam)); });
     return 0;
   }
   if (panel && message == win::WM_CLOSE) {

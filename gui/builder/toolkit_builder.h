@@ -129,6 +129,8 @@ class StandardPanel : public BuilderPanel {
   int panelNumber() const { return panel_; }
   // The window was destroyed (with its owner).
   void forgetWindow() { window_ = win::HWND(); }
+  // A button of the subclass's own was clicked.
+  virtual void buttonClicked(int /*id*/) {}
 
  private:
   win::HWND window_;
