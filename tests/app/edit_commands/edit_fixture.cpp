@@ -12,6 +12,7 @@
 #include "app/program/program_installer.h"
 #include "app/save/save_support.h"
 #include "app/save/validate_command.h"
+#include "app/settings/shared_display_options.h"
 #include "app/windows/desktop_shell.h"
 #include "app/windows/main_frame.h"
 #include "application_starter.h"
@@ -147,6 +148,9 @@ void EditTest::SetUp() {
 
 void EditTest::TearDown() {
   close();
+  // Styles a test changed stay with the rules' shared options: the next
+  // test starts from the options file again.
+  forget_shared_display_options();
   install_alert_services();
   std::error_code ignored;
   fs::remove_all(folder_, ignored);
