@@ -366,6 +366,8 @@ TEST_F(TableDialogs, CellSpansButtonsIssueTheirCommands) {
   DialogBase* dialog = registry_dialog(32);
   ASSERT_TRUE(dialog && dialog->handle()) << "dialog 32 did not open";
   EXPECT_TRUE(dialog->pinned());
+  play({});
+  expect_golden(win::test::grab(dialog->handle()), "table_dialog_32.png");
   const std::pair<int, int> buttons[] = {{108, cmd::kExtendCellUp},       {106, cmd::kExtendCellLeft},
                                          {105, cmd::kExtendCellRight},    {107, cmd::kExtendCellDown},
                                          {104, cmd::kContractCellFromTop}, {102, cmd::kContractCellFromLeft},
