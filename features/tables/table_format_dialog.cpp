@@ -1,6 +1,8 @@
 #include "features/tables/table_format_dialog.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "app/shell/app_state.h"
 #include "features/tables/table_roles.h"
@@ -185,10 +187,14 @@ DialogItem* TableFormatDialog::addEdit(int32_t id, const char* label, int width,
 
 DialogItem* TableFormatDialog::addChoice(int32_t id, const char* label, int width, ChoiceKind kind,
                                          DialogItem* below, DialogItem* rightOf) {
-  ChoiceItem* choice = new_choice(this, id, label, width, below, rightOf);
   const char* const* names = kind == ChoiceKind::VerticalAlign   ? kVerticalAlignNames
                              : kind == ChoiceKind::Justification ? kJustificationNames
                                                                  : kRuleNames;
+  // The choices show their names where pictures were meant to be: wide
+  // enough for the longest name beside the drop-down arrow.
+  for (const char* const* name = names; *name; ++name)
+    width = std::max(width, static_cast<int>(std::strlen(*name)) + 3);
+  ChoiceItem* choice = new_choice(this, id, label, width, below, rightOf);
   int value = 0;
   for (const char* const* name = names; *name; ++name) {
     // "AC" is always the last entry.
