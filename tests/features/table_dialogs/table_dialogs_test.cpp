@@ -25,18 +25,18 @@
 #include "document/command/command_request.h"
 #include "document/model/document.h"
 #include "document/tree/doc_location.h"
+#include "document/command/command_shell_hooks.h"
 #include "document/tree/doc_node.h"
 #include "document/tree/doc_root_node.h"
 #include "edit_fixture.h"
 #include "features/tables/graphical_table.h"
 #include "features/tables/install_table_editor.h"
+#include "features/tables/table_direction_pages.h"
 #include "features/tables/table_editing_dialogs.h"
 #include "features/tables/table_format_dialog.h"
-#include "features/tables/table_direction_pages.h"
 #include "gui/toolkit/dialog_base.h"
 #include "gui/toolkit/dialog_registry.h"
 #include "h/command_numbers.h"
-#include "document/command/command_shell_hooks.h"
 #include "platform/qt/combo_box_control.h"
 #include "platform/qt/dialog_answers.h"
 #include "platform/qt/message_loop.h"
@@ -46,6 +46,7 @@
 #include "platform/qt/window_state.h"
 #include "qv_test_paths.h"
 #include "sgml/editable_rules.h"
+#include "tests/features/tables/table_rules.h"
 #include "views/docwindow/doc_view.h"
 #include "views/html/html_view.h"
 
@@ -76,10 +77,7 @@ void start_application() {
   const std::string bin = std::string(QV_BINARY_DIR) + "/bin";
   const fs::path rules = fs::temp_directory_path() / ("table-dialogs-" + std::to_string(::getpid()));
   fs::create_directories(rules);
-  const std::string command = bin + "/buildrules -o '" + (rules / "tables.qvr").string() + "' -d '" + bin +
-                              "/qvapp4.dcl' --public \"-//Quorvel Test//DTD Tables//EN\" --system '" + QV_SOURCE_DIR +
-                              "/tests/fixtures/tables/tables.dtd' DOC >/dev/null 2>&1";
-  ASSERT_EQ(std::system(command.c_str()), 0) << "tables.dtd did not compile";
+  ASSERT_TRUE(table_rules::compile(rules)) << "tables.dtd did not compile";
   // Display options of their own, so that nothing asks to make them.
   const std::string styles = bin + "/buildstyles -r '" + (rules / "tables.qvr").string() + "' -o '" +
                              (rules / "tables.stl").string() + "' >/dev/null 2>&1";

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "qv_test_paths.h"
+#include "tests/features/tables/table_rules.h"
 #include "tests/support/editcmd_runner.h"
 
 namespace {
@@ -25,16 +26,7 @@ class TableInfoCommands : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     dir_ = fs::temp_directory_path() / ("table-info-" + std::to_string(::getpid()));
-    fs::create_directories(dir_);
-    std::string bin = std::string(QV_BINARY_DIR) + "/bin";
-    std::string command = bin + "/buildrules -o " + quoted((dir_ / "tables.qvr").string()) + " -d " +
-                          quoted(bin + "/qvapp4.dcl") + " --public \"-//Quorvel Test//DTD Tables//EN\" --system " +
-                          quoted(std::string(QV_SOURCE_DIR) + "/tests/fixtures/tables/tables.dtd") +
-                          " DOC >/dev/null 2>&1";
-    built_ = std::system(command.c_str()) == 0;
-    std::ofstream(dir_ / "extid.map") << "\"^-//Quorvel Test//DTD Tables//EN$\" ~ tables.qvr\n";
-    std::ofstream(dir_ / "tables.rc") << "extid_map = " << (dir_ / "extid.map").string()
-                                      << "\nrules_path = " << dir_.string() << "\n";
+    built_ = table_rules::make_editcmd_folder(dir_);
   }
   static void TearDownTestSuite() { fs::remove_all(dir_); }
   void SetUp() override { ASSERT_TRUE(built_) << "tables.dtd did not compile"; }
