@@ -1,8 +1,9 @@
-// A person drags a column border of a page's table on a real X server: the
-// page opens with its table as a grid, a press on the border between two
-// cells shows the border's focus rectangle, which follows the pointer while
-// the button is down, and afterwards the table and its text are all there
-// when the page is saved.
+// A person works in a page's table on a real X server.  The page opens
+// with its table as a grid; a press on the border between two cells shows
+// the border's focus rectangle, which follows the pointer while the
+// button is down, and afterwards the table and its text are all there
+// when the page is saved.  Tab in the last cell adds a row that takes the
+// typing.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -67,10 +68,16 @@ std::vector<int> row_edges(const QImage& screen, const Rect& area, int top, int 
   return edges;
 }
 
-TEST(TableBorder, DraggingAColumnBorderShowsItsFocusRectangleAndLosesNothing) {
-  DesktopSession s;
-  const std::string path = s.write_file("grid.htm", kTablePage);
-  s.start({path});
+// The page's view under the frame, and the first row of its grid with the
+// first cell's right edge.
+struct Grid {
+  Rect area;
+  int top = 0;
+  int bottom = 0;
+  int edge = 0;
+};
+
+void find_grid(DesktopSession& s, Grid* grid) {
   XID frame = desktop::wait_frame(s);
   ASSERT_NE(frame, 0u);
   // From the top of the page's view (the white field above the table) to
@@ -83,19 +90,28 @@ TEST(TableBorder, DraggingAColumnBorderShowsItsFocusRectangleAndLosesNothing) {
   // The first column takes about half the window's width; a point in its
   // right part lies right of every tag and of its text.
   const int probe = area.x + area.width * 2 / 5;
-  int top = 0;
-  int bottom = 0;
-  ASSERT_TRUE(s.wait_until([&] { return find_first_row(s.screen().grab(), area, probe, &top, &bottom); }))
+  ASSERT_TRUE(s.wait_until([&] { return find_first_row(s.screen().grab(), area, probe, &grid->top, &grid->bottom); }))
       << s.grab("no-grid");
-  const QImage before = s.screen().grab();
   // The first cell's right edge: the first edge right of the probe.
-  int edge = 0;
-  for (int x : row_edges(before, area, top, bottom))
+  for (int x : row_edges(s.screen().grab(), area, grid->top, grid->bottom))
     if (x > probe) {
-      edge = x;
+      grid->edge = x;
       break;
     }
-  ASSERT_GT(edge, 0) << s.grab("no-border");
+  ASSERT_GT(grid->edge, 0) << s.grab("no-border");
+  grid->area = area;
+}
+
+TEST(TableBorder, DraggingAColumnBorderShowsItsFocusRectangleAndLosesNothing) {
+  DesktopSession s;
+  const std::string path = s.write_file("grid.htm", kTablePage);
+  s.start({path});
+  Grid grid;
+  ASSERT_NO_FATAL_FAILURE(find_grid(s, &grid));
+  const int top = grid.top;
+  const int bottom = grid.bottom;
+  const int edge = grid.edge;
+  const QImage before = s.screen().grab();
   const int middle = (top + bottom) / 2;
   const int moved = edge - 120;
   ASSERT_TRUE(white(before, moved, middle)) << "row " << top << "-" << bottom << ", border at " << edge;
@@ -131,6 +147,31 @@ TEST(TableBorder, DraggingAColumnBorderShowsItsFocusRectangleAndLosesNothing) {
   for (const char* cell : {">alpha</TD>", ">omega</TD>", ">beta</TD>", ">psi</TD>"})
     EXPECT_NE(saved.find(cell), std::string::npos) << cell << "\n" << saved;
   EXPECT_EQ(saved.find("NVTBODY"), std::string::npos) << saved;
+}
+
+TEST(TableBorder, TabInTheLastCellAddsARowThatTakesTheTyping) {
+  DesktopSession s;
+  const std::string path = s.write_file("grid.htm", kTablePage);
+  s.start({path});
+  Grid grid;
+  ASSERT_NO_FATAL_FAILURE(find_grid(s, &grid));
+  // The second row lies under the first, as high; its second cell right
+  // of the first cell's edge.
+  const int height = grid.bottom - grid.top;
+  s.click(grid.edge + 60, grid.bottom + height / 2);
+  s.key("End");
+  s.key("Tab");
+  s.type("Zed");
+  ASSERT_TRUE(s.wait_until([&] {
+    s.key("ctrl+s");
+    return s.read_file(path).find(">Zed</TD>") != std::string::npos;
+  })) << s.grab("not-saved") << s.read_file(path);
+  const std::string saved = s.read_file(path);
+  // A third row after alpha/omega and beta/psi, its first cell typed in.
+  EXPECT_LT(saved.find(">psi</TD>"), saved.find(">Zed</TD>")) << saved;
+  size_t rows = 0;
+  for (size_t at = saved.find("<TR"); at != std::string::npos; at = saved.find("<TR", at + 1)) ++rows;
+  EXPECT_EQ(rows, 3u) << saved;
 }
 
 }  // namespace
