@@ -105,6 +105,21 @@ class TableFormatDialog : public DialogBase {
   virtual int getHorizontalRule(int32_t id);
   virtual void setHorizontalRule(int code, int32_t id);
   virtual void setHorizontalRuleByName(const char* name, int32_t id);
+  // The groups' labels and access letters.  "Units:" has no item: units
+  // are typed after the number.
+  virtual const char* verticalAlignLabel() const { return "Vertical Alignment:"; }
+  virtual char verticalAlignAccess() const { return 'V'; }
+  virtual const char* justificationLabel() const { return "Justification:"; }
+  virtual char justificationAccess() const { return 'J'; }
+  virtual const char* heightLabel() const { return "Height:"; }
+  virtual const char* widthLabel() const { return "Width:"; }
+  virtual const char* unitsLabel() const { return "Units:"; }
+  virtual const char* characterLabel() const { return "Char:"; }
+  virtual const char* positionLabel() const { return "Pos:"; }
+  virtual const char* columnSeparatorLabel() const { return "Column Separator:"; }
+  virtual char columnSeparatorAccess() const { return 'C'; }
+  virtual const char* rowSeparatorLabel() const { return "Row Separator:"; }
+  virtual char rowSeparatorAccess() const { return 'R'; }
   // The horizontal place of the items of a property group.
   int groupIndent() const { return leftMargin() + 20; }
 
