@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/windows/main_frame.h"
+#include "app/windows/single_palette.h"
 #include "document/command/command_dispatch.h"
 #include "document/command/command_request.h"
 #include "gui/toolkit/button_item.h"
@@ -97,18 +98,4 @@ bool SpecialCharactersPalette::activateItem(DialogItem* item, int) {
 
 SpecialCharactersPalette* special_characters_palette() { return the_palette; }
 
-void show_special_characters(bool show) {
-  if (!show) {
-    if (the_palette) the_palette->show(false);
-    return;
-  }
-  // A palette whose window was closed from outside (the window manager's
-  // close) is made anew.
-  if (the_palette && !(the_palette->handle() && win::is_window(the_palette->handle()))) delete the_palette;
-  if (!the_palette) {
-    MainFrame* frame = main_frame();
-    if (!frame) return;
-    new SpecialCharactersPalette(frame->window(), frame);
-  }
-  the_palette->show(true);
-}
+void show_special_characters(bool show) { show_single_palette(the_palette, show); }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/windows/main_frame.h"
+#include "app/windows/single_palette.h"
 #include "gui/toolkit/button_item.h"
 #include "gui/toolkit/item_measures.h"
 #include "h/command_numbers.h"
@@ -93,17 +94,4 @@ void EditTablePalette::layout(bool, int) {
 
 EditTablePalette* edit_table_palette() { return the_palette; }
 
-void showEditTablePalette(bool show) {
-  if (!show) {
-    if (the_palette) the_palette->show(false);
-    return;
-  }
-  // A palette whose window was closed from outside is made anew.
-  if (the_palette && !(the_palette->handle() && win::is_window(the_palette->handle()))) delete the_palette;
-  if (!the_palette) {
-    MainFrame* frame = main_frame();
-    if (!frame) return;
-    new EditTablePalette(frame->window(), frame);
-  }
-  the_palette->show(true);
-}
+void showEditTablePalette(bool show) { show_single_palette(the_palette, show); }
