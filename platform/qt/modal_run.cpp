@@ -1,5 +1,6 @@
 #include "platform/qt/modal_run.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QObject>
 #include <QPointer>
@@ -55,6 +56,10 @@ int run_modal(QDialog* dialog, HWND owner) {
     dispatch_message(&msg);
   }
   if (reenable && is_window(top)) enable_window(top, true);
+  // The owner takes the activation back, as it does when a modal window
+  // ends: without a desktop that hands it over, the keys would go nowhere.
+  QWidget* active = QApplication::activeWindow();
+  if (QWidget* back = owner_widget(top); back && (!active || active == guard.data())) back->activateWindow();
   return guard ? guard->result() : QDialog::Rejected;
 }
 

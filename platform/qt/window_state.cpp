@@ -45,6 +45,18 @@ bool can_take_activation(const Window& w, HWND leaving) {
   return w.handle != leaving && !w.destroying && (w.style & WS_VISIBLE) && !w.iconic && !(w.style & WS_DISABLED);
 }
 
+// The topmost shown and enabled window that the window owns, directly or
+// through other owned windows.
+Window* topmost_enabled_owned(HWND owner) {
+  for (HWND h : top_levels()) {
+    Window* w = find_window(h);
+    if (!w || !w->widget || !can_take_activation(*w, HWND())) continue;
+    for (Window* up = find_window(w->owner); up; up = find_window(up->owner))
+      if (up->handle == owner) return w;
+  }
+  return nullptr;
+}
+
 void deactivate_all() {
   HWND old = state().active;
   if (!old) return;
@@ -274,6 +286,17 @@ void qt_activation_changed(HWND hwnd) {
   Window* w = find_window(hwnd);
   // (isActiveWindow would also count the tool windows of the active window.)
   if (!w || !w->widget || QApplication::activeWindow() != w->widget) return;
+  // The desktop activated a window that a modal dialog keeps disabled (its
+  // own late answer to an older request, or a click on it): the
+  // activation goes on to the topmost enabled window it owns, raised over
+  // it, as a click on a disabled owner would.
+  if (w->style & WS_DISABLED) {
+    if (Window* owned = topmost_enabled_owned(hwnd)) {
+      owned->widget->raise();
+      owned->widget->activateWindow();
+    }
+    return;
+  }
   auto& requested = state().requested;
   auto it = std::find(requested.begin(), requested.end(), w->widget);
   if (it != requested.end()) requested.erase(requested.begin(), it + 1);

@@ -222,7 +222,10 @@ void close_changed_page(Button button, bool window_manager) {
       EXPECT_EQ(s.read_file(page), kPlainPage);
       break;
     case Button::Cancel:
-      // The page is still open with its change: Ctrl+S saves it.
+      // The page is still open with its change: Ctrl+S saves it, once
+      // the frame has the keys again (on a bare server the focus passes
+      // through the root window as the box goes).
+      EXPECT_TRUE(s.wait_until([&] { return s.focused_window_title().starts_with("Quorvel PRO"); }));
       s.key("ctrl+s");
       EXPECT_TRUE(s.wait_file_contains(page, "Zebra"));
       break;

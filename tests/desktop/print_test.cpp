@@ -1,0 +1,55 @@
+// A person prints a page on a real X server with no printer installed:
+// File > Print's dialog, then the print confirmation, which must come up
+// over the main window to be answered, and the PDF beside the page.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "desktop_session.h"
+#include "editor_screen.h"
+
+namespace {
+
+using desktop::DesktopSession;
+using desktop::Rect;
+
+const char* const kPage =
+    "<HTML><HEAD><TITLE>Notes</TITLE></HEAD>\n<BODY>\n<H1>Printed heading</H1>\n<P>Plain words here</P>\n"
+    "</BODY></HTML>\n";
+
+// Where the window stands in the desktop's stacking order (bottom first).
+int stacked_at(DesktopSession& s, XID window) {
+  std::vector<XID> order = s.windows();
+  return static_cast<int>(std::find(order.begin(), order.end(), window) - order.begin());
+}
+
+TEST(Print, TheConfirmationComesUpOverTheMainWindowAndWritesThePdf) {
+  DesktopSession s;
+  std::string path = s.write_file("notes.htm", kPage);
+  s.start({path});
+  XID frame = 0;
+  ASSERT_GE(desktop::wait_page_lines(s, &frame, 3).size(), 3u);
+  s.key("ctrl+p");
+  ASSERT_NE(s.wait_window("^Printing$"), 0u);
+  ASSERT_TRUE(s.wait_until([&] { return s.focused_window_title() == "Printing"; })) << s.focused_window_title();
+  s.key("Return");  // Print, the default button
+  XID confirm = s.wait_window("^Print$");
+  ASSERT_NE(confirm, 0u);
+  // The Printing dialog's going hands the activation back to the main
+  // window late; the confirmation must still end up on top, with the keys.
+  ASSERT_TRUE(s.wait_until([&] { return s.focused_window_title() == "Print"; })) << s.focused_window_title();
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  ASSERT_EQ(s.focused_window_title(), "Print");
+  EXPECT_GT(stacked_at(s, confirm), stacked_at(s, frame));
+  s.key("Return");  // OK
+  std::string pdf = path.substr(0, path.rfind('.')) + ".pdf";
+  EXPECT_TRUE(s.wait_until([&] { return std::filesystem::exists(pdf) && std::filesystem::file_size(pdf) > 0; }))
+      << "no " << pdf;
+  EXPECT_TRUE(s.wait_window_gone("^Print"));
+  EXPECT_TRUE(s.program_running());
+}
+
+}  // namespace
