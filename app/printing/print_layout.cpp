@@ -86,6 +86,9 @@ LaidOutPrint print_laid_out(DocView& view, const PrintJobFields& job) {
   std::vector<int32_t> tops;
   {
     PrintingPane printing(view, *pane, job.dc, width);
+    // Tables keep their columns in the document: sized to the paper here,
+    // and back to the window once the pages are out.
+    view.sizeTablesToParent(doc->root());
     view.fillLayoutContext(context, pane);
     context.showTags = false;
     layout = std::make_unique<StructuredLayout>(&context, doc->root());
@@ -106,6 +109,7 @@ LaidOutPrint print_laid_out(DocView& view, const PrintJobFields& job) {
     restore_dc(job.dc, saved);
   });
   layout.reset();
+  view.sizeTablesToParent(doc->root());
   view.mainView()->relayoutFromTop();
   return done ? LaidOutPrint::Printed : LaidOutPrint::Ended;
 }

@@ -555,6 +555,10 @@ class DocView : public RulesCheckedView, public CaretView, public DocumentWindow
   bool selectionInTablePart();
   void reformatTableParts();
   bool reformatRange(const DocLocation& location);
+  // Sizes every graphical table at and below `top` to its parent at the
+  // format stacks' present width (the printer's while a page prints),
+  // without laying the window out again.
+  void sizeTablesToParent(DocNode* top);
 
   // ---- typing runs (doc_view_typing.cpp) ----
   // beginTyping opens the document's typing run at the selection;

@@ -253,20 +253,32 @@ DocNode* DocView::exchangeTableSkeleton(DocNode* node, Document& fragment) {
   return copy;
 }
 
-bool DocView::reformatRange(const DocLocation& location) {
-  auto& hooks = doc_view_table_hooks();
-  DocNode* top = location.node();
-  if (!top || !hooks.sizeToParent || !getrc_bool("size_table_to_parent", true)) return false;
-  // The outermost column-definitions container above the range decides
-  // where the walk starts.
-  for (DocNode* n = top; n; n = n->parent())
+// The outermost column-definitions container above the node, else the
+// node: where a walk over the tables to size starts.
+namespace {
+DocNode* table_sizing_top(DocNode* node) {
+  DocNode* top = node;
+  for (DocNode* n = node; n; n = n->parent())
     if (role_of(n) == TablePartNode::ColumnDefs) top = n;
-  bool found = false;
-  for (DocNode* n = top; n; n = n->nextInTreeWithin(top)) {
-    if (role_of(n) != TablePartNode::ColumnDefs) continue;
-    if (!found) resetFormatting();
-    found = true;
-    hooks.sizeToParent(*this, n);
-  }
-  return found;
+  return top;
+}
+}  // namespace
+
+bool DocView::reformatRange(const DocLocation& location) {
+  DocNode* top = table_sizing_top(location.node());
+  if (!top || !doc_view_table_hooks().sizeToParent || !getrc_bool("size_table_to_parent", true)) return false;
+  for (DocNode* n = top; n; n = n->nextInTreeWithin(top))
+    if (role_of(n) == TablePartNode::ColumnDefs) {
+      resetFormatting();
+      sizeTablesToParent(top);
+      return true;
+    }
+  return false;
+}
+
+void DocView::sizeTablesToParent(DocNode* top) {
+  auto& hooks = doc_view_table_hooks();
+  if (!top || !hooks.sizeToParent || !getrc_bool("size_table_to_parent", true)) return;
+  for (DocNode* n = top; n; n = n->nextInTreeWithin(top))
+    if (role_of(n) == TablePartNode::ColumnDefs) hooks.sizeToParent(*this, n);
 }

@@ -14,11 +14,15 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/commands/application_menus.h"
 #include "app/printing/print_job.h"
 #include "commands/dispatch/doc_view_dispatcher.h"
+#include "document/model/document.h"
+#include "document/tree/doc_root_node.h"
 #include "styles/format_stack.h"
+#include "styles/table_column_value.h"
 #include "views/docwindow/doc_view.h"
 #include "app/printing/printing_dialog.h"
 #include "h/command_numbers.h"
@@ -250,6 +254,50 @@ TEST_F(PrintToPdf, PicturesAndTablesPrintAsTheWindowDrawsThem) {
       green += std::abs(c.red() - 20) < 12 && std::abs(c.green() - 180) < 12 && std::abs(c.blue() - 60) < 12;
     }
   EXPECT_GT(green, 80 * 50) << "the picture's pixels are printed";
+  EXPECT_TRUE(message_texts().empty());
+}
+
+// The widths the window gave the table's columns, in document order.
+std::vector<int32_t> column_widths(const Document& doc) {
+  std::vector<int32_t> widths;
+  for (DocNode* n = doc.root(); n; n = n->nextInTreeWithin(doc.root()))
+    if (auto* column = dynamic_cast<TableColumnValue*>(n->formatValue())) widths.push_back(column->ownColumnWidth());
+  return widths;
+}
+
+// A number attribute of the first element of the XML text after `from`.
+double attribute_after(const std::string& xml, size_t from, const std::string& name) {
+  size_t at = xml.find(name + "=\"", from);
+  return at == std::string::npos ? -1 : std::stod(xml.substr(at + name.size() + 2));
+}
+
+// A table as wide as a window wider than the paper is printed as wide as
+// the paper, and the window keeps its own columns afterwards.
+TEST_F(PrintToPdf, AWideTableIsSizedToThePaper) {
+  fs::path page = write_page(
+      "wide.htm",
+      "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">\n<HTML><HEAD><TITLE>Wide</TITLE></HEAD>"
+      "<BODY>\n<TABLE BORDER=\"1\" WIDTH=\"100%\"><TR><TD>Westcell</TD><TD>Midcell</TD>"
+      "<TD>Eastcell</TD></TR></TABLE>\n</BODY></HTML>\n");
+  fs::path pdf = page.parent_path() / "wide.pdf";
+  fs::remove(pdf);
+  DocView* view = open_page(page);
+  ASSERT_TRUE(view);
+  const std::vector<int32_t> shown = column_widths(*view->document());
+  ASSERT_EQ(shown.size(), 4u) << "the group and three columns";
+  ASSERT_GT(view->formatStack(0)->rootRight(), 700) << "the window is wider than the paper";
+  PrintingDialog* dialog = openPrinting();
+  ASSERT_TRUE(dialog);
+  print(*dialog, [](HWND box) { click(item_of(box, win::IDOK)); });
+  ASSERT_TRUE(fs::exists(pdf));
+  std::string words = run("pdftotext -bbox " + quoted(pdf) + " -");
+  size_t east = words.find(">Eastcell<");
+  ASSERT_NE(east, std::string::npos) << words;
+  const double paper = attribute_after(words, 0, "width");
+  const double right = attribute_after(words, words.rfind("<word", east), "xMax");
+  EXPECT_GT(paper, 500) << words;
+  EXPECT_LT(right, paper) << "the east cell is on the paper";
+  EXPECT_EQ(column_widths(*view->document()), shown) << "the window's columns are back";
   EXPECT_TRUE(message_texts().empty());
 }
 
