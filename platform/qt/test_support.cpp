@@ -13,6 +13,7 @@
 #include "platform/qt/message_loop.h"
 #include "platform/qt/messages.h"
 #include "platform/qt/qt_entry.h"
+#include "platform/qt/update_area.h"
 #include "platform/qt/window.h"
 #include "platform/qt/window_geometry.h"
 #include "platform/qt/window_record.h"
@@ -49,6 +50,9 @@ QImage picture(HWND hwnd) {
 
 QImage grab(HWND hwnd) {
   detail::process_pending();
+  // What is still to paint is painted first: a control grown a moment ago
+  // shows its new part, not the blank it was grown with.
+  update_window(hwnd);
   Window* w = find_window(hwnd);
   if (!w || !w->widget) return QImage();
   return w->widget->grab().toImage().convertToFormat(QImage::Format_RGB32);

@@ -20,7 +20,8 @@ namespace win::test {
 
 // The window's kept picture (its client area).
 QImage picture(HWND hwnd);
-// A top-level window as shown, child windows and controls included.
+// A top-level window as shown once its pending paints are done, child
+// windows and controls included.
 QImage grab(HWND hwnd);
 // The Qt widget of a window.
 QWidget* widget(HWND hwnd);
