@@ -141,6 +141,24 @@ class PrintToPdf : public ::testing::Test {
     EXPECT_TRUE(shown) << "PrintDlg showed";
   }
 
+  // A page of that title and body beside the report, opened; `pdf` is
+  // where its PDF goes, not there yet.
+  DocView* openPage(const std::string& name, const std::string& title, const std::string& body, fs::path* pdf) {
+    fs::path page = write_page(name + ".htm",
+                               "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">\n<HTML><HEAD><TITLE>" +
+                                   title + "</TITLE></HEAD><BODY>\n" + body + "</BODY></HTML>\n");
+    *pdf = page.parent_path() / (name + ".pdf");
+    fs::remove(*pdf);
+    return open_page(page);
+  }
+
+  // File > Print, then OK in "PrintDlg".
+  void printAsItStands() {
+    PrintingDialog* dialog = openPrinting();
+    ASSERT_TRUE(dialog);
+    print(*dialog, [](HWND box) { click(item_of(box, win::IDOK)); });
+  }
+
   fs::path page_, pdf_;
 };
 
@@ -219,19 +237,14 @@ TEST_F(PrintToPdf, PicturesAndTablesPrintAsTheWindowDrawsThem) {
   QImage solid(120, 80, QImage::Format_RGB32);
   solid.fill(QColor(20, 180, 60));
   ASSERT_TRUE(solid.save(QString::fromStdString((page_.parent_path() / "green.png").string()), "PNG"));
-  fs::path page = write_page(
-      "drawn.htm",
-      "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">\n<HTML><HEAD><TITLE>Drawn</TITLE></HEAD>"
-      "<BODY>\n<H1>Pictures</H1>\n<P><IMG SRC=\"green.png\" WIDTH=\"120\" HEIGHT=\"80\" ALT=\"green\"></P>\n"
-      "<TABLE BORDER=\"1\"><TR><TD>Westcell</TD><TD>Eastcell</TD></TR></TABLE>\n</BODY></HTML>\n");
-  fs::path pdf = page.parent_path() / "drawn.pdf";
-  fs::remove(pdf);
-  DocView* view = open_page(page);
+  fs::path pdf;
+  DocView* view = openPage("drawn", "Drawn",
+                           "<H1>Pictures</H1>\n<P><IMG SRC=\"green.png\" WIDTH=\"120\" HEIGHT=\"80\" ALT=\"green\"></P>\n"
+                           "<TABLE BORDER=\"1\"><TR><TD>Westcell</TD><TD>Eastcell</TD></TR></TABLE>\n",
+                           &pdf);
   ASSERT_TRUE(view);
   const int32_t windowWidth = view->formatStack(0)->rootRight();
-  PrintingDialog* dialog = openPrinting();
-  ASSERT_TRUE(dialog);
-  print(*dialog, [](HWND box) { click(item_of(box, win::IDOK)); });
+  printAsItStands();
   setrc("show_inline_images", "false");
   EXPECT_EQ(view->formatStack(0)->rootRight(), windowWidth) << "the window lays out at its own width again";
   ASSERT_TRUE(fs::exists(pdf));
@@ -274,21 +287,16 @@ double attribute_after(const std::string& xml, size_t from, const std::string& n
 // A table as wide as a window wider than the paper is printed as wide as
 // the paper, and the window keeps its own columns afterwards.
 TEST_F(PrintToPdf, AWideTableIsSizedToThePaper) {
-  fs::path page = write_page(
-      "wide.htm",
-      "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">\n<HTML><HEAD><TITLE>Wide</TITLE></HEAD>"
-      "<BODY>\n<TABLE BORDER=\"1\" WIDTH=\"100%\"><TR><TD>Westcell</TD><TD>Midcell</TD>"
-      "<TD>Eastcell</TD></TR></TABLE>\n</BODY></HTML>\n");
-  fs::path pdf = page.parent_path() / "wide.pdf";
-  fs::remove(pdf);
-  DocView* view = open_page(page);
+  fs::path pdf;
+  DocView* view = openPage("wide", "Wide",
+                           "<TABLE BORDER=\"1\" WIDTH=\"100%\"><TR><TD>Westcell</TD><TD>Midcell</TD>"
+                           "<TD>Eastcell</TD></TR></TABLE>\n",
+                           &pdf);
   ASSERT_TRUE(view);
   const std::vector<int32_t> shown = column_widths(*view->document());
   ASSERT_EQ(shown.size(), 4u) << "the group and three columns";
   ASSERT_GT(view->formatStack(0)->rootRight(), 700) << "the window is wider than the paper";
-  PrintingDialog* dialog = openPrinting();
-  ASSERT_TRUE(dialog);
-  print(*dialog, [](HWND box) { click(item_of(box, win::IDOK)); });
+  printAsItStands();
   ASSERT_TRUE(fs::exists(pdf));
   std::string words = run("pdftotext -bbox " + quoted(pdf) + " -");
   size_t east = words.find(">Eastcell<");
