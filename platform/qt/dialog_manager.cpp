@@ -138,6 +138,14 @@ void focus_control(HWND control) {
   if (send_message(control, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL) send_message(control, EM_SETSEL, 0, -1);
 }
 
+// The innermost dialog between `dialog` and `hwnd` (`dialog` itself when
+// no dialog lies between).
+HWND inner_dialog(HWND dialog, HWND hwnd) {
+  for (HWND h = hwnd ? get_parent(hwnd) : HWND(); h && h != dialog; h = get_parent(h))
+    if (find_dialog(h)) return h;
+  return dialog;
+}
+
 // The control of `dialog` that holds `hwnd` (a control's own child, such
 // as a combo box's edit, counts as the control).
 HWND control_of(HWND dialog, HWND hwnd) {
@@ -439,18 +447,21 @@ bool is_dialog_message(HWND dialog, MSG* msg) {
     LRESULT code = send_message(msg->hwnd, WM_GETDLGCODE, msg->wParam, reinterpret_cast<LPARAM>(msg));
     bool wants_all = (code & DLGC_WANTALLKEYS) != 0;
     bool shift = get_key_state(VK_SHIFT) < 0;
-    HWND focus = control_of(dialog, get_focus());
+    // Tab and the arrows move among the controls of the innermost dialog
+    // holding the focus (a property sheet's page inside the sheet).
+    HWND within = inner_dialog(dialog, get_focus());
+    HWND focus = control_of(within, get_focus());
     switch (msg->wParam) {
       case VK_TAB:
         if (wants_all || (code & DLGC_WANTTAB)) break;
-        if (HWND next = get_next_dlg_tab_item(dialog, focus, shift)) focus_control(next);
+        if (HWND next = get_next_dlg_tab_item(within, focus, shift)) focus_control(next);
         return true;
       case VK_LEFT:
       case VK_UP:
       case VK_RIGHT:
       case VK_DOWN:
         if (wants_all || (code & DLGC_WANTARROWS)) break;
-        if (HWND next = get_next_dlg_group_item(dialog, focus, msg->wParam == VK_LEFT || msg->wParam == VK_UP))
+        if (HWND next = get_next_dlg_group_item(within, focus, msg->wParam == VK_LEFT || msg->wParam == VK_UP))
           set_focus(next);
         return true;
       case VK_RETURN: {
