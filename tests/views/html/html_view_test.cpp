@@ -746,7 +746,9 @@ TEST_F(HtmlCanvasTest, TheParagraphsAfterAControlWithContentStartTheirOwnLines) 
     // The last two paragraphs start alike (after their start tags when
     // tags show).
     EXPECT_EQ(x[2], x[3]);
-    if (!c.tags) EXPECT_EQ(x[2], x[0]);
+    if (!c.tags) {
+      EXPECT_EQ(x[2], x[0]);
+    }
   }
 }
 
