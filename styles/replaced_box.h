@@ -43,6 +43,10 @@ class ReplacedBox : public BlockFormatValue {
   // ---- virtual operations, in their order ----
   int kind() const override { return kind_; }
   bool isReplacedBox() const override { return true; }
+  // The box is drawn in place of the element's content (a list's options,
+  // a text area's text, an applet's parameters): counting places passes
+  // over that content, as the layout's segments and fill do.
+  bool showsContent() const override { return false; }
   // Reads what sizes the box from the element's attributes (with the
   // rules' defaults); the base reads HSPACE and VSPACE.
   virtual void readAttributes(DocNode* node, const EditableRules& rules);

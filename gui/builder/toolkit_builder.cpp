@@ -16,6 +16,7 @@
 #include "platform/qt/combo_box_control.h"
 #include "platform/qt/def_window_proc.h"
 #include "platform/qt/dialog_ids.h"
+#include "platform/qt/dialog_manager.h"
 #include "platform/qt/edit_control.h"
 #include "platform/qt/message_loop.h"
 #include "platform/qt/messages.h"
@@ -331,7 +332,21 @@ win::HWND ToolkitBuilder::createPanel(win::HWND main, int panel) {
 }
 
 void ToolkitBuilder::showPanel(int panel) {
-  if (BuilderPanel* p = this->panel(panel)) win::show_window(p->window(), win::SW_SHOW);
+  BuilderPanel* p = this->panel(panel);
+  if (!p) return;
+  // Apply and Close, made before the panel's own fields, come after them
+  // in the Tab order.
+  for (int id : {win::IDOK, win::IDCANCEL})
+    if (win::HWND button = win::get_dlg_item(p->window(), id))
+      win::set_window_pos(button, win::HWND_BOTTOM, 0, 0, 0, 0, win::SWP_NOMOVE | win::SWP_NOSIZE | win::SWP_NOACTIVATE);
+  win::show_window(p->window(), win::SW_SHOW);
+  // The keys go to the panel's first field, its text selected, as in a
+  // dialog that opens.
+  win::HWND first = win::get_next_dlg_tab_item(p->window(), win::HWND(), false);
+  if (!first) return;
+  win::set_focus(first);
+  if (win::send_message(first, win::WM_GETDLGCODE, 0, 0) & win::DLGC_HASSETSEL)
+    win::send_message(first, win::EM_SETSEL, 0, -1);
 }
 
 void ToolkitBuilder::hidePanel(int panel) {
@@ -384,7 +399,10 @@ win::LRESULT PanelProc(win::HWND window, win::UINT message, win::WPARAM wparam, 
   }
   // The window goes with its owner (the main window): the panel, which may
   // outlive every window, must not reach for it again.
-  if (panel && message == win::WM_NCDESTROY) panel->forgetWindow();
+  if (message == win::WM_NCDESTROY) {
+    win::use_dialog_keys(window, false);
+    if (panel) panel->forgetWindow();
+  }
   return win::def_window_proc(window, message, wparam, lparam);
 }
 
@@ -404,6 +422,8 @@ StandardPanel::StandardPanel(win::HWND main, int panel, const char* title, int w
                                win::CW_USEDEFAULT, r.right - r.left, r.bottom - r.top, main, win::HMENU(),
                                win::kInstance, this);
   if (!window_) return;
+  // Tab, Enter (Apply), Escape (Close) and the access keys as in a dialog.
+  win::use_dialog_keys(window_, true);
   const int y = height + kMargin;
   make_toolkit_control("BUTTON", "Apply", win::BS_DEFPUSHBUTTON | win::WS_TABSTOP,
                        width - 2 * (kPanelButtonWidth + kMargin), y, kPanelButtonWidth, kPanelButtonHeight, window_,

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <set>
 #include <memory>
 #include <string>
 #include <utility>
@@ -13,6 +14,7 @@
 #include "platform/qt/def_window_proc.h"
 #include "platform/qt/device_context.h"
 #include "platform/qt/dialog_template.h"
+#include "platform/qt/edit_control.h"
 #include "platform/qt/fonts.h"
 #include "platform/qt/gdi_objects.h"
 #include "platform/qt/input.h"
@@ -67,6 +69,17 @@ Dialog* find_dialog(HWND hwnd) {
   return it == dialogs().end() ? nullptr : it->second.get();
 }
 
+// Windows that are no dialogs but take the dialog keys (use_dialog_keys).
+std::set<uint32_t>& keyed_windows() {
+  static std::set<uint32_t> windows;
+  return windows;
+}
+
+bool takes_dialog_keys(HWND hwnd) {
+  if (find_dialog(hwnd)) return true;
+  return keyed_windows().count(hwnd.value) != 0 && is_window(hwnd);
+}
+
 int mul_div(int a, int b, int c) {
   long long p = static_cast<long long>(a) * b;
   long long q = p >= 0 ? (p + c / 2) / c : (p - c / 2) / c;
@@ -115,6 +128,22 @@ HWND first_tab_stop(HWND dialog) {
   for (HWND c = get_window(dialog, GW_CHILD); c; c = get_window(c, GW_HWNDNEXT))
     if ((style_of(c) & WS_TABSTOP) && usable(c)) return c;
   return HWND();
+}
+
+// The dialog manager's own moves of the focus (Tab, an access key, the
+// first tab stop) select the whole text of a control that keeps one, so
+// that typing replaces what the field held.
+void focus_control(HWND control) {
+  set_focus(control);
+  if (send_message(control, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL) send_message(control, EM_SETSEL, 0, -1);
+}
+
+// The innermost dialog between `dialog` and `hwnd` (`dialog` itself when
+// no dialog lies between).
+HWND inner_dialog(HWND dialog, HWND hwnd) {
+  for (HWND h = hwnd ? get_parent(hwnd) : HWND(); h && h != dialog; h = get_parent(h))
+    if (find_dialog(h)) return h;
+  return dialog;
 }
 
 // The control of `dialog` that holds `hwnd` (a control's own child, such
@@ -221,14 +250,14 @@ bool take_mnemonic(HWND dialog, int ch) {
     // A label hands the focus to the next control that takes it.
     for (HWND n = get_window(c, GW_HWNDNEXT); n; n = get_window(n, GW_HWNDNEXT)) {
       if (!(send_message(n, WM_GETDLGCODE, 0, 0) & DLGC_STATIC) && usable(n)) {
-        set_focus(n);
+        focus_control(n);
         break;
       }
     }
   } else if (code & (DLGC_BUTTON | DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON | DLGC_RADIOBUTTON)) {
     send_message(c, kButtonClick, 0, 0);
   } else {
-    set_focus(c);
+    focus_control(c);
   }
   return true;
 }
@@ -296,7 +325,7 @@ HWND make_dialog(const DialogTemplate& t, HWND owner, DLGPROC proc, LPARAM param
 void show_dialog(HWND hwnd, bool focus) {
   show_window(hwnd, SW_SHOWNORMAL);
   if (focus && is_window(hwnd)) {
-    if (HWND first = first_tab_stop(hwnd)) set_focus(first);
+    if (HWND first = first_tab_stop(hwnd)) focus_control(first);
   }
 }
 
@@ -402,7 +431,7 @@ LRESULT def_dlg_proc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
       if (d->saved_focus && is_child(dialog, d->saved_focus) && usable(d->saved_focus)) {
         set_focus(d->saved_focus);
       } else if (HWND first = first_tab_stop(dialog)) {
-        set_focus(first);
+        focus_control(first);
       } else {
         set_focus(dialog);
       }
@@ -413,29 +442,32 @@ LRESULT def_dlg_proc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
 }
 
 bool is_dialog_message(HWND dialog, MSG* msg) {
-  if (!msg || !find_dialog(dialog) || !(msg->hwnd == dialog || is_child(dialog, msg->hwnd))) return false;
+  if (!msg || !takes_dialog_keys(dialog) || !(msg->hwnd == dialog || is_child(dialog, msg->hwnd))) return false;
   if (msg->message == WM_KEYDOWN) {
     LRESULT code = send_message(msg->hwnd, WM_GETDLGCODE, msg->wParam, reinterpret_cast<LPARAM>(msg));
     bool wants_all = (code & DLGC_WANTALLKEYS) != 0;
     bool shift = get_key_state(VK_SHIFT) < 0;
-    HWND focus = control_of(dialog, get_focus());
+    // Tab and the arrows move among the controls of the innermost dialog
+    // holding the focus (a property sheet's page inside the sheet).
+    HWND within = inner_dialog(dialog, get_focus());
+    HWND focus = control_of(within, get_focus());
     switch (msg->wParam) {
       case VK_TAB:
         if (wants_all || (code & DLGC_WANTTAB)) break;
-        if (HWND next = get_next_dlg_tab_item(dialog, focus, shift)) set_focus(next);
+        if (HWND next = get_next_dlg_tab_item(within, focus, shift)) focus_control(next);
         return true;
       case VK_LEFT:
       case VK_UP:
       case VK_RIGHT:
       case VK_DOWN:
         if (wants_all || (code & DLGC_WANTARROWS)) break;
-        if (HWND next = get_next_dlg_group_item(dialog, focus, msg->wParam == VK_LEFT || msg->wParam == VK_UP))
+        if (HWND next = get_next_dlg_group_item(within, focus, msg->wParam == VK_LEFT || msg->wParam == VK_UP))
           set_focus(next);
         return true;
       case VK_RETURN: {
         if (wants_all) break;
         Dialog* d = find_dialog(dialog);
-        send_command(dialog, d->def_id ? d->def_id : IDOK);
+        send_command(dialog, d && d->def_id ? d->def_id : IDOK);
         return true;
       }
       case VK_ESCAPE:
@@ -458,6 +490,13 @@ bool is_dialog_message(HWND dialog, MSG* msg) {
   translate_message(msg);
   dispatch_message(msg);
   return true;
+}
+
+void use_dialog_keys(HWND window, bool on) {
+  if (on)
+    keyed_windows().insert(window.value);
+  else
+    keyed_windows().erase(window.value);
 }
 
 bool map_dialog_rect(HWND dialog, RECT* rect) {

@@ -73,6 +73,11 @@ bool end_dialog(HWND dialog, intptr_t result);
 LRESULT def_dlg_proc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);
 
 bool is_dialog_message(HWND dialog, MSG* msg);
+// Lets is_dialog_message serve a window that is no dialog but holds
+// controls (a property panel): Tab, the arrows, Enter (IDOK), Escape
+// (IDCANCEL) and access keys work there as in a dialog.  Off again before
+// the window goes.
+void use_dialog_keys(HWND window, bool on);
 
 // The window procedure of dialog windows.  A dialog with a window class of
 // its own (the template names it) registers the class with this procedure

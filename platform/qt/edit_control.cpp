@@ -298,12 +298,13 @@ LRESULT edit_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
       typed(hwnd, *s, wparam);
       return 0;
     case WM_GETDLGCODE: {
-      // A multi-line edit keeps its arrows; with ES_WANTRETURN a Return
-      // types a line end instead of pressing the dialog's default button.
+      // Every edit keeps its arrows (they move its caret) and has its text
+      // selected when the dialog moves the focus into it; with
+      // ES_WANTRETURN a multi-line edit types a Return as a line end
+      // instead of pressing the dialog's default button.
       auto style = static_cast<DWORD>(get_window_long(hwnd, GWL_STYLE));
-      if (!(style & ES_MULTILINE)) return def_window_proc(hwnd, message, wparam, lparam);
       LRESULT code = DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
-      if ((style & ES_WANTRETURN) && wparam == VK_RETURN) code |= DLGC_WANTALLKEYS;
+      if ((style & ES_MULTILINE) && (style & ES_WANTRETURN) && wparam == VK_RETURN) code |= DLGC_WANTALLKEYS;
       return code;
     }
     case EM_GETSEL: {

@@ -83,6 +83,8 @@ bool select(Sheet& sheet, int index) {
   }
   show_window(page.hwnd, SW_SHOW);
   notify(sheet, page, PSN_SETACTIVE);
+  // The keys go to the page's first control.
+  if (HWND first = get_next_dlg_tab_item(page.hwnd, HWND(), false)) set_focus(first);
   return true;
 }
 

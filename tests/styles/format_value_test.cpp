@@ -168,8 +168,11 @@ TEST_F(FormatValueTest, ContentShownAndReplacedBoxTests) {
       // A graphical table's parts all count their content: only a cell
       // shows text, but the others hold the parts below them.
       {new TableBodyValue, true, false},       {new TableRowItemValue, true, false},
-      {new TableCellFormatValue, true, false}, {new ReplacedBox(8), true, true},
-      {new ReplacedBox(9), true, true},        {nullptr, true, false},
+      {new TableCellFormatValue, true, false},
+      // A replaced box is drawn in place of its element's content, which
+      // counts no places (the layout passes over it too).
+      {new ReplacedBox(8), false, true},       {new ReplacedBox(9), false, true},
+      {nullptr, true, false},
       {new HidingValue, false, false},
   };
   for (const Case& c : cases) {

@@ -169,6 +169,29 @@ TEST_F(TablePages, InsertTableFromTheMenuPutsTheTableAtTheCaret) {
   EXPECT_EQ(page_text.find("NVTBODY"), std::string::npos) << page_text;
 }
 
+// The page is answered from the keyboard alone: it opens with the keys in
+// its first field (its text selected), Tab moves on, Enter applies and
+// Escape closes it.
+TEST_F(TablePages, InsertTableIsAnsweredFromTheKeyboard) {
+  ASSERT_NE(open("<P>before</P><P>after</P>"), nullptr);
+  win::HWND focus;
+  auto noteFocus = [&focus] { focus = win::get_focus(); };
+  // One key to a step: each reaches the focus the one before left.
+  play({click("after", 2), menu(cmd::kInsertTable), noteFocus, keys("{Tab}"), keys("4"), keys("{ShiftTab}"),
+        keys("3"), keys("{Enter}")});
+  BuilderPanel* page = panel(dlg::kTableRowPropertiesPage);
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(focus, win::get_dlg_item(page->window(), InsertTablePanel::kRowsId));
+  EXPECT_FALSE(win::is_window_visible(page->window())) << "Enter applies the page";
+  std::string page_text = saved();
+  EXPECT_EQ(count_of(page_text, "<TR>"), 3u) << page_text;
+  EXPECT_EQ(count_of(page_text, "<TD>"), 12u) << page_text;
+  play({click("before", 2), menu(cmd::kInsertTable), keys("5"), key(Qt::Key_Escape)});
+  EXPECT_FALSE(win::is_window_visible(page->window())) << "Escape closes the page";
+  page_text = saved();
+  EXPECT_EQ(count_of(page_text, "<TABLE"), 1u) << page_text;
+}
+
 TEST_F(TablePages, TablePropertiesShowsTheValuesAndAppliesAColumnColourAsOneStep) {
   ASSERT_NE(open(kTable), nullptr);
   play({click("ant", 1)});

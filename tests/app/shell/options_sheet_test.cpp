@@ -340,6 +340,25 @@ TEST_F(OptionsSheet, NewTypeGetsItsHelperRecordsAndCancelRestoresThem) {
 
 // OK after every page was shown, nothing touched: the fonts and numbers
 // stay, and no setting waits for a restart.
+// The keys reach the page shown: its first control has the focus when the
+// sheet opens and when another page is chosen, and Tab moves among the
+// page's controls, as the sheet's own loop offers the keys.
+TEST_F(OptionsSheet, TheKeysReachThePageShown) {
+  whileOpen([&](HWND sheet) {
+    auto sheetPump = [sheet] { win::test::pump([sheet](win::MSG& msg) { return win::is_dialog_message(sheet, &msg); }); };
+    for (int page : {-1, int{options::General}, int{options::File}}) {
+      SCOPED_TRACE(page);
+      HWND shown = page < 0 ? current_page(sheet) : show_page(sheet, page);
+      HWND first = win::get_focus();
+      ASSERT_TRUE(win::is_child(shown, first));
+      win::test::key_click(first, Qt::Key_Tab);
+      sheetPump();
+      EXPECT_NE(win::get_focus(), first);
+      EXPECT_TRUE(win::is_child(shown, win::get_focus()));
+    }
+  });
+}
+
 TEST_F(OptionsSheet, OkWithNothingChangedKeepsTheSettings) {
   const AppSettings before = app_settings();
   whileOpen([&](HWND sheet) {

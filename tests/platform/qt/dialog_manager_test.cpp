@@ -313,6 +313,59 @@ TEST_F(DialogTest, TabAndShiftTabMoveTheFocus) {
   EXPECT_EQ(get_focus(), get_dlg_item(dialog, 3));
 }
 
+// Tab and a label's access key into a field that holds text select all of
+// it, so that what is typed replaces it; in the field the arrows are its
+// own.
+TEST_F(DialogTest, TabAndAccessKeysIntoAFieldSelectItsText) {
+  std::vector<BYTE> bytes = DialogResourceBuilder("Image", 10, 10, 200, 60, WS_POPUP | WS_CAPTION | WS_VISIBLE)
+                                .control("edit", "a.png", 10, 40, 5, 100, 12, WS_VISIBLE | WS_TABSTOP)
+                                .control("static", "&Text:", 11, 5, 20, 30, 10, WS_VISIBLE)
+                                .control("edit", "{short description}", 12, 40, 20, 100, 12, WS_VISIBLE | WS_TABSTOP)
+                                .control("button", "OK", 1, 5, 40, 60, 14, WS_VISIBLE | WS_TABSTOP)
+                                .build();
+  HWND dialog = create_dialog_indirect_param(kInstance, bytes.data(), bytes.size(), HWND(), logging_dialog_proc, 0);
+  ASSERT_TRUE(dialog);
+  run(dialog);
+  HWND file = get_dlg_item(dialog, 10);
+  HWND text = get_dlg_item(dialog, 12);
+  auto text_of = [](HWND c) {
+    char buffer[64] = {};
+    get_window_text(c, buffer, sizeof buffer);
+    return std::string(buffer);
+  };
+  ASSERT_EQ(get_focus(), file);
+  test::key_click(file, Qt::Key_Tab);
+  run(dialog);
+  ASSERT_EQ(get_focus(), text);
+  test::key_click(text, Qt::Key_X, Qt::NoModifier, "x");
+  run(dialog);
+  EXPECT_EQ(text_of(text), "x");
+  test::key_click(text, Qt::Key_Backtab, Qt::ShiftModifier);
+  run(dialog);
+  ASSERT_EQ(get_focus(), file);
+  test::key_click(file, Qt::Key_B, Qt::NoModifier, "b");
+  test::key_click(file, Qt::Key_C, Qt::NoModifier, "c");
+  run(dialog);
+  EXPECT_EQ(text_of(file), "bc");
+  // The arrows move the field's caret, not the focus.
+  test::key_click(file, Qt::Key_Left);
+  run(dialog);
+  ASSERT_EQ(get_focus(), file);
+  test::key_click(file, Qt::Key_D, Qt::NoModifier, "d");
+  run(dialog);
+  EXPECT_EQ(text_of(file), "bdc");
+  set_window_text(text, "again");
+  set_focus(file);
+  run(dialog);
+  test::key_click(file, Qt::Key_T, Qt::AltModifier, "t");
+  run(dialog);
+  ASSERT_EQ(get_focus(), text);
+  test::key_click(text, Qt::Key_Y, Qt::NoModifier, "y");
+  run(dialog);
+  EXPECT_EQ(text_of(text), "y");
+  destroy_window(dialog);
+}
+
 TEST_F(DialogTest, ArrowsMoveWithinTheGroup) {
   // Two groups: 11 and 12, then 13 and 14.
   std::vector<BYTE> bytes = DialogResourceBuilder("Groups", 0, 0, 100, 80, WS_VISIBLE | WS_CAPTION)

@@ -19,6 +19,7 @@
 #include "document/tree/element_node.h"
 #include "document/model/extension_sets.h"
 #include "document/tree/generated_nodes.h"
+#include "document/tree/visible_positions.h"
 #include "gui/toolkit/color_choice.h"
 #include "h/command_numbers.h"
 #include "gui/toolkit/popup_menu.h"
@@ -30,6 +31,7 @@
 #include "libnvlocal/rc_lookup.h"
 #include "libnvlocal/rc_save.h"
 #include "styles/image_entry.h"
+#include "styles/format_value.h"
 #include "styles/replaced_box.h"
 #include "styles/style_fonts.h"
 #include "styles/style_record.h"
@@ -706,6 +708,47 @@ TEST_F(HtmlCanvasTest, BulletedItemsShowTheirBulletsAndNumberedItemsTheirNumbers
     // An open square has dark corners; an open circle light ones.
     EXPECT_TRUE(qGray(image.pixel(marks[3].left, marks[3].top)) < 128);
     EXPECT_FALSE(qGray(image.pixel(marks[2].left, marks[2].top)) < 128);
+  }
+}
+
+// A control drawn in place of its element's content (the options of a
+// list, the text of a text area, an applet's parameters) leaves that
+// content out of the count of places: every paragraph after it starts its
+// own line at the left edge, below the one before.
+TEST_F(HtmlCanvasTest, TheParagraphsAfterAControlWithContentStartTheirOwnLines) {
+  // Content a format value hides is not counted, as in the program.
+  install_content_shown_test();
+  struct Uninstall {
+    ~Uninstall() { content_shown_test() = nullptr; }
+  } uninstall;
+  struct Case {
+    const char* control;
+    bool tags;
+  } cases[] = {
+      {"<SELECT NAME=\"s\"><OPTION>one<OPTION>two</SELECT>", false},
+      {"<SELECT NAME=\"s\"><OPTION>one<OPTION>two</SELECT>", true},
+      {"<TEXTAREA NAME=\"t\">some text</TEXTAREA>", false},
+      {"<APPLET CODE=\"a.class\" WIDTH=\"20\" HEIGHT=\"20\"><PARAM NAME=\"p\" VALUE=\"v\">no applet</APPLET>",
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.control) + (c.tags ? " tags" : ""));
+    show(std::string("<HTML><BODY><P>Before</P><FORM><P>x ") + c.control +
+             " y</P></FORM><P>Last paragraph.</P><P>After that.</P></BODY></HTML>",
+         c.tags, "qv_html_control_content.png");
+    LayoutEngine* layout = canvas_->layout();
+    ASSERT_NE(layout, nullptr);
+    int32_t x[4] = {}, y[4] = {}, height = 0;
+    for (int p = 0; p < 4; ++p) layout->caretBox(element("P", p), 0, false, x[p], y[p], height);
+    EXPECT_LT(y[0], y[1]);
+    EXPECT_LT(y[1], y[2]);
+    EXPECT_LT(y[2], y[3]);
+    // The last two paragraphs start alike (after their start tags when
+    // tags show).
+    EXPECT_EQ(x[2], x[3]);
+    if (!c.tags) {
+      EXPECT_EQ(x[2], x[0]);
+    }
   }
 }
 
