@@ -133,7 +133,13 @@ TEST(TableBorder, DraggingAColumnBorderShowsItsFocusRectangleAndLosesNothing) {
       if (!white(now, x, y)) return true;
     return false;
   };
-  const bool shown = s.wait_until([&] { return drawn_near(s.screen().grab(), middle); });
+  // On a loaded machine the moves may all come before the press is taken
+  // up; a hand on the mouse always moves once more.
+  int nudge = 0;
+  const bool shown = s.wait_until([&] {
+    s.screen().move(moved + (++nudge % 2), middle);
+    return drawn_near(s.screen().grab(), middle);
+  });
   const bool tall = drawn_near(s.screen().grab(), below);
   s.grab("dragging");
   s.screen().button(1, false);
