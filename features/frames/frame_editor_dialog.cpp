@@ -15,6 +15,7 @@
 #include "gui/toolkit/shell_link.h"
 #include "gui/toolkit/ui_drawing.h"
 #include "libnvlocal/url.h"
+#include "libnvlocal/window_placement.h"
 #include "platform/qt/bitmaps.h"
 #include "platform/qt/button_control.h"
 #include "platform/qt/controls.h"
@@ -41,6 +42,7 @@
 #include "platform/qt/window.h"
 #include "platform/qt/window_class.h"
 #include "platform/qt/window_geometry.h"
+#include "platform/qt/window_services.h"
 #include "platform/qt/window_state.h"
 
 namespace frame_editor {
@@ -352,6 +354,10 @@ void init_dialog(HWND dialog) {
     WINDOWPLACEMENT placement = *remembered_placement;
     placement.showCmd = SW_SHOWNORMAL;
     set_window_placement(dialog, &placement);
+  } else {
+    // The first opening stands centred over the main window, as every
+    // modal dialog does.
+    center_window(to_window_handle(dialog), to_window_handle(get_parent(dialog)));
   }
   arrange(dialog);
   if (!make_resources()) return;

@@ -26,19 +26,52 @@ int32_t pixels_of(int64_t units) {
   return to_device_pixels(static_cast<double>(units), StyleKind::MachineUnits, false);
 }
 
-// The table box under the document point, with its top.
-ElementRangeBox* table_box_at(ViewWindow* view, const win::POINT& point, int32_t& top) {
+// The table a rows box lays out, or null.
+DocNode* table_of(const ElementRangeBox* box) {
+  DocNode* group = box->firstRow()->parent();
+  return group ? group->parent() : nullptr;
+}
+
+// The rows box under a document point, with its top, and the top and
+// bottom of the whole table around it: a table is laid out as several
+// rows boxes one after another when its rows fall in several segments.
+struct TableAt {
+  ElementRangeBox* box = nullptr;
+  int32_t boxTop = 0;
+  int32_t top = 0;
+  int32_t bottom = 0;
+};
+
+TableAt table_at(ViewWindow* view, const win::POINT& point) {
+  TableAt found;
   auto* canvas = dynamic_cast<EditCanvas*>(view);
   auto* layout = canvas ? dynamic_cast<StructuredLayout*>(canvas->layout()) : nullptr;
-  if (!layout) return nullptr;
-  top = 0;
+  if (!layout) return found;
+  struct Laid {
+    ElementRangeBox* box;
+    int32_t top;
+  };
+  std::vector<Laid> laid;
+  int32_t top = 0;
+  size_t hit = SIZE_MAX;
   for (const BoxEntry& entry : layout->boxes()) {
     const int32_t height = entry.box->totalHeight();
-    if (point.y >= top && point.y < top + height)
-      return entry.table ? static_cast<ElementRangeBox*>(entry.box.get()) : nullptr;
+    auto* rows = entry.table ? static_cast<ElementRangeBox*>(entry.box.get()) : nullptr;
+    if (point.y >= top && point.y < top + height) hit = laid.size();
+    laid.push_back({rows, top});
     top += height;
   }
-  return nullptr;
+  if (hit == SIZE_MAX || !laid[hit].box || !laid[hit].box->firstRow()->parent()) return found;
+  DocNode* table = table_of(laid[hit].box);
+  auto same_table = [&](size_t i) { return laid[i].box && table_of(laid[i].box) == table; };
+  size_t first = hit, last = hit;
+  while (first > 0 && same_table(first - 1)) --first;
+  while (last + 1 < laid.size() && same_table(last + 1)) ++last;
+  found.box = laid[hit].box;
+  found.boxTop = laid[hit].top;
+  found.top = laid[first].top + laid[first].box->topMargin;
+  found.bottom = laid[last].top + laid[last].box->totalHeight() - laid[last].box->bottomMargin;
+  return found;
 }
 
 // The right edge of each column from the table's left, in pixels.
@@ -61,10 +94,10 @@ int32_t row_height(const DocNode* row) {
 }  // namespace
 
 bool table_column_border(ViewWindow* view, win::POINT point, TableColumnBorder* border) {
-  int32_t top = 0;
-  ElementRangeBox* box = table_box_at(view, point, top);
-  if (!box || !box->firstRow()->parent()) return false;
-  DocNode* body = box->firstRow()->parent()->parent();
+  const TableAt table = table_at(view, point);
+  ElementRangeBox* box = table.box;
+  if (!box) return false;
+  DocNode* body = table_of(box);
   std::vector<int32_t> ends = column_ends(body);
   const int32_t left = box->tableLeft();
   const int32_t width = border_width();
@@ -76,8 +109,8 @@ bool table_column_border(ViewWindow* view, win::POINT point, TableColumnBorder* 
     border->column = static_cast<int32_t>(i);
     border->x = x;
     border->width = width;
-    border->top = top + box->topMargin;
-    border->bottom = top + box->totalHeight() - box->bottomMargin;
+    border->top = table.top;
+    border->bottom = table.bottom;
     border->columnLeft = left + (i ? ends[i - 1] : 0);
     border->nextRight = last ? x + width : left + ends[i + 1] - NodeFormat::fixedInset();
     border->last = last;
@@ -87,10 +120,11 @@ bool table_column_border(ViewWindow* view, win::POINT point, TableColumnBorder* 
 }
 
 bool table_row_border(ViewWindow* view, win::POINT point, TableRowBorder* border) {
-  int32_t top = 0;
-  ElementRangeBox* box = table_box_at(view, point, top);
-  if (!box || !box->firstRow()->parent()) return false;
-  std::vector<int32_t> ends = column_ends(box->firstRow()->parent()->parent());
+  const TableAt table = table_at(view, point);
+  ElementRangeBox* box = table.box;
+  if (!box) return false;
+  const int32_t top = table.boxTop;
+  std::vector<int32_t> ends = column_ends(table_of(box));
   const int32_t left = box->tableLeft();
   const int32_t right = left + (ends.empty() ? 0 : ends.back());
   if (point.x < left || point.x >= right) return false;

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QKeySequence>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -52,6 +53,37 @@ void show_text(QAbstractButton* button, const QString& text) {
   button->setShortcut(QKeySequence());
 }
 
+// A group box as the system's own dialogs draw one: an etched frame whose
+// top runs through the middle of the title, the title on the dialog's face
+// near the left end.  The inside is not filled (Qt's styles shade it), so
+// the controls it frames stand on the same face as the rest of the dialog.
+class EtchedGroupBox : public QGroupBox {
+ public:
+  using QGroupBox::QGroupBox;
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    const QPalette& colours = palette();
+    const QFontMetrics metrics(font());
+    const QRect frame = rect().adjusted(0, metrics.height() / 2, -1, -1);
+    painter.setPen(colours.color(QPalette::Dark));
+    painter.drawRect(frame.adjusted(0, 0, -1, -1));
+    painter.setPen(colours.color(QPalette::Light));
+    painter.drawRect(frame.adjusted(1, 1, 0, 0));
+    if (title().isEmpty()) return;
+    const int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextShowMnemonic | Qt::TextSingleLine;
+    const QRect label = metrics.boundingRect(QRect(kTitleIndent, 0, width(), metrics.height()), flags, title());
+    painter.fillRect(label.adjusted(-kTitlePad, 0, kTitlePad, 0), colours.color(QPalette::Window));
+    painter.setPen(colours.color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
+    painter.drawText(label, flags, title());
+  }
+
+ private:
+  static constexpr int kTitleIndent = 9;
+  static constexpr int kTitlePad = 2;
+};
+
 // The Qt widget that shows a button of that kind (none when owner-drawn).
 QWidget* make_widget(DWORD kind, const QString& text) {
   QWidget* widget = nullptr;
@@ -68,7 +100,7 @@ QWidget* make_widget(DWORD kind, const QString& text) {
       break;
     }
     case BS_GROUPBOX:
-      return new QGroupBox(text);
+      return new EtchedGroupBox(text);
     case BS_OWNERDRAW:
       return nullptr;
     default: {

@@ -102,11 +102,20 @@ RECT work_area() {
 void place_widget(Window& w) {
   if (!w.widget) return;
   QRect r = widget_rect(w);
-  // The minimum tracking size limits the user's sizing only; the layer's
-  // own sizes always go through.
-  QSize minimum = w.widget->minimumSize();
-  if (r.width() < minimum.width() || r.height() < minimum.height())
-    w.widget->setMinimumSize(minimum.boundedTo(r.size()));
+  if (w.widget->isWindow() && !(w.style & WS_THICKFRAME)) {
+    // A top-level window without a sizing border cannot be sized by the
+    // user: the desktop learns so from its fixed size, and its window
+    // manager then draws no sizing handle or grips under it.
+    if (w.widget->minimumSize() != r.size() || w.widget->maximumSize() != r.size()) w.widget->setFixedSize(r.size());
+  } else {
+    if (w.widget->isWindow() && w.widget->maximumSize() != QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX))
+      w.widget->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    // The minimum tracking size limits the user's sizing only; the layer's
+    // own sizes always go through.
+    QSize minimum = w.widget->minimumSize();
+    if (r.width() < minimum.width() || r.height() < minimum.height())
+      w.widget->setMinimumSize(minimum.boundedTo(r.size()));
+  }
   if (w.widget->geometry() != r) w.widget->setGeometry(r);
 }
 

@@ -1,6 +1,6 @@
 // The Frame Editor on a real X server: opened by the Standard toolbar's
-// button on a frameset page, it has the keys at once, and Return leaves it
-// with OK.
+// button on a frameset page, it stands centred over the main window, has
+// the keys at once, and Return leaves it with OK.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -60,6 +60,12 @@ TEST(FrameEditor, DeleteAndReturnInTheEditorReachTheSavedPage) {
     return s.find_window("Frame Editor") != 0;
   })) << s.grab("no-editor");
   s.grab("editor");
+  // It opens centred over the main window, as the other dialogs do (the
+  // window manager's frames may shift it by a few pixels).
+  const Rect main = s.geometry(frame);
+  const Rect editor = s.geometry(s.find_window("Frame Editor"));
+  EXPECT_NEAR(editor.center_x(), main.center_x(), 16) << s.grab("not-centred");
+  EXPECT_NEAR(editor.center_y(), main.center_y(), 16) << s.grab("not-centred");
   // The first frame is selected and the drawing has the keys.
   s.key("Delete");
   s.key("Return");

@@ -1,6 +1,7 @@
 // A person prints a page on a real X server with no printer installed:
-// File > Print's dialog, then the print confirmation, which must come up
-// over the main window to be answered, and the PDF beside the page.
+// File > Print's dialog (fixed in size, so without sizing handles), then
+// the print confirmation, which must come up over the main window to be
+// answered, and the PDF beside the page.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -33,8 +34,15 @@ TEST(Print, TheConfirmationComesUpOverTheMainWindowAndWritesThePdf) {
   XID frame = 0;
   ASSERT_GE(desktop::wait_page_lines(s, &frame, 3).size(), 3u);
   s.key("ctrl+p");
-  ASSERT_NE(s.wait_window("^Printing$"), 0u);
+  const XID printing = s.wait_window("^Printing$");
+  ASSERT_NE(printing, 0u);
   ASSERT_TRUE(s.wait_until([&] { return s.focused_window_title() == "Printing"; })) << s.focused_window_title();
+  // The dialog cannot be sized, so the window manager draws no sizing
+  // handle under it: below its frame's edge the page shows.
+  const Rect dialog = s.geometry(printing);
+  for (int y = dialog.y + dialog.height + 2; y < dialog.y + dialog.height + 7; ++y)
+    for (int x : {dialog.x + 10, dialog.center_x(), dialog.x + dialog.width - 10})
+      EXPECT_EQ(s.pixel(x, y), 0xFFFFFFu) << "at " << x << "," << y << " " << s.grab("handle");
   s.key("Return");  // Print, the default button
   XID confirm = s.wait_window("^Print$");
   ASSERT_NE(confirm, 0u);

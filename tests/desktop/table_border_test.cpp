@@ -1,9 +1,9 @@
 // A person works in a page's table on a real X server.  The page opens
 // with its table as a grid; a press on the border between two cells shows
-// the border's focus rectangle, which follows the pointer while the
-// button is down, and afterwards the table and its text are all there
-// when the page is saved.  Tab in the last cell adds a row that takes the
-// typing.
+// the border's focus rectangle over the table's height, which follows the
+// pointer while the button is down, and afterwards the table and its text
+// are all there when the page is saved.  Tab in the last cell adds a row
+// that takes the typing.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -113,27 +113,39 @@ TEST(TableBorder, DraggingAColumnBorderShowsItsFocusRectangleAndLosesNothing) {
   const int edge = grid.edge;
   const QImage before = s.screen().grab();
   const int middle = (top + bottom) / 2;
+  // The middle of the second row, which the press does not touch.
+  const int below = bottom + (bottom - top) / 2;
   const int moved = edge - 120;
   ASSERT_TRUE(white(before, moved, middle)) << "row " << top << "-" << bottom << ", border at " << edge;
+  ASSERT_TRUE(white(before, moved, below)) << "row " << top << "-" << bottom << ", border at " << edge;
 
   // Pressed on the border, moved left with the button down: the focus
-  // rectangle stands where the pointer went.
+  // rectangle stands where the pointer went, over the whole table's
+  // height, not only the pressed row's.
   s.screen().move(edge + 2, middle);
   s.screen().button(1, true);
   for (int step = 1; step <= 8; ++step) {
     s.screen().move(edge + 2 - 122 * step / 8, middle);
     std::this_thread::sleep_for(20ms);
   }
-  const bool shown = s.wait_until([&] {
-    const QImage now = s.screen().grab();
+  auto drawn_near = [&](const QImage& now, int y) {
     for (int x = moved - 4; x <= moved + 4; ++x)
-      if (!white(now, x, middle)) return true;
+      if (!white(now, x, y)) return true;
     return false;
+  };
+  // On a loaded machine the moves may all come before the press is taken
+  // up; a hand on the mouse always moves once more.
+  int nudge = 0;
+  const bool shown = s.wait_until([&] {
+    s.screen().move(moved + (++nudge % 2), middle);
+    return drawn_near(s.screen().grab(), middle);
   });
+  const bool tall = drawn_near(s.screen().grab(), below);
   s.grab("dragging");
   s.screen().button(1, false);
   s.screen().wait_pointer_thawed();
   EXPECT_TRUE(shown) << "no focus rectangle where the pointer went";
+  EXPECT_TRUE(tall) << "the focus rectangle misses the second row";
 
   // The page keeps its table and its text: an edit after the drag saves
   // them all.

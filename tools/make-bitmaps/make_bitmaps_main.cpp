@@ -1,7 +1,7 @@
 // make-bitmaps GLYPHS FOLDER: draws each picture the glyph list names into
 // FOLDER/<name>.png (see data/bitmaps/glyphs.txt for the lines' form).
 // Texts are drawn black in DejaVu Sans Bold, as large as fits, on a clear
-// ground (toolbar cells on the button face);
+// ground (toolbar cells and picture-button faces on the button face);
 // icons come from the Tango icon theme, scaled to the size.  Answers 0,
 // or 1 after naming the first line it could not draw.
 #include <QDir>
@@ -40,6 +40,11 @@ void draw_text(QPainter& painter, const QString& text, const QRect& box) {
   painter.drawText(box, Qt::AlignCenter, text);
 }
 
+// The part of its picture a dialog's picture button shows: the button is
+// as large as the picture, and its frame takes 5 pixels of the width and
+// 6 of the height.
+QRect shown_part(const QRect& picture) { return picture.adjusted(0, 0, -5, -6); }
+
 // The largest PNG of the theme with that name.
 QString icon_file(const QString& name) {
   QString best;
@@ -66,8 +71,10 @@ bool draw_line(const QStringList& words, const QString& folder) {
   QStringList texts = words.mid(4);
   for (QString& text : texts) text.replace(QLatin1Char('_'), QLatin1Char(' '));
   QImage image(width, height, QImage::Format_ARGB32);
-  // Toolbar cells sit on the button face; the others on nothing.
-  image.fill(kind == QLatin1String("cells") ? QColor(192, 192, 192) : QColor(Qt::transparent));
+  // Toolbar cells and button faces sit on the button face; the others on
+  // nothing.
+  const bool onFace = kind == QLatin1String("cells") || kind == QLatin1String("face");
+  image.fill(onFace ? QColor(192, 192, 192) : QColor(Qt::transparent));
   QPainter painter(&image);
   painter.setPen(Qt::black);
   if (kind == QLatin1String("text")) {
@@ -75,6 +82,8 @@ bool draw_line(const QStringList& words, const QString& folder) {
   } else if (kind == QLatin1String("cells")) {
     int cell = width / static_cast<int>(texts.size());
     for (int i = 0; i < texts.size(); ++i) draw_text(painter, texts[i], QRect(i * cell, 0, cell, height));
+  } else if (kind == QLatin1String("face")) {
+    draw_text(painter, texts.join(QLatin1Char(' ')), shown_part(image.rect()));
   } else if (kind == QLatin1String("icon")) {
     QString file = icon_file(texts[0]);
     if (file.isEmpty()) return false;

@@ -1,7 +1,8 @@
 // Changing a table as a person does: the Tables toolbar's buttons on the
 // table at the caret of an HTML window, Ctrl+Z taking the changes back,
 // Tab moving from cell to cell (and adding a row in the last), and the
-// Edit Table palette with its buttons where they belong.
+// Edit Table palette with its buttons where they belong and their pictures
+// whole.
 #include <QImage>
 
 #include <string>
@@ -14,6 +15,7 @@
 #include "edit_fixture.h"
 #include "features/tables/edit_table_palette.h"
 #include "features/tables/install_table_editor.h"
+#include "platform/qt/gdi_object_data.h"
 #include "platform/qt/test_support.h"
 #include "platform/qt/window.h"
 #include "platform/qt/window_geometry.h"
@@ -160,6 +162,16 @@ constexpr Place kPlaces[] = {
 
 int lightness(QRgb c) { return qRed(c) + qGreen(c) + qBlue(c); }
 
+// The dark pixels of a picture inside an area of it.
+int ink_within(const QImage& picture, const QRect& area) {
+  int ink = 0;
+  const QRect inside = area.intersected(picture.rect());
+  for (int y = inside.top(); y <= inside.bottom(); ++y)
+    for (int x = inside.left(); x <= inside.right(); ++x)
+      if (lightness(picture.pixel(x, y)) < 200) ++ink;
+  return ink;
+}
+
 TEST_F(EditTablePalette, ShownOnceWithItsButtonsInPlaceAndTheyChangeTheTable) {
   ASSERT_NE(open(kTwoByTwo), nullptr);
   play({click("a1", 1)});
@@ -199,6 +211,13 @@ TEST_F(EditTablePalette, ShownOnceWithItsButtonsInPlaceAndTheyChangeTheTable) {
       for (int x = corner.x; x < corner.x + p.width && x < shown.width(); ++x)
         darkest = std::min(darkest, lightness(shown.pixel(x, y)));
     EXPECT_LT(darkest, 200) << p.id;
+    // All of the picture's ink shows: the button draws only part of its
+    // picture, and a picture drawn past that part loses its edges.
+    const win::HBITMAP face = item->faceBitmap();
+    ASSERT_TRUE(face) << p.id;
+    EXPECT_GE(ink_within(shown, QRect(corner.x + 2, corner.y + 2, p.width - 4, p.height - 4)),
+              ink_within(win::detail::bitmap_of(face)->image, QRect(0, 0, p.width, p.height)))
+        << p.id;
   }
   EXPECT_GT(lightness(shown.pixel(2, shown.height() - 3)), 400);
 

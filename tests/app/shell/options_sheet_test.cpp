@@ -28,6 +28,7 @@
 #include "platform/qt/message_loop.h"
 #include "platform/qt/messages.h"
 #include "platform/qt/property_sheet.h"
+#include "platform/qt/system_values.h"
 #include "platform/qt/test_support.h"
 #include "platform/qt/window.h"
 #include "platform/qt/window_geometry.h"
@@ -433,6 +434,24 @@ TEST_F(OptionsSheet, GeneralPageShowsTheSettings) {
     };
     EXPECT_GT(ink_in_box(272), 0);
     EXPECT_EQ(ink_in_box(275), 0);
+    // The empty right end of a radio button's label, the gap between two
+    // radio buttons inside their group box and the page right of the box
+    // are all the dialog's face.
+    auto page_point = [&](int id, bool right) {
+      win::RECT r;
+      win::get_window_rect(win::get_dlg_item(general, id), &r);
+      win::POINT p{right ? r.right - 2 : r.left - 2, (r.top + r.bottom) / 2};
+      win::screen_to_client(general, &p);
+      return p;
+    };
+    const win::COLORREF face = win::get_sys_color(win::COLOR_BTNFACE);
+    const QColor faceColour(win::get_r_value(face), win::get_g_value(face), win::get_b_value(face));
+    const win::POINT strip = page_point(289, true);
+    const win::POINT gap = page_point(290, false);
+    const win::POINT outside{shown.width() - 4, strip.y};
+    for (const win::POINT& p : {strip, gap, outside})
+      EXPECT_EQ(shown.pixelColor(p.x, p.y).name().toStdString(), faceColour.name().toStdString())
+          << "at " << p.x << "," << p.y;
     click(general, 305);
     EXPECT_TRUE(win::is_window_enabled(win::get_dlg_item(general, 306)));
   });
