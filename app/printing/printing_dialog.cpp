@@ -87,6 +87,8 @@ PrintingDialog::PrintingDialog(win::HWND owner) : DialogBase("Printing", owner, 
   EditTextItem* copies = new_edit_text(this, kCopiesId, "Number of copies:", 5, pages, nullptr);
   RadioGroupItem* paper = new_radio_group(this, kPaperId, "Paper size:", copies, nullptr);
   for (int i = 0; i < 4; ++i) addToggleEntry(kPaperId, kPaperNames[i], i);
+  // The paper a job takes when none is picked, shown as picked.
+  setItemValue(kPaperId, 0);
   DialogItem* column[6];
   WindowBase* below = paper;
   for (int i = 0; i < 6; ++i) {

@@ -27,6 +27,7 @@
 #include "app/printing/printing_dialog.h"
 #include "h/command_numbers.h"
 #include "libnvlocal/rc_save.h"
+#include "platform/qt/button_control.h"
 #include "platform/qt/dialog_answers.h"
 #include "platform/qt/dialog_ids.h"
 #include "platform/qt/dialog_manager.h"
@@ -191,6 +192,12 @@ TEST_F(PrintToPdf, PapersRangesAndCopiesGiveTheirPages) {
     type_into(item_of(d, PrintingDialog::kCopiesId), c.copies);
     type_into(item_of(d, PrintingDialog::kFirstTextId), "Left of the header");
     type_into(item_of(d, PrintingDialog::kFirstTextId + 5), "Right of the footer");
+    // A paper always shows as picked (the one a job takes unless another
+    // is clicked).
+    const int picked = dialog->getItemValue(PrintingDialog::kPaperId);
+    ASSERT_GE(picked, 0) << "no paper picked";
+    EXPECT_EQ(win::send_message(item_of(d, PrintingDialog::kPaperId * 100 + 1000 + 2 * picked), win::BM_GETCHECK, 0, 0),
+              static_cast<win::LRESULT>(win::BST_CHECKED));
     // The paper is chosen by a click on its radio button.
     HWND paper = item_of(d, PrintingDialog::kPaperId * 100 + 1000 + 2 * c.paper);
     ASSERT_TRUE(paper);
