@@ -113,6 +113,19 @@ void replace_selection(EditState& s, const QString& text) {
     s.lines->insertPlainText(text);
 }
 
+// Qt drops a line edit's selection when its window is activated and the
+// edit does not hold Qt's focus, which it never does here (the keys come
+// through the window): an edit keeps its selection, so the activation is
+// only drawn.
+class KeepsSelection : public QObject {
+ public:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::WindowActivate) return false;
+    static_cast<QWidget*>(watched)->update();
+    return true;
+  }
+};
+
 QWidget* make_widget(HWND hwnd, EditState& s, DWORD style) {
   if (style & ES_MULTILINE) {
     s.lines = new QPlainTextEdit;
@@ -128,6 +141,8 @@ QWidget* make_widget(HWND hwnd, EditState& s, DWORD style) {
     });
   } else {
     s.line = new QLineEdit;
+    static KeepsSelection keeps_selection;
+    s.line->installEventFilter(&keeps_selection);
     s.line->setFrame(false);
     s.line->setReadOnly(style & ES_READONLY);
     if (style & ES_PASSWORD) s.line->setEchoMode(QLineEdit::Password);

@@ -192,6 +192,15 @@ TEST_F(TablePages, InsertTableIsAnsweredFromTheKeyboard) {
   EXPECT_EQ(count_of(page_text, "<TABLE"), 1u) << page_text;
 }
 
+// The page opens with its first field's value selected, and the window's
+// activation keeps it so: what is typed replaces the value.
+TEST_F(TablePages, TypingReplacesTheFirstFieldsValue) {
+  ASSERT_NE(open("<P>before</P><P>after</P>"), nullptr);
+  play({click("after", 2), menu(cmd::kInsertTable), keys("3"), keys("{Enter}")});
+  const std::string page_text = saved();
+  EXPECT_EQ(count_of(page_text, "<TR>"), 3u) << page_text;
+}
+
 TEST_F(TablePages, TablePropertiesShowsTheValuesAndAppliesAColumnColourAsOneStep) {
   ASSERT_NE(open(kTable), nullptr);
   play({click("ant", 1)});

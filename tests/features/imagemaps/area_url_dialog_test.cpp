@@ -150,12 +150,13 @@ TEST_F(AreaUrlDialogTest, ShowsItsFieldsAndButtons) {
     const win::RECT& r = items[i];
     EXPECT_GT(r.right - r.left, 20) << i;
     // Each item shows its text; the edits are white inside, the buttons
-    // are not.
+    // are not, and the URL field opens with the keys and its long text
+    // selected to its right end.
     bool text = false;
     for (int y = r.top; y < r.bottom; ++y)
       for (int x = r.left; x < r.right; ++x) text = text || dark(picture.pixel(x, y));
     EXPECT_TRUE(text) << i;
-    EXPECT_EQ(light(picture.pixel(r.right - 6, (r.top + r.bottom) / 2)), i < 4) << i;
+    EXPECT_EQ(light(picture.pixel(r.right - 6, (r.top + r.bottom) / 2)), i > 0 && i < 4) << i;
   }
   // The fields stand one below the other, the buttons at the bottom right.
   EXPECT_LT(items[0].bottom, items[1].top);
