@@ -342,11 +342,7 @@ void ToolkitBuilder::showPanel(int panel) {
   win::show_window(p->window(), win::SW_SHOW);
   // The keys go to the panel's first field, its text selected, as in a
   // dialog that opens.
-  win::HWND first = win::get_next_dlg_tab_item(p->window(), win::HWND(), false);
-  if (!first) return;
-  win::set_focus(first);
-  if (win::send_message(first, win::WM_GETDLGCODE, 0, 0) & win::DLGC_HASSETSEL)
-    win::send_message(first, win::EM_SETSEL, 0, -1);
+  if (win::HWND first = win::get_next_dlg_tab_item(p->window(), win::HWND(), false)) win::focus_dialog_control(first);
 }
 
 void ToolkitBuilder::hidePanel(int panel) {

@@ -130,14 +130,6 @@ HWND first_tab_stop(HWND dialog) {
   return HWND();
 }
 
-// The dialog manager's own moves of the focus (Tab, an access key, the
-// first tab stop) select the whole text of a control that keeps one, so
-// that typing replaces what the field held.
-void focus_control(HWND control) {
-  set_focus(control);
-  if (send_message(control, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL) send_message(control, EM_SETSEL, 0, -1);
-}
-
 // The innermost dialog between `dialog` and `hwnd` (`dialog` itself when
 // no dialog lies between).
 HWND inner_dialog(HWND dialog, HWND hwnd) {
@@ -250,14 +242,14 @@ bool take_mnemonic(HWND dialog, int ch) {
     // A label hands the focus to the next control that takes it.
     for (HWND n = get_window(c, GW_HWNDNEXT); n; n = get_window(n, GW_HWNDNEXT)) {
       if (!(send_message(n, WM_GETDLGCODE, 0, 0) & DLGC_STATIC) && usable(n)) {
-        focus_control(n);
+        focus_dialog_control(n);
         break;
       }
     }
   } else if (code & (DLGC_BUTTON | DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON | DLGC_RADIOBUTTON)) {
     send_message(c, kButtonClick, 0, 0);
   } else {
-    focus_control(c);
+    focus_dialog_control(c);
   }
   return true;
 }
@@ -325,7 +317,7 @@ HWND make_dialog(const DialogTemplate& t, HWND owner, DLGPROC proc, LPARAM param
 void show_dialog(HWND hwnd, bool focus) {
   show_window(hwnd, SW_SHOWNORMAL);
   if (focus && is_window(hwnd)) {
-    if (HWND first = first_tab_stop(hwnd)) focus_control(first);
+    if (HWND first = first_tab_stop(hwnd)) focus_dialog_control(first);
   }
 }
 
@@ -431,7 +423,7 @@ LRESULT def_dlg_proc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
       if (d->saved_focus && is_child(dialog, d->saved_focus) && usable(d->saved_focus)) {
         set_focus(d->saved_focus);
       } else if (HWND first = first_tab_stop(dialog)) {
-        focus_control(first);
+        focus_dialog_control(first);
       } else {
         set_focus(dialog);
       }
@@ -454,7 +446,7 @@ bool is_dialog_message(HWND dialog, MSG* msg) {
     switch (msg->wParam) {
       case VK_TAB:
         if (wants_all || (code & DLGC_WANTTAB)) break;
-        if (HWND next = get_next_dlg_tab_item(within, focus, shift)) focus_control(next);
+        if (HWND next = get_next_dlg_tab_item(within, focus, shift)) focus_dialog_control(next);
         return true;
       case VK_LEFT:
       case VK_UP:
@@ -490,6 +482,11 @@ bool is_dialog_message(HWND dialog, MSG* msg) {
   translate_message(msg);
   dispatch_message(msg);
   return true;
+}
+
+void focus_dialog_control(HWND control) {
+  set_focus(control);
+  if (send_message(control, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL) send_message(control, EM_SETSEL, 0, -1);
 }
 
 void use_dialog_keys(HWND window, bool on) {

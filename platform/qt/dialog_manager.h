@@ -78,6 +78,10 @@ bool is_dialog_message(HWND dialog, MSG* msg);
 // (IDCANCEL) and access keys work there as in a dialog.  Off again before
 // the window goes.
 void use_dialog_keys(HWND window, bool on);
+// The focus moved as the dialog manager moves it (Tab, an access key, the
+// first tab stop): a control that keeps a text has it all selected, so
+// that typing replaces what the field held.
+void focus_dialog_control(HWND control);
 
 // The window procedure of dialog windows.  A dialog with a window class of
 // its own (the template names it) registers the class with this procedure
