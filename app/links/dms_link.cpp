@@ -72,8 +72,9 @@ void sign_on() {
   uint16_t version = 0;
   uint32_t extensions = 0;
   if (entries().getDmsInfo(s.handle, id, &version, &extensions) == win::kOdmSuccess && id[0]) {
-    std::memset(s.dmsId, 0, sizeof s.dmsId);
-    std::strncpy(s.dmsId, id, sizeof s.dmsId - 1);
+    size_t length = strnlen(id, sizeof s.dmsId - 1);
+    std::memcpy(s.dmsId, id, length);
+    s.dmsId[length] = '\0';
   }
   s.active = true;
 }

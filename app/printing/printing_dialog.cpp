@@ -63,13 +63,13 @@ std::string pdf_beside(const std::string& path, const std::string& title) {
     folder = setting_text(app_settings().document_path);
   } else {
     size_t slash = path.find_last_of('/');
-    folder = slash == std::string::npos ? std::string(".") : path.substr(0, slash);
+    if (slash != std::string::npos) folder = path.substr(0, slash);
   }
   size_t dot = name.find_last_of('.');
   if (dot != std::string::npos && dot > 0) name.erase(dot);
   if (name.empty()) name = "Untitled";
-  if (folder.empty()) folder = ".";
-  return folder + "/" + name + ".pdf";
+  // No folder: the current one.
+  return (folder.empty() ? std::string(".") : folder) + '/' + name + ".pdf";
 }
 
 int& dialog_slot() {

@@ -135,7 +135,7 @@ void append_escaped(std::string& out, const std::string& text) {
 
 // The comment's text as it may stand between "<!--" and "-->".
 std::string safe_comment(std::string text) {
-  for (size_t at = text.find("--"); at != std::string::npos; at = text.find("--", at)) text.insert(at + 1, " ");
+  for (size_t at = text.find("--"); at != std::string::npos; at = text.find("--", at)) text.insert(at + 1, 1, ' ');
   if (!text.empty() && text.back() == '-') text.push_back(' ');
   return text;
 }
@@ -268,7 +268,8 @@ std::string write_map_text(const std::optional<std::string>& name,
     out += "\" COORDS=\"";
     const char* separator = "";
     for (int number : area->coordinates()) {
-      out += separator + std::to_string(number);
+      out += separator;
+      out += std::to_string(number);
       separator = ",";
     }
     out += "\" HREF=\"";

@@ -4,6 +4,7 @@
 #include <QDropEvent>
 #include <QMimeData>
 #include <QUrl>
+#include <QWidget>
 
 #include "app/shell/shell_hooks.h"
 #include "app/windows/builtin_toolbars.h"
