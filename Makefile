@@ -9,18 +9,17 @@ DESKTOP_JOBS ?= 4
 FUZZ_FAST_RUNS ?= 100000
 
 GCC_BUILD ?= build-gcc
-GCC_CHECK ?= 0
 
 .PHONY: test run build deps configure fuzz clean gcc-check
 
 deps:
 	@scripts/install-deps
 
-# One clang build, with AddressSanitizer and UBSan, makes the programs, the
-# test programs and the fuzz targets.
+# One clang build, with AddressSanitizer and UBSan and warnings as errors,
+# makes the programs, the test programs and the fuzz targets.
 configure: deps
 	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-	    -DCMAKE_BUILD_TYPE=Debug -DQV_SANITIZE=ON -DQV_FUZZ_RUNS=$(FUZZ_RUNS) \
+	    -DCMAKE_BUILD_TYPE=Debug -DQV_SANITIZE=ON -DQV_WERROR=ON -DQV_FUZZ_RUNS=$(FUZZ_RUNS) \
 	    -DQV_FUZZ_FAST_RUNS=$(FUZZ_FAST_RUNS) >/dev/null
 
 build: configure
@@ -31,21 +30,20 @@ build: configure
 # The desktop suite (the real program on Xvfb, timed by a real X server)
 # runs after the rest, fewer at a time, and a scenario that fails is tried
 # up to twice more before it counts as failed.
-test: build $(if $(filter 1,$(GCC_CHECK)),gcc-check)
+test: build gcc-check
 	@cd $(BUILD) && ctest -j $(JOBS) --output-on-failure --timeout 600 -LE desktop
 	@cd $(BUILD) && ctest -j $(DESKTOP_JOBS) --output-on-failure --timeout 600 -L desktop --repeat until-pass:3
 
-# The README's plain build with the system's default compiler (GCC):
-# Release, warnings as errors, no precompiled headers, so that code only
-# clang or a precompiled header lets through fails.  Every source is
-# compiled as that build compiles it, through ccache, but nothing is
-# linked.  From an empty cache it costs about an hour of one core, so
-# `make test` runs it only with GCC_CHECK=1; by default the test gcc_habits
-# looks for what GCC is known to reject in seconds.
+# The README's plain build with the system's default compiler (GCC 12),
+# Release and without precompiled headers, made whole (programs, tools,
+# tests, benchmarks; the fuzz targets need clang) with warnings as errors:
+# what only GCC, its optimiser's warnings or a source that leans on the
+# precompiled header for an include gets wrong fails here.  Its compiles go
+# through ccache, so a warm run costs its links.  CC and CXX are left out,
+# so that the build takes the system's cc and c++, as a plain one does.
 gcc-check: deps
-	@cmake -S . -B $(GCC_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-	@cd $(GCC_BUILD) && ninja -j $(JOBS) \
-	    $$(ninja -t targets all | sed -n 's/^\(.*\.o\): C[A-Z]*_COMPILER_.*/\1/p')
+	@env -u CC -u CXX cmake -S . -B $(GCC_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DQV_WERROR=ON >/dev/null
+	@cmake --build $(GCC_BUILD) -j $(JOBS)
 
 # Only the fuzz targets, side by side: `make fuzz FUZZ_RUNS=100000` fuzzes
 # longer by hand.
