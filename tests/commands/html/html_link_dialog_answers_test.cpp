@@ -30,13 +30,13 @@ TEST(HtmlLinkDialogAnswers, LinkNameAnswersOneToFive) {
   struct Case {
     ScriptedBuilderLibrary::LinkNameScript script;
     LinkNameAction action;
-    std::string name;
+    const char* name;
     int anchorIndex;
   };
   const std::string longName(300, 'n');
   const Case cases[] = {
       {{kLinkNameGiven, "chapter-2", -1}, LinkNameAction::nameAnchor, "chapter-2", -1},
-      {{kLinkNameGiven, longName, -1}, LinkNameAction::nameAnchor, longName, -1},  // never cut short
+      {{kLinkNameGiven, longName, -1}, LinkNameAction::nameAnchor, longName.c_str(), -1},  // never cut short
       {{kLinkNameGiven, "", -1}, LinkNameAction::nothing, "", -1},                 // no anchor without a name
       {{kLinkNameCancelled, "typed", 1}, LinkNameAction::nothing, "", -1},
       {{kLinkNameGoTo, "", 2}, LinkNameAction::selectAnchor, "", 2},
