@@ -9,6 +9,7 @@
 #include "libnvlocal/catch_frame.h"
 #include "proofing/make_search_walker.h"
 #include "views/docwindow/doc_view.h"
+#include "views/window/view_window.h"
 
 void keep_walker(DocView& view, std::unique_ptr<SearchWalker> walker) {
   walker->setUsed(true);
@@ -17,6 +18,10 @@ void keep_walker(DocView& view, std::unique_ptr<SearchWalker> walker) {
   // stays that owner's.
   walker->setOwnedByItself(true);
   (void)view.setFindWalker(walker.release());
+}
+
+void reveal_match(DocView& view) {
+  if (ViewWindow* pane = view.mainView()) pane->revealSelectionStart();
 }
 
 void select_match_and_keep_walker(DocView& view, std::unique_ptr<SearchWalker> walker) {
@@ -35,6 +40,7 @@ bool search_on_from_selection(DocView& view, std::unique_ptr<SearchWalker>& own)
   else
     view.setSelection(*walker);
   view.redisplay();
+  reveal_match(view);
   return true;
 }
 
@@ -59,6 +65,7 @@ void FindCommand::doIt() {
   bool empty = walker_->emptyMatch();
   select_match_and_keep_walker(*view_, std::move(walker_));
   view_->redisplay();
+  reveal_match(*view_);
   if (empty) reports_.emptyMatch();
   EditCommand::doIt();
 }

@@ -2,7 +2,8 @@
 // (141) and find (291): one search from the selection with the walker the
 // request describes (its script form or the Find and Replace dialog).
 //
-// Found: the match is selected, an empty match is told unless quiet, and
+// Found: the match is selected and brought into view at once (not only
+// when something is typed), an empty match is told unless quiet, and
 // the walker becomes the window's current find walker (the window owns it
 // from then on).  Not found: "No match was found" unless quiet, then the
 // silent cancel.  Nothing changes, so nothing is kept for undo.

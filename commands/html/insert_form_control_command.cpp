@@ -100,7 +100,14 @@ Document* InsertFormControlCommand::buildFragment(CommandRequest&) {
     return node;
   };
   bool newForm = !form;
-  if (newForm) container = add(new_element_node(*document(), view.formId()));
+  if (newForm) {
+    container = add(new_element_node(*document(), view.formId()));
+    // ACTION is required: the new form is valid as made, sending to the
+    // page itself until the person names a handler.
+    if (container->nodeKind() == NodeKind::Element)
+      static_cast<ElementNode*>(container)->setAttribute("ACTION", BuilderAttributeRules(*document()->elementRules()),
+                                                         "");
+  }
   if (newForm || !view.findAncestorElement(selected, view.pId())) container = add(new_element_node(*document(), view.pId()));
   if (commandNumber() != cmd::kInsertForm) {
     std::string text;

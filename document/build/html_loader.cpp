@@ -214,6 +214,7 @@ ElementIndex HtmlLoader::impliedStartTag(ElementIndex e) {
       if (c >= 0 && c == id(i)) return true;
     return false;
   };
+  if (e >= 0 && e == id(TBODY) && c >= 0 && c == id(TABLE) && groupBareRowsBefore(e)) return -1;
   if (e >= 0 && e == id(TR)) {
     if (among({NVTBODY, TBODY, THEAD, TFOOT})) return static_cast<ElementIndex>(id(ROWS));
     if (among({TABLE, TR, TH, TD})) return -1;
@@ -232,6 +233,7 @@ int HtmlLoader::canOmitEndTag(ElementIndex e) {
   g_tagsInferred = true;
   lookUpIds();
   int c = currentElement();
+  if (groupTakenHere(e)) return 0;
   if ((e >= 0 && e == id(LI)) || currentOrAncestorIs(structure_[kHead])) return 1;
   if (c >= 0 && c == structure_[kBody]) return 0;
   if (c >= 0 && c == id(CAPTION)) {
@@ -251,6 +253,7 @@ int HtmlLoader::canOmitEndTag(ElementIndex e) {
 ElementIndex HtmlLoader::impliedContainer(ElementIndex e) {
   lookUpIds();
   if (e >= 0 && e == id(CAPTION)) return -1;
+  if (groupTakenHere(e)) return -1;
   ElementIndex container = DocumentBuilder::impliedContainer(e);
   if (container >= 0 && (container == id(APPLET) || container == id(OBJECT))) return -1;
   return container;

@@ -88,6 +88,14 @@ class HtmlLoader : public DocumentBuilder {
   bool spaceBeforePoint() const;
   void appendRaw(const std::string& text) { DocumentBuilder::appendText(text.data(), static_cast<std::int32_t>(text.size())); }
   ElementIndex impliedStructure(ElementIndex element);
+  // A TBODY after rows that stand directly in the open TABLE (whose first
+  // TBODY's start tag was omitted): those rows go into a TBODY of their
+  // own, so that the TBODY follows it in the same table; false when there
+  // are none or the table's rules would not take the TBODY after them.
+  bool groupBareRowsBefore(int group);
+  // Whether a TBODY is taken in the open TABLE as it stands (after
+  // groupBareRowsBefore): nothing is ended or implied for it.
+  bool groupTakenHere(int element);
   void copyRegionUntilNextComment();
 
   LoaderApplication* application_;

@@ -24,6 +24,7 @@
 #include "document/build/html_loader_unknown_markup.h"
 #include "tests/document/build/document_builder_fixture_test.h"
 #include "qv_test_paths.h"
+#include "tests/support/esis_check.h"
 
 using namespace builder_test;
 
@@ -104,7 +105,46 @@ TEST_F(RoundtripCheck, LoaderEdgeCasesWrittenWithDefaultsAndWithoutBreaks) {
                      {"protected_region.html", "protected_region.breaks_off.rc", "protected_region.breaks_off.expected"},
                      {"lt_nbsp.html", "", "lt_nbsp.expected"},
                      {"lt_nbsp.html", "breaks_off.rc", "lt_nbsp.breaks_off.expected"},
+                     {"table_bodies.html", "", "table_bodies.expected"},
+                     {"table_bodies.html", "breaks_off.rc", "table_bodies.breaks_off.expected"},
                 });
+}
+
+// A TBODY after rows whose TBODY start tag was left out (HTML lets a table
+// hold several bodies) stays in the same table: the rows before it become
+// the first body, written with its tags, and the page as written is valid.
+TEST_F(RoundtripCheck, ASecondBodyStaysInTheSameTable) {
+  const std::string head =
+      "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">\n<HTML><HEAD><TITLE>T</TITLE></HEAD><BODY>\n";
+  const struct {
+    const char* what;
+    const char* table;
+    const char* written;
+  } cases[] = {
+      {"end tags given", "<TABLE><TR><TD>a</TD></TR><TBODY><TR><TD>b</TD></TR></TBODY></TABLE>",
+       "<TABLE><TBODY><TR><TD>a</TD></TR></TBODY><TBODY><TR><TD>b</TD></TR></TBODY></TABLE>"},
+      {"end tags left out", "<TABLE BORDER=1><TR><TD>a<TR><TD>b<TBODY><TR><TD>c</TABLE>",
+       "<TABLE BORDER=\"1\"><TBODY><TR><TD>a</TD></TR><TR><TD>b</TD></TR></TBODY><TBODY><TR><TD>c</TD></TR></TBODY>"
+       "</TABLE>"},
+      {"after a caption", "<TABLE><CAPTION>c</CAPTION><TR><TD>a</TD></TR><TBODY><TR><TD>b</TD></TR></TABLE>",
+       "<TABLE><CAPTION>c</CAPTION><TBODY><TR><TD>a</TD></TR></TBODY><TBODY><TR><TD>b</TD></TR></TBODY></TABLE>"},
+  };
+  std::string breaksOff = (dir_ / "breaks_off.rc").string();
+  write_file(breaksOff, "export_add_line_breaks = no\n");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::path in = dir_ / "in.htm";
+    write_file(in, head + c.table + "\n</BODY></HTML>\n");
+    std::string out;
+    ASSERT_EQ(run(in, out, breaksOff), 0);
+    EXPECT_NE(out.find(c.written), std::string::npos) << out;
+    fs::path exported = dir_ / "out.htm";
+    write_file(exported, out);
+    EXPECT_EQ(esis_check::problems(exported), "") << out;
+    // Read again, the page keeps its one table.
+    std::string again = tree(out);
+    EXPECT_EQ(again.find("<TABLE"), again.rfind("<TABLE")) << again;
+  }
 }
 
 // Server-script blocks and protected regions come out as they went in; only

@@ -263,11 +263,12 @@ class HtmlView : public DocView {
   void setSelectionAt(DocNode* node, uint32_t start, uint32_t end) override;
   void adjustSelection(DocLocation& location);
   // ---- HTML typing rules (html_view_typing.cpp) ----
-  // A blank after white space is not typed, one before white space steps
-  // over it (skip-over-blank); Tab and Enter leave the run where the
-  // dispatcher's list and split rules take them.
+  // A blank after white space is not typed, one before white space is
+  // (the words on either side stay apart); Tab and Enter leave the run
+  // where the dispatcher's list and split rules take them.
   bool typeCharacter(char character, bool control) override;
-  // 0 types the key, 1 skips over the blank after the caret, 2 drops it.
+  // 0 types the key, 2 drops it (1, skip over the blank after the caret,
+  // is what a recorded skip-over-blank replays, no longer asked for).
   int blankAction(int character, bool control);
   int handleWhiteSpaceKey(int character, bool control) override { return blankAction(character, control); }
   // The selection's node or an ancestor is an element added to the rules.

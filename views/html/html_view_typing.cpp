@@ -120,7 +120,9 @@ int HtmlView::blankAction(int character, bool control) {
   // Preformatted text keeps every blank it is given.
   if (keepsLineEnds(s.node())) return 0;
   if (white_space_before(s.node(), s.start(), [this](const DocNode* n) { return isInlineElement(n); })) return 2;
-  if (blankAfterCaret(s, nullptr)) return 1;
+  // A blank before a blank (one a line end of the page's source became,
+  // say) is typed, not stepped over: stepped over, the words typed after it
+  // would run into the word after that blank ("to" + "an" as "toan").
   return 0;
 }
 

@@ -8,10 +8,13 @@
 #include <vector>
 
 #include "commands/html/html_insert_element_command.h"
+#include "document/command/command_context.h"
 #include "document/command/command_dispatch.h"
 #include "document/command/command_request.h"
 #include "document/command/command_shell_hooks.h"
+#include "document/command/input_event.h"
 #include "h/command_numbers.h"
+#include "h/input_event_kinds.h"
 #include "libpsi/arg_cursor.h"
 #include "libpsi/cons.h"
 #include "views/docwindow/doc_view.h"
@@ -166,6 +169,39 @@ TEST_F(ElementInsertionTest, TheMacroFormKeepsTheWholeArgument) {
   command.readArguments(r);
   EXPECT_EQ(command.makeMacroString(), "(insert-element \"SPAN intro\")");
   EXPECT_EQ(command.elementName(), "SPAN intro");
+}
+
+// A form control pressed on a page without a form brings the FORM it
+// needs, and that FORM has its required ACTION: the page saves valid,
+// without the question about invalid markup.
+TEST_F(ElementInsertionTest, AControlOutsideAFormBringsAValidForm) {
+  struct Case {
+    const char* name;
+    int16_t number;
+    const char* control;
+  };
+  const Case cases[] = {
+      {"text box", cmd::kInsertTextInput, "<INPUT TYPE=\"TEXT\" NAME=\"Text1\">"},
+      {"check box", cmd::kInsertCheckboxInput, "<INPUT TYPE=\"CHECKBOX\" NAME=\"CheckBox1\">"},
+      {"drop-down menu", cmd::kInsertDropDownMenu, "<SELECT NAME=\"Select1\" SIZE=\"1\">"},
+      {"form", cmd::kInsertForm, "<P></P></FORM>"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_NE(open("<P>First text.</P>"), nullptr) << alerts();
+    play({click("First", 6), [&] {
+            InputEvent event(event_kind::kToolbar);
+            CommandRequest press(c.number, &event);
+            dispatch_command(CommandContext::chainHead(), press);
+          }});
+    std::string problems;
+    const std::string page = saved(&problems);
+    EXPECT_NE(page.find("<FORM ACTION=\"\">"), std::string::npos) << page;
+    EXPECT_NE(page.find(c.control), std::string::npos) << page;
+    EXPECT_EQ(problems, "") << page;
+    EXPECT_EQ(alerts(), "");
+    close();
+  }
 }
 
 }  // namespace

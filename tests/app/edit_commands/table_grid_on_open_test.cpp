@@ -127,5 +127,29 @@ TEST_F(TableGridOnOpen, AMacroBeingRecordedTakesNoConversion) {
   EXPECT_EQ(recorded.find("convert-table-format"), std::string::npos) << recorded;
 }
 
+// A second TBODY after rows whose TBODY start tag was left out stays in the
+// same table: the window shows both bodies' cells in one grid, typing in
+// the second body lands there, and the page saves as one valid table.
+TEST_F(TableGridOnOpen, ASecondBodyStaysInTheSameTable) {
+  ASSERT_NE(open("<TABLE BORDER=\"1\"><TR><TD>ant</TD><TD>bee</TD></TR>"
+                 "<TBODY><TR><TD>cat</TD><TD>dog</TD></TR></TBODY></TABLE><P>after</P>"),
+            nullptr);
+  EXPECT_EQ(alerts(), "");
+  win::POINT ant = at("ant"), cat = at("cat"), dog = at("dog");
+  EXPECT_GT(cat.y, ant.y);
+  EXPECT_EQ(cat.y, dog.y);
+  EXPECT_LT(cat.x, dog.x);
+  play({click("dog"), type("Z")});
+  std::string problems;
+  const std::string page = saved(&problems);
+  EXPECT_EQ(problems, "") << page;
+  EXPECT_EQ(page.find("<TABLE"), page.rfind("<TABLE")) << page;
+  EXPECT_NE(page.find("BORDER=\"1\""), std::string::npos) << page;
+  const size_t second = page.find("<TBODY", page.find("</TBODY>"));
+  ASSERT_NE(second, std::string::npos) << page;
+  EXPECT_LT(page.find("ant"), page.find("</TBODY>")) << page;
+  EXPECT_GT(page.find("Zdog"), second) << page;
+}
+
 }  // namespace
 }  // namespace edit_test
