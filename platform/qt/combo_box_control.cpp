@@ -20,6 +20,7 @@
 
 #include "platform/qt/controls.h"
 #include "platform/qt/dc_target.h"
+#include "platform/qt/focus_look.h"
 #include "platform/qt/def_window_proc.h"
 #include "platform/qt/dialog_manager.h"
 #include "platform/qt/edit_control.h"
@@ -57,6 +58,11 @@ class ComboWidget : public QComboBox {
   }
 
  protected:
+  void initStyleOption(QStyleOptionComboBox* option) const override {
+    QComboBox::initStyleOption(option);
+    option->state |= detail::window_focus_state(this);
+  }
+
   void paintEvent(QPaintEvent* event) override {
     QComboBox::paintEvent(event);
     if (closed_picture.isNull()) return;
@@ -440,6 +446,7 @@ LRESULT combo_box_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
       return 1;
     }
     case WM_SETFOCUS:
+      detail::mark_window_focus(s->qt, true);
       show_caret(*s, true);
       if (owner_drawn(hwnd)) invalidate_rect(hwnd, nullptr, false);
       notify_parent(hwnd, CBN_SETFOCUS);
@@ -447,6 +454,7 @@ LRESULT combo_box_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_KILLFOCUS:
       if (s->qt->view()->isVisible()) s->qt->hidePopup();
       if (!(s = state_of(hwnd))) return 0;
+      detail::mark_window_focus(s->qt, false);
       show_caret(*s, false);
       if (owner_drawn(hwnd)) invalidate_rect(hwnd, nullptr, false);
       notify_parent(hwnd, CBN_KILLFOCUS);
