@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <string>
 
 #include "app/settings/app_settings.h"
 #include "app/shell/app_state.h"
@@ -184,6 +185,22 @@ void product_menu_items(EditorApplication&, win::HMENU menu) {
   accessibility_item(menu);
 }
 
+namespace {
+
+// The label of the n-th window entry (from 0): the first nine carry their
+// number as access key ("&1 page.htm"), as every desktop's Window menu
+// does; an ampersand of the title stays a plain character.
+std::string window_entry_label(int n, const char* title) {
+  std::string label = n < 9 ? "&" + std::to_string(n + 1) + " " : std::string();
+  for (const char* c = title; *c; ++c) {
+    if (*c == '&') label += '&';
+    label += *c;
+  }
+  return label;
+}
+
+}  // namespace
+
 void update_window_menu() {
   refill_open_documents_dialog();
   GeneralApplication* application = the_application();
@@ -196,7 +213,8 @@ void update_window_menu() {
   DocumentList& list = application->documents();
   for (uint16_t i = 0; DocumentObject* window = list.at(i); ++i) {
     if (!is_listed_window(window) || entry > kLastWindowEntry) continue;
-    const char* title = window->title() ? window->title() : "";
+    const std::string label = window_entry_label(entry - kFirstWindowEntry, window->title() ? window->title() : "");
+    const char* title = label.c_str();
     bool present = position < win::get_menu_item_count(popup) &&
                    static_cast<int>(win::get_menu_item_id(popup, position)) == entry;
     if (present)

@@ -19,7 +19,7 @@ namespace {
 using namespace win;
 namespace ids = print_ids;
 
-constexpr DWORD kDialog = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
+constexpr DWORD kDialog = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_CENTER;
 constexpr DWORD kShown = WS_CHILD | WS_VISIBLE;
 constexpr DWORD kLabel = kShown | SS_LEFT;
 constexpr DWORD kEdit = kShown | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL;
@@ -55,7 +55,7 @@ std::vector<BYTE> print_template() {
 }
 
 std::vector<BYTE> abort_template() {
-  DialogResourceBuilder b("Print Spooler", 0, 0, 180, 80, WS_POPUP | WS_CAPTION | DS_MODALFRAME);
+  DialogResourceBuilder b("Print Spooler", 0, 0, 180, 80, WS_POPUP | WS_CAPTION | DS_MODALFRAME | DS_CENTER);
   b.font(8, "MS Sans Serif");
   b.control("STATIC", "Sending", -1, 7, 7, 166, 8, kShown | SS_CENTER);
   b.control("STATIC", "", ids::kDocument, 7, 18, 166, 8, kShown | SS_CENTER);

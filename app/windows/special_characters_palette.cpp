@@ -1,7 +1,6 @@
 #include "app/windows/special_characters_palette.h"
 
 #include <algorithm>
-#include <string>
 #include <vector>
 
 #include "app/windows/main_frame.h"
@@ -42,9 +41,6 @@ constexpr int kTop = 7;
 
 SpecialCharactersPalette* the_palette = nullptr;
 
-std::string face_of(const SpecialCharacter& row) {
-  return row.name ? std::string(row.name) : std::string(1, static_cast<char>(row.code));
-}
 
 }  // namespace
 
@@ -54,11 +50,11 @@ SpecialCharactersPalette::SpecialCharactersPalette(win::HWND mainWindow, Toolbar
     : FloatingPalette("Special Characters", "", mainWindow, frame) {
   int32_t id = kFirstButtonId;
   for (const SpecialCharacter& row : kTable) {
-    const std::string face = face_of(row);
-    ButtonItem* button = addCommandButton(id++, face.c_str(), nullptr, 0, nullptr);
-    // The caption fits the button to its text.
-    button->setText(face.c_str());
-    buttonWidth_ = std::max(buttonWidth_, button->width());
+    const char face[2] = {static_cast<char>(row.code), 0};
+    ButtonItem* button = addCommandButton(id++, face, row.name, 0, nullptr);
+    // The caption fits the button to its text; a key is at least square.
+    button->setText(face);
+    buttonWidth_ = std::max({buttonWidth_, button->width(), button->height()});
   }
   for (DialogItem* item : items()) {
     win::SIZE size{buttonWidth_, item->height()};

@@ -1,7 +1,8 @@
 // SpecialCharactersPalette: the floating palette "Special Characters",
 // one button per row of the character table (ids 100 onward, in table
-// order), each showing the row's entity name or, without one, the
-// character itself.  All buttons are as wide as the widest, six to a row.
+// order), each showing the row's character, with its entity name, where
+// it has one, as the button's tip: a person looks for "é", not "eacute".
+// All buttons are as wide as the widest and at least square, six to a row.
 // Pressing a button types its character into the active document: a
 // typing request (-2) dispatched at the head of the command chain, as a
 // key press is.
@@ -17,7 +18,7 @@
 #include "app/windows/palette_frame.h"
 
 struct SpecialCharacter {
-  const char* name;  // the entity name, or null: the button shows the character
+  const char* name;  // the entity name (the button's tip), or null
   uint8_t code;      // Latin-1
 };
 

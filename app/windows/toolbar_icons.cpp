@@ -14,7 +14,8 @@ const ToolbarIcon kToolbarIcons[] = {
     {cmd::kNew, "document-new"},
     {cmd::kOpen, "document-open"},
     {cmd::kSave, "document-save"},
-    {cmd::kFindAndReplace, "edit-find"},
+    {cmd::kFindAndReplace, "edit-find-replace"},
+    {cmd::kFindNext, "edit-find"},
     {cmd::kCheckSpelling, "tools-check-spelling"},
     {cmd::kCut, "edit-cut"},
     {cmd::kCopy, "edit-copy"},
@@ -26,8 +27,12 @@ const ToolbarIcon kToolbarIcons[] = {
     {cmd::kInsertOleControl, "insert-object"},
     {cmd::kBackDoc, "go-previous"},
     {cmd::kForwardDoc, "go-next"},
+    {cmd::kValidateAccessibility, "preferences-desktop-accessibility"},
     {cmd::kHelp, "help-contents"},
     // Formatting
+    {cmd::kIncrementFontSize, "zoom-in"},
+    {cmd::kDecrementFontSize, "zoom-out"},
+    {cmd::kChangeDecor, "preferences-desktop-theme"},
     {cmd::kInsertBold, "format-text-bold"},
     {cmd::kInsertItalic, "format-text-italic"},
     {cmd::kInsertUnderline, "format-text-underline"},
@@ -36,6 +41,7 @@ const ToolbarIcon kToolbarIcons[] = {
     {cmd::kSetRightAlign, "format-justify-right"},
     // QuickTools
     {cmd::kInsertCharRef, "accessories-character-map"},
+    {cmd::kRemove, "edit-clear"},
     // Macros
     {cmd::kMacroStart, "media-record"},
     {cmd::kMacroStop, "media-playback-stop"},

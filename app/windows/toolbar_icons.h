@@ -1,6 +1,7 @@
 // The freedesktop icon name of each toolbar command that has a standard
-// icon (Icon Naming Specification); the other buttons keep their drawn
-// glyphs.  One table line per command, in toolbar order.
+// icon (Icon Naming Specification); the other buttons show the pictures
+// make-bitmaps draws for them (data/bitmaps/glyphs.txt).  One table line
+// per command, in toolbar order.
 #pragma once
 
 #include <cstdint>

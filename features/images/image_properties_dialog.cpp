@@ -27,6 +27,8 @@
 #include "libnvlocal/message_lines.h"
 #include "libnvlocal/rc_readers.h"
 #include "libnvlocal/url.h"
+#include "platform/qt/edit_control.h"
+#include "platform/qt/message_loop.h"
 #include "sgml/editable_rules.h"
 #include "sgml/sgml_parser.h"
 #include "styles/image_entry.h"
@@ -152,19 +154,18 @@ void ImagePropertiesDialog::fill() {
       return std::string(text ? text : "");
     };
     setItemText(kSourceId, value("SRC").c_str());
-    setItemText(kAltId, has_specified(*image, *rules, "ALT") ? value("ALT").c_str() : kPlaceholder);
+    setItemText(kAltId, has_specified(*image, *rules, "ALT") ? value("ALT").c_str() : "");
     setItemText(kAlignId, value("ALIGN").c_str());
     setItemText(kWidthId, value("WIDTH").c_str());
     setItemText(kHeightId, value("HEIGHT").c_str());
     hasMap = !window_.usemapName(image).empty() || window_.isServerMap(image);
   } else {
-    for (int id : {kSourceId, kAlignId, kWidthId, kHeightId}) setItemText(id, "");
-    setItemText(kAltId, kPlaceholder);
+    for (int id : {kSourceId, kAltId, kAlignId, kWidthId, kHeightId}) setItemText(id, "");
   }
   setItemEnabled(hasMap, kMapNameId);
   enableItems();
   // In check mode an image without alternate text cannot be applied as
-  // it stands: the placeholder is selected for typing over.
+  // it stands.
   if (check_ && (!image || !rules || !has_specified(*image, *rules, "ALT"))) disableItem(kOkId);
 }
 
@@ -183,6 +184,10 @@ void ImagePropertiesDialog::afterCommand(int32_t, int32_t, int32_t) { enableItem
 void ImagePropertiesDialog::updateAllItems() {
   bool okEnabled = isChildEnabled(kOkId);
   DescribedObjectDialog::updateAllItems();
+  // The placeholder is a hint in the empty field, not text a person must
+  // delete before typing the description.
+  if (DialogItem* alt = findItem(kAltId); alt && alt->handle())
+    win::send_message(alt->handle(), win::EM_SETCUEBANNER, 0, reinterpret_cast<win::LPARAM>(kPlaceholder));
   if (!check_) return;
   if (auto* alt = dynamic_cast<EditTextItem*>(editItemById(kAltId))) alt->selectText(0, static_cast<int>(field(kAltId).size()));
   setItemEnabled(okEnabled, kOkId);

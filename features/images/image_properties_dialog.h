@@ -44,6 +44,7 @@ constexpr int kStopId = 223;
 constexpr int kMapNameId = 224;
 constexpr int kHelpContext = 14;
 constexpr int kMoreInfoContext = 50;
+// The hint an empty Alternate Text shows.
 constexpr const char* kPlaceholder = "{short description of image}";
 constexpr const char* kTitle = "Image Properties";
 constexpr const char* kCheckTitle = "Check Accessibility - Image";
@@ -61,8 +62,9 @@ class ImagePropertiesDialog : public DescribedObjectDialog {
   // The image whose map "Edit Image Map Name..." changed (none when it
   // was not used).
   DocNode* remappedImage() const { return remapped_; }
-  // The fields from the window's selected image (empty fields and the
-  // placeholder without one).
+  // The fields from the window's selected image (empty fields without
+  // one); an image without ALT leaves Alternate Text empty, showing the
+  // placeholder as its hint.
   void fill();
   // After an accepted OK: the fields' values onto the element.
   void applyTo(ElementNode& element, const EditableRules& rules);

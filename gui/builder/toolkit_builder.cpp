@@ -78,6 +78,9 @@ win::LRESULT RowEditProc(win::HWND window, win::UINT message, win::WPARAM wparam
     return 0;
   }
   if (message == win::WM_CHAR && wparam == static_cast<win::WPARAM>(win::VK_RETURN)) return 0;
+  // Enter is the field's own (it commits), not the inspector's dialog key.
+  if (message == win::WM_GETDLGCODE && wparam == static_cast<win::WPARAM>(win::VK_RETURN))
+    return win::call_window_proc(edit_proc, window, message, wparam, lparam) | win::DLGC_WANTALLKEYS;
   return win::call_window_proc(edit_proc, window, message, wparam, lparam);
 }
 
@@ -120,6 +123,11 @@ win::HWND ToolkitBuilder::createInspector(win::HWND main, AncestorChosenCallback
                                     kInspectorWidth - 2 * kMargin, kDropHeight, inspector_, kAncestorId);
   helpLabel_ = make_toolkit_control("STATIC", "", win::SS_LEFT, kMargin, kMargin + kRowHeight + kMargin,
                                     kInspectorWidth - 2 * kMargin, kHelpHeight, inspector_, kHelpId);
+  // Escape and the Close button hide it, with a window manager's title
+  // bar or without one; Tab moves through its fields.
+  closeButton_ = make_toolkit_control("BUTTON", "Close", win::BS_PUSHBUTTON | win::WS_TABSTOP, 0, 0, kPanelButtonWidth,
+                                      kPanelButtonHeight, inspector_, win::IDCANCEL);
+  win::use_dialog_keys(inspector_, true);
   endFill();
   return inspector_;
 }
@@ -213,7 +221,10 @@ void ToolkitBuilder::endFill() {
   win::set_window_pos(ancestors_, win::HWND_BOTTOM, 0, 0, 0, 0, win::SWP_NOMOVE | win::SWP_NOSIZE);
   const int rowsBottom = kMargin + (static_cast<int>(rows_.size()) + 1) * kRowHeight + kMargin;
   win::move_window(helpLabel_, kMargin, rowsBottom + kMargin, kInspectorWidth - 2 * kMargin, kHelpHeight, true);
-  win::RECT client{0, 0, kInspectorWidth, rowsBottom + 2 * kMargin + kHelpHeight};
+  const int buttonTop = rowsBottom + 2 * kMargin + kHelpHeight;
+  win::move_window(closeButton_, kInspectorWidth - kPanelButtonWidth - kMargin, buttonTop, kPanelButtonWidth,
+                   kPanelButtonHeight, true);
+  win::RECT client{0, 0, kInspectorWidth, buttonTop + kPanelButtonHeight + kMargin};
   win::adjust_window_rect_ex(&client, win::WS_POPUP | win::WS_CAPTION | win::WS_SYSMENU, false,
                              win::WS_EX_TOOLWINDOW);
   win::set_window_pos(inspector_, win::HWND(), 0, 0, client.right - client.left, client.bottom - client.top,
@@ -270,11 +281,13 @@ void ToolkitBuilder::showHelp(size_t index) {
 }
 
 win::LRESULT ToolkitBuilder::handleInspector(win::UINT message, win::WPARAM wparam, win::LPARAM lparam) {
-  if (message == win::WM_CLOSE) {
+  const bool closing = message == win::WM_CLOSE || (message == win::WM_COMMAND && win::loword(wparam) == win::IDCANCEL);
+  if (closing) {
     win::show_window(inspector_, win::SW_HIDE);
     return 0;
   }
   if (message == win::WM_DESTROY) {
+    win::use_dialog_keys(inspector_, false);
     ++fills_;
     rows_.clear();
     inspector_ = win::HWND();

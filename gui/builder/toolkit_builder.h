@@ -99,6 +99,7 @@ class ToolkitBuilder : public BuilderLibrary {
   win::HWND inspector_;
   win::HWND ancestors_;
   win::HWND helpLabel_;
+  win::HWND closeButton_;
   AncestorChosenCallback ancestorChosen_ = nullptr;
   AttributeChangedCallback attributeChanged_ = nullptr;
   std::vector<Row> rows_;

@@ -33,7 +33,7 @@ ChoiceItem::ChoiceItem(const char* label, const win::POINT* home, const win::POI
       entryHeight_(dialog_base_unit_y()) {
   if (size && size->cx && size->cy) {
     widthChars_ = size->cx;
-    win::SIZE fitted{labelWidth() + average_char_width(widthChars_), dialog_base_unit_y() + 4};
+    win::SIZE fitted{labelWidth() + average_char_width(widthChars_), drop_down_item_height()};
     WindowBase::setSize(&fitted);
   } else if (size) {
     WindowBase::setSize(size);

@@ -2,6 +2,7 @@
 
 #include "gui/toolkit/dialog_base.h"
 #include "gui/toolkit/dialog_units.h"
+#include "gui/toolkit/item_measures.h"
 
 namespace {
 
@@ -69,7 +70,7 @@ ChoiceItem* new_choice(DialogBase* dialog, int32_t id, const char* label, int wi
 }
 
 EditStackItem* create_edit_stack(DialogBase* dialog, int32_t id, const char* label, int width) {
-  win::SIZE size{width, dialog_base_unit_y() + 4};
+  win::SIZE size{width, drop_down_item_height()};
   return new EditStackItem(label, nullptr, nullptr, &size, id, dialog, false, 0, nullptr);
 }
 

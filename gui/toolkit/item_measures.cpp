@@ -1,10 +1,13 @@
 #include "gui/toolkit/item_measures.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "gui/toolkit/bitmap_drawing.h"
+#include "gui/toolkit/dialog_units.h"
 #include "gui/toolkit/toolkit_font.h"
 #include "platform/qt/bitmaps.h"
+#include "platform/qt/combo_box_control.h"
 #include "platform/qt/device_context.h"
 #include "platform/qt/fonts.h"
 #include "platform/qt/painting.h"
@@ -37,6 +40,11 @@ int text_width(const char* text) { return text_width_in_window(win::HWND(), text
 int average_char_width(int n) {
   static int eight = text_width("nnnnnnnn");
   return n * eight / 8;
+}
+
+int drop_down_item_height() {
+  static const int closed = win::closed_combo_box_height(toolkit_font());
+  return std::max(dialog_base_unit_y() + 4, closed);
 }
 
 int bitmap_width(win::HBITMAP bitmap) {

@@ -14,6 +14,9 @@ int text_height_in_window(win::HWND window, const char* text);
 int text_width(const char* text);
 // n times the width of "nnnnnnnn" divided by 8, measured once and kept.
 int average_char_width(int n);
+// How high a choice or an edit stack is laid out: its drop-down's closed
+// part in the toolkit font, so the item below it starts below what shows.
+int drop_down_item_height();
 int bitmap_width(win::HBITMAP bitmap);
 int bitmap_height(win::HBITMAP bitmap);
 int bitmap_planes(win::HBITMAP bitmap);

@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyleOptionButton>
 
 #include "platform/qt/controls.h"
 #include "platform/qt/def_window_proc.h"
@@ -18,6 +19,7 @@
 #include "platform/qt/text_convert.h"
 #include "platform/qt/update_area.h"
 #include "platform/qt/window.h"
+#include "platform/qt/focus_look.h"
 #include "platform/qt/window_class.h"
 #include "platform/qt/window_geometry.h"
 #include "platform/qt/window_record.h"
@@ -84,17 +86,31 @@ class EtchedGroupBox : public QGroupBox {
   static constexpr int kTitlePad = 2;
 };
 
+// Qt's buttons with the desktop's focus frame while their window has the
+// focus (focus_look.h).
+template <class Button, class Option>
+class FocusFramed : public Button {
+ protected:
+  void initStyleOption(Option* option) const override {
+    Button::initStyleOption(option);
+    option->state |= detail::window_focus_state(this);
+  }
+};
+using PushButton = FocusFramed<QPushButton, QStyleOptionButton>;
+using CheckBox = FocusFramed<QCheckBox, QStyleOptionButton>;
+using RadioButton = FocusFramed<QRadioButton, QStyleOptionButton>;
+
 // The Qt widget that shows a button of that kind (none when owner-drawn).
 QWidget* make_widget(DWORD kind, const QString& text) {
   QWidget* widget = nullptr;
   switch (kind) {
     case BS_CHECKBOX:
     case BS_AUTOCHECKBOX:
-      widget = new QCheckBox;
+      widget = new CheckBox;
       break;
     case BS_RADIOBUTTON:
     case BS_AUTORADIOBUTTON: {
-      auto* radio = new QRadioButton;
+      auto* radio = new RadioButton;
       radio->setAutoExclusive(false);  // the group is the window's business
       widget = radio;
       break;
@@ -104,7 +120,7 @@ QWidget* make_widget(DWORD kind, const QString& text) {
     case BS_OWNERDRAW:
       return nullptr;
     default: {
-      auto* push = new QPushButton;
+      auto* push = new PushButton;
       push->setDefault(kind == BS_DEFPUSHBUTTON);
       widget = push;
       break;
@@ -255,6 +271,7 @@ LRESULT button_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
         if (get_capture() == hwnd) release_capture();
         set_pushed(hwnd, false);
       }
+      detail::mark_window_focus(s->qt, message == WM_SETFOCUS);
       redraw_owner(hwnd, ODA_FOCUS);
       return 0;
     case WM_LBUTTONDOWN:

@@ -20,6 +20,7 @@
 
 #include "platform/qt/controls.h"
 #include "platform/qt/dc_target.h"
+#include "platform/qt/focus_look.h"
 #include "platform/qt/def_window_proc.h"
 #include "platform/qt/dialog_manager.h"
 #include "platform/qt/edit_control.h"
@@ -57,6 +58,11 @@ class ComboWidget : public QComboBox {
   }
 
  protected:
+  void initStyleOption(QStyleOptionComboBox* option) const override {
+    QComboBox::initStyleOption(option);
+    option->state |= detail::window_focus_state(this);
+  }
+
   void paintEvent(QPaintEvent* event) override {
     QComboBox::paintEvent(event);
     if (closed_picture.isNull()) return;
@@ -90,10 +96,13 @@ struct Entry {
   intptr_t data = 0;
 };
 
+// An entry's height unless its owner draws it (WM_MEASUREITEM says then).
+constexpr int kEntryHeight = 16;
+
 struct ComboState {
   std::vector<Entry> entries;
   int current = -1;
-  int entry_height = 16;
+  int entry_height = kEntryHeight;
   int limit = 0x7FFFFFFE;  // CB_LIMITTEXT; the edit part's typing only
   // A drop-down combo box's window is only its closed part; the height it
   // was given is kept as its window height with the list dropped.
@@ -207,13 +216,17 @@ bool drops_down(HWND hwnd) {
 // window to the closed part: a window of the whole height would frame and
 // cover what lies under the closed part.  The list shows as many entries
 // as fit below the closed part.
+int closed_height(int entryHeight, const QComboBox& combo) {
+  return std::max(entryHeight + 6, combo.sizeHint().height());
+}
+
 void fit_list(HWND hwnd, ComboState& s) {
   RECT window, client;
   get_window_rect(hwnd, &window);
   get_client_rect(hwnd, &client);
   int height = window.bottom - window.top;
   int frame = height - client.bottom;
-  int closed = std::max(s.entry_height + 6, s.qt->sizeHint().height());
+  int closed = closed_height(s.entry_height, *s.qt);
   s.qt->setMaximumHeight(closed);
   if (!drops_down(hwnd)) {
     s.qt->setMaxVisibleItems(std::max(1, (client.bottom - closed) / std::max(s.entry_height, 1)));
@@ -360,6 +373,15 @@ void make_widget(HWND hwnd, ComboState& s) {
 
 }  // namespace
 
+int closed_combo_box_height(HFONT font) {
+  // The closed part of an editable one (an edit field inside) is the
+  // higher of the two kinds.
+  ComboWidget probe;
+  probe.setEditable(true);
+  if (font) probe.setFont(detail::control_font(font));
+  return closed_height(kEntryHeight, probe);
+}
+
 LRESULT combo_box_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
   ComboState* s = state_of(hwnd);
   if (!s && message != WM_NCCREATE) return def_window_proc(hwnd, message, wparam, lparam);
@@ -424,6 +446,7 @@ LRESULT combo_box_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
       return 1;
     }
     case WM_SETFOCUS:
+      detail::mark_window_focus(s->qt, true);
       show_caret(*s, true);
       if (owner_drawn(hwnd)) invalidate_rect(hwnd, nullptr, false);
       notify_parent(hwnd, CBN_SETFOCUS);
@@ -431,6 +454,7 @@ LRESULT combo_box_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_KILLFOCUS:
       if (s->qt->view()->isVisible()) s->qt->hidePopup();
       if (!(s = state_of(hwnd))) return 0;
+      detail::mark_window_focus(s->qt, false);
       show_caret(*s, false);
       if (owner_drawn(hwnd)) invalidate_rect(hwnd, nullptr, false);
       notify_parent(hwnd, CBN_KILLFOCUS);
@@ -464,6 +488,12 @@ LRESULT combo_box_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_LBUTTONUP:
       detail::forward_captured(hwnd, s->qt, message, lparam);
       return 0;
+    case WM_SYSKEYDOWN:
+      // With Alt held the arrows come as system keys: Alt+Down and Alt+Up
+      // open and close the list as F4 does; other Alt keys are the
+      // dialog's mnemonics and the menu's.
+      if (wparam != VK_DOWN && wparam != VK_UP) return def_window_proc(hwnd, message, wparam, lparam);
+      [[fallthrough]];
     case WM_KEYDOWN:
       if (wparam == VK_F4 || ((wparam == VK_DOWN || wparam == VK_UP) && get_key_state(VK_MENU) < 0)) {
         if (s->qt->view()->isVisible()) s->qt->hidePopup(); else drop(hwnd);

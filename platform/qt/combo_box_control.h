@@ -56,4 +56,8 @@ constexpr WORD CBN_SELENDOK = 9;
 
 LRESULT combo_box_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
 
+// How high a drop-down combo box's closed part is in that font: the
+// height its window keeps, for laying out a dialog before it exists.
+int closed_combo_box_height(HFONT font);
+
 }  // namespace win

@@ -1,5 +1,6 @@
 #include "platform/qt/dialog_manager.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -78,6 +79,17 @@ std::set<uint32_t>& keyed_windows() {
 bool takes_dialog_keys(HWND hwnd) {
   if (find_dialog(hwnd)) return true;
   return keyed_windows().count(hwnd.value) != 0 && is_window(hwnd);
+}
+
+// Where a DS_CENTER dialog of that window rectangle goes: centred over
+// its owner's window (the screen without one), kept on the screen.  The
+// rectangle's offsets (its frame) are added by the caller.
+POINT centred_origin(const RECT& frame, HWND owner) {
+  RECT o{0, 0, get_system_metrics(SM_CXSCREEN), get_system_metrics(SM_CYSCREEN)};
+  if (owner) get_window_rect(owner, &o);
+  const int w = frame.right - frame.left, h = frame.bottom - frame.top;
+  return POINT{std::max(0, o.left + (o.right - o.left - w) / 2) - frame.left,
+               std::max(0, o.top + (o.bottom - o.top - h) / 2) - frame.top};
 }
 
 int mul_div(int a, int b, int c) {
@@ -281,6 +293,7 @@ HWND make_dialog(const DialogTemplate& t, HWND owner, DLGPROC proc, LPARAM param
   adjust_window_rect_ex(&r, style, false, t.ex_style);
   POINT origin{mul_div(t.x, bx, 4), mul_div(t.y, by, 8)};
   if (!(t.style & (DS_ABSALIGN | WS_CHILD)) && owner) client_to_screen(owner, &origin);
+  if ((t.style & DS_CENTER) && !(t.style & WS_CHILD)) origin = centred_origin(r, owner);
   HFONT font = d->font;
   bool set_font = (t.style & DS_SETFONT) != 0;
   creating() = &d;

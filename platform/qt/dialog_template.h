@@ -30,7 +30,7 @@ constexpr DWORD DS_MODALFRAME = 0x80;
 constexpr DWORD DS_NOIDLEMSG = 0x100;
 constexpr DWORD DS_SETFOREGROUND = 0x200;
 constexpr DWORD DS_3DLOOK = 0x0004;
-constexpr DWORD DS_CENTER = 0x0800;
+constexpr DWORD DS_CENTER = 0x0800;  // centred over the owner (the screen without one)
 
 struct DialogItemTemplate {
   DWORD style = 0;

@@ -209,6 +209,9 @@ bool fits(HWND hwnd, const EditState& s, int added) {
 
 void typed(HWND hwnd, EditState& s, WPARAM ch) {
   switch (ch) {
+    case 1:  // Ctrl+A selects the whole text, as every desktop's fields do
+      if (s.line) s.line->selectAll(); else s.lines->selectAll();
+      return;
     case 3:  // Ctrl+C
       if (s.line) s.line->copy(); else s.lines->copy();
       return;
@@ -322,6 +325,10 @@ LRESULT edit_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
       if ((style & ES_MULTILINE) && (style & ES_WANTRETURN) && wparam == VK_RETURN) code |= DLGC_WANTALLKEYS;
       return code;
     }
+    case EM_SETCUEBANNER:
+      if (!s->line) return FALSE;
+      s->line->setPlaceholderText(lparam ? cp1252_to_qstring(reinterpret_cast<const char*>(lparam)) : QString());
+      return TRUE;
     case EM_GETSEL: {
       int start, end;
       get_selection(*s, start, end);

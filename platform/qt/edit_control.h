@@ -31,6 +31,9 @@ constexpr UINT EM_SETSEL = 0x00B1;
 constexpr UINT EM_REPLACESEL = 0x00C2;
 constexpr UINT EM_LIMITTEXT = 0x00C5;
 constexpr UINT EM_SETREADONLY = 0x00CF;
+// lParam: the hint (code page 1252) an empty single-line field shows in
+// grey, which is no text of the field's; null clears it.
+constexpr UINT EM_SETCUEBANNER = 0x1501;
 
 constexpr WORD EN_SETFOCUS = 0x0100;
 constexpr WORD EN_KILLFOCUS = 0x0200;

@@ -7,8 +7,10 @@
 #include <QStyledItemDelegate>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QStyleOption>
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -16,6 +18,7 @@
 #include "platform/qt/controls.h"
 #include "platform/qt/def_window_proc.h"
 #include "platform/qt/dialog_manager.h"
+#include "platform/qt/focus_look.h"
 #include "platform/qt/input.h"
 #include "platform/qt/message_loop.h"
 #include "platform/qt/messages.h"
@@ -70,6 +73,24 @@ class TabStopDelegate : public QStyledItemDelegate {
     if (step <= 0) return x;
     int last = stops.empty() ? 0 : stops.back();
     return last + ((x - last) / step + 1) * step;
+  }
+};
+
+// The list with the desktop's focus frame (focus_look.h) around its
+// current item, or around the list when it has none, while its window has
+// the focus.
+class ListWidget : public QListWidget {
+ protected:
+  void paintEvent(QPaintEvent* event) override {
+    QListWidget::paintEvent(event);
+    if (!detail::has_window_focus(this)) return;
+    QStyleOptionFocusRect frame;
+    frame.initFrom(this);
+    frame.state |= detail::window_focus_state(this);
+    frame.rect = currentItem() ? visualItemRect(currentItem()) : viewport()->rect();
+    frame.backgroundColor = palette().color(QPalette::Base);
+    QPainter painter(viewport());
+    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &frame, &painter, this);
   }
 };
 
@@ -169,6 +190,19 @@ int key_target(const ListState& s, WPARAM vk) {
   return std::clamp(to, 0, std::max(0, n - 1));
 }
 
+// The next item after the caret (round to the top) whose text starts
+// with the typed character, in either case; -1 when none does.
+int item_starting_with(const ListState& s, unsigned char typed) {
+  const int n = static_cast<int>(s.items.size());
+  const int from = s.caret < 0 ? n - 1 : s.caret;
+  for (int step = 1; step <= n; ++step) {
+    const int at = (from + step) % n;
+    const std::string& text = s.items[static_cast<size_t>(at)].text;
+    if (!text.empty() && std::tolower(static_cast<unsigned char>(text[0])) == std::tolower(typed)) return at;
+  }
+  return -1;
+}
+
 void notify(HWND hwnd, WORD code) {
   if (style_of(hwnd) & LBS_NOTIFY) notify_parent(hwnd, code);
 }
@@ -217,7 +251,7 @@ LRESULT list_box_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
       return def_window_proc(hwnd, message, wparam, lparam);
     case WM_CREATE:
       s->extended = (style_of(hwnd) & LBS_EXTENDEDSEL) != 0;
-      s->qt = new QListWidget;
+      s->qt = new ListWidget;
       s->qt->setSelectionMode(QAbstractItemView::MultiSelection);  // chosen by the procedure only
       s->qt->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
       s->qt->setFrameShape(QFrame::NoFrame);
@@ -241,9 +275,11 @@ LRESULT list_box_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
       s->qt->setEnabled(wparam != 0);
       return 0;
     case WM_SETFOCUS:
+      detail::mark_window_focus(s->qt, true);
       notify(hwnd, LBN_SETFOCUS);
       return 0;
     case WM_KILLFOCUS:
+      detail::mark_window_focus(s->qt, false);
       notify(hwnd, LBN_KILLFOCUS);
       return 0;
     case WM_GETDLGCODE:
@@ -272,6 +308,14 @@ LRESULT list_box_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
       user_choice(hwnd, *s, to, get_key_state(VK_SHIFT) < 0, false);
       return 0;
     }
+    case WM_CHAR:
+      // A typed letter goes to the next item that starts with it, as in
+      // every desktop's lists: a long list is not paged through.
+      if (wparam > ' ') {
+        int to = item_starting_with(*s, static_cast<unsigned char>(wparam));
+        if (to >= 0) user_choice(hwnd, *s, to, false, false);
+      }
+      return 0;
     case LB_ADDSTRING:
       return insert_at(*s, (style_of(hwnd) & LBS_SORT) ? sorted_place(*s, text) : -1, text);
     case LB_INSERTSTRING:

@@ -200,6 +200,27 @@ void show_maximized_buttons(HWND client) {
   corner->show();
 }
 
+// While the active child is maximised its caption is hidden, so the
+// frame's title names it too: "Frame - [child]".  The frame keeps its own
+// text; only the title shown changes.
+void show_frame_title(HWND client) {
+  Client* c = client_of(client);
+  detail::Window* frame = detail::find_window(get_parent(client));
+  if (!c || !frame || !frame->widget || !frame->widget->isWindow()) return;
+  std::string title = frame->text;
+  if (c->active && is_zoomed(c->active)) {
+    if (detail::Window* child = detail::find_window(c->active)) title += " - [" + child->text + "]";
+  }
+  frame->widget->setWindowTitle(cp1252_to_qstring(title));
+}
+
+// What the frame shows of a maximised active child: its buttons in the
+// menu bar, its name in the title.
+void show_maximized_state(HWND client) {
+  show_maximized_buttons(client);
+  show_frame_title(client);
+}
+
 // The caption of each child shows whether it is the active one.
 void show_caption_active(HWND child, bool active) {
   detail::Window* w = detail::find_window(child);
@@ -242,7 +263,7 @@ void activate(HWND client, HWND child) {
   if (was_maximized) show_window(child, SW_MAXIMIZE);
   send_message(child, WM_MDIACTIVATE, old.value, static_cast<LPARAM>(child.value));
   if (is_window(child) && !is_iconic(child)) set_focus(child);
-  show_maximized_buttons(client);
+  show_maximized_state(client);
 }
 
 // After the active child went away: the next in activation order.
@@ -411,7 +432,7 @@ LRESULT client_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
       if (Client* c = client_of(hwnd); c && c->active == child) c->active = HWND();
       destroy_window(child);
       activate_next_after_loss(hwnd);
-      show_maximized_buttons(hwnd);
+      show_maximized_state(hwnd);
       return 0;
     }
     case WM_MDIACTIVATE:
@@ -567,6 +588,11 @@ LRESULT def_frame_proc(HWND hwnd, HWND client, UINT message, WPARAM wparam, LPAR
     case WM_SETFOCUS:
       if (client) set_focus(client);
       return 0;
+    case WM_SETTEXT: {
+      LRESULT done = def_window_proc(hwnd, message, wparam, lparam);
+      if (client) show_frame_title(client);
+      return done;
+    }
     default:
       return def_window_proc(hwnd, message, wparam, lparam);
   }
@@ -609,8 +635,13 @@ LRESULT def_mdi_child_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam
       // The size steps of a drag change neither them nor the frame's
       // buttons for a maximised child, which only look again.
       if (wparam == SIZE_MINIMIZED || had_icon(client, hwnd)) invalidate_rect(client, nullptr, true);
-      show_maximized_buttons(client);
+      show_maximized_state(client);
       break;
+    case WM_SETTEXT: {
+      LRESULT done = def_window_proc(hwnd, message, wparam, lparam);
+      show_frame_title(client);
+      return done;
+    }
     default:
       break;
   }

@@ -2,8 +2,10 @@
 // FOLDER/<name>.png (see data/bitmaps/glyphs.txt for the lines' form).
 // Texts are drawn black in DejaVu Sans Bold, as large as fits, on a clear
 // ground (toolbar cells and picture-button faces on the button face);
-// icons come from the Tango icon theme, scaled to the size.  Answers 0,
-// or 1 after naming the first line it could not draw.
+// icons come from the Tango icon theme, scaled to the size; "draw" lines
+// paint shapes (drawn_picture.h) on the button face, and a strip's cells
+// are pictures drawn earlier in the list.  Answers 0, or 1 after naming
+// the first line it could not draw.
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -16,6 +18,8 @@
 #include <QTextStream>
 
 #include <cstdio>
+
+#include "drawn_picture.h"
 
 namespace {
 
@@ -61,6 +65,22 @@ QString icon_file(const QString& name) {
   return best;
 }
 
+// A toolbar's strip: the named pictures side by side, one cell of the
+// width divided by their count each, on the button face.
+bool draw_strip(int width, int height, const QStringList& names, const QString& folder, const QString& file) {
+  QImage strip(width, height, QImage::Format_ARGB32);
+  strip.fill(QColor(192, 192, 192));
+  const int cell = width / static_cast<int>(names.size());
+  QPainter painter(&strip);
+  for (int i = 0; i < names.size(); ++i) {
+    QImage picture(folder + QLatin1Char('/') + names[i] + QStringLiteral(".png"));
+    if (picture.isNull() || picture.width() > cell || picture.height() > height) return false;
+    painter.drawImage(i * cell, 0, picture);
+  }
+  painter.end();
+  return strip.save(file);
+}
+
 bool draw_line(const QStringList& words, const QString& folder) {
   if (words.size() < 5) return false;
   bool okW = false, okH = false;
@@ -68,12 +88,19 @@ bool draw_line(const QStringList& words, const QString& folder) {
   int height = words[2].toInt(&okH);
   if (!okW || !okH || width <= 0 || height <= 0) return false;
   const QString& kind = words[3];
+  const QString file = folder + QLatin1Char('/') + words[0] + QStringLiteral(".png");
+  if (kind == QLatin1String("same")) {
+    QImage earlier(folder + QLatin1Char('/') + words[4] + QStringLiteral(".png"));
+    return !earlier.isNull() && earlier.size() == QSize(width, height) && earlier.save(file);
+  }
+  if (kind == QLatin1String("strip")) return draw_strip(width, height, words.mid(4), folder, file);
   QStringList texts = words.mid(4);
   for (QString& text : texts) text.replace(QLatin1Char('_'), QLatin1Char(' '));
   QImage image(width, height, QImage::Format_ARGB32);
   // Toolbar cells and button faces sit on the button face; the others on
   // nothing.
-  const bool onFace = kind == QLatin1String("cells") || kind == QLatin1String("face");
+  const bool onFace =
+      kind == QLatin1String("cells") || kind == QLatin1String("face") || kind == QLatin1String("draw");
   image.fill(onFace ? QColor(192, 192, 192) : QColor(Qt::transparent));
   QPainter painter(&image);
   painter.setPen(Qt::black);
@@ -84,15 +111,18 @@ bool draw_line(const QStringList& words, const QString& folder) {
     for (int i = 0; i < texts.size(); ++i) draw_text(painter, texts[i], QRect(i * cell, 0, cell, height));
   } else if (kind == QLatin1String("face")) {
     draw_text(painter, texts.join(QLatin1Char(' ')), shown_part(image.rect()));
+  } else if (kind == QLatin1String("draw")) {
+    painter.end();
+    if (!draw_shapes(image, words.mid(4))) return false;
   } else if (kind == QLatin1String("icon")) {
-    QString file = icon_file(texts[0]);
-    if (file.isEmpty()) return false;
-    painter.drawImage(image.rect(), QImage(file));
+    QString iconPath = icon_file(texts[0]);
+    if (iconPath.isEmpty()) return false;
+    painter.drawImage(image.rect(), QImage(iconPath));
   } else {
     return false;
   }
-  painter.end();
-  return image.save(folder + QLatin1Char('/') + words[0] + QStringLiteral(".png"));
+  if (painter.isActive()) painter.end();
+  return image.save(file);
 }
 
 }  // namespace

@@ -218,15 +218,27 @@ TEST_F(DocumentListTest, TheWindowMenuListsTheWindowsAndChecksTheActiveOne) {
   CountingWindow* a = add("a.htm");
   CountingWindow* b = add("b.htm");
   add("c.htm");
-  EXPECT_EQ(windowEntries(), (std::vector<std::string>{"3000 a.htm", "3001 b.htm", "3002 c.htm check"}));
+  EXPECT_EQ(windowEntries(), (std::vector<std::string>{"3000 &1 a.htm", "3001 &2 b.htm", "3002 &3 c.htm check"}));
   app_->setActiveDocument(a);
-  EXPECT_EQ(windowEntries(), (std::vector<std::string>{"3000 a.htm check", "3001 b.htm", "3002 c.htm"}));
+  EXPECT_EQ(windowEntries(), (std::vector<std::string>{"3000 &1 a.htm check", "3001 &2 b.htm", "3002 &3 c.htm"}));
   app_->closeDocumentWindow(b);
   EXPECT_EQ(CountingWindow::destroyed(), 1);
-  EXPECT_EQ(windowEntries(), (std::vector<std::string>{"3000 a.htm check", "3001 c.htm"}));
+  EXPECT_EQ(windowEntries(), (std::vector<std::string>{"3000 &1 a.htm check", "3001 &2 c.htm"}));
   // A new title shows at once.
   a->setWindowTitle("renamed");
-  EXPECT_EQ(windowEntries(), (std::vector<std::string>{"3000 renamed check", "3001 c.htm"}));
+  EXPECT_EQ(windowEntries(), (std::vector<std::string>{"3000 &1 renamed check", "3001 &2 c.htm"}));
+}
+
+// The first nine entries carry their number as access key; the tenth has
+// none, and an ampersand in a title is a plain character, no access key.
+TEST_F(DocumentListTest, TheWindowMenuNumbersItsFirstNineEntries) {
+  add("R&D.htm");
+  for (int i = 2; i <= 10; ++i) add((std::to_string(i) + ".htm").c_str());
+  const std::vector<std::string> entries = windowEntries();
+  ASSERT_EQ(entries.size(), 10u);
+  EXPECT_EQ(entries[0], "3000 &1 R&&D.htm");
+  EXPECT_EQ(entries[8], "3008 &9 9.htm");
+  EXPECT_EQ(entries[9], "3009 10.htm check");
 }
 
 // Closing the active window hands the activation to another window of the
@@ -383,10 +395,12 @@ TEST_F(DocumentListTest, TheOpenDocumentsDialogListsAndActivatesWindows) {
   QImage shot = win::test::grab(dialog.handle());
   shot.save(QString::fromStdString(test_picture_path("open_documents_dialog.png")));
   // Down the list's middle: the first row on white, then the second row in
-  // the selection colour.
+  // the selection colour (navy, shaded by the focus frame of the focused
+  // list).
+  auto navy = [](QRgb c) { return qRed(c) < 0x20 && qGreen(c) < 0x20 && qBlue(c) > 0x60; };
   int selectedTop = -1;
   for (int y = 0; y < shot.height() && selectedTop < 0; ++y)
-    if ((shot.pixel(100, y) & 0xFFFFFF) == 0x000080u) selectedTop = y;
+    if (navy(shot.pixel(100, y))) selectedTop = y;
   ASSERT_GT(selectedTop, 10);
   EXPECT_EQ(shot.pixel(100, selectedTop - 3) & 0xFFFFFF, 0xFFFFFFu);
   dialog.activateRow(0);

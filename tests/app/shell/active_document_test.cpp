@@ -42,7 +42,7 @@ win::HWND front_frame() {
   return win::HWND();
 }
 
-// The title of the Window menu's checked entry.
+// The title of the Window menu's checked entry, without its number.
 std::string checked_window_entry() {
   win::HMENU popup = menu_popup_with(win::get_menu(main_window()), cmd::kNextFile);
   for (int i = 0; popup && i < win::get_menu_item_count(popup); ++i) {
@@ -51,7 +51,9 @@ std::string checked_window_entry() {
     if (!(win::get_menu_state(popup, static_cast<win::UINT>(i), win::MF_BYPOSITION) & win::MF_CHECKED)) continue;
     char text[80] = {};
     win::get_menu_string(popup, static_cast<win::UINT>(i), text, sizeof text, win::MF_BYPOSITION);
-    return text;
+    // After the entry's number ("&1 "), its access key.
+    std::string entry = text;
+    return entry.size() > 3 && entry[0] == '&' && entry[2] == ' ' ? entry.substr(3) : entry;
   }
   return "";
 }

@@ -52,13 +52,13 @@ TEST(WindowMenu, ListsTheOpenDocumentsAndSwitchesBetweenThem) {
   DocView* second = open_page(copy_sample("second.htm"));
   ASSERT_NE(first, nullptr);
   ASSERT_NE(second, nullptr);
-  EXPECT_EQ(window_entries(), (std::vector<std::string>{"3000 first.htm", "3001 second.htm check"}));
+  EXPECT_EQ(window_entries(), (std::vector<std::string>{"3000 &1 first.htm", "3001 &2 second.htm check"}));
 
   // The bar built again, as the event loop builds it after the
   // command-line files opened.
   shell_hooks().prepareEventLoop();
   pump();
-  EXPECT_EQ(window_entries(), (std::vector<std::string>{"3000 first.htm", "3001 second.htm check"}));
+  EXPECT_EQ(window_entries(), (std::vector<std::string>{"3000 &1 first.htm", "3001 &2 second.htm check"}));
 
   struct Step {
     int entry;
@@ -66,9 +66,9 @@ TEST(WindowMenu, ListsTheOpenDocumentsAndSwitchesBetweenThem) {
     std::vector<std::string> entries;
   };
   const Step steps[] = {
-      {kFirstEntry, first, {"3000 first.htm check", "3001 second.htm"}},
-      {kFirstEntry + 1, second, {"3000 first.htm", "3001 second.htm check"}},
-      {kFirstEntry + 5, second, {"3000 first.htm", "3001 second.htm check"}},  // beyond the list: nothing
+      {kFirstEntry, first, {"3000 &1 first.htm check", "3001 &2 second.htm"}},
+      {kFirstEntry + 1, second, {"3000 &1 first.htm", "3001 &2 second.htm check"}},
+      {kFirstEntry + 5, second, {"3000 &1 first.htm", "3001 &2 second.htm check"}},  // beyond the list: nothing
   };
   for (const Step& step : steps) {
     SCOPED_TRACE(step.entry);
@@ -80,7 +80,7 @@ TEST(WindowMenu, ListsTheOpenDocumentsAndSwitchesBetweenThem) {
 
   // Closing one drops its entry.
   choose_menu_item(34);  // close-file
-  EXPECT_EQ(window_entries(), (std::vector<std::string>{"3000 first.htm check"}));
+  EXPECT_EQ(window_entries(), (std::vector<std::string>{"3000 &1 first.htm check"}));
   close_all_windows();
 }
 
@@ -100,7 +100,7 @@ TEST(WindowMenu, SaveAsRenamesTheEntryOfTheWindowInFront) {
   choose_menu_item(cmd::kSaveAs);
   win::test::clear_dialog_answers();
   ASSERT_TRUE(fs::exists(program().folder / "renamed.htm"));
-  EXPECT_EQ(window_entries(), (std::vector<std::string>{"3000 renamed.htm check", "3001 second.htm"}));
+  EXPECT_EQ(window_entries(), (std::vector<std::string>{"3000 &1 renamed.htm check", "3001 &2 second.htm"}));
   close_all_windows();
 }
 
@@ -120,7 +120,7 @@ TEST(WindowMenu, PagesOpenedBeforeTheFrameShowsAreListedAndDrawn) {
   ASSERT_NE(second, nullptr);
   shell_hooks().prepareEventLoop();
   pump();
-  EXPECT_EQ(window_entries(), (std::vector<std::string>{"3000 early1.htm", "3001 early2.htm check"}));
+  EXPECT_EQ(window_entries(), (std::vector<std::string>{"3000 &1 early1.htm", "3001 &2 early2.htm check"}));
   const QImage early = grab_view(second);
 
   auto* bar = win::test::widget(main_window())->findChild<QMenuBar*>();

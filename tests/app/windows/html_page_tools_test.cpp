@@ -12,6 +12,7 @@
 #include <map>
 #include <optional>
 #include <fstream>
+#include <span>
 #include <sstream>
 #include <string>
 
@@ -162,9 +163,16 @@ TEST(HtmlPageTools, TheSpecialCharactersButtonOpensThePaletteWhoseButtonsTypeThe
     EXPECT_EQ(buttons[i]->left(), buttons[0]->left() + static_cast<int>(i % 6) * w) << i;
     EXPECT_EQ(buttons[i]->top(), buttons[0]->top() + static_cast<int>(i / 6) * h) << i;
   }
-  // As wide as the widest caption: "Oslash" fits, and no button is wider
-  // than it needs.
-  EXPECT_GE(w, 6 * 6);
+  // Keys of the characters themselves, at least square; the entity name
+  // is the tip.
+  EXPECT_GE(w, h);
+  const std::span<const SpecialCharacter> table = special_character_table();
+  for (size_t i = 0; i < buttons.size(); ++i) {
+    char face[8] = {};
+    get_window_text(buttons[i]->handle(), face, sizeof face);
+    EXPECT_EQ(std::string(face), std::string(1, static_cast<char>(table[i].code))) << i;
+    EXPECT_STREQ(buttons[i]->helpText() ? buttons[i]->helpText() : "", table[i].name ? table[i].name : "") << i;
+  }
 
   // The picture: at mid-height each button's outline at its left and
   // right edges, darker than its face just inside; the columns of edges
@@ -190,7 +198,7 @@ TEST(HtmlPageTools, TheSpecialCharactersButtonOpensThePaletteWhoseButtonsTypeThe
   ASSERT_TRUE(agrave && agrave->handle());
   char caption[16] = {};
   get_window_text(agrave->handle(), caption, sizeof caption);
-  EXPECT_STREQ(caption, "Agrave");
+  EXPECT_STREQ(caption, "\xC0");  // the letter, not its name
   ASSERT_TRUE(test::mouse_click(agrave->handle(), {5, 5}));
   test::pump();
   window->endTyping();

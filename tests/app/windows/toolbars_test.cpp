@@ -249,10 +249,10 @@ TEST_F(ToolbarsTest, MakesTheNineToolbarsInOrder) {
   ASSERT_TRUE(save);
   EXPECT_EQ(save->command(), cmd::kSave);
   EXPECT_EQ(save->state16(), 0);  // the theme's picture of its own
-  ButtonItem* findNext = button("Standard", 104);
-  ASSERT_TRUE(findNext);
-  EXPECT_EQ(findNext->command(), cmd::kFindNext);
-  EXPECT_EQ(findNext->state16(), 4);  // its cell of the strip
+  ButtonItem* table = button("Standard", 113);
+  ASSERT_TRUE(table);
+  EXPECT_EQ(table->command(), cmd::kInsertTable);
+  EXPECT_EQ(table->state16(), 13);  // its cell of the strip
   // The formatting combos carry ids 1 and 2, outside the toolbar's range.
   PaletteFrame& formatting = toolbar("Formatting");
   EXPECT_TRUE(formatting.isCombo(formatting.itemById(1)));
@@ -405,6 +405,58 @@ TEST_F(ToolbarsTest, APictureOfTheDockedToolbars) {
   const int separator = standard.separators()[0];
   EXPECT_EQ(shot.pixel(ox + separator, oy + 10), shadow);
   EXPECT_EQ(shot.pixel(ox + separator + 1, oy + 10), highlight);
+}
+
+// Whether a pixel has colour: a letter drawn black on the grey face, or
+// its anti-aliased edge, has none.
+bool has_colour(QRgb c) {
+  const int high = std::max({qRed(c), qGreen(c), qBlue(c)});
+  const int low = std::min({qRed(c), qGreen(c), qBlue(c)});
+  return high - low >= 48;
+}
+
+// The toolbars showed letters ("F>", "Fr", "J", "DB", "Pr", "**", "OK"):
+// each toolbar, grabbed as it shows, has a picture on every button that
+// has no icon of the theme (those are the theme's, tested above): one with
+// colour, which a letter drawn black on the face has not.  Only the blank
+// Browsers buttons (a browser's own icon once one is set) have none.
+TEST_F(ToolbarsTest, EveryButtonShowsAPictureNotABareLetter) {
+  move_window(window_, 0, 0, 1200, 400, true);
+  test::pump();
+  for (DockableToolbar* t = frame_->firstToolbar(); t; t = t->nextToolbar()) {
+    auto* docked = dynamic_cast<PaletteFrame*>(t);
+    ASSERT_TRUE(docked);
+    SCOPED_TRACE(docked->text());
+    // Each floated in turn: a palette shows all of its buttons.
+    docked->floatToolbar();
+    test::pump();
+    PaletteFrame* palette = docked->twin();
+    ASSERT_TRUE(palette && is_window_visible(palette->window()));
+    const QImage shot = test::grab(palette->window());
+    ASSERT_FALSE(shot.isNull());
+    std::string name = std::string("toolbar_") + docked->text() + ".png";
+    std::replace(name.begin(), name.end(), ' ', '_');
+    shot.save(QString::fromStdString(test_picture_path(name.c_str())));
+    for (DialogItem* item : palette->items()) {
+      if (item->typeCode() != item_type::kButton || !item->handle()) continue;
+      if (const char* icon = toolbar_icon_name(item->command()); icon && has_theme_icon(icon)) continue;
+      const bool browser = item->command() >= cmd::kLaunchBrowser1 && item->command() <= cmd::kLaunchBrowser4;
+      RECT r;
+      get_window_rect(item->handle(), &r);
+      POINT at{r.left, r.top};
+      screen_to_client(palette->window(), &at);
+      int coloured = 0;
+      for (int y = at.y + 2; y < at.y + (r.bottom - r.top) - 2; ++y)
+        for (int x = at.x + 2; x < at.x + (r.right - r.left) - 2; ++x)
+          coloured += has_colour(shot.pixel(x, y));
+      if (browser)
+        EXPECT_EQ(coloured, 0) << item->helpText();
+      else
+        EXPECT_GE(coloured, 6) << item->helpText() << " shows no picture";
+    }
+    palette->dockToolbar();
+    test::pump();
+  }
 }
 
 // The pixels of a bitmap, row by row, as 0x00RRGGBB.

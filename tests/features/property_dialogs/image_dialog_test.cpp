@@ -71,11 +71,12 @@ class ImagePropertiesDialogTest : public PropertyDialogTest {
 };
 
 TEST_F(ImagePropertiesDialogTest, EdgeCases) {
-  // Without ALT the placeholder is shown and, left as it is, applied.
+  // Without ALT the field is empty, the placeholder only its hint, and
+  // left empty it adds no ALT.
   auto d = dialogOver("<P><IMG SRC=\"solid.png\"></P>");
   EXPECT_EQ(d->form(), ImagePropertiesDialog::Form::InMemory);
-  EXPECT_STREQ(d->getItemText(kAltId), kPlaceholder);
-  EXPECT_EQ(applied(*d), "SRC=solid.png ALT={short description of image}");
+  EXPECT_STREQ(d->getItemText(kAltId), "");
+  EXPECT_EQ(applied(*d), "SRC=solid.png");
   EXPECT_FALSE(d->isChildEnabled(kMapNameId));
 
   // An empty alignment removes ALIGN; a typed absolute path becomes a URL.

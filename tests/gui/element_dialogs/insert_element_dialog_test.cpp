@@ -123,6 +123,9 @@ TEST_F(InsertElementDialogTest, ListsFollowTheSelection) {
   EXPECT_STREQ(dialog->list()->cellText(rowOf("INS"), 1), "+");
   EXPECT_STREQ(dialog->list()->cellText(rowOf("DEL"), 1), "+");
   EXPECT_STREQ(dialog->list()->cellText(rowOf("P"), 1), "");
+  // The HTML rules describe their elements.
+  EXPECT_STREQ(dialog->list()->cellText(rowOf("P"), 2), "Paragraph");
+  EXPECT_STREQ(dialog->list()->cellText(rowOf("INS"), 2), "Inserted text");
   // Elements the window leaves out are not listed.
   window.excluded = {"P"};
   dialog->update(0);
