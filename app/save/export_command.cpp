@@ -90,6 +90,8 @@ void ExportCommand::readArguments(CommandRequest& request) {
     return raise_failure(&cancel_failure());
   }
   if (!path || !*path) return raise_failure(new ExportFailure(ExportFailure::NoFileName));
+  if (is_save_command(commandNumber())) refuse_other_windows_file(window_, path);
+  if (failure_pending()) return;
   path_ = path;
   writer_ = makeWriter();
 }

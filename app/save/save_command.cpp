@@ -43,6 +43,8 @@ void SaveCommand::readArguments(CommandRequest& request) {
     return raise_failure(&cancel_failure());
   }
   if (!path || !*path) return raise_failure(&cancel_failure());
+  refuse_other_windows_file(window_, path);
+  if (failure_pending()) return;
   path_ = path;
 }
 

@@ -5,15 +5,20 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "app/save/export_command.h"
 #include "app/save/save_command.h"
 #include "app/save/save_failures.h"
+#include "app/shell/app_state.h"
+#include "app/shell/document_list.h"
+#include "app/shell/general_application.h"
 #include "commands/dispatch/doc_view_dispatcher.h"
 #include "document/writer/char_entities.h"
 #include "document/command/command_request.h"
 #include "document/writer/doc_writer.h"
 #include "libnvlocal/app_fail.h"
+#include "libnvlocal/app_services.h"
 #include "libnvlocal/catch_frame.h"
 #include "libnvlocal/file_stream.h"
 #include "libnvlocal/file_utils.h"
@@ -31,6 +36,27 @@ std::string setting(const char* name, const char* fallback) {
 }
 
 }  // namespace
+
+DocumentObject* other_window_of_file(const DocumentObject* window, const char* path) {
+  GeneralApplication* application = the_application();
+  if (!application || !path || !*path) return nullptr;
+  FileIdentity identity = file_identity_of(path);
+  DocumentList& list = application->documents();
+  for (uint16_t i = 0; DocumentObject* other = list.at(i); ++i) {
+    if (other == window || !*other->filePath()) continue;
+    if (std::strcmp(other->filePath(), path) == 0 || file_identity_of(other->filePath()) == identity) return other;
+  }
+  return nullptr;
+}
+
+void refuse_other_windows_file(const DocumentObject* window, const char* path) {
+  DocumentObject* other = other_window_of_file(window, path);
+  if (!other) return;
+  const char* lines[] = {"The document", other->filePath(), "is already open in another window.",
+                         "Close it first, or save under another name.", nullptr};
+  show_error_alert(lines);
+  raise_failure(&cancel_failure());
+}
 
 EditCommand* make_save_command(DispatchCall& call) {
   int16_t number = call.request.commandNumber();

@@ -9,6 +9,7 @@
 #include <string>
 
 class DocWriter;
+class DocumentObject;
 class EditCommand;
 class ObjectStream;
 struct DispatchCall;
@@ -30,6 +31,16 @@ void check_export_target(const char* path);
 // target as it was.  `text` writes through a text-mode stream (line ends
 // become CR LF as text files are written).
 void write_file_replacing(const char* path, const std::function<void(ObjectStream&)>& write, bool text = false);
+
+// The open window other than `window` whose file is the one at `path`
+// (the same path, or another path of the same file); none when no other
+// window holds it.
+DocumentObject* other_window_of_file(const DocumentObject* window, const char* path);
+// Saving under another open window's file would replace that page on disk
+// and leave two windows holding one path, so that closing either loses a
+// page: the save is refused with an error naming the file, and the silent
+// cancel failure raised.  Nothing when no other window holds the file.
+void refuse_other_windows_file(const DocumentObject* window, const char* path);
 
 // The backup name of a path: its 8.3 form with "backup_ext" (".bak").
 std::string backup_name_for(const char* path);
