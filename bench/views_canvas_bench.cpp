@@ -18,7 +18,7 @@
 #include <string>
 
 #include "bench/bench_frame.h"
-#include "bench/html_page_generator.h"
+#include "tests/support/html_page_generator.h"
 #include "app/headless/tool_setup.h"
 #include "bench/time_keeping_reporter.h"
 #include "document/tree/doc_root_node.h"

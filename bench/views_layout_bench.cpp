@@ -24,7 +24,7 @@
 
 #include "app/headless/tool_setup.h"
 #include "bench/bench_frame.h"
-#include "bench/html_page_generator.h"
+#include "tests/support/html_page_generator.h"
 #include "bench/time_keeping_reporter.h"
 #include "document/tree/doc_location.h"
 #include "document/tree/doc_node.h"

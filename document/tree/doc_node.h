@@ -18,6 +18,13 @@
 // is node_destroy_hook(), called for every node destroyed, so that anything
 // holding node pointers can forget them.
 //
+// A parent whose children are many keeps them in a child table as well
+// (child_table.h), so that a child's number, the n-th child and the child
+// at a position cost a look-up rather than a walk along the chain; the
+// links stay the tree.  Every link and unlink passes through the few
+// functions that keep the table in step (linkChildAfter, detachFromChain,
+// transplantPlace, transplantLinks).
+//
 // check_tree (tree_check.h) verifies all of this for a whole tree.
 #pragma once
 
@@ -29,6 +36,7 @@
 #include "libnvlocal/persistent_object.h"
 
 struct Cell;
+struct ChildTable;
 class NodeAttachment;
 class ObjectStream;
 class ObjectStreamCodec;
@@ -49,6 +57,12 @@ constexpr uint16_t kShownReplaced = 0x0010;
 constexpr uint16_t kExpanded = 0x0200;
 constexpr uint16_t kInitial = kVisible | kChanged | kOwnsFormat;
 }  // namespace node_flag
+
+// Steps taken along the links between siblings and from a parent to its
+// first child, by the accessors and by the walks of DocNode itself.  The
+// tests read it to show that an operation's cost grows with the page, not
+// with its square; one thread owns the trees, so a plain count suffices.
+inline uint64_t tree_steps = 0;
 
 class DocNode;
 // Called with every node a structural operation destroys, before it is
@@ -77,10 +91,19 @@ class DocNode : public PersistentObject {
   static void operator delete(void* block, std::size_t size) { node_heap_release(block, size); }
 
   // Links and fields.
-  DocNode* firstChild() const { return first_; }
+  DocNode* firstChild() const {
+    ++tree_steps;
+    return first_;
+  }
   DocNode* parent() const { return parent_; }
-  DocNode* next() const { return next_; }
-  DocNode* previous() const { return prev_; }
+  DocNode* next() const {
+    ++tree_steps;
+    return next_;
+  }
+  DocNode* previous() const {
+    ++tree_steps;
+    return prev_;
+  }
   uint32_t index() const { return index_; }
   void setIndex(uint32_t index) { index_ = index; }
   uint16_t flags() const { return flags_; }
@@ -208,6 +231,9 @@ class DocNode : public PersistentObject {
   bool isCdataSection() const;
   void shiftFollowingUp(uint32_t n);
   void shiftFollowingDown(uint32_t n);
+  // Whether the node's child table, when it has one, agrees with its
+  // chain of children (check_tree asks).
+  bool childTableAgrees() const;
 
   // Caret-position tests.
   bool caretAllowedAt(uint32_t offset) const;
@@ -245,11 +271,32 @@ class DocNode : public PersistentObject {
   // Inserts a placeholder into a text-bearing node (no-op otherwise).
   static void placeholderInto(DocNode* node, uint32_t position);
 
+  // The child table (doc_node_child_table.cpp).  Each look-up first makes
+  // the table hold the children it needs, by walking on from its last
+  // entry; the table is made on the first look-up whose walk is long.
+  ChildTable* childTable() const;
+  ChildTable* makeChildTable() const;
+  // The number of the child among its siblings through the table; false
+  // when the indexes are not in order (during an edit).
+  bool tableSlotOf(ChildTable& table, const DocNode* child, uint32_t* slot) const;
+  DocNode* tableChildAt(ChildTable& table, uint32_t n) const;
+  // The first child whose index is not below the position (through the
+  // table; the whole chain is taken in).
+  DocNode* tableChildAtOrAfter(ChildTable& table, uint32_t position) const;
+  DocNode* tableLastChild(ChildTable& table) const;
+  // What linking and unlinking tell the table of the parent.
+  void tableLinked(DocNode* after, DocNode* child);
+  void tableUnlinked(DocNode* child);
+  void tableReplaced(DocNode* from, DocNode* to);
+  void releaseChildTable();
+
  private:
   PersistentObject* format_ = nullptr;
   NodeAttachment* attachments_ = nullptr;
   uint32_t index_ = 0;
   uint16_t flags_ = node_flag::kInitial;
+  // The number of the child table (0: none), in what would be padding.
+  uint16_t childTable_ = 0;
   DocNode* first_ = nullptr;
   DocNode* parent_ = nullptr;
   DocNode* next_ = nullptr;

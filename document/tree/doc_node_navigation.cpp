@@ -9,6 +9,7 @@
 
 DocNode* DocNode::childAt(uint32_t n) const {
   DocNode* c = first_;
+  tree_steps += n;
   for (; c && n > 0; --n) c = c->next_;
   return c;
 }
@@ -16,6 +17,7 @@ DocNode* DocNode::childAt(uint32_t n) const {
 uint32_t DocNode::childCount() const {
   uint32_t n = 0;
   for (DocNode* c = first_; c; c = c->next_) ++n;
+  tree_steps += n;
   return n;
 }
 
@@ -28,12 +30,14 @@ uint32_t DocNode::depth() const {
 uint32_t DocNode::siblingIndex() const {
   uint32_t n = 0;
   for (DocNode* s = prev_; s; s = s->prev_) ++n;
+  tree_steps += n;
   return n;
 }
 
 uint32_t DocNode::followingSiblingCount() const {
   uint32_t n = 0;
   for (DocNode* s = next_; s; s = s->next_) ++n;
+  tree_steps += n;
   return n;
 }
 
@@ -58,6 +62,7 @@ DocNode* DocNode::lastChild() const {
   if (entry && entry->child && entry->child->parent_ == this) s = entry->child;
   uint32_t steps = 0;
   for (; s->next_; s = s->next_) ++steps;
+  tree_steps += steps;
   // Only long walks are worth a place: a short one is as quick as the look.
   if (!entry && steps < kLastChildWalk) return s;
   if (!entry) {
@@ -174,7 +179,7 @@ DocNode* DocNode::childOnPathTo(const DocNode* descendant) const {
 
 DocNode* DocNode::childBefore(uint32_t position) const {
   DocNode* found = nullptr;
-  for (DocNode* c = first_; c && c->index_ < position; c = c->next_) found = c;
+  for (DocNode* c = first_; c && c->index_ < position; c = c->next_, ++tree_steps) found = c;
   return found;
 }
 
@@ -211,12 +216,13 @@ DocNode* DocNode::childAtOrAfter(uint32_t position) const {
     if (f->index_ < position) {
       c = f;
     } else {
-      while (f->prev_ && f->prev_->index_ >= position) f = f->prev_;
+      while (f->prev_ && f->prev_->index_ >= position) f = f->prev_, ++tree_steps;
       c = f;
     }
   }
   uint32_t steps = 0;
   for (; c && c->index_ < position; c = c->next_) ++steps;
+  tree_steps += steps;
   // Kept for a parent whose scan was long, so that the look-ups in small
   // parents in between do not take it away.
   if (c && (finger.parent == this || steps > 16)) {
@@ -247,6 +253,7 @@ ChildRange DocNode::childRangeBetween(uint32_t first, uint32_t last) const {
   }
   r.last = c;
   for (; c; c = c->next_) ++r.after;
+  tree_steps += r.before + r.after;
   if (inside_first) {
     r.any = true;
     r.first = inside_first;
@@ -344,6 +351,7 @@ bool DocNode::isCdataSection() const { return section_has(this, ms_status::kCdat
 void DocNode::shiftChain(DocNode* from, int64_t delta) {
   if (delta == 0) return;
   for (DocNode* s = from; s; s = s->next_) {
+    ++tree_steps;
     s->index_ = static_cast<uint32_t>(s->index_ + delta);
     s->markChanged();
   }

@@ -10,6 +10,8 @@
 // An HTML 4.01 Transitional page of at least `bytes` bytes, whole sections
 // only, the body's content between its first and last line.
 std::string generate_html_page(size_t bytes);
+// The same page of exactly `sections` sections.
+std::string generate_html_sections(int sections);
 
 // The byte offset of the paragraph of a section ("<p>Paragraph N ..."),
 // npos when the page has no such section.
