@@ -7,7 +7,7 @@
 #include <QStyledItemDelegate>
 #include <QScrollBar>
 #include <QSignalBlocker>
-#include <QStyleOption>
+#include <QPen>
 
 #include <algorithm>
 #include <cctype>
@@ -76,21 +76,21 @@ class TabStopDelegate : public QStyledItemDelegate {
   }
 };
 
-// The list with the desktop's focus frame (focus_look.h) around its
-// current item, or around the list when it has none, while its window has
-// the focus.
+// The list with a focus frame (focus_look.h) around its current item, or
+// around the list when it has none, while its window has the focus: a
+// dotted outline in the item's text colour, as list boxes draw it, which
+// leaves the item's own colours as they are.
 class ListWidget : public QListWidget {
  protected:
   void paintEvent(QPaintEvent* event) override {
     QListWidget::paintEvent(event);
     if (!detail::has_window_focus(this)) return;
-    QStyleOptionFocusRect frame;
-    frame.initFrom(this);
-    frame.state |= detail::window_focus_state(this);
-    frame.rect = currentItem() ? visualItemRect(currentItem()) : viewport()->rect();
-    frame.backgroundColor = palette().color(QPalette::Base);
+    QListWidgetItem* current = currentItem();
+    const QRect frame = current ? visualItemRect(current) : viewport()->rect();
+    const bool selected = current && current->isSelected();
     QPainter painter(viewport());
-    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &frame, &painter, this);
+    painter.setPen(QPen(palette().color(selected ? QPalette::HighlightedText : QPalette::Text), 1, Qt::DotLine));
+    painter.drawRect(frame.adjusted(0, 0, -1, -1));
   }
 };
 

@@ -512,7 +512,9 @@ TEST_F(ToolbarsTest, ButtonsWithAStandardIconShowTheThemesPictureAndGreyWhenDisa
       "edit-copy", "edit-paste", "edit-undo", "edit-redo", "insert-link", "insert-image", "insert-object",
       "go-previous", "go-next", "help-contents", "format-text-bold", "format-text-italic",
       "format-text-underline", "format-justify-left", "format-justify-center", "format-justify-right",
-      "accessories-character-map", "media-record", "media-playback-stop", "media-playback-start"};
+      "accessories-character-map", "media-record", "media-playback-stop", "media-playback-start",
+      "edit-find-replace", "preferences-desktop-accessibility", "zoom-in", "zoom-out", "preferences-desktop-theme",
+      "edit-clear"};
   EXPECT_EQ(themed, standard);
   EXPECT_GT(glyphs, 100);  // the rest keep their strips' glyphs
 
