@@ -70,7 +70,9 @@ std::unique_ptr<DisplayOptions> open_display_options(CompiledRules& rules) {
   std::string save_path = display_options_save_path(rules.identifier());
   options->setFileName(save_path.c_str());
   if (options->readBinaryFile(path.c_str())) return options;
-  const char* lines[] = {"The display options file ", path.c_str(), "does not exist or is of the wrong type.", " ",
+  // The question names the file the answer makes: the user's own, never
+  // the installed one it looked for first.
+  const char* lines[] = {"The display options file ", save_path.c_str(), "does not exist or is of the wrong type.", " ",
                          "Do you want to create a new display options file?", nullptr};
   if (ask_want_to_cancel(lines, "Create new display options file", "Cancel") != 0) {
     raise_failure(&cancel_failure());

@@ -9,6 +9,7 @@
 #include "document/rules/rules_checker.h"
 #include "document/tree/text_node.h"
 #include "sgml/compiled_rules.h"
+#include "sgml/html_rules.h"
 #include "sgml/entity_table.h"
 #include "sgml/name_dictionary.h"
 #include "sgml/rules_registry.h"
@@ -83,6 +84,7 @@ WriterDocument StandaloneTarget::writerDocument() {
   d.public_id = publicId_.empty() ? nullptr : publicId_.c_str();
   d.system_id = systemId_.empty() ? nullptr : systemId_.c_str();
   d.utf8 = utf8_;
+  d.html = rules_are_html(rules_);
   return d;
 }
 
@@ -97,6 +99,7 @@ WriterDocument writer_document_of(BuildTarget& target) {
   doc.parameters = &target.parameterEntities();
   doc.notations = &target.notations();
   doc.declaration = rules ? &rules->sgmlDeclaration() : nullptr;
+  doc.html = rules_are_html(rules);
   // The document's own type strings, else those of its rules.
   auto* standalone = dynamic_cast<StandaloneTarget*>(&target);
   if (standalone && !standalone->docTypeName().empty()) {

@@ -12,6 +12,7 @@
 #include "document/build/inline_element_ids.h"
 #include "document/build/html_loader_unknown_markup.h"
 #include "sgml/compiled_rules.h"
+#include "sgml/html_rules.h"
 #include "sgml/sgml_parser.h"
 
 namespace {
@@ -32,6 +33,15 @@ HtmlLoader::HtmlLoader(LoaderApplication* application) : application_(applicatio
 HtmlLoader::~HtmlLoader() { sgml_parser().htmlKeepsRecordEnds = nullptr; }
 
 bool HtmlLoader::htmlTagsInferred() { return g_tagsInferred; }
+
+bool HtmlLoader::htmlRules() {
+  const CompiledRules* rules = target() ? target()->compiledRules() : nullptr;
+  if (rules != rulesSeen_) {
+    rulesSeen_ = rules;
+    html_ = rules_are_html(rules);
+  }
+  return html_;
+}
 
 void HtmlLoader::lookUpIds() {
   if (idsLookedUp_) return;
@@ -184,6 +194,7 @@ ElementIndex HtmlLoader::impliedStructure(ElementIndex e) {
 }
 
 ElementIndex HtmlLoader::impliedStartTag(ElementIndex e) {
+  if (!htmlRules()) return DocumentBuilder::impliedStartTag(e);
   g_tagsInferred = true;
   if (!fragment_ && structure_[kBody] < 0) return impliedStructure(e);
   lookUpIds();
@@ -230,6 +241,7 @@ ElementIndex HtmlLoader::impliedStartTag(ElementIndex e) {
 }
 
 int HtmlLoader::canOmitEndTag(ElementIndex e) {
+  if (!htmlRules()) return DocumentBuilder::canOmitEndTag(e);
   g_tagsInferred = true;
   lookUpIds();
   int c = currentElement();
@@ -251,6 +263,7 @@ int HtmlLoader::canOmitEndTag(ElementIndex e) {
 }
 
 ElementIndex HtmlLoader::impliedContainer(ElementIndex e) {
+  if (!htmlRules()) return DocumentBuilder::impliedContainer(e);
   lookUpIds();
   if (e >= 0 && e == id(CAPTION)) return -1;
   if (groupTakenHere(e)) return -1;
@@ -260,6 +273,7 @@ ElementIndex HtmlLoader::impliedContainer(ElementIndex e) {
 }
 
 void HtmlLoader::startElement(ElementIndex e, AttributeSpecList* attributes) {
+  if (!htmlRules()) return DocumentBuilder::startElement(e, attributes);
   CompiledRules* rules = target()->compiledRules();
   // The names are looked up only while a structure element is unrecorded.
   bool unrecorded = false;
@@ -282,12 +296,14 @@ void HtmlLoader::startElement(ElementIndex e, AttributeSpecList* attributes) {
 }
 
 int HtmlLoader::ignoreStartTag(ElementIndex e) {
+  if (!htmlRules()) return DocumentBuilder::ignoreStartTag(e);
   for (int s : structure_)
     if (s >= 0 && s == e) return 1;
   return 0;
 }
 
 int HtmlLoader::ignoreEndTag(ElementIndex e) {
+  if (!htmlRules()) return DocumentBuilder::ignoreEndTag(e);
   lookUpIds();
   if (e >= 0 && e == id(BR)) {
     // "</br>" is a line break to every browser: read as its start tag.
@@ -300,20 +316,31 @@ int HtmlLoader::ignoreEndTag(ElementIndex e) {
 
 // ---- the parse ----
 
-void HtmlLoader::beginParse() {
-  DocumentBuilder::beginParse();
+void HtmlLoader::setHtmlParsing(bool on) {
   SgmlParser& p = sgml_parser();
-  p.parseOptions().fragmentMode = fragment_;
-  p.parseOptions().fragmentModeCopy = fragment_;
-  p.htmlCommentRules = true;
-  p.htmlCdataEndRule = true;
-  p.lenientCommentEnd = true;
+  p.htmlCommentRules = on;
+  p.htmlCdataEndRule = on;
+  p.lenientCommentEnd = on;
+  if (!on) {
+    p.htmlKeepsRecordEnds = nullptr;
+    return;
+  }
   // A browser shows every line end of preformatted text, also the last
   // one of an element inside it and one after a line of markup.
   p.htmlKeepsRecordEnds = [this](int element) {
     buildLists();
     return has_id(preformattedIds_, element);
   };
+}
+
+void HtmlLoader::beginParse() {
+  DocumentBuilder::beginParse();
+  SgmlParser& p = sgml_parser();
+  p.parseOptions().fragmentMode = fragment_;
+  p.parseOptions().fragmentModeCopy = fragment_;
+  // A document that has its rules already (a paste, a re-parse) is read
+  // as they say; a new one as a page until its DOCTYPE names other rules.
+  setHtmlParsing(htmlRules());
   load_non_sgml_comment_table();
   region_ = nullptr;
   path_.clear();
@@ -321,6 +348,7 @@ void HtmlLoader::beginParse() {
 
 int HtmlLoader::loadRulesForDoctype(const char* name, const char* publicId, const char* systemId) {
   int loaded = DocumentBuilder::loadRulesForDoctype(name, publicId, systemId);
+  if (loaded && !htmlRules()) setHtmlParsing(false);
   if (!loaded || !application_) return loaded;
   unknown_ = std::make_unique<UnknownMarkupList>(application_, target());
   install_element_manager(unknown_.get());

@@ -16,6 +16,12 @@
 // Each of HTML, HEAD, TITLE and BODY is recorded once (by its start tag or
 // by implying it); later start tags of a recorded one, and end tags of HTML
 // and BODY, are ignored, so the structure is never doubled or closed early.
+//
+// All of this is HTML's: a document whose rules are another type's
+// (rules_are_html) is read as the plain builder reads it, its text as the
+// parser gives it and its every element where it stands, so that a name
+// HTML also uses (TITLE, P, TABLE) keeps its own type's meaning.  Only the
+// questions about undeclared markup stay the loader's.
 #pragma once
 
 #include <cstdint>
@@ -25,6 +31,7 @@
 
 #include "document/build/document_builder.h"
 
+class CompiledRules;
 class LoaderApplication;
 class UnknownMarkupList;
 struct NonSgmlRegion;
@@ -68,6 +75,13 @@ class HtmlLoader : public DocumentBuilder {
   enum Id : int { LI, UL, OL, TABLE, CAPTION, NVTBODY, TBODY, THEAD, TFOOT, ROWS, TR, TD, TH, APPLET, OBJECT, P,
                   BLOCKQUOTE, FORM, IMG, BR, kIdCount };
   enum Structure : int { kHtml, kHead, kTitle, kBody, kStructureCount };
+
+  // Whether the document's rules are HTML's; decided again when the rules
+  // change (a DOCTYPE loads them during the parse).
+  bool htmlRules();
+  // The parser's HTML reading (comments, CDATA ends, kept record ends),
+  // on or off.
+  void setHtmlParsing(bool on);
 
   void lookUpIds();
   int id(Id which) const { return ids_[which]; }
@@ -117,6 +131,8 @@ class HtmlLoader : public DocumentBuilder {
   std::vector<DocNode*> pathScratch_;
   std::string collapsed_;  // appendCollapsed's text, kept for its room
   bool listsBuilt_ = false;
+  const CompiledRules* rulesSeen_ = nullptr;
+  bool html_ = true;
   bool fragment_ = false;
   bool firstBlock_ = true;
   const NonSgmlRegion* region_ = nullptr;

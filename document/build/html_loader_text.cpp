@@ -78,6 +78,7 @@ int html_latin1_char_code(const char* name) {
 // ---- white space ----
 
 void HtmlLoader::separatorText(const char* text) {
+  if (!htmlRules()) return DocumentBuilder::separatorText(text);
   if (preformattedContext()) DocumentBuilder::appendText(text, text ? static_cast<std::int32_t>(std::strlen(text)) : 0);
 }
 
@@ -86,6 +87,7 @@ void HtmlLoader::appendText(const char* text, std::int32_t length) {
   // the point is preformatted or not, and the question needs no answer.
   // Other data goes in as it is up to the first change (say the line end
   // of a line of text), and collapsed from there on.
+  if (!htmlRules()) return DocumentBuilder::appendText(text, length);
   lookUpIds();
   int c = currentElement();
   bool cellStart = pointStart() == 0 && c >= 0 && (c == id(TD) || c == id(TH));
@@ -137,7 +139,7 @@ bool HtmlLoader::spaceBeforePoint() const {
 // ---- references ----
 
 void HtmlLoader::characterReference(int character, int isFunctionName, const char* text, int referenceEnd) {
-  if (character == 0 || isFunctionName) {
+  if (character == 0 || isFunctionName || !htmlRules()) {
     DocumentBuilder::characterReference(character, isFunctionName, text, referenceEnd);
     return;
   }
@@ -152,6 +154,7 @@ void HtmlLoader::characterReference(int character, int isFunctionName, const cha
 
 EntityDescription* HtmlLoader::entityReference(EntityDescription* entity, int referenceEnd) {
   if (!entity || entity->parameter || !entity->name) return nullptr;
+  if (!htmlRules()) return DocumentBuilder::entityReference(entity, referenceEnd);
   SgmlParser& p = sgml_parser();
   if (int code = html_latin1_char_code(entity->name)) {
     std::string one = referenced_character(static_cast<unsigned char>(code), utf8Decoding());
@@ -186,6 +189,7 @@ bool HtmlLoader::watchesTokens() {
 }
 
 int HtmlLoader::prescanMarkup() {
+  if (!htmlRules()) return 0;
   SgmlParser& p = sgml_parser();
   // Looked at, not read: read and pushed back, the characters would stand
   // before the input and slow every token after them.
@@ -217,6 +221,7 @@ void HtmlLoader::processingInstruction(const char* text) {
 // ---- comments and non-SGML regions ----
 
 void HtmlLoader::comment() {
+  if (!htmlRules()) return DocumentBuilder::comment();
   commentMade_ = false;
   if (region_) return;
   SgmlParser& p = sgml_parser();
@@ -224,6 +229,7 @@ void HtmlLoader::comment() {
 }
 
 void HtmlLoader::commentText(const char* text) {
+  if (!htmlRules()) return DocumentBuilder::commentText(text);
   std::string marked = std::string("<!--") + (text ? text : "");
   if (region_) {
     appendRaw(marked);
@@ -251,6 +257,7 @@ void HtmlLoader::commentText(const char* text) {
 // The end of a comment declaration closes the node it made: the comment, or
 // the region's when the region ends here.
 void HtmlLoader::closeCurrentElement() {
+  if (!htmlRules()) return DocumentBuilder::closeCurrentElement();
   if (!region_) {
     if (!commentMade_) DocumentBuilder::comment();
     commentMade_ = false;

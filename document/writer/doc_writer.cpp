@@ -7,6 +7,7 @@
 #include "document/tree/doc_root_node.h"
 #include "document/model/document.h"
 #include "sgml/compiled_rules.h"
+#include "sgml/html_rules.h"
 #include "libnvlocal/catch_frame.h"
 #include "libnvlocal/file_stream.h"
 #include "libnvlocal/safe_file_replace.h"
@@ -23,6 +24,7 @@ WriterDocument WriterDocument::of(const Document& document) {
   doc.public_id = document.publicId();
   doc.system_id = document.systemId();
   doc.utf8 = document.isUtf8();
+  doc.html = rules_are_html(document.rules());
   return doc;
 }
 

@@ -95,6 +95,7 @@ struct WriterDocument {
   const char* public_id = nullptr;
   const char* system_id = nullptr;
   bool utf8 = false;  // the document was read as UTF-8 and is written so
+  bool html = true;   // its rules are HTML's (rules_are_html): HTML's writing applies
 
   static WriterDocument of(const Document& document);
 };

@@ -40,11 +40,11 @@ bool HtmlOutputWriter::isTableCell(int element_id) {
 }
 
 bool HtmlOutputWriter::mayBreakInside(DocNode* node) {
-  return node && document().rules && !document().rules->isAddedElement(node->elementId());
+  return node && document().html && document().rules && !document().rules->isAddedElement(node->elementId());
 }
 
 bool HtmlOutputWriter::omitsAttribute(ElementNode* element, const char* name) {
-  if (!isTableCell(element->elementId())) return false;
+  if (!document().html || !isTableCell(element->elementId())) return false;
   return strcasecmp(name, "COLSTART") == 0 || strcasecmp(name, "ROWSTART") == 0;
 }
 

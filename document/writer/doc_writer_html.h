@@ -1,4 +1,6 @@
-// HtmlOutputWriter: the writer used to save HTML documents.
+// HtmlOutputWriter: the writer used to save HTML documents.  A document
+// whose rules are another type's is written as the plain writer writes it
+// (no line breaks in its text, its record ends as the builder reads them).
 //
 // On top of DocWriter it may add line breaks inside the rules' own
 // elements (as an HTML window answers; never inside elements the user
@@ -34,7 +36,7 @@ class HtmlOutputWriter : public DocWriter {
   bool mayBreakInside(DocNode* node) override;
   bool omitsAttribute(ElementNode* element, const char* name) override;
   // The HTML loader reads preformatted text back as it stands.
-  bool preformattedLineEndsKept() const override { return true; }
+  bool preformattedLineEndsKept() const override { return document().html; }
 
  private:
   bool isTableCell(int element_id);

@@ -155,7 +155,7 @@ void EditTableCommand::readArguments(CommandRequest& request) {
   if (request.argType() != arg_kind::kPointer || !request.argPointer()) return cancel();
   const auto& wanted = *static_cast<const TableProperties*>(request.argPointer());
   DocNode* node = html_->selection().node();
-  DocNode* table = html_->findAncestorElement(node, html_->elementIdByName("TABLE"));
+  DocNode* table = html_->findAncestorElement(node, html_->htmlElementId("TABLE"));
   if (!table) return cancel();
   std::optional<TableProperties> now = read_table_properties(*html_);
   if (!now) return cancel();

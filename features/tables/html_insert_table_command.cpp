@@ -86,7 +86,7 @@ Document* InsertTableCommand::buildFragment(CommandRequest& request) {
   HtmlView& view = *htmlView();
   Document* doc = document();
   if (!doc || !doc->rules() || !doc->elementRules()) return nullptr;
-  const int tableId = view.elementIdByName("TABLE");
+  const int tableId = view.htmlElementId("TABLE");
   if (tableId < 0) return nullptr;
   TableElementSet set(doc->rules());
   if (!set.lookupNames(kElements)) return nullptr;
@@ -118,7 +118,7 @@ Document* InsertTableCommand::buildFragment(CommandRequest& request) {
     fragment->surroundRange(whole, element);
     container = element;
   }
-  const int captionId = view.elementIdByName("CAPTION");
+  const int captionId = view.htmlElementId("CAPTION");
   const bool captionFits = !intoTable || (captionId >= 0 && view.canInsert(view.selection(), captionId, false) != 0);
   if (!caption_.empty() && captionId >= 0 && captionFits) {
     auto* caption = static_cast<ElementNode*>(new_element_node(*doc, captionId));

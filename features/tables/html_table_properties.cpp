@@ -90,7 +90,7 @@ TableText shared(const std::vector<CellValues>& cells, TableText CellValues::*fi
 }
 
 DocNode* caption_of(HtmlView& view, DocNode* table) {
-  const int caption = view.elementIdByName("CAPTION");
+  const int caption = view.htmlElementId("CAPTION");
   for (DocNode* n = first_element_child(table); n; n = next_element_sibling(n))
     if (caption >= 0 && n->elementId() == caption) return n;
   return nullptr;
@@ -171,7 +171,7 @@ std::optional<TableProperties> read_table_properties(HtmlView& view) {
   Document* document = view.document();
   if (!document || !view.hasRules() || !document->elementRules()) return std::nullopt;
   DocNode* node = view.selection().node();
-  DocNode* table = view.findAncestorElement(node, view.elementIdByName("TABLE"));
+  DocNode* table = view.findAncestorElement(node, view.htmlElementId("TABLE"));
   if (!table) return std::nullopt;
   TableProperties record;
   Reader reader(view);

@@ -93,7 +93,7 @@ void RowHeightCommand::readArguments(CommandRequest& request) {
     if (failure_pending()) return;
     cursor->finish();
     if (failure_pending()) return;
-    row = html_->findAncestorElement(html_->selection().node(), html_->elementIdByName("TR"));
+    row = html_->findAncestorElement(html_->selection().node(), html_->htmlElementId("TR"));
   } else if (request.argType() == arg_kind::kPointer && request.argPointer()) {
     const auto& change = *static_cast<const RowHeightChange*>(request.argPointer());
     row = change.row;
@@ -194,7 +194,7 @@ void TableWidthCommand::readArguments(CommandRequest& request) {
     if (failure_pending()) return;
     cursor->finish();
     if (failure_pending()) return;
-    table = html_->findAncestorElement(html_->selection().node(), html_->elementIdByName("TABLE"));
+    table = html_->findAncestorElement(html_->selection().node(), html_->htmlElementId("TABLE"));
   } else if (request.argType() == arg_kind::kPointer && request.argPointer()) {
     const auto& change = *static_cast<const TableWidthChange*>(request.argPointer());
     table = change.body ? change.body->parent() : nullptr;

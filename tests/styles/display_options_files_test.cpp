@@ -91,7 +91,8 @@ TEST_F(DisplayOptionsFilesTest, OpeningCreatesAfterTheQuestionAndReadsThereafter
   });
   EXPECT_FALSE(opened);
   EXPECT_FALSE(std::filesystem::exists(target));
-  EXPECT_EQ(g_question, (std::vector<std::string>{"The display options file ", target,
+  // The question names the file it creates, in the user's data folder.
+  EXPECT_EQ(g_question, (std::vector<std::string>{"The display options file ", user_file("html.stl").string(),
                                                   "does not exist or is of the wrong type.", " ",
                                                   "Do you want to create a new display options file?",
                                                   "Create new display options file", "Cancel"}));

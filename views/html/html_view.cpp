@@ -21,6 +21,7 @@
 #include "libnvlocal/rc_readers.h"
 #include "sgml/compiled_rules.h"
 #include "sgml/editable_rules.h"
+#include "sgml/html_rules.h"
 #include "styles/display_options.h"
 #include "styles/font_cache.h"
 #include "styles/style_record.h"
@@ -185,11 +186,18 @@ int HtmlView::elementIdByName(const char* name) const {
   return doc->rules()->elementRules().elementIndexByName(name);
 }
 
+bool HtmlView::htmlRules() const {
+  Document* doc = document();
+  return doc && doc->rules() && rules_are_html(doc->rules());
+}
+
+int HtmlView::htmlElementId(const char* name) const { return htmlRules() ? elementIdByName(name) : -1; }
+
 void HtmlView::cacheElementIds() {
   if (idsCached_) return;
   if (!document() || !document()->rules()) return;
   idsCached_ = true;
-  for (int i = 0; i < kElementCount; ++i) ids_[i] = elementIdByName(kElementNames[i]);
+  for (int i = 0; i < kElementCount; ++i) ids_[i] = htmlElementId(kElementNames[i]);
 }
 
 int HtmlView::elementId(Element which) {

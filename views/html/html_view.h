@@ -57,9 +57,15 @@ class HtmlView : public DocView {
   ~HtmlView() override;
 
   // ---- element ids (-1: not in the rules) ----
+  // The cached ids are HTML's elements: all -1 when the rules are another
+  // document type's (rules_are_html), whose TITLE, P or TABLE only share
+  // the name.  elementIdByName looks any name up in any rules;
+  // htmlElementId only HTML's.
   void cacheElementIds();
   int elementId(Element which);
   int elementIdByName(const char* name) const;
+  int htmlElementId(const char* name) const;
+  bool htmlRules() const;
   int pId() { return elementId(kP); }
   int bodyId() { return elementId(kBody); }
   int liId() { return elementId(kLi); }

@@ -47,7 +47,7 @@ bool in_list(const char* name, std::initializer_list<const char*> names) {
 // ---- the protected structure ----
 
 int HtmlView::canDelete(const DocLocation& selection, int command, bool ask) {
-  int html = elementIdByName("HTML");
+  int html = htmlElementId("HTML");
   if (isElement(selection.node(), html) || isElement(selected_whole(selection), html)) {
     if (ask) view_beep();
     return 0;
@@ -64,7 +64,7 @@ int HtmlView::canJoin(const DocLocation& selection, bool ask) {
 }
 
 int HtmlView::canRemoveTags(const DocLocation& selection, bool ask) {
-  int head = elementIdByName("HEAD");
+  int head = htmlElementId("HEAD");
   for (DocNode* n : {selection.node(), selected_whole(selection)}) {
     if (isElement(n, bodyId()) || isElement(n, head) || isElement(n, elementId(kTitle))) {
       if (ask) view_beep();
@@ -87,7 +87,7 @@ bool HtmlView::canTypeAt(const DocLocation& location, int character) {
 
 ElementNode* HtmlView::firstInsertableBlock(const DocLocation& location) {
   for (const char* name : kBlockStarts) {
-    int id = elementIdByName(name);
+    int id = htmlElementId(name);
     if (canInsertQuietly(id, &location)) return new ElementNode(id);
   }
   return nullptr;
@@ -99,7 +99,7 @@ bool HtmlView::canTypeCharAt(const DocLocation& location, int character) {
   if (!node->parent()) return is_white(character);
   auto anyBlock = [&](const DocLocation& at) {
     for (const char* name : kBlockStarts)
-      if (canInsertQuietly(elementIdByName(name), &at)) return true;
+      if (canInsertQuietly(htmlElementId(name), &at)) return true;
     return false;
   };
   if (canTypeAt(location, character) || anyBlock(location)) return true;
@@ -122,7 +122,7 @@ bool HtmlView::prepareTyping(const DocLocation& location, int character) {
   }
   if (canTypeAt(selection(), character)) return true;
   for (const char* name : kBlockStarts) {
-    if (!canInsertQuietly(elementIdByName(name))) continue;
+    if (!canInsertQuietly(htmlElementId(name))) continue;
     offerRequest(cmd::kInsertElement, name);
     return true;
   }
@@ -172,7 +172,7 @@ void HtmlView::adjustSelection(DocLocation& location) {
   DocNode* node = location.node();
   if (!node || !document() || !hasRules()) return;
   DocNode* root = document()->root();
-  int htmlId = elementIdByName("HTML");
+  int htmlId = htmlElementId("HTML");
   DocNode* html = nullptr;
   for (DocNode* c = root->firstChild(); c && !html; c = c->next())
     if (isElement(c, htmlId)) html = c;
@@ -279,6 +279,7 @@ bool HtmlView::isTableManagedAttribute(const char* element, const char* attribut
 }
 
 bool HtmlView::mayAddLineBreaksInside(const DocNode* node) {
-  if (!document() || !document()->rules() || !node) return false;
+  // A break in the text of another document type would be data there.
+  if (!document() || !document()->rules() || !node || !htmlRules()) return false;
   return !document()->isAddedElement(node->elementId());
 }

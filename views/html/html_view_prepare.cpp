@@ -92,6 +92,12 @@ void HtmlView::prepareDocument() {
   }
   if (placed) {
     setSelection(caret);
+  } else if (!body && !htmlRules()) {
+    // Another document type has no BODY to start a paragraph in (nor a P
+    // of HTML's): the caret goes to its first text position.
+    caret.set(0, 0, document()->root());
+    moveCaretToTextPosition(caret, true);
+    setSelection(caret);
   } else {
     if (body) {
       caret.setAtStartOfContent(body, true);

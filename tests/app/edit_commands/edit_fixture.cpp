@@ -72,6 +72,7 @@ EditorApplication& application() {
   // The windows first, as main installs them; the starter adds the rest of
   // the program's wiring.
   setup.beforeStart = install_desktop_shell;
+  if (SetupHook hook = application_setup_hook()) hook(setup);
   return *app_test::start_application(setup).application;
 }
 
@@ -116,6 +117,11 @@ void dump(const DocView* window, const DocNode* node, std::string& out) {
 }
 
 }  // namespace
+
+SetupHook& application_setup_hook() {
+  static SetupHook hook = nullptr;
+  return hook;
+}
 
 std::string read_file(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);

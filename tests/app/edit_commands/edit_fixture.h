@@ -25,9 +25,19 @@ class DocNode;
 class DocView;
 class EditCanvas;
 
+namespace app_test {
+struct ApplicationSetup;
+}
+
 namespace edit_test {
 
 namespace fs = std::filesystem;
+
+// What a test program adds to the application's set-up before its first
+// test starts it (rules of other document types and their identifier map,
+// say); none by default.
+using SetupHook = void (*)(app_test::ApplicationSetup& setup);
+SetupHook& application_setup_hook();
 
 std::string read_file(const fs::path& path);
 
