@@ -6,7 +6,9 @@
 #include "app/printing/print_job.h"
 #include "app/printing/print_pages.h"
 #include "document/model/document.h"
+#include "document/tree/doc_node.h"
 #include "document/tree/doc_root_node.h"
+#include "sgml/editable_rules.h"
 #include "platform/qt/device_context.h"
 #include "styles/format_stack.h"
 #include "views/docwindow/doc_pane_window.h"
@@ -73,6 +75,20 @@ std::vector<int32_t> page_tops(LayoutEngine& layout, int32_t pageHeight) {
   return tops;
 }
 
+// What is printed: the page's BODY, as a browser prints no HEAD content
+// (the TITLE's text would otherwise be the first printed line); the whole
+// document when it has no BODY (a frameset, another document type).
+DocNode* printed_top(const Document& doc) {
+  DocNode* root = doc.root();
+  const EditableRules* rules = doc.elementRules();
+  const int body = rules ? rules->elementIndexByName("BODY") : -1;
+  if (body < 0) return root;
+  for (DocNode* top = root->firstChild(); top; top = top->next())
+    for (DocNode* n = top->firstChild(); n; n = n->next())
+      if (n->isElement() && n->elementId() == body) return n;
+  return root;
+}
+
 }  // namespace
 
 LaidOutPrint print_laid_out(DocView& view, const PrintJobFields& job) {
@@ -91,7 +107,7 @@ LaidOutPrint print_laid_out(DocView& view, const PrintJobFields& job) {
     view.sizeTablesToParent(doc->root());
     view.fillLayoutContext(context, pane);
     context.showTags = false;
-    layout = std::make_unique<StructuredLayout>(&context, doc->root());
+    layout = std::make_unique<StructuredLayout>(&context, printed_top(*doc));
     layout->rebuild();
     while (layout->extendDown(height) > 0) {
     }

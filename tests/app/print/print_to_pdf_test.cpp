@@ -316,6 +316,20 @@ TEST_F(PrintToPdf, AWideTableIsSizedToThePaper) {
   EXPECT_TRUE(message_texts().empty());
 }
 
+// A browser prints no HEAD content: the TITLE's text is not printed as
+// the body's first line.
+TEST_F(PrintToPdf, TheTitleIsNotPrintedAsBodyText) {
+  fs::path pdf;
+  ASSERT_TRUE(openPage("titled", "Headtitleword", "<H1>Heading</H1>\n<P>Bodyword</P>\n", &pdf));
+  printAsItStands();
+  ASSERT_TRUE(fs::exists(pdf));
+  std::string text = run("pdftotext " + quoted(pdf) + " -");
+  EXPECT_NE(text.find("Heading"), std::string::npos) << text;
+  EXPECT_NE(text.find("Bodyword"), std::string::npos) << text;
+  EXPECT_EQ(text.find("Headtitleword"), std::string::npos) << text;
+  EXPECT_TRUE(message_texts().empty());
+}
+
 // A "Pages:" entry that reads as no number: the PrintFailure alert, the
 // dialog stays and nothing is printed.
 TEST_F(PrintToPdf, UnreadablePagesGiveThePrintFailure) {
