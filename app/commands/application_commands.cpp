@@ -6,6 +6,7 @@
 #include "app/links/browser_launch.h"
 #include "app/settings/app_settings.h"
 #include "app/shell/app_state.h"
+#include "app/shell/document_list.h"
 #include "app/shell/general_application.h"
 #include "app/shell/kw_application.h"
 #include "app/files/open_command.h"
@@ -58,6 +59,16 @@ void shell_follow_front_document(RulesCheckedView* window) {
 
 void shell_focus_document(RulesCheckedView* window) {
   if (window) window->showFrame(true);
+}
+
+RulesCheckedView* shell_find_document_by_path(const char* path) {
+  GeneralApplication* application = the_application();
+  if (!application || !path) return nullptr;
+  DocumentObject* window = application->findDocumentByPath(path);
+  // The same file named another way ("./b.htm", a link through a symbolic
+  // link) is the same open page.
+  if (!window) window = application->findDocumentByFile(file_identity_of(path));
+  return dynamic_cast<RulesCheckedView*>(window);
 }
 
 bool shell_ask_save_changes(RulesCheckedView* window) {

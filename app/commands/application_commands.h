@@ -67,6 +67,9 @@ void shell_set_active_document(RulesCheckedView* window);
 // frame is being made) becomes active when it is added.
 void shell_follow_front_document(RulesCheckedView* window);
 void shell_focus_document(RulesCheckedView* window);
+// The open window of the file at the path, by its path or else by the
+// file itself; null when none.
+RulesCheckedView* shell_find_document_by_path(const char* path);
 bool shell_ask_save_changes(RulesCheckedView* window);
 void shell_close_document_window(RulesCheckedView* window);
 void shell_note_recent_file(DocView* window, int16_t command);

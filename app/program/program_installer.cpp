@@ -334,6 +334,7 @@ void install_application_command_services() {
   if (!views.setActiveDocument) views.setActiveDocument = shell_follow_front_document;
   if (!hooks.focusDocument) hooks.focusDocument = shell_focus_document;
   if (!hooks.askSaveChanges) hooks.askSaveChanges = shell_ask_save_changes;
+  if (!hooks.findDocumentByPath) hooks.findDocumentByPath = shell_find_document_by_path;
   if (!hooks.closeDocumentWindow) hooks.closeDocumentWindow = shell_close_document_window;
   if (!hooks.nextDocument) hooks.nextDocument = next_listed_document;
   FileCommandHooks& files = file_command_hooks();

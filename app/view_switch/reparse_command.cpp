@@ -1,6 +1,7 @@
 #include "app/view_switch/reparse_command.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "app/shell/app_state.h"
 #include "app/files/import_command.h"
@@ -86,8 +87,8 @@ bool ReparseCommand::parseText(Document* document, Document* source) {
   return ok;
 }
 
-void ReparseCommand::selectMappedRange(DocView& window) {
-  if (!startNode_ || !endNode_) return;
+std::unique_ptr<WatchedLocation> ReparseCommand::mappedRange() const {
+  if (!startNode_ || !endNode_) return nullptr;
   DocNode* node = startNode_;
   uint32_t start = std::min(startOffset_, endOffset_);
   uint32_t end = std::max(startOffset_, endOffset_);
@@ -97,13 +98,17 @@ void ReparseCommand::selectMappedRange(DocView& window) {
     start = endDeeper ? 0 : startOffset_;
     end = endDeeper ? endOffset_ : startNode_->length();
   }
-  // The hide settings may hide nodes around it: the range follows them.
-  WatchedLocation kept(node, start, end);
-  window.applyHideSettings();
-  window.setSelection(*kept);
+  return std::make_unique<WatchedLocation>(node, start, end);
 }
 
 void ReparseCommand::initDocument(DocView* window) {
+  // The range follows what readying the page and its hide settings do to
+  // the nodes around it.
+  std::unique_ptr<WatchedLocation> kept = mappedRange();
+  if (commandNumber() != cmd::kShowTagView) html_set_tags_view(window, false);
+  // The page is readied as an opened one is: its tables made grids, its
+  // pictures, scripts and view mode as the settings have them.
+  window->prepareDocument();
   window->beginUpdate();
   if (commandNumber() != cmd::kShowTagView) {
     html_hide_scripts(window, true);
@@ -111,8 +116,8 @@ void ReparseCommand::initDocument(DocView* window) {
     html_set_tags_view(window, false);
     html_apply_view_mode(window);
   }
-  selectMappedRange(*window);
-  if (!startNode_) window->applyHideSettings();
+  window->applyHideSettings();
+  if (kept) window->setSelection(**kept);
   DocView* from = source();
   window->setHasOwnFile(sourceOwnFile_);
   window->setChangeCount(sourceChanges_ > 0 ? 1 : 0);

@@ -4,19 +4,21 @@
 // place, file, change state and selection.
 //
 // It is the interpret command's import with an HtmlLoader that maps the
-// markup selection's two offsets to tree places; the new window selects
-// the mapped range (within one node; when the ends lie in different nodes,
-// from the deeper end's node outwards) and opens in the tags view for
-// `show-tag-view`, else without tags.  The markup window is hidden, not
-// closed: the pair of run_paired_command switches back on undo.  A parse
-// error is reported as the import reports it, and no pair is made.
+// markup selection's two offsets to tree places; the new window is readied
+// as an opened page is (its tables as grids), selects the mapped range
+// and opens in the tags view for `show-tag-view`, else without tags.  The
+// markup window is hidden, not closed: the pair of run_paired_command
+// switches back on undo.  A parse error is reported as the import reports
+// it, and no pair is made.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "app/files/interpret_command.h"
 
 class DocNode;
+class WatchedLocation;
 
 class ReparseCommand : public InterpretCommand {
  public:
@@ -32,7 +34,9 @@ class ReparseCommand : public InterpretCommand {
   DocView* structuredWindow() const { return window_; }
 
  private:
-  void selectMappedRange(DocView& window);
+  // The mapped range (within one node; when the ends lie in different
+  // nodes, from the deeper end's node outwards); none without a mapping.
+  std::unique_ptr<WatchedLocation> mappedRange() const;
 
   DocView* window_ = nullptr;
   int32_t sourceChanges_ = 0;

@@ -18,6 +18,7 @@
 #include "libnvlocal/rc_lookup.h"
 #include "libnvlocal/url.h"
 #include "views/html/html_view.h"
+#include "views/window/view_window.h"
 
 namespace {
 
@@ -91,29 +92,39 @@ std::optional<std::string> in_document_folder(const std::string& link) {
   return make_absolute_url(link.c_str(), folder);
 }
 
-// The A whose NAME is the anchor gets the caret at its start.
+// The A whose NAME is the anchor gets the caret at its start and stands at
+// the top of the view; without one the view stays and the status line
+// says so.
 void go_to_anchor(HtmlView& view, const std::string& name) {
   DocNode* anchor = view.findElementWithAttribute("A", "NAME", name.c_str());
-  if (!anchor) return;
+  if (!anchor) {
+    const char* title = view.title();
+    const std::string message =
+        "There is no anchor \"" + name + "\" in " + (title && *title ? title : "this document") + ".";
+    view.setStatusMessage(message.c_str());
+    return;
+  }
   DocLocation caret;
   caret.setAtStartOfContent(anchor, true);
   view.setSelection(caret);
   view.redisplay();
+  if (ViewWindow* pane = view.mainView()) pane->revealSelectionStart();
 }
 
 void send_to_chain(HtmlView& view, CommandRequest& request) { send_html_sub_request(view, request); }
 
-// A page: its window when it is open, else imported.
-void open_page(HtmlView& view, const std::string& path) {
-  auto find = application_hooks().findDocumentByPath;
-  if (RulesCheckedView* open = find ? find(path.c_str()) : nullptr) {
+// A page: its window when it is open, else imported; answers the page's
+// window (none when it could not be opened).
+HtmlView* open_page(HtmlView& view, const std::string& path) {
+  if (RulesCheckedView* open = app_find_document_by_path(path.c_str())) {
     CommandRequest activate(cmd::kNextFile, static_cast<void*>(open));
     send_to_chain(view, activate);
-    return;
+    return dynamic_cast<HtmlView*>(open);
   }
   CommandRequest import(cmd::kImport);
   import.setStringArg(path.c_str());
   send_to_chain(view, import);
+  return dynamic_cast<HtmlView*>(app_find_document_by_path(path.c_str()));
 }
 
 void edit_gif(const std::string& extension, const std::string& file) {
@@ -180,18 +191,23 @@ void follow_link_edit(HtmlView& view) {
   std::optional<std::string> link = view.selectedLinkUrl();
   if (!link || starts_with_dash(*link)) return;
   const size_t hash = link->find('#');
-  if (hash != std::string::npos) {
+  const std::string anchor = hash == std::string::npos ? std::string() : link->substr(hash + 1);
+  if (!anchor.empty()) {
     const std::string address = link->substr(0, hash);
-    const std::string anchor = link->substr(hash + 1);
     const char* path = view.filePath();
-    if (!anchor.empty() && same_document_url(address.c_str(), path ? path : "")) return go_to_anchor(view, anchor);
+    if (same_document_url(address.c_str(), path ? path : "")) return go_to_anchor(view, anchor);
   }
   std::optional<std::string> file = view.absoluteLinkUrl();
   if (!file || !is_writable_file(*file)) file = in_document_folder(*link);
   if (!file) return;
   std::optional<std::string> extension = extension_of(*file);
   if (!extension || !is_plain_extension(extension->c_str())) return start_chosen("Choose Editor", *file);
-  if (names_page(*extension)) return open_page(view, *file);
+  if (names_page(*extension)) {
+    // The anchor is followed in the page, open before or not.
+    HtmlView* page = open_page(view, *file);
+    if (page && !anchor.empty()) go_to_anchor(*page, anchor);
+    return;
+  }
   if (strcasecmp(extension->c_str(), "gif") == 0) return edit_gif(*extension, *file);
   if (auto program = program_for_extension(*extension, "editor_%s", "Choose %s Editor")) start_program(*program, *file);
 }

@@ -2,8 +2,10 @@
 // names for editing (a page in this program, a picture or other file in
 // the editor the settings name for its extension), follow-link-view for
 // viewing (a page in the browser, other files in their viewer, an outside
-// address in the browser after a question).  A link to an anchor of this
-// page moves the caret to the A of that NAME instead.
+// address in the browser after a question).  A link with an anchor shows
+// the A of that NAME at the top of the view with the caret at its start,
+// in this page or in the page it opens (open before or not); a missing
+// anchor is told on the status line.
 //
 // Programs come from the settings "editor_EXT" and "viewer_EXT" (the
 // extension in lower case), image defaults, or a chooser whose answer is

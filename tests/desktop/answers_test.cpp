@@ -71,6 +71,25 @@ TEST(Answers, LeavingWithChangesSavesThemWhenReturnAnswersYes) {
   EXPECT_TRUE(s.wait_until([&] { return !s.program_running(); })) << "the program did not end";
 }
 
+// Exit on a changed page whose markup is invalid (a FORM without its
+// required ACTION): Yes saves it, OK answers the rules check's error and
+// its question about saving invalid markup, and once the page is saved
+// the program ends, as Exit asked.
+TEST(Answers, ExitEndsOnceAnInvalidPageIsSaved) {
+  OnePage page("<HTML><HEAD><TITLE>Notes</TITLE></HEAD>\n<BODY>\n<FORM><P>Plain words here</P></FORM>\n"
+               "</BODY></HTML>\n");
+  ASSERT_TRUE(page.ready());
+  DesktopSession& s = page.s;
+  ASSERT_NE(page.change_and_ask("Wren", "ctrl+q"), 0u);
+  s.key("Return");  // Yes
+  for (const char* box : {"the error", "the question"}) {
+    ASSERT_NE(desktop::wait_message_box(s, page.frame), 0u) << box;
+    s.key("Return");  // OK
+  }
+  EXPECT_TRUE(s.wait_file_contains(page.path, "Wren"));
+  EXPECT_TRUE(s.wait_until([&] { return !s.program_running(); })) << "the program did not end";
+}
+
 // A click on a message box's button answers it.
 TEST(Answers, SaveChangesOnClosingIsAnsweredByAClickOnYes) {
   OnePage page;

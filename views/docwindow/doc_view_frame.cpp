@@ -493,7 +493,7 @@ std::string write_temp_copy(DocView& window, const char* name) {
     // to the temporary folder, never to the current folder (which may be
     // the installation folder).
     std::string folder;
-    if (window.windowStateSaved() && window.filePath()[0])
+    if ((window.windowStateSaved() || window.hasOwnFile()) && window.filePath()[0])
       folder = directory_part(window.filePath());
     else
       folder = to_slashes(getrc_string("document_path", "").value_or(""));
@@ -570,11 +570,13 @@ bool DocView::makePreviewCopy() {
 }
 
 bool DocView::askPreviewSave() {
-  if (windowStateSaved_ && changeCount() == 0) {
+  // A page opened from its own file is as saved as one saved here.
+  const bool saved = windowStateSaved_ || (hasOwnFile() && filePath()[0]);
+  if (saved && changeCount() == 0) {
     deletePreviewCopy();
     return true;
   }
-  const char* lines[] = {windowStateSaved_ ? "This document has unsaved changes." : "This document has never been saved.",
+  const char* lines[] = {saved ? "This document has unsaved changes." : "This document has never been saved.",
                          "You may save it before previewing or preview it from a temporary file.", nullptr};
   switch (view_ask_three_buttons(lines, "Save, then Preview", "Preview from temporary file", "Cancel")) {
     case 1: {

@@ -17,6 +17,7 @@
 #include "document/tree/doc_root_node.h"
 #include "document/tree/text_node.h"
 #include "edit_fixture.h"
+#include "features/tables/install_table_editor.h"
 #include "h/command_numbers.h"
 #include "platform/qt/window_geometry.h"
 #include "views/docwindow/document_frame.h"
@@ -211,6 +212,36 @@ TEST_F(ViewSwitchTest, EitherHalfMayGoFirst) {
   EXPECT_EQ(active_window(), page);
   closeAll();
   EXPECT_EQ(active_window(), nullptr);
+}
+
+// Back from the markup the page is readied as an opened one is: its table
+// is a grid again (the cells of a row side by side), in both views, and
+// the selection that travelled still holds.
+TEST_F(ViewSwitchTest, BackFromTheMarkupTablesAreGrids) {
+  install_table_commands();
+  for (int16_t back : {cmd::kShowWysiwygView, cmd::kShowTagView}) {
+    SCOPED_TRACE(back);
+    DocView* page = open("<P>alpha beta</P><TABLE BORDER=\"1\"><TR><TD>ant</TD><TD>bee</TD></TR></TABLE>");
+    ASSERT_NE(page, nullptr) << alerts();
+    play({drag("beta", 0, "beta", 4)});
+    play({menu(cmd::kShowHtmlSourceView)});
+    ASSERT_NE(dynamic_cast<HtmlSourceDocView*>(active_window()), nullptr) << alerts();
+    play({menu(back)});
+    auto* parsed = dynamic_cast<HtmlView*>(active_window());
+    ASSERT_NE(parsed, nullptr) << alerts();
+    window_ = parsed;
+    EXPECT_EQ(selected_text(parsed), "beta");
+    uint32_t antAt = 0, beeAt = 0;
+    DocNode* ant = find("ant", &antAt);
+    DocNode* bee = find("bee", &beeAt);
+    ASSERT_NE(ant, nullptr);
+    ASSERT_NE(bee, nullptr);
+    const win::POINT a = pointOf(ant, antAt), b = pointOf(bee, beeAt);
+    EXPECT_EQ(a.y, b.y) << "the cells stand side by side";
+    EXPECT_LT(a.x, b.x);
+    EXPECT_EQ(parsed->changeCount(), 0);
+    closeAll();
+  }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // "PrintDlg", and the default printer writes "<page>.pdf" beside the page.
 // The PDF is read back with the PDF tools: its pages and paper, its text,
 // and ink where the header sits.
+#include <cctype>
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -313,6 +314,53 @@ TEST_F(PrintToPdf, AWideTableIsSizedToThePaper) {
   EXPECT_GT(paper, 500) << words;
   EXPECT_LT(right, paper) << "the east cell is on the paper";
   EXPECT_EQ(column_widths(*view->document()), shown) << "the window's columns are back";
+  EXPECT_TRUE(message_texts().empty());
+}
+
+// A table wider than the paper even at its narrowest (fifteen columns of
+// long words) is not cut at the paper's edge: every column is printed on
+// the paper.
+TEST_F(PrintToPdf, ATableWiderThanThePaperIsPrintedWhole) {
+  std::string row = "<TR>";
+  for (int i = 1; i <= 15; ++i) row += "<TD>Column" + std::to_string(i) + "word</TD>";
+  row += "</TR>";
+  fs::path pdf;
+  ASSERT_TRUE(openPage("fifteen", "Fifteen", "<TABLE BORDER=\"1\">" + row + "</TABLE>\n<P>Afterword</P>\n", &pdf));
+  printAsItStands();
+  ASSERT_TRUE(fs::exists(pdf));
+  std::string words = run("pdftotext -bbox " + quoted(pdf) + " -");
+  const double paper = attribute_after(words, 0, "width");
+  ASSERT_GT(paper, 500) << words;
+  // Every word's box ends on the paper.
+  for (size_t at = words.find("<word"); at != std::string::npos; at = words.find("<word", at + 1))
+    EXPECT_LT(attribute_after(words, at, "xMax"), paper) << words.substr(at, 120);
+  // And every column's word is printed, in order (its letters may be
+  // placed apart at the smaller size: blanks are not compared).
+  std::string text;
+  for (char c : run("pdftotext " + quoted(pdf) + " -"))
+    if (!std::isspace(static_cast<unsigned char>(c))) text += c;
+  size_t from = 0;
+  for (int i = 1; i <= 15; ++i) {
+    const std::string word = "Column" + std::to_string(i) + "word";
+    size_t at = text.find(word, from);
+    ASSERT_NE(at, std::string::npos) << word << "\n" << text;
+    from = at + word.size();
+  }
+  EXPECT_NE(text.find("Afterword"), std::string::npos) << text;
+  EXPECT_TRUE(message_texts().empty());
+}
+
+// A browser prints no HEAD content: the TITLE's text is not printed as
+// the body's first line.
+TEST_F(PrintToPdf, TheTitleIsNotPrintedAsBodyText) {
+  fs::path pdf;
+  ASSERT_TRUE(openPage("titled", "Headtitleword", "<H1>Heading</H1>\n<P>Bodyword</P>\n", &pdf));
+  printAsItStands();
+  ASSERT_TRUE(fs::exists(pdf));
+  std::string text = run("pdftotext " + quoted(pdf) + " -");
+  EXPECT_NE(text.find("Heading"), std::string::npos) << text;
+  EXPECT_NE(text.find("Bodyword"), std::string::npos) << text;
+  EXPECT_EQ(text.find("Headtitleword"), std::string::npos) << text;
   EXPECT_TRUE(message_texts().empty());
 }
 

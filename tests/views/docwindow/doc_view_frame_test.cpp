@@ -456,4 +456,27 @@ TEST_F(PreviewCopyTest, TheQuestionBeforeAPreview) {
   EXPECT_EQ(asked.back(), "This document has unsaved changes.");
 }
 
+// A page opened from its own file and not changed previews that file
+// without a question; changed, it is asked about as a changed page.
+TEST_F(PreviewCopyTest, APageOpenedFromItsFileIsSaved) {
+  static std::vector<std::string> asked;
+  asked.clear();
+  view_shell_hooks().askThreeButtons = [](const char* const* lines, const char*, const char*, const char*) {
+    asked.push_back(lines[0]);
+    return 3;
+  };
+  load("<P>one</P>");
+  const std::string page = (folder / "page.htm").string();
+  std::ofstream(page) << "<P>one</P>";
+  view->setFileName(page.c_str());
+  view->setHasOwnFile(true);
+  view->setChangeCount(0);
+  EXPECT_TRUE(view->askPreviewSave());
+  EXPECT_EQ(view->previewTempFile(), "");
+  EXPECT_EQ(asked, std::vector<std::string>{});
+  view->setChangeCount(1);
+  EXPECT_FALSE(view->askPreviewSave());
+  EXPECT_EQ(asked, std::vector<std::string>{"This document has unsaved changes."});
+}
+
 }  // namespace
