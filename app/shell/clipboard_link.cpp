@@ -15,12 +15,15 @@ win::HWND main_window() { return shell_hooks().mainWindow ? shell_hooks().mainWi
 bool announce_clipboard() {
   if (!win::open_clipboard(main_window())) return false;
   win::empty_clipboard();
+  win::set_clipboard_data(win::CF_MARKUP, win::HGLOBAL());
   win::set_clipboard_data(win::CF_TEXT, win::HGLOBAL());
   win::close_clipboard();
   return true;
 }
 
-bool render_clipboard_text(const std::string& text) {
+bool render_clipboard_text(const std::string& text) { return render_clipboard_format(win::CF_TEXT, text); }
+
+bool render_clipboard_format(win::UINT format, const std::string& text) {
   win::HGLOBAL block = win::global_alloc(win::GMEM_MOVEABLE, text.size() + 1);
   if (!block) return false;
   auto* bytes = static_cast<char*>(win::global_lock(block));
@@ -29,7 +32,7 @@ bool render_clipboard_text(const std::string& text) {
     bytes[text.size()] = '\0';
   }
   win::global_unlock(block);
-  if (win::set_clipboard_data(win::CF_TEXT, block)) return true;
+  if (win::set_clipboard_data(format, block)) return true;
   win::global_free(block);
   return false;
 }
@@ -42,8 +45,10 @@ bool PlatformClipboard::ownedHere() {
 bool PlatformClipboard::takeText(std::string& text) {
   if (!win::open_clipboard(main_window())) return false;
   bool taken = false;
-  if (win::is_clipboard_format_available(win::CF_TEXT)) {
-    if (win::HGLOBAL block = win::get_clipboard_data(win::CF_TEXT)) {
+  // Plain text as it comes; markup when a program offers nothing else.
+  win::UINT format = win::is_clipboard_format_available(win::CF_TEXT) ? win::CF_TEXT : win::CF_MARKUP;
+  if (win::is_clipboard_format_available(format)) {
+    if (win::HGLOBAL block = win::get_clipboard_data(format)) {
       const char* bytes = static_cast<const char*>(win::global_lock(block));
       if (bytes) {
         text.assign(bytes, strnlen(bytes, win::global_size(block)));

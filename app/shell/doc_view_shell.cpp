@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "app/shell/general_application.h"
 #include "app/menus/menu_items.h"
 #include "app/shell/shell_hooks.h"
+#include "commands/clipboard/clipboard_plain_text.h"
 #include "document/command/command_context.h"
 #include "document/command/command_dispatch.h"
 #include "document/command/command_request.h"
@@ -29,6 +31,8 @@
 #include "gui/toolkit/toolbar_window.h"
 #include "h/command_names.h"
 #include "h/dialog_numbers.h"
+#include "libnvlocal/app_fail.h"
+#include "libnvlocal/catch_frame.h"
 #include "libnvlocal/rc_readers.h"
 #include "platform/qt/clipboard.h"
 #include "platform/qt/menus.h"
@@ -278,7 +282,7 @@ void set_doc_view_shell_access(const DocViewShellAccess& value) { access() = val
 bool platform_clipboard_has_text() {
   win::HWND main = shell_hooks().mainWindow ? shell_hooks().mainWindow() : win::HWND();
   if (!win::open_clipboard(main)) return false;
-  bool has = win::is_clipboard_format_available(win::CF_TEXT);
+  bool has = win::is_clipboard_format_available(win::CF_TEXT) || win::is_clipboard_format_available(win::CF_MARKUP);
   win::close_clipboard();
   return has;
 }
@@ -295,8 +299,32 @@ void doc_view_busy_began(DocView& window) {
   snap.elementId = s.node() && s.node()->isElement() ? s.node()->elementId() : kNoElement;
 }
 
+namespace {
+
+// A range a person selected becomes X's primary selection, its plain text,
+// as on every X desktop; a caret leaves the primary selection as it was.
+void offer_primary_selection(DocView& window, const DocView::BusySnapshot& snap) {
+  const DocLocation& s = window.selection();
+  Document* doc = window.document();
+  if (!doc || !s.node() || s.isCaret()) return;
+  if (s.node() == snap.node && s.start() == snap.start && s.end() == snap.end && window.changeCount() == snap.changes)
+    return;
+  std::string text;
+  catch_frame(
+      [&] {
+        DocLocation range(s);
+        std::unique_ptr<Document> copy(doc->copyRange(range, nullptr, nullptr));
+        if (copy) text = document_plain_text(*copy);
+      },
+      [] { set_pending_failure(nullptr); });
+  win::set_primary_selection(text);
+}
+
+}  // namespace
+
 void doc_view_busy_ended(DocView& window) {
   const DocView::BusySnapshot& snap = window.busySnapshot();
+  if (!is_sub_context(window)) offer_primary_selection(window, snap);
   const DocLocation& s = window.selection();
   bool changed = false;
   if (!is_sub_context(window)) {

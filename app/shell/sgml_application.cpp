@@ -6,6 +6,7 @@
 #include "app/files/pasted_text_parsing.h"
 #include "commands/clipboard/clipboard_store.h"
 #include "document/model/document.h"
+#include "platform/qt/clipboard.h"
 
 namespace {
 
@@ -65,7 +66,11 @@ bool SgmlApplication::parseTextInto(Document* document, const char* text, int32_
 
 std::optional<std::string> SgmlApplication::droppedLinkText(const char* link) { return std::string(link ? link : ""); }
 
-void SgmlApplication::clipboardOperation() { render_clipboard_text(clipboard_->text()); }
+void SgmlApplication::clipboardOperation() {
+  // Both formats at once: the system asks once for what it was promised.
+  render_clipboard_format(win::CF_MARKUP, clipboard_->text());
+  render_clipboard_text(clipboard_->plainText());
+}
 
 void SgmlApplication::rulesLoaded(CompiledRules*) {}
 bool SgmlApplication::addDoctypeRecord(const DoctypeRecord& record) { return add_table_definition(record); }

@@ -58,7 +58,8 @@ class SgmlApplication : public GeneralApplication {
   virtual bool addDoctypeRecord(const DoctypeRecord& record);
   const std::vector<DoctypeRecord>& doctypeRecords() const { return table_definitions(); }
   // The system asks for the announced clipboard text: the clipboard
-  // document's markup goes to the clipboard as CF_TEXT.
+  // document's markup, as the page would be saved, goes to the clipboard as
+  // CF_MARKUP (text/html) and its plain text as CF_TEXT.
   void clipboardOperation() override;
 
   ClipboardStore& clipboard() { return *clipboard_; }

@@ -4,12 +4,14 @@
 #include <memory>
 #include <vector>
 
+#include "commands/clipboard/clipboard_plain_text.h"
 #include "commands/core/editing_services.h"
 #include "document/tree/counted_string.h"
 #include "document/tree/doc_location.h"
 #include "document/tree/doc_root_node.h"
 #include "document/writer/doc_writer.h"
 #include "document/writer/doc_writer_html.h"
+#include "document/writer/character_data.h"
 #include "document/model/document.h"
 #include "libnvlocal/app_fail.h"
 #include "libnvlocal/catch_frame.h"
@@ -30,9 +32,10 @@ bool same_rules(const CompiledRules* a, const CompiledRules* b) {
 
 // The whole document as markup with the line ends of `mode`; the editor's
 // own table elements are left out, as the HTML save leaves them out.
+template <class Writer = DocWriter>
 std::string written(Document& document, int mode, uint32_t block) {
   MemoryStream out(block);
-  DocWriter writer(WriterDocument::of(document));
+  Writer writer(WriterDocument::of(document));
   writer.setLineEnds(mode);
   // A fragment: no document type declaration before it.
   writer.setPrologFlags(0);
@@ -49,24 +52,6 @@ std::string without_line_feeds(const std::string& text) {
   out.reserve(text.size());
   for (char c : text)
     if (c != '\n') out += c;
-  return out;
-}
-
-// Text as markup that reads back as that text: the characters that could
-// open markup (a tag, a reference, a marked section's end) become
-// character references, which every parser takes as data.
-std::string as_character_data(const std::string& text) {
-  std::string out;
-  out.reserve(text.size() + text.size() / 8);
-  for (char c : text) {
-    switch (c) {
-      case '<': out += "&#60;"; break;
-      case '&': out += "&#38;"; break;
-      case '>': out += "&#62;"; break;
-      case ']': out += "&#93;"; break;
-      default: out += c; break;
-    }
-  }
   return out;
 }
 
@@ -114,7 +99,7 @@ bool ClipboardStore::importSystemText(CompiledRules* rules, bool keepWhiteSpace)
         // a character of it.
         delete made;
         made = Document::withRules(rules);
-        const std::string escaped = as_character_data(text);
+        const std::string escaped = text_as_character_data(text);
         parsed = parsing_.parseTextInto(*made, escaped.c_str(), static_cast<int32_t>(escaped.size()),
                                         keepWhiteSpace, true);
       },
@@ -157,7 +142,17 @@ bool ClipboardStore::convertToRules(CompiledRules* rules) {
 std::string ClipboardStore::text() {
   if (!document_) return {};
   std::string out;
-  catch_frame([&] { out = written(*document_, kCrLf, kTextBlock); }, [] { set_pending_failure(nullptr); });
+  // Written as the page is saved: without the graphical tables' own cell
+  // positions (COLSTART, ROWSTART), which are no markup of anyone else's.
+  catch_frame([&] { out = written<HtmlOutputWriter>(*document_, kCrLf, kTextBlock); },
+              [] { set_pending_failure(nullptr); });
+  return out;
+}
+
+std::string ClipboardStore::plainText() {
+  if (!document_) return {};
+  std::string out;
+  catch_frame([&] { out = document_plain_text(*document_); }, [] { set_pending_failure(nullptr); });
   return out;
 }
 

@@ -82,8 +82,12 @@ class ClipboardStore {
   // nothing changed, when there is no document or the conversion failed.
   bool convertToRules(CompiledRules* rules);
   // The whole stored document as markup with CR LF line ends ("" without
-  // one): what the system clipboard is given when it asks.
+  // one), written as the page would be saved: what the system clipboard is
+  // given as markup (text/html) when it asks.
   std::string text();
+  // The stored document's plain text (clipboard_plain_text.h), CR LF line
+  // ends: what the system clipboard is given as text (text/plain).
+  std::string plainText();
   // Replaces the stored document with the system clipboard's text parsed
   // in these rules (as plain text without rules); false, and nothing
   // changed, when there is no text or it does not parse.

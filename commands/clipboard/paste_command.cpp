@@ -1,5 +1,6 @@
 #include "commands/clipboard/paste_command.h"
 
+#include "commands/clipboard/pasted_ids.h"
 #include "commands/core/editing_services.h"
 #include "document/command/command_request.h"
 #include "document/command/command_shell_hooks.h"
@@ -10,6 +11,7 @@
 #include "document/build/document_builder.h"
 #include "document/command/macro_text.h"
 #include "document/editing/rules_checked_view.h"
+#include "document/rules/rules_checker.h"
 #include "h/command_numbers.h"
 #include "h/dialog_numbers.h"
 #include "libnvlocal/app_fail.h"
@@ -64,6 +66,7 @@ PasteCommand::~PasteCommand() {
 void PasteCommand::readArguments(CommandRequest& request) {
   parseArguments(request);
   if (failure_pending()) return;
+  dropClashingIds();
   newFragment();
   checkRules();
 }
@@ -145,6 +148,21 @@ void PasteCommand::takeText(CommandRequest& request) {
   paste_->insertTextAt(start, text_.c_str());
 }
 
+void PasteCommand::dropClashingIds() {
+  Document* doc = document();
+  if (!doc || !paste_ || !doc->rules() || !doc->rulesChecker().checking()) return;
+  if (clashing_pasted_ids(*doc, *paste_).empty()) return;
+  if (!ownsPaste_) {
+    DocRootNode* root = paste_->root();
+    if (!root) return cancel();
+    DocLocation whole(root, 0, root->length());
+    Document* copy = paste_->copyRange(whole, nullptr, nullptr);
+    if (!copy) return cancel();
+    setPasteFragment(copy, true);
+  }
+  droppedIds_ = dropped_ids_message(drop_clashing_ids(*doc, *paste_));
+}
+
 int PasteCommand::rulesPermission() { return view()->canPaste(*selection_, paste_, true); }
 
 bool PasteCommand::apply(CommandState target) {
@@ -182,7 +200,9 @@ bool PasteCommand::apply(CommandState target) {
 }
 
 void PasteCommand::doIt() {
-  if (apply(CommandState::Done)) EditCommand::doIt();
+  if (!apply(CommandState::Done)) return;
+  EditCommand::doIt();
+  if (!droppedIds_.empty()) show_status_text(droppedIds_.c_str());
 }
 
 void PasteCommand::undo() {

@@ -27,7 +27,8 @@ class PasteCommand : public ElementCommand {
   ~PasteCommand() override;
 
   // takeFragment, the cursor used up (but for 337), a copy of the view's
-  // selection, a new own fragment, the rules test.
+  // selection, a new own fragment, with rules checking on the fragment's
+  // IDs that the page holds already dropped (pasted_ids.h), the rules test.
   void readArguments(CommandRequest& request) override;
   void parseArguments(CommandRequest& request) override;
   int rulesPermission() override;
@@ -60,9 +61,14 @@ class PasteCommand : public ElementCommand {
   // The exchange for the state the command goes to, inside the view's
   // edit bracket; false when it failed (the failure is pending).
   bool apply(CommandState target);
+  // With rules checking on: the fragment's clashing IDs dropped, from a
+  // private copy when the fragment is the shared clipboard document.
+  void dropClashingIds();
 
   std::vector<uint16_t> added_;
   Document* paste_ = nullptr;
   bool ownsPaste_ = false;
   std::string text_;
+  // The status line's word on the IDs dropped (empty: none).
+  std::string droppedIds_;
 };

@@ -117,6 +117,12 @@ InputEvent input_event_from_message(win::HWND hwnd, win::UINT message, win::WPAR
       event.setClickCount(2);
       event.setKind(event_kind::kMouseButton1);
       break;
+    case win::WM_MBUTTONDOWN:
+      // The middle button pastes X's primary selection where it is pressed.
+      event.setPressed(true);
+      event.setClickCount(1);
+      event.setKind(event_kind::kPrimaryPaste);
+      break;
     case win::WM_RBUTTONDOWN:
     case win::WM_RBUTTONDBLCLK:
       event.setPressed(true);

@@ -215,6 +215,10 @@ class EditCanvas : public DocPaneWindow {
   // Right button released and mouse moves (edit_canvas_mouse.cpp).
   void rightButtonUp(InputEvent* event);
   void mouseMoved(InputEvent* event);
+  // The caret goes where the middle button was pressed, and X's primary
+  // selection is pasted there as the text it is (its "<" and "&" are
+  // characters, as another program's selection holds no markup).
+  void primaryPaste(InputEvent* event) override;
   void trackPopupAt(PopupMenu* menu, int32_t x, int32_t y);
 
  private:

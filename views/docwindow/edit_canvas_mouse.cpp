@@ -9,6 +9,8 @@
 // double click).  A press left of a line selects lines, one on a tag or
 // reference marker selects the marked node, one on a table border resizes
 // the column or row.
+#include <string>
+
 #include "h/command_numbers.h"
 #include "views/docwindow/edit_canvas.h"
 
@@ -17,7 +19,9 @@
 #include "document/tree/doc_node.h"
 #include "document/command/input_event.h"
 #include "document/tree/view_walker.h"
+#include "document/writer/character_data.h"
 #include "gui/toolkit/popup_menu.h"
+#include "platform/qt/clipboard.h"
 #include "platform/qt/menus.h"
 #include "platform/qt/window_geometry.h"
 #include "views/docwindow/doc_view.h"
@@ -150,6 +154,29 @@ void EditCanvas::rightButtonUp(InputEvent* event) {
     view_offer_request(docView_, request);
   }
   if (PopupMenu* menu = docView_->fillContextMenu(walker)) trackPopupAt(menu, event->x(), event->y());
+}
+
+void EditCanvas::primaryPaste(InputEvent* event) {
+  view_end_typing();
+  if (!docView_ || !docView_->document()) return;
+  std::string text;
+  for (char c : win::primary_selection_text())
+    if (c != '\n') text += c;  // a line end is one CR inside the program
+  if (text.empty()) return;
+  DocNode* node = nullptr;
+  int32_t offset = 0;
+  bool atLineStart = false;
+  hitTestAt(event->x(), event->y(), node, offset, atLineStart);
+  if (!node) return;
+  ViewWalker walker(docView_, 0);
+  walker.set(static_cast<uint32_t>(offset), static_cast<uint32_t>(offset), node);
+  CommandRequest place(cmd::kSetSelection, event);
+  place.setPointerArg(&walker);
+  view_offer_request(docView_, place);
+  const std::string markup = text_as_character_data(text);
+  CommandRequest paste(cmd::kPasteString, event);
+  paste.setStringArg(markup.c_str());
+  view_offer_request(docView_, paste);
 }
 
 void EditCanvas::mouseMoved(InputEvent* event) {

@@ -132,6 +132,9 @@ void ViewWindow::handleEvent(InputEvent* event) {
     case event_kind::kKeyPress:
       keyPress(event);
       return;
+    case event_kind::kPrimaryPaste:
+      primaryPaste(event);
+      return;
     case event_kind::kActivate:
       activate(event->deactivating());
       return;

@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QMimeData>
 
+#include <algorithm>
 #include <string>
 
 #include "app/shell/sgml_application.h"
@@ -15,6 +16,7 @@
 #include "document/tree/doc_location.h"
 #include "document/tree/doc_root_node.h"
 #include "document/model/document.h"
+#include "document/rules/rules_checker.h"
 #include "document/build/document_builder.h"
 #include "edit_fixture.h"
 #include "h/command_numbers.h"
@@ -26,10 +28,22 @@ namespace edit_test {
 namespace {
 
 
-// What another program reads from the desktop's clipboard.
+// What another program reads from the desktop's clipboard: the plain text
+// and the markup (text/html).
 std::string desktop_text() {
   const QMimeData* data = QGuiApplication::clipboard()->mimeData();
   return data && data->hasText() ? data->text().toStdString() : std::string("(no text)");
+}
+std::string desktop_html() {
+  const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+  return data && data->hasHtml() ? data->html().toStdString() : std::string("(no markup)");
+}
+
+// Another program puts markup there, and nothing else.
+void put_desktop_html(const std::string& utf8) {
+  auto* data = new QMimeData();
+  data->setHtml(QString::fromUtf8(utf8.c_str()));
+  QGuiApplication::clipboard()->setMimeData(data);
 }
 
 // Another program puts text there.
@@ -45,17 +59,19 @@ class ClipboardTest : public EditTest {
 };
 
 // Edit > Copy over a range: the clipboard announces text for the main
-// frame, and another program reads the range's markup as UTF-8 with LF line
-// ends, made when it reads (the document stored after the copy is what it
-// gets).  The page does not count as changed.
+// frame, and another program reads the range's markup (text/html) and its
+// plain text (text/plain) as UTF-8 with LF line ends, made when it reads
+// (the document stored after the copy is what it gets).  The page does not
+// count as changed.
 TEST_F(ClipboardTest, CopiedMarkupReachesOtherProgramsWhenTheyRead) {
   ASSERT_NE(open("<P>one <B>two</B> thr\xE9\x65</P><PRE>a\r\nb</PRE>"), nullptr) << alerts();
   play({drag("one", 0, "thr", 4), menu(cmd::kCopy)});
   EXPECT_EQ(window()->changeCount(), 0);
   EXPECT_EQ(win::get_clipboard_owner(), main_frame()->window());
   EXPECT_TRUE(win::is_clipboard_format_available(win::CF_TEXT));
-  // The writer breaks lines where the markup ignores a line end.
-  EXPECT_EQ(desktop_text(), "one \n<B>two</B> thr\xC3\xA9");
+  EXPECT_TRUE(win::is_clipboard_format_available(win::CF_MARKUP));
+  EXPECT_EQ(desktop_html(), "one <B>two</B> thr\xC3\xA9");
+  EXPECT_EQ(desktop_text(), "one two thr\xC3\xA9");
 
   // Copied again, then the stored document replaced before anyone reads:
   // the reader gets the replacement, so nothing was rendered at the copy.
@@ -63,7 +79,58 @@ TEST_F(ClipboardTest, CopiedMarkupReachesOtherProgramsWhenTheyRead) {
   Document* replacement = Document::withRules(window()->document()->rules());
   ASSERT_TRUE(parse_into_document(*replacement, "<P>late</P>"));
   delete store().swap(replacement);
-  EXPECT_EQ(desktop_text(), "\n<P>late</P>");
+  EXPECT_EQ(desktop_html(), "\n<P>late</P>");
+  EXPECT_EQ(desktop_text(), "late");
+  EXPECT_EQ(alerts(), "");
+}
+
+// A table copied to another program: its markup is what the saved page
+// holds, without the graphical table's own cell positions, and its text
+// the cells' words, a tab between cells and a line end after each row.
+TEST_F(ClipboardTest, ACopiedTableReachesOtherProgramsAsTheSavedMarkup) {
+  ASSERT_NE(open("<P>before</P><TABLE BORDER=\"1\"><TR><TD>one</TD><TD>two</TD></TR>"
+                 "<TR><TD>three</TD><TD>four</TD></TR></TABLE><P>after</P>"),
+            nullptr)
+      << alerts();
+  play({drag("before", 0, "after", 5), menu(cmd::kCopy)});
+  const std::string html = desktop_html();
+  EXPECT_EQ(html.find("COLSTART"), std::string::npos) << html;
+  EXPECT_EQ(html.find("NVTBODY"), std::string::npos) << html;
+  EXPECT_NE(html.find("<TD>three"), std::string::npos) << html;
+  EXPECT_EQ(desktop_text(), "before\none\ttwo\nthree\tfour\nafter");
+}
+
+// Markup alone on the clipboard (a program that offers only text/html):
+// Paste is offered and pastes it as markup.
+TEST_F(ClipboardTest, MarkupAloneFromAnotherProgramIsPasted) {
+  ASSERT_NE(open("<P>para</P>"), nullptr) << alerts();
+  put_desktop_html("<B>bold</B>");
+  play({click("para", 4)});
+  EXPECT_TRUE(window()->commandState(cmd::kPaste)) << "Paste is greyed";
+  play({menu(cmd::kPaste)});
+  EXPECT_EQ(body(), "<P>para<B>bold</B></P>");
+  EXPECT_EQ(alerts(), "");
+}
+
+// With rules checking on, a paragraph with an ID the page has already is
+// pasted without that ID, with a word on the status line, and the page
+// then saves.
+TEST_F(ClipboardTest, APastedIdThePageHasIsDropped) {
+  ASSERT_NE(open("<P ID=\"p1\">first</P><P ID=\"p2\">second</P>"), nullptr) << alerts();
+  ASSERT_TRUE(window()->document()->rulesChecker().checking());
+  std::string problems;
+  auto ids = [&] {
+    const std::string page = saved(&problems);
+    size_t n = 0;
+    for (size_t at = page.find("\"p2\""); at != std::string::npos; at = page.find("\"p2\"", at + 1)) ++n;
+    return n;
+  };
+  play({click("second", 2), menu(cmd::kSelectElement), menu(cmd::kCopy)});
+  play({click("first", 5), menu(cmd::kPaste)});
+  EXPECT_EQ(body(), "<P>first</P><P>second</P><P>second</P>");
+  EXPECT_NE(main_frame()->statusText().find("p2"), std::string::npos) << main_frame()->statusText();
+  EXPECT_EQ(ids(), 1u) << alerts();
+  EXPECT_EQ(problems, "");
   EXPECT_EQ(alerts(), "");
 }
 
@@ -133,7 +200,8 @@ TEST_F(ClipboardTest, MenuAndKeysCutCopyAndPaste) {
   ASSERT_NE(open("<P>Alpha beta</P><P>Gamma delta</P><P>End</P>"), nullptr) << alerts();
   play({drag("beta", 2, "Gamma", 3), key(Qt::Key_X, Qt::ControlModifier)});
   EXPECT_EQ(body(), "<P>Alpha be</P><P>ma delta</P><P>End</P>");
-  EXPECT_EQ(desktop_text(), "\n<P>ta</P>\n<P>Gam</P>");
+  EXPECT_EQ(desktop_text(), "ta\nGam");
+  EXPECT_NE(desktop_html().find("<P>ta</P>"), std::string::npos) << desktop_html();
   play({click("End", 3), key(Qt::Key_V, Qt::ControlModifier)});
   // Paragraphs do not go into a paragraph: they follow it.
   EXPECT_EQ(body(), "<P>Alpha be</P><P>ma delta</P><P>End</P><P>ta</P><P>Gam</P>");

@@ -94,6 +94,18 @@ TEST_F(ProgramRunTest, FailedCommandLineFileStillRunsTheLoopHook) {
   EXPECT_EQ(run.out, "script\nloaded\nloop\nshutdown\n");
 }
 
+// Pages still open when the program ends are the recent files of the next
+// run: the last one opened first.
+TEST_F(ProgramRunTest, PagesOpenAtTheEndAreTheNextRunsRecentFiles) {
+  app_test::write_file(folder_ / "a.htm", "<P>a\n");
+  app_test::write_file(folder_ / "b.htm", "<P>b\n");
+  ProgramRun run = batch("", {"a.htm", "b.htm"});
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  std::string saved = app_test::read_file(folder_ / "qvapp4.ini");
+  EXPECT_NE(saved.find("last_open1 = " + (folder_ / "b.htm").string() + "\n"), std::string::npos) << saved;
+  EXPECT_NE(saved.find("last_open2 = " + (folder_ / "a.htm").string() + "\n"), std::string::npos) << saved;
+}
+
 // The "Styles" module is there in the program as in its tools: a start-up
 // script applies the product's text display options through load-styles
 // (with no document, its entries have no options to go into) and
