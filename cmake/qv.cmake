@@ -5,6 +5,14 @@
 # options, settings) never reaches a build's outputs.
 set(QV_PRIVATE_HOME sh ${PROJECT_SOURCE_DIR}/scripts/private-home.sh)
 
+# Qt's test library gives each target that uses it, through platform_qt
+# every Qt one, its own source and build folders as macros (for QTest's own
+# main and QFINDTESTDATA, which no program here uses).  On every compile
+# line they would tie ccache's entries to one clone's folders; a clone
+# elsewhere then compiles anew what another compiled.
+find_package(Qt6 6.4 REQUIRED COMPONENTS Test)
+set_property(TARGET Qt6::Test PROPERTY INTERFACE_COMPILE_DEFINITIONS QT_TESTLIB_LIB)
+
 add_library(qv_options INTERFACE)
 target_include_directories(qv_options INTERFACE ${PROJECT_SOURCE_DIR})
 target_compile_options(qv_options INTERFACE -Wall -Wextra)
