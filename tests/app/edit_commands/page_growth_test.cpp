@@ -7,7 +7,10 @@
 // answers alike on every machine and under the sanitizers.
 #include <cstdint>
 #include <string>
+#include <vector>
 
+#include "app/shell/shell_hooks.h"
+#include "app/windows/main_frame.h"
 #include "document/tree/doc_node.h"
 #include "features/tables/install_table_editor.h"
 #include "tests/app/edit_commands/edit_fixture.h"
@@ -71,6 +74,28 @@ TEST_F(PageGrowth, UndoingSelectAllDeleteOnAPageEightTimesLargerTakesAtMostNineT
   const uint64_t large = undoSteps(128 * kGrowth);
   RecordProperty("steps", std::to_string(small) + " " + std::to_string(large));
   EXPECT_LE(large, kAllowed * small) << "steps: " << small << " then " << large;
+}
+
+// The undo runs with the main frame busy (its wait cursor, shown at once)
+// and leaves it as it was.
+std::vector<bool> busy_states;
+void (*frame_busy_before)(bool) = nullptr;
+
+TEST_F(PageGrowth, UndoRunsWithTheBusyCursor) {
+  ASSERT_NE(openPage(generate_html_sections(4)), nullptr);
+  ASSERT_NE(main_frame(), nullptr);
+  play({keys("{CtrlA}{Delete}")});
+  busy_states.clear();
+  frame_busy_before = shell_hooks().setFrameBusy;
+  shell_hooks().setFrameBusy = [](bool busy) {
+    busy_states.push_back(busy);
+    if (frame_busy_before) frame_busy_before(busy);
+  };
+  play({keys("{CtrlZ}")});
+  shell_hooks().setFrameBusy = frame_busy_before;
+  EXPECT_EQ(busy_states, (std::vector<bool>{true, false}));
+  EXPECT_EQ(main_frame()->busyDepth(), 0);
+  EXPECT_NE(body().find("Section 3"), std::string::npos);
 }
 
 }  // namespace
