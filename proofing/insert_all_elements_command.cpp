@@ -28,15 +28,16 @@ void InsertAllElementsCommand::readArguments(CommandRequest& request) {
   element_ = item->element();
 }
 
-Document* InsertAllElementsCommand::pieceFor(const DocLocation& match) {
-  if (!DocRootNode::isWritableAt(match)) return nullptr;
+bool InsertAllElementsCommand::takePiece(const DocLocation& match, Piece& piece) {
+  if (!DocRootNode::isWritableAt(match)) return false;
   RulesCheckedView* v = view();
-  if (!match.isCaret() && v->canDelete(match, commandNumber(), false) == 0) return nullptr;
+  if (!match.isCaret() && v->canDelete(match, commandNumber(), false) == 0) return false;
   int allowed = commandNumber() == cmd::kReplaceAllEntities ? v->canInsertReference(match, commandNumber(), false)
                                                              : v->canInsert(match, element_, false);
-  if (allowed == 0) return nullptr;
+  if (allowed == 0) return false;
   auto parse = editing_services().parseInto;
-  std::unique_ptr<Document> piece(makeFragmentDocument());
-  if (!parse || !parse(piece.get(), givenText().c_str(), false, false)) return nullptr;
-  return piece.release();
+  std::unique_ptr<Document> parsed(makeFragmentDocument());
+  if (!parse || !parse(parsed.get(), givenText().c_str(), false, false)) return false;
+  piece.fragment = parsed.release();
+  return true;
 }

@@ -15,7 +15,9 @@ class InsertAllElementsCommand : public ReplaceAllCommand {
   void readArguments(CommandRequest& request) override;
 
  protected:
-  Document* pieceFor(const DocLocation& match) override;
+  // A fragment document of the piece's own holding the parsed element or
+  // reference.
+  bool takePiece(const DocLocation& match, Piece& piece) override;
 
  private:
   int element_ = -1;

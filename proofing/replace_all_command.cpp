@@ -5,6 +5,7 @@
 #include "document/editing/rules_checked_view.h"
 #include "document/model/document.h"
 #include "document/search/search_walker.h"
+#include "document/tree/counted_string.h"
 #include "document/tree/doc_location.h"
 #include "document/tree/doc_node.h"
 #include "document/tree/doc_root_node.h"
@@ -71,34 +72,36 @@ void ReplaceAllCommand::readArguments(CommandRequest& request) {
   makeWalker(request);
 }
 
-Document* ReplaceAllCommand::pieceFor(const DocLocation& match) {
-  if (match.isCaret() || !DocRootNode::isWritableAt(match)) return nullptr;
+bool ReplaceAllCommand::takePiece(const DocLocation& match, Piece& piece) {
+  if (match.isCaret() || !DocRootNode::isWritableAt(match)) return false;
   std::string text = walker()->expandReplacement(givenText().c_str());
   RulesCheckedView* v = view();
   if (v->hasRules()) {
-    if (v->canDelete(match, commandNumber(), false) == 0) return nullptr;
-    if (!is_blank_text(text.c_str()) && v->canTypeText(match, 'a', nullptr, false) == 0) return nullptr;
+    if (v->canDelete(match, commandNumber(), false) == 0) return false;
+    if (!is_blank_text(text.c_str()) && v->canTypeText(match, 'a', nullptr, false) == 0) return false;
   }
-  Document* piece = makeFragmentDocument();
+  if (!store_) store_.reset(makeFragmentDocument());
+  piece.held = std::make_unique<DocRootNode>();
   if (!text.empty()) {
-    DocLocation start(piece->root(), 0, 0);
-    piece->insertTextAt(start, text.c_str());
+    DocLocation start(piece.held.get(), 0, 0);
+    start.insertText(CountedString(text.c_str()));
   }
-  return piece;
+  return true;
 }
 
 void ReplaceAllCommand::swap(Piece& piece) {
-  DocRootNode* root = piece.fragment->root();
+  DocRootNode* root = piece.fragment ? piece.fragment->root() : piece.held.get();
   DocLocation whole(root, 0, content_span(root));
-  view()->swapWithFragment(*piece.range, whole, piece.fragment, nullptr);
+  view()->swapWithFragment(*piece.range, whole, piece.fragment ? piece.fragment : store_.get(), nullptr);
 }
 
 bool ReplaceAllCommand::replaceMatch(const DocLocation& match) {
-  Document* fragment = pieceFor(match);
-  if (!fragment) return false;
   Piece piece;
+  if (!takePiece(match, piece)) {
+    delete piece.fragment;
+    return false;
+  }
   piece.range = std::make_unique<DocLocation>(match);
-  piece.fragment = fragment;
   pieces_.push_back(std::move(piece));
   swap(pieces_.back());
   return true;

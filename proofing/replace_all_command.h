@@ -17,6 +17,13 @@
 //
 // Undo puts the removed pieces back, newest first, and restores the
 // selection; redo replaces them again, oldest first.
+//
+// What the command keeps grows with what it changed: per replacement the
+// range that now holds the replacement and a bare root holding what it
+// replaced (about 200 bytes besides that text); the declarations what was
+// replaced refers to (entities) live in one fragment document for all of
+// them.  A subclass whose pieces are parsed markup keeps a fragment
+// document per piece instead.
 #pragma once
 
 #include <memory>
@@ -27,6 +34,7 @@
 
 class Document;
 class DocLocation;
+class DocRootNode;
 
 class ReplaceAllCommand : public ReplaceThenFindCommand {
  public:
@@ -42,19 +50,22 @@ class ReplaceAllCommand : public ReplaceThenFindCommand {
   int replaced() const { return static_cast<int>(pieces_.size()); }
 
  protected:
-  // A fragment holding what goes in place of the match (the caller owns
-  // it); null when nothing may be replaced there.  The walker stands on
-  // the match.
-  virtual Document* pieceFor(const DocLocation& match);
-
- private:
-  // One replacement: the range that now holds the inserted text, and the
-  // fragment that holds what it replaced (they swap on undo and redo).
+  // One replacement: the range that now holds the inserted text, and what
+  // it replaced (they swap on undo and redo): in a fragment document of
+  // the piece's own, or else in a bare root whose declarations the
+  // command's one store keeps.
   struct Piece {
     std::unique_ptr<DocLocation> range;
     Document* fragment = nullptr;
+    std::unique_ptr<DocRootNode> held;
   };
 
+  // Fills the piece with what goes in place of the match (its fragment or
+  // its held root); false when nothing may be replaced there.  The walker
+  // stands on the match.
+  virtual bool takePiece(const DocLocation& match, Piece& piece);
+
+ private:
   void walk();
   bool replaceMatch(const DocLocation& match);
   // One exchange of a piece's range with its fragment.
@@ -62,6 +73,8 @@ class ReplaceAllCommand : public ReplaceThenFindCommand {
   void selectAfterLast();
 
   std::unique_ptr<DocLocation> saved_;
+  // Made with the first held piece; outlives the pieces.
+  std::unique_ptr<Document> store_;
   std::vector<Piece> pieces_;
   int found_ = 0;
   bool forward_ = true;

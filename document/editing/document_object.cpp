@@ -9,6 +9,7 @@
 
 #include "document/command/command_dispatch.h"
 #include "document/command/command_request.h"
+#include "document/command/command_shell_hooks.h"
 #include "document/command/edit_command.h"
 #include "h/command_numbers.h"
 #include "libnvlocal/app_fail.h"
@@ -270,6 +271,25 @@ void finish_arguments(CommandRequest& request) {
   if (ArgCursor* cursor = request.argCursor()) cursor->finish();
 }
 
+// The application's busy state (the main frame's wait cursor, shown at
+// once) around undo and redo: putting a large change back takes a while,
+// and a step brings up no dialog that the busy state would stand in the
+// way of.  A failure ends it too.
+class ApplicationBusy {
+ public:
+  ApplicationBusy() : application_(application_context()) {
+    if (application_) application_->showBusy(true);
+  }
+  ~ApplicationBusy() {
+    if (application_) application_->showBusy(false);
+  }
+  ApplicationBusy(const ApplicationBusy&) = delete;
+  ApplicationBusy& operator=(const ApplicationBusy&) = delete;
+
+ private:
+  CommandContext* application_;
+};
+
 }  // namespace
 
 EditCommand* DocumentObject::commandForRequest(CommandRequest& request) {
@@ -292,9 +312,11 @@ EditCommand* DocumentObject::commandForRequest(CommandRequest& request) {
         // An open group redoes its own undone commands only: the enclosing
         // history's would be redone over the changes made inside the group.
         if (open->redoCount() <= 0) return cancel();
+        ApplicationBusy busy;
         open->redo(n);
       } else {
         if (history_.undoCount() <= 0) return cancel();
+        ApplicationBusy busy;
         history_.undo(n);
       }
       if (hooked) postCommandHook(&shared, request);

@@ -1,7 +1,5 @@
 #include "document/tree/doc_node.h"
 
-#include "document/tree/child_finger.h"
-
 #include <cstring>
 #include <string>
 
@@ -34,13 +32,7 @@ DocNode::DocNode(const DocNode& other)
       flags_(static_cast<uint16_t>((other.flags_ & ~node_flag::kMarked) | node_flag::kChanged)) {}
 
 DocNode::~DocNode() {
-  ChildFinger& finger = child_finger();
-  if (finger.parent == this || finger.child == this) {
-    finger.parent = nullptr;
-    finger.child = nullptr;
-  }
-  for (ChildFinger::Last& last : finger.lasts)
-    if (last.parent == this || last.child == this) last = ChildFinger::Last{};
+  releaseChildTable();
   if (hasFlag(node_flag::kOwnsFormat)) delete format_;
   while (attachments_) {
     NodeAttachment* a = attachments_;

@@ -1,13 +1,20 @@
 // Navigation, tests and document order of DocNode.
 #include "document/tree/doc_node.h"
 
-#include "document/tree/child_finger.h"
-
+#include "document/tree/child_table.h"
 #include "document/tree/generated_nodes.h"
 #include "document/tree/marked_section_node.h"
 #include "document/tree/text_node.h"
 
+namespace {
+// A walk along a chain this long makes its parent a child table.
+constexpr uint32_t kLongWalk = 32;
+}  // namespace
+
 DocNode* DocNode::childAt(uint32_t n) const {
+  if (ChildTable* table = childTable()) return tableChildAt(*table, n);
+  if (n >= kLongWalk)
+    if (ChildTable* table = makeChildTable()) return tableChildAt(*table, n);
   DocNode* c = first_;
   tree_steps += n;
   for (; c && n > 0; --n) c = c->next_;
@@ -15,6 +22,7 @@ DocNode* DocNode::childAt(uint32_t n) const {
 }
 
 uint32_t DocNode::childCount() const {
+  if (ChildTable* table = childTable()) return tableLastChild(*table) ? table->valid : 0;
   uint32_t n = 0;
   for (DocNode* c = first_; c; c = c->next_) ++n;
   tree_steps += n;
@@ -28,8 +36,15 @@ uint32_t DocNode::depth() const {
 }
 
 uint32_t DocNode::siblingIndex() const {
+  uint32_t slot = 0;
+  if (ChildTable* table = parent_ ? parent_->childTable() : nullptr)
+    if (parent_->tableSlotOf(*table, this, &slot)) return slot;
   uint32_t n = 0;
-  for (DocNode* s = prev_; s; s = s->prev_) ++n;
+  for (DocNode* s = prev_; s; s = s->prev_) {
+    if (++n < kLongWalk || !parent_ || parent_->childTable()) continue;
+    ChildTable* table = parent_->makeChildTable();
+    if (table && parent_->tableSlotOf(*table, this, &slot)) return slot;
+  }
   tree_steps += n;
   return n;
 }
@@ -44,33 +59,21 @@ uint32_t DocNode::followingSiblingCount() const {
 uint32_t DocNode::precedingSiblingsFrom(uint32_t position) const {
   uint32_t n = 0;
   for (DocNode* s = prev_; s && s->index_ >= position; s = s->prev_) ++n;
+  tree_steps += n;
   return n;
 }
 
-constexpr uint32_t kLastChildWalk = 32;
-
 // A search climbing through a long parent asks for its last child at every
-// step: the walk starts from the last child found before while that is
-// still this node's child (children appended since are walked over).
+// step: after a long walk the parent keeps a child table, which then walks
+// only the children appended since.
 DocNode* DocNode::lastChild() const {
   if (!first_) return nullptr;
-  ChildFinger& finger = child_finger();
-  ChildFinger::Last* entry = nullptr;
-  for (ChildFinger::Last& last : finger.lasts)
-    if (last.parent == this) entry = &last;
+  if (ChildTable* table = childTable()) return tableLastChild(*table);
   DocNode* s = first_;
-  if (entry && entry->child && entry->child->parent_ == this) s = entry->child;
   uint32_t steps = 0;
   for (; s->next_; s = s->next_) ++steps;
   tree_steps += steps;
-  // Only long walks are worth a place: a short one is as quick as the look.
-  if (!entry && steps < kLastChildWalk) return s;
-  if (!entry) {
-    entry = &finger.lasts[finger.nextLast];
-    finger.nextLast = (finger.nextLast + 1) % ChildFinger::kLasts;
-  }
-  entry->parent = this;
-  entry->child = s;
+  if (steps >= kLongWalk) makeChildTable();
   return s;
 }
 
@@ -178,21 +181,24 @@ DocNode* DocNode::childOnPathTo(const DocNode* descendant) const {
 }
 
 DocNode* DocNode::childBefore(uint32_t position) const {
+  if (ChildTable* table = childTable()) {
+    DocNode* at = tableChildAtOrAfter(*table, position);
+    return at ? at->prev_ : tableLastChild(*table);
+  }
   DocNode* found = nullptr;
-  for (DocNode* c = first_; c && c->index_ < position; c = c->next_, ++tree_steps) found = c;
+  uint32_t steps = 0;
+  for (DocNode* c = first_; c && c->index_ < position; c = c->next_, ++steps) found = c;
+  tree_steps += steps;
+  if (steps >= kLongWalk) makeChildTable();
   return found;
 }
 
 DocNode* DocNode::visibleChildBefore(uint32_t position) const {
-  DocNode* found = nullptr;
-  for (DocNode* c = first_; c && c->index_ < position; c = c->next_)
-    if (c->isVisible()) found = c;
-  return found;
-}
-
-ChildFinger& child_finger() {
-  static ChildFinger finger;
-  return finger;
+  DocNode* c = childBefore(position);
+  uint32_t steps = 0;
+  for (; c && !c->isVisible(); c = c->prev_) ++steps;
+  tree_steps += steps;
+  return c;
 }
 
 DocNode* DocNode::childExactlyAt(uint32_t position) const {
@@ -206,29 +212,12 @@ char DocNode::characterAt(uint32_t offset) const {
 }
 
 DocNode* DocNode::childAtOrAfter(uint32_t position) const {
-  // Look-ups in one parent come near each other (walks, layouts, typing):
-  // the scan starts from the child kept last when that is still this
-  // node's child.
-  ChildFinger& finger = child_finger();
+  if (ChildTable* table = childTable()) return tableChildAtOrAfter(*table, position);
   DocNode* c = first_;
-  if (finger.parent == this && finger.child && finger.child->parent_ == this) {
-    DocNode* f = finger.child;
-    if (f->index_ < position) {
-      c = f;
-    } else {
-      while (f->prev_ && f->prev_->index_ >= position) f = f->prev_, ++tree_steps;
-      c = f;
-    }
-  }
   uint32_t steps = 0;
   for (; c && c->index_ < position; c = c->next_) ++steps;
   tree_steps += steps;
-  // Kept for a parent whose scan was long, so that the look-ups in small
-  // parents in between do not take it away.
-  if (c && (finger.parent == this || steps > 16)) {
-    finger.parent = this;
-    finger.child = c;
-  }
+  if (steps >= kLongWalk) makeChildTable();
   return c;
 }
 

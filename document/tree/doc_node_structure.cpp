@@ -4,6 +4,7 @@
 
 #include <utility>
 
+#include "document/tree/child_table.h"
 #include "document/tree/text_node.h"
 #include "libnvlocal/catch_frame.h"
 
@@ -16,9 +17,11 @@ void DocNode::linkChildAfter(DocNode* after, DocNode* child) {
     after->next_ = child;
   else
     first_ = child;
+  tableLinked(after, child);
 }
 
 void DocNode::detachFromChain() {
+  if (parent_) parent_->tableUnlinked(this);
   if (prev_)
     prev_->next_ = next_;
   else if (parent_)
@@ -220,11 +223,14 @@ void DocNode::deleteRange(uint32_t first, uint32_t last) {
 void DocNode::destroyTree() {
   if (parent_) parent_->markChanged();
   parent_ = next_ = prev_ = nullptr;
+  // The children are unlinked below without their tables knowing.
+  releaseChildTable();
   // Leaves first, each node after its children; no recursion, so any depth
   // is safe, and each sibling chain is walked once.
   DocNode* n = first_;
   while (n && n != this) {
     if (n->first_) {
+      n->releaseChildTable();
       n = n->first_;
       continue;
     }
@@ -311,6 +317,7 @@ void DocNode::splitAt(uint32_t position, DocNode* new_node) {
 }
 
 void DocNode::transplantPlace(DocNode* from, DocNode* to) {
+  if (from->parent_) from->parent_->tableReplaced(from, to);
   to->parent_ = from->parent_;
   to->prev_ = from->prev_;
   to->next_ = from->next_;
@@ -329,6 +336,11 @@ void DocNode::transplantLinks(DocNode* from, DocNode* to) {
   transplantPlace(from, to);
   to->first_ = from->first_;
   from->first_ = nullptr;
+  // The children's table goes with them.
+  to->releaseChildTable();
+  to->childTable_ = from->childTable_;
+  from->childTable_ = 0;
+  if (ChildTable* table = to->childTable()) table->parent = to;
   for (DocNode* c = to->first_; c; c = c->next_) c->parent_ = to;
 }
 

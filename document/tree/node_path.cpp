@@ -1,5 +1,7 @@
 #include "document/tree/node_path.h"
 
+#include <algorithm>
+
 #include "document/tree/doc_node.h"
 #include "document/tree/generated_nodes.h"
 #include "document/tree/node_stream_checks.h"
@@ -30,6 +32,10 @@ void NodePath::fromIndices(const uint16_t* entries, uint32_t count) {
   entries_.assign(entries, entries + count);
 }
 
+void NodePath::fromIndices(const uint32_t* entries, uint32_t count) {
+  entries_.assign(entries, entries + count);
+}
+
 void NodePath::fromNode(const DocNode* node) {
   entries_.clear();
   if (!node) return;
@@ -38,13 +44,13 @@ void NodePath::fromNode(const DocNode* node) {
   for (const DocNode* n = node; n->parent(); n = n->parent()) {
     uint32_t number = n->siblingIndex();
     if (front_affix(n->parent()) && number > 0) --number;
-    entries_[--level] = static_cast<uint16_t>(number);
+    entries_[--level] = number;
   }
 }
 
 DocNode* NodePath::resolve(DocNode* root) const {
   DocNode* n = root;
-  for (uint16_t entry : entries_) {
+  for (uint32_t entry : entries_) {
     if (!n) return nullptr;
     uint32_t number = entry + (front_affix(n) ? 1u : 0u);
     n = n->childAt(number);
@@ -55,7 +61,7 @@ DocNode* NodePath::resolve(DocNode* root) const {
 ObjectStream& NodePath::write(ObjectStream& stream) {
   stream.put(modeWord());
   stream.put(count());
-  for (uint16_t entry : entries_) stream.put(entry);
+  for (uint32_t entry : entries_) stream.put(static_cast<uint16_t>(std::min<uint32_t>(entry, 0xFFFF)));
   return stream;
 }
 
@@ -63,7 +69,11 @@ ObjectStream& NodePath::read(ObjectStream& stream) {
   read_u16(stream);  // the mode follows from the count
   uint32_t n = read_stored_length(stream, 2);
   entries_.assign(n, 0);
-  for (uint16_t& entry : entries_) stream.get(&entry);
+  for (uint32_t& entry : entries_) {
+    uint16_t stored = 0;
+    stream.get(&stored);
+    entry = stored;
+  }
   return stream;
 }
 

@@ -1,5 +1,8 @@
-// NodePath: a node's place in its tree as a list of 16-bit child numbers,
-// entry i being the child number on level i + 1 below the root.
+// NodePath: a node's place in its tree as a list of child numbers, entry i
+// being the child number on level i + 1 below the root.  In memory the
+// numbers are 32-bit, since a page's BODY may hold more than 65,535
+// children; the stream form keeps its 16-bit entries (a larger number is
+// stored as 0xFFFF).
 //
 // Up to four entries are held inline (the mode word then carries 0x0008
 // and the count in bits 0-2); longer paths live on the heap (mode 0).  An
@@ -25,8 +28,8 @@ class NodePath : public PersistentObject {
   NodePath& operator=(const NodePath& other) = default;
 
   uint32_t count() const { return static_cast<uint32_t>(entries_.size()); }
-  uint16_t at(uint32_t i) const { return entries_[i]; }
-  void set(uint32_t i, uint16_t entry) { entries_[i] = entry; }
+  uint32_t at(uint32_t i) const { return entries_[i]; }
+  void set(uint32_t i, uint32_t entry) { entries_[i] = entry; }
   bool isInline() const { return count() <= kInlineEntries; }
   uint16_t modeWord() const;
 
@@ -34,6 +37,7 @@ class NodePath : public PersistentObject {
   void insertEntries(uint32_t count, uint32_t index);
   void removeEntries(uint32_t count, uint32_t index);
   void fromIndices(const uint16_t* entries, uint32_t count);
+  void fromIndices(const uint32_t* entries, uint32_t count);
   void fromNode(const DocNode* node);
   DocNode* resolve(DocNode* root) const;
 
@@ -44,7 +48,7 @@ class NodePath : public PersistentObject {
   uint32_t streamSize(ObjectStream& stream) override;
 
  private:
-  std::vector<uint16_t> entries_;
+  std::vector<uint32_t> entries_;
 };
 
 class NodeAddress : public NodePath {

@@ -1,5 +1,6 @@
 #include "document/tree/relative_node_path.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "document/tree/doc_location.h"
@@ -15,16 +16,17 @@ uint32_t without_affix(const DocNode* node, uint32_t offset) {
 
 RelativeNodePath::RelativeNodePath(const DocLocation& location, const DocNode* ancestor)
     : start_(without_affix(location.node(), location.start())), end_(without_affix(location.node(), location.end())) {
-  std::vector<uint16_t> down;
+  std::vector<uint32_t> down;
   const DocNode* n = location.node();
   for (; n && n != ancestor; n = n->parent()) {
     const DocNode* parent = n->parent();
     if (!parent) break;
     uint32_t number = n->siblingIndex();
     if (parent->hasOpeningAffix() && number > 0) --number;
-    down.insert(down.begin(), static_cast<uint16_t>(number));
+    down.push_back(number);
   }
   valid_ = n && n == ancestor;
+  std::reverse(down.begin(), down.end());
   if (valid_) fromIndices(down.data(), static_cast<uint32_t>(down.size()));
 }
 

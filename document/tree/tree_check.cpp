@@ -17,6 +17,7 @@ std::string where(const DocNode* n) {
 
 std::string check_children(const DocNode* n) {
   if (must_be_leaf(n) && n->firstChild()) return where(n) + " must have no children";
+  if (!n->childTableAgrees()) return where(n) + ": its child table disagrees with its children";
   const TextNode* text = n->hasText() ? static_cast<const TextNode*>(n) : nullptr;
   uint32_t count = 0;
   const DocNode* before = nullptr;

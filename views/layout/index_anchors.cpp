@@ -22,6 +22,15 @@ void IndexAnchors::offer(DocNode* node, int32_t index) {
   anchors_.push_back(Anchor{node, index});
 }
 
+void IndexAnchors::add(DocNode* node, int32_t index) {
+  if (!node || !node->parent()) return;
+  auto at = std::partition_point(anchors_.begin(), anchors_.end(),
+                                 [&](const Anchor& anchor) { return anchor.index < index; });
+  if (at != anchors_.end() && at->index == index) return;
+  if (at != anchors_.begin() && index - std::prev(at)->index < spacing_) return;
+  anchors_.insert(at, Anchor{node, index});
+}
+
 const IndexAnchors::Anchor* IndexAnchors::before(const DocNode* node, uint32_t offset) const {
   auto end = std::partition_point(anchors_.begin(), anchors_.end(),
                                   [&](const Anchor& anchor) { return order(anchor, node, offset) < 0; });

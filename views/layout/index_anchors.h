@@ -42,6 +42,12 @@ class IndexAnchors {
   // Offered in document order while the whole document is counted: taken
   // when it lies the spacing (kSpacing) past the last anchor.
   void offer(DocNode* node, int32_t index);
+  // A place counted since (the place before the node, its index exact for
+  // the tree as the layout knows it), taken when no anchor lies within the
+  // spacing before it and none shares its index: a run of changes over a
+  // long stretch of new content (an undo putting a page back) then counts
+  // each place from the one before instead of from the window's start.
+  void add(DocNode* node, int32_t index);
 
   // The last anchor whose place comes strictly before (node, offset) in
   // document order; null when none does.

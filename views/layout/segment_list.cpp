@@ -376,6 +376,11 @@ void SegmentList::removePositions(int32_t from, int32_t to) {
   // a removal near the last place costs little however long the list is.
   int32_t start = 0;
   LayoutSegment* s = segmentAt(from, start);
+  // The segment before the first one touched keeps its first index: the
+  // finger stays there, so that a run of changes in document order (the
+  // restyles of a page put back by an undo) finds each place from the last.
+  LayoutSegment* keep = s ? s->previous : nullptr;
+  const int32_t keepStart = keep ? start - keep->length : 0;
   forgetFinger();
   for (; s && from < to;) {
     LayoutSegment* next = s->next;
@@ -389,6 +394,10 @@ void SegmentList::removePositions(int32_t from, int32_t to) {
     start = end - 0;
     if (end >= to) break;
     s = next;
+  }
+  if (keep) {
+    finger_ = keep;
+    fingerStart_ = keepStart;
   }
 }
 

@@ -484,6 +484,9 @@ void StructuredLayout::styleChanged(DocNode* node, StyleRecord*) {
   if (parent && !segments_.insideTablePart(node) && !segments_.insideReplaced(parent)) {
     // The node's range counted again under its current style.
     const int32_t a = indexOf(parent, static_cast<int32_t>(node->index()));
+    // Restyles come in document order over whole stretches: the next one
+    // counts from here.
+    anchors_.add(node, a);
     const int32_t b = a + positionsBetween(parent, node->index(), parent, node->index() + 1);
     segments_.removePositions(a, b);
     segments_.insertRange(parent, node->index(), node->index() + 1, a, node->index() + 1);
