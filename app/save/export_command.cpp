@@ -247,6 +247,7 @@ void HtmlSaveCommand::markSaved() {
   std::string saved = path();  // the window's path may be the text given
   w->setChangeCount(0);
   w->setFileName(saved.c_str());
+  w->setHasOwnFile(true);
   w->lockFile();
   note_recent_file(w, commandNumber());
   DisplayOptions* options = w->displayOptions();

@@ -101,6 +101,7 @@ void SaveCommand::saveSteps(bool backup) {
   if (failure_pending()) return;
   std::string saved = path_;
   window_->setFileName(saved.c_str());
+  window_->setHasOwnFile(true);
   note_recent_file(window_, commandNumber());
   window_->setChangeCount(0);
   window_->setWindowStateSaved(true);

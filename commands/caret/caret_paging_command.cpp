@@ -3,6 +3,8 @@
 #include "document/command/command_request.h"
 #include "document/tree/doc_location.h"
 #include "document/tree/doc_node.h"
+#include "document/tree/element_node.h"
+#include "document/tree/node_kinds.h"
 #include "document/tree/select_up_to_node.h"
 #include "document/tree/view_walker.h"
 #include "h/command_numbers.h"
@@ -61,8 +63,20 @@ void CaretPagingCommand::readArguments(CommandRequest& request) {
 }
 
 bool CaretPagingCommand::isCaretStop(const ViewWalker& walker) const {
-  if (window_->showTags()) return true;
+  if (window_->showTags()) return !betweenTableParts(walker);
   return isTextStop(walker);
+}
+
+bool CaretPagingCommand::betweenTableParts(const ViewWalker& walker) {
+  const DocNode* node = walker.node();
+  return node && node->nodeKind() == NodeKind::TablePart && !static_cast<const TablePartNode*>(node)->isCell();
+}
+
+bool CaretPagingCommand::stepOnce(ViewWalker& walker) const {
+  // Passing from one block into another (a cell into the next, a paragraph
+  // into a table) is one place: the caret stops at the edge of the block it
+  // enters, not after its first character.
+  return backward() ? walker.stepBackward(true, true) : walker.stepForward(true, true);
 }
 
 bool CaretPagingCommand::isTextStop(const ViewWalker& walker) const {
@@ -74,11 +88,10 @@ bool CaretPagingCommand::isTextStop(const ViewWalker& walker) const {
 }
 
 bool CaretPagingCommand::step(ViewWalker& walker) {
-  bool moved = backward() ? walker.stepBackward(false, true) : walker.stepForward(false, true);
-  if (!moved) return false;
+  if (!stepOnce(walker)) return false;
   for (int i = 0; i < kMaxSkips && !isCaretStop(walker); ++i) {
     DocLocation before(walker);
-    if (!(backward() ? walker.stepBackward(false, true) : walker.stepForward(false, true))) {
+    if (!stepOnce(walker)) {
       walker.assignFields(before);
       break;
     }

@@ -10,7 +10,10 @@
 // place: the nearest place of that line's text that shows a caret, found
 // further on where the point falls between lines or on a place without
 // one).  A character move without shown tags skips on to a place where a
-// letter may be typed.  A move collapses there; an extension keeps the
+// letter may be typed; one that passes from a block into another stops at
+// the edge of the block it enters (the end of one cell and the start of
+// the next are two places, as the start of an inline element and the place
+// before it are one).  A move collapses there; an extension keeps the
 // anchor and moves the active end, widening the range to whole nodes where
 // it crosses node boundaries.  The view then reveals the moved end; a line
 // move leaves its point remembered for the next vertical move, a character
@@ -54,9 +57,13 @@ class CaretPagingCommand : public EditCommand {
   // Steps the walker on to a place where text may be typed; false when
   // there is none that way (the walker then stays where it was).
   bool skipToTextStop(ViewWalker& walker, bool back) const;
-  // Where a character move may stop: with tags shown every place, else
-  // where text may be typed.
+  // Where a character move may stop: with tags shown every place but those
+  // between a graphical table's rows and cells (drawn as a grid, without
+  // tags), else where text may be typed.
   bool isCaretStop(const ViewWalker& walker) const;
+  static bool betweenTableParts(const ViewWalker& walker);
+  // One step of the walker in the move's direction; false at the end.
+  bool stepOnce(ViewWalker& walker) const;
   // Where text may be typed: where a line move stops, so that the caret
   // goes into the text of the line, in either view.
   bool isTextStop(const ViewWalker& walker) const;

@@ -742,7 +742,10 @@ bool redirect_save(DocView& view, CommandRequest& request) {
   if (request.hasArgCursor() || request.hasArgument()) return false;
   const char* path = view.filePath();
   bool dms = dispatcher_slots().documentManagement != nullptr;
-  if (view.dmsDocument() || (path && *path)) {
+  // A page that has no file of its own yet (new, made from a template or
+  // converted) is saved where the person says, never under the name it
+  // was given for a title.
+  if (view.dmsDocument() || (view.hasOwnFile() && path && *path)) {
     // Nothing to save: silently nothing.
     if (view.changeCount() <= 0) raise_failure(&cancel_failure());
     CommandRequest saving(view.dmsDocument() ? static_cast<int16_t>(57) : cmd::kSave, request.event());

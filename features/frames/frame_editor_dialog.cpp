@@ -270,7 +270,12 @@ void draw_picture_button(const DRAWITEMSTRUCT& item) {
   const bool latched = open_state && item.CtlID >= kScrollYes && item.CtlID <= kScrollAuto &&
                        open_state->scrolling == static_cast<int>(item.CtlID) - kScrollYes + 1;
   const bool pressed = (item.itemState & ODS_SELECTED) || latched;
-  draw_button_box(item.hDC, item.rcItem, pressed);
+  // Pressed reads sunken (dark edges top and left), as a latched choice
+  // must to be told from the others at a glance.
+  if (pressed)
+    draw_3d_box(item.hDC, item.rcItem, ui_color(2), 4, 0, 3, 1);
+  else
+    draw_button_box(item.hDC, item.rcItem, false);
   if (index < 0 || !resources) return;
   const bool disabled = (item.itemState & ODS_DISABLED) != 0;
   HBITMAP picture = disabled ? resources->disabled[index] : resources->pictures[index];
@@ -291,6 +296,9 @@ void browse() {
 }
 
 void apply_size() {
+  // What was typed or picked in the other fields is the frame's too: the
+  // fields are shown again from the model below.
+  commit_fields();
   FrameTree& tree = frameTree();
   if (!tree.setFrameSizeText(text_of(kSize))) {
     set_text(kSize, tree.selectedNode() ? tree.selectedNode()->size.text() : "");

@@ -122,7 +122,10 @@ StylePropertiesDialog::StylePropertiesDialog(const char* title, win::HWND owner,
   for (const char* text : {"8", "9", "10", "12", "14", "18", "24"}) addEditStackEntry(kSizeId, text, i++);
   DialogItem* column[] = {name, size};
   alignLabelledColumn(column, 2, fontLabel_, nullptr);
-  ButtonItem* colors = new_button(this, kColorsId, "Colors...", 0, size, nullptr);
+  // The Colors dialog opens beside this one, which stays open with what
+  // was typed in it until it is applied.
+  auto* colors = new ButtonItem("Colors...", nullptr, nullptr, kColorsId, this, false, 0);
+  colors->placeBelow(size, false);
   const int widths[] = {20};
   ListItem* list = new_list_item(this, kStyleRowsId, "Style:", 1, widths, colors, nullptr, 4, true, false);
   list->setSortColumn(0);  // the rows stand for their bits in table order

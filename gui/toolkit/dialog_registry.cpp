@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <string>
+#include <string_view>
 
 #include "gui/toolkit/dialog_base.h"
 #include "gui/toolkit/file_chooser_dialog.h"
@@ -59,7 +61,12 @@ DialogBase* make_chooser(int number, win::HWND parent) {
   for (const ChooserRow& row : kChoosers) {
     if (row.number != number) continue;
     std::string extension = setting(row.extSetting, row.extDefault);
-    std::string folder = setting(row.folderSetting, kFolderDefault);
+    std::string folder = setting(row.folderSetting, nullptr);
+    // Where pages are saved is where they are kept unless said otherwise:
+    // `save_path` unset follows `document_path`.
+    if (folder.empty() && row.folderSetting && std::string_view(row.folderSetting) == "save_path")
+      folder = setting("document_path", kFolderDefault);
+    if (folder.empty()) folder = kFolderDefault;
     return new_file_chooser(row.command, number, row.title, parent, extension.c_str(), folder.c_str());
   }
   return nullptr;

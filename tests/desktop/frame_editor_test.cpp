@@ -1,12 +1,18 @@
 // The Frame Editor on a real X server: opened by the Standard toolbar's
 // button on a frameset page, it stands centred over the main window, has
-// the keys at once, and Return leaves it with OK.
+// the keys at once, and Return leaves it with OK.  A size applied keeps
+// what was typed and picked in the other fields, and the frame's scrolling
+// choice shows pressed.
 #include <gtest/gtest.h>
+
+#include <QColor>
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "desktop_session.h"
+#include "tests/support/esis_check.h"
 
 namespace {
 
@@ -40,6 +46,27 @@ bool locate_toolbar(DesktopSession& s, const Rect& frame, int* left, int* row) {
   return false;
 }
 
+// Opens the Frame Editor on the page with the Standard toolbar's button;
+// its window, 0 (a failure) when it does not show.
+XID open_frame_editor(DesktopSession& s, XID frame) {
+  int left = 0, row = 0;
+  if (!s.wait_until([&] { return locate_toolbar(s, s.geometry(frame), &left, &row); })) {
+    ADD_FAILURE() << s.grab("no-toolbar");
+    return 0;
+  }
+  // The button is live once the page has loaded: a click each half second
+  // until the editor shows.
+  int polls = 0;
+  if (!s.wait_until([&] {
+        if (polls++ % 25 == 0) s.click(left + kFrameEditor + 11, row + 4);
+        return s.find_window("Frame Editor") != 0;
+      })) {
+    ADD_FAILURE() << s.grab("no-editor");
+    return 0;
+  }
+  return s.find_window("Frame Editor");
+}
+
 TEST(FrameEditor, DeleteAndReturnInTheEditorReachTheSavedPage) {
   DesktopSession s;
   const std::string page = s.write_file(
@@ -50,15 +77,7 @@ TEST(FrameEditor, DeleteAndReturnInTheEditorReachTheSavedPage) {
   s.start({page});
   XID frame = s.wait_window("^Quorvel PRO");
   ASSERT_NE(frame, 0u);
-  int left = 0, row = 0;
-  ASSERT_TRUE(s.wait_until([&] { return locate_toolbar(s, s.geometry(frame), &left, &row); })) << s.grab("no-toolbar");
-  // The button is live once the page has loaded: a click each half second
-  // until the editor shows.
-  int polls = 0;
-  ASSERT_TRUE(s.wait_until([&] {
-    if (polls++ % 25 == 0) s.click(left + kFrameEditor + 11, row + 4);
-    return s.find_window("Frame Editor") != 0;
-  })) << s.grab("no-editor");
+  ASSERT_NE(open_frame_editor(s, frame), 0u);
   s.grab("editor");
   // It opens centred over the main window, as the other dialogs do (the
   // window manager's frames may shift it by a few pixels).
@@ -76,6 +95,72 @@ TEST(FrameEditor, DeleteAndReturnInTheEditorReachTheSavedPage) {
       << s.read_file(page);
   EXPECT_NE(s.read_file(page).find("<FRAMESET ROWS=\"100%\">"), std::string::npos) << s.read_file(page);
   EXPECT_TRUE(s.program_running());
+}
+
+// Where the editor's fields stand in its window (the fonts are the
+// suite's own): the centres of the Name, Size and Source edits, of the
+// button that applies the size and of the three scrolling buttons.
+struct EditorPlaces {
+  explicit EditorPlaces(const Rect& editor) : x(editor.x), y(editor.y) {}
+  int x, y;
+  std::pair<int, int> name() const { return {x + 348, y + 18}; }
+  std::pair<int, int> size() const { return {x + 88, y + 86}; }
+  std::pair<int, int> apply_size() const { return {x + 143, y + 86}; }
+  std::pair<int, int> source() const { return {x + 238, y + 140}; }
+  std::pair<int, int> ok() const { return {x + 566, y + 17}; }
+  // YES, NO, AUTO.
+  std::pair<int, int> scrolling(int i) const { return {x + 394 + 29 * i, y + 86}; }
+};
+
+void replace_field_text(DesktopSession& s, std::pair<int, int> at, const std::string& text) {
+  s.click(at.first, at.second);
+  s.key("End shift+Home");
+  s.type(text);
+}
+
+// A scrolling button (24 x 22) drawn pressed is sunken: its top edge dark
+// where a raised one's is light.
+bool drawn_pressed(DesktopSession& s, std::pair<int, int> centre) {
+  const uint32_t top = s.pixel(centre.first, centre.second - 11);
+  return qGray(static_cast<QRgb>(top)) < 0x60;
+}
+
+TEST(FrameEditor, AppliedSizeKeepsTheTypedFieldsAndTheFramesScrollingShowsPressed) {
+  DesktopSession s;
+  const std::string page = s.write_file(
+      "frames.htm",
+      "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Frameset//EN\">\n"
+      "<HTML><HEAD><TITLE>Frames</TITLE></HEAD>\n"
+      "<FRAMESET COLS=\"30%,70%\"><FRAME SRC=\"first.htm\" NAME=\"one\" SCROLLING=\"AUTO\">"
+      "<FRAME SRC=\"second.htm\"></FRAMESET>\n</HTML>\n");
+  s.start({page});
+  XID frame = s.wait_window("^Quorvel PRO");
+  ASSERT_NE(frame, 0u);
+  XID editor = open_frame_editor(s, frame);
+  ASSERT_NE(editor, 0u);
+  const EditorPlaces at(s.geometry(editor));
+  // The first frame is selected: its AUTO shows pressed, YES and NO not.
+  ASSERT_TRUE(s.wait_until([&] { return drawn_pressed(s, at.scrolling(2)); }))
+      << "editor at " << at.x << "," << at.y << s.grab("auto-not-pressed");
+  EXPECT_FALSE(drawn_pressed(s, at.scrolling(0))) << s.grab("yes-pressed");
+  EXPECT_FALSE(drawn_pressed(s, at.scrolling(1))) << s.grab("no-pressed");
+
+  // Name, Source and NO, then a size applied: all of them are kept.
+  replace_field_text(s, at.name(), "main");
+  replace_field_text(s, at.source(), "main.htm");
+  s.click(at.scrolling(1).first, at.scrolling(1).second);
+  ASSERT_TRUE(s.wait_until([&] { return drawn_pressed(s, at.scrolling(1)); })) << s.grab("no-not-pressed");
+  replace_field_text(s, at.size(), "40%");
+  s.click(at.apply_size().first, at.apply_size().second);
+  s.grab("applied");
+  s.click(at.ok().first, at.ok().second);
+  ASSERT_TRUE(s.wait_window_gone("Frame Editor")) << s.grab("still-open");
+  s.key("ctrl+s");
+  ASSERT_TRUE(s.wait_file_contains(page, "main.htm")) << s.read_file(page);
+  const std::string saved = s.read_file(page);
+  EXPECT_NE(saved.find("<FRAMESET COLS=\"40%,60%\">"), std::string::npos) << saved;
+  EXPECT_NE(saved.find("<FRAME SRC=\"main.htm\" NAME=\"main\" SCROLLING=\"NO\">"), std::string::npos) << saved;
+  EXPECT_EQ(esis_check::problems(page), "") << saved;
 }
 
 }  // namespace
