@@ -94,10 +94,10 @@ std::vector<int32_t> SegmentList::lengths() const {
   return out;
 }
 
-LayoutSegment* SegmentList::segmentAt(int32_t index, int32_t& start) const {
+LayoutSegment* SegmentList::segmentAt(int32_t index, int32_t& start, bool keepFinger) const {
   LayoutSegment* s = first_;
   start = 0;
-  if (finger_) {
+  if (finger_ && (index >= fingerStart_ || fingerStart_ - index < index)) {
     s = finger_;
     start = fingerStart_;
     while (start > index && s->previous) {
@@ -107,6 +107,7 @@ LayoutSegment* SegmentList::segmentAt(int32_t index, int32_t& start) const {
   }
   for (; s; s = s->next) {
     if (index < start + s->length || !s->next) {
+      if (keepFinger) return s;
       finger_ = s;
       fingerStart_ = start;
       return s;

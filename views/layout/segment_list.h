@@ -65,9 +65,11 @@ class SegmentList : public ObjectBase {
   // The segment holding the index (a position on a boundary belongs to
   // the later segment; the end of the document to the last one) and its
   // first index.  Null for an empty list.  The walk starts from the last
-  // segment found, so that looking near the last place costs little
-  // however long the list is.
-  LayoutSegment* segmentAt(int32_t index, int32_t& start) const;
+  // segment found, or from the list's start when that is nearer, so that
+  // looking near the last place costs little however long the list is.
+  // `keepFinger`: the look-up leaves the last place as it was (the window
+  // start's look-up, between the edits of a run far from it).
+  LayoutSegment* segmentAt(int32_t index, int32_t& start, bool keepFinger = false) const;
   // The first index of a segment.
   int32_t startOf(const LayoutSegment* segment) const;
 

@@ -119,7 +119,7 @@ void StructuredLayout::resync() {
   if (!resync_) return;
   resync_ = false;
   int32_t first = 0;
-  segments_.segmentAt(std::clamp(startIndex_, 0, segments_.total()), first);
+  segments_.segmentAt(std::clamp(startIndex_, 0, segments_.total()), first, true);
   if (first < startIndex_) start_ = advance(start_, first - startIndex_);
   startIndex_ = first;
   deleteBoxes();
