@@ -57,16 +57,20 @@ std::string setting(const char* name, const char* fallback) {
   return getrc_string(name, fallback).value_or(std::string());
 }
 
+// The folder a chooser starts in.  Where pages are saved is where they are
+// kept unless said otherwise: `save_path` unset follows `document_path`.
+std::string chooser_folder(const ChooserRow& row) {
+  std::string folder = setting(row.folderSetting, nullptr);
+  if (folder.empty() && row.folderSetting && std::string_view(row.folderSetting) == "save_path")
+    folder = setting("document_path", nullptr);
+  return folder.empty() ? std::string(kFolderDefault) : folder;
+}
+
 DialogBase* make_chooser(int number, win::HWND parent) {
   for (const ChooserRow& row : kChoosers) {
     if (row.number != number) continue;
     std::string extension = setting(row.extSetting, row.extDefault);
-    std::string folder = setting(row.folderSetting, nullptr);
-    // Where pages are saved is where they are kept unless said otherwise:
-    // `save_path` unset follows `document_path`.
-    if (folder.empty() && row.folderSetting && std::string_view(row.folderSetting) == "save_path")
-      folder = setting("document_path", kFolderDefault);
-    if (folder.empty()) folder = kFolderDefault;
+    std::string folder = chooser_folder(row);
     return new_file_chooser(row.command, number, row.title, parent, extension.c_str(), folder.c_str());
   }
   return nullptr;
