@@ -1,4 +1,4 @@
-qv_bench(bench_format_resolution SOURCES format_resolution_bench.cpp LIBS styles app document sgml)
+qv_bench(bench_format_resolution SOURCES format_resolution_bench.cpp LIBS styles app document sgml bench_html_page)
 if(TARGET html_rules)
   add_dependencies(bench_format_resolution html_rules)
 endif()

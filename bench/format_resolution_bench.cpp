@@ -7,7 +7,6 @@
 // document order, as layout does.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -26,31 +25,11 @@
 #include "styles/format_listing.h"
 #include "styles/format_stack.h"
 #include "styles/style_fonts.h"
+#include "tests/support/html_page_generator.h"
 
 namespace {
 
 constexpr int kSections = 15000;
-
-// The page of bench/timing_common.sh's generate_page.
-std::string generate_page() {
-  std::string page = "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">\n";
-  page += "<html><head><title>Benchmark</title></head><body>\n";
-  char block[1024];
-  for (int i = 0; i < kSections; ++i) {
-    std::snprintf(block, sizeof block,
-                  "<h2>Section %d</h2>\n"
-                  "<p>Paragraph %d with <b>bold</b>, <i>italic</i>, <a href=\"x%d.html\">a link</a> &amp; "
-                  "caf&eacute; text.\n"
-                  "More text on a second line of the paragraph, long enough to be realistic.\n"
-                  "<ul><li>first item<li>second <em>item</em><li>third item</ul>\n"
-                  "<table border=1><tr><td>a<td>b<tr><td>c<td>d</table>\n"
-                  "<pre>\n  code line %d\n</pre>\n",
-                  i, i, i, i);
-    page += block;
-  }
-  page += "</body></html>\n";
-  return page;
-}
 
 int answer_first(const char* const*, const char*, const char*) { return 0; }
 
@@ -67,7 +46,7 @@ struct Page {
     if (!configure_product_tool("bench_format_resolution", nullptr)) return;
     set_style_fonts(&fonts);
     colors = std::make_unique<ColorMap>();
-    std::string text = generate_page();
+    std::string text = generate_html_sections(kSections);
     MemoryStream stream(static_cast<uint32_t>(text.size() + 1));
     stream.putArray(text.data(), static_cast<uint32_t>(text.size()));
     stream.rewind();

@@ -54,6 +54,17 @@ DragTracker* tracker_for(TrackerKind kind, ViewWindow* view, RulesCheckedView* w
   return tracker_of_kind(kind, view, window, event);
 }
 
+// Places `walker` at the caret place under the pointer; false off the text.
+bool place_at_pointer(EditCanvas& canvas, InputEvent* event, ViewWalker& walker) {
+  DocNode* node = nullptr;
+  int32_t offset = 0;
+  bool atLineStart = false;
+  canvas.hitTestAt(event->x(), event->y(), node, offset, atLineStart);
+  if (!node) return false;
+  walker.set(static_cast<uint32_t>(offset), static_cast<uint32_t>(offset), node);
+  return true;
+}
+
 }  // namespace
 
 DragTracker* EditCanvas::mouseDown(InputEvent* event) {
@@ -140,13 +151,8 @@ DragTracker* EditCanvas::mouseDown(InputEvent* event) {
 void EditCanvas::rightButtonUp(InputEvent* event) {
   view_end_typing();
   if (!docView_ || !docView_->document()) return;
-  DocNode* node = nullptr;
-  int32_t offset = 0;
-  bool atLineStart = false;
-  hitTestAt(event->x(), event->y(), node, offset, atLineStart);
-  if (!node) return;
   ViewWalker walker(docView_, 0);
-  walker.set(static_cast<uint32_t>(offset), static_cast<uint32_t>(offset), node);
+  if (!place_at_pointer(*this, event, walker)) return;
   const DocLocation& selection = docView_->selection();
   if (!walker.equals(selection) && (selection.isCaret() || !walker.isInside(selection))) {
     CommandRequest request(cmd::kSetSelection, event);
@@ -163,13 +169,8 @@ void EditCanvas::primaryPaste(InputEvent* event) {
   for (char c : win::primary_selection_text())
     if (c != '\n') text += c;  // a line end is one CR inside the program
   if (text.empty()) return;
-  DocNode* node = nullptr;
-  int32_t offset = 0;
-  bool atLineStart = false;
-  hitTestAt(event->x(), event->y(), node, offset, atLineStart);
-  if (!node) return;
   ViewWalker walker(docView_, 0);
-  walker.set(static_cast<uint32_t>(offset), static_cast<uint32_t>(offset), node);
+  if (!place_at_pointer(*this, event, walker)) return;
   CommandRequest place(cmd::kSetSelection, event);
   place.setPointerArg(&walker);
   view_offer_request(docView_, place);
