@@ -152,19 +152,18 @@ TEST_F(BrowsersDialog, DeleteTakesTheSelectedEntryAndTheButtonsFollowTheSelectio
   });
 }
 
-// The page was never saved: answered "Preview from temporary file", its
-// copy is shown.
+// The page is its file's and unchanged: the file itself is shown, with no
+// question and no temporary copy.
 TEST_F(BrowsersDialog, PreviewShowsThePageInTheSelectedBrowser) {
   browser_list() = SettingList{browser_, false};
-  win::test::answer_message_box(win::IDNO);
   whileShown([&](Dialog& d) {
     click(item(d, Dialog::kListId));
     click(item(d, Dialog::kPreviewId));
     EXPECT_TRUE(d.isVisible()) << "the list stays for another preview";
   });
   DocView* window = active_window();
-  ASSERT_TRUE(window && !window->previewTempFile().empty());
-  EXPECT_EQ(browserArguments(), file_path_to_url(window->previewTempFile()) + "\n");
+  ASSERT_TRUE(window && window->previewTempFile().empty());
+  EXPECT_EQ(browserArguments(), file_path_to_url(window->filePath()) + "\n");
 }
 
 // "Add..." runs "Choose Browser": a file that is no program is refused

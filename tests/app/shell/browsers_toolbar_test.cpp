@@ -95,9 +95,9 @@ const char kPage[] =
     "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">\n"
     "<HTML><HEAD><TITLE>t</TITLE></HEAD><BODY><P>some words</P></BODY></HTML>";
 
-// An imported page was never saved: the question comes first; the
-// temporary copy is shown, or nothing when the question is cancelled.
-TEST_F(BrowsersToolbar, ANeverSavedPageAsksAndShowsItsTemporaryCopy) {
+// A page changed since it was read from its file: the question comes
+// first; the temporary copy is shown, or nothing when it is cancelled.
+TEST_F(BrowsersToolbar, AChangedPageAsksAndShowsItsTemporaryCopy) {
   struct Case {
     int answer;
     bool shown;
@@ -116,7 +116,7 @@ TEST_F(BrowsersToolbar, ANeverSavedPageAsksAndShowsItsTemporaryCopy) {
     ASSERT_TRUE(press_browser_button(1));
     ASSERT_EQ(win::test::requests().size(), 1u);
     EXPECT_EQ(win::test::requests()[0].texts.at(0),
-              "This document has never been saved.\n"
+              "This document has unsaved changes.\n"
               "You may save it before previewing or preview it from a temporary file.");
     if (!c.shown) {
       EXPECT_EQ(browser_arguments(), "");

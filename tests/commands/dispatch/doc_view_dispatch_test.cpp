@@ -249,11 +249,13 @@ TEST_F(DispatchTest, CheckRulesOnAnInvalidDocumentSelectsTheFirstError) {
 TEST_F(DispatchTest, SaveWithoutChangesDoesNothing) {
   open();
   window->setFilePath("/nonexistent/page.html");
+  window->setHasOwnFile(true);
   CommandRequest r(343);
   EXPECT_FALSE(dispatch_command(window.get(), r));
   EXPECT_TRUE(dialogs.empty());
   EXPECT_TRUE(questions.empty());
   window->setFilePath(nullptr);
+  window->setHasOwnFile(false);
   CommandRequest untitled(343);
   EXPECT_TRUE(dispatch_command(window.get(), untitled));
   EXPECT_EQ(dialogs, std::vector<int>{2});
