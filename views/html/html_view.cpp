@@ -175,7 +175,6 @@ void HtmlView::init() {
   showUrls_ = tags && getrc_bool("show_urls", true);
   for (int& id : ids_) id = -1;
   idsCached_ = false;
-  linkColorIndex_ = -1;
 }
 
 // ---- element ids ----
@@ -226,9 +225,6 @@ void HtmlView::setNextUntitledNumber(int64_t number) { g_nextUntitled = number >
 void HtmlView::setFileAndTitle(const char* path, DmsDocument* dms) {
   DocView::setFileAndTitle(path, dms);
   fileNameChanged();
-  linkColorIndex_ = -1;
-  if (DisplayOptions* options = displayOptions())
-    if (StyleRecord* a = options->styleByName("A"); a && a->font().hasForeground()) linkColorIndex_ = a->font().foreground();
 }
 
 void HtmlView::fileNameChanged() {

@@ -377,10 +377,10 @@ class HtmlView : public DocView {
   void refreshNodeFormat(DocNode* node) override;
   bool nodeFormatIsCurrent(DocNode* node) override;
   void applyElementColors(DocNode* node, FormatValue* value);
-  void applyLinkColor();
-  // The A style's record is the link colour's: its own colour is re-read
-  // and BODY's LINK applied before the window takes it.
-  std::unique_ptr<StyleRecord> styleChanged(uint16_t styleId, std::unique_ptr<StyleRecord> record) override;
+  // BODY's LINK colours this page's links: each A element gets a record
+  // of its own with that colour, since the display options' A style is
+  // every window's.  Run again over the page's links when BODY changes.
+  void refreshLinkColors();
   void reloadAllImages();
   void refreshImageBoxes();
   virtual void loadImageFor(DocNode* node);
@@ -431,7 +431,6 @@ class HtmlView : public DocView {
   bool isStructureNode(const DocNode* node, int id) const;
   enum class Chooser { None, Color, Image, File };
   Chooser chooserFor(int element, const char* attribute);
-  void applyLinkColorTo(StyleRecord* a);
   void setCommandStates(std::initializer_list<int16_t> commands, bool enabled);
   std::string alignValue(DocNode* block);
   // The selected node's link names an existing file (writable or
@@ -464,7 +463,6 @@ class HtmlView : public DocView {
   // The form control whose box refreshNodeFormat is replacing: the range
   // refresh that follows the replacement comes back to it.
   DocNode* controlBeingRefreshed_ = nullptr;
-  int linkColorIndex_ = -1;
   int imageError_ = 0;
   std::string mapMessage_;
 };

@@ -301,8 +301,12 @@ void HtmlView::applyElementColors(DocNode* node, FormatValue* value) {
       }
       setRootColors(foreground, background);
     }
-    applyLinkColor();
+    refreshLinkColors();
     resetFormatting();
+  } else if (isElement(node, elementId(kA))) {
+    const char* link = attribute(bodyElement(), "LINK");
+    if (!link || !*link) return;
+    if (StyleRecord* record = ownRecord()) record->setForegroundName(link);
   } else if (isElement(node, elementId(kTable)) || isElement(node, elementId(kTr)) || isElement(node, thId()) ||
              isElement(node, tdId())) {
     const char* bg = frequentAttribute(node, FrequentAttribute::BgColor);
@@ -314,33 +318,14 @@ void HtmlView::applyElementColors(DocNode* node, FormatValue* value) {
   }
 }
 
-void HtmlView::applyLinkColor() {
-  DisplayOptions* options = displayOptions();
-  if (!options) return;
-  applyLinkColorTo(options->styleByName("A"));
-}
-
-void HtmlView::applyLinkColorTo(StyleRecord* a) {
-  if (!a) return;
-  const char* link = attribute(bodyElement(), "LINK");
-  if (link && *link) {
-    a->setForegroundName(link);
-  } else if (linkColorIndex_ >= 0) {
-    a->setForegroundIndex(static_cast<int16_t>(linkColorIndex_));
-  } else {
-    a->font().unsetForeground();
+void HtmlView::refreshLinkColors() {
+  const int a = elementId(kA);
+  if (a < 0 || !document()) return;
+  DocNode* root = document()->root();
+  for (DocNode* n = root; n; n = n->nextInTreeWithin(root)) {
+    FormatValue* value = FormatValue::of(n);
+    if (isElement(n, a) && value && value != placeholderValue()) applyElementColors(n, value);
   }
-}
-
-std::unique_ptr<StyleRecord> HtmlView::styleChanged(uint16_t styleId, std::unique_ptr<StyleRecord> record) {
-  DisplayOptions* options = displayOptions();
-  if (options && record && options->styleByName("A") && styleId == options->styleId("A")) {
-    // The A style's own colour becomes the link colour BODY's LINK falls
-    // back on; LINK, when given, still colours the links.
-    linkColorIndex_ = record->font().hasForeground() ? record->font().foreground() : -1;
-    applyLinkColorTo(record.get());
-  }
-  return DocView::styleChanged(styleId, std::move(record));
 }
 
 // ---- inline images ----

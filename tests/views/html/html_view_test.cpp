@@ -928,11 +928,10 @@ TEST_F(HtmlViewTest, AChangedLinkStyleGivesTheLinkColourUnlessBodySaysLink) {
     bool fgGiven = false, bgGiven = false;
     map->lookupColors("#FF0000", nullptr, red, bg, fgGiven, bgGiven);
     map->lookupColors("#00FF00", nullptr, green, bg, fgGiven, bgGiven);
-    EXPECT_EQ(options->styleById(a)->font().foreground(), bodyLink ? green : red);
-    // Without LINK the A style's own colour is the one the window keeps.
-    options->styleById(a)->setForegroundName("#0000FF");
-    view->applyLinkColor();
-    EXPECT_EQ(options->styleById(a)->font().foreground(), bodyLink ? green : red);
+    // The A style, which every window shares, keeps its own colour: BODY's
+    // LINK colours this page's links only.
+    EXPECT_NE(green, red);
+    EXPECT_EQ(options->styleById(a)->font().foreground(), red);
   }
 }
 
