@@ -191,7 +191,12 @@ namespace {
 // number as access key ("&1 page.htm"), as every desktop's Window menu
 // does; an ampersand of the title stays a plain character.
 std::string window_entry_label(int n, const char* title) {
-  std::string label = n < 9 ? "&" + std::to_string(n + 1) + " " : std::string();
+  std::string label;
+  if (n < 9) {
+    label += '&';
+    label += static_cast<char>('1' + n);
+    label += ' ';
+  }
   for (const char* c = title; *c; ++c) {
     if (*c == '&') label += '&';
     label += *c;
