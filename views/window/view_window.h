@@ -85,6 +85,9 @@ class ViewWindow : public ControlWindow {
   virtual void keyPress(InputEvent* event);
   virtual void resize(InputEvent* event);
   virtual void click(InputEvent*) {}
+  // A middle-button press: pastes X's primary selection there (a view
+  // that holds no text ignores it).
+  virtual void primaryPaste(InputEvent*) {}
   virtual void mouseLoop(InputEvent* event);
   virtual bool wantsSimpleClicks() { return true; }
   virtual DragTracker* mouseDown(InputEvent*) { return nullptr; }
