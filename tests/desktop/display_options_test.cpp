@@ -74,7 +74,7 @@ TEST(DisplayOptions, AColourAppliedKeepsTheCharacterDialogWithWhatWasTypedInIt) 
 
   // The Character dialog kept the size: Apply gives it the heading too,
   // which then shows smaller (18 points, from 24) and blue.
-  click(s, at(options, 48, 251));  // Apply
+  click(s, at(options, 48, 265));  // Apply
   ASSERT_TRUE(s.wait_window_gone("Display Options")) << s.grab("character-stays");
   Rect after;
   EXPECT_TRUE(s.wait_until([&] {
