@@ -46,6 +46,9 @@ bool configure_product_tool(const char* tool_name, const char* config) {
   if (init_configuration("qvapp4", argc, argv.data()) != 0) return false;
   if (!getrc_string("rules_path", nullptr)) setrc("rules_path", folder.c_str());
   if (!getrc_string("extid_map", nullptr)) setrc("extid_map", (folder + "/extid.map").c_str());
+  // The lexicon folder is the installation's, beside build/bin or PREFIX/bin.
+  if (!getrc_string("system_dict_path", nullptr))
+    setrc("system_dict_path", (install_dir_from_path(folder + "/" + tool_name) + "/lexicons").c_str());
   read_export_settings();
   install_general_entity_mapper();
   install_product_entity_mapper();

@@ -16,7 +16,9 @@ std::string program_folder();
 // as an extra configuration file, the rules and the identifier map are
 // found beside the program unless configured, and the export settings and
 // the product's entity mappers are installed.  False when the
-// configuration cannot start.
+// configuration cannot start.  The lexicon folder `system_dict_path` is,
+// unless configured, the "lexicons" folder of the program's folder without
+// its last "bin".
 bool configure_product_tool(const char* tool_name, const char* config);
 
 // HTML unless a document type declaration in the first 4 KB names another

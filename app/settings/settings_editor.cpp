@@ -23,7 +23,7 @@ const TextSetting kFolders[] = {
     {"document_path", ".", &S::document_path},
     {"save_path", nullptr, &S::save_path, &S::document_path},
     {"templates_path", ".", &S::templates_path},
-    {"system_dict_path", ".", &S::system_dict_path},
+    {"system_dict_path", "${NVDIR}/lexicons", &S::system_dict_path},
     {"user_dict_path", nullptr, &S::user_dict_path, &S::system_dict_path},
     {"supp_dict_path", nullptr, &S::supp_dict_path, &S::system_dict_path},
     {"stop_list_path", nullptr, &S::stop_list_path, &S::system_dict_path},

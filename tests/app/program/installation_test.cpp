@@ -116,6 +116,8 @@ TEST_F(InstallationTest, RunsOverAReadOnlyInstallationWriteOnlyTheUsersFolders) 
   const std::map<std::string, std::string> before = contents(install_);
   ASSERT_TRUE(before.count("bin/qvapp4") && before.count("qvapp4.stl") && before.count("bin/qvapp4.qvr"));
   EXPECT_TRUE(before.count("proto.cfg")) << "the protocols that seed a new hotlist";
+  EXPECT_TRUE(before.count("lexicons/usa00.lex") && before.count("lexicons/eng.env"))
+      << "the lexicon folder, with the packaged American English lexicon";
 
   app_test::ProgramRun roundtrip = run("roundtrip", {"page.htm", "out.htm"});
   EXPECT_EQ(roundtrip.exit_code, 0) << roundtrip.err;
