@@ -97,7 +97,9 @@ void prox_begin_call() {
 }
 
 int prox_set_error(int code, int module) {
-  if (code == kProxSystemFailure) code = last_system_failure;
+  // A failure is never pushed as "no error", even when no system failure
+  // has been recorded yet.
+  if (code == kProxSystemFailure) code = last_system_failure == kProxNoError ? kProxSystem : last_system_failure;
   push(code, module);
   return code;
 }

@@ -72,8 +72,8 @@ using ProxErrorHook = void (*)(int code, int module);
 
 // Pushes 44/44 unless the newest entry is 44, then calls the hook.
 void prox_begin_call();
-// Pushes the entry (code -1 replaced by the last system failure byte) and
-// calls the hook; answers the code pushed, so a failing path can end in
+// Pushes the entry (code -1 replaced by the last system failure byte, or
+// by 110 before any system failure) and calls the hook; answers the code pushed, so a failing path can end in
 // `return prox_set_error(...)`.
 int prox_set_error(int code, int module);
 // The code or module of the i-th newest entry (0 = newest), i taken modulo

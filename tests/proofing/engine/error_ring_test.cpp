@@ -69,6 +69,8 @@ TEST_F(ErrorRing, BeginCallMakesASuccessfulCallAnswerZero) {
 }
 
 TEST_F(ErrorRing, CodeMinusOneTakesTheLastSystemFailure) {
+  EXPECT_EQ(prox_set_error(kProxSystemFailure, kModTop), kProxSystem) << "no failure is pushed as no error";
+  EXPECT_EQ(prox_status(), kProxSystem);
   std::FILE* missing = prox_open_file(path("missing.env").c_str(), kProxOpenRead);
   EXPECT_EQ(missing, nullptr);
   EXPECT_EQ(prox_last_system_failure(), kProxOpenFailed);
