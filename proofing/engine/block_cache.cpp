@@ -202,6 +202,11 @@ int prox_cache_flush(std::FILE* file) {
   return result;
 }
 
+void prox_cache_discard(std::FILE* file) {
+  for (int i = 0; i < entry_count; ++i)
+    if (in_use(entries[i]) && entries[i].file == file) free_entry(entries[i]);
+}
+
 int prox_cache_write_front() {
   if (!entries || !dirty(entries[front])) return prox_set_error(kProxNoData, kModCache);
   return write_back(entries[front]) == 0 ? 0 : prox_status();

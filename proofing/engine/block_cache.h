@@ -47,6 +47,9 @@ unsigned char* prox_cache_get(long block, std::FILE* file, int flags);
 // for one file, frees its entries (a block whose write-back failed stays).
 // 0, or -1 after a failed write-back.
 int prox_cache_flush(std::FILE* file);
+// Drops the file's blocks without writing them: a file about to be closed
+// after a failed write-back must leave nothing behind that names it.
+void prox_cache_discard(std::FILE* file);
 // Writes back the most recently used block: 102 in module B when it is not
 // dirty; the status.
 int prox_cache_write_front();
