@@ -217,6 +217,9 @@ bool check_subtree(ProxDict* dict, long number, const std::string* low, const st
     leaves->push_back(number);
     return true;
   }
+  // An inner block starts at its own bound (the root at the empty key), so
+  // that every walk down finds an entry not greater than its key.
+  if (low ? compare_keys(entries.front().key, *low) != 0 : !entries.front().key.empty()) return false;
   for (std::size_t i = 0; i < entries.size(); ++i) {
     const long child = entries[i].value;
     if (child <= 0 || child >= dict->block_count) return false;
