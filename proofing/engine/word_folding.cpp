@@ -59,6 +59,8 @@ int prox_class_position(int word_class) {
   return -1;
 }
 
+int prox_category_of_class(int word_class) { return word_class == 7 ? 3 : word_class; }
+
 bool prox_class_permits(int word_class, int category) {
   const int bit = prox_class_position(category);
   if (word_class == 7 && bit >= 0) return (kCapitalsWithStopMask >> bit & 1) != 0;

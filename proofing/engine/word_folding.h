@@ -37,5 +37,8 @@ void prox_apply_case(const char* key, int word_class, char* out, int size);
 // capital word whose full stop may end an abbreviation: categories 1, 2, 3,
 // 5, 6 and 11.
 bool prox_class_permits(int word_class, int category);
+// The category an entry takes for a word accepted as written: its class,
+// class 7 standing for capitals (3).
+int prox_category_of_class(int word_class);
 // The position of a class in the list, or -1.
 int prox_class_position(int word_class);
