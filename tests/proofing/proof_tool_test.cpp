@@ -69,11 +69,16 @@ struct ProofRun {
   std::string out, err;
 };
 
-ProofRun run_proof(const std::string& command, const std::string& input) {
+ProofRun run_proof_in_env(const std::string& environment, const std::string& command, const std::string& input = "");
+
+ProofRun run_proof(const std::string& command, const std::string& input) { return run_proof_in_env("", command, input); }
+
+// The same, with an environment assignment ("NAME=VALUE") before it.
+ProofRun run_proof_in_env(const std::string& environment, const std::string& command, const std::string& input) {
   const fs::path folder = fs::temp_directory_path() / ("qv_proof_" + std::to_string(getpid()));
   fs::create_directories(folder);
   std::ofstream(folder / "in", std::ios::binary) << input;
-  const std::string line = std::string(QV_BINARY_DIR) + "/bin/proof " + command + " < " + (folder / "in").string() +
+  const std::string line = environment + " " + std::string(QV_BINARY_DIR) + "/bin/proof " + command + " < " + (folder / "in").string() +
                            " > " + (folder / "out").string() + " 2> " + (folder / "err").string();
   ProofRun run;
   int status = std::system(line.c_str());
@@ -102,6 +107,41 @@ TEST(ProofProgram, ListsWordsAndSentencesAndRefusesForeignCharacters) {
   EXPECT_EQ(foreign.out, "");
   EXPECT_NE(foreign.err.find("byte 5"), std::string::npos) << foreign.err;
   EXPECT_EQ(run_proof("spell", "").status, 1);
+}
+
+// proof check over the installed lexicons and proof dict over a user
+// dictionary of its own, as a person runs them.
+TEST(ProofProgram, ChecksWordsAndKeepsAUserDictionary) {
+  ProofRun american = run_proof("check teh receive NASA. Quorvel", "");
+  EXPECT_EQ(american.status, 0) << american.err;
+  EXPECT_EQ(american.out, "teh\trefused\nreceive\tok\t4\nNASA.\tok\t4\nQuorvel\trefused\n");
+  ProofRun german = run_proof("-l german check Arbeitszimmerlampe STRASSE Arbeitzimmer 'Größe' 'Grösse'", "");
+  EXPECT_EQ(german.status, 0) << german.err;
+  EXPECT_EQ(german.out, "Arbeitszimmerlampe\tok\t4\nSTRASSE\tok\t4\nArbeitzimmer\trefused\nGröße\tok\t4\nGrösse\trefused\n");
+
+  const fs::path folder = fs::temp_directory_path() / ("qv_proof_dict_" + std::to_string(getpid()));
+  fs::create_directories(folder);
+  const std::string dict = "'" + (folder / "mine.dct").string() + "'";
+  EXPECT_EQ(run_proof("dict create " + dict, "").status, 0);
+  ProofRun added = run_proof("dict add " + dict + " Quorvel McDonald 'teh;the' 'café' zzyzx", "");
+  EXPECT_EQ(added.status, 0) << added.err;
+  EXPECT_EQ(run_proof("dict delete " + dict + " zzyzx", "").status, 0);
+  EXPECT_EQ(run_proof("dict list " + dict, "").out, "café\nMcDonald\nQuorvel\nteh;the\n");
+  EXPECT_EQ(run_proof("dict find " + dict + " Quorvel zzyzx", "").out, "Quorvel\t2\nzzyzx\t0\n");
+  ProofRun with = run_proof("-d " + dict + " check Quorvel quorvel receive", "");
+  EXPECT_EQ(with.status, 0) << with.err;
+  EXPECT_EQ(with.out, "Quorvel\tok\t5\nquorvel\trefused\nreceive\tok\t4\n");
+
+  // A dictionary of another language, an unknown language, missing files.
+  ProofRun other = run_proof("-l GERMAN -d " + dict + " check Quorvel", "");
+  EXPECT_EQ(other.status, 2);
+  EXPECT_NE(other.err.find("(103)"), std::string::npos) << other.err;
+  EXPECT_EQ(run_proof("-l KLINGON check word", "").status, 1);
+  ProofRun elsewhere = run_proof_in_env("system_dict_path=" + (folder / "none").string(), "check word");
+  EXPECT_EQ(elsewhere.status, 2);
+  EXPECT_NE(elsewhere.err.find("usa00.lex"), std::string::npos) << elsewhere.err;
+  EXPECT_EQ(run_proof("dict frobnicate " + dict, "").status, 1);
+  fs::remove_all(folder);
 }
 
 // proof find over the fixture page: every match of a forward walk, the

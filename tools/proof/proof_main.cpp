@@ -11,6 +11,17 @@
 //                     KIND: text (default), regexp, sgml, *old-style-text*,
 //                     *old-style-regexp*; OPTIONS: a comma-separated list
 //                     of case, words, nopatterns and, last, find-in=TEXT.
+//   proof [-l LANGUAGE] [-d FILE] check WORD...
+//                     per word: the word, a tab and "ok", a tab and the
+//                     identifier of the member that accepted it (5: the
+//                     user dictionary FILE), or the word, a tab and
+//                     "refused".  LANGUAGE is a spelling language setting
+//                     value (AMERICAN by default); its lexicon is found on
+//                     system_dict_path.
+//   proof [-l LANGUAGE] dict create|add|delete|list|find FILE [WORD...]
+//                     a user dictionary: add takes a word or
+//                     "word;replacement"; list prints its words; find the
+//                     word, a tab and its category (0 when absent).
 //
 // Exit status: 0 done; 1 usage; 2 input that is not UTF-8 or holds a
 // character code page 1252 lacks, a page that cannot be read or imported,
@@ -23,19 +34,23 @@
 #include <iostream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "app/headless/tool_setup.h"
 #include "document/model/document.h"
 #include "libnvlocal/cp1252.h"
 #include "libnvlocal/text_tokenizer.h"
 #include "tools/proof/proof_find.h"
+#include "tools/proof/proof_lexicon.h"
 #include "tools/proof/proof_text.h"
 
 namespace {
 
 int usage() {
   std::fputs("usage: proof words|sentences < TEXT\n"
-             "       proof find [-k KIND] [-o OPTIONS] TEXT FILE\n",
+             "       proof find [-k KIND] [-o OPTIONS] TEXT FILE\n"
+             "       proof [-l LANGUAGE] [-d FILE] check WORD...\n"
+             "       proof [-l LANGUAGE] dict create|add|delete|list|find FILE [WORD...]\n",
              stderr);
   return 1;
 }
@@ -90,10 +105,28 @@ int find(int argc, char** argv) {
   return 0;
 }
 
+// proof [-l LANGUAGE] [-d FILE] check|dict ...; -1 for another command.
+int lexicon_command(int argc, char** argv) {
+  ProofLexiconOptions options;
+  int i = 1;
+  for (; i + 1 < argc && (std::string(argv[i]) == "-l" || std::string(argv[i]) == "-d"); i += 2)
+    (argv[i][1] == 'l' ? options.language : options.dictionary) = argv[i + 1];
+  if (i >= argc) return i == 1 ? -1 : usage();
+  const std::string command = argv[i];
+  const std::vector<std::string> rest(argv + i + 1, argv + argc);
+  if (command == "check") return rest.empty() ? usage() : proof_check(options, rest);
+  if (command == "dict") {
+    const int status = options.dictionary.empty() ? proof_dict(options, rest) : 1;
+    return status == 1 ? usage() : status;
+  }
+  return i == 1 ? -1 : usage();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc >= 2 && std::string(argv[1]) == "find") return find(argc, argv);
+  if (const int status = lexicon_command(argc, argv); status >= 0) return status;
   if (argc != 2) return usage();
   const std::string command = argv[1];
   if (command != "words" && command != "sentences") return usage();

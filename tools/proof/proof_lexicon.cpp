@@ -1,0 +1,155 @@
+#include "tools/proof/proof_lexicon.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+#include "app/headless/tool_setup.h"
+#include "libnvlocal/cp1252.h"
+#include "libnvlocal/rc_lookup.h"
+#include "proofing/engine/engine_charset.h"
+#include "proofing/engine/error_ring.h"
+#include "proofing/engine/hunspell_backend.h"
+#include "proofing/engine/language_records.h"
+#include "proofing/engine/languages.h"
+#include "proofing/engine/search_path.h"
+#include "proofing/engine/spell_languages.h"
+#include "proofing/engine/user_dictionary.h"
+#include "proofing/engine/word_folding.h"
+#include "proofing/engine/word_store.h"
+
+namespace {
+
+constexpr std::size_t kSessionWordsSize = 4096;
+constexpr std::size_t kAcceptedCacheSize = 8192;
+
+// The word in the engine's code page; nothing when it is not UTF-8 of code
+// page 1252.
+std::optional<std::string> to_engine(const std::string& utf8) {
+  size_t bad = 0;
+  std::optional<std::string> windows = utf8_to_cp1252_strict(utf8, &bad);
+  if (!windows) {
+    std::fprintf(stderr, "proof: \"%s\" is not UTF-8 of a code page 1252 character at byte %zu\n", utf8.c_str(), bad);
+    return std::nullopt;
+  }
+  std::string out(windows->size() + 1, '\0');
+  to_engine_charset(out.data(), windows->c_str(), windows->size());
+  out.resize(windows->size());
+  return out;
+}
+
+std::string to_utf8(const std::string& engine_text) {
+  std::string windows = engine_text;
+  from_engine_charset(windows.data());
+  return cp1252_to_utf8(windows.c_str());
+}
+
+int engine_failure(const char* what) {
+  const int code = prox_error_code(0);
+  const char* text = prox_error_text(code == kProxNoError ? 0 : code);
+  std::fprintf(stderr, "proof: %s: %s (%d)\n", what, text ? text : "failed", code);
+  return 2;
+}
+
+// The language made current for the run; 0 with a message when unknown.
+int start_language(const ProofLexiconOptions& options) {
+  const int language = spell_language_index(options.language.c_str());
+  if (language < 0) {
+    std::fprintf(stderr, "proof: unknown language \"%s\"\n", options.language.c_str());
+    return 0;
+  }
+  if (open_language_record(language) != 0 || prox_activate_language(language) != 0) return 0;
+  return language;
+}
+
+}  // namespace
+
+int proof_check(const ProofLexiconOptions& options, const std::vector<std::string>& words) {
+  const int language = start_language(options);
+  if (language == 0) return 1;
+  if (!configure_product_tool("proof", nullptr)) return 2;
+  const std::string folder = getrc_string("system_dict_path", "").value_or("");
+  const std::string link = folder + "/" + language_info(language)->lexicon;
+  if (!std::filesystem::exists(link)) {
+    std::fprintf(stderr, "proof: no lexicon for %s: \"%s\" is missing\n", options.language.c_str(), link.c_str());
+    return 2;
+  }
+  std::unique_ptr<HunspellBackend> lexicon = HunspellBackend::open(link.c_str(), language);
+  if (!lexicon) return engine_failure(link.c_str());
+  ProxStore* session = prox_store_create(kSessionWordsSize, language);
+  ProxStore* cache = prox_store_create(kAcceptedCacheSize, language);
+  if (!session || !cache) return engine_failure("memory");
+  prox_path_add(session, kPathStore, kPathChecking | kPathExclusive, language, kIdSessionWords);
+  prox_path_add(cache, kPathStore, kPathChecking, language, kIdAcceptedCache);
+  prox_path_add(lexicon.get(), kPathLexicon, kPathSuggestions | kPathChecking, language, kIdMainLexicon);
+  ProxDict* dictionary = nullptr;
+  if (!options.dictionary.empty()) {
+    dictionary = prox_dict_open(options.dictionary.c_str(), kDictReadOnly);
+    if (!dictionary) return engine_failure(options.dictionary.c_str());
+    prox_path_add(dictionary, kPathDictionary, kPathSuggestions | kPathChecking, language, kIdUserDictionary);
+  }
+  int status = 0;
+  for (const std::string& word : words) {
+    std::optional<std::string> text = to_engine(word);
+    if (!text) {
+      status = 2;
+      continue;
+    }
+    if (prox_check(text->c_str()) != 0) std::printf("%s\tok\t%d\n", word.c_str(), prox_check_result().identifier);
+    else std::printf("%s\trefused\n", word.c_str());
+  }
+  prox_dict_close(dictionary);
+  return status;
+}
+
+int proof_dict(const ProofLexiconOptions& options, const std::vector<std::string>& arguments) {
+  if (arguments.size() < 2) return 1;
+  const std::string& command = arguments[0];
+  const std::string& file = arguments[1];
+  const std::vector<std::string> words(arguments.begin() + 2, arguments.end());
+  const bool takes_words = command == "add" || command == "delete" || command == "find";
+  if (!takes_words && command != "create" && command != "list") return 1;
+  if (takes_words == words.empty()) return 1;
+  if (start_language(options) == 0) return 1;
+  ProxDict* dict = prox_dict_open(file.c_str(), command == "create" ? kDictCreate
+                                                : command == "add" || command == "delete" ? 0
+                                                                                          : kDictReadOnly);
+  if (!dict) return engine_failure(file.c_str());
+  int status = 0;
+  if (command == "list") {
+    char text[300];
+    int category = 0;
+    int kind = 0;
+    for (kind = prox_dict_list_next(text, sizeof text, &category, 1, dict); kind >= 0;
+         kind = prox_dict_list_next(text, sizeof text, &category, 0, dict)) {
+      char cased[300];
+      if (kind == 0) prox_apply_case(text, category, cased, sizeof cased);
+      std::printf("%s\n", to_utf8(kind == 0 ? cased : text).c_str());
+    }
+    if (kind == -1) status = engine_failure(file.c_str());
+  }
+  for (const std::string& word : words) {
+    std::optional<std::string> text = to_engine(word);
+    if (!text) {
+      status = 2;
+      continue;
+    }
+    const std::size_t semicolon = text->find(';');
+    char key[kFoldMaxLimit];
+    const int word_class = prox_fold_word(text->substr(0, semicolon).c_str(), key, kFoldMaxLimit);
+    if (word_class < 0) {
+      status = engine_failure(word.c_str());
+      continue;
+    }
+    int result = 0;
+    if (command == "add" && semicolon != std::string::npos)
+      result = prox_dict_pair(text->substr(0, semicolon).c_str(), text->substr(semicolon + 1).c_str(), dict);
+    else if (command == "add") result = prox_dict_insert(key, prox_category_of_class(word_class), dict);
+    else if (command == "delete") result = prox_dict_pair(text->c_str(), "", dict);
+    else if ((result = prox_dict_find(key, dict)) >= 0) std::printf("%s\t%d\n", word.c_str(), result);
+    if (result < 0) status = engine_failure(word.c_str());
+  }
+  if (prox_dict_close(dict) != 0 && status == 0) status = engine_failure(file.c_str());
+  return status;
+}

@@ -1,0 +1,23 @@
+// proof check and proof dict: the spelling check and user dictionaries of
+// the linguistic engine on the command line.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct ProofLexiconOptions {
+  std::string language = "AMERICAN";  // a spelling language setting value
+  std::string dictionary;             // -d: a user dictionary on the path
+};
+
+// proof check WORD...: per word a line of the word, a tab and "ok", a tab
+// and the accepting member's identifier, or the word, a tab and "refused".
+// The status: 1 for an unknown language, 2 for missing or unreadable
+// lexicon files, a dictionary that cannot be opened, or a word that is not
+// UTF-8 of code page 1252.
+int proof_check(const ProofLexiconOptions& options, const std::vector<std::string>& words);
+// proof dict create|add|delete|list|find FILE [WORD...].  add takes a word
+// or "word;replacement"; find prints the word, a tab and its category (0
+// when absent).  The status: 1 for a bad command, 2 when the engine
+// refuses (its reason on the error output).
+int proof_dict(const ProofLexiconOptions& options, const std::vector<std::string>& arguments);
