@@ -1,9 +1,13 @@
 #include "scripting/install_scripting.h"
 
+#include "app/commands/application_commands.h"
 #include "app/macros/script_services.h"
-#include "app/shell/alerts.h"
+#include "gui/toolkit/dialog_registry.h"
+#include "h/dialog_numbers.h"
 #include "libpsi/cell.h"
 #include "scripting/command_symbol_table.h"
+#include "scripting/macro_commands.h"
+#include "scripting/macro_dialogs.h"
 #include "scripting/named_procedures.h"
 #include "scripting/script_registration.h"
 
@@ -20,4 +24,7 @@ void install_scripting() {
   hooks.applyNamedProcedure = apply_named_procedure_guarded;
   hooks.commandNumberOf = table_number_of;
   hooks.commandSymbolOf = table_symbol_of;
+  register_dialog_factory(dlg::kEditMacro, build_macros_dialog);
+  register_dialog_factory(dlg::kNewMacro, build_new_macro_dialog);
+  application_command_hooks().macroCommand = make_macro_command;
 }
