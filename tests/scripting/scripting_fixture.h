@@ -1,5 +1,5 @@
 // The program of the scripting tests: the product's application object,
-// started once in batch mode with the program's own wiring (so the
+// started once in batch mode on one page with the program's own wiring (so the
 // scripting layer is installed as main installs it), and a way to run
 // script text in it.
 #pragma once
@@ -10,6 +10,9 @@
 
 namespace scripting_test {
 
+// The page the application opens at its start (as a batch run given one
+// on its command line does): one paragraph holding "x".
+extern const char* const kPage;
 // Starts the application on first use.
 void start();
 // Loads the text as a script file of the test folder; BAD when a form
