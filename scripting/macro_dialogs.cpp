@@ -62,7 +62,7 @@ void issue(int16_t command, const std::string& text) {
 // ---- MacroDialog ----
 
 MacroDialog::MacroDialog(const char* title, win::HWND owner, int number, int16_t command)
-    : DialogBase(title, owner, nullptr, nullptr, number, true), command_(command) {
+    : DialogBase(title, owner, nullptr, nullptr, number, false), command_(command) {
   EditTextItem* name = new_edit_text(this, kNameId, "&Macro name: ", 27, nullptr, nullptr);
   limitEditText(kNameId, kNameLimit);
   LabelItem* label = new_label(this, kAcceleratorLabelId, "Accelerator:", name, nullptr);
