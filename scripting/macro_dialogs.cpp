@@ -123,6 +123,7 @@ void MacroDialog::showRow(int row) {
   current_ = name;
   setItemText(kNameId, name);
   const char* shown = listCellText(kListId, row, 1);
+  currentAccelerator_ = shown ? shown : "";
   KeyBinding binding = KeyBinding::fromText(shown ? shown : "");
   int32_t bits = (binding.control() ? kControlBit : 0) | (binding.meta() ? kMetaBit : 0) |
                  (binding.shift() ? kShiftBit : 0) | (binding.command() ? kCommandBit : 0);
@@ -132,6 +133,7 @@ void MacroDialog::showRow(int row) {
 
 void MacroDialog::clearFields() {
   current_.clear();
+  currentAccelerator_.clear();
   setItemText(kNameId, "");
   setItemValue(kModifiersId, 0);
   setItemText(kKeyId, "");
@@ -166,11 +168,7 @@ bool MacroDialog::validate() {
   std::string accelerator = acceleratorText();
   if (accelerator.empty()) return true;
   std::string shown = display_of(accelerator);
-  if (editsCurrentMacro()) {
-    int row = listSelection(kListId);
-    const char* own = row >= 0 ? listCellText(kListId, row, 1) : nullptr;
-    if (own && shown == own) return true;
-  }
+  if (editsCurrentMacro() && !current_.empty() && shown == currentAccelerator_) return true;
   KeyBinding binding = KeyBinding::fromText(accelerator.c_str());
   KeyMap* map = macro_key_map();
   if (map && map->lookup(binding.keyCode(), binding.meta(), binding.shift(), binding.control(), binding.command()))

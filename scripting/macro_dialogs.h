@@ -15,6 +15,7 @@
 #include <string>
 
 #include "gui/toolkit/dialog_base.h"
+#include "h/command_numbers.h"
 
 class MacroDialog : public DialogBase {
  public:
@@ -55,10 +56,12 @@ class MacroDialog : public DialogBase {
   void clearFields();
   // True when another listed macro (not the edited one in 58) has the name.
   bool nameInUse(const std::string& name);
-  bool editsCurrentMacro() const { return command_ == 22; }
+  // The Macros dialog (made for edit-macro) edits the macro it shows.
+  bool editsCurrentMacro() const { return command_ == cmd::kEditMacro; }
 
   int16_t command_;
   std::string current_;
+  std::string currentAccelerator_;  // as the list shows it
 };
 
 // Dialog 58: Run, Change, Delete, Save, Save As and Load beside the list,
