@@ -56,3 +56,27 @@ TEST(ScriptModuleRun, SimulatedTypingTypesPrintableCharacters) {
   EXPECT_NE(saved.find("pq%&amp;.x"), std::string::npos) << saved;
   fs::remove_all(folder);
 }
+
+namespace {
+
+// A batch run: a macro holding save-as, run by its name, writes its file;
+// save-macros writes the macro file.
+TEST(MacroRun, BatchMacroSavesAsAndSaveMacrosWritesTheFile) {
+  fs::path folder = app_test::make_test_folder("macro_batch_run");
+  app_test::write_file(folder / "qvapp4.ini", settings());
+  app_test::write_file(folder / "page.htm", "<HTML><HEAD><TITLE>T</TITLE></HEAD><BODY><P>x</P></BODY></HTML>\n");
+  app_test::write_file(folder / "run.scm",
+                       "(define (*event-loop-startup-hook*)\n"
+                       "  (set! *unnamed-macro* '((save-as \"by-macro.htm\")))\n"
+                       "  (do-command 'new-macro \"keep\" \"Ctrl+F6\")\n"
+                       "  (do-command 'run-macro \"keep\")\n"
+                       "  (do-command 'save-macros \"kept.mac\"))\n");
+  app_test::ProgramRun run = app_test::run_qvapp4(
+      folder, {"-q", "-nvconfig", (folder / "qvapp4.ini").string(), "-s", "run.scm", "page.htm"});
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_NE(app_test::read_file(folder / "by-macro.htm").find("<P>x</P>"), std::string::npos);
+  EXPECT_EQ(app_test::read_file(folder / "kept.mac"), "((\"keep\" \"Ctrl+F6\" (save-as \"by-macro.htm\")))\n");
+  fs::remove_all(folder);
+}
+
+}  // namespace
