@@ -10,6 +10,7 @@
 #include "scripting/macro_dialogs.h"
 #include "scripting/named_procedures.h"
 #include "scripting/script_registration.h"
+#include "scripting/script_startup.h"
 
 namespace {
 
@@ -20,6 +21,11 @@ Cell* table_symbol_of(int number) { return command_symbol_table().symbolOf(numbe
 
 void install_scripting() {
   ScriptServiceHooks& hooks = script_service_hooks();
+  hooks.loadStandardLibraries = [] { scripting::load_standard_libraries(nullptr); };
+  hooks.loadLibraryFile = [](const char* file, const char* feature) {
+    return scripting::load_library_file(file, nullptr, feature);
+  };
+  hooks.loadStartupScript = scripting::load_startup_script;
   hooks.registerBaseScriptModules = register_base_script_modules_once;
   hooks.applyNamedProcedure = apply_named_procedure_guarded;
   hooks.commandNumberOf = table_number_of;

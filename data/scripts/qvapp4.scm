@@ -1,6 +1,6 @@
 ;;; qvapp4.scm: the application library of Quorvel PRO, loaded at
-;;; start-up after the standard library (its path is in
-;;; `application-library').
+;;; start-up after the standard library, from the standard library's
+;;; folder (its path is the features list's `application-library').
 ;;;
 ;;; The shell looks up a few procedures by name when a script defines
 ;;; them (error-alert, info-alert, want-to-cancel, and the hooks
