@@ -59,14 +59,22 @@ TEST(StartupRun, LibrariesFromTheDefaultFolderWithTheirFeatures) {
 
 TEST(StartupRun, TheApplicationLibraryComesFromTheStandardLibrarysFolder) {
   // scmlib_dir holds only a broken qvapp4.scm; the standard library is
-  // found on the default scripts path, and qvapp4.scm beside it.
+  // found on the scripts path, and qvapp4.scm beside it.
   fs::path folder = app_test::make_test_folder("startup_beside");
-  app_test::write_file(folder / "qvapp4.scm", "(this is not loaded\n");
-  Started s = start("startup_beside_run", "scmlib_dir = " + folder.string() + "\n", {"-s", "show.scm"});
+  fs::create_directories(folder / "broken");
+  fs::create_directories(folder / "good");
+  app_test::write_file(folder / "broken" / "qvapp4.scm", "(this is not loaded\n");
+  fs::copy_file(kScripts + "/psilib.scm", folder / "good" / "psilib.scm");
+  fs::copy_file(kScripts + "/qvapp4.scm", folder / "good" / "qvapp4.scm");
+  Started s = start("startup_beside_run",
+                    "scmlib_dir = " + (folder / "broken").string() + "\nscripts_path = " + (folder / "good").string() +
+                        "\n",
+                    {"-s", "show.scm"});
   EXPECT_EQ(s.run.exit_code, 0) << s.run.err;
-  const std::string installed = std::string(QV_BINARY_DIR) + "/lib/scm";
-  EXPECT_NE(s.run.out.find("scheme-library directory: \"" + installed + "\""), std::string::npos) << s.run.out;
-  EXPECT_NE(s.run.out.find("application-library: \"" + installed + "/qvapp4.scm\""), std::string::npos)
+  EXPECT_NE(s.run.out.find("scheme-library directory: \"" + (folder / "good").string() + "\""), std::string::npos)
+      << s.run.out;
+  EXPECT_NE(s.run.out.find("application-library: \"" + (folder / "good" / "qvapp4.scm").string() + "\""),
+            std::string::npos)
       << s.run.out;
   fs::remove_all(folder);
   fs::remove_all(s.folder);
