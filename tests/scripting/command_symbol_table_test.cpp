@@ -43,7 +43,9 @@ TEST_F(CommandSymbolTableTest, NumbersAndSymbolsBothWays) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.answered + std::string(" ") + std::to_string(c.number));
-    if (c.symbol) EXPECT_EQ(table().numberOf(intern(c.symbol)), c.number);
+    if (c.symbol) {
+      EXPECT_EQ(table().numberOf(intern(c.symbol)), c.number);
+    }
     EXPECT_EQ(table().symbolOf(c.number), intern(c.answered));
     EXPECT_STREQ(table().commandName(c.number), c.answered);
   }

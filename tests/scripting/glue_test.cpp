@@ -142,8 +142,9 @@ TEST_F(GlueTest, FailuresOfAScriptsRequest) {
     EXPECT_EQ(context.asked, 1);
     EXPECT_EQ(recorder->alerts.size(), c.alerts);
     EXPECT_FALSE(failure_pending());
-    if (c.how == FailingContext::How::Script)
+    if (c.how == FailingContext::How::Script) {
       EXPECT_EQ(written(current_error_report()), "(INVARGS \"psi\" \"failing-context\" 7)");
+    }
   }
 }
 
