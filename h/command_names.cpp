@@ -1,9 +1,10 @@
 #include "h/command_names.h"
 
 #include <cstring>
+#include <deque>
 #include <iterator>
 #include <string>
-#include <vector>
+#include <unordered_map>
 
 namespace {
 
@@ -27,9 +28,17 @@ static_assert(numbered_in_order(), "each record's number is its place");
 constexpr int kFirstAddedNumber = kStaticCommandCount;
 constexpr int kLastNumber = 32767;
 
-std::vector<std::string>& added_names() {
-  static std::vector<std::string> names;
-  return names;
+// The added names in number order, and each name's number: scripts may
+// add thousands, and every look-up by name goes through the index.  A
+// deque, so that a name handed out stays where it is as names are added.
+struct AddedNames {
+  std::deque<std::string> names;
+  std::unordered_map<std::string, int> numbers;
+};
+
+AddedNames& added() {
+  static AddedNames table;
+  return table;
 }
 
 }  // namespace
@@ -39,9 +48,9 @@ std::span<const CommandNameRecord> command_name_table() { return kRecords; }
 const char* command_name(int number) {
   if (number == kTypingCommand) return "typing";
   if (number > 0 && number < kStaticCommandCount && kRecords[number].name) return kRecords[number].name;
-  const auto& added = added_names();
+  const auto& names = added().names;
   int index = number - kFirstAddedNumber;
-  if (index >= 0 && index < static_cast<int>(added.size())) return added[static_cast<size_t>(index)].c_str();
+  if (index >= 0 && index < static_cast<int>(names.size())) return names[static_cast<size_t>(index)].c_str();
   return "no-command";
 }
 
@@ -50,19 +59,23 @@ int command_number(const char* name) {
   if (std::strcmp(name, "typing") == 0) return kTypingCommand;
   for (const CommandNameRecord& r : kRecords)
     if (r.name && std::strcmp(r.name, name) == 0) return r.number;
-  const auto& added = added_names();
-  for (size_t i = 0; i < added.size(); ++i)
-    if (added[i] == name) return kFirstAddedNumber + static_cast<int>(i);
-  return -1;
+  const auto& numbers = added().numbers;
+  auto found = numbers.find(name);
+  return found == numbers.end() ? -1 : found->second;
 }
 
 int add_command_name(const char* name) {
   int known = command_number(name);
   if (known != -1 || !name || !*name) return known;
-  auto& added = added_names();
-  if (kFirstAddedNumber + static_cast<int>(added.size()) > kLastNumber) return -1;
-  added.emplace_back(name);
-  return kFirstAddedNumber + static_cast<int>(added.size()) - 1;
+  AddedNames& table = added();
+  int number = kFirstAddedNumber + static_cast<int>(table.names.size());
+  if (number > kLastNumber) return -1;
+  table.names.emplace_back(name);
+  table.numbers.emplace(name, number);
+  return number;
 }
 
-void clear_added_command_names() { added_names().clear(); }
+void clear_added_command_names() {
+  added().names.clear();
+  added().numbers.clear();
+}

@@ -19,6 +19,7 @@
 #include "features/controls/install_property_dialogs.h"
 #include "features/tables/install_table_editor.h"
 #include "proofing/install_proofing.h"
+#include "scripting/install_scripting.h"
 
 namespace {
 
@@ -48,6 +49,7 @@ int main(int argc, char** argv) {
   install_frame_editor();
   install_property_dialogs();
   install_proofing();
+  install_scripting();
   int result = application_main(argc, argv);
   win::stop();
   return result;

@@ -446,16 +446,28 @@ EditCommand* general_documents(GeneralApplication&, CommandRequest&) {
   return handled();
 }
 
-// The macro commands proper come with the macro library's issue; until
-// then a request with its arguments is settled without a command.
+// The macro commands are the scripting layer's; without it a request with
+// its arguments is settled without a command.
+EditCommand* macro_command(GeneralApplication& app, CommandRequest& request) {
+  auto make = application_command_hooks().macroCommand;
+  return make ? make(app, request) : nullptr;
+}
+
 EditCommand* general_load_macros(GeneralApplication& app, CommandRequest& request) {
-  if (!with_argument(request)) ask_and_load_macros();
   app.setMenuNeedsSetup(true);
+  if (with_argument(request)) {
+    EditCommand* command = macro_command(app, request);
+    return command ? command : handled();
+  }
+  ask_and_load_macros();
   return handled();
 }
 
 EditCommand* general_macro_dialog(GeneralApplication& app, CommandRequest& request) {
-  if (with_argument(request)) return handled();
+  if (with_argument(request)) {
+    EditCommand* command = macro_command(app, request);
+    return command ? command : handled();
+  }
   switch (request.commandNumber()) {
     case cmd::kSaveMacros: show_application_dialog(dlg::kSaveMacros); break;
     case cmd::kRunMacro: show_application_dialog(dlg::kMacroRun); break;
@@ -470,9 +482,14 @@ EditCommand* general_macro_dialog(GeneralApplication& app, CommandRequest& reque
   return handled();
 }
 
-EditCommand* general_run_keyed_macro(GeneralApplication&, CommandRequest&) { return handled(); }
+EditCommand* general_run_keyed_macro(GeneralApplication& app, CommandRequest& request) {
+  EditCommand* command = macro_command(app, request);
+  return command ? command : handled();
+}
 
-EditCommand* general_edit_macro(GeneralApplication&, CommandRequest& request) {
+EditCommand* general_edit_macro(GeneralApplication& app, CommandRequest& request) {
+  if (request.argType() == arg_kind::kObject)
+    if (EditCommand* command = macro_command(app, request)) return command;
   bool argument = request.hasArgument();
   if (!arguments_consumed(request)) return nullptr;
   if (!argument) show_application_dialog(dlg::kEditMacro);

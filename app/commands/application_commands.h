@@ -51,6 +51,10 @@ struct ApplicationCommandHooks {
   void (*dmsActivate)() = nullptr;
   // The help pages: help (contents), help-search or help-using.
   void (*showHelp)(int16_t command) = nullptr;
+  // The macro commands (of the scripting layer): the command for a macro
+  // request with an argument (run-keyed-macro always), the handled marker
+  // for one it settles itself, null for one it leaves to the dialogs.
+  EditCommand* (*macroCommand)(GeneralApplication& application, CommandRequest& request) = nullptr;
 };
 ApplicationCommandHooks& application_command_hooks();
 

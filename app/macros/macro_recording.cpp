@@ -214,8 +214,9 @@ void show_macro_recording_buttons() { show_recording_buttons(state().recording);
 // ---- the Macros run dialog ----
 
 MacroRunDialog::MacroRunDialog(win::HWND owner) : DialogBase("Macros", owner, nullptr, nullptr, dlg::kMacroRun, true) {
-  const int widths[] = {26};
-  ListItem* list = new_list_item(this, kListId, "", 1, widths, nullptr, nullptr, 12, true, true);
+  // Name and accelerator: a macro key finds its macro by the second.
+  const int widths[] = {26, 27};
+  ListItem* list = new_list_item(this, kListId, "", 2, widths, nullptr, nullptr, 12, true, true);
   list->setCommand(cmd::kRunMacro);
   DialogItem* buttons[] = {new_button(this, kRunId, "Run", cmd::kRunMacro), add_cancel_button(nullptr, this)};
   layoutButtons(buttons, 2, nullptr, list, true);

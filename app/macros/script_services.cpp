@@ -84,6 +84,13 @@ Cell* plain_apply_named_procedure(const char* name, Cell* arguments) {
   return result;
 }
 
+int plain_command_number_of(Cell* symbol) {
+  int number = command_number(symbol_name(symbol));
+  return number == -1 ? 0 : number;
+}
+
+Cell* plain_command_symbol_of(int number) { return intern(command_name(number)); }
+
 // (do-command number-or-name [argument]): a request with a string or an
 // integer argument, dispatched from the head of the command chain.
 Cell* p_do_command(Cell* a) {
@@ -148,7 +155,7 @@ Cell* menu_bar_spec_from_list(const char* primitive, Cell* list, MenuBarSpec** o
       if (!is_pair(entries) || !two_elements(car(entries), &symbol, &label) || !is_symbol(symbol) ||
           !is_text(label))
         return psi_error_obj("INVARGS", kModule, primitive, is_pair(entries) ? car(entries) : entries);
-      int number = command_number(symbol_name(symbol));
+      int number = script_service_hooks().commandNumberOf(symbol);
       if (number < -32768 || number > 32767) number = 0;
       std::string text = text_of(label);
       // "no-command" stays only as a separator.
@@ -171,10 +178,9 @@ Cell* menu_bar_spec_to_list(const MenuBarSpec* spec) {
     for (int e = 0; e < column->count(); ++e) {
       const MenuSpec::Entry& entry = column->entry(e);
       if (entry.command == 0 && !is_separator_label(entry.label.c_str())) continue;
-      const char* name = command_name(entry.command);
       ScriptListBuilder pair;
       pair.start();
-      pair.appendValue(intern(name ? name : "no-command"));
+      pair.appendValue(script_service_hooks().commandSymbolOf(entry.command));
       pair.appendString(entry.label.c_str());
       entries.appendValue(pair.take());
     }
@@ -222,7 +228,8 @@ const ModuleDescriptor script_module = {kHeader, kPrimitives, nullptr, nullptr, 
 ScriptServiceHooks& script_service_hooks() {
   static ScriptServiceHooks hooks{plain_load_standard_libraries, plain_load_library_file,
                                   plain_load_startup_script, plain_register_base_script_modules,
-                                  plain_apply_named_procedure};
+                                  plain_apply_named_procedure, plain_command_number_of,
+                                  plain_command_symbol_of};
   return hooks;
 }
 

@@ -20,6 +20,11 @@ struct ScriptServiceHooks {
   bool (*loadStartupScript)(const char* file, const char* search_path);
   void (*registerBaseScriptModules)();
   Cell* (*applyNamedProcedure)(const char* name, Cell* arguments);
+  // A command symbol's number and a number's symbol, for the menu-bar
+  // lists: the command-name table's until the scripting layer puts its
+  // symbol table here (which numbers new symbols instead of answering 0).
+  int (*commandNumberOf)(Cell* symbol);
+  Cell* (*commandSymbolOf)(int number);
 };
 ScriptServiceHooks& script_service_hooks();
 

@@ -170,7 +170,10 @@ int service_interpreter_message(const char* text) {
   std::vector<const char*> pointers;
   for (const std::string& line : lines) pointers.push_back(line.c_str());
   pointers.push_back(nullptr);
-  alert_error(message_lines_copy(static_cast<int>(lines.size()), pointers.data()));
+  // The interpreter's own messages go straight to the native box: offered
+  // to a script's error-alert they could call back into the interpreter
+  // that is reporting.
+  show_error_box(message_lines_copy(static_cast<int>(lines.size()), pointers.data()));
   return 0;
 }
 

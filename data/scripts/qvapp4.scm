@@ -1,6 +1,6 @@
 ;;; qvapp4.scm: the application library of Quorvel PRO, loaded at
-;;; start-up after the standard library (its path is in
-;;; `application-library').
+;;; start-up after the standard library, from the standard library's
+;;; folder (its path is the features list's `application-library').
 ;;;
 ;;; The shell looks up a few procedures by name when a script defines
 ;;; them (error-alert, info-alert, want-to-cancel, and the hooks
@@ -97,6 +97,10 @@
      (no-command "-")
      (record-macro "&Record Macro")
      (run-macro "R&un Macro...")
+     (edit-macro "Edit &Macros...")
+     (new-macro "Ne&w Macro...")
+     (load-macros "&Load Macros...")
+     (save-macros "Sa&ve Macros...")
      (no-command "-")
      (preferences "&Options...")))
    ("&Window"
@@ -120,7 +124,13 @@
 ;;; recorded commands did.  When a recording stops, the shell hands its
 ;;; forms to read-unnamed-macro as one text "(form...)"; they stay the
 ;;; unnamed macro until insert-new-macro gives them a name.  A macro file
-;;; holds the list of named macros as one datum.
+;;; holds the list of named macros as one datum, only ever read, never
+;;; evaluated: its forms reach nothing but do-command.
+;;;
+;;; After every change the program's macro dialogs list the macros
+;;; ("name<tab>accelerator" sorted by name), the macro key table binds
+;;; their accelerators, and the macros count as changed until they are
+;;; written or read again.
 
 (define *macros* '())          ; ((name accelerator form ...) ...), in order
 (define *unnamed-macro* '())   ; the forms of the last recording
@@ -149,19 +159,50 @@
           ((string=? (caar left) name) (loop (cdr left) kept))
           (else (loop (cdr left) (cons (car left) kept))))))
 
+;; The texts in order (an insertion sort: the lists are short).
+(define (sorted-texts texts)
+  (define (insert text sorted)
+    (cond ((null? sorted) (list text))
+          ((string<? text (car sorted)) (cons text sorted))
+          (else (cons (car sorted) (insert text (cdr sorted))))))
+  (let loop ((left texts) (sorted '()))
+    (if (null? left) sorted (loop (cdr left) (insert (car left) sorted)))))
+
+;; The dialogs' rows and the key table from *macros*.
+(define (show-macros)
+  (reset-main-macro-dlog-list)
+  (set-main-macro-dlog-list-rows
+   (sorted-texts (map (lambda (m) (string-append (car m) (string #\tab) (cadr m))) *macros*)))
+  (reset-macro-cmdkeytable)
+  (for-each (lambda (m) (if (> (string-length (cadr m)) 0) (add-to-macro-cmdkeytable (cadr m)))) *macros*))
+
+(define (macros-changed)
+  (show-macros)
+  (set-dirty-macros-flag))
+
+(define (macros-in-step-with file)
+  (show-macros)
+  (set-main-macro-dlog-filename file)
+  (clear-dirty-macros-flag))
+
 ;; A name already in use is redefined, keeping its place at the end.
 (define (insert-new-macro name accelerator)
   (set! *macros*
-        (append (macros-without name) (list (cons name (cons accelerator *unnamed-macro*))))))
+        (append (macros-without name) (list (cons name (cons accelerator *unnamed-macro*)))))
+  (macros-changed))
 
 (define (rename-macro old-name new-name accelerator)
   (let ((found (macro-named old-name)))
     (if found
-        (set! *macros*
-              (map (lambda (m) (if (eq? m found) (cons new-name (cons accelerator (cddr m))) m))
-                   (macros-without new-name))))))
+        (begin
+          (set! *macros*
+                (map (lambda (m) (if (eq? m found) (cons new-name (cons accelerator (cddr m))) m))
+                     (if (string=? old-name new-name) *macros* (macros-without new-name))))
+          (macros-changed)))))
 
-(define (delete-macro name) (set! *macros* (macros-without name)))
+(define (delete-macro name)
+  (set! *macros* (macros-without name))
+  (macros-changed))
 
 ;; The forms a recording may hold that select without a command
 ;; (no-command) have nothing to replay.
@@ -179,17 +220,34 @@
   (let ((found (macro-with-accelerator accelerator)))
     (if found (run-macro-forms (cddr found)))))
 
+;; Only well-formed macros are kept: (name accelerator form ...) with two
+;; strings first.
+(define (macro-entry? m)
+  (and (list? m) (>= (length m) 2) (string? (car m)) (string? (cadr m))))
+
 ;; A missing or unreadable file loads no macros.
 (define (read-macro-file file)
   (if (file-readable? file)
       (let* ((port (open-input-file file))
              (macros (read port)))
         (close-port port)
-        (set! *macros* (if (list? macros) macros '())))
-      (set! *macros* '())))
+        (set! *macros*
+              (if (list? macros)
+                  (let keep ((left macros) (kept '()))
+                    (cond ((null? left) (reverse kept))
+                          ((macro-entry? (car left)) (keep (cdr left) (cons (car left) kept)))
+                          (else (keep (cdr left) kept))))
+                  '())))
+      (set! *macros* '()))
+  (macros-in-step-with file))
 
+;; Written beside the file first and renamed over it: a write that fails
+;; leaves the old file as it was.
 (define (write-macro-file file)
-  (let ((port (open-output-file file)))
+  (let* ((fresh (string-append file ".new"))
+         (port (open-output-file fresh)))
     (write *macros* port)
     (newline port)
-    (close-port port)))
+    (close-port port)
+    (rename fresh file))
+  (macros-in-step-with file))

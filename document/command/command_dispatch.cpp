@@ -8,6 +8,7 @@
 #include "document/command/command_request.h"
 #include "document/command/command_shell_hooks.h"
 #include "document/command/edit_command.h"
+#include "document/command/script_request_watch.h"
 #include "document/command/undo_history.h"
 #include "h/command_numbers.h"
 #include "libnvlocal/app_fail.h"
@@ -53,8 +54,15 @@ bool is_shifted_tab(const CommandRequest& request) {
 // The handler of a dispatch frame: the context reports, the failure is
 // settled and travels no further.
 void report_and_settle(CommandContext* context, CommandRequest& request) {
-  context->reportFailure(request, current_failure());
+  AppFail* failure = current_failure();
+  ScriptRequestWatch* watch = request.fromScript() ? ScriptRequestWatch::innermost() : nullptr;
+  if (!(watch && failure && watch->note(failure->kind()))) context->reportFailure(request, failure);
   set_pending_failure(nullptr);
+}
+
+ScriptRequestWatch*& innermost_watch() {
+  static ScriptRequestWatch* watch = nullptr;
+  return watch;
 }
 
 // Work after a command ran that may raise in turn (hooks, history upkeep):
@@ -166,6 +174,17 @@ bool dispatch_along(CommandContext* context, CommandRequest& request) {
 }
 
 }  // namespace
+
+ScriptRequestWatch::ScriptRequestWatch() : outer_(innermost_watch()) { innermost_watch() = this; }
+
+ScriptRequestWatch::~ScriptRequestWatch() { innermost_watch() = outer_; }
+
+ScriptRequestWatch* ScriptRequestWatch::innermost() { return innermost_watch(); }
+
+bool ScriptRequestWatch::note(int kind) {
+  if (failureKind_ < 0) failureKind_ = kind;
+  return kind == AppFail::ScriptError;
+}
 
 void suspend_command_dispatch() { ++suspension; }
 

@@ -105,7 +105,7 @@ TEST_F(DdeServer, StartTagAndPathOfTheActiveDocument) {
   start({page.string()});
   // Two steps back from the body's start put the caret into the title.
   for (int step = 0; step < 2; ++step)
-    EXPECT_EQ(data({"NVQVAPP4", "PIO", "execute", "(do-command 278)"}), "ack\n");
+    EXPECT_EQ(data({"NVQVAPP4", "PIO", "execute", "(do-command 'move-char-backward)"}), "ack\n");
   struct Case {
     const char* item;
     const char* answer;

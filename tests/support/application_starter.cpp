@@ -16,6 +16,7 @@
 #include "features/controls/install_property_dialogs.h"
 #include "features/tables/install_table_editor.h"
 #include "proofing/install_proofing.h"
+#include "scripting/install_scripting.h"
 #include "libnvlocal/rc_init.h"
 #include "qv_test_paths.h"
 
@@ -103,6 +104,7 @@ StartedApplication& start_application(const ApplicationSetup& setup) {
   install_frame_editor();
   install_property_dialogs();
   install_proofing();
+  install_scripting();
   s.application = new EditorApplication(argc, argv.data(), "qvapp4", "3.0");
   ::testing::internal::CaptureStderr();
   s.application->initialize(argc, argv.data());

@@ -51,6 +51,7 @@
 #include "features/controls/install_property_dialogs.h"
 #include "features/tables/install_table_editor.h"
 #include "proofing/install_proofing.h"
+#include "scripting/install_scripting.h"
 #include "styles/display_options_files.h"
 #include "styles/global_style_record.h"
 #include "styles/property_list.h"
@@ -306,6 +307,7 @@ EditSession::EditSession() : head_(nullptr) {
   install_frame_editor();
   install_property_dialogs();
   install_proofing();
+  install_scripting();
   install_services();
   // The document windows' dispatchers, the HTML window's with them (named
   // parts of the program's command layer); the session's recorders above

@@ -98,10 +98,10 @@ TEST(Application, RunCommandZeroDoesNothingAndExitQuits) {
 TEST(Application, ScriptsDispatchCommandsThroughTheChain) {
   application();
   std::filesystem::path script = started().folder / "do.scm";
-  app_test::write_file(script, "(define answers (list (do-command 0) (do-command 'exit)))\n");
+  app_test::write_file(script, "(define answers (list (do-command 'no-command) (do-command 'exit)))\n");
   ASSERT_NE(psi_load(script.c_str(), false), BAD);
   Cell* answers = symbol_value(lookup_symbol("answers"));
-  EXPECT_EQ(car(answers), Pfalse);  // refused: no context takes command 0
+  EXPECT_EQ(car(answers), Pfalse);  // refused: no context takes no-command
   EXPECT_EQ(cadr(answers), Ptrue);
   win::MSG msg{};
   ASSERT_TRUE(win::peek_message(&msg, win::HWND{}, 0, 0, win::PM_REMOVE));

@@ -1,0 +1,41 @@
+#include "scripting/script_registration.h"
+
+#include "libpsi/builtin_modules.h"
+#include "libpsi/cons.h"
+#include "libpsi/flonum.h"
+#include "libpsi/psidll.h"
+#include "libpsi/psiipc.h"
+#include "libpsi/psioop.h"
+#include "libpsi/script_twin.h"
+#include "libpsi/init.h"
+#include "scripting/script_module.h"
+
+namespace {
+bool g_application_modules = false;
+}  // namespace
+
+void register_base_script_modules_once() {
+  static bool registered = false;
+  if (registered) return;
+  registered = true;
+  install_module_tree(&application_script_module);
+  install_module_tree(&regular_expressions_module);
+  install_module_tree(&development_tools_module);
+  install_module_tree(&nvrc_module);
+  install_module_tree(&io_module);
+  install_module_tree(&ipc_module);
+  install_module_tree(&psidll_module);
+  install_module_tree(&flonum_module);
+}
+
+void register_app_script_modules() {
+  register_base_script_modules_once();
+  if (g_application_modules) return;
+  g_application_modules = true;
+  install_module_tree(&psioop_module);
+  install_module_tree(&psi_scriptobj_module);
+}
+
+bool application_modules_installed() { return g_application_modules; }
+
+bool collection_in_progress() { return collecting(); }
