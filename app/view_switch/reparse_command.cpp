@@ -120,6 +120,7 @@ void ReparseCommand::initDocument(DocView* window) {
   if (kept) window->setSelection(**kept);
   DocView* from = source();
   window->setHasOwnFile(sourceOwnFile_);
+  window->setSaveProposal(from->saveProposal());
   window->setChangeCount(sourceChanges_ > 0 ? 1 : 0);
   window->setDmsDocument(from->detachDmsDocument());
   window->takeFileHandle(*from);

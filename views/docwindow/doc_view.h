@@ -44,6 +44,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "document/tree/caret_view.h"
@@ -340,6 +341,11 @@ class DocView : public RulesCheckedView, public CaretView, public DocumentWindow
   // template and converted documents).
   bool hasOwnFile() const { return hasOwnFile_; }
   void setHasOwnFile(bool on) { hasOwnFile_ = on; }
+  // Where the first Save As of a document without a file of its own
+  // proposes to save it (a converted document: beside its original); empty
+  // for none.
+  void setSaveProposal(std::string path) { saveProposal_ = std::move(path); }
+  const std::string& saveProposal() const { return saveProposal_; }
   bool structurePaneShown() const { return structurePaneShown_; }
   void setStructurePaneShown(bool on) { structurePaneShown_ = on; }
   bool contextPaneShown() const { return contextPaneShown_; }
@@ -384,6 +390,7 @@ class DocView : public RulesCheckedView, public CaretView, public DocumentWindow
   void setCurrentViewCursor(int flag) override;
   DocumentObject* documentObject() const override { return const_cast<DocView*>(this); }
   std::string ownFilePath() const override { return hasOwnFile() ? filePath() : std::string(); }
+  std::string proposedSavePath() const override { return hasOwnFile() ? std::string() : saveProposal_; }
   EntityTable* entityTable() const override;
   NameDictionary* parameterEntities() const override;
   EntityStore* notationStore() const override;
@@ -697,6 +704,7 @@ class DocView : public RulesCheckedView, public CaretView, public DocumentWindow
   // The shell's window state.
   BusySnapshot busySnapshot_;
   bool hasOwnFile_ = false;
+  std::string saveProposal_;
   bool structurePaneShown_ = true;
   bool contextPaneShown_ = true;
 };
