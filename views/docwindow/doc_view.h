@@ -491,6 +491,10 @@ class DocView : public RulesCheckedView, public CaretView, public DocumentWindow
   // Puts the record in place of the style's and updates the nodes of that
   // style; answers the replaced record (an undoable style command keeps it).
   virtual std::unique_ptr<StyleRecord> styleChanged(uint16_t styleId, std::unique_ptr<StyleRecord> record);
+  // Updates the nodes of the style to the record now in the display
+  // options and lays out what changed: another window that shows the same
+  // options draws a style changed elsewhere.
+  void showStyleChange(uint16_t styleId);
   // Rebuilds the graphical table at the node; answers the new first child.
   virtual DocNode* formatTableAtSelection(DocNode* node, Document** out, bool validate);
   // The table skeleton at the fragment's first element takes the place of
