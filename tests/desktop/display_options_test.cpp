@@ -40,7 +40,7 @@ bool blue_in(DesktopSession& s, const Rect& area) {
 }
 
 // Places in the dialogs (the fonts are the suite's own), from the top left
-// of their windows.
+// of their windows: the middle of each field and button.
 std::pair<int, int> at(const Rect& dialog, int dx, int dy) { return {dialog.x + dx, dialog.y + dy}; }
 void click(DesktopSession& s, std::pair<int, int> point) { s.click(point.first, point.second); }
 
@@ -57,7 +57,7 @@ void apply_size_and_blue(DesktopSession& s, XID frame, const Rect& heading) {
   click(s, at(options, 99, 57));  // Size
   s.key("End shift+Home");
   s.type("18");
-  click(s, at(options, 59, 79));  // Colors...
+  click(s, at(options, 59, 89));  // Colors..., under Size
   XID colors = s.wait_window("^Colors for H1");
   ASSERT_NE(colors, 0u);
   const Rect palette = s.geometry(colors);
