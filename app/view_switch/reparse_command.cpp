@@ -86,7 +86,7 @@ void ReparseCommand::reportMarkupChanges() const {
   std::vector<std::string> lines{"Reading the HTML source changed the page:"};
   for (size_t i = 0; i < markupChanges_.size() && i < kShown; ++i) lines.push_back(markupChanges_[i]);
   if (markupChanges_.size() > kShown)
-    lines.push_back("and " + std::to_string(markupChanges_.size() - kShown) + " more changes");
+    lines.push_back(std::string("and ").append(std::to_string(markupChanges_.size() - kShown)).append(" more changes"));
   lines.push_back("Undo returns to the HTML source.");
   std::vector<const char*> texts;
   for (const std::string& line : lines) texts.push_back(line.c_str());
@@ -116,7 +116,8 @@ bool ReparseCommand::parseText(Document* document, Document* source) {
         if (!ok) return;
         markupChanges_.clear();
         for (const HtmlLoader::MarkupChange& change : loader.markupChanges())
-          markupChanges_.push_back("line " + std::to_string(line_at(text, change.offset)) + ": " + change.text);
+          markupChanges_.push_back(
+              std::string("line ").append(std::to_string(line_at(text, change.offset))).append(": ").append(change.text));
         startNode_ = loader.rangeStartPosition().node;
         startOffset_ = loader.rangeStartPosition().offset;
         endNode_ = loader.rangeEndPosition().node;

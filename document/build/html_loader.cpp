@@ -328,7 +328,11 @@ int HtmlLoader::ignoreEndTag(ElementIndex e) {
   for (const OpenLevel& level : sgml_parser().contentModel().stack())
     if (level.element == e) return ignored;
   const char* name = sgml_parser().rules().elementName(e);
-  noteChange(std::string("the end tag </") + (name ? name : "?") + "> closed nothing open and was dropped");
+  // Appended piece by piece: GCC 12's Release build misreads the chained
+  // operator+ as overlapping copies.
+  std::string text = "the end tag </";
+  text.append(name ? name : "?").append("> closed nothing open and was dropped");
+  noteChange(std::move(text));
   return ignored;
 }
 
