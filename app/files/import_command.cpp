@@ -5,8 +5,10 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <system_error>
 
 #include "app/shell/alerts.h"
 #include "app/settings/app_settings.h"
@@ -113,6 +115,18 @@ DialogBase* show_registry_dialog(int number) {
 void show_rules_file_dialog(const char* message) {
   if (auto* dialog = dynamic_cast<RulesFileDialog*>(show_registry_dialog(dlg::kRulesFile)))
     dialog->setMessage(message);
+}
+
+// Where a converted document's page is first proposed to be saved: the
+// original's folder and name, with the page's extension in place of its
+// own.  The converted file itself lies in the image folder, where nobody
+// looks for a page.
+std::string page_name_beside(const std::string& original) {
+  std::error_code error;
+  std::filesystem::path path = std::filesystem::absolute(original, error);
+  if (error) path = original;
+  path.replace_extension(".htm");
+  return path.string();
 }
 
 // The question about a missing converter is asked once per run.
@@ -459,6 +473,7 @@ void HtmlImportCommand::initDocument(DocView* window) {
     std::string title = file_name_part(sourceFileName_.c_str());
     title.append(" [converted]");
     window->setWindowTitle(title.c_str());
+    window->setSaveProposal(page_name_beside(sourceFileName_));
     return;
   }
   add_recent_file(window->filePath(), window);

@@ -99,6 +99,11 @@ std::vector<DocView*> open_document_windows() {
   return windows;
 }
 
+std::vector<RulesCheckedView*> open_rules_checked_windows() {
+  std::vector<DocView*> windows = open_document_windows();
+  return std::vector<RulesCheckedView*>(windows.begin(), windows.end());
+}
+
 // interpret in an HTML window: only a markup window has text to parse.
 EditCommand* reparse_row(HtmlDispatchCall& call) {
   EditCommand* made = make_reparse_command(call.request, &call.view);
@@ -337,6 +342,7 @@ void install_application_command_services() {
   if (!hooks.findDocumentByPath) hooks.findDocumentByPath = shell_find_document_by_path;
   if (!hooks.closeDocumentWindow) hooks.closeDocumentWindow = shell_close_document_window;
   if (!hooks.nextDocument) hooks.nextDocument = next_listed_document;
+  if (!hooks.openDocuments) hooks.openDocuments = open_rules_checked_windows;
   FileCommandHooks& files = file_command_hooks();
   if (!files.noteRecentFile) files.noteRecentFile = shell_note_recent_file;
 }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "app/shell/app_state.h"
 #include "app/files/import_command.h"
@@ -23,7 +25,24 @@
 #include "libnvlocal/catch_frame.h"
 #include "views/docwindow/doc_view.h"
 #include "views/html/html_view.h"
+#include "views/window/view_shell_hooks.h"
 #include "views/window/view_window.h"
+
+namespace {
+
+// The line (from 1) of the markup that holds the offset; a line ends at a
+// carriage return, a line feed or the pair.
+long line_at(const CountedString& text, long offset) {
+  long line = 1;
+  const long end = std::min<long>(offset, static_cast<long>(text.length()));
+  for (long i = 0; i < end; ++i) {
+    const char c = text.data()[i];
+    if (c == '\r' || (c == '\n' && (i == 0 || text.data()[i - 1] != '\r'))) ++line;
+  }
+  return line;
+}
+
+}  // namespace
 
 ReparseCommand::ReparseCommand(int16_t number, CommandContext* context, DocView* source)
     : InterpretCommand(context, source) {
@@ -58,6 +77,22 @@ void ReparseCommand::doIt() {
   if (failure_pending() || !window_) return;
   run_paired_command(cmd::kInterpret, from, window_);
   window_->busyEnded();
+  reportMarkupChanges();
+}
+
+void ReparseCommand::reportMarkupChanges() const {
+  if (markupChanges_.empty()) return;
+  constexpr size_t kShown = 12;
+  std::vector<std::string> lines{"Reading the HTML source changed the page:"};
+  for (size_t i = 0; i < markupChanges_.size() && i < kShown; ++i) lines.push_back(markupChanges_[i]);
+  if (markupChanges_.size() > kShown)
+    lines.push_back(std::string("and ").append(std::to_string(markupChanges_.size() - kShown)).append(" more changes"));
+  lines.push_back("Undo returns to the HTML source.");
+  std::vector<const char*> texts;
+  for (const std::string& line : lines) texts.push_back(line.c_str());
+  texts.push_back(nullptr);
+  // The same information alert as the tables an opened page repairs.
+  view_show_info_alert(texts.data());
 }
 
 DocView* ReparseCommand::makeDocument(CompiledRules*) {
@@ -72,12 +107,17 @@ bool ReparseCommand::parseText(Document* document, Document* source) {
       [&] {
         DocumentTarget target(*document);
         HtmlLoader loader(&import_loader_application());
+        loader.setNotingChanges(true);
         const CountedString& text = source->root()->text();
         auto length = static_cast<int32_t>(text.length());
         loader.setSourceRange(static_cast<int32_t>(std::min<uint32_t>(selectionStart_, text.length())),
                               static_cast<int32_t>(std::min<uint32_t>(selectionEnd_, text.length())));
         ok = loader.parseText(target, text.data(), length);
         if (!ok) return;
+        markupChanges_.clear();
+        for (const HtmlLoader::MarkupChange& change : loader.markupChanges())
+          markupChanges_.push_back(
+              std::string("line ").append(std::to_string(line_at(text, change.offset))).append(": ").append(change.text));
         startNode_ = loader.rangeStartPosition().node;
         startOffset_ = loader.rangeStartPosition().offset;
         endNode_ = loader.rangeEndPosition().node;
@@ -120,6 +160,7 @@ void ReparseCommand::initDocument(DocView* window) {
   if (kept) window->setSelection(**kept);
   DocView* from = source();
   window->setHasOwnFile(sourceOwnFile_);
+  window->setSaveProposal(from->saveProposal());
   window->setChangeCount(sourceChanges_ > 0 ? 1 : 0);
   window->setDmsDocument(from->detachDmsDocument());
   window->takeFileHandle(*from);

@@ -9,11 +9,16 @@
 // and opens in the tags view for `show-tag-view`, else without tags.  The
 // markup window is hidden, not closed: the pair of run_paired_command
 // switches back on undo.  A parse error is reported as the import reports
-// it, and no pair is made.
+// it, and no pair is made.  What the reading changed in the markup as it
+// was written (an end tag dropped, a table ended where text was typed
+// between its cells) is told in an information alert once the page is
+// shown, before the person goes on: undo then returns to the markup.
 #pragma once
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "app/files/interpret_command.h"
 
@@ -37,6 +42,8 @@ class ReparseCommand : public InterpretCommand {
   // The mapped range (within one node; when the ends lie in different
   // nodes, from the deeper end's node outwards); none without a mapping.
   std::unique_ptr<WatchedLocation> mappedRange() const;
+  // The alert of what the reading changed; nothing when it changed nothing.
+  void reportMarkupChanges() const;
 
   DocView* window_ = nullptr;
   int32_t sourceChanges_ = 0;
@@ -47,6 +54,8 @@ class ReparseCommand : public InterpretCommand {
   uint32_t startOffset_ = 0;
   DocNode* endNode_ = nullptr;
   uint32_t endOffset_ = 0;
+  // What the reading changed, each "line N: ..." of the markup.
+  std::vector<std::string> markupChanges_;
 };
 
 // The command of a re-parse request: for a markup window (a window

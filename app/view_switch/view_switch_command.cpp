@@ -120,6 +120,7 @@ HtmlSourceDocView* make_source_window(DocView& from, const MarkedSourceText& mar
         const char* title = from.title();
         source->setTitle(title);
         source->setHasOwnFile(from.hasOwnFile());
+        source->setSaveProposal(from.saveProposal());
         source->setChangeCount(from.changeCount() > 0 ? 1 : 0);
         source->takeFileHandle(from);
         if (marked.start >= 0 && marked.end >= marked.start)

@@ -35,6 +35,11 @@ RulesCheckedView* app_next_document(RulesCheckedView* after) {
   return application_hooks().nextDocument ? application_hooks().nextDocument(after) : nullptr;
 }
 
+std::vector<RulesCheckedView*> app_open_documents() {
+  auto f = application_hooks().openDocuments;
+  return f ? f() : std::vector<RulesCheckedView*>();
+}
+
 bool app_ask_save_changes(RulesCheckedView* window) {
   auto f = application_hooks().askSaveChanges;
   return !f || f(window);

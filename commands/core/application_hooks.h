@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 class RulesCheckedView;
 
@@ -28,6 +29,8 @@ struct ApplicationHooks {
   // The listed document window after the given one (cyclically) that lies
   // in the same frame; null when there is none.
   RulesCheckedView* (*nextDocument)(RulesCheckedView* after) = nullptr;
+  // Every listed document window, in the application's order.
+  std::vector<RulesCheckedView*> (*openDocuments)() = nullptr;
   // False: the user refused (the close is cancelled).
   bool (*askSaveChanges)(RulesCheckedView* window) = nullptr;
   void (*closeDocumentWindow)(RulesCheckedView* window) = nullptr;
@@ -53,6 +56,7 @@ void app_restore_frame(RulesCheckedView* window);
 void app_set_active_document(RulesCheckedView* window);
 RulesCheckedView* app_find_document_by_path(const char* path);
 RulesCheckedView* app_next_document(RulesCheckedView* after);
+std::vector<RulesCheckedView*> app_open_documents();
 bool app_ask_save_changes(RulesCheckedView* window);
 void app_close_document_window(RulesCheckedView* window);
 void app_notify_info_manager(RulesCheckedView* window, int16_t command);

@@ -9,6 +9,7 @@
 #include "commands/style/style_dialog_request.h"
 #include "commands/style/style_macro_text.h"
 #include "commands/style/style_dialog_refresh.h"
+#include "commands/style/shared_options_windows.h"
 #include "commands/style/window_styles_context.h"
 #include "document/command/command_request.h"
 #include "gui/toolkit/dialog_base.h"
@@ -212,6 +213,13 @@ void PropertyCommandBase::exchange() {
   });
   // A changed conditional rule can change which style any node takes.
   if (change_.has_rule && !view_->displaySuspended()) view_->suspendAndRebuildFormats();
+  show_in_windows_sharing_options(*view_, [this](DocView& other) {
+    if (other.displaySuspended()) return;
+    if (change_.has_rule)
+      other.suspendAndRebuildFormats();
+    else
+      other.showStyleChange(change_.style_id);
+  });
 }
 
 void PropertyCommandBase::doIt() {

@@ -4,6 +4,8 @@
 #include "document/build/html_loader.h"
 
 #include <cstring>
+#include <string>
+#include <utility>
 
 #include "document/build/document_builder_target.h"
 #include "document/tree/element_node.h"
@@ -12,7 +14,10 @@
 #include "document/build/inline_element_ids.h"
 #include "document/build/html_loader_unknown_markup.h"
 #include "sgml/compiled_rules.h"
+#include "sgml/content_model.h"
+#include "sgml/element_section.h"
 #include "sgml/html_rules.h"
+#include "sgml/parser_rules.h"
 #include "sgml/sgml_parser.h"
 
 namespace {
@@ -194,6 +199,12 @@ ElementIndex HtmlLoader::impliedStructure(ElementIndex e) {
 }
 
 ElementIndex HtmlLoader::impliedStartTag(ElementIndex e) {
+  ElementIndex implied = impliedHtmlStartTag(e);
+  if (implied >= 0) noteSuppliedTag(implied, false);
+  return implied;
+}
+
+ElementIndex HtmlLoader::impliedHtmlStartTag(ElementIndex e) {
   if (!htmlRules()) return DocumentBuilder::impliedStartTag(e);
   g_tagsInferred = true;
   if (!fragment_ && structure_[kBody] < 0) return impliedStructure(e);
@@ -241,6 +252,13 @@ ElementIndex HtmlLoader::impliedStartTag(ElementIndex e) {
 }
 
 int HtmlLoader::canOmitEndTag(ElementIndex e) {
+  const int ending = currentElement();
+  const int omitted = canOmitHtmlEndTag(e);
+  if (omitted) noteSuppliedTag(ending, true);
+  return omitted;
+}
+
+int HtmlLoader::canOmitHtmlEndTag(ElementIndex e) {
   if (!htmlRules()) return DocumentBuilder::canOmitEndTag(e);
   g_tagsInferred = true;
   lookUpIds();
@@ -269,6 +287,7 @@ ElementIndex HtmlLoader::impliedContainer(ElementIndex e) {
   if (groupTakenHere(e)) return -1;
   ElementIndex container = DocumentBuilder::impliedContainer(e);
   if (container >= 0 && (container == id(APPLET) || container == id(OBJECT))) return -1;
+  if (container >= 0) noteSuppliedTag(container, false);
   return container;
 }
 
@@ -303,6 +322,21 @@ int HtmlLoader::ignoreStartTag(ElementIndex e) {
 }
 
 int HtmlLoader::ignoreEndTag(ElementIndex e) {
+  const int ignored = ignoreHtmlEndTag(e);
+  if (ignored || !notingChanges_ || e < 0) return ignored;
+  // The parser drops an end tag of an element that is not open.
+  for (const OpenLevel& level : sgml_parser().contentModel().stack())
+    if (level.element == e) return ignored;
+  const char* name = sgml_parser().rules().elementName(e);
+  // Appended piece by piece: GCC 12's Release build misreads the chained
+  // operator+ as overlapping copies.
+  std::string text = "the end tag </";
+  text.append(name ? name : "?").append("> closed nothing open and was dropped");
+  noteChange(std::move(text));
+  return ignored;
+}
+
+int HtmlLoader::ignoreHtmlEndTag(ElementIndex e) {
   if (!htmlRules()) return DocumentBuilder::ignoreEndTag(e);
   lookUpIds();
   if (e >= 0 && e == id(BR)) {
@@ -312,6 +346,31 @@ int HtmlLoader::ignoreEndTag(ElementIndex e) {
     return 1;
   }
   return e >= 0 && (e == structure_[kHtml] || e == structure_[kBody]) ? 1 : 0;
+}
+
+// ---- what reading changed ----
+
+bool HtmlLoader::tagOmissible(int element, bool endTag) {
+  const ElementRecord* record = sgml_parser().rules().element(element);
+  if (!record) return true;
+  if (endTag && record->declaredContent == static_cast<std::uint8_t>(DeclaredContent::Empty)) return true;
+  return (record->minimisation & (endTag ? 2 : 1)) != 0;
+}
+
+void HtmlLoader::noteChange(std::string text) {
+  SgmlParser& p = sgml_parser();
+  const long offset = p.inputOffset() - p.lineFeedCount();
+  // The parser may ask again at the same place for the same tag.
+  if (!changes_.empty() && changes_.back().offset == offset && changes_.back().text == text) return;
+  changes_.push_back(MarkupChange{offset, std::move(text)});
+}
+
+void HtmlLoader::noteSuppliedTag(int element, bool endTag) {
+  if (!notingChanges_ || element < 0 || !htmlRules() || tagOmissible(element, endTag)) return;
+  const char* name = sgml_parser().rules().elementName(element);
+  std::string text = name ? name : "?";
+  text += endTag ? " was ended before its end tag" : " was started without its start tag";
+  noteChange(std::move(text));
 }
 
 // ---- the parse ----

@@ -47,6 +47,20 @@ class HtmlLoader : public DocumentBuilder {
   bool fragment() const { return fragment_; }
   // Set whenever the loader implied a tag or omitted an end tag.
   static bool htmlTagsInferred();
+
+  // What reading changed in the markup as it was written, noted while
+  // asked for (markup a person has just edited, who must hear of it): an
+  // end tag that closes nothing open and is dropped, and an element ended
+  // before its end tag or started without its start tag where the rules
+  // require that tag (text typed between two cells ends the table there,
+  // and the cell after it starts another).  Each change with the input
+  // offset where the parser stood, in reading order.
+  struct MarkupChange {
+    long offset = 0;
+    std::string text;
+  };
+  void setNotingChanges(bool on) { notingChanges_ = on; }
+  const std::vector<MarkupChange>& markupChanges() const { return changes_; }
   UnknownMarkupList* unknownMarkup() const { return unknown_.get(); }
 
   int loadRulesForDoctype(const char* name, const char* publicId, const char* systemId) override;
@@ -111,6 +125,15 @@ class HtmlLoader : public DocumentBuilder {
   // groupBareRowsBefore): nothing is ended or implied for it.
   bool groupTakenHere(int element);
   void copyRegionUntilNextComment();
+  // The parts of impliedStartTag and ignoreEndTag that decide; the
+  // overrides note what the decisions change.
+  ElementIndex impliedHtmlStartTag(ElementIndex element);
+  int canOmitHtmlEndTag(ElementIndex element);
+  int ignoreHtmlEndTag(ElementIndex element);
+  // Whether the rules let the element's start (or end) tag be left out.
+  bool tagOmissible(int element, bool endTag);
+  void noteChange(std::string text);
+  void noteSuppliedTag(int element, bool endTag);
 
   LoaderApplication* application_;
   std::unique_ptr<UnknownMarkupList> unknown_;
@@ -142,6 +165,8 @@ class HtmlLoader : public DocumentBuilder {
   int regionState_ = 0;
   long regionOffset_ = 0;
   std::unique_ptr<std::string> scriptBlock_;
+  bool notingChanges_ = false;
+  std::vector<MarkupChange> changes_;
 };
 
 // The character of an HTML Latin-1 entity name (160 to 255, and lt, gt,

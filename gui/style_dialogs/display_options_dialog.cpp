@@ -126,6 +126,7 @@ StylePropertiesDialog::StylePropertiesDialog(const char* title, win::HWND owner,
   // was typed in it until it is applied.
   auto* colors = new ButtonItem("Colors...", nullptr, nullptr, kColorsId, this, false, 0);
   colors->placeBelow(size, false);
+  colors->placeRightOf(nullptr, false);
   const int widths[] = {20};
   ListItem* list = new_list_item(this, kStyleRowsId, "Style:", 1, widths, colors, nullptr, 4, true, false);
   list->setSortColumn(0);  // the rows stand for their bits in table order

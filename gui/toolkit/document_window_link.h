@@ -47,6 +47,9 @@ class DocumentWindowLink {
   // The file the window's document was read from or last saved to; empty
   // when it has none of its own (an untitled or a converted document).
   virtual std::string ownFilePath() const { return std::string(); }
+  // Where Save As proposes to save a document without a file of its own;
+  // empty when it has nothing to propose.
+  virtual std::string proposedSavePath() const { return std::string(); }
   // The document's rules; none without rules.  By default the document's.
   virtual const CompiledRules* compiledRules() const;
   // The document's general entities, parameter entities and notations.

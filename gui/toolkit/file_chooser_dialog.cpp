@@ -173,6 +173,14 @@ std::string active_document_file() {
   return error ? std::string() : absolute.string();
 }
 
+// Where the active document window proposes to save a document that has no
+// file of its own: a "/" path, or empty.
+std::string active_document_proposal() {
+  DocumentWindowLink* window = active_document_window();
+  std::string path = window ? slashed(window->proposedSavePath().c_str()) : std::string();
+  return path.starts_with('/') ? path : std::string();
+}
+
 // The folder part of a "/" path (the root keeps its "/"); empty without one.
 std::string folder_part(const std::string& path) {
   const size_t slash = path.rfind('/');
@@ -210,7 +218,7 @@ std::vector<std::pair<std::string, std::string>> file_filters(const std::string&
 
 std::optional<std::string> build_file_filters(win::HWND owner, const char* title, const std::string& pattern,
                                               const std::string& folder, bool mustExist, bool save,
-                                              int& filterIndex, bool offerConversions) {
+                                              int& filterIndex, bool offerConversions, const std::string& name) {
   win::OPENFILENAME ofn;
   ofn.owner = owner;
   ofn.title = title ? title : "";
@@ -218,6 +226,7 @@ std::optional<std::string> build_file_filters(win::HWND owner, const char* title
   ofn.filter_index = filterIndex != 0 ? filterIndex : 2;
   ofn.initial_dir = chooser_start_folder(folder);
   ofn.default_ext = default_extension(pattern);
+  ofn.file = name;
   ofn.flags = win::OFN_HIDEREADONLY;
   if (mustExist) ofn.flags |= win::OFN_PATHMUSTEXIST | win::OFN_FILEMUSTEXIST;
   if (save) ofn.flags |= win::OFN_OVERWRITEPROMPT;
@@ -280,10 +289,19 @@ void FileChooserDialog::run(bool flag) {
   win::HWND owner = runOwner();
   std::string folder = searchPath_;
   // Saving a document under another name starts in its present folder,
-  // with the name left for the person to give.
+  // with the name left for the person to give.  A document without a file
+  // of its own may have a place to propose (a converted one: beside the
+  // file it was converted from, under that name).
+  std::string name;
   if (is_document_save_kind(kind_)) {
     std::string file = active_document_file();
-    if (!file.empty()) folder = folder_part(file);
+    std::string proposed = active_document_proposal();
+    if (!file.empty()) {
+      folder = folder_part(file);
+    } else if (!proposed.empty()) {
+      folder = folder_part(proposed);
+      name = proposed.substr(proposed.rfind('/') + 1);
+    }
   }
 
   enable_toolbars(false);
@@ -292,7 +310,7 @@ void FileChooserDialog::run(bool flag) {
   if (!ownerIsMain) enable_main_window(false);
   std::optional<std::string> chosen =
       build_file_filters(owner, make_window_title(text()), pattern, folder, is_must_exist_kind(kind_),
-                         is_save_kind(kind_), filterIndex_, kind_ == dlg::kOpen);
+                         is_save_kind(kind_), filterIndex_, kind_ == dlg::kOpen, name);
   enable_toolbars(true);
   enable_modeless_dialogs(true);
   if (!ownerIsMain) enable_main_window(true);

@@ -127,11 +127,12 @@ std::string chooser_start_folder(const std::string& folder);
 
 // Runs the platform's open (or, with `save`, save) chooser with the filter
 // list of the pattern, starting in chooser_start_folder of `folder`; the
-// filter index is in and out (0 starts at 2).  The
-// chosen full path, or none on cancel.
+// filter index is in and out (0 starts at 2); `name`, when given, is the
+// file name first proposed.  The chosen full path, or none on cancel.
 std::optional<std::string> build_file_filters(win::HWND owner, const char* title, const std::string& pattern,
                                               const std::string& folder, bool mustExist, bool save,
-                                              int& filterIndex, bool offerConversions);
+                                              int& filterIndex, bool offerConversions,
+                                              const std::string& name = std::string());
 
 // Runs the registry's "Load Entity File" chooser (74) for the entity
 // manager (its entity-file chooser service); the chosen path, or the empty

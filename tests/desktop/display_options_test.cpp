@@ -1,7 +1,8 @@
 // The display options dialogs on a real X server: Format > Character on a
 // heading, a size typed, Colors... and a colour applied there leave the
 // Character dialog open with the typed size, and once it is applied the
-// page shows the heading in the new size and colour.
+// page shows the heading in the new size and colour, and so does another
+// page open beside it.
 #include <gtest/gtest.h>
 
 #include <QColor>
@@ -39,9 +40,42 @@ bool blue_in(DesktopSession& s, const Rect& area) {
 }
 
 // Places in the dialogs (the fonts are the suite's own), from the top left
-// of their windows.
+// of their windows: the middle of each field and button.
 std::pair<int, int> at(const Rect& dialog, int dx, int dy) { return {dialog.x + dx, dialog.y + dy}; }
 void click(DesktopSession& s, std::pair<int, int> point) { s.click(point.first, point.second); }
+
+// Format > Character on the heading at the click: Size 18 typed, then
+// Colors..., Blue and the Colors dialog's Apply, which leaves the Character
+// dialog open with the size, then its own Apply.
+void apply_size_and_blue(DesktopSession& s, XID frame, const Rect& heading) {
+  s.click(heading.center_x(), heading.center_y());
+  ASSERT_TRUE(desktop::open_menu(s, frame, Menu::format));
+  s.key("h");  // Character...
+  XID character = s.wait_window("H1 Display Options");
+  ASSERT_NE(character, 0u);
+  const Rect options = s.geometry(character);
+  click(s, at(options, 99, 57));  // Size
+  s.key("End shift+Home");
+  s.type("18");
+  click(s, at(options, 59, 89));  // Colors..., under Size
+  XID colors = s.wait_window("^Colors for H1");
+  ASSERT_NE(colors, 0u);
+  const Rect palette = s.geometry(colors);
+  click(s, at(palette, 29, 70));   // Blue, in the Foreground list
+  click(s, at(palette, 48, 165));  // Apply
+  ASSERT_TRUE(s.wait_window_gone("^Colors for")) << s.grab("colors-stay");
+  ASSERT_NE(s.find_window("H1 Display Options"), 0u) << s.grab("character-gone");
+  click(s, at(options, 48, 265));  // Apply
+  ASSERT_TRUE(s.wait_window_gone("Display Options")) << s.grab("character-stays");
+}
+
+// The heading in the view is drawn smaller than `before` and blue.
+bool wait_smaller_and_blue(DesktopSession& s, const Rect& view, const Rect& before, Rect& after) {
+  return s.wait_until([&] {
+    after = heading_line(s, view);
+    return after.height < before.height && blue_in(s, after);
+  });
+}
 
 TEST(DisplayOptions, AColourAppliedKeepsTheCharacterDialogWithWhatWasTypedInIt) {
   DesktopSession s;
@@ -54,33 +88,39 @@ TEST(DisplayOptions, AColourAppliedKeepsTheCharacterDialogWithWhatWasTypedInIt) 
   const Rect before = heading_line(s, views[0]);
   ASSERT_FALSE(blue_in(s, before));
 
-  s.click(before.center_x(), before.center_y());
-  ASSERT_TRUE(desktop::open_menu(s, frame, Menu::format));
-  s.key("h");  // Character...
-  XID character = s.wait_window("H1 Display Options");
-  ASSERT_NE(character, 0u);
-  const Rect options = s.geometry(character);
-  click(s, at(options, 99, 57));  // Size
-  s.key("End shift+Home");
-  s.type("18");
-  click(s, at(options, 59, 79));  // Colors...
-  XID colors = s.wait_window("^Colors for H1");
-  ASSERT_NE(colors, 0u);
-  const Rect palette = s.geometry(colors);
-  click(s, at(palette, 29, 70));   // Blue, in the Foreground list
-  click(s, at(palette, 48, 165));  // Apply
-  ASSERT_TRUE(s.wait_window_gone("^Colors for")) << s.grab("colors-stay");
-  ASSERT_NE(s.find_window("H1 Display Options"), 0u) << s.grab("character-gone");
-
-  // The Character dialog kept the size: Apply gives it the heading too,
-  // which then shows smaller (18 points, from 24) and blue.
-  click(s, at(options, 48, 265));  // Apply
-  ASSERT_TRUE(s.wait_window_gone("Display Options")) << s.grab("character-stays");
+  // The Character dialog kept the size: its Apply gives it the heading
+  // too, which then shows smaller (18 points, from 24) and blue.
+  ASSERT_NO_FATAL_FAILURE(apply_size_and_blue(s, frame, before));
   Rect after;
-  EXPECT_TRUE(s.wait_until([&] {
-    after = heading_line(s, views[0]);
-    return after.height < before.height && blue_in(s, after);
-  })) << before.height << " -> " << after.height << s.grab("heading-unchanged");
+  EXPECT_TRUE(wait_smaller_and_blue(s, views[0], before, after))
+      << before.height << " -> " << after.height << s.grab("heading-unchanged");
+  EXPECT_TRUE(s.program_running());
+}
+
+// Two pages tiled: the display options are the page type's, so what is
+// applied on the heading of one is drawn at once on the other's too.
+TEST(DisplayOptions, WhatIsAppliedInOneWindowShowsAtOnceInTheOther) {
+  DesktopSession s;
+  const std::string first = s.write_file("first.htm", heading_page("First heading"));
+  const std::string second = s.write_file("second.htm", heading_page("Second heading"));
+  s.start({first, second});
+  XID frame = 0;
+  ASSERT_GE(desktop::wait_page_lines(s, &frame, 2).size(), 2u);
+  ASSERT_TRUE(desktop::open_menu(s, frame, Menu::window));
+  s.key("t");  // Tile Horizontally
+  std::vector<Rect> views;
+  ASSERT_TRUE(s.wait_until([&] {
+    views = desktop::page_views(s, frame);
+    return views.size() == 2 && s.ink_lines(views[0]).size() >= 2 && s.ink_lines(views[1]).size() >= 2;
+  })) << "the pages are not tiled" << s.grab("untiled");
+  const Rect lower = heading_line(s, views[1]);
+  ASSERT_FALSE(blue_in(s, lower));
+
+  // Applied on the active page's heading, at the top.
+  ASSERT_NO_FATAL_FAILURE(apply_size_and_blue(s, frame, heading_line(s, views[0])));
+  Rect after;
+  EXPECT_TRUE(wait_smaller_and_blue(s, views[1], lower, after))
+      << lower.height << " -> " << after.height << s.grab("other-unchanged");
   EXPECT_TRUE(s.program_running());
 }
 

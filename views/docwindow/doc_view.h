@@ -44,6 +44,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "document/tree/caret_view.h"
@@ -340,6 +341,11 @@ class DocView : public RulesCheckedView, public CaretView, public DocumentWindow
   // template and converted documents).
   bool hasOwnFile() const { return hasOwnFile_; }
   void setHasOwnFile(bool on) { hasOwnFile_ = on; }
+  // Where the first Save As of a document without a file of its own
+  // proposes to save it (a converted document: beside its original); empty
+  // for none.
+  void setSaveProposal(std::string path) { saveProposal_ = std::move(path); }
+  const std::string& saveProposal() const { return saveProposal_; }
   bool structurePaneShown() const { return structurePaneShown_; }
   void setStructurePaneShown(bool on) { structurePaneShown_ = on; }
   bool contextPaneShown() const { return contextPaneShown_; }
@@ -384,6 +390,7 @@ class DocView : public RulesCheckedView, public CaretView, public DocumentWindow
   void setCurrentViewCursor(int flag) override;
   DocumentObject* documentObject() const override { return const_cast<DocView*>(this); }
   std::string ownFilePath() const override { return hasOwnFile() ? filePath() : std::string(); }
+  std::string proposedSavePath() const override { return hasOwnFile() ? std::string() : saveProposal_; }
   EntityTable* entityTable() const override;
   NameDictionary* parameterEntities() const override;
   EntityStore* notationStore() const override;
@@ -484,6 +491,10 @@ class DocView : public RulesCheckedView, public CaretView, public DocumentWindow
   // Puts the record in place of the style's and updates the nodes of that
   // style; answers the replaced record (an undoable style command keeps it).
   virtual std::unique_ptr<StyleRecord> styleChanged(uint16_t styleId, std::unique_ptr<StyleRecord> record);
+  // Updates the nodes of the style to the record now in the display
+  // options and lays out what changed: another window that shows the same
+  // options draws a style changed elsewhere.
+  void showStyleChange(uint16_t styleId);
   // Rebuilds the graphical table at the node; answers the new first child.
   virtual DocNode* formatTableAtSelection(DocNode* node, Document** out, bool validate);
   // The table skeleton at the fragment's first element takes the place of
@@ -697,6 +708,7 @@ class DocView : public RulesCheckedView, public CaretView, public DocumentWindow
   // The shell's window state.
   BusySnapshot busySnapshot_;
   bool hasOwnFile_ = false;
+  std::string saveProposal_;
   bool structurePaneShown_ = true;
   bool contextPaneShown_ = true;
 };

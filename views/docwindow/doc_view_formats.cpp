@@ -251,7 +251,13 @@ FormatValue* DocView::setFormatValue(DocNode* node, FormatValue* value) {
 std::unique_ptr<StyleRecord> DocView::styleChanged(uint16_t styleId, std::unique_ptr<StyleRecord> record) {
   if (!options_) return nullptr;
   std::unique_ptr<StyleRecord> replaced = options_->replaceStyle(styleId, std::move(record));
-  if (styleBatch_ > 0 || !document()) return replaced;
+  if (styleBatch_ > 0) return replaced;
+  showStyleChange(styleId);
+  return replaced;
+}
+
+void DocView::showStyleChange(uint16_t styleId) {
+  if (!options_ || !document()) return;
   auto& hooks = doc_view_table_hooks();
   if (hooks.styleUpdate) hooks.styleUpdate(true);
   bool block = options_->styleKind(styleId) == 1;
@@ -269,11 +275,10 @@ std::unique_ptr<StyleRecord> DocView::styleChanged(uint16_t styleId, std::unique
     rebuildAffixes(n);
   }
   if (hooks.styleUpdate) hooks.styleUpdate(false);
-  if (!any) return replaced;
+  if (!any) return;
   resetFormatting();
   beginUpdate();
   endUpdate(false);
-  return replaced;
 }
 
 void DocView::stylesChangedForElement(uint16_t styleId, bool update) {

@@ -3,6 +3,7 @@
 // back.  Undo right after a switch returns to the other window with its own
 // history, redo goes forward again.  Whichever half of the switch goes
 // first, the hidden window goes exactly once.
+#include <algorithm>
 #include <string>
 
 #include "app/shell/app_state.h"
@@ -240,6 +241,48 @@ TEST_F(ViewSwitchTest, BackFromTheMarkupTablesAreGrids) {
     EXPECT_EQ(a.y, b.y) << "the cells stand side by side";
     EXPECT_LT(a.x, b.x);
     EXPECT_EQ(parsed->changeCount(), 0);
+    closeAll();
+  }
+}
+
+// What reading the edited markup changed is told once the page is back,
+// with the line of the markup where it happened: an end tag that closes
+// nothing is dropped; text typed between two cells ends the table there,
+// the next cell starting another.  A trip without edits tells nothing.
+TEST_F(ViewSwitchTest, WhatReadingTheEditedMarkupChangedIsTold) {
+  install_table_commands();
+  const std::string table = "<TABLE BORDER=\"1\"><TR><TD>ant</TD><TD>bee</TD></TR></TABLE>";
+  struct Case {
+    std::string page, selected;
+    bool toLineEnd;
+    std::string typed, change;
+  } cases[] = {
+      {"<P>alpha beta gamma</P>", "beta", false, "beta</I>", "the end tag </I> closed nothing open and was dropped"},
+      {table, "ant", true, " typed ", "TABLE was ended before its end tag"},
+      {table, "ant", false, "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    ASSERT_NE(open(c.page), nullptr) << alerts();
+    play({drag(c.selected, 0, c.selected, static_cast<int>(c.selected.size())), menu(cmd::kShowHtmlSourceView)});
+    DocView* source = dynamic_cast<HtmlSourceDocView*>(active_window());
+    ASSERT_NE(source, nullptr) << alerts();
+    if (c.toLineEnd) play({key(Qt::Key_End)});
+    if (!c.typed.empty()) play({type(c.typed)});
+    const std::string text = markup(source);
+    const size_t at = text.find(c.typed.empty() ? c.selected : c.typed);
+    ASSERT_NE(at, std::string::npos) << text;
+    const long line = 1 + std::count(text.begin(), text.begin() + static_cast<long>(at), '\r');
+    const size_t earlier = alerts().size();
+    play({menu(cmd::kShowWysiwygView)});
+    ASSERT_NE(dynamic_cast<HtmlView*>(active_window()), nullptr) << alerts();
+    const std::string told = alerts().substr(earlier);
+    if (c.change.empty()) {
+      EXPECT_EQ(told, "");
+    } else {
+      EXPECT_EQ(told.rfind("info:Reading the HTML source changed the page:|", 0), 0u) << told;
+      EXPECT_NE(told.find("|line " + std::to_string(line) + ": " + c.change + "|"), std::string::npos) << told;
+    }
     closeAll();
   }
 }

@@ -13,10 +13,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <optional>
 #include <string>
 
+#include "app/files/doc_conversion.h"
+#include "app/settings/app_settings.h"
 #include "app/shell/app_state.h"
 #include "app/shell/command_line.h"
 #include "app/program/editor_application.h"
@@ -35,6 +38,7 @@
 #include "platform/qt/window.h"
 #include "qv_test_paths.h"
 #include "views/docwindow/doc_view.h"
+#include "views/html/html_source_doc_view.h"
 
 namespace {
 
@@ -80,11 +84,13 @@ Started& start() {
 
 DocView* active_view() { return dynamic_cast<DocView*>(active_document()); }
 
-// Chooses the item; the chooser it runs takes `answer` (none: cancel).
-// The chooser's request.
-std::optional<test::Request> choose(int16_t command, std::optional<test::FileAnswer> answer = std::nullopt) {
+// Chooses the item; the chooser it runs takes `answer` (none: cancel),
+// the message boxes `boxes` and then Cancel.  The chooser's request.
+std::optional<test::Request> choose(int16_t command, std::optional<test::FileAnswer> answer = std::nullopt,
+                                    std::initializer_list<int> boxes = {}) {
   test::clear_dialog_answers();
   test::answer_file_chooser(answer);
+  for (int box : boxes) test::answer_message_box(box);
   for (int i = 0; i < 4; ++i) test::answer_message_box(IDCANCEL);
   send_message(main_frame()->window(), WM_COMMAND, static_cast<WPARAM>(makelong(static_cast<WORD>(command), 0)), 0);
   test::pump();
@@ -168,6 +174,63 @@ TEST(OpenSaveAsStart, AnUntitledPageProposesNoNameAndStartsWhereSaveAsLastSaved)
   ASSERT_TRUE(saveAs);
   EXPECT_EQ(saveAs->file, "");
   EXPECT_EQ(saveAs->folder, saved.string());
+}
+
+// A page converted from another format (`keyview_path` names the suite's
+// stand-in converter) has no file of its own: the converter's page in the
+// image folder is read and gone.  Its first Ctrl+S asks where, proposing
+// the original's folder and name with ".htm", also after a trip through
+// the HTML source; once saved, the page is that file's.
+TEST(OpenSaveAsStart, AConvertedPageIsFirstSavedWhereItsOriginalLies) {
+  Started& s = start();
+  const fs::path letters = s.home / "letters";
+  const fs::path images = s.home / "images";
+  fs::create_directories(letters);
+  fs::create_directories(images);
+  AppSettings& settings = app_settings();
+  const SettingText keyview = settings.keyview_path, gif = settings.gif_path;
+  settings.keyview_path = std::string(QV_SOURCE_DIR) + "/tests/app/convert/fake_converter";
+  settings.gif_path = images.string();
+  const ConversionProbes probes = conversion_probes();
+  conversion_probes().detect = [](const char*) { return std::string("text/rtf"); };
+  conversion_probes().pollMs = 20;
+
+  for (bool throughSource : {false, true}) {
+    SCOPED_TRACE(throughSource ? "after the HTML source" : "as converted");
+    const std::string name = throughSource ? "memo" : "doc";
+    const fs::path original = letters / (name + ".rtf");
+    std::ofstream(original) << "{\\rtf1\\ansi Dear reader,\\par}\n";
+    choose(cmd::kOpen, test::FileAnswer{original.string(), 2, 0});
+    ASSERT_NE(active_view(), nullptr);
+    ASSERT_STREQ(active_view()->title(), (name + ".rtf [converted]").c_str());
+    if (throughSource) {
+      choose(cmd::kShowHtmlSourceView);
+      ASSERT_NE(dynamic_cast<HtmlSourceDocView*>(active_view()), nullptr);
+      choose(cmd::kShowWysiwygView);
+      ASSERT_EQ(dynamic_cast<HtmlSourceDocView*>(active_view()), nullptr);
+    }
+    DocView* page = active_view();
+    ASSERT_GT(page->changeCount(), 0) << "a converted page opens changed";
+
+    // The stand-in's page opens with a comment that holds "--" (its
+    // arguments): the save reports it and asks whether to save such
+    // markup: OK to both.
+    const fs::path chosen = letters / (name + ".htm");
+    std::optional<test::Request> asked =
+        choose(cmd::kSave, test::FileAnswer{chosen.string(), 2, 0}, {IDOK, IDOK});
+    ASSERT_TRUE(asked) << "saved without asking, as " << page->filePath();
+    EXPECT_EQ(asked->kind, test::Asked::save_file);
+    EXPECT_EQ(asked->folder, letters.string());
+    EXPECT_EQ(asked->file, name + ".htm");
+    std::ifstream saved(chosen);
+    EXPECT_NE(std::string(std::istreambuf_iterator<char>(saved), {}).find("Converted text"), std::string::npos);
+    EXPECT_EQ(std::string(page->filePath()), chosen.string());
+    for (const auto& entry : fs::directory_iterator(images))
+      EXPECT_NE(entry.path().extension(), ".htm") << entry.path();
+  }
+  settings.keyview_path = keyview;
+  settings.gif_path = gif;
+  conversion_probes() = probes;
 }
 
 // Exit keeps the folders Open and Save As were left in for the next run.

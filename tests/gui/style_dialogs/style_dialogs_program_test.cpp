@@ -8,8 +8,14 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
+#include "app/program/editor_application.h"
+#include "app/shell/app_state.h"
+#include "document/command/command_context.h"
+#include "document/command/command_dispatch.h"
+#include "document/command/command_request.h"
 #include "document/tree/doc_node.h"
 #include "gui/style_dialogs/colors_dialog.h"
 #include "gui/style_dialogs/display_options_dialog.h"
@@ -101,6 +107,60 @@ TEST_F(StyleDialogsInProgram, DisplayOptionsAndColorsLookAsCommitted) {
     ASSERT_NE(dialog, nullptr);
     expect_golden(win::test::grab(dialog->handle()), s.picture);
   }
+}
+
+// The display options are the page type's, shared by every window open on
+// a page of that type: a size or colour applied in one window is drawn at
+// once in the other one, and so is its undo.
+TEST_F(StyleDialogsInProgram, AStyleAppliedIsDrawnAtOnceInEveryWindowOfThePageType) {
+  const fs::path elsewhere = folder_ / "elsewhere.htm";
+  std::ofstream(elsewhere, std::ios::binary) << edit_test::page_text("<H3>Heading elsewhere</H3><P>after it</P>");
+  CommandRequest request(cmd::kImport);
+  request.setStringArg(elsewhere.c_str());
+  ASSERT_TRUE(dispatch_command(CommandContext::chainHead(), request));
+  auto* other = dynamic_cast<DocView*>(app_->findDocumentByPath(elsewhere.c_str()));
+  ASSERT_NE(other, nullptr);
+  DocView* here = open("<H3>Heading here</H3>");
+  ASSERT_NE(here, nullptr);
+  ASSERT_NE(here, other);
+  ASSERT_EQ(here->displayOptions(), other->displayOptions());
+
+  // Where the other window's paragraph under its heading stands, and how
+  // much red it draws.
+  auto below = [&] {
+    window_ = other;
+    uint32_t at = 0;
+    DocNode* node = find("after it", &at);
+    const int y = node ? pointOf(node, at).y : -1;
+    window_ = here;
+    return y;
+  };
+  auto red = [&] { return red_pixels(grab_page(other)); };
+  const int yBefore = below();
+  ASSERT_GT(yBefore, 0);
+  ASSERT_LT(red(), 20);
+
+  play({click("Heading here", 2), key(Qt::Key_F5), retype(8, DisplayOptionsDialog::kSizeId, "40"),
+        click_control(dlg::kDisplayOptions, DisplayOptionsDialog::kApplyId)});
+  EXPECT_EQ(alerts(), "");
+  const int yLarger = below();
+  EXPECT_GT(yLarger, yBefore + 10) << "the other window's heading is drawn larger";
+  EXPECT_EQ(active_document(), here) << "drawing the other window made it the active one";
+
+  // A red of its own: the colour map keeps every colour typed in the run.
+  play({menu(cmd::kColorProperties), retype(49, ColorsDialog::kForegroundTextId, "#D02020"),
+        click_control(dlg::kColors, ColorsDialog::kApplyId)});
+  EXPECT_EQ(alerts(), "");
+  EXPECT_GT(red(), 100) << "the other window's heading is drawn in the colour";
+  EXPECT_GT(red_pixels(grab_page(here)), 100) << "and in this window";
+
+  play({menu(cmd::kUndo)});
+  EXPECT_LT(red(), 20) << "the colour's undo is drawn there too";
+  EXPECT_EQ(below(), yLarger);
+  play({menu(cmd::kUndo)});
+  EXPECT_EQ(below(), yBefore);
+  dialog_registry().dismissAll();
+  close();
 }
 
 TEST_F(StyleDialogsInProgram, F5OpensDisplayOptionsWhoseApplyChangesTheSizeUndoably) {
