@@ -76,6 +76,7 @@ ObjectBase* EditableRules::clone() { return new EditableRules(*this); }
 
 void EditableRules::readFromRulesFile(ObjectStream& stream) {
   added_.clear();
+  forgetNameHashes();
   t_.read(stream);  // checks the tables; empty on failure
   sorted_ = isInNameOrder();
 }
@@ -83,11 +84,13 @@ void EditableRules::readFromRulesFile(ObjectStream& stream) {
 void EditableRules::adopt(ElementSection tables) {
   t_ = std::move(tables);
   added_.clear();
+  forgetNameHashes();
   sorted_ = isInNameOrder();
 }
 
 void EditableRules::setCaseSensitive(bool on) {
   caseSensitive_ = on;
+  forgetNameHashes();
   sorted_ = sorted_ && isInNameOrder();
 }
 
@@ -195,14 +198,51 @@ bool EditableRules::hasRequiredAttributes(int element) const {
   return d && (d->flags & kAttrRequiredFlag) != 0;
 }
 
+std::uint32_t EditableRules::nameHash(const char* name) const {
+  std::uint32_t h = 2166136261u;  // FNV-1a
+  for (auto p = reinterpret_cast<const unsigned char*>(name); *p; ++p)
+    h = (h ^ (caseSensitive_ ? *p : xml_upper_table[*p])) * 16777619u;
+  return h;
+}
+
+namespace {
+std::size_t attribute_slot(int element, std::uint32_t name_hash, std::size_t mask) {
+  return (name_hash ^ (static_cast<std::uint32_t>(element) * 0x9E3779B9u)) & mask;
+}
+}  // namespace
+
+void EditableRules::hashAttributeNames() const {
+  std::size_t entries = 0;
+  for (const ElementRecord& r : t_.elements) entries += static_cast<std::size_t>(std::max<int>(r.attributeCount, 0));
+  std::size_t slots = 16;
+  while (slots < 2 * entries) slots *= 2;
+  attributeSlots_.assign(slots, -1);
+  // Definitions go in in ascending order, so that a probe meets the first
+  // of two alike names first, as a walk of the element's list would.
+  for (std::size_t e = 0; e < t_.elements.size(); ++e) {
+    const ElementRecord& r = t_.elements[e];
+    for (int i = 0; i < r.attributeCount; ++i) {
+      const int d = r.firstAttribute + i;
+      const char* n = attributeName(d);
+      if (!n) continue;
+      std::size_t at = attribute_slot(static_cast<int>(e), nameHash(n), slots - 1);
+      while (attributeSlots_[at] >= 0) at = (at + 1) & (slots - 1);
+      attributeSlots_[at] = d;
+    }
+  }
+}
+
 int EditableRules::attributeIndexByName(int element, const char* name) const {
   const ElementRecord* r = record(element);
-  if (!r || !name) return -1;
-  for (int i = 0; i < r->attributeCount; ++i) {
-    const char* n = attributeName(r->firstAttribute + i);
-    if (n && compareNames(n, name) == 0) return r->firstAttribute + i;
+  if (!r || !name || r->attributeCount <= 0) return -1;
+  if (attributeSlots_.empty()) hashAttributeNames();
+  const std::size_t mask = attributeSlots_.size() - 1;
+  for (std::size_t at = attribute_slot(element, nameHash(name), mask);; at = (at + 1) & mask) {
+    const int d = attributeSlots_[at];
+    if (d < 0) return -1;
+    if (d < r->firstAttribute || d >= r->firstAttribute + r->attributeCount) continue;
+    if (compareNames(attributeName(d), name) == 0) return d;
   }
-  return -1;
 }
 
 // ---- attribute definitions ----

@@ -143,7 +143,19 @@ class EditableRules : public PersistentObject {
   bool isInNameOrder() const;
   std::int32_t storeHelp(const char* help);
 
+  // The hash of a name under the case rule.
+  std::uint32_t nameHash(const char* name) const;
+  void forgetNameHashes() { attributeSlots_.clear(); }
+  void hashAttributeNames() const;
+
   ElementSection t_;
+  // Looking an attribute up by name (every table cell asks for its spans)
+  // is one probe of a hash table of the definitions keyed by element and
+  // name (open addressing, linear probes, -1 for an empty slot, at least
+  // twice as many slots as the elements list definitions): 4 bytes a slot,
+  // made at the first look-up after a change of the tables or the case
+  // rule; empty when to be made.
+  mutable std::vector<std::int32_t> attributeSlots_;
   bool caseSensitive_ = true;
   bool sorted_ = true;
   std::vector<std::int16_t> added_;

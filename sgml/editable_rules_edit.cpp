@@ -64,6 +64,7 @@ int EditableRules::addAttribute(int element, const char* name, int declaredValue
   if ((group && valueCount > 255) || e.attributeCount >= 0x7FFF) return -1;
   if (withDefault && t_.defaultValues.usedLength() + std::strlen(defaultText) + 1 > 0xFFFF) return -1;  // 16-bit offset
 
+  forgetNameHashes();  // later definitions move up by one
   AttributeDefinition a;
   a.flags = 4;  // added at run time
   a.declaredValue = static_cast<std::uint8_t>(declaredValue);

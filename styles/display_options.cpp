@@ -384,6 +384,7 @@ void DisplayOptions::convertEntries(CompiledRules& new_rules) {
     if (rule && convertStyleEntry(*rule, elements)) continue;
     styleEntry(id);  // the dropped entry and its rule go; shared parts stay
   }
+  rule_store_.rulesChanged();  // converted rules name the new rules' elements
   if (owns_rules_) delete rules_;
   owns_rules_ = false;
   rules_ = &new_rules.elementRules();

@@ -1,13 +1,14 @@
 #include "styles/format_value.h"
 
+#include <cstddef>
+#include <cstdint>
+#include <iterator>
 #include <typeinfo>
 
 #include "document/tree/doc_node.h"
 #include "document/tree/visible_positions.h"
-#include "styles/block_format_value.h"
 #include "styles/display_options.h"
 #include "styles/style_record_ex.h"
-#include "styles/table_format_value.h"
 
 namespace {
 
@@ -39,15 +40,37 @@ StyleRecord* FormatValue::style(DisplayOptions& options) const {
   return options.styles().get(style_id_);
 }
 
+namespace {
+
+// What a cast of an object of one class to FormatValue gave: the offset
+// from the object to its FormatValue part, or kNotAValue.  A class's
+// answer never changes, so a cast is made once per class that comes by;
+// a few classes come by at all (plain, block, the table parts, pictures),
+// and one that finds its slot taken is cast again.
+constexpr std::ptrdiff_t kNotAValue = PTRDIFF_MIN;
+struct KnownClass {
+  const std::type_info* type = nullptr;
+  std::ptrdiff_t offset = kNotAValue;
+};
+KnownClass known_classes[16];
+
+}  // namespace
+
 FormatValue* FormatValue::of(const DocNode* node) {
   PersistentObject* value = node ? node->formatValue() : nullptr;
   if (!value) return nullptr;
-  // Layout and counting ask for every node, and nearly every node carries a
-  // plain inline or block value: their exact types answer without a search
-  // of the class tree.
+  // Layout and counting ask for every node: the class's answer is looked
+  // up by the address of its type_info (one per class, the program being
+  // linked whole; a second copy would only take a slot of its own).
   const std::type_info& type = typeid(*value);
-  if (type == typeid(FormatValue) || type == typeid(BlockFormatValue)) return static_cast<FormatValue*>(value);
-  return dynamic_cast<FormatValue*>(value);
+  KnownClass& known = known_classes[(reinterpret_cast<std::uintptr_t>(&type) >> 4) % std::size(known_classes)];
+  if (known.type != &type) {
+    auto* cast = dynamic_cast<FormatValue*>(value);
+    known.type = &type;
+    known.offset = cast ? reinterpret_cast<char*>(cast) - reinterpret_cast<char*>(value) : kNotAValue;
+  }
+  if (known.offset == kNotAValue) return nullptr;
+  return reinterpret_cast<FormatValue*>(reinterpret_cast<char*>(value) + known.offset);
 }
 
 StyleRecord* FormatValue::styleOfNode(const DocNode* node, DisplayOptions& options) {
@@ -65,7 +88,7 @@ bool FormatValue::nodeHasReplacedBox(const DocNode* node) {
 // below them, whose positions the table's rows are laid out from.
 bool format_shows_content(const DocNode* node) {
   FormatValue* value = FormatValue::of(node);
-  return !value || value->showsContent() || dynamic_cast<TableFormatValue*>(value) != nullptr;
+  return !value || value->showsContent() || value->asTablePart() != nullptr;
 }
 
 void install_content_shown_test() { content_shown_test() = format_shows_content; }

@@ -21,6 +21,7 @@
 
 class DisplayOptions;
 class DocNode;
+class TableFormatValue;
 
 class FormatValue : public PersistentObject {
  public:
@@ -46,6 +47,9 @@ class FormatValue : public PersistentObject {
   virtual bool showsContent() const { return true; }
   // Told when the node's layout was redone; nothing to do here.
   virtual void layoutDone() {}
+  // The value as a graphical table's part, else null: layout asks of
+  // every node, quicker than a cast's search of the class tree.
+  virtual TableFormatValue* asTablePart() { return nullptr; }
 
   uint16_t styleId() const { return style_id_; }
   void setStyleId(uint16_t id) { style_id_ = id; }

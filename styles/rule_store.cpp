@@ -1,5 +1,7 @@
 #include "styles/rule_store.h"
 
+#include <algorithm>
+#include <climits>
 #include <new>
 
 #include "libnvlocal/catch_frame.h"
@@ -42,6 +44,7 @@ void RuleStore::setStyleOf(uint16_t refid, uint16_t style_id) { store_le16(slots
 
 uint16_t RuleStore::add(std::unique_ptr<StoredRule>& rule, uint16_t style_id) {
   if (!rule) return kNone;
+  by_element_.clear();
   if (rules_.size() <= slots_.slotCount()) rules_.resize(slots_.slotCount() + 1u);
   uint16_t refid = slots_.allocate();
   if (refid == kNone) return kNone;
@@ -65,22 +68,28 @@ StoredRule* RuleStore::ruleOf(uint16_t refid) const {
   return slots_.isUsed(refid) && refid < rules_.size() ? rules_[refid].get() : nullptr;
 }
 
-uint16_t RuleStore::walkFrom(int32_t element_id, uint16_t refid) const {
-  for (; refid != kNone; refid = slots_.nextUsed(refid)) {
-    const StoredRule* rule = ruleOf(refid);
-    if (rule && rule->elementId() == element_id) return refid;
+uint16_t RuleStore::indexedFrom(int32_t element_id, uint32_t refid) const {
+  if (by_element_.empty()) {
+    for (uint16_t id = slots_.firstUsed(); id != kNone; id = slots_.nextUsed(id))
+      if (const StoredRule* rule = ruleOf(id)) by_element_.push_back({rule->elementId(), id});
+    std::sort(by_element_.begin(), by_element_.end());
+    // An empty store still needs a made index: a sentinel no element has.
+    by_element_.push_back({INT32_MAX, kNone});
   }
-  return kNone;
+  auto at = std::lower_bound(by_element_.begin(), by_element_.end(),
+                             ElementRule{element_id, static_cast<uint16_t>(std::min<uint32_t>(refid, kNone))});
+  return at->element == element_id && refid < kNone ? at->refid : kNone;
 }
 
-uint16_t RuleStore::firstForElement(int32_t element_id) const { return walkFrom(element_id, slots_.firstUsed()); }
+uint16_t RuleStore::firstForElement(int32_t element_id) const { return indexedFrom(element_id, 0); }
 
 uint16_t RuleStore::nextForElement(int32_t element_id, uint16_t refid) const {
-  return refid == kNone ? kNone : walkFrom(element_id, slots_.nextUsed(refid));
+  return refid == kNone ? kNone : indexedFrom(element_id, refid + 1u);
 }
 
 std::unique_ptr<StoredRule> RuleStore::replaceRule(uint16_t refid, std::unique_ptr<StoredRule> rule) {
   if (!slots_.isUsed(refid)) return nullptr;
+  by_element_.clear();
   std::unique_ptr<StoredRule> old = std::move(rules_[refid]);
   if (rule)
     rules_[refid] = std::move(rule);
@@ -95,6 +104,7 @@ std::unique_ptr<StoredRule> RuleStore::takeByStyle(uint16_t style_id) {
 }
 
 void RuleStore::clear() {
+  by_element_.clear();
   rules_.clear();
   slots_.truncate(0);
   slots_.reset(0);
@@ -119,6 +129,7 @@ uint32_t RuleStore::streamSize(ObjectStream& stream) {
 ObjectStream& RuleStore::read(ObjectStream& stream) {
   clear();
   catch_frame([&] { readBody(stream); }, [&] { clear(); });
+  by_element_.clear();
   return stream;
 }
 

@@ -9,6 +9,12 @@
 // Rules are tried in RefID order, the order in which they were added
 // unless freed slots were reused.
 //
+// Layout asks for the rules of every node's element, so the store keeps an
+// index of (element, RefID) pairs in that order, made at the first ask
+// after a change.  Adding, replacing, freeing and reading a rule forget it;
+// whoever changes a rule's element in place (through ruleOf) must call
+// rulesChanged().
+//
 // Stored form: the RecordArray form (free-list head, count, the slots with
 // handle 0), then for each live RefID in ascending order the 16-bit style
 // id and the rule's stored form.  Reading rebuilds each rule through the
@@ -16,6 +22,7 @@
 // raises its failure and leaves the store empty.
 #pragma once
 
+#include <compare>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -57,6 +64,8 @@ class RuleStore : public PersistentObject {
   // The rule of findByStyle, its slot freed; null when none.
   std::unique_ptr<StoredRule> takeByStyle(uint16_t style_id);
   void clear();
+  // A rule's element was changed in place.
+  void rulesChanged() { by_element_.clear(); }
 
   bool isLive(uint16_t refid) const { return slots_.isUsed(refid); }
   uint16_t liveCount() const { return slots_.usedCount(); }
@@ -68,11 +77,18 @@ class RuleStore : public PersistentObject {
   uint32_t streamSize(ObjectStream& stream) override;
 
  private:
-  uint16_t walkFrom(int32_t element_id, uint16_t refid) const;
+  struct ElementRule {
+    int32_t element;
+    uint16_t refid;
+    auto operator<=>(const ElementRule&) const = default;
+  };
+  // The first indexed rule of the element at or after the RefID.
+  uint16_t indexedFrom(int32_t element_id, uint32_t refid) const;
   void setStyleOf(uint16_t refid, uint16_t style_id);
   void readBody(ObjectStream& stream);
 
   StoredRuleFactory factory_;
   StoreSlots slots_;
   std::vector<std::unique_ptr<StoredRule>> rules_;  // by RefID
+  mutable std::vector<ElementRule> by_element_;      // sorted; empty when to be made
 };

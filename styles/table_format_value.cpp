@@ -12,9 +12,14 @@ DocNode* TableFormatValue::tableBody(const DocNode*) const { return nullptr; }
 
 DocNode* TableFormatValue::rowsGroup(const DocNode*) const { return nullptr; }
 
+TableFormatValue* TableFormatValue::partOf(const DocNode* node) {
+  FormatValue* value = FormatValue::of(node);
+  return value ? value->asTablePart() : nullptr;
+}
+
 TableFormatValue* TableFormatValue::ofKind(const DocNode* node, int kind) {
-  auto* value = dynamic_cast<TableFormatValue*>(FormatValue::of(node));
-  return value && value->kind() == kind ? value : nullptr;
+  TableFormatValue* part = partOf(node);
+  return part && part->kind() == kind ? part : nullptr;
 }
 
 DocNode* TableFormatValue::visibleChildAt(const DocNode* parent, int index) {

@@ -17,13 +17,15 @@ class TableFormatValue : public FormatValue {
   TableFormatValue(const TableFormatValue&) = default;
   ObjectBase* clone() override { return new TableFormatValue(*this); }
   bool showsContent() const override { return kind() == 7; }
+  TableFormatValue* asTablePart() override { return this; }
 
   virtual DocNode* columnGroup(const DocNode* node) const;
   virtual DocNode* columnAt(const DocNode* node, int index) const;
   virtual DocNode* tableBody(const DocNode* node) const;
   virtual DocNode* rowsGroup(const DocNode* node) const;
 
-  // The node's value when it is a table value of that kind, else null.
+  // The node's value when it is a table value (of that kind), else null.
+  static TableFormatValue* partOf(const DocNode* node);
   static TableFormatValue* ofKind(const DocNode* node, int kind);
   // The index-th visible child (null for a negative index or past the end).
   static DocNode* visibleChildAt(const DocNode* parent, int index);

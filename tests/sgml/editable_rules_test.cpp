@@ -57,6 +57,13 @@ TEST(EditableRules, LookupsCheckTheirIndexes) {
   EXPECT_EQ(r.attributeIndexByName(kP, "ID"), 1);
   EXPECT_EQ(r.attributeIndexByName(kB, "ID"), -1);
   EXPECT_EQ(r.attributeIndexByName(77, "ID"), -1);
+  EXPECT_EQ(r.attributeIndexByName(kP, "alig"), -1);
+  // The look-up follows the case rule when it changes.
+  r.setCaseSensitive(true);
+  EXPECT_EQ(r.attributeIndexByName(kP, "align"), -1);
+  EXPECT_EQ(r.attributeIndexByName(kP, "ALIGN"), 0);
+  r.setCaseSensitive(false);
+  EXPECT_EQ(r.attributeIndexByName(kP, "Align"), 0);
   EXPECT_STREQ(r.attributeValue(0, 2), "RIGHT");
   EXPECT_EQ(r.attributeValue(0, 3), nullptr);
   EXPECT_EQ(r.attributeValueIndex(0, "center"), 1);
@@ -162,6 +169,7 @@ TEST(EditableRules, AddedElementsKeepIndexesAndAreFound) {
 
 TEST(EditableRules, AddedAttributesShiftLaterDefinitions) {
   EditableRules r = sampleRules();
+  EXPECT_EQ(r.attributeIndexByName(kP, "ID"), 1);  // looked up before the tables change
   const char* sizes[] = {"SMALL", "LARGE"};
   // B has no attributes: its first definition is appended (index 2).
   int size = r.addAttribute(kB, "SIZE", 15, sizes, 2, 4, "SMALL", false, "How big");
@@ -174,6 +182,8 @@ TEST(EditableRules, AddedAttributesShiftLaterDefinitions) {
   EXPECT_EQ(r.attributeCount(kP), 3);
   EXPECT_EQ(r.firstAttribute(kB), 3);
   EXPECT_EQ(r.attributeIndexByName(kB, "SIZE"), 3);
+  EXPECT_EQ(r.attributeIndexByName(kP, "LANG"), 2);
+  EXPECT_EQ(r.attributeIndexByName(kP, "ID"), 1);
   EXPECT_STREQ(r.attributeValue(3, 1), "LARGE");
   EXPECT_STREQ(r.attributeDefault(3), "SMALL");
   EXPECT_EQ(r.attributeDefaultKind(2), 0);
@@ -209,6 +219,23 @@ TEST(EditableRules, AddedAttributesShiftLaterDefinitions) {
   EXPECT_EQ(r.tables().attributes[0].flags & 2, 2);
   EXPECT_FALSE(r.addAttributeValue(1, "X"));   // ID has no value group
   EXPECT_FALSE(r.addAttributeValue(40, "X"));  // no such definition
+  // Names added in small letters are found by the case rule in force,
+  // before and after it changes.
+  const char* const small[] = {"dir", "title", "style", "class", "onclick", "nowrap", "width", "valign"};
+  for (const char* name : small) ASSERT_GE(r.addAttribute(kP, name, 0, nullptr, 0, 0, nullptr, false, nullptr), 0);
+  for (const char* name : small) {
+    std::string upper(name);
+    for (char& c : upper) c = static_cast<char>(c - 'a' + 'A');
+    const int found = r.attributeIndexByName(kP, upper.c_str());
+    ASSERT_GE(found, 0) << name;
+    EXPECT_STREQ(r.attributeName(found), name);
+  }
+  r.setCaseSensitive(true);
+  for (const char* name : small) {
+    EXPECT_GE(r.attributeIndexByName(kP, name), 0) << name;
+    EXPECT_EQ(r.attributeIndexByName(kP, std::string(name).append("x").c_str()), -1) << name;
+  }
+  EXPECT_EQ(r.attributeIndexByName(kP, "DIR"), -1);
   EXPECT_TRUE(r.tables().validate());
 }
 

@@ -301,12 +301,17 @@ TEST_F(DisplayOptionsTest, ConversionKeepsMappedConditionalEntries) {
   StyleRule rule = ruleFor(p_, "First");
   rule.setPosition(1);
   options.addStyle("First", 1, &rule);
+  const RuleStore& store = options.ruleStore();
+  const uint16_t refid = store.findByStyle(options.styleId("First"));
+  EXPECT_EQ(store.firstForElement(p_), refid);
   CompiledRules reordered;
   reordered.elementRules().addElement("A", 1, 0, nullptr);
   int p = reordered.elementRules().addElement("P", 1, 0, nullptr);
   convert_display_options_entries(options, reordered);
   ASSERT_NE(options.ruleOfStyle(options.styleId("First")), nullptr);
   EXPECT_EQ(options.ruleOfStyle(options.styleId("First"))->elementId(), p);
+  // Matching finds the rule under the element it now names.
+  EXPECT_EQ(store.firstForElement(p), refid);
 }
 
 TEST_F(DisplayOptionsTest, HeaderStoredFormAndFilling) {

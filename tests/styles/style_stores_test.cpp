@@ -292,8 +292,19 @@ TEST_F(StyleStoresTest, RuleStore) {
   EXPECT_EQ(rules.firstForElement(10), 2);
   EXPECT_EQ(rules.replaceRule(2, nullptr)->elementId(), 10);
   EXPECT_EQ(rules.liveCount(), 1);
+  // The rules of an element follow every change of the store.
+  EXPECT_EQ(rules.firstForElement(40), RuleStore::kNone);
   std::unique_ptr<StoredRule> reused = rule(40, "again");
   EXPECT_EQ(rules.add(reused, 500), 2);
+  EXPECT_EQ(rules.firstForElement(40), 2);
+  EXPECT_EQ(rules.firstForElement(10), RuleStore::kNone);
+  EXPECT_EQ(rules.firstForElement(20), 1);
+  EXPECT_EQ(rules.nextForElement(20, 1), RuleStore::kNone);
+  rules.clear();
+  EXPECT_EQ(rules.firstForElement(40), RuleStore::kNone);
+  ASSERT_TRUE(read_bytes(expected, [&](ObjectStream& s) { rules.read(s); }));
+  EXPECT_EQ(rules.firstForElement(10), 0);
+  EXPECT_EQ(rules.nextForElement(10, 0), 2);
 }
 
 TEST_F(StyleStoresTest, StyleSheetStore) {

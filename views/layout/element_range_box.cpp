@@ -31,7 +31,7 @@ TableCellFormatValue* cell_value(const DocNode* node) {
 }
 
 DocNode* own_body_node(const DocNode* cell) {
-  auto* own = dynamic_cast<TableFormatValue*>(FormatValue::of(cell));
+  auto* own = TableFormatValue::partOf(cell);
   return own ? own->tableBody(cell) : nullptr;
 }
 
@@ -137,7 +137,7 @@ int32_t ElementRangeBox::cellRight(const DocNode* cell) const {
 
 DocNode* ElementRangeBox::cellAt(int32_t x, int32_t y, int32_t& top) const {
   // The column: the column widths added up from the table's left edge.
-  auto* rowValue = dynamic_cast<TableFormatValue*>(FormatValue::of(firstRow_));
+  auto* rowValue = TableFormatValue::partOf(firstRow_);
   DocNode* columns = rowValue ? rowValue->columnGroup(firstRow_) : nullptr;
   int column = 0;
   int32_t passed = tableLeft_;
@@ -329,7 +329,7 @@ void ElementRangeBox::paintCell(DocNode* cell, int32_t x0, int32_t y, const win:
   }
   // The frame and the bands between cells.
   TableBodyValue* body = nullptr;
-  if (auto* own = dynamic_cast<TableFormatValue*>(FormatValue::of(cell)))
+  if (auto* own = TableFormatValue::partOf(cell))
     if (DocNode* b = own->tableBody(cell)) body = static_cast<TableBodyValue*>(TableFormatValue::ofKind(b, 2));
   const bool borders = body ? body->borders() : true;
   const bool grid = !borders && getrc_bool("draw_grid_on_borderless_tables", true);

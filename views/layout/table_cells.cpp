@@ -22,7 +22,7 @@ TableCellFormatValue* cell_value(const DocNode* cell) {
 }
 
 TableBodyValue* body_of(const DocNode* node) {
-  auto* value = dynamic_cast<TableFormatValue*>(FormatValue::of(node));
+  auto* value = TableFormatValue::partOf(node);
   DocNode* body = value ? value->tableBody(node) : nullptr;
   return body ? static_cast<TableBodyValue*>(TableFormatValue::ofKind(body, 2)) : nullptr;
 }
