@@ -227,11 +227,10 @@ void DocumentFrame::layoutPanes() {
 
 int DocumentFrame::splitterShown(const win::RECT& a) const {
   int width = a.right - a.left;
-  int position = position_;
   // A frame made narrower or wider (tiled, resized) keeps the outline's
   // share of its width, and the page beside it at least its minimum.
-  if (positionWidth_ > 0 && width > 0 && width != positionWidth_)
-    position = static_cast<int>(int64_t{position_} * width / positionWidth_);
+  if (positionWidth_ <= 0 || width <= 0 || width == positionWidth_) return position_;
+  int position = static_cast<int>(int64_t{position_} * width / positionWidth_);
   int mainMinimum = main_ ? main_->minimumWidth() : 0;
   return std::max(0, std::min(position, width - mainMinimum - splitterWidth_));
 }
