@@ -48,6 +48,7 @@
 #include "commands/dispatch/mark_command.h"
 #include "document/editing/document_services.h"
 #include "document/command/command_dispatch.h"
+#include "gui/toolkit/dialog_base.h"
 #include "gui/toolkit/dialog_registry.h"
 #include "gui/toolkit/toolbar_window.h"
 #include "h/command_numbers.h"
@@ -115,6 +116,12 @@ void open_dialog(int number) {
   dialog_registry().showDialog(number, true);
 }
 
+void toggle_dialog(int number) {
+  if (batch_mode()) return;
+  const DialogBase* shown = dialog_registry().dialogAt(number);
+  dialog_registry().showDialog(number, !(shown && shown->isVisible()));
+}
+
 }  // namespace
 
 void install_program_services() {
@@ -164,7 +171,10 @@ void install_html_command_dispatcher() {
   decoration_procedures().infuse = rewrite_page_with_infuse;
 }
 
-void install_dialog_opener() { document_services().commandShell.openRegistryDialog = open_dialog; }
+void install_dialog_opener() {
+  document_services().commandShell.openRegistryDialog = open_dialog;
+  document_services().commandShell.toggleRegistryDialog = toggle_dialog;
+}
 
 void install_styles_layer() {
   install_styles_services();

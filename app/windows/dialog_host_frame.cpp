@@ -11,6 +11,7 @@
 #include "platform/qt/dialog_manager.h"
 #include "platform/qt/messages.h"
 #include "platform/qt/window_state.h"
+#include "views/window/view_window.h"
 
 namespace {
 
@@ -47,6 +48,10 @@ bool DialogHostFrame::isDialogMessage(win::MSG* msg) {
 
 bool DialogHostFrame::translateKey(win::MSG* msg) {
   if (msg->message != win::WM_KEYDOWN) return false;
+  // A pane that acts on the key itself gets it (the structure pane's
+  // Right and Left open and close its rows).
+  if (ViewWindow* view = ViewWindow::fromWindow(msg->hwnd); view && view->takesKeyFirst(static_cast<int32_t>(msg->wParam)))
+    return false;
   InputEvent event = input_event_from_message(msg->hwnd, msg->message, msg->wParam, msg->lParam, this);
   if (event.command() == 0) {
     note_unbound_key_down(*msg);

@@ -602,7 +602,12 @@ EditCommand* run_row(DispatchCall& call) {
   }
   if (row.dialog > 0 && (!call.hasArguments || (conditions & c::kDialogAlways))) {
     if (conditions & c::kDialogAlways) finish_cursor(call.request);
-    open_registry_dialog(row.dialog);
+    // The inspector is a panel that stays open: its menu item (or key)
+    // hides it again.
+    if (row.dialog == dlg::kElementAttributes)
+      toggle_registry_dialog(row.dialog);
+    else
+      open_registry_dialog(row.dialog);
     return handled_command();
   }
   if (!row.action) return refuse(call);

@@ -95,6 +95,12 @@ void open_registry_dialog(int number) {
   if (auto hook = command_shell_hooks().openRegistryDialog) hook(number);
 }
 
+void toggle_registry_dialog(int number) {
+  if (dialogs_held() > 0) return;
+  if (auto hook = command_shell_hooks().toggleRegistryDialog) return hook(number);
+  open_registry_dialog(number);
+}
+
 const uint8_t* word_break_table() {
   if (auto hook = command_shell_hooks().wordBreakTable) return hook();
   static const DefaultWordBreaks breaks;

@@ -38,6 +38,9 @@ struct CommandShellHooks {
   // Opens the registry dialog of that number (10: element attributes, 12:
   // entity list refresh).
   void (*openRegistryDialog)(int number) = nullptr;
+  // Hides the registry dialog of that number when it is shown, else opens
+  // it (a menu item that names a panel).
+  void (*toggleRegistryDialog)(int number) = nullptr;
   // 256 entries, nonzero for a character that ends a word.
   const uint8_t* (*wordBreakTable)() = nullptr;
   // The per-process number that fills the "%d" of window-class names.
@@ -60,6 +63,8 @@ CommandContext* application_context();
 void beep_refusal();
 void show_status_text(const char* text);
 void open_registry_dialog(int number);
+// Hides it when shown, else opens it as open_registry_dialog does.
+void toggle_registry_dialog(int number);
 // While one of these lives, open_registry_dialog opens nothing: the
 // requests a command sends on its own behalf (a paste making room for
 // itself) ask for no attributes or parameters.

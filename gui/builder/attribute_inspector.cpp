@@ -19,6 +19,7 @@
 #include "h/command_numbers.h"
 #include "libnvlocal/app_fail.h"
 #include "libnvlocal/catch_frame.h"
+#include "platform/qt/messages.h"
 #include "platform/qt/window_state.h"
 #include "sgml/attribute_spec_list.h"
 #include "sgml/compiled_rules.h"
@@ -56,7 +57,9 @@ AttributeInspector* AttributeInspector::instance() { return the_inspector; }
 
 void AttributeInspector::show(bool flag) {
   if (!flag) {
-    if (handle()) remove_modeless_dialog(handle());
+    if (!handle()) return;
+    remove_modeless_dialog(handle());
+    win::show_window(handle(), win::SW_HIDE);
     return;
   }
   if (handle()) add_modeless_dialog(handle());

@@ -20,6 +20,7 @@
 #include "platform/qt/edit_control.h"
 #include "platform/qt/message_loop.h"
 #include "platform/qt/messages.h"
+#include "platform/qt/scroll_bar_control.h"
 #include "platform/qt/static_control.h"
 #include "platform/qt/system_values.h"
 #include "platform/qt/window.h"
@@ -52,6 +53,10 @@ constexpr int kHelpHeight = 40;
 constexpr int kDropHeight = 160;
 constexpr int kPanelButtonHeight = 24;
 constexpr int kPanelButtonWidth = 70;
+constexpr int kScrollWidth = 16;
+// The rows start below the ancestor list.
+constexpr int kRowsTop = kMargin + kRowHeight + kMargin;
+constexpr win::DWORD kInspectorStyle = win::WS_POPUP | win::WS_CAPTION | win::WS_SYSMENU;
 
 constexpr const char* kInspectorClass = "NVInspector";
 constexpr const char* kPanelClass = "NVPanel";
@@ -88,6 +93,20 @@ void register_classes() {
   register_toolkit_window_class(kInspectorClass, InspectorProc);
 }
 
+// The room the inspector keeps to, on the screen: the main window's page
+// area, below its menus and toolbars; false when there is none to keep to.
+bool inspector_room(win::RECT* room) {
+  win::HWND client = mdi_client();
+  if (!client || !win::is_window_visible(client) || !win::get_window_rect(client, room)) return false;
+  return room->right > room->left && room->bottom > room->top;
+}
+
+void place_row_window(win::HWND window, bool shown, int x, int y, int width, int height) {
+  if (!window) return;
+  if (shown) win::move_window(window, x, y, width, height, true);
+  win::show_window(window, shown ? win::SW_SHOWNA : win::SW_HIDE);
+}
+
 }  // namespace
 
 win::HWND make_toolkit_control(const char* cls, const char* text, win::DWORD style, int x, int y, int w, int h,
@@ -115,9 +134,9 @@ win::HWND ToolkitBuilder::createInspector(win::HWND main, AncestorChosenCallback
     rows_.clear();
     win::destroy_window(inspector_);
   }
-  inspector_ = win::create_window(win::WS_EX_TOOLWINDOW, kInspectorClass, "Element Attributes",
-                                  win::WS_POPUP | win::WS_CAPTION | win::WS_SYSMENU, win::CW_USEDEFAULT,
-                                  win::CW_USEDEFAULT, kInspectorWidth, 120, main, win::HMENU(), win::kInstance, this);
+  inspector_ = win::create_window(win::WS_EX_TOOLWINDOW, kInspectorClass, "Element Attributes", kInspectorStyle,
+                                  win::CW_USEDEFAULT, win::CW_USEDEFAULT, kInspectorWidth, 120, main, win::HMENU(),
+                                  win::kInstance, this);
   if (!inspector_) return inspector_;
   ancestors_ = make_toolkit_control("COMBOBOX", "", win::CBS_DROPDOWNLIST | win::WS_TABSTOP, kMargin, kMargin,
                                     kInspectorWidth - 2 * kMargin, kDropHeight, inspector_, kAncestorId);
@@ -127,17 +146,23 @@ win::HWND ToolkitBuilder::createInspector(win::HWND main, AncestorChosenCallback
   // bar or without one; Tab moves through its fields.
   closeButton_ = make_toolkit_control("BUTTON", "Close", win::BS_PUSHBUTTON | win::WS_TABSTOP, 0, 0, kPanelButtonWidth,
                                       kPanelButtonHeight, inspector_, win::IDCANCEL);
+  rowScroll_ = make_toolkit_control("SCROLLBAR", "", win::SBS_VERT, 0, 0, 0, 0, inspector_, 0);
+  placed_ = false;
   win::use_dialog_keys(inspector_, true);
   endFill();
   return inspector_;
 }
 
 void ToolkitBuilder::showInspector() {
-  if (inspector_) win::show_window(inspector_, win::SW_SHOW);
+  if (!inspector_) return;
+  win::show_window(inspector_, win::SW_SHOW);
+  // Shown again after the page area moved (the main window resized).
+  fitInspector();
 }
 
 void ToolkitBuilder::destroyRows() {
   ++fills_;
+  firstRow_ = 0;
   for (Row& row : rows_) {
     win::destroy_window(row.label);
     win::destroy_window(row.control);
@@ -219,16 +244,73 @@ void ToolkitBuilder::endFill() {
     if (row->kind == RowKind::fixedSet)
       win::set_window_pos(row->control, win::HWND_BOTTOM, 0, 0, 0, 0, win::SWP_NOMOVE | win::SWP_NOSIZE);
   win::set_window_pos(ancestors_, win::HWND_BOTTOM, 0, 0, 0, 0, win::SWP_NOMOVE | win::SWP_NOSIZE);
-  const int rowsBottom = kMargin + (static_cast<int>(rows_.size()) + 1) * kRowHeight + kMargin;
+  fitInspector();
+}
+
+void ToolkitBuilder::fitInspector() {
+  if (!inspector_) return;
+  win::RECT frame{0, 0, 0, 0};
+  win::adjust_window_rect_ex(&frame, kInspectorStyle, false, win::WS_EX_TOOLWINDOW);
+  const int below = 2 * kMargin + kHelpHeight + kPanelButtonHeight + kMargin;
+  const int rows = static_cast<int>(rows_.size());
+  win::RECT room{};
+  const bool bounded = inspector_room(&room);
+  int fit = rows;
+  if (bounded)
+    fit = std::max(1, (room.bottom - room.top - (frame.bottom - frame.top) - kRowsTop - below) / kRowHeight);
+  shownRows_ = std::min(rows, fit);
+  const bool scrolls = shownRows_ < rows;
+  const int width = kInspectorWidth + (scrolls ? kScrollWidth + kMargin : 0);
+  const int rowsBottom = kRowsTop + shownRows_ * kRowHeight;
   win::move_window(helpLabel_, kMargin, rowsBottom + kMargin, kInspectorWidth - 2 * kMargin, kHelpHeight, true);
   const int buttonTop = rowsBottom + 2 * kMargin + kHelpHeight;
-  win::move_window(closeButton_, kInspectorWidth - kPanelButtonWidth - kMargin, buttonTop, kPanelButtonWidth,
-                   kPanelButtonHeight, true);
-  win::RECT client{0, 0, kInspectorWidth, buttonTop + kPanelButtonHeight + kMargin};
-  win::adjust_window_rect_ex(&client, win::WS_POPUP | win::WS_CAPTION | win::WS_SYSMENU, false,
-                             win::WS_EX_TOOLWINDOW);
-  win::set_window_pos(inspector_, win::HWND(), 0, 0, client.right - client.left, client.bottom - client.top,
-                      win::SWP_NOMOVE | win::SWP_NOZORDER);
+  win::move_window(closeButton_, width - kPanelButtonWidth - kMargin, buttonTop, kPanelButtonWidth, kPanelButtonHeight,
+                   true);
+  place_row_window(rowScroll_, scrolls, kInspectorWidth, kRowsTop, kScrollWidth, shownRows_ * kRowHeight);
+  if (scrolls) {
+    win::SCROLLINFO info;
+    info.fMask = win::SIF_RANGE | win::SIF_PAGE;
+    info.nMax = rows - 1;
+    info.nPage = static_cast<win::UINT>(shownRows_);
+    win::set_scroll_info(rowScroll_, win::SB_CTL, &info, true);
+  }
+  scrollRowsTo(firstRow_);
+  win::RECT client{0, 0, width, buttonTop + kPanelButtonHeight + kMargin};
+  win::adjust_window_rect_ex(&client, kInspectorStyle, false, win::WS_EX_TOOLWINDOW);
+  const int w = client.right - client.left;
+  const int h = client.bottom - client.top;
+  win::set_window_pos(inspector_, win::HWND(), 0, 0, w, h, win::SWP_NOMOVE | win::SWP_NOZORDER | win::SWP_NOACTIVATE);
+  if (!bounded) return;
+  // Within the room, over neither the menus nor past the page area's end.
+  win::RECT at{};
+  win::get_window_rect(inspector_, &at);
+  // First shown at the page area's top right, out of the way of the text.
+  if (!placed_) at.left = room.right - w;
+  placed_ = true;
+  const int x = std::max(static_cast<int>(room.left), std::min(static_cast<int>(at.left), static_cast<int>(room.right) - w));
+  const int y = std::max(static_cast<int>(room.top), std::min(static_cast<int>(at.top), static_cast<int>(room.bottom) - h));
+  if (x != at.left || y != at.top)
+    win::set_window_pos(inspector_, win::HWND(), x, y, 0, 0, win::SWP_NOSIZE | win::SWP_NOZORDER | win::SWP_NOACTIVATE);
+}
+
+void ToolkitBuilder::scrollRowsTo(int first) {
+  const int rows = static_cast<int>(rows_.size());
+  firstRow_ = std::max(0, std::min(first, rows - shownRows_));
+  if (rowScroll_) win::set_scroll_pos(rowScroll_, win::SB_CTL, firstRow_, true);
+  layoutRows();
+}
+
+void ToolkitBuilder::layoutRows() {
+  const int x = kMargin + kNameWidth + kMargin;
+  for (size_t i = 0; i < rows_.size(); ++i) {
+    const int at = static_cast<int>(i) - firstRow_;
+    const bool shown = at >= 0 && at < shownRows_;
+    const int y = kRowsTop + at * kRowHeight;
+    Row& row = rows_[i];
+    place_row_window(row.label, shown, kMargin, y + 3, kNameWidth, kRowHeight - 4);
+    place_row_window(row.control, shown, x, y, kValueWidth, row.kind == RowKind::fixedSet ? kDropHeight : kRowHeight - 2);
+    place_row_window(row.button, shown, x + kValueWidth + kMargin, y, kButtonWidth, kRowHeight - 2);
+  }
 }
 
 win::HWND ToolkitBuilder::valueControl(size_t row) const { return row < rows_.size() ? rows_[row].control : win::HWND(); }
@@ -291,6 +373,23 @@ win::LRESULT ToolkitBuilder::handleInspector(win::UINT message, win::WPARAM wpar
     ++fills_;
     rows_.clear();
     inspector_ = win::HWND();
+    rowScroll_ = win::HWND();
+    return 0;
+  }
+  if (message == win::WM_VSCROLL) {
+    int first = firstRow_;
+    switch (win::loword(wparam)) {
+      case win::SB_LINEUP: --first; break;
+      case win::SB_LINEDOWN: ++first; break;
+      case win::SB_PAGEUP: first -= shownRows_; break;
+      case win::SB_PAGEDOWN: first += shownRows_; break;
+      case win::SB_THUMBTRACK:
+      case win::SB_THUMBPOSITION: first = static_cast<int16_t>(win::hiword(wparam)); break;
+      case win::SB_TOP: first = 0; break;
+      case win::SB_BOTTOM: first = static_cast<int>(rows_.size()); break;
+      default: return 0;
+    }
+    scrollRowsTo(first);
     return 0;
   }
   if (message != win::WM_COMMAND) return win::def_window_proc(inspector_, message, wparam, lparam);
@@ -314,7 +413,13 @@ win::LRESULT ToolkitBuilder::handleInspector(win::UINT message, win::WPARAM wpar
     const auto index = static_cast<size_t>(id - kFirstValueId);
     if (index >= rows_.size()) return 0;
     const bool combo = rows_[index].kind == RowKind::fixedSet;
-    if (combo ? code == win::CBN_SETFOCUS : code == win::EN_SETFOCUS) showHelp(index);
+    if (combo ? code == win::CBN_SETFOCUS : code == win::EN_SETFOCUS) {
+      showHelp(index);
+      // A field the keys reach is seen.
+      const int row = static_cast<int>(index);
+      if (row < firstRow_) scrollRowsTo(row);
+      if (row >= firstRow_ + shownRows_) scrollRowsTo(row - shownRows_ + 1);
+    }
     if (combo ? code == win::CBN_SELCHANGE : code == win::EN_KILLFOCUS) commitRow(index);
   }
   return 0;

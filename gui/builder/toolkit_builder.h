@@ -7,6 +7,9 @@
 // committed on Enter or when it loses the focus, with a "..." button
 // beside it for a chosen value, or a drop-down for a fixed set), and the
 // help text of the focused row under the rows.  Closing it hides it.
+// It is kept within the main window's page area (the MDI client), below
+// the menus and toolbars: rows that do not fit there scroll, with a bar
+// beside them, and a field the focus reaches is scrolled into view.
 //
 // Property panels are made by the factories registered by panel number;
 // none registered means no window.  Panels report Apply and Close through
@@ -93,6 +96,13 @@ class ToolkitBuilder : public BuilderLibrary {
   void addRow(RowKind kind, const char* name, const char* value, bool required, const char* help,
               ValueChooser chooser, const char* const* values, int count);
   void destroyRows();
+  // Places the rows from the first shown one on; the others are hidden.
+  void layoutRows();
+  // Scrolls the rows so that the first shown is `first` (kept in range).
+  void scrollRowsTo(int first);
+  // Sizes the inspector for its rows and the room it has, and keeps it
+  // within that room.
+  void fitInspector();
   void chooseValue(size_t row);
   void showHelp(size_t row);
 
@@ -100,6 +110,12 @@ class ToolkitBuilder : public BuilderLibrary {
   win::HWND ancestors_;
   win::HWND helpLabel_;
   win::HWND closeButton_;
+  win::HWND rowScroll_;
+  // The first row shown and how many rows the inspector has room for.
+  int firstRow_ = 0;
+  int shownRows_ = 0;
+  // Whether the inspector has been placed in the page area yet.
+  bool placed_ = false;
   AncestorChosenCallback ancestorChosen_ = nullptr;
   AttributeChangedCallback attributeChanged_ = nullptr;
   std::vector<Row> rows_;

@@ -22,6 +22,7 @@
 #include "h/command_names.h"
 #include "libnvlocal/rc_lookup.h"
 #include "platform/qt/menus.h"
+#include "platform/qt/window_geometry.h"
 #include "platform/qt/window_state.h"
 #include "tests/views/docwindow/doc_frame_test_support.h"
 #include "tests/views/docwindow/doc_view_test_support.h"
@@ -565,14 +566,30 @@ TEST_F(PaneTest, ThePaneCommandsShowAndHideThePanesTheFrameHas) {
   EXPECT_TRUE(onToolbar("context-window-lines"));
 
   auto visible = [](ViewWindow* pane) { return pane && win::is_window_visible(pane->handle()); };
-  ASSERT_TRUE(visible(frame->structureView()));
-  app_toggle_structure_pane(view.get());
-  win::test::pump();
-  EXPECT_FALSE(visible(frame->structureView()));
+  // How wide a pane is seen: a pane shown with no width is not seen.
+  auto seenWidth = [&](ViewWindow* pane) {
+    win::RECT r{};
+    if (visible(pane)) win::get_window_rect(pane->handle(), &r);
+    return r.right - r.left;
+  };
+  // A new frame shows the page alone; the toggle shows the outline beside
+  // it, hides it, and shows it again as wide as it was.
+  EXPECT_EQ(seenWidth(frame->structureView()), 0);
   EXPECT_FALSE(view->structurePaneShown());
   app_toggle_structure_pane(view.get());
   win::test::pump();
-  EXPECT_TRUE(visible(frame->structureView()));
+  const int outlineWidth = seenWidth(frame->structureView());
+  EXPECT_GT(outlineWidth, 0);
+  EXPECT_GT(seenWidth(view->mainView()), outlineWidth);
+  EXPECT_TRUE(view->structurePaneShown());
+  app_toggle_structure_pane(view.get());
+  win::test::pump();
+  EXPECT_EQ(seenWidth(frame->structureView()), 0);
+  EXPECT_FALSE(view->structurePaneShown());
+  app_toggle_structure_pane(view.get());
+  win::test::pump();
+  EXPECT_EQ(seenWidth(frame->structureView()), outlineWidth);
+  EXPECT_TRUE(view->structurePaneShown());
 
   ASSERT_TRUE(visible(frame->contextPane()));
   app_toggle_context_pane(view.get());

@@ -84,6 +84,7 @@ DocumentFrame::DocumentFrame(DocView* document) : document_(document) {
   createMdiChild();
   if (!handle()) return;
   createPanes();
+  noteStructureShown();
   layoutPanes();
 }
 
@@ -175,6 +176,9 @@ int DocumentFrame::contextHeight(int areaHeight) const {
   if (!context_ || !context_->handle() || !sidePanesShown_ || !contextShown_) return 0;
   int lines = context_->isOneLine() ? 1 : 3;
   lines = std::min(lines, (areaHeight - 40) / kContextLineHeight - 1);
+  // A low frame (tiled, resized) gives the page the most of its height:
+  // the context pane takes a third at most, fewer lines or none.
+  lines = std::min(lines, (areaHeight / 3 - kContextExtra) / kContextLineHeight);
   return lines > 0 ? lines * kContextLineHeight + kContextExtra : 0;
 }
 
@@ -187,7 +191,7 @@ void DocumentFrame::placeMainColumn(int left, int top, int right, int bottom) {
 void DocumentFrame::layoutPanes() {
   if (!handle() || win::is_iconic(handle())) return;
   win::RECT a = paneArea();
-  bool split = sidePanesShown_ && structureShown_ && structure_ && structure_->handle() && main_ && main_->handle();
+  bool split = sidePanesShown_ && structure_ && structure_->handle() && main_ && main_->handle();
   if (!split) {
     if (structure_) place_pane(structure_, a.left, a.top, 0, 0);
     place(box_, 0, 0, 0, 0);
@@ -195,8 +199,9 @@ void DocumentFrame::layoutPanes() {
     placeMainColumn(a.left, a.top, a.right, a.bottom);
     return;
   }
-  for (ViewWindow* pane : {static_cast<ViewWindow*>(structure_), static_cast<ViewWindow*>(main_)})
-    if (!pane->isShown()) pane->show(true);
+  // Mode 1 hides the outline: the splitter box or F11 brings it back.
+  if (!main_->isShown()) main_->show(true);
+  if (structure_->isShown() != (mode_ != 1)) structure_->show(mode_ != 1);
   switch (mode_) {
     case 0:
       place(bar_, 0, 0, 0, 0);
@@ -209,7 +214,7 @@ void DocumentFrame::layoutPanes() {
       placeMainColumn(a.left, a.top, a.right, a.bottom);
       break;
     default: {
-      int barX = position_ - 1;
+      int barX = splitterShown(a) - 1;
       place(box_, 0, 0, 0, 0);
       place(bar_, barX, a.top, splitterWidth_, a.bottom - a.top);
       place_pane(structure_, a.left, a.top, barX - a.left, a.bottom - a.top);
@@ -218,6 +223,16 @@ void DocumentFrame::layoutPanes() {
     }
   }
   placeSplitterBox();
+}
+
+int DocumentFrame::splitterShown(const win::RECT& a) const {
+  int width = a.right - a.left;
+  // A frame made narrower or wider (tiled, resized) keeps the outline's
+  // share of its width, and the page beside it at least its minimum.
+  if (positionWidth_ <= 0 || width <= 0 || width == positionWidth_) return position_;
+  int position = static_cast<int>(int64_t{position_} * width / positionWidth_);
+  int mainMinimum = main_ ? main_->minimumWidth() : 0;
+  return std::max(0, std::min(position, width - mainMinimum - splitterWidth_));
 }
 
 void DocumentFrame::placeSplitterBox() {
@@ -249,11 +264,27 @@ void DocumentFrame::moveSplitter(int position, int origin, int total) {
   } else {
     mode_ = 2;
     position_ = static_cast<int16_t>(p);
+    win::RECT area = paneArea();
+    positionWidth_ = area.right - area.left;
+    shownPosition_ = position_;
   }
+  noteStructureShown();
   // The views place their splitter box by the mode: lay them out anew.
   for (ViewWindow* pane : {static_cast<ViewWindow*>(structure_), static_cast<ViewWindow*>(main_)})
     if (pane && pane->handle()) place_pane(pane, 0, 0, 0, 0);
   layoutPanes();
+}
+
+bool DocumentFrame::structurePaneVisible() const {
+  return structure_ && structure_->handle() && sidePanesShown_ && mode_ != 1;
+}
+
+void DocumentFrame::noteStructureShown() {
+  if (!document_ || !structure_) return;
+  // The View menu names what F11 does next: it follows what is seen,
+  // however the outline came or went (F11, the menu, the splitter).
+  document_->setStructurePaneShown(mode_ != 1);
+  document_->setMenuNeedsSetup(true);
 }
 
 void DocumentFrame::showPanes(bool show) {
@@ -263,8 +294,19 @@ void DocumentFrame::showPanes(bool show) {
 
 void DocumentFrame::showStructurePane(bool show) {
   if (!structure_ || !structure_->handle()) return;
-  structureShown_ = show;
-  applyPaneVisibility();
+  if (show == (mode_ != 1)) return applyPaneVisibility();
+  if (!show) {
+    // Hidden, the outline is mode 1 as at creation; its width is kept
+    // for the next showing.
+    mode_ = 1;
+    noteStructureShown();
+    return applyPaneVisibility();
+  }
+  // Shown beside the page where it was last, else over a third of the
+  // frame; the splitter's rules keep both panes at least their minimum.
+  win::RECT a = paneArea();
+  int position = shownPosition_ > 0 ? shownPosition_ : (a.right - a.left) / 3;
+  moveSplitter(a.left + position, a.left, a.right);
 }
 
 void DocumentFrame::showContextPane(bool show) {
@@ -274,7 +316,7 @@ void DocumentFrame::showContextPane(bool show) {
 }
 
 void DocumentFrame::applyPaneVisibility() {
-  if (structure_ && structure_->handle()) structure_->show(sidePanesShown_ && structureShown_);
+  if (structure_ && structure_->handle()) structure_->show(sidePanesShown_ && mode_ != 1);
   if (context_ && context_->handle()) context_->show(sidePanesShown_ && contextShown_);
   layoutPanes();
 }

@@ -68,8 +68,11 @@ class DocumentFrame : public ControlWindow, public ViewFrame {
   // dropping a document window); each pane keeps its own shown state.
   void showPanes(bool show);
   // Each side pane on its own: F11 and F12 hide or show one pane and
-  // leave the other as it is.
+  // leave the other as it is.  The outline hidden is pane mode 1; shown,
+  // it takes the width it had last (a third of the frame the first time).
   void showStructurePane(bool show);
+  // Whether the outline is seen beside (or instead of) the page.
+  bool structurePaneVisible() const;
   void showContextPane(bool show);
   // The shown state goes to the main view and the structure pane.
   void passShownState(bool shown);
@@ -94,9 +97,13 @@ class DocumentFrame : public ControlWindow, public ViewFrame {
   // Places the main view (and the context pane above it) in the column.
   void placeMainColumn(int left, int top, int right, int bottom);
   void placeSplitterBox();
+  // The splitter's place in mode 2 for the pane area as it is now.
+  int splitterShown(const win::RECT& area) const;
   // Shows each side pane as its own state and the side panes' state say,
   // then lays the panes out.
   void applyPaneVisibility();
+  // The document window's flag follows the pane mode.
+  void noteStructureShown();
 
   DocView* document_;
   DocPaneWindow* main_ = nullptr;
@@ -108,7 +115,10 @@ class DocumentFrame : public ControlWindow, public ViewFrame {
   int16_t position_ = 0;
   int16_t splitterWidth_ = kSplitterWidth;
   bool sidePanesShown_ = true;
-  bool structureShown_ = true;
+  // Where the splitter stood when both panes were last shown (0: never).
+  int16_t shownPosition_ = 0;
+  // The pane area's width when the splitter was placed (0: never).
+  int positionWidth_ = 0;
   bool contextShown_ = true;
 };
 

@@ -12,8 +12,11 @@
 #include "document/command/input_event.h"
 #include "document/tree/reference_nodes.h"
 #include "document/tree/text_node.h"
+#include "h/command_numbers.h"
 #include "platform/qt/device_context.h"
 #include "platform/qt/gdi_objects.h"
+#include "platform/qt/input.h"
+#include "platform/qt/messages.h"
 #include "styles/font_cache.h"
 #include "styles/format_value.h"
 #include "views/docwindow/doc_view.h"
@@ -60,6 +63,13 @@ bool StructureView::isRowNode(const DocNode* node) {
     default:
       return false;
   }
+}
+
+bool StructureView::hasChildRows(const DocNode* node) {
+  if (!node) return false;
+  for (DocNode* c = node->firstChild(); c; c = c->next())
+    if (isRowNode(c)) return true;
+  return false;
 }
 
 int32_t StructureView::childRows(const DocNode* node) const {
@@ -195,6 +205,7 @@ void StructureView::paintRow(DocNode* node, int level, int32_t baseline) {
   int previewX, limit, endX;
   rowGeometry(node, level, previewX, limit, endX);
   drawTag(docToViewX(std::min(level, kMaxLevels) * kIndent + kIndent), y, name.c_str(), true);
+  paintDisclosure(node, level, baseline);
   std::vector<PreviewItem> items;
   layoutPreview(node, previewX, limit, items);
   for (const PreviewItem& item : items) {
@@ -210,6 +221,26 @@ void StructureView::paintRow(DocNode* node, int level, int32_t baseline) {
     }
   }
   drawTag(docToViewX(endX), y, name.c_str(), false);
+}
+
+void StructureView::paintDisclosure(DocNode* node, int level, int32_t baseline) {
+  if (!hasChildRows(node)) return;
+  // In the last indent step before the tag, where a press opens or closes
+  // the row: right while collapsed, down while expanded.
+  int x = docToViewX(std::min(level, kMaxLevels) * kIndent + 1);
+  int top = docToViewY(baseline - kRowHeight / 2 - kTriangle / 2);
+  win::POINT points[4];
+  if (node->hasFlag(node_flag::kExpanded)) {
+    points[0] = {x, top + 2};
+    points[1] = {x + kTriangle - 1, top + 2};
+    points[2] = {x + kTriangle / 2 - 1, top + kTriangle - 2};
+  } else {
+    points[0] = {x + 1, top};
+    points[1] = {x + 1, top + kTriangle - 1};
+    points[2] = {x + kTriangle - 3, top + kTriangle / 2};
+  }
+  points[3] = points[0];
+  drawPolyline(points, 4);
 }
 
 bool StructureView::placeWord(const char* word, int length, int& x, int limit, std::vector<PreviewItem>& items) {
@@ -447,7 +478,71 @@ void StructureView::showSelection() {
 // ---- input and state ----
 
 DragTracker* StructureView::mouseDown(InputEvent* event) {
+  if (event) {
+    int part = 0;
+    DocNode* node = rowAtY(event->y(), event->x(), part);
+    // The triangle: the last indent step before the row's tag.
+    int docX = event->x() + originX();
+    int tagX = (std::min(levelOf(node), kMaxLevels) + 1) * kIndent;
+    bool onTriangle = node && part == 0 && docX >= tagX - kIndent;
+    if (onTriangle && hasChildRows(node)) {
+      toggleRow(event->y());
+      return nullptr;
+    }
+    if (node && event->clickCount() == 2 && hasChildRows(node)) toggleRow(event->y());
+  }
   return view_structure_tracker(this, window(), event && event->clickCount() == 2);
+}
+
+DocNode* StructureView::selectedRow() {
+  RulesCheckedView* w = document();
+  if (!w) return nullptr;
+  const DocLocation& selection = w->selection();
+  DocNode* node = selection.node();
+  if (!node) return nullptr;
+  if (selection.end() == selection.start() + 1) {
+    DocNode* child = node->childAtOrAfter(selection.start());
+    if (child && child->index() == selection.start() && isRowNode(child)) return rowNodeFor(child);
+  }
+  DocNode* row = rowNodeFor(node);
+  return row && !row->isRoot() && isRowNode(row) ? row : nullptr;
+}
+
+bool StructureView::expandRow(DocNode* node, bool open) {
+  if (!node || !hasChildRows(node) || node->hasFlag(node_flag::kExpanded) == open) return false;
+  int32_t row = rowOf(node);
+  if (row < 1) return false;
+  toggleRow((row - 1) * kRowHeight - originY());
+  return true;
+}
+
+bool StructureView::rowKey(InputEvent* event) {
+  // Typed characters carry the typing command; arrows their bound moves.
+  bool typed = event->command() == kTypingCommand;
+  int32_t key = event->keyCode();
+  bool open = typed ? key == '+' : key == win::VK_RIGHT;
+  bool close = typed ? key == '-' : key == win::VK_LEFT;
+  if (!open && !close) return false;
+  DocNode* row = selectedRow();
+  if (open) {
+    expandRow(row, true);
+    return true;
+  }
+  // Closing from inside an open row closes the nearest open row around.
+  for (DocNode* n = row; n && !n->isRoot(); n = n->parent())
+    if (isRowNode(n) && expandRow(n, false)) break;
+  return true;
+}
+
+bool StructureView::takesKeyFirst(int32_t virtualKey) const {
+  return (virtualKey == win::VK_RIGHT || virtualKey == win::VK_LEFT) && win::get_key_state(win::VK_CONTROL) >= 0 &&
+         win::get_key_state(win::VK_MENU) >= 0;
+}
+
+void StructureView::handleEvent(InputEvent* event) {
+  if (event && event->kind() == event_kind::kKeyPress && !event->controlDown() && !event->metaDown() && rowKey(event))
+    return;
+  DocPaneWindow::handleEvent(event);
 }
 
 void StructureView::closeRequest(bool flag) { show(!flag); }

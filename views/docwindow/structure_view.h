@@ -10,7 +10,12 @@
 // is indented 10 per level, at most 16 levels.
 //
 // Presses go to the mouse loop with the structure-pane trackers of the
-// command layer (through the view shell hooks); keys are ignored.
+// command layer (through the view shell hooks).  A row with rows below it
+// shows a triangle in front of its tag (pointing right while collapsed,
+// down while expanded): a press on it, or a double click on the row, opens
+// or closes the row.  Keys: "+" and Right open the selected row, "-" and
+// Left close it (or the open row around it); other keys act on the
+// document as in the page.
 #pragma once
 
 #include <cstdint>
@@ -47,7 +52,11 @@ class StructureView : public DocPaneWindow {
 
   // ---- view operations ----
   void paintContent(const win::RECT& docRect) override;
-  void keyPress(InputEvent*) override {}
+  // The row keys open and close rows here; other events go on as in any
+  // pane.
+  void handleEvent(InputEvent* event) override;
+  // Right and Left open and close rows here rather than move the caret.
+  bool takesKeyFirst(int32_t virtualKey) const override;
   bool wantsSimpleClicks() override { return false; }
   DragTracker* mouseDown(InputEvent* event) override;
   void createWindow() override;
@@ -69,6 +78,18 @@ class StructureView : public DocPaneWindow {
   // Expands or collapses the row at the view y; nothing below the last
   // row.
   void toggleRow(int y);
+  // Opens (or closes) the node's row when it has rows below it and is not
+  // so already; answers whether it changed.
+  bool expandRow(DocNode* node, bool open);
+  // "+" and Right open the selected row, "-" and Left close it (or, when
+  // it is not open, the nearest open row around it); answers whether the
+  // key was one of them.
+  bool rowKey(InputEvent* event);
+  // The row the selection stands on: the one node it selects, else the
+  // row that shows the caret's place; none at the document's top.
+  DocNode* selectedRow();
+  // Whether the node has listed children (its row can open).
+  static bool hasChildRows(const DocNode* node);
   int32_t rowCount();
   // The row of a listed node (from 1), 0 when it is not listed.
   int32_t rowOf(const DocNode* node);
@@ -109,4 +130,5 @@ class StructureView : public DocPaneWindow {
   void upTriangle(int x, int32_t baseline);
   void rightTriangle(int x, int32_t baseline);
   void rowRectangle(int32_t firstRow, int32_t lastRow);
+  void paintDisclosure(DocNode* node, int level, int32_t baseline);
 };

@@ -88,6 +88,10 @@ class ViewWindow : public ControlWindow {
   // A middle-button press: pastes X's primary selection there (a view
   // that holds no text ignores it).
   virtual void primaryPaste(InputEvent*) {}
+  // Whether the pane acts on the key itself (a virtual-key code pressed
+  // while it has the focus) before the key's command runs: the frame then
+  // hands the key to the pane.  None by default.
+  virtual bool takesKeyFirst(int32_t /*virtualKey*/) const { return false; }
   virtual void mouseLoop(InputEvent* event);
   virtual bool wantsSimpleClicks() { return true; }
   virtual DragTracker* mouseDown(InputEvent*) { return nullptr; }

@@ -68,7 +68,16 @@ TEST_F(StructureViewTest, ANodeTwentyLevelsDeepIsIndentedLikeOneAtLevelSixteen) 
   QImage picture = grab(outline, "structure_deep.png");
   auto tagColumn = [&](DocNode* n) {
     int32_t row = outline->rowOf(n);
-    return frametest::first_ink_column(picture, row * 18 - 16, row * 18);
+    const int top = row * 18 - 16;
+    const int bottom = row * 18;
+    int x = frametest::first_ink_column(picture, top, bottom);
+    // A row with rows below it has its triangle in its last indent step:
+    // the tag is the next ink after it.
+    if (x >= 0 && StructureView::hasChildRows(n)) {
+      while (frametest::first_ink_column(picture, top, bottom, x) == x) ++x;
+      x = frametest::first_ink_column(picture, top, bottom, x);
+    }
+    return x;
   };
   EXPECT_EQ(tagColumn(level16), 170 + 3);  // the outline starts 3 in
   EXPECT_EQ(tagColumn(level20), tagColumn(level16));
