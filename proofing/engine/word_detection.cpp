@@ -92,15 +92,14 @@ bool is_blank(unsigned char m, const unsigned char* map) {
 }
 
 // Reads the next token from the cursor; false at the end of the text.
-bool read_token(Token& token) {
-  const unsigned char* map = prox_input_char_map();
-  token = Token{};
+// Reads on from the cursor; true when what it read held nothing (a dash
+// alone) and the text goes on.
+bool read_token_from(Token& token, const unsigned char* map) {
   while (cursor.read < cursor.length) {
     const unsigned char m = map[cursor.text[cursor.read]];
     if (m != 127 && !is_blank(m, map)) break;
     ++cursor.read;
   }
-  if (cursor.read >= cursor.length) return false;
   while (cursor.read < cursor.length) {
     const std::size_t at = cursor.read;
     unsigned char m = map[cursor.text[at]];
@@ -129,6 +128,13 @@ bool read_token(Token& token) {
     token.at[token.n] = at;
     ++token.n;
   }
+  return token.n == 0 && !token.overflow && cursor.read < cursor.length;
+}
+
+bool read_token(Token& token) {
+  const unsigned char* map = prox_input_char_map();
+  do token = Token{};
+  while (read_token_from(token, map));
   return token.n > 0 || token.overflow;
 }
 
@@ -194,8 +200,10 @@ struct Analysis {
     if (!replace) return;
     candidate = Candidate{kind, first, last};
     if (kind != kTokenRefused) return;
-    for (int i = last + 1; i < token.n && restart < 0; ++i)
-      if (is_alnum(token.c[i])) restart = last + 1;
+    // Only a rest that holds a word (two letters or digits running) is
+    // worth reading again; a possessive's s is none.
+    for (int i = last + 1; i + 1 < token.n && restart < 0; ++i)
+      if (is_alnum(token.c[i]) && is_alnum(token.c[i + 1])) restart = last + 1;
   }
 
   // The token's trailing marks: an ending of the list, its flag a
