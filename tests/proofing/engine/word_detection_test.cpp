@@ -13,6 +13,7 @@
 #include "proofing/engine/languages.h"
 #include "proofing/engine/search_path.h"
 #include "proofing/engine/word_detection.h"
+#include "proofing/engine/word_folding.h"
 #include "qv_test_paths.h"
 
 namespace {
@@ -230,6 +231,12 @@ TEST_F(LanguageCallbacks, PartsCountAndElisionCodes) {
   open(kLanguageEnglish, "tiny.lex");
   EXPECT_EQ(english_apostrophe_analysis("house-word"), 16384);
   EXPECT_EQ(english_apostrophe_analysis("house's"), 8192);
+  // The check's results are the word's, not those of its last part.
+  ASSERT_NE(prox_check("house's"), 0);
+  char key[64];
+  ASSERT_GE(prox_fold_word("house's", key, 64), 0);
+  EXPECT_STREQ(prox_check_result().key, key);
+  EXPECT_EQ(prox_check_result().identifier, -1);
   EXPECT_EQ(prox_language_slots().elision_code, nullptr);
   EXPECT_EQ(french_elision_code("LORSQU"), 2);
   EXPECT_EQ(french_elision_code("le"), 0);
