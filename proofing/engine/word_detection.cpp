@@ -214,12 +214,7 @@ struct Analysis {
     if (entry && (entry->flags & kEnvEndsSentence)) state.sentence_start = true;
   }
 
-  bool leading_ok(int first) {
-    return first == 0 || find_entry(state, kEnvTokenPrefixes, text_of(token, 0, first - 1)) != nullptr;
-  }
-
-  // Digits of one or two, a separator, one or two, the same separator,
-  // then digits: a date or range.
+  // The count of digits from i, or -1 when there are more than `most`.
   static int digits(const Token& t, int i, int most) {
     int count = 0;
     while (i + count < t.n && is_digit(t.c[i + count]) && count < most + 1) ++count;
@@ -245,6 +240,9 @@ struct Analysis {
       }
     }
     if (!before_ok) return 0;
+    // One or two digits, then a colon and one or two digits (a time,
+    // with seconds perhaps), or a hyphen or slash, one or two digits, the
+    // same mark and up to four digits (a date or range); else a number.
     int kind = 0;
     int i = d0;
     const int a = digits(token, d0, 2);
@@ -254,7 +252,7 @@ struct Analysis {
       if (b > 0 && joint == ':') {
         kind = kTokenTime;
         i = d0 + a + 1 + b;
-        if (i + 2 < token.n + 0 && token.c[i] == ':' && digits(token, i + 1, 2) == 2) i += 3;
+        if (i + 2 < token.n && token.c[i] == ':' && digits(token, i + 1, 2) == 2) i += 3;
       } else if (b > 0 && d0 + a + 1 + b < token.n && token.c[d0 + a + 1 + b] == joint) {
         int c = 0;
         while (d0 + a + 2 + b + c < token.n && is_digit(token.c[d0 + a + 2 + b + c])) ++c;
@@ -264,7 +262,6 @@ struct Analysis {
         }
       }
     }
-    bool separators = false;
     if (kind == 0) {
       bool decimal = false;
       while (i < token.n) {
@@ -277,7 +274,6 @@ struct Analysis {
         if (!separator || i + 1 >= token.n || !is_digit(token.c[i + 1])) break;
         if (decimal) return 0;  // no separator after the decimal one
         decimal = c == env.decimal_separator;
-        separators = true;
         ++i;
       }
       kind = kTokenNumber;
@@ -289,7 +285,6 @@ struct Analysis {
       if (entry.text.size() > suffix && after.compare(0, entry.text.size(), entry.text) == 0) suffix = entry.text.size();
     const int rest = i + static_cast<int>(suffix);
     if (rest < token.n && !find_entry(state, kEnvTokenEndings, text_of(token, rest, token.n - 1))) return 0;
-    (void)separators;
     ending(rest);
     return kind;
   }
@@ -427,7 +422,8 @@ struct Analysis {
     int last = token.n - 1;
     while (!is_alnum(token.c[last])) --last;
     if (candidate.kind == kTokenRepeated) candidate = Candidate{kTokenRepeated, first, last};
-    (void)leading_ok(first);  // marks before a word that are no token prefix: kind 14
+    // Marks before the word (kind 14 when they are no token prefix) need
+    // no attention.
     if (state.sentence_start) {
       state.sentence_start = false;
       if (engine_char_class(token.c[first]) & kCharLower) offer(kTokenSmallSentenceStart, first, first);
