@@ -131,6 +131,7 @@ TEST_F(WordDetection, WordDetectionReportsWhatNeedsAttention) {
       {"house(s) teh(s)", "9 5 11\n"},
       {"house-word foot-ball", ""},
       {"house-teh", "6 3 11\n"},
+      {"hou-se", "0 6 29\n"},  // a word whole, split where it splits into no words
       {"teh-house-tah", "0 3 11\n10 3 11\n"},
       {"house's word houses' Paris's", ""},
       {"teh's", "0 3 11\n"},
