@@ -5,6 +5,7 @@
 
 #include "proofing/engine/error_ring.h"
 #include "proofing/engine/hunspell_backend.h"
+#include "proofing/engine/language_callbacks.h"
 #include "proofing/engine/language_records.h"
 #include "proofing/engine/languages.h"
 #include "proofing/engine/user_dictionary.h"
@@ -148,11 +149,19 @@ int prox_check(const char* word) {
   result.key_length = static_cast<int>(std::strlen(result.key));
   int kind = prox_search(kPathStore | kPathLexicon | kPathDictionary);
   const bool abbreviation = word_class >= 8 && word_class < 16;
-  if (kind == 0 && !abbreviation && apostrophe_hyphen_analysis && std::strpbrk(word, "'-") &&
-      apostrophe_hyphen_analysis(word) > 0) {
-    kind = kPathLexicon;
-    result.identifier = -1;
-    result.category = prox_category_of_class(word_class);
+  if (kind == 0 && !abbreviation && apostrophe_hyphen_analysis && std::strpbrk(word, "'-")) {
+    // The analysis checks the word's parts, which overwrites the results
+    // of this check: they are kept so that the cache learns this word.
+    const ProxCheckResult checked = result;
+    const std::string written = word_as_written;
+    const int analysed = apostrophe_hyphen_analysis(word);
+    result = checked;
+    word_as_written = written;
+    if (analysed > 0) {
+      kind = kPathLexicon;
+      result.identifier = -1;
+      result.category = prox_category_of_class(word_class);
+    }
   }
   if (kind == 0) return 0;
   if (kind == kPathLexicon || kind == kPathDictionary) remember(result.category);
@@ -162,8 +171,11 @@ int prox_check(const char* word) {
 void prox_set_apostrophe_hyphen_analysis(ProxWordAnalysis analysis) { apostrophe_hyphen_analysis = analysis; }
 
 int prox_activate_language(int language) {
-  if (language == current_language()) return 0;
-  if (!is_language_index(language) || language_open_count(language) == 0)
-    return prox_set_error(kProxNoData, kModPhonetic);
-  return make_language_current(language);
+  if (language != current_language()) {
+    if (!is_language_index(language) || language_open_count(language) == 0)
+      return prox_set_error(kProxNoData, kModPhonetic);
+    if (const int status = make_language_current(language); status != 0) return status;
+  }
+  prox_install_language_slots(language);
+  return 0;
 }

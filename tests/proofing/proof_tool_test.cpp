@@ -144,6 +144,33 @@ TEST(ProofProgram, ChecksWordsAndKeepsAUserDictionary) {
   fs::remove_all(folder);
 }
 
+// proof detect over the installed American lexicon: where the spell check
+// will stop in a text, and where it will not.
+TEST(ProofProgram, DetectShowsWhereTheSpellCheckStops) {
+  struct Case {
+    const char* options;
+    const char* text;
+    const char* out;
+  };
+  const Case cases[] = {
+      {"-l AMERICAN", "The the cat sat on teh mat", "4 3 5\n19 3 11\n"},
+      {"", "Look at xiv and 1,234.5 here", ""},
+      {"", "It was late. the dog's well-known bark", "13 1 12\n"},
+      {"", "\u201cLook\u201d teh", "7 3 11\n"},  // offsets in characters, not UTF-8 bytes
+      {"", "teh", "0 3 11\n"},
+      {"", "", ""},
+      {"-l german", "Das Haus ist gro\u00df. das ist 12,5 km", "19 1 12\n"},
+  };
+  for (const Case& c : cases) {
+    ProofRun run = run_proof(std::string(c.options) + " detect", c.text);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, c.out) << c.text;
+  }
+  EXPECT_EQ(run_proof("detect extra", "").status, 1);
+  EXPECT_EQ(run_proof("detect", "snow \u2603").status, 2);
+  EXPECT_EQ(run_proof("-l KLINGON detect", "word").status, 1);
+}
+
 // proof find over the fixture page: every match of a forward walk, the
 // refusals with their reasons.
 TEST(ProofProgram, FindListsEveryMatchOfAPage) {

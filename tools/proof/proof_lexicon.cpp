@@ -8,6 +8,7 @@
 #include "app/headless/tool_setup.h"
 #include "libnvlocal/cp1252.h"
 #include "libnvlocal/rc_lookup.h"
+#include "proofing/engine/engine_char_tables.h"
 #include "proofing/engine/engine_charset.h"
 #include "proofing/engine/error_ring.h"
 #include "proofing/engine/hunspell_backend.h"
@@ -17,6 +18,7 @@
 #include "proofing/engine/spell_languages.h"
 #include "proofing/engine/user_dictionary.h"
 #include "proofing/engine/word_folding.h"
+#include "proofing/engine/word_detection.h"
 #include "proofing/engine/word_store.h"
 
 namespace {
@@ -65,30 +67,51 @@ int start_language(const ProofLexiconOptions& options) {
 
 }  // namespace
 
-int proof_check(const ProofLexiconOptions& options, const std::vector<std::string>& words) {
+namespace {
+
+// The path as the editor builds it for checking: session words, the
+// accepted-words cache, the main lexicon and the user dictionary of -d.
+struct CheckingPath {
+  int language = 0;
+  std::string folder;
+  std::unique_ptr<HunspellBackend> lexicon;
+  ProxDict* dictionary = nullptr;
+  ~CheckingPath() { prox_dict_close(dictionary); }
+};
+
+// 0 when the path is ready, else the exit status.
+int open_checking_path(const ProofLexiconOptions& options, CheckingPath& path) {
   const int language = start_language(options);
   if (language == 0) return 1;
   if (!configure_product_tool("proof", nullptr)) return 2;
-  const std::string folder = getrc_string("system_dict_path", "").value_or("");
-  const std::string link = folder + "/" + language_info(language)->lexicon;
+  path.language = language;
+  path.folder = getrc_string("system_dict_path", "").value_or("");
+  const std::string link = path.folder + "/" + language_info(language)->lexicon;
   if (!std::filesystem::exists(link)) {
     std::fprintf(stderr, "proof: no lexicon for %s: \"%s\" is missing\n", options.language.c_str(), link.c_str());
     return 2;
   }
-  std::unique_ptr<HunspellBackend> lexicon = HunspellBackend::open(link.c_str(), language);
-  if (!lexicon) return engine_failure(link.c_str());
+  path.lexicon = HunspellBackend::open(link.c_str(), language);
+  if (!path.lexicon) return engine_failure(link.c_str());
   ProxStore* session = prox_store_create(kSessionWordsSize, language);
   ProxStore* cache = prox_store_create(kAcceptedCacheSize, language);
   if (!session || !cache) return engine_failure("memory");
   prox_path_add(session, kPathStore, kPathChecking | kPathExclusive, language, kIdSessionWords);
   prox_path_add(cache, kPathStore, kPathChecking, language, kIdAcceptedCache);
-  prox_path_add(lexicon.get(), kPathLexicon, kPathSuggestions | kPathChecking, language, kIdMainLexicon);
-  ProxDict* dictionary = nullptr;
+  prox_path_add(path.lexicon.get(), kPathLexicon, kPathSuggestions | kPathChecking, language, kIdMainLexicon);
   if (!options.dictionary.empty()) {
-    dictionary = prox_dict_open(options.dictionary.c_str(), kDictReadOnly);
-    if (!dictionary) return engine_failure(options.dictionary.c_str());
-    prox_path_add(dictionary, kPathDictionary, kPathSuggestions | kPathChecking, language, kIdUserDictionary);
+    path.dictionary = prox_dict_open(options.dictionary.c_str(), kDictReadOnly);
+    if (!path.dictionary) return engine_failure(options.dictionary.c_str());
+    prox_path_add(path.dictionary, kPathDictionary, kPathSuggestions | kPathChecking, language, kIdUserDictionary);
   }
+  return 0;
+}
+
+}  // namespace
+
+int proof_check(const ProofLexiconOptions& options, const std::vector<std::string>& words) {
+  CheckingPath path;
+  if (const int status = open_checking_path(options, path); status != 0) return status;
   int status = 0;
   for (const std::string& word : words) {
     std::optional<std::string> text = to_engine(word);
@@ -99,8 +122,23 @@ int proof_check(const ProofLexiconOptions& options, const std::vector<std::strin
     if (prox_check(text->c_str()) != 0) std::printf("%s\tok\t%d\n", word.c_str(), prox_check_result().identifier);
     else std::printf("%s\trefused\n", word.c_str());
   }
-  prox_dict_close(dictionary);
   return status;
+}
+
+int proof_detect(const ProofLexiconOptions& options, const std::string& text) {
+  CheckingPath path;
+  if (const int status = open_checking_path(options, path); status != 0) return status;
+  const std::string environment = path.folder + "/" + language_stem(path.language) + ".env";
+  if (prox_build_input_char_map() != 0 || prox_open_detection(environment.c_str(), path.language) != 0)
+    return engine_failure(environment.c_str());
+  std::size_t offset = 0, length = 0, consumed = 0;
+  int kind = 0;
+  int status = detect_begin(text.data(), text.size());
+  while (status == 0 && (status = detect_next_token(&offset, &length, &kind, &consumed)) == 0 && length > 0)
+    std::printf("%zu %zu %d\n", offset, length, kind);
+  prox_close_detection(path.language);
+  prox_free_input_char_map();
+  return status == 0 ? 0 : engine_failure("detection");
 }
 
 int proof_dict(const ProofLexiconOptions& options, const std::vector<std::string>& arguments) {

@@ -1,4 +1,4 @@
-// proof check and proof dict: the spelling check and user dictionaries of
+// proof check, detect and dict: the spelling check and user dictionaries of
 // the linguistic engine on the command line.
 #pragma once
 
@@ -16,6 +16,10 @@ struct ProofLexiconOptions {
 // lexicon files, a dictionary that cannot be opened, or a word that is not
 // UTF-8 of code page 1252.
 int proof_check(const ProofLexiconOptions& options, const std::vector<std::string>& words);
+// proof detect: the text (code page 1252) cut into tokens by the
+// language's word detection; per token that needs attention a line of its
+// offset, length and kind, separated by blanks.  The status as for check.
+int proof_detect(const ProofLexiconOptions& options, const std::string& text);
 // proof dict create|add|delete|list|find FILE [WORD...].  add takes a word
 // or "word;replacement"; find prints the word, a tab and its category (0
 // when absent).  The status: 1 for a bad command, 2 when the engine

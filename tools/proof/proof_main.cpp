@@ -18,6 +18,11 @@
 //                     "refused".  LANGUAGE is a spelling language setting
 //                     value (AMERICAN by default); its lexicon is found on
 //                     system_dict_path.
+//   proof [-l LANGUAGE] [-d FILE] detect
+//                     word detection over the text on standard input:
+//                     one line per token that needs attention, its
+//                     offset and length in characters and its kind,
+//                     separated by blanks.
 //   proof [-l LANGUAGE] dict create|add|delete|list|find FILE [WORD...]
 //                     a user dictionary: add takes a word or
 //                     "word;replacement"; list prints its words; find the
@@ -50,6 +55,7 @@ int usage() {
   std::fputs("usage: proof words|sentences < TEXT\n"
              "       proof find [-k KIND] [-o OPTIONS] TEXT FILE\n"
              "       proof [-l LANGUAGE] [-d FILE] check WORD...\n"
+             "       proof [-l LANGUAGE] [-d FILE] detect < TEXT\n"
              "       proof [-l LANGUAGE] dict create|add|delete|list|find FILE [WORD...]\n",
              stderr);
   return 1;
@@ -115,6 +121,12 @@ int lexicon_command(int argc, char** argv) {
   const std::string command = argv[i];
   const std::vector<std::string> rest(argv + i + 1, argv + argc);
   if (command == "check") return rest.empty() ? usage() : proof_check(options, rest);
+  if (command == "detect") {
+    if (!rest.empty()) return usage();
+    std::string input((std::istreambuf_iterator<char>(std::cin)), std::istreambuf_iterator<char>());
+    std::optional<std::string> text = from_utf8(input);
+    return text ? proof_detect(options, *text) : 2;
+  }
   if (command == "dict") {
     const int status = options.dictionary.empty() ? proof_dict(options, rest) : 1;
     return status == 1 ? usage() : status;
