@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 
@@ -19,9 +20,11 @@
 #include "platform/qt/dialog_manager.h"
 #include "platform/qt/edit_control.h"
 #include "platform/qt/message_loop.h"
+#include "platform/qt/scroll_bar_control.h"
 #include "platform/qt/messages.h"
 #include "platform/qt/static_control.h"
 #include "platform/qt/system_values.h"
+#include "platform/qt/update_area.h"
 #include "platform/qt/window.h"
 #include "platform/qt/window_class.h"
 #include "platform/qt/window_geometry.h"
@@ -52,6 +55,15 @@ constexpr int kHelpHeight = 40;
 constexpr int kDropHeight = 160;
 constexpr int kPanelButtonHeight = 24;
 constexpr int kPanelButtonWidth = 70;
+constexpr int kScrollBarWidth = 16;
+// Room the desktop's own frame around the inspector takes beyond the
+// frame the layer knows of (a window manager's title bar is taller).
+constexpr int kDesktopFrameSlack = 32;
+constexpr int kWheelRows = 3;
+constexpr int kWheelDelta = 120;
+
+// Where row i of those shown stands.
+int row_top(size_t shownIndex) { return kMargin + (static_cast<int>(shownIndex) + 1) * kRowHeight + kMargin; }
 
 constexpr const char* kInspectorClass = "NVInspector";
 constexpr const char* kPanelClass = "NVPanel";
@@ -127,6 +139,9 @@ win::HWND ToolkitBuilder::createInspector(win::HWND main, AncestorChosenCallback
   // bar or without one; Tab moves through its fields.
   closeButton_ = make_toolkit_control("BUTTON", "Close", win::BS_PUSHBUTTON | win::WS_TABSTOP, 0, 0, kPanelButtonWidth,
                                       kPanelButtonHeight, inspector_, win::IDCANCEL);
+  scrollBar_ = win::create_window(0, "SCROLLBAR", "", win::WS_CHILD | win::SBS_VERT, 0, 0, kScrollBarWidth,
+                                  kRowHeight, inspector_, win::HMENU(static_cast<uint32_t>(kScrollBarId)),
+                                  win::kInstance, nullptr);
   win::use_dialog_keys(inspector_, true);
   endFill();
   return inspector_;
@@ -149,6 +164,7 @@ void ToolkitBuilder::destroyRows() {
 void ToolkitBuilder::beginFill() {
   if (!inspector_) return;
   destroyRows();
+  firstShown_ = 0;
   // The ancestor list stays unless the fill sets it: showing an ancestor
   // keeps the list it was chosen from.
   win::set_window_text(helpLabel_, "");
@@ -167,7 +183,7 @@ void ToolkitBuilder::addRow(RowKind kind, const char* name, const char* value, b
   if (!inspector_) return;
   const size_t index = rows_.size();
   const int id = static_cast<int>(index);
-  const int y = kMargin + (id + 1) * kRowHeight + kMargin;
+  const int y = row_top(index);
   Row row{kind, name ? name : "", value ? value : "", help ? help : "", chooser, {}, {}, {}};
   std::string label = row.name + (required ? " *" : "");
   row.label = make_toolkit_control("STATIC", label.c_str(), win::SS_LEFT, kMargin, y + 3, kNameWidth, kRowHeight - 4,
@@ -219,16 +235,91 @@ void ToolkitBuilder::endFill() {
     if (row->kind == RowKind::fixedSet)
       win::set_window_pos(row->control, win::HWND_BOTTOM, 0, 0, 0, 0, win::SWP_NOMOVE | win::SWP_NOSIZE);
   win::set_window_pos(ancestors_, win::HWND_BOTTOM, 0, 0, 0, 0, win::SWP_NOMOVE | win::SWP_NOSIZE);
-  const int rowsBottom = kMargin + (static_cast<int>(rows_.size()) + 1) * kRowHeight + kMargin;
-  win::move_window(helpLabel_, kMargin, rowsBottom + kMargin, kInspectorWidth - 2 * kMargin, kHelpHeight, true);
+  // As many rows as let the whole window stand on the screen.
+  const win::DWORD style = win::WS_POPUP | win::WS_CAPTION | win::WS_SYSMENU;
+  win::RECT frame{0, 0, 0, 0};
+  win::adjust_window_rect_ex(&frame, style, false, win::WS_EX_TOOLWINDOW);
+  const int frameHeight = frame.bottom - frame.top + kDesktopFrameSlack;
+  const int fixedHeight = row_top(0) + 3 * kMargin + kHelpHeight + kPanelButtonHeight + kMargin;
+  const int screenHeight = win::get_system_metrics(win::SM_CYSCREEN);
+  const int fitting = std::max(1, (screenHeight - frameHeight - fixedHeight) / kRowHeight);
+  shownRows_ = std::min(rows_.size(), static_cast<size_t>(fitting));
+  const bool scrolling = shownRows_ < rows_.size();
+  const int width = kInspectorWidth + (scrolling ? kScrollBarWidth + kMargin : 0);
+  const int rowsBottom = row_top(shownRows_);
+  win::move_window(helpLabel_, kMargin, rowsBottom + kMargin, width - 2 * kMargin, kHelpHeight, true);
   const int buttonTop = rowsBottom + 2 * kMargin + kHelpHeight;
-  win::move_window(closeButton_, kInspectorWidth - kPanelButtonWidth - kMargin, buttonTop, kPanelButtonWidth,
+  win::move_window(closeButton_, width - kPanelButtonWidth - kMargin, buttonTop, kPanelButtonWidth,
                    kPanelButtonHeight, true);
-  win::RECT client{0, 0, kInspectorWidth, buttonTop + kPanelButtonHeight + kMargin};
-  win::adjust_window_rect_ex(&client, win::WS_POPUP | win::WS_CAPTION | win::WS_SYSMENU, false,
-                             win::WS_EX_TOOLWINDOW);
-  win::set_window_pos(inspector_, win::HWND(), 0, 0, client.right - client.left, client.bottom - client.top,
-                      win::SWP_NOMOVE | win::SWP_NOZORDER);
+  win::move_window(scrollBar_, kInspectorWidth, row_top(0), kScrollBarWidth, rowsBottom - row_top(0), true);
+  win::show_window(scrollBar_, scrolling ? win::SW_SHOWNA : win::SW_HIDE);
+  scrollRowsTo(std::min(firstShown_, rows_.size()));
+  win::RECT client{0, 0, width, buttonTop + kPanelButtonHeight + kMargin};
+  win::adjust_window_rect_ex(&client, style, false, win::WS_EX_TOOLWINDOW);
+  const int outerHeight = client.bottom - client.top;
+  // Kept on the screen: a window that would pass its bottom moves up.
+  win::RECT now{};
+  win::get_window_rect(inspector_, &now);
+  const int top = std::max(0, std::min(static_cast<int>(now.top), screenHeight - outerHeight - kDesktopFrameSlack));
+  win::set_window_pos(inspector_, win::HWND(), now.left, top, client.right - client.left, outerHeight,
+                      win::SWP_NOZORDER | win::SWP_NOACTIVATE);
+}
+
+void ToolkitBuilder::scrollRowsTo(size_t first) {
+  const size_t last = rows_.size() > shownRows_ ? rows_.size() - shownRows_ : 0;
+  firstShown_ = std::min(first, last);
+  for (size_t i = 0; i < rows_.size(); ++i) {
+    const Row& row = rows_[i];
+    const bool shown = i >= firstShown_ && i < firstShown_ + shownRows_;
+    if (shown) {
+      const int y = row_top(i - firstShown_);
+      const int x = kMargin + kNameWidth + kMargin;
+      win::set_window_pos(row.label, win::HWND(), kMargin, y + 3, 0, 0,
+                          win::SWP_NOSIZE | win::SWP_NOZORDER | win::SWP_NOACTIVATE);
+      win::set_window_pos(row.control, win::HWND(), x, y, 0, 0, win::SWP_NOSIZE | win::SWP_NOZORDER | win::SWP_NOACTIVATE);
+      if (row.button)
+        win::set_window_pos(row.button, win::HWND(), x + kValueWidth + kMargin, y, 0, 0,
+                            win::SWP_NOSIZE | win::SWP_NOZORDER | win::SWP_NOACTIVATE);
+    }
+    for (win::HWND part : {row.label, row.control, row.button})
+      if (part) {
+        win::show_window(part, shown ? win::SW_SHOWNA : win::SW_HIDE);
+        // A moved control shows its new text, not the picture it had.
+        if (shown) win::invalidate_rect(part, nullptr, true);
+      }
+  }
+  win::invalidate_rect(inspector_, nullptr, true);
+  win::update_window(inspector_);
+  if (!scrollBar_) return;
+  win::SCROLLINFO info;
+  info.fMask = win::SIF_RANGE | win::SIF_PAGE | win::SIF_POS;
+  info.nMin = 0;
+  info.nMax = rows_.empty() ? 0 : static_cast<int>(rows_.size()) - 1;
+  info.nPage = static_cast<win::UINT>(shownRows_);
+  info.nPos = static_cast<int>(firstShown_);
+  win::set_scroll_info(scrollBar_, win::SB_CTL, &info, true);
+}
+
+void ToolkitBuilder::scrollRowIntoView(size_t row) {
+  if (row < firstShown_) scrollRowsTo(row);
+  else if (shownRows_ > 0 && row >= firstShown_ + shownRows_) scrollRowsTo(row + 1 - shownRows_);
+}
+
+void ToolkitBuilder::scrollBy(win::WORD code, int thumb) {
+  const size_t page = std::max<size_t>(shownRows_, 1);
+  size_t first = firstShown_;
+  switch (code) {
+    case win::SB_LINEUP: first = first > 0 ? first - 1 : 0; break;
+    case win::SB_LINEDOWN: ++first; break;
+    case win::SB_PAGEUP: first = first > page ? first - page : 0; break;
+    case win::SB_PAGEDOWN: first += page; break;
+    case win::SB_THUMBTRACK:
+    case win::SB_THUMBPOSITION: first = static_cast<size_t>(std::max(thumb, 0)); break;
+    case win::SB_TOP: first = 0; break;
+    case win::SB_BOTTOM: first = rows_.size(); break;
+    default: return;
+  }
+  if (first != firstShown_) scrollRowsTo(first);
 }
 
 win::HWND ToolkitBuilder::valueControl(size_t row) const { return row < rows_.size() ? rows_[row].control : win::HWND(); }
@@ -293,6 +384,15 @@ win::LRESULT ToolkitBuilder::handleInspector(win::UINT message, win::WPARAM wpar
     inspector_ = win::HWND();
     return 0;
   }
+  if (message == win::WM_VSCROLL) {
+    scrollBy(win::loword(wparam), static_cast<int16_t>(win::hiword(wparam)));
+    return 0;
+  }
+  if (message == win::WM_MOUSEWHEEL) {
+    const int clicks = static_cast<int16_t>(win::hiword(wparam)) / kWheelDelta;
+    for (int i = 0; i < kWheelRows * std::abs(clicks); ++i) scrollBy(clicks > 0 ? win::SB_LINEUP : win::SB_LINEDOWN, 0);
+    return 0;
+  }
   if (message != win::WM_COMMAND) return win::def_window_proc(inspector_, message, wparam, lparam);
   const int id = win::loword(wparam);
   const int code = win::hiword(wparam);
@@ -314,7 +414,10 @@ win::LRESULT ToolkitBuilder::handleInspector(win::UINT message, win::WPARAM wpar
     const auto index = static_cast<size_t>(id - kFirstValueId);
     if (index >= rows_.size()) return 0;
     const bool combo = rows_[index].kind == RowKind::fixedSet;
-    if (combo ? code == win::CBN_SETFOCUS : code == win::EN_SETFOCUS) showHelp(index);
+    if (combo ? code == win::CBN_SETFOCUS : code == win::EN_SETFOCUS) {
+      scrollRowIntoView(index);
+      showHelp(index);
+    }
     if (combo ? code == win::CBN_SELCHANGE : code == win::EN_KILLFOCUS) commitRow(index);
   }
   return 0;

@@ -7,6 +7,9 @@
 // committed on Enter or when it loses the focus, with a "..." button
 // beside it for a chosen value, or a drop-down for a fixed set), and the
 // help text of the focused row under the rows.  Closing it hides it.
+// The window fits the screen: when its rows do not, as many as fit show at
+// a time and a scroll bar beside them (or the wheel) scrolls them; a row
+// that takes the focus is scrolled into view.
 //
 // Property panels are made by the factories registered by panel number;
 // none registered means no window.  Panels report Apply and Close through
@@ -61,12 +64,16 @@ class ToolkitBuilder : public BuilderLibrary {
   static constexpr int kFirstValueId = 200;
   static constexpr int kFirstChooserId = 400;
   static constexpr int kFirstNameId = 600;
+  static constexpr int kScrollBarId = 102;
 
   win::HWND inspector() const { return inspector_; }
   // The value control and the "..." button of row i (none past the rows).
   win::HWND valueControl(size_t row) const;
   win::HWND chooserButton(size_t row) const;
   size_t rowCount() const { return rows_.size(); }
+  // The first row shown and how many show at a time.
+  size_t firstShownRow() const { return firstShown_; }
+  size_t shownRowCount() const { return shownRows_; }
   BuilderPanel* panel(int panel) const;
   void setPanelFactory(int panel, PanelFactory factory);
   // The user applied or closed panel n.
@@ -95,11 +102,18 @@ class ToolkitBuilder : public BuilderLibrary {
   void destroyRows();
   void chooseValue(size_t row);
   void showHelp(size_t row);
+  // Rows shown from `first` on (kept within the rows), the others hidden.
+  void scrollRowsTo(size_t first);
+  void scrollRowIntoView(size_t row);
+  void scrollBy(win::WORD code, int thumb);
 
   win::HWND inspector_;
   win::HWND ancestors_;
   win::HWND helpLabel_;
   win::HWND closeButton_;
+  win::HWND scrollBar_;
+  size_t firstShown_ = 0;
+  size_t shownRows_ = 0;
   AncestorChosenCallback ancestorChosen_ = nullptr;
   AttributeChangedCallback attributeChanged_ = nullptr;
   std::vector<Row> rows_;
