@@ -142,6 +142,9 @@ class PaletteFrame : public DialogBase, public DockableToolbar {
   virtual void paint(win::HDC dc);
   void drawItem(const win::DRAWITEMSTRUCT& record);
   win::LRESULT command(int id, int notification, win::HWND control);
+  // Enter (IDOK) and Escape (IDCANCEL) sent by the dialog keys of a
+  // palette that takes them; false leaves them to the items of those ids.
+  virtual bool dialogKeyCommand(int id) { (void)id; return false; }
   void leftButtonDown(win::POINT at);
   virtual void leftDoubleClick();
   // Floats a docked toolbar (kind palette); docks a palette (kind top).

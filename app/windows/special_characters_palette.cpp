@@ -11,7 +11,12 @@
 #include "gui/toolkit/run_command.h"
 #include "h/command_numbers.h"
 #include "libnvlocal/catch_frame.h"
+#include "gui/toolkit/shell_link.h"
+#include "platform/qt/dialog_ids.h"
+#include "platform/qt/dialog_manager.h"
+#include "platform/qt/messages.h"
 #include "platform/qt/window.h"
+#include "platform/qt/window_state.h"
 
 namespace {
 
@@ -40,6 +45,8 @@ constexpr int kLeft = 8;
 constexpr int kTop = 7;
 
 SpecialCharactersPalette* the_palette = nullptr;
+// Where the keys were before the palette took them.
+win::HWND keys_before;
 
 
 }  // namespace
@@ -92,6 +99,43 @@ bool SpecialCharactersPalette::activateItem(DialogItem* item, int) {
   return true;
 }
 
+bool SpecialCharactersPalette::dialogKeyCommand(int id) {
+  if (id == win::IDCANCEL) {
+    show_special_characters(false);
+    return true;
+  }
+  const win::HWND focus = win::get_focus();
+  for (DialogItem* item : items())
+    if (item->handle() == focus) activateItem(item, 0);
+  return true;
+}
+
 SpecialCharactersPalette* special_characters_palette() { return the_palette; }
 
-void show_special_characters(bool show) { show_single_palette(the_palette, show); }
+void show_special_characters(bool show) {
+  const win::HWND focus = win::get_focus();
+  show_single_palette(the_palette, show);
+  if (!the_palette || !the_palette->handle()) return;
+  const win::HWND window = the_palette->handle();
+  if (!show) {
+    remove_modeless_dialog(window);
+    win::use_dialog_keys(window, false);
+    if (keys_before && win::is_window(keys_before)) win::set_focus(keys_before);
+    keys_before = win::HWND();
+    return;
+  }
+  // A modeless window of the main frame: the event loop hands it its
+  // dialog keys while one of its buttons has the focus.
+  win::use_dialog_keys(window, true);
+  add_modeless_dialog(window);
+  const std::vector<DialogItem*>& buttons = the_palette->items();
+  if (buttons.empty() || !buttons.front()->handle()) return;
+  for (DialogItem* button : buttons) {
+    const auto style = static_cast<win::DWORD>(win::get_window_long(button->handle(), win::GWL_STYLE));
+    win::set_window_long(button->handle(), win::GWL_STYLE, static_cast<intptr_t>(style | win::WS_TABSTOP));
+  }
+  if (!win::is_child(window, focus)) {
+    keys_before = focus;
+    win::set_focus(buttons.front()->handle());
+  }
+}

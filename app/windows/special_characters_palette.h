@@ -37,6 +37,8 @@ class SpecialCharactersPalette : public FloatingPalette {
   void layout(bool horizontal, int runLength) override;
   // Types the button's character.
   bool activateItem(DialogItem* item, int notification) override;
+  // Enter types the focused button's character; Escape closes the palette.
+  bool dialogKeyCommand(int id) override;
 
   int buttonWidth() const { return buttonWidth_; }
 
@@ -46,6 +48,8 @@ class SpecialCharactersPalette : public FloatingPalette {
 
 // The palette while it exists, else null.
 SpecialCharactersPalette* special_characters_palette();
-// Shows the palette over the main frame (made on first use); false hides
-// an existing one.
+// Shows the palette over the main frame (made on first use), with the
+// keys: Tab and the arrows move among its buttons, Space and Enter type
+// the focused one's character, Escape closes it; false hides an existing
+// one and gives the keys back to the window that had them.
 void show_special_characters(bool show);

@@ -21,6 +21,7 @@
 #include "platform/qt/def_window_proc.h"
 #include "platform/qt/gdi_objects.h"
 #include "platform/qt/message_loop.h"
+#include "platform/qt/dialog_ids.h"
 #include "platform/qt/messages.h"
 #include "platform/qt/named_bitmaps.h"
 #include "platform/qt/painting.h"
@@ -104,6 +105,8 @@ win::LRESULT PaletteFrame::command(int id, int notification, win::HWND control) 
     showOwnWindow(false);
     return 1;
   }
+  // The dialog keys' commands come from no control.
+  if (!control && notification == 0 && (id == win::IDOK || id == win::IDCANCEL) && dialogKeyCommand(id)) return 1;
   DialogItem* item = itemById(id);
   if (item && isCombo(item)) {
     switch (notification) {

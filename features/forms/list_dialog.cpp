@@ -14,6 +14,7 @@
 #include "gui/toolkit/dialog_units.h"
 #include "gui/toolkit/entry_item_factory.h"
 #include "gui/toolkit/item_factory.h"
+#include "gui/toolkit/list_item.h"
 #include "views/html/html_view.h"
 
 using namespace list_dialog;
@@ -77,6 +78,13 @@ ListDialog::ListDialog(win::HWND owner) : FormPropertiesDialog(form_dialog::kSel
   list_ = new_list_item(this, kListId, "", 3, kColumnWidths, isDefault, nullptr, kVisibleRows, true, true);
   list_->setHeader(kHeaderId, kHeadings);
   list_->setSortColumn(0);
+  // A column starts at its tab stop, five dialog units per character of
+  // the columns before it: the list reaches to the last stop, so that the
+  // Default column lies inside it.
+  int characters = 0;
+  for (int width : kColumnWidths) characters += width;
+  win::SIZE listSize{characters * 5 * unitX / 4, list_->height()};
+  list_->setSize(&listSize);
   ButtonItem* up = picture_button(this, kUpId, " Up ", "upArrow");
   up->placeBelow(isDefault, false);
   up->placeRightOf(list_, false);

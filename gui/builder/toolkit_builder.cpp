@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 
@@ -23,6 +24,7 @@
 #include "platform/qt/scroll_bar_control.h"
 #include "platform/qt/static_control.h"
 #include "platform/qt/system_values.h"
+#include "platform/qt/update_area.h"
 #include "platform/qt/window.h"
 #include "platform/qt/window_class.h"
 #include "platform/qt/window_geometry.h"
@@ -53,10 +55,16 @@ constexpr int kHelpHeight = 40;
 constexpr int kDropHeight = 160;
 constexpr int kPanelButtonHeight = 24;
 constexpr int kPanelButtonWidth = 70;
-constexpr int kScrollWidth = 16;
-// The rows start below the ancestor list.
-constexpr int kRowsTop = kMargin + kRowHeight + kMargin;
+constexpr int kScrollBarWidth = 16;
 constexpr win::DWORD kInspectorStyle = win::WS_POPUP | win::WS_CAPTION | win::WS_SYSMENU;
+// Room the desktop's own frame around the inspector takes beyond the
+// frame the layer knows of (a window manager's title bar is taller).
+constexpr int kDesktopFrameSlack = 32;
+constexpr int kWheelRows = 3;
+constexpr int kWheelDelta = 120;
+
+// Where row i of those shown stands.
+int row_top(size_t shownIndex) { return kMargin + (static_cast<int>(shownIndex) + 1) * kRowHeight + kMargin; }
 
 constexpr const char* kInspectorClass = "NVInspector";
 constexpr const char* kPanelClass = "NVPanel";
@@ -146,7 +154,9 @@ win::HWND ToolkitBuilder::createInspector(win::HWND main, AncestorChosenCallback
   // bar or without one; Tab moves through its fields.
   closeButton_ = make_toolkit_control("BUTTON", "Close", win::BS_PUSHBUTTON | win::WS_TABSTOP, 0, 0, kPanelButtonWidth,
                                       kPanelButtonHeight, inspector_, win::IDCANCEL);
-  rowScroll_ = make_toolkit_control("SCROLLBAR", "", win::SBS_VERT, 0, 0, 0, 0, inspector_, 0);
+  scrollBar_ = win::create_window(0, "SCROLLBAR", "", win::WS_CHILD | win::SBS_VERT, 0, 0, kScrollBarWidth,
+                                  kRowHeight, inspector_, win::HMENU(static_cast<uint32_t>(kScrollBarId)),
+                                  win::kInstance, nullptr);
   placed_ = false;
   win::use_dialog_keys(inspector_, true);
   endFill();
@@ -162,7 +172,7 @@ void ToolkitBuilder::showInspector() {
 
 void ToolkitBuilder::destroyRows() {
   ++fills_;
-  firstRow_ = 0;
+  firstShown_ = 0;
   for (Row& row : rows_) {
     win::destroy_window(row.label);
     win::destroy_window(row.control);
@@ -174,6 +184,7 @@ void ToolkitBuilder::destroyRows() {
 void ToolkitBuilder::beginFill() {
   if (!inspector_) return;
   destroyRows();
+  firstShown_ = 0;
   // The ancestor list stays unless the fill sets it: showing an ancestor
   // keeps the list it was chosen from.
   win::set_window_text(helpLabel_, "");
@@ -192,7 +203,7 @@ void ToolkitBuilder::addRow(RowKind kind, const char* name, const char* value, b
   if (!inspector_) return;
   const size_t index = rows_.size();
   const int id = static_cast<int>(index);
-  const int y = kMargin + (id + 1) * kRowHeight + kMargin;
+  const int y = row_top(index);
   Row row{kind, name ? name : "", value ? value : "", help ? help : "", chooser, {}, {}, {}};
   std::string label = row.name + (required ? " *" : "");
   row.label = make_toolkit_control("STATIC", label.c_str(), win::SS_LEFT, kMargin, y + 3, kNameWidth, kRowHeight - 4,
@@ -251,66 +262,103 @@ void ToolkitBuilder::fitInspector() {
   if (!inspector_) return;
   win::RECT frame{0, 0, 0, 0};
   win::adjust_window_rect_ex(&frame, kInspectorStyle, false, win::WS_EX_TOOLWINDOW);
-  const int below = 2 * kMargin + kHelpHeight + kPanelButtonHeight + kMargin;
-  const int rows = static_cast<int>(rows_.size());
+  const int fixedHeight = row_top(0) + 3 * kMargin + kHelpHeight + kPanelButtonHeight + kMargin;
+  const int screenHeight = win::get_system_metrics(win::SM_CYSCREEN);
+  // The room it keeps to: the main window's page area where there is one,
+  // else the screen (where a window manager's frame may take more).
   win::RECT room{};
-  const bool bounded = inspector_room(&room);
-  int fit = rows;
-  if (bounded)
-    fit = std::max(1, (room.bottom - room.top - (frame.bottom - frame.top) - kRowsTop - below) / kRowHeight);
-  shownRows_ = std::min(rows, fit);
-  const bool scrolls = shownRows_ < rows;
-  const int width = kInspectorWidth + (scrolls ? kScrollWidth + kMargin : 0);
-  const int rowsBottom = kRowsTop + shownRows_ * kRowHeight;
-  win::move_window(helpLabel_, kMargin, rowsBottom + kMargin, kInspectorWidth - 2 * kMargin, kHelpHeight, true);
+  const bool inPageArea = inspector_room(&room);
+  const int roomHeight = inPageArea ? static_cast<int>(room.bottom - room.top) - (frame.bottom - frame.top)
+                                    : screenHeight - (frame.bottom - frame.top) - kDesktopFrameSlack;
+  const int fitting = std::max(1, (roomHeight - fixedHeight) / kRowHeight);
+  shownRows_ = std::min(rows_.size(), static_cast<size_t>(fitting));
+  const bool scrolling = shownRows_ < rows_.size();
+  const int width = kInspectorWidth + (scrolling ? kScrollBarWidth + kMargin : 0);
+  const int rowsBottom = row_top(shownRows_);
+  win::move_window(helpLabel_, kMargin, rowsBottom + kMargin, width - 2 * kMargin, kHelpHeight, true);
   const int buttonTop = rowsBottom + 2 * kMargin + kHelpHeight;
-  win::move_window(closeButton_, width - kPanelButtonWidth - kMargin, buttonTop, kPanelButtonWidth, kPanelButtonHeight,
-                   true);
-  place_row_window(rowScroll_, scrolls, kInspectorWidth, kRowsTop, kScrollWidth, shownRows_ * kRowHeight);
-  if (scrolls) {
-    win::SCROLLINFO info;
-    info.fMask = win::SIF_RANGE | win::SIF_PAGE;
-    info.nMax = rows - 1;
-    info.nPage = static_cast<win::UINT>(shownRows_);
-    win::set_scroll_info(rowScroll_, win::SB_CTL, &info, true);
-  }
-  scrollRowsTo(firstRow_);
+  win::move_window(closeButton_, width - kPanelButtonWidth - kMargin, buttonTop, kPanelButtonWidth,
+                   kPanelButtonHeight, true);
+  win::move_window(scrollBar_, kInspectorWidth, row_top(0), kScrollBarWidth, rowsBottom - row_top(0), true);
+  win::show_window(scrollBar_, scrolling ? win::SW_SHOWNA : win::SW_HIDE);
+  scrollRowsTo(std::min(firstShown_, rows_.size()));
   win::RECT client{0, 0, width, buttonTop + kPanelButtonHeight + kMargin};
   win::adjust_window_rect_ex(&client, kInspectorStyle, false, win::WS_EX_TOOLWINDOW);
   const int w = client.right - client.left;
   const int h = client.bottom - client.top;
-  win::set_window_pos(inspector_, win::HWND(), 0, 0, w, h, win::SWP_NOMOVE | win::SWP_NOZORDER | win::SWP_NOACTIVATE);
-  if (!bounded) return;
-  // Within the room, over neither the menus nor past the page area's end.
-  win::RECT at{};
-  win::get_window_rect(inspector_, &at);
-  // First shown at the page area's top right, out of the way of the text.
-  if (!placed_) at.left = room.right - w;
-  placed_ = true;
-  const int x = std::max(static_cast<int>(room.left), std::min(static_cast<int>(at.left), static_cast<int>(room.right) - w));
-  const int y = std::max(static_cast<int>(room.top), std::min(static_cast<int>(at.top), static_cast<int>(room.bottom) - h));
-  if (x != at.left || y != at.top)
-    win::set_window_pos(inspector_, win::HWND(), x, y, 0, 0, win::SWP_NOSIZE | win::SWP_NOZORDER | win::SWP_NOACTIVATE);
-}
-
-void ToolkitBuilder::scrollRowsTo(int first) {
-  const int rows = static_cast<int>(rows_.size());
-  firstRow_ = std::max(0, std::min(first, rows - shownRows_));
-  if (rowScroll_) win::set_scroll_pos(rowScroll_, win::SB_CTL, firstRow_, true);
-  layoutRows();
-}
-
-void ToolkitBuilder::layoutRows() {
-  const int x = kMargin + kNameWidth + kMargin;
-  for (size_t i = 0; i < rows_.size(); ++i) {
-    const int at = static_cast<int>(i) - firstRow_;
-    const bool shown = at >= 0 && at < shownRows_;
-    const int y = kRowsTop + at * kRowHeight;
-    Row& row = rows_[i];
-    place_row_window(row.label, shown, kMargin, y + 3, kNameWidth, kRowHeight - 4);
-    place_row_window(row.control, shown, x, y, kValueWidth, row.kind == RowKind::fixedSet ? kDropHeight : kRowHeight - 2);
-    place_row_window(row.button, shown, x + kValueWidth + kMargin, y, kButtonWidth, kRowHeight - 2);
+  win::RECT now{};
+  win::get_window_rect(inspector_, &now);
+  int x = now.left;
+  int y = now.top;
+  if (inPageArea) {
+    // Over neither the menus nor past the page area's end; first shown at
+    // its top right, out of the way of the text.
+    if (!placed_) x = room.right - w;
+    placed_ = true;
+    x = std::max(static_cast<int>(room.left), std::min(x, static_cast<int>(room.right) - w));
+    y = std::max(static_cast<int>(room.top), std::min(y, static_cast<int>(room.bottom) - h));
+  } else {
+    // Kept on the screen: a window that would pass its bottom moves up.
+    y = std::max(0, std::min(y, screenHeight - h - kDesktopFrameSlack));
   }
+  win::set_window_pos(inspector_, win::HWND(), x, y, w, h, win::SWP_NOZORDER | win::SWP_NOACTIVATE);
+}
+
+void ToolkitBuilder::scrollRowsTo(size_t first) {
+  const size_t last = rows_.size() > shownRows_ ? rows_.size() - shownRows_ : 0;
+  firstShown_ = std::min(first, last);
+  for (size_t i = 0; i < rows_.size(); ++i) {
+    const Row& row = rows_[i];
+    const bool shown = i >= firstShown_ && i < firstShown_ + shownRows_;
+    if (shown) {
+      const int y = row_top(i - firstShown_);
+      const int x = kMargin + kNameWidth + kMargin;
+      win::set_window_pos(row.label, win::HWND(), kMargin, y + 3, 0, 0,
+                          win::SWP_NOSIZE | win::SWP_NOZORDER | win::SWP_NOACTIVATE);
+      win::set_window_pos(row.control, win::HWND(), x, y, 0, 0, win::SWP_NOSIZE | win::SWP_NOZORDER | win::SWP_NOACTIVATE);
+      if (row.button)
+        win::set_window_pos(row.button, win::HWND(), x + kValueWidth + kMargin, y, 0, 0,
+                            win::SWP_NOSIZE | win::SWP_NOZORDER | win::SWP_NOACTIVATE);
+    }
+    for (win::HWND part : {row.label, row.control, row.button})
+      if (part) {
+        win::show_window(part, shown ? win::SW_SHOWNA : win::SW_HIDE);
+        // A moved control shows its new text, not the picture it had.
+        if (shown) win::invalidate_rect(part, nullptr, true);
+      }
+  }
+  win::invalidate_rect(inspector_, nullptr, true);
+  win::update_window(inspector_);
+  if (!scrollBar_) return;
+  win::SCROLLINFO info;
+  info.fMask = win::SIF_RANGE | win::SIF_PAGE | win::SIF_POS;
+  info.nMin = 0;
+  info.nMax = rows_.empty() ? 0 : static_cast<int>(rows_.size()) - 1;
+  info.nPage = static_cast<win::UINT>(shownRows_);
+  info.nPos = static_cast<int>(firstShown_);
+  win::set_scroll_info(scrollBar_, win::SB_CTL, &info, true);
+}
+
+void ToolkitBuilder::scrollRowIntoView(size_t row) {
+  if (row < firstShown_) scrollRowsTo(row);
+  else if (shownRows_ > 0 && row >= firstShown_ + shownRows_) scrollRowsTo(row + 1 - shownRows_);
+}
+
+void ToolkitBuilder::scrollBy(win::WORD code, int thumb) {
+  const size_t page = std::max<size_t>(shownRows_, 1);
+  size_t first = firstShown_;
+  switch (code) {
+    case win::SB_LINEUP: first = first > 0 ? first - 1 : 0; break;
+    case win::SB_LINEDOWN: ++first; break;
+    case win::SB_PAGEUP: first = first > page ? first - page : 0; break;
+    case win::SB_PAGEDOWN: first += page; break;
+    case win::SB_THUMBTRACK:
+    case win::SB_THUMBPOSITION: first = static_cast<size_t>(std::max(thumb, 0)); break;
+    case win::SB_TOP: first = 0; break;
+    case win::SB_BOTTOM: first = rows_.size(); break;
+    default: return;
+  }
+  if (first != firstShown_) scrollRowsTo(first);
 }
 
 win::HWND ToolkitBuilder::valueControl(size_t row) const { return row < rows_.size() ? rows_[row].control : win::HWND(); }
@@ -373,23 +421,15 @@ win::LRESULT ToolkitBuilder::handleInspector(win::UINT message, win::WPARAM wpar
     ++fills_;
     rows_.clear();
     inspector_ = win::HWND();
-    rowScroll_ = win::HWND();
     return 0;
   }
   if (message == win::WM_VSCROLL) {
-    int first = firstRow_;
-    switch (win::loword(wparam)) {
-      case win::SB_LINEUP: --first; break;
-      case win::SB_LINEDOWN: ++first; break;
-      case win::SB_PAGEUP: first -= shownRows_; break;
-      case win::SB_PAGEDOWN: first += shownRows_; break;
-      case win::SB_THUMBTRACK:
-      case win::SB_THUMBPOSITION: first = static_cast<int16_t>(win::hiword(wparam)); break;
-      case win::SB_TOP: first = 0; break;
-      case win::SB_BOTTOM: first = static_cast<int>(rows_.size()); break;
-      default: return 0;
-    }
-    scrollRowsTo(first);
+    scrollBy(win::loword(wparam), static_cast<int16_t>(win::hiword(wparam)));
+    return 0;
+  }
+  if (message == win::WM_MOUSEWHEEL) {
+    const int clicks = static_cast<int16_t>(win::hiword(wparam)) / kWheelDelta;
+    for (int i = 0; i < kWheelRows * std::abs(clicks); ++i) scrollBy(clicks > 0 ? win::SB_LINEUP : win::SB_LINEDOWN, 0);
     return 0;
   }
   if (message != win::WM_COMMAND) return win::def_window_proc(inspector_, message, wparam, lparam);
@@ -414,11 +454,8 @@ win::LRESULT ToolkitBuilder::handleInspector(win::UINT message, win::WPARAM wpar
     if (index >= rows_.size()) return 0;
     const bool combo = rows_[index].kind == RowKind::fixedSet;
     if (combo ? code == win::CBN_SETFOCUS : code == win::EN_SETFOCUS) {
+      scrollRowIntoView(index);
       showHelp(index);
-      // A field the keys reach is seen.
-      const int row = static_cast<int>(index);
-      if (row < firstRow_) scrollRowsTo(row);
-      if (row >= firstRow_ + shownRows_) scrollRowsTo(row - shownRows_ + 1);
     }
     if (combo ? code == win::CBN_SELCHANGE : code == win::EN_KILLFOCUS) commitRow(index);
   }

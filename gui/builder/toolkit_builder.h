@@ -8,8 +8,10 @@
 // beside it for a chosen value, or a drop-down for a fixed set), and the
 // help text of the focused row under the rows.  Closing it hides it.
 // It is kept within the main window's page area (the MDI client), below
-// the menus and toolbars: rows that do not fit there scroll, with a bar
-// beside them, and a field the focus reaches is scrolled into view.
+// the menus and toolbars, or within the screen when there is none: when its
+// rows do not fit, as many as fit show at a time and a scroll bar beside
+// them (or the wheel) scrolls them; a row that takes the focus is scrolled
+// into view.
 //
 // Property panels are made by the factories registered by panel number;
 // none registered means no window.  Panels report Apply and Close through
@@ -64,12 +66,16 @@ class ToolkitBuilder : public BuilderLibrary {
   static constexpr int kFirstValueId = 200;
   static constexpr int kFirstChooserId = 400;
   static constexpr int kFirstNameId = 600;
+  static constexpr int kScrollBarId = 102;
 
   win::HWND inspector() const { return inspector_; }
   // The value control and the "..." button of row i (none past the rows).
   win::HWND valueControl(size_t row) const;
   win::HWND chooserButton(size_t row) const;
   size_t rowCount() const { return rows_.size(); }
+  // The first row shown and how many show at a time.
+  size_t firstShownRow() const { return firstShown_; }
+  size_t shownRowCount() const { return shownRows_; }
   BuilderPanel* panel(int panel) const;
   void setPanelFactory(int panel, PanelFactory factory);
   // The user applied or closed panel n.
@@ -96,24 +102,23 @@ class ToolkitBuilder : public BuilderLibrary {
   void addRow(RowKind kind, const char* name, const char* value, bool required, const char* help,
               ValueChooser chooser, const char* const* values, int count);
   void destroyRows();
-  // Places the rows from the first shown one on; the others are hidden.
-  void layoutRows();
-  // Scrolls the rows so that the first shown is `first` (kept in range).
-  void scrollRowsTo(int first);
   // Sizes the inspector for its rows and the room it has, and keeps it
   // within that room.
   void fitInspector();
   void chooseValue(size_t row);
   void showHelp(size_t row);
+  // Rows shown from `first` on (kept within the rows), the others hidden.
+  void scrollRowsTo(size_t first);
+  void scrollRowIntoView(size_t row);
+  void scrollBy(win::WORD code, int thumb);
 
   win::HWND inspector_;
   win::HWND ancestors_;
   win::HWND helpLabel_;
   win::HWND closeButton_;
-  win::HWND rowScroll_;
-  // The first row shown and how many rows the inspector has room for.
-  int firstRow_ = 0;
-  int shownRows_ = 0;
+  win::HWND scrollBar_;
+  size_t firstShown_ = 0;
+  size_t shownRows_ = 0;
   // Whether the inspector has been placed in the page area yet.
   bool placed_ = false;
   AncestorChosenCallback ancestorChosen_ = nullptr;

@@ -2,7 +2,7 @@
 // real X server: Ctrl+A and Alt+Down in Image Properties, the focus frame
 // of the control Tab reaches, typed letters in Insert Element's list,
 // Escape in the Element Attributes window (with a window manager and on a
-// bare X server), the title of a maximised page and the Window menu's
+// bare X server) and its rows scrolling when they do not fit, the title of a maximised page and the Window menu's
 // numbers.
 #include <gtest/gtest.h>
 
@@ -10,6 +10,7 @@
 #include <QImage>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "desktop_session.h"
@@ -166,6 +167,68 @@ TEST(DialogKeys, EscapeClosesElementAttributesOpenedWithF6) {
 }
 TEST(DialogKeys, EscapeClosesTheAttributeInspectorOnABareXServer) {
   escape_closes_element_attributes(false, Opened::FromToolsMenu);
+}
+
+// BODY has more attributes than fit on the 900-pixel screen: the Element
+// Attributes window stands whole on the screen, with its Close button, and
+// the wheel over its fields scrolls to the last one, SCROLL, which takes a
+// value that the page saves.
+TEST(DialogKeys, ElementAttributesFitTheScreenAndScrollToTheLastAttribute) {
+  DesktopSession s;
+  std::string page = s.write_file("body.htm", desktop::page_text("Body words here"));
+  XID frame = open_and_click(s, page);
+  ASSERT_NE(frame, 0u);
+  s.key("F6");
+  XID inspector = s.wait_window("^Element Attributes$");
+  ASSERT_NE(inspector, 0u);
+  Rect r = s.geometry(inspector);
+  // The ancestor list at the top: its second entry is the P's BODY.
+  ASSERT_TRUE(s.wait_until([&] { return s.pixel(r.x + 200, r.y + 42) == 0xFFFFFF; })) << s.grab("no-field");
+  s.click(r.x + r.width / 2, r.y + 12);
+  ASSERT_GT(s.wait_popup().width, 0) << "the ancestor list does not drop";
+  s.key("Down Return");
+  ASSERT_TRUE(s.wait_popups_gone());
+  const int screenHeight = s.screen().grab().height();
+  EXPECT_TRUE(s.wait_until([&] {
+    r = s.geometry(inspector);
+    return r.height > 600 && r.y + r.height <= screenHeight;
+  })) << r.y << "+" << r.height << " " << s.grab("past-the-screen");
+  // The lowest field: the last white one in the value column above the
+  // help text and the Close button.
+  auto lowest_field = [&](int* y) {
+    for (int at = r.y + r.height - 1; at > r.y + 40; --at)
+      if (s.pixel(r.x + 200, at) == 0xFFFFFF && s.pixel(r.x + 200, at - 4) == 0xFFFFFF) {
+        *y = at - 6;
+        return true;
+      }
+    return false;
+  };
+  // The value column, top to bottom: a drop-down's grey among the white
+  // fields, which the wheel moves up.
+  auto value_column = [&] {
+    std::vector<uint32_t> colours;
+    for (int y = r.y + 60; y < r.y + r.height; ++y) colours.push_back(s.pixel(r.x + 200, y));
+    return colours;
+  };
+  const std::vector<uint32_t> unscrolled = value_column();
+  s.wheel(r.x + 200, r.y + r.height / 2, 10);
+  std::vector<uint32_t> last = unscrolled;
+  EXPECT_TRUE(s.wait_until([&] {
+    std::vector<uint32_t> now = value_column();
+    const bool settled = now != unscrolled && now == last;
+    last = std::move(now);
+    if (!settled) std::this_thread::sleep_for(200ms);
+    return settled;
+  })) << s.grab("no-scrolling");
+  int field = 0;
+  ASSERT_TRUE(lowest_field(&field)) << s.grab("no-fields");
+  s.click(r.x + 200, field);
+  s.type("no");
+  s.key("Return");
+  s.key("Escape");
+  ASSERT_TRUE(s.wait_window_gone("^Element Attributes$"));
+  s.key("ctrl+s");
+  EXPECT_TRUE(s.wait_file_contains(page, "SCROLL=\"no\"")) << s.read_file(page) << s.grab("not-saved");
 }
 
 // Pages open maximised: the frame's title names the page in front, and

@@ -115,4 +115,31 @@ TEST(PageTools, TheQuickToolsSpecialCharactersButtonOpensThePalette) {
   })) << s.read_file(path);
 }
 
+// Insert > Entity... opens the Special Characters palette with the keys:
+// Tab moves to its second button and Space types that character into the
+// page; Escape closes the palette and gives the keys back to the page; a
+// dialog opened and closed afterwards leaves the palette closed.
+TEST(PageTools, TheSpecialCharactersPaletteTakesTheKeysAndEscapeClosesIt) {
+  OpenPage page("keys.htm", 1);
+  ASSERT_TRUE(page.ready());
+  DesktopSession& s = page.s;
+  s.key("alt+i");
+  ASSERT_GT(s.wait_popup().width, 0) << "no Insert menu";
+  s.key("n");  // Entity...
+  ASSERT_NE(s.wait_window("^Special Characters"), 0u) << s.grab("no-palette");
+  s.key("Tab space");  // the second button: the inverted question mark
+  s.key("Escape");
+  EXPECT_TRUE(s.wait_window_gone("^Special Characters")) << s.grab("palette-stays");
+  s.type("Z");
+  s.key("alt+i");
+  ASSERT_GT(s.wait_popup().width, 0) << "no Insert menu";
+  s.key("i");  // Image...
+  ASSERT_NE(s.wait_window("^Image Properties$"), 0u);
+  s.key("Escape");
+  ASSERT_TRUE(s.wait_window_gone("^Image Properties$"));
+  EXPECT_EQ(s.find_window("^Special Characters"), 0u) << s.grab("palette-back");
+  s.key("ctrl+s");
+  EXPECT_TRUE(s.wait_file_contains(page.path, "&#191;Z")) << s.read_file(page.path);
+}
+
 }  // namespace

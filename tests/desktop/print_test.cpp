@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <chrono>
 #include <filesystem>
 #include <thread>
@@ -58,6 +59,29 @@ TEST(Print, TheConfirmationComesUpOverTheMainWindowAndWritesThePdf) {
       << "no " << pdf;
   EXPECT_TRUE(s.wait_window_gone("^Print"));
   EXPECT_TRUE(s.program_running());
+}
+
+// On a bare X server, where no window manager places windows, the print
+// confirmation opens centred over the main window, as other dialogs do,
+// not at the screen's top left over the menu.
+TEST(Print, OnABareXServerTheConfirmationOpensCentredOverTheMainWindow) {
+  DesktopSession s({.window_manager = false});
+  std::string path = s.write_file("notes.htm", kPage);
+  s.start({path});
+  XID frame = 0;
+  ASSERT_GE(desktop::wait_page_lines(s, &frame, 3).size(), 3u);
+  s.key("ctrl+p");
+  ASSERT_NE(s.wait_window("^Printing$"), 0u);
+  ASSERT_TRUE(s.wait_until([&] { return s.focused_window_title() == "Printing"; })) << s.focused_window_title();
+  s.key("Return");
+  XID confirm = s.wait_window("^Print$");
+  ASSERT_NE(confirm, 0u);
+  const Rect main = s.geometry(frame);
+  const Rect dialog = s.geometry(confirm);
+  EXPECT_LE(std::abs(dialog.center_x() - main.center_x()), 20) << s.grab("not-centred");
+  EXPECT_LE(std::abs(dialog.center_y() - main.center_y()), 40) << s.grab("not-centred");
+  s.key("Escape");
+  EXPECT_TRUE(s.wait_window_gone("^Print$"));
 }
 
 }  // namespace

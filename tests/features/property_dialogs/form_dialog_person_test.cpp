@@ -3,10 +3,20 @@
 // element, one undo brings it back, and the page saves valid.
 #include <gtest/gtest.h>
 
+#include <QColor>
+#include <QImage>
+
+#include <algorithm>
 #include <functional>
 #include <string>
 
 #include "h/command_numbers.h"
+#include "platform/qt/header_control.h"
+#include "platform/qt/message_loop.h"
+#include "platform/qt/messages.h"
+#include "platform/qt/test_support.h"
+#include "platform/qt/window.h"
+#include "platform/qt/window_geometry.h"
 #include "property_dialog_fixture.h"
 
 namespace dialog_test {
@@ -64,6 +74,57 @@ TEST_F(FormPropertiesDialogPersonTest, ListByDoubleClick) {
   std::string problems;
   saved(&problems);
   EXPECT_EQ(problems, "");
+}
+
+// Columns of a list's picture, in a band, that hold letters: inside its
+// border and the dotted focus outline along it, at least four pixels
+// darker than mid grey, and fewer than a third of the column, which the
+// outline's dotted sides make.
+int letter_columns(const QImage& picture, int from, int to) {
+  constexpr int kEdge = 3;
+  int n = 0;
+  for (int x = std::max(from, kEdge); x < std::min(to, picture.width() - kEdge - 1); ++x) {
+    int dark = 0;
+    for (int y = kEdge; y < picture.height() - kEdge; ++y) dark += QColor(picture.pixel(x, y)).value() < 128;
+    n += dark >= 4 && dark < picture.height() / 3;
+  }
+  return n;
+}
+
+// The list of entries shows each entry's value under the Value heading and
+// its "Y" or "N" under the Default heading, inside the list.
+TEST_F(FormPropertiesDialogPersonTest, ListShowsEachEntrysColumnsUnderTheirHeadings) {
+  ASSERT_TRUE(open("<FORM ACTION=\"x.cgi\"><P><SELECT NAME=\"s\"><OPTION VALUE=\"1\">One"
+                   "<OPTION VALUE=\"2\" SELECTED>Two</SELECT></P></FORM>"));
+  int listWidth = 0;
+  int valueInk = -1;
+  int defaultInk = -1;
+  int defaultStart = 0;
+  play({doubleClick("SELECT"), inDialog("List Properties", [&](win::HWND d) {
+          win::HWND list = win::get_dlg_item(d, 116);
+          win::HWND header = win::get_dlg_item(d, 117);
+          ASSERT_TRUE(list && header);
+          win::RECT l{}, h{};
+          win::get_window_rect(list, &l);
+          win::get_window_rect(header, &h);
+          int starts[4] = {h.left - l.left, 0, 0, 0};
+          for (int column = 0; column < 3; ++column) {
+            win::HDITEM item;
+            item.mask = win::HDI_WIDTH;
+            win::send_message(header, win::HDM_GETITEM, static_cast<win::WPARAM>(column),
+                              reinterpret_cast<win::LPARAM>(&item));
+            starts[column + 1] = starts[column] + item.cxy;
+          }
+          const QImage shown = win::test::grab(list);
+          listWidth = shown.width();
+          valueInk = letter_columns(shown, starts[1], starts[2]);
+          defaultInk = letter_columns(shown, starts[2], starts[3]);
+          defaultStart = starts[2];
+          press(d, 2);
+        })});
+  EXPECT_LT(defaultStart, listWidth - 8) << "the Default heading stands beyond the list";
+  EXPECT_GT(valueInk, 0) << "no value under the Value heading";
+  EXPECT_GT(defaultInk, 0) << "no mark under the Default heading";
 }
 
 TEST_F(FormPropertiesDialogPersonTest, TextAreaByDoubleClick) {
