@@ -1,6 +1,7 @@
 #include "views/layout/element_range_box.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "document/tree/text_node.h"
 #include "libnvlocal/catch_frame.h"
@@ -320,11 +321,12 @@ void ElementRangeBox::paintCell(DocNode* cell, int32_t x0, int32_t y, const win:
     if (empty) {
       pane->fillBackgroundRect(cellRect);
     } else {
-      // A cell of its own colour is filled with it over its whole
+      // A cell of a colour of its own (its BGCOLOR, or a style's colour
+      // other than the page's) is filled with it over its whole
       // rectangle, its lines' fills too; any other shows the page's
       // background (its picture too) as a browser shows it.
       const int16_t outerCell = pane->cellBackground();
-      const bool own = format && format->ownBackground();
+      const bool own = format && (format->ownBackground() || background != pane->fillColor());
       if (own) {
         pane->useCellBackground(static_cast<int16_t>(format->backgroundColor()));
         pane->fillSolidRect(cellRect, background);
@@ -450,6 +452,9 @@ void ElementRangeBox::typedInCell(DocNode* n, int32_t at, int32_t, int32_t boxY,
   } else {
     layout->charDeleted(n, at, 0);
   }
+  // A cell shows all its content: an edit that laid the cell out again
+  // from its start (a new segment) filled only the height it had.
+  layout->extendDown(INT32_MAX);
   cell_height_changed(cell, oldNeeded, cell_needed_height(cell));
   if (!table_needs_row_heights(cell)) return;
   propagate_table_formats(firstRow_, lastRow_);
