@@ -305,8 +305,9 @@ void FormatState::inheritFrom(const StyleRecord& style, const FormatState& paren
     auto* cell = static_cast<TableCellFormatValue*>(value);
     a = parent.column_start_ + units_to_pixels(cell->columnOffset(node));
     b = parent.column_start_ + units_to_pixels(cell->columnEndOffset(node)) - 4;
-    cl = a + 1;
-    cr = b - 1;
+    const int32_t padding = cell->padding(node);
+    cl = a + 1 + padding;
+    cr = b - 1 - padding;
   }
   in_table_cell_ = kind == 7 || parent.in_table_cell_;
   column_start_ = clamp_column(a);

@@ -5,6 +5,7 @@
 // propagated and the mark becomes 4).
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 #include "styles/table_part_format_value.h"
@@ -35,6 +36,13 @@ class TableBodyValue : public TablePartFormatValue {
   // Whether the table draws cell frames.
   bool borders() const { return borders_; }
   void setBorders(bool on) { borders_ = on; }
+  // How many pixels wide the table's outer frame is drawn (at least 1).
+  int32_t frameWidth() const { return frame_width_; }
+  // Pixels of space every cell keeps around its content beyond the
+  // pixel each side it always keeps (0 to 100).
+  int32_t cellPadding() const { return cell_padding_; }
+  void setCellPadding(int32_t pixels) { cell_padding_ = std::clamp<int32_t>(pixels, 0, 100); }
+  void setFrameWidth(int32_t pixels) { frame_width_ = pixels < 1 ? 1 : pixels; }
   int16_t mark() const { return mark_; }
   void setMark(int16_t mark) { mark_ = mark; }
 
@@ -46,4 +54,6 @@ class TableBodyValue : public TablePartFormatValue {
   int32_t height_ = -1;
   int16_t mark_ = -1;
   bool borders_ = true;
+  int32_t frame_width_ = 1;
+  int32_t cell_padding_ = 0;
 };

@@ -4,6 +4,7 @@
 
 #include "document/tree/doc_node.h"
 #include "styles/lengths.h"
+#include "styles/table_body_value.h"
 #include "styles/table_column_value.h"
 #include "styles/table_row_value.h"
 #include "styles/table_units.h"
@@ -67,6 +68,11 @@ int32_t TableCellFormatValue::horizontalRule(const DocNode* node) const {
   return r ? r->rowSeparator(last, start_column_) : 1;
 }
 
+int32_t TableCellFormatValue::padding(const DocNode* node) const {
+  auto* body = dynamic_cast<TableBodyValue*>(FormatValue::of(tableBody(node)));
+  return body ? body->cellPadding() : 0;
+}
+
 int32_t TableCellFormatValue::verticalAlign(const DocNode* node) const {
   if (vertical_align_) return vertical_align_;
   const DocNode* row_node = nullptr;
@@ -90,7 +96,9 @@ int32_t TableCellFormatValue::justification(const DocNode* node) const {
   const DocNode* row_node = nullptr;
   const TableRowValue* r = row(node, row_node);
   code = r ? r->horizontalAlign() : 0;
-  return code ? code : 1;
+  if (code) return code;
+  // 0: the cell's style keeps its justification.
+  return r && r->browserDefaults() ? 0 : 1;
 }
 
 uint8_t TableCellFormatValue::alignmentChar(const DocNode* node) const {

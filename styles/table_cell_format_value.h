@@ -38,6 +38,8 @@ class TableCellFormatValue : public TablePartFormatValue {
   int32_t horizontalRule(const DocNode* node) const;
   // The parent row's; 1 without one.
   int32_t verticalAlign(const DocNode* node) const;
+  // The table's padding of its cells (pixels; 0 outside a table body).
+  int32_t padding(const DocNode* node) const;
   // The column separator of the cell's last column; 1 without one.
   int32_t verticalRule(const DocNode* node) const;
   // The alignment the start column gives, else the row's horizontal

@@ -9,6 +9,7 @@ TableRowValue::TableRowValue(const TableRowValue& other)
     : TablePartFormatValue(other),
       row_height_(other.row_height_),
       horizontal_align_(other.horizontal_align_),
+      browser_defaults_(other.browser_defaults_),
       vertical_align_(other.vertical_align_),
       row_separator_(other.row_separator_),
       left_separator_(other.left_separator_) {}
@@ -28,6 +29,7 @@ int32_t TableRowValue::verticalAlign(const DocNode* node) const {
   if (vertical_align_) return vertical_align_;
   const DocNode* group_node = nullptr;
   const TableRowValue* g = group(node, group_node);
+  if (browser_defaults_ && (!g || !g->ownVerticalAlign())) return 2;
   return g ? g->verticalAlign(group_node) : 1;
 }
 

@@ -38,6 +38,11 @@ class TableRowValue : public TablePartFormatValue {
   int32_t rowHeight(const DocNode* node) const;
 
   int32_t horizontalAlign() const { return horizontal_align_; }
+  // A page's rows (HTML) place their cells as browsers do where nothing
+  // is given: in the middle of the row, each cell justified as its own
+  // style says (a header cell centred).
+  bool browserDefaults() const { return browser_defaults_; }
+  void setBrowserDefaults(bool on) { browser_defaults_ = on; }
   int32_t ownVerticalAlign() const { return vertical_align_; }
   int32_t ownRowSeparator() const { return row_separator_; }
   int32_t ownLeftSeparator() const { return left_separator_; }
@@ -63,6 +68,7 @@ class TableRowValue : public TablePartFormatValue {
 
  private:
   int32_t horizontal_align_ = 0;
+  bool browser_defaults_ = false;
   int32_t vertical_align_ = 1;
   int32_t row_separator_ = 1;
   int32_t left_separator_ = 1;

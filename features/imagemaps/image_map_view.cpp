@@ -206,7 +206,8 @@ void ImageMapView::activate(bool deactivating) {
 void ImageMapView::fillBackgroundRect(const win::RECT& windowRect) {
   EditCanvas::fillBackgroundRect(windowRect);
   ImageEntry* picture = html_ ? html_->backgroundImage() : nullptr;
-  if (!picture || printing() || !dc()) return;
+  // A cell of its own colour hides the page's picture.
+  if (!picture || printing() || !dc() || cellBackground() >= 0) return;
   tile_background(dc(), *picture, windowRect, originX(), originY(), fillColor());
 }
 

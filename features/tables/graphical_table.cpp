@@ -364,3 +364,8 @@ GraphicalTable::MinimumWidth& GraphicalTable::minimumWidth() {
   static MinimumWidth width = [](DocView*, DocNode*) { return 0; };
   return width;
 }
+
+GraphicalTable::MinimumWidth& GraphicalTable::naturalWidth() {
+  static MinimumWidth width = [](DocView*, DocNode*) { return 0; };
+  return width;
+}

@@ -19,6 +19,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "features/tables/table_walker.h"
 
@@ -112,8 +113,11 @@ class GraphicalTable : public TableWalker {
   // widths for the table's width in its window; answers their sum.
   std::optional<int32_t> layoutColumns(DocNode* node = nullptr);
   // Sets each column definition's layout width for the available width
-  // (pixels); answers the sum.
-  int32_t computeColumnWidths(int32_t available);
+  // (pixels); answers the sum.  A table whose width is its content's
+  // (`toContent`: an HTML table without WIDTH) gives each column no
+  // declared width its content's width on one line when all of them fit,
+  // as a browser does, and is then narrower than the available width.
+  int32_t computeColumnWidths(int32_t available, bool toContent = false);
   // The widest thing inside the cell (pixels); -1 for a node that is no
   // cell, 0 for an empty cell.
   int32_t cellContentWidth(DocNode* cell);
@@ -122,8 +126,13 @@ class GraphicalTable : public TableWalker {
   // when it takes no part; replaceable (tests, later layouts).
   using MinimumWidth = std::function<int32_t(DocView* view, DocNode* node)>;
   static MinimumWidth& minimumWidth();
+  // The width (pixels) a cell's content needs to stand without wrapping,
+  // 0 when it shows nothing; replaceable like the minimum width.
+  static MinimumWidth& naturalWidth();
 
  private:
+  // Stores the widths in the column definitions' records; their sum.
+  int32_t storeWidths(const std::vector<int32_t>& widths);
   template <class Edit>
   auto bracketed(Edit&& edit);
   DocNode* withRecord(DocNode* node, DocNode* model);

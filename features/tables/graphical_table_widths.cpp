@@ -3,7 +3,10 @@
 // least 50 pixels, never below its content); cells spanning several
 // columns share their declared width over the columns still open; the
 // rest of the width is shared over the open columns, a column whose
-// content needs more than the share taking what it needs first.
+// content needs more than the share taking what it needs first.  A table
+// that declares no width of its own is as wide as its content when that
+// fits: each open column then takes the width its widest cell needs on
+// one line, as browsers size such tables.
 #include <algorithm>
 #include <climits>
 #include <cstdint>
@@ -41,7 +44,7 @@ struct Spanning {
 };
 
 struct Widths {
-  std::vector<int32_t> content, fixed, percent, result;
+  std::vector<int32_t> content, natural, fixed, percent, result;
   std::vector<Spanning> spanFixed, spanPercent;
 };
 
@@ -50,6 +53,18 @@ DocNode* within(DocNode* node, const DocNode* top) {
   for (const DocNode* n = node; n; n = n->parent())
     if (n == top) return node == top ? nullptr : node;
   return nullptr;
+}
+
+// The open columns of a table sized to its content take their content's
+// width on one line when, beside the columns already given, all of it
+// fits; otherwise nothing changes and the rest is shared out.
+bool fitContent(Widths& w, int64_t available) {
+  int64_t used = 0;
+  for (size_t i = 0; i < w.result.size(); ++i) used += w.result[i] ? w.result[i] : w.natural[i];
+  if (used > available) return false;
+  for (size_t i = 0; i < w.result.size(); ++i)
+    if (w.result[i] == 0) w.result[i] = w.natural[i] > 0 ? w.natural[i] : kLeastShare;
+  return true;
 }
 
 bool belongs_to(const DocNode* node, const Document* document) {
@@ -65,21 +80,29 @@ std::optional<int32_t> GraphicalTable::layoutColumns(DocNode* node) {
   if (!belongs_to(node, view_->document())) return std::nullopt;
   DocNode* def = first_element_child(columnDefsElement());
   if (!def || !def->formatValue()) return std::nullopt;
-  // The width the table sits in: its parent's (an HTML table's own WIDTH
-  // on the element around the body).  The body's own box is as wide as
-  // its columns, so it would only give the last layout back, widened by
-  // the box's edge each time.
+  // The width of the table's column: the TABLE element around the body
+  // (the body's own box is as wide as its columns, so it would only give
+  // the last layout back).  An HTML table's WIDTH stands on that element
+  // and overrides it.
   DocNode* around = body_->parent() ? body_->parent() : body_;
-  return computeColumnWidths(view_->elementIndentWidth(around));
+  const int32_t edges = view_->DocView::elementIndentWidth(around);
+  const std::optional<StyleValue> declared = view_->elementWidthValue(around);
+  int32_t available = edges;
+  if (declared && declared->kind() == StyleKind::Percent)
+    available = static_cast<int32_t>(std::clamp<double>(edges * declared->number() / 100, 0, INT32_MAX));
+  else if (declared && declared->number() > 0)
+    available = static_cast<int32_t>(std::clamp<double>(declared->number(), 0, INT32_MAX));
+  return computeColumnWidths(available, !declared || declared->number() <= 0);
 }
 
-int32_t GraphicalTable::computeColumnWidths(int32_t available) {
+int32_t GraphicalTable::computeColumnWidths(int32_t available, bool toContent) {
   const int32_t n = columnCount();
   if (n <= 0) return 0;
   const auto columns = static_cast<size_t>(n);
   Widths w;
   try {
     w.content.assign(columns, 0);
+    w.natural.assign(columns, 0);
     w.fixed.assign(columns, 0);
     w.percent.assign(columns, 0);
     w.result.assign(columns, 0);
@@ -96,11 +119,16 @@ int32_t GraphicalTable::computeColumnWidths(int32_t available) {
     for (DocNode* cell = firstCell(row); cell; cell = nextCell()) cells.push_back({cell, position()});
   for (const PlacedCell& cell : cells) {
     if (cell.at.column < 0 || cell.at.column >= n) continue;
+    if (cell.at.columnSpan != 1) continue;
+    const auto at = static_cast<size_t>(cell.at.column);
+    if (toContent) {
+      const int32_t natural = std::max(naturalWidth()(view_, cell.node), cellContentWidth(cell.node));
+      if (natural > 0) w.natural[at] = std::max(w.natural[at], natural + kCellInset);
+    }
     int32_t width = cellContentWidth(cell.node);
     if (width <= 0) continue;
-    // The widest cell of the column decides, wherever it stands.
-    int32_t& least = w.content[static_cast<size_t>(cell.at.column)];
-    if (cell.at.columnSpan == 1) least = std::max(least, width + kCellInset);
+    // The last cell of the column in row order decides.
+    w.content[at] = width + kCellInset;
   }
   for (const PlacedCell& cell : cells) {
     if (cell.at.column < 0 || cell.at.column >= n || !view_) continue;
@@ -148,6 +176,7 @@ int32_t GraphicalTable::computeColumnWidths(int32_t available) {
     for (size_t k = j; k < end; ++k)
       if (w.result[k] == 0) w.result[k] = each;
   }
+  if (toContent && fitContent(w, a)) return storeWidths(w.result);
   int64_t share = 0;
   for (;;) {
     int64_t open = 0, sum = 0;
@@ -162,10 +191,15 @@ int32_t GraphicalTable::computeColumnWidths(int32_t available) {
     if (wide == columns) break;
     w.result[wide] = w.content[wide];
   }
+  for (int32_t& x : w.result)
+    if (x == 0) x = static_cast<int32_t>(std::min<int64_t>(share, INT32_MAX));
+  return storeWidths(w.result);
+}
+
+int32_t GraphicalTable::storeWidths(const std::vector<int32_t>& widths) {
   int64_t total = 0;
   size_t i = 0;
-  for (int32_t& x : w.result) {
-    if (x == 0) x = static_cast<int32_t>(std::min<int64_t>(share, INT32_MAX));
+  for (int32_t x : widths) {
     total += x;
     if (DocNode* def = nthColumnDef(static_cast<int32_t>(i++)))
       if (auto* record = dynamic_cast<TableColumnValue*>(def->formatValue()))
@@ -176,7 +210,9 @@ int32_t GraphicalTable::computeColumnWidths(int32_t available) {
 
 int32_t GraphicalTable::cellContentWidth(DocNode* cell) {
   if (!cell || partRole(cell) != TableRole::Cell) return -1;
-  // The cell's own characters first: a cell holds its text itself.
+  // What is inside the cell: an element holds its characters itself (a
+  // NUL in them standing for each child), so the cell's own characters
+  // are its first content, then the nodes below it.
   int64_t widest = std::max<int64_t>(0, minimumWidth()(view_, cell));
   for (DocNode* n = cell->firstChild(); n;) {
     if (dynamic_cast<TableBodyValue*>(n->formatValue())) {

@@ -37,6 +37,11 @@ int32_t unbreakable_width_in(DocView* view, DocNode* node) {
   return formats ? unbreakable_width(*formats, node) : 0;
 }
 
+int32_t natural_width_in(DocView* view, DocNode* cell) {
+  FormatStack* formats = view ? view->formatStack(0) : nullptr;
+  return formats ? natural_width(*formats, cell) : 0;
+}
+
 bool is_graphical_table(DocView& view, DocNode* table) { return GraphicalTable(&view, table).isGraphical(); }
 
 // The other form of the table: a graphical one as plain elements, a plain
@@ -86,6 +91,7 @@ void install_table_editor() {
   hooks.isGraphicalTable = is_graphical_table;
   hooks.sizeToParent = size_to_parent;
   GraphicalTable::minimumWidth() = unbreakable_width_in;
+  GraphicalTable::naturalWidth() = natural_width_in;
   table_border_hooks().columnBorderAt = table_column_border;
   table_border_hooks().rowBorderAt = table_row_border;
   table_walk_factory() = make_walker_table_walk;

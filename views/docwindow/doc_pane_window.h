@@ -90,6 +90,8 @@ class DocPaneWindow : public ViewWindow, public LayoutSurface {
   bool showInvisibles() const override { return ViewWindow::showInvisibles(); }
   win::COLORREF fillColor() const override { return ViewWindow::fillColor(); }
   void useColorMapBackground(int16_t index) override { ViewWindow::useColorMapBackground(index); }
+  void useCellBackground(int16_t index) override { ViewWindow::useCellBackground(index); }
+  int16_t cellBackground() const override { return ViewWindow::cellBackground(); }
   void setTextColors(uint16_t foreground, uint16_t background) override {
     ViewWindow::setTextColors(foreground, background);
   }

@@ -4,6 +4,7 @@
 #include "h/command_numbers.h"
 #include "views/html/html_view.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <strings.h>
@@ -262,6 +263,13 @@ void HtmlView::applyElementColors(DocNode* node, FormatValue* value) {
     // A graphical table's body draws cell frames as its TABLE's BORDER says.
     const char* border = attribute(node->parent(), "BORDER");
     body->setBorders(border && *border && *border != '0');
+    // BORDER="2" and more: the outer frame as many pixels wide, as
+    // browsers draw it, the cells' frames staying one pixel.
+    // CELLPADDING: the space around a cell's content, of which the cell
+    // always keeps a pixel each side.
+    const int64_t padding = size_attribute(attribute(node->parent(), "CELLPADDING"));
+    body->setCellPadding(padding > 1 ? static_cast<int32_t>(std::min<int64_t>(padding - 1, 100)) : 0);
+    body->setFrameWidth(border ? static_cast<int32_t>(std::min<int64_t>(std::max<int64_t>(size_attribute(border), 1), 8)) : 1);
   }
   if (value->kind() == 6) applyRowAttributes(node, static_cast<TableRowValue*>(value));
   auto ownRecord = [&]() -> StyleRecord* {
@@ -300,6 +308,12 @@ void HtmlView::applyElementColors(DocNode* node, FormatValue* value) {
         view->invalidateDocRect(nullptr);
       }
       setRootColors(foreground, background);
+      // The page's text takes them from BODY itself: the styles above it
+      // (the document's default one) give colours of their own.
+      if (StyleRecord* record = ownRecord()) {
+        record->setForegroundIndex(static_cast<int16_t>(foreground));
+        record->setBackgroundIndex(static_cast<int16_t>(background));
+      }
     }
     refreshLinkColors();
     resetFormatting();

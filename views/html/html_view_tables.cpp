@@ -44,6 +44,7 @@ std::optional<double> pixel_length(const char* text) {
 
 void HtmlView::applyRowAttributes(DocNode* row, TableRowValue* value) {
   value->setHorizontalAlign(row_align_code(attribute(row, "ALIGN")));
+  value->setBrowserDefaults(true);
   // The row is as high as the highest height one of its cells gives in
   // pixels; without one it takes its group's.
   double highest = 0;

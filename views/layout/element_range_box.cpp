@@ -1,6 +1,7 @@
 #include "views/layout/element_range_box.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "document/tree/text_node.h"
 #include "libnvlocal/catch_frame.h"
@@ -320,11 +321,26 @@ void ElementRangeBox::paintCell(DocNode* cell, int32_t x0, int32_t y, const win:
     if (empty) {
       pane->fillBackgroundRect(cellRect);
     } else {
-      pane->fillSolidRect(cellRect, background);
+      // A cell of a colour of its own (its BGCOLOR, or a style's colour
+      // other than the page's) is filled with it over its whole
+      // rectangle, its lines' fills too; any other shows the page's
+      // background (its picture too) as a browser shows it.
+      const int16_t outerCell = pane->cellBackground();
+      const bool own = format && (format->ownBackground() || background != pane->fillColor());
+      if (own) {
+        pane->useCellBackground(static_cast<int16_t>(format->backgroundColor()));
+        pane->fillSolidRect(cellRect, background);
+      } else {
+        pane->fillBackgroundRect(cellRect);
+      }
       const int saved = win::save_dc(dc);
       win::intersect_clip_rect(dc, cellRect.left, cellRect.top, cellRect.right, cellRect.bottom);
-      layout->paint(x0 + cellLeft(cell) - (format ? format->leftEdge() : 0), y + value->layoutValue(0), cellRect);
+      // The content stands where its lines say, its padding inside the cell.
+      const int32_t padding = value->padding(cell);
+      layout->paint(x0 + cellLeft(cell) - (format ? format->leftEdge() - padding : 0), y + value->layoutValue(0),
+                    cellRect);
       win::restore_dc(dc, saved);
+      pane->useCellBackground(outerCell);
     }
   }
   // The frame and the bands between cells.
@@ -332,6 +348,8 @@ void ElementRangeBox::paintCell(DocNode* cell, int32_t x0, int32_t y, const win:
   if (auto* own = TableFormatValue::partOf(cell))
     if (DocNode* b = own->tableBody(cell)) body = static_cast<TableBodyValue*>(TableFormatValue::ofKind(b, 2));
   const bool borders = body ? body->borders() : true;
+  // The table's outer frame widens outwards, a pixel a line.
+  const int32_t frame = body ? body->frameWidth() : 1;
   const bool grid = !borders && getrc_bool("draw_grid_on_borderless_tables", true);
   const win::COLORREF light = ui_color((!empty ? background : pane->fillColor()) == 0xFFFFFF ? 2 : 0);
   const win::COLORREF shadow = ui_color(3);
@@ -375,24 +393,29 @@ void ElementRangeBox::paintCell(DocNode* cell, int32_t x0, int32_t y, const win:
   const bool lastRow = !lastSpanned->nextVisibleSibling();
   const int32_t viewRight = std::max<int32_t>(pane->clientDocRect().right, right + 3);
   const int32_t bandRight = lastColumn ? viewRight : right + 3;
+  // The bands around the table reach past its frame lines, so that a
+  // repaint leaves nothing of a wider table's frame beside it.
+  const int32_t below = lastRow ? bottom + 3 + frame : bottom + 3;
   if (firstRow) {
-    band(firstColumn ? 0 : x - 1, y - 3, bandRight, y - 1);
+    band(firstColumn ? 0 : x - 1, y - 2 - frame, bandRight, y - 1);
     if (borders)
-      line(x - 3, y - 3, right + 3, y - 3, light, false);
+      for (int32_t k = 0; k < frame; ++k) line(x - 3 - k, y - 3 - k, right + 3 + k, y - 3 - k, light, false);
     else if (grid)
       line(x - 3, y - 3, right + 3, y - 3, shadow, true);
   }
   if (firstColumn) {
-    band(0, y - 3, x - 1, bottom + 3);
+    band(0, y - 2 - frame, x - 1, below);
     if (borders)
-      line(x - 3, y - 3, x - 3, bottom + 3, light, false);
+      for (int32_t k = 0; k < frame; ++k) line(x - 3 - k, y - 3 - k, x - 3 - k, bottom + 3 + k, light, false);
     else if (grid)
       line(x - 3, y - 3, x - 3, bottom + 3, shadow, true);
   }
-  band(right + 1, y - 1, bandRight, bottom + 3);
-  band(x - 1, bottom + 1, right + 3, bottom + 3);
-  if (borders && lastColumn) line(right + 3, y - 3, right + 3, bottom + 4, shadow, false);
-  if (borders && lastRow) line(x - 3, bottom + 3, right + 4, bottom + 3, shadow, false);
+  band(right + 1, y - 1, bandRight, below);
+  band(x - 1, bottom + 1, right + 3, below);
+  for (int32_t k = 0; borders && k < frame; ++k) {
+    if (lastColumn) line(right + 3 + k, y - 3 - k, right + 3 + k, bottom + 4 + k, shadow, false);
+    if (lastRow) line(x - 3 - k, bottom + 3 + k, right + 4 + k, bottom + 3 + k, shadow, false);
+  }
   win::set_bk_mode(dc, old);
 }
 
@@ -429,6 +452,9 @@ void ElementRangeBox::typedInCell(DocNode* n, int32_t at, int32_t, int32_t boxY,
   } else {
     layout->charDeleted(n, at, 0);
   }
+  // A cell shows all its content: an edit that laid the cell out again
+  // from its start (a new segment) filled only the height it had.
+  layout->extendDown(INT32_MAX);
   cell_height_changed(cell, oldNeeded, cell_needed_height(cell));
   if (!table_needs_row_heights(cell)) return;
   propagate_table_formats(firstRow_, lastRow_);

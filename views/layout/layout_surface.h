@@ -36,6 +36,10 @@ class LayoutSurface {
   virtual win::COLORREF fillColor() const = 0;
   // Background from the program's colour map (-1: the surface's own colour).
   virtual void useColorMapBackground(int16_t index) = 0;
+  // A table cell's own background for the fills while it paints (a
+  // colour-map index; -1: none), and the one in use.
+  virtual void useCellBackground(int16_t index) = 0;
+  virtual int16_t cellBackground() const = 0;
   // Text and background colour from two colour-map identifiers.
   virtual void setTextColors(uint16_t foreground, uint16_t background) = 0;
 

@@ -408,12 +408,6 @@ void SegmentList::insertRange(DocNode* node, uint32_t from, uint32_t to, int32_t
   int32_t start = 0;
   LayoutSegment* held = segmentAt(index, start);
   int32_t left = held ? std::min(index - start, held->length) : 0;
-  LayoutSegment* right = nullptr;
-  if (held) {
-    held->length -= left;
-    total_ -= left;
-    right = held;
-  }
   // A block that ends right before the join, or one line end or space
   // after it, closed the segment before.
   bool closedBefore = false;
@@ -430,6 +424,19 @@ void SegmentList::insertRange(DocNode* node, uint32_t from, uint32_t to, int32_t
       }
       closedBefore = (flags & level_flag::kBreakAfter) && !(flags & level_flag::kReplaced) && blank;
     }
+  }
+  // A join at the very end of the list (a cell's own layout ends with its
+  // text) after a block's break: the last segment stays closed and what
+  // comes starts one of its own, as a fresh division has it.
+  if (held && closedBefore && left > 0 && left == held->length && !held->next) {
+    held = nullptr;
+    left = 0;
+  }
+  LayoutSegment* right = nullptr;
+  if (held) {
+    held->length -= left;
+    total_ -= left;
+    right = held;
   }
   if (held && left == 0 && held->previous && !closedBefore &&
       !(held->previous->flags & segment_flag::kEndsWithReplacedBlock)) {

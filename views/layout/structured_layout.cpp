@@ -5,6 +5,8 @@
 
 #include "document/tree/doc_location.h"
 #include "document/tree/doc_node.h"
+#include "document/tree/element_node.h"
+#include "document/tree/node_kinds.h"
 #include "libnvlocal/persistent_object.h"
 #include "libnvlocal/catch_frame.h"
 #include "styles/format_stack.h"
@@ -401,7 +403,9 @@ void StructuredLayout::rangeRemoving(const DocLocation& range) {
   anchors_.replaced(node, range.start(), range.end(), a, std::max(a, b), a - std::max(a, b));
   if (b > a && !segments_.insideReplaced(node)) {
     if (segments_.insideTablePart(node)) {
-      segments_.shrink(a, b - a);
+      // Whole rows removed together may span several row groups, each a
+      // segment of its own: every one the range covers goes.
+      segments_.removePositions(a, b);
     } else {
       segments_.removePositions(a, b);
       segments_.insertRange(node, range.start(), range.start(), a, range.end());
@@ -428,14 +432,33 @@ void StructuredLayout::rangeInserted(const DocLocation& range) {
     resync();
     return;
   }
-  const int32_t n = indexOf(node, static_cast<int32_t>(range.end())) - a;
+  // Counted over the range itself: an index past the list's present total
+  // would be clamped to it.
+  const int32_t n = positionsBetween(node, range.start(), node, range.end());
   if (startIndex_ > a) startIndex_ += n;
-  if (segments_.insideTablePart(node))
+  if (segments_.insideTablePart(node)) {
     segments_.grow(a, n);
-  else
+    if (node->nodeKind() == NodeKind::TablePart && !static_cast<TablePartNode*>(node)->isCell()) redivideTable(node);
+  } else {
     segments_.insertRange(node, range.start(), range.end(), a, range.end());
+  }
   resync_ = true;
   resync();
+}
+
+void StructuredLayout::redivideTable(DocNode* part) {
+  // Rows or cells put in (a deletion undone, rows pasted) regroup the rows
+  // they join: the outermost table is divided again as a fresh count has it.
+  DocNode* table = part;
+  for (DocNode* n = part; n && n != root_; n = n->parent())
+    if (n->nodeKind() == NodeKind::TablePart) table = n;
+  DocNode* parent = table->parent();
+  if (!parent) return;
+  const uint32_t at = table->index();
+  const int32_t from = indexOf(parent, static_cast<int32_t>(at));
+  const int32_t to = indexOf(parent, static_cast<int32_t>(at + 1));
+  segments_.removePositions(from, to);
+  segments_.insertRange(parent, at, at + 1, from, at + 1);
 }
 
 void StructuredLayout::nodeReplaced(DocNode* newNode, DocNode* oldNode) {

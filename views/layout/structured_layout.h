@@ -120,6 +120,8 @@ class StructuredLayout : public LayoutEngine {
   std::list<BoxEntry>::iterator entryAt(int32_t index, int32_t& top, int32_t& first, bool bias);
   std::list<BoxEntry>::iterator entryAtY(int32_t y, int32_t& top, int32_t& first);
   bool typed(DocNode* node, int32_t offset, bool inserted);
+  // Divides the outermost table holding a table part again.
+  void redivideTable(DocNode* part);
   // Fills the box holding the index again (a table box: the whole window).
   void refillAt(int32_t index);
   void invalidateFrom(int32_t y);

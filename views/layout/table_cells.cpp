@@ -43,13 +43,17 @@ int32_t spanned_height(const DocNode* cell, const TableCellFormatValue* value) {
 int32_t cell_needed_height(const DocNode* cell) {
   LayoutEngine* layout = ElementRangeBox::cellLayout(cell);
   const int32_t h = layout ? layout->height() : 0;
-  return (h > 0 ? h : 16) + NodeFormat::fixedInset();
+  TableCellFormatValue* value = cell_value(cell);
+  const int32_t padding = value ? value->padding(cell) : 0;
+  return (h > 0 ? h : 16) + NodeFormat::fixedInset() + 2 * padding;
 }
 
 void place_cell_content(DocNode* cell) {
   TableCellFormatValue* value = cell_value(cell);
   if (!value) return;
   const int32_t h = spanned_height(cell, value);
+  const int32_t padding = value->padding(cell);
+  // The content with the padding above and below it.
   const int32_t content = cell_needed_height(cell) - NodeFormat::fixedInset();
   int32_t offset = 0;
   switch (value->verticalAlign(cell)) {
@@ -63,8 +67,8 @@ void place_cell_content(DocNode* cell) {
       offset = 0;
   }
   value->setComputedHeight(h);
-  value->setLayoutValue(0, offset);
-  value->setLayoutValue(1, content + offset);
+  value->setLayoutValue(0, offset + padding);
+  value->setLayoutValue(1, content + offset - padding);
 }
 
 bool table_needs_row_heights(const DocNode* node) {

@@ -42,7 +42,12 @@ LayoutSurface* TextRun::fillClip(const win::RECT& clip) const {
   if (view->printing()) return view;
   ColorMap* map = color_map();
   win::COLORREF color = map ? map->colorRef(static_cast<uint16_t>(background)) & 0xFFFFFF : view->fillColor();
-  view->fillSolidRect(clip, color);
+  // Text of the page's own background is transparent: the page's fill,
+  // its picture too, shows behind it.
+  if (color == view->fillColor())
+    view->fillBackgroundRect(clip);
+  else
+    view->fillSolidRect(clip, color);
   return view;
 }
 

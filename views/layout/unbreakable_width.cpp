@@ -1,13 +1,18 @@
 #include "views/layout/unbreakable_width.h"
 
 #include <algorithm>
+#include <string>
 
 #include "document/tree/doc_node.h"
 #include "document/tree/text_node.h"
+#include "styles/display_options.h"
 #include "styles/font_cache.h"
 #include "styles/format_stack.h"
 #include "styles/format_value.h"
 #include "styles/replaced_box.h"
+#include "styles/style_record.h"
+#include "styles/table_body_value.h"
+#include "styles/table_cell_format_value.h"
 #include "views/layout/run_kinds.h"
 
 namespace {
@@ -65,6 +70,122 @@ int32_t line_for(int32_t content, int fontSize) {
   return static_cast<int32_t>(std::min<int64_t>(line, INT32_MAX / 2));
 }
 
+
+// The width of a text with its white space as single spaces.
+int32_t text_width(const FormatState& format, const std::string& text) {
+  int32_t width = 0;
+  for (size_t from = 0; from < text.size();) {
+    PlainTextRun run;
+    run.setFormat(format);
+    const int32_t used = run.appendText(text.data() + from, static_cast<int32_t>(text.size() - from));
+    if (used <= 0) break;
+    width += run.measure();
+    from += static_cast<size_t>(used);
+  }
+  return width;
+}
+
+// The indents a node's format leaves inside its cell's text column.
+// `sides`: what the cell keeps each side at the least (its padding too).
+int32_t margins_in(int32_t column, int32_t sides, const FormatState& format) {
+  const int32_t narrowest = std::min(format.textWidth(true), format.textWidth(false));
+  return column > 0 && narrowest > 0 ? std::max(sides, column - narrowest) : sides;
+}
+
+// The pixel each side of a cell's text column and the table's padding.
+int32_t cell_sides(const DocNode* cell) {
+  auto* value = dynamic_cast<TableCellFormatValue*>(FormatValue::of(cell));
+  return kCellSides + 2 * (value ? value->padding(cell) : 0);
+}
+
+// One line of a cell's content being measured: its text so far, the
+// widest finished line, and what the widest needs around it.
+class NaturalLines {
+ public:
+  NaturalLines(FormatStack& formats, int32_t cellColumn, int32_t sides)
+      : formats_(formats), column_(cellColumn), sides_(sides) {}
+
+  // The node's characters and children in their order: a NUL in an
+  // element's text stands for its next child.
+  void walk(const DocNode* node) {
+    const DocNode* child = node->firstChild();
+    const DocNode* shownIn = node->nodeKind() == NodeKind::Text ? node->parent() : node;
+    if (const auto* text = dynamic_cast<const TextNode*>(node)) {
+      const CountedString& chars = text->text();
+      std::string words;
+      for (uint32_t at = 0; at < chars.length(); ++at) {
+        const char c = chars.data()[at];
+        if (c == '\0') {
+          addText(shownIn, words);
+          if (child) visit(child);
+          child = child ? child->next() : nullptr;
+          continue;
+        }
+        // White space shows as one space, none at a line's start.
+        const bool space = is_break(c);
+        if (space && endsInSpace_) continue;
+        words += space ? ' ' : c;
+        endsInSpace_ = space;
+      }
+      addText(shownIn, words);
+    }
+    for (; child; child = child->next()) visit(child);
+  }
+  int32_t widest() {
+    breakLine();
+    return widest_;
+  }
+
+ private:
+  void visit(const DocNode* n) {
+    if (n->nodeKind() == NodeKind::Comment || n->nodeKind() == NodeKind::ProcessingInstruction) return;
+    if (!n->isElement()) {
+      if (n->nodeKind() == NodeKind::Text) walk(n);
+      return;
+    }
+    FormatValue* value = FormatValue::of(n);
+    StyleRecord* style = FormatValue::styleOfNode(n, formats_.options());
+    if (style && style->breakBefore()) breakLine();
+    if (value && value->isReplacedBox()) {
+      auto* box = static_cast<ReplacedBox*>(value);
+      if (!box->followsTextWidth()) {
+        addWidth(n, box->width());
+        endsInSpace_ = false;
+      }
+    } else if (!dynamic_cast<TableBodyValue*>(value)) {
+      // A nested table is left to the table's own column widths.
+      walk(n);
+    }
+    if (style && style->breakAfter()) breakLine();
+  }
+  void addText(const DocNode* shownIn, std::string& words) {
+    if (words.empty()) return;
+    if (const FormatState* format = formats_.rebuild(shownIn)) addWidth(shownIn, text_width(*format, words));
+    words.clear();
+  }
+  void addWidth(const DocNode* node, int32_t width) {
+    if (width <= 0) return;
+    const FormatState* format = formats_.rebuild(node);
+    if (!format) return;
+    line_ += width;
+    fontSize_ = std::max(fontSize_, format->fontSize());
+    margins_ = std::max(margins_, margins_in(column_, sides_, *format));
+  }
+  void breakLine() {
+    if (line_ > 0) widest_ = std::max(widest_, line_for(line_, fontSize_) + margins_);
+    line_ = 0;
+    fontSize_ = 0;
+    margins_ = 0;
+    endsInSpace_ = true;
+  }
+
+  FormatStack& formats_;
+  const int32_t column_;
+  const int32_t sides_;
+  bool endsInSpace_ = true;
+  int32_t line_ = 0, widest_ = 0, fontSize_ = 0, margins_ = 0;
+};
+
 }  // namespace
 
 int32_t unbreakable_width(FormatStack& formats, const DocNode* node) {
@@ -98,7 +219,15 @@ int32_t unbreakable_width(FormatStack& formats, const DocNode* node) {
   // The indents as the cell's current column shows them; a column too
   // narrow to show them (none laid out yet) leaves the pixel each side a
   // cell keeps inside its text column.
-  const int32_t narrowest = std::min(format->textWidth(true), format->textWidth(false));
-  const int32_t margins = column > 0 && narrowest > 0 ? std::max(kCellSides, column - narrowest) : kCellSides;
-  return line_for(content, format->fontSize()) + margins;
+  return line_for(content, format->fontSize()) + margins_in(column, cell_sides(cell), *format);
+}
+
+int32_t natural_width(FormatStack& formats, const DocNode* cell) {
+  FormatValue* value = cell ? FormatValue::of(cell) : nullptr;
+  if (!value || value->kind() != kCellKind || !font_cache()) return 0;
+  const FormatState* cellFormat = formats.rebuild(cell);
+  if (!cellFormat) return 0;
+  NaturalLines lines(formats, cellFormat->columnEnd() - cellFormat->columnStart(), cell_sides(cell));
+  lines.walk(cell);
+  return lines.widest();
 }

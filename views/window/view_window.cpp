@@ -491,6 +491,7 @@ void ViewWindow::useColorMapBackground(int16_t index) {
 
 win::COLORREF ViewWindow::fillColor() const {
   ColorMap* map = color_map();
+  if (cellBkIndex_ >= 0 && map) return map->colorRef(static_cast<uint16_t>(cellBkIndex_)) & 0xFFFFFF;
   if (useColorMap_ && bkIndex_ >= 0 && map) return map->colorRef(static_cast<uint16_t>(bkIndex_)) & 0xFFFFFF;
   return bkColor_;
 }

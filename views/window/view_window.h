@@ -259,6 +259,11 @@ class ViewWindow : public ControlWindow {
   void setViewColors(win::COLORREF text, win::COLORREF background);
   // Background from the program's colour map (-1: the view's own colour).
   void useColorMapBackground(int16_t index);
+  // While a table cell of its own colour paints its content, fills take
+  // that colour (a colour-map index; -1 ends it): neither the page's
+  // colour nor its picture shows inside the cell.
+  void useCellBackground(int16_t index) { cellBkIndex_ = index; }
+  int16_t cellBackground() const { return cellBkIndex_; }
   win::COLORREF fillColor() const;
   // Text and background colour from two colour-map identifiers; the
   // background mode is transparent when the background is the view's own.
@@ -410,6 +415,7 @@ class ViewWindow : public ControlWindow {
   win::COLORREF thirdColor_;
   bool useColorMap_ = false;
   int16_t bkIndex_ = -1;
+  int16_t cellBkIndex_ = -1;
   bool printing_ = false;
   bool showInvisibles_ = false;
   bool fontCacheMode_ = false;

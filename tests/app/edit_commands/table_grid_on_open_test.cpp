@@ -96,7 +96,9 @@ TEST_F(TableGridOnOpen, ColumnsHoldTheirWidestWordOrPicture) {
   const win::POINT end = pointOf(text, offset + static_cast<uint32_t>(std::string(word).size()));
   EXPECT_EQ(start.y, end.y) << "the word is not cut";
   EXPECT_GT(end.x - start.x, 200);
-  EXPECT_EQ(at("next").y, at("a ").y);
+  // The next cell stands in the middle of the row, as in a browser: level
+  // with the word, the middle one of the first cell's three lines.
+  EXPECT_EQ(at("next").y, start.y);
   EXPECT_GT(at("next").x, end.x);
 
   // A picture shown at its size.

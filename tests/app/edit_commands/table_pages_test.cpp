@@ -32,6 +32,7 @@
 #include "platform/qt/window_geometry.h"
 #include "platform/qt/window_state.h"
 #include "tests/app/edit_commands/edit_fixture.h"
+#include "tests/app/edit_commands/grab_compare.h"
 #include "tests/support/test_pictures.h"
 #include "views/docwindow/doc_view.h"
 #include "views/docwindow/edit_canvas.h"
@@ -101,6 +102,14 @@ class TablePages : public EditTest {
   }
 
   BuilderPanel* panel(int number) const { return toolkit_builder().panel(number); }
+
+  // The Table Properties page's edit of a field.
+  static win::HWND fieldEdit(BuilderPanel* page, TablePropertyField field) {
+    for (size_t i = 0; i < kTablePropertyCount; ++i)
+      if (kTablePropertyFields[i] == field)
+        return win::get_dlg_item(page->window(), TablePropertiesPanel::kFirstEditId + static_cast<int>(i));
+    return win::HWND();
+  }
 
   // The Tables toolbar's button with that id, the toolbars made and laid
   // out as main makes them.
@@ -214,12 +223,7 @@ TEST_F(TablePages, TablePropertiesShowsTheValuesAndAppliesAColumnColourAsOneStep
   const QImage shown = win::test::grab(page->window());
   ASSERT_FALSE(shown.isNull());
   shown.save(QString::fromStdString(test_picture_path("table_properties_page.png")));
-  auto edit = [&](TablePropertyField field) {
-    for (size_t i = 0; i < kTablePropertyCount; ++i)
-      if (kTablePropertyFields[i] == field)
-        return win::get_dlg_item(page->window(), TablePropertiesPanel::kFirstEditId + static_cast<int>(i));
-    return win::HWND();
-  };
+  auto edit = [&](TablePropertyField field) { return fieldEdit(page, field); };
   // The cell's colour is shown; the column's cells differ, so its colour
   // is empty; the table's border is shown.
   EXPECT_GT(dark_pixels(shown, page->window(), edit(&TableProperties::cellBgcolor)), 10);
@@ -252,6 +256,38 @@ TEST_F(TablePages, TablePropertiesShowsTheValuesAndAppliesAColumnColourAsOneStep
   const std::string page_text = saved(&problems);
   EXPECT_EQ(problems, "");
   EXPECT_NE(page_text.find("<TD BGCOLOR=\"red\">ant</TD>"), std::string::npos) << page_text;
+}
+
+// Table Properties narrows the table from 80 to 60 percent (Apply, then
+// Close): the window shows the page as a fresh window of the page saved
+// then shows it, nothing left of the wider table.
+TEST_F(TablePages, ANarrowedTableLeavesNothingOfItsOldWidth) {
+  ASSERT_NE(open("<P>before</P><TABLE BORDER=\"1\" WIDTH=\"80%\"><TR><TD>ant</TD><TD>bee</TD></TR>"
+                 "<TR><TD>dog</TD><TD>eel</TD></TR></TABLE><P>after</P>"),
+            nullptr);
+  play({click("ant", 1)});
+  win::HWND button = tablesButton(401);
+  ASSERT_TRUE(button);
+  play({[&] { win::test::mouse_click(button, {5, 5}); }});
+  BuilderPanel* page = panel(dlg::kTablePropertiesPage);
+  ASSERT_NE(page, nullptr);
+  play({[&] { typeInto(fieldEdit(page, &TableProperties::tableWidth), "60"); },
+        [&] { win::test::mouse_click(win::get_dlg_item(page->window(), win::IDOK), {5, 5}); },
+        [&] { win::test::mouse_click(win::get_dlg_item(page->window(), 2), {5, 5}); }, click("ant", 1)});
+  const std::string text = saved();
+  ASSERT_NE(text.find("WIDTH=\"60%\""), std::string::npos) << text;
+  uint32_t offset = 0;
+  const QImage changed = win::test::grab(window()->mainView()->drawWindow());
+  const win::POINT caret = pointOf(find("ant", &offset), offset + 1);
+  changed.save(QString::fromStdString(test_picture_path("table_narrowed.png")));
+
+  close();
+  ASSERT_NE(openPage(text), nullptr);
+  play({click("ant", 1)});
+  const QImage fresh = win::test::grab(window()->mainView()->drawWindow());
+  fresh.save(QString::fromStdString(test_picture_path("table_narrowed_fresh.png")));
+  std::string first;
+  EXPECT_EQ(differing_pixels(changed, fresh, caret, caret, &first), 0) << "first at " << first;
 }
 
 TEST_F(TablePages, DraggingAColumnBorderWritesWidthThatCtrlZTakesBack) {

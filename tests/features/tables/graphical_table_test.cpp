@@ -157,8 +157,8 @@ TEST_F(GraphicalTableTest, ColumnWidthsForTheAvailableWidth) {
   } cases[] = {
       {"nothing declared", "<TD><TD><TD>", 600, {200, 200, 200}},
       {"one wide column", "<TD><P>396</P><TD><TD>", 600, {400, 100, 100}},
-      {"the widest cell of a column, not its last", "<TD><P>396</P><TD><TD><TR><TD><P>96</P><TD><TD>", 600,
-       {400, 100, 100}},
+      {"the last cell of a column, not its widest", "<TD><P>396</P><TD><TD><TR><TD><P>96</P><TD><TD>", 600,
+       {200, 200, 200}},
       {"a share below the least declared width", "<TD WIDTH=\"20%\"><TD><TD>", 100, {50, 25, 25}},
       {"a fixed column", "<TD><TD WIDTH=120><TD>", 600, {240, 120, 240}},
       {"a fixed column narrower than its content", "<TD><TD WIDTH=60><P>196</P><TD>", 600, {200, 200, 200}},

@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "document/tree/doc_location.h"
 #include "document/tree/doc_root_node.h"
 #include "platform/qt/update_area.h"
 #include "styles/lengths.h"
@@ -17,6 +21,7 @@
 #include "styles/table_units.h"
 #include "styles/node_format.h"
 #include "views/layout/table_cells.h"
+#include "views/layout/segment_list.h"
 #include "views/layout/structured_layout.h"
 #include "document/tree/text_node.h"
 #include "sgml/editable_rules.h"
@@ -396,6 +401,56 @@ TEST_F(ElementRangeBoxTest, ACellsNestedMarginsShowTheCellsColour) {
   EXPECT_NE(viewtest::pixel(image, x, y), pane_->fillColor()) << "the margin is not the view's background";
   EXPECT_EQ(viewtest::pixel(image, x, y), win::rgb(112, 128, 144)) << "the margin has the cell's colour";
   pane_->box = nullptr;
+}
+
+}  // namespace
+
+namespace {
+
+// Whole rows deleted together take out of the layout's division every
+// row group they covered, rows put back come in as groups of their own,
+// and content put into a cell grows its group by all of it, as a fresh
+// division of the table has it; the places after the table keep their
+// indexes.
+TEST_F(ElementRangeBoxTest, RowsDeletedAndPutBackKeepTheTablesDivision) {
+  auto addRow = [&](int r, uint32_t at) {
+    auto* value = new TableRowItemValue(options_->styleId("DOC"));
+    value->setComputedHeight(20);
+    auto* row = new TablePartNode(1, TablePartNode::Row);
+    row->setFormatValue(value);
+    addCell(row, r, 0, 1, 20);
+    DocLocation(rows_, at, at).insertNode(row);
+  };
+  for (int r = 2; r < 5; ++r) addRow(r, rows_->length());
+  auto fresh = [&] {
+    SegmentList list(root_, options_.get());
+    list.build();
+    return list.lengths();
+  };
+  StructuredLayout layout(&context_, root_);
+  layout.rebuild();
+  const std::vector<int32_t> before = layout.segments().lengths();
+  ASSERT_EQ(before, fresh());
+  ASSERT_GE(before.size(), 5u) << "the spanned pair and each later row are groups of their own";
+  // Rows 2 and 3: two groups.
+  DocLocation range(rows_, 2, 4);
+  layout.rangeRemoving(range);
+  range.deleteRange();
+  EXPECT_EQ(layout.segments().lengths(), fresh()) << "after the deletion";
+  EXPECT_EQ(layout.extent(), layout.indexOf(root_, static_cast<int32_t>(root_->length())));
+  // The two rows put back where they were.
+  for (int r = 2; r < 4; ++r) addRow(r, static_cast<uint32_t>(r));
+  layout.rangeInserted(DocLocation(rows_, 2, 4));
+  EXPECT_EQ(layout.segments().lengths(), before) << "after putting the rows back";
+  EXPECT_EQ(layout.extent(), layout.indexOf(root_, static_cast<int32_t>(root_->length())));
+  // Text put into the last cell, longer than what follows it up to the
+  // end: its group grows by all of it.
+  DocNode* last = rows_->lastChild()->firstChild();
+  const std::string text(40, 'x');
+  DocLocation(last, 0, 0).insertText(text.data(), static_cast<uint32_t>(text.size()));
+  layout.rangeInserted(DocLocation(last, 0, static_cast<uint32_t>(text.size())));
+  EXPECT_EQ(layout.segments().lengths(), fresh()) << "after text put into the last cell";
+  EXPECT_EQ(layout.extent(), layout.indexOf(root_, static_cast<int32_t>(root_->length())));
 }
 
 }  // namespace

@@ -470,3 +470,30 @@ TEST_F(TypingRunLayoutTest, RunsKeepTheLayoutEqualToAFreshOne) {
 }
 
 }  // namespace
+
+namespace {
+
+// A table cell's own layout ends with the cell's text: typing after a
+// block at that end divides the layout's segments as a fresh division of
+// the same element does, the block's segment closed by its break.
+TEST_F(StructuredLayoutTest, TypingAtTheEndOfALayoutAfterABlock) {
+  for (const char* content : {"<P>alpha</P>", "<P>alpha</P><P>beta</P>"}) {
+    SCOPED_TRACE(content);
+    load(content);
+    DocNode* doc = element("DOC");
+    layout_ = std::make_unique<StructuredLayout>(&context_, doc);
+    layout_->rebuild();
+    layout_->extendDown(1000);
+    uint32_t at = doc->length();
+    for (char c : std::string(" a")) {
+      DocLocation(doc, at, at).insertText(&c, 1);
+      layout_->charInserted(doc, static_cast<int32_t>(at), c);
+      ++at;
+      SegmentList list(doc, options_.get());
+      list.build();
+      EXPECT_EQ(layout_->segments().lengths(), list.lengths()) << "after typing '" << c << "'";
+    }
+  }
+}
+
+}  // namespace

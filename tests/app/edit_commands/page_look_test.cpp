@@ -1,0 +1,233 @@
+// Pages with tables, colours and pictures as a person sees them in the
+// window, beside a browser's picture of the same page: each fixture page
+// is grabbed from the window's main view and compared with the picture
+// committed beside it (QV_UPDATE_EXPECTED=1 writes it anew, after a
+// person has looked at it), and probes say what must hold whatever the
+// fonts: columns as wide as their content, cells filled to their edges,
+// text in the page's colour over its background.
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "edit_fixture.h"
+#include "features/tables/install_table_editor.h"
+#include "h/command_numbers.h"
+#include "grab_compare.h"
+#include "libnvlocal/rc_save.h"
+#include "platform/qt/test_support.h"
+#include "qv_test_paths.h"
+#include "tests/support/test_pictures.h"
+#include "views/docwindow/doc_view.h"
+#include "views/window/view_window.h"
+
+namespace edit_test {
+namespace {
+
+const fs::path kFixtures = fs::path(QV_SOURCE_DIR) / "tests/fixtures/page_look";
+
+uint32_t rgb(const QImage& image, int x, int y) { return image.pixel(x, y) & 0xFFFFFF; }
+
+class PageLookTest : public EditTest {
+ protected:
+  void SetUp() override {
+    EditTest::SetUp();
+    // The table editor after the shell, as main wires it: the page's
+    // tables open as grids.
+    install_table_commands();
+    setrc("show_inline_images", "true");
+    for (const char* picture : {"tile.png", "block.png"}) fs::copy_file(kFixtures / picture, folder_ / picture);
+  }
+  void TearDown() override {
+    setrc("show_inline_images", "false");
+    EditTest::TearDown();
+  }
+  // The fixture page in a window; its main view's picture.
+  QImage show(const std::string& name) {
+    std::ifstream in(kFixtures / name, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    close();
+    if (!openPage(text.str())) return {};
+    // As a browser shows it: the WYSIWYG view.
+    play({menu(cmd::kShowWysiwygView)});
+    return grab();
+  }
+  QImage grab() const { return win::test::grab(window()->mainView()->drawWindow()).convertToFormat(QImage::Format_RGB32); }
+  // The view point of the n-th occurrence of a text, `offset` characters in.
+  win::POINT at(const std::string& text, int offset = 0, int occurrence = 0) const {
+    uint32_t start = 0;
+    DocNode* node = find(text, &start, occurrence);
+    EXPECT_NE(node, nullptr) << text;
+    return node ? pointOf(node, start + static_cast<uint32_t>(offset)) : win::POINT{0, 0};
+  }
+  win::POINT end(const std::string& text, int occurrence = 0) const {
+    return at(text, static_cast<int>(text.size()), occurrence);
+  }
+  // The grab saved for a person to look at, and compared with the one
+  // committed.
+  static void expectGolden(const QImage& shown, const std::string& name) {
+    const fs::path golden = kFixtures / name;
+    shown.save(QString::fromStdString(test_picture_path(name)));
+    if (std::getenv("QV_UPDATE_EXPECTED")) shown.save(QString::fromStdString(golden.string()));
+    QImage expected(QString::fromStdString(golden.string()));
+    ASSERT_FALSE(expected.isNull()) << "no golden picture " << golden;
+    ASSERT_EQ(expected.size(), shown.size()) << name;
+    EXPECT_TRUE(expected.convertToFormat(QImage::Format_RGB32) == shown) << name << " differs from its golden picture";
+  }
+};
+
+// A table without WIDTH: each column as wide as its widest cell's text on
+// one line, the long descriptions on one line each, the table narrower
+// than the window.
+TEST_F(PageLookTest, ATableWithoutWidthSizesItsColumnsToTheirContent) {
+  QImage shown = show("widths.htm");
+  ASSERT_FALSE(shown.isNull()) << alerts();
+  const std::string longest = "Calls a function through its call interface with the given arguments";
+  EXPECT_EQ(at(longest).y, end(longest).y) << "the longest description stands on one line";
+  // From the end of each column's widest text to the start of the next
+  // column's text: only the cell's inset and its frames.
+  const int nameGap = at("7").x - end("ffi_closure_alloc").x;
+  const int numberGap = at("Prepares").x - end("12").x;
+  EXPECT_GT(nameGap, 0);
+  EXPECT_LT(nameGap, 16) << "the name column is as wide as its widest name";
+  EXPECT_GT(numberGap, 0);
+  EXPECT_LT(numberGap, 16) << "the number column is as wide as its widest number";
+  EXPECT_LT(end(longest).x, shown.width() - 100) << "the table is as wide as its content, not the window";
+  expectGolden(shown, "widths.png");
+}
+
+// BGCOLOR of the table, of a row and of a cell fills each cell's
+// rectangle, beside its text and below its last line too.
+TEST_F(PageLookTest, ACellsColourFillsItsRectangle) {
+  QImage shown = show("colours.htm");
+  ASSERT_FALSE(shown.isNull()) << alerts();
+  struct Probe {
+    const char* what;
+    win::POINT point;
+    uint32_t colour;
+  } probes[] = {
+      {"beside a cell's text", {end("cell magenta").x + 30, end("cell magenta").y}, 0xFF00FF},
+      {"beside a row's cell text", {end("row cyan").x + 8, end("row cyan").y}, 0x00FFFF},
+      {"beside a short line in the table's colour", {end("two").x + 30, end("two").y}, 0xFFFF00},
+      {"below a short cell's line", {at("short").x + 4, at("lines").y}, 0xFFFF00},
+  };
+  for (const Probe& p : probes) {
+    SCOPED_TRACE(p.what);
+    ASSERT_TRUE(p.point.x > 0 && p.point.x < shown.width() && p.point.y > 0 && p.point.y < shown.height());
+    EXPECT_EQ(rgb(shown, p.point.x, p.point.y), p.colour);
+  }
+  expectGolden(shown, "colours.png");
+}
+
+// BODY TEXT colours the page's text, drawn with no box of its own over the
+// page's colour and picture.
+TEST_F(PageLookTest, ThePagesTextColourOverItsBackgroundPicture) {
+  QImage shown = show("body.htm");
+  ASSERT_FALSE(shown.isNull()) << alerts();
+  const win::POINT from = at("Text in"), to = end("over its picture.");
+  ASSERT_EQ(from.y, to.y);
+  int text = 0, white = 0, black = 0;
+  for (int y = from.y - 8; y <= from.y + 8; ++y)
+    for (int x = from.x; x < to.x; ++x) {
+      const uint32_t c = rgb(shown, x, y);
+      text += c == 0x800000;
+      white += c == 0xFFFFFF;
+      black += c == 0x000000;
+    }
+  EXPECT_GT(text, 20) << "the text in BODY's TEXT colour";
+  EXPECT_EQ(black, 0) << "no text in the default colour";
+  EXPECT_EQ(white, 0) << "no white box behind the text";
+  expectGolden(shown, "body.png");
+}
+
+// TH centred and bold; a cell without VALIGN in the middle of its row, one
+// with VALIGN=bottom at its bottom, a row with VALIGN=top at its top.
+TEST_F(PageLookTest, HeaderCellsAndVerticalAlignment) {
+  QImage shown = show("cells.htm");
+  ASSERT_FALSE(shown.isNull()) << alerts();
+  // The Notes column is as wide as its widest line; its header centred.
+  const int notesLeft = at("first line").x, notesRight = end("second line").x;
+  const int headerMiddle = (at("Notes").x + end("Notes").x) / 2;
+  EXPECT_NEAR(headerMiddle, (notesLeft + notesRight) / 2, 4) << "TH is centred";
+  // The second row holds four lines: "middle" stands level with the space
+  // between the second and the third, "bottom" with the fourth.
+  const int second = at("second line").y, third = at("third line").y, fourth = at("fourth line").y;
+  EXPECT_NEAR(at("middle").y, (second + third) / 2, 3) << "a cell without VALIGN is in the middle";
+  EXPECT_NEAR(at("bottom").y, fourth, 2) << "VALIGN=bottom";
+  EXPECT_EQ(at("top").y, at("one").y) << "a row's VALIGN=top";
+  expectGolden(shown, "cells.png");
+}
+
+// A long page with a long table, Page Down twice then Page Up twice: the
+// window shows the page's top as a fresh window shows it, with no strip
+// of other text left under the table.
+// Not yet reliable: some runs still differ in a strip at the view's top
+// (38 pixels from x 109, y 0), which is still to be traced.
+TEST_F(PageLookTest, DISABLED_PageDownAndUpOverATableLeaveNothingBehind) {
+  std::string body;
+  for (int i = 0; i < 3; ++i) body += "<P>paragraph " + std::to_string(i) + " before the table</P>";
+  body += "<TABLE BORDER=\"1\">";
+  for (int i = 0; i < 60; ++i)
+    body += "<TR><TD>entry " + std::to_string(i) + "</TD><TD>what entry " + std::to_string(i) + " is</TD></TR>";
+  body += "</TABLE>";
+  for (int i = 0; i < 30; ++i) body += "<P>paragraph " + std::to_string(i) + " after the table</P>";
+  const std::string text = page_text(body);
+  ASSERT_NE(openPage(text, 900, 500), nullptr) << alerts();
+  // The caret in the table's first cell, near the view's top.
+  play({click("entry 0", 1)});
+  auto caret = [&] {
+    uint32_t offset = 0;
+    return pointOf(find("entry 0", &offset), offset + 1);
+  };
+  play({key(Qt::Key_PageDown), key(Qt::Key_PageDown), key(Qt::Key_PageUp), key(Qt::Key_PageUp)});
+  const QImage scrolled = grab();
+  const win::POINT there = caret();
+  scrolled.save(QString::fromStdString(test_picture_path("page_scrolled.png")));
+  const int origin = window()->mainView()->originY();
+
+  close();
+  ASSERT_NE(openPage(text, 900, 500), nullptr);
+  play({click("entry 0", 1)});
+  ASSERT_EQ(window()->mainView()->originY(), origin) << "the fresh window shows the same place";
+  const QImage fresh = grab();
+  fresh.save(QString::fromStdString(test_picture_path("page_scrolled_fresh.png")));
+  std::string first;
+  EXPECT_EQ(differing_pixels(scrolled, fresh, there, caret(), &first), 0) << "first at " << first;
+}
+
+// BORDER="2" draws the table's outer frame two pixels wide, BORDER="1"
+// one; CELLPADDING keeps space around the cells' text; TABLE
+// ALIGN="center" stands the table in the middle of the page.
+TEST_F(PageLookTest, ThickerBordersAndACentredTable) {
+  QImage shown = show("padding.htm");
+  ASSERT_FALSE(shown.isNull()) << alerts();
+  // The first run of frame pixels from the page's left edge, level with a
+  // cell's text.
+  auto frameRun = [&](const win::POINT& text) {
+    int x = 0;
+    while (x < text.x && rgb(shown, x, text.y) == 0xFFFFFF) ++x;
+    int run = 0;
+    while (x + run < text.x && rgb(shown, x + run, text.y) != 0xFFFFFF) ++run;
+    return run;
+  };
+  EXPECT_EQ(frameRun(at("thin")), 1) << "BORDER=1";
+  EXPECT_EQ(frameRun(at("thick")), 2) << "BORDER=2";
+  // CELLPADDING="10": ten pixels each side of a cell's text where the
+  // table without it keeps one.
+  const int plain = at("border").x - end("thin").x, padded = at("padded").x - end("thick").x;
+  EXPECT_NEAR(padded - plain, 18, 2) << "CELLPADDING";
+  expectGolden(shown, "padding.png");
+
+  QImage parts = show("parts.htm");
+  ASSERT_FALSE(parts.isNull()) << alerts();
+  const int left = at("Body three").x, right = end("Body four").x;
+  EXPECT_NEAR((left + right) / 2, parts.width() / 2, 30) << "TABLE ALIGN=center";
+}
+
+}  // namespace
+}  // namespace edit_test
