@@ -125,16 +125,24 @@ void MacroEditCommand::readArguments(CommandRequest& request) {
 }
 
 std::string MacroEditCommand::makeMacroString() {
-  std::string text = std::string("(") + commandName();
+  std::string text = "(";
+  text += commandName();
+  // Appended piece by piece: each name is an escaped string literal.
+  const auto add = [&text](const std::string& value) {
+    text += ' ';
+    text += macro_string_literal(value.c_str());
+  };
   switch (commandNumber()) {
-    case cmd::kChangeMacroName: text += " " + macro_string_literal(oldName_.c_str()); [[fallthrough]];
+    case cmd::kChangeMacroName: add(oldName_); [[fallthrough]];
     case cmd::kNewMacro:
-      text += " " + macro_string_literal(name_.c_str()) + " " + macro_string_literal(accelerator_.c_str());
+      add(name_);
+      add(accelerator_);
       break;
-    case cmd::kDeleteMacro: text += " " + macro_string_literal(name_.c_str()); break;
+    case cmd::kDeleteMacro: add(name_); break;
     default: return "";
   }
-  return text + ")";
+  text += ')';
+  return text;
 }
 
 void MacroEditCommand::runMacro() {
