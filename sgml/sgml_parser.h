@@ -138,7 +138,8 @@ class SgmlParser {
   // it, and in the elements nested in it, no record end is held or
   // dropped.  Asked as each element opens.
   std::function<bool(int element)> htmlKeepsRecordEnds;
-  // The entity reference open character (set-ERO!).
+  // The entity reference open character: the program-wide one when the
+  // parser is made (script_settings.h).
   int entityRefOpenChar = '&';
 
   // ---- reset and the abort point (sgml_parser.cpp) ----
