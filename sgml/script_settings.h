@@ -1,7 +1,7 @@
 // The three reader values a script may replace for the rest of the run
 // (none is written back to the configuration):
 // - the entity reference open character, "&" at start, which every parser
-//   made afterwards takes;
+//   made afterwards and the program's parser take;
 // - the default rules name, which default_rules_file_name answers in place
 //   of the `rules_file` setting once set;
 // - the rules-file key text, from which the enciphered header's key is made

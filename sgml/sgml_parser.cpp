@@ -10,6 +10,7 @@ SgmlParser::SgmlParser()
     : checkPublicIdentifier(checkFormalPublicIdentifier), delimiters_(referenceDelimiters()) {
   for (int i = 0; i < kQuantityCount; ++i) quantities_[i] = defaultQuantities(true)[i];
   entityRefOpenChar = entity_ref_open_char();
+  applyEntityRefOpen();
 }
 
 void SgmlParser::setParseOptions(bool strict, bool fragment, int stored, int contentCheckLevel,

@@ -409,6 +409,8 @@ class SgmlParser {
   // ---- the SGML declaration (parser_sgml_declaration.cpp) ----
   void setDefaultSgmlDeclaration();
   void applySgmlDeclaration();
+  // The entity reference open character in place of the reference ERO.
+  void applyEntityRefOpen();
   void installSgmlDeclaration(const SgmlDeclRecord& record, const StringSpace& strings);
   void freeSgmlDeclaration();
   bool parseSgmlDeclaration();
