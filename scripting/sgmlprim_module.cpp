@@ -3,6 +3,7 @@
 #include "scripting/wrapped_error.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -13,8 +14,10 @@
 #include "app/shell/table_definitions.h"
 #include "app/windows/shell_utilities.h"
 #include "commands/entities/entity_kinds.h"
+#include "document/command/command_context.h"
 #include "gui/dialogs/find_replace_dialog.h"
 #include "gui/toolkit/dialog_registry.h"
+#include "h/command_numbers.h"
 #include "h/dialog_numbers.h"
 #include "libnvlocal/rc_trace.h"
 #include "libpsi/arg_cursor.h"
@@ -25,6 +28,7 @@
 #include "libpsi/util.h"
 #include "platform/qt/input.h"
 #include "proofing/language_files.h"
+#include "scripting/script_requests.h"
 #include "sgml/rules_registry.h"
 #include "sgml/script_settings.h"
 
@@ -239,6 +243,28 @@ Cell* p_display_debug_message(Cell* a) {
   return Ptrue;
 }
 
+// A code above 0 ends the program at once: no command runs, nothing is
+// asked and nothing is saved.  Otherwise the program is asked to close as
+// the exit command asks it; when a window refuses, the script goes on.
+Cell* p_exit(Cell* a) {
+  ArgCursor cursor("exit", a);
+  int32_t code = 0;
+  if (!cursor.atEnd()) {
+    code = cursor.getInt();
+    cursor.finish();
+    if (!cursor.atEnd()) return BAD;
+  }
+  if (code > 0) {
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(code);
+  }
+  CommandContext* head = CommandContext::chainHead();
+  if (!head) return Punspec;
+  make_script_request(cmd::kExit, "exit", Pnil, head);
+  return Punspec;
+}
+
 Cell* p_winreg_get_value(Cell* a) {
   ArgCursor cursor("winreg-get-value", a);
   const char* key = cursor.getString();
@@ -270,6 +296,7 @@ const PrimEntry kPrimitives[] = {
     {"show-error", p_show_error, nullptr, -1, 0},
     {"document?", p_document, nullptr, 0, 0},
     {"batch?", p_batch, nullptr, 0, 0},
+    {"exit", p_exit, nullptr, -1, 0},
     {"set-sys-dict-name", p_set_sys_dict_name, nullptr, 2, 0},
     {"set-thesaurus-file-name", p_set_thesaurus_file_name, nullptr, 2, 0},
     {"install-table-map", p_install_table_map, nullptr, 1, 0},

@@ -50,6 +50,7 @@ TEST(SgmlPrimModule, DescriptorNamesItsEntriesInOrderWithTheirCounts) {
       {"show-error", -1},
       {"document?", 0},
       {"batch?", 0},
+      {"exit", -1},
       {"set-sys-dict-name", 2},
       {"set-thesaurus-file-name", 2},
       {"install-table-map", 1},
@@ -153,6 +154,60 @@ TEST(SgmlPrimRun, PrimitivesAtTheirEdges) {
             app_test::read_file(std::string(QV_SOURCE_DIR) + "/tests/scripting/runs/sgmlprim_module.expected"));
   EXPECT_EQ(run.exit_code, 0) << run.err;
   fs::remove_all(folder);
+}
+
+}  // namespace
+
+namespace {
+
+// exit above 0 ends at once with its code: nothing after it runs and the
+// changed page stays unsaved; 0 or none asks the program to close.
+TEST(SgmlPrimRun, ExitCodes) {
+  const struct {
+    const char* name;
+    const char* body;
+    int exit_code;
+    bool goes_on;  // the script's next form runs
+  } runs[] = {
+      {"three", "(simulate-typing \"zz\") (exit 3) (display \"after\")", 3, false},
+      {"zero", "(exit 0) (display \"after\")", 0, true},
+      {"none", "(exit) (display \"after\")", 0, true},
+  };
+  const std::string page = "<HTML><HEAD><TITLE>T</TITLE></HEAD><BODY><P>x</P></BODY></HTML>\n";
+  for (const auto& r : runs) {
+    SCOPED_TRACE(r.name);
+    fs::path folder = app_test::make_test_folder((std::string("sgmlprim_exit_") + r.name).c_str());
+    app_test::write_file(folder / "qvapp4.ini", settings());
+    app_test::write_file(folder / "page.htm", page);
+    app_test::write_file(folder / "run.scm", std::string("(define (*event-loop-startup-hook*) ") + r.body + ")\n");
+    app_test::ProgramRun run = app_test::run_qvapp4(
+        folder, {"-q", "-nvconfig", (folder / "qvapp4.ini").string(), "-s", "run.scm", "page.htm"});
+    EXPECT_EQ(run.exit_code, r.exit_code) << run.err;
+    EXPECT_EQ(run.out.find("after") != std::string::npos, r.goes_on) << run.out;
+    EXPECT_EQ(app_test::read_file(folder / "page.htm"), page);
+    fs::remove_all(folder);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The debug message reaches the error output, with a line end, only while
+// configuration tracing is on.
+TEST(SgmlPrimRun, DebugMessageOnlyWhileTracing) {
+  for (bool tracing : {false, true}) {
+    SCOPED_TRACE(tracing);
+    fs::path folder = app_test::make_test_folder(tracing ? "sgmlprim_debug_on" : "sgmlprim_debug_off");
+    app_test::write_file(folder / "qvapp4.ini", settings() + (tracing ? "NVTRACE = 1\n" : ""));
+    app_test::write_file(folder / "run.scm", "(display (display-debug-message \"debug text\"))\n");
+    app_test::ProgramRun run =
+        app_test::run_qvapp4(folder, {"-q", "-nvconfig", (folder / "qvapp4.ini").string(), "-s", "run.scm"});
+    EXPECT_EQ(run.exit_code, 0) << run.err;
+    EXPECT_EQ(run.out, "#t");
+    EXPECT_EQ(run.err.find("debug text\n") != std::string::npos, tracing) << run.err;
+    fs::remove_all(folder);
+  }
 }
 
 }  // namespace
