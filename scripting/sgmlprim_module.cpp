@@ -1,9 +1,8 @@
 #include "scripting/sgmlprim_module.h"
 
-#include "scripting/wrapped_error.h"
-
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,6 +28,7 @@
 #include "platform/qt/input.h"
 #include "proofing/language_files.h"
 #include "scripting/script_requests.h"
+#include "scripting/wrapped_error.h"
 #include "sgml/rules_registry.h"
 #include "sgml/script_settings.h"
 
