@@ -11,6 +11,7 @@
 #include "app/shell/general_application.h"
 #include "app/shell/kw_application.h"
 #include "app/shell/table_definitions.h"
+#include "app/windows/main_frame.h"
 #include "app/windows/shell_utilities.h"
 #include "commands/entities/entity_kinds.h"
 #include "document/command/command_context.h"
@@ -26,6 +27,7 @@
 #include "libpsi/init.h"
 #include "libpsi/util.h"
 #include "platform/qt/input.h"
+#include "platform/qt/window_geometry.h"
 #include "proofing/language_files.h"
 #include "scripting/script_requests.h"
 #include "scripting/wrapped_error.h"
@@ -233,6 +235,38 @@ Cell* p_set_bformat(Cell* a) {
 
 Cell* p_update_display(Cell*) { return Punspec; }
 
+// ---- the main frame ----
+
+Cell* p_show_toolbar(Cell* a) {
+  ArgCursor cursor("show-toolbar", a);
+  bool show = cursor.getBool();
+  cursor.finish();
+  if (MainFrame* frame = main_frame()) frame->showAllToolbars(show);
+  return Punspec;
+}
+
+Cell* p_iconify(Cell* a) {
+  ArgCursor cursor("iconify", a);
+  bool iconify = cursor.getBool();
+  cursor.finish();
+  if (MainFrame* frame = main_frame()) frame->iconify(iconify);
+  return Ptrue;
+}
+
+template <bool Width>
+Cell* parent_window_extent(Cell*) {
+  MainFrame* frame = main_frame();
+  win::RECT rect{};
+  if (!frame || !win::get_window_rect(frame->window(), &rect)) return Pfalse;
+  return make_fixnum(Width ? rect.right - rect.left : rect.bottom - rect.top);
+}
+
+Cell* p_goto_line_start(Cell*) {
+  CommandContext* head = CommandContext::chainHead();
+  if (head && active_document()) make_script_request(cmd::kGoToLineStart, "goto-line-start", Pnil, head);
+  return Punspec;
+}
+
 // ---- system services ----
 
 Cell* p_display_debug_message(Cell* a) {
@@ -294,6 +328,8 @@ const PrimEntry kPrimitives[] = {
     {"set-current-constraint-string!", set_find_text<&FindReplaceDialog::setFindInText, kSetFindInText>, nullptr, 1, 0},
     {"show-help-find", p_show_help_find, nullptr, 0, 0},
     {"show-error", p_show_error, nullptr, -1, 0},
+    {"show-toolbar", p_show_toolbar, nullptr, 1, 0},
+    {"iconify", p_iconify, nullptr, 1, 0},
     {"document?", p_document, nullptr, 0, 0},
     {"batch?", p_batch, nullptr, 0, 0},
     {"exit", p_exit, nullptr, -1, 0},
@@ -312,6 +348,9 @@ const PrimEntry kPrimitives[] = {
     {"update-display", p_update_display, nullptr, 0, 0},
     {"display-debug-message", p_display_debug_message, nullptr, 1, 0},
     {"winreg-get-value", p_winreg_get_value, nullptr, 1, 0},
+    {"get-parent-window-width", parent_window_extent<true>, nullptr, 0, 0},
+    {"get-parent-window-height", parent_window_extent<false>, nullptr, 0, 0},
+    {"goto-line-start", p_goto_line_start, nullptr, 0, 0},
     {nullptr, nullptr, nullptr, 0, 0},
 };
 

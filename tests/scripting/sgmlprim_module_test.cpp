@@ -48,6 +48,8 @@ TEST(SgmlPrimModule, DescriptorNamesItsEntriesInOrderWithTheirCounts) {
       {"set-current-constraint-string!", 1},
       {"show-help-find", 0},
       {"show-error", -1},
+      {"show-toolbar", 1},
+      {"iconify", 1},
       {"document?", 0},
       {"batch?", 0},
       {"exit", -1},
@@ -66,6 +68,9 @@ TEST(SgmlPrimModule, DescriptorNamesItsEntriesInOrderWithTheirCounts) {
       {"update-display", 0},
       {"display-debug-message", 1},
       {"winreg-get-value", 1},
+      {"get-parent-window-width", 0},
+      {"get-parent-window-height", 0},
+      {"goto-line-start", 0},
   };
   EXPECT_STREQ(sgmlprim_module.header[0], "SGMLPrim");
   EXPECT_STREQ(sgmlprim_module.header[1], "1.145");
@@ -208,6 +213,27 @@ TEST(SgmlPrimRun, DebugMessageOnlyWhileTracing) {
     EXPECT_EQ(run.err.find("debug text\n") != std::string::npos, tracing) << run.err;
     fs::remove_all(folder);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// goto-line-start moves the caret of the active window to its line's start.
+TEST(SgmlPrimRun, GotoLineStartMovesTheCaret) {
+  fs::path folder = app_test::make_test_folder("sgmlprim_goto_line_start");
+  app_test::write_file(folder / "qvapp4.ini", settings());
+  app_test::write_file(folder / "page.htm", "<HTML><HEAD><TITLE>T</TITLE></HEAD><BODY><P>x</P></BODY></HTML>\n");
+  app_test::write_file(folder / "run.scm",
+                       "(define (*event-loop-startup-hook*)\n"
+                       "  (simulate-typing \"ab\") (goto-line-start) (simulate-typing \"c\")\n"
+                       "  (do-command 'save-as \"saved.htm\"))\n");
+  app_test::ProgramRun run = app_test::run_qvapp4(
+      folder, {"-q", "-nvconfig", (folder / "qvapp4.ini").string(), "-s", "run.scm", "page.htm"});
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  std::string saved = app_test::read_file(folder / "saved.htm");
+  EXPECT_NE(saved.find("<P>cab</P>"), std::string::npos) << saved;
+  fs::remove_all(folder);
 }
 
 }  // namespace

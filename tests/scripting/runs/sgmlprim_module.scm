@@ -64,3 +64,10 @@
 (show "install-table-map short" (install-table-map '("TABLE" "TR")))
 (show "install-table-map" (install-table-map '("TABLE" "TR" "TD" "TH" "CAPTION" "TBODY")))
 (show "install-table-map again" (install-table-map '("TABLE" "TR" "TD" "TH" "CAPTION" "TBODY")))
+
+; The batch run's main frame exists, hidden.
+(show "parent window size" (list (positive? (get-parent-window-width)) (positive? (get-parent-window-height))))
+(show "show-toolbar" (show-toolbar #f))
+(show "iconify" (list (iconify #t) (iconify #f)))
+(show "iconify 1" (iconify 1))
+(show "goto-line-start without a document" (goto-line-start))
