@@ -258,7 +258,7 @@ Cell* parent_window_extent(Cell*) {
   MainFrame* frame = main_frame();
   win::RECT rect{};
   if (!frame || !win::get_window_rect(frame->window(), &rect)) return Pfalse;
-  return make_fixnum(Width ? rect.right - rect.left : rect.bottom - rect.top);
+  return make_fixnum(static_cast<int32_t>(Width ? rect.right - rect.left : rect.bottom - rect.top));
 }
 
 Cell* p_goto_line_start(Cell*) {

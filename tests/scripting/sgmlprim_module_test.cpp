@@ -103,7 +103,9 @@ TEST(SgmlPrimModule, EntityKindsBothWays) {
   };
   for (const Row& row : rows) {
     EXPECT_EQ(entity_kind_from_symbol(intern(row.name)), row.kind) << row.name;
-    if (row.named) EXPECT_STREQ(entity_kind_name(row.kind), row.name);
+    if (row.named) {
+      EXPECT_STREQ(entity_kind_name(row.kind), row.name);
+    }
   }
   EXPECT_EQ(entity_kind_name(0), nullptr);
   EXPECT_EQ(entity_kind_name(14), nullptr);
