@@ -239,3 +239,26 @@ TEST(SgmlPrimRun, GotoLineStartMovesTheCaret) {
 }
 
 }  // namespace
+
+namespace {
+
+// winreg-get-value reads the key's default value from the read-only
+// registry (the user's file here); "" for a key without one or no key.
+TEST(SgmlPrimRun, RegistryDefaultValues) {
+  fs::path folder = app_test::make_test_folder("sgmlprim_winreg");
+  app_test::write_file(folder / "qvapp4.ini", settings());
+  fs::create_directories(folder / "qvapp4");
+  app_test::write_file(folder / "qvapp4" / "registry.txt",
+                       "REGEDIT4\n\n[HKEY_CLASSES_ROOT\\.htm]\n@=\"htmlfile\"\n\"Content Type\"=\"text/html\"\n\n"
+                       "[HKEY_CLASSES_ROOT\\nodefault]\n\"Other\"=\"x\"\n");
+  app_test::write_file(folder / "run.scm",
+                       "(write (list (winreg-get-value \".htm\") (winreg-get-value \"nodefault\")"
+                       " (winreg-get-value \"absent\")))\n");
+  app_test::ProgramRun run =
+      app_test::run_qvapp4(folder, {"-q", "-nvconfig", (folder / "qvapp4.ini").string(), "-s", "run.scm"});
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(run.out, "(\"htmlfile\" \"\" \"\")");
+  fs::remove_all(folder);
+}
+
+}  // namespace
