@@ -11,6 +11,7 @@
 #include "scripting/named_procedures.h"
 #include "scripting/script_registration.h"
 #include "scripting/script_startup.h"
+#include "scripting/sgmlprim_module.h"
 
 namespace {
 
@@ -30,6 +31,7 @@ void install_scripting() {
   hooks.applyNamedProcedure = apply_named_procedure_guarded;
   hooks.commandNumberOf = table_number_of;
   hooks.commandSymbolOf = table_symbol_of;
+  hooks.registerApplicationScriptModules = register_sgmlprim_module;
   register_dialog_factory(dlg::kEditMacro, build_macros_dialog);
   register_dialog_factory(dlg::kNewMacro, build_new_macro_dialog);
   application_command_hooks().macroCommand = make_macro_command;

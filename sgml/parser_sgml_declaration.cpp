@@ -54,9 +54,18 @@ void SgmlParser::applySgmlDeclaration() {
     if (role >= 0 && role != static_cast<int>(Delim::SHORTREF)) delimiters_[role] = stored + 1;
     offset += static_cast<std::uint32_t>(length + 1);
   }
+  applyEntityRefOpen();
   omittag_ = decl_->omittag != 0;
   shorttag_ = decl_->shorttag != 0;
   formal_ = decl_->formal != 0;
+}
+
+// The program's entity reference open character stands in for the
+// reference ERO; a declaration that replaced ERO itself keeps its own.
+void SgmlParser::applyEntityRefOpen() {
+  std::string& ero = delimiters_[static_cast<int>(Delim::ERO)];
+  if (entityRefOpenChar != '&' && ero == referenceDelimiter(Delim::ERO))
+    ero = std::string(1, static_cast<char>(entityRefOpenChar));
 }
 
 void SgmlParser::initCharClasses() {

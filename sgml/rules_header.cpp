@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "libnvlocal/app_fail.h"
@@ -11,6 +12,7 @@
 #include "libnvlocal/object_stream.h"
 #include "libnvlocal/rc_entries.h"
 #include "sgml/sgml_parser.h"
+#include "sgml/script_settings.h"
 
 namespace {
 
@@ -82,7 +84,11 @@ bool checkRulesHeader(const std::uint8_t* image) {
 
 // Before the configuration is read (tests, tools that read no settings)
 // the setting's default applies.
-DesKey rulesFileKey() { return rc_initialised() ? rules_header_key_from_settings() : rules_header_key(); }
+// A key text a script set wins over both.
+DesKey rulesFileKey() {
+  if (std::optional<std::string> text = script_rules_key_text()) return rules_header_key(text->c_str());
+  return rc_initialised() ? rules_header_key_from_settings() : rules_header_key();
+}
 
 void reportInvalidRulesFile(ObjectStream& stream) {
   const char* lines[] = {"The rules file", stream.displayName(), "is not valid.", nullptr};

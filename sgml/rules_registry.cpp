@@ -12,6 +12,7 @@
 #include "sgml/compiled_rules.h"
 #include "sgml/rules_file_io.h"
 #include "sgml/rules_header.h"
+#include "sgml/script_settings.h"
 #include "sgml/sgml_messages.h"
 #include "sgml/sgml_parser.h"
 #include "sgml/user_extensions.h"
@@ -273,7 +274,10 @@ CompiledRules* find_rules_file(const char* docTypeName, const char* publicId, co
   return rules_registry().findRulesFile(docTypeName, publicId, systemId, takeUse);
 }
 
-std::string default_rules_file_name() { return getrc_string("rules_file", "qvapp4.qvr").value_or("qvapp4.qvr"); }
+std::string default_rules_file_name() {
+  if (std::optional<std::string> name = script_default_rules_name()) return *name;
+  return getrc_string("rules_file", "qvapp4.qvr").value_or("qvapp4.qvr");
+}
 
 std::string rules_file_extension() { return getrc_string("rules_ext", ".qvr").value_or(".qvr"); }
 

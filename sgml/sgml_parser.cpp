@@ -3,11 +3,14 @@
 #include "sgml/entity_manager.h"
 #include "sgml/external_id_map.h"
 #include "sgml/parser_hook_defaults.h"
+#include "sgml/script_settings.h"
 #include "sgml/sgml_messages.h"
 
 SgmlParser::SgmlParser()
     : checkPublicIdentifier(checkFormalPublicIdentifier), delimiters_(referenceDelimiters()) {
   for (int i = 0; i < kQuantityCount; ++i) quantities_[i] = defaultQuantities(true)[i];
+  entityRefOpenChar = entity_ref_open_char();
+  applyEntityRefOpen();
 }
 
 void SgmlParser::setParseOptions(bool strict, bool fragment, int stored, int contentCheckLevel,

@@ -138,7 +138,8 @@ class SgmlParser {
   // it, and in the elements nested in it, no record end is held or
   // dropped.  Asked as each element opens.
   std::function<bool(int element)> htmlKeepsRecordEnds;
-  // The entity reference open character (set-ERO!).
+  // The entity reference open character: the program-wide one when the
+  // parser is made (script_settings.h).
   int entityRefOpenChar = '&';
 
   // ---- reset and the abort point (sgml_parser.cpp) ----
@@ -408,6 +409,8 @@ class SgmlParser {
   // ---- the SGML declaration (parser_sgml_declaration.cpp) ----
   void setDefaultSgmlDeclaration();
   void applySgmlDeclaration();
+  // The entity reference open character in place of the reference ERO.
+  void applyEntityRefOpen();
   void installSgmlDeclaration(const SgmlDeclRecord& record, const StringSpace& strings);
   void freeSgmlDeclaration();
   bool parseSgmlDeclaration();

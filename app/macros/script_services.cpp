@@ -229,7 +229,7 @@ ScriptServiceHooks& script_service_hooks() {
   static ScriptServiceHooks hooks{plain_load_standard_libraries, plain_load_library_file,
                                   plain_load_startup_script, plain_register_base_script_modules,
                                   plain_apply_named_procedure, plain_command_number_of,
-                                  plain_command_symbol_of};
+                                  plain_command_symbol_of, nullptr};
   return hooks;
 }
 
@@ -241,6 +241,9 @@ bool load_startup_script(const char* file, const char* search_path) {
   return script_service_hooks().loadStartupScript(file, search_path);
 }
 void register_base_script_modules() { script_service_hooks().registerBaseScriptModules(); }
+void register_application_script_modules() {
+  if (void (*hook)() = script_service_hooks().registerApplicationScriptModules) hook();
+}
 Cell* apply_named_procedure(const char* name, Cell* arguments) {
   return script_service_hooks().applyNamedProcedure(name, arguments);
 }

@@ -25,6 +25,9 @@ struct ScriptServiceHooks {
   // symbol table here (which numbers new symbols instead of answering 0).
   int (*commandNumberOf)(Cell* symbol);
   Cell* (*commandSymbolOf)(int number);
+  // The application's own modules ("SGMLPrim"), registered before the
+  // product's; nothing until the scripting interface is installed.
+  void (*registerApplicationScriptModules)();
 };
 ScriptServiceHooks& script_service_hooks();
 
@@ -42,6 +45,8 @@ bool load_startup_script(const char* file, const char* search_path);
 // "Script", "regular-expressions", "development-tools", "nvrc", "io",
 // "ipc", "psidll" and "flonum", once per process.
 void register_base_script_modules();
+// The hook's application modules, once the base ones are in.
+void register_application_script_modules();
 // Applies the procedure bound to the symbol to the arguments; null when
 // the interpreter is not running or the symbol is not bound to a
 // procedure.  A script error in the procedure is reported by the

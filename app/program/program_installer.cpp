@@ -382,6 +382,7 @@ void register_product_dialogs(const char* display_name) {
 
 void register_product_script_modules() {
   register_base_script_modules();
+  register_application_script_modules();
   static bool styles = false;
   if (styles) return;
   styles = true;

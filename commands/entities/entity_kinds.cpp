@@ -3,6 +3,7 @@
 #include <strings.h>
 
 #include "libpsi/cell.h"
+#include "libpsi/util.h"
 
 namespace {
 
@@ -33,4 +34,8 @@ const char* entity_kind_name(int kind) {
   for (int i = 0; i < kNamedKinds; ++i)
     if (kKinds[i].kind == kind) return kKinds[i].name;
   return nullptr;
+}
+
+void intern_entity_kind_symbols() {
+  for (const KindRow& row : kKinds) intern(row.name);
 }

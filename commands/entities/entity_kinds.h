@@ -11,3 +11,6 @@ int entity_kind_from_name(const char* name);
 int entity_kind_from_symbol(Cell* symbol);
 // The name of the first of the thirteen kinds 1 to 13; null for others.
 const char* entity_kind_name(int kind);
+// Interns the symbols of every row, so that scripts comparing kinds by
+// symbol find them from the start.
+void intern_entity_kind_symbols();

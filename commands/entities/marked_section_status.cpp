@@ -5,6 +5,7 @@
 #include "document/tree/marked_section_node.h"
 #include "libpsi/arg_cursor.h"
 #include "libpsi/cell.h"
+#include "libpsi/util.h"
 
 namespace {
 
@@ -51,4 +52,17 @@ uint16_t arg_marked_section_status(ArgCursor& cursor) {
     take(symbol);
   }
   return static_cast<uint16_t>(temp | (kind ? kind : ms_status::kInclude));
+}
+
+Cell* marked_section_keyword(uint16_t bit) {
+  for (const Keyword& k : kKeywords)
+    if (k.bit == bit) return intern(k.name);
+  return nullptr;
+}
+
+uint16_t marked_section_flag(Cell* symbol) {
+  if (!symbol || !is_symbol(symbol)) return 0;
+  for (const Keyword& k : kKeywords)
+    if (std::strcmp(symbol_name(symbol), k.name) == 0) return k.bit;
+  return 0;
 }

@@ -109,12 +109,6 @@ bool inspector_room(win::RECT* room) {
   return room->right > room->left && room->bottom > room->top;
 }
 
-void place_row_window(win::HWND window, bool shown, int x, int y, int width, int height) {
-  if (!window) return;
-  if (shown) win::move_window(window, x, y, width, height, true);
-  win::show_window(window, shown ? win::SW_SHOWNA : win::SW_HIDE);
-}
-
 }  // namespace
 
 win::HWND make_toolkit_control(const char* cls, const char* text, win::DWORD style, int x, int y, int w, int h,
