@@ -171,6 +171,32 @@ TEST(ProofProgram, DetectShowsWhereTheSpellCheckStops) {
   EXPECT_EQ(run_proof("-l KLINGON detect", "word").status, 1);
 }
 
+// proof suggest over the installed American lexicon and a user dictionary
+// of its own, as a person runs it.
+TEST(ProofProgram, SuggestOffersCorrectionsBestFirst) {
+  const auto first_line = [](const std::string& out) { return out.substr(0, out.find('\n')); };
+  const struct {
+    const char* word;
+    const char* first;
+  } cases[] = {{"teh", "the"}, {"recieve", "receive"}, {"Recieve", "Receive"}, {"RECIEVE", "RECEIVE"}, {"Pariss", "Paris"}};
+  for (const auto& c : cases) {
+    ProofRun run = run_proof(std::string("-l AMERICAN suggest ") + c.word, "");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(first_line(run.out), c.first) << c.word << ": " << run.out;
+  }
+  const fs::path folder = fs::temp_directory_path() / ("qv_proof_suggest_" + std::to_string(getpid()));
+  fs::create_directories(folder);
+  const std::string dict = "'" + (folder / "mine.dct").string() + "'";
+  EXPECT_EQ(run_proof("dict create " + dict, "").status, 0);
+  EXPECT_EQ(run_proof("dict add " + dict + " Quorvel", "").status, 0);
+  ProofRun mine = run_proof("-d " + dict + " suggest quorvle", "");
+  EXPECT_EQ(mine.status, 0) << mine.err;
+  EXPECT_EQ(first_line(mine.out), "Quorvel") << mine.out;
+  fs::remove_all(folder);
+  EXPECT_EQ(run_proof("suggest", "").status, 1);
+  EXPECT_EQ(run_proof("suggest two words", "").status, 1);
+}
+
 // proof find over the fixture page: every match of a forward walk, the
 // refusals with their reasons.
 TEST(ProofProgram, FindListsEveryMatchOfAPage) {

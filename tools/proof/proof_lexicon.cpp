@@ -16,6 +16,7 @@
 #include "proofing/engine/languages.h"
 #include "proofing/engine/search_path.h"
 #include "proofing/engine/spell_languages.h"
+#include "proofing/engine/suggestions.h"
 #include "proofing/engine/user_dictionary.h"
 #include "proofing/engine/word_folding.h"
 #include "proofing/engine/word_detection.h"
@@ -123,6 +124,15 @@ int proof_check(const ProofLexiconOptions& options, const std::vector<std::strin
     else std::printf("%s\trefused\n", word.c_str());
   }
   return status;
+}
+
+int proof_suggest(const ProofLexiconOptions& options, const std::string& word) {
+  CheckingPath path;
+  if (const int status = open_checking_path(options, path); status != 0) return status;
+  std::optional<std::string> text = to_engine(word);
+  if (!text) return 2;
+  for (const char* const* at = prox_suggest(text->c_str()); *at; ++at) std::printf("%s\n", to_utf8(*at).c_str());
+  return 0;
 }
 
 int proof_detect(const ProofLexiconOptions& options, const std::string& text) {
