@@ -197,6 +197,29 @@ TEST(ProofProgram, SuggestOffersCorrectionsBestFirst) {
   EXPECT_EQ(run_proof("suggest two words", "").status, 1);
 }
 
+// proof hyphenate over the installed patterns, as a person runs it.
+TEST(ProofProgram, HyphenateShowsWhereWordsBreak) {
+  ProofRun american = run_proof("-l AMERICAN hyphenate cat hyphenation Hyphenation", "");
+  EXPECT_EQ(american.status, 0) << american.err;
+  std::vector<std::string> lines;
+  for (std::size_t at = 0; at < american.out.size();) {
+    const std::size_t end = american.out.find('\n', at);
+    lines.push_back(american.out.substr(at, end - at));
+    at = end == std::string::npos ? american.out.size() : end + 1;
+  }
+  ASSERT_EQ(lines.size(), 3u) << american.out;
+  EXPECT_EQ(lines[0], "cat");
+  EXPECT_NE(lines[1].find('-'), std::string::npos) << lines[1];
+  std::string joined = lines[1];
+  std::erase(joined, '-');
+  EXPECT_EQ(joined, "hyphenation");
+  EXPECT_EQ(lines[2].substr(1), lines[1].substr(1)) << "case does not change the breaks";
+  ProofRun german = run_proof("-l german hyphenate Zucker Gr\u00f6\u00dfenordnung", "");
+  EXPECT_EQ(german.status, 0) << german.err;
+  EXPECT_EQ(german.out, "Zu-cker\nGr\u00f6-\u00dfen-ord-nung\n");
+  EXPECT_EQ(run_proof("hyphenate", "").status, 1);
+}
+
 // proof find over the fixture page: every match of a forward walk, the
 // refusals with their reasons.
 TEST(ProofProgram, FindListsEveryMatchOfAPage) {

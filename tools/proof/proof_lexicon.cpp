@@ -12,6 +12,8 @@
 #include "proofing/engine/engine_charset.h"
 #include "proofing/engine/error_ring.h"
 #include "proofing/engine/hunspell_backend.h"
+#include "proofing/engine/hyphenation.h"
+#include "proofing/engine/hyphenator.h"
 #include "proofing/engine/language_records.h"
 #include "proofing/engine/languages.h"
 #include "proofing/engine/search_path.h"
@@ -133,6 +135,31 @@ int proof_suggest(const ProofLexiconOptions& options, const std::string& word) {
   if (!text) return 2;
   for (const char* const* at = prox_suggest(text->c_str()); *at; ++at) std::printf("%s\n", to_utf8(*at).c_str());
   return 0;
+}
+
+int proof_hyphenate(const ProofLexiconOptions& options, const std::vector<std::string>& words) {
+  CheckingPath path;
+  if (const int status = open_checking_path(options, path); status != 0) return status;
+  if (prox_open_hyphenation(path.language, path.folder.c_str(), false) != 0) return engine_failure("hyphenation");
+  int status = 0;
+  for (const std::string& word : words) {
+    std::optional<std::string> text = to_engine(word);
+    if (!text) {
+      status = 2;
+      continue;
+    }
+    std::string marks(text->size() + 1, '\0');
+    std::string shown;
+    if (hyphenate_word(text->c_str(), reinterpret_cast<unsigned char*>(marks.data())) != 1) marks.assign(marks.size(), '\0');
+    for (std::size_t i = 0; i < text->size(); ++i) {
+      shown += (*text)[i];
+      const int weight = static_cast<unsigned char>(marks[i]) & kMarkWeight;
+      if (weight == kBreak || weight == kBreakPreferred) shown += '-';
+    }
+    std::printf("%s\n", to_utf8(shown).c_str());
+  }
+  prox_close_hyphenation();
+  return status;
 }
 
 int proof_detect(const ProofLexiconOptions& options, const std::string& text) {

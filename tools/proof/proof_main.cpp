@@ -22,6 +22,10 @@
 //                     the spelling suggestions for the word over the
 //                     lexicon and the user dictionary, best first, one a
 //                     line.
+//   proof [-l LANGUAGE] hyphenate WORD...
+//                     per word a line: the word with "-" after each letter
+//                     where it may be broken (none for a language without
+//                     hyphenation patterns).
 //   proof [-l LANGUAGE] [-d FILE] detect
 //                     word detection over the text on standard input:
 //                     one line per token that needs attention, its
@@ -60,6 +64,7 @@ int usage() {
              "       proof find [-k KIND] [-o OPTIONS] TEXT FILE\n"
              "       proof [-l LANGUAGE] [-d FILE] check WORD...\n"
              "       proof [-l LANGUAGE] [-d FILE] suggest WORD\n"
+             "       proof [-l LANGUAGE] hyphenate WORD...\n"
              "       proof [-l LANGUAGE] [-d FILE] detect < TEXT\n"
              "       proof [-l LANGUAGE] dict create|add|delete|list|find FILE [WORD...]\n",
              stderr);
@@ -127,6 +132,7 @@ int lexicon_command(int argc, char** argv) {
   const std::vector<std::string> rest(argv + i + 1, argv + argc);
   if (command == "check") return rest.empty() ? usage() : proof_check(options, rest);
   if (command == "suggest") return rest.size() == 1 ? proof_suggest(options, rest[0]) : usage();
+  if (command == "hyphenate") return rest.empty() ? usage() : proof_hyphenate(options, rest);
   if (command == "detect") {
     if (!rest.empty()) return usage();
     std::string input((std::istreambuf_iterator<char>(std::cin)), std::istreambuf_iterator<char>());
