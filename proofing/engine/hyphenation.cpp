@@ -1,9 +1,14 @@
 #include "proofing/engine/hyphenation.h"
 
+#include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
+#include "proofing/engine/engine_charset.h"
 #include "proofing/engine/error_ring.h"
+#include "proofing/engine/hyphen_rules.h"
+#include "proofing/engine/hyphen_split.h"
 #include "proofing/engine/hyphenator.h"
 #include "proofing/engine/language_records.h"
 #include "proofing/engine/languages.h"
@@ -50,3 +55,79 @@ void prox_close_hyphenation() {
 }
 
 bool prox_hyphenation_open() { return record != nullptr; }
+
+int hyphenate_word_by_lexicon(const char* word, unsigned char* marks) {
+  const std::size_t length = std::strlen(word);
+  std::memset(marks, 0, length);
+  prox_set_purpose(kPathHyphenation);
+  const int result = prox_check(word);
+  prox_set_purpose(kPathChecking);
+  if (result == 0) return 0;
+  if (result >> 8 == kPathDictionary) return result;
+  return hyphenate_word(word, marks) == 1 ? result : -1;
+}
+
+int prox_hyphenation_marks(const char* word, unsigned char* marks, int* identifier) {
+  *identifier = 0;
+  const int by_lexicon = hyphenate_word_by_lexicon(word, marks);
+  if (by_lexicon < 0) return prox_status();
+  if (by_lexicon > 0) {
+    const int accepting = prox_check_result().identifier;
+    if (by_lexicon >> 8 == kPathDictionary) *identifier = accepting;
+  } else if (hyphenate_word(word, marks) != 1) {
+    return prox_status();
+  }
+  prox_rule_marks(word, marks, current_language());
+  return 0;
+}
+
+bool prox_quality_accepts(int quality, unsigned char mark) {
+  const int weight = mark & kMarkWeight;
+  if (quality == 5) return weight == kBreakPreferred;
+  if (quality == 6) return weight != 0;
+  return weight == kBreak || weight == kBreakPreferred;
+}
+
+int proxtop_hyphenate(const char* word, std::string* first, std::string* rest, int position, int quality,
+                      int* dictionary) {
+  if (quality < 4 || quality > 6) return prox_set_error(kProxNullPointer, kModTop);
+  first->clear();
+  rest->clear();
+  *dictionary = 0;
+  const int length = static_cast<int>(std::strlen(word));
+  if (position <= 0) {
+    *rest = word;
+    return 0;
+  }
+  if (position >= length) {
+    *first = word;
+    return 0;
+  }
+  std::string text(static_cast<std::size_t>(length) + 1, '\0');
+  to_engine_charset(text.data(), word, static_cast<std::size_t>(length));
+  text.resize(static_cast<std::size_t>(length));
+  std::vector<unsigned char> marks(text.size() + 1, 0);
+  if (const int status = prox_hyphenation_marks(text.c_str(), marks.data(), dictionary); status != 0) return status;
+  std::string head, tail;
+  bool split = false;
+  for (int i = position - 1; i >= 0 && !split; --i)
+    if (prox_quality_accepts(quality, marks[static_cast<std::size_t>(i)]))
+      split = prox_split_at(text.c_str(), marks.data(), i, &head, &tail);
+  if (!split) tail = text;
+  from_engine_charset(head.data());
+  from_engine_charset(tail.data());
+  *first = head;
+  *rest = tail;
+  return 0;
+}
+
+int prox_syllable_count(const char* word) {
+  const std::size_t length = std::strlen(word);
+  std::vector<unsigned char> marks(length + 1, 0);
+  bool marked = hyphenate_word_by_lexicon(word, marks.data()) > 0;
+  if (!marked) marked = hyphenate_word(word, marks.data()) == 1;
+  if (!marked) return static_cast<int>((length + 3) / 4);
+  int count = 1;
+  for (std::size_t i = 0; i < length; ++i) count += (marks[i] & kMarkWeight) ? 1 : 0;
+  return count;
+}

@@ -95,6 +95,42 @@ bool apostrophe_ends_part(const char* word, std::size_t at, int language) {
   }
 }
 
+unsigned char lower_at(const char* word, std::size_t i) { return engine_lower(static_cast<unsigned char>(word[i])); }
+
+bool is_vowel(unsigned char c) {
+  const unsigned char base = engine_base_letter(engine_lower(c));
+  return base == 'a' || base == 'e' || base == 'i' || base == 'o' || base == 'u';
+}
+
+// The changes some languages make at a break: German "ck", the Dutch
+// plural in e with diaeresis and n and diminutives, the Catalan middle dot.  The rules
+// that need the pattern file's exception lists never fire: libhyphen's
+// files carry none, so a Dutch diminutive always takes the stem-not-listed
+// branch.
+void apply_language_rules(const char* word, std::size_t length, unsigned char* marks, int language) {
+  if (language == kLanguageGerman || language == kLanguageSwissGerman) {
+    for (std::size_t i = 0; i + 1 < length; ++i)
+      if (lower_at(word, i) == 'c' && lower_at(word, i + 1) == 'k' && (marks[i] & kMarkWeight))
+        marks[i] = mark_of(marks[i] & kMarkWeight, kKindCk);
+  }
+  if (language == kLanguageDutch && length > 2) {
+    const unsigned char e_diaeresis = engine_from_windows(0xEB);
+    if (length >= 3 && lower_at(word, length - 2) == e_diaeresis && lower_at(word, length - 1) == 'n') {
+      marks[length - 3] = mark_of(kBreak, lower_at(word, length - 3) == 'i' ? kKindDiaeresisAdded : kKindDiaeresisDropped);
+      return;
+    }
+    const std::size_t n = lower_at(word, length - 1) == 's' ? length - 1 : length;
+    if (n >= 6 && lower_at(word, n - 3) == 't' && lower_at(word, n - 2) == 'j' && lower_at(word, n - 1) == 'e' &&
+        lower_at(word, n - 5) == lower_at(word, n - 4) && is_vowel(static_cast<unsigned char>(word[n - 4])) &&
+        (marks[n - 3] & kMarkWeight) == 0)
+      marks[n - 4] = mark_of(kBreak, kKindDropLetter);
+  }
+  if (language == kLanguageCatalan) {
+    for (std::size_t i = 0; i + 1 < length; ++i)
+      if (static_cast<unsigned char>(word[i]) == kEngineMiddleDot) marks[i] = mark_of(kBreak, kKindMiddleDot);
+  }
+}
+
 }  // namespace
 
 ProxHyphenator* open_standalone_hyphenator(const char* link_path, int language) {
@@ -214,6 +250,7 @@ int prox_pattern_marks(const char* word, unsigned char* marks, ProxHyphenator* h
       if (boundary + 1 < length) marks[boundary + 1] = 0;
     }
   }
+  apply_language_rules(word, length, marks, hyphenator->language);
   for (std::size_t boundary : boundaries)
     if (word[boundary] == '-' && boundary + 1 < length) marks[boundary] = mark_of(kBreak, kKindHyphen);
   return 1;

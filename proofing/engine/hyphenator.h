@@ -6,7 +6,7 @@
 // letter concerns the break after it.  The low four bits are the weight
 // (0 none, 4 ordinary, 5 preferred, 6 poor, 7 temporary, 1 to 3 from user
 // dictionaries), the high four bits the kind of change a split there
-// makes (hyphenation.h).
+// makes.
 //
 // Each language has two slots: the hyphenator opened with the lexicon
 // (cached) and one loaded on its own, shared through its count.
@@ -24,7 +24,16 @@ constexpr unsigned char kBreak = 4;
 constexpr unsigned char kBreakPreferred = 5;
 constexpr unsigned char kBreakPoor = 6;
 constexpr unsigned char kBreakTemporary = 7;
-constexpr int kKindHyphen = 7;
+// Kinds: what a split at the mark changes (hyphen_split.h).
+constexpr int kKindPlain = 0;
+constexpr int kKindCk = 1;                // the c before k becomes k
+constexpr int kKindDoubled = 2;           // the last letter is written twice
+constexpr int kKindDiaeresisAdded = 3;    // a plural in e with diaeresis and n after i
+constexpr int kKindDiaeresisDropped = 4;  // after another letter
+constexpr int kKindEBecomesR = 5;
+constexpr int kKindDropLetter = 6;        // a doubled vowel loses one
+constexpr int kKindHyphen = 7;            // the word's own hyphen is dropped
+constexpr int kKindMiddleDot = 8;
 
 inline unsigned char mark_of(int weight, int kind) { return static_cast<unsigned char>(kind << 4 | weight); }
 

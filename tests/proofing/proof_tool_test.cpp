@@ -197,8 +197,9 @@ TEST(ProofProgram, SuggestOffersCorrectionsBestFirst) {
   EXPECT_EQ(run_proof("suggest two words", "").status, 1);
 }
 
-// proof hyphenate over the installed patterns, as a person runs it.
-TEST(ProofProgram, HyphenateShowsWhereWordsBreak) {
+// proof hyphenate and proof syllables over the installed patterns, as a
+// person runs them.
+TEST(ProofProgram, HyphenateShowsWhereWordsBreakAndSyllablesCountsThem) {
   ProofRun american = run_proof("-l AMERICAN hyphenate cat hyphenation Hyphenation", "");
   EXPECT_EQ(american.status, 0) << american.err;
   std::vector<std::string> lines;
@@ -218,6 +219,10 @@ TEST(ProofProgram, HyphenateShowsWhereWordsBreak) {
   EXPECT_EQ(german.status, 0) << german.err;
   EXPECT_EQ(german.out, "Zu-cker\nGr\u00f6-\u00dfen-ord-nung\n");
   EXPECT_EQ(run_proof("hyphenate", "").status, 1);
+  ProofRun syllables = run_proof("-l AMERICAN syllables cat hyphenation well-known", "");
+  EXPECT_EQ(syllables.status, 0) << syllables.err;
+  EXPECT_EQ(syllables.out, "1\n3\n2\n");
+  EXPECT_EQ(run_proof("syllables", "").status, 1);
 }
 
 // proof find over the fixture page: every match of a forward walk, the

@@ -26,6 +26,8 @@
 //                     per word a line: the word with "-" after each letter
 //                     where it may be broken (none for a language without
 //                     hyphenation patterns).
+//   proof [-l LANGUAGE] syllables WORD...
+//                     per word a line with its number of syllables.
 //   proof [-l LANGUAGE] [-d FILE] detect
 //                     word detection over the text on standard input:
 //                     one line per token that needs attention, its
@@ -65,6 +67,7 @@ int usage() {
              "       proof [-l LANGUAGE] [-d FILE] check WORD...\n"
              "       proof [-l LANGUAGE] [-d FILE] suggest WORD\n"
              "       proof [-l LANGUAGE] hyphenate WORD...\n"
+             "       proof [-l LANGUAGE] syllables WORD...\n"
              "       proof [-l LANGUAGE] [-d FILE] detect < TEXT\n"
              "       proof [-l LANGUAGE] dict create|add|delete|list|find FILE [WORD...]\n",
              stderr);
@@ -133,6 +136,7 @@ int lexicon_command(int argc, char** argv) {
   if (command == "check") return rest.empty() ? usage() : proof_check(options, rest);
   if (command == "suggest") return rest.size() == 1 ? proof_suggest(options, rest[0]) : usage();
   if (command == "hyphenate") return rest.empty() ? usage() : proof_hyphenate(options, rest);
+  if (command == "syllables") return rest.empty() ? usage() : proof_syllables(options, rest);
   if (command == "detect") {
     if (!rest.empty()) return usage();
     std::string input((std::istreambuf_iterator<char>(std::cin)), std::istreambuf_iterator<char>());

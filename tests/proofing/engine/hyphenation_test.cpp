@@ -1,4 +1,7 @@
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -6,10 +9,14 @@
 #include "proofing/engine/engine_charset.h"
 #include "proofing/engine/error_ring.h"
 #include "proofing/engine/hyphenation.h"
+#include "proofing/engine/hunspell_backend.h"
+#include "proofing/engine/hyphen_rules.h"
+#include "proofing/engine/hyphen_split.h"
 #include "proofing/engine/hyphenator.h"
 #include "proofing/engine/language_records.h"
 #include "proofing/engine/languages.h"
 #include "proofing/engine/search_path.h"
+#include "proofing/engine/user_dictionary.h"
 #include "qv_test_paths.h"
 
 namespace {
@@ -158,6 +165,258 @@ TEST_F(Hyphenation, TheRecordLoadsTheLanguagesPatternsFromItsFolder) {
   std::vector<unsigned char> marks(8);
   EXPECT_EQ(hyphenate_word("abab", marks.data()), 0);
   prox_close_hyphenation();
+}
+
+}  // namespace
+
+namespace {
+
+// Marks written as one digit per letter, their weights.
+std::vector<unsigned char> marks_from(const std::string& digits) {
+  std::vector<unsigned char> out;
+  for (char d : digits) out.push_back(static_cast<unsigned char>(d - '0'));
+  out.push_back(0);
+  return out;
+}
+std::string digits_of(const std::vector<unsigned char>& marks, std::size_t size) {
+  std::string out;
+  for (std::size_t i = 0; i < size; ++i) out += static_cast<char>('0' + (marks[i] & kMarkWeight));
+  return out;
+}
+
+TEST_F(Hyphenation, LanguageRulesGiveBreaksTheirKinds) {
+  const struct {
+    int language;
+    const char* link;
+    const char* word;
+    const char* marks;
+  } cases[] = {
+      {kLanguageGerman, "hyph_tiny_de.hyp", "Zucker", "Zuc[14]ker"},
+      {kLanguageGerman, "hyph_tiny_de.hyp", "ZUCKER", "ZUC[14]KER"},
+      {kLanguageEnglish, "hyph_tiny.hyp", "zucker", "zuc-ker"},  // ck is German
+      {kLanguageDutch, "hyph_tiny_nl.hyp", "knie\xebn", "knie[44]\xebn"},
+      {kLanguageDutch, "hyph_tiny_nl.hyp", "bacteri\xebn", "bacteri[34]\xebn"},
+      {kLanguageDutch, "hyph_tiny_nl.hyp", "radiootje", "radioo[64]tje"},
+      {kLanguageDutch, "hyph_tiny_nl.hyp", "radiootjes", "radioo[64]tjes"},
+      {kLanguageDutch, "hyph_tiny_nl.hyp", "radiotje", "radio-tje"},  // no doubled vowel
+      {kLanguageDutch, "hyph_tiny_nl.hyp", "ootje", "oo-tje"},        // too short for the rule
+  };
+  for (const auto& c : cases) {
+    use(c.language, c.link);
+    EXPECT_EQ(pattern_marks(c.word), c.marks) << c.word;
+  }
+}
+
+TEST_F(Hyphenation, WeightingRulesGradeEachBreak) {
+  const struct {
+    const char* rule;
+    int language;
+    const char* word;
+    const char* marks;
+    const char* graded;
+  } cases[] = {
+      {"1: under three letters", kLanguageEnglish, "ab", "40", "00"},
+      {"2: at hyphens preferred, the rest poor", kLanguageEnglish, "abc-def", "0404040", "0605060"},
+      {"2: not in French", kLanguageFrench, "abc-def", "0404040", "0404040"},
+      {"3: German stops there", kLanguageGerman, "abcdef", "400400", "400400"},
+      {"4: after the first letter and before the last two", kLanguageEnglish, "abcdef", "400400", "600600"},
+      {"5: French stops after 4", kLanguageFrench, "xaex", "4440", "6640"},
+      {"6: before consonant, l, e", kLanguageEnglish, "ramble", "004000", "006000"},
+      {"6: and d or s", kLanguageEnglish, "rambles", "0040000", "0060000"},
+      {"6: not another syllable", kLanguageEnglish, "rambxe", "004000", "004000"},
+      {"6: English only", kLanguageCanadianFrench, "ramble", "004000", "004000"},
+      {"8: an English apostrophe makes all poor", kLanguageEnglish, "abcd'ef", "0400040", "0600060"},
+      {"8: one-vowel segments", kLanguageEnglish, "xaex", "4440", "6560"},
+      {"8: not in Dutch", kLanguageDutch, "xaex", "4440", "6640"},
+      {"8: between equal consonants preferred", kLanguageEnglish, "abbot", "04000", "05000"},
+      {"8: not between equal vowels", kLanguageEnglish, "xaaxxx", "040000", "040000"},
+      {"9: temporary marks become ordinary", kLanguageEnglish, "abcdef", "007000", "004000"},
+  };
+  for (const auto& c : cases) {
+    std::vector<unsigned char> marks = marks_from(c.marks);
+    prox_rule_marks(engine(c.word).c_str(), marks.data(), c.language);
+    EXPECT_EQ(digits_of(marks, std::strlen(c.word)), c.graded) << c.rule << ": " << c.word;
+  }
+}
+
+TEST_F(Hyphenation, SplittingTakesTheLastAcceptedBreakBeforeThePosition) {
+  prox_path_clear();
+  const struct {
+    int language;
+    const char* link;
+    const char* word;
+    int position;
+    int quality;
+    const char* first;
+    const char* rest;
+  } cases[] = {
+      {kLanguageEnglish, "hyph_tiny.hyp", "abababab", 5, 4, "ababa", "bab"},
+      {kLanguageEnglish, "hyph_tiny.hyp", "abababab", 4, 4, "aba", "babab"},
+      {kLanguageEnglish, "hyph_tiny.hyp", "abababab", 2, 4, "", "abababab"},  // the first break is poor
+      {kLanguageEnglish, "hyph_tiny.hyp", "abababab", 2, 6, "a", "bababab"},
+      {kLanguageEnglish, "hyph_tiny.hyp", "abababab", 7, 5, "", "abababab"},  // nothing preferred
+      {kLanguageEnglish, "hyph_tiny.hyp", "abababab", 0, 4, "", "abababab"},
+      {kLanguageEnglish, "hyph_tiny.hyp", "abababab", -3, 4, "", "abababab"},
+      {kLanguageEnglish, "hyph_tiny.hyp", "abababab", 8, 4, "abababab", ""},
+      {kLanguageEnglish, "hyph_tiny.hyp", "abababab", 20, 4, "abababab", ""},
+      {kLanguageEnglish, "hyph_tiny.hyp", "abab-abab", 7, 5, "abab", "abab"},  // no second hyphen
+      {kLanguageEnglish, "hyph_tiny.hyp", "ab", 1, 6, "", "ab"},
+      {kLanguageGerman, "hyph_tiny_de.hyp", "Zucker", 4, 4, "Zuk", "ker"},
+      {kLanguageDutch, "hyph_tiny_nl.hyp", "knie\xebn", 5, 6, "knie", "en"},
+      {kLanguageDutch, "hyph_tiny_nl.hyp", "bacteri\xebn", 8, 6, "bacterie", "en"},
+      {kLanguageDutch, "hyph_tiny_nl.hyp", "radiootje", 7, 4, "radio", "tje"},
+  };
+  for (const auto& c : cases) {
+    use(c.language, c.link);
+    std::string first = "x", rest = "x";
+    int dictionary = -1;
+    EXPECT_EQ(proxtop_hyphenate(c.word, &first, &rest, c.position, c.quality, &dictionary), 0) << c.word;
+    EXPECT_EQ(first, c.first) << c.word << " at " << c.position << " quality " << c.quality;
+    EXPECT_EQ(rest, c.rest) << c.word << " at " << c.position << " quality " << c.quality;
+  }
+  for (int quality : {3, 7}) {
+    std::string first = "x", rest = "x";
+    int dictionary = -1;
+    EXPECT_EQ(proxtop_hyphenate("abababab", &first, &rest, 5, quality, &dictionary), kProxNullPointer);
+    EXPECT_EQ(first + rest, "xx") << "nothing written";
+  }
+}
+
+TEST_F(Hyphenation, JoiningUndoesEverySplit) {
+  const struct {
+    const char* word;
+    int at;
+    int kind;
+    const char* first;
+    const char* rest;
+  } cases[] = {
+      {"abcd", 1, kKindPlain, "ab", "cd"},
+      {"Zucker", 2, kKindCk, "Zuk", "ker"},
+      {"ZUCKER", 2, kKindCk, "ZUK", "KER"},
+      {"Schiffahrt", 4, kKindDoubled, "Schiff", "fahrt"},
+      {"bacteri\xebn", 6, kKindDiaeresisAdded, "bacterie", "en"},
+      {"BACTERI\xcbN", 6, kKindDiaeresisAdded, "BACTERIE", "EN"},
+      {"knie\xebn", 3, kKindDiaeresisDropped, "knie", "en"},
+      {"abeyz", 2, kKindEBecomesR, "abr", "yz"},
+      {"radiootje", 5, kKindDropLetter, "radio", "tje"},
+      {"abab-abab", 4, kKindHyphen, "abab", "abab"},
+      {"col\xb7lecci\xf3", 3, kKindMiddleDot, "col", "lecci\xf3"},
+  };
+  for (const auto& c : cases) {
+    const std::string word = engine(c.word);
+    std::vector<unsigned char> marks(word.size() + 1, 0);
+    marks[static_cast<std::size_t>(c.at)] = mark_of(kBreak, c.kind);
+    std::string first, rest;
+    ASSERT_TRUE(prox_split_at(word.c_str(), marks.data(), c.at, &first, &rest)) << c.word;
+    EXPECT_EQ(first, engine(c.first)) << c.word;
+    EXPECT_EQ(rest, engine(c.rest)) << c.word;
+    EXPECT_EQ(prox_join_split(first, rest, c.kind), word) << c.word;
+  }
+  const std::string word = "abcd";
+  std::vector<unsigned char> marks(5, 0);
+  std::string first, rest;
+  EXPECT_FALSE(prox_split_at(word.c_str(), marks.data(), 1, &first, &rest)) << "no break there";
+  marks[3] = kBreak;
+  EXPECT_FALSE(prox_split_at(word.c_str(), marks.data(), 3, &first, &rest)) << "after the last letter";
+  EXPECT_FALSE(prox_split_at(word.c_str(), marks.data(), -1, &first, &rest));
+}
+
+// A user dictionary holding "ananas" and the fixture lexicon on the path
+// for hyphenation.
+class Syllables : public Hyphenation {
+ protected:
+  void TearDown() override {
+    prox_path_clear();
+    prox_dict_close(dictionary_);
+    lexicon_.reset();
+    Hyphenation::TearDown();
+  }
+  std::unique_ptr<HunspellBackend> lexicon_;
+  ProxDict* dictionary_ = nullptr;
+};
+
+TEST_F(Syllables, ComeFromTheLexiconThePatternsOrTheLength) {
+  use(kLanguageEnglish, "hyph_tiny.hyp");
+  prox_path_clear();
+  lexicon_ = HunspellBackend::open((kFixtures + "/suggest_tiny.lex").c_str(), kLanguageEnglish);
+  ASSERT_NE(lexicon_, nullptr);
+  dictionary_ = prox_dict_open(path("user.dct").string().c_str(), kDictCreate);
+  ASSERT_NE(dictionary_, nullptr);
+  ASSERT_EQ(prox_dict_insert("ananas", 1, dictionary_), 0);
+  prox_path_add(dictionary_, kPathDictionary, kPathChecking | kPathHyphenation, kLanguageEnglish, kIdUserDictionary);
+  prox_path_add(lexicon_.get(), kPathLexicon, kPathChecking | kPathHyphenation, kLanguageEnglish, kIdMainLexicon);
+  const struct {
+    const char* word;
+    int syllables;
+  } cases[] = {
+      {"banana", 3},   // the lexicon's word, its pattern marks
+      {"ananas", 1},   // the user dictionary's word, stored without points
+      {"xanax", 2},    // unknown: the patterns
+      {"cat", 1},
+      {"sky", 1},
+  };
+  for (const auto& c : cases) EXPECT_EQ(prox_syllable_count(c.word), c.syllables) << c.word;
+  std::string first, rest;
+  int dictionary = -1;
+  ASSERT_EQ(proxtop_hyphenate("ananas", &first, &rest, 4, 6, &dictionary), 0);
+  EXPECT_EQ(dictionary, kIdUserDictionary);
+  EXPECT_EQ(rest, "ananas");
+  ASSERT_EQ(proxtop_hyphenate("banana", &first, &rest, 4, 6, &dictionary), 0);
+  EXPECT_EQ(dictionary, 0) << "the patterns gave the breaks";
+  EXPECT_EQ(first + "|" + rest, "bana|na");
+
+  // Without patterns: one syllable per four letters, rounded up.
+  ASSERT_EQ(open_language_record(kLanguageSpanish), 0);
+  languages_.push_back(kLanguageSpanish);
+  ASSERT_EQ(prox_activate_language(kLanguageSpanish), 0);
+  EXPECT_EQ(prox_syllable_count("abcdefghi"), 3);
+  EXPECT_EQ(prox_syllable_count("abcd"), 1);
+}
+
+// The installed American patterns after the weighting rules, worked out
+// once and checked by hand: "-" ordinary, "=" preferred, "~" poor.
+TEST_F(Hyphenation, AmericanPatternsAfterTheWeightingRules) {
+  const std::string patterns = "/usr/share/hyphen/hyph_en_US.dic";
+  if (!std::filesystem::exists(patterns)) GTEST_SKIP() << "hyphen-en-us is not installed";
+  engine_test::write_bytes(path("eng.hyp"), "QVHYP 1\nlanguage 1\nhyphen " + patterns + "\n");
+  ASSERT_EQ(open_language_record(kLanguageEnglish), 0);
+  languages_.push_back(kLanguageEnglish);
+  ASSERT_EQ(prox_activate_language(kLanguageEnglish), 0);
+  ASSERT_EQ(prox_load_hyphenator(path("eng.hyp").string().c_str(), false), 0);
+  prox_path_clear();
+  const struct {
+    const char* word;
+    const char* graded;
+  } cases[] = {
+      {"cat", "cat"},
+      {"table", "ta~ble"},
+      {"hyphenation", "hy-phen-ation"},
+      {"computer", "com-puter"},
+      {"syllable", "syl=la~ble"},
+      {"bottle", "bot=tle"},
+      {"yesterday", "yes-ter-day"},
+      {"beautiful", "beau-ti-ful"},
+      {"possible", "pos=si~ble"},
+      {"radio", "ra-dio"},
+      {"idea", "idea"},
+      {"rhythm", "rhythm"},
+      {"well-known", "well-=known"},
+      {"doesn't", "doesn't"},
+      {"dictionary", "dic-tio-nary"},
+      {"connection", "con=nec-tion"},
+  };
+  for (const auto& c : cases) {
+    std::vector<unsigned char> marks(std::strlen(c.word) + 1, 0);
+    int identifier = 0;
+    ASSERT_EQ(prox_hyphenation_marks(c.word, marks.data(), &identifier), 0) << c.word;
+    std::string shown;
+    for (std::size_t i = 0; i < std::strlen(c.word); ++i) {
+      shown += c.word[i];
+      const int weight = marks[i] & kMarkWeight;
+      if (weight) shown += weight == kBreak ? '-' : weight == kBreakPreferred ? '=' : '~';
+    }
+    EXPECT_EQ(shown, c.graded) << c.word;
+  }
 }
 
 }  // namespace
