@@ -13,6 +13,8 @@
 #include "proofing/engine/language_records.h"
 #include "proofing/engine/languages.h"
 #include "proofing/engine/search_path.h"
+#include "proofing/engine/user_dictionary.h"
+#include "proofing/engine/word_folding.h"
 
 namespace {
 
@@ -22,6 +24,27 @@ struct HyphenationRecord {
 };
 
 HyphenationRecord* record = nullptr;
+
+// The points the user stored with the word the last check found in a user
+// dictionary: each one makes the break after the letter before it poor.
+// A dotted abbreviation gets none.
+void user_points(unsigned char* marks, std::size_t length) {
+  const ProxCheckResult& checked = prox_check_result();
+  if (checked.word_class >= 8 && checked.word_class < 16) return;
+  const ProxPathMember* member = prox_path_member(prox_path_find(checked.identifier));
+  if (!member || member->kind != kPathDictionary) return;
+  std::string stored;
+  if (prox_dict_find_stored(checked.key, static_cast<ProxDict*>(member->object), &stored) <= 0) return;
+  std::size_t letter = 0;
+  for (unsigned char c : stored) {
+    if (c == kKeyExactMark) break;
+    if (c >= 1 && c <= 3) {
+      if (letter > 0 && letter - 1 < length) marks[letter - 1] = kBreakPoor;
+    } else {
+      ++letter;
+    }
+  }
+}
 
 }  // namespace
 
@@ -63,7 +86,10 @@ int hyphenate_word_by_lexicon(const char* word, unsigned char* marks) {
   const int result = prox_check(word);
   prox_set_purpose(kPathChecking);
   if (result == 0) return 0;
-  if (result >> 8 == kPathDictionary) return result;
+  if (result >> 8 == kPathDictionary) {
+    user_points(marks, length);
+    return result;
+  }
   return hyphenate_word(word, marks) == 1 ? result : -1;
 }
 

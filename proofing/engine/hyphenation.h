@@ -18,9 +18,10 @@ bool prox_hyphenation_open();
 
 // Marks for a word the path accepts with the hyphenation purpose: 0 when
 // it is refused, -1 when the patterns fail, else the check's result.  A
-// word a user dictionary knows gets no marks (its stored points are not
-// read yet); a word a lexicon accepts gets the pattern marks of the whole
-// word, the pattern files' compound levels standing in for its parts.
+// word a user dictionary knows gets a poor break (6) at each point stored
+// with it, none when it has none; a word a lexicon accepts gets the
+// pattern marks of the whole word, the pattern files' compound levels
+// standing in for its parts.
 int hyphenate_word_by_lexicon(const char* word, unsigned char* marks);
 // The graded marks of the word (engine code page) as a split uses them:
 // the lexicon's, else the patterns', then the weighting rules.  The status;

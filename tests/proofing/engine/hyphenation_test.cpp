@@ -321,8 +321,7 @@ TEST_F(Hyphenation, JoiningUndoesEverySplit) {
   EXPECT_FALSE(prox_split_at(word.c_str(), marks.data(), -1, &first, &rest));
 }
 
-// A user dictionary holding "ananas" and the fixture lexicon on the path
-// for hyphenation.
+// A user dictionary and the fixture lexicon on the path for hyphenation.
 class Syllables : public Hyphenation {
  protected:
   void TearDown() override {
@@ -343,6 +342,7 @@ TEST_F(Syllables, ComeFromTheLexiconThePatternsOrTheLength) {
   dictionary_ = prox_dict_open(path("user.dct").string().c_str(), kDictCreate);
   ASSERT_NE(dictionary_, nullptr);
   ASSERT_EQ(prox_dict_insert("ananas", 1, dictionary_), 0);
+  ASSERT_EQ(prox_dict_insert("pa\x01pa\x03ya", 1, dictionary_), 0);
   prox_path_add(dictionary_, kPathDictionary, kPathChecking | kPathHyphenation, kLanguageEnglish, kIdUserDictionary);
   prox_path_add(lexicon_.get(), kPathLexicon, kPathChecking | kPathHyphenation, kLanguageEnglish, kIdMainLexicon);
   const struct {
@@ -351,6 +351,7 @@ TEST_F(Syllables, ComeFromTheLexiconThePatternsOrTheLength) {
   } cases[] = {
       {"banana", 3},   // the lexicon's word, its pattern marks
       {"ananas", 1},   // the user dictionary's word, stored without points
+      {"papaya", 3},   // and one with two
       {"xanax", 2},    // unknown: the patterns
       {"cat", 1},
       {"sky", 1},
@@ -361,6 +362,12 @@ TEST_F(Syllables, ComeFromTheLexiconThePatternsOrTheLength) {
   ASSERT_EQ(proxtop_hyphenate("ananas", &first, &rest, 4, 6, &dictionary), 0);
   EXPECT_EQ(dictionary, kIdUserDictionary);
   EXPECT_EQ(rest, "ananas");
+  // The stored points are poor breaks.
+  ASSERT_EQ(proxtop_hyphenate("Papaya", &first, &rest, 5, 6, &dictionary), 0);
+  EXPECT_EQ(dictionary, kIdUserDictionary);
+  EXPECT_EQ(first + "|" + rest, "Papa|ya");
+  ASSERT_EQ(proxtop_hyphenate("Papaya", &first, &rest, 5, 4, &dictionary), 0);
+  EXPECT_EQ(first + "|" + rest, "|Papaya");
   ASSERT_EQ(proxtop_hyphenate("banana", &first, &rest, 4, 6, &dictionary), 0);
   EXPECT_EQ(dictionary, 0) << "the patterns gave the breaks";
   EXPECT_EQ(first + "|" + rest, "bana|na");
