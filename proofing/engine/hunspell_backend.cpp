@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "libnvlocal/cp1252.h"
@@ -25,6 +26,25 @@ bool iconv_from_cp1252(const std::string& encoding, const std::string& text, std
   if (converter == reinterpret_cast<iconv_t>(-1)) return false;
   std::string input = text;
   std::string output(text.size() * 4 + 4, '\0');
+  char* in = input.data();
+  std::size_t in_left = input.size();
+  char* at = output.data();
+  std::size_t out_left = output.size();
+  const std::size_t done = iconv(converter, &in, &in_left, &at, &out_left);
+  iconv_close(converter);
+  if (done == static_cast<std::size_t>(-1) || in_left != 0) return false;
+  output.resize(output.size() - out_left);
+  *out = output;
+  return true;
+}
+
+// Text of another set in code page 1252; false when a character has no
+// place there.
+bool iconv_to_cp1252(const std::string& encoding, const std::string& text, std::string* out) {
+  iconv_t converter = iconv_open("CP1252", encoding.c_str());
+  if (converter == reinterpret_cast<iconv_t>(-1)) return false;
+  std::string input = text;
+  std::string output(text.size() + 4, '\0');
   char* in = input.data();
   std::size_t in_left = input.size();
   char* at = output.data();
@@ -75,4 +95,25 @@ bool HunspellBackend::spell(const char* word) {
   std::string text;
   if (!*word || !to_dictionary(word, &text)) return false;
   return hunspell_->spell(text);
+}
+
+std::vector<std::string> HunspellBackend::suggest(const char* word, std::size_t max_bytes) {
+  std::vector<std::string> out;
+  std::string text;
+  if (!*word || !to_dictionary(word, &text)) return out;
+  for (const std::string& answer : hunspell_->suggest(text)) {
+    std::string windows;
+    if (utf8_) {
+      std::size_t bad = 0;
+      std::optional<std::string> converted = utf8_to_cp1252_strict(answer, &bad);
+      if (!converted) continue;
+      windows = *converted;
+    } else if (!iconv_to_cp1252(encoding_, answer, &windows)) {
+      continue;
+    }
+    if (windows.empty() || windows.size() > max_bytes || windows.find('\0') != std::string::npos) continue;
+    for (char& c : windows) c = static_cast<char>(engine_from_windows(static_cast<unsigned char>(c)));
+    out.push_back(windows);
+  }
+  return out;
 }

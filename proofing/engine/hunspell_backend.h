@@ -8,8 +8,10 @@
 // engine's variant and compound passes.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
+#include <vector>
 
 class Hunspell;
 
@@ -24,6 +26,11 @@ class HunspellBackend {
 
   // Whether the dictionary accepts the word (engine code page).
   bool spell(const char* word);
+  // The dictionary's suggestions for the word, in its order, in the
+  // engine's code page.  A suggestion of more than `max_bytes` bytes, or
+  // holding a character code page 1252 lacks, is left out: a cut or
+  // mangled one would be offered and then written as a wrong word.
+  std::vector<std::string> suggest(const char* word, std::size_t max_bytes);
   // The word in the dictionary's set; false when the set lacks a character.
   bool to_dictionary(const char* word, std::string* out) const;
   const std::string& encoding() const { return encoding_; }

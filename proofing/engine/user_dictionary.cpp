@@ -436,18 +436,23 @@ int prox_dict_close(ProxDict* dict) {
   return status;
 }
 
-int prox_dict_find(const char* key, ProxDict* dict) {
+int prox_dict_find_stored(const char* key, ProxDict* dict, std::string* stored) {
   if (unusable(dict)) return -1;
   std::vector<Step> path;
   const std::string wanted = key;
   if (!walk_down(dict, wanted, &path)) return -1;
   for (const Entry& entry : path.back().block.entries) {
     const int order = compare_keys(entry.key, wanted);
-    if (order == 0) return static_cast<int>(entry.value);
+    if (order == 0) {
+      if (stored) *stored = entry.key;
+      return static_cast<int>(entry.value);
+    }
     if (order > 0) break;
   }
   return 0;
 }
+
+int prox_dict_find(const char* key, ProxDict* dict) { return prox_dict_find_stored(key, dict, nullptr); }
 
 int prox_dict_insert(const char* key, int value, ProxDict* dict) {
   if (dict->mode & kDictReadOnly) return fail(kProxReadOnly);

@@ -27,6 +27,7 @@
 #pragma once
 
 #include <cstdio>
+#include <string>
 
 // Modes of prox_dict_open.
 constexpr int kDictCreate = 16;
@@ -61,6 +62,9 @@ ProxDict* prox_dict_open(const char* path, int mode);
 int prox_dict_close(ProxDict* dict);
 // The value stored under the key (0 when absent or deleted), -1 on error.
 int prox_dict_find(const char* key, ProxDict* dict);
+// The same, and the key as stored (with its hyphenation points) into
+// `*stored` when found.
+int prox_dict_find_stored(const char* key, ProxDict* dict, std::string* stored);
 // Inserts the key with the value, or replaces the value of an equal key
 // (value 0 deletes).  0, or -1 with 99 (read-only), 100 (unreliable), 104
 // (empty key), 105 (key too long) or a failed block read or write.

@@ -171,6 +171,60 @@ TEST(ProofProgram, DetectShowsWhereTheSpellCheckStops) {
   EXPECT_EQ(run_proof("-l KLINGON detect", "word").status, 1);
 }
 
+// proof suggest over the installed American lexicon and a user dictionary
+// of its own, as a person runs it.
+TEST(ProofProgram, SuggestOffersCorrectionsBestFirst) {
+  const auto first_line = [](const std::string& out) { return out.substr(0, out.find('\n')); };
+  const struct {
+    const char* word;
+    const char* first;
+  } cases[] = {{"teh", "the"}, {"recieve", "receive"}, {"Recieve", "Receive"}, {"RECIEVE", "RECEIVE"}, {"Pariss", "Paris"}};
+  for (const auto& c : cases) {
+    ProofRun run = run_proof(std::string("-l AMERICAN suggest ") + c.word, "");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(first_line(run.out), c.first) << c.word << ": " << run.out;
+  }
+  const fs::path folder = fs::temp_directory_path() / ("qv_proof_suggest_" + std::to_string(getpid()));
+  fs::create_directories(folder);
+  const std::string dict = "'" + (folder / "mine.dct").string() + "'";
+  EXPECT_EQ(run_proof("dict create " + dict, "").status, 0);
+  EXPECT_EQ(run_proof("dict add " + dict + " Quorvel", "").status, 0);
+  ProofRun mine = run_proof("-d " + dict + " suggest quorvle", "");
+  EXPECT_EQ(mine.status, 0) << mine.err;
+  EXPECT_EQ(first_line(mine.out), "Quorvel") << mine.out;
+  fs::remove_all(folder);
+  EXPECT_EQ(run_proof("suggest", "").status, 1);
+  EXPECT_EQ(run_proof("suggest two words", "").status, 1);
+}
+
+// proof hyphenate and proof syllables over the installed patterns, as a
+// person runs them.
+TEST(ProofProgram, HyphenateShowsWhereWordsBreakAndSyllablesCountsThem) {
+  ProofRun american = run_proof("-l AMERICAN hyphenate cat hyphenation Hyphenation", "");
+  EXPECT_EQ(american.status, 0) << american.err;
+  std::vector<std::string> lines;
+  for (std::size_t at = 0; at < american.out.size();) {
+    const std::size_t end = american.out.find('\n', at);
+    lines.push_back(american.out.substr(at, end - at));
+    at = end == std::string::npos ? american.out.size() : end + 1;
+  }
+  ASSERT_EQ(lines.size(), 3u) << american.out;
+  EXPECT_EQ(lines[0], "cat");
+  EXPECT_NE(lines[1].find('-'), std::string::npos) << lines[1];
+  std::string joined = lines[1];
+  std::erase(joined, '-');
+  EXPECT_EQ(joined, "hyphenation");
+  EXPECT_EQ(lines[2].substr(1), lines[1].substr(1)) << "case does not change the breaks";
+  ProofRun german = run_proof("-l german hyphenate Zucker Gr\u00f6\u00dfenordnung", "");
+  EXPECT_EQ(german.status, 0) << german.err;
+  EXPECT_EQ(german.out, "Zu-cker\nGr\u00f6-\u00dfen-ord-nung\n");
+  EXPECT_EQ(run_proof("hyphenate", "").status, 1);
+  ProofRun syllables = run_proof("-l AMERICAN syllables cat hyphenation well-known", "");
+  EXPECT_EQ(syllables.status, 0) << syllables.err;
+  EXPECT_EQ(syllables.out, "1\n3\n2\n");
+  EXPECT_EQ(run_proof("syllables", "").status, 1);
+}
+
 // proof find over the fixture page: every match of a forward walk, the
 // refusals with their reasons.
 TEST(ProofProgram, FindListsEveryMatchOfAPage) {

@@ -12,10 +12,13 @@
 #include "proofing/engine/engine_charset.h"
 #include "proofing/engine/error_ring.h"
 #include "proofing/engine/hunspell_backend.h"
+#include "proofing/engine/hyphenation.h"
+#include "proofing/engine/hyphenator.h"
 #include "proofing/engine/language_records.h"
 #include "proofing/engine/languages.h"
 #include "proofing/engine/search_path.h"
 #include "proofing/engine/spell_languages.h"
+#include "proofing/engine/suggestions.h"
 #include "proofing/engine/user_dictionary.h"
 #include "proofing/engine/word_folding.h"
 #include "proofing/engine/word_detection.h"
@@ -98,11 +101,12 @@ int open_checking_path(const ProofLexiconOptions& options, CheckingPath& path) {
   if (!session || !cache) return engine_failure("memory");
   prox_path_add(session, kPathStore, kPathChecking | kPathExclusive, language, kIdSessionWords);
   prox_path_add(cache, kPathStore, kPathChecking, language, kIdAcceptedCache);
-  prox_path_add(path.lexicon.get(), kPathLexicon, kPathSuggestions | kPathChecking, language, kIdMainLexicon);
+  prox_path_add(path.lexicon.get(), kPathLexicon, kPathSuggestions | kPathChecking | kPathHyphenation, language, kIdMainLexicon);
   if (!options.dictionary.empty()) {
     path.dictionary = prox_dict_open(options.dictionary.c_str(), kDictReadOnly);
     if (!path.dictionary) return engine_failure(options.dictionary.c_str());
-    prox_path_add(path.dictionary, kPathDictionary, kPathSuggestions | kPathChecking, language, kIdUserDictionary);
+    prox_path_add(path.dictionary, kPathDictionary, kPathSuggestions | kPathChecking | kPathHyphenation, language,
+                  kIdUserDictionary);
   }
   return 0;
 }
@@ -123,6 +127,53 @@ int proof_check(const ProofLexiconOptions& options, const std::vector<std::strin
     else std::printf("%s\trefused\n", word.c_str());
   }
   return status;
+}
+
+int proof_suggest(const ProofLexiconOptions& options, const std::string& word) {
+  CheckingPath path;
+  if (const int status = open_checking_path(options, path); status != 0) return status;
+  std::optional<std::string> text = to_engine(word);
+  if (!text) return 2;
+  for (const char* const* at = prox_suggest(text->c_str()); *at; ++at) std::printf("%s\n", to_utf8(*at).c_str());
+  return 0;
+}
+
+// Runs `each` over the words (engine code page) with the hyphenation
+// record open; a word that is not UTF-8 of code page 1252 makes the status
+// 2.
+template <typename Each>
+int over_hyphenated_words(const ProofLexiconOptions& options, const std::vector<std::string>& words, Each each) {
+  CheckingPath path;
+  if (const int status = open_checking_path(options, path); status != 0) return status;
+  if (prox_open_hyphenation(path.language, path.folder.c_str(), false) != 0) return engine_failure("hyphenation");
+  int status = 0;
+  for (const std::string& word : words) {
+    std::optional<std::string> text = to_engine(word);
+    if (text) each(*text);
+    else status = 2;
+  }
+  prox_close_hyphenation();
+  return status;
+}
+
+int proof_hyphenate(const ProofLexiconOptions& options, const std::vector<std::string>& words) {
+  return over_hyphenated_words(options, words, [](const std::string& text) {
+    std::vector<unsigned char> marks(text.size() + 1, 0);
+    int identifier = 0;
+    if (prox_hyphenation_marks(text.c_str(), marks.data(), &identifier) != 0) marks.assign(marks.size(), 0);
+    std::string shown;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      shown += text[i];
+      if (prox_quality_accepts(4, marks[i])) shown += '-';
+    }
+    std::printf("%s\n", to_utf8(shown).c_str());
+  });
+}
+
+int proof_syllables(const ProofLexiconOptions& options, const std::vector<std::string>& words) {
+  return over_hyphenated_words(options, words, [](const std::string& text) {
+    std::printf("%d\n", prox_syllable_count(text.c_str()));
+  });
 }
 
 int proof_detect(const ProofLexiconOptions& options, const std::string& text) {

@@ -1,4 +1,4 @@
-// proof check, detect and dict: the spelling check and user dictionaries of
+// proof check, suggest, hyphenate, syllables, detect and dict: the spelling check and user dictionaries of
 // the linguistic engine on the command line.
 #pragma once
 
@@ -16,6 +16,14 @@ struct ProofLexiconOptions {
 // lexicon files, a dictionary that cannot be opened, or a word that is not
 // UTF-8 of code page 1252.
 int proof_check(const ProofLexiconOptions& options, const std::vector<std::string>& words);
+// proof suggest WORD: the spelling suggestions for the word, best first,
+// one a line.  The status as for check.
+int proof_suggest(const ProofLexiconOptions& options, const std::string& word);
+// proof hyphenate WORD...: per word a line of the word with "-" after
+// each letter where it may be broken.  The status as for check.
+int proof_hyphenate(const ProofLexiconOptions& options, const std::vector<std::string>& words);
+// proof syllables WORD...: per word a line with its number of syllables.
+int proof_syllables(const ProofLexiconOptions& options, const std::vector<std::string>& words);
 // proof detect: the text (code page 1252) cut into tokens by the
 // language's word detection; per token that needs attention a line of its
 // offset, length and kind, separated by blanks.  The status as for check.

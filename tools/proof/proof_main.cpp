@@ -18,6 +18,16 @@
 //                     "refused".  LANGUAGE is a spelling language setting
 //                     value (AMERICAN by default); its lexicon is found on
 //                     system_dict_path.
+//   proof [-l LANGUAGE] [-d FILE] suggest WORD
+//                     the spelling suggestions for the word over the
+//                     lexicon and the user dictionary, best first, one a
+//                     line.
+//   proof [-l LANGUAGE] hyphenate WORD...
+//                     per word a line: the word with "-" after each letter
+//                     where it may be broken (none for a language without
+//                     hyphenation patterns).
+//   proof [-l LANGUAGE] syllables WORD...
+//                     per word a line with its number of syllables.
 //   proof [-l LANGUAGE] [-d FILE] detect
 //                     word detection over the text on standard input:
 //                     one line per token that needs attention, its
@@ -55,6 +65,9 @@ int usage() {
   std::fputs("usage: proof words|sentences < TEXT\n"
              "       proof find [-k KIND] [-o OPTIONS] TEXT FILE\n"
              "       proof [-l LANGUAGE] [-d FILE] check WORD...\n"
+             "       proof [-l LANGUAGE] [-d FILE] suggest WORD\n"
+             "       proof [-l LANGUAGE] hyphenate WORD...\n"
+             "       proof [-l LANGUAGE] syllables WORD...\n"
              "       proof [-l LANGUAGE] [-d FILE] detect < TEXT\n"
              "       proof [-l LANGUAGE] dict create|add|delete|list|find FILE [WORD...]\n",
              stderr);
@@ -121,6 +134,9 @@ int lexicon_command(int argc, char** argv) {
   const std::string command = argv[i];
   const std::vector<std::string> rest(argv + i + 1, argv + argc);
   if (command == "check") return rest.empty() ? usage() : proof_check(options, rest);
+  if (command == "suggest") return rest.size() == 1 ? proof_suggest(options, rest[0]) : usage();
+  if (command == "hyphenate") return rest.empty() ? usage() : proof_hyphenate(options, rest);
+  if (command == "syllables") return rest.empty() ? usage() : proof_syllables(options, rest);
   if (command == "detect") {
     if (!rest.empty()) return usage();
     std::string input((std::istreambuf_iterator<char>(std::cin)), std::istreambuf_iterator<char>());
