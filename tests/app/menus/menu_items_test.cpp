@@ -395,6 +395,10 @@ const Item kItems[] = {
     {"record-macro", Does::Shows},  // starts recording
     {"record-macro", Does::Shows},  // and stops it
     {"run-macro", Does::Gray},  // no macros
+    {"edit-macro", Does::Window, "Macros"},
+    {"new-macro", Does::Gray},  // nothing recorded to name
+    {"load-macros", Does::Asks, "Load Macros"},
+    {"save-macros", Does::Gray},  // no macro changed
     {"preferences", Does::Window, "Options"},
     {"next-file", Does::Gray},  // one window
     {"new", Does::Shows},

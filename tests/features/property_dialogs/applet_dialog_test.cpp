@@ -216,6 +216,8 @@ TEST_F(AppletPropertiesDialogTest, ExistingAppletAlternateContent) {
     saved(&problems);
     EXPECT_EQ(problems, "");
     EXPECT_EQ(alerts(), "");
+    // The next case saves to the same file: no other window may hold it.
+    close();
   }
 }
 
