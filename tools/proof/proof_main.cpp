@@ -11,6 +11,11 @@
 //                     KIND: text (default), regexp, sgml, *old-style-text*,
 //                     *old-style-regexp*; OPTIONS: a comma-separated list
 //                     of case, words, nopatterns and, last, find-in=TEXT.
+//   proof access FILE the accessibility check's summary of the page
+//   proof extensions FILE
+//                     the extensions a validation of the whole page finds:
+//                     per used set (extension sets, then base sets) one
+//                     line "NAME: LINE" per line of the set's report
 //
 // Exit status: 0 done; 1 usage; 2 input that is not UTF-8 or holds a
 // character code page 1252 lacks, a page that cannot be read or imported,
@@ -28,6 +33,7 @@
 #include "document/model/document.h"
 #include "libnvlocal/cp1252.h"
 #include "libnvlocal/text_tokenizer.h"
+#include "tools/proof/proof_checks.h"
 #include "tools/proof/proof_find.h"
 #include "tools/proof/proof_text.h"
 
@@ -35,7 +41,8 @@ namespace {
 
 int usage() {
   std::fputs("usage: proof words|sentences < TEXT\n"
-             "       proof find [-k KIND] [-o OPTIONS] TEXT FILE\n",
+             "       proof find [-k KIND] [-o OPTIONS] TEXT FILE\n"
+             "       proof access|extensions FILE\n",
              stderr);
   return 1;
 }
@@ -90,10 +97,36 @@ int find(int argc, char** argv) {
   return 0;
 }
 
+// The page's bytes imported as the editor does; null after reporting.
+std::unique_ptr<Document> import_file(const char* path) {
+  std::ifstream file(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << file.rdbuf();
+  if (!file) {
+    std::fprintf(stderr, "proof: cannot read \"%s\"\n", path);
+    return nullptr;
+  }
+  if (!configure_product_tool("proof", nullptr)) return nullptr;
+  std::unique_ptr<Document> document = import_page_bytes(bytes.str(), true);
+  if (!document) std::fprintf(stderr, "proof: could not import \"%s\"\n", path);
+  return document;
+}
+
+int page_check(const std::string& command, const char* path) {
+  std::unique_ptr<Document> document = import_file(path);
+  if (!document) return 2;
+  const std::string out = cp1252_to_utf8(command == "access" ? accessibility_summary(std::move(document))
+                                                            : extensions_used(std::move(document)));
+  std::fwrite(out.data(), 1, out.size(), stdout);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc >= 2 && std::string(argv[1]) == "find") return find(argc, argv);
+  if (argc == 3 && (std::string(argv[1]) == "access" || std::string(argv[1]) == "extensions"))
+    return page_check(argv[1], argv[2]);
   if (argc != 2) return usage();
   const std::string command = argv[1];
   if (command != "words" && command != "sentences") return usage();
