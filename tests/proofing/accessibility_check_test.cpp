@@ -34,6 +34,7 @@
 #include "platform/qt/message_box.h"
 #include "platform/qt/test_support.h"
 #include "platform/qt/window.h"
+#include "platform/qt/window_state.h"
 #include "qv_test_paths.h"
 #include "sgml/editable_rules.h"
 #include "views/html/html_view.h"
@@ -281,11 +282,14 @@ TEST_F(AccessibilityTest, StopInTheImageDialogEndsThePass) {
   win::test::answer_message_box(win::IDOK);
   win::test::answer_message_box(win::IDOK);
   bool seen = false;
+  bool focusedOnAlt = false;
   std::string selected;
   win::test::schedule(win::get_tick_count() + 10, [&] {
     win::HWND dialog = win::find_window(nullptr, image_dialog::kCheckTitle);
     ASSERT_TRUE(dialog) << "the image dialog is not open";
     seen = true;
+    // It opens on its alternate text.
+    focusedOnAlt = win::get_focus() == win::get_dlg_item(dialog, image_dialog::kAltId);
     selected = nameOf(view, view->selection().node()->childAtOrAfter(view->selection().start()));
     win::HWND stop = win::get_dlg_item(dialog, image_dialog::kStopId);
     ASSERT_TRUE(stop);
@@ -293,6 +297,7 @@ TEST_F(AccessibilityTest, StopInTheImageDialogEndsThePass) {
   });
   EXPECT_TRUE(check(view));
   EXPECT_TRUE(seen);
+  EXPECT_TRUE(focusedOnAlt);
   EXPECT_EQ(selected, "IMG");
   EXPECT_EQ(titles(), std::vector<std::string>{"Check Accessibility - Document Summary"});
   EXPECT_FALSE(AccessibilityCheck::running());
