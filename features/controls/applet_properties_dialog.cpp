@@ -121,9 +121,7 @@ std::string escaped_attribute_text(const std::string& text) {
 }
 
 AppletDialog::AppletDialog(win::HWND parent, HtmlView& window, const Setup& setup)
-    // The focus item goes to the base: the dialog focuses it once shown.
-    : DescribedObjectDialog(setup.checking ? kCheckTitle : kTitle, parent, nullptr, nullptr, -1, true, false, nullptr,
-                            setup.focusItem),
+    : DescribedObjectDialog(setup.checking ? kCheckTitle : kTitle, parent, nullptr, nullptr, -1, true),
       window_(window),
       setup_(setup),
       accessible_(getrc_int_bounded("accessibility_prompting", 0, 0, 2) != 0) {
