@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/settings/app_settings.h"
+#include "commands/html/html_command_dispatcher.h"
 #include "commands/services/commands_services.h"
 #include "commands/caret/word_char_test.h"
 #include "gui/toolkit/dialog_registry.h"
@@ -11,6 +12,8 @@
 #include "libnvlocal/text_tokenizer.h"
 #include "document/search/search_walker.h"
 #include "gui/toolkit/shell_link.h"
+#include "features/images/accessibility_prompts.h"
+#include "proofing/accessibility_check.h"
 #include "proofing/find_dialog_request.h"
 #include "views/docwindow/doc_view.h"
 
@@ -92,4 +95,9 @@ void install_proofing() {
   find_option_store().current = [](FindOption option) { return *option_field(option); };
   find_option_store().changed = [](FindOption option, bool on) { *option_field(option) = on; };
   word_char_test() = tokenizer_word_char;
+  html_command_entries().accessibilityCheck = [](HtmlView& view, DocNode* from) {
+    AccessibilityCheck(view, from).run();
+  };
+  accessibility_check_hooks().stopCheck = [] { AccessibilityCheck::stop(); };
+  shell_link().warnInaccessibleElement = accessibility_insertion_warning;
 }

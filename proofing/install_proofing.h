@@ -9,7 +9,10 @@
 // fills the document window's find slot (find_dialog_request.h), lets the
 // editing commands read and report through dialog 7, keeps the program's
 // copy of the find options in step with the dialog's boxes, and gives the
-// caret's word moves the application's text tokenizer.
+// caret's word moves the application's text tokenizer.  It also runs the
+// accessibility check for the HTML windows (validate-accessibility), lets
+// the check-mode dialogs' Stop end it, and warns before inaccessible
+// elements are inserted.
 #pragma once
 
 void install_proofing();

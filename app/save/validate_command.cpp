@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app/shell/alerts.h"
+#include "app/shell/app_state.h"
 #include "app/settings/app_settings.h"
 #include "app/save/validation_dialogs.h"
 #include "commands/dispatch/doc_view_dispatcher.h"
@@ -110,8 +111,12 @@ void ValidateExtensionsCommand::reportCompletion() {
     ExtensionCountWalker(view(), whole()).count(*sets);
   }
   if (sets && sets->anyUsed()) {
-    refusal_beep();
-    run_validation_dialog(view(), whole(), *sets);
+    // The notice only informs, and batch mode drops information: a modal
+    // window nobody sees would never be answered.
+    if (!batch_mode()) {
+      refusal_beep();
+      run_validation_dialog(view(), whole(), *sets);
+    }
   } else {
     ValidateCommand::reportCompletion();
   }
@@ -143,17 +148,19 @@ int ExtensionCountWalker::onEnterNode(DocNode* node) {
   if (kind != NodeKind::PlainElement && kind != NodeKind::Element && kind != NodeKind::TablePart)
     return walk_answer::kDescend;
   int element = node->elementId();
-  sets_->noteElement(element);
   Document* document = view_->document();
   const EditableRules* rules = document ? document->elementRules() : nullptr;
-  if (kind == NodeKind::PlainElement || !rules) return walk_answer::kDescend;
-  auto* withAttributes = static_cast<ElementNode*>(node);
-  int first = rules->attributeStart(element);
-  for (uint32_t i = 0; i < withAttributes->attributeCount(); ++i) {
-    int attribute = first + withAttributes->pairAt(i).number;
-    sets_->noteAttribute(element, attribute);
-    sets_->noteAttributeValue(element, attribute, withAttributes->valueAt(i));
+  if (kind != NodeKind::PlainElement && rules) {
+    auto* withAttributes = static_cast<ElementNode*>(node);
+    int first = rules->attributeStart(element);
+    for (uint32_t i = 0; i < withAttributes->attributeCount(); ++i) {
+      int attribute = first + withAttributes->pairAt(i).number;
+      if (ExtensionUsage* use = sets_->noteAttributeValue(element, attribute, withAttributes->valueAt(i)))
+        ++use->count;
+      if (ExtensionUsage* use = sets_->noteAttribute(element, attribute)) ++use->count;
+    }
   }
+  if (ExtensionUsage* use = sets_->noteElement(element)) ++use->count;
   return walk_answer::kDescend;
 }
 

@@ -15,13 +15,12 @@ constexpr int32_t kFirstLineId = 21;
 // A choice's entries: the names of the used sets of a list, each followed
 // by a blank; false when there is none.
 bool add_used_sets(DialogBase& dialog, int32_t id, ExtensionSets& sets, ExtensionSets::Kind kind) {
-  bool any = false;
+  int32_t index = 0;
   for (ExtensionSet* set = sets.firstUsedSet(kind); set; set = sets.nextUsedSet(kind)) {
     std::string entry = set->name() + " ";
-    dialog.addChoiceEntry(id, entry.c_str(), 0);
-    any = true;
+    dialog.addChoiceEntry(id, entry.c_str(), index++);
   }
-  return any;
+  return index > 0;
 }
 
 }  // namespace
@@ -68,6 +67,9 @@ HtmlExtensionsDialog::HtmlExtensionsDialog(win::HWND owner, const char* title, b
   DialogItem* buttons[] = {add_ok_button(nullptr, this, 0)};
   layoutButtons(buttons, 1, last, nullptr, false);
   setDefaultButton(1);
+  // Each list opens on the usage of the set its choice shows first.
+  showChosenSet(kDefinedId);
+  if (findItem(kUnsupportedId)) showChosenSet(kUnsupportedId);
 }
 
 void HtmlExtensionsDialog::afterCommand(int32_t id, int32_t, int32_t) {
@@ -79,9 +81,12 @@ void HtmlExtensionsDialog::showChosenSet(int32_t choiceId) {
   clearList(listId);
   const char* text = getItemText(choiceId);
   std::string name = text ? text : "";
-  size_t blank = name.find(' ');
-  if (blank != std::string::npos) name.erase(blank);
-  if (ExtensionSet* set = sets_.findSet(name.c_str())) insertListRow(listId, 0, set->name().c_str());
+  // The entry is the set's name and a blank; names hold blanks of their own.
+  while (!name.empty() && name.back() == ' ') name.pop_back();
+  if (ExtensionSet* set = sets_.findSet(name.c_str())) {
+    int32_t row = 0;
+    for (const std::string& line : set->reportLines()) insertListRow(listId, row++, line.c_str());
+  }
   refreshList(listId);
 }
 

@@ -223,6 +223,16 @@ bool ask_ok_cancel_box(const char* const* lines, const char* first, const char* 
   return notice(lines, one.c_str(), nullptr, two.c_str()) != 1;
 }
 
+bool titled_ok_box(win::HWND over, const char* title, const char* text, bool withCancel, bool informationIcon) {
+  if (batch_mode()) return true;
+  BoxBracket bracket;
+  win::UINT type = (withCancel ? win::MB_OKCANCEL : win::MB_OK) | win::MB_TASKMODAL;
+  if (informationIcon) type |= win::MB_ICONINFORMATION;
+  int answer = win::message_box(over ? over : owner(), text, title, type);
+  if (answer == 0) no_memory_box();
+  return answer != win::IDCANCEL;
+}
+
 bool ask_continue_native(const char* const* lines) {
   return ask_ok_cancel_box(lines, question_label(0), question_label(1));
 }

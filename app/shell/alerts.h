@@ -23,6 +23,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/qt/win_types.h"
+
 // The foundation's alert and question services over the operations below.
 void service_error_alert(const char* const* lines);
 void service_info_alert(const char* const* lines);
@@ -46,6 +48,11 @@ void show_error_box(const char* const* lines);
 void show_info_box(const char* const* lines);
 // True unless the first button was chosen; false in batch mode.
 bool ask_ok_cancel_box(const char* const* lines, const char* first, const char* second);
+// A box of its own title over `over` (the main window when null), shown
+// directly, not offered to scripts: OK and, when `withCancel`, Cancel; the
+// information icon when asked.  True unless Cancel was chosen; batch mode
+// shows nothing and answers OK, as ask_ok_cancel_box does.
+bool titled_ok_box(win::HWND over, const char* title, const char* text, bool withCancel, bool informationIcon);
 // The native two-button question with the question labels; true for
 // cancel.
 bool ask_continue_native(const char* const* lines);

@@ -93,6 +93,7 @@
    ("&Tools"
     ((check-spelling "&Spelling...")
      (validate "&Validate Document")
+     (validate-accessibility "&Check Accessibility")
      (edit-attributes "&Attribute Inspector")
      (no-command "-")
      (record-macro "&Record Macro")

@@ -79,7 +79,10 @@ DocNode* node_after(HtmlView& window, DocNode* image) {
 }  // namespace
 
 ImagePropertiesDialog::ImagePropertiesDialog(HtmlView& window, bool checkMode, win::HWND owner)
-    : DescribedObjectDialog(checkMode ? kCheckTitle : kTitle, owner, nullptr, nullptr, -1, true),
+    // The focus item goes to the base: the dialog focuses it once shown
+    // (choosing it while building has no window to focus yet).
+    : DescribedObjectDialog(checkMode ? kCheckTitle : kTitle, owner, nullptr, nullptr, -1, true, false, nullptr,
+                            checkMode ? kAltId : kSourceId),
       window_(window),
       check_(checkMode),
       form_(form_for(checkMode)) {

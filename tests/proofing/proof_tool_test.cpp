@@ -263,4 +263,23 @@ TEST(ProofProgram, FindListsEveryMatchOfAPage) {
   EXPECT_EQ(run_proof("find x", "").status, 1);
 }
 
+// proof access and proof extensions over a page: the check's summary, and
+// the report lines of each set the page uses, extension sets first.
+TEST(ProofProgram, AccessAndExtensionsReportOnAPage) {
+  const std::string page = "'" + std::string(QV_SOURCE_DIR) + "/tests/fixtures/proofing/checks_page.htm'";
+  ProofRun access = run_proof("access " + page, "");
+  EXPECT_EQ(access.status, 0) << access.err;
+  EXPECT_EQ(access.out,
+            "A total of 3 inaccessible elements were found:\n\n1 IMG without ALT text\n"
+            "1 ANCHOR with missing or inappropriate link text\n1 Inaccessible text element\n");
+  ProofRun extensions = run_proof("extensions " + page, "");
+  EXPECT_EQ(extensions.status, 0) << extensions.err;
+  EXPECT_EQ(extensions.out,
+            "Netscape Navigator: element BLINK\n"
+            "Netscape Navigator: attribute MARGINWIDTH for element BODY\n"
+            "Microsoft Internet Explorer: attribute LEFTMARGIN for element BODY\n"
+            "HTML 2.0: element DIV\n");
+  EXPECT_EQ(run_proof("access /no/such/page.htm", "").status, 2);
+}
+
 }  // namespace

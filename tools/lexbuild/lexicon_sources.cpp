@@ -122,7 +122,13 @@ class EnvSourceReader {
   }
 
   bool fail(const std::string& path, int number, const std::string& reason) {
-    error_ = path + (number ? ":" + std::to_string(number) : std::string()) + ": " + reason;
+    error_ = path;
+    if (number) {
+      error_ += ':';
+      error_ += std::to_string(number);
+    }
+    error_ += ": ";
+    error_ += reason;
     return false;
   }
 

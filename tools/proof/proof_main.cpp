@@ -37,6 +37,11 @@
 //                     a user dictionary: add takes a word or
 //                     "word;replacement"; list prints its words; find the
 //                     word, a tab and its category (0 when absent).
+//   proof access FILE the accessibility check's summary of the page
+//   proof extensions FILE
+//                     the extensions a validation of the whole page finds:
+//                     per used set (extension sets, then base sets) one
+//                     line "NAME: LINE" per line of the set's report
 //
 // Exit status: 0 done; 1 usage; 2 input that is not UTF-8 or holds a
 // character code page 1252 lacks, a page that cannot be read or imported,
@@ -55,6 +60,7 @@
 #include "document/model/document.h"
 #include "libnvlocal/cp1252.h"
 #include "libnvlocal/text_tokenizer.h"
+#include "tools/proof/proof_checks.h"
 #include "tools/proof/proof_find.h"
 #include "tools/proof/proof_lexicon.h"
 #include "tools/proof/proof_text.h"
@@ -69,7 +75,8 @@ int usage() {
              "       proof [-l LANGUAGE] hyphenate WORD...\n"
              "       proof [-l LANGUAGE] syllables WORD...\n"
              "       proof [-l LANGUAGE] [-d FILE] detect < TEXT\n"
-             "       proof [-l LANGUAGE] dict create|add|delete|list|find FILE [WORD...]\n",
+             "       proof [-l LANGUAGE] dict create|add|delete|list|find FILE [WORD...]\n"
+             "       proof access|extensions FILE\n",
              stderr);
   return 1;
 }
@@ -148,12 +155,36 @@ int lexicon_command(int argc, char** argv) {
     return status == 1 ? usage() : status;
   }
   return i == 1 ? -1 : usage();
+// The page's bytes imported as the editor does; null after reporting.
+std::unique_ptr<Document> import_file(const char* path) {
+  std::ifstream file(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << file.rdbuf();
+  if (!file) {
+    std::fprintf(stderr, "proof: cannot read \"%s\"\n", path);
+    return nullptr;
+  }
+  if (!configure_product_tool("proof", nullptr)) return nullptr;
+  std::unique_ptr<Document> document = import_page_bytes(bytes.str(), true);
+  if (!document) std::fprintf(stderr, "proof: could not import \"%s\"\n", path);
+  return document;
+}
+
+int page_check(const std::string& command, const char* path) {
+  std::unique_ptr<Document> document = import_file(path);
+  if (!document) return 2;
+  const std::string out = cp1252_to_utf8(command == "access" ? accessibility_summary(std::move(document))
+                                                            : extensions_used(std::move(document)));
+  std::fwrite(out.data(), 1, out.size(), stdout);
+  return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc >= 2 && std::string(argv[1]) == "find") return find(argc, argv);
+  if (argc == 3 && (std::string(argv[1]) == "access" || std::string(argv[1]) == "extensions"))
+    return page_check(argv[1], argv[2]);
   if (const int status = lexicon_command(argc, argv); status >= 0) return status;
   if (argc != 2) return usage();
   const std::string command = argv[1];

@@ -21,6 +21,7 @@
 #include "libnvlocal/rc_readers.h"
 #include "sgml/compiled_rules.h"
 #include "sgml/editable_rules.h"
+#include "sgml/fixed_attribute_list.h"
 #include "sgml/html_rules.h"
 #include "styles/display_options.h"
 #include "styles/font_cache.h"
@@ -433,9 +434,14 @@ const std::vector<int>& HtmlView::inlineElements() {
 }
 
 ExtensionSets* HtmlView::extensionSets() {
-  if (!extensionSets_ && document() && document()->rules()) {
+  const EditableRules* rules = document() ? document()->elementRules() : nullptr;
+  if (!extensionSets_ && rules) {
+    FixedAttributeList* fixed = newFixedAttributeList();
+    if (!fixed) return nullptr;
+    fixed->collect(*rules);
     extensionSets_ = std::make_unique<ExtensionSets>();
-    extensionSets_->load(*document()->rules());
+    extensionSets_->load(*fixed, *rules);
+    freeFixedAttributeList(fixed);
   }
   return extensionSets_.get();
 }

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -33,6 +34,15 @@
 #include "libpsi/cons.h"
 #include "libpsi/util.h"
 #include "application_starter.h"
+#include "app_test_support.h"
+#include "platform/qt/test_support.h"
+#include "platform/qt/clock.h"
+#include "platform/qt/dialog_ids.h"
+#include "platform/qt/list_box_control.h"
+#include "platform/qt/message_loop.h"
+#include "platform/qt/messages.h"
+#include "platform/qt/window.h"
+#include "platform/qt/window_state.h"
 #include "qv_test_paths.h"
 #include "sgml/editable_rules.h"
 #include "views/docwindow/doc_view.h"
@@ -83,9 +93,10 @@ class ValidateCommandTest : public ::testing::Test {
   }
 
   // A page with the body given, read into an HTML window.
-  DocView* open(const char* name, const std::string& body) {
+  DocView* open(const char* name, const std::string& body, const std::string& bodyAttributes = "") {
     fs::path path = started().folder / name;
-    write_file(path, std::string(kDoctype) + "<HTML><HEAD><TITLE>T</TITLE></HEAD><BODY>" + body + "</BODY></HTML>\n");
+    write_file(path, std::string(kDoctype) + "<HTML><HEAD><TITLE>T</TITLE></HEAD><BODY" + bodyAttributes + ">" + body +
+                         "</BODY></HTML>\n");
     files_.push_back(path);
     CommandRequest request(cmd::kImport);
     request.setStringArg(path.c_str());
@@ -183,8 +194,105 @@ TEST_F(ValidateCommandTest, AMissingRequiredValueNamesItsElementAndLine) {
   EXPECT_NE(alerts.find("The element is BDO, on line "), std::string::npos) << alerts;
 }
 
-// Until rules declare extension sets no validation shows these dialogs;
-// they are made here with an empty set list.
+// The rows a list control shows.
+std::vector<std::string> list_rows(win::HWND dialog, int id) {
+  win::HWND list = win::get_dlg_item(dialog, id);
+  std::vector<std::string> rows;
+  int count = list ? static_cast<int>(win::send_message(list, win::LB_GETCOUNT, 0, 0)) : 0;
+  for (int i = 0; i < count; ++i) {
+    char text[256] = {};
+    win::send_message(list, win::LB_GETTEXT, static_cast<win::WPARAM>(i), reinterpret_cast<win::LPARAM>(text));
+    rows.push_back(text);
+  }
+  return rows;
+}
+
+std::string window_text(win::HWND window) {
+  std::string text(static_cast<size_t>(win::get_window_text_length(window)) + 1, '\0');
+  text.resize(static_cast<size_t>(win::get_window_text(window, text.data(), static_cast<int>(text.size()))));
+  return text;
+}
+
+void click(win::HWND dialog, int id) {
+  win::HWND item = win::get_dlg_item(dialog, id);
+  ASSERT_TRUE(item) << "no item " << id;
+  win::test::mouse_click(item, {5, 5});
+}
+
+// Runs `action` on the dialog of that title once it is open.
+void when_shown(const char* title, std::function<void(win::HWND)> action) {
+  win::test::schedule(win::get_tick_count() + 10, [title, action] {
+    win::HWND dialog = win::find_window(nullptr, title);
+    ASSERT_TRUE(dialog) << title << " is not open";
+    action(dialog);
+  });
+}
+
+// A page using an extension of each browser: validation counts them and
+// shows its notice; More... lists the uses of the set chosen.
+TEST_F(ValidateCommandTest, ExtensionsUsedAreShownPerSet) {
+  DocView* view = open("margins.htm", "<P>text</P>", " MARGINWIDTH=\"4\" LEFTMARGIN=\"2\"");
+  ASSERT_NE(view, nullptr);
+  win::test::ManualClock clock(1000);
+  std::vector<std::string> choices, first, chosen;
+  when_shown("Validation", [&](win::HWND notice) {
+    when_shown("HTML Extensions Used", [&](win::HWND used) {
+      win::HWND choice = win::get_dlg_item(used, HtmlExtensionsDialog::kDefinedId);
+      first = list_rows(used, HtmlExtensionsDialog::kDefinedListId);
+      choices.push_back(window_text(choice));
+      win::set_focus(choice);
+      win::test::key_click(choice, Qt::Key_Down);
+      win::test::pump();
+      choices.push_back(window_text(choice));
+      chosen = list_rows(used, HtmlExtensionsDialog::kDefinedListId);
+      win::test::key_click(choice, Qt::Key_Up);
+      win::test::pump();
+      choices.push_back(window_text(choice));
+      first = list_rows(used, HtmlExtensionsDialog::kDefinedListId);
+      click(used, win::IDOK);
+    });
+    click(notice, ValidationNoticeDialog::kMoreId);
+    win::test::pump();
+    click(notice, win::IDOK);
+  });
+  EXPECT_TRUE(validate(view));
+  EXPECT_EQ(choices, (std::vector<std::string>{"Netscape Navigator ", "Microsoft Internet Explorer ",
+                                               "Netscape Navigator "}));
+  EXPECT_EQ(first, std::vector<std::string>{"attribute MARGINWIDTH for element BODY"});
+  EXPECT_EQ(chosen, std::vector<std::string>{"attribute LEFTMARGIN for element BODY"});
+  EXPECT_FALSE(win::find_window(nullptr, "Validation"));
+  // Counts are per validation.
+  ExtensionSets* sets = dynamic_cast<HtmlView*>(view)->extensionSets();
+  ASSERT_NE(sets, nullptr);
+  EXPECT_FALSE(sets->anyUsed());
+  ExtensionCountWalker(view, true).count(*sets);
+  EXPECT_TRUE(sets->anyUsed());
+  sets->clearUsage();
+
+  // In batch mode the notice would wait for nobody: the validation ends.
+  set_batch_mode(true);
+  bool validated = validate(view);
+  set_batch_mode(false);
+  EXPECT_TRUE(validated);
+  EXPECT_TRUE(view->document()->validated());
+}
+
+// A batch run of the real program validating such a page ends normally.
+TEST(ValidateBatch, ABatchValidationOfAPageWithExtensionsEnds) {
+  fs::path folder = app_test::make_test_folder("validate_batch");
+  std::string bin = std::string(QV_BINARY_DIR) + "/bin";
+  write_file(folder / "qvapp4.ini", "scmlib_dir = " + std::string(QV_SOURCE_DIR) + "/data/scripts\nextid_map = " +
+                                        QV_SOURCE_DIR + "/data/rules/extid.map\nrules_path = " + bin +
+                                        "\nstyles_path = " + bin + "\ndefault_font_name = DejaVu Sans\n");
+  write_file(folder / "page.htm", std::string(kDoctype) +
+                                      "<HTML><HEAD><TITLE>T</TITLE></HEAD><BODY MARGINWIDTH=\"4\"><P>x</P></BODY></HTML>\n");
+  write_file(folder / "validate.scm", "(define (*event-loop-startup-hook*) (do-command \"validate\"))\n");
+  app_test::ProgramRun run = app_test::run_qvapp4(
+      folder, {"-q", "-nvconfig", (folder / "qvapp4.ini").string(), "-s", "validate.scm", "page.htm"});
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+}
+
+// Without used extensions the dialogs are made with an empty set list.
 TEST_F(ValidateCommandTest, ExtensionDialogsAreMadeWithTheirTexts) {
   ExtensionSets sets;
   ValidationNoticeDialog notice(win::HWND{}, false, sets);

@@ -466,13 +466,14 @@ TEST_F(HtmlViewTest, AnElementsWidthFollowsItsWidthAttribute) {
   }
 }
 
-TEST_F(HtmlViewTest, TheExtensionSetsAreReadOnceAndHoldNoneYet) {
+TEST_F(HtmlViewTest, TheExtensionSetsAreReadOnce) {
   load("<HTML><BODY><P>text</P></BODY></HTML>");
   ExtensionSets* sets = view->extensionSets();
   ASSERT_NE(sets, nullptr);
   EXPECT_TRUE(sets->loaded());
   EXPECT_EQ(view->extensionSets(), sets);
-  EXPECT_EQ(sets->noteElement(view->pId()), nullptr);
+  EXPECT_EQ(sets->noteElement(view->pId()), nullptr);  // P is no extension
+  EXPECT_NE(sets->findSet("NS"), nullptr);
   EXPECT_FALSE(sets->anyUsed());
   EXPECT_EQ(sets->firstUsedSet(ExtensionSets::Kind::Extension), nullptr);
 }

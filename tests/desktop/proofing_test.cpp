@@ -1,0 +1,62 @@
+// A person checks a page's accessibility on a real X server: Tools > Check
+// Accessibility shows the summary, then the image without alternate text
+// in its dialog, where the text typed and Apply put ALT on the image; the
+// end box follows and Ctrl+S saves the page with it.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "desktop_session.h"
+#include "editor_screen.h"
+
+namespace {
+
+using desktop::DesktopSession;
+using desktop::Rect;
+
+// The window of that title, once it has the keyboard.
+bool wait_focused(DesktopSession& s, const std::string& title) {
+  return s.wait_until([&] { return s.focused_window_title() == title; });
+}
+
+const char* const kLogoPage =
+    "<HTML><HEAD><TITLE>Logo</TITLE></HEAD>\n<BODY>\n<P>Welcome to the company <IMG SRC=\"logo.gif\"></P>\n"
+    "</BODY></HTML>\n";
+
+TEST(Proofing, AccessibilityCheckPutsTheTypedAltTextOnTheImage) {
+  DesktopSession s;
+  const std::string path = s.write_file("logo.htm", kLogoPage);
+  s.start({path});
+  XID frame = 0;
+  std::vector<Rect> lines = desktop::wait_page_lines(s, &frame, 1);
+  ASSERT_GE(lines.size(), 1u) << s.grab("no-page");
+
+  s.key("alt+t");
+  ASSERT_GT(s.wait_popup().width, 0) << s.grab("no-tools-menu");
+  s.key("c");
+  ASSERT_NE(s.wait_window("^Check Accessibility - Document Summary$"), 0u) << s.grab("no-summary");
+  ASSERT_TRUE(wait_focused(s, "Check Accessibility - Document Summary")) << s.focused_window_title();
+  s.key("Return");
+  ASSERT_TRUE(s.wait_window_gone("^Check Accessibility - Document Summary$")) << s.grab("summary-stays");
+
+  // The dialog opens with its alternate text field focused.
+  ASSERT_NE(s.wait_window("^Check Accessibility - Image$"), 0u) << s.grab("no-image-dialog");
+  ASSERT_TRUE(wait_focused(s, "Check Accessibility - Image")) << s.focused_window_title();
+  s.type("Company logo");
+  s.key("alt+a");
+  ASSERT_TRUE(s.wait_window_gone("^Check Accessibility - Image$")) << s.grab("image-dialog-stays");
+
+  ASSERT_NE(s.wait_window("^Check Accessibility$"), 0u) << s.grab("no-end-box");
+  ASSERT_TRUE(wait_focused(s, "Check Accessibility")) << s.focused_window_title();
+  s.key("Return");
+  ASSERT_TRUE(s.wait_window_gone("^Check Accessibility$")) << s.grab("end-box-stays");
+
+  ASSERT_TRUE(s.wait_until([&] {
+    s.key("ctrl+s");
+    return s.read_file(path).find("ALT=\"Company logo\"") != std::string::npos;
+  })) << s.read_file(path);
+  EXPECT_NE(s.read_file(path).find("<IMG SRC=\"logo.gif\" ALT=\"Company logo\">"), std::string::npos)
+      << s.read_file(path);
+}
+
+}  // namespace

@@ -1,0 +1,30 @@
+#include "tools/proof/proof_checks.h"
+
+#include "app/save/validate_command.h"
+#include "document/model/document.h"
+#include "document/model/extension_sets.h"
+#include "proofing/accessibility_check.h"
+#include "proofing/install_proofing.h"
+#include "views/html/html_view.h"
+
+std::string accessibility_summary(std::unique_ptr<Document> page) {
+  HtmlView view;
+  view.setDocument(page.release());
+  AccessibilityCheck check(view, nullptr);
+  check.count();
+  return check.summaryText();
+}
+
+std::string extensions_used(std::unique_ptr<Document> page) {
+  HtmlView view;
+  view.setDocument(page.release());
+  ExtensionSets* sets = view.extensionSets();
+  if (!sets) return "";
+  sets->clearUsage();
+  ExtensionCountWalker(&view, true).count(*sets);
+  std::string out;
+  for (ExtensionSets::Kind kind : {ExtensionSets::Kind::Extension, ExtensionSets::Kind::Base})
+    for (ExtensionSet* set = sets->firstUsedSet(kind); set; set = sets->nextUsedSet(kind))
+      for (const std::string& line : set->reportLines()) out += set->name() + ": " + line + "\n";
+  return out;
+}

@@ -1,0 +1,15 @@
+// The page checks of the proof tool: the accessibility check's counting
+// pass and the extensions a validation finds, over a page imported into an
+// HTML window that has no screen window (as editcmd makes one).
+#pragma once
+
+#include <memory>
+#include <string>
+
+class Document;
+
+// The accessibility summary of the page.
+std::string accessibility_summary(std::unique_ptr<Document> page);
+// For each used extension set, then each used base set, one line per
+// report line: "NAME: LINE".
+std::string extensions_used(std::unique_ptr<Document> page);
