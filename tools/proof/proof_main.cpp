@@ -155,6 +155,8 @@ int lexicon_command(int argc, char** argv) {
     return status == 1 ? usage() : status;
   }
   return i == 1 ? -1 : usage();
+}
+
 // The page's bytes imported as the editor does; null after reporting.
 std::unique_ptr<Document> import_file(const char* path) {
   std::ifstream file(path, std::ios::binary);
