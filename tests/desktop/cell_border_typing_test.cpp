@@ -31,14 +31,9 @@ constexpr int kLeastWordWidth = 10;
 // The words of the first row of the page's grid, left to right: the first
 // white field a cell's height and narrower than half the page, down a
 // column through the first cell, is that cell's inside; the words along
-// its rows are the row's cells' texts.
-std::vector<Rect> first_row_words(DesktopSession& s, XID frame) {
-  std::vector<Rect> views = desktop::page_views(s, frame);
-  if (views.empty()) return {};
-  Rect area = s.geometry(frame);
-  area.height -= views.front().y - area.y;
-  area.y = views.front().y;
-  const int x = area.x + area.width / 4;
+// its rows are the row's cells' texts.  The grid is as wide as its words,
+// so the columns tried lie near the page's left edge.
+std::vector<Rect> row_words_down(DesktopSession& s, const Rect& area, int x) {
   for (int y = area.y; y < area.y + area.height; ++y) {
     Rect field = s.white_field(x, y);
     if (field.height == 0) continue;
@@ -52,6 +47,18 @@ std::vector<Rect> first_row_words(DesktopSession& s, XID frame) {
     return words;
   }
   return {};
+}
+
+std::vector<Rect> first_row_words(DesktopSession& s, XID frame) {
+  std::vector<Rect> views = desktop::page_views(s, frame);
+  if (views.empty()) return {};
+  Rect area = s.geometry(frame);
+  area.height -= views.front().y - area.y;
+  area.y = views.front().y;
+  std::vector<Rect> words;
+  for (int x : {area.x + 30, area.x + 50, area.x + 70, area.x + area.width / 4})
+    if ((words = row_words_down(s, area, x)).size() == 3) break;
+  return words;
 }
 
 void type_at_cell_borders(bool show_tags) {
