@@ -22,9 +22,11 @@ using desktop::DesktopSession;
 using desktop::Rect;
 using namespace std::chrono_literals;
 
+// As wide as the page, so that its columns leave room to drag a border
+// over (a table without WIDTH is as wide as its words).
 const char* const kTablePage =
     "<HTML><HEAD><TITLE>Grid</TITLE></HEAD>\n<BODY>\n<P>top</P>\n"
-    "<TABLE BORDER=\"1\"><TR><TD>alpha</TD><TD>omega</TD></TR>\n<TR><TD>beta</TD><TD>psi</TD></TR></TABLE>\n"
+    "<TABLE BORDER=\"1\" WIDTH=\"100%\"><TR><TD>alpha</TD><TD>omega</TD></TR>\n<TR><TD>beta</TD><TD>psi</TD></TR></TABLE>\n"
     "<P>end</P>\n</BODY></HTML>\n";
 
 constexpr uint32_t kWhite = 0xFFFFFF;
