@@ -286,7 +286,7 @@ TEST(ValidateBatch, ABatchValidationOfAPageWithExtensionsEnds) {
                                         "\nstyles_path = " + bin + "\ndefault_font_name = DejaVu Sans\n");
   write_file(folder / "page.htm", std::string(kDoctype) +
                                       "<HTML><HEAD><TITLE>T</TITLE></HEAD><BODY MARGINWIDTH=\"4\"><P>x</P></BODY></HTML>\n");
-  write_file(folder / "validate.scm", "(define (*event-loop-startup-hook*) (do-command \"validate\"))\n");
+  write_file(folder / "validate.scm", "(define (*event-loop-startup-hook*) (do-command 'validate))\n");
   app_test::ProgramRun run = app_test::run_qvapp4(
       folder, {"-q", "-nvconfig", (folder / "qvapp4.ini").string(), "-s", "validate.scm", "page.htm"});
   EXPECT_EQ(run.exit_code, 0) << run.err;
