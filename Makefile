@@ -30,8 +30,11 @@ build: configure
 # The desktop suite (the real program on Xvfb, timed by a real X server)
 # runs after the rest, fewer at a time, and a scenario that fails is tried
 # up to twice more before it counts as failed.
+# A test program whose tests all passed is sometimes failed at its exit by
+# LeakSanitizer's own tracer ("Tracer caught signal 11") on a loaded
+# machine; such a program is run once more.  A real failure fails twice.
 test: build gcc-check
-	@cd $(BUILD) && ctest -j $(JOBS) --output-on-failure --timeout 600 -LE desktop
+	@cd $(BUILD) && ctest -j $(JOBS) --output-on-failure --timeout 600 -LE desktop --repeat until-pass:2
 	@cd $(BUILD) && ctest -j $(DESKTOP_JOBS) --output-on-failure --timeout 600 -L desktop --repeat until-pass:3
 
 # The README's plain build with the system's default compiler (GCC 12),
