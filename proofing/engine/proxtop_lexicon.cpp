@@ -129,7 +129,9 @@ int swap_stop_slot(bool stop_lists) {
   int slot = -1;
   if (!path_store(kIdStopWords, &slot)) return prox_set_error(kProxNoData, kModTop);
   ProxPathMember* member = prox_path_member(slot);
-  std::swap(member->object, reinterpret_cast<void*&>(s.parked));
+  ProxStore* held = static_cast<ProxStore*>(member->object);
+  member->object = s.parked;
+  s.parked = held;
   s.stop_lists = stop_lists;
   return 0;
 }

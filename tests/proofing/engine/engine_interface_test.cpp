@@ -124,6 +124,18 @@ TEST_F(EngineInterface, EdgeCasesOfTheEntryPoints) {
   }
 }
 
+// A full session store is doubled and the word stored: the call answers
+// 0 and every word is accepted afterwards.
+TEST_F(EngineInterface, AFullSessionStoreGrowsAndTheCallSucceeds) {
+  ASSERT_EQ(proxtop_set_store_sizes(kDefaultCacheSize, 16), 0);
+  ASSERT_EQ(open(), 0);
+  const char* words[] = {"quorvel", "zyzzyva", "xylofon", "blorpt"};
+  for (const char* word : words) EXPECT_EQ(proxtop_add_session_word(word), 0) << word;
+  for (const char* word : words) EXPECT_EQ(found(word), kIdSessionWords) << word;
+  ASSERT_EQ(proxtop_close_lexicon(), 0);
+  ASSERT_EQ(proxtop_set_store_sizes(kDefaultCacheSize, kDefaultSessionSize), 0);
+}
+
 TEST_F(EngineInterface, AFailedLexiconOpenClosesWhatItOpened) {
   struct Case {
     const char* name;
