@@ -6,6 +6,7 @@
 // bounds or stay allocated when the thesaurus is closed.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
