@@ -161,6 +161,12 @@ TEST(ProofProgram, ThesaurusShowsMeaningsWithTheirRelations) {
   EXPECT_NE(walked.out.find("1) verb       past/past participle of walk: travel\n"), std::string::npos) << walked.out;
   EXPECT_NE(walked.out.find("See Also: traveled, go, moved"), std::string::npos) << walked.out;
 
+  // "break" has 71 meanings in the data: the engine gives at most 50.
+  ProofRun many = run_proof("thesaurus break", "");
+  ASSERT_EQ(many.status, 0) << many.err;
+  EXPECT_NE(many.out.find("\n50) "), std::string::npos);
+  EXPECT_EQ(many.out.find("\n51) "), std::string::npos);
+
   ProofRun none = run_proof("thesaurus zzyzx", "");
   EXPECT_EQ(none.status, 0) << none.err;
   EXPECT_EQ(none.out, "");
