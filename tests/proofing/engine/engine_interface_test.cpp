@@ -245,6 +245,16 @@ TEST_F(EngineInterface, TheThesaurusTakesAPathSlotAndFormatsItsMeanings) {
   EXPECT_STREQ(filtered[0], "happy");
   ASSERT_EQ(proxtop_close_thesaurus(), 0);
   EXPECT_EQ(prox_path_count(), members);
+
+  // On a full path the thesaurus finds no slot and is closed again.
+  PointerArray fillers;
+  while (prox_path_count() < kProxPathSize)
+    fillers.append(proxtop_open_dictionary(9, kPathChecking, 64, kLanguageEnglish));
+  EXPECT_EQ(proxtop_open_thesaurus(kLanguageEnglish, "usa.ths", directory_.c_str()), kProxFull);
+  EXPECT_EQ(prox_error_module(0), kModSearchPath);
+  EXPECT_EQ(proxtop_thesaurus_lookup("walk", 4, &count), kProxNoData);
+  fillers.clear();
+  ASSERT_EQ(proxtop_open_thesaurus(kLanguageEnglish, "usa.ths", directory_.c_str()), 0);
 }
 
 }  // namespace

@@ -100,8 +100,11 @@ TEST_F(Thesaurus, MarkersChooseTheListsAndAMissingRelationIsANullList) {
 }
 
 TEST_F(Thesaurus, AWordWithoutMeaningsAnswersNoneAndNoLists) {
-  EXPECT_TRUE(headers("zebra").empty());
   const char* const* found[kThesaurusLists];
+  EXPECT_EQ(thesaurus_meaning_words(1, found), nullptr) << "no lookup yet";
+  EXPECT_EQ(prox_error_code(0), kProxLogic);
+  EXPECT_EQ(prox_error_module(0), kModThesaurus);
+  EXPECT_TRUE(headers("zebra").empty());
   EXPECT_EQ(thesaurus_meaning_words(1, found), nullptr);
   EXPECT_EQ(prox_error_code(0), kProxBounds);
   EXPECT_EQ(prox_error_module(0), kModThesaurus);
