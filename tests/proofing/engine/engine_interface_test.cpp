@@ -5,6 +5,7 @@
 #include "engine_test_support.h"
 #include "libnvlocal/pointer_array.h"
 #include "proofing/engine/detection_environment_layout.h"
+#include "proofing/engine/fault_switches.h"
 #include "proofing/engine/language_records.h"
 #include "proofing/engine/languages.h"
 #include "proofing/engine/proxtop.h"
@@ -167,6 +168,34 @@ TEST_F(EngineInterface, AFailedLexiconOpenClosesWhatItOpened) {
     ASSERT_EQ(open(), 0);
     EXPECT_EQ(found("walk"), kIdMainLexicon);
     ASSERT_EQ(proxtop_close_lexicon(), 0);
+  }
+}
+
+// Every allocation and read of an opening lexicon failed in turn: each
+// run opens whole or fails with everything closed, and a normal open
+// follows.
+TEST_F(EngineInterface, AnOpenFailingAtEachAllocationAndReadLeavesNothingOpen) {
+  for (ProxFault fault : {ProxFault::allocation, ProxFault::read}) {
+    int failed = 0;
+    for (long n = 1;; ++n) {
+      SCOPED_TRACE(std::to_string(static_cast<int>(fault)) + " " + std::to_string(n));
+      prox_fail_nth(fault, n);
+      const int status = open();
+      const bool fired = prox_fault_fired(fault);
+      prox_clear_faults();
+      if (status != 0) {
+        ++failed;
+        EXPECT_EQ(proxtop_lexicon_language(), 0);
+        EXPECT_EQ(prox_path_count(), 0);
+        EXPECT_EQ(language_open_count(kLanguageEnglish), 0);
+      }
+      ASSERT_EQ(proxtop_close_lexicon(), 0);
+      ASSERT_EQ(open(), 0);
+      EXPECT_EQ(found("walk"), kIdMainLexicon);
+      ASSERT_EQ(proxtop_close_lexicon(), 0);
+      if (!fired) break;
+    }
+    EXPECT_GT(failed, 0) << "the faults reached no step";
   }
 }
 
