@@ -143,6 +143,37 @@ TEST_F(Thesaurus, APastTenseFindsTheVerbMeaningsOfItsBaseInThePast) {
   EXPECT_EQ(lists(2)[kListRelated], (std::vector<std::string>{"plodded"}));
 }
 
+// A meaning whose words outgrow the text area once put into the past:
+// filling stops at the area's end for every list, and what was filled
+// lies inside the area.
+TEST_F(Thesaurus, WordsThatOutgrowTheTextAreaEndTheFilling) {
+  std::string line = "(verb)";
+  const int terms = 1300;
+  for (int i = 0; i < terms; ++i) line += "|walk around";
+  line += "|ride (antonym)";
+  ASSERT_LT(line.size(), 16000u);  // MyThes reads it whole
+  const std::string dat = "UTF-8\nwalk|1\n" + line + "\n";
+  engine_test::write_bytes(path("big.dat"), dat);
+  engine_test::write_bytes(path("big.idx"), "UTF-8\n1\nwalk|6\n");
+  engine_test::write_bytes(path("big.ths"), "QVTHS 1\nlanguage 1\nmythes big.idx big.dat\npos (verb) 11\n");
+  prox_thesaurus_close();
+  ASSERT_EQ(prox_thesaurus_open(path("big.ths").c_str(), kLanguageEnglish), 0);
+  ASSERT_EQ(headers("walked").size(), 1u);
+  const char* const* found[kThesaurusLists];
+  const char* area = thesaurus_meaning_words(1, found);
+  ASSERT_NE(area, nullptr);
+  ASSERT_NE(found[kListSynonyms], nullptr);
+  int count = 0;
+  const char* last = nullptr;
+  for (const char* const* at = found[kListSynonyms]; *at; ++at, ++count) last = *at;
+  EXPECT_GT(count, 1000);
+  EXPECT_LT(count, terms);
+  EXPECT_STREQ(last, "walked around");
+  EXPECT_LT(last + std::string(last).size(), area + kThesaurusTextArea);
+  ASSERT_NE(found[kListAntonyms], nullptr) << "the meaning has antonyms";
+  EXPECT_EQ(found[kListAntonyms][0], nullptr) << "but the area is full";
+}
+
 TEST(ThesaurusHeaders, EnglishLinesPadThePartOfSpeechToColumn14AndNameTheForm) {
   struct Row {
     int code, form;
