@@ -97,23 +97,42 @@ bool HunspellBackend::spell(const char* word) {
   return hunspell_->spell(text);
 }
 
+bool HunspellBackend::from_dictionary(const std::string& text, std::string* out) const {
+  std::string windows;
+  if (utf8_) {
+    std::size_t bad = 0;
+    std::optional<std::string> converted = utf8_to_cp1252_strict(text, &bad);
+    if (!converted) return false;
+    windows = *converted;
+  } else if (!iconv_to_cp1252(encoding_, text, &windows)) {
+    return false;
+  }
+  for (char& c : windows) c = static_cast<char>(engine_from_windows(static_cast<unsigned char>(c)));
+  *out = windows;
+  return true;
+}
+
 std::vector<std::string> HunspellBackend::suggest(const char* word, std::size_t max_bytes) {
   std::vector<std::string> out;
   std::string text;
   if (!*word || !to_dictionary(word, &text)) return out;
   for (const std::string& answer : hunspell_->suggest(text)) {
-    std::string windows;
-    if (utf8_) {
-      std::size_t bad = 0;
-      std::optional<std::string> converted = utf8_to_cp1252_strict(answer, &bad);
-      if (!converted) continue;
-      windows = *converted;
-    } else if (!iconv_to_cp1252(encoding_, answer, &windows)) {
-      continue;
-    }
-    if (windows.empty() || windows.size() > max_bytes || windows.find('\0') != std::string::npos) continue;
-    for (char& c : windows) c = static_cast<char>(engine_from_windows(static_cast<unsigned char>(c)));
-    out.push_back(windows);
+    std::string engine;
+    if (!from_dictionary(answer, &engine)) continue;
+    if (engine.empty() || engine.size() > max_bytes || engine.find('\0') != std::string::npos) continue;
+    out.push_back(engine);
+  }
+  return out;
+}
+
+std::vector<std::string> HunspellBackend::stem(const char* word) {
+  std::vector<std::string> out;
+  std::string text;
+  if (!*word || !to_dictionary(word, &text)) return out;
+  for (const std::string& answer : hunspell_->stem(text)) {
+    std::string engine;
+    if (from_dictionary(answer, &engine) && !engine.empty() && engine.find('\0') == std::string::npos)
+      out.push_back(engine);
   }
   return out;
 }

@@ -31,12 +31,18 @@ class HunspellBackend {
   // holding a character code page 1252 lacks, is left out: a cut or
   // mangled one would be offered and then written as a wrong word.
   std::vector<std::string> suggest(const char* word, std::size_t max_bytes);
+  // The base forms the dictionary's affix rules give the word, in the
+  // engine's code page (the thesaurus finds inflected forms with them).
+  std::vector<std::string> stem(const char* word);
   // The word in the dictionary's set; false when the set lacks a character.
   bool to_dictionary(const char* word, std::string* out) const;
   const std::string& encoding() const { return encoding_; }
 
  private:
   HunspellBackend() = default;
+  // A word of the dictionary's set in the engine's code page; false when
+  // code page 1252 lacks one of its characters.
+  bool from_dictionary(const std::string& text, std::string* out) const;
   std::unique_ptr<Hunspell> hunspell_;
   std::string encoding_;
   bool utf8_ = false;

@@ -144,6 +144,36 @@ TEST(ProofProgram, ChecksWordsAndKeepsAUserDictionary) {
   fs::remove_all(folder);
 }
 
+// proof thesaurus over the installed American thesaurus, as the
+// Thesaurus dialog will show it.
+TEST(ProofProgram, ThesaurusShowsMeaningsWithTheirRelations) {
+  ProofRun happy = run_proof("-l AMERICAN thesaurus happy", "");
+  ASSERT_EQ(happy.status, 0) << happy.err;
+  const std::string first = happy.out.substr(0, happy.out.find("\n2) "));
+  EXPECT_NE(first.find("\nAntonyms: unhappy\n"), std::string::npos) << first;
+  std::ifstream golden(std::string(QV_SOURCE_DIR) + "/tests/fixtures/proofing/thesaurus_happy.txt", std::ios::binary);
+  std::stringstream expected;
+  expected << golden.rdbuf();
+  EXPECT_EQ(happy.out.substr(0, happy.out.find("4) ")), expected.str());
+
+  ProofRun walked = run_proof("thesaurus walked", "");
+  ASSERT_EQ(walked.status, 0) << walked.err;
+  EXPECT_NE(walked.out.find("1) verb       past/past participle of walk: travel\n"), std::string::npos) << walked.out;
+  EXPECT_NE(walked.out.find("See Also: traveled, go, moved"), std::string::npos) << walked.out;
+
+  // "break" has 71 meanings in the data: the engine gives at most 50.
+  ProofRun many = run_proof("thesaurus break", "");
+  ASSERT_EQ(many.status, 0) << many.err;
+  EXPECT_NE(many.out.find("\n50) "), std::string::npos);
+  EXPECT_EQ(many.out.find("\n51) "), std::string::npos);
+
+  ProofRun none = run_proof("thesaurus zzyzx", "");
+  EXPECT_EQ(none.status, 0) << none.err;
+  EXPECT_EQ(none.out, "");
+  EXPECT_EQ(run_proof("-l PORTUGUESE thesaurus casa", "").status, 2);
+  EXPECT_EQ(run_proof("thesaurus", "").status, 1);
+}
+
 // proof detect over the installed American lexicon: where the spell check
 // will stop in a text, and where it will not.
 TEST(ProofProgram, DetectShowsWhereTheSpellCheckStops) {

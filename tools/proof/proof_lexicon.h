@@ -1,5 +1,5 @@
-// proof check, suggest, hyphenate, syllables, detect and dict: the spelling check and user dictionaries of
-// the linguistic engine on the command line.
+// proof check, suggest, hyphenate, syllables and detect: the spelling check of the linguistic engine on
+// the command line.
 #pragma once
 
 #include <string>
@@ -28,8 +28,3 @@ int proof_syllables(const ProofLexiconOptions& options, const std::vector<std::s
 // language's word detection; per token that needs attention a line of its
 // offset, length and kind, separated by blanks.  The status as for check.
 int proof_detect(const ProofLexiconOptions& options, const std::string& text);
-// proof dict create|add|delete|list|find FILE [WORD...].  add takes a word
-// or "word;replacement"; find prints the word, a tab and its category (0
-// when absent).  The status: 1 for a bad command, 2 when the engine
-// refuses (its reason on the error output).
-int proof_dict(const ProofLexiconOptions& options, const std::vector<std::string>& arguments);

@@ -33,8 +33,14 @@
 //                     one line per token that needs attention, its
 //                     offset and length in characters and its kind,
 //                     separated by blanks.
+//   proof [-l LANGUAGE] thesaurus WORD
+//                     per meaning of the word its header as the Thesaurus
+//                     dialog shows it, then one line "Synonyms: a, b" for
+//                     each relation it has (Synonyms, Antonyms, Related
+//                     Words, Contrasted Words, See Also).
 //   proof [-l LANGUAGE] dict create|add|delete|list|find FILE [WORD...]
-//                     a user dictionary: add takes a word or
+//                     a user dictionary, through the engine's entry
+//                     points: add takes a word or
 //                     "word;replacement"; list prints its words; find the
 //                     word, a tab and its category (0 when absent).
 //   proof access FILE the accessibility check's summary of the page
@@ -61,6 +67,7 @@
 #include "libnvlocal/cp1252.h"
 #include "libnvlocal/text_tokenizer.h"
 #include "tools/proof/proof_checks.h"
+#include "tools/proof/proof_engine.h"
 #include "tools/proof/proof_find.h"
 #include "tools/proof/proof_lexicon.h"
 #include "tools/proof/proof_text.h"
@@ -75,6 +82,7 @@ int usage() {
              "       proof [-l LANGUAGE] hyphenate WORD...\n"
              "       proof [-l LANGUAGE] syllables WORD...\n"
              "       proof [-l LANGUAGE] [-d FILE] detect < TEXT\n"
+             "       proof [-l LANGUAGE] thesaurus WORD\n"
              "       proof [-l LANGUAGE] dict create|add|delete|list|find FILE [WORD...]\n"
              "       proof access|extensions FILE\n",
              stderr);
@@ -143,6 +151,7 @@ int lexicon_command(int argc, char** argv) {
   if (command == "check") return rest.empty() ? usage() : proof_check(options, rest);
   if (command == "suggest") return rest.size() == 1 ? proof_suggest(options, rest[0]) : usage();
   if (command == "hyphenate") return rest.empty() ? usage() : proof_hyphenate(options, rest);
+  if (command == "thesaurus") return rest.size() == 1 && options.dictionary.empty() ? proof_thesaurus(options, rest[0]) : usage();
   if (command == "syllables") return rest.empty() ? usage() : proof_syllables(options, rest);
   if (command == "detect") {
     if (!rest.empty()) return usage();
