@@ -51,6 +51,14 @@ if(QV_SANITIZE OR QV_FUZZ)
     target_compile_options(qv_options INTERFACE -g1)
   endif()
 endif()
+# What every test, and each program a test starts, runs with: the leak
+# check's suppressions, and no tracking of the threads' dynamic TLS through
+# __tls_get_addr, whose ranges this toolchain's leak check reads wrongly
+# with the system's C library (its tracer then crashes at the exit of a
+# program that passed).  The blocks stay reachable through the vectors the
+# C library keeps for each thread, so what they point to is still seen.
+set(QV_SANITIZER_ENV "ASAN_OPTIONS=intercept_tls_get_addr=0"
+    "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp")
 # A program names only the shared libraries it calls (a library linked for
 # one module that the program leaves out is not loaded at its start), and
 # the linker optimises the dynamic symbol tables the loader searches.
@@ -160,7 +168,7 @@ function(qv_add_test_shards name sources least)
   foreach(index RANGE ${last})
     add_test(NAME ${name}/${index} COMMAND ${name} --gtest_brief=1)
     set_tests_properties(${name}/${index} PROPERTIES ENVIRONMENT
-      "QV_SOURCE_DIR=${PROJECT_SOURCE_DIR};QT_QPA_PLATFORM=offscreen;GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${index};LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp")
+      "QV_SOURCE_DIR=${PROJECT_SOURCE_DIR};QT_QPA_PLATFORM=offscreen;GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${index};${QV_SANITIZER_ENV}")
   endforeach()
 endfunction()
 

@@ -41,8 +41,9 @@ struct RunningProgram {
   std::filesystem::path err;
 };
 // Starts the program (a path) with the words in `cwd` and only the
-// environment given (each "NAME=value"), outputs into run.out and run.err
-// of `folder`, and does not wait.
+// environment given (each "NAME=value") besides the sanitizers' options of
+// this test program, outputs into run.out and run.err of `folder`, and does
+// not wait.
 RunningProgram start_program(const std::filesystem::path& folder, const std::filesystem::path& cwd,
                              std::vector<std::string> words, std::vector<std::string> environment);
 // Ends it (SIGTERM, then SIGKILL when it lingers) and answers its outputs.

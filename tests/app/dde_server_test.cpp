@@ -36,10 +36,9 @@ class DdeServer : public ::testing::Test {
   }
 
   std::vector<std::string> environment() const {
-    const char* lsan = std::getenv("LSAN_OPTIONS");
     return {"QT_QPA_PLATFORM=offscreen", "XDG_CONFIG_HOME=" + (folder_ / "config").string(),
             "XDG_DATA_HOME=" + (folder_ / "data").string(), "XDG_RUNTIME_DIR=" + runtime_.string(),
-            "HOME=" + folder_.string(), "PATH=/usr/bin:/bin", "LSAN_OPTIONS=" + std::string(lsan ? lsan : "")};
+            "HOME=" + folder_.string(), "PATH=/usr/bin:/bin"};
   }
   // Starts the program with the words; `ready` is written by its event
   // loop's start hook.

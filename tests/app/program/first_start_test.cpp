@@ -103,7 +103,7 @@ TEST(FirstStart, FindsItsOwnFilesFromAnyFolderWithNoSettingsAndAsksNothing) {
       folder, elsewhere, {app_test::qvapp4_path(), page},
       {"QT_QPA_PLATFORM=minimal", "QT_DEBUG_BACKINGSTORE=1", "XDG_CONFIG_HOME=" + config.string(),
        "XDG_DATA_HOME=" + data.string(), "XDG_RUNTIME_DIR=" + runtime.string(), "HOME=" + folder.string(),
-       "PATH=/usr/bin:/bin", "LSAN_OPTIONS=" + std::string(getenv("LSAN_OPTIONS") ? getenv("LSAN_OPTIONS") : "")});
+       "PATH=/usr/bin:/bin"});
   ASSERT_GT(program.pid, 0);
 
   // Waits for the page to be drawn, and then for the pictures to settle.
