@@ -128,6 +128,28 @@ TEST(ScriptDialogWindow, LookupAndKindErrorTexts) {
   EXPECT_EQ(d.idOf("name", true), 500);
 }
 
+// The hooks reach the twin as messages; a twin here is a procedure that
+// notes each message and answers #f to pre-command-hook.
+TEST(ScriptDialogWindow, EventsReachTheTwinAsHooks) {
+  ASSERT_NE(scripting_test::run("(define *heard* '())\n"
+                                "(define (*twin* message . arguments)\n"
+                                "  (set! *heard* (cons (cons message arguments) *heard*))\n"
+                                "  (not (eq? message 'pre-command-hook)))\n"),
+            BAD);
+  TestDialog d;
+  d.newEditText("name");
+  d.setMe(scripting_test::value_of("*twin*"));
+  EXPECT_FALSE(d.canClose(500, 1, 0)) << "the hook's #f stops the command";
+  d.afterCommand(500, 0, 0);
+  d.update(1);
+  d.update(0);
+  d.close();
+  EXPECT_EQ(scripting_test::written(scripting_test::value_of("*heard*")),
+            "((dismiss) (update noforce) (update force) (post-command-hook name #f 0)"
+            " (pre-command-hook name #t 0))");
+  d.setMe(nullptr);
+}
+
 TEST(ScriptDialogWindow, KindNames) {
   const struct {
     int32_t kind;
