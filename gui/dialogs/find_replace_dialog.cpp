@@ -1,6 +1,7 @@
 #include "gui/dialogs/find_replace_dialog.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
@@ -255,7 +256,7 @@ DialogBase* new_find_replace_form_dialog(win::HWND owner) { return new FindRepla
 int FindReplaceDialog::showNoticeBox(const char* title, const std::vector<std::string>& lines,
                                      const std::vector<std::string>& buttons, int defaultButton, int cancelButton) {
   auto cut = [](const std::vector<std::string>& texts, int limit) {
-    return std::vector<std::string>(texts.begin(), texts.begin() + std::min<ptrdiff_t>(std::ssize(texts), limit));
+    return std::vector<std::string>(texts.begin(), texts.begin() + std::min<std::ptrdiff_t>(std::ssize(texts), limit));
   };
   ButtonChoiceDialog box(title, cut(lines, kNoticeLineLimit), cut(buttons, kNoticeButtonLimit), defaultButton,
                          cancelButton, win::get_focus());

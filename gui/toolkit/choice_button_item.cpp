@@ -63,7 +63,7 @@ void ChoiceButtonItem::drawItem(const win::DRAWITEMSTRUCT& record) {
   inner.bottom -= 2;
   // drawBitmapCentred fills the rectangle white first.
   drawBitmapCentred(record.hDC, inner, faceBitmap());
-  if (const_cast<ChoiceButtonItem*>(this)->value(-1)) win::invert_rect(record.hDC, inner);
+  if (value(-1)) win::invert_rect(record.hDC, inner);
   bool focused = (record.itemState & win::ODS_FOCUS) != 0;
   win::frame_rect(record.hDC, record.rcItem,
                   win::HBRUSH(win::get_stock_object(focused ? win::BLACK_BRUSH : win::WHITE_BRUSH)));

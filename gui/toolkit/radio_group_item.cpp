@@ -62,8 +62,8 @@ void RadioGroupItem::attach() {
   ToggleItem::attach();
   setValue(chosen, -1);
   for (DialogItem* entry = labelGroup(); entry; entry = next_entry(entry))
-    if (win::HWND picture = static_cast<ChoiceButtonItem*>(entry)->pictureControl())
-      win::enable_window(picture, false);
+    if (auto* choice = dynamic_cast<ChoiceButtonItem*>(entry))
+      if (win::HWND picture = choice->pictureControl()) win::enable_window(picture, false);
 }
 
 void RadioGroupItem::activate(int32_t, int32_t) {
