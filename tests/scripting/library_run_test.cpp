@@ -70,7 +70,8 @@ class Messaging : public ::testing::Test {
     folder_ = app_test::make_test_folder("library_messaging");
     for (const char* sub : {"server", "client", "runtime"}) fs::create_directories(folder_ / sub);
     fs::permissions(folder_ / "runtime", fs::perms::owner_all, fs::perm_options::replace);
-    app_test::write_file(folder_ / "qvapp4.ini", settings());
+    // Each program writes its settings file back at its end: one each.
+    for (const char* sub : {"server", "client"}) app_test::write_file(folder_ / sub / "qvapp4.ini", settings());
   }
   void TearDown() override {
     if (server_.pid > 0) app_test::stop_program(server_);
@@ -85,7 +86,7 @@ class Messaging : public ::testing::Test {
     const char* lsan = std::getenv("LSAN_OPTIONS");
     server_ = app_test::start_program(
         folder_ / "server", folder_,
-        {app_test::qvapp4_path(), "-nvconfig", (folder_ / "qvapp4.ini").string(), "-s",
+        {app_test::qvapp4_path(), "-nvconfig", (folder_ / "server" / "qvapp4.ini").string(), "-s",
          (folder_ / "ready.scm").string(), (folder_ / "page.htm").string()},
         {"QT_QPA_PLATFORM=offscreen", "XDG_CONFIG_HOME=" + (folder_ / "server").string(),
          "XDG_RUNTIME_DIR=" + (folder_ / "runtime").string(), "HOME=" + folder_.string(), "PATH=/usr/bin:/bin",
@@ -101,7 +102,7 @@ class Messaging : public ::testing::Test {
     app_test::write_file(folder_ / "client.scm", script);
     return app_test::run_program_with(
         folder_ / "client", folder_,
-        {app_test::qvapp4_path(), "-q", "-nvconfig", (folder_ / "qvapp4.ini").string(), "-s",
+        {app_test::qvapp4_path(), "-q", "-nvconfig", (folder_ / "client" / "qvapp4.ini").string(), "-s",
          (folder_ / "client.scm").string()},
         {"XDG_CONFIG_HOME=" + (folder_ / "client").string(), "XDG_RUNTIME_DIR=" + (folder_ / "runtime").string()});
   }
@@ -124,6 +125,15 @@ class Messaging : public ::testing::Test {
 
 TEST_F(Messaging, AScriptConversesWithAnotherProgram) {
   startServer();
+  // Another program's execute requests on a topic of their own: only the
+  // command form runs (its text is saved below with the client's).
+  for (const char* text : {"(paste-string \"d\")", "(system \"touch f\")", "(display 1)", "(save) (", "42"}) {
+    app_test::ProgramRun sent =
+        app_test::run_program_with(folder_ / "client", folder_,
+                                   {std::string(QV_BINARY_DIR) + "/bin/ddeclient", "NVQVAPP4", "exec", "execute", text},
+                                   {"XDG_RUNTIME_DIR=" + (folder_ / "runtime").string()});
+    EXPECT_EQ(sent.exit_code, 0) << text << ": " << sent.err;
+  }
   app_test::ProgramRun run = client(
       "(error-handler (lambda args (error-done) (cons 'error args)))\n"
       "(define (show label value) (display label) (display \": \") (write value) (newline))\n"
@@ -162,9 +172,10 @@ TEST_F(Messaging, AScriptConversesWithAnotherProgram) {
             "terminated: (#f invalid-connection #f)\n"
             "after exit: invalid-connection\n")
       << run.err;
-  EXPECT_EQ(serverEnded(), 0);
+  EXPECT_EQ(serverEnded(), 0) << app_test::read_file(server_.err);
   std::string saved = app_test::read_file(folder_ / "page.htm");
-  EXPECT_NE(saved.find("<P>q</P>"), std::string::npos) << saved;
+  EXPECT_NE(saved.find("<P>dq</P>"), std::string::npos) << saved;
+  EXPECT_FALSE(fs::exists(folder_ / "f"));
 }
 
 }  // namespace
