@@ -46,7 +46,9 @@ bool ChoiceButtonItem::appendTemplate(TemplateBuffer& buffer, Rect16& extent, in
   button.style = kAutoRadio | kTabStop | (startsGroup_ ? kGroup : 0);
   button.text = hasPicture() ? "" : text();
   button.left = static_cast<int16_t>(left());
-  button.top = static_cast<int16_t>(top());
+  // Two pixels down, so that a text entry's words stand on the group
+  // label's line.
+  button.top = static_cast<int16_t>(top() + 2);
   button.width = static_cast<int16_t>(hasPicture() ? kPictureOffset : WindowBase::width());
   button.height = static_cast<int16_t>(height());
   button.id = static_cast<uint16_t>(controlId());
