@@ -59,12 +59,15 @@ ScriptDialogWindow::ScriptDialogWindow(const char* title, bool resizeable, bool 
     : DialogBase(title, frame_window(), nullptr, nullptr, 0, modal, statusArea) {
   setResizable(resizeable);
   identifiers_.emplace_back(intern("no-control"), kEdge);
-  if (main_frame()) registryIndex_ = dialog_registry().addDialog(this);
+  if (main_frame()) {
+    registry_ = &dialog_registry();
+    registryIndex_ = registry_->addDialog(this);
+  }
 }
 
 ScriptDialogWindow::~ScriptDialogWindow() {
   // The registry lets go of the window without deleting it again.
-  if (registryIndex_ >= 0) dialog_registry().clearSlot(registryIndex_);
+  if (registry_) registry_->clearSlot(registryIndex_);
   Cell* twin = getMe();
   setMe(nullptr);
   ScriptObj::destroyMe(twin);

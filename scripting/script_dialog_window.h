@@ -31,6 +31,7 @@
 struct Cell;
 class ArgCursor;
 class DialogItem;
+class DialogRegistry;
 
 // The item kind names messages use ("unknown" for other codes).
 const char* dialog_item_kind_name(int32_t kind);
@@ -75,5 +76,7 @@ class ScriptDialogWindow : public DialogBase {
 
   std::vector<std::pair<Cell*, int32_t>> identifiers_;
   int32_t nextId_ = kFirstItemId;
+  // The registry that gave the slot (the main frame's at construction).
+  DialogRegistry* registry_ = nullptr;
   int registryIndex_ = -1;
 };
