@@ -365,6 +365,37 @@ TEST(NoticeBox, AnswersTheChosenButtonsValue) {
   for (const auto& c : cases) EXPECT_EQ(notice_answer(c.arguments, c.click), c.answer) << c.arguments;
 }
 
+// Past 64 lines and 32 buttons the lists are left unread: the box shows
+// the first 32 buttons and the last of them cancels.
+TEST(NoticeBox, LinesAndButtonsPastTheLimitsAreLeftOut) {
+  std::string lines = "'(";
+  for (int i = 0; i < 70; ++i) lines += "\"line " + std::to_string(i) + "\" ";
+  lines += ")";
+  std::string buttons = "'(";
+  for (int i = 0; i < 40; ++i) buttons += "(\"B" + std::to_string(i) + "\" " + std::to_string(i) + ") ";
+  buttons += ")";
+  for (int click : {-1, 30}) {
+    int shown_lines = 0;
+    int shown_buttons = 0;
+    std::string script = "(define *answer* (notice-box \"Many\" " + lines + " " + buttons + "))\n";
+    Cell* result = run_box("Many", [&] { return scripting_test::run(script); },
+                           [&](win::HWND box) {
+                             while (win::get_dlg_item(box, ButtonChoiceDialog::kFirstLineId + shown_lines))
+                               ++shown_lines;
+                             while (win::get_dlg_item(box, ButtonChoiceDialog::kFirstButtonId + shown_buttons))
+                               ++shown_buttons;
+                             if (click < 0)
+                               win::test::key_click(box, Qt::Key_Escape);
+                             else
+                               click_button(box, click);
+                           });
+    ASSERT_NE(result, BAD);
+    EXPECT_EQ(shown_lines, 64);
+    EXPECT_EQ(shown_buttons, 32);
+    EXPECT_EQ(scripting_test::written(scripting_test::value_of("*answer*")), click < 0 ? "31" : "30");
+  }
+}
+
 TEST(NoticeBox, NoButtonsIsTheErrorValue) {
   EXPECT_EQ(scripting_test::run("(define *answer* (notice-box \"Notice\" '(\"Go on?\") '()))\n"), BAD);
   Cell* report = current_error_report();
