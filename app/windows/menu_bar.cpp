@@ -51,16 +51,23 @@ std::string MenuBar::itemText(int command) const {
   return n > 0 ? std::string(buffer, static_cast<size_t>(n)) : std::string();
 }
 
+// A command may stand in more than one column (Insert > Table and Table >
+// Insert Table): a look-up by command finds only its first item, so each
+// column is asked in turn.
 void MenuBar::enableItem(int id, bool disable) {
   if (!menu_) return;
-  win::enable_menu_item(menu_, static_cast<win::UINT>(id),
-                        win::MF_BYCOMMAND | (disable ? win::MF_DISABLED | win::MF_GRAYED : win::MF_ENABLED));
+  for (int i = 0; i < win::get_menu_item_count(menu_); ++i)
+    if (win::HMENU column = win::get_sub_menu(menu_, i))
+      win::enable_menu_item(column, static_cast<win::UINT>(id),
+                            win::MF_BYCOMMAND | (disable ? win::MF_DISABLED | win::MF_GRAYED : win::MF_ENABLED));
 }
 
 void MenuBar::checkItem(int id, bool check) {
   if (!menu_) return;
-  win::check_menu_item(menu_, static_cast<win::UINT>(id),
-                       win::MF_BYCOMMAND | (check ? win::MF_CHECKED : win::MF_UNCHECKED));
+  for (int i = 0; i < win::get_menu_item_count(menu_); ++i)
+    if (win::HMENU column = win::get_sub_menu(menu_, i))
+      win::check_menu_item(column, static_cast<win::UINT>(id),
+                           win::MF_BYCOMMAND | (check ? win::MF_CHECKED : win::MF_UNCHECKED));
 }
 
 void MenuBar::insertItemBefore(int id, const char* label, int newId) {

@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <string>
 
+#include "app/shell/alerts.h"
+#include "app/shell/general_application.h"
 #include "app/shell/table_definitions.h"
 #include "app_test_support.h"
 #include "commands/entities/entity_kinds.h"
@@ -48,6 +50,14 @@ TEST(SgmlPrimModule, DescriptorNamesItsEntriesInOrderWithTheirCounts) {
       {"set-current-constraint-string!", 1},
       {"show-help-find", 0},
       {"show-error", -1},
+      {"notice-box", -1},
+      {"initiate-messaging", 2},
+      {"terminate-messaging", 1},
+      {"execute-message", 2},
+      {"execute-message-and-wait", 3},
+      {"request-message", 2},
+      {"request-message-and-wait-for-data", 3},
+      {"install-request-proc", 2},
       {"show-toolbar", 1},
       {"iconify", 1},
       {"document?", 0},
@@ -56,6 +66,7 @@ TEST(SgmlPrimModule, DescriptorNamesItsEntriesInOrderWithTheirCounts) {
       {"set-sys-dict-name", 2},
       {"set-thesaurus-file-name", 2},
       {"install-table-map", 1},
+      {"set-app-strings", 2},
       {"beep", 0},
       {"extID->filename", 2},
       {"get-user-dictionary-name", 0},
@@ -143,6 +154,24 @@ TEST(SgmlPrimModule, InstallTableMapKeepsOneRecordPerSet) {
   ASSERT_NE(scripting_test::run("(install-table-map '(\"GRID\" \"ROW\" \"CELL\" \"HEAD\" \"TITLE\" \"PART\"))\n"),
             BAD);
   EXPECT_EQ(table_definitions().size(), before + 2);
+}
+
+// set-app-strings gives the application its display name and the window
+// titles their prefix, as copies.
+TEST(SgmlPrimModule, AppStringsNameTheApplicationAndPrefixTitles) {
+  scripting_test::start();
+  const std::string name = app_display_name();
+  const std::string prefix = title_prefix() ? title_prefix() : "";
+  ASSERT_NE(scripting_test::run("(define name (string-copy \"Other Editor\"))\n"
+                                "(set-app-strings name \"OE\")\n"
+                                "(string-set! name 0 #\\X)\n"),
+            BAD);
+  EXPECT_STREQ(app_display_name(), "Other Editor");
+  ASSERT_NE(title_prefix(), nullptr);
+  EXPECT_STREQ(title_prefix(), "OE");
+  EXPECT_EQ(make_window_title("page.htm"), "OE - page.htm");
+  ASSERT_NE(scripting_test::run("(set-app-strings \"" + name + "\" \"" + prefix + "\")\n"), BAD);
+  EXPECT_EQ(app_display_name(), name);
 }
 
 std::string settings() {

@@ -84,6 +84,24 @@ TEST_F(MenuBarTest, ItemsByCommand) {
   EXPECT_FALSE(bar_->hasItem(272));
 }
 
+// A command in two columns is greyed, enabled and checked in both.
+TEST_F(MenuBarTest, ACommandInTwoColumnsChangesInBoth) {
+  bar_->appendItemTo(269, "&Open Here", 297);
+  HMENU file = get_sub_menu(bar_->menu(), 0);
+  HMENU window = get_sub_menu(bar_->menu(), 1);
+  auto in = [](HMENU column) { return get_menu_state(column, 297, MF_BYCOMMAND); };
+  bar_->grayDocumentCommands(HWND());
+  bar_->enableItem(297, false);
+  EXPECT_FALSE(in(file) & MF_GRAYED);
+  EXPECT_FALSE(in(window) & MF_GRAYED);
+  bar_->enableItem(297, true);
+  EXPECT_TRUE(in(file) & MF_GRAYED);
+  EXPECT_TRUE(in(window) & MF_GRAYED);
+  bar_->checkItem(297, true);
+  EXPECT_TRUE(in(file) & MF_CHECKED);
+  EXPECT_TRUE(in(window) & MF_CHECKED);
+}
+
 TEST_F(MenuBarTest, GrayingDocumentCommandsLeavesTheWindowListAlone) {
   bar_->appendItemTo(270, "1 page.htm", 8000);
   bar_->grayDocumentCommands(HWND());
