@@ -20,6 +20,7 @@
 #include "libpsi/print.h"
 #include "libpsi/psioop.h"
 #include "libpsi/util.h"
+#include "platform/qt/dialog_answers.h"
 #include "platform/qt/menus.h"
 #include "qv_test_paths.h"
 #include "scripting/command_symbol_table.h"
@@ -180,6 +181,46 @@ TEST_F(ScriptClasses, RequestOfANewSymbolGetsANewNumber) {
   ASSERT_NE(request, nullptr);
   EXPECT_GE(request->commandNumber(), 439);
   EXPECT_EQ(command_symbol_table().symbolOf(request->commandNumber()), intern("classes-test-fresh-symbol"));
+}
+
+// The chooser's "Do It" command goes only where `file-found` accepts the
+// choice (the default does); the flag makes a save chooser.
+TEST_F(ScriptClasses, FileFinderDialogIssuesItsCommandWhenTheFileIsFound) {
+  install("(answering-handler 'new 'chooser 'chosen-file #t)");
+  ASSERT_NE(run("(define finder (file-finder-dialog 'new \"Pick a page\" 'chosen-file \"*.htm\" \"/tmp;/var\"))"
+                "(define silent-finder (*psioop:make-scheme-instance*))"
+                "(silent-finder 'constructor (let ((class #f) (self #f)) (lambda ()"
+                "  (class 'inherit file-finder-dialog self \"Pick\" 'chosen-file \"*.htm\" \"\")"
+                "  (class 'method 'file-found self (lambda () #t))"
+                "  (*psioop:complete-scheme-instance* self))))"
+                "(define silent (silent-finder 'new))"
+                "(define saver (file-finder-dialog 'new \"Save\" 'chosen-file \"*.htm\" \"\" #t))"
+                "(define given (list (finder 'get-filter-pattern) (finder 'get-paths) (finder 'get-file)))"),
+            BAD);
+  EXPECT_EQ(value_of("given"), "(\"*.htm\" \"/tmp;/var\" \"\")");
+  std::string picked = (program().folder / "picked.htm").string();
+  struct Case {
+    const char* finder;
+    win::test::Asked asked;
+    const char* seen;  // the requests the handler saw
+  } cases[] = {
+      {"finder", win::test::Asked::open_file, "((chooser chosen-file))"},
+      {"silent", win::test::Asked::open_file, "()"},
+      {"saver", win::test::Asked::save_file, "((chooser chosen-file))"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.finder);
+    win::test::clear_dialog_answers();
+    win::test::answer_file_chooser(win::test::FileAnswer{picked});
+    ASSERT_NE(run("(seen-and-forget) (" + std::string(c.finder) + " 'show)"
+                  "(define seen (seen-and-forget))"
+                  "(define chosen (list (" + c.finder + " 'get-file) (" + c.finder + " 'get-file-name)))"),
+              BAD);
+    ASSERT_FALSE(win::test::requests().empty());
+    EXPECT_EQ(win::test::requests().back().kind, c.asked);
+    EXPECT_EQ(value_of("seen"), c.seen);
+    EXPECT_EQ(value_of("chosen"), "(\"" + picked + "\" \"picked.htm\")");
+  }
 }
 
 }  // namespace
