@@ -2,10 +2,12 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "app/links/dde_conversation.h"
 #include "app/shell/app_state.h"
 #include "app/shell/apply_to_documents.h"
 #include "app/shell/general_application.h"
@@ -20,6 +22,7 @@
 #include "h/command_numbers.h"
 #include "h/dialog_numbers.h"
 #include "libnvlocal/rc_trace.h"
+#include "libnvlocal/catch_frame.h"
 #include "libpsi/arg_cursor.h"
 #include "libpsi/cell.h"
 #include "libpsi/cons.h"
@@ -29,6 +32,7 @@
 #include "platform/qt/input.h"
 #include "platform/qt/window_geometry.h"
 #include "proofing/language_files.h"
+#include "scripting/app_strings.h"
 #include "scripting/script_requests.h"
 #include "scripting/wrapped_error.h"
 #include "sgml/rules_registry.h"
@@ -130,6 +134,142 @@ Cell* p_show_error(Cell* a) {
   return Ptrue;
 }
 
+// ---- notice box ----
+
+Cell* p_notice_box(Cell* a) {
+  ArgCursor cursor("notice-box", a);
+  const char* title = cursor.getString();
+  if (!title) return BAD;
+  std::string kept_title = title;
+  std::vector<std::string> lines;
+  cursor.enterList();
+  // Lines past the box's limit are left unread.
+  while (!cursor.atEnd() && std::ssize(lines) < FindReplaceDialog::kNoticeLineLimit) {
+    const char* line = cursor.getString();
+    if (!line) return BAD;
+    lines.emplace_back(line);
+  }
+  cursor.leaveList();
+  std::vector<std::string> labels;
+  // The values stay reachable through the argument list while the box runs.
+  std::vector<Cell*> values;
+  cursor.enterList();
+  while (!cursor.atEnd() && std::ssize(labels) < FindReplaceDialog::kNoticeButtonLimit) {
+    cursor.enterList();
+    const char* label = cursor.getString();
+    if (!label) return BAD;
+    labels.emplace_back(label);
+    values.push_back(cursor.next());
+    if (failure_pending()) return BAD;
+    cursor.leaveList();
+  }
+  cursor.leaveList();
+  int32_t default_button = 0;
+  int32_t cancel_button = 0;
+  if (!cursor.atEnd()) default_button = cursor.getInt();
+  if (!cursor.atEnd()) cancel_button = cursor.getInt();
+  cursor.finish();
+  if (failure_pending()) return BAD;
+  if (labels.empty()) return raise_script_primitive_error("notice-box", "No buttons in button value list.");
+  int chosen = FindReplaceDialog::showNoticeBox(kept_title.c_str(), lines, labels, default_button, cancel_button);
+  if (chosen < 0 || chosen >= std::ssize(values)) chosen = static_cast<int>(values.size()) - 1;
+  return values[static_cast<size_t>(chosen)];
+}
+
+// ---- messaging ----
+
+constexpr char kNoDataProcedure[] = "No installed data procedure for this connection.";
+
+// The conversation of the next argument; null for one that has ended (and
+// after an argument error, which is then pending).
+DdeConversation* conversation_argument(ArgCursor& cursor) {
+  return static_cast<DdeConversation*>(cursor.getAlien(DdeConversation::alienType()));
+}
+
+Cell* no_data_procedure(const char* primitive) {
+  return psi_error_obj("PRIMERR", kModule, primitive, make_string_n(kNoDataProcedure, sizeof kNoDataProcedure - 1));
+}
+
+Cell* p_initiate_messaging(Cell* a) {
+  ArgCursor cursor("initiate-messaging", a);
+  const char* service = cursor.getString();
+  if (!service) return BAD;
+  std::string kept_service = service;
+  const char* topic = cursor.getString();
+  if (!topic) return BAD;
+  DdeConversation* conversation = dde_connect(kept_service.c_str(), topic);
+  return conversation ? conversation->scriptObject() : Pfalse;
+}
+
+Cell* p_terminate_messaging(Cell* a) {
+  ArgCursor cursor("terminate-messaging", a);
+  DdeConversation* conversation = conversation_argument(cursor);
+  if (failure_pending()) return BAD;
+  // Ending it empties the script object.
+  delete conversation;
+  return Punspec;
+}
+
+Cell* p_execute_message(Cell* a) {
+  ArgCursor cursor("execute-message", a);
+  DdeConversation* conversation = conversation_argument(cursor);
+  const char* text = cursor.getString();
+  if (!text) return BAD;
+  return truth(conversation && conversation->execute(text));
+}
+
+Cell* p_execute_message_and_wait(Cell* a) {
+  ArgCursor cursor("execute-message-and-wait", a);
+  DdeConversation* conversation = conversation_argument(cursor);
+  const char* text = cursor.getString();
+  if (!text) return BAD;
+  std::string kept = text;
+  int32_t timeout = cursor.getInt();
+  if (failure_pending()) return BAD;
+  if (!conversation) return intern("invalid-connection");
+  DdeConversation::ExecuteAnswer answer = conversation->executeAndWait(kept.c_str(), timeout);
+  if (answer.ok) {
+    if (answer.acknowledged) return make_fixnum(0);
+    return intern(answer.busy ? "application-busy" : "execute-refused");
+  }
+  return intern(answer.timedOut ? "timed-out" : "execute-failure");
+}
+
+Cell* p_request_message(Cell* a) {
+  ArgCursor cursor("request-message", a);
+  DdeConversation* conversation = conversation_argument(cursor);
+  const char* item = cursor.getString();
+  if (!item) return BAD;
+  if (!conversation) return Pfalse;
+  if (!conversation->requestProcedure()) return no_data_procedure("request-message");
+  return truth(conversation->request(item));
+}
+
+Cell* p_request_message_and_wait(Cell* a) {
+  ArgCursor cursor("request-message-and-wait-for-data", a);
+  DdeConversation* conversation = conversation_argument(cursor);
+  const char* item = cursor.getString();
+  if (!item) return BAD;
+  std::string kept = item;
+  int32_t timeout = cursor.getInt();
+  if (failure_pending()) return BAD;
+  if (!conversation) return intern("invalid-connection");
+  if (!conversation->requestProcedure()) return no_data_procedure("request-message-and-wait-for-data");
+  DdeConversation::RequestAnswer answer = conversation->requestAndWait(kept.c_str(), timeout);
+  if (answer.ok) return Ptrue;
+  return answer.timedOut ? intern("timed-out") : Pfalse;
+}
+
+Cell* p_install_request_proc(Cell* a) {
+  ArgCursor cursor("install-request-proc", a);
+  DdeConversation* conversation = conversation_argument(cursor);
+  Cell* procedure = cursor.getProcedure();
+  if (failure_pending()) return BAD;
+  if (!conversation) return Pfalse;
+  conversation->setRequestProcedure(procedure);
+  return Ptrue;
+}
+
 // ---- application state ----
 
 Cell* p_document(Cell*) { return truth(active_document() != nullptr); }
@@ -166,6 +306,17 @@ Cell* p_install_table_map(Cell* a) {
   cursor.leaveList();
   apply_to_documents_table_definition(definition);
   return Ptrue;
+}
+
+Cell* p_set_app_strings(Cell* a) {
+  ArgCursor cursor("set-app-strings", a);
+  const char* name = cursor.getString();
+  if (!name) return BAD;
+  std::string display_name = name;
+  const char* prefix = cursor.getString();
+  if (!prefix) return BAD;
+  apply_app_strings(display_name.c_str(), prefix);
+  return Punspec;
 }
 
 Cell* p_beep(Cell*) {
@@ -328,6 +479,14 @@ const PrimEntry kPrimitives[] = {
     {"set-current-constraint-string!", set_find_text<&FindReplaceDialog::setFindInText, kSetFindInText>, nullptr, 1, 0},
     {"show-help-find", p_show_help_find, nullptr, 0, 0},
     {"show-error", p_show_error, nullptr, -1, 0},
+    {"notice-box", p_notice_box, nullptr, -1, 0},
+    {"initiate-messaging", p_initiate_messaging, nullptr, 2, 0},
+    {"terminate-messaging", p_terminate_messaging, nullptr, 1, 0},
+    {"execute-message", p_execute_message, nullptr, 2, 0},
+    {"execute-message-and-wait", p_execute_message_and_wait, nullptr, 3, 0},
+    {"request-message", p_request_message, nullptr, 2, 0},
+    {"request-message-and-wait-for-data", p_request_message_and_wait, nullptr, 3, 0},
+    {"install-request-proc", p_install_request_proc, nullptr, 2, 0},
     {"show-toolbar", p_show_toolbar, nullptr, 1, 0},
     {"iconify", p_iconify, nullptr, 1, 0},
     {"document?", p_document, nullptr, 0, 0},
@@ -336,6 +495,7 @@ const PrimEntry kPrimitives[] = {
     {"set-sys-dict-name", p_set_sys_dict_name, nullptr, 2, 0},
     {"set-thesaurus-file-name", p_set_thesaurus_file_name, nullptr, 2, 0},
     {"install-table-map", p_install_table_map, nullptr, 1, 0},
+    {"set-app-strings", p_set_app_strings, nullptr, 2, 0},
     {"beep", p_beep, nullptr, 0, 0},
     {"extID->filename", p_ext_id_to_filename, nullptr, 2, 0},
     {"get-user-dictionary-name", p_get_user_dictionary_name, nullptr, 0, 0},

@@ -131,6 +131,7 @@ class GeneralApplication : public CommandContext {
   void closeMainWindow();
 
   const std::string& displayName() const { return displayName_; }
+  void setDisplayName(const char* name) { displayName_ = name ? name : ""; }
   const std::string& shortName() const { return shortName_; }
   const std::string& iniName() const { return iniName_; }
   const std::string& usageText() const { return usageText_; }

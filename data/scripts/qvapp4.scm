@@ -16,6 +16,8 @@
  '(("&File"
     ((new "&New.../N")
      (open "&Open.../O")
+     (open-template "Open Te&mplate...")
+     (documents "&Documents...")
      (import "&Import...")
      (close-file "&Close")
      (no-command "-")
@@ -80,6 +82,11 @@
      (no-command "-")
      (document-properties "&Page Properties...")
      (convert-to-frames "Convert to &Frames")
+     (edit-frames "Edit Fra&mes...")
+     (no-command "-")
+     (edit-input-attrs "I&nput Field...")
+     (edit-select-attrs "Selec&t List...")
+     (edit-textarea-attrs "Te&xt Area...")
      (no-command "-")
      (character-properties "C&haracter...")
      (color-properties "C&olors...")
@@ -90,11 +97,30 @@
      (no-command "-")
      (save-ascii-styles "Sa&ve Display Options...")
      (load-ascii-styles "Loa&d Display Options...")))
+   ("T&able"
+    ((insert-table "&Insert Table...")
+     (convert-table-format "&Convert Table...")
+     (edit-table "&Edit Table...")
+     (table-properties "Table &Properties...")
+     (cell-properties "Cell Pr&operties...")
+     (no-command "-")
+     (insert-row-above "Insert Row &Above")
+     (insert-row-below "Insert Row &Below")
+     (insert-column-left "Insert Column &Left")
+     (insert-column-right "Insert Column &Right")
+     (delete-row "&Delete Row")
+     (delete-column "Delete Colu&mn")
+     (no-command "-")
+     (extend-cell-right "E&xtend Cell Right")
+     (extend-cell-down "Extend Cell Do&wn")
+     (split-cell-row "&Split Cell into Rows")
+     (split-cell-column "Split Cell into Col&umns")))
    ("&Tools"
     ((check-spelling "&Spelling...")
      (validate "&Validate Document")
      (validate-accessibility "&Check Accessibility")
      (edit-attributes "&Attribute Inspector")
+     (launch-css-editor "CSS &Editor...")
      (no-command "-")
      (record-macro "&Record Macro")
      (run-macro "R&un Macro...")
@@ -252,3 +278,37 @@
     (close-port port)
     (rename fresh file))
   (macros-in-step-with file))
+
+;;; Other programs' execute requests on any topic but PIO.  The text is
+;;; only ever read, never evaluated: it runs when it reads to its end as
+;;; forms that are each a list headed by a command's name, and then each
+;;; form is one do-command, its arguments the data as read.  Anything else
+;;; runs nothing.  The answer says whether the text ran.
+
+;; The names of the program's commands: the first 439 records of the
+;; command-symbol table (the ones scripts add come after).
+(define *command-names*
+  (let take ((left (get-command-requests)) (n 439))
+    (if (or (= n 0) (null? left)) '() (cons (car left) (take (cdr left) (- n 1))))))
+
+(define (command-form? form)
+  (and (pair? form) (list? form) (symbol? (car form)) (memq (car form) *command-names*) #t))
+
+;; The forms of the text in order, or #f when it does not read to its end.
+(define (read-command-forms text)
+  (let* ((old (error-handler))
+         (forms (call/cc
+                 (lambda (escape)
+                   (error-handler (lambda args (error-done) (escape #f)))
+                   (let ((port (open-input-string text)))
+                     (let loop ((forms '()))
+                       (let ((form (read port)))
+                         (if (eof-object? form) (reverse forms) (loop (cons form forms))))))))))
+    (error-handler old)
+    forms))
+
+(define (dde-execute conversation text)
+  (let ((forms (and (string? text) (read-command-forms text))))
+    (if (and forms (let all ((left forms)) (or (null? left) (and (command-form? (car left)) (all (cdr left))))))
+        (begin (for-each (lambda (form) (apply do-command form)) forms) #t)
+        #f)))

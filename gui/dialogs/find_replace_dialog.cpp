@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 #include "document/tree/text_node.h"
 #include "gui/element_dialogs/element_list_fill.h"
+#include "gui/toolkit/button_choice_dialog.h"
 #include "gui/toolkit/entry_item_factory.h"
 #include "gui/toolkit/item_factory.h"
 #include "gui/toolkit/shell_link.h"
@@ -13,6 +15,7 @@
 #include "libnvlocal/app_services.h"
 #include "libnvlocal/rc_readers.h"
 #include "libnvlocal/rc_save.h"
+#include "platform/qt/window_state.h"
 #include "sgml/compiled_rules.h"
 
 namespace {
@@ -248,3 +251,13 @@ DialogBase* new_find_and_replace_dialog(win::HWND owner) { return new FindReplac
 DialogBase* new_find_dialog(win::HWND owner) { return new FindReplaceDialog(owner, false, true); }
 
 DialogBase* new_find_replace_form_dialog(win::HWND owner) { return new FindReplaceDialog(owner, true, false); }
+
+int FindReplaceDialog::showNoticeBox(const char* title, const std::vector<std::string>& lines,
+                                     const std::vector<std::string>& buttons, int defaultButton, int cancelButton) {
+  auto cut = [](const std::vector<std::string>& texts, int limit) {
+    return std::vector<std::string>(texts.begin(), texts.begin() + std::min<ptrdiff_t>(std::ssize(texts), limit));
+  };
+  ButtonChoiceDialog box(title, cut(lines, kNoticeLineLimit), cut(buttons, kNoticeButtonLimit), defaultButton,
+                         cancelButton, win::get_focus());
+  return box.run();
+}

@@ -107,6 +107,14 @@ class FindReplaceDialog : public DialogBase {
   void reportReplacementNotAllowed();
   void reportFoundReplaced(int found, int replaced);
 
+  // The notice box of scripts: a ButtonChoiceDialog of the title, the
+  // first 64 lines and the first 32 buttons, run modally over the window
+  // with the focus; answers the chosen button (from 0).
+  static constexpr int kNoticeLineLimit = 64;
+  static constexpr int kNoticeButtonLimit = 32;
+  static int showNoticeBox(const char* title, const std::vector<std::string>& lines,
+                           const std::vector<std::string>& buttons, int defaultButton, int cancelButton);
+
   // ---- DialogBase ----
   // Error text: a one-line error alert.
   void setStatusText(const char* text) override;

@@ -23,6 +23,11 @@ CheckBoxItem::CheckBoxItem(const char* label, const win::POINT* home, const win:
   if (home) setHomePosition(home);
 }
 
+CheckBoxItem::CheckBoxItem(const char* label, const win::SIZE* size, int32_t typeCode, DialogBase* dialog)
+    : DialogItem(label, nullptr, size, typeCode, -1, dialog, false, 0, nullptr) {
+  if (!size) setText(label);
+}
+
 CheckBoxItem::~CheckBoxItem() = default;
 
 void CheckBoxItem::setText(const char* text) {

@@ -30,8 +30,12 @@ class CheckBoxItem : public DialogItem {
   void setBitmapFace(win::HBITMAP bitmap);
   int32_t storedState() const { return state_; }
 
- private:
+ protected:
+  // For boxes with a type code of their own.
+  CheckBoxItem(const char* label, const win::SIZE* size, int32_t typeCode, DialogBase* dialog);
   bool isOpen() const { return dialogWindow() && handle(); }
+
+ private:
   int32_t readControl();
 
   int32_t state_ = 0;

@@ -254,7 +254,9 @@ void DialogBase::addEditStackEntry(int32_t id, const char* text, int32_t value) 
 }
 
 void DialogBase::addToggleEntry(int32_t id, const char* text, int32_t value) {
-  if (DialogItem* item = toggleById(id)) item->addEntry(text, value, nullptr);
+  DialogItem* item = toggleById(id);
+  if (!item) item = findItemOfType(id, item_type::kRadioGroup);
+  if (item) item->addEntry(text, value, nullptr);
 }
 
 void DialogBase::setItemPosition(int32_t id, int x, int y) {

@@ -39,6 +39,8 @@ namespace item_type {
 constexpr int32_t kButton = 30;
 constexpr int32_t kCheckBox = 31;
 constexpr int32_t kGroupBox = 32;
+// A radio button inside a radio group shares the group box's code.
+constexpr int32_t kChoiceButton = 32;
 constexpr int32_t kLabel = 33;
 constexpr int32_t kList = 34;
 constexpr int32_t kScrollBar = 36;
@@ -47,6 +49,7 @@ constexpr int32_t kEditStack = 38;
 constexpr int32_t kEditText = 39;
 constexpr int32_t kRadioButton = 40;
 constexpr int32_t kToggle = 41;
+constexpr int32_t kRadioGroup = 42;
 }  // namespace item_type
 
 class DialogItem : public WindowBase {

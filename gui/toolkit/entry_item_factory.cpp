@@ -115,6 +115,12 @@ RadioGroupItem* new_radio_group(DialogBase* dialog, int32_t id, const char* labe
   return placed(new RadioGroupItem(label, nullptr, nullptr, nullptr, id, dialog, false, 0, nullptr), below, rightOf);
 }
 
+RadioGroupItem* new_radio_group_at(DialogBase* dialog, int32_t id, const char* label, int32_t belowId,
+                                   int32_t rightOfId) {
+  return anchored(new RadioGroupItem(label, nullptr, nullptr, nullptr, id, dialog, false, 0, nullptr), belowId,
+                  rightOfId);
+}
+
 PopupButtonItem* create_popup_button(DialogBase* dialog, int32_t id, const char* label, int16_t command) {
   return new PopupButtonItem(label, nullptr, nullptr, id, dialog, true, command);
 }

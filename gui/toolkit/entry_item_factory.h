@@ -58,6 +58,8 @@ ToggleItem* new_toggle_at(DialogBase* dialog, int32_t id, const char* label, int
 // A group of radio buttons; entries are added as a toggle's.
 RadioGroupItem* new_radio_group(DialogBase* dialog, int32_t id, const char* label, WindowBase* below,
                                 WindowBase* rightOf);
+RadioGroupItem* new_radio_group_at(DialogBase* dialog, int32_t id, const char* label, int32_t belowId,
+                                   int32_t rightOfId);
 // Closes the dialog after its command.
 PopupButtonItem* create_popup_button(DialogBase* dialog, int32_t id, const char* label, int16_t command);
 // Keeps the dialog open, takes the bitmap as face when given and makes its

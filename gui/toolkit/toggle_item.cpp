@@ -16,7 +16,12 @@ constexpr uint32_t kTabStop = 0x10000;
 
 ToggleItem::ToggleItem(const char* label, const win::POINT* home, const win::POINT* position, const win::SIZE* size,
                        int32_t id, DialogBase* dialog, bool closesDialog, int16_t command, CommandContext* context)
-    : DialogItem(label, position, size, item_type::kToggle, id, dialog, closesDialog, command, context) {
+    : ToggleItem(label, home, position, size, id, dialog, closesDialog, command, context, item_type::kToggle) {}
+
+ToggleItem::ToggleItem(const char* label, const win::POINT* home, const win::POINT* position, const win::SIZE* size,
+                       int32_t id, DialogBase* dialog, bool closesDialog, int16_t command, CommandContext* context,
+                       int32_t typeCode)
+    : DialogItem(label, position, size, typeCode, id, dialog, closesDialog, command, context) {
   if (home) setHomePosition(home);
 }
 

@@ -38,6 +38,12 @@ class ToggleItem : public DialogItem {
   WindowBase* findBoxById(int32_t id);
   CheckBoxItem* box(int index) const;
 
+ protected:
+  // For groups of boxes with a type code of their own.
+  ToggleItem(const char* label, const win::POINT* home, const win::POINT* position, const win::SIZE* size,
+             int32_t id, DialogBase* dialog, bool closesDialog, int16_t command, CommandContext* context,
+             int32_t typeCode);
+
  private:
   int32_t readBoxes();
 

@@ -18,7 +18,7 @@ std::string page_text(const std::string& words);
 bool in_paragraph(const std::string& saved, const std::string& text);
 
 // The menu bar's titles, left to right.
-enum class Menu { file, edit, view, insert, format, tools, window, help };
+enum class Menu { file, edit, view, insert, format, table, tools, window, help };
 
 // The frame, once the program has started and shows it; 0 (a failure)
 // when it does not.

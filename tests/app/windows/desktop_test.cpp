@@ -115,8 +115,8 @@ TEST(Desktop, TheMainFrameShowsTheScriptMenuBarAndCtrlQEndsTheLoop) {
   HMENU bar = get_menu(window);
   std::vector<std::string> titles;
   for (int i = 0; i < get_menu_item_count(bar); ++i) titles.push_back(menu_title(bar, i));
-  EXPECT_EQ(titles, (std::vector<std::string>{"&File", "&Edit", "&View", "&Insert", "F&ormat", "&Tools", "&Window",
-                                              "&Help"}));
+  EXPECT_EQ(titles, (std::vector<std::string>{"&File", "&Edit", "&View", "&Insert", "F&ormat", "T&able", "&Tools",
+                                              "&Window", "&Help"}));
 
   QImage shot = test::grab(window);
   shot.save(QString::fromStdString(test_picture_path("desktop_main_frame.png")));
