@@ -12,6 +12,7 @@
 #include "scripting/script_command.h"
 #include "scripting/script_command_key_table.h"
 #include "scripting/script_command_request.h"
+#include "scripting/script_dialog_class.h"
 #include "scripting/script_file_finder_dialog.h"
 #include "scripting/script_handler.h"
 #include "scripting/script_module.h"
@@ -41,6 +42,7 @@ void register_app_script_modules() {
   install_module_tree(&psioop_module);
   install_module_tree(&psi_scriptobj_module);
   // The general editor layer's script classes.
+  install_module_tree(&dialog_module);
   install_module_tree(&file_finder_dialog_module);
   install_module_tree(&handler_module);
   install_module_tree(&command_request_module);

@@ -63,6 +63,8 @@ TEST(ScriptClassRuns, OutputsAsExpected) {
       // Ends with set-document on a command that was done.
       {"script_command", {"handlers.scm", "script_command.scm"}, 1,
        "This method cannot be called after the command has"},
+      // Ends with a list method asked about a text field.
+      {"dialog", {"dialog.scm"}, 1, "Expected control of type list but field has type"},
   };
   for (const ScriptRun& run : runs) {
     SCOPED_TRACE(run.name);
