@@ -4,6 +4,8 @@
 // and twins outliving their native objects.
 #include <gtest/gtest.h>
 
+#include <QImage>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -14,6 +16,7 @@
 #include "document/command/command_request.h"
 #include "document/command/input_event.h"
 #include "document/tree/node_path.h"
+#include "gui/toolkit/list_item.h"
 #include "libpsi/cons.h"
 #include "libpsi/errs.h"
 #include "libpsi/gcprot.h"
@@ -22,9 +25,13 @@
 #include "libpsi/util.h"
 #include "platform/qt/dialog_answers.h"
 #include "platform/qt/menus.h"
+#include "platform/qt/test_support.h"
+#include "platform/qt/window.h"
+#include "platform/qt/window_geometry.h"
 #include "qv_test_paths.h"
 #include "scripting/command_symbol_table.h"
 #include "scripting/script_command_request.h"
+#include "scripting/script_dialog_window.h"
 #include "scripting/script_startup.h"
 #include "shell_fixture.h"
 #include "views/docwindow/doc_view.h"
@@ -221,6 +228,141 @@ TEST_F(ScriptClasses, FileFinderDialogIssuesItsCommandWhenTheFileIsFound) {
     EXPECT_EQ(value_of("seen"), c.seen);
     EXPECT_EQ(value_of("chosen"), "(\"" + picked + "\" \"picked.htm\")");
   }
+}
+
+ScriptDialogWindow* dialog_named(const char* name) {
+  return static_cast<ScriptDialogWindow*>(c_object_of_instance(symbol_value(intern(name)), "dialog"));
+}
+
+int32_t item_id(ScriptDialogWindow* dialog, const char* identifier) { return dialog->idOfSymbol(intern(identifier)); }
+
+// The error report of the last script error, as written.
+std::string written_report() { return written(current_error_report()); }
+
+TEST_F(ScriptClasses, DialogMethodsAtTheirEdges) {
+  ASSERT_NE(run("(define d (dialog 'new \"Edges\"))"
+                "(d 'new-list 'names \"Names\" 4 3 '(33) 'allow-no-selected-rows 'single-selection)"
+                "(d 'new-text 'field \"Name\" 10)"
+                "(d 'new-button 'ok \"OK\" 'no-command)"),
+            BAD);
+  ScriptDialogWindow* dialog = dialog_named("d");
+  ASSERT_NE(dialog, nullptr);
+  auto* list = dynamic_cast<ListItem*>(dialog->findItem(item_id(dialog, "names")));
+  ASSERT_NE(list, nullptr);
+  // Missing widths are 20.
+  EXPECT_EQ(list->columnCount(), 3);
+  EXPECT_EQ(list->columnWidth(0), 33);
+  EXPECT_EQ(list->columnWidth(1), 20);
+  EXPECT_EQ(list->columnWidth(2), 20);
+  struct Case {
+    const char* expression;
+    const char* report;
+  } cases[] = {
+      {"(d 'set-item-dismisses 'no-control #t)", "(SLPRIMERR \"psi\" \"dialog:set-item-dismisses\" \"Unknown item.\")"},
+      {"(d 'item-dismisses? 'no-control)", "(SLPRIMERR \"psi\" \"dialog:item-dismisses?\" \"Unknown item.\")"},
+      {"(d 'layout-buttons '(ok) 'no-control 'no-control 'diagonal)",
+       "(SLPRIMERR \"psi\" \"dialog:layout-buttons\" \"Invalid argument 5. Must be either 'vertical or "
+       "'horizontal.\")"},
+      {"(d 'new-list 'more \"More\" 2 1 '() 'maybe 'single-selection)",
+       "(SLPRIMERR \"psi\" \"dialog:new-list\" \"Invalid argument 6. Must be either allow-no-selected-rows or "
+       "require-selected-row.\")"},
+      {"(d 'new-list 'more \"More\" 2 1 '() 'require-selected-row 'several)",
+       "(SLPRIMERR \"psi\" \"dialog:new-list\" \"Invalid argument 7. Must be either single-selection or "
+       "multiple-selection.\")"},
+      {"(d 'get-list-rows 'field)",
+       "(INVARGS \"psi\" \"dialog:get-list-rows\" field \"Expected control of type list but field has type "
+       "check.\")"},
+      {"(d 'get-item-int 'never-made)",
+       "(INVARGS \"psi\" \"dialog:get-item-int\" never-made \"The dialog does not contain an item with "
+       "identifier never-made.\")"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(run(c.expression), BAD) << c.expression;
+    EXPECT_EQ(written_report(), c.report) << c.expression;
+  }
+  // More than 64 widths: the first 64 are taken.
+  std::string widths;
+  for (int i = 0; i < 70; ++i) widths += std::to_string(i + 1) + " ";
+  ASSERT_NE(run("(d 'new-list 'wide \"Wide\" 2 70 '(" + widths + ") 'allow-no-selected-rows 'single-selection)"), BAD);
+  auto* wide = dynamic_cast<ListItem*>(dialog->findItem(item_id(dialog, "wide")));
+  ASSERT_NE(wide, nullptr);
+  EXPECT_EQ(wide->columnWidth(63), 64);
+  EXPECT_EQ(wide->columnWidth(64), 20);
+}
+
+// A dialog a script builds, shown offscreen: drawn with its items, its
+// buttons clicked as a person clicks them.
+TEST_F(ScriptClasses, ScriptDialogAnswersClicks) {
+  install("(answering-handler 'new 'buttons 'noted-button #t)");
+  ASSERT_NE(run("(define *hooks* '())"
+                "(define (hook entry) (set! *hooks* (append *hooks* (list entry))))"
+                "(define noting-dialog (*psioop:make-scheme-instance*))"
+                "(noting-dialog 'constructor (let ((class #f) (self #f)) (lambda (title)"
+                "  (class 'inherit dialog self title)"
+                "  (class 'method 'pre-command-hook self (lambda (id state code)"
+                "    (hook (list 'pre id state code)) (not (eq? id 'refused))))"
+                "  (class 'method 'update self (lambda (flag) (hook (list 'update flag))))"
+                "  (*psioop:complete-scheme-instance* self))))"
+                "(define d (noting-dialog 'new \"Probe\"))"
+                "(d 'new-list 'names \"Names\" 4 3 '(12 6 6) 'allow-no-selected-rows 'single-selection)"
+                "(d 'set-list-rows 'names '(\"alpha\t1\tx\" \"beta\t2\ty\"))"
+                "(d 'new-choice 'size \"Size\" '(\"small\" \"large\") 'names)"
+                "(d 'new-text 'field \"Name\" 20 'size)"
+                "(d 'new-button 'stay \"Stay\" 'no-command)"
+                "(d 'new-button 'refused \"Refused\" 'noted-button)"
+                "(d 'new-button 'ok \"OK\" 'noted-button)"
+                "(d 'layout-buttons '(stay refused ok) 'field 'no-control 'horizontal)"
+                "(seen-and-forget)"
+                "(d 'show)"),
+            BAD);
+  pump();
+  ScriptDialogWindow* dialog = dialog_named("d");
+  ASSERT_NE(dialog, nullptr);
+  ASSERT_TRUE(dialog->isVisible());
+  // Showing sends update with force (the text field reports its first
+  // text too).
+  EXPECT_NE(value_of("*hooks*").find("(update force)"), std::string::npos) << value_of("*hooks*");
+  win::HWND window = dialog->handle();
+  // The buttons in a row below the text field, the list above it.
+  win::RECT field{}, stay{}, ok{}, names{};
+  win::get_window_rect(win::get_dlg_item(window, item_id(dialog, "field")), &field);
+  win::get_window_rect(win::get_dlg_item(window, item_id(dialog, "stay")), &stay);
+  win::get_window_rect(win::get_dlg_item(window, item_id(dialog, "ok")), &ok);
+  win::get_window_rect(win::get_dlg_item(window, item_id(dialog, "names")), &names);
+  EXPECT_GE(stay.top, field.bottom);
+  EXPECT_EQ(stay.top, ok.top);
+  EXPECT_GT(ok.left, stay.right);
+  EXPECT_LT(names.bottom, field.top);
+  QImage picture = win::test::grab(window);
+  ASSERT_FALSE(picture.isNull());
+  picture.save(QString::fromStdString((program().folder / "script-dialog.png").string()));
+  // The list's rows are drawn: dark ink in its box.
+  win::POINT origin{names.left, names.top};
+  win::screen_to_client(window, &origin);
+  int ink_pixels = 0;
+  for (int y = origin.y; y < origin.y + (names.bottom - names.top) && y < picture.height(); ++y)
+    for (int x = origin.x; x < origin.x + (names.right - names.left) && x < picture.width(); ++x)
+      if (qGray(picture.pixel(x, y)) < 80) ++ink_pixels;
+  EXPECT_GT(ink_pixels, 20);
+
+  auto click = [&](const char* identifier) {
+    run("(set! *hooks* '())");
+    win::test::mouse_click(win::get_dlg_item(window, item_id(dialog, identifier)), win::POINT{5, 5});
+    pump();
+  };
+  click("stay");
+  EXPECT_EQ(value_of("*hooks*"), "((pre stay #t 0))");
+  EXPECT_TRUE(dialog->isVisible()) << "a button without a command leaves the dialog open";
+  click("refused");
+  EXPECT_EQ(value_of("*hooks*"), "((pre refused #t 0))");
+  ASSERT_NE(run("(define seen (seen-and-forget))"), BAD);
+  EXPECT_EQ(value_of("seen"), "()") << "#f from pre-command-hook stops the command";
+  EXPECT_TRUE(dialog->isVisible());
+  click("ok");
+  EXPECT_EQ(value_of("*hooks*"), "((pre ok #t 0))");
+  ASSERT_NE(run("(set! seen (seen-and-forget))"), BAD);
+  EXPECT_EQ(value_of("seen"), "((buttons noted-button))");
+  EXPECT_FALSE(dialog->isVisible());
 }
 
 }  // namespace
