@@ -1,6 +1,8 @@
 #include "scripting/script_command.h"
 
 #include "app/shell/app_state.h"
+#include "app/shell/document_list.h"
+#include "app/shell/general_application.h"
 #include "document/command/command_dispatch.h"
 #include "document/command/command_shell_hooks.h"
 #include "document/command/undo_history.h"
@@ -27,6 +29,15 @@ namespace {
 constexpr int32_t kGroupLimit = 10000;
 
 Cell* message(const char* name) { return intern(name); }
+
+// Whether the document window still lives: a script may keep a command
+// made for a window that has closed since.
+bool window_open(const DocView* view) {
+  if (!view) return false;
+  if (view == active_document()) return true;
+  GeneralApplication* application = the_application();
+  return application && application->documents().indexOf(view) != DocumentList::kNotFound;
+}
 
 }  // namespace
 
@@ -77,6 +88,14 @@ void ScriptCommand::undoMembers() {
 }
 
 void ScriptCommand::doIt() {
+  if (view_ && !window_open(view_)) {
+    // Its document is gone: refused, as a failing do-it is.
+    view_ = nullptr;
+    setContext(nullptr);
+    sendNoRaise(message("command-failed-hook"), Pnil);
+    raise_failure(&cancel_failure());
+    return;
+  }
   if (view_) {
     view_->beginCommandGroup(kGroupLimit);
     changesBefore_ = view_->changeCount();
@@ -202,7 +221,8 @@ Cell* m_make_macro_string(void* object, Cell*) {
 
 Cell* m_get_document(void* object, Cell*) {
   DocView* view = command_of(object).view();
-  Cell* twin = view ? view->getMe() : nullptr;
+  if (!window_open(view)) return Punspec;
+  Cell* twin = view->getMe();
   return twin && is_instance(twin) && view_of_instance(twin) == view ? twin : Punspec;
 }
 

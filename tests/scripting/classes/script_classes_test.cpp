@@ -181,6 +181,25 @@ TEST_F(ScriptClasses, TwinOfACommittedCommandIsADeletedObject) {
   collect_garbage();
 }
 
+// A command kept by a script for a window that has closed since is
+// refused when a handler hands it to the chain, as a failing do-it is
+// (and, refused, released by the chain).
+TEST_F(ScriptClasses, CommandForAClosedWindowIsRefused) {
+  ASSERT_NE(run("(define kept (two-rules 'new (command-request 'new 'two-rules) #t))"), BAD);
+  close_all_windows();
+  window_ = open_page(write_page("other.htm", "<HTML><HEAD><TITLE>O</TITLE></HEAD><BODY><P>o</P></BODY></HTML>\n"));
+  ASSERT_NE(window_, nullptr);
+  install("(answering-handler 'new 'late 'late-rules kept)");
+  std::string exported = (program().folder / "exported.htm").string();
+  ASSERT_NE(run("(define answer (do-command 'late-rules)) (define hooks *failed-hooks*)"
+                "(do-command 'export \"" + exported + "\") (define page (body-of \"" + exported + "\"))"),
+            BAD)
+      << written(current_error_report());
+  EXPECT_EQ(value_of("answer"), "#f");
+  EXPECT_EQ(value_of("hooks"), "1");
+  EXPECT_EQ(value_of("page"), "\"<P>o</P>\"");
+}
+
 TEST_F(ScriptClasses, RequestOfANewSymbolGetsANewNumber) {
   ASSERT_NE(run("(define fresh (command-request 'new 'classes-test-fresh-symbol))"), BAD);
   auto* request =
