@@ -3,6 +3,8 @@
 // one argument of its own, whatever characters its name holds.
 #pragma once
 
+#include <cstddef>
+
 #include "libpsi/module.h"
 
 // File name and program together longer than this are refused.

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -72,7 +73,9 @@ TEST(ScriptClassRuns, OutputsAsExpected) {
     app_test::ProgramRun result = run_kwscript(folder, run.scripts);
     EXPECT_EQ(result.out, app_test::read_file(kFixtures + run.name + ".expected")) << result.err;
     EXPECT_EQ(result.exit_code, run.exitCode) << result.err;
-    if (run.reportedOnce) EXPECT_EQ(count_of(result.err, run.reportedOnce), 1u) << result.err;
+    if (run.reportedOnce) {
+      EXPECT_EQ(count_of(result.err, run.reportedOnce), 1u) << result.err;
+    }
     fs::remove_all(folder);
   }
 }
