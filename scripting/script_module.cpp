@@ -62,8 +62,10 @@ Cell* p_do_command(Cell* a) {
   if (is_instance(first) && c_object_of_instance(first, "command-request")) {
     if (cdr(a) != Pnil) return psi_error_obj("MOREARGS", kModule, "do-command", cdr(a));
     auto* request = static_cast<CommandRequest*>(c_object_of_instance(first, "command-request"));
-    request->setFromScript(true);
-    return head && dispatch_command(head, *request) ? Ptrue : Pfalse;
+    if (!head) return Pfalse;
+    // The same catch frame as every other script request: a failure is
+    // reported once and answers the error value.
+    return dispatch_script_request(*request, head);
   }
   if (!is_symbol(first)) return psi_error_obj("INVARGS", kModule, "", first);
   int16_t number = command_symbol_table().numberOf(first);

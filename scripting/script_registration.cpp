@@ -8,6 +8,13 @@
 #include "libpsi/psioop.h"
 #include "libpsi/script_twin.h"
 #include "libpsi/init.h"
+#include "scripting/launch_module.h"
+#include "scripting/script_command.h"
+#include "scripting/script_command_key_table.h"
+#include "scripting/script_command_request.h"
+#include "scripting/script_dialog_class.h"
+#include "scripting/script_file_finder_dialog.h"
+#include "scripting/script_handler.h"
 #include "scripting/script_module.h"
 
 namespace {
@@ -34,6 +41,14 @@ void register_app_script_modules() {
   g_application_modules = true;
   install_module_tree(&psioop_module);
   install_module_tree(&psi_scriptobj_module);
+  // The general editor layer's script classes.
+  install_module_tree(&dialog_module);
+  install_module_tree(&file_finder_dialog_module);
+  install_module_tree(&handler_module);
+  install_module_tree(&command_request_module);
+  install_module_tree(&command_key_table_module);
+  install_module_tree(&command_module);
+  install_module_tree(&launch_module);
 }
 
 bool application_modules_installed() { return g_application_modules; }

@@ -10,7 +10,9 @@
 #include "libpsi/cell.h"
 #include "libpsi/errs.h"
 #include "libpsi/gcprot.h"
+#include "scripting/script_command_request.h"
 #include "scripting/script_lists.h"
+#include "scripting/script_registration.h"
 #include "scripting/script_module.h"
 
 namespace {
@@ -46,6 +48,14 @@ Cell* dispatch_script_request(CommandRequest& request, CommandContext* context) 
 Cell* make_script_request(int16_t number, const char* primitive, Cell* arguments, CommandContext* context) {
   if (arguments == Pnil) {
     CommandRequest request(number, no_input_event());
+    return dispatch_script_request(request, context);
+  }
+  if (application_modules_installed()) {
+    // With the classes installed the request is one scripts can be shown.
+    GcBracket bracket;
+    protect(arguments);
+    ScriptCommandRequest request(number, primitive, arguments);
+    protect(request.scriptArguments());
     return dispatch_script_request(request, context);
   }
   ArgCursor cursor(primitive, arguments);

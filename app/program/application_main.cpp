@@ -41,11 +41,10 @@ void report_and_clear() {
   set_pending_failure(nullptr);
 }
 
-// Step 4 of start-up: a start-up script that cannot be loaded ends the
-// program after the interpreter's report.
-void load_required_script(const char* file) {
-  if (!load_startup_script(file, nullptr)) end_program(1);
-}
+// Step 4 of start-up: a start-up script that is missing or fails is
+// reported by the interpreter's default error handler, and start-up goes
+// on with the next script.
+void load_required_script(const char* file) { load_startup_script(file, nullptr); }
 
 std::string running_program_path() {
   char path[1024] = {};

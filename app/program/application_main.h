@@ -4,8 +4,8 @@
 //
 // Start-up order: (1) construct and initialize, a failure ends the
 // program with exit code 1; the built-in toolbars; the rules search path;
-// (2) `startup_script`, each -s script (a missing or failing one ends the
-// program with exit code 1 after the interpreter's report),
+// (2) `startup_script`, each -s script (a missing or failing one is
+// reported by the interpreter and start-up goes on),
 // `*application-loaded-hook*`, the command-line files (open becomes
 // import; the first file that is not handled skips the rest); the splash
 // notice; (3) `*event-loop-startup-hook*`; then the event loop.  The loop

@@ -7,6 +7,7 @@
 #include "document/command/command_context.h"
 #include "document/command/command_request.h"
 #include "document/command/command_shell_hooks.h"
+#include "document/command/null_context.h"
 #include "document/command/edit_command.h"
 #include "document/command/script_request_watch.h"
 #include "document/command/undo_history.h"
@@ -84,6 +85,15 @@ void release_command(CommandContext* context, EditCommand* command) {
   command->release();
 }
 
+// The context whose history takes a done undoable command: the making
+// context's parent.  The dispatcher context has none; a command one of
+// its script handlers made for a document goes to that document's history.
+CommandContext* history_owner(CommandContext* context, EditCommand* command) {
+  if (context->parent()) return context->parent();
+  if (!dynamic_cast<NullContext*>(context) || !command->context()) return nullptr;
+  return command->context()->parent();
+}
+
 bool run_command(CommandContext* context, CommandRequest& request, EditCommand* command) {
   if (context->pendingTyping() && (command->endsTyping() || macro_recording_active())) context->endTyping();
   if (request.commandNumber() == kTypingCommand) context->setPendingTyping(command);
@@ -98,7 +108,7 @@ bool run_command(CommandContext* context, CommandRequest& request, EditCommand* 
       },
       [&] { report_and_settle(context, request); });
   if (done) {
-    CommandContext* parent = context->parent();
+    CommandContext* parent = history_owner(context, command);
     UndoHistory* history = parent && command->isUndoable() ? parent->undoHistory() : nullptr;
     guarded(context, request, [&] {
       if (history) {

@@ -213,6 +213,9 @@ class DialogBase : public ControlWindow {
   void setClosing(bool on) { closing_ = on ? 1 : 0; }
   void setAutoLayout(bool on) { autoLayout_ = on ? 1 : 0; }
   void setResizable(bool on) { resizable_ = on; }
+  // Whether the next template built gets a status label.
+  bool wantsStatusLabel() const { return wantsStatus_ != 0; }
+  void setWantsStatusLabel(bool on) { wantsStatus_ = on ? 1 : 0; }
   win::HWND owner() const { return owner_; }
   int16_t defaultButtonId() const { return defaultId_; }
   int32_t focusItemId() const { return focusId_; }

@@ -128,6 +128,7 @@ class DialogItem : public WindowBase {
   // ---- non-virtual ----
   DialogBase* dialog() const { return dialog_; }
   bool closesDialog() const { return closes_ != 0; }
+  void setClosesDialog(bool on) { closes_ = on ? 1 : 0; }
   int16_t setCommand(int16_t command);
   void setArgument(const char* text);
   const char* argument() const { return hasArgument_ ? argument_.c_str() : nullptr; }

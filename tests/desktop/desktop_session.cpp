@@ -27,7 +27,7 @@ namespace {
 constexpr int kScreenWidth = 1280;
 constexpr int kScreenHeight = 900;
 
-std::string program_path() { return std::string(QV_BINARY_DIR) + "/bin/qvapp4"; }
+std::string program_path(const char* program) { return std::string(QV_BINARY_DIR) + "/bin/" + program; }
 
 std::string make_folder() {
   std::string pattern = (fs::temp_directory_path() / "qv_desktop_XXXXXX").string();
@@ -231,7 +231,7 @@ void DesktopSession::start(const std::vector<std::string>& arguments) {
     ADD_FAILURE() << "the session has no X server to start the program on";
     return;
   }
-  std::vector<std::string> command = {program_path()};
+  std::vector<std::string> command = {program_path(options_.program)};
   command.insert(command.end(), arguments.begin(), arguments.end());
   if (!program_.start({.arguments = command,
                        .variables = user_variables(),

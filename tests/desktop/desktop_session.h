@@ -44,6 +44,9 @@ inline constexpr std::chrono::milliseconds kStartTimeout = 90s;
 
 struct Options {
   bool window_manager = true;  // openbox; false: a bare X server
+  // The build's program that start() runs: the editor, or kwscript (the
+  // driver of the script classes).
+  const char* program = "qvapp4";
 };
 
 class DesktopSession {
@@ -58,7 +61,8 @@ class DesktopSession {
   std::string read_file(const std::string& path) const;
   const std::string& folder() const { return folder_; }
 
-  // Starts qvapp4 with those arguments (a failure is reported to the test).
+  // Starts the program (qvapp4 unless the options name another) with those
+  // arguments (a failure is reported to the test).
   void start(const std::vector<std::string>& arguments = {});
   bool program_running();
   std::string program_log() const;

@@ -76,12 +76,17 @@ TEST_F(ProgramRunTest, HooksBoundToOtherValuesAreIgnored) {
   EXPECT_EQ(run.err, "");
 }
 
-TEST_F(ProgramRunTest, MissingStartupScriptIsFatal) {
+// A start-up script that is missing is the interpreter's CANTOPEN error,
+// reported; start-up goes on with the next script, the hooks and the
+// command-line files.
+TEST_F(ProgramRunTest, MissingStartupScriptIsReportedAndStartUpGoesOn) {
   app_test::write_file(folder_ / "t.scm", kHooks);
   app_test::write_file(folder_ / "page.htm", "<P>text\n");
   ProgramRun run = batch("startup_script = /no/such/start.scm\n", {"-s", "t.scm", "page.htm"});
-  EXPECT_EQ(run.exit_code, 1);
-  EXPECT_EQ(run.out, "");
+  // The report is an error written in a batch run.
+  EXPECT_EQ(run.exit_code, 2) << run.err;
+  EXPECT_EQ(run.out, "script\nloaded\nloop\nshutdown\n");
+  EXPECT_NE(run.err.find("CANTOPEN"), std::string::npos) << run.err;
   EXPECT_NE(run.err.find("/no/such/start.scm"), std::string::npos) << run.err;
 }
 
