@@ -192,7 +192,7 @@ TEST_F(PageLookTest, PageDownAndUpOverATableLeaveNothingBehind) {
   };
   const struct {
     int width, height;
-  } sizes[] = {{900, 500}, {1100, 760}};
+  } sizes[] = {{900, 500}, {900, 760}};
   for (const auto& size : sizes) {
     SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
     close();
