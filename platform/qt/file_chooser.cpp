@@ -5,8 +5,10 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFont>
 #include <QFormLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeView>
@@ -15,6 +17,7 @@
 #include "platform/qt/dialog_answers.h"
 #include "platform/qt/modal_run.h"
 #include "platform/qt/text_convert.h"
+#include "platform/qt/window_manager.h"
 
 namespace win {
 namespace {
@@ -80,6 +83,15 @@ bool run_chooser(OPENFILENAME* ofn, bool save) {
   QDialog outer(detail::owner_widget(ofn->owner));
   outer.setWindowTitle(from_program(ofn->title));
   auto* layout = new QVBoxLayout(&outer);
+  // With no title bar drawn the chooser still says what it chooses.
+  if (!window_manager_draws_titles()) {
+    auto* heading = new QLabel(outer.windowTitle());
+    heading->setObjectName(QStringLiteral("chooserTitle"));
+    QFont bold = heading->font();
+    bold.setBold(true);
+    heading->setFont(bold);
+    layout->addWidget(heading);
+  }
   if (!ofn->identification.empty()) {
     auto* panel = new QFormLayout;
     for (const auto& [label, text] : ofn->identification) {

@@ -142,4 +142,29 @@ TEST(PageTools, TheSpecialCharactersPaletteTakesTheKeysAndEscapeClosesIt) {
   EXPECT_TRUE(s.wait_file_contains(page.path, "&#191;Z")) << s.read_file(page.path);
 }
 
+// With the palette open and the keys back in the page (a click into it),
+// Insert > Entity... gives the keys to the palette again: its first button
+// takes Space, and the page the typing before and after.
+TEST(PageTools, InsertEntityGivesTheKeysBackToTheOpenPalette) {
+  OpenPage page("again.htm", 1);
+  ASSERT_TRUE(page.ready());
+  DesktopSession& s = page.s;
+  s.key("alt+i");
+  ASSERT_GT(s.wait_popup().width, 0) << "no Insert menu";
+  s.key("n");  // Entity...
+  ASSERT_NE(s.wait_window("^Special Characters"), 0u) << s.grab("no-palette");
+  s.click(into_text(page.lines[1]), page.lines[1].center_y());
+  s.type("Y");
+  s.key("alt+i");
+  ASSERT_GT(s.wait_popup().width, 0) << "no Insert menu";
+  s.key("n");
+  ASSERT_TRUE(s.wait_popups_gone());
+  s.key("space");  // the first button: the inverted exclamation mark
+  s.key("Escape");
+  EXPECT_TRUE(s.wait_window_gone("^Special Characters")) << s.grab("palette-stays");
+  s.type("Z");
+  s.key("ctrl+s");
+  EXPECT_TRUE(s.wait_file_contains(page.path, "Y&#161;Z")) << s.read_file(page.path);
+}
+
 }  // namespace

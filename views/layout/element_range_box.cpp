@@ -275,6 +275,13 @@ void ElementRangeBox::lineBottom(DocNode* n, int32_t at, bool bias, int32_t& x, 
   y = last->nextVisibleSibling() ? rowTop(row) + rowHeight(row) : totalHeight();
 }
 
+int32_t ElementRangeBox::frameReach() const {
+  auto* own = TableFormatValue::partOf(firstRow_);
+  DocNode* body = own ? own->tableBody(firstRow_) : nullptr;
+  auto* value = body ? static_cast<TableBodyValue*>(TableFormatValue::ofKind(body, 2)) : nullptr;
+  return kMinimumBorder + 1 + (value ? value->frameWidth() : 1);
+}
+
 void ElementRangeBox::paintContent(int32_t x, int32_t y, const win::RECT& update) {
   int32_t top = y + contentTop();
   for (DocNode* row = firstRow_; row; row = row->nextVisibleSibling()) {

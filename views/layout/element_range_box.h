@@ -61,6 +61,11 @@ class ElementRangeBox : public LayoutBox {
   // background, content, frame and the bands around it.
   void paintCell(DocNode* cell, int32_t x, int32_t y, const win::RECT& update);
 
+  // How far the frame lines painted with the box's rows stand outside the
+  // box: a row's top line is the pixel row above it, the table's outer
+  // frame as many more as it is wide.
+  int32_t frameReach() const;
+
   DocNode* firstRow() const { return firstRow_; }
   DocNode* lastRow() const { return lastRow_; }
   int32_t tableLeft() const { return tableLeft_; }

@@ -310,8 +310,12 @@ void StructuredLayout::paint(int32_t originX, int32_t originY, const win::RECT& 
   int32_t top = originY;
   for (BoxEntry& entry : boxes_) {
     const int32_t h = entry.box->totalHeight();
-    if (top >= update.bottom) break;
-    if (top + h > update.top) {
+    // Table rows draw their frame lines just outside their box: a box
+    // whose lines reach the area is painted too, or the pixel row above
+    // its first row keeps what was there before (a scrolled-in strip
+    // ending at a run of rows, a window ending just above one).
+    const int32_t reach = entry.table ? static_cast<ElementRangeBox*>(entry.box.get())->frameReach() : 0;
+    if (top - reach < update.bottom && top + h + reach > update.top) {
       if (inCell_)
         entry.box->paintContent(originX, top + entry.box->topMargin, update);
       else

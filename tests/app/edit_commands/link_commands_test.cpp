@@ -8,6 +8,8 @@
 #include "app/settings/app_settings.h"
 #include "app/shell/shell_hooks.h"
 #include "app/windows/builtin_toolbars.h"
+#include "gui/toolkit/dockable_toolbar.h"
+#include "gui/toolkit/toolbar_dock.h"
 #include "app/windows/main_frame.h"
 #include "app/windows/palette_frame.h"
 #include "commands/html/link_commands.h"
@@ -34,7 +36,11 @@ class LinkCommandsTest : public EditTest {
  protected:
   void TearDown() override {
     app_settings().urls_default_to_relative = true;
-    if (MainFrame* frame = main_frame()) frame->showAllToolbars(false);
+    // The toolbars shown go, their rows too, so that the tests after this
+    // one have the page area they would have had without it.
+    if (MainFrame* frame = main_frame(); frame && frame->dock())
+      for (DockableToolbar* t = frame->firstToolbar(); t; t = t->nextToolbar()) frame->dock()->hideToolbar(t);
+    if (MainFrame* frame = main_frame(); frame && frame->dock()) frame->dock()->relayout();
     EditTest::TearDown();
   }
 

@@ -14,6 +14,7 @@
 #include <sstream>
 #include <string>
 
+#include "document/tree/doc_location.h"
 #include "edit_fixture.h"
 #include "features/tables/install_table_editor.h"
 #include "h/command_numbers.h"
@@ -23,6 +24,7 @@
 #include "qv_test_paths.h"
 #include "tests/support/test_pictures.h"
 #include "views/docwindow/doc_view.h"
+#include "views/docwindow/edit_canvas.h"
 #include "views/window/view_window.h"
 
 namespace edit_test {
@@ -57,7 +59,12 @@ class PageLookTest : public EditTest {
     play({menu(cmd::kShowWysiwygView)});
     return grab();
   }
-  QImage grab() const { return win::test::grab(window()->mainView()->drawWindow()).convertToFormat(QImage::Format_RGB32); }
+  // The view's picture with its caret bar shown, as in the committed
+  // pictures: the blink timer may have taken it off.
+  QImage grab() const {
+    if (canvas()->currentShape() < 0 && canvas()->previousShape() >= 0) canvas()->viewControl(ViewWindow::kSwapShape);
+    return win::test::grab(window()->mainView()->drawWindow()).convertToFormat(QImage::Format_RGB32);
+  }
   // The view point of the n-th occurrence of a text, `offset` characters in.
   win::POINT at(const std::string& text, int offset = 0, int occurrence = 0) const {
     uint32_t start = 0;
@@ -165,39 +172,48 @@ TEST_F(PageLookTest, HeaderCellsAndVerticalAlignment) {
 
 // A long page with a long table, Page Down twice then Page Up twice: the
 // window shows the page's top as a fresh window shows it, with no strip
-// of other text left under the table.
-// Not yet reliable: some runs still differ in a strip at the view's top
-// (38 pixels from x 109, y 0), which is still to be traced.
-TEST_F(PageLookTest, DISABLED_PageDownAndUpOverATableLeaveNothingBehind) {
+// of other text left under the table.  At the second size the window
+// ends a pixel above a run of rows, whose top frame line is that pixel.
+// The page keys move the caret with the page, so each window's caret bar
+// is left out where it stands.
+TEST_F(PageLookTest, PageDownAndUpOverATableLeaveNothingBehind) {
   std::string body;
   for (int i = 0; i < 3; ++i) body += "<P>paragraph " + std::to_string(i) + " before the table</P>";
   body += "<TABLE BORDER=\"1\">";
-  for (int i = 0; i < 60; ++i)
-    body += "<TR><TD>entry " + std::to_string(i) + "</TD><TD>what entry " + std::to_string(i) + " is</TD></TR>";
+  for (int i = 0; i < 120; ++i)
+    body += "<TR><TD>entry " + std::to_string(i) + "</TD><TD>what entry " + std::to_string(i) +
+            " is, described at some length</TD></TR>";
   body += "</TABLE>";
   for (int i = 0; i < 30; ++i) body += "<P>paragraph " + std::to_string(i) + " after the table</P>";
   const std::string text = page_text(body);
-  ASSERT_NE(openPage(text, 900, 500), nullptr) << alerts();
-  // The caret in the table's first cell, near the view's top.
-  play({click("entry 0", 1)});
   auto caret = [&] {
-    uint32_t offset = 0;
-    return pointOf(find("entry 0", &offset), offset + 1);
+    const DocLocation& at = window()->selection();
+    return pointOf(at.node(), at.start());
   };
-  play({key(Qt::Key_PageDown), key(Qt::Key_PageDown), key(Qt::Key_PageUp), key(Qt::Key_PageUp)});
-  const QImage scrolled = grab();
-  const win::POINT there = caret();
-  scrolled.save(QString::fromStdString(test_picture_path("page_scrolled.png")));
-  const int origin = window()->mainView()->originY();
+  const struct {
+    int width, height;
+  } sizes[] = {{900, 500}, {900, 760}};
+  for (const auto& size : sizes) {
+    SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+    close();
+    ASSERT_NE(openPage(text, size.width, size.height), nullptr) << alerts();
+    // The caret in the table's first cell, near the view's top.
+    play({click("entry 0", 1)});
+    play({key(Qt::Key_PageDown), key(Qt::Key_PageDown), key(Qt::Key_PageUp), key(Qt::Key_PageUp)});
+    const QImage scrolled = grab();
+    const win::POINT there = caret();
+    scrolled.save(QString::fromStdString(test_picture_path("page_scrolled.png")));
+    const int origin = window()->mainView()->originY();
 
-  close();
-  ASSERT_NE(openPage(text, 900, 500), nullptr);
-  play({click("entry 0", 1)});
-  ASSERT_EQ(window()->mainView()->originY(), origin) << "the fresh window shows the same place";
-  const QImage fresh = grab();
-  fresh.save(QString::fromStdString(test_picture_path("page_scrolled_fresh.png")));
-  std::string first;
-  EXPECT_EQ(differing_pixels(scrolled, fresh, there, caret(), &first), 0) << "first at " << first;
+    close();
+    ASSERT_NE(openPage(text, size.width, size.height), nullptr);
+    play({click("entry 0", 1)});
+    ASSERT_EQ(window()->mainView()->originY(), origin) << "the fresh window shows the same place";
+    const QImage fresh = grab();
+    fresh.save(QString::fromStdString(test_picture_path("page_scrolled_fresh.png")));
+    std::string first;
+    EXPECT_EQ(differing_pixels(scrolled, fresh, there, caret(), &first), 0) << "first at " << first;
+  }
 }
 
 // BORDER="2" draws the table's outer frame two pixels wide, BORDER="1"
