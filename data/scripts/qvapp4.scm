@@ -80,7 +80,7 @@
      (set-center-align "&Center")
      (set-right-align "Align &Right")
      (no-command "-")
-     (document-properties "&Page Properties...")
+     (document-properties "P&age Properties...")
      (convert-to-frames "Convert to &Frames")
      (edit-frames "Edit Fra&mes...")
      (no-command "-")

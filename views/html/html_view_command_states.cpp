@@ -157,6 +157,9 @@ void HtmlView::updateCommandStates() {
   const bool inTable = findAncestorElement(node, elementId(kTable)) != nullptr;
   set(cmd::kEditTable, inTable);
   set(cmd::kInsertCaption, inTable);
+  // This window answers these two with nothing (the Edit Table palette and
+  // its dialogs change a table here): a menu item that does nothing is grey.
+  setCommandStates({cmd::kCellProperties, cmd::kTableProperties}, false);
 
   setCommandStates(kFontCommands, at.isCaret() ? canInsertFont() : true);
 

@@ -266,6 +266,21 @@ void select_in_text(bool range) {
 }
 
 void caret_in_text(Started&) { select_in_text(false); }
+// The caret in a word of the page's table.
+void caret_in_cell(Started&) {
+  DocView* view = active_view();
+  ASSERT_NE(view, nullptr);
+  DocNode* cell = find_element(view->document()->root(), view->document()->elementRules()->elementIndexByName("TABLE"));
+  ASSERT_NE(cell, nullptr);
+  DocNode* node = nullptr;
+  uint32_t at = 0;
+  ASSERT_TRUE(find_word(cell, node, at));
+  view->beginUpdate();
+  view->setSelectionAt(node, at + 2, at + 2);
+  view->redisplay();
+  view->endUpdate(true);
+  test::pump();
+}
 void word_selected(Started&) { select_in_text(true); }
 // A word selected and nothing left to search for in the find dialog, so
 // that find-next takes the word into the dialog.
@@ -404,6 +419,9 @@ const Item kItems[] = {
     {"next-file", Does::Gray},  // one window
     {"new", Does::Shows},
     {"close-file", Does::Shows},
+    {"open-template", Does::Shows},  // no templates: a new page
+    {"documents", Does::Window, "Open Documents"},
+    {"close-file", Does::Shows},
     {"mdi-cascade", Does::Shows, nullptr, two_windows},
     {"mdi-tile", Does::Shows, nullptr, two_windows},
     {"mdi-tile-vertically", Does::Shows, nullptr, two_windows},
@@ -412,8 +430,27 @@ const Item kItems[] = {
     {"next-file", Does::Shows, nullptr, two_windows},
     {"mdi-arrange-icons", Does::Shows, nullptr, icon_gap},
     {"document-properties", Does::Window, "Page Properties"},
+    {"edit-input-attrs", Does::Gray, nullptr, caret_in_text},  // not in a form field
+    {"edit-select-attrs", Does::Gray, nullptr, caret_in_text},
+    {"edit-textarea-attrs", Does::Gray, nullptr, caret_in_text},
+    {"launch-css-editor", Does::Shows},
+    {"edit-table", Does::Window, "Table Properties", caret_in_cell},  // the Edit Table palette
+    {"table-properties", Does::Gray, nullptr, caret_in_cell},  // answered with nothing in this window
+    {"cell-properties", Does::Gray, nullptr, caret_in_cell},
+    {"insert-row-above", Does::Shows, nullptr, caret_in_cell},
+    {"insert-row-below", Does::Shows, nullptr, caret_in_cell},
+    {"insert-column-left", Does::Shows, nullptr, caret_in_cell},
+    {"insert-column-right", Does::Shows, nullptr, caret_in_cell},
+    {"extend-cell-right", Does::Shows, nullptr, caret_in_cell},
+    {"extend-cell-down", Does::Shows, nullptr, caret_in_cell},
+    {"split-cell-row", Does::Shows, nullptr, caret_in_cell},
+    {"split-cell-column", Does::Shows, nullptr, caret_in_cell},
+    {"delete-row", Does::Shows, nullptr, caret_in_cell},
+    {"delete-column", Does::Shows, nullptr, caret_in_cell},
+    {"convert-table-format", Does::Shows, nullptr, caret_in_cell},  // last: the grid becomes markup
     // Last of the page's items: the page becomes a frameset.
     {"convert-to-frames", Does::Shows, nullptr, caret_in_text},
+    {"edit-frames", Does::Window, "Quorvel - Frame Editor"},
     {"help", Does::Opens, "index.htm"},
     {"help-search", Does::Opens, "search.htm"},
     {"about", Does::Window, "About Quorvel PRO"},
