@@ -162,10 +162,10 @@ TEST_F(DmsMenus, TheLinksItemsTakeThePlacesOfImportAndSaveAsOrStandBesideThem) {
   };
   const Case cases[] = {
       {false,
-       "&New...\tCtrl+N|&Open...\tCtrl+O|&Import...|&Close|-|&Save\tCtrl+S|Save &As...|-|Acti&vate FAKE|"
+       "&New...\tCtrl+N|&Open...\tCtrl+O|Open Te&mplate...|&Documents...|&Import...|&Close|-|&Save\tCtrl+S|Save &As...|-|Acti&vate FAKE|"
        "&Export...|-|&Print...\tCtrl+P|Print Set&up...|-|E&xit\tCtrl+Q|"},
       {true,
-       "&New...\tCtrl+N|&Open...\tCtrl+O|&Import...|Open &from FAKE...|&Close|-|&Save\tCtrl+S|Save &As...|"
+       "&New...\tCtrl+N|&Open...\tCtrl+O|Open Te&mplate...|&Documents...|&Import...|Open &from FAKE...|&Close|-|&Save\tCtrl+S|Save &As...|"
        "Save &To FAKE As...|-|Acti&vate FAKE|&Export...|-|&Print...\tCtrl+P|Print Set&up...|-|E&xit\tCtrl+Q|"},
   };
   for (const Case& c : cases) {
