@@ -4,6 +4,7 @@
 // parts join back into the word by the kind of its break, and every count
 // is at least one syllable.  The input's first byte picks the split's
 // position and quality, the rest (up to a NUL) is the word.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
