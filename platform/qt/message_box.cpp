@@ -1,7 +1,11 @@
 #include "platform/qt/message_box.h"
 
+#include <QFont>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSpacerItem>
 
 #include <string>
 #include <vector>
@@ -39,6 +43,24 @@ QMessageBox::Icon icon_of(UINT type) {
 
 QString shown(const char* text) { return QString::fromUtf8(program_text_to_desktop(text ? text : "")); }
 
+// What a window manager's title bar takes besides the title: the window's
+// icon and its three buttons, with their gaps.
+constexpr int kTitleBarAllowance = 120;
+
+// A box is as wide as its text and buttons, and a window manager cuts a
+// longer title ("Check Accessibili... cument Summary"): the box is made at
+// least as wide as the title in the bold face title bars use, with room for
+// the bar's buttons.
+void make_room_for_title(QMessageBox& box) {
+  auto* grid = qobject_cast<QGridLayout*>(box.layout());
+  if (!grid) return;
+  QFont font = box.font();
+  font.setBold(true);
+  const int wanted = QFontMetrics(font).horizontalAdvance(box.windowTitle()) + kTitleBarAllowance;
+  grid->addItem(new QSpacerItem(wanted, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                grid->columnCount());
+}
+
 }  // namespace
 
 int message_box(HWND owner, const char* text, const char* caption, UINT type) {
@@ -59,6 +81,7 @@ int message_box(HWND owner, const char* text, const char* caption, UINT type) {
   if (def < ids.size()) box.setDefaultButton(static_cast<QPushButton*>(ids[def].first));
   // Escape: Cancel where there is one, else the last button (No, or OK).
   box.setEscapeButton(ids.back().first);
+  make_room_for_title(box);
   detail::run_modal(&box, owner);
   for (const auto& [button, id] : ids)
     if (box.clickedButton() == button) return id;

@@ -21,9 +21,13 @@ namespace {
 struct HyphenationRecord {
   int language = 0;
   bool patterns = false;
+  int mode = kHyphenateLexiconFirst;
 };
 
+
 HyphenationRecord* record = nullptr;
+
+bool patterns_only() { return record && record->mode != kHyphenateLexiconFirst; }
 
 // The points the user stored with the word the last check found in a user
 // dictionary: each one makes the break after the letter before it poor.
@@ -79,6 +83,14 @@ void prox_close_hyphenation() {
 
 bool prox_hyphenation_open() { return record != nullptr; }
 
+int prox_set_hyphenation_mode(int mode) {
+  if (!record) return prox_set_error(kProxNoData, kModHyphenation);
+  record->mode = mode;
+  return 0;
+}
+
+int prox_hyphenation_mode() { return record ? record->mode : kHyphenateLexiconFirst; }
+
 int hyphenate_word_by_lexicon(const char* word, unsigned char* marks) {
   const std::size_t length = std::strlen(word);
   std::memset(marks, 0, length);
@@ -95,7 +107,7 @@ int hyphenate_word_by_lexicon(const char* word, unsigned char* marks) {
 
 int prox_hyphenation_marks(const char* word, unsigned char* marks, int* identifier) {
   *identifier = 0;
-  const int by_lexicon = hyphenate_word_by_lexicon(word, marks);
+  const int by_lexicon = patterns_only() ? 0 : hyphenate_word_by_lexicon(word, marks);
   if (by_lexicon < 0) return prox_status();
   if (by_lexicon > 0) {
     const int accepting = prox_check_result().identifier;
@@ -150,7 +162,7 @@ int proxtop_hyphenate(const char* word, std::string* first, std::string* rest, i
 int prox_syllable_count(const char* word) {
   const std::size_t length = std::strlen(word);
   std::vector<unsigned char> marks(length + 1, 0);
-  bool marked = hyphenate_word_by_lexicon(word, marks.data()) > 0;
+  bool marked = !patterns_only() && hyphenate_word_by_lexicon(word, marks.data()) > 0;
   if (!marked) marked = hyphenate_word(word, marks.data()) == 1;
   if (!marked) return static_cast<int>((length + 3) / 4);
   int count = 1;

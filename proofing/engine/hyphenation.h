@@ -14,6 +14,14 @@ int prox_open_hyphenation(int language, const char* directory, bool cached);
 void prox_close_hyphenation();
 // Whether a record exists.
 bool prox_hyphenation_open();
+// The record's mode: lexicon first (the mode a record opens with), or
+// patterns only, where every word gets the patterns' marks and the
+// weighting rules, whatever a dictionary stores with it.  Setting it
+// without a record is 102 in module M.
+constexpr int kHyphenateLexiconFirst = 0;
+constexpr int kHyphenatePatternsOnly = 1;
+int prox_set_hyphenation_mode(int mode);
+int prox_hyphenation_mode();
 
 
 // Marks for a word the path accepts with the hyphenation purpose: 0 when
@@ -24,7 +32,8 @@ bool prox_hyphenation_open();
 // standing in for its parts.
 int hyphenate_word_by_lexicon(const char* word, unsigned char* marks);
 // The graded marks of the word (engine code page) as a split uses them:
-// the lexicon's, else the patterns', then the weighting rules.  The status;
+// the lexicon's (not in patterns-only mode), else the patterns', then the
+// weighting rules.  The status;
 // `*identifier` receives the accepting member's identifier, 0 for the
 // patterns alone.
 int prox_hyphenation_marks(const char* word, unsigned char* marks, int* identifier);
@@ -40,5 +49,5 @@ bool prox_quality_accepts(int quality, unsigned char mark);
 int proxtop_hyphenate(const char* word, std::string* first, std::string* rest, int position, int quality,
                       int* dictionary);
 // The syllables of the word (engine code page): its marks plus one, from
-// the lexicon, else the patterns, else one per four letters rounded up.
+// the lexicon (not in patterns-only mode), else the patterns, else one per four letters rounded up.
 int prox_syllable_count(const char* word);

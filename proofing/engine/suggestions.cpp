@@ -10,6 +10,7 @@
 #include "proofing/engine/language_records.h"
 #include "proofing/engine/languages.h"
 #include "proofing/engine/search_path.h"
+#include "proofing/engine/suggestion_prepare.h"
 #include "proofing/engine/user_dictionary.h"
 #include "proofing/engine/word_folding.h"
 
@@ -157,6 +158,26 @@ std::string written_candidate(const ProxCandidate& candidate, const char* word, 
   return out;
 }
 
+// The user's own writing of a capital Dutch ij ("IJ" or "Ij") is the mode
+// while the suggestions are written; the mode in force before comes back.
+class DutchIjWriting {
+ public:
+  DutchIjWriting(const std::string& word, int language) : saved_(prox_dutch_ij_capitals()) {
+    if (language != kLanguageDutch) return;
+    for (std::size_t i = 0; i + 1 < word.size(); ++i)
+      if (word[i] == 'I' && (word[i + 1] == 'J' || word[i + 1] == 'j')) {
+        prox_set_dutch_ij_capitals(word[i + 1] == 'J' ? DutchIjCapitals::both : DutchIjCapitals::first);
+        break;
+      }
+  }
+  ~DutchIjWriting() { prox_set_dutch_ij_capitals(saved_); }
+  DutchIjWriting(const DutchIjWriting&) = delete;
+  DutchIjWriting& operator=(const DutchIjWriting&) = delete;
+
+ private:
+  DutchIjCapitals saved_;
+};
+
 }  // namespace
 
 void prox_candidates_clear(ProxCandidateList* list, unsigned threshold) {
@@ -231,8 +252,15 @@ unsigned prox_edit_score(const char* key, const char* stored) {
 
 const ProxCandidateList& prox_suggest_candidates() { return candidates; }
 
-const char* const* prox_suggest(const char* word) {
+const char* const* prox_suggest(const char* written) {
   results[0] = nullptr;
+  const int language = current_language();
+  // An elided prefix and a Catalan ending are put back on each correction
+  // of the rest.
+  SuggestionAffixes affixes;
+  const std::string core = suggestion_core(written, language, &affixes);
+  const char* word = core.c_str();
+  DutchIjWriting ij_writing(core, language);
   char folded[kFoldMaxLimit];
   const int word_class = prox_fold_word(word, folded, kSuggestFoldLimit);
   prox_candidates_clear(&candidates, kShortThreshold);
@@ -241,7 +269,6 @@ const char* const* prox_suggest(const char* word) {
   if (char* exact = std::strchr(folded, kKeyExactMark)) *exact = '\0';
   const std::string key = folded;
   candidates.threshold = key.size() > 5 ? kLongThreshold : kShortThreshold;
-  const int language = current_language();
 
   add_edit_candidates(key.c_str(), language);
   std::string asked = word;
@@ -257,13 +284,14 @@ const char* const* prox_suggest(const char* word) {
   }
   const int length = static_cast<int>(input.size());
   bool french_capitals = false;
-  for (const char* at = word; *at; ++at) french_capitals = french_capitals || accented_capital(static_cast<unsigned char>(*at));
+  for (const char* at = written; *at; ++at) french_capitals = french_capitals || accented_capital(static_cast<unsigned char>(*at));
   const bool french = language == kLanguageFrench || language == kLanguageCanadianFrench;
   int count = 0;
   for (int r = 0; r < candidates.count; ++r) {
     const int score = scores[static_cast<std::size_t>(r)];
     if (score == 0 || score < length - 4 || score < best - 2) continue;
-    std::string text = written_candidate(candidates.slots[candidates.rank[r]], word, word_class);
+    std::string text =
+        affixes.prefix + written_candidate(candidates.slots[candidates.rank[r]], word, word_class) + affixes.ending;
     // French capitals go without accents unless the user wrote an accented one.
     if (french && !french_capitals)
       for (char& c : text)

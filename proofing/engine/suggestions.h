@@ -44,7 +44,10 @@ unsigned prox_edit_score(const char* key, const char* stored);
 // The suggestions for the word (engine code page) over the current
 // language's members of the path: a null-terminated list of at most 16
 // words in the engine's code page, owned by the engine until the next
-// call; empty when the word cannot be folded.
+// call; empty when the word cannot be folded.  French, Canadian-French
+// and Italian correct a word after its elided prefix, Catalan also before
+// its enclitic ending, and put them back; a Dutch word's capital ij is
+// written as the user wrote it.
 const char* const* prox_suggest(const char* word);
 // The candidate list the last prox_suggest built, before the final choice.
 const ProxCandidateList& prox_suggest_candidates();

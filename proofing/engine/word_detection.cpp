@@ -32,6 +32,12 @@ struct DetectionState {
 
 DetectionState* states[kProxLanguageCount + 1] = {};
 
+DetectObserver observer = nullptr;
+void* observer_data = nullptr;
+
+// Words longer than this are not looked up part by part.
+constexpr int kLongPart = 32;
+
 // The engine-wide cursor over the caller's text.
 struct Cursor {
   const unsigned char* text = nullptr;
@@ -61,7 +67,8 @@ struct Candidate {
 bool is_attention_kind(int kind) {
   switch (kind) {
     case kTokenRepeated: case kTokenNotAWord: case kTokenRefused: case kTokenSmallSentenceStart:
-    case kTokenWithoutAffix: case 22: case 23: case kTokenHyphenParts: case kTokenElision:
+    case kTokenWithoutAffix: case kTokenOnlyParts: case kTokenOnlyWhole: case kTokenHyphenParts: case kTokenElision:
+    case kTokenFirstPart + 1: case kTokenLastPart + 1: case kTokenSlashedPart + 1:
       return true;
     default:
       return false;
@@ -191,8 +198,21 @@ struct Analysis {
   int language;
   Candidate candidate;
   int restart = -1;  // the token index where the next call reads again
+  bool impossible = false;
+
+  // Every kind the analysis gives passes here.  One outside the table
+  // would be an analysis that lost its way (kind 3): the token group ends.
+  void note(int kind, int first, int last) {
+    if (kind < 2 || kind > kTokenDigitsAndHyphens) {
+      impossible = true;
+      kind = kTokenImpossible;
+    }
+    if (observer && first <= last)
+      observer(kind, token.at[first], token.at[last] + 1 - token.at[first], observer_data);
+  }
 
   void offer(int kind, int first, int last) {
+    note(kind, first, last);
     if (!is_attention_kind(kind)) return;
     const int kept = candidate.kind;
     const bool replace = kept == 0 || kept == kTokenRepeated || kept == kTokenSmallSentenceStart ||
@@ -211,6 +231,7 @@ struct Analysis {
   void ending(int from) {
     if (from >= token.n) return;
     const ListEntry* entry = find_entry(state, kEnvTokenEndings, text_of(token, from, token.n - 1));
+    if (entry) note(kTokenEnding, from, token.n - 1);
     if (entry && (entry->flags & kEnvEndsSentence)) state.sentence_start = true;
   }
 
@@ -289,13 +310,26 @@ struct Analysis {
     return kind;
   }
 
-  // The parts of a hyphenated, slashed or apostrophe word, one by one.
+  // The place of a part in its word: the pair of kinds it takes.
+  int part_pair(int first, int last, int start, int end, bool slashed) const {
+    if (slashed) return kTokenSlashedPart;
+    if (end <= last && token.c[end] == '\'') return kTokenPieceBeforeApostrophe;
+    if (start > first && token.c[start - 1] == '\'') return kTokenPieceAfterApostrophe;
+    if (start == first) return kTokenFirstPart;
+    return end > last ? kTokenLastPart : kTokenMiddlePart;
+  }
+
+  // The parts of a hyphenated, slashed or apostrophe word, one by one: a
+  // slashed form is cut at its slashes only (its parts may be hyphenated
+  // words), the others at every mark between letters.
   void walk_parts(int first, int last) {
     const ProxLanguageSlots& slots = prox_language_slots();
+    bool slashed = false;
+    for (int i = first; i <= last; ++i) slashed = slashed || token.c[i] == '/';
     int code = 0;
     for (int start = first; start <= last;) {
       int end = start;
-      while (end <= last && is_alnum(token.c[end])) ++end;
+      while (end <= last && (slashed ? token.c[end] != '/' : is_alnum(token.c[end]))) ++end;
       const std::string part = text_of(token, start, end - 1);
       if (!part.empty()) {
         if (code && slots.elision_test && !slots.elision_test(code, part.c_str())) {
@@ -305,9 +339,24 @@ struct Analysis {
         const bool elided = end <= last && token.c[end] == '\'' && slots.elision_code;
         code = elided ? slots.elision_code(part.c_str()) : 0;
         if (elided && code == 0 && part.size() == 1 && language != kLanguageItalian) code = 1;
-        if (code == 0 && part.size() > 1 && !is_roman(part) && !accepted(part)) {
-          offer(kTokenRefused, start, end - 1);
-          return;
+        bool digits = true;
+        for (char c : part) digits = digits && is_digit(static_cast<unsigned char>(c));
+        if (code != 0 || part.size() == 1 || digits || is_roman(part)) {
+          note(slashed ? kTokenSlashPart : kTokenHyphenPart, start, end - 1);
+        } else {
+          const int pair = part_pair(first, last, start, end, slashed);
+          std::string joined;
+          for (char c : part)
+            if (c != '-') joined += c;
+          const bool flagged = joined.size() < part.size() && accepted(joined);
+          if (flagged || part.size() > static_cast<std::size_t>(kLongPart)) {
+            offer(pair + 1, start, end - 1);  // the last check judges it
+          } else if (accepted(part)) {
+            note(pair, start, end - 1);
+          } else {
+            offer(kTokenRefused, start, end - 1);
+            return;
+          }
         }
       }
       start = end + 1;
@@ -315,17 +364,22 @@ struct Analysis {
   }
 
   // Accepted without an elision prefix or an enclitic suffix of the
-  // language's lists.
-  bool without_affix(const std::string& word) {
+  // language's lists: the lengths of the prefix and suffix taken off.
+  bool without_affix(const std::string& word, std::size_t* prefix, std::size_t* suffix) {
+    *prefix = *suffix = 0;
     for (const ListEntry& entry : state.lists[kEnvWordPrefixes])
       if (word.size() > entry.text.size() && word.compare(0, entry.text.size(), entry.text) == 0 &&
-          accepted(word.substr(entry.text.size())))
+          accepted(word.substr(entry.text.size()))) {
+        *prefix = entry.text.size();
         return true;
+      }
     for (const ListEntry& entry : state.lists[kEnvWordSuffixes])
       if (word.size() > entry.text.size() &&
           word.compare(word.size() - entry.text.size(), std::string::npos, entry.text) == 0 &&
-          accepted(word.substr(0, word.size() - entry.text.size())))
+          accepted(word.substr(0, word.size() - entry.text.size()))) {
+        *suffix = entry.text.size();
         return true;
+      }
     return false;
   }
 
@@ -339,6 +393,12 @@ struct Analysis {
         if (c != '-') joined += c;
       if (accepted(joined)) {
         offer(kTokenHyphenParts, first, last);
+        // Its parts: the first, then one from each flagged hyphen.
+        for (int start = first, i = first; i <= last + 1; ++i)
+          if (i > last || token.c[i] == '-') {
+            note(start == first ? kTokenFirstPart : kTokenAtMarkedSplit, start, i - 1);
+            start = i + 1;
+          }
         return last + 1;
       }
     }
@@ -365,19 +425,40 @@ struct Analysis {
         walk_parts(first, last);
         return last + 1;
       }
-    offer(without_affix(word) ? kTokenWithoutAffix : kTokenRefused, first, last);
+    std::size_t prefix = 0, suffix = 0;
+    if (!without_affix(word, &prefix, &suffix)) {
+      offer(kTokenRefused, first, last);
+      return last + 1;
+    }
+    offer(kTokenWithoutAffix, first, last);
+    const int stem_first = first + static_cast<int>(prefix), stem_last = last - static_cast<int>(suffix);
+    note(kTokenPieceBefore, first, stem_first - 1);
+    note(kTokenPieceInside, stem_first, stem_last);
+    note(kTokenPieceAfter, stem_last + 1, last);
     return last + 1;
   }
 
   // A word with a parenthesised ending, such as an optional plural, is
-  // checked with and without it.
+  // checked with and without it.  A closing parenthesis right after the
+  // word's last letter belongs to the word's range, so that a correction
+  // replaces it too.
   void parenthesised(int first, int open, int last) {
     int close = open + 1;
     while (close <= last && token.c[close] != ')') ++close;
-    const std::string without = text_of(token, first, open - 1);
-    const std::string with = without + text_of(token, open + 1, close - 1) + text_of(token, close + 1, last);
-    if (!accepted(without) && !accepted(with)) offer(kTokenRefused, first, last);
-    ending(last + 1);
+    const std::string before = text_of(token, first, open - 1), after = text_of(token, close + 1, last);
+    const std::string without = before + after;
+    const std::string with = before + text_of(token, open + 1, close - 1) + after;
+    const bool parts = accepted(without), whole = accepted(with);
+    const int end = close == last + 1 && close < token.n ? close : last;
+    offer(parts && whole ? kTokenWholeAndParts
+          : parts        ? kTokenOnlyParts
+          : whole        ? kTokenOnlyWhole
+                         : kTokenRefused,
+          first, end);
+    note(kTokenPieceBefore, first, open - 1);
+    note(kTokenPieceInside, open + 1, close - 1);
+    note(kTokenPieceAfter, close + 1, last);
+    ending(end + 1);
   }
 
   void run() {
@@ -389,10 +470,16 @@ struct Analysis {
     const std::string whole = text_of(token, 0, token.n - 1);
     if (digit) {
       const int kind = number();
-      if (kind != 0) return;
+      if (kind != 0) {
+        note(kind, 0, token.n - 1);
+        return;
+      }
       bool digits_and_hyphens = token.c[0] != '-' && token.c[token.n - 1] != '-';
       for (int i = 0; i < token.n; ++i) digits_and_hyphens = digits_and_hyphens && (is_digit(token.c[i]) || token.c[i] == '-');
-      if (digits_and_hyphens) return;  // kind 44
+      if (digits_and_hyphens) {
+        note(kTokenDigitsAndHyphens, 0, token.n - 1);
+        return;
+      }
     }
     if (!letter) {
       if (whole == state.previous) {
@@ -416,14 +503,18 @@ struct Analysis {
       if (engine_is_letter(c)) letters += static_cast<char>(engine_lower(c));
     if (letters == state.previous) offer(kTokenRepeated, 0, token.n - 1);
     state.previous = letters;
-    if (token.n == 2 && engine_is_letter(token.c[0]) && (token.c[1] == ')' || token.c[1] == '.')) return;  // kind 16
+    if (token.n == 2 && engine_is_letter(token.c[0]) && (token.c[1] == ')' || token.c[1] == '.')) {
+      note(kTokenListLabel, 0, 1);
+      return;
+    }
     int first = 0;
     while (!engine_is_letter(token.c[first])) ++first;
     int last = token.n - 1;
     while (!is_alnum(token.c[last])) --last;
     if (candidate.kind == kTokenRepeated) candidate = Candidate{kTokenRepeated, first, last};
-    // Marks before the word (kind 14 when they are no token prefix) need
-    // no attention.
+    // Marks before the word that are no token prefix need no attention.
+    if (first > 0 && !find_entry(state, kEnvTokenPrefixes, text_of(token, 0, first - 1)))
+      note(kTokenLeadingMark, 0, first - 1);
     if (state.sentence_start) {
       state.sentence_start = false;
       if (engine_char_class(token.c[first]) & kCharLower) offer(kTokenSmallSentenceStart, first, first);
@@ -443,6 +534,7 @@ struct Analysis {
       if (elidable_shape) state.elision_code = slots.elision_code(word.substr(0, word.size() - 1).c_str());
     }
     if (is_roman(word)) {
+      note(kTokenRoman, first, last);
       ending(last + 1);
       return;
     }
@@ -518,8 +610,13 @@ int detect_next_token(std::size_t* offset, std::size_t* length, int* kind, std::
       reset(state);
       continue;
     }
-    Analysis analysis{state, token, language, {}, -1};
+    Analysis analysis{state, token, language, {}, -1, false};
     analysis.run();
+    if (analysis.impossible) {
+      reset(state);
+      *consumed = cursor.read;
+      return prox_set_error(kProxLogic, kModTop);
+    }
     const Candidate& found = analysis.candidate;
     if (found.kind == 0) continue;
     if (!reported_unchecked(found.kind) && accepted(text_of(token, found.first, found.last))) continue;
@@ -532,4 +629,9 @@ int detect_next_token(std::size_t* offset, std::size_t* length, int* kind, std::
   }
   *consumed = cursor.read;
   return 0;
+}
+
+void detect_set_observer(DetectObserver watcher, void* data) {
+  observer = watcher;
+  observer_data = data;
 }

@@ -141,6 +141,13 @@ int prox_fold_word(const char* word, char* key, int limit) {
   return word_class;
 }
 
+namespace {
+DutchIjCapitals dutch_ij_capitals = DutchIjCapitals::both;
+}  // namespace
+
+DutchIjCapitals prox_dutch_ij_capitals() { return dutch_ij_capitals; }
+void prox_set_dutch_ij_capitals(DutchIjCapitals mode) { dutch_ij_capitals = mode; }
+
 void prox_apply_case(const char* key, int word_class, char* out, int size) {
   if (size <= 0) return;
   std::string text;
@@ -150,9 +157,11 @@ void prox_apply_case(const char* key, int word_class, char* out, int size) {
   } else {
     text = key;
     const int letter_case = word_class >= 8 && word_class < 16 ? word_class - 8 : word_class & 3;
-    const bool dutch = current_language() == kLanguageDutch;
+    // Read before the loop capitalises the i.
+    const bool ij_initial = current_language() == kLanguageDutch && dutch_ij_capitals == DutchIjCapitals::both &&
+                            text.compare(0, 2, "ij") == 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
-      const bool upper = letter_case == 3 || (letter_case == 2 && (i == 0 || (dutch && i == 1 && text.compare(0, 2, "ij") == 0)));
+      const bool upper = letter_case == 3 || (letter_case == 2 && (i == 0 || (ij_initial && i == 1)));
       if (upper) text[i] = static_cast<char>(engine_upper(static_cast<unsigned char>(text[i])));
     }
     if (word_class >= 8 && word_class < 16) {

@@ -31,6 +31,13 @@ int prox_fold_word(const char* word, char* key, int limit);
 // Writes the key (its letters; an exact spelling after byte 8 is taken as
 // it stands) in the capitalisation of the class into `out` (`size` bytes).
 void prox_apply_case(const char* key, int word_class, char* out, int size);
+// How a Dutch word with a capital initial writes its ij: both letters
+// capital ("IJssel", the Dutch rule and the default) or the i alone
+// ("Ijssel").  Suggestions write in the mode the user's own word shows and
+// put the mode back afterwards.
+enum class DutchIjCapitals { both, first };
+DutchIjCapitals prox_dutch_ij_capitals();
+void prox_set_dutch_ij_capitals(DutchIjCapitals mode);
 // Whether a word of the class matches an entry of the category.  A class
 // or category not in the list is refused with 102 in module G, except
 // class 7 (an all-capital word with its full stop), which is tested as a

@@ -15,6 +15,7 @@
 #include "app/files/import_command.h"
 #include "app/program/editor_application.h"
 #include "app/shell/app_state.h"
+#include "app/windows/desktop_shell.h"
 #include "application_starter.h"
 #include "document/command/command_dispatch.h"
 #include "document/command/command_request.h"
@@ -25,9 +26,15 @@
 #include "document/tree/element_node.h"
 #include "document/build/document_builder_attributes.h"
 #include "features/images/image_properties_dialog.h"
+#include "gui/element_dialogs/insert_element_dialog.h"
+#include "gui/toolkit/dialog_registry.h"
+#include "gui/toolkit/list_item.h"
 #include "gui/toolkit/shell_link.h"
+#include "h/dialog_numbers.h"
 #include "h/command_numbers.h"
+#include "libnvlocal/rc_lookup.h"
 #include "libnvlocal/rc_readers.h"
+#include "libnvlocal/rc_save.h"
 #include "platform/qt/clock.h"
 #include "platform/qt/dialog_answers.h"
 #include "platform/qt/dialog_ids.h"
@@ -54,6 +61,9 @@ app_test::StartedApplication& started() {
                    "\ndefault_font_name = DejaVu Sans\nopen_market_template_offer =\n";
   setup.arguments = {"-s", "{folder}/alerts.scm"};
   setup.batch = false;
+  // The desktop's wiring, as main installs it: the dialogs find the active
+  // window through it.
+  setup.beforeStart = install_desktop_shell;
   return app_test::start_application(setup);
 }
 
@@ -67,7 +77,9 @@ class AccessibilityTest : public ::testing::Test {
   }
   void TearDown() override {
     win::test::clear_dialog_answers();
+    win::test::answer_message_box(win::IDNO);  // a page a test changed is not saved
     app_->closeEverything();
+    win::test::clear_dialog_answers();
     for (const fs::path& file : files_) fs::remove(file);
   }
 
@@ -331,6 +343,55 @@ TEST_F(AccessibilityTest, InsertingInaccessibleElementsAsksFirst) {
       }
     }
   }
+}
+
+// While prompting is at 2, as during the check, the Insert Element
+// dialog asks with the check's own box before BLINK goes in: Cancel there
+// leaves the page as it was and the dialog open; OK inserts.
+TEST_F(AccessibilityTest, CancelInTheInsertElementDialogRefusesTheInsertion) {
+  HtmlView* view = open("<P>Some words.</P>");
+  ASSERT_NE(view, nullptr);
+  DocNode* paragraph = element(view, "P");
+  ASSERT_NE(paragraph, nullptr);
+  // The window the person works in, as its activation makes it.
+  app_->setActiveDocument(view);
+  view->setSelectionAt(paragraph, 4, 4);
+  const std::string prompting = getrc_string("accessibility_prompting", "0").value_or("0");
+  setrc("accessibility_prompting", "2");
+  CommandRequest open_dialog(cmd::kInsertElement);
+  EXPECT_TRUE(dispatch_command(view, open_dialog));
+  win::test::pump();
+  auto* dialog = dynamic_cast<InsertElementDialog*>(dialog_registry().dialogAt(dlg::kInsertElement));
+  ASSERT_NE(dialog, nullptr);
+  ASSERT_TRUE(dialog->isVisible());
+  int row = -1;
+  for (int r = 0; r < dialog->list()->rowCount() && row < 0; ++r)
+    if (std::string(dialog->list()->cellText(r, 0)) == "BLINK") row = r;
+  ASSERT_GE(row, 0);
+  win::HWND list = win::get_dlg_item(dialog->handle(), InsertElementDialog::kListId);
+  win::set_focus(list);
+  win::test::key_click(list, Qt::Key_Home);
+  for (int i = 0; i < row; ++i) win::test::key_click(list, Qt::Key_Down);
+  win::test::pump();
+  ASSERT_EQ(dialog->list()->selection(), row);
+  auto press_insert = [&](int answer) {
+    win::test::clear_dialog_answers();
+    win::test::answer_message_box(answer);
+    win::test::mouse_click(win::get_dlg_item(dialog->handle(), InsertElementDialog::kActionId), {5, 5});
+    win::test::pump();
+  };
+
+  press_insert(win::IDCANCEL);
+  EXPECT_EQ(titles(), std::vector<std::string>{"Check Accessibility - BLINK"});
+  EXPECT_EQ(element(view, "BLINK"), nullptr);
+  EXPECT_TRUE(dialog->isVisible());
+
+  press_insert(win::IDOK);
+  EXPECT_EQ(titles(), std::vector<std::string>{"Check Accessibility - BLINK"});
+  EXPECT_NE(element(view, "BLINK"), nullptr);
+  setrc("accessibility_prompting", prompting.c_str());
+  win::test::mouse_click(win::get_dlg_item(dialog->handle(), InsertElementDialog::kCancelId), {5, 5});
+  win::test::pump();
 }
 
 }  // namespace

@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFont>
+#include <QFontMetrics>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
 #include <functional>
+#include <string>
 
 #include "message_log.h"
 #include "platform/qt/dialog_answers.h"
@@ -130,6 +133,25 @@ TEST_F(MessageBoxTest, ASetAnswerIsTakenAndTheRequestRecorded) {
   EXPECT_EQ(r.texts, std::vector<std::string>{"Save changes?"});
   EXPECT_EQ(r.flags, MB_YESNOCANCEL | MB_ICONQUESTION);
   EXPECT_TRUE(is_window_enabled(owner));
+}
+
+// A box with a short text is still wide enough for a long title in a
+// title bar's bold face, with room for the bar's buttons: a window manager
+// would cut it otherwise.
+TEST_F(MessageBoxTest, ABoxIsWideEnoughForItsTitle) {
+  const std::string titles[] = {"Check Accessibility - Document Summary", "A"};
+  for (const std::string& title : titles) {
+    int width = 0;
+    QFont bold;
+    when_shown([&](QMessageBox* box) {
+      width = box->width();
+      bold = box->font();
+      QTest::keyClick(box, Qt::Key_Escape);
+    });
+    EXPECT_EQ(message_box(owner, "x", title.c_str(), MB_OKCANCEL), IDCANCEL);
+    bold.setBold(true);
+    EXPECT_GE(width, QFontMetrics(bold).horizontalAdvance(QString::fromStdString(title)) + 100) << title;
+  }
 }
 
 }  // namespace

@@ -380,6 +380,47 @@ TEST_F(Syllables, ComeFromTheLexiconThePatternsOrTheLength) {
   EXPECT_EQ(prox_syllable_count("abcd"), 1);
 }
 
+// In patterns-only mode the record gives every word the patterns' marks:
+// the points a user dictionary stores with a word are passed over, and no
+// dictionary is named.
+TEST_F(Syllables, PatternsOnlyModePassesOverTheDictionaries) {
+  use(kLanguageEnglish, "hyph_tiny.hyp");
+  prox_path_clear();
+  dictionary_ = prox_dict_open(path("user.dct").string().c_str(), kDictCreate);
+  ASSERT_NE(dictionary_, nullptr);
+  ASSERT_EQ(prox_dict_insert("ananas", 1, dictionary_), 0);
+  prox_path_add(dictionary_, kPathDictionary, kPathChecking | kPathHyphenation, kLanguageEnglish, kIdUserDictionary);
+  EXPECT_EQ(prox_set_hyphenation_mode(kHyphenatePatternsOnly), kProxNoData) << "no record";
+  const std::string folder = path("lexicons").string();
+  std::filesystem::create_directories(folder);
+  engine_test::write_bytes(folder + "/eng.hyp", "QVHYP 1\nlanguage 1\nhyphen " + kFixtures + "/hyph_tiny.dic\n");
+  ASSERT_EQ(prox_open_hyphenation(kLanguageEnglish, folder.c_str(), false), 0);
+  EXPECT_EQ(prox_hyphenation_mode(), kHyphenateLexiconFirst);
+  const std::string patterns = pattern_marks("ananas");
+  ASSERT_NE(patterns, "ananas") << "the patterns break the word";
+  const struct {
+    int mode;
+    const char* split;
+    int dictionary;
+    int syllables;
+  } cases[] = {
+      {kHyphenateLexiconFirst, "|ananas", kIdUserDictionary, 1},
+      {kHyphenatePatternsOnly, "ana|nas", 0, 3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mode);
+    ASSERT_EQ(prox_set_hyphenation_mode(c.mode), 0);
+    std::string first, rest;
+    int dictionary = -1;
+    ASSERT_EQ(proxtop_hyphenate("ananas", &first, &rest, 4, 6, &dictionary), 0);
+    EXPECT_EQ(first + "|" + rest, c.split);
+    EXPECT_EQ(dictionary, c.dictionary);
+    EXPECT_EQ(prox_syllable_count("ananas"), c.syllables);
+  }
+  prox_close_hyphenation();
+  EXPECT_EQ(prox_hyphenation_mode(), kHyphenateLexiconFirst);
+}
+
 // The installed American patterns after the weighting rules, worked out
 // once and checked by hand: "-" ordinary, "=" preferred, "~" poor.
 TEST_F(Hyphenation, AmericanPatternsAfterTheWeightingRules) {

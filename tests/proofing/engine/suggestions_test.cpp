@@ -252,4 +252,60 @@ TEST_F(Suggestions, ALexiconSuggestionCodePage1252LacksIsDropped) {
   EXPECT_EQ(suggest("cap"), std::vector<std::string>{"capo"});
 }
 
+// A word after an elided prefix, and in Catalan before an enclitic
+// ending, is corrected alone; the prefix and ending are put back.
+TEST_F(Suggestions, AnElidedPrefixAndACatalanEndingArePutBack) {
+  const struct {
+    int language;
+    std::vector<std::string> words;
+    const char* word;
+    const char* suggestion;
+  } cases[] = {
+      {kLanguageFrench, {"homme", "hiver"}, "l'homnme", "l'homme"},
+      {kLanguageFrench, {"homme"}, "L'Homnme", "L'Homme"},
+      {kLanguageFrench, {"ici"}, "jusqu'icj", "jusqu'ici"},
+      {kLanguageCanadianFrench, {"homme"}, "d'hmome", "d'homme"},
+      {kLanguageItalian, {"amico"}, "dell'amcio", "dell'amico"},
+      {kLanguageCatalan, {"aigua"}, "l'aigau", "l'aigua"},
+      {kLanguageCatalan, {"donar"}, "donra-la", "donar-la"},
+      {kLanguageCatalan, {"donar"}, "donra-me-la", "donar-me-la"},
+      {kLanguageCatalan, {"porta"}, "portra'ls", "porta'ls"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.word);
+    use(c.language);
+    add_dictionary(c.words);
+    EXPECT_EQ(first(c.word), c.suggestion);
+    prox_path_clear();
+    prox_dict_close(dictionary_);
+    dictionary_ = nullptr;
+  }
+  // English sets nothing aside.
+  use(kLanguageEnglish);
+  add_dictionary({"homme"});
+  EXPECT_EQ(first("l'homnme"), "");
+}
+
+// Dutch suggestions write a capital ij as the user did ("IJ" or "Ij"), and
+// the mode in force before comes back.
+TEST_F(Suggestions, DutchSuggestionsWriteTheIjAsTheUserDid) {
+  use(kLanguageDutch);
+  add_dictionary({"ijsbeer"});
+  const struct {
+    const char* word;
+    const char* suggestion;
+  } cases[] = {{"ijsber", "ijsbeer"}, {"IJsber", "IJsbeer"}, {"Ijsber", "Ijsbeer"}, {"IJSBER", "IJSBEER"}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(first(c.word), c.suggestion) << c.word;
+    EXPECT_EQ(prox_dutch_ij_capitals(), DutchIjCapitals::both) << c.word;
+  }
+  char out[32];
+  prox_set_dutch_ij_capitals(DutchIjCapitals::first);
+  prox_apply_case("ijsbeer", 2, out, sizeof out);
+  EXPECT_STREQ(out, "Ijsbeer");
+  prox_set_dutch_ij_capitals(DutchIjCapitals::both);
+  prox_apply_case("ijsbeer", 2, out, sizeof out);
+  EXPECT_STREQ(out, "IJsbeer");
+}
+
 }  // namespace

@@ -1,4 +1,5 @@
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -39,7 +40,8 @@ EnvRecipe recipe(int language, unsigned char decimal, unsigned char group) {
 // on the path, its detection environment, the input character map.
 class WordDetection : public EngineTest {
  protected:
-  void open(int language, const char* link, unsigned char decimal = '.', unsigned char group = ',') {
+  void open(int language, const char* link, unsigned char decimal = '.', unsigned char group = ',',
+            const std::function<void(EnvRecipe&)>& more = {}) {
     language_ = language;
     ASSERT_EQ(open_language_record(language), 0);
     ASSERT_EQ(prox_activate_language(language), 0);
@@ -49,11 +51,14 @@ class WordDetection : public EngineTest {
     prox_path_add(lexicon_.get(), kPathLexicon, kPathChecking, language, kIdMainLexicon);
     ASSERT_EQ(prox_build_input_char_map(), 0);
     std::string bytes, error;
-    ASSERT_TRUE(encode_detection_environment(recipe(language, decimal, group), &bytes, &error)) << error;
+    EnvRecipe r = recipe(language, decimal, group);
+    if (more) more(r);
+    ASSERT_TRUE(encode_detection_environment(r, &bytes, &error)) << error;
     engine_test::write_bytes(path("lang.env"), bytes);
     ASSERT_EQ(prox_open_detection(path("lang.env").c_str(), language), 0);
   }
   void TearDown() override {
+    detect_set_observer(nullptr, nullptr);
     prox_close_all_detection();
     prox_free_input_char_map();
     prox_path_clear();
@@ -81,6 +86,24 @@ class WordDetection : public EngineTest {
     }
     EXPECT_EQ(consumed, windows.size());
     EXPECT_EQ(std::string(buffer.get(), windows.size()), windows) << "the caller's text was written";
+    return out;
+  }
+  // The part kinds the analysis gives the text's words (18 to 25, 31 to
+  // 43, with the parenthesised word's 21 to 23), "kind offset length" each, blank-separated, then "|" and what
+  // detection reports.
+  static std::string parts(const std::string& text) {
+    std::string seen;
+    detect_set_observer(
+        [](int kind, std::size_t offset, std::size_t length, void* data) {
+          if ((kind >= kTokenPieceBefore && kind <= kTokenSlashPart) || (kind >= kTokenFirstPart && kind <= kTokenAtMarkedSplit))
+            *static_cast<std::string*>(data) += std::to_string(kind) + " " + std::to_string(offset) + " " +
+                                                std::to_string(length) + " ";
+        },
+        &seen);
+    const std::string reported = detect(text);
+    detect_set_observer(nullptr, nullptr);
+    std::string out = seen + "|";
+    for (char c : reported) out += c == '\n' ? ';' : c;
     return out;
   }
   int language_ = 0;
@@ -128,7 +151,7 @@ TEST_F(WordDetection, WordDetectionReportsWhatNeedsAttention) {
       {"ho\x01use te\x02h", "7 4 11\n"},
       {"a) house b. word", ""},
       {"(teh) [teh]", "1 3 11\n7 3 11\n"},
-      {"house(s) teh(s)", "9 5 11\n"},
+      {"house(s) teh(s)", "9 6 11\n"},
       {"house-word foot-ball", ""},
       {"house-teh", "6 3 11\n"},
       {"hou-se", "0 6 29\n"},  // a word whole, split where it splits into no words
@@ -256,6 +279,67 @@ TEST_F(LanguageCallbacks, PartsCountAndElisionCodes) {
   std::string hierarchie(11, '\0');
   to_engine_charset(hierarchie.data(), "hi\xe9rarchie", 10);
   EXPECT_FALSE(french_elision_test(1, hierarchie.c_str()));
+}
+
+// The parts of hyphenated, slashed and apostrophe words each take the kind
+// of their place; a refused part is 11 and the rest of the token is read
+// again; a part the last check judges (a hyphen the lexicon accepts
+// without, or more than 32 letters) is reported with its even kind.
+TEST_F(WordDetection, PartsOfWordsTakeTheKindsOfTheirPlaces) {
+  open(kLanguageEnglish, "tiny.lex");
+  const std::string long_part(33, 'a');
+  const struct {
+    std::string text;
+    const char* reported;
+  } cases[] = {
+      {"house-word", "|"},  // accepted whole: not walked
+      {"house-word-ball'word", "31 0 5 33 6 4 39 11 4 41 16 4 |"},
+      {"a-house", "24 0 1 35 2 5 |"},
+      {"house/word", "37 0 5 37 6 4 |"},
+      {"house/7", "37 0 5 25 6 1 |"},
+      {"house/teh", "37 0 5 |6 3 11;"},
+      {"house'word", "39 0 5 41 6 4 |"},
+      {"teh-house", "|0 3 11;"},
+      // A word the lexicon knows without its hyphen: its parts from each flagged hyphen.
+      {"hou-se", "31 0 3 43 4 2 |0 6 29;"},
+      // A slashed part that is a word without its hyphen, refused as written.
+      {"hou-se/word", "38 0 6 37 7 4 |0 6 38;"},
+      {long_part + "-house", "32 0 33 35 34 5 |0 33 32;"},
+      {"house-" + long_part, "31 0 5 36 6 33 |6 33 36;"},
+      {"house-" + long_part + "-word", "31 0 5 34 6 33 35 40 4 |"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(parts(c.text), c.reported) << "text: " << c.text;
+}
+
+// A word with a parenthesised ending is judged with and without it: both
+// words (21) pass, only one of them (22, 23) is reported, neither is 11.
+TEST_F(WordDetection, ParenthesisedEndings) {
+  open(kLanguageEnglish, "tiny.lex");
+  const std::vector<Case> cases = {
+      {"house(s)", "21 0 8 18 0 5 19 6 1 |"},
+      {"Paris(s)", "22 0 8 18 0 5 19 6 1 |0 8 22;"},
+      {"hous(e)", "23 0 7 18 0 4 19 5 1 |0 7 23;"},
+      {"teh(s)", "18 0 3 19 4 1 |0 6 11;"},
+      {"word(s)ful", "18 0 4 19 5 1 20 7 3 |0 10 11;"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(parts(c.text), c.reported) << "text: " << c.text;
+}
+
+// A word the lexicon accepts once an elision prefix or enclitic suffix of
+// the language's lists is taken off is kind 17, reported unless the last
+// check accepts it; its pieces are 18, 19 and 20.
+TEST_F(WordDetection, WordsAcceptedWithoutAnAffix) {
+  open(kLanguageEnglish, "tiny.lex", '.', ',', [](EnvRecipe& r) {
+    r.lists[kEnvWordPrefixes].push_back({"re", 0});
+    r.lists[kEnvWordSuffixes].push_back({"ish", 0});
+  });
+  const std::vector<Case> cases = {
+      {"rehouse", "18 0 2 19 2 5 |0 7 17;"},
+      {"houseish", "19 0 5 20 5 3 |0 8 17;"},
+      {"rehouseish", "|0 10 11;"},
+      {"reteh", "|0 5 11;"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(parts(c.text), c.reported) << "text: " << c.text;
 }
 
 }  // namespace
