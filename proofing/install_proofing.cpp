@@ -17,6 +17,7 @@
 #include "features/images/accessibility_prompts.h"
 #include "proofing/accessibility_check.h"
 #include "proofing/find_dialog_request.h"
+#include "proofing/proofing_slot.h"
 #include "proofing/spelling_setup.h"
 #include "views/docwindow/doc_view.h"
 
@@ -36,6 +37,8 @@ bool* option_field(FindOption option) {
 
 const char* find_replacement_text(ReplacementSource source) {
   static std::string text;
+  if (source == ReplacementSource::Spelling || source == ReplacementSource::StopWords)
+    return word_check_replacement_text(source);
   if (source != ReplacementSource::Find) return nullptr;
   FindReplaceDialog* dialog = existing_find_replace_dialog();
   if (!dialog) return nullptr;
@@ -103,6 +106,7 @@ void install_proofing() {
   };
   accessibility_check_hooks().stopCheck = [] { AccessibilityCheck::stop(); };
   shell_link().warnInaccessibleElement = accessibility_insertion_warning;
+  install_spelling_commands();
   spelling_hooks().setUp = setUpSpelling;
   spelling_hooks().shutDown = shutDownSpelling;
   preference_hooks().loadUserDictionary = loadUserDictionarySetting;

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <vector>
 #include <string_view>
 #include <strings.h>
@@ -12,6 +13,7 @@
 #include "libnvlocal/app_services.h"
 #include "libnvlocal/catch_frame.h"
 #include "libnvlocal/path_list.h"
+#include "libnvlocal/rc_lookup.h"
 #include "libnvlocal/rc_save.h"
 #include "proofing/engine/error_ring.h"
 #include "proofing/engine/proxtop.h"
@@ -169,6 +171,28 @@ bool read_stop_list(const std::string& path) {
 }  // namespace
 
 const SpellingState& spelling_state() { return state(); }
+
+void read_spelling_settings() {
+  AppSettings& s = app_settings();
+  auto text = [](const char* key, const char* fallback) -> SettingText {
+    std::optional<std::string> value = getrc_string(key, fallback);
+    if (!value || *value == "none") return std::nullopt;
+    return value;
+  };
+  s.spell_checking_language = text("spell_checking_language", "AMERICAN");
+  s.system_dict_path = text("system_dict_path", ".");
+  const char* system = setting_text(s.system_dict_path);
+  s.user_dict_path = text("user_dict_path", system);
+  s.supp_dict_path = text("supp_dict_path", system);
+  s.stop_list_path = text("stop_list_path", system);
+  s.user_dict = text("user_dict", nullptr);
+  if (s.user_dict) {
+    std::string found = find_on(*s.user_dict, s.user_dict_path);
+    if (!found.empty()) s.user_dict = found;
+  }
+  s.supp_dict = text("supp_dict", nullptr);
+  s.stop_list = text("stop_list", nullptr);
+}
 
 int spellLanguageIndex(const char* value) {
   if (!value) return -1;

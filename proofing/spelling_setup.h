@@ -39,6 +39,12 @@ const char* spellLanguageName(int index);
 std::string spellLexiconFile(int index);
 std::string spellThesaurusFile(int index);
 
+// The tools read only the settings of the set-up from the configuration
+// (the editor reads them with the rest): the paths, the language and the
+// dictionary lists, each list element found on its path replaced by its
+// full path.
+void read_spelling_settings();
+
 // The whole start-up; raises when the stop-list table cannot be made and
 // ends the program (exit code 1) when the user refuses to go on after an
 // invalid language value.
