@@ -19,6 +19,7 @@
 #include "proofing/find_dialog_request.h"
 #include "proofing/proofing_slot.h"
 #include "proofing/spelling_setup.h"
+#include "proofing/word_check_dialogs.h"
 #include "views/docwindow/doc_view.h"
 
 namespace {
@@ -107,6 +108,7 @@ void install_proofing() {
   accessibility_check_hooks().stopCheck = [] { AccessibilityCheck::stop(); };
   shell_link().warnInaccessibleElement = accessibility_insertion_warning;
   install_spelling_commands();
+  register_word_check_dialogs();
   spelling_hooks().setUp = setUpSpelling;
   spelling_hooks().shutDown = shutDownSpelling;
   preference_hooks().loadUserDictionary = loadUserDictionarySetting;

@@ -9,6 +9,7 @@
 #include "document/command/command_request.h"
 #include "gui/toolkit/shell_link.h"
 #include "h/command_numbers.h"
+#include "libnvlocal/script_obj.h"
 #include "proofing/spell_check_command.h"
 #include "proofing/spell_walker.h"
 #include "proofing/word_check_dialog.h"
@@ -34,7 +35,8 @@ void proofing_follows(int16_t command, const DocLocation& selection, bool undoin
   WordCheckDialog* dialog = existing_word_check_dialog(stop_words);
   if (!view || !dialog) return;
   if (undoing) view->setSelectionAt(selection.node(), selection.start(), selection.start());
-  CommandRequest next(stop_words ? cmd::kCheckStopWords : cmd::kCheckSpelling, dialog);
+  CommandRequest next(stop_words ? cmd::kCheckStopWords : cmd::kCheckSpelling);
+  next.setObjectArg(dynamic_cast<ScriptObj*>(dialog));
   dispatch_command(view, next);
 }
 

@@ -1,5 +1,7 @@
 #include "proofing/spell_check_command.h"
 
+#include <variant>
+
 #include "app/settings/app_settings.h"
 #include "document/command/command_dispatch.h"
 #include "document/command/command_request.h"
@@ -7,6 +9,7 @@
 #include "libnvlocal/app_fail.h"
 #include "libnvlocal/app_services.h"
 #include "libnvlocal/catch_frame.h"
+#include "libnvlocal/script_obj.h"
 #include "proofing/spell_walker.h"
 #include "proofing/spelling_setup.h"
 #include "proofing/stop_lists.h"
@@ -70,9 +73,10 @@ void SpellCheckCommand::readArguments(CommandRequest& request) {
     raise_failure(&cancel_failure());
     return;
   }
-  const bool argument = request.hasArgument() && request.argType() == arg_kind::kPointer;
+  // The dialog's own buttons give the dialog.
+  const bool argument = request.hasArgument() && request.argType() == arg_kind::kObject;
   if (argument) {
-    dialog_ = static_cast<WordCheckDialog*>(request.argPointer());
+    dialog_ = dynamic_cast<WordCheckDialog*>(std::get<ScriptObj*>(request.argValue()));
   } else if (!quiet_ || is(cmd::kIgnoreMisspelled, -1)) {
     dialog_ = word_check_dialog(stopWords_);
   }
@@ -106,7 +110,8 @@ void SpellCheckCommand::readArguments(CommandRequest& request) {
 void SpellCheckCommand::replaceSelection() {
   view_->beginUpdate();
   bracketOpen_ = true;
-  CommandRequest replace(stopWords_ ? cmd::kReplaceStopText : cmd::kReplaceMisspelledText, dialog_);
+  CommandRequest replace(stopWords_ ? cmd::kReplaceStopText : cmd::kReplaceMisspelledText);
+  replace.setObjectArg(dynamic_cast<ScriptObj*>(dialog_));
   dispatch_command(view_, replace);
   walker_->copyPosition(view_->selection());
   walker_->extendRestriction();
