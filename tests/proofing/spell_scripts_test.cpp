@@ -34,7 +34,7 @@ TEST_P(SpellScript, GivesItsExpectedOutput) {
   EXPECT_EQ(out, read_all(expected));
 }
 
-constexpr const char* kScripts[] = {"check_spelling", "in_selection", "stop_words"};
+constexpr const char* kScripts[] = {"check_spelling", "in_selection", "stop_words", "accents"};
 
 INSTANTIATE_TEST_SUITE_P(Scripts, SpellScript, ::testing::ValuesIn(kScripts));
 
