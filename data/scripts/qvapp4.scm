@@ -92,6 +92,7 @@
      (load-ascii-styles "Loa&d Display Options...")))
    ("&Tools"
     ((check-spelling "&Spelling...")
+     (check-stop-words "Check Stop Wor&ds...")
      (validate "&Validate Document")
      (validate-accessibility "&Check Accessibility")
      (edit-attributes "&Attribute Inspector")
