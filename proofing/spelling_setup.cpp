@@ -248,6 +248,9 @@ void loadStopLists() {
   const AppSettings& settings = app_settings();
   if (state().lexiconStatus != 0 || !settings.stop_list) return;
   std::string missing;
+  // The engine keeps stop words only in its stop-list mode.
+  proxtop_use_stop_lists();
+  checkSpellEngineError();
   for_each_item(settings.stop_list, [&](const std::string& item) {
     std::string found = find_on(item, settings.stop_list_path);
     if (found.empty()) {
@@ -260,6 +263,8 @@ void loadStopLists() {
     }
     state().loadedStopLists += std::filesystem::path(found).filename().string() + ", ";
   });
+  proxtop_use_dictionaries();
+  checkSpellEngineError();
   if (missing.empty()) return;
   std::string names = without_last_separator(missing);
   show_lines({"WARNING", "Unable to load the following stop lists:", names.c_str()});

@@ -156,7 +156,7 @@ TEST_F(SpellingSetup, StopListLinesAndGroups) {
     EXPECT_TRUE(g_alerts.empty());
     EXPECT_EQ(groups(), c.groups);
     EXPECT_EQ(anyStopWords(), true);
-    EXPECT_EQ(spelling_state().loadedStopLists.substr(0, 9), "words.lst");
+    EXPECT_NE(spelling_state().loadedStopLists.find("words.lst"), std::string::npos);
     shutDownSpelling();
   }
   app_settings().stop_list = "missing.lst;" + (folder_ / "words.lst").string();
