@@ -41,7 +41,9 @@ INSTANTIATE_TEST_SUITE_P(Scripts, SpellScript, ::testing::ValuesIn(kScripts));
 TEST(SpellScripts, EveryScriptIsListed) {
   std::set<std::string> listed(std::begin(kScripts), std::end(kScripts));
   for (const auto& entry : fs::directory_iterator(folder()))
-    if (entry.path().extension() == ".script") EXPECT_TRUE(listed.count(entry.path().stem().string())) << entry.path();
+    if (entry.path().extension() == ".script") {
+      EXPECT_TRUE(listed.count(entry.path().stem().string())) << entry.path();
+    }
 }
 
 // Without a lexicon the check refuses with the three lines naming the

@@ -119,7 +119,9 @@ TEST_F(SpellWalkerTest, EdgeCasesOfTheWalk) {
     const int listed = watchers();
     const bool found = walker.findNext();
     EXPECT_EQ(found, *c.found != '\0');
-    if (found) EXPECT_EQ(word(walker), c.found);
+    if (found) {
+      EXPECT_EQ(word(walker), c.found);
+    }
     EXPECT_EQ(allText(), before);
     EXPECT_EQ(watchers(), listed) << "the start marker goes";
   }
