@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "app/preferences/apply_preferences.h"
+#include "app/program/editor_application.h"
 #include "app/settings/app_settings.h"
 #include "commands/html/html_command_dispatcher.h"
 #include "commands/services/commands_services.h"
@@ -15,6 +17,9 @@
 #include "features/images/accessibility_prompts.h"
 #include "proofing/accessibility_check.h"
 #include "proofing/find_dialog_request.h"
+#include "proofing/proofing_slot.h"
+#include "proofing/spelling_setup.h"
+#include "proofing/word_check_dialogs.h"
 #include "views/docwindow/doc_view.h"
 
 namespace {
@@ -33,6 +38,8 @@ bool* option_field(FindOption option) {
 
 const char* find_replacement_text(ReplacementSource source) {
   static std::string text;
+  if (source == ReplacementSource::Spelling || source == ReplacementSource::StopWords)
+    return word_check_replacement_text(source);
   if (source != ReplacementSource::Find) return nullptr;
   FindReplaceDialog* dialog = existing_find_replace_dialog();
   if (!dialog) return nullptr;
@@ -100,4 +107,9 @@ void install_proofing() {
   };
   accessibility_check_hooks().stopCheck = [] { AccessibilityCheck::stop(); };
   shell_link().warnInaccessibleElement = accessibility_insertion_warning;
+  install_spelling_commands();
+  register_word_check_dialogs();
+  spelling_hooks().setUp = setUpSpelling;
+  spelling_hooks().shutDown = shutDownSpelling;
+  preference_hooks().loadUserDictionary = loadUserDictionarySetting;
 }

@@ -117,6 +117,7 @@
      (split-cell-column "Split Cell into Col&umns")))
    ("&Tools"
     ((check-spelling "&Spelling...")
+     (check-stop-words "Check Stop Wor&ds...")
      (validate "&Validate Document")
      (validate-accessibility "&Check Accessibility")
      (edit-attributes "&Attribute Inspector")

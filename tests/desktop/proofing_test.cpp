@@ -60,3 +60,83 @@ TEST(Proofing, AccessibilityCheckPutsTheTypedAltTextOnTheImage) {
 }
 
 }  // namespace
+
+namespace {
+
+// A person checks a page's spelling: Tools > Spelling... opens "Check
+// Spelling" on the first misspelling, the correction typed into "Replace
+// with:" and Replace put it into the page, the box that says there is no
+// more answered, and Ctrl+S saves the corrected page.
+TEST(Proofing, SpellingReplaceCorrectsThePageAndSavingKeepsIt) {
+  DesktopSession s;
+  const std::string path =
+      s.write_file("cat.htm", "<HTML><HEAD><TITLE>Cat</TITLE></HEAD>\n<BODY>\n<P>The cat sat on teh mat.</P>\n"
+                              "</BODY></HTML>\n");
+  s.start({path});
+  XID frame = 0;
+  std::vector<Rect> lines = desktop::wait_page_lines(s, &frame, 1);
+  ASSERT_GE(lines.size(), 1u) << s.grab("no-page");
+
+  s.key("alt+t");
+  ASSERT_GT(s.wait_popup().width, 0) << s.grab("no-tools-menu");
+  s.key("s");
+  ASSERT_NE(s.wait_window("^Check Spelling$"), 0u) << s.grab("no-spelling-dialog");
+  ASSERT_TRUE(wait_focused(s, "Check Spelling")) << s.focused_window_title();
+  // The field offers the word found; the correction replaces it.
+  s.key("alt+w");
+  s.key("ctrl+a");
+  s.type("the");
+  s.key("alt+r");
+  ASSERT_NE(s.wait_window("^Quorvel PRO$"), 0u) << s.grab("no-end-box");
+  ASSERT_TRUE(wait_focused(s, "Quorvel PRO")) << s.focused_window_title();
+  s.key("Return");
+  ASSERT_TRUE(s.wait_window_gone("^Quorvel PRO$")) << s.grab("end-box-stays");
+
+  s.click(lines[0].center_x(), lines[0].center_y());
+  ASSERT_TRUE(s.wait_until([&] {
+    s.key("ctrl+s");
+    return s.read_file(path).find("on the mat") != std::string::npos;
+  })) << s.read_file(path) << s.grab("not-saved");
+  EXPECT_EQ(s.read_file(path).find("teh"), std::string::npos) << s.read_file(path);
+}
+
+}  // namespace
+
+namespace {
+
+// Ignore passes over the word for the rest of the session: its second
+// occurrence is not offered, the next misspelling is, and replacing that
+// one leaves both ignored words in the saved page.
+TEST(Proofing, SpellingIgnoreLetsLaterOccurrencesPass) {
+  DesktopSession s;
+  const std::string path = s.write_file(
+      "ignore.htm", "<HTML><HEAD><TITLE>Ignore</TITLE></HEAD>\n<BODY>\n<P>The qvp cat and qvp dog wrod.</P>\n"
+                    "</BODY></HTML>\n");
+  s.start({path});
+  XID frame = 0;
+  std::vector<Rect> lines = desktop::wait_page_lines(s, &frame, 1);
+  ASSERT_GE(lines.size(), 1u) << s.grab("no-page");
+  s.key("alt+t");
+  ASSERT_GT(s.wait_popup().width, 0) << s.grab("no-tools-menu");
+  s.key("s");
+  ASSERT_NE(s.wait_window("^Check Spelling$"), 0u) << s.grab("no-spelling-dialog");
+  ASSERT_TRUE(wait_focused(s, "Check Spelling")) << s.focused_window_title();
+  s.key("alt+i");
+  // The field now offers "wrod", the correction replaces it.
+  s.key("alt+w");
+  s.key("ctrl+a");
+  s.type("word");
+  s.key("alt+r");
+  ASSERT_NE(s.wait_window("^Quorvel PRO$"), 0u) << s.grab("no-end-box");
+  ASSERT_TRUE(wait_focused(s, "Quorvel PRO")) << s.focused_window_title();
+  s.key("Return");
+  ASSERT_TRUE(s.wait_window_gone("^Quorvel PRO$")) << s.grab("end-box-stays");
+  s.click(lines[0].center_x(), lines[0].center_y());
+  ASSERT_TRUE(s.wait_until([&] {
+    s.key("ctrl+s");
+    return s.read_file(path).find("dog word.") != std::string::npos;
+  })) << s.read_file(path) << s.grab("not-saved");
+  EXPECT_NE(s.read_file(path).find("The qvp cat and qvp dog word."), std::string::npos) << s.read_file(path);
+}
+
+}  // namespace

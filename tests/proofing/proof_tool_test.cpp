@@ -312,4 +312,18 @@ TEST(ProofProgram, AccessAndExtensionsReportOnAPage) {
   EXPECT_EQ(run_proof("access /no/such/page.htm", "").status, 2);
 }
 
+// proof spell walks a page with the spell walker: each misspelling once,
+// with its node and offset, the repeated word and a word after hyphens
+// included as the Check Spelling dialog would find them; without a lexicon
+// it refuses.
+TEST(ProofProgram, SpellListsEachMisspellingOfAPageOnce) {
+  const std::string page = "'" + std::string(QV_SOURCE_DIR) + "/tests/proofing/scripts/spelling/spelling.html'";
+  ProofRun spell = run_proof("spell " + page, "");
+  EXPECT_EQ(spell.status, 0) << spell.err;
+  EXPECT_EQ(spell.out, "teh\t/0/1/0\t15\nrecieve\t/0/1/1\t24\n");
+  ProofRun elsewhere = run_proof_in_env("system_dict_path=/no/such/folder", "spell " + page);
+  EXPECT_EQ(elsewhere.status, 2);
+  EXPECT_NE(elsewhere.err.find("/no/such/folder"), std::string::npos) << elsewhere.err;
+}
+
 }  // namespace

@@ -80,9 +80,11 @@
 
 #include "app/headless/export_settings_reader.h"
 #include "app/headless/tool_setup.h"
+#include "libnvlocal/catch_frame.h"
 #include "libnvlocal/rc_lookup.h"
 #include "libnvlocal/rc_save.h"
 #include "libpsi/init.h"
+#include "proofing/spelling_setup.h"
 #include "styles/styleprims.h"
 #include "tools/editcmd/edit_session.h"
 
@@ -119,6 +121,12 @@ int main(int argc, char** argv) {
   // The style commands read their lists with the "Styles" module's words.
   register_styleprims();
   EditSession session;
+  // The engine as the editor starts it, closed whichever way the run ends.
+  read_spelling_settings();
+  setUpSpelling();
+  struct SpellingShutDown {
+    ~SpellingShutDown() { catch_frame([] { shutDownSpelling(); }, [] { set_pending_failure(nullptr); }); }
+  } spelling_shut_down;
   if (!session.open(files[0])) return 1;
   std::ifstream file;
   if (files.size() == 2) {

@@ -4,7 +4,15 @@
 #include "document/model/document.h"
 #include "document/model/extension_sets.h"
 #include "proofing/accessibility_check.h"
+#include "app/settings/app_settings.h"
+#include "document/tree/counted_string.h"
+#include "document/tree/doc_node.h"
+#include "document/tree/text_node.h"
+#include "libnvlocal/app_fail.h"
+#include "libnvlocal/catch_frame.h"
 #include "proofing/install_proofing.h"
+#include "proofing/spell_walker.h"
+#include "proofing/spelling_setup.h"
 #include "views/html/html_view.h"
 
 std::string accessibility_summary(std::unique_ptr<Document> page) {
@@ -27,4 +35,47 @@ std::string extensions_used(std::unique_ptr<Document> page) {
     for (ExtensionSet* set = sets->firstUsedSet(kind); set; set = sets->nextUsedSet(kind))
       for (const std::string& line : set->reportLines()) out += set->name() + ": " + line + "\n";
   return out;
+}
+
+namespace {
+
+std::string node_path(const DocNode* node) {
+  std::string path;
+  for (; node && node->parent(); node = node->parent()) path = "/" + std::to_string(node->index()) + path;
+  return path.empty() ? "/" : path;
+}
+
+}  // namespace
+
+bool spelling_listing(std::unique_ptr<Document> page, std::string& out) {
+  read_spelling_settings();
+  setUpSpelling();
+  if (!isSpellingAvailable()) {
+    out = "unable to find or access system dictionaries in " +
+          std::string(setting_text(app_settings().system_dict_path));
+    shutDownSpelling();
+    return false;
+  }
+  bool ok = true;
+  {
+    HtmlView view;
+    view.setDocument(page.release());
+    SpellWalker walker(view);
+    catch_frame(
+        [&] {
+          while (walker.findNext()) {
+            const auto* text = static_cast<const TextNode*>(walker.node());
+            const std::string word(text->text().data() + walker.start(), walker.end() - walker.start());
+            out += word + "\t" + node_path(walker.node()) + "\t" + std::to_string(walker.start()) + "\n";
+            SpellWalker::addSessionWord(word.c_str());
+          }
+        },
+        [&] {
+          out += current_failure()->messageLines()[0];
+          ok = false;
+          set_pending_failure(nullptr);
+        });
+  }
+  shutDownSpelling();
+  return ok;
 }

@@ -13,3 +13,9 @@ std::string accessibility_summary(std::unique_ptr<Document> page);
 // For each used extension set, then each used base set, one line per
 // report line: "NAME: LINE".
 std::string extensions_used(std::unique_ptr<Document> page);
+// The spelling check of the whole page as the Check Spelling dialog's
+// Ignore goes through it: one line per misspelling, "WORD\tPATH\tOFFSET"
+// (the node path from the root, the offset in that node), each word then
+// accepted for the rest of the run.  False (with the reason in `out`) when
+// spelling is unavailable.
+bool spelling_listing(std::unique_ptr<Document> page, std::string& out);

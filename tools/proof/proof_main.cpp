@@ -43,6 +43,11 @@
 //                     points: add takes a word or
 //                     "word;replacement"; list prints its words; find the
 //                     word, a tab and its category (0 when absent).
+//   proof spell FILE  imports the page as the editor does and walks it
+//                     with the spell walker: one line per misspelling,
+//                     the word, its node path and its offset in the node,
+//                     separated by tabs; each word is then accepted for
+//                     the rest of the run, as Ignore does.
 //   proof access FILE the accessibility check's summary of the page
 //   proof extensions FILE
 //                     the extensions a validation of the whole page finds:
@@ -84,7 +89,7 @@ int usage() {
              "       proof [-l LANGUAGE] [-d FILE] detect < TEXT\n"
              "       proof [-l LANGUAGE] thesaurus WORD\n"
              "       proof [-l LANGUAGE] dict create|add|delete|list|find FILE [WORD...]\n"
-             "       proof access|extensions FILE\n",
+             "       proof access|extensions|spell FILE\n",
              stderr);
   return 1;
 }
@@ -184,6 +189,17 @@ std::unique_ptr<Document> import_file(const char* path) {
 int page_check(const std::string& command, const char* path) {
   std::unique_ptr<Document> document = import_file(path);
   if (!document) return 2;
+  if (command == "spell") {
+    std::string listing;
+    const bool ok = spelling_listing(std::move(document), listing);
+    const std::string text = cp1252_to_utf8(listing);
+    if (!ok) {
+      std::fprintf(stderr, "proof: %s\n", text.c_str());
+      return 2;
+    }
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    return 0;
+  }
   const std::string out = cp1252_to_utf8(command == "access" ? accessibility_summary(std::move(document))
                                                             : extensions_used(std::move(document)));
   std::fwrite(out.data(), 1, out.size(), stdout);
@@ -194,7 +210,8 @@ int page_check(const std::string& command, const char* path) {
 
 int main(int argc, char** argv) {
   if (argc >= 2 && std::string(argv[1]) == "find") return find(argc, argv);
-  if (argc == 3 && (std::string(argv[1]) == "access" || std::string(argv[1]) == "extensions"))
+  if (argc == 3 && (std::string(argv[1]) == "access" || std::string(argv[1]) == "extensions" ||
+                    std::string(argv[1]) == "spell"))
     return page_check(argv[1], argv[2]);
   if (const int status = lexicon_command(argc, argv); status >= 0) return status;
   if (argc != 2) return usage();

@@ -18,6 +18,7 @@
 #include "styles/format_value.h"
 #include "styles/format_value_factory.h"
 #include "document/tree/find_walker.h"
+#include "views/docwindow/doc_view_shell_hooks.h"
 #include "views/docwindow/doc_view_table_hooks.h"
 #include "views/window/typing_run_cursor.h"
 #include "views/window/view_window.h"
@@ -107,6 +108,7 @@ void DocView::setDocument(Document* document) {
   document->setAuxObject(new FormatValueFactory);
   if (tableSets_.empty()) registerTableSets();
   finder_ = std::make_unique<FindWalker>(document->root(), true);
+  if (auto make = doc_view_shell_hooks().makeSpellWalker) speller_.reset(make(*this));
 }
 
 void DocView::addView(ViewWindow* view) {

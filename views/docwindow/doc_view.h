@@ -48,6 +48,7 @@
 #include <vector>
 
 #include "document/tree/caret_view.h"
+#include "document/tree/spell_walker_link.h"
 #include "document/editing/rules_checked_view.h"
 #include "gui/toolkit/document_window_link.h"
 #include "h/command_numbers.h"
@@ -108,6 +109,9 @@ class DocView : public RulesCheckedView, public CaretView, public DocumentWindow
   static void setNextUntitledNumber(int number);
   ViewWalker* selectionWalker() const { return walker_; }
   FindWalker* findWalker() const { return finder_.get(); }
+  // The spell walker, kept apart from the find slot so that a search
+  // never replaces it (or its restrictions); null without a document.
+  SpellWalkerLink* spellWalker() const { return speller_.get(); }
   SavedLocationList& savedLocations() { return saved_; }
   bool showTags() const { return showTags_; }
   void setShowTags(bool on) { showTags_ = on; }
@@ -677,6 +681,7 @@ class DocView : public RulesCheckedView, public CaretView, public DocumentWindow
 
   ViewWalker* walker_ = nullptr;  // the selection, owned by the base
   std::unique_ptr<FindWalker> finder_;
+  std::unique_ptr<SpellWalkerLink> speller_;
   std::unique_ptr<BookmarkList> bookmarks_;
   std::vector<Bookmark*> awayBookmarks_;
   // Deleted outside the watcher move that discarded them.

@@ -330,6 +330,8 @@ void DocView::dropFindWalker() {
   // A walker the window did not make stays its owner's.
   if (finder_ && !finder_->ownedByItself()) (void)finder_.release();
   finder_.reset();
+  // The spell walker's restrictions leave the tree's watch list with it.
+  speller_.reset();
 }
 
 // ---- the context menu ----

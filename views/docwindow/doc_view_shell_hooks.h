@@ -8,12 +8,17 @@
 // what a window without a shell does (see each operation in doc_view.h).
 #pragma once
 
+class SpellWalkerLink;
+
 #include <cstdint>
 #include <string>
 
 class DocView;
 
 struct DocViewShellHooks {
+  // Makes the window's spell walker when a document is attached (the
+  // proofing layer fills it); empty: the window has none.
+  SpellWalkerLink* (*makeSpellWalker)(DocView& window) = nullptr;
   // The outermost busy section begins (the snapshot) and ends.
   void (*busyBegan)(DocView& window) = nullptr;
   void (*busyEnded)(DocView& window) = nullptr;

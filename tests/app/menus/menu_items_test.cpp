@@ -403,7 +403,10 @@ const Item kItems[] = {
     {"eic-edit-styles", Does::Window, "Edit Styles", caret_in_text},
     {"save-ascii-styles", Does::Asks, "Save Display Options"},
     {"load-ascii-styles", Does::Asks, "Load Display Options"},
-    {"check-spelling", Does::Gray},
+    // The next misspelled word in the Check Spelling window, or the box
+    // that says there is none; without stop lists the box that says so.
+    {"check-spelling", Does::Shows, nullptr, caret_in_text},
+    {"check-stop-words", Does::Shows, nullptr, caret_in_text},
     {"validate", Does::Window, "Validation"},  // lists the sample's tables, which HTML 2.0 lacks
     {"validate-accessibility", Does::Asks, "Check Accessibility - Document Summary"},
     {"edit-attributes", Does::Window, "Element Attributes", caret_in_text},
@@ -508,9 +511,8 @@ TEST(MenuItems, EachColumnGivesEveryItemItsOwnAccessKey) {
 }
 
 // A toolbar button follows its menu item: once the states are set up (as
-// opening a menu does), a button whose item is grayed (Spelling, Insert
-// Image and Insert Table among them: their parts are not built) is grayed
-// too, and one whose item is live is live.
+// opening a menu does), a button whose item is grayed is grayed too, and
+// one whose item is live is live.
 TEST(MenuItems, ToolbarButtonsAreGrayedWithTheirMenuItems) {
   Started& s = start();
   // The built-in toolbars, as the program's main makes them after start-up.
@@ -536,9 +538,9 @@ TEST(MenuItems, ToolbarButtonsAreGrayedWithTheirMenuItems) {
     }
   }
   EXPECT_GT(compared, 20);
-  EXPECT_TRUE(menu_is_grayed(bar, command_number("check-spelling")));
-  // The Image Properties dialog and the Insert Table page are there: their
-  // items are live.
+  // The Image Properties dialog, the Insert Table page and the spelling
+  // check are there: their items are live.
+  EXPECT_FALSE(menu_is_grayed(bar, command_number("check-spelling")));
   EXPECT_FALSE(menu_is_grayed(bar, command_number("insert-image")));
   EXPECT_FALSE(menu_is_grayed(bar, command_number("insert-table")));
 }

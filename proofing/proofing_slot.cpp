@@ -1,0 +1,87 @@
+#include "proofing/proofing_slot.h"
+
+#include <string>
+
+#include "commands/core/editing_services.h"
+#include "commands/dispatch/doc_view_dispatcher.h"
+#include "commands/edit/replace_text_command.h"
+#include "document/command/command_dispatch.h"
+#include "document/command/command_request.h"
+#include "gui/toolkit/shell_link.h"
+#include "h/command_numbers.h"
+#include "libnvlocal/script_obj.h"
+#include "proofing/spell_check_command.h"
+#include "proofing/spell_walker.h"
+#include "proofing/word_check_dialog.h"
+#include "views/docwindow/doc_view.h"
+#include "views/docwindow/doc_view_shell_hooks.h"
+
+const char* word_check_replacement_text(ReplacementSource source) {
+  static std::string text;
+  if (source != ReplacementSource::Spelling && source != ReplacementSource::StopWords) return nullptr;
+  WordCheckDialog* dialog = existing_word_check_dialog(source == ReplacementSource::StopWords);
+  if (!dialog) return nullptr;
+  text = dialog->replacementText();
+  return text.c_str();
+}
+
+namespace {
+
+// After a replacement is undone the restored word is found again (from
+// the selection's start) and shown; after a redo the check goes on.
+void proofing_follows(int16_t command, const DocLocation& selection, bool undoing) {
+  auto* view = dynamic_cast<DocView*>(active_document_window());
+  const bool stop_words = command == cmd::kReplaceStopText;
+  WordCheckDialog* dialog = existing_word_check_dialog(stop_words);
+  if (!view || !dialog) return;
+  if (undoing) view->setSelectionAt(selection.node(), selection.start(), selection.start());
+  CommandRequest next(stop_words ? cmd::kCheckStopWords : cmd::kCheckSpelling);
+  next.setObjectArg(dynamic_cast<ScriptObj*>(dialog));
+  dispatch_command(view, next);
+}
+
+}  // namespace
+
+bool proofing_serves(int number) {
+  switch (number) {
+    case cmd::kCheckSpelling:
+    case cmd::kCheckSpellingInSelection:
+    case cmd::kIgnoreMisspelled:
+    case cmd::kReplaceMisspelled:
+    case cmd::kSetSpellRestriction:
+    case cmd::kCheckStopWords:
+    case cmd::kCheckStopWordsInSelection:
+    case cmd::kReplaceStop:
+    case cmd::kSetStopRestriction:
+    case cmd::kReplaceMisspelledText:
+    case cmd::kReplaceStopText: return true;
+    default: return false;
+  }
+}
+
+EditCommand* proofing_command_for(DispatchCall& call) {
+  const auto number = static_cast<int16_t>(call.request.commandNumber());
+  DocView* view = &call.view;
+  switch (number) {
+    case cmd::kCheckSpelling:
+    case cmd::kCheckSpellingInSelection:
+    case cmd::kIgnoreMisspelled:
+    case cmd::kReplaceMisspelled:
+    case cmd::kSetSpellRestriction: return new SpellCheckCommand(number, view);
+    case cmd::kCheckStopWords:
+    case cmd::kCheckStopWordsInSelection:
+    case cmd::kReplaceStop:
+    case cmd::kSetStopRestriction: return new StopWordsCommand(number, view);
+    case cmd::kReplaceMisspelledText:
+    case cmd::kReplaceStopText: return new ReplaceTextCommand(number, view);
+    default: call.refused = true; return nullptr;
+  }
+}
+
+void install_spelling_commands() {
+  dispatcher_slots().proofing = proofing_command_for;
+  dispatcher_slots().proofingServes = proofing_serves;
+  doc_view_shell_hooks().makeSpellWalker = [](DocView& window) -> SpellWalkerLink* { return new SpellWalker(window); };
+  EditingServices& editing = editing_services();
+  editing.proofingFollows = proofing_follows;
+}

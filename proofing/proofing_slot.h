@@ -1,0 +1,19 @@
+// The proofing slot of the document windows' dispatcher: the spelling and
+// stop-word commands and the replace-text requests their dialogs issue.
+// The other proofing numbers (the dictionaries, the thesaurus) are not
+// served yet, so their items stay grey.
+#pragma once
+
+struct DispatchCall;
+class EditCommand;
+class DocumentObject;
+
+enum class ReplacementSource;
+
+EditCommand* proofing_command_for(DispatchCall& call);
+// The Replace-with text of dialog 39 or 42 once made, else null.
+const char* word_check_replacement_text(ReplacementSource source);
+bool proofing_serves(int number);
+// Fills the slot, the window's spell walker maker and what the editing
+// layer does after a replacement is undone or redone.
+void install_spelling_commands();
