@@ -20,7 +20,8 @@ ReplacedBox::ReplacedBox(const ReplacedBox& other)
       owns_(other.owns_),
       vspace_(other.vspace_),
       hspace_(other.hspace_),
-      block_(other.block_) {
+      block_(other.block_),
+      float_(other.float_) {
   if (owns_ && object_) object_ = new ImageEntry(*object_);
 }
 

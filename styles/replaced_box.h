@@ -8,7 +8,8 @@
 // (a saved document keeps only the kind, format_value_factory.h).  The
 // display object is a picture, owned or not; the spaces add room around it
 // (the element's HSPACE and VSPACE); the block flag puts the element on
-// lines of its own.
+// lines of its own.  A floating box (a picture aligned left or right)
+// stands at that edge of its text with the lines beside it narrowed.
 //
 // The form-control, rule, bullet and icon classes live with the views
 // (views/replaced_*.h).  Drawing the display object needs the view's
@@ -28,6 +29,9 @@ class ViewWindow;
 
 class ReplacedBox : public BlockFormatValue {
  public:
+  // Where a box stands: in its line, or floating at an edge of the text.
+  enum class Float : uint8_t { kNone, kLeft, kRight };
+
   static constexpr int kControlKind = 8;
   static constexpr int kImageKind = 9;
   // No box measures more than this either way (the line fields are 16-bit).
@@ -73,6 +77,8 @@ class ReplacedBox : public BlockFormatValue {
   void setVspace(int32_t pixels) { vspace_ = clampSize(pixels); }
   bool block() const { return block_ != 0; }
   void setBlock(bool on) { block_ = on ? 1 : 0; }
+  Float floating() const { return float_; }
+  void setFloating(Float side) { float_ = side; }
   // The document window switches a box between the two kinds as the
   // element's style is a block style (9) or not (8).
   void setKindForStyle(bool block_style) { kind_ = block_style ? kImageKind : kControlKind; }
@@ -102,4 +108,5 @@ class ReplacedBox : public BlockFormatValue {
   int32_t vspace_ = 0;
   int32_t hspace_ = 0;
   int32_t block_ = 0;
+  Float float_ = Float::kNone;
 };

@@ -6,6 +6,7 @@
 #include "app/shell/app_state.h"
 #include "app/windows/main_frame.h"
 #include "app/windows/menu_bar.h"
+#include "app/windows/special_characters_palette.h"
 #include "document/command/input_event.h"
 #include "gui/toolkit/message_input_event.h"
 #include "platform/qt/dialog_manager.h"
@@ -39,6 +40,8 @@ bool DialogHostFrame::removeModelessDialog(win::HWND dialog) {
 }
 
 bool DialogHostFrame::isDialogMessage(win::MSG* msg) {
+  // The main window's shortcuts pass the palette for the key maps.
+  if (special_characters_leave_key(*msg)) return false;
   // A dialog may leave the list while the message is offered.
   std::vector<win::HWND> list = modelessDialogs();
   for (win::HWND dialog : list)

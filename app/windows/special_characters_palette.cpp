@@ -14,6 +14,7 @@
 #include "gui/toolkit/shell_link.h"
 #include "platform/qt/dialog_ids.h"
 #include "platform/qt/dialog_manager.h"
+#include "platform/qt/input.h"
 #include "platform/qt/messages.h"
 #include "platform/qt/window.h"
 #include "platform/qt/window_state.h"
@@ -111,6 +112,14 @@ bool SpecialCharactersPalette::dialogKeyCommand(int id) {
 }
 
 SpecialCharactersPalette* special_characters_palette() { return the_palette; }
+
+bool special_characters_leave_key(const win::MSG& msg) {
+  if (msg.message != win::WM_KEYDOWN || !the_palette || !the_palette->handle()) return false;
+  const win::HWND window = the_palette->handle();
+  if (msg.hwnd != window && !win::is_child(window, msg.hwnd)) return false;
+  const bool function_key = msg.wParam >= win::VK_F1 && msg.wParam <= win::VK_F24;
+  return function_key || win::get_key_state(win::VK_CONTROL) < 0;
+}
 
 void show_special_characters(bool show) {
   const win::HWND focus = win::get_focus();

@@ -16,6 +16,7 @@
 #include <span>
 
 #include "app/windows/palette_frame.h"
+#include "platform/qt/win_types.h"
 
 struct SpecialCharacter {
   const char* name;  // the entity name (the button's tip), or null
@@ -48,6 +49,10 @@ class SpecialCharactersPalette : public FloatingPalette {
 
 // The palette while it exists, else null.
 SpecialCharactersPalette* special_characters_palette();
+// Whether a key aimed at the palette is one of the main window's
+// shortcuts (Ctrl held, or a function key): the palette's own keys come
+// without Ctrl, so Ctrl+S saves the page while the palette has the keys.
+bool special_characters_leave_key(const win::MSG& msg);
 // Shows the palette over the main frame (made on first use), with the
 // keys: Tab and the arrows move among its buttons, Space and Enter type
 // the focused one's character, Escape closes it; false hides an existing

@@ -167,4 +167,24 @@ TEST(PageTools, InsertEntityGivesTheKeysBackToTheOpenPalette) {
   EXPECT_TRUE(s.wait_file_contains(page.path, "Y&#161;Z")) << s.read_file(page.path);
 }
 
+// While the palette has the keys the main window's shortcuts still reach
+// it: Ctrl+S saves the page with the character the palette typed, and the
+// palette keeps the keys (Tab and Space type its second character).
+TEST(PageTools, CtrlSSavesThePageWhileThePaletteHasTheKeys) {
+  OpenPage page("shortcut.htm", 1);
+  ASSERT_TRUE(page.ready());
+  DesktopSession& s = page.s;
+  s.key("alt+i");
+  ASSERT_GT(s.wait_popup().width, 0) << "no Insert menu";
+  s.key("n");  // Entity...
+  ASSERT_NE(s.wait_window("^Special Characters"), 0u) << s.grab("no-palette");
+  s.key("space");  // the first button: the inverted exclamation mark
+  s.key("ctrl+s");
+  EXPECT_TRUE(s.wait_file_contains(page.path, "&#161;")) << s.read_file(page.path);
+  s.key("Tab space");
+  s.key("ctrl+s");
+  EXPECT_TRUE(s.wait_file_contains(page.path, "&#161;&#191;")) << s.read_file(page.path);
+  EXPECT_NE(s.find_window("^Special Characters"), 0u) << s.grab("palette-gone");
+}
+
 }  // namespace

@@ -85,6 +85,14 @@ int64_t size_attribute(const char* text) {
   return value;
 }
 
+// ALIGN=LEFT or RIGHT floats a picture at that edge with the text beside
+// it; the other values place it in its line.
+ReplacedBox::Float float_of_align(const char* align) {
+  if (align && strcasecmp(align, "LEFT") == 0) return ReplacedBox::Float::kLeft;
+  if (align && strcasecmp(align, "RIGHT") == 0) return ReplacedBox::Float::kRight;
+  return ReplacedBox::Float::kNone;
+}
+
 // The face of a FONT's FACE: the whole text when the fonts know it, else
 // the first name of its comma-separated list they know; -1 for none.
 int font_family_index(const char* face) {
@@ -379,6 +387,7 @@ ReplacedBox* HtmlView::makeImageBox(DocNode* node, uint16_t style) {
   }
   box->setDisplaySize(width > 0 ? static_cast<int32_t>(width) : 0, height > 0 ? static_cast<int32_t>(height) : 0);
   box->readAttributes(node, document()->rules()->elementRules());
+  box->setFloating(float_of_align(attribute(node, "ALIGN")));
   return box;
 }
 

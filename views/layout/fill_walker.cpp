@@ -39,6 +39,10 @@ Justification justification_of(int code) {
   }
 }
 
+// The room browsers leave between a floating picture and the text beside
+// it.
+constexpr int32_t kFloatGap = 3;
+
 int16_t clamp16(int32_t v) { return static_cast<int16_t>(std::clamp<int32_t>(v, INT16_MIN, INT16_MAX)); }
 
 ReplacedBox* replaced_box_of(const DocNode* node) {
@@ -136,10 +140,13 @@ bool FillWalker::onScanStart() {
   elementSeen_ = false;
   typing_ = false;
   boxMetrics(format());
+  lineTop_ = 0;
+  pendingFloats_.clear();
   line_ = std::make_unique<LayoutLine>();
   line_->box = box_;
   line_->start = 0;
   line_->setFormat(format(), availableWidth, false);
+  takeLineRoom();
   return !done();
 }
 
@@ -161,12 +168,59 @@ void FillWalker::beginLine() {
   line_->box = box_;
   line_->start = positionsDone;
   line_->setFormat(format(), availableWidth, false);
+  takeLineRoom();
+  std::vector<PendingFloat> pending;
+  pending.swap(pendingFloats_);
+  for (const PendingFloat& f : pending) placeFloat(f.run, f.width, f.height, f.right);
 }
 
 void FillWalker::breakLine() {
   line_->finish();
+  lineTop_ += line_->height;
   lines_->append(line_.release());
   beginLine();
+}
+
+void FillWalker::takeLineRoom() {
+  roomLeft_ = line_->indent;
+  roomWidth_ = line_->widthLimit;
+  narrowBesideFloats();
+}
+
+void FillWalker::narrowBesideFloats() {
+  int32_t left = roomLeft_;
+  int32_t right = roomLeft_ + roomWidth_;
+  for (const LineFloat& f : box_->floats()) {
+    if (!f.besideY(lineTop_)) continue;
+    if (f.right)
+      right = std::min(right, f.x - kFloatGap);
+    else
+      left = std::max(left, f.x + f.width + kFloatGap);
+  }
+  if (left == roomLeft_ && right == roomLeft_ + roomWidth_) return;
+  line_->indent = clamp16(left);
+  line_->widthLimit = clamp16(std::max(right - left, 0));
+  availableWidth = line_->widthLimit;
+  remainingWidth = clamp16(line_->freeWidth());
+}
+
+bool FillWalker::addFloatRun(TextRun* run, int32_t width, int32_t height, bool right) {
+  if (width > roomWidth_) return false;
+  run->width = 0;
+  run->height = 0;
+  addRun(run);
+  if (line_->firstRun != run && width + kFloatGap > remainingWidth)
+    pendingFloats_.push_back(PendingFloat{run, width, height, right});
+  else
+    placeFloat(run, width, height, right);
+  return true;
+}
+
+void FillWalker::placeFloat(TextRun* run, int32_t width, int32_t height, bool right) {
+  int32_t left = line_->indent;
+  int32_t end = line_->indent + line_->widthLimit;
+  box_->addFloat(LineFloat{run, right, right ? end - width : left, lineTop_, width, height});
+  narrowBesideFloats();
 }
 
 void FillWalker::makeRoomFor(int32_t width) {
@@ -290,6 +344,7 @@ void FillWalker::breakBefore(DocNode* node, bool replaced) {
   }
   availableWidth = clamp16(width);
   remainingWidth = clamp16(line_->freeWidth());
+  takeLineRoom();
   if (!elementSeen_ && !replaced) emptyPlace_ = Place{node, 0, positionsDone + 1};
 }
 
@@ -506,6 +561,9 @@ void FillWalker::addReplacedRun(DocNode* node) {
   run->width = box ? std::clamp<int32_t>(box->width(), 0, INT16_MAX) : 0;
   run->height = box ? std::clamp<int32_t>(box->height(), 0, INT16_MAX) : 0;
   run->descent = 0;
+  if (box && box->floating() != ReplacedBox::Float::kNone &&
+      addFloatRun(run, run->width, run->height, box->floating() == ReplacedBox::Float::kRight))
+    return;
   makeRoomFor(run->width);
   addRun(run);
   if (remainingWidth <= 0) breakLine();
@@ -520,6 +578,8 @@ void FillWalker::onScanEnd(bool) {
     }
     addEmptyRun(emptyPlace_.node ? emptyPlace_.node : box_->node, emptyPlace_.offset, emptyPlace_.position, height);
   }
+  // A float with no room on the last line stands below it.
+  if (line_ && line_->firstRun && !pendingFloats_.empty()) breakLine();
   if (line_ && line_->firstRun) {
     line_->finish();
     lines_->append(line_.release());

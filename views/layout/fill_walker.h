@@ -15,10 +15,17 @@
 // margins from the block spaces of the elements that break inside it.
 // Generated text (affixes, entities shown as text) never advances the
 // positions: the node that generates it counts as one.
+//
+// A floating picture (ReplacedBox::floating) is placed at the left or
+// right edge of the line where it stands, at that line's top (the next
+// line's when the line has no room left for it); that line and the lines
+// after it are narrowed beside it until its bottom.  The box keeps the
+// float and grows to its bottom.
 #pragma once
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "document/tree/view_walker.h"
 #include "document/tree/visible_positions.h"
@@ -104,6 +111,14 @@ class FillWalker : public LayoutWalker {
   void addEntityRun(DocNode* node);
   void addCharRefRun(DocNode* node);
   void addReplacedRun(DocNode* node);
+  // A floating picture's run: no room in the line; answers false for a
+  // picture wider than the line, which stays in its line.
+  bool addFloatRun(TextRun* run, int32_t width, int32_t height, bool right);
+  void placeFloat(TextRun* run, int32_t width, int32_t height, bool right);
+  // The line's room as its format gives it (taken after each format), then
+  // between the floats beside the line's top.
+  void takeLineRoom();
+  void narrowBesideFloats();
   // The block-start steps of an element or affix that breaks before it.
   void breakBefore(DocNode* node, bool replaced);
   int enterElement(DocNode* node);
@@ -115,7 +130,20 @@ class FillWalker : public LayoutWalker {
   void takeTrailingBreak(DocNode* node, bool spaceToo);
   void noteSpace(int16_t& largest, int32_t pixels);
 
+  struct PendingFloat {
+    TextRun* run;
+    int32_t width;
+    int32_t height;
+    bool right;
+  };
+
   std::unique_ptr<LayoutLine> line_;
+  // The top of the line being filled, below the box's top margin.
+  int32_t lineTop_ = 0;
+  int32_t roomLeft_ = 0;
+  int32_t roomWidth_ = 0;
+  // Floats that stand at the next line's top.
+  std::vector<PendingFloat> pendingFloats_;
   LineArray* lines_ = nullptr;
   LineListBox* box_ = nullptr;
   int16_t topSpace_ = 0;

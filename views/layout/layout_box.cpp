@@ -5,7 +5,9 @@
 #include "document/tree/reference_nodes.h"
 #include "views/layout/fill_walker.h"
 #include "views/layout/layout_context.h"
+#include "views/layout/layout_surface.h"
 #include "views/layout/line_array.h"
+#include "views/layout/run_kinds.h"
 #include "views/layout/source_line_array.h"
 #include "views/layout/text_run.h"
 
@@ -75,12 +77,16 @@ LineListBox::LineListBox(LayoutContext* layoutContext)
 
 LineListBox::~LineListBox() = default;
 
-void LineListBox::resetLines() { lines_ = std::make_unique<LineArray>(); }
+void LineListBox::resetLines() {
+  lines_ = std::make_unique<LineArray>();
+  floats_.clear();
+}
 
 void LineListBox::finish() {
   lines_->shrink();
   lines_->finishBox(justification_);
   contentHeight_ = lines_->totalHeight();
+  for (const LineFloat& placed : floats_) contentHeight_ = std::max(contentHeight_, placed.top + placed.height);
 }
 
 void LineListBox::refill(int32_t count) {
@@ -184,6 +190,15 @@ const TextRun* closingPreformatted(const LayoutLine* line) {
 void LineListBox::hitTest(int32_t x, int32_t y, DocNode*& n, int32_t& at, bool& atLineStart, LayoutHit& hit) {
   hit = LayoutHit{};
   atLineStart = false;
+  // A floating picture answers itself, as a picture in a line does.
+  for (const LineFloat& placed : floats_) {
+    if (!placed.besideY(y - topMargin) || x < placed.x || x >= placed.x + placed.width) continue;
+    hit = LayoutHit{x - placed.x, y - topMargin - placed.top, placed.width, placed.height, placed.run->hitCode(0)};
+    DocPosition position = positionAt(placed.run->start);
+    n = position.node;
+    at = static_cast<int32_t>(position.offset);
+    return;
+  }
   int32_t top = 0;
   LayoutLine* line = lines_->get(lineAtY(y, top));
   int32_t index = 0;
@@ -250,6 +265,23 @@ void LineListBox::paintContent(int32_t x, int32_t y, const win::RECT& update) {
     if (lineTop >= area.bottom) break;
     if (lineTop + line->height > area.top) line->paint(x, lineTop, area, justification_);
     lineTop += line->height;
+  }
+  paintFloats(x, y, lineTop, area);
+}
+
+void LineListBox::paintFloats(int32_t x, int32_t y, int32_t linesBottom, const win::RECT& area) {
+  if (floats_.empty()) return;
+  LayoutSurface* pane = view();
+  // A float taller than the lines: the box's rest below them is page.
+  const int32_t bottom = std::min<int32_t>(y + contentHeight_, area.bottom);
+  if (pane && !pane->printing() && linesBottom < bottom && area.left < area.right)
+    pane->fillBackgroundRect({area.left, std::max<int32_t>(linesBottom, area.top), area.right, bottom});
+  for (const LineFloat& placed : floats_) {
+    win::RECT clip{std::max<int32_t>(area.left, x + placed.x), std::max<int32_t>(area.top, y + placed.top),
+                   std::min<int32_t>(area.right, x + placed.x + placed.width),
+                   std::min<int32_t>(area.bottom, y + placed.top + placed.height)};
+    if (clip.left < clip.right && clip.top < clip.bottom)
+      static_cast<ReplacedRun*>(placed.run)->drawAt(x + placed.x, y + placed.top, clip);
   }
 }
 

@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "document/tree/visible_positions.h"
 #include "platform/qt/win_types.h"
@@ -90,6 +91,22 @@ class LayoutBox {
   LayoutSegment* segment_ = nullptr;
 };
 
+// A picture floating at the left or right edge of a box's text: its run
+// stays in its line, where it takes no room (the text runs on past it),
+// and the box draws it here; the lines beside it are narrowed by the fill.
+// x is the box's own, top counts from the top of the lines (below the
+// top margin); the box is at least as tall as its floats.
+struct LineFloat {
+  TextRun* run = nullptr;  // owned by its line
+  bool right = false;
+  int32_t x = 0;
+  int32_t top = 0;
+  int32_t width = 0;
+  int32_t height = 0;
+
+  bool besideY(int32_t y) const { return y >= top && y < top + height; }
+};
+
 class LineListBox : public LayoutBox {
  public:
   explicit LineListBox(LayoutContext* context);
@@ -107,6 +124,8 @@ class LineListBox : public LayoutBox {
   void resetLines() override;
 
   LineArray* lines() const { return lines_.get(); }
+  const std::vector<LineFloat>& floats() const { return floats_; }
+  void addFloat(const LineFloat& placed) { floats_.push_back(placed); }
   // The line holding a position index: bias 0 gives a position at a line
   // start to the line before, bias 1 to the line starting there.  `top`
   // gets the line's top (the top margin included); -1 without lines.
@@ -136,7 +155,11 @@ class LineListBox : public LayoutBox {
   // when the line kept its range, else the whole box.
   void damageAfterEdit(DocNode* node, int32_t offset, int32_t index, int32_t boxY, int32_t change);
 
+  // Draws the floats over the lines painted in `area`.
+  void paintFloats(int32_t x, int32_t y, int32_t linesBottom, const win::RECT& area);
+
   std::unique_ptr<LineArray> lines_;
+  std::vector<LineFloat> floats_;
   int32_t contentHeight_ = 0;
   Justification justification_ = Justification::kLeft;
 };

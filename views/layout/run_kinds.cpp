@@ -138,10 +138,13 @@ void CharRefRun::draw(int32_t x, int32_t top, int32_t, const win::RECT& clip) {
 }
 
 void ReplacedRun::draw(int32_t x, int32_t top, int32_t, const win::RECT& clip) {
+  drawAt(x, line_bottom(*this, top) - height, clip);
+}
+
+void ReplacedRun::drawAt(int32_t x, int32_t top, const win::RECT& clip) {
   LayoutSurface* view = fillClip(clip);
   FormatValue* value = FormatValue::of(node);
   if (!view || !value || !value->isReplacedBox()) return;
-  const int32_t bottom = line_bottom(*this, top);
   ClipScope scope(view->dc(), clip);
-  view->drawReplaced(*static_cast<ReplacedBox*>(value), win::POINT{x, bottom - height}, clip);
+  view->drawReplaced(*static_cast<ReplacedBox*>(value), win::POINT{x, top}, clip);
 }

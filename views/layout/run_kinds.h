@@ -51,6 +51,9 @@ class ReplacedRun : public TextRun {
   int32_t hitCode(int32_t) override { return kHitReplaced; }
   int32_t indexAtX(int32_t) override { return start; }
   void draw(int32_t x, int32_t top, int32_t baseline, const win::RECT& clip) override;
+  // Draws the box with its top-left at (x, top): a floating picture's
+  // place is its own, not its line's.
+  void drawAt(int32_t x, int32_t top, const win::RECT& clip);
 };
 
 class EntityRefRun : public TextRun {

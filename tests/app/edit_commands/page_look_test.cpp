@@ -170,6 +170,57 @@ TEST_F(PageLookTest, HeaderCellsAndVerticalAlignment) {
   expectGolden(shown, "cells.png");
 }
 
+// IMG ALIGN=LEFT stands at the paragraph's left edge with the text beside
+// it, from the top of the line where it stands down to its bottom, and the
+// lines under it at the margin again; ALIGN=RIGHT likewise at the right
+// edge, the text of its line and those below left of it.  A click on the
+// picture lands on it, one beside it in the text.
+TEST_F(PageLookTest, AlignedPicturesFloatWithTheTextBesideThem) {
+  QImage shown = show("float.htm");
+  ASSERT_FALSE(shown.isNull()) << alerts();
+  const win::POINT first = at("Text flows"), under = at("paragraph ends");
+  const win::POINT before = at("Here the"), right = at("stands at the right");
+  // The picture: 60 pixels square of block.png's colour, found left of
+  // the first line.
+  const uint32_t picture = QImage(QString::fromStdString((kFixtures / "block.png").string())).pixel(0, 0) & 0xFFFFFF;
+  int pictureLeft = -1, pictureRight = -1, pictureBottom = -1;
+  for (int x = 0; x < first.x + 80 && x < shown.width(); ++x)
+    if (rgb(shown, x, first.y) == picture) {
+      if (pictureLeft < 0) pictureLeft = x;
+      pictureRight = x;
+    }
+  ASSERT_GE(pictureLeft, 0) << "no picture beside the first line";
+  for (int y = first.y; y < shown.height() && rgb(shown, pictureLeft, y) == picture; ++y) pictureBottom = y;
+  EXPECT_EQ(pictureRight - pictureLeft, 59);
+  EXPECT_GT(first.x, pictureRight) << "the text beside the picture, not after it in its line";
+  EXPECT_LT(first.x, pictureRight + 12);
+  const win::POINT second = at("the picture reaches");
+  EXPECT_GT(second.y, first.y);
+  EXPECT_LT(second.y, pictureBottom) << "the next line beside the picture, not below it";
+  EXPECT_GT(second.x, pictureRight);
+  EXPECT_GT(under.y, pictureBottom) << "the long paragraph runs on below the picture";
+  int textUnder = 0;
+  for (int y = pictureBottom + 1; y < pictureBottom + 40; ++y)
+    for (int x = pictureLeft; x <= pictureRight; ++x) textUnder += qGray(rgb(shown, x, y)) < 0x80;
+  EXPECT_GT(textUnder, 20) << "below the picture the lines start at the margin again";
+  // The right picture: its line's text runs on beside it, left of it.
+  EXPECT_EQ(right.y, before.y) << "the text after the right picture goes on in its line";
+  int rightPicture = -1;
+  for (int x = shown.width() - 1; x > right.x; --x)
+    if (rgb(shown, x, before.y) == picture) rightPicture = x;
+  ASSERT_GT(rightPicture, 0) << "no picture at the right of the line where it stands";
+  const int lineRight = end("stands at the right margin with the").x;
+  EXPECT_LT(lineRight, rightPicture) << "the text left of the right picture";
+  expectGolden(shown, "float.png");
+  // A click on the picture lands on it; one in the text beside it, and
+  // the caret there, where the text is.
+  const int middleX = (pictureLeft + pictureRight) / 2, middleY = (first.y + pictureBottom) / 2;
+  play({clickAt([&] { return win::POINT{middleX, middleY}; })});
+  EXPECT_EQ(selection().substr(0, 4), "IMG ") << "a click on the picture";
+  play({click("the picture reaches", 5), type("X")});
+  EXPECT_NE(saved().find("pXicture"), std::string::npos) << "typed where the text beside the picture was clicked";
+}
+
 // A long page with a long table, Page Down twice then Page Up twice: the
 // window shows the page's top as a fresh window shows it, with no strip
 // of other text left under the table.  At the second size the window
