@@ -10,11 +10,13 @@
 #include "gui/dialogs/find_replace_dialog.h"
 #include "h/dialog_numbers.h"
 #include "libnvlocal/text_tokenizer.h"
+#include "document/editing/document_services.h"
 #include "document/search/search_walker.h"
 #include "gui/toolkit/shell_link.h"
 #include "features/images/accessibility_prompts.h"
 #include "proofing/accessibility_check.h"
 #include "proofing/find_dialog_request.h"
+#include "proofing/readability_syllables.h"
 #include "views/docwindow/doc_view.h"
 
 namespace {
@@ -100,4 +102,5 @@ void install_proofing() {
   };
   accessibility_check_hooks().stopCheck = [] { AccessibilityCheck::stop(); };
   shell_link().warnInaccessibleElement = accessibility_insertion_warning;
+  document_services().proofing.syllableBreaks = engine_syllable_breaks;
 }
