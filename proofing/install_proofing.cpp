@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "app/preferences/apply_preferences.h"
+#include "app/program/editor_application.h"
 #include "app/settings/app_settings.h"
 #include "commands/html/html_command_dispatcher.h"
 #include "commands/services/commands_services.h"
@@ -17,6 +19,7 @@
 #include "proofing/accessibility_check.h"
 #include "proofing/find_dialog_request.h"
 #include "proofing/readability_syllables.h"
+#include "proofing/spelling_setup.h"
 #include "views/docwindow/doc_view.h"
 
 namespace {
@@ -103,4 +106,7 @@ void install_proofing() {
   accessibility_check_hooks().stopCheck = [] { AccessibilityCheck::stop(); };
   shell_link().warnInaccessibleElement = accessibility_insertion_warning;
   document_services().proofing.syllableBreaks = engine_syllable_breaks;
+  spelling_hooks().setUp = setUpSpelling;
+  spelling_hooks().shutDown = shutDownSpelling;
+  preference_hooks().loadUserDictionary = loadUserDictionarySetting;
 }

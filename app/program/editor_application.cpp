@@ -24,6 +24,7 @@
 #include "document/command/command_request.h"
 #include "document/command/null_context.h"
 #include "h/command_numbers.h"
+#include "libnvlocal/app_fail.h"
 #include "libnvlocal/catch_frame.h"
 #include "libpsi/cons.h"
 #include "libpsi/util.h"
@@ -85,6 +86,11 @@ OfferHooks& offer_hooks() {
   return hooks;
 }
 
+SpellingHooks& spelling_hooks() {
+  static SpellingHooks hooks;
+  return hooks;
+}
+
 EditorApplication::EditorApplication(int argc, char** argv, const char* version, const char* release)
     : KwApplication(argc, argv, version, release) {
   install_product_entity_mapper();
@@ -100,6 +106,13 @@ EditorApplication::~EditorApplication() {
   remove_dms_commands();
   odma_terminate();
   free_infuse_library();
+  // Shut-down step D4: the engine closes and the dictionary settings are
+  // recorded before the base application saves the configuration.
+  if (spelling_hooks().shutDown) catch_frame([] { spelling_hooks().shutDown(); },
+                [] {
+                  current_failure()->report(false);
+                  set_pending_failure(nullptr);
+                });
 }
 
 void EditorApplication::initialize(int argc, char** argv) {
@@ -125,9 +138,12 @@ void EditorApplication::initialize(int argc, char** argv) {
   add_feature(displayName().c_str(), version.c_str());
   add_feature("system-gui", values.system_gui_name);
   loadApplicationLibrary();
-  // Frame B, held like frame A: the spelling set-up of the proofing layer
-  // takes its place here.
-  catch_frame([] {}, [] { hold_failure(); });
+  // Frame B, held like frame A: the spelling set-up of the proofing layer.
+  catch_frame(
+      [] {
+        if (spelling_hooks().setUp) spelling_hooks().setUp();
+      },
+      [] { hold_failure(); });
   normalise_icon_colors();
 }
 

@@ -31,6 +31,15 @@ struct OfferHooks {
 };
 OfferHooks& offer_hooks();
 
+// The spelling set-up and shut-down of the proofing layer, which sits
+// above the application and fills them when it is installed; empty, the
+// program runs without the linguistic engine.
+struct SpellingHooks {
+  void (*setUp)() = nullptr;
+  void (*shutDown)() = nullptr;
+};
+SpellingHooks& spelling_hooks();
+
 class EditorApplication : public KwApplication {
  public:
   EditorApplication(int argc, char** argv, const char* version, const char* release);

@@ -677,7 +677,8 @@ CommandService doc_view_command_service(int number) {
   if (action == table_command_for_request)
     return serves(slots.table != nullptr && (!slots.tableServes || slots.tableServes(number)));
   if (action == find_command_for_request) return serves(slots.find != nullptr);
-  if (action == proofing_command_for_request) return serves(slots.proofing != nullptr);
+  if (action == proofing_command_for_request)
+    return serves(slots.proofing != nullptr && (!slots.proofingServes || slots.proofingServes(number)));
   if (action == save || action == save_to_file) return serves(slots.save != nullptr);
   if (action == document_management) return serves(slots.documentManagement != nullptr && slots.save != nullptr);
   if (action == export_document || action == dms_export) return serves(slots.exporting != nullptr);
@@ -700,7 +701,9 @@ EditCommand* table_command_for_request(DispatchCall& call) { return run_slot(cal
 EditCommand* find_command_for_request(DispatchCall& call) { return run_slot(call, dispatcher_slots().find); }
 
 EditCommand* proofing_command_for_request(DispatchCall& call) {
-  return run_slot(call, dispatcher_slots().proofing);
+  const DispatcherSlots& slots = dispatcher_slots();
+  if (slots.proofingServes && !slots.proofingServes(call.request.commandNumber())) return refuse(call);
+  return run_slot(call, slots.proofing);
 }
 
 EditCommand* doc_view_command_for_request(DocView& view, CommandRequest& request) {

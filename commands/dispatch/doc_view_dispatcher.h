@@ -90,6 +90,10 @@ struct DispatcherSlots {
   bool (*tableServes)(int number) = nullptr;
   DispatchAction find = nullptr;
   DispatchAction proofing = nullptr;
+  // The numbers of the proofing group the proofing slot makes a command
+  // for; the rest are refused, so that their items stay grey until they
+  // are built.  Empty: every number.
+  bool (*proofingServes)(int number) = nullptr;
   // Makes the go-to-mark command of a marks-menu request (number 161 by
   // then); null when it cannot be made.
   DispatchAction mark = nullptr;

@@ -533,3 +533,29 @@ TEST_F(DispatchTest, AWindowWithoutADocumentPassesEditingRequestsOn) {
 }
 
 }  // namespace
+
+namespace {
+
+// The proofing slot answers only the numbers built: the others are
+// refused and their items stay grey.
+TEST_F(DispatchTest, TheProofingSlotServesOnlyTheNumbersItNames) {
+  open();
+  static int reached = 0;
+  reached = 0;
+  dispatcher_slots().proofing = [](DispatchCall&) -> EditCommand* {
+    ++reached;
+    return handled_command();
+  };
+  dispatcher_slots().proofingServes = [](int number) { return number == 138; };
+  EXPECT_EQ(doc_view_command_service(138), CommandService::Serves);
+  EXPECT_EQ(doc_view_command_service(411), CommandService::Later);
+  CommandRequest served(138);
+  EXPECT_EQ(outcome(*window, served), "handled");
+  CommandRequest refused(411);
+  EXPECT_EQ(outcome(*window, refused), "refused");
+  EXPECT_EQ(reached, 1);
+  dispatcher_slots().proofingServes = nullptr;
+  EXPECT_EQ(doc_view_command_service(411), CommandService::Serves);
+}
+
+}  // namespace
