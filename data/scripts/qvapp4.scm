@@ -117,6 +117,8 @@
      (split-cell-column "Split Cell into Col&umns")))
    ("&Tools"
     ((check-spelling "&Spelling...")
+     (statistics "S&tatistics...")
+     (readability "Rea&dability...")
      (validate "&Validate Document")
      (validate-accessibility "&Check Accessibility")
      (edit-attributes "&Attribute Inspector")

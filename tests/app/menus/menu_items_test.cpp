@@ -389,6 +389,8 @@ const Item kItems[] = {
     {"save-ascii-styles", Does::Asks, "Save Display Options"},
     {"load-ascii-styles", Does::Asks, "Load Display Options"},
     {"check-spelling", Does::Gray},
+    {"statistics", Does::Window, "Document Statistics"},
+    {"readability", Does::Window, "Readability"},
     {"validate", Does::Window, "Validation"},  // lists the sample's tables, which HTML 2.0 lacks
     {"validate-accessibility", Does::Asks, "Check Accessibility - Document Summary"},
     {"edit-attributes", Does::Window, "Element Attributes", caret_in_text},
