@@ -13,3 +13,8 @@ std::string accessibility_summary(std::unique_ptr<Document> page);
 // For each used extension set, then each used base set, one line per
 // report line: "NAME: LINE".
 std::string extensions_used(std::unique_ptr<Document> page);
+// The Readability (whole page) or Document Statistics figures of the
+// page, one line per figure: the caption as the dialog shows it directly
+// followed by the value.
+std::string readability_listing(Document& page);
+std::string statistics_listing(Document& page, const char* path);
