@@ -1,10 +1,15 @@
 #include "proofing/report_figures.h"
 
+#include <string>
+#include <utility>
+
 #include "document/model/document.h"
 #include "document/search/readability_walker.h"
 #include "document/writer/doc_writer.h"
+#include "libnvlocal/app_fail.h"
 #include "libnvlocal/catch_frame.h"
 #include "libnvlocal/memory_stream.h"
+#include "proofing/spell_error_reporter.h"
 #include "proofing/spelling_setup.h"
 #include "sgml/compiled_rules.h"
 #include "sgml/rules_identifier.h"
@@ -122,8 +127,17 @@ std::vector<ReportFigure> readability_figures(Document& document, DocNode* node,
   *whole = !node || start == end;
   if (!*whole) walker.set(start, end, node);
   *failed = false;
-  // An engine failure ends the count; the figures keep what was counted.
-  catch_frame([&] { *failed = !walker.run(!*whole); }, [&] { *failed = true; });
+  // An engine failure ends the count and is reported as the engine's
+  // errors are; the figures keep what was counted.
+  catch_frame(
+      [&] {
+        *failed = !walker.run(!*whole);
+        if (*failed) checkSpellEngineError();
+      },
+      [&] {
+        *failed = true;
+        if (AppFail* failure = current_failure()) failure->report(false);
+      });
   std::vector<ReportFigure> rows = readability_rows();
   set_value(rows, 1004, std::to_string(walker.wordCount()));
   set_value(rows, 1005, std::to_string(walker.sentenceCount()));

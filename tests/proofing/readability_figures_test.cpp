@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -19,6 +20,8 @@
 #include "document/tree/doc_node.h"
 #include "document/tree/doc_root_node.h"
 #include "document/tree/text_node.h"
+#include "document/editing/document_services.h"
+#include "proofing/engine/error_ring.h"
 #include "proofing/report_figures.h"
 #include "qv_test_paths.h"
 #include "tests/app/app_test_support.h"
@@ -85,6 +88,30 @@ TEST_F(ReadabilityFiguresTest, AnEmptySelectionMeasuresTheWholeDocument) {
     EXPECT_FALSE(failed) << c.what;
     EXPECT_EQ(value_of(figures, 1004), c.words) << c.what;
   }
+}
+
+// The walk ends at the word the engine fails on ("dog", the page's 10th
+// word); the engine's report is shown and the figures keep what was
+// counted up to it.
+TEST_F(ReadabilityFiguresTest, AnEngineFailureIsReportedAndKeepsTheCountsSoFar) {
+  auto doc = std::make_unique<Document>();
+  DocumentTarget target(*doc);
+  HtmlLoader loader(&batch_loader_application());
+  ASSERT_TRUE(builder_test::parse_stream(loader, target, builder_test::read_file(page().string())));
+  document_services().proofing.syllableBreaks = [](const char* word) {
+    if (std::strcmp(word, "dog") != 0) return 0;
+    prox_set_error(kProxInternal, kModHyphenation);
+    return -1;
+  };
+  builder_test::alerts().clear();
+  bool whole = false;
+  bool failed = false;
+  std::vector<ReportFigure> figures = readability_figures(*doc, nullptr, 0, 0, &whole, &failed);
+  document_services().proofing.syllableBreaks = nullptr;
+  prox_reset_error_ring();
+  EXPECT_TRUE(failed);
+  EXPECT_EQ(value_of(figures, 1004), "10");
+  EXPECT_FALSE(builder_test::alerts().empty());
 }
 
 TEST(ReadabilityFigures, ProofListsBothDialogsFiguresWithoutALexicon) {
