@@ -43,6 +43,8 @@ std::string listing(const std::vector<ReportFigure>& figures) {
 }  // namespace
 
 std::string readability_listing(Document& page) {
+  // Syllables through the engine's hyphenation, as in the program.
+  install_proofing();
   bool whole = true;
   bool failed = false;
   return listing(readability_figures(page, nullptr, 0, 0, &whole, &failed));
