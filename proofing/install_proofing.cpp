@@ -5,6 +5,7 @@
 #include "app/preferences/apply_preferences.h"
 #include "app/program/editor_application.h"
 #include "app/settings/app_settings.h"
+#include "commands/dispatch/doc_view_dispatcher.h"
 #include "commands/html/html_command_dispatcher.h"
 #include "commands/services/commands_services.h"
 #include "commands/caret/word_char_test.h"
@@ -12,12 +13,17 @@
 #include "gui/dialogs/find_replace_dialog.h"
 #include "h/dialog_numbers.h"
 #include "libnvlocal/text_tokenizer.h"
+#include "document/editing/document_services.h"
 #include "document/search/search_walker.h"
 #include "gui/toolkit/shell_link.h"
 #include "features/images/accessibility_prompts.h"
 #include "proofing/accessibility_check.h"
 #include "proofing/find_dialog_request.h"
+#include "proofing/document_statistics_dialog.h"
 #include "proofing/proofing_slot.h"
+#include "proofing/readability_dialog.h"
+#include "proofing/readability_syllables.h"
+#include "proofing/report_commands.h"
 #include "proofing/spelling_setup.h"
 #include "proofing/word_check_dialogs.h"
 #include "views/docwindow/doc_view.h"
@@ -86,6 +92,9 @@ bool walker_replacement(RulesCheckedView* view, const char* text, std::string& o
 void install_proofing() {
   register_dialog_factory(dlg::kElementList, [](int, win::HWND parent) { return new_find_and_replace_dialog(parent); });
   register_dialog_factory(dlg::kFind, [](int, win::HWND parent) { return new_find_dialog(parent); });
+  register_dialog_factory(dlg::kDocumentStatistics,
+                          [](int, win::HWND parent) { return new_document_statistics_dialog(parent); });
+  register_dialog_factory(dlg::kReadability, [](int, win::HWND parent) { return new_readability_dialog(parent); });
   register_dialog_factory(dlg::kFindAndReplace, [](int, win::HWND parent) { return new_find_replace_form_dialog(parent); });
   CommandsServices& commands = commands_services();
   commands.dispatcher.find = find_dialog_request;
@@ -109,6 +118,7 @@ void install_proofing() {
   shell_link().warnInaccessibleElement = accessibility_insertion_warning;
   install_spelling_commands();
   register_word_check_dialogs();
+  document_services().proofing.syllableBreaks = engine_syllable_breaks;
   spelling_hooks().setUp = setUpSpelling;
   spelling_hooks().shutDown = shutDownSpelling;
   preference_hooks().loadUserDictionary = loadUserDictionarySetting;

@@ -10,6 +10,7 @@
 #include "gui/toolkit/shell_link.h"
 #include "h/command_numbers.h"
 #include "libnvlocal/script_obj.h"
+#include "proofing/report_commands.h"
 #include "proofing/spell_check_command.h"
 #include "proofing/spell_walker.h"
 #include "proofing/word_check_dialog.h"
@@ -55,7 +56,7 @@ bool proofing_serves(int number) {
     case cmd::kSetStopRestriction:
     case cmd::kReplaceMisspelledText:
     case cmd::kReplaceStopText: return true;
-    default: return false;
+    default: return report_command_serves(number);
   }
 }
 
@@ -74,7 +75,7 @@ EditCommand* proofing_command_for(DispatchCall& call) {
     case cmd::kSetStopRestriction: return new StopWordsCommand(number, view);
     case cmd::kReplaceMisspelledText:
     case cmd::kReplaceStopText: return new ReplaceTextCommand(number, view);
-    default: call.refused = true; return nullptr;
+    default: return report_command_for_request(call);
   }
 }
 

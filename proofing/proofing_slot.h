@@ -1,7 +1,8 @@
 // The proofing slot of the document windows' dispatcher: the spelling and
-// stop-word commands and the replace-text requests their dialogs issue.
-// The other proofing numbers (the dictionaries, the thesaurus) are not
-// served yet, so their items stay grey.
+// stop-word commands, the replace-text requests their dialogs issue, and
+// the report commands (report_commands.h).  The other proofing numbers
+// (the dictionaries, the thesaurus) are not served yet, so their items
+// stay grey.
 #pragma once
 
 struct DispatchCall;

@@ -381,7 +381,7 @@ constexpr DispatchRow kRows[] = {
     {65, S, dlg::kFileEntities, G::View, make_command<EntityDeclarationCommand>},  // delete-file-entity
     {67, S, dlg::kParameterEntities, G::View, make_command<ParameterEntityCommand>},  // delete-parameter-entity
     {69, S, dlg::kTextEntities, G::View, make_command<EntityDeclarationCommand>},  // delete-text-entity
-    {73, 0, dlg::kDocumentStatistics, G::View, nullptr},  // statistics
+    {73, 0, dlg::kDocumentStatistics, G::View, proofing_command_for_request},  // statistics
     {77, 0, 0, G::Main, make_command<ContextStyleCommand>},      // change-context-sensitive-style
     {78, 0, 0, G::Main, make_command<ContextStyleCommand>},      // delete-context-sensitive-style
     {79, A, dlg::kEditStyles, G::Main, nullptr},  // eic-edit-styles
@@ -465,7 +465,7 @@ constexpr DispatchRow kRows[] = {
     {313, 0, 0, G::View, print},                                 // print: dialog, or pages
     {314, 0, 0, G::View, handled},                               // print-options
     {315, 0, 0, G::View, print_setup},                           // print-setup
-    {319, 0, dlg::kReadability, G::View, nullptr},  // readability
+    {319, 0, dlg::kReadability, G::View, proofing_command_for_request},  // readability
     {323, 0, dlg::kBookmarks, G::View, make_mark_command},  // remove-mark
     {324, S | R, 0, G::Main, make_command<RemoveTagsCommand>},   // remove
     {339, 0, dlg::kRuler, G::Property, make_command<SetRulerPropertiesCommand>},  // ruler-properties
@@ -494,7 +494,7 @@ constexpr DispatchRow kRows[] = {
     {410, S | R, 0, G::Main, special_characters},                // special-characters: the palette
     {413, S | R, 0, G::Main, typing_dispatch_row},                           // split: split element
     {417, S | R, dlg::kInsertElement, G::Main, make_insert_or_surround},  // surround
-    {419, S, 0, G::Property, nullptr},                           // tag-usage: tag usage report
+    {419, S, 0, G::Property, proofing_command_for_request},      // tag-usage: tag usage report
     {428, S | R, 0, G::Main, typing_dispatch_row},                           // *int-cr15*: join element
     {429, 0, 0, G::View, handled},                               // *int-cr3*
     {430, S, 0, G::Main, typing_dispatch_row},                               // *typing-split*: split element

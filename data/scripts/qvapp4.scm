@@ -118,6 +118,8 @@
    ("&Tools"
     ((check-spelling "&Spelling...")
      (check-stop-words "Check Stop Wor&ds...")
+     (statistics "S&tatistics...")
+     (readability "Readab&ility...")
      (validate "&Validate Document")
      (validate-accessibility "&Check Accessibility")
      (edit-attributes "&Attribute Inspector")

@@ -10,6 +10,17 @@
 #include "document/editing/document_object.h"
 #include "document/tree/visible_positions.h"
 
+// The break points the linguistic engine finds in a word (NUL-ended,
+// code page 1252): their number (0 when it knows none), or -1 when the
+// engine failed in a way that must end the walk.
+using SyllableBreaks = int (*)(const char* word);
+
+// What the proofing layer lends the document walkers.
+struct ProofingServices {
+  // The readability walk's syllables (null: one per four letters).
+  SyllableBreaks syllableBreaks = nullptr;
+};
+
 struct DocumentServices {
   // The document windows' frames and their registration with the shell.
   DocumentShellHooks shell;
@@ -19,6 +30,7 @@ struct DocumentServices {
   // Whether a node's format shows its content (the styles' answer; null:
   // every content is shown).
   ContentShownTest contentShown = nullptr;
+  ProofingServices proofing;
 };
 
 DocumentServices& document_services();

@@ -1,10 +1,16 @@
 // A person checks a page's accessibility on a real X server: Tools > Check
 // Accessibility shows the summary, then the image without alternate text
 // in its dialog, where the text typed and Apply put ALT on the image; the
-// end box follows and Ctrl+S saves the page with it.
+// end box follows and Ctrl+S saves the page with it.  And a person
+// measures a page's readability: Tools > Readability opens its window
+// beside the page, which keeps taking typed words; "Update" recounts and
+// leaves the window open.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "desktop_session.h"
 #include "editor_screen.h"
@@ -57,6 +63,49 @@ TEST(Proofing, AccessibilityCheckPutsTheTypedAltTextOnTheImage) {
   })) << s.read_file(path);
   EXPECT_NE(s.read_file(path).find("<IMG SRC=\"logo.gif\" ALT=\"Company logo\">"), std::string::npos)
       << s.read_file(path);
+}
+
+TEST(Proofing, ReadabilityWindowStaysOpenWhileThePageIsEdited) {
+  DesktopSession s;
+  const std::string path = s.write_file("words.htm", desktop::page_text("Short words here."));
+  s.start({path});
+  XID frame = 0;
+  // The head's line, then the paragraph's.
+  std::vector<Rect> lines = desktop::wait_page_lines(s, &frame, 2);
+  ASSERT_GE(lines.size(), 2u) << s.grab("no-page");
+
+  s.key("alt+t");
+  ASSERT_GT(s.wait_popup().width, 0) << s.grab("no-tools-menu");
+  s.key("i");
+  XID dialog = s.wait_window("^Readability$");
+  ASSERT_NE(dialog, 0u) << s.grab("no-readability");
+  const Rect d = s.geometry(dialog);
+  ASSERT_GT(d.width, 0);
+
+  // A click into the paragraph's words, clear of the window, and the
+  // typed words go into the paragraph.
+  const Rect line = lines[1];
+  const int x = line.x + line.width / 2;
+  ASSERT_FALSE(x >= d.x && x < d.x + d.width && line.center_y() >= d.y && line.center_y() < d.y + d.height)
+      << s.grab("window-over-line");
+  s.click(x, line.center_y());
+  s.type(" More words. ");
+
+  // "Update" through its key, with the window active (a click on its
+  // title bar): the window stays.
+  s.click(d.center_x(), d.y - 8);
+  ASSERT_TRUE(s.wait_until([&] { return s.focused_window_title() == "Readability"; }))
+      << s.focused_window_title() << s.grab("window-not-active");
+  s.key("alt+u");
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  EXPECT_NE(s.find_window("^Readability$"), 0u) << s.grab("window-gone");
+
+  s.click(x, line.center_y());
+  ASSERT_TRUE(s.wait_until([&] {
+    s.key("ctrl+s");
+    return s.read_file(path).find("More words.") != std::string::npos;
+  })) << s.read_file(path) << s.grab("not-saved");
+  EXPECT_TRUE(desktop::in_paragraph(s.read_file(path), " More words. ")) << s.read_file(path);
 }
 
 }  // namespace

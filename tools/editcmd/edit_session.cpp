@@ -358,6 +358,9 @@ bool EditSession::open(const char* path) {
     view_ = std::make_unique<SessionView>(this, &window_);
   parsing_.html = html;
   view_->setDocument(document);
+  // The window names its page, as opening a page in the editor does, so
+  // that reports and titles give the page's name.
+  view_->setFilePath(path);
   if (ok && document->rules()) {
     colors_ = std::make_unique<ColorMap>();
     // The display options live beside the rules (whatever NVDIR says);

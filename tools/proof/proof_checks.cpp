@@ -1,8 +1,11 @@
 #include "tools/proof/proof_checks.h"
 
+#include <vector>
+
 #include "app/save/validate_command.h"
 #include "document/model/document.h"
 #include "document/model/extension_sets.h"
+#include "proofing/report_figures.h"
 #include "proofing/accessibility_check.h"
 #include "app/settings/app_settings.h"
 #include "document/tree/counted_string.h"
@@ -45,6 +48,12 @@ std::string node_path(const DocNode* node) {
   return path.empty() ? "/" : path;
 }
 
+std::string listing(const std::vector<ReportFigure>& figures) {
+  std::string out;
+  for (const ReportFigure& figure : figures) out += std::string(figure.caption) + figure.value + "\n";
+  return out;
+}
+
 }  // namespace
 
 bool spelling_listing(std::unique_ptr<Document> page, std::string& out) {
@@ -78,4 +87,16 @@ bool spelling_listing(std::unique_ptr<Document> page, std::string& out) {
   }
   shutDownSpelling();
   return ok;
+}
+
+std::string readability_listing(Document& page) {
+  // Syllables through the engine's hyphenation, as in the program.
+  install_proofing();
+  bool whole = true;
+  bool failed = false;
+  return listing(readability_figures(page, nullptr, 0, 0, &whole, &failed));
+}
+
+std::string statistics_listing(Document& page, const char* path) {
+  return listing(statistics_figures(page, path, nullptr));
 }

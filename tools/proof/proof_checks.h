@@ -19,3 +19,8 @@ std::string extensions_used(std::unique_ptr<Document> page);
 // accepted for the rest of the run.  False (with the reason in `out`) when
 // spelling is unavailable.
 bool spelling_listing(std::unique_ptr<Document> page, std::string& out);
+// The Readability (whole page) or Document Statistics figures of the
+// page, one line per figure: the caption as the dialog shows it directly
+// followed by the value.
+std::string readability_listing(Document& page);
+std::string statistics_listing(Document& page, const char* path);

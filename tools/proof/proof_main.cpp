@@ -49,6 +49,10 @@
 //                     separated by tabs; each word is then accepted for
 //                     the rest of the run, as Ignore does.
 //   proof access FILE the accessibility check's summary of the page
+//   proof readability FILE
+//   proof stats FILE  the Readability (whole page) or Document Statistics
+//                     figures of the page, one a line: the caption as the
+//                     dialog shows it followed directly by the value
 //   proof extensions FILE
 //                     the extensions a validation of the whole page finds:
 //                     per used set (extension sets, then base sets) one
@@ -89,7 +93,7 @@ int usage() {
              "       proof [-l LANGUAGE] [-d FILE] detect < TEXT\n"
              "       proof [-l LANGUAGE] thesaurus WORD\n"
              "       proof [-l LANGUAGE] dict create|add|delete|list|find FILE [WORD...]\n"
-             "       proof access|extensions|spell FILE\n",
+             "       proof access|extensions|readability|stats|spell FILE\n",
              stderr);
   return 1;
 }
@@ -200,8 +204,14 @@ int page_check(const std::string& command, const char* path) {
     std::fwrite(text.data(), 1, text.size(), stdout);
     return 0;
   }
-  const std::string out = cp1252_to_utf8(command == "access" ? accessibility_summary(std::move(document))
-                                                            : extensions_used(std::move(document)));
+  std::string listed;
+  if (command == "readability")
+    listed = readability_listing(*document);
+  else if (command == "stats")
+    listed = statistics_listing(*document, path);
+  else
+    listed = command == "access" ? accessibility_summary(std::move(document)) : extensions_used(std::move(document));
+  const std::string out = cp1252_to_utf8(listed);
   std::fwrite(out.data(), 1, out.size(), stdout);
   return 0;
 }
@@ -211,7 +221,8 @@ int page_check(const std::string& command, const char* path) {
 int main(int argc, char** argv) {
   if (argc >= 2 && std::string(argv[1]) == "find") return find(argc, argv);
   if (argc == 3 && (std::string(argv[1]) == "access" || std::string(argv[1]) == "extensions" ||
-                    std::string(argv[1]) == "spell"))
+                    std::string(argv[1]) == "spell" || std::string(argv[1]) == "readability" ||
+                    std::string(argv[1]) == "stats"))
     return page_check(argv[1], argv[2]);
   if (const int status = lexicon_command(argc, argv); status >= 0) return status;
   if (argc != 2) return usage();

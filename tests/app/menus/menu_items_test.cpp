@@ -407,6 +407,8 @@ const Item kItems[] = {
     // that says there is none; without stop lists the box that says so.
     {"check-spelling", Does::Shows, nullptr, caret_in_text},
     {"check-stop-words", Does::Shows, nullptr, caret_in_text},
+    {"statistics", Does::Window, "Document Statistics"},
+    {"readability", Does::Window, "Readability"},
     {"validate", Does::Window, "Validation"},  // lists the sample's tables, which HTML 2.0 lacks
     {"validate-accessibility", Does::Asks, "Check Accessibility - Document Summary"},
     {"edit-attributes", Does::Window, "Element Attributes", caret_in_text},
