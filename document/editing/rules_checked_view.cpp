@@ -1,7 +1,5 @@
 #include "document/editing/rules_checked_view.h"
 
-#include <memory>
-
 #include "document/tree/doc_location.h"
 #include "document/tree/doc_node.h"
 #include "document/tree/doc_root_node.h"
@@ -29,14 +27,6 @@ class QuietQuestion {
   RulesChecker& checker_;
   int saved_;
 };
-
-// Entity references and marked sections name declarations of their
-// document.
-bool uses_declarations(const DocNode* top) {
-  for (const DocNode* n = top; n; n = n->nextInTreeWithin(top))
-    if (n->nodeKind() == NodeKind::EntityRef || n->nodeKind() == NodeKind::MarkedSection) return true;
-  return false;
-}
 
 }  // namespace
 
@@ -270,14 +260,9 @@ void RulesCheckedView::joinWithPrevious(DocLocation& location, DocLocation& othe
 }
 
 void RulesCheckedView::wrapRangeWithNode(DocLocation& range, DocNode* node) {
-  // The wrapper travels through a scratch document, as every rewrap does.
-  // A wrapper that refers to declarations needs a copy of the document's,
-  // so that they come along; any other (a new element: a table's rows
-  // wrapped as a page opens) only needs the rules, and a page of thousands
-  // of tables does not copy its entity tables once per table.
-  std::unique_ptr<Document> scratch(uses_declarations(node) ? static_cast<Document*>(document_->clone())
-                                                             : Document::withRulesOf(document_));
-  if (!scratch) return;
+  // The wrapper travels through a scratch copy of the document, as every
+  // rewrap does, so that the declarations it uses come along.
+  std::unique_ptr<Document> scratch(static_cast<Document*>(document_->clone()));
   DocLocation at(scratch->root(), 0, 0);
   scratch->insertNodeAt(at, node);
   DocLocation inside(node, 0, 0);
