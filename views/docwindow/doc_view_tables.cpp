@@ -244,7 +244,7 @@ DocNode* DocView::exchangeTableSkeleton(DocNode* node, Document& fragment) {
               [&] { failed = detach_pending_failure(); });
   DocLocation changed(parent, at, at + 1);
   notifyChanged(changed, true);
-  refreshRangeRecursively(changed);
+  // The range's formats are refreshed by rangeChanged, once.
   rangeChanged(changed, false);
   if (failed) {
     raise_failure(failed);
