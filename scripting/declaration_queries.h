@@ -11,6 +11,10 @@
 #include "libpsi/cell.h"
 
 class EditableRules;
+class EntityStore;
+class EntityTable;
+class EntitySetList;
+class NameDictionary;
 
 namespace declaration_queries {
 
@@ -27,5 +31,25 @@ Cell* attribute_id(const EditableRules& rules, const char* element, const char* 
 // One list per attribute definition of the element: name, declared value,
 // default; the empty list for an element without attributes.
 Cell* attribute_definition_list(const EditableRules& rules, const char* element, const char* primitive);
+
+// ---- general entities ----
+// #t when a reference is found for the name (the table, else its sets).
+Cell* entity_defined(EntityTable& table, const char* name);
+// The names of every entity of the sets' scope, without "#DEFAULT".
+Cell* entity_list(EntityTable& table, EntitySetList& sets);
+// (kind fields... comment), or (UNDEFINED #f #f) for an undefined one.
+Cell* entity_definition(EntityTable& table, const char* name);
+
+// ---- parameter entities (the dictionary's own entries) ----
+Cell* parameter_entity_list(const NameDictionary& dictionary);
+Cell* parameter_entity_defined(const NameDictionary& dictionary, const char* name);
+Cell* parameter_entity_text(const NameDictionary& dictionary, const char* name);
+Cell* parameter_entity_comment(const NameDictionary& dictionary, const char* name);
+
+// ---- notations ----
+Cell* notation_list(const EntityStore& notations);
+Cell* notation_defined(const EntityStore& notations, const char* name);
+// (name third second first origin), missing texts as #f.
+Cell* notation_definition(const EntityStore& notations, const char* name);
 
 }  // namespace declaration_queries

@@ -14,6 +14,7 @@
 #include "scripting/declaration_queries.h"
 #include "scripting/script_class_support.h"
 #include "sgml/compiled_rules.h"
+#include "sgml/entity_set_list.h"
 #include "sgml/rules_identifier.h"
 #include "sgml/rules_registry.h"
 
@@ -21,9 +22,18 @@ namespace {
 ScriptRules* g_first = nullptr;
 }  // namespace
 
-ScriptRules::ScriptRules(CompiledRules* rules) : rules_(rules), next_(g_first) { g_first = this; }
+ScriptRules::ScriptRules(CompiledRules* rules) : rules_(rules), next_(g_first) {
+  g_first = this;
+  if (!rules_) return;
+  entities_.setEntitySets(&rules_->entitySets(), rules_->entitySets().parent());
+  parameterEntities_.setFallback(&rules_->parameterEntities());
+  notations_.importFromRules(*rules_);
+}
 
 ScriptRules::~ScriptRules() {
+  // The tables point into the rules, which the release may delete.
+  entities_.attachEntitySets(nullptr, nullptr);
+  parameterEntities_.setFallback(nullptr);
   if (rules_) rules_registry().release(rules_);
   for (ScriptRules** link = &g_first; *link; link = &(*link)->next_) {
     if (*link == this) {
@@ -180,8 +190,71 @@ Cell* m_get_attribute_definition_list(void* object, Cell* args) {
                                                         "sgml-rules::get-attribute-definition-lst");
 }
 
+Cell* m_entity_defined(void* object, Cell* args) {
+  Names names = read_names("sgml-rules:entity-defined?", args, 1);
+  if (!names.first) return BAD;
+  return declaration_queries::entity_defined(rules_of(object).entities(), names.first);
+}
+
+Cell* m_get_entity_list(void* object, Cell*) {
+  ScriptRules& rules = rules_of(object);
+  return declaration_queries::entity_list(rules.entities(), rules.rules()->entitySets());
+}
+
+Cell* m_get_entity_definition(void* object, Cell* args) {
+  Names names = read_names("sgml-rules:get-entity-definition", args, 1);
+  if (!names.first) return BAD;
+  return declaration_queries::entity_definition(rules_of(object).entities(), names.first);
+}
+
+Cell* m_get_parameter_entity_list(void* object, Cell*) {
+  return declaration_queries::parameter_entity_list(rules_of(object).parameterEntities());
+}
+
+Cell* m_parameter_entity_defined(void* object, Cell* args) {
+  Names names = read_names("sgml-rules:parameter-entity-defined?", args, 1);
+  if (!names.first) return BAD;
+  return declaration_queries::parameter_entity_defined(rules_of(object).parameterEntities(), names.first);
+}
+
+Cell* m_get_parameter_entity_text(void* object, Cell* args) {
+  Names names = read_names("sgml-rules:get-parameter-entity-text", args, 1);
+  if (!names.first) return BAD;
+  return declaration_queries::parameter_entity_text(rules_of(object).parameterEntities(), names.first);
+}
+
+Cell* m_get_parameter_entity_comment(void* object, Cell* args) {
+  Names names = read_names("sgml-rules:get-parameter-entity-comment", args, 1);
+  if (!names.first) return BAD;
+  return declaration_queries::parameter_entity_comment(rules_of(object).parameterEntities(), names.first);
+}
+
+Cell* m_get_notation_list(void* object, Cell*) { return declaration_queries::notation_list(rules_of(object).notations()); }
+
+Cell* m_notation_defined(void* object, Cell* args) {
+  Names names = read_names("sgml-rules:notation-defined?", args, 1);
+  if (!names.first) return BAD;
+  return declaration_queries::notation_defined(rules_of(object).notations(), names.first);
+}
+
+Cell* m_get_notation_definition(void* object, Cell* args) {
+  Names names = read_names("sgml-rules:get-notation-definition", args, 1);
+  if (!names.first) return BAD;
+  return declaration_queries::notation_definition(rules_of(object).notations(), names.first);
+}
+
 // One line per method: name, argument count, flags, function.
 NativeMethodEntry methods[] = {
+    {"entity-defined?", 1, 0, m_entity_defined, nullptr},
+    {"get-entity-list", 0, 0, m_get_entity_list, nullptr},
+    {"get-entity-definition", 1, 0, m_get_entity_definition, nullptr},
+    {"get-parameter-entity-list", 0, 0, m_get_parameter_entity_list, nullptr},
+    {"parameter-entity-defined?", 1, 0, m_parameter_entity_defined, nullptr},
+    {"get-parameter-entity-text", 1, 0, m_get_parameter_entity_text, nullptr},
+    {"get-parameter-entity-comment", 1, 0, m_get_parameter_entity_comment, nullptr},
+    {"get-notation-list", 0, 0, m_get_notation_list, nullptr},
+    {"notation-defined?", 1, 0, m_notation_defined, nullptr},
+    {"get-notation-definition", 1, 0, m_get_notation_definition, nullptr},
     {"get-dtd-identifier", 0, 0, m_get_dtd_identifier, nullptr},
     {"element-defined?", 1, 0, m_element_defined, nullptr},
     {"get-element-list", 0, 0, m_get_element_list, nullptr},

@@ -5,8 +5,11 @@
 // users left of its rules.
 #pragma once
 
+#include "document/model/entity_store.h"
 #include "libnvlocal/script_obj.h"
 #include "libpsi/module.h"
+#include "sgml/entity_table.h"
+#include "sgml/name_dictionary.h"
 
 class CompiledRules;
 
@@ -27,10 +30,19 @@ class ScriptRules : public ObjectBase {
   ScriptRules* next() const { return next_; }
 
   CompiledRules* rules() const { return rules_; }
+  // Its own tables over the rules: the general entities of the rules'
+  // sets ("#DEFAULT" as "NOT DEFINED"), an empty parameter-entity
+  // dictionary falling back on the rules' table, the rules' notations.
+  EntityTable& entities() { return entities_; }
+  NameDictionary& parameterEntities() { return parameterEntities_; }
+  EntityStore& notations() { return notations_; }
   const char* describe() override;
 
  private:
   CompiledRules* rules_ = nullptr;
+  EntityTable entities_;
+  NameDictionary parameterEntities_;
+  EntityStore notations_;
   ScriptRules* next_ = nullptr;
   char description_[512] = {};
 };
