@@ -1,5 +1,7 @@
 #include "scripting/declaration_queries.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
