@@ -898,7 +898,9 @@ void psioop_mark(Cell* object) {
         mark(l->klass);
         for (int i = l->nslots; i > 0; --i) mark(l->slots[i - 1]);
         if (l->ctor_env) mark(l->ctor_env);
-        if (l->table && l->table->mark) l->table->mark(l->native);
+        // An instance whose native constructor failed has no native object
+        // but lives until collected.
+        if (l->table && l->table->mark && l->native) l->table->mark(l->native);
       }
       return;
     case ObjectKind::SchemeClass: {

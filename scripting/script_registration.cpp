@@ -16,6 +16,7 @@
 #include "scripting/script_file_finder_dialog.h"
 #include "scripting/script_handler.h"
 #include "scripting/script_module.h"
+#include "scripting/script_rules.h"
 
 namespace {
 bool g_application_modules = false;
@@ -49,6 +50,7 @@ void register_app_script_modules() {
   install_module_tree(&command_key_table_module);
   install_module_tree(&command_module);
   install_module_tree(&launch_module);
+  install_module_tree(&rules_module);
 }
 
 bool application_modules_installed() { return g_application_modules; }

@@ -66,6 +66,9 @@ TEST(ScriptClassRuns, OutputsAsExpected) {
        "This method cannot be called after the command has"},
       // Ends with a list method asked about a text field.
       {"dialog", {"dialog.scm"}, 1, "Expected control of type list but field has type"},
+      // Its errors are values; a failed construction leaves an instance
+      // without a native object for the collector to pass over.
+      {"rules", {"rules.scm"}, 0, nullptr},
   };
   for (const ScriptRun& run : runs) {
     SCOPED_TRACE(run.name);

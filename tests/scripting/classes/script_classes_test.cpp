@@ -32,7 +32,9 @@
 #include "scripting/command_symbol_table.h"
 #include "scripting/script_command_request.h"
 #include "scripting/script_dialog_window.h"
+#include "scripting/script_rules.h"
 #include "scripting/script_startup.h"
+#include "sgml/rules_registry.h"
 #include "shell_fixture.h"
 #include "views/docwindow/doc_view.h"
 
@@ -178,6 +180,38 @@ TEST_F(ScriptClasses, TwinOfACommittedCommandIsADeletedObject) {
     EXPECT_EQ(run(message), BAD) << message;
     EXPECT_EQ(error_symbol(), "DELETED-OBJECT") << message;
   }
+  collect_garbage();
+}
+
+// Each rules object holds one use of its rules in the registry: made from
+// a script, from loaded rules, and given back when the collector frees an
+// unreachable one or native code deletes it (its twin is then a deleted
+// instance to the script that kept it).
+TEST_F(ScriptClasses, RulesObjectsHoldOneUseOfTheirRules) {
+  ASSERT_NE(run("(define kept (sgml-rules 'new \"qvapp4.qvr\"))"), BAD);
+  ScriptRules* kept = ScriptRules::first();
+  ASSERT_NE(kept, nullptr);
+  CompiledRules* rules = kept->rules();
+  const int uses = rules_registry().useCount(rules);
+  ASSERT_NE(run("(define dropped (sgml-rules 'new \"qvapp4.qvr\"))"), BAD);
+  EXPECT_EQ(ScriptRules::first()->next(), kept);
+  EXPECT_EQ(rules_registry().useCount(rules), uses + 1);
+  ASSERT_NE(run("(set! dropped #f)"), BAD);
+  collect_garbage();
+  EXPECT_EQ(ScriptRules::first(), kept);
+  EXPECT_EQ(rules_registry().useCount(rules), uses);
+
+  ScriptRules* loaded = ScriptRules::forRules(*rules);
+  EXPECT_EQ(loaded->rules(), rules);
+  EXPECT_NE(loaded->getMe(), nullptr);
+  EXPECT_EQ(rules_registry().useCount(rules), uses + 1);
+  delete loaded;
+  EXPECT_EQ(rules_registry().useCount(rules), uses);
+
+  delete kept;
+  EXPECT_EQ(rules_registry().useCount(rules), uses - 1);
+  EXPECT_EQ(run("(kept 'get-dtd-identifier)"), BAD);
+  EXPECT_EQ(error_symbol(), "DELETED-OBJECT");
   collect_garbage();
 }
 
