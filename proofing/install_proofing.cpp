@@ -19,6 +19,7 @@
 #include "proofing/find_dialog_request.h"
 #include "proofing/proofing_slot.h"
 #include "proofing/spelling_setup.h"
+#include "proofing/thesaurus_dialog.h"
 #include "proofing/word_check_dialogs.h"
 #include "views/docwindow/doc_view.h"
 
@@ -38,7 +39,8 @@ bool* option_field(FindOption option) {
 
 const char* find_replacement_text(ReplacementSource source) {
   static std::string text;
-  if (source == ReplacementSource::Spelling || source == ReplacementSource::StopWords)
+  if (source == ReplacementSource::Spelling || source == ReplacementSource::StopWords ||
+      source == ReplacementSource::Thesaurus)
     return word_check_replacement_text(source);
   if (source != ReplacementSource::Find) return nullptr;
   FindReplaceDialog* dialog = existing_find_replace_dialog();
@@ -109,6 +111,7 @@ void install_proofing() {
   shell_link().warnInaccessibleElement = accessibility_insertion_warning;
   install_spelling_commands();
   register_word_check_dialogs();
+  register_thesaurus_dialog();
   spelling_hooks().setUp = setUpSpelling;
   spelling_hooks().shutDown = shutDownSpelling;
   preference_hooks().loadUserDictionary = loadUserDictionarySetting;

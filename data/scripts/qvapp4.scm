@@ -118,6 +118,7 @@
    ("&Tools"
     ((check-spelling "&Spelling...")
      (check-stop-words "Check Stop Wor&ds...")
+     (thesaurus "&Thesaurus...")
      (validate "&Validate Document")
      (validate-accessibility "&Check Accessibility")
      (edit-attributes "&Attribute Inspector")
