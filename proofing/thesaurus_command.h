@@ -6,6 +6,7 @@
 // alone.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "document/command/edit_command.h"
