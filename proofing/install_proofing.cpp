@@ -25,6 +25,7 @@
 #include "proofing/readability_syllables.h"
 #include "proofing/report_commands.h"
 #include "proofing/spelling_setup.h"
+#include "proofing/thesaurus_dialog.h"
 #include "proofing/word_check_dialogs.h"
 #include "views/docwindow/doc_view.h"
 
@@ -44,7 +45,8 @@ bool* option_field(FindOption option) {
 
 const char* find_replacement_text(ReplacementSource source) {
   static std::string text;
-  if (source == ReplacementSource::Spelling || source == ReplacementSource::StopWords)
+  if (source == ReplacementSource::Spelling || source == ReplacementSource::StopWords ||
+      source == ReplacementSource::Thesaurus)
     return word_check_replacement_text(source);
   if (source != ReplacementSource::Find) return nullptr;
   FindReplaceDialog* dialog = existing_find_replace_dialog();
@@ -119,6 +121,7 @@ void install_proofing() {
   install_spelling_commands();
   register_word_check_dialogs();
   document_services().proofing.syllableBreaks = engine_syllable_breaks;
+  register_thesaurus_dialog();
   spelling_hooks().setUp = setUpSpelling;
   spelling_hooks().shutDown = shutDownSpelling;
   preference_hooks().loadUserDictionary = loadUserDictionarySetting;

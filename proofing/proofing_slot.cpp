@@ -13,12 +13,20 @@
 #include "proofing/report_commands.h"
 #include "proofing/spell_check_command.h"
 #include "proofing/spell_walker.h"
+#include "proofing/thesaurus_command.h"
+#include "proofing/thesaurus_dialog.h"
 #include "proofing/word_check_dialog.h"
 #include "views/docwindow/doc_view.h"
 #include "views/docwindow/doc_view_shell_hooks.h"
 
 const char* word_check_replacement_text(ReplacementSource source) {
   static std::string text;
+  if (source == ReplacementSource::Thesaurus) {
+    ThesaurusDialog* dialog = existing_thesaurus_dialog();
+    if (!dialog) return nullptr;
+    text = dialog->replacementText();
+    return text.c_str();
+  }
   if (source != ReplacementSource::Spelling && source != ReplacementSource::StopWords) return nullptr;
   WordCheckDialog* dialog = existing_word_check_dialog(source == ReplacementSource::StopWords);
   if (!dialog) return nullptr;
@@ -55,7 +63,9 @@ bool proofing_serves(int number) {
     case cmd::kReplaceStop:
     case cmd::kSetStopRestriction:
     case cmd::kReplaceMisspelledText:
-    case cmd::kReplaceStopText: return true;
+    case cmd::kReplaceStopText:
+    case cmd::kThesaurus:
+    case cmd::kReplaceThesaurus: return true;
     default: return report_command_serves(number);
   }
 }
@@ -74,7 +84,9 @@ EditCommand* proofing_command_for(DispatchCall& call) {
     case cmd::kReplaceStop:
     case cmd::kSetStopRestriction: return new StopWordsCommand(number, view);
     case cmd::kReplaceMisspelledText:
-    case cmd::kReplaceStopText: return new ReplaceTextCommand(number, view);
+    case cmd::kReplaceStopText:
+    case cmd::kReplaceThesaurus: return new ReplaceTextCommand(number, view);
+    case cmd::kThesaurus: return new ThesaurusCommand(number, view);
     default: return report_command_for_request(call);
   }
 }

@@ -1,8 +1,7 @@
-// The proofing slot of the document windows' dispatcher: the spelling and
-// stop-word commands, the replace-text requests their dialogs issue, and
-// the report commands (report_commands.h).  The other proofing numbers
-// (the dictionaries, the thesaurus) are not served yet, so their items
-// stay grey.
+// The proofing slot of the document windows' dispatcher: the spelling,
+// stop-word and thesaurus commands, the replace-text requests their
+// dialogs issue, and the report commands (report_commands.h).  The
+// dictionary numbers are not served yet, so their items stay grey.
 #pragma once
 
 struct DispatchCall;
@@ -12,7 +11,7 @@ class DocumentObject;
 enum class ReplacementSource;
 
 EditCommand* proofing_command_for(DispatchCall& call);
-// The Replace-with text of dialog 39 or 42 once made, else null.
+// The Replace-with text of dialog 39, 42 or 43 once made, else null.
 const char* word_check_replacement_text(ReplacementSource source);
 bool proofing_serves(int number);
 // Fills the slot, the window's spell walker maker and what the editing

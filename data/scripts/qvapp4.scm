@@ -118,8 +118,9 @@
    ("&Tools"
     ((check-spelling "&Spelling...")
      (check-stop-words "Check Stop Wor&ds...")
-     (statistics "S&tatistics...")
-     (readability "Readab&ility...")
+     (statistics "Stat&istics...")
+     (readability "Readabilit&y...")
+     (thesaurus "&Thesaurus...")
      (validate "&Validate Document")
      (validate-accessibility "&Check Accessibility")
      (edit-attributes "&Attribute Inspector")

@@ -76,7 +76,7 @@ TEST(Proofing, ReadabilityWindowStaysOpenWhileThePageIsEdited) {
 
   s.key("alt+t");
   ASSERT_GT(s.wait_popup().width, 0) << s.grab("no-tools-menu");
-  s.key("i");
+  s.key("y");
   XID dialog = s.wait_window("^Readability$");
   ASSERT_NE(dialog, 0u) << s.grab("no-readability");
   const Rect d = s.geometry(dialog);
@@ -186,6 +186,83 @@ TEST(Proofing, SpellingIgnoreLetsLaterOccurrencesPass) {
     return s.read_file(path).find("dog word.") != std::string::npos;
   })) << s.read_file(path) << s.grab("not-saved");
   EXPECT_NE(s.read_file(path).find("The qvp cat and qvp dog word."), std::string::npos) << s.read_file(path);
+}
+
+}  // namespace
+
+namespace {
+
+// A person looks a word up: "happy" double-clicked, Tools > Thesaurus...
+// shows its first meaning; "Antonyms" chosen in the relation choice,
+// "unhappy" clicked in the list and Replace put it into the page; Cancel
+// puts the window away.  Ctrl+Z
+// brings "happy" back and Ctrl+Y the replacement again, which Ctrl+S saves
+// (saving ends the page's undo history, so the undo comes first).
+TEST(Proofing, ThesaurusReplacesTheWordAndUndoBringsItBack) {
+  DesktopSession s;
+  const std::string path = s.write_file("mood.htm", "<HTML><HEAD><TITLE>Mood</TITLE></HEAD>\n<BODY>\n<P>happy</P>\n"
+                                                    "</BODY></HTML>\n");
+  s.start({path});
+  XID frame = 0;
+  std::vector<Rect> lines = desktop::wait_page_lines(s, &frame, 2);
+  ASSERT_GE(lines.size(), 2u) << s.grab("no-page");
+  const int happy_width = lines[1].width;
+  // The width of the paragraph's line once it has changed from `width`.
+  auto line_width_other_than = [&](int width) {
+    int now = width;
+    s.wait_until([&] {
+      std::vector<Rect> shown = desktop::wait_view_lines(s, frame, 2);
+      now = shown.size() >= 2 ? shown[1].width : width;
+      return now != width;
+    });
+    return now;
+  };
+  // The paragraph's line: its start tags, the word, its end tags.  The
+  // word is selected once the ground around its middle is mostly dark.
+  const int word_x = lines[1].x + lines[1].width * 2 / 5;
+  ASSERT_TRUE(s.wait_until([&] {
+    s.double_click(word_x, lines[1].center_y());
+    int dark = 0;
+    for (int x = word_x - 10; x < word_x + 10; ++x) dark += (s.pixel(x, lines[1].center_y()) & 0xff) < 0x60;
+    return dark >= 14;
+  })) << s.grab("no-word-selected");
+
+  s.key("alt+t");
+  ASSERT_GT(s.wait_popup().width, 0) << s.grab("no-tools-menu");
+  s.key("t");
+  const XID dialog = s.wait_window("^Thesaurus$");
+  ASSERT_NE(dialog, 0u) << s.grab("no-thesaurus");
+  ASSERT_TRUE(wait_focused(s, "Thesaurus")) << s.focused_window_title();
+  const Rect box = s.geometry(dialog);
+  // The relation choice opens; the entry below "Synonyms" is "Antonyms".
+  s.click(box.x + 69, box.y + 130);
+  ASSERT_GT(s.wait_popup().width, 0) << s.grab("no-relations");
+  s.key("Down");
+  s.key("Return");
+  ASSERT_TRUE(s.wait_popups_gone()) << s.grab("relations-stay");
+  s.click(box.x + 81, box.y + 158);  // the list's first row: "unhappy"
+  // The row's word shows in the Replace-with field below the count.
+  const Rect field{box.x + 105, box.y + 342, 200, 14};
+  ASSERT_TRUE(s.wait_until([&] {
+    int x = 0, y = 0;
+    return s.find_pixel(field, [](uint32_t c) { return (c & 0xff) < 0x60; }, &x, &y);
+  })) << s.grab("no-replacement");
+  s.key("alt+r");
+  // Cancel puts the window away, uncovering the page.
+  s.key("Escape");
+  ASSERT_TRUE(s.wait_window_gone("^Thesaurus$")) << s.grab("thesaurus-stays");
+  const int unhappy_width = line_width_other_than(happy_width);
+  ASSERT_GT(unhappy_width, happy_width) << s.grab("not-replaced");
+
+  s.click(lines[0].center_x(), lines[0].center_y());
+  s.key("ctrl+z");
+  EXPECT_EQ(line_width_other_than(unhappy_width), happy_width) << s.grab("not-undone");
+  s.key("ctrl+y");
+  EXPECT_EQ(line_width_other_than(happy_width), unhappy_width) << s.grab("not-redone");
+  ASSERT_TRUE(s.wait_until([&] {
+    s.key("ctrl+s");
+    return desktop::in_paragraph(s.read_file(path), "unhappy");
+  })) << s.read_file(path) << s.grab("not-saved");
 }
 
 }  // namespace

@@ -403,6 +403,8 @@ const Item kItems[] = {
     {"eic-edit-styles", Does::Window, "Edit Styles", caret_in_text},
     {"save-ascii-styles", Does::Asks, "Save Display Options"},
     {"load-ascii-styles", Does::Asks, "Load Display Options"},
+    // The selected word looked up (a selection would narrow validate).
+    {"thesaurus", Does::Window, "Thesaurus", word_selected},
     // The next misspelled word in the Check Spelling window, or the box
     // that says there is none; without stop lists the box that says so.
     {"check-spelling", Does::Shows, nullptr, caret_in_text},
