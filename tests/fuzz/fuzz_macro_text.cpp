@@ -68,7 +68,11 @@ const PrimEntry kStubs[] = {
 };
 const ModuleDescriptor kStubModule = {kHeader, kStubs, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
 
+// The source tree's scripts: QV_SOURCE_DIR, which CTest sets (an object
+// file the compiler cache made in another checkout names that checkout in
+// __FILE__), else the tree this file was compiled in.
 std::string scripts_folder() {
+  if (const char* source = std::getenv("QV_SOURCE_DIR")) return std::string(source) + "/data/scripts/";
   std::string source = __FILE__;
   return source.substr(0, source.rfind("/tests/fuzz/")) + "/data/scripts/";
 }
