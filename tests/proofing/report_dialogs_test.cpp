@@ -30,6 +30,8 @@
 #include "h/command_numbers.h"
 #include "h/dialog_numbers.h"
 #include "platform/qt/button_control.h"
+#include "platform/qt/dialog_answers.h"
+#include "platform/qt/dialog_ids.h"
 #include "platform/qt/message_loop.h"
 #include "platform/qt/messages.h"
 #include "platform/qt/test_support.h"
@@ -82,7 +84,10 @@ class ReportDialogsTest : public ::testing::Test {
   void TearDown() override {
     dialog_registry().deleteDialog(dlg::kDocumentStatistics);
     dialog_registry().deleteDialog(dlg::kReadability);
+    win::test::clear_dialog_answers();
+    for (int i = 0; i < 4; ++i) win::test::answer_message_box(win::IDNO);  // a changed page is not saved
     app_->closeEverything();
+    win::test::clear_dialog_answers();
     shell_link().activeDocumentWindow = savedLink_;
     fs::remove(path_);
   }
