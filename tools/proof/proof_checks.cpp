@@ -1,5 +1,6 @@
 #include "tools/proof/proof_checks.h"
 
+#include <string>
 #include <vector>
 
 #include "app/save/validate_command.h"
@@ -43,9 +44,12 @@ std::string extensions_used(std::unique_ptr<Document> page) {
 namespace {
 
 std::string node_path(const DocNode* node) {
+  std::vector<std::string> steps;
+  for (; node && node->parent(); node = node->parent()) steps.push_back(std::to_string(node->index()));
+  if (steps.empty()) return "/";
   std::string path;
-  for (; node && node->parent(); node = node->parent()) path = "/" + std::to_string(node->index()) + path;
-  return path.empty() ? "/" : path;
+  for (auto step = steps.rbegin(); step != steps.rend(); ++step) path.append("/").append(*step);
+  return path;
 }
 
 std::string listing(const std::vector<ReportFigure>& figures) {
@@ -75,7 +79,8 @@ bool spelling_listing(std::unique_ptr<Document> page, std::string& out) {
           while (walker.findNext()) {
             const auto* text = static_cast<const TextNode*>(walker.node());
             const std::string word(text->text().data() + walker.start(), walker.end() - walker.start());
-            out += word + "\t" + node_path(walker.node()) + "\t" + std::to_string(walker.start()) + "\n";
+            out.append(word).append("\t").append(node_path(walker.node())).append("\t");
+            out.append(std::to_string(walker.start())).append("\n");
             SpellWalker::addSessionWord(word.c_str());
           }
         },
