@@ -40,11 +40,19 @@ TEST(ScriptDialog, TypedTextReachesTheHookAndOkEndsTheDialog) {
   XID dialog = s.wait_window("Script Dialog", desktop::kStartTimeout);
   ASSERT_NE(dialog, 0u);
   Rect area = s.geometry(dialog);
-  // The field is the white box; the button's caption the last line of ink.
-  int x = 0, y = 0;
-  ASSERT_TRUE(s.wait_until([&] { return s.find_pixel(area, [](uint32_t c) { return c == 0xFFFFFF; }, &x, &y); }))
-      << "the text field is not shown";
-  Rect field = s.white_field(x + 2, y + 2);
+  // The field is the white box (the first white wider than the frame's
+  // small pictures); the button's caption the last line of ink.
+  Rect field{};
+  ASSERT_TRUE(s.wait_until([&] {
+    Rect rest = area;
+    int x = 0, y = 0;
+    while (rest.height > 0 && s.find_pixel(rest, [](uint32_t c) { return c == 0xFFFFFF; }, &x, &y)) {
+      field = s.white_field(x + 2, y + 2);
+      if (field.width >= 40) return true;
+      rest = Rect{area.x, y + 1, area.width, area.y + area.height - y - 1};
+    }
+    return false;
+  })) << "the text field is not shown";
   s.click(field.center_x(), field.center_y());
   s.type("hello");
   ASSERT_TRUE(s.wait_until([&] { return !s.ink_lines(field).empty(); })) << "the typed text is not shown";
