@@ -85,8 +85,8 @@ void open_window_menu(DesktopSession& s, const Rect& frame) {
     else
       titles.emplace_back(x, x);
   }
-  ASSERT_GE(titles.size(), 8u) << "no menu bar";
-  s.click((titles[6].first + titles[6].second) / 2, top + 6);
+  ASSERT_GE(titles.size(), 9u) << "no menu bar";
+  s.click((titles[7].first + titles[7].second) / 2, top + 6);  // after Table and Tools
   int px = 0, py = 0;
   ASSERT_TRUE(s.wait_until([&] {
     return s.find_pixel(Rect{frame.x, frame.y, frame.width, 60}, [](uint32_t c) { return c == 0x000080; }, &px, &py);

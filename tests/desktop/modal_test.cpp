@@ -201,7 +201,7 @@ void close_changed_page(Button button, bool window_manager) {
   Rect f = s.geometry(frame);
   type_into_page(s, frame, "Zebra");
   ASSERT_TRUE(desktop::open_menu(s, frame, desktop::Menu::file));
-  s.click(f.x + 51, f.y + 95);  // Close
+  s.key("c");  // Close
   XID box = wait_small_window(s, "Quorvel PRO", f.width / 2);
   ASSERT_NE(box, 0u) << "no Save Changes? box";
   Rect b = s.geometry(box);
