@@ -1,25 +1,18 @@
 // qvapp4: the editor.  Looks at the arguments before the platform starts:
 // -v ends the program at once (the version prints nothing), -q (either
 // case) runs it in batch mode on Qt's offscreen platform, so that a batch
-// run needs no display.  Then the program is wired (program_installer.h:
-// the windows, then everything else) and the application main function
-// runs.
+// run needs no display.  Then the program is wired (the windows, then
+// everything else: install_editor_parts.h) and the application main
+// function runs.
 #include <malloc.h>
 
 #include <cstdlib>
 
 #include "app/program/application_main.h"
 #include "app/shell/command_line.h"
-#include "app/program/program_installer.h"
 #include "app/windows/desktop_shell.h"
 #include "platform/qt/app_start.h"
-#include "features/imagemaps/install_image_maps.h"
-#include "features/controls/install_outside_controls.h"
-#include "features/frames/install_frame_editor.h"
-#include "features/controls/install_property_dialogs.h"
-#include "features/tables/install_table_editor.h"
-#include "proofing/install_proofing.h"
-#include "scripting/install_scripting.h"
+#include "scripting/install_editor_parts.h"
 
 namespace {
 
@@ -42,14 +35,7 @@ int main(int argc, char** argv) {
   if (scan.batch) setenv("QT_QPA_PLATFORM", "offscreen", 1);
   win::start(argc, argv);
   install_desktop_shell();
-  install_program_services();
-  install_table_commands();
-  install_image_maps();
-  install_outside_controls();
-  install_frame_editor();
-  install_property_dialogs();
-  install_proofing();
-  install_scripting();
+  install_editor_parts();
   int result = application_main(argc, argv);
   win::stop();
   return result;

@@ -9,14 +9,7 @@
 #include "app/shell/app_state.h"
 #include "app/shell/command_line.h"
 #include "app/program/editor_application.h"
-#include "app/program/program_installer.h"
-#include "features/imagemaps/install_image_maps.h"
-#include "features/controls/install_outside_controls.h"
-#include "features/frames/install_frame_editor.h"
-#include "features/controls/install_property_dialogs.h"
-#include "features/tables/install_table_editor.h"
-#include "proofing/install_proofing.h"
-#include "scripting/install_scripting.h"
+#include "scripting/install_editor_parts.h"
 #include "libnvlocal/rc_init.h"
 #include "qv_test_paths.h"
 
@@ -97,14 +90,7 @@ StartedApplication& start_application(const ApplicationSetup& setup) {
   // Wired as the program's main wires it: the windows (when the test asks
   // for them), then the rest of the program.
   if (setup.beforeStart) setup.beforeStart();
-  install_program_services();
-  install_table_commands();
-  install_image_maps();
-  install_outside_controls();
-  install_frame_editor();
-  install_property_dialogs();
-  install_proofing();
-  install_scripting();
+  install_editor_parts();
   s.application = new EditorApplication(argc, argv.data(), "qvapp4", "3.0");
   ::testing::internal::CaptureStderr();
   s.application->initialize(argc, argv.data());

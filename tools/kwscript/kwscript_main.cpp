@@ -20,23 +20,16 @@
 #include <vector>
 
 #include "app/program/editor_application.h"
-#include "app/program/program_installer.h"
 #include "app/shell/app_state.h"
 #include "app/shell/command_line.h"
 #include "app/windows/desktop_shell.h"
-#include "features/controls/install_outside_controls.h"
-#include "features/controls/install_property_dialogs.h"
-#include "features/frames/install_frame_editor.h"
-#include "features/imagemaps/install_image_maps.h"
-#include "features/tables/install_table_editor.h"
+#include "scripting/install_editor_parts.h"
 #include "libnvlocal/app_fail.h"
 #include "libnvlocal/catch_frame.h"
 #include "libpsi/errs.h"
 #include "libpsi/gcprot.h"
 #include "libpsi/util.h"
 #include "platform/qt/app_start.h"
-#include "proofing/install_proofing.h"
-#include "scripting/install_scripting.h"
 #include "scripting/script_startup.h"
 
 namespace {
@@ -109,14 +102,7 @@ int main(int argc, char** argv) {
   if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
   win::start(argc, argv);
   install_desktop_shell();
-  install_program_services();
-  install_table_commands();
-  install_image_maps();
-  install_outside_controls();
-  install_frame_editor();
-  install_property_dialogs();
-  install_proofing();
-  install_scripting();
+  install_editor_parts();
 
   std::vector<std::string> words = {argv[0], "-q", "-nvconfig", options.config};
   std::vector<char*> pointers;
