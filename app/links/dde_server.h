@@ -34,7 +34,10 @@ void dde_shutdown();
 // The server's instance while it runs.
 win::dde::Instance* dde_instance();
 // Calls the script procedure `dde-execute` with false and the text;
-// whether it was bound and ran.  A failure it raises is reported.
+// whether it was bound and ran.  The call is guarded: a failure it
+// raises comes back here and is reported, rather than going to the
+// script's own error handler in the middle of the transaction, where an
+// alert would leave the partner without an answer.
 bool dde_execute_script(const std::string& text);
 // Answers the partners' transactions (the instance's call-back).
 win::dde::Answer dde_callback(const win::dde::Transaction& t);

@@ -47,7 +47,7 @@ class DdeServer : public ::testing::Test {
                          "(define (*event-loop-startup-hook*)"
                          " (call-with-output-file \"ready\" (lambda (p) (display \"ready\" p))))\n"
                          "(define *dde-got* '())\n"
-                         "(define (dde-execute c t) (set! *dde-got* (list c t)) #f)\n");
+                         "(define (dde-execute c t) (if (equal? t \"boom\") (car 1)) (set! *dde-got* (list c t)) #f)\n");
     words.insert(words.begin(), {app_test::qvapp4_path(), "-s", (folder_ / "ready.scm").string()});
     program_ = app_test::start_program(folder_, folder_, words, environment());
     ASSERT_GT(program_.pid, 0);
@@ -96,6 +96,12 @@ TEST_F(DdeServer, AnotherProgramRunsScriptTextAndReadsItsOutput) {
   EXPECT_EQ(data({"NVQVAPP4", "PIO", "execute", "*dde-got*"}), "ack\n");
   EXPECT_EQ(data({"NVQVAPP4", "PIO", "request", "PIO"}), "(#f \"hello\")\r\n");
   EXPECT_EQ(data({"NVQVAPP4", "any", "request", "document-path"}), "");
+  // A script error inside dde-execute is reported by the editor, never left
+  // to the script's error handler in the middle of the transaction: the
+  // peer is answered at once and the server goes on serving.
+  ProgramRun failing = client({"-t", "5000", "nvqvapp4", "exec", "execute", "boom"});
+  EXPECT_EQ(failing.out, "ack\n") << failing.err;
+  EXPECT_EQ(data({"NVQVAPP4", "PIO", "execute", "(+ 2 2)"}), "ack\n");
 }
 
 TEST_F(DdeServer, StartTagAndPathOfTheActiveDocument) {
