@@ -69,6 +69,8 @@ TEST(ScriptClassRuns, OutputsAsExpected) {
       // Its errors are values; a failed construction leaves an instance
       // without a native object for the collector to pass over.
       {"rules", {"rules.scm"}, 0, nullptr},
+      // Sizes that would wrap in 32 bits are refused, not made.
+      {"graphics", {"graphics.scm"}, 0, nullptr},
   };
   for (const ScriptRun& run : runs) {
     SCOPED_TRACE(run.name);

@@ -37,6 +37,7 @@
 #include "sgml/rules_registry.h"
 #include "shell_fixture.h"
 #include "views/docwindow/doc_view.h"
+#include "views/window/view_window.h"
 
 namespace {
 
@@ -419,3 +420,154 @@ TEST_F(ScriptClasses, ScriptDialogAnswersClicks) {
 }
 
 }  // namespace
+
+namespace graphics {
+
+// Where the red of the test picture shows in a grab, and the dark ink in
+// the rows it spans outside it.
+struct RedArea {
+  int pixels = 0;
+  QRect bounds;
+  int inkBeside = 0;
+};
+
+RedArea red_area(const QImage& picture) {
+  RedArea area;
+  for (int y = 0; y < picture.height(); ++y)
+    for (int x = 0; x < picture.width(); ++x) {
+      QRgb c = picture.pixel(x, y);
+      if (qRed(c) < 200 || qGreen(c) > 60 || qBlue(c) > 60) continue;
+      ++area.pixels;
+      area.bounds |= QRect(x, y, 1, 1);
+    }
+  for (int y = area.bounds.top(); area.pixels && y <= area.bounds.bottom(); ++y)
+    for (int x = 0; x < picture.width(); ++x) {
+      QRgb c = picture.pixel(x, y);
+      if (!area.bounds.contains(x, y) && qRed(c) + qGreen(c) + qBlue(c) < 200) ++area.inkBeside;
+    }
+  return area;
+}
+
+std::string red_picture() {
+  fs::path file = program().folder / "red.png";
+  QImage red(40, 30, QImage::Format_RGB32);
+  red.fill(qRgb(255, 0, 0));
+  red.save(QString::fromStdString(file.string()));
+  return file.string();
+}
+
+// A page whose B stands inside a line of text, shown without its tags
+// (View > Show Tags), the caret put into the B.
+DocView* bold_page() {
+  close_all_windows();
+  DocView* window = open_page(write_page("graphics.htm", "<HTML><HEAD><TITLE>G</TITLE></HEAD><BODY>"
+                                                         "<P>before <B>bold</B> after</P></BODY></HTML>\n"));
+  if (!window) return nullptr;
+  if (window->showTags()) choose_menu_item(cmd::kShowTags);
+  if (window->showTags() || !click_into(window, "B")) return nullptr;
+  return window;
+}
+
+}  // namespace graphics
+
+// A box on an element shows the picture in place of the element's text,
+// in its line; remove gives the text back; a subclass answering `block`
+// puts the picture on a line of its own.
+TEST_F(ScriptClasses, GraphicInfoShowsItsPictureInTheView) {
+  const std::string picture = graphics::red_picture();
+  struct Case {
+    const char* name;
+    const char* make;  // the box, made at the caret in B
+    bool ownLine;
+  } cases[] = {
+      {"inline", "(graphic-info 'new)", false},
+      {"block", "(block-info 'new)", true},
+  };
+  ASSERT_NE(run("(define block-info (*psioop:make-scheme-instance*))"
+                "(block-info 'constructor (let ((class #f) (self #f)) (lambda ()"
+                "  (class 'inherit graphic-info self)"
+                "  (class 'method 'get-format-type self (lambda () 'block))"
+                "  (*psioop:complete-scheme-instance* self))))"),
+            BAD);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    window_ = graphics::bold_page();
+    ASSERT_NE(window_, nullptr);
+    const int textInk = ink(grab_view(window_));
+    ASSERT_NE(run(std::string("(define box ") + c.make + ")"
+                  "(box 'set-graphic-image (graphic-image 'new \"" + picture + "\"))"),
+              BAD)
+        << written_report();
+    pump();
+    QImage shown = grab_view(window_);
+    shown.save(QString::fromStdString((program().folder / (std::string("graphic-") + c.name + ".png")).string()));
+    graphics::RedArea area = graphics::red_area(shown);
+    // The caret at the box's left edge may cover a column or two.
+    EXPECT_GE(area.pixels, 38 * 30);
+    EXPECT_EQ(area.bounds.height(), 30);
+    EXPECT_GE(area.bounds.width(), 38);
+    EXPECT_LE(area.bounds.width(), 40);
+    // "before" and "after" stay in the picture's rows only when it is
+    // part of the line.
+    if (c.ownLine)
+      EXPECT_EQ(area.inkBeside, 0);
+    else
+      EXPECT_GT(area.inkBeside, 50);
+    EXPECT_LT(ink(shown), textInk) << "the element's own text is not shown";
+
+    ASSERT_NE(run("(box 'remove)"), BAD) << written_report();
+    pump();
+    QImage back = grab_view(window_);
+    EXPECT_EQ(graphics::red_area(back).pixels, 0);
+    // The text is back (the caret's height may differ).
+    EXPECT_NEAR(ink(back), textInk, 60);
+    EXPECT_GT(ink(back), ink(shown));
+  }
+}
+
+// The layout asks the box's twin for its size and sends it `draw` with
+// the view's drawing window handle, the box's corner and the part of it
+// being painted; a subclass drawing for itself leaves the picture undrawn.
+TEST_F(ScriptClasses, GraphicInfoSubclassDrawsInTheViewWindow) {
+  window_ = graphics::bold_page();
+  ASSERT_NE(window_, nullptr);
+  const std::string picture = graphics::red_picture();
+  ASSERT_NE(run("(define *drawn* '())"
+                "(define drawing-info (*psioop:make-scheme-instance*))"
+                "(drawing-info 'constructor (let ((class #f) (self #f)) (lambda ()"
+                "  (class 'inherit graphic-info self)"
+                "  (class 'method 'get-width self (lambda () 24))"
+                "  (class 'method 'get-height self (lambda () 12))"
+                "  (class 'method 'draw self (lambda (window corner area)"
+                "    (set! *drawn* (list window corner area))))"
+                "  (*psioop:complete-scheme-instance* self))))"
+                "(define plain (graphic-info 'new))"
+                "(define empty-size (list (plain 'get-width) (plain 'get-height)))"
+                "(define box (drawing-info 'new))"
+                "(box 'set-graphic-image (graphic-image 'new \"" + picture + "\"))"),
+            BAD)
+      << written_report();
+  EXPECT_EQ(value_of("empty-size"), "(0 0)");
+  pump();
+  win::test::grab(window_->mainView()->drawWindow());
+  pump();
+  ASSERT_NE(run("(define handle (car *drawn*))"
+                "(define corner (cadr *drawn*))"
+                "(define area (caddr *drawn*))"
+                "(define inside (and (<= (car corner) (car area)) (<= (cadr corner) (cadr area))"
+                "  (<= (caddr area) (+ (car corner) 12)) (<= (cadddr area) (+ (cadr corner) 24))"
+                "  (< (car area) (caddr area)) (< (cadr area) (cadddr area))))"),
+            BAD)
+      << value_of("*drawn*");
+  EXPECT_EQ(value_of("handle"), std::to_string(window_->mainView()->drawWindow().value));
+  EXPECT_EQ(value_of("inside"), "#t") << value_of("*drawn*");
+  EXPECT_EQ(graphics::red_area(grab_view(window_)).pixels, 0);
+}
+
+// Without a document window there is no selection for a box to stand
+// for: the constructor answers the error value.
+TEST_F(ScriptClasses, GraphicInfoWithoutADocumentWindowIsAnError) {
+  close_all_windows();
+  EXPECT_EQ(run("(graphic-info 'new)"), BAD);
+  EXPECT_EQ(written_report(), "(SLPRIMERR \"psi\" \"graphic-info:constructor\" \"no active document window\")");
+}
