@@ -26,6 +26,7 @@
 #include "scripting/command_symbol_table.h"
 #include "scripting/script_class_support.h"
 #include "scripting/script_dialog_window.h"
+#include "scripting/script_graphics.h"
 
 namespace {
 
@@ -70,6 +71,31 @@ std::vector<std::string> read_texts(ArgCursor& cursor) {
   }
   cursor.leaveList();
   return texts;
+}
+
+// A label or entry: a text, or a `graphic-image` whose picture the dialog
+// keeps for as long as it shows it.
+struct Label {
+  std::string text;
+  win::HBITMAP picture;
+};
+
+Label read_label(Window& window, ArgCursor& cursor) {
+  if (cursor.peekIsObject("graphic-image")) {
+    auto* image = static_cast<ScriptImage*>(cursor.getObject("graphic-image"));
+    return {"", image ? window.keepPicture(*image) : win::HBITMAP()};
+  }
+  const char* value = cursor.getString();
+  return {value ? value : "", win::HBITMAP()};
+}
+
+// The next argument, a list of texts and pictures.
+std::vector<Label> read_labels(Window& window, ArgCursor& cursor) {
+  std::vector<Label> labels;
+  cursor.enterList();
+  while (!cursor.atEnd()) labels.push_back(read_label(window, cursor));
+  cursor.leaveList();
+  return labels;
 }
 
 // Null-terminated, for the items' setEntries.
@@ -378,8 +404,17 @@ Cell* get_entries(void* object, Cell* args, const char* name, int32_t kind) {
   return text_list(texts);
 }
 
+// Strings, or pictures shown as the entries of an owner-drawn list.
 Cell* m_set_stack_items(void* object, Cell* args) {
-  return set_entries<ChoiceItem>(object, args, "dialog:set-stack-items", item_type::kChoice);
+  Window& window = window_of(object);
+  ArgCursor cursor("dialog:set-stack-items", args);
+  auto* item = of_kind<ChoiceItem>(window, cursor, item_type::kChoice);
+  std::vector<Label> entries = read_labels(window, cursor);
+  if (!item) return Punspec;
+  item->clearEntries();
+  int32_t index = 0;
+  for (const Label& entry : entries) item->addEntryRecord(entry.text.c_str(), index++, entry.picture, 0, 0);
+  return Punspec;
 }
 Cell* m_get_stack_items(void* object, Cell* args) {
   return get_entries<ChoiceItem>(object, args, "dialog:get-stack-items", item_type::kChoice);
@@ -583,8 +618,11 @@ Cell* m_set_item_string(void* object, Cell* args) {
 Cell* m_set_item_label(void* object, Cell* args) {
   ArgCursor cursor("dialog:set-item-label", args);
   Named named = existing(window_of(object), cursor);
-  const char* label = cursor.getString();
-  window_of(object).setItemLabel(named.id, label ? label : "");
+  Label label = read_label(window_of(object), cursor);
+  if (label.picture && named.item)
+    named.item->setBitmapLabel(label.picture);
+  else if (!label.picture)
+    window_of(object).setItemLabel(named.id, label.text.c_str());
   return Punspec;
 }
 
@@ -696,10 +734,11 @@ Cell* m_new_button(void* object, Cell* args) {
   Window& window = window_of(object);
   ArgCursor cursor("dialog:new-button", args);
   int32_t id = window.findDialogItem(cursor, false);
-  const char* label = cursor.getString();
+  Label label = read_label(window, cursor);
   int16_t command = command_of(cursor);
   Placement at = read_placement(window, cursor);
-  ButtonItem* button = new_button_at(&window, id, label ? label : "", command, at.below, at.rightOf);
+  ButtonItem* button = new_button_at(&window, id, label.text.c_str(), command, at.below, at.rightOf);
+  if (label.picture) button->setBitmapLabel(label.picture);
   // A button that issues nothing leaves the dialog open.
   if (command == 0) button->setClosesDialog(false);
   return Punspec;
@@ -761,10 +800,11 @@ Cell* m_new_popup_button(void* object, Cell* args) {
   Window& window = window_of(object);
   ArgCursor cursor("dialog:new-popup-button", args);
   int32_t id = window.findDialogItem(cursor, false);
-  const char* label = cursor.getString();
+  Label label = read_label(window, cursor);
   int16_t command = command_of(cursor);
   Placement at = read_placement(window, cursor);
-  PopupButtonItem* popup = new_popup_button_at(&window, id, label ? label : "", command, at.below, at.rightOf);
+  PopupButtonItem* popup = new_popup_button_at(&window, id, label.text.c_str(), command, at.below, at.rightOf);
+  if (label.picture) popup->setBitmapLabel(label.picture);
   popup->setClosesDialog(false);
   return Punspec;
 }
@@ -784,10 +824,10 @@ Cell* m_new_choice(void* object, Cell* args) {
   ArgCursor cursor("dialog:new-choice", args);
   int32_t id = window.findDialogItem(cursor, false);
   const char* label = cursor.getString();
-  std::vector<std::string> entries = read_texts(cursor);
+  std::vector<Label> entries = read_labels(window, cursor);
   Placement at = read_placement(window, cursor);
   RadioGroupItem* group = new_radio_group_at(&window, id, label ? label : "", at.below, at.rightOf);
-  for (const std::string& entry : entries) group->addChoice(entry.c_str(), win::HBITMAP{});
+  for (const Label& entry : entries) group->addChoice(entry.text.c_str(), entry.picture);
   return Punspec;
 }
 
@@ -796,12 +836,12 @@ Cell* m_new_toggle(void* object, Cell* args) {
   ArgCursor cursor("dialog:new-toggle", args);
   int32_t id = window.findDialogItem(cursor, false);
   const char* label = cursor.getString();
-  std::vector<std::string> entries = read_texts(cursor);
+  std::vector<Label> entries = read_labels(window, cursor);
   Placement at = read_placement(window, cursor);
   ToggleItem* toggle = new_toggle_at(&window, id, label ? label : "", at.below, at.rightOf);
   toggle->setLabelAbove(true);
   int32_t value = 0;
-  for (const std::string& entry : entries) window.addToggleEntry(id, entry.c_str(), value++);
+  for (const Label& entry : entries) toggle->addBox(entry.text.c_str(), value++, entry.picture);
   return Punspec;
 }
 
@@ -809,9 +849,10 @@ Cell* m_new_label(void* object, Cell* args) {
   Window& window = window_of(object);
   ArgCursor cursor("dialog:new-label", args);
   int32_t id = window.findDialogItem(cursor, false);
-  const char* label = cursor.getString();
+  Label label = read_label(window, cursor);
   Placement at = read_placement(window, cursor);
-  new_label_at(&window, id, label ? label : "", at.below, at.rightOf);
+  LabelItem* item = new_label_at(&window, id, label.text.c_str(), at.below, at.rightOf);
+  if (label.picture) item->setBitmapLabel(label.picture);
   return Punspec;
 }
 

@@ -14,6 +14,7 @@
 #include "libpsi/errs.h"
 #include "libpsi/gcprot.h"
 #include "libpsi/util.h"
+#include "styles/image_entry.h"
 
 namespace {
 
@@ -71,6 +72,11 @@ ScriptDialogWindow::~ScriptDialogWindow() {
   Cell* twin = getMe();
   setMe(nullptr);
   ScriptObj::destroyMe(twin);
+}
+
+win::HBITMAP ScriptDialogWindow::keepPicture(const ImageEntry& picture) {
+  pictures_.push_back(std::make_unique<ImageEntry>(picture));
+  return pictures_.back()->bitmap();
 }
 
 int32_t ScriptDialogWindow::idOfSymbol(Cell* symbol) const {

@@ -19,9 +19,14 @@
 //
 // While it exists the window holds a slot of the main frame's dialog
 // registry (none without a main frame); its destructor clears the slot.
+//
+// Pictures a script gives its items (`graphic-image` instances) are kept
+// as copies sharing their pixels: the items only borrow the bitmaps, and
+// the script's picture may be collected while the dialog still shows it.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -32,6 +37,7 @@ struct Cell;
 class ArgCursor;
 class DialogItem;
 class DialogRegistry;
+class ImageEntry;
 
 // The item kind names messages use ("unknown" for other codes).
 const char* dialog_item_kind_name(int32_t kind);
@@ -68,6 +74,8 @@ class ScriptDialogWindow : public DialogBase {
   int32_t idOfSymbol(Cell* symbol) const;
   // The slot in the dialog registry, -1 without a main frame.
   int registryIndex() const { return registryIndex_; }
+  // The bitmap of a copy of the picture that lives as long as the window.
+  win::HBITMAP keepPicture(const ImageEntry& picture);
 
  private:
   int32_t newId(Cell* symbol);
@@ -75,6 +83,7 @@ class ScriptDialogWindow : public DialogBase {
   Cell* sendHook(const char* message, Cell* arguments);
 
   std::vector<std::pair<Cell*, int32_t>> identifiers_;
+  std::vector<std::unique_ptr<ImageEntry>> pictures_;
   int32_t nextId_ = kFirstItemId;
   // The registry that gave the slot (the main frame's at construction).
   DialogRegistry* registry_ = nullptr;

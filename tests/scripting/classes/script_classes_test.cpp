@@ -571,3 +571,41 @@ TEST_F(ScriptClasses, GraphicInfoWithoutADocumentWindowIsAnError) {
   EXPECT_EQ(run("(graphic-info 'new)"), BAD);
   EXPECT_EQ(written_report(), "(SLPRIMERR \"psi\" \"graphic-info:constructor\" \"no active document window\")");
 }
+
+// Pictures given to a dialog's items show in them, after the script let
+// go of its pictures and the collector ran: the dialog keeps its own.
+TEST_F(ScriptClasses, DialogItemsShowGraphicImages) {
+  const std::string picture = graphics::red_picture();
+  ASSERT_NE(run("(define d (dialog 'new \"Pictures\"))"
+                "(define (red) (graphic-image 'new \"" + picture + "\"))"
+                "(d 'new-label 'label (red))"
+                "(d 'new-button 'button (red) 'no-command 'label)"
+                "(d 'new-stack 'stack \"Stack\" 10 'button)"
+                "(d 'set-stack-items 'stack (list (red) (red)))"
+                "(d 'new-choice 'choice \"Choice\" (list \"text\" (red)) 'stack)"
+                "(d 'new-toggle 'toggle \"Toggle\" (list (red)) 'choice)"
+                "(d 'new-label 'relabelled \"text\" 'toggle)"
+                "(d 'set-item-label 'relabelled (red))"
+                "(define stack-texts (d 'get-stack-items 'stack))"),
+            BAD)
+      << written_report();
+  EXPECT_EQ(value_of("stack-texts"), "(\"\" \"\")");
+  collect_garbage();
+  ASSERT_NE(run("(d 'show)"), BAD);
+  pump();
+  ScriptDialogWindow* dialog = dialog_named("d");
+  ASSERT_NE(dialog, nullptr);
+  win::HWND window = dialog->handle();
+  QImage shown = win::test::grab(window);
+  auto red_in = [&](const char* identifier) {
+    win::RECT r{};
+    win::get_window_rect(win::get_dlg_item(window, item_id(dialog, identifier)), &r);
+    win::POINT origin{r.left, r.top};
+    win::screen_to_client(window, &origin);
+    return graphics::red_area(shown.copy(origin.x, origin.y, r.right - r.left, r.bottom - r.top)).pixels;
+  };
+  for (const char* identifier : {"label", "button", "stack", "relabelled"}) EXPECT_GT(red_in(identifier), 300) << identifier;
+  // Seven pictures in all, the choice's and the toggle's entries too.
+  EXPECT_GT(graphics::red_area(shown).pixels, 6 * 300);
+  run("(d 'force-dismiss)");
+}
