@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
+#include <initializer_list>
+#include <iterator>
+#include <memory>
 
 #include "app/shell/app_state.h"
 #include "app/shell/document_list.h"
