@@ -41,3 +41,5 @@
 (show "439 and 440" (list (list-ref requests 439) (list-ref requests 440)))
 (show "441" (list-ref requests 441))
 (show "recording-macro?" (recording-macro?))
+;; The product installs none of the general layer's picture classes.
+(show "picture classes" (map top-level-bound? '(graphic-image graphic-info)))
