@@ -192,7 +192,12 @@ void ScriptGraphicBox::draw(ViewWindow& view, const win::POINT& position, const 
 void ScriptGraphicBox::attach() {
   DocView* window = liveWindow();
   DocNode* node = liveNode();
-  if (!window || !node || attached_) return;
+  if (!window || !node) return;
+  // Attached already: the node is laid out again for its new picture.
+  if (attached_) {
+    if (node->formatValue() == this) window->setFormatValue(node, this);
+    return;
+  }
   // The layout places a box on lines of its own by its block flag.
   setBlock(kind() == kImageKind);
   PersistentObject* old = node->formatValue();

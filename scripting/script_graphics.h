@@ -69,7 +69,8 @@ class ScriptGraphicBox : public ReplacedBox {
   DocNode* liveNode() const;
   bool attached() const { return attached_; }
   // Makes the box the node's format value (deleting the value it had) and
-  // its placement follow its kind; nothing without a live window and node.
+  // its placement follow its kind, or lays an attached box's node out
+  // again; nothing without a live window and node.
   void attach();
   // The node takes its ordinary format value again; the box lives on.
   void detach();

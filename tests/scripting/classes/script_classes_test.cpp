@@ -448,12 +448,25 @@ RedArea red_area(const QImage& picture) {
   return area;
 }
 
-std::string red_picture() {
-  fs::path file = program().folder / "red.png";
-  QImage red(40, 30, QImage::Format_RGB32);
-  red.fill(qRgb(255, 0, 0));
-  red.save(QString::fromStdString(file.string()));
+std::string picture_file(const char* name, QRgb colour, int width, int height) {
+  fs::path file = program().folder / name;
+  QImage picture(width, height, QImage::Format_RGB32);
+  picture.fill(colour);
+  picture.save(QString::fromStdString(file.string()));
   return file.string();
+}
+
+std::string red_picture() { return picture_file("red.png", qRgb(255, 0, 0), 40, 30); }
+
+// The rightmost column with dark ink (the end of the longest line).
+int ink_end(const QImage& picture) {
+  int end = -1;
+  for (int y = 0; y < picture.height(); ++y)
+    for (int x = end + 1; x < picture.width(); ++x) {
+      QRgb c = picture.pixel(x, y);
+      if (qRed(c) + qGreen(c) + qBlue(c) < 200) end = x;
+    }
+  return end;
 }
 
 // A page whose B stands inside a line of text, shown without its tags
@@ -475,6 +488,7 @@ DocView* bold_page() {
 // puts the picture on a line of its own.
 TEST_F(ScriptClasses, GraphicInfoShowsItsPictureInTheView) {
   const std::string picture = graphics::red_picture();
+  const std::string narrow = graphics::picture_file("green.png", qRgb(0, 160, 0), 20, 30);
   struct Case {
     const char* name;
     const char* make;  // the box, made at the caret in B
@@ -514,6 +528,13 @@ TEST_F(ScriptClasses, GraphicInfoShowsItsPictureInTheView) {
     else
       EXPECT_GT(area.inkBeside, 50);
     EXPECT_LT(ink(shown), textInk) << "the element's own text is not shown";
+    // Another picture takes the first one's place at its own size: a
+    // narrower one shortens the line it stands in.
+    ASSERT_NE(run("(box 'set-graphic-image (graphic-image 'new \"" + narrow + "\"))"), BAD) << written_report();
+    pump();
+    QImage narrowed = grab_view(window_);
+    EXPECT_EQ(graphics::red_area(narrowed).pixels, 0);
+    EXPECT_EQ(graphics::ink_end(shown) - graphics::ink_end(narrowed), c.ownLine ? 0 : 20);
 
     ASSERT_NE(run("(box 'remove)"), BAD) << written_report();
     pump();
