@@ -630,3 +630,38 @@ TEST_F(ScriptClasses, DialogItemsShowGraphicImages) {
   EXPECT_GT(graphics::red_area(shown).pixels, 6 * 300);
   run("(d 'force-dismiss)");
 }
+
+// A box kept by a script after its window closed attaches to nothing
+// when given its picture, nor does a box whose element was deleted since.
+TEST_F(ScriptClasses, GraphicInfoOutlivingItsWindowOrElementAttachesToNothing) {
+  const std::string picture = graphics::red_picture();
+  struct Case {
+    const char* name;
+    const char* gone;  // what takes the box's place away
+    bool closes;
+  } cases[] = {
+      {"closed window", "(do-command 'close-file)", true},
+      {"deleted element", "(do-command 'select-element) (do-command 'clear)", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    window_ = graphics::bold_page();
+    ASSERT_NE(window_, nullptr);
+    ASSERT_NE(run(std::string("(define kept (graphic-info 'new))") + c.gone), BAD) << written_report();
+    pump();
+    EXPECT_EQ(active_window() == nullptr, c.closes);
+    if (c.closes) window_ = open_page(write_page("other.htm", "<HTML><HEAD><TITLE>O</TITLE></HEAD><BODY>"
+                                                                      "<P>other <B>page</B></P></BODY></HTML>\n"));
+    ASSERT_NE(window_, nullptr);
+    ASSERT_NE(run("(kept 'set-graphic-image (graphic-image 'new \"" + picture + "\"))"
+                  "(define answers (list (kept 'get-width) (kept 'get-format-type)))"
+                  "(kept 'remove)"),
+              BAD)
+        << written_report();
+    EXPECT_EQ(value_of("answers"), "(40 inline)");
+    pump();
+    QImage shown = grab_view(window_);
+    EXPECT_EQ(graphics::red_area(shown).pixels, 0);
+    EXPECT_GT(ink(shown), 100) << "the page is shown";
+  }
+}
