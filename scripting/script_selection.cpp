@@ -16,12 +16,10 @@
 #include "views/docwindow/doc_view.h"
 
 namespace {
-
 uint32_t g_serial = 0;
+}  // namespace
 
-// The window whose document has the root: the active one first, then
-// the application's list.  Null when none shows that document.
-DocView* window_of_root(const DocRootNode* root) {
+DocView* document_window_of_root(const DocRootNode* root) {
   if (!root) return nullptr;
   if (auto* active = dynamic_cast<DocView*>(active_document()); active && active->documentRoot() == root)
     return active;
@@ -33,14 +31,14 @@ DocView* window_of_root(const DocRootNode* root) {
   return nullptr;
 }
 
-// Whether the window is still open: a window closes without telling the
-// selections on a document that outlives it.
-bool window_open(const DocView* view) {
+bool document_window_open(const DocView* view) {
   if (!view) return false;
   if (view == active_document()) return true;
   GeneralApplication* application = the_application();
   return application && application->documents().indexOf(view) != DocumentList::kNotFound;
 }
+
+namespace {
 
 bool is_affix(const DocNode* node, bool prefix) {
   return node && node->nodeKind() == NodeKind::Affix && static_cast<const AffixNode*>(node)->isPrefix() == prefix;
@@ -81,13 +79,13 @@ void ScriptSelection::joinRoot() {
   if (root) attachToRoot(root);
 }
 
-void ScriptSelection::findWindow() { setView(window_of_root(root())); }
+void ScriptSelection::findWindow() { setView(document_window_of_root(root())); }
 
 void ScriptSelection::onRootChanged(DocRootNode* /*from*/) { findWindow(); }
 
 DocView* ScriptSelection::window() const {
   auto* view = static_cast<DocView*>(this->view());
-  return window_open(view) ? view : nullptr;
+  return document_window_open(view) ? view : nullptr;
 }
 
 void ScriptSelection::placeAt(DocNode* target, uint32_t start, uint32_t end) {

@@ -3,36 +3,29 @@
 // deleted instance when their document goes.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 
-#include "document/tree/generated_nodes.h"
-#include "libpsi/gcprot.h"
-#include "qv_test_paths.h"
-#include "styles/affix_record.h"
-#include "styles/display_options.h"
-#include "styles/format_value.h"
-#include "styles/style_record.h"
-
 #include "document/tree/doc_root_node.h"
+#include "document/tree/generated_nodes.h"
 #include "document/tree/view_walker.h"
 #include "h/command_numbers.h"
 #include "libpsi/cell.h"
 #include "libpsi/cons.h"
-#include "libpsi/psioop.h"
 #include "libpsi/util.h"
 #include "scripting/script_selection.h"
 #include "scripting/script_startup.h"
+#include "selection_test_support.h"
 #include "shell_fixture.h"
+#include "styles/affix_record.h"
+#include "styles/display_options.h"
+#include "styles/format_value.h"
+#include "styles/style_record.h"
 #include "views/docwindow/doc_view.h"
 
 namespace {
 
 using namespace shell_test;
-
-// Keeps a twin reachable from a script variable, as a script would.
-void keep(const char* name, Cell* twin) { set_symbol_value(intern(name), twin); }
-bool kept_deleted(const char* name) { return is_deleted_object(symbol_value(intern(name))); }
+using namespace selection_test;
 
 class ScriptSelections : public ::testing::Test {
  protected:
@@ -102,29 +95,6 @@ TEST_F(ScriptSelections, TrackingSelectionDetachesWhenCutAway) {
   EXPECT_EQ(held, nullptr);
 }
 
-const std::string kFixtures = std::string(QV_SOURCE_DIR) + "/tests/fixtures/scripting/";
-
-// The script's output, read from the standard output it writes to.
-std::string output_of_script(const std::string& path) {
-  testing::internal::CaptureStdout();
-  Cell* value = psi_load(path.c_str(), false);
-  gc_prot_reset();
-  std::fflush(stdout);
-  std::string output = testing::internal::GetCapturedStdout();
-  return value == BAD ? output + "(script ended by an error)\n" : output;
-}
-
-DocNode* first_element_named(DocView* window, const char* name, bool deepest = false) {
-  DocNode* root = window->documentRoot();
-  DocNode* found = nullptr;
-  for (DocNode* n = root; n; n = n->nextInTreeWithin(root)) {
-    if (!n->isElement() || std::string(selection_node_name(n)) != name) continue;
-    if (!deepest) return n;
-    if (!found || n->depth() > found->depth()) found = n;
-  }
-  return found;
-}
-
 // The list item's style given a suffix too, for as long as a test runs.
 class ItemSuffix {
  public:
@@ -160,16 +130,16 @@ TEST_F(ScriptSelections, ScriptRunOverAffixesAndTumblers) {
                                        "<P>abcdefghij</P><UL><LI>ab</LI></UL><DIV>" + nested +
                                            "</DIV></BODY></HTML>\n"));
   ASSERT_NE(page, nullptr);
-  DocNode* item = first_element_named(page, "LI");
+  DocNode* item = element_named(page, "LI");
   ASSERT_NE(item, nullptr);
   ItemSuffix suffix(page, item);
   ASSERT_TRUE(suffix.made());
   ASSERT_TRUE(node_has_opening_affix(item));
-  DocNode* paragraph = first_element_named(page, "P");
+  DocNode* paragraph = element_named(page, "P");
   ASSERT_NE(paragraph, nullptr);
   keep("sel", ScriptSelection::withTwin(DocLocation(paragraph, 0, 0))->getMe());
   keep("far", ScriptSelection::withTwin(*window_->selectionWalker())->getMe());
-  DocNode* deep = first_element_named(page, "B", true);
+  DocNode* deep = element_named(page, "B", true);
   ASSERT_NE(deep, nullptr);
   keep("deep", ScriptSelection::withTwin(DocLocation(deep, 0, 0))->getMe());
   keep("loose", ScriptSelection::withTwin(DocLocation())->getMe());
