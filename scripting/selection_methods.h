@@ -5,6 +5,7 @@
 
 #include "libpsi/cell.h"
 
+class DocNode;
 class ScriptSelection;
 
 namespace selection_methods {
@@ -23,6 +24,16 @@ Cell* selection_error(const char* primitive, Cell* args, const char* text);
 ScriptSelection* selection_argument(const char* primitive, Cell* args);
 // A new twin-bound copy of the selection, answered as its twin.
 Cell* twin_of_copy(const ScriptSelection& selection);
+
+// Moving (selection_navigation.cpp, selection_search.cpp) first ends the
+// typing in progress in the selection's window, lands in nodes and never
+// on an affix.
+bool is_affix_node(const DocNode* node);
+void end_typing(ScriptSelection& selection);
+// The node's leading text run (or a caret at its content's start), or its
+// trailing run; #f for no node, else the selection's twin.
+Cell* land_at_start(ScriptSelection& selection, DocNode* node, bool caret);
+Cell* land_at_end(ScriptSelection& selection, DocNode* node);
 
 // Creating and setting (selection_setting.cpp).
 Cell* construct(void* instance, Cell* args);
@@ -51,5 +62,39 @@ Cell* contains(void* object, Cell* args);
 Cell* overlaps(void* object, Cell* args);
 Cell* adjacent(void* object, Cell* args);
 Cell* same_container(void* object, Cell* args);
+
+// Navigation (selection_navigation.cpp).
+Cell* select_at_document_start(void* object, Cell* args);
+Cell* select_at_document_end(void* object, Cell* args);
+Cell* select_all(void* object, Cell* args);
+Cell* select_container(void* object, Cell* args);
+Cell* select_container_contents(void* object, Cell* args);
+Cell* select_before_container(void* object, Cell* args);
+Cell* select_after_container(void* object, Cell* args);
+Cell* select_at_left_end(void* object, Cell* args);
+Cell* select_at_right_end(void* object, Cell* args);
+Cell* select_next(void* object, Cell* args);
+Cell* select_previous(void* object, Cell* args);
+Cell* walk_next_sibling(void* object, Cell* args);
+Cell* walk_previous_sibling(void* object, Cell* args);
+Cell* walk_first_child(void* object, Cell* args);
+Cell* walk_last_child(void* object, Cell* args);
+Cell* walk_end_child(void* object, Cell* args);
+Cell* walk_first_sibling(void* object, Cell* args);
+Cell* walk_last_sibling(void* object, Cell* args);
+Cell* walk_next_node(void* object, Cell* args);
+Cell* walk_previous_node(void* object, Cell* args);
+Cell* walk_following_node(void* object, Cell* args);
+Cell* walk_preceding_node(void* object, Cell* args);
+Cell* walk_first_contained(void* object, Cell* args);
+Cell* walk_last_contained(void* object, Cell* args);
+
+// Finding elements (selection_search.cpp).
+Cell* find_next_element(void* object, Cell* args);
+Cell* find_previous_element(void* object, Cell* args);
+Cell* find_next_id(void* object, Cell* args);
+Cell* find_previous_id(void* object, Cell* args);
+Cell* find_next_idref(void* object, Cell* args);
+Cell* find_previous_idref(void* object, Cell* args);
 
 }  // namespace selection_methods

@@ -95,15 +95,15 @@ TEST_F(ScriptSelections, TrackingSelectionDetachesWhenCutAway) {
   EXPECT_EQ(held, nullptr);
 }
 
-// The list item's style given a suffix too, for as long as a test runs.
+// The list items' style given a suffix too, for as long as a test runs.
 class ItemSuffix {
  public:
-  ItemSuffix(DocView* window, DocNode* item) : window_(window), item_(item) {
+  ItemSuffix(DocView* window, DocNode* item) : window_(window) {
     StyleRecord* style = FormatValue::of(item)->style(*window->displayOptions());
     affixes_ = style ? window->displayOptions()->affixesOf(*style) : nullptr;
     if (!affixes_) return;
     affixes_->setSuffix(".");
-    window_->rebuildAffixes(item_);
+    window_->rebuildAllAffixes();
   }
   ItemSuffix(const ItemSuffix&) = delete;
   ItemSuffix& operator=(const ItemSuffix&) = delete;
@@ -114,7 +114,6 @@ class ItemSuffix {
 
  private:
   DocView* window_;
-  DocNode* item_;
   AffixRecord* affixes_ = nullptr;
 };
 
@@ -146,6 +145,26 @@ TEST_F(ScriptSelections, ScriptRunOverAffixesAndTumblers) {
   ASSERT_NE(psi_load((kFixtures + "show.scm").c_str(), false), BAD);
   EXPECT_EQ(output_of_script(kFixtures + "selection.scm"), read_file(kFixtures + "selection.expected"));
   for (const char* name : {"sel", "far", "deep", "loose"}) keep(name, Pfalse);
+}
+
+// The navigation edge cases as a script meets them, compared with the
+// expected text.
+TEST_F(ScriptSelections, NavigationRun) {
+  DocView* page = open_page(write_page(
+      "navigation.htm",
+      "<HTML><HEAD><TITLE>T</TITLE></HEAD><BODY><P ID=\"Top\">ab<B>cd</B>ef<I>gh</I></P><UL><LI>kl</LI><LI></LI></UL>"
+      "<LABEL FOR=\"x\">L</LABEL><TABLE><TR><TD HEADERS=\"h1  Target\">c</TD></TR></TABLE><P ID=\"tail\">end</P>"
+      "</BODY></HTML>\n"));
+  ASSERT_NE(page, nullptr);
+  DocNode* item = element_named(page, "LI");
+  ASSERT_NE(item, nullptr);
+  ItemSuffix suffix(page, item);
+  ASSERT_TRUE(suffix.made());
+  keep("sel", ScriptSelection::withTwin(DocLocation(element_named(page, "P"), 0, 0))->getMe());
+  ASSERT_NE(psi_load((kFixtures + "show.scm").c_str(), false), BAD);
+  EXPECT_EQ(output_of_script(kFixtures + "selection_navigation.scm"),
+            read_file(kFixtures + "selection_navigation.expected"));
+  keep("sel", Pfalse);
 }
 
 }  // namespace
