@@ -17,6 +17,8 @@
 #include "scripting/script_handler.h"
 #include "scripting/script_module.h"
 #include "scripting/script_rules.h"
+#include "scripting/selection_module.h"
+#include "scripting/tree_walker_module.h"
 
 namespace {
 bool g_application_modules = false;
@@ -50,6 +52,8 @@ void register_app_script_modules() {
   install_module_tree(&command_key_table_module);
   install_module_tree(&command_module);
   install_module_tree(&launch_module);
+  install_module_tree(&selection_module);
+  install_module_tree(&tree_walker_module);
   install_module_tree(&rules_module);
 }
 

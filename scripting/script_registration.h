@@ -9,7 +9,7 @@
 void register_base_script_modules_once();
 // The base modules, then "psioop", "PsiScriptObj" and the general editor
 // layer's classes ("SLDlog", "SLGetFile", "SLHandler", "SLCmdArgs", "SLCmdKey", "SLCmdObj",
-// "launch", "SLRules"); only the first call goes on.  Sets the flag application_modules_installed reads.
+// "launch", "SLKWSel", "SLWalker", "SLRules"); only the first call goes on.  Sets the flag application_modules_installed reads.
 void register_app_script_modules();
 bool application_modules_installed();
 
