@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "app/preferences/apply_preferences.h"
+#include "app/preferences/preference_records.h"
 #include "app/program/editor_application.h"
 #include "app/settings/app_settings.h"
 #include "app/shell/app_state.h"
@@ -434,6 +436,36 @@ TEST_F(CheckWordsDialogsTest, DialogsLookAsTheirGoldenGrabs) {
   menu(cmd::kCheckStopWords);
   ASSERT_NE(dialog(true), nullptr);
   expectGolden(dialog(true), "check_stop_words_dialog.png");
+}
+
+// A User dictionary chosen in Tools > Options is loaded when the sheet's
+// OK applies the changed settings; one that cannot be opened leaves the
+// loaded one, with the warning.
+using OptionsUserDictionaryTest = CheckWordsDialogsTest;
+
+TEST_F(OptionsUserDictionaryTest, IsLoadedWhenTheChangedSettingsAreApplied) {
+  open("<P>A cat.</P>");
+  const std::string folder = lexicons_.string() + "/";
+  SpellWalker::createUserDictionary("mine.dct", folder.c_str());
+  ASSERT_NE(build_preference_records(), nullptr);
+  PreferenceRecord* record = find_preference(1795);
+  ASSERT_NE(record, nullptr);
+  ASSERT_EQ(record->setting, "user_dict");
+  ASSERT_EQ(userDictionaryHandle(), nullptr);
+
+  ASSERT_TRUE(set_preference_text(record, (lexicons_ / "mine.dct").c_str()));
+  apply_preferences();
+  ProxDict* loaded = userDictionaryHandle();
+  EXPECT_NE(loaded, nullptr);
+  EXPECT_EQ(spelling_state().userDictionaryName, "mine.dct");
+  EXPECT_TRUE(alerts().empty());
+
+  const std::string absent = (lexicons_ / "absent" / "x.dct").string();
+  ASSERT_TRUE(set_preference_text(record, absent.c_str()));
+  apply_preferences();
+  EXPECT_EQ(userDictionaryHandle(), loaded);
+  EXPECT_EQ(spelling_state().userDictionaryName, "mine.dct");
+  EXPECT_EQ(alerts(), std::vector<std::string>{"error|WARNING|Unable to load the user dictionary:|" + absent});
 }
 
 }  // namespace
