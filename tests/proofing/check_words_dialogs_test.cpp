@@ -390,6 +390,31 @@ TEST_F(CheckWordsDialogsTest, StopWordsOfferTheirAlternativesAndNextWithoutLists
   EXPECT_EQ(selected(), "");
 }
 
+// The menu's check in the selection restricts to it: over a caret that is
+// an empty area, where nothing is found.  A word found in read-only
+// content cannot be replaced.
+TEST_F(CheckWordsDialogsTest, AnEmptySelectionFindsNothingAndReadOnlyWordsStay) {
+  open(kTwoParagraphs);
+  menu(cmd::kCheckSpelling);
+  D* d = dialog();
+  ASSERT_NE(d, nullptr);
+  view_->setSelectionAt(paragraph(0), 4, 4);
+  alerts().clear();
+  menu(cmd::kCheckSpellingInSelection);
+  EXPECT_TRUE(checked(d));
+  EXPECT_EQ(alerts(), std::vector<std::string>{"info|No more misspelled words found in the restricted search area"});
+  EXPECT_EQ(selected(), "");
+
+  view_->setSelectionAt(paragraph(1), 0, static_cast<uint32_t>(paragraphText(1).size()));
+  menu(cmd::kSetReadOnly);
+  view_->setSelectionAt(paragraph(1), 0, 0);
+  menu(cmd::kCheckSpelling);
+  ASSERT_EQ(selected(), "hoem");
+  EXPECT_FALSE(enabled(d, D::kReplaceId));
+  EXPECT_EQ(status(d), "Replacement not allowed: selection's content is read-only");
+  EXPECT_TRUE(enabled(d, D::kIgnoreId));
+}
+
 TEST_F(CheckWordsDialogsTest, HelpShowsItsContextAndCancelPutsTheWindowAway) {
   open(kTwoParagraphs);
   menu(cmd::kCheckSpelling);
