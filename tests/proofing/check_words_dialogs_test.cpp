@@ -301,7 +301,9 @@ TEST_F(CheckWordsDialogsTest, AWordOfMoreThan31CharactersGetsNoSuggestionsNorIgn
     EXPECT_EQ(status(d), "Misspelled word:  " + c.word);
     EXPECT_TRUE(rows(d).empty());
     EXPECT_EQ(enabled(d, D::kIgnoreId), c.ignores);
-    if (!c.ignores) EXPECT_FALSE(enabled(d, D::kAddToDictionaryId));
+    if (!c.ignores) {
+      EXPECT_FALSE(enabled(d, D::kAddToDictionaryId));
+    }
     EXPECT_TRUE(enabled(d, D::kReplaceId));
     EXPECT_TRUE(enabled(d, D::kNextId));
   }
