@@ -380,6 +380,22 @@ TEST_F(CheckWordsDialogsTest, StopWordsOfferTheirAlternativesAndNextWithoutLists
   EXPECT_EQ(selected(), "home");
   EXPECT_EQ(rows(d), std::vector<std::string>{"house"});
 
+  // Restricted to "A large dog", Next finds no more there.
+  view_->setSelectionAt(paragraph(0), 0, 11);
+  click(d, D::kSetRestrictionId);
+  EXPECT_EQ(status(d), "Restricted search area set to current selection");
+  click(d, d->restrictId());
+  ASSERT_TRUE(checked(d));
+  view_->setSelectionAt(paragraph(0), 0, 0);
+  click(d, D::kNextId);
+  EXPECT_EQ(selected(), "large");
+  alerts().clear();
+  click(d, D::kNextId);
+  EXPECT_EQ(alerts(), std::vector<std::string>{"error|No more stop words found in the restricted search area"});
+  EXPECT_EQ(selected(), "large");
+  click(d, d->restrictId());
+  ASSERT_FALSE(checked(d));
+
   // Without stop lists, Next finds nothing.
   app_settings().stop_list.reset();
   shutDownSpelling();
