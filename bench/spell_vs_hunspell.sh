@@ -19,7 +19,8 @@ dic=/usr/share/hunspell/en_US.dic
 command -v hunspell >/dev/null 2>&1 || { echo "hunspell not installed"; exit 77; }
 [ -f "$dic" ] || { echo "the en_US dictionary is not installed"; exit 77; }
 . "$root/bench/timing_common.sh"
-release_build "$root" "$build" "proof"
+# proof reads the product's rules and the lexicon folder the build writes.
+release_build "$root" "$build" "proof html_rules html_styles lexicons"
 proof=$(realpath "$build/bin/proof")
 work=$(mktemp -d) || exit 1
 trap 'rm -rf "$work"' EXIT
@@ -53,13 +54,17 @@ size=$(wc -c < "$work/text")
 run_proof() { "$proof" spell "$work/page.htm"; }
 run_hunspell() { hunspell -l -d en_US "$work/text"; }
 
-run_proof | cut -f1 | sort -u > "$work/proof.out"
+# A run that failed, or that reports other words, times nothing worth a
+# ratio.
+run_proof > "$work/proof.lines" || { echo "proof spell failed"; exit 1; }
+cut -f1 "$work/proof.lines" | sort -u > "$work/proof.out"
 run_hunspell | sort -u > "$work/hunspell.out"
 if cmp -s "$work/proof.out" "$work/hunspell.out"; then
   echo "both report the same $(wc -l < "$work/proof.out") words"
 else
-  echo "warning: the words reported differ:"
+  echo "the words reported differ:"
   diff "$work/proof.out" "$work/hunspell.out" | head -20
+  exit 1
 fi
 
 times=$(in_turns "$runs" run_proof run_hunspell)

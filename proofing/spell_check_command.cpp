@@ -49,6 +49,11 @@ WordCheckDialog* word_check_dialog(bool stop_words) {
 
 WordCheckDialog* existing_word_check_dialog(bool stop_words) { return made_dialog(stop_words); }
 
+void forget_word_check_dialog(const WordCheckDialog* dialog) {
+  for (bool stop_words : {false, true})
+    if (made_dialog(stop_words) == dialog) made_dialog(stop_words) = nullptr;
+}
+
 SpellCheckCommand::SpellCheckCommand(int16_t number, DocView* view) : SpellCheckCommand(number, view, false) {}
 
 SpellCheckCommand::SpellCheckCommand(int16_t number, DocView* view, bool stopWords)

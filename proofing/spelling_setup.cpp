@@ -220,6 +220,8 @@ std::string spellThesaurusFile(int index) {
 
 void setUpSpelling() {
   state().userDictionary = nullptr;
+  state().loadedStopLists.clear();
+  state().loadedSupplementary.clear();
   catch_frame([] { create_stop_list_table(); }, [] { delete_stop_list_table(); });
   choose_language();
   state().engineStatus = proxtop_init();
@@ -248,6 +250,7 @@ void loadStopLists() {
   const AppSettings& settings = app_settings();
   if (state().lexiconStatus != 0 || !settings.stop_list) return;
   std::string missing;
+  std::string loaded;
   // The engine keeps stop words only in its stop-list mode.
   proxtop_use_stop_lists();
   checkSpellEngineError();
@@ -261,8 +264,9 @@ void loadStopLists() {
       missing += item + ", ";
       return;
     }
-    state().loadedStopLists += std::filesystem::path(found).filename().string() + ", ";
+    loaded += std::filesystem::path(found).filename().string() + ", ";
   });
+  state().loadedStopLists = without_last_separator(loaded);
   proxtop_use_dictionaries();
   checkSpellEngineError();
   if (missing.empty()) return;
@@ -310,6 +314,7 @@ void loadSupplementaryDictionaries() {
   if (state().lexiconStatus != 0 || !settings.supp_dict) return;
   static bool search_path_full = false;
   std::string missing;
+  std::string loaded;
   for_each_item(settings.supp_dict, [&](const std::string& item) {
     std::string found = find_on(item, settings.supp_dict_path);
     if (found.empty()) {
@@ -319,13 +324,14 @@ void loadSupplementaryDictionaries() {
     ProxDict* handle = nullptr;
     int status = proxtop_load_user_dictionary(found.c_str(), &handle, nullptr);
     if (status == 0) {
-      state().loadedSupplementary += item + ", ";
+      loaded += item + ", ";
       return;
     }
     checkSpellEngineError(true);
     if (status == kProxFull && prox_error_module(0) == kModSearchPath) search_path_full = true;
     missing += item + ", ";
   });
+  state().loadedSupplementary = without_last_separator(loaded);
   if (missing.empty()) return;
   std::string names = without_last_separator(missing);
   if (search_path_full)

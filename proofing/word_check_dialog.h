@@ -39,3 +39,5 @@ void set_word_check_dialog_maker(WordCheckDialogMaker maker);
 WordCheckDialog* word_check_dialog(bool stop_words);
 // The dialog once made, else null (nothing is made).
 WordCheckDialog* existing_word_check_dialog(bool stop_words);
+// A dialog being deleted is no longer answered by the two above.
+void forget_word_check_dialog(const WordCheckDialog* dialog);

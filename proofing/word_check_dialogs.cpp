@@ -16,6 +16,7 @@
 #include "h/command_numbers.h"
 #include "h/dialog_numbers.h"
 #include "proofing/spell_walker.h"
+#include "views/docwindow/doc_view.h"
 
 namespace {
 
@@ -66,7 +67,7 @@ CheckWordsDialog::CheckWordsDialog(win::HWND owner, bool stopWords)
   setDefaultButton(kNextId);
 }
 
-CheckWordsDialog::~CheckWordsDialog() = default;
+CheckWordsDialog::~CheckWordsDialog() { forget_word_check_dialog(this); }
 
 void CheckWordsDialog::showWord(SpellWalker& walker) {
   walker_ = &walker;
@@ -181,6 +182,13 @@ void CheckWordsDialog::afterCommand(int32_t id, int32_t, int32_t) {
   const int row = listSelection(listId());
   const char* text = row >= 0 ? listCellText(listId(), row, 0) : nullptr;
   setItemText(replaceFieldId(), text ? text : "");
+}
+
+// The walker dies with its window, while this dialog stays: showing the
+// current word again must not ask the gone walker for the stop word's group.
+void CheckWordsDialog::windowDocumentGoing(DocumentWindowLink* window) {
+  auto* view = dynamic_cast<DocView*>(window);
+  if (walker_ && view && view->spellWalker() == walker_) walker_ = nullptr;
 }
 
 DialogBase* new_check_spelling_dialog(win::HWND owner) { return new CheckWordsDialog(owner, false); }

@@ -44,6 +44,7 @@ class CheckWordsDialog : public DialogBase, public WordCheckDialog {
   void update(int flag) override;
   bool canClose(int32_t id, int32_t value, int32_t extra) override;
   void afterCommand(int32_t id, int32_t value, int32_t extra) override;
+  void windowDocumentGoing(DocumentWindowLink* window) override;
 
   int32_t listId() const { return stopWords_ ? 1005 : 1007; }
   int32_t restrictId() const { return stopWords_ ? 1006 : 1009; }

@@ -14,17 +14,23 @@ bool wrong_language(const ProxStore* store) {
 
 // The offset of the key's entry, or of the first greater one; `found` says
 // which.  A linear walk: entries have no fixed size, and stores are small.
+// Each entry is compared and passed over in one pass of its bytes: the
+// accepted-words cache is walked twice for most words a check meets, and
+// separate compare and length calls made that walk the check's main cost.
 std::size_t locate(const ProxStore* store, const char* key, bool* found) {
+  const auto* k = reinterpret_cast<const unsigned char*>(key);
   std::size_t at = 0;
   *found = false;
   while (at < store->used) {
-    const char* entry = reinterpret_cast<const char*>(store->block + at + 1);
-    const int order = std::strcmp(entry, key);
-    if (order >= 0) {
-      *found = order == 0;
+    const unsigned char* entry = store->block + at + 1;
+    std::size_t i = 0;
+    while (entry[i] == k[i] && entry[i] != 0) ++i;
+    if (entry[i] >= k[i]) {
+      *found = entry[i] == k[i];
       return at;
     }
-    at += std::strlen(entry) + 2;
+    while (entry[i] != 0) ++i;
+    at += i + 2;
   }
   return at;
 }

@@ -266,3 +266,78 @@ TEST(Proofing, ThesaurusReplacesTheWordAndUndoBringsItBack) {
 }
 
 }  // namespace
+
+namespace {
+
+// A spelling correction is one step of the page's history: Ctrl+Z in the
+// page brings the misspelled word back, which "Check Spelling" shows
+// again, and Ctrl+Y puts the correction back and checks on, which finds
+// nothing more.  The paragraph's line narrows and widens with the word
+// (measured with the window put away).
+TEST(Proofing, SpellingReplaceIsUndoneAndRedoneByKeys) {
+  DesktopSession s;
+  const std::string path = s.write_file(
+      "undo.htm", "<HTML><HEAD><TITLE>Undo</TITLE></HEAD>\n<BODY>\n<P>The cat sat on thhhhe mat.</P>\n"
+                  "</BODY></HTML>\n");
+  s.start({path});
+  XID frame = 0;
+  // The head's line, then the paragraph's.
+  std::vector<Rect> lines = desktop::wait_page_lines(s, &frame, 2);
+  ASSERT_GE(lines.size(), 2u) << s.grab("no-page");
+  const int misspelled_width = lines[1].width;
+  auto line_width_other_than = [&](int width) {
+    int now = width;
+    s.wait_until([&] {
+      std::vector<Rect> shown = desktop::wait_view_lines(s, frame, 2);
+      now = shown.size() >= 2 ? shown[1].width : width;
+      return now != width;
+    });
+    return now;
+  };
+  // The box that says no more words are misspelled, answered.
+  auto answer_end_box = [&](const char* when) {
+    ASSERT_NE(s.wait_window("^Quorvel PRO$"), 0u) << s.grab(std::string("no-end-box-") + when);
+    ASSERT_TRUE(wait_focused(s, "Quorvel PRO")) << s.focused_window_title();
+    s.key("Return");
+    ASSERT_TRUE(s.wait_window_gone("^Quorvel PRO$")) << s.grab(std::string("end-box-stays-") + when);
+  };
+
+  s.key("alt+t");
+  ASSERT_GT(s.wait_popup().width, 0) << s.grab("no-tools-menu");
+  s.key("s");
+  ASSERT_NE(s.wait_window("^Check Spelling$"), 0u) << s.grab("no-spelling-dialog");
+  ASSERT_TRUE(wait_focused(s, "Check Spelling")) << s.focused_window_title();
+  s.key("alt+w");
+  s.key("ctrl+a");
+  s.type("the");
+  s.key("alt+r");
+  answer_end_box("replace");
+  const int corrected_width = line_width_other_than(misspelled_width);
+  ASSERT_LT(corrected_width, misspelled_width) << s.grab("not-replaced");
+
+  s.click(lines[0].center_x(), lines[0].center_y());
+  s.key("ctrl+z");
+  // The window shows the word again; Cancel puts it away from over the
+  // page's line.
+  const XID dialog = s.wait_window("^Check Spelling$");
+  ASSERT_NE(dialog, 0u) << s.grab("no-dialog-after-undo");
+  const Rect box = s.geometry(dialog);
+  s.click(box.center_x(), box.y - 8);
+  ASSERT_TRUE(wait_focused(s, "Check Spelling")) << s.focused_window_title() << s.grab("dialog-not-active");
+  s.key("Escape");
+  ASSERT_TRUE(s.wait_window_gone("^Check Spelling$")) << s.grab("dialog-stays");
+  EXPECT_EQ(line_width_other_than(corrected_width), misspelled_width) << s.grab("not-undone");
+
+  s.click(lines[0].center_x(), lines[0].center_y());
+  s.key("ctrl+y");
+  answer_end_box("redo");
+  EXPECT_EQ(line_width_other_than(misspelled_width), corrected_width) << s.grab("not-redone");
+
+  s.click(lines[0].center_x(), lines[0].center_y());
+  ASSERT_TRUE(s.wait_until([&] {
+    s.key("ctrl+s");
+    return desktop::in_paragraph(s.read_file(path), "The cat sat on the mat.");
+  })) << s.read_file(path) << s.grab("not-saved");
+}
+
+}  // namespace

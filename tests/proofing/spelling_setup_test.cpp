@@ -212,6 +212,31 @@ TEST_F(SpellingSetup, SupplementaryDictionariesAndTheFullSearchPath) {
   EXPECT_EQ(alert.find("d0.dct"), std::string::npos) << alert;
 }
 
+// The texts the statistics show: each file once, ", " between, none after,
+// however often the set-up runs.
+TEST_F(SpellingSetup, LoadedListsNameEachFileOnceWithoutATrailingSeparator) {
+  setUpSpelling();
+  std::string one = dictionary("one.dct");
+  std::string two = dictionary("two.dct");
+  shutDownSpelling();
+  write("a.lst", "big\nlarge\n");
+  write("b.lst", "small\n");
+  app_settings().stop_list = "a.lst;b.lst";
+  app_settings().supp_dict = one + ";" + two;
+  for (int run = 0; run < 2; ++run) {
+    setUpSpelling();
+    EXPECT_EQ(spelling_state().loadedStopLists, "a.lst, b.lst") << run;
+    EXPECT_EQ(spelling_state().loadedSupplementary, one + ", " + two) << run;
+    shutDownSpelling();
+  }
+  EXPECT_TRUE(g_alerts.empty());
+  // Set up again without a lexicon, nothing is loaded and nothing named.
+  app_settings().system_dict_path = (folder_ / "nowhere").string();
+  setUpSpelling();
+  EXPECT_EQ(spelling_state().loadedStopLists, "");
+  EXPECT_EQ(spelling_state().loadedSupplementary, "");
+}
+
 TEST_F(SpellingSetup, UserDictionaryFromTheOptionsSheet) {
   install_proofing();
   setUpSpelling();
