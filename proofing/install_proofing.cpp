@@ -18,6 +18,7 @@
 #include "gui/toolkit/shell_link.h"
 #include "features/images/accessibility_prompts.h"
 #include "proofing/accessibility_check.h"
+#include "proofing/edit_dictionary_dialog.h"
 #include "proofing/find_dialog_request.h"
 #include "proofing/document_statistics_dialog.h"
 #include "proofing/proofing_slot.h"
@@ -122,6 +123,7 @@ void install_proofing() {
   register_word_check_dialogs();
   document_services().proofing.syllableBreaks = engine_syllable_breaks;
   register_thesaurus_dialog();
+  register_edit_dictionary_dialog();
   spelling_hooks().setUp = setUpSpelling;
   spelling_hooks().shutDown = shutDownSpelling;
   preference_hooks().loadUserDictionary = loadUserDictionarySetting;

@@ -10,9 +10,14 @@
 #include "gui/toolkit/shell_link.h"
 #include "h/command_numbers.h"
 #include "libnvlocal/script_obj.h"
+#include "document/command/command_shell_hooks.h"
+#include "h/dialog_numbers.h"
+#include "proofing/add_word_command.h"
+#include "proofing/load_dictionary_command.h"
 #include "proofing/report_commands.h"
 #include "proofing/spell_check_command.h"
 #include "proofing/spell_walker.h"
+#include "proofing/spelling_setup.h"
 #include "proofing/thesaurus_command.h"
 #include "proofing/thesaurus_dialog.h"
 #include "proofing/word_check_dialog.h"
@@ -49,6 +54,29 @@ void proofing_follows(int16_t command, const DocLocation& selection, bool undoin
   dispatch_command(view, next);
 }
 
+// The dialog instead of a command: the request is settled.
+EditCommand* open_dialog(int number) {
+  open_registry_dialog(number);
+  return handled_command();
+}
+
+bool has_arguments(const CommandRequest& request) { return request.hasArgument() || request.hasArgCursor(); }
+
+// Without a user dictionary every dictionary request offers the chooser
+// that loads one; with one, a word request without a word shows the Edit
+// Dictionary window.
+EditCommand* dictionary_command_for(int16_t number, DocView* view, const CommandRequest& request) {
+  switch (number) {
+    case cmd::kLoadDictionary:
+      return has_arguments(request) ? new LoadDictionaryCommand(number, view) : open_dialog(dlg::kLoadDictionary);
+    case cmd::kSpellDlogLoadDict: return open_dialog(dlg::kLoadDictionary);
+    default: break;
+  }
+  if (!userDictionaryHandle()) return open_dialog(dlg::kLoadDictionary);
+  if (number == cmd::kEditDictionary || !has_arguments(request)) return open_dialog(dlg::kEditDictionary);
+  return new AddWordCommand(number, view);
+}
+
 }  // namespace
 
 bool proofing_serves(int number) {
@@ -65,7 +93,13 @@ bool proofing_serves(int number) {
     case cmd::kReplaceMisspelledText:
     case cmd::kReplaceStopText:
     case cmd::kThesaurus:
-    case cmd::kReplaceThesaurus: return true;
+    case cmd::kReplaceThesaurus:
+    case cmd::kAddDictWord:
+    case cmd::kDeleteDictWord:
+    case cmd::kDlogAddDictWord:
+    case cmd::kEditDictionary:
+    case cmd::kLoadDictionary:
+    case cmd::kSpellDlogLoadDict: return true;
     default: return report_command_serves(number);
   }
 }
@@ -87,6 +121,12 @@ EditCommand* proofing_command_for(DispatchCall& call) {
     case cmd::kReplaceStopText:
     case cmd::kReplaceThesaurus: return new ReplaceTextCommand(number, view);
     case cmd::kThesaurus: return new ThesaurusCommand(number, view);
+    case cmd::kAddDictWord:
+    case cmd::kDeleteDictWord:
+    case cmd::kDlogAddDictWord:
+    case cmd::kEditDictionary:
+    case cmd::kLoadDictionary:
+    case cmd::kSpellDlogLoadDict: return dictionary_command_for(number, view, call.request);
     default: return report_command_for_request(call);
   }
 }

@@ -1,7 +1,6 @@
 // The proofing slot of the document windows' dispatcher: the spelling,
-// stop-word and thesaurus commands, the replace-text requests their
-// dialogs issue, and the report commands (report_commands.h).  The
-// dictionary numbers are not served yet, so their items stay grey.
+// stop-word, thesaurus and dictionary commands, the replace-text requests
+// their dialogs issue, and the report commands (report_commands.h).
 #pragma once
 
 struct DispatchCall;

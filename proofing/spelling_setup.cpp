@@ -15,6 +15,7 @@
 #include "libnvlocal/path_list.h"
 #include "libnvlocal/rc_lookup.h"
 #include "libnvlocal/rc_save.h"
+#include "proofing/edit_dictionary_dialog.h"
 #include "proofing/engine/error_ring.h"
 #include "proofing/engine/proxtop.h"
 #include "proofing/language_files.h"
@@ -307,6 +308,8 @@ void setUserDictionary(const char* path) {
   proxtop_load_user_dictionary(path, &s.userDictionary, nullptr);
   checkSpellEngineError();
   s.userDictionaryName = std::filesystem::path(path).filename().string();
+  // A window made later shows the name when it first opens.
+  if (EditDictionaryDialog* dialog = existing_edit_dictionary_dialog()) dialog->showDictionaryName(s.userDictionaryName);
 }
 
 void loadSupplementaryDictionaries() {

@@ -121,6 +121,7 @@
      (statistics "Stat&istics...")
      (readability "Readabilit&y...")
      (thesaurus "&Thesaurus...")
+     (edit-dictionary "Edit Dictio&nary...")
      (validate "&Validate Document")
      (validate-accessibility "&Check Accessibility")
      (edit-attributes "&Attribute Inspector")

@@ -405,6 +405,8 @@ const Item kItems[] = {
     {"load-ascii-styles", Does::Asks, "Load Display Options"},
     // The selected word looked up (a selection would narrow validate).
     {"thesaurus", Does::Window, "Thesaurus", word_selected},
+    // No user dictionary yet: the chooser that loads one.
+    {"edit-dictionary", Does::Asks, "Load Dictionary"},
     // The next misspelled word in the Check Spelling window, or the box
     // that says there is none; without stop lists the box that says so.
     {"check-spelling", Does::Shows, nullptr, caret_in_text},

@@ -287,3 +287,38 @@ TEST_F(EngineInterface, TheThesaurusTakesAPathSlotAndFormatsItsMeanings) {
 }
 
 }  // namespace
+
+namespace {
+
+// The editor's way to another dictionary in one session: a file created
+// while one is loaded (after a failed test open of the missing file, with
+// the thesaurus looked up in between) is tested, the old one unloaded and
+// the new one loaded at once, taking words the check then accepts.
+TEST_F(EngineInterface, ADictionaryCreatedInTheSessionLoadsAtOnce) {
+  write_bytes(path("usa.ths"), "QVTHS 1\nlanguage 1\nmythes " + fixture("th_tiny.idx") + " " + fixture("th_tiny.dat") +
+                                   "\npos (adj) 1\npos (noun) 6\npos (verb) 11\n");
+  ASSERT_EQ(open(), 0);
+  ASSERT_EQ(proxtop_open_thesaurus(kLanguageEnglish, "usa.ths", directory_.c_str()), 0);
+  ProxDict* loaded = nullptr;
+  ASSERT_EQ(proxtop_create_user_dictionary("first.dct", directory_.c_str()), 0);
+  ASSERT_EQ(proxtop_load_user_dictionary("first.dct", &loaded, directory_.c_str()), 0);
+  ASSERT_EQ(proxtop_add_user_word(loaded, "Quorvel"), 0);
+  int count = 0;
+  ASSERT_EQ(proxtop_thesaurus_lookup("walk", 4, &count), 0);
+  const std::string second = directory_ + "second.dct";
+  EXPECT_EQ(proxtop_open_word_list(0, kWordListTest, second.c_str()), nullptr);
+  ASSERT_EQ(proxtop_create_user_dictionary(second.c_str(), nullptr), 0);
+  ProxDict* test = proxtop_open_word_list(0, kWordListTest, second.c_str());
+  ASSERT_NE(test, nullptr);
+  ASSERT_EQ(proxtop_close_word_list(test), 0);
+  ASSERT_EQ(proxtop_unload_user_dictionary(&loaded), 0);
+  ASSERT_EQ(proxtop_sync_user_dictionaries(), 0);
+  ASSERT_EQ(proxtop_load_user_dictionary(second.c_str(), &loaded, nullptr), 0);
+  ASSERT_EQ(proxtop_add_user_word(loaded, "zyzzyva"), 0);
+  EXPECT_EQ(found("zyzzyva"), kIdUserDictionary);
+  EXPECT_EQ(found("Quorvel"), 0);
+  EXPECT_EQ(listing(loaded), std::vector<std::string>{"zyzzyva"});
+  ASSERT_EQ(proxtop_unload_user_dictionary(&loaded), 0);
+}
+
+}  // namespace

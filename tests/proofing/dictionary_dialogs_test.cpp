@@ -1,0 +1,327 @@
+// The Edit Dictionary and Thesaurus windows in the product's application,
+// over a lexicon folder of the test's own (the tiny Hunspell and MyThes
+// fixtures as the American lexicon and thesaurus) and a user dictionary in
+// the test's folder: each window opened by its command as its menu item
+// issues it, its buttons clicked and its field typed into through the
+// platform's messages, and its picture against a golden grab.  The
+// spelling set-up the other tests of the program see is put back after
+// each test.  QV_UPDATE_EXPECTED=1 writes the grabs as the new goldens (to
+// be looked at before they are committed).
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/program/editor_application.h"
+#include "app/settings/app_settings.h"
+#include "app/shell/app_state.h"
+#include "application_starter.h"
+#include "document/command/command_dispatch.h"
+#include "document/command/command_request.h"
+#include "document/model/document.h"
+#include "document/tree/doc_node.h"
+#include "document/tree/doc_root_node.h"
+#include "document/tree/text_node.h"
+#include "gui/toolkit/dialog_base.h"
+#include "gui/toolkit/dialog_registry.h"
+#include "gui/toolkit/document_window_link.h"
+#include "gui/toolkit/shell_link.h"
+#include "h/command_numbers.h"
+#include "h/dialog_numbers.h"
+#include "platform/qt/dialog_answers.h"
+#include "platform/qt/dialog_ids.h"
+#include "platform/qt/messages.h"
+#include "platform/qt/test_support.h"
+#include "platform/qt/window.h"
+#include "platform/qt/window_state.h"
+#include "proofing/edit_dictionary_dialog.h"
+#include "proofing/engine/proxtop.h"
+#include "proofing/spelling_setup.h"
+#include "proofing/thesaurus_dialog.h"
+#include "proofing/user_dictionary_words.h"
+#include "qv_test_paths.h"
+#include "views/docwindow/doc_view.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Words = std::vector<std::string>;
+
+app_test::StartedApplication& started() {
+  if (app_test::StartedApplication* s = app_test::started_application()) return *s;
+  std::string bin = std::string(QV_BINARY_DIR) + "/bin";
+  app_test::ApplicationSetup setup;
+  setup.name = "dictionary_dialogs_test";
+  setup.files = {{"alerts.scm", app_test::kNotingAlertScript}};
+  setup.extidMap = bin + "/extid.map";
+  setup.settings = "rules_path = " + bin + "\nstyles_path = " + bin +
+                   "\ndefault_font_name = DejaVu Sans\nopen_market_template_offer =\n";
+  setup.arguments = {"-s", "{folder}/alerts.scm"};
+  setup.batch = false;
+  return app_test::start_application(setup);
+}
+
+fs::path fixtures() { return fs::path(QV_SOURCE_DIR) / "tests/fixtures/proofing"; }
+
+constexpr const char* kPage =
+    "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">\n"
+    "<HTML><HEAD><TITLE>t</TITLE></HEAD><BODY><P>happy walk teh home. house teh glad zzyzx.</P></BODY></HTML>\n";
+
+void click(win::HWND control) {
+  win::test::mouse_click(control, {5, 5});
+  win::test::pump();
+}
+
+// Replaces the edit control's text by typing, as a person does.
+void type_text(win::HWND edit, const std::string& text) {
+  win::set_focus(edit);
+  win::test::key_click(edit, Qt::Key_End);
+  for (int n = win::get_window_text_length(edit); n > 0; --n) win::test::key_click(edit, Qt::Key_Backspace);
+  for (char c : text) {
+    const QChar typed = QChar::fromLatin1(c);
+    win::test::key_click(edit, static_cast<Qt::Key>(typed.toUpper().unicode()), Qt::NoModifier, QString(typed));
+  }
+  win::test::pump();
+}
+
+class DictionaryDialogsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    app_ = started().application;
+    std::string pattern = (fs::temp_directory_path() / "dictionary_dialogs_XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    folder_ = pattern;
+    makeLexiconFolder();
+    AppSettings& settings = app_settings();
+    saved_ = {settings.system_dict_path, settings.user_dict_path, settings.user_dict};
+    settings.system_dict_path = (folder_ / "lex").string();
+    settings.user_dict_path = folder_.string();
+    settings.user_dict.reset();
+    shutDownSpelling();
+    setUpSpelling();
+    ASSERT_TRUE(isSpellingAvailable());
+    ASSERT_EQ(proxtop_create_user_dictionary(dictionary().c_str(), nullptr), 0);
+    setUserDictionary(dictionary().c_str());
+    ASSERT_NE(userDictionaryHandle(), nullptr);
+
+    std::ofstream(folder_ / "page.htm") << kPage;
+    CommandRequest request(cmd::kImport);
+    const std::string page = (folder_ / "page.htm").string();
+    request.setStringArg(page.c_str());
+    dispatch_command(CommandContext::chainHead(), request);
+    view_ = dynamic_cast<DocView*>(app_->findDocumentByPath(page.c_str()));
+    ASSERT_NE(view_, nullptr);
+    // The offscreen platform activates no window by itself.
+    app_->setActiveDocument(view_);
+    savedLink_ = shell_link().activeDocumentWindow;
+    shell_link().activeDocumentWindow = [] { return dynamic_cast<DocumentWindowLink*>(active_document()); };
+  }
+  void TearDown() override {
+    for (int number : {dlg::kEditDictionary, dlg::kThesaurus, dlg::kCheckSpelling})
+      dialog_registry().deleteDialog(number);
+    win::test::clear_dialog_answers();
+    for (int i = 0; i < 4; ++i) win::test::answer_message_box(win::IDNO);  // a changed page is not saved
+    app_->closeEverything();
+    win::test::clear_dialog_answers();
+    shell_link().activeDocumentWindow = savedLink_;
+    shutDownSpelling();
+    AppSettings& settings = app_settings();
+    settings.system_dict_path = saved_.system;
+    settings.user_dict_path = saved_.user;
+    settings.user_dict = saved_.dictionary;
+    setUpSpelling();
+    fs::remove_all(folder_);
+  }
+
+  void makeLexiconFolder() {
+    fs::create_directory(folder_ / "lex");
+    fs::copy_file(fs::path(QV_BINARY_DIR) / "lexicons" / "eng.env", folder_ / "lex" / "eng.env");
+    std::ofstream(folder_ / "lex" / "usa00.lex")
+        << "QVLEX 1\nlanguage 1\nhunspell " << (fixtures() / "thes_tiny").string() << "\n";
+    fs::copy_file(fixtures() / "thes_tiny.ths", folder_ / "lex" / "usa91rcf.ths");
+    for (const char* file : {"th_tiny.idx", "th_tiny.dat"}) fs::copy_file(fixtures() / file, folder_ / "lex" / file);
+  }
+  std::string dictionary() const { return (folder_ / "mine.dct").string(); }
+
+  // The request as the window's menu item issues it: no argument.
+  void issue(int16_t command) {
+    CommandRequest request(command);
+    dispatch_command(view_, request);
+  }
+  void issue(int16_t command, const std::string& argument) {
+    CommandRequest request(command);
+    request.setStringArg(argument.c_str());
+    dispatch_command(view_, request);
+  }
+  // The first occurrence of the word in the page selected.
+  void selectWord(const std::string& word) {
+    for (DocNode* n = view_->document()->root(); n; n = n->nextInTree()) {
+      auto* text = dynamic_cast<TextNode*>(n);
+      if (!text) continue;
+      const std::string content(text->text().data(), text->text().length());
+      const std::size_t at = content.find(word);
+      if (at == std::string::npos) continue;
+      view_->setSelectionAt(n, static_cast<uint32_t>(at), static_cast<uint32_t>(at + word.size()));
+      return;
+    }
+    ADD_FAILURE() << "no " << word;
+  }
+  EditDictionaryDialog* openEditDictionary() {
+    issue(cmd::kEditDictionary);
+    EditDictionaryDialog* dialog = existing_edit_dictionary_dialog();
+    if (!dialog || !dialog->isVisible()) return nullptr;
+    return dialog;
+  }
+  static win::HWND item(DialogBase* dialog, int32_t id) { return win::get_dlg_item(dialog->handle(), id); }
+  static Words rows(DialogBase* dialog, int32_t list) {
+    Words out;
+    for (int i = 0; i < dialog->listRowCount(list); ++i) out.push_back(dialog->listCellText(list, i, 0));
+    return out;
+  }
+  // Types the word and clicks Add Word.
+  static void addByHand(EditDictionaryDialog* dialog, const std::string& word) {
+    type_text(item(dialog, EditDictionaryDialog::kWordFieldId), word);
+    click(item(dialog, EditDictionaryDialog::kAddId));
+  }
+  static void clickRow(EditDictionaryDialog* dialog, int row) {
+    win::test::mouse_click(item(dialog, EditDictionaryDialog::kListId), {10, 8 + row * 15});
+    win::test::pump();
+  }
+  static void expectGolden(DialogBase* dialog, const char* name) {
+    QImage grabbed = win::test::grab(dialog->handle());
+    const fs::path golden = fixtures() / name;
+    if (std::getenv("QV_UPDATE_EXPECTED")) grabbed.save(QString::fromStdString(golden.string()));
+    QImage expected(QString::fromStdString(golden.string()));
+    ASSERT_FALSE(expected.isNull()) << golden;
+    EXPECT_TRUE(grabbed.convertToFormat(QImage::Format_RGB32) == expected.convertToFormat(QImage::Format_RGB32))
+        << name << " differs; the grab: " << grabbed.width() << "x" << grabbed.height();
+  }
+
+  struct Saved {
+    SettingText system, user, dictionary;
+  };
+  EditorApplication* app_ = nullptr;
+  DocView* view_ = nullptr;
+  fs::path folder_;
+  Saved saved_;
+  DocumentWindowLink* (*savedLink_)() = nullptr;
+};
+
+TEST_F(DictionaryDialogsTest, AddWordTakesTheFieldWithoutItsTrailingBlanks) {
+  EditDictionaryDialog* dialog = openEditDictionary();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_STREQ(dialog->statusText(), "Dictionary:  mine.dct");
+  EXPECT_FALSE(win::is_window_enabled(item(dialog, EditDictionaryDialog::kAddId))) << "nothing typed yet";
+  addByHand(dialog, "Quorvel  ");
+  EXPECT_EQ(user_dictionary_words(), Words{"Quorvel"});
+  EXPECT_EQ(rows(dialog, EditDictionaryDialog::kListId), Words{"Quorvel"});
+  // The new word's row is selected and fills the field.
+  EXPECT_STREQ(dialog->selectedWord(), "Quorvel");
+  EXPECT_EQ(dialog->wordFieldText(), "Quorvel");
+  EXPECT_TRUE(win::is_window_enabled(item(dialog, EditDictionaryDialog::kDeleteId)));
+  // The rows follow the bytes' order: capitals first.
+  addByHand(dialog, "Zebra");
+  addByHand(dialog, "apple");
+  EXPECT_EQ(rows(dialog, EditDictionaryDialog::kListId), (Words{"Quorvel", "Zebra", "apple"}));
+  EXPECT_STREQ(dialog->selectedWord(), "apple");
+}
+
+TEST_F(DictionaryDialogsTest, DeletingKeepsTheSelectionsPlace) {
+  EditDictionaryDialog* dialog = openEditDictionary();
+  ASSERT_NE(dialog, nullptr);
+  for (const char* word : {"alpha", "beta", "gamma", "delta"}) addByHand(dialog, word);
+  ASSERT_EQ(rows(dialog, EditDictionaryDialog::kListId), (Words{"alpha", "beta", "delta", "gamma"}));
+  // The last row deleted: the new last is selected.
+  clickRow(dialog, 3);
+  ASSERT_STREQ(dialog->selectedWord(), "gamma");
+  click(item(dialog, EditDictionaryDialog::kDeleteId));
+  EXPECT_EQ(rows(dialog, EditDictionaryDialog::kListId), (Words{"alpha", "beta", "delta"}));
+  EXPECT_STREQ(dialog->selectedWord(), "delta");
+  EXPECT_EQ(dialog->wordFieldText(), "delta");
+  // A word above the selected row goes: the selection stays on "delta".
+  issue(cmd::kDeleteDictWord, "alpha");
+  EXPECT_EQ(rows(dialog, EditDictionaryDialog::kListId), (Words{"beta", "delta"}));
+  EXPECT_STREQ(dialog->selectedWord(), "delta");
+  // Without a selected row a deletion selects nothing.
+  dialog->selectListRow(EditDictionaryDialog::kListId, 1, false);
+  issue(cmd::kDeleteDictWord, "beta");
+  EXPECT_EQ(rows(dialog, EditDictionaryDialog::kListId), Words{"delta"});
+  EXPECT_EQ(dialog->selectedWord(), nullptr);
+  EXPECT_EQ(user_dictionary_words(), Words{"delta"});
+  // A word the dictionary does not hold changes nothing.
+  issue(cmd::kDeleteDictWord, "never");
+  EXPECT_EQ(user_dictionary_words(), Words{"delta"});
+}
+
+TEST_F(DictionaryDialogsTest, LoadingAMissingFileCreatesItAndNamesIt) {
+  EditDictionaryDialog* dialog = openEditDictionary();
+  ASSERT_NE(dialog, nullptr);
+  addByHand(dialog, "Quorvel");
+  // "Create new dictionary" answers the question.
+  const fs::path fresh = folder_ / "fresh.dct";
+  win::test::answer_message_box(win::IDOK);
+  issue(cmd::kLoadDictionary, fresh.string());
+  EXPECT_TRUE(fs::exists(fresh));
+  EXPECT_STREQ(dialog->statusText(), "Dictionary:  fresh.dct");
+  EXPECT_TRUE(rows(dialog, EditDictionaryDialog::kListId).empty());
+  EXPECT_EQ(app_settings().user_dict, fresh.string());
+  // The first file kept its word.
+  issue(cmd::kLoadDictionary, dictionary());
+  EXPECT_EQ(rows(dialog, EditDictionaryDialog::kListId), Words{"Quorvel"});
+}
+
+// Add to Dictionary in Check Spelling: the word goes into the user's
+// dictionary file, the check goes on past its later occurrences, and the
+// file keeps it.
+TEST_F(DictionaryDialogsTest, AddToDictionaryInCheckSpellingGoesOnPastTheWord) {
+  selectWord("happy");
+  issue(cmd::kCheckSpelling);
+  DialogBase* spelling = dialog_registry().dialogAt(dlg::kCheckSpelling);
+  ASSERT_NE(spelling, nullptr);
+  ASSERT_STREQ(spelling->statusText(), "Misspelled word:  teh");
+  const win::HWND add = item(spelling, 1004);
+  ASSERT_TRUE(win::is_window_enabled(add));
+  click(add);
+  EXPECT_STREQ(spelling->statusText(), "Misspelled word:  zzyzx");
+  EXPECT_EQ(user_dictionary_words(), Words{"teh"});
+  // Read back from the file.
+  win::test::answer_message_box(win::IDOK);
+  issue(cmd::kLoadDictionary, (folder_ / "other.dct").string());
+  EXPECT_TRUE(user_dictionary_words().empty());
+  issue(cmd::kLoadDictionary, dictionary());
+  EXPECT_EQ(user_dictionary_words(), Words{"teh"});
+}
+
+TEST_F(DictionaryDialogsTest, GetWordLooksUpTheNewSelection) {
+  selectWord("happy");
+  issue(cmd::kThesaurus);
+  ThesaurusDialog* dialog = existing_thesaurus_dialog();
+  ASSERT_NE(dialog, nullptr);
+  ASSERT_EQ(dialog->word(), "happy");
+  selectWord("house");
+  click(item(dialog, ThesaurusDialog::kGetWordId));
+  EXPECT_EQ(dialog->word(), "house");
+  EXPECT_STREQ(dialog->getItemText(ThesaurusDialog::kCountId), "1 meaning");
+  EXPECT_STREQ(dialog->getItemText(ThesaurusDialog::kWordLabelId), "house");
+}
+
+TEST_F(DictionaryDialogsTest, WindowsLookAsTheirGoldenGrabs) {
+  selectWord("happy");
+  issue(cmd::kThesaurus);
+  ThesaurusDialog* thesaurus = existing_thesaurus_dialog();
+  ASSERT_NE(thesaurus, nullptr);
+  expectGolden(thesaurus, "thesaurus_dialog.png");
+  EditDictionaryDialog* dictionary = openEditDictionary();
+  ASSERT_NE(dictionary, nullptr);
+  for (const char* word : {"Quorvel", "walked", "zyzzyva"}) addByHand(dictionary, word);
+  clickRow(dictionary, 1);
+  expectGolden(dictionary, "edit_dictionary_dialog.png");
+}
+
+}  // namespace
