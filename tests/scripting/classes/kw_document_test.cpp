@@ -195,6 +195,19 @@ TEST_F(KwDocuments, StyleChoiceAsksOnlyForReferences) {
   EXPECT_EQ(sent(), "((make-entity-style-id))");
 }
 
+// The selection set-selection is given lives for the message only: a
+// script that keeps it holds a deleted object, and the caret moved.
+TEST_F(KwDocuments, SelectionKeptFromSetSelectionIsDeleted) {
+  KwDocView* window = openProbe();
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(click_into(window, "P"));
+  ASSERT_NE(window->selectionNode(), nullptr);
+  EXPECT_EQ(run("(*kept-selection* 'get-text)"), BAD);
+  EXPECT_EQ(symbol_name(car(current_error_report())), std::string("DELETED-OBJECT"));
+  ASSERT_NE(run("(set! *kept-selection* #f)"), BAD);
+  collect_garbage();
+}
+
 TEST_F(KwDocuments, ActiveDocumentAndTheConstructorsArgument) {
   ASSERT_NE(run("(define none (active-document))"), BAD);
   EXPECT_EQ(value_of("none"), "#f");
