@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 
 #include "app/program/editor_application.h"
@@ -14,6 +15,7 @@
 #include "document/command/input_event.h"
 #include "document/model/document.h"
 #include "document/rules/rules_check_state.h"
+#include "document/rules/rules_checker.h"
 #include "document/tree/doc_node.h"
 #include "document/tree/doc_root_node.h"
 #include "gui/element_dialogs/insert_element_dialog.h"
@@ -261,10 +263,14 @@ TEST_F(KwDocuments, CloseBoxFollowsTheScriptsAnswer) {
     pump();
     EXPECT_EQ(sent().rfind("((command-request->command close-file) (close #f)", 0), 0u);
     EXPECT_EQ(program().application->documents().count(), c.closed ? 0u : 1u);
-    if (!c.closed) EXPECT_GT(window->changeCount(), 0);
+    if (!c.closed) {
+      EXPECT_GT(window->changeCount(), 0);
+    }
     EXPECT_EQ(read_file(page_), original);
     EXPECT_EQ(fs::exists(saved), c.saved);
-    if (c.saved) EXPECT_NE(read_file(saved).find("Zq"), std::string::npos);
+    if (c.saved) {
+      EXPECT_NE(read_file(saved).find("Zq"), std::string::npos);
+    }
     run("(forget-answers)");
   }
 }
