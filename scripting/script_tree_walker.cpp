@@ -29,6 +29,10 @@ const Messages& messages() {
   return interned;
 }
 
+// What a walk of a node's runs answers when a callback moved the walker
+// out of the node.
+constexpr int kMovedOut = -1;
+
 bool walkable(const DocNode* node) {
   return !node->hasFlag(node_flag::kGenerated) && node->nodeKind() != NodeKind::Typing;
 }
@@ -61,6 +65,7 @@ ScriptTreeWalker::ScriptTreeWalker(const DocLocation& from) : ViewWalker(fromLoc
 }
 
 ScriptTreeWalker::~ScriptTreeWalker() {
+  *alive_ = false;
   attachToRoot(nullptr);
   // The callback selection stays with its own twin.
   if (callback_) callback_->forgetWalker();
@@ -105,7 +110,9 @@ int ScriptTreeWalker::sendCallback(Cell* message) {
   GcBracket bracket;
   Cell* arguments = list1(selection.getMe());
   protect(arguments);
+  std::shared_ptr<bool> alive = alive_;
   Cell* answer = send(message, arguments);
+  if (!*alive) return kGone;
   if (answer == messages().continue_) return kContinue;
   if (answer == messages().skip) return kSkip;
   return kStop;
@@ -120,23 +127,28 @@ void ScriptTreeWalker::endCallback(bool completed) {
   GcBracket bracket;
   Cell* arguments = list1(script_class::boolean(completed));
   protect(arguments);
-  result_ = send(messages().end, arguments);
+  std::shared_ptr<bool> alive = alive_;
+  Cell* answer = send(messages().end, arguments);
+  if (*alive) result_ = answer;
 }
 
 // The walker's own node is walked from the first range end; unless
 // constrained, each ancestor is then walked on from just after (before)
 // the node it holds, neither entered nor exited.
 Cell* ScriptTreeWalker::walk(bool constrain, bool backward) {
+  std::shared_ptr<bool> alive = alive_;
   constrain_ = constrain;
   backward_ = backward;
   result_ = Ptrue;
   int answer = startCallback();
+  if (answer == kGone) return Pfalse;
   if (answer == kContinue && node()) {
     uint32_t first = constrain == backward ? end() : start();
     uint32_t limit = backward ? start() : end();
     for (;;) {
       DocNode* walked = node();
       if (walkable(walked)) answer = walkContent(walked, first, limit, false);
+      if (answer == kGone) return Pfalse;
       DocNode* here = node();
       DocNode* parent = nullptr;
       if (here == walked || child_under(here, walked)) {
@@ -152,7 +164,7 @@ Cell* ScriptTreeWalker::walk(bool constrain, bool backward) {
     }
   }
   endCallback(answer == kContinue);
-  return result_;
+  return *alive ? result_ : Pfalse;
 }
 
 // Answers what the last callback in the node answered: `skip` from
@@ -162,18 +174,21 @@ int ScriptTreeWalker::walkContent(DocNode* node, uint32_t first, uint32_t limit,
   if (enter) {
     set(first, first, node);
     answer = nodeEnterCallback();
+    if (answer == kGone) return kGone;
     if (this->node() != node) return answer == kStop ? kStop : kSkip;
   }
   if (answer == kContinue && node->hasText()) {
     answer = backward_ ? walkBackward(node, first, limit) : walkForward(node, first, limit);
-    if (answer < 0) return kSkip;
+    if (answer == kGone) return kGone;
+    if (answer == kMovedOut) return kSkip;
   }
   if (answer == kContinue && enter) return nodeExitCallback();
   return answer;
 }
 
 // Runs [position, next child or the limit], each followed by the child's
-// own walk.  Answers -1 when a callback moved the walker out of the node.
+// own walk.  Answers kMovedOut when a callback moved the walker out of the
+// node.
 int ScriptTreeWalker::walkForward(DocNode* node, uint32_t position, uint32_t limit) {
   for (;;) {
     DocNode* child = node->childAtOrAfter(position);
@@ -185,7 +200,8 @@ int ScriptTreeWalker::walkForward(DocNode* node, uint32_t position, uint32_t lim
     }
     set(position, runEnd, node);
     int answer = textCallback();
-    if (this->node() != node) return answer == kStop ? kStop : -1;
+    if (answer == kGone) return kGone;
+    if (this->node() != node) return answer == kStop ? kStop : kMovedOut;
     if (last || answer != kContinue) return answer;
     // The child from the watched place: the callback may have removed it.
     child = node->childAtOrAfter(end());
@@ -193,7 +209,7 @@ int ScriptTreeWalker::walkForward(DocNode* node, uint32_t position, uint32_t lim
       position = end();
       continue;
     }
-    if (walkable(child) && walkChild(node, child, answer) == kStop) return kStop;
+    if (walkable(child) && walkChild(node, child, answer) <= kStop) return answer;
     if (!child) {
       position = end();
       continue;
@@ -213,14 +229,15 @@ int ScriptTreeWalker::walkBackward(DocNode* node, uint32_t position, uint32_t li
     }
     set(runStart, position, node);
     int answer = textCallback();
-    if (this->node() != node) return answer == kStop ? kStop : -1;
+    if (answer == kGone) return kGone;
+    if (this->node() != node) return answer == kStop ? kStop : kMovedOut;
     if (last || answer != kContinue) return answer;
     child = node->childBefore(start());
     if (!child || child->index() + 1 != start()) {
       position = start();
       continue;
     }
-    if (walkable(child) && walkChild(node, child, answer) == kStop) return kStop;
+    if (walkable(child) && walkChild(node, child, answer) <= kStop) return answer;
     if (!child) {
       position = start();
       continue;
@@ -234,7 +251,7 @@ int ScriptTreeWalker::walkBackward(DocNode* node, uint32_t position, uint32_t li
 // stands in the node itself.
 int ScriptTreeWalker::walkChild(DocNode* node, DocNode*& child, int& answer) {
   answer = backward_ ? walkContent(child, child->length(), 0, true) : walkContent(child, 0, child->length(), true);
-  if (answer == kStop) return kStop;
+  if (answer <= kStop) return answer;
   DocNode* here = this->node();
   if (here == node) {
     child = nullptr;

@@ -15,9 +15,14 @@
 // the walker's node and range) and answers `continue`, `skip` (leave the
 // current node) or anything else (stop).  Typing nodes and nodes flagged
 // kGenerated are passed over as one position, without callbacks.
+//
+// A callback may also close the walker's document, whose root then
+// deletes the walker with its other watchers: the walk notices after the
+// callback, touches nothing of the walker any more and answers #f.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "document/tree/view_walker.h"
 #include "libnvlocal/script_obj.h"
@@ -39,8 +44,8 @@ class WalkerSelection : public ScriptSelection {
 class ScriptTreeWalker : public ViewWalker {
   DECLARESCRIPTOBJ("tree-walker")
  public:
-  // Answers of the callbacks.
-  enum Answer { kStop = 0, kContinue = 1, kSkip = 2 };
+  // Answers of the callbacks; kGone when the walker was deleted meanwhile.
+  enum Answer { kGone = -2, kStop = 0, kContinue = 1, kSkip = 2 };
 
   // A copy of the selection's node, range and window on its root's watch
   // list, and the callback selection with its twin.
@@ -79,6 +84,8 @@ class ScriptTreeWalker : public ViewWalker {
   int sendCallback(Cell* message);
   WalkerSelection& freshCallbackSelection();
 
+  // False once the walker is deleted; a walk keeps its own reference.
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   Cell* result_ = nullptr;
   WalkerSelection* callback_ = nullptr;
   bool constrain_ = false;

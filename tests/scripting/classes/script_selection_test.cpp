@@ -147,6 +147,39 @@ TEST_F(ScriptSelections, ScriptRunOverAffixesAndTumblers) {
   for (const char* name : {"sel", "far", "deep", "loose"}) keep(name, Pfalse);
 }
 
+bool has_typing_child(const DocNode* node) {
+  for (uint32_t i = 0; i < node->childCount(); ++i)
+    if (node->childAt(i)->nodeKind() == NodeKind::Typing) return true;
+  return false;
+}
+
+// Moving a selection ends the typing a person has in progress in its
+// window, except collapsing it and going to the document's ends.
+TEST_F(ScriptSelections, MovesEndTheTypingInProgress) {
+  struct Case {
+    const char* move;
+    bool endsTyping;
+  };
+  const Case cases[] = {
+      {"(sel 'select-at-left-end)", false},
+      {"(sel 'select-at-document-end)", false},
+      {"(sel 'select-next)", true},
+      {"(sel 'walk-parent)", true},
+      {"(sel 'find-next-element \"P\")", true},
+  };
+  DocNode* paragraph = window_->selectionWalker()->node();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.move);
+    type_text("ab");
+    ASSERT_TRUE(has_typing_child(paragraph));
+    keep("sel", ScriptSelection::withTwin(DocLocation(paragraph, 0, 0))->getMe());
+    fs::path script = write_page("typing.scm", c.move);
+    ASSERT_NE(psi_load(script.c_str(), false), BAD);
+    EXPECT_EQ(has_typing_child(paragraph), !c.endsTyping);
+  }
+  keep("sel", Pfalse);
+}
+
 // The navigation edge cases as a script meets them, compared with the
 // expected text.
 TEST_F(ScriptSelections, NavigationRun) {

@@ -12,6 +12,8 @@
 #include "document/tree/text_node.h"
 #include "libpsi/cell.h"
 #include "libpsi/cons.h"
+#include "libpsi/print.h"
+#include "libpsi/psioop.h"
 #include "libpsi/util.h"
 #include "scripting/script_selection.h"
 #include "scripting/script_startup.h"
@@ -118,6 +120,30 @@ TEST_F(TreeWalkers, TextCallbackDeletingTheNextSiblingWalksToTheEnd) {
   EXPECT_EQ(deleting[0], "ab");
   EXPECT_EQ(deleting[1], "ef");
   EXPECT_EQ(joined(deleting), joined(plain));
+}
+
+// A callback may close the walker's document, whose root deletes the
+// walker: the walk stops there and answers #f.
+TEST_F(TreeWalkers, CallbackClosingTheDocumentEndsTheWalk) {
+  refuse_questions();
+  keep("mid", ScriptSelection::withTwin(DocLocation(paragraph_, 1, 1))->getMe());
+  fs::path script = write_page("closing.scm",
+                               "(define texts 0)"
+                               "(define closer (*psioop:make-scheme-instance*))"
+                               "(closer 'constructor (let ((class #f) (self #f)) (lambda (sel)"
+                               "  (class 'inherit tree-walker self sel)"
+                               "  (class 'method 'text self (lambda (s)"
+                               "    (set! texts (+ texts 1)) (do-command 'close-file) 'continue))"
+                               "  (*psioop:complete-scheme-instance* self))))"
+                               "(define walker (closer 'new mid))"
+                               "(define answer (walker 'walk))");
+  ASSERT_NE(psi_load(script.c_str(), false), BAD);
+  EXPECT_EQ(cell_to_std_string(symbol_value(intern("answer")), PrintMode::Write), "#f");
+  EXPECT_EQ(cell_to_std_string(symbol_value(intern("texts")), PrintMode::Write), "1");
+  EXPECT_TRUE(kept_deleted("walker"));
+  EXPECT_TRUE(kept_deleted("mid"));
+  keep("walker", Pfalse);
+  keep("mid", Pfalse);
 }
 
 }  // namespace
