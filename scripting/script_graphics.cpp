@@ -464,10 +464,3 @@ const ModuleDescriptor graphic_image_module = {kImageHeader, nullptr, nullptr, n
 const ModuleDescriptor graphic_info_module = {kBoxHeader, nullptr, nullptr, nullptr,
                                               nullptr,    nullptr, nullptr, &box_class};
 
-void register_script_graphics_modules() {
-  static bool installed = false;
-  if (installed) return;
-  installed = true;
-  install_module_tree(&graphic_image_module);
-  install_module_tree(&graphic_info_module);
-}

@@ -91,6 +91,3 @@ class ScriptGraphicBox : public ReplacedBox {
 // (class `graphic-info`).
 extern const ModuleDescriptor graphic_image_module;
 extern const ModuleDescriptor graphic_info_module;
-
-// Installs both modules once (the general editor layer's registration).
-void register_script_graphics_modules();

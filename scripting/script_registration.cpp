@@ -8,12 +8,14 @@
 #include "libpsi/psioop.h"
 #include "libpsi/script_twin.h"
 #include "libpsi/init.h"
+#include "scripting/kw_document_class.h"
 #include "scripting/launch_module.h"
 #include "scripting/script_command.h"
 #include "scripting/script_command_key_table.h"
 #include "scripting/script_command_request.h"
 #include "scripting/script_dialog_class.h"
 #include "scripting/script_file_finder_dialog.h"
+#include "scripting/script_graphics.h"
 #include "scripting/script_handler.h"
 #include "scripting/script_module.h"
 #include "scripting/script_rules.h"
@@ -52,9 +54,20 @@ void register_app_script_modules() {
   install_module_tree(&command_key_table_module);
   install_module_tree(&command_module);
   install_module_tree(&launch_module);
+}
+
+void register_class_script_modules() {
+  static bool registered = false;
+  if (registered) return;
+  registered = true;
+  // The document, selection, tree-walker, rules and picture classes, in
+  // this order.
+  install_module_tree(&kw_document_module);
   install_module_tree(&selection_module);
   install_module_tree(&tree_walker_module);
   install_module_tree(&rules_module);
+  install_module_tree(&graphic_image_module);
+  install_module_tree(&graphic_info_module);
 }
 
 bool application_modules_installed() { return g_application_modules; }
