@@ -200,4 +200,21 @@ TEST_F(ScriptSelections, NavigationRun) {
   keep("sel", Pfalse);
 }
 
+// The node queries' edge cases as a script meets them, compared with the
+// expected text.
+
+TEST_F(ScriptSelections, NodeQueriesRun) {
+  DocView* page = open_page(write_page("nodes.htm", "<HTML><HEAD><TITLE>T</TITLE></HEAD><BODY><P>first</P>"
+                                                   "<UL><LI>ab</LI></UL><FORM><P>in form</P></FORM></BODY></HTML>\n"));
+  ASSERT_NE(page, nullptr);
+  DocNode* paragraph = element_named(page, "P");
+  ASSERT_NE(paragraph, nullptr);
+  keep("sel", ScriptSelection::withTwin(DocLocation(paragraph, 0, 0))->getMe());
+  keep("item", ScriptSelection::withTwin(DocLocation(element_named(page, "LI"), 0, 0))->getMe());
+  keep("form", ScriptSelection::withTwin(DocLocation(element_named(page, "FORM"), 0, 0))->getMe());
+  ASSERT_NE(psi_load((kFixtures + "show.scm").c_str(), false), BAD);
+  EXPECT_EQ(output_of_script(kFixtures + "selection_nodes.scm"), read_file(kFixtures + "selection_nodes.expected"));
+  for (const char* name : {"sel", "item", "form"}) keep(name, Pfalse);
+}
+
 }  // namespace
