@@ -202,7 +202,6 @@ TEST_F(ScriptSelections, NavigationRun) {
 
 // The node queries' edge cases as a script meets them, compared with the
 // expected text.
-
 TEST_F(ScriptSelections, NodeQueriesRun) {
   DocView* page = open_page(write_page("nodes.htm", "<HTML><HEAD><TITLE>T</TITLE></HEAD><BODY><P>first</P>"
                                                    "<UL><LI>ab</LI></UL><FORM><P>in form</P></FORM></BODY></HTML>\n"));
