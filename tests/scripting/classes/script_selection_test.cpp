@@ -201,7 +201,8 @@ TEST_F(ScriptSelections, NavigationRun) {
 }
 
 // The node queries' edge cases as a script meets them, compared with the
-// expected text.
+// expected text; the attribute set through the command comes off with one
+// Undo, while the one set directly left no undo entry.
 TEST_F(ScriptSelections, NodeQueriesRun) {
   DocView* page = open_page(write_page("nodes.htm", "<HTML><HEAD><TITLE>T</TITLE></HEAD><BODY><P>first</P>"
                                                    "<UL><LI>ab</LI></UL><FORM><P>in form</P></FORM></BODY></HTML>\n"));
@@ -213,6 +214,9 @@ TEST_F(ScriptSelections, NodeQueriesRun) {
   keep("form", ScriptSelection::withTwin(DocLocation(element_named(page, "FORM"), 0, 0))->getMe());
   ASSERT_NE(psi_load((kFixtures + "show.scm").c_str(), false), BAD);
   EXPECT_EQ(output_of_script(kFixtures + "selection_nodes.scm"), read_file(kFixtures + "selection_nodes.expected"));
+  choose_menu_item(cmd::kUndo);
+  fs::path check = write_page("undone.scm", "(display (list (sel 'attribute-set? \"ALIGN\") sel))");
+  EXPECT_EQ(output_of_script(check.string()), "(#f #<instance selection [P 0 0]>)");
   for (const char* name : {"sel", "item", "form"}) keep(name, Pfalse);
 }
 
