@@ -6,12 +6,18 @@
 #include <string>
 
 #include "document/tree/doc_location.h"
+#include "document/model/document.h"
+#include "document/rules/rules_checker.h"
 #include "document/tree/doc_node.h"
+#include "document/tree/doc_root_node.h"
+#include "document/tree/element_node.h"
 #include "h/command_numbers.h"
 #include "libpsi/cell.h"
 #include "libpsi/util.h"
+#include "platform/qt/dialog_answers.h"
 #include "scripting/script_selection.h"
 #include "scripting/script_startup.h"
+#include "sgml/editable_rules.h"
 #include "selection_test_support.h"
 #include "shell_fixture.h"
 #include "views/docwindow/doc_view.h"
@@ -109,6 +115,42 @@ TEST_F(SelectionCommands, HideAndShowNode) {
   EXPECT_TRUE(second_->isVisible());
   EXPECT_EQ(window_->selectionNode(), first_);
   EXPECT_EQ(window_->selectionStart(), 1u);
+}
+
+// The checks, the export, the readability counts and the table questions
+// as a script meets them, compared with the expected text: no rules
+// question prompts, and a node the rules refuse makes the page invalid.
+TEST_F(SelectionCommands, ChecksRun) {
+  DocView* page = open_page(write_page(
+      "checks.htm", "<HTML><HEAD><TITLE>T</TITLE></HEAD><BODY><P>The cat sat.  The dog ran.</P>"
+                    "<TABLE><TR><TD>a</TD><TD>b</TD><TD>c</TD></TR></TABLE>"
+                    "<TABLE><TR><TD>alone</TD></TR></TABLE></BODY></HTML>\n"));
+  ASSERT_NE(page, nullptr);
+  DocNode* paragraph = element_named(page, "P");
+  DocNode* cell = element_named(page, "TD");
+  DocNode* lone = nullptr;
+  for (DocNode* n = cell; n; n = n->nextInTreeWithin(page->documentRoot()))
+    if (std::string(selection_node_name(n)) == "TD") lone = n;
+  ASSERT_TRUE(paragraph && cell && lone);
+  keep("para", ScriptSelection::withTwin(DocLocation(paragraph, 0, paragraph->length()))->getMe());
+  keep("cell", ScriptSelection::withTwin(DocLocation(cell, 0, 0))->getMe());
+  keep("lone", ScriptSelection::withTwin(DocLocation(lone, 0, 0))->getMe());
+  keep("loose", ScriptSelection::withTwin(DocLocation())->getMe());
+  refuse_questions();
+  ASSERT_NE(psi_load((kFixtures + "show.scm").c_str(), false), BAD);
+  EXPECT_EQ(output_of_script(kFixtures + "selection_checks.scm"), read_file(kFixtures + "selection_checks.expected"));
+  EXPECT_TRUE(win::test::requests().empty());
+  EXPECT_EQ(page->document()->rulesChecker().quietCounter(), 0);
+
+  // A TITLE in the paragraph: a caret anywhere finds the page invalid.
+  int title = page->document()->elementRules()->elementIndexByName("TITLE");
+  ASSERT_GE(title, 0);
+  DocLocation end(paragraph, paragraph->length(), paragraph->length());
+  page->insertNodeAt(end, new ElementNode(title));
+  keep("cell", ScriptSelection::withTwin(DocLocation(cell, 0, 0))->getMe());
+  fs::path check = write_page("invalid.scm", "(display (cell 'valid-sgml?))");
+  EXPECT_EQ(output_of_script(check.string()), "#f");
+  for (const char* name : {"para", "cell", "lone", "loose"}) keep(name, Pfalse);
 }
 
 }  // namespace
