@@ -2,6 +2,7 @@
 // it, write it out and count its words.  The rules questions are asked
 // quietly: a refusal answers #f and never prompts.
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "document/model/document.h"

@@ -113,7 +113,8 @@ Cell* run_selection_command(ScriptSelection& selection, CommandRequest& request)
   if (!window) return Pfalse;
   int16_t number = request.commandNumber();
   if (number == cmd::kCloseFile) {
-    if (!request.hasArgument()) request.setPointerArg(window);
+    // The command reads its pointer as the window's rules-checked view.
+    if (!request.hasArgument()) request.setPointerArg(static_cast<RulesCheckedView*>(window));
     return dispatch_script_request(request, application_context());
   }
   if (is_direct_command(number)) return dispatch_script_request(request, window);

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "document/model/document.h"
 #include "document/tree/doc_node.h"

@@ -153,4 +153,18 @@ TEST_F(SelectionCommands, ChecksRun) {
   for (const char* name : {"para", "cell", "lone", "loose"}) keep(name, Pfalse);
 }
 
+// close-file runs on the application and closes the selection's window,
+// not the active one.
+TEST_F(SelectionCommands, CloseFileClosesTheSelectionsWindow) {
+  keep("sel", ScriptSelection::withTwin(DocLocation(second_, 0, 0))->getMe());
+  DocView* other = open_page(write_page("other.htm", "<HTML><HEAD><TITLE>O</TITLE></HEAD><BODY><P>o</P></BODY></HTML>\n"));
+  ASSERT_NE(other, nullptr);
+  ASSERT_EQ(active_window(), other);
+  fs::path script = write_page("close.scm", "(display (sel 'do-command 'close-file))");
+  EXPECT_EQ(output_of_script(script.string()), "#t");
+  EXPECT_EQ(window_titles().size(), 1u);
+  EXPECT_EQ(active_window(), other);
+  EXPECT_TRUE(kept_deleted("sel"));
+}
+
 }  // namespace
