@@ -97,4 +97,81 @@ Cell* find_previous_id(void* object, Cell* args);
 Cell* find_next_idref(void* object, Cell* args);
 Cell* find_previous_idref(void* object, Cell* args);
 
+// Commands, showing and hiding (selection_commands.cpp).
+Cell* do_command(void* object, Cell* args);
+Cell* show_node(void* object, Cell* args);
+Cell* hide_node(void* object, Cell* args);
+
+// Checks, export and readability (selection_checks.cpp).
+Cell* can_insert(void* object, Cell* args);
+Cell* can_change(void* object, Cell* args);
+Cell* can_move(void* object, Cell* args);
+Cell* text_allowed(void* object, Cell* args);
+Cell* valid_sgml(void* object, Cell* args);
+Cell* export_to_string(void* object, Cell* args);
+Cell* get_readability_values(void* object, Cell* args);
+
+// The graphical table around the selection (selection_tables.cpp).
+Cell* in_graphical_table(void* object, Cell* args);
+Cell* get_column_number(void* object, Cell* args);
+Cell* get_row_number(void* object, Cell* args);
+Cell* get_column_span(void* object, Cell* args);
+Cell* get_row_span(void* object, Cell* args);
+Cell* get_number_of_columns(void* object, Cell* args);
+Cell* get_number_of_rows(void* object, Cell* args);
+Cell* walk_to_table_body(void* object, Cell* args);
+Cell* table_body(void* object, Cell* args);
+Cell* walk_to_table_cell(void* object, Cell* args);
+Cell* can_delete_column(void* object, Cell* args);
+
+// The node: kind, flags, element, references, script value, affixes,
+// style and marked section (selection_nodes.cpp).
+Cell* get_node_type(void* object, Cell* args);
+Cell* is_element(void* object, Cell* args);
+Cell* is_entity_ref(void* object, Cell* args);
+Cell* is_character_ref(void* object, Cell* args);
+Cell* is_comment(void* object, Cell* args);
+Cell* is_processing_instruction(void* object, Cell* args);
+Cell* is_marked_section(void* object, Cell* args);
+Cell* is_hidden(void* object, Cell* args);
+Cell* is_read_only(void* object, Cell* args);
+Cell* set_hide_tags(void* object, Cell* args);
+Cell* set_ignore_content(void* object, Cell* args);
+Cell* ignore_content(void* object, Cell* args);
+Cell* get_element_name(void* object, Cell* args);
+Cell* element_type_is(void* object, Cell* args);
+Cell* get_element_content_type(void* object, Cell* args);
+Cell* has_attribute(void* object, Cell* args);
+Cell* get_entity_name(void* object, Cell* args);
+Cell* get_props(void* object, Cell* args);
+Cell* set_props(void* object, Cell* args);
+Cell* remove_props(void* object, Cell* args);
+Cell* has_props(void* object, Cell* args);
+Cell* do_nothing(void* object, Cell* args);
+Cell* get_prefix(void* object, Cell* args);
+Cell* get_suffix(void* object, Cell* args);
+Cell* set_prefix(void* object, Cell* args);
+Cell* set_suffix(void* object, Cell* args);
+Cell* make_affix_string(void* object, Cell* args);
+Cell* recalculate_affixes(void* object, Cell* args);
+Cell* get_style_name(void* object, Cell* args);
+Cell* get_local_sks(void* object, Cell* args);
+Cell* get_local_status_keywords(void* object, Cell* args);
+Cell* get_resolved_status_keywords(void* object, Cell* args);
+Cell* get_parameter_entity_list(void* object, Cell* args);
+
+// Attributes (selection_attributes.cpp).
+Cell* get_attribute_value(void* object, Cell* args);
+Cell* get_attribute_value_from_id(void* object, Cell* args);
+Cell* set_attribute_value(void* object, Cell* args);
+Cell* unset_attribute_value(void* object, Cell* args);
+Cell* set_attribute_value_from_id(void* object, Cell* args);
+Cell* fast_set_attribute_value(void* object, Cell* args);
+Cell* copy_attrs_from(void* object, Cell* args);
+Cell* get_attribute_default(void* object, Cell* args);
+Cell* attribute_set(void* object, Cell* args);
+Cell* attribute_implied(void* object, Cell* args);
+Cell* get_attribute_type(void* object, Cell* args);
+Cell* get_attribute_specification_list(void* object, Cell* args);
+
 }  // namespace selection_methods

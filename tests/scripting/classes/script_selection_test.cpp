@@ -3,15 +3,21 @@
 // deleted instance when their document goes.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 
 #include "document/tree/doc_root_node.h"
+#include "document/model/document.h"
 #include "document/tree/generated_nodes.h"
+#include "document/tree/marked_section_node.h"
+#include "document/tree/reference_nodes.h"
+#include "document/tree/text_node.h"
 #include "document/tree/view_walker.h"
 #include "h/command_numbers.h"
 #include "libpsi/cell.h"
 #include "libpsi/cons.h"
 #include "libpsi/util.h"
+#include "sgml/entity_table.h"
 #include "scripting/script_selection.h"
 #include "scripting/script_startup.h"
 #include "selection_test_support.h"
@@ -198,6 +204,42 @@ TEST_F(ScriptSelections, NavigationRun) {
   EXPECT_EQ(output_of_script(kFixtures + "selection_navigation.scm"),
             read_file(kFixtures + "selection_navigation.expected"));
   keep("sel", Pfalse);
+}
+
+// The node queries' edge cases as a script meets them, compared with the
+// expected text; the attribute set through the command comes off with one
+// Undo, while the one set directly left no undo entry.
+TEST_F(ScriptSelections, NodeQueriesRun) {
+  DocView* page = open_page(write_page("nodes.htm", "<HTML><HEAD><TITLE>T</TITLE></HEAD><BODY><P>first</P>"
+                                                   "<UL><LI>ab</LI></UL><FORM><P>in form</P></FORM></BODY></HTML>\n"));
+  ASSERT_NE(page, nullptr);
+  DocNode* paragraph = element_named(page, "P");
+  ASSERT_NE(paragraph, nullptr);
+  keep("sel", ScriptSelection::withTwin(DocLocation(paragraph, 0, 0))->getMe());
+  keep("item", ScriptSelection::withTwin(DocLocation(element_named(page, "LI"), 0, 0))->getMe());
+  keep("form", ScriptSelection::withTwin(DocLocation(element_named(page, "FORM"), 0, 0))->getMe());
+  // The form's paragraph ends in a text node, two entity references and a
+  // marked section of its own status TEMP and IGNORE.
+  DocNode* inForm = element_named(page, "P", true);
+  ASSERT_NE(inForm, nullptr);
+  EntityTable& entities = page->document()->entities();
+  auto* text = new TextNode("t");
+  auto* section = new MarkedSectionNode();
+  section->setDeclaredStatus(ms_status::kTemp | ms_status::kIgnore);
+  for (DocNode* node : std::initializer_list<DocNode*>{text, new EntityRefNode(entities.declare("one")),
+                                                        new EntityRefNode(entities.declare("two")), section}) {
+    DocLocation end(inForm, inForm->length(), inForm->length());
+    page->insertNodeAt(end, node);
+  }
+  keep("text", ScriptSelection::withTwin(DocLocation(text, 0, 0))->getMe());
+  keep("refs", ScriptSelection::withTwin(DocLocation(inForm, 0, inForm->length()))->getMe());
+  keep("section", ScriptSelection::withTwin(DocLocation(section, 0, 0))->getMe());
+  ASSERT_NE(psi_load((kFixtures + "show.scm").c_str(), false), BAD);
+  EXPECT_EQ(output_of_script(kFixtures + "selection_nodes.scm"), read_file(kFixtures + "selection_nodes.expected"));
+  choose_menu_item(cmd::kUndo);
+  fs::path check = write_page("undone.scm", "(display (list (sel 'attribute-set? \"ALIGN\") sel))");
+  EXPECT_EQ(output_of_script(check.string()), "(#f #<instance selection [P 0 0]>)");
+  for (const char* name : {"sel", "item", "form", "text", "refs", "section"}) keep(name, Pfalse);
 }
 
 }  // namespace
