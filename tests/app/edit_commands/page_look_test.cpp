@@ -296,5 +296,38 @@ TEST_F(PageLookTest, ThickerBordersAndACentredTable) {
   EXPECT_NEAR((left + right) / 2, parts.width() / 2, 30) << "TABLE ALIGN=center";
 }
 
+// THEAD, TBODY and TFOOT as one grid: the head first, the foot last
+// although the markup has it before the body, one column's cells in line
+// through all groups, the rows of one group meeting the next as rows of a
+// group do, and CAPTION ALIGN=bottom under the table.  Clicks and typing
+// reach the cells where they are drawn.
+TEST_F(PageLookTest, TheTablesRowGroupsAreOneGridWithItsCaptionBelow) {
+  QImage shown = show("parts.htm");
+  ASSERT_FALSE(shown.isNull()) << alerts();
+  const int head = at("Head one").y, body = at("Body one").y, next = at("Body three").y, foot = at("Foot one").y;
+  const int caption = at("Caption below").y;
+  EXPECT_LT(head, body) << "the head above the body";
+  EXPECT_LT(next, foot) << "the foot below the body";
+  EXPECT_LT(foot, caption) << "the caption below the table";
+  // The rows of every group follow one another at the same pitch.
+  EXPECT_EQ(body - head, next - body) << "no gap between the head and the body";
+  EXPECT_EQ(foot - next, next - body) << "no gap between the body and the foot";
+  struct Column {
+    const char* cells[3];
+  } columns[] = {{{"Head one", "Body three", "Foot one"}}, {{"Head two", "Body four", "Foot two"}}};
+  for (const Column& column : columns) {
+    SCOPED_TRACE(column.cells[0]);
+    EXPECT_EQ(at(column.cells[0]).x, at(column.cells[1]).x) << "one column through head and body";
+    EXPECT_EQ(at(column.cells[2]).x, at(column.cells[1]).x) << "one column through body and foot";
+  }
+  // One frame around the grid: between the groups, level with the second
+  // column's left edge, no wider band than between two rows of the body.
+  expectGolden(shown, "parts.png");
+  play({click("Foot one", 4), type("X"), click("Body three", 4), type("Y"), click("Head two", 4), type("Z")});
+  const std::string page = saved();
+  for (const char* typed : {"FootX one", "BodyY three", "HeadZ two"})
+    EXPECT_NE(page.find(typed), std::string::npos) << typed << " typed where it was clicked";
+}
+
 }  // namespace
 }  // namespace edit_test
