@@ -236,34 +236,43 @@ TEST_F(PageLookTest, PageDownAndUpOverATableLeaveNothingBehind) {
             " is, described at some length</TD></TR>";
   body += "</TABLE>";
   for (int i = 0; i < 30; ++i) body += "<P>paragraph " + std::to_string(i) + " after the table</P>";
-  const std::string text = page_text(body);
-  auto caret = [&] {
-    const DocLocation& at = window()->selection();
-    return pointOf(at.node(), at.start());
-  };
-  const struct {
-    int width, height;
-  } sizes[] = {{900, 500}, {900, 760}};
-  for (const auto& size : sizes) {
-    SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
-    close();
-    ASSERT_NE(openPage(text, size.width, size.height), nullptr) << alerts();
-    // The caret in the table's first cell, near the view's top.
-    play({click("entry 0", 1)});
-    play({key(Qt::Key_PageDown), key(Qt::Key_PageDown), key(Qt::Key_PageUp), key(Qt::Key_PageUp)});
-    const QImage scrolled = grab();
-    const win::POINT there = caret();
-    scrolled.save(QString::fromStdString(test_picture_path("page_scrolled.png")));
-    const int origin = window()->mainView()->originY();
+  // The same table with a head, and a foot written before its body: the
+  // table is drawn in another order than its markup's.
+  std::string grouped = body;
+  const size_t rowsAt = grouped.find("<TR>");
+  grouped.insert(rowsAt, "<THEAD><TR><TD>head</TD><TD>of the table</TD></TR></THEAD>"
+                         "<TFOOT><TR><TD>foot</TD><TD>of the table</TD></TR></TFOOT><TBODY>");
+  grouped.insert(grouped.find("</TABLE>"), "</TBODY>");
+  for (const std::string& text : {page_text(body), page_text(grouped)}) {
+    SCOPED_TRACE(text.find("TFOOT") == std::string::npos ? "one body" : "head, foot and body");
+    auto caret = [&] {
+      const DocLocation& at = window()->selection();
+      return pointOf(at.node(), at.start());
+    };
+    const struct {
+      int width, height;
+    } sizes[] = {{900, 500}, {900, 760}};
+    for (const auto& size : sizes) {
+      SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+      close();
+      ASSERT_NE(openPage(text, size.width, size.height), nullptr) << alerts();
+      // The caret in the table's first cell, near the view's top.
+      play({click("entry 0", 1)});
+      play({key(Qt::Key_PageDown), key(Qt::Key_PageDown), key(Qt::Key_PageUp), key(Qt::Key_PageUp)});
+      const QImage scrolled = grab();
+      const win::POINT there = caret();
+      scrolled.save(QString::fromStdString(test_picture_path("page_scrolled.png")));
+      const int origin = window()->mainView()->originY();
 
-    close();
-    ASSERT_NE(openPage(text, size.width, size.height), nullptr);
-    play({click("entry 0", 1)});
-    ASSERT_EQ(window()->mainView()->originY(), origin) << "the fresh window shows the same place";
-    const QImage fresh = grab();
-    fresh.save(QString::fromStdString(test_picture_path("page_scrolled_fresh.png")));
-    std::string first;
-    EXPECT_EQ(differing_pixels(scrolled, fresh, there, caret(), &first), 0) << "first at " << first;
+      close();
+      ASSERT_NE(openPage(text, size.width, size.height), nullptr);
+      play({click("entry 0", 1)});
+      ASSERT_EQ(window()->mainView()->originY(), origin) << "the fresh window shows the same place";
+      const QImage fresh = grab();
+      fresh.save(QString::fromStdString(test_picture_path("page_scrolled_fresh.png")));
+      std::string first;
+      EXPECT_EQ(differing_pixels(scrolled, fresh, there, caret(), &first), 0) << "first at " << first;
+    }
   }
 }
 
