@@ -775,6 +775,20 @@ void StructuredLayout::shiftAfterDelete(DocNode* node, int32_t offset, int32_t c
   for (BoxEntry& entry : boxes_) entry.box->shiftAfterDelete(node, offset, count);
 }
 
+std::vector<win::RECT> StructuredLayout::leftFloats() {
+  arrange();
+  std::vector<win::RECT> rects;
+  int32_t placed = 0;
+  for (BoxEntry& entry : boxes_) {
+    const int32_t top = placed + entry.shift + entry.box->topMargin;
+    placed += entry.box->totalHeight();
+    if (!entry.box->isTextBox()) continue;
+    for (const LineFloat& f : static_cast<LineListBox*>(entry.box.get())->floats())
+      if (!f.right) rects.push_back(win::RECT{f.x, top + f.top, f.x + f.width, top + f.top + f.height});
+  }
+  return rects;
+}
+
 int32_t StructuredLayout::snapY(int32_t value, int32_t step, int32_t& remainder) {
   const int32_t origin = context_->view ? context_->view->originY() : 0;
   if (step <= 0) {

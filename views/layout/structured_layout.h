@@ -83,6 +83,7 @@ class StructuredLayout : public LayoutEngine {
   void typingRunClosed(DocNode* node, int32_t marks, const DocLocation& typed) override;
   int32_t snapY(int32_t value, int32_t step, int32_t& remainder) override;
   int32_t snapX(int32_t value, int32_t step, int32_t& remainder) override;
+  std::vector<win::RECT> leftFloats() override;
 
   // ---- the laid-out window ----
   const std::list<BoxEntry>& boxes() const { return boxes_; }

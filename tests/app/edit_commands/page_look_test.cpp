@@ -219,6 +219,14 @@ TEST_F(PageLookTest, AlignedPicturesFloatWithTheTextBesideThem) {
   EXPECT_EQ(selection().substr(0, 4), "IMG ") << "a click on the picture";
   play({click("the picture reaches", 5), type("X")});
   EXPECT_NE(saved().find("pXicture"), std::string::npos) << "typed where the text beside the picture was clicked";
+  // A selection over lines beside the picture shows on their text, not
+  // over the picture.
+  play({drag("Text flows", 2, "paragraph ends", 4)});
+  const QImage selected = grab();
+  selected.save(QString::fromStdString(test_picture_path("float_selected.png")));
+  EXPECT_EQ(rgb(selected, middleX, middleY), picture) << "the selection covers the picture";
+  EXPECT_NE(rgb(selected, pictureRight + 2, second.y - 4), rgb(shown, pictureRight + 2, second.y - 4))
+      << "the text beside the picture is not shown selected";
 }
 
 // A long page with a long table, Page Down twice then Page Up twice: the
