@@ -43,6 +43,16 @@ class TableBodyValue : public TablePartFormatValue {
   int32_t cellPadding() const { return cell_padding_; }
   void setCellPadding(int32_t pixels) { cell_padding_ = std::clamp<int32_t>(pixels, 0, 100); }
   void setFrameWidth(int32_t pixels) { frame_width_ = pixels < 1 ? 1 : pixels; }
+  // Where the body's rows stand among the row groups of its table when
+  // drawn (an HTML table's THEAD above its bodies, its TFOOT below them,
+  // whatever the markup's order); the groups of a table are drawn as one
+  // grid.  Unset: the body is a table of its own.
+  enum class Group : int8_t { None, Head, Body, Foot };
+  Group group() const { return group_; }
+  void setGroup(Group group) { group_ = group; }
+  // The table's caption is drawn below its rows (CAPTION ALIGN=bottom).
+  bool captionBelow() const { return caption_below_; }
+  void setCaptionBelow(bool below) { caption_below_ = below; }
   int16_t mark() const { return mark_; }
   void setMark(int16_t mark) { mark_ = mark; }
 
@@ -56,4 +66,6 @@ class TableBodyValue : public TablePartFormatValue {
   bool borders_ = true;
   int32_t frame_width_ = 1;
   int32_t cell_padding_ = 0;
+  Group group_ = Group::None;
+  bool caption_below_ = false;
 };

@@ -9,6 +9,7 @@
 // one line, as browsers size such tables.
 #include <algorithm>
 #include <climits>
+#include <memory>
 #include <cstdint>
 #include <new>
 #include <optional>
@@ -67,6 +68,20 @@ bool fitContent(Widths& w, int64_t available) {
   return true;
 }
 
+// The other row groups of the body's table (an HTML table's head, bodies
+// and foot), which are drawn as one grid with it and share its columns.
+std::vector<DocNode*> other_groups(DocNode* body) {
+  std::vector<DocNode*> groups;
+  auto grouped = [](const DocNode* n) {
+    auto* value = dynamic_cast<TableBodyValue*>(n->formatValue());
+    return value && value->group() != TableBodyValue::Group::None;
+  };
+  if (!body || !body->parent() || !grouped(body)) return groups;
+  for (DocNode* n = body->parent()->firstVisibleChild(); n; n = n->nextVisibleSibling())
+    if (n != body && grouped(n)) groups.push_back(n);
+  return groups;
+}
+
 bool belongs_to(const DocNode* node, const Document* document) {
   while (node && node->parent()) node = node->parent();
   return document && node == document->root();
@@ -96,7 +111,14 @@ std::optional<int32_t> GraphicalTable::layoutColumns(DocNode* node) {
 }
 
 int32_t GraphicalTable::computeColumnWidths(int32_t available, bool toContent) {
-  const int32_t n = columnCount();
+  // The groups of one grid: their cells size the same columns.
+  std::vector<std::unique_ptr<GraphicalTable>> others;
+  int32_t n = columnCount();
+  for (DocNode* group : other_groups(body_)) {
+    others.push_back(std::make_unique<GraphicalTable>(document_, group));
+    others.back()->view_ = view_;
+    n = std::max(n, others.back()->columnCount());
+  }
   if (n <= 0) return 0;
   const auto columns = static_cast<size_t>(n);
   Widths w;
@@ -117,6 +139,10 @@ int32_t GraphicalTable::computeColumnWidths(int32_t available, bool toContent) {
   std::vector<PlacedCell> cells;
   for (DocNode* row = firstRow(); row; row = nextRow())
     for (DocNode* cell = firstCell(row); cell; cell = nextCell()) cells.push_back({cell, position()});
+  for (auto& other : others)
+    for (DocNode* row = other->firstRow(); row; row = other->nextRow())
+      for (DocNode* cell = other->firstCell(row); cell; cell = other->nextCell())
+        cells.push_back({cell, other->position()});
   for (const PlacedCell& cell : cells) {
     if (cell.at.column < 0 || cell.at.column >= n) continue;
     if (cell.at.columnSpan != 1) continue;
@@ -176,7 +202,11 @@ int32_t GraphicalTable::computeColumnWidths(int32_t available, bool toContent) {
     for (size_t k = j; k < end; ++k)
       if (w.result[k] == 0) w.result[k] = each;
   }
-  if (toContent && fitContent(w, a)) return storeWidths(w.result);
+  auto store = [&] {
+    for (auto& other : others) other->storeWidths(w.result);
+    return storeWidths(w.result);
+  };
+  if (toContent && fitContent(w, a)) return store();
   int64_t share = 0;
   for (;;) {
     int64_t open = 0, sum = 0;
@@ -193,7 +223,7 @@ int32_t GraphicalTable::computeColumnWidths(int32_t available, bool toContent) {
   }
   for (int32_t& x : w.result)
     if (x == 0) x = static_cast<int32_t>(std::min<int64_t>(share, INT32_MAX));
-  return storeWidths(w.result);
+  return store();
 }
 
 int32_t GraphicalTable::storeWidths(const std::vector<int32_t>& widths) {

@@ -12,6 +12,7 @@
 #include "platform/qt/system_values.h"
 #include "platform/qt/update_area.h"
 #include "platform/qt/window.h"
+#include "platform/qt/window_manager.h"
 #include "platform/qt/window_record.h"
 #include "platform/qt/window_state.h"
 #include "platform/qt/window_widget.h"
@@ -51,12 +52,26 @@ QRect widget_rect(const Window& w) {
     return qrect(w.rect).translated(offset);
   }
   POINT origin = client_origin_on_screen(w);
-  return QRect(origin.x, origin.y - w.menu_height, client_width(w), client_height(w) + w.menu_height);
+  const int above = w.menu_height + own_caption_height(w);
+  return QRect(origin.x, origin.y - above, client_width(w), client_height(w) + above);
 }
+
 
 bool shown_offscreen() { return QGuiApplication::platformName() == QLatin1String("offscreen"); }
 
+// Asked of the X server once: the manager of a session stays.
+bool titles_drawn_by_desktop() {
+  static const bool drawn = shown_offscreen() || window_manager_draws_titles();
+  return drawn;
+}
+
 }  // namespace
+
+int own_caption_height(const Window& w) {
+  if (w.desktop || is_child_style(w) || w.menu_height > 0 || (w.style & WS_CAPTION) != WS_CAPTION) return 0;
+  if (titles_drawn_by_desktop()) return 0;
+  return (w.ex_style & WS_EX_TOOLWINDOW) ? kToolCaption : get_system_metrics(SM_CYCAPTION);
+}
 
 RECT frame_insets(const Window& w) {
   if (w.desktop) return {0, 0, 0, 0};
@@ -224,7 +239,7 @@ void qt_geometry_changed(HWND hwnd) {
     return;
   }
   RECT in = frame_insets(*w);
-  RECT client{g.left(), g.top() + w->menu_height, g.right() + 1, g.bottom() + 1};
+  RECT client{g.left(), g.top() + w->menu_height + own_caption_height(*w), g.right() + 1, g.bottom() + 1};
   change_rect(hwnd, {client.left - in.left, client.top - in.top, client.right + in.right, client.bottom + in.bottom},
               true);
 }

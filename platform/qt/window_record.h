@@ -86,6 +86,11 @@ bool class_in_use(const WindowClass* cls);
 // The frame widths between window and client rectangle: left, top, right,
 // bottom (the caption and a menu bar count on top).
 RECT frame_insets(const Window& w);
+// The height of the caption bar the layer draws at the top of a top-level
+// window's widget: a dialog's caption where no window manager draws title
+// bars (a bare X server), so that it still says what it is and can be
+// closed; 0 for every other window.
+int own_caption_height(const Window& w);
 // The client rectangle's origin within the window rectangle's coordinates
 // (the parent's client area, or the screen) and its size.
 RECT client_rect_in_parent(const Window& w);

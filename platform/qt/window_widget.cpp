@@ -55,7 +55,7 @@ CaptionLook caption_look(const Window& w, const QWidget* widget) {
   CaptionLook look;
   look.title = cp1252_to_qstring(w.text);
   look.style = w.style;
-  look.active = widget->property(kCaptionActiveProperty).toBool();
+  look.active = widget->isWindow() ? widget->isActiveWindow() : widget->property(kCaptionActiveProperty).toBool();
   look.minimized = w.iconic;
   look.maximized = w.zoomed;
   return look;
@@ -79,7 +79,7 @@ QPoint WindowWidget::client_offset() const {
     RECT in = frame_insets(*w);
     return {in.left, in.top};
   }
-  return {0, w->menu_height};
+  return {0, w->menu_height + own_caption_height(*w)};
 }
 
 void WindowWidget::paintEvent(QPaintEvent*) {
@@ -95,7 +95,12 @@ void WindowWidget::paintEvent(QPaintEvent*) {
 
 bool WindowWidget::caption_bar(QRect* bar) const {
   const Window* w = find_window(hwnd_);
-  if (!w || !is_child_style(*w) || (w->style & WS_CAPTION) != WS_CAPTION) return false;
+  if (!w) return false;
+  if (const int own = own_caption_height(*w)) {
+    *bar = QRect(0, 0, width(), own);
+    return true;
+  }
+  if (!is_child_style(*w) || (w->style & WS_CAPTION) != WS_CAPTION) return false;
   RECT in = frame_insets(*w);
   int height = get_system_metrics(SM_CYCAPTION);
   *bar = QRect(in.left, in.top - height, width() - in.left - in.right, height);
@@ -226,6 +231,8 @@ bool WindowWidget::event(QEvent* event) {
       break;
     case QEvent::ActivationChange:
       if (isWindow()) from_qt([&] { qt_activation_changed(hwnd); });
+      // A caption of the layer's own shows whether its window is active.
+      if (QRect bar; isWindow() && caption_bar(&bar)) update(bar);
       break;
     case QEvent::WindowStateChange:
       if (isWindow() && event->spontaneous()) from_qt([&] { qt_window_state_changed(hwnd); });

@@ -55,9 +55,12 @@ void fields_take_the_keys(bool window_manager) {
   Rect r = s.geometry(inspector);
   EXPECT_TRUE(within(r, area)) << "the inspector at " << r.x << "," << r.y << " " << r.width << "x" << r.height
                                << " leaves the page area " << s.grab("placed");
+  // Its fields from the top of its client area: on a bare X server the
+  // inspector draws its own small caption above them.
+  const int top = r.y + (window_manager ? 0 : 15);
   // ID, then CLASS: each takes the keys on its first click.
-  const int idY = r.y + 42;
-  const int classY = r.y + 66;
+  const int idY = top + 42;
+  const int classY = top + 66;
   ASSERT_TRUE(s.wait_until([&] { return s.pixel(r.x + 200, idY) == 0xFFFFFF; })) << s.grab("no-field");
   s.click(r.x + 200, idY);
   s.key("End");
@@ -70,7 +73,7 @@ void fields_take_the_keys(bool window_manager) {
   s.key("Return");
   // The ancestor list's next entry, BODY, has rows past the page area's
   // height: they scroll rather than grow the inspector over it.
-  s.click(r.x + 100, r.y + 14);
+  s.click(r.x + 100, top + 14);
   ASSERT_GT(s.wait_popup().width, 0) << "no ancestor list";
   s.key("Down");
   s.key("Return");

@@ -144,11 +144,11 @@ TEST(PageTools, TheSpecialCharactersPaletteTakesTheKeysAndEscapeClosesIt) {
 
 // With the palette open and the keys back in the page (a click into it),
 // Insert > Entity... gives the keys to the palette again: its first button
-// takes Space, and the page the typing before and after.
-// Disabled: on the X server the click into the page selects the word under
-// it and the typing does not arrive, so Alt+I opens no menu; what takes the
-// click and the keys there is not found yet.
-TEST(PageTools, DISABLED_InsertEntityGivesTheKeysBackToTheOpenPalette) {
+// takes Space, and the page the typing before and after.  The click lands
+// where the page was clicked when it opened: where the menu and the
+// palette open within the double-click time it is a double click, which
+// takes the keys back as a click does.
+TEST(PageTools, InsertEntityGivesTheKeysBackToTheOpenPalette) {
   OpenPage page("again.htm", 1);
   ASSERT_TRUE(page.ready());
   DesktopSession& s = page.s;

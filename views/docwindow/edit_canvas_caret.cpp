@@ -9,6 +9,8 @@
 // laid-out window stands just above (start) or just below (end) it.
 #include "views/docwindow/edit_canvas.h"
 
+#include <algorithm>
+
 #include "document/tree/doc_location.h"
 #include "document/tree/doc_node.h"
 #include "document/tree/view_walker.h"
@@ -104,8 +106,16 @@ void EditCanvas::caretPolygon(const DocLocation& location, std::vector<win::POIN
     points = {start.top, end.top, end.bottom, start.bottom, start.top};
     return;
   }
-  points = {start.top,   {right, start.top.y}, {right, end.top.y},     end.top,  end.bottom,
-            {left, end.bottom.y}, {left, start.bottom.y}, start.bottom, start.top};
+  points = {start.top, {right, start.top.y}, {right, end.top.y}, end.top, end.bottom, {left, end.bottom.y}};
+  // Up the left edge: the lines below the first start right of a picture
+  // floating at the margin, which the outline goes around.
+  std::vector<win::RECT> floats = layout_->leftFloats();
+  for (auto f = floats.rbegin(); f != floats.rend(); ++f) {
+    const int32_t top = std::max<int32_t>(f->top, start.bottom.y), bottom = std::min<int32_t>(f->bottom, end.bottom.y);
+    if (top >= bottom || f->left > left || f->right <= left) continue;
+    points.insert(points.end(), {{left, bottom}, {f->right, bottom}, {f->right, top}, {left, top}});
+  }
+  points.insert(points.end(), {{left, start.bottom.y}, start.bottom, start.top});
 }
 
 void EditCanvas::drawCaret() {

@@ -41,6 +41,7 @@ class ImageEntry;
 class ReplacedBox;
 class RulesCheckState;
 class StyleRecord;
+class TableBodyValue;
 class TableRowValue;
 
 class HtmlView : public DocView {
@@ -402,6 +403,9 @@ class HtmlView : public DocView {
   // A row's value takes its ALIGN and, as its height, the highest height
   // in pixels its cells give (html_view_tables.cpp).
   void applyRowAttributes(DocNode* row, TableRowValue* value);
+  // A body's value learns which row group of its TABLE it is and whether
+  // the table's caption stands below it (html_view_tables.cpp).
+  void applyTableGroup(DocNode* body, TableBodyValue* value);
   // The last image load's error (0 none).
   int lastImageError() const { return imageError_; }
 

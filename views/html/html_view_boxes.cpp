@@ -278,6 +278,7 @@ void HtmlView::applyElementColors(DocNode* node, FormatValue* value) {
     const int64_t padding = size_attribute(attribute(node->parent(), "CELLPADDING"));
     body->setCellPadding(padding > 1 ? static_cast<int32_t>(std::min<int64_t>(padding - 1, 100)) : 0);
     body->setFrameWidth(border ? static_cast<int32_t>(std::min<int64_t>(std::max<int64_t>(size_attribute(border), 1), 8)) : 1);
+    applyTableGroup(node, body);
   }
   if (value->kind() == 6) applyRowAttributes(node, static_cast<TableRowValue*>(value));
   auto ownRecord = [&]() -> StyleRecord* {

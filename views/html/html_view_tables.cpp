@@ -8,6 +8,7 @@
 
 #include "document/tree/doc_node.h"
 #include "styles/style_kinds.h"
+#include "styles/table_body_value.h"
 #include "styles/table_row_value.h"
 #include "styles/table_units.h"
 
@@ -63,4 +64,23 @@ std::optional<StyleValue> HtmlView::elementWidthValue(DocNode* node) {
       !(value.flags() & StyleValue::kNumberParsed))
     return std::nullopt;
   return value;
+}
+
+void HtmlView::applyTableGroup(DocNode* body, TableBodyValue* value) {
+  // Only the groups of a TABLE join into one grid: a body anywhere else is
+  // a table of its own.
+  DocNode* table = body->parent();
+  if (!table || !isElement(table, elementId(kTable))) return value->setGroup(TableBodyValue::Group::None);
+  using Group = TableBodyValue::Group;
+  value->setGroup(isElement(body, elementId(kThead))   ? Group::Head
+                  : isElement(body, elementId(kTfoot)) ? Group::Foot
+                                                       : Group::Body);
+  bool below = false;
+  for (DocNode* child = table->firstChild(); child; child = child->next())
+    if (child->isElement() && isElement(child, elementId(kCaption))) {
+      const char* align = attribute(child, "ALIGN");
+      below = align && strcasecmp(align, "bottom") == 0;
+      break;
+    }
+  value->setCaptionBelow(below);
 }

@@ -21,6 +21,7 @@
 #include "views/layout/layout_context.h"
 #include "views/layout/structured_layout.h"
 #include "views/layout/table_cells.h"
+#include "views/layout/table_groups.h"
 #include "views/layout/text_run.h"
 
 namespace {
@@ -61,6 +62,12 @@ ElementRangeBox::ElementRangeBox(LayoutContext* layoutContext, DocNode* firstRow
       [] { hold_failure(); });
   DocNode* endNode = nullptr;
   uint32_t endOffset = 0;
+  // Of a table's row groups drawn as one grid, only the first drawn keeps
+  // the table's top inset and the last its bottom margin: the rows of the
+  // others meet theirs.
+  DocNode* body = rows->parent();
+  firstGroup_ = !body || first_drawn_group(body);
+  lastGroup_ = !body || last_drawn_group(body);
   if (firstRow->previousVisibleSibling()) {
     node = rows;
     offset = static_cast<int32_t>(firstRow->index());
@@ -68,8 +75,8 @@ ElementRangeBox::ElementRangeBox(LayoutContext* layoutContext, DocNode* firstRow
   } else {
     node = rows->parent();
     offset = static_cast<int32_t>(rows->index());
-    topMargin = 1;
-    startsAtFirstRow_ = true;
+    topMargin = firstGroup_ ? 1 : 0;
+    startsAtFirstRow_ = firstGroup_;
   }
   if (lastRow->nextVisibleSibling()) {
     endNode = rows;
@@ -78,7 +85,7 @@ ElementRangeBox::ElementRangeBox(LayoutContext* layoutContext, DocNode* firstRow
   } else {
     endNode = rows->parent();
     endOffset = rows->index() + 1;
-    bottomMargin = 1;
+    bottomMargin = lastGroup_ ? 1 : 0;
   }
   if (node && endNode)
     length = static_cast<int32_t>(comparePositions(node, static_cast<uint32_t>(offset), endNode, endOffset));
@@ -390,14 +397,15 @@ void ElementRangeBox::paintCell(DocNode* cell, int32_t x0, int32_t y, const win:
     }
   }
   DocNode* row = cell->parent();
-  const bool firstRow = !row->previousVisibleSibling();
+  // The outer frame's top and bottom only where the grid starts and ends.
+  const bool firstRow = !row->previousVisibleSibling() && firstGroup_;
   const bool firstColumn = value->startColumn() == 0;
   const int columns = body ? body->columnCount(own_body_node(cell)) : 0;
   const bool lastColumn = columns > 0 && value->startColumn() + value->columnSpan() >= columns;
   DocNode* lastSpanned = row;
   for (int16_t i = 1; i < value->rowSpan() && lastSpanned->nextVisibleSibling(); ++i)
     lastSpanned = lastSpanned->nextVisibleSibling();
-  const bool lastRow = !lastSpanned->nextVisibleSibling();
+  const bool lastRow = !lastSpanned->nextVisibleSibling() && lastGroup_;
   const int32_t viewRight = std::max<int32_t>(pane->clientDocRect().right, right + 3);
   const int32_t bandRight = lastColumn ? viewRight : right + 3;
   // The bands around the table reach past its frame lines, so that a

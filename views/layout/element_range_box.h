@@ -86,6 +86,9 @@ class ElementRangeBox : public LayoutBox {
   DocNode* firstRow_;
   DocNode* lastRow_;
   bool startsAtFirstRow_ = false;
+  // The rows' group is drawn first (last) of its table's groups.
+  bool firstGroup_ = true;
+  bool lastGroup_ = true;
   int32_t tableLeft_ = 0;
   int32_t lineHeight_ = 0;
 };

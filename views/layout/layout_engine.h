@@ -14,6 +14,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "libnvlocal/script_obj.h"
 #include "platform/qt/win_types.h"
@@ -94,6 +95,10 @@ class LayoutEngine : public ObjectBase {
   }
   virtual int32_t snapY(int32_t value, int32_t step, int32_t& remainder) = 0;
   virtual int32_t snapX(int32_t value, int32_t step, int32_t& remainder) = 0;
+  // The rectangles of the pictures floating at the left margin of the
+  // laid-out window's paragraphs (their lines start right of them), in
+  // the coordinates the other answers use; none by default.
+  virtual std::vector<win::RECT> leftFloats() { return {}; }
 
   LayoutSurface* view() const { return view_; }
 

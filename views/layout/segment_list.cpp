@@ -11,6 +11,7 @@
 #include "styles/replaced_box.h"
 #include "styles/style_kinds.h"
 #include "styles/style_record.h"
+#include "styles/table_body_value.h"
 #include "styles/table_cell_format_value.h"
 #include "styles/table_format_value.h"
 #include "views/layout/index_anchors.h"
@@ -58,6 +59,18 @@ Following following(DocNode* node, uint32_t at) {
     }
     return Following{nullptr, node->hasText() && at < node->length(), at};
   }
+}
+
+// Whether a row group of one grid (table_groups.h) stands next to the
+// part on that side.
+bool grouped_sibling(const DocNode* part, bool after) {
+  auto grouped = [](const DocNode* n) {
+    auto* value = static_cast<TableBodyValue*>(TableFormatValue::ofKind(n, 2));
+    return value && value->group() != TableBodyValue::Group::None;
+  };
+  if (!grouped(part)) return false;
+  const DocNode* n = after ? part->nextVisibleSibling() : part->previousVisibleSibling();
+  return n && grouped(n);
 }
 
 bool is_blank_at(const DocNode* node, uint32_t at) {
@@ -335,8 +348,12 @@ void SegmentList::countTable(DocNode* part) {
     close();
     return;
   }
+  // The row groups of one grid meet with nothing between them: a group's
+  // positions before its rows join its first rows, those after its rows
+  // its last rows, where another group is on that side.
+  const bool joinedBefore = grouped_sibling(part, false), joinedAfter = grouped_sibling(part, true);
   pending_ = positions(parent, at, rows, row->index());
-  close();
+  if (!joinedBefore) close();
   while (row) {
     // A group: the row and the rows its cells span into.
     DocNode* last = row;
@@ -350,12 +367,12 @@ void SegmentList::countTable(DocNode* part) {
       if (span <= 1) break;
       --span;
     }
-    pending_ = positions(rows, row->index(), rows, last->index() + 1);
-    close();
+    pending_ += positions(rows, row->index(), rows, last->index() + 1);
     row = last->nextVisibleSibling();
+    if (row || !joinedAfter) close();
   }
   DocNode* lastRow = rows->lastVisibleChild();
-  pending_ = positions(rows, lastRow->index() + 1, parent, at + 1);
+  pending_ += positions(rows, lastRow->index() + 1, parent, at + 1);
   close();
 }
 

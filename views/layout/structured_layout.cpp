@@ -112,7 +112,18 @@ void StructuredLayout::moveToIndex(int32_t index) {
   startIndex_ = first;
   start_ = placeOf(first);
   resync_ = false;
+  startOutsideDrawnTables();
   deleteBoxes();
+}
+
+void StructuredLayout::startOutsideDrawnTables() {
+  DocNode* table = drawn_table_around(root_, start_);
+  if (!table || !table->parent()) return;
+  int32_t first = 0;
+  segments_.segmentAt(indexOf(table->parent(), static_cast<int32_t>(table->index())), first);
+  if (first >= startIndex_) return;
+  startIndex_ = first;
+  start_ = placeOf(first);
 }
 
 void StructuredLayout::moveToLocation(DocNode* node, int32_t offset) { moveToIndex(indexOf(node, offset)); }
@@ -124,6 +135,7 @@ void StructuredLayout::resync() {
   segments_.segmentAt(std::clamp(startIndex_, 0, segments_.total()), first, true);
   if (first < startIndex_) start_ = advance(start_, first - startIndex_);
   startIndex_ = first;
+  startOutsideDrawnTables();
   deleteBoxes();
 }
 
@@ -140,6 +152,13 @@ std::unique_ptr<LayoutBox> StructuredLayout::buildBox(LayoutSegment* segment, co
   // Rows are laid out as a table box; the table's positions around its
   // rows are filled like any other segment.
   DocNode* firstRow = part && TableFormatValue::ofKind(part, 6) ? part : nullptr;
+  // A row group of a grid starts its first rows' segment (table_groups.h).
+  if (auto* body = part ? TableFormatValue::ofKind(part, 2) : nullptr) {
+    DocNode* rows = body->rowsGroup(part);
+    DocNode* row = rows ? rows->firstVisibleChild() : nullptr;
+    const DocPosition end = advance(at, length);
+    if (row && comparePositions(rows, row->index(), end.node, end.offset) > 0) firstRow = row;
+  }
   catch_frame(
       [&] {
         if (firstRow) {
@@ -170,10 +189,25 @@ std::unique_ptr<LayoutBox> StructuredLayout::buildBox(LayoutSegment* segment, co
   return box;
 }
 
+BoxEntry StructuredLayout::entryFor(std::unique_ptr<LayoutBox> box, const DocPosition& at, int32_t length,
+                                    bool table) const {
+  const DocNode* firstRow = table ? static_cast<ElementRangeBox*>(box.get())->firstRow() : nullptr;
+  BoxEntry entry;
+  entry.box = std::move(box);
+  entry.length = length;
+  entry.table = table;
+  entry.place = drawn_place(root_, at, advance(at, length), firstRow);
+  return entry;
+}
+
 int32_t StructuredLayout::extendDown(int32_t pixels) {
   resync();
   int32_t added = 0;
-  while (added < pixels && endIndex_ < segments_.total()) {
+  // A table drawn out of order is laid out to its end.
+  auto tableGoesOn = [&] {
+    return !boxes_.empty() && boxes_.back().place.table && !boxes_.back().place.closes;
+  };
+  while ((added < pixels || tableGoesOn()) && endIndex_ < segments_.total()) {
     int32_t first = 0;
     LayoutSegment* segment = segments_.segmentAt(endIndex_, first);
     if (!segment || first != endIndex_) break;
@@ -181,7 +215,7 @@ int32_t StructuredLayout::extendDown(int32_t pixels) {
     std::unique_ptr<LayoutBox> box = buildBox(segment, end_, segment->length, table);
     if (!box) break;
     const int32_t h = box->totalHeight();
-    boxes_.push_back(BoxEntry{std::move(box), segment->length, table});
+    boxes_.push_back(entryFor(std::move(box), end_, segment->length, table));
     endIndex_ += segment->length;
     end_ = advance(end_, segment->length);
     totalHeight_ += h;
@@ -193,7 +227,11 @@ int32_t StructuredLayout::extendDown(int32_t pixels) {
 int32_t StructuredLayout::extendUp(int32_t pixels) {
   resync();
   int32_t added = 0;
-  while (added < pixels && startIndex_ > 0) {
+  // A table drawn out of order is laid out from its start.
+  auto tableGoesOn = [&] {
+    return !boxes_.empty() && boxes_.front().place.table && !boxes_.front().place.opens;
+  };
+  while ((added < pixels || tableGoesOn()) && startIndex_ > 0) {
     int32_t first = 0;
     LayoutSegment* segment = segments_.segmentAt(startIndex_ - 1, first);
     if (!segment) break;
@@ -202,7 +240,7 @@ int32_t StructuredLayout::extendUp(int32_t pixels) {
     std::unique_ptr<LayoutBox> box = buildBox(segment, at, segment->length, table);
     if (!box) break;
     const int32_t h = box->totalHeight();
-    boxes_.push_front(BoxEntry{std::move(box), segment->length, table});
+    boxes_.push_front(entryFor(std::move(box), at, segment->length, table));
     startIndex_ = first;
     start_ = at;
     totalHeight_ += h;
@@ -211,16 +249,37 @@ int32_t StructuredLayout::extendUp(int32_t pixels) {
   return added;
 }
 
+size_t StructuredLayout::runAtFront() const {
+  if (boxes_.empty()) return 0;
+  DocNode* table = boxes_.front().place.table;
+  size_t n = 1;
+  for (auto it = std::next(boxes_.begin()); table && it != boxes_.end() && it->place.table == table; ++it) ++n;
+  return n;
+}
+
+size_t StructuredLayout::runAtBack() const {
+  if (boxes_.empty()) return 0;
+  DocNode* table = boxes_.back().place.table;
+  size_t n = 1;
+  for (auto it = std::next(boxes_.rbegin()); table && it != boxes_.rend() && it->place.table == table; ++it) ++n;
+  return n;
+}
+
 int32_t StructuredLayout::dropTop(int32_t pixels) {
   int32_t removed = 0;
   while (boxes_.size() > 0) {
-    const int32_t h = boxes_.front().box->totalHeight();
+    const size_t run = runAtFront();
+    int32_t h = 0;
+    auto it = boxes_.begin();
+    for (size_t i = 0; i < run; ++i, ++it) h += it->box->totalHeight();
     if (removed + h >= pixels) break;
-    const int32_t length = boxes_.front().length;
-    boxes_.pop_front();
-    startIndex_ += length;
-    start_ = advance(start_, length);
-    totalHeight_ -= h;
+    for (size_t i = 0; i < run; ++i) {
+      const int32_t length = boxes_.front().length;
+      totalHeight_ -= boxes_.front().box->totalHeight();
+      boxes_.pop_front();
+      startIndex_ += length;
+      start_ = advance(start_, length);
+    }
     removed += h;
   }
   return removed;
@@ -229,24 +288,66 @@ int32_t StructuredLayout::dropTop(int32_t pixels) {
 int32_t StructuredLayout::dropBottom(int32_t pixels) {
   int32_t removed = 0;
   while (boxes_.size() > 0) {
-    const int32_t h = boxes_.back().box->totalHeight();
+    const size_t run = runAtBack();
+    int32_t h = 0;
+    auto it = boxes_.rbegin();
+    for (size_t i = 0; i < run; ++i, ++it) h += it->box->totalHeight();
     if (removed + h >= pixels) break;
-    const int32_t length = boxes_.back().length;
-    boxes_.pop_back();
-    endIndex_ -= length;
-    end_ = advance(end_, -length);
-    totalHeight_ -= h;
+    for (size_t i = 0; i < run; ++i) {
+      const int32_t length = boxes_.back().length;
+      totalHeight_ -= boxes_.back().box->totalHeight();
+      boxes_.pop_back();
+      endIndex_ -= length;
+      end_ = advance(end_, -length);
+    }
     removed += h;
   }
   return removed;
 }
 
+void StructuredLayout::arrange() {
+  int32_t top = 0;
+  for (auto it = boxes_.begin(); it != boxes_.end();) {
+    it->shift = 0;
+    if (!it->place.table) {
+      top += it->box->totalHeight();
+      ++it;
+      continue;
+    }
+    auto end = it;
+    while (end != boxes_.end() && end->place.table == it->place.table) ++end;
+    // Only a table laid out whole can be drawn in its order; a part of
+    // one stands where the markup has it.
+    const bool whole = it->place.opens && std::prev(end)->place.closes;
+    int32_t drawnTop = top;
+    for (int8_t rank = 0; whole && rank < kDrawnRanks; ++rank) {
+      int32_t at = top;
+      for (auto r = it; r != end; ++r) {
+        const int32_t h = r->box->totalHeight();
+        if (r->place.rank == rank) {
+          r->shift = drawnTop - at;
+          drawnTop += h;
+        }
+        at += h;
+      }
+    }
+    for (; it != end; ++it) {
+      if (!whole) it->shift = 0;
+      top += it->box->totalHeight();
+    }
+  }
+}
+
 std::list<BoxEntry>::iterator StructuredLayout::entryAt(int32_t index, int32_t& top, int32_t& first, bool) {
+  arrange();
   top = 0;
   first = startIndex_;
   for (auto it = boxes_.begin(); it != boxes_.end(); ++it) {
     const bool last = std::next(it) == boxes_.end();
-    if (index >= first && (index < first + it->length || (last && index == first + it->length))) return it;
+    if (index >= first && (index < first + it->length || (last && index == first + it->length))) {
+      top += it->shift;
+      return it;
+    }
     top += it->box->totalHeight();
     first += it->length;
   }
@@ -254,11 +355,28 @@ std::list<BoxEntry>::iterator StructuredLayout::entryAt(int32_t index, int32_t& 
 }
 
 std::list<BoxEntry>::iterator StructuredLayout::entryAtY(int32_t y, int32_t& top, int32_t& first) {
+  arrange();
+  // The box drawn there; one drawn elsewhere than its place in document
+  // order may be met before it.
   top = 0;
   first = startIndex_;
   for (auto it = boxes_.begin(); it != boxes_.end(); ++it) {
     const int32_t h = it->box->totalHeight();
-    if (y < top + h) return it;
+    if (y >= top + it->shift && y < top + it->shift + h) {
+      top += it->shift;
+      return it;
+    }
+    top += h;
+    first += it->length;
+  }
+  top = 0;
+  first = startIndex_;
+  for (auto it = boxes_.begin(); it != boxes_.end(); ++it) {
+    const int32_t h = it->box->totalHeight();
+    if (y < top + h) {
+      top += it->shift;
+      return it;
+    }
     top += h;
     first += it->length;
   }
@@ -307,9 +425,12 @@ void StructuredLayout::scrollSteps(int32_t& lineStep, int32_t& pageStep) {
 }
 
 void StructuredLayout::paint(int32_t originX, int32_t originY, const win::RECT& update) {
-  int32_t top = originY;
+  arrange();
+  int32_t placed = originY;
   for (BoxEntry& entry : boxes_) {
     const int32_t h = entry.box->totalHeight();
+    const int32_t top = placed + entry.shift;
+    placed += h;
     // Table rows draw their frame lines just outside their box: a box
     // whose lines reach the area is painted too, or the pixel row above
     // its first row keeps what was there before (a scrolled-in strip
@@ -321,7 +442,6 @@ void StructuredLayout::paint(int32_t originX, int32_t originY, const win::RECT& 
       else
         entry.box->paintMargins(originX, top, update);
     }
-    top += h;
   }
 }
 
@@ -566,11 +686,14 @@ bool StructuredLayout::typed(DocNode* node, int32_t offset, bool inserted) {
   }
   int32_t first = 0;
   LayoutSegment* segment = segments_.segmentAt(index, first);
-  int32_t top = 0;
+  arrange();
+  int32_t placed = 0;
   int32_t entryFirst = startIndex_;
   for (auto it = boxes_.begin(); it != boxes_.end(); ++it) {
     if (entryFirst == first && it->box->segment() == segment &&
         it->length + (inserted ? 1 : -1) == (segment ? segment->length : 0)) {
+      // Where the box is drawn: what is drawn below it moves with it.
+      const int32_t top = placed + it->shift;
       const int32_t before = it->box->totalHeight();
       if (inserted)
         it->box->afterCharInserted(node, offset, index - entryFirst, documentTop_ + top);
@@ -595,7 +718,7 @@ bool StructuredLayout::typed(DocNode* node, int32_t offset, bool inserted) {
       invalidateFrom(top + std::min(before, after));
       return true;
     }
-    top += it->box->totalHeight();
+    placed += it->box->totalHeight();
     entryFirst += it->length;
   }
   const int32_t height = totalHeight_;
@@ -650,6 +773,20 @@ void StructuredLayout::shiftAfterDelete(DocNode* node, int32_t offset, int32_t c
     if (end->node == node && static_cast<int32_t>(end->offset) > offset)
       end->offset = static_cast<uint32_t>(std::max(offset, static_cast<int32_t>(end->offset) - count));
   for (BoxEntry& entry : boxes_) entry.box->shiftAfterDelete(node, offset, count);
+}
+
+std::vector<win::RECT> StructuredLayout::leftFloats() {
+  arrange();
+  std::vector<win::RECT> rects;
+  int32_t placed = 0;
+  for (BoxEntry& entry : boxes_) {
+    const int32_t top = placed + entry.shift + entry.box->topMargin;
+    placed += entry.box->totalHeight();
+    if (!entry.box->isTextBox()) continue;
+    for (const LineFloat& f : static_cast<LineListBox*>(entry.box.get())->floats())
+      if (!f.right) rects.push_back(win::RECT{f.x, top + f.top, f.x + f.width, top + f.top + f.height});
+  }
+  return rects;
 }
 
 int32_t StructuredLayout::snapY(int32_t value, int32_t step, int32_t& remainder) {

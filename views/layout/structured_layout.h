@@ -22,6 +22,7 @@
 #include "views/layout/index_anchors.h"
 #include "views/layout/layout_engine.h"
 #include "views/layout/segment_list.h"
+#include "views/layout/table_groups.h"
 
 class LayoutBox;
 struct LayoutContext;
@@ -31,6 +32,11 @@ struct BoxEntry {
   int32_t length = 0;
   // The box is an ElementRangeBox.
   bool table = false;
+  // Its place in a table drawn in another order than its markup's, and
+  // how far below (above, negative) its place in document order it is
+  // drawn for that (see table_groups.h).
+  DrawnPlace place;
+  int32_t shift = 0;
 };
 
 class StructuredLayout : public LayoutEngine {
@@ -77,6 +83,7 @@ class StructuredLayout : public LayoutEngine {
   void typingRunClosed(DocNode* node, int32_t marks, const DocLocation& typed) override;
   int32_t snapY(int32_t value, int32_t step, int32_t& remainder) override;
   int32_t snapX(int32_t value, int32_t step, int32_t& remainder) override;
+  std::vector<win::RECT> leftFloats() override;
 
   // ---- the laid-out window ----
   const std::list<BoxEntry>& boxes() const { return boxes_; }
@@ -112,6 +119,20 @@ class StructuredLayout : public LayoutEngine {
   static int32_t positionsBetween(const DocNode* a, uint32_t aOffset, const DocNode* b, uint32_t bOffset);
   void deleteBoxes();
   void resync();
+  // The entry of a box built at a place, with its place in a table drawn
+  // out of order.
+  BoxEntry entryFor(std::unique_ptr<LayoutBox> box, const DocPosition& at, int32_t length, bool table) const;
+  // Each entry's shift: the boxes of every table drawn out of order, when
+  // all of them are laid out, stacked in their drawing order in the space
+  // the table takes.
+  void arrange();
+  // A window start inside a table drawn out of order moves to the table's
+  // start: such a table is laid out whole or not at all.
+  void startOutsideDrawnTables();
+  // How many entries from the front (the back) go together: a table drawn
+  // out of order goes as a whole.
+  size_t runAtFront() const;
+  size_t runAtBack() const;
   // A box for the segment at a place; null when building it failed.
   std::unique_ptr<LayoutBox> buildBox(LayoutSegment* segment, const DocPosition& at, int32_t length, bool& table);
   DocPosition advance(DocPosition from, int32_t n) const;

@@ -182,7 +182,12 @@ win::LRESULT draw_window_proc(win::HWND hwnd, win::UINT message, win::WPARAM wpa
     case win::WM_LBUTTONDOWN:
     case win::WM_RBUTTONDOWN:
     case win::WM_MBUTTONDOWN:
-      // A press makes the pane the one that takes the keys.
+    case win::WM_LBUTTONDBLCLK:
+    case win::WM_RBUTTONDBLCLK:
+    case win::WM_MBUTTONDBLCLK:
+      // A press makes the pane the one that takes the keys; so does the
+      // second press of a double click, since the keys may have gone to
+      // another window after the first (a palette opened by a key).
       if (win::get_focus() != hwnd) win::set_focus(hwnd);
       break;
     default:

@@ -219,6 +219,14 @@ TEST_F(PageLookTest, AlignedPicturesFloatWithTheTextBesideThem) {
   EXPECT_EQ(selection().substr(0, 4), "IMG ") << "a click on the picture";
   play({click("the picture reaches", 5), type("X")});
   EXPECT_NE(saved().find("pXicture"), std::string::npos) << "typed where the text beside the picture was clicked";
+  // A selection over lines beside the picture shows on their text, not
+  // over the picture.
+  play({drag("Text flows", 2, "paragraph ends", 4)});
+  const QImage selected = grab();
+  selected.save(QString::fromStdString(test_picture_path("float_selected.png")));
+  EXPECT_EQ(rgb(selected, middleX, middleY), picture) << "the selection covers the picture";
+  EXPECT_NE(rgb(selected, pictureRight + 2, second.y - 4), rgb(shown, pictureRight + 2, second.y - 4))
+      << "the text beside the picture is not shown selected";
 }
 
 // A long page with a long table, Page Down twice then Page Up twice: the
@@ -236,34 +244,43 @@ TEST_F(PageLookTest, PageDownAndUpOverATableLeaveNothingBehind) {
             " is, described at some length</TD></TR>";
   body += "</TABLE>";
   for (int i = 0; i < 30; ++i) body += "<P>paragraph " + std::to_string(i) + " after the table</P>";
-  const std::string text = page_text(body);
-  auto caret = [&] {
-    const DocLocation& at = window()->selection();
-    return pointOf(at.node(), at.start());
-  };
-  const struct {
-    int width, height;
-  } sizes[] = {{900, 500}, {900, 760}};
-  for (const auto& size : sizes) {
-    SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
-    close();
-    ASSERT_NE(openPage(text, size.width, size.height), nullptr) << alerts();
-    // The caret in the table's first cell, near the view's top.
-    play({click("entry 0", 1)});
-    play({key(Qt::Key_PageDown), key(Qt::Key_PageDown), key(Qt::Key_PageUp), key(Qt::Key_PageUp)});
-    const QImage scrolled = grab();
-    const win::POINT there = caret();
-    scrolled.save(QString::fromStdString(test_picture_path("page_scrolled.png")));
-    const int origin = window()->mainView()->originY();
+  // The same table with a head, and a foot written before its body: the
+  // table is drawn in another order than its markup's.
+  std::string grouped = body;
+  const size_t rowsAt = grouped.find("<TR>");
+  grouped.insert(rowsAt, "<THEAD><TR><TD>head</TD><TD>of the table</TD></TR></THEAD>"
+                         "<TFOOT><TR><TD>foot</TD><TD>of the table</TD></TR></TFOOT><TBODY>");
+  grouped.insert(grouped.find("</TABLE>"), "</TBODY>");
+  for (const std::string& text : {page_text(body), page_text(grouped)}) {
+    SCOPED_TRACE(text.find("TFOOT") == std::string::npos ? "one body" : "head, foot and body");
+    auto caret = [&] {
+      const DocLocation& at = window()->selection();
+      return pointOf(at.node(), at.start());
+    };
+    const struct {
+      int width, height;
+    } sizes[] = {{900, 500}, {900, 760}};
+    for (const auto& size : sizes) {
+      SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+      close();
+      ASSERT_NE(openPage(text, size.width, size.height), nullptr) << alerts();
+      // The caret in the table's first cell, near the view's top.
+      play({click("entry 0", 1)});
+      play({key(Qt::Key_PageDown), key(Qt::Key_PageDown), key(Qt::Key_PageUp), key(Qt::Key_PageUp)});
+      const QImage scrolled = grab();
+      const win::POINT there = caret();
+      scrolled.save(QString::fromStdString(test_picture_path("page_scrolled.png")));
+      const int origin = window()->mainView()->originY();
 
-    close();
-    ASSERT_NE(openPage(text, size.width, size.height), nullptr);
-    play({click("entry 0", 1)});
-    ASSERT_EQ(window()->mainView()->originY(), origin) << "the fresh window shows the same place";
-    const QImage fresh = grab();
-    fresh.save(QString::fromStdString(test_picture_path("page_scrolled_fresh.png")));
-    std::string first;
-    EXPECT_EQ(differing_pixels(scrolled, fresh, there, caret(), &first), 0) << "first at " << first;
+      close();
+      ASSERT_NE(openPage(text, size.width, size.height), nullptr);
+      play({click("entry 0", 1)});
+      ASSERT_EQ(window()->mainView()->originY(), origin) << "the fresh window shows the same place";
+      const QImage fresh = grab();
+      fresh.save(QString::fromStdString(test_picture_path("page_scrolled_fresh.png")));
+      std::string first;
+      EXPECT_EQ(differing_pixels(scrolled, fresh, there, caret(), &first), 0) << "first at " << first;
+    }
   }
 }
 
@@ -294,6 +311,39 @@ TEST_F(PageLookTest, ThickerBordersAndACentredTable) {
   ASSERT_FALSE(parts.isNull()) << alerts();
   const int left = at("Body three").x, right = end("Body four").x;
   EXPECT_NEAR((left + right) / 2, parts.width() / 2, 30) << "TABLE ALIGN=center";
+}
+
+// THEAD, TBODY and TFOOT as one grid: the head first, the foot last
+// although the markup has it before the body, one column's cells in line
+// through all groups, the rows of one group meeting the next as rows of a
+// group do, and CAPTION ALIGN=bottom under the table.  Clicks and typing
+// reach the cells where they are drawn.
+TEST_F(PageLookTest, TheTablesRowGroupsAreOneGridWithItsCaptionBelow) {
+  QImage shown = show("parts.htm");
+  ASSERT_FALSE(shown.isNull()) << alerts();
+  const int head = at("Head one").y, body = at("Body one").y, next = at("Body three").y, foot = at("Foot one").y;
+  const int caption = at("Caption below").y;
+  EXPECT_LT(head, body) << "the head above the body";
+  EXPECT_LT(next, foot) << "the foot below the body";
+  EXPECT_LT(foot, caption) << "the caption below the table";
+  // The rows of every group follow one another at the same pitch.
+  EXPECT_EQ(body - head, next - body) << "no gap between the head and the body";
+  EXPECT_EQ(foot - next, next - body) << "no gap between the body and the foot";
+  struct Column {
+    const char* cells[3];
+  } columns[] = {{{"Head one", "Body three", "Foot one"}}, {{"Head two", "Body four", "Foot two"}}};
+  for (const Column& column : columns) {
+    SCOPED_TRACE(column.cells[0]);
+    EXPECT_EQ(at(column.cells[0]).x, at(column.cells[1]).x) << "one column through head and body";
+    EXPECT_EQ(at(column.cells[2]).x, at(column.cells[1]).x) << "one column through body and foot";
+  }
+  // One frame around the grid: between the groups, level with the second
+  // column's left edge, no wider band than between two rows of the body.
+  expectGolden(shown, "parts.png");
+  play({click("Foot one", 4), type("X"), click("Body three", 4), type("Y"), click("Head two", 4), type("Z")});
+  const std::string page = saved();
+  for (const char* typed : {"FootX one", "BodyY three", "HeadZ two"})
+    EXPECT_NE(page.find(typed), std::string::npos) << typed << " typed where it was clicked";
 }
 
 }  // namespace

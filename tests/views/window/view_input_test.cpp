@@ -277,6 +277,29 @@ TEST_F(ViewInputTest, TypedKeysBecomeTheTypingRequest) {
   EXPECT_EQ(runs[0], (std::pair<int16_t, int32_t>{-2, 'a'}));
 }
 
+// A window elsewhere took the keys between the two presses of a double
+// click (a palette opened by a key after the first press): the second
+// press, which arrives as the double click, gives them back to the pane,
+// as any press does.
+TEST_F(ViewInputTest, TheSecondPressOfADoubleClickTakesTheKeysBack) {
+  HostFrame frame;
+  TestView view(&frame);
+  viewtest::place_view(view, 300, 200);
+  win::HWND palette = win::create_window(0, viewtest::host_class(), "palette", win::WS_OVERLAPPEDWINDOW | win::WS_VISIBLE,
+                                         400, 0, 200, 100, win::HWND(), win::HMENU(), win::kInstance, nullptr);
+  ASSERT_TRUE(palette);
+  view_shell_hooks().runCommand = [](InputEvent*, int16_t) {};
+  win::test::mouse_click(view.drawWindow(), {10, 10});
+  win::test::pump();
+  ASSERT_EQ(win::get_focus(), view.drawWindow());
+  win::set_focus(palette);
+  ASSERT_EQ(win::get_focus(), palette);
+  win::test::mouse_click(view.drawWindow(), {10, 10});
+  win::test::pump();
+  EXPECT_EQ(win::get_focus(), view.drawWindow());
+  win::destroy_window(palette);
+}
+
 TEST_F(ViewInputTest, CursorShapes) {
   HostFrame frame;
   TestView view(&frame);
