@@ -347,6 +347,31 @@ TEST_F(DictionaryDialogsTest, MissingFileQuestionOffersItsOwnButtons) {
   app_services().ask_want_to_cancel = saved;
 }
 
+// With no `user_dict_path` in the settings, the Load Dictionary chooser
+// opens in the user's own data folder (made for it), where a new name is
+// made; the lexicon folder follows it on the list, so its dictionaries
+// stay readable by name.
+TEST_F(DictionaryDialogsTest, LoadDictionaryChooserStartsInTheUsersFolder) {
+  const char* kept = std::getenv("XDG_DATA_HOME");
+  const std::optional<std::string> saved_data = kept ? std::optional<std::string>(kept) : std::nullopt;
+  setenv("XDG_DATA_HOME", (folder_ / "data").c_str(), 1);
+  read_spelling_settings();
+  const std::string mine = (folder_ / "data" / "qvapp4").string();
+  EXPECT_EQ(setting_text(app_settings().user_dict_path), mine + ";" + setting_text(app_settings().system_dict_path));
+  win::test::answer_file_chooser(std::nullopt);
+  issue(cmd::kSpellDlogLoadDict);  // the Edit Dictionary window's "Load Dictionary..."
+  ASSERT_FALSE(win::test::requests().empty());
+  std::string started = win::test::requests().back().folder;
+  if (started.ends_with('/')) started.pop_back();
+  EXPECT_EQ(started, mine);
+  EXPECT_TRUE(fs::is_directory(mine));
+  dialog_registry().deleteDialog(dlg::kLoadDictionary);
+  if (saved_data)
+    setenv("XDG_DATA_HOME", saved_data->c_str(), 1);
+  else
+    unsetenv("XDG_DATA_HOME");
+}
+
 // Add to Dictionary in Check Spelling: the word goes into the user's
 // dictionary file, the check goes on past its later occurrences, and the
 // file keeps it.
