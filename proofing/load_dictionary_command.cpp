@@ -1,17 +1,24 @@
 #include "proofing/load_dictionary_command.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
+#include <filesystem>
 #include <new>
+#include <system_error>
 
 #include "app/settings/app_settings.h"
 #include "document/command/command_request.h"
 #include "document/command/macro_text.h"
+#include "gui/toolkit/dialog_registry.h"
 #include "gui/toolkit/file_chooser_dialog.h"
+#include "h/dialog_numbers.h"
 #include "libnvlocal/app_fail.h"
 #include "libnvlocal/app_services.h"
 #include "libnvlocal/catch_frame.h"
 #include "libnvlocal/path_list.h"
+#include "libnvlocal/rc_lookup.h"
 #include "libnvlocal/rc_save.h"
 #include "libnvlocal/script_obj.h"
 #include "libnvlocal/user_data.h"
@@ -23,6 +30,8 @@
 #include "views/docwindow/doc_view.h"
 
 namespace {
+
+namespace fs = std::filesystem;
 
 const char* given_path(CommandRequest& request) {
   if (ArgCursor* cursor = request.argCursor()) return cursor->getString();
@@ -49,6 +58,20 @@ bool file_is_missing(const std::string& path) {
   return false;
 }
 
+// Whether a new file may be made at the path: never inside the
+// installation folder (even where the program could write there), nor in
+// a folder it cannot write.
+bool may_make_at(const std::string& path) {
+  std::error_code error;
+  const std::string folder = fs::weakly_canonical(fs::path(path).parent_path(), error).string() + "/";
+  const std::string installation = rc_expand_text_string("${NVDIR}");
+  if (!installation.empty()) {
+    const std::string inside = fs::weakly_canonical(installation, error).string() + "/";
+    if (folder.starts_with(inside) || folder.starts_with(installation + "/")) return false;
+  }
+  return ::access(folder.c_str(), W_OK | X_OK) == 0;
+}
+
 // Asks whether to create the missing file: true to create it.
 bool create_wanted(const std::string& path) {
   const char* lines[] = {"Could not find the file", path.c_str(), " ", nullptr};
@@ -62,6 +85,16 @@ std::string user_dictionary_path(const std::string& given, const char* list) {
   if (const char* found = find_file_on_path(given.c_str(), list, nullptr)) return found;
   if (!make_user_data_folder()) return given;
   return user_data_path(given);
+}
+
+void prepare_load_dictionary_chooser() {
+  const char* list = setting_text(app_settings().user_dict_path);
+  const char* rest = nullptr;
+  const std::string first = next_path_in_list(list ? list : "", &rest, false);
+  if (first.empty()) return;
+  if (first == user_data_folder()) make_user_data_folder();
+  if (auto* chooser = dynamic_cast<FileChooserDialog*>(dialog_registry().createDialog(dlg::kLoadDictionary)))
+    chooser->setSearchPath(first.c_str());
 }
 
 LoadDictionaryCommand::LoadDictionaryCommand(int16_t number, DocView* view) : EditCommand(number, view) {}
@@ -82,7 +115,8 @@ std::string LoadDictionaryCommand::makeMacroString() {
 }
 
 void LoadDictionaryCommand::doIt() {
-  const std::string path = user_dictionary_path(path_, setting_text(app_settings().user_dict_path));
+  std::string path = user_dictionary_path(path_, setting_text(app_settings().user_dict_path));
+  if (file_is_missing(path) && !may_make_at(path) && make_user_data_folder()) path = user_data_path(path);
   if (file_is_missing(path)) {
     if (!create_wanted(path)) return raise_failure(&cancel_failure());
     proxtop_create_user_dictionary(path.c_str(), nullptr);

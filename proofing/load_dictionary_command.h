@@ -28,6 +28,11 @@ class LoadDictionaryCommand : public EditCommand {
   std::string path_;
 };
 
+// Before the Load Dictionary chooser shows: it starts in the first folder
+// of `user_dict_path` (by default the user's data folder, made when
+// missing), so a new name typed there is made where the user may write.
+void prepare_load_dictionary_chooser();
+
 // Where a load-dictionary path names: a path with a folder as it is; a bare
 // name on the list if found there, else in the user's data folder.
 std::string user_dictionary_path(const std::string& given, const char* list);

@@ -56,6 +56,7 @@ void proofing_follows(int16_t command, const DocLocation& selection, bool undoin
 
 // The dialog instead of a command: the request is settled.
 EditCommand* open_dialog(int number) {
+  if (number == dlg::kLoadDictionary) prepare_load_dictionary_chooser();
   open_registry_dialog(number);
   return handled_command();
 }

@@ -10,6 +10,7 @@
 #include <strings.h>
 
 #include "app/settings/app_settings.h"
+#include "app/settings/user_dictionary_folders.h"
 #include "libnvlocal/app_services.h"
 #include "libnvlocal/catch_frame.h"
 #include "libnvlocal/path_list.h"
@@ -183,7 +184,7 @@ void read_spelling_settings() {
   s.spell_checking_language = text("spell_checking_language", "AMERICAN");
   s.system_dict_path = text("system_dict_path", ".");
   const char* system = setting_text(s.system_dict_path);
-  s.user_dict_path = text("user_dict_path", system);
+  s.user_dict_path = text("user_dict_path", default_user_dict_path(system).c_str());
   s.supp_dict_path = text("supp_dict_path", system);
   s.stop_list_path = text("stop_list_path", system);
   s.user_dict = text("user_dict", nullptr);

@@ -4,8 +4,10 @@
 #include <cstdlib>
 
 #include "app/settings/app_settings.h"
+#include "app/settings/user_dictionary_folders.h"
 #include "app/headless/export_settings_reader.h"
 #include "libnvlocal/path_list.h"
+#include "libnvlocal/rc_lookup.h"
 #include "libnvlocal/rc_readers.h"
 #include "sgml/rules_registry.h"
 
@@ -190,6 +192,8 @@ void read_editor_settings(const std::function<void()>& command_line_step) {
   AppSettings& s = app_settings();
   read_recent_files(s);
   read_settings(kFolders);
+  if (!getrc_string("user_dict_path", nullptr))
+    s.user_dict_path = default_user_dict_path(setting_text(s.system_dict_path));
   find_dictionaries(s);
   read_settings(kTexts);
   read_settings(kIntegers);

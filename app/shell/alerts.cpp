@@ -8,6 +8,7 @@
 #include "app/shell/app_state.h"
 #include "app/program/application_main.h"
 #include "app/shell/general_application.h"
+#include "app/shell/labelled_question_box.h"
 #include "app/macros/script_services.h"
 #include "app/shell/shell_hooks.h"
 #include "libnvlocal/app_services.h"
@@ -87,10 +88,9 @@ void native_box(const char* const* lines, win::UINT icon) {
   if (win::message_box(owner(), text.c_str(), caption(), win::MB_TASKMODAL | icon) == 0) no_memory_box();
 }
 
-// A standard box in place of the notice dialogs until they exist: Yes, No
-// and Cancel for three buttons, OK and Cancel for two (numbered 1 and 3).
-int notice_by_message_box(const char* text, const char* first, const char* second) {
-  (void)first;
+// In place of the notice dialogs: a standard Yes, No and Cancel box for
+// three buttons; two buttons keep their own texts (numbered 1 and 3).
+int notice_by_message_box(const char* text, const char* first, const char* second, const char* third) {
   if (second) {
     switch (win::message_box(owner(), text, caption(), win::MB_YESNOCANCEL | win::MB_TASKMODAL)) {
       case win::IDYES: return 1;
@@ -99,18 +99,14 @@ int notice_by_message_box(const char* text, const char* first, const char* secon
       default: return 3;
     }
   }
-  switch (win::message_box(owner(), text, caption(), win::MB_OKCANCEL | win::MB_TASKMODAL)) {
-    case win::IDOK: return 1;
-    case 0: return 0;
-    default: return 3;
-  }
+  return labelled_question_box(owner(), text, caption(), first, third);
 }
 
 int notice(const char* const* lines, const char* first, const char* second, const char* third) {
   BoxBracket bracket;
   std::string text = join_lines(lines);
   int answer = shell_hooks().showNotice ? shell_hooks().showNotice(text.c_str(), caption(), first, second, third)
-                                        : notice_by_message_box(text.c_str(), first, second);
+                                        : notice_by_message_box(text.c_str(), first, second, third);
   if (answer == 0) no_memory_box();
   return answer;
 }

@@ -77,4 +77,37 @@ TEST(Dictionary, AddToDictionaryInCheckSpellingKeepsTheWordInTheUsersFile) {
   EXPECT_EQ(run(proof() + " dict list '" + dictionary + "'"), "qvp\n");
 }
 
+// Without a user dictionary, Tools > Edit Dictionary... offers the Load
+// Dictionary chooser, open in the user's folder; a new name typed there is
+// asked about with "Create new dictionary" and "Cancel", and a click on
+// "Create new dictionary" makes the file there, remembered for the next
+// start.
+TEST(Dictionary, EditDictionaryWithoutOneMakesANewOneInTheUsersFolder) {
+  DesktopSession s;
+  const std::string path = s.write_file("new.htm", "<HTML><HEAD><TITLE>New</TITLE></HEAD>\n<BODY>\n<P>Words.</P>\n"
+                                                   "</BODY></HTML>\n");
+  s.start({path});
+  XID frame = 0;
+  ASSERT_GE(desktop::wait_page_lines(s, &frame, 1).size(), 1u) << s.grab("no-page");
+  s.key("alt+t");
+  ASSERT_GT(s.wait_popup().width, 0) << s.grab("no-tools-menu");
+  s.key("n");  // Edit Dictionary...
+  ASSERT_NE(s.wait_window("^Load Dictionary$"), 0u) << s.grab("no-chooser");
+  ASSERT_TRUE(wait_focused(s, "Load Dictionary")) << s.focused_window_title();
+  s.type("mine.dct");
+  s.key("Return");
+  XID box = desktop::wait_message_box(s, frame);
+  ASSERT_NE(box, 0u) << s.grab("no-question");
+  Rect create = desktop::message_box_first_button(s, box);
+  ASSERT_GT(create.width, 0) << s.grab("no-buttons");
+  s.click(create.center_x(), create.center_y());
+  ASSERT_TRUE(desktop::wait_message_box_gone(s, frame)) << s.grab("question-stays");
+  const std::string made = s.folder() + "/data/qvapp4/mine.dct";
+  EXPECT_TRUE(s.wait_until([&] { return std::filesystem::exists(made); })) << s.grab("not-made");
+  s.key("ctrl+q");
+  ASSERT_TRUE(s.wait_until([&] { return !s.program_running(); })) << "the program did not end";
+  EXPECT_NE(s.read_file(s.folder() + "/config/qvapp4.ini").find("user_dict = " + made), std::string::npos)
+      << s.read_file(s.folder() + "/config/qvapp4.ini");
+}
+
 }  // namespace

@@ -9,7 +9,9 @@
 // be looked at before they are committed).
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QImage>
+#include <QWidget>
 
 #include <cstdlib>
 #include <filesystem>
@@ -21,6 +23,7 @@
 #include "app/program/editor_application.h"
 #include "app/settings/app_settings.h"
 #include "app/shell/app_state.h"
+#include "app/shell/general_application.h"
 #include "application_starter.h"
 #include "document/command/command_dispatch.h"
 #include "document/command/command_request.h"
@@ -28,16 +31,20 @@
 #include "document/tree/doc_node.h"
 #include "document/tree/doc_root_node.h"
 #include "document/tree/text_node.h"
+#include "gui/toolkit/button_choice_dialog.h"
 #include "gui/toolkit/dialog_base.h"
 #include "gui/toolkit/dialog_registry.h"
 #include "gui/toolkit/document_window_link.h"
 #include "gui/toolkit/shell_link.h"
 #include "h/command_numbers.h"
 #include "h/dialog_numbers.h"
+#include "libnvlocal/app_services.h"
 #include "platform/qt/dialog_answers.h"
+#include "platform/qt/dialog_manager.h"
 #include "platform/qt/dialog_ids.h"
 #include "platform/qt/messages.h"
 #include "platform/qt/test_support.h"
+#include "platform/qt/timers.h"
 #include "platform/qt/window.h"
 #include "platform/qt/window_state.h"
 #include "proofing/edit_dictionary_dialog.h"
@@ -47,6 +54,10 @@
 #include "proofing/user_dictionary_words.h"
 #include "qv_test_paths.h"
 #include "views/docwindow/doc_view.h"
+
+// The program's own two-button box (app/shell/alerts.h, whose
+// make_window_title clashes with the toolkit's in shell_link.h).
+bool ask_ok_cancel_box(const char* const* lines, const char* first, const char* second);
 
 namespace {
 
@@ -274,6 +285,91 @@ TEST_F(DictionaryDialogsTest, LoadingAMissingFileCreatesItAndNamesIt) {
   // The first file kept its word.
   issue(cmd::kLoadDictionary, dictionary());
   EXPECT_EQ(rows(dialog, EditDictionaryDialog::kListId), Words{"Quorvel"});
+}
+
+// The question about a missing file, asked in the program's own box (no
+// script takes it): its buttons read "Create new dictionary" and "Cancel",
+// and the one clicked decides.  Any other box (OK and Cancel, say) is
+// closed unanswered and the case fails.
+TEST_F(DictionaryDialogsTest, MissingFileQuestionOffersItsOwnButtons) {
+  struct Seen {
+    std::vector<std::string> lines, buttons;
+  };
+  static Seen seen;
+  static int click_index = 0;
+  static int ticks = 0;
+  static uintptr_t timer = 0;
+  static std::string title;
+  title = app_display_name();
+  const auto text_of = [](win::HWND control) {
+    char buffer[256] = "";
+    win::get_window_text(control, buffer, sizeof buffer);
+    std::string text = buffer;
+    std::erase(text, '&');  // the toolkit's own access key
+    return text;
+  };
+  static decltype(text_of) read = text_of;
+  const struct {
+    const char* name;
+    int button;  // counted from 0
+    bool created;
+  } cases[] = {{"cancel.dct", 1, false}, {"made.dct", 0, true}};
+  auto* saved = app_services().ask_want_to_cancel;
+  app_services().ask_want_to_cancel = [](const char* const* lines, const char* first, const char* second) {
+    return ask_ok_cancel_box(lines, first, second) ? 1 : 0;
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    seen = {};
+    click_index = c.button;
+    ticks = 0;
+    timer = win::set_timer(win::HWND(), 0, 20, [](win::HWND, win::UINT, uintptr_t, win::DWORD) {
+      win::HWND box = win::find_window(win::kDialogClassName, title.c_str());
+      if (box && win::is_window_visible(box)) {
+        win::kill_timer(win::HWND(), timer);
+        for (int i = 0; win::HWND line = win::get_dlg_item(box, ButtonChoiceDialog::kFirstLineId + i); ++i)
+          seen.lines.push_back(read(line));
+        for (int i = 0; win::HWND button = win::get_dlg_item(box, ButtonChoiceDialog::kFirstButtonId + i); ++i)
+          seen.buttons.push_back(read(button));
+        win::test::mouse_click(win::get_dlg_item(box, ButtonChoiceDialog::kFirstButtonId + click_index), {5, 5});
+      } else if (++ticks > 150) {
+        win::kill_timer(win::HWND(), timer);
+        if (QWidget* other = QApplication::activeModalWidget()) other->close();
+      }
+    });
+    const fs::path path = folder_ / c.name;
+    issue(cmd::kLoadDictionary, path.string());
+    EXPECT_EQ(seen.buttons, (Words{"Create new dictionary", "Cancel"}));
+    EXPECT_EQ(seen.lines, (Words{"Could not find the file", path.string(), " "}));
+    EXPECT_EQ(fs::exists(path), c.created);
+    EXPECT_EQ(app_settings().user_dict == path.string(), c.created);
+  }
+  app_services().ask_want_to_cancel = saved;
+}
+
+// With no `user_dict_path` in the settings, the Load Dictionary chooser
+// opens in the user's own data folder (made for it), where a new name is
+// made; the lexicon folder follows it on the list, so its dictionaries
+// stay readable by name.
+TEST_F(DictionaryDialogsTest, LoadDictionaryChooserStartsInTheUsersFolder) {
+  const char* kept = std::getenv("XDG_DATA_HOME");
+  const std::optional<std::string> saved_data = kept ? std::optional<std::string>(kept) : std::nullopt;
+  setenv("XDG_DATA_HOME", (folder_ / "data").c_str(), 1);
+  read_spelling_settings();
+  const std::string mine = (folder_ / "data" / "qvapp4").string();
+  EXPECT_EQ(setting_text(app_settings().user_dict_path), mine + ";" + setting_text(app_settings().system_dict_path));
+  win::test::answer_file_chooser(std::nullopt);
+  issue(cmd::kSpellDlogLoadDict);  // the Edit Dictionary window's "Load Dictionary..."
+  ASSERT_FALSE(win::test::requests().empty());
+  std::string started = win::test::requests().back().folder;
+  if (started.ends_with('/')) started.pop_back();
+  EXPECT_EQ(started, mine);
+  EXPECT_TRUE(fs::is_directory(mine));
+  dialog_registry().deleteDialog(dlg::kLoadDictionary);
+  if (saved_data)
+    setenv("XDG_DATA_HOME", saved_data->c_str(), 1);
+  else
+    unsetenv("XDG_DATA_HOME");
 }
 
 // Add to Dictionary in Check Spelling: the word goes into the user's

@@ -148,4 +148,28 @@ TEST_F(InstallationTest, RunsOverAReadOnlyInstallationWriteOnlyTheUsersFolders) 
   EXPECT_EQ(contents(install_), before);
 }
 
+// A user dictionary made by a bare name, or by a name typed into the
+// installation's lexicon folder (where the Load Dictionary chooser could be
+// taken), is made in the user's folder; the installation stays as it was.
+TEST_F(InstallationTest, NewUserDictionariesGoToTheUsersFolder) {
+  const std::map<std::string, std::string> before = contents(install_);
+  const struct {
+    std::string given;
+    const char* made;
+  } cases[] = {{"bare.dct", "bare.dct"}, {(install_ / "lexicons" / "typed.dct").string(), "typed.dct"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.given);
+    // Once the page is open, as its menu item would on it.
+    app_test::write_file(work_ / "load.scm", "(define (*event-loop-startup-hook*) (do-command 'load-dictionary \"" +
+                                                 c.given + "\"))\n");
+    app_test::ProgramRun editor = run("qvapp4", {"-q", "-s", (work_ / "load.scm").string(), "page.htm"});
+    EXPECT_TRUE(batch_run_succeeded(editor)) << editor.exit_code << "\n" << editor.err;
+    EXPECT_TRUE(fs::exists(user_file(c.made))) << editor.err;
+    EXPECT_NE(app_test::read_file(folder_ / "config" / "qvapp4.ini").find(user_file(c.made).string()),
+              std::string::npos)
+        << "remembered as the user dictionary";
+  }
+  EXPECT_EQ(contents(install_), before) << "the installation folder was written";
+}
+
 }  // namespace
