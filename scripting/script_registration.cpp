@@ -14,6 +14,7 @@
 #include "scripting/script_command_key_table.h"
 #include "scripting/script_command_request.h"
 #include "scripting/script_dialog_class.h"
+#include "scripting/script_file_commands.h"
 #include "scripting/script_file_finder_dialog.h"
 #include "scripting/script_handler.h"
 #include "scripting/script_module.h"
@@ -59,7 +60,12 @@ void register_class_script_modules() {
   static bool registered = false;
   if (registered) return;
   registered = true;
-  // The document, selection, tree-walker and rules classes, in this order.
+  // The file commands, then the document, selection, tree-walker and rules
+  // classes, in this order.
+  install_module_tree(&open_command_module);
+  install_module_tree(&new_file_command_module);
+  install_module_tree(&import_command_module);
+  install_module_tree(&interpret_command_module);
   install_module_tree(&kw_document_module);
   install_module_tree(&selection_module);
   install_module_tree(&tree_walker_module);
