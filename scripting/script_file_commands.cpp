@@ -14,6 +14,7 @@
 #include "libpsi/psioop.h"
 #include "libpsi/script_twin.h"
 #include "libpsi/util.h"
+#include "scripting/kw_text_doc_view.h"
 #include "scripting/script_class_support.h"
 #include "scripting/script_lists.h"
 #include "scripting/script_rules.h"
@@ -237,7 +238,8 @@ Cell* m_open_make_document(void* object, Cell* args) {
 
 Cell* m_open_make_text_document(void* object, Cell*) {
   ScriptOpenCommand& command = command_of<ScriptOpenCommand>(object);
-  DocView* window = command.OpenCommand::makeTextDocument();
+  // The general layer's text window, whose twin is a `text-document`.
+  DocView* window = new KwTextDocView(new Document(), nullptr);
   command.made() = window;
   return instance_of(window);
 }

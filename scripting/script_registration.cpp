@@ -20,6 +20,7 @@
 #include "scripting/script_module.h"
 #include "scripting/script_rules.h"
 #include "scripting/selection_module.h"
+#include "scripting/text_document_class.h"
 #include "scripting/tree_walker_module.h"
 
 namespace {
@@ -69,6 +70,7 @@ void register_class_script_modules() {
   install_module_tree(&kw_document_module);
   install_module_tree(&selection_module);
   install_module_tree(&tree_walker_module);
+  install_module_tree(&text_document_module);
   install_module_tree(&rules_module);
 }
 

@@ -80,6 +80,8 @@ TEST(ScriptClassRuns, OutputsAsExpected) {
       // Open, import and interpret commands a handler answers: a window
       // of the wrong class is a script error, the import keeps its name.
       {"file_commands", {"file_commands.scm"}, 0, nullptr},
+      // Plain-text script windows, also as a handler's open-command makes them.
+      {"text_document", {"text_document.scm"}, 0, nullptr},
   };
   for (const ScriptRun& run : runs) {
     SCOPED_TRACE(run.name);
