@@ -3,6 +3,8 @@
 #include <string>
 
 #include "app/shell/app_state.h"
+#include "app/shell/document_list.h"
+#include "app/shell/general_application.h"
 #include "document/command/null_context.h"
 #include "document/model/document.h"
 #include "libnvlocal/app_fail.h"
@@ -26,6 +28,17 @@ namespace {
 DocView* window_of(Cell* value, const char* className) {
   void* native = native_object_of_instance(value, className);
   return native ? dynamic_cast<DocView*>(static_cast<ScriptObj*>(native)) : nullptr;
+}
+
+// A window a make-document answer may give: one not open yet.  An open
+// one (the script's own page, say) would lose its document to the
+// command's and be listed twice.
+DocView* fresh_window(Cell* value, const char* className) {
+  DocView* window = window_of(value, className);
+  if (!window || window == active_document()) return nullptr;
+  GeneralApplication* application = the_application();
+  if (application && application->documents().indexOf(window) != DocumentList::kNotFound) return nullptr;
+  return window;
 }
 
 // The window's instance, made on demand for a window without one.
@@ -71,7 +84,7 @@ ScriptOpenCommand::~ScriptOpenCommand() {
 DocView* ScriptOpenCommand::makeDocument(CompiledRules* rules) {
   made_ = nullptr;
   Cell* answer = send_with(*this, "make-document", rules_instance(rules));
-  if (DocView* window = window_of(answer, "kw-document")) return window;
+  if (DocView* window = fresh_window(answer, "kw-document")) return window;
   if (answer != BAD) {
     std::string text = "return value must be an instance of kw-document";
     psi_error_objs("INVARGS", "psi", "make-document", answer, make_cstring(text.c_str()));
@@ -84,7 +97,7 @@ DocView* ScriptOpenCommand::makeDocument(CompiledRules* rules) {
 DocView* ScriptOpenCommand::makeTextDocument() {
   made_ = nullptr;
   Cell* answer = send(intern("make-text-document"), Pnil);
-  if (DocView* window = window_of(answer, "text-document")) return window;
+  if (DocView* window = fresh_window(answer, "text-document")) return window;
   return made_ ? made_ : OpenCommand::makeTextDocument();
 }
 
@@ -102,14 +115,14 @@ ScriptNewCommand::~ScriptNewCommand() {
 DocView* ScriptNewCommand::makeDocument(CompiledRules* rules) {
   made_ = nullptr;
   Cell* answer = send_with(*this, "make-document", rules_instance(rules));
-  if (DocView* window = window_of(answer, "kw-document")) return window;
+  if (DocView* window = fresh_window(answer, "kw-document")) return window;
   return made_ ? made_ : NewFromRulesCommand::makeDocument(rules);
 }
 
 // ---- import and interpret ----
 
 DocView* ScriptImportHooks::windowFrom(ScriptObj& command, CompiledRules* rules) {
-  return window_of(send_with(command, "make-document", rules_instance(rules)), "kw-document");
+  return fresh_window(send_with(command, "make-document", rules_instance(rules)), "kw-document");
 }
 
 Cell* ScriptImportHooks::fileNameAnswer(ScriptObj& command, const char* name) {
