@@ -6,6 +6,7 @@
 #include "h/dialog_numbers.h"
 #include "libpsi/cell.h"
 #include "scripting/command_symbol_table.h"
+#include "scripting/kw_text_doc_view.h"
 #include "scripting/macro_commands.h"
 #include "scripting/macro_dialogs.h"
 #include "scripting/named_procedures.h"
@@ -35,4 +36,5 @@ void install_scripting() {
   register_dialog_factory(dlg::kEditMacro, build_macros_dialog);
   register_dialog_factory(dlg::kNewMacro, build_new_macro_dialog);
   application_command_hooks().macroCommand = make_macro_command;
+  install_text_document_lookup();
 }

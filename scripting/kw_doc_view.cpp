@@ -22,6 +22,7 @@
 #include "libpsi/script_twin.h"
 #include "libpsi/util.h"
 #include "h/input_event_kinds.h"
+#include "scripting/kw_text_doc_view.h"
 #include "scripting/menu_bar_lists.h"
 #include "views/layout/layout_engine.h"
 #include "scripting/script_class_support.h"
@@ -512,7 +513,9 @@ void KwDocView::setCursorForMouseMove(ViewWindow* view, const LayoutHit& hit, Do
 // ---- the active window ----
 
 Cell* active_document_twin() {
-  auto* window = dynamic_cast<KwDocView*>(active_document());
+  DocumentObject* active = active_document();
+  ScriptObj* window = dynamic_cast<KwDocView*>(active);
+  if (!window) window = dynamic_cast<KwTextDocView*>(active);
   Cell* twin = window ? window->getMe() : nullptr;
   return twin ? twin : Pfalse;
 }

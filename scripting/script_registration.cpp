@@ -14,12 +14,14 @@
 #include "scripting/script_command_key_table.h"
 #include "scripting/script_command_request.h"
 #include "scripting/script_dialog_class.h"
+#include "scripting/script_file_commands.h"
 #include "scripting/script_file_finder_dialog.h"
 #include "scripting/script_graphics.h"
 #include "scripting/script_handler.h"
 #include "scripting/script_module.h"
 #include "scripting/script_rules.h"
 #include "scripting/selection_module.h"
+#include "scripting/text_document_class.h"
 #include "scripting/tree_walker_module.h"
 
 namespace {
@@ -60,11 +62,16 @@ void register_class_script_modules() {
   static bool registered = false;
   if (registered) return;
   registered = true;
-  // The document, selection, tree-walker, rules and picture classes, in
-  // this order.
+  // The file commands, then the document, selection, tree-walker, text
+  // document, rules and picture classes, in this order.
+  install_module_tree(&open_command_module);
+  install_module_tree(&new_file_command_module);
+  install_module_tree(&import_command_module);
+  install_module_tree(&interpret_command_module);
   install_module_tree(&kw_document_module);
   install_module_tree(&selection_module);
   install_module_tree(&tree_walker_module);
+  install_module_tree(&text_document_module);
   install_module_tree(&rules_module);
   install_module_tree(&graphic_image_module);
   install_module_tree(&graphic_info_module);

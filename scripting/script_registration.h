@@ -11,9 +11,10 @@ void register_base_script_modules_once();
 // layer's classes ("SLDlog", "SLGetFile", "SLHandler", "SLCmdArgs", "SLCmdKey", "SLCmdObj",
 // "launch"); only the first call goes on.  Sets the flag application_modules_installed reads.
 void register_app_script_modules();
-// The general editor layer's document classes after them: "SLKWDoc",
-// "SLKWSel", "SLWalker", "SLRules", "pmapprim", "SLGraphicInfo"; only the
-// first call acts.
+// The general editor layer's document classes after them: "SLOpen",
+// "SLNew", "SLImport", "SLInterpret", "SLKWDoc", "SLKWSel", "SLWalker",
+// "SLTxtDoc", "SLRules", "pmapprim", "SLGraphicInfo"; only the first call
+// acts.
 void register_class_script_modules();
 bool application_modules_installed();
 

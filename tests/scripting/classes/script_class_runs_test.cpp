@@ -77,6 +77,11 @@ TEST(ScriptClassRuns, OutputsAsExpected) {
       // The page in a script document window; a request object's failing
       // command is reported once and answers the error value.
       {"kw_document", {"kw_document.scm"}, 0, "Could not determine how much disk space is available"},
+      // Open, import and interpret commands a handler answers: a window
+      // of the wrong class is a script error, the import keeps its name.
+      {"file_commands", {"file_commands.scm"}, 0, nullptr},
+      // Plain-text script windows, also as a handler's open-command makes them.
+      {"text_document", {"text_document.scm"}, 0, nullptr},
   };
   for (const ScriptRun& run : runs) {
     SCOPED_TRACE(run.name);

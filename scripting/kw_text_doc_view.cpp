@@ -1,0 +1,181 @@
+#include "scripting/kw_text_doc_view.h"
+
+#include <cstdio>
+#include <memory>
+
+#include "app/macros/text_doc_view_maker.h"
+#include "document/command/command_dispatch.h"
+#include "document/command/command_request.h"
+#include "document/command/edit_command.h"
+#include "document/model/document.h"
+#include "document/tree/doc_location.h"
+#include "document/tree/doc_node.h"
+#include "document/tree/doc_root_node.h"
+#include "libnvlocal/rc_lookup.h"
+#include "libpsi/cons.h"
+#include "libpsi/errs.h"
+#include "libpsi/gcprot.h"
+#include "libpsi/script_twin.h"
+#include "libpsi/util.h"
+#include "scripting/script_class_support.h"
+#include "scripting/script_command_request.h"
+#include "scripting/script_lists.h"
+#include "scripting/script_requests.h"
+#include "scripting/script_selection.h"
+
+namespace {
+
+// Interned once for the text windows, apart from the structured ones'.
+const char* const kHookSymbols[] = {
+    "command-request->command", "set-selection", "pre-command-hook", "post-command-hook", "force-inform",
+    "get-menu-bar", "*make-menu-bar-hook*", "make-window", "set-file-name", "get-file-name", "set-window-title",
+    "get-window-title", "make-style-id", "make-untitled-name", "setup-menu", "taking-control-hook",
+    "losing-control-hook", "close", "can-backspace?", "make-affix-hook", "discard", "cancel", "save"};
+
+void intern_hook_symbols() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  for (const char* name : kHookSymbols) intern(name);
+}
+
+std::string text_of(Cell* value) {
+  return std::string(string_bytes(value), static_cast<size_t>(string_length(value)));
+}
+
+int next_scratch = 1;
+
+TextDocView* text_document_of_value(Cell* value) {
+  void* native = native_object_of_instance(value, "text-document");
+  return native ? dynamic_cast<TextDocView*>(static_cast<ScriptObj*>(native)) : nullptr;
+}
+
+}  // namespace
+
+KwTextDocView::KwTextDocView() {
+  intern_hook_symbols();
+  reg_this_root(mark_c_object_root, static_cast<ScriptObj*>(this));
+}
+
+KwTextDocView::KwTextDocView(Document* document, DisplayOptions* options) : TextDocView(document, options) {
+  intern_hook_symbols();
+  reg_this_root(mark_c_object_root, static_cast<ScriptObj*>(this));
+}
+
+KwTextDocView::~KwTextDocView() {
+  unreg_this_root(static_cast<ScriptObj*>(this));
+  setPendingCommand(nullptr);
+  script_class::destroy_twin(*this);
+}
+
+const char* KwTextDocView::describe() { return filePath(); }
+
+Cell* KwTextDocView::message(const char* name, Cell* arguments) const {
+  return const_cast<KwTextDocView*>(this)->send(intern(name), arguments);
+}
+
+Cell* KwTextDocView::quietMessage(const char* name, Cell* arguments) const {
+  Cell* answer = const_cast<KwTextDocView*>(this)->sendNoRaise(intern(name), arguments);
+  if (answer == BAD) {
+    run_default_error_handler();
+    return nullptr;
+  }
+  return answer;
+}
+
+void KwTextDocView::setPendingCommand(EditCommand* command) {
+  if (pendingCommand_ && pendingCommand_ != command && pendingCommand_ != handled_command()) delete pendingCommand_;
+  pendingCommand_ = command;
+}
+
+EditCommand* KwTextDocView::commandForRequest(CommandRequest& request) {
+  if (!hasTwin()) return TextDocView::commandForRequest(request);
+  GcBracket bracket;
+  auto* copy = new ScriptCommandRequest(request);
+  Cell* instance = copy->makeMeSelf();
+  protect(instance);
+  setPendingCommand(nullptr);
+  Cell* answer = message("command-request->command", list1(instance));
+  protect(answer);
+  request.copyFrom(*copy);
+  if (EditCommand* pending = pendingCommand_) {
+    pendingCommand_ = nullptr;
+    return pending;
+  }
+  return command_from_script_result("Bad return value from text-document::command-request->command", answer);
+}
+
+std::string KwTextDocView::nextScratchName() {
+  static char name[300];
+  std::string ext = getrc_string("import_ext", ".htm").value_or(".htm");
+  std::snprintf(name, sizeof name, "%s%d%s", "Scratch", next_scratch, ext.c_str());
+  next_scratch = next_scratch >= 99 ? 1 : next_scratch + 1;
+  return name;
+}
+
+std::string KwTextDocView::makeUntitledName() {
+  if (!hasTwin()) return nextScratchName();
+  Cell* answer = quietMessage("make-untitled-name", Pnil);
+  return answer && is_string_like(answer) ? text_of(answer) : nextScratchName();
+}
+
+void KwTextDocView::setFileName(const char* path) {
+  if (!hasTwin()) return TextDocView::setFileName(path);
+  GcBracket bracket;
+  Cell* text = make_cstring(path ? path : "");
+  protect(text);
+  message("set-file-name", list1(text));
+}
+
+const char* KwTextDocView::filePath() const {
+  if (!hasTwin()) return TextDocView::filePath();
+  Cell* answer = quietMessage("get-file-name", Pnil);
+  if (answer && is_string_like(answer)) {
+    std::string path = text_of(answer);
+    if (path != TextDocView::filePath()) const_cast<KwTextDocView*>(this)->TextDocView::setFileName(path.c_str());
+  }
+  return TextDocView::filePath();
+}
+
+void KwTextDocView::setWindowTitle(const char* title) {
+  if (!hasTwin()) return TextDocView::setWindowTitle(title);
+  GcBracket bracket;
+  Cell* text = make_cstring(title ? title : "");
+  protect(text);
+  message("set-window-title", list1(text));
+}
+
+const char* KwTextDocView::title() const {
+  if (!hasTwin()) return TextDocView::title();
+  Cell* answer = quietMessage("get-window-title", Pnil);
+  if (answer && is_string_like(answer)) {
+    std::string title = text_of(answer);
+    const char* now = TextDocView::title();
+    if (!now || title != now) const_cast<KwTextDocView*>(this)->TextDocView::setWindowTitle(title.c_str());
+  }
+  return TextDocView::title();
+}
+
+// The selection made for the message belongs to its twin: a script may
+// keep it.
+void KwTextDocView::setSelection(const DocLocation& location) {
+  if (!hasTwin()) return TextDocView::setSelection(location);
+  GcBracket bracket;
+  Cell* twin = ScriptSelection::withTwin(location)->getMe();
+  protect(twin);
+  message("set-selection", list1(twin));
+}
+
+uint16_t KwTextDocView::matchStyle(DocNode* node) {
+  DocRootNode* root = document() ? document()->root() : nullptr;
+  if (!hasTwin() || !node || !root || node->topAncestor() != static_cast<DocNode*>(root))
+    return TextDocView::matchStyle(node);
+  GcBracket bracket;
+  Cell* twin = ScriptSelection::withTwin(DocLocation(node, 0, 0))->getMe();
+  protect(twin);
+  Cell* answer = message("make-style-id", list1(twin));
+  if (!answer || !is_fixnum(answer)) return TextDocView::matchStyle(node);
+  return static_cast<uint16_t>(fixnum_value(answer) & 0xFFFF);
+}
+
+void install_text_document_lookup() { set_text_document_of_value(text_document_of_value); }
