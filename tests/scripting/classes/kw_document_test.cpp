@@ -16,6 +16,7 @@
 #include "document/model/document.h"
 #include "document/rules/rules_check_state.h"
 #include "document/rules/rules_checker.h"
+#include "document/tree/doc_location.h"
 #include "document/tree/doc_node.h"
 #include "document/tree/doc_root_node.h"
 #include "document/tree/generated_nodes.h"
@@ -39,6 +40,8 @@
 #include "qv_test_paths.h"
 #include "scripting/kw_doc_view.h"
 #include "scripting/kw_import_command.h"
+#include "scripting/script_graphics.h"
+#include "scripting/script_selection.h"
 #include "scripting/script_rules.h"
 #include "scripting/script_startup.h"
 #include "sgml/compiled_rules.h"
@@ -422,6 +425,56 @@ TEST_F(KwDocuments, ClosingTheLastWindowReleasesItsRulesObjects) {
   EXPECT_EQ(run("(kept 'get-dtd-identifier)"), BAD);
   EXPECT_EQ(symbol_name(car(current_error_report())), std::string("DELETED-OBJECT"));
   collect_garbage();
+}
+
+}  // namespace
+
+namespace {
+
+// A box made for a selection stands for the selection's node, one made
+// for a script document window for that window's selection node, with
+// another window active; any other argument is the wrong class.
+TEST_F(KwDocuments, GraphicInfoForASelectionOrADocumentWindow) {
+  KwDocView* window = openProbe();
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(click_into(window, "P"));
+  DocNode* caret = window->selectionNode();
+  DocNode* item = first_node(window, is_list_item);
+  ASSERT_TRUE(caret && item && caret != item);
+  set_symbol_value(intern("sel"), ScriptSelection::withTwin(DocLocation(item, 0, 0))->getMe());
+  DocView* other = open_page(write_page("other.htm", "<HTML><HEAD><TITLE>O</TITLE></HEAD><BODY><P>o</P></BODY></HTML>\n"));
+  ASSERT_NE(other, nullptr);
+  ASSERT_EQ(active_window(), other);
+  auto boxed = [](DocNode* node) { return node && dynamic_cast<ScriptGraphicBox*>(node->formatValue()) != nullptr; };
+  struct Case {
+    const char* argument;
+    DocNode* node;  // where the box goes
+    DocNode* not_there;
+  } cases[] = {
+      {"probe", caret, item},
+      {"sel", item, caret},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.argument);
+    ASSERT_NE(run(std::string("(define box (graphic-info 'new ") + c.argument + "))"
+                  "(box 'set-graphic-image (graphic-image 'new 10 10 2 1 (make-string 20 #\\a)))"),
+              BAD)
+        << written(current_error_report());
+    EXPECT_TRUE(boxed(c.node));
+    EXPECT_FALSE(boxed(c.not_there));
+    EXPECT_FALSE(boxed(other->selectionNode()));
+    ASSERT_NE(run("(box 'remove)"), BAD);
+    EXPECT_FALSE(boxed(c.node));
+  }
+  for (const char* wrong : {"5", "\"probe\"", "(graphic-image 'new 10 10 2 1 (make-string 20 #\\a))",
+                            "(sgml-rules 'new \"qvapp4.qvr\")"}) {
+    SCOPED_TRACE(wrong);
+    EXPECT_EQ(run(std::string("(graphic-info 'new ") + wrong + ")"), BAD);
+    EXPECT_EQ(symbol_name(car(current_error_report())), std::string("WANTCLASS"))
+        << written(current_error_report());
+  }
+  set_symbol_value(intern("sel"), Pfalse);
+  run("(define box #f)");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // direct commands act on it, and failures come back as the error value.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 #include "document/tree/doc_location.h"
@@ -11,6 +12,7 @@
 #include "document/tree/doc_node.h"
 #include "document/tree/doc_root_node.h"
 #include "document/tree/element_node.h"
+#include "document/tree/text_node.h"
 #include "h/command_numbers.h"
 #include "libpsi/cell.h"
 #include "libpsi/util.h"
@@ -27,11 +29,27 @@ namespace {
 using namespace shell_test;
 using namespace selection_test;
 
+// The characters of a node and its descendants, in order; the places of
+// children (an open typing run's markers among them) left out.
+std::string text_under(DocNode* top) {
+  std::string text;
+  for (DocNode* n = top; n; n = n->nextInTreeWithin(top)) {
+    if (!n->hasText()) continue;
+    const CountedString& own = static_cast<TextNode*>(n)->text();
+    for (uint32_t i = 0; i < own.length(); ++i)
+      if (own.data()[i] != '\0') text += own.data()[i];
+  }
+  return text;
+}
+
 class SelectionCommands : public ::testing::Test {
  protected:
   void SetUp() override {
     program();
     scripting::register_all_script_modules("test");
+    openPage();
+  }
+  void openPage() {
     close_all_windows();
     window_ = open_page(write_page("commands.htm", "<HTML><HEAD><TITLE>T</TITLE></HEAD><BODY><P>first</P>"
                                                    "<P>second</P></BODY></HTML>\n"));
@@ -72,6 +90,45 @@ TEST_F(SelectionCommands, InsertElementActsAtTheScriptsSelection) {
   EXPECT_STREQ(selection_node_name(second_->childAt(0)), "B");
   EXPECT_EQ(window_->busyNesting(), 0);
   EXPECT_EQ(window_->updateDepth(), 0);
+}
+
+// A request the script made itself and a typed character act at the
+// script's selection like a named command: the page text changes there,
+// the person's caret in the first paragraph moves only by the edit, and a
+// request failing inside answers the error value with the window as it was.
+TEST_F(SelectionCommands, MadeAndTypingRequestsActAtTheScriptsSelection) {
+  struct Case {
+    const char* name;
+    const char* script;
+    const char* output;
+    const char* first;   // the paragraphs' text afterwards
+    const char* second;
+    uint32_t caret;      // the person's caret in the first paragraph
+  } cases[] = {
+      {"made request", "(display (sel 'do-command (command-request 'new 'paste-string \"ab\")))", "#t", "first",
+       "absecond", 2},
+      {"made request, data set", "(define r (command-request 'new 'paste-string \"zz\")) (r 'set-data \"cd\")"
+       "(display (sel 'do-command r))", "#t", "first", "cdsecond", 2},
+      {"typing request", "(define r (command-request 'new -2 \"typing\")) (r 'set-data #\\x)"
+       "(display (sel 'do-command r))", "#t", "first", "xsecond", 2},
+      {"typing at two selections", "(define r (command-request 'new -2 \"typing\")) (r 'set-data #\\x)"
+       "(display (list (sel 'do-command r) (other 'do-command r)))", "(#t #t)", "xfirst", "xsecond", 3},
+      {"failing made request", "(error-handler (lambda args (error-done) 'error))"
+       "(display (sel 'do-command (command-request 'new 'edit-attributes 42)))", "error", "first", "second", 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    openPage();
+    ASSERT_NE(window_, nullptr);
+    window_->setSelectionAt(first_, 2, 2);
+    EXPECT_EQ(run(c.script), c.output);
+    EXPECT_EQ(text_under(first_), c.first);
+    EXPECT_EQ(text_under(second_), c.second);
+    EXPECT_EQ(window_->selectionNode(), first_);
+    EXPECT_EQ(window_->selectionStart(), c.caret);
+    EXPECT_EQ(window_->busyNesting(), 0);
+    EXPECT_EQ(window_->updateDepth(), 0);
+  }
 }
 
 // A direct command acts on the window's own selection: set-selection
