@@ -590,6 +590,11 @@ class DocView : public RulesCheckedView, public CaretView, public DocumentWindow
   // format stacks' present width (the printer's while a page prints),
   // without laying the window out again.
   void sizeTablesToParent(DocNode* top);
+  // The tables a page opened with are sized once, for the width the
+  // window is shown at: a new width sizes them (updateWrapWidth), and a
+  // window whose width stays as it was sizes them before its first paint.
+  bool tableWidthsPending() const { return tableWidthsPending_; }
+  void sizePendingTables();
 
   // ---- typing runs (doc_view_typing.cpp) ----
   // beginTyping opens the document's typing run at the selection;
@@ -685,6 +690,7 @@ class DocView : public RulesCheckedView, public CaretView, public DocumentWindow
   std::unique_ptr<FormatValue> placeholder_;
   int16_t suspension_ = 0;
   bool relayoutDeferred_ = false;
+  bool tableWidthsPending_ = false;
   int16_t hold_ = 0;
   int16_t depth_ = 0;
   int16_t styleBatch_ = 0;

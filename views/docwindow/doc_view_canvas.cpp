@@ -81,8 +81,10 @@ void DocView::updateWrapWidth() {
         // of the document into segments does not depend on the width, so
         // the main view only fills its window again (a page of megabytes
         // is not divided again because its window was maximized).
-        if (!displaySuspended() && document())
+        if (!displaySuspended() && document()) {
+          tableWidthsPending_ = false;
           reformatRange(DocLocation(document()->root(), 0, document()->root()->length()));
+        }
         if (ViewWindow* main = mainView()) main->refillLayout();
         updateViews();
         reselect();

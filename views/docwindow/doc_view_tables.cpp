@@ -22,6 +22,7 @@
 #include "sgml/compiled_rules.h"
 #include "sgml/editable_rules.h"
 #include "views/docwindow/doc_view_table_hooks.h"
+#include "views/window/view_window.h"
 
 namespace {
 
@@ -204,6 +205,10 @@ void DocView::reformatTableParts() {
   // own, they leave nothing to undo, and a macro being recorded does not
   // take them (played back, it would switch the tables back).
   suspend_macro_recording();
+  // Each table is sized when the page is sized as a whole, for the width
+  // it is shown at (the window is usually widened once more as it is
+  // shown): sizing each one as it converts would be work thrown away.
+  tableWidthsPending_ = true;
   for (DocNode* table : tables) {
     setSelection(DocLocation(table, 0, 0));
     CommandRequest request(cmd::kConvertTableFormat);
@@ -265,6 +270,7 @@ DocNode* table_sizing_top(DocNode* node) {
 }  // namespace
 
 bool DocView::reformatRange(const DocLocation& location) {
+  if (tableWidthsPending_) return false;
   DocNode* top = table_sizing_top(location.node());
   if (!top || !doc_view_table_hooks().sizeToParent || !getrc_bool("size_table_to_parent", true)) return false;
   for (DocNode* n = top; n; n = n->nextInTreeWithin(top))
@@ -278,7 +284,17 @@ bool DocView::reformatRange(const DocLocation& location) {
 
 void DocView::sizeTablesToParent(DocNode* top) {
   auto& hooks = doc_view_table_hooks();
+  if (top && document() && top == document()->root()) tableWidthsPending_ = false;
   if (!top || !hooks.sizeToParent || !getrc_bool("size_table_to_parent", true)) return;
   for (DocNode* n = top; n; n = n->nextInTreeWithin(top))
     if (role_of(n) == TablePartNode::ColumnDefs) hooks.sizeToParent(*this, n);
+}
+
+void DocView::sizePendingTables() {
+  if (!tableWidthsPending_ || !document()) return;
+  // As a new width sizes them, without moving the window's place.
+  resetFormatStacks();
+  sizeTablesToParent(document()->root());
+  tableWidthsPending_ = false;
+  if (ViewWindow* main = mainView()) main->refillLayout();
 }

@@ -214,6 +214,7 @@ void EditCanvas::onTypingStarted() {
 // ---- painting ----
 
 void EditCanvas::paintContent(const win::RECT& docRect) {
+  if (layout_ && docView_ && docView_->tableWidthsPending() && !printing()) docView_->sizePendingTables();
   if (!layout_) {
     DocPaneWindow::paintContent(docRect);
     return;

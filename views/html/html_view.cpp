@@ -208,7 +208,7 @@ int HtmlView::elementId(Element which) {
 int HtmlView::cellElementId() const { return const_cast<HtmlView*>(this)->tdId(); }
 
 DocNode* HtmlView::formatTableAtSelection(DocNode* node, Document** out, bool validate) {
-  if (auto repair = html_view_hooks().repairTable; repair && node) repair(*this, node);
+  if (auto repair = html_view_hooks().repairTable; repair && node && !tablesRepaired_) repair(*this, node);
   return DocView::formatTableAtSelection(node, out, validate);
 }
 

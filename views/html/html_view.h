@@ -459,6 +459,9 @@ class HtmlView : public DocView {
   bool tagView_ = true;
   bool showUrls_ = true;
   bool inlineImages_ = false;
+  // While a page opens, its tables were all repaired just before they turn
+  // into grids: each conversion need not repair its table again.
+  bool tablesRepaired_ = false;
   std::string documentUrl_;
   bool documentUrlCached_ = false;
   std::vector<int> inline_;

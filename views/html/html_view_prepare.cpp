@@ -72,9 +72,12 @@ void HtmlView::prepareDocument() {
   applyViewMode();
   bool tablesChanged = false;
   guarded([&] {
-    if (auto repair = html_view_hooks().repairDocumentTables) tablesChanged = repair(*this);
+    auto repair = html_view_hooks().repairDocumentTables;
+    if (repair) tablesChanged = repair(*this);
+    tablesRepaired_ = repair != nullptr;
     reformatTableParts();
   });
+  tablesRepaired_ = false;
 
   DocNode* body = bodyElement();
   DocLocation caret;

@@ -15,6 +15,8 @@
 #include "platform/qt/message_loop.h"
 #include "platform/qt/messages.h"
 #include "tests/app/edit_commands/edit_fixture.h"
+#include "views/docwindow/doc_view.h"
+#include "views/docwindow/doc_view_table_hooks.h"
 
 namespace edit_test {
 namespace {
@@ -151,6 +153,40 @@ TEST_F(TableGridOnOpen, ASecondBodyStaysInTheSameTable) {
   ASSERT_NE(second, std::string::npos) << page;
   EXPECT_LT(page.find("ant"), page.find("</TBODY>")) << page;
   EXPECT_GT(page.find("Zdog"), second) << page;
+}
+
+// The tables turning into grids as a page opens are sized to the window
+// once, for the width it is shown at, not each as it turns and again as
+// the window takes its size; a window whose width stays as it was still
+// sizes them before it paints.
+int tables_sized = 0;
+void (*size_table)(DocView&, DocNode*) = nullptr;
+void count_sizing(DocView& view, DocNode* node) {
+  ++tables_sized;
+  size_table(view, node);
+}
+
+TEST_F(TableGridOnOpen, TablesTurnedIntoGridsAreSizedOnceBeforeThePaint) {
+  const std::string table = "<TABLE><TR><TD>ant</TD><TD>bee</TD></TR></TABLE>";
+  DocView* opened = open(table + table + table);
+  ASSERT_NE(opened, nullptr);
+  EXPECT_FALSE(opened->tableWidthsPending());
+  EXPECT_LT(at("ant").x, at("bee").x);
+  size_table = doc_view_table_hooks().sizeToParent;
+  doc_view_table_hooks().sizeToParent = count_sizing;
+  tables_sized = 0;
+  // Back to plain tables and into grids again, the window's width as it
+  // was: nothing is sized until the paint, then each table once.
+  opened->reformatTableParts();
+  opened->reformatTableParts();
+  const int whileTurning = tables_sized;
+  play({});
+  const int atThePaint = tables_sized - whileTurning;
+  doc_view_table_hooks().sizeToParent = size_table;
+  EXPECT_EQ(whileTurning, 0);
+  EXPECT_EQ(atThePaint, 3);
+  EXPECT_FALSE(opened->tableWidthsPending());
+  EXPECT_LT(at("ant").x, at("bee").x);
 }
 
 }  // namespace
