@@ -38,9 +38,11 @@ class LinkCommandsTest : public EditTest {
     app_settings().urls_default_to_relative = true;
     // The toolbars shown go, their rows too, so that the tests after this
     // one have the page area they would have had without it.
-    if (MainFrame* frame = main_frame(); frame && frame->dock())
-      for (DockableToolbar* t = frame->firstToolbar(); t; t = t->nextToolbar()) frame->dock()->hideToolbar(t);
-    if (MainFrame* frame = main_frame(); frame && frame->dock()) frame->dock()->relayout();
+    if (MainFrame* frame = main_frame(); frame && frame->dock()) {
+      for (DockableToolbar* t = frame->firstToolbar(); t; t = t->nextToolbar())
+        if (t->isShown()) frame->dock()->hideToolbar(t);
+      frame->dock()->relayout();
+    }
     EditTest::TearDown();
   }
 

@@ -15,6 +15,7 @@
 #include "app/windows/palette_frame.h"
 #include "edit_fixture.h"
 #include "gui/toolkit/control_text.h"
+#include "gui/toolkit/toolbar_dock.h"
 #include "platform/qt/combo_box_control.h"
 #include "platform/qt/message_loop.h"
 #include "platform/qt/test_support.h"
@@ -33,7 +34,7 @@ class StyleBoxTest : public EditTest {
     ASSERT_TRUE(frame);
     if (!find_toolbar(*frame, "Formatting")) app_->createBuiltInToolbars(0);
     frame->showAllToolbars(false);
-    if (PaletteFrame* toolbar = find_toolbar(*frame, "Formatting")) toolbar->show(true);
+    if (PaletteFrame* toolbar = find_toolbar(*frame, "Formatting")) frame->dock()->showToolbar(toolbar);
     // Its row in the dock, as the program lays the rows out at its start.
     if (shell_hooks().layoutToolbarRows) shell_hooks().layoutToolbarRows();
   }

@@ -13,6 +13,7 @@
 #include "app/windows/main_frame.h"
 #include "app/windows/palette_frame.h"
 #include "edit_fixture.h"
+#include "gui/toolkit/toolbar_dock.h"
 #include "features/tables/edit_table_palette.h"
 #include "features/tables/install_table_editor.h"
 #include "platform/qt/gdi_object_data.h"
@@ -54,7 +55,7 @@ class TableToolbar : public TableEditing {
     ASSERT_TRUE(frame);
     if (!find_toolbar(*frame, "Tables")) app_->createBuiltInToolbars(0);
     frame->showAllToolbars(false);
-    if (PaletteFrame* toolbar = find_toolbar(*frame, "Tables")) toolbar->show(true);
+    if (PaletteFrame* toolbar = find_toolbar(*frame, "Tables")) frame->dock()->showToolbar(toolbar);
     if (shell_hooks().layoutToolbarRows) shell_hooks().layoutToolbarRows();
     play({});
   }

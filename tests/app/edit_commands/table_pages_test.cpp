@@ -120,7 +120,7 @@ class TablePages : public EditTest {
     }
     PaletteFrame* toolbar = find_toolbar(*main_frame(), "Tables");
     if (!toolbar) return win::HWND();
-    toolbar->show(true);
+    main_frame()->dock()->showToolbar(toolbar);
     window()->setupMenu();
     DialogItem* button = toolbar->itemById(id);
     return button ? button->handle() : win::HWND();
