@@ -8,6 +8,7 @@
 #include "libpsi/psioop.h"
 #include "libpsi/script_twin.h"
 #include "libpsi/init.h"
+#include "scripting/kw_document_class.h"
 #include "scripting/launch_module.h"
 #include "scripting/script_command.h"
 #include "scripting/script_command_key_table.h"
@@ -52,6 +53,14 @@ void register_app_script_modules() {
   install_module_tree(&command_key_table_module);
   install_module_tree(&command_module);
   install_module_tree(&launch_module);
+}
+
+void register_class_script_modules() {
+  static bool registered = false;
+  if (registered) return;
+  registered = true;
+  // The document, selection, tree-walker and rules classes, in this order.
+  install_module_tree(&kw_document_module);
   install_module_tree(&selection_module);
   install_module_tree(&tree_walker_module);
   install_module_tree(&rules_module);

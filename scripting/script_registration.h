@@ -9,8 +9,11 @@
 void register_base_script_modules_once();
 // The base modules, then "psioop", "PsiScriptObj" and the general editor
 // layer's classes ("SLDlog", "SLGetFile", "SLHandler", "SLCmdArgs", "SLCmdKey", "SLCmdObj",
-// "launch", "SLKWSel", "SLWalker", "SLRules"); only the first call goes on.  Sets the flag application_modules_installed reads.
+// "launch"); only the first call goes on.  Sets the flag application_modules_installed reads.
 void register_app_script_modules();
+// The general editor layer's document classes after them: "SLKWDoc",
+// "SLKWSel", "SLWalker", "SLRules"; only the first call acts.
+void register_class_script_modules();
 bool application_modules_installed();
 
 // True while the interpreter's collector runs: the script classes delete a

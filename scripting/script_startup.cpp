@@ -129,6 +129,7 @@ bool load_startup_script(const char* file, const char* path_list) {
 void register_all_script_modules(const char* display_name) {
   register_app_script_modules();
   register_script_graphics_modules();
+  register_class_script_modules();
   add_feature(display_name ? display_name : "", "4.0.3.35");
   add_feature("system-gui", "Windows");
 }

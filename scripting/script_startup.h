@@ -27,7 +27,7 @@ bool load_library_file(const char* file, const char* path_list, const char* feat
 bool load_startup_script(const char* file, const char* path_list);
 
 // The general editor layer's registration: the application modules (which
-// include the base ones), then the version feature and ("system-gui" .
+// include the base ones) and the document classes, then the version feature and ("system-gui" .
 // "Windows").
 void register_all_script_modules(const char* display_name);
 // Keeps the two texts (nothing reads them further).

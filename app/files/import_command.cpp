@@ -466,7 +466,7 @@ void HtmlImportCommand::initDocument(DocView* window) {
   if (converted_) window->addChanges(1);
   if (converted_) ::unlink(window->filePath());
   if (commandNumber() == cmd::kOpenTemplate) {
-    window->setFileName(DocView::makeUntitledName());
+    window->setFileName(DocView::nextUntitledName());
     return;
   }
   if (converted_) {

@@ -21,7 +21,7 @@ TextDocView* make_text_document(const char* name) {
   if (answer && text_document_of_value) window = text_document_of_value(answer);
   if (!window) window = new TextDocView();
   window->makeEmpty();
-  window->setFileAndTitle(name && *name ? name : TextDocView::makeUntitledName(), nullptr);
+  window->setFileAndTitle(name && *name ? name : TextDocView::nextUntitledName(), nullptr);
   window->addToApplication(nullptr);
   return window;
 }

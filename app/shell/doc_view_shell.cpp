@@ -517,6 +517,8 @@ void doc_view_activate(DocView& window) {
   }
   window.remindToSave();
   if (framed) {
+    // A window without a bar of its own shows the application's.
+    if (!window.showsOwnMenuBar() && shell_hooks().restoreMenuBar) shell_hooks().restoreMenuBar();
     window.setMenuNeedsSetup(true);
     if (GeneralApplication* application = the_application()) application->setupMenu();
     window.updateMarksMenu();

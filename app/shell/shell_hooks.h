@@ -19,6 +19,8 @@ struct ShellHooks {
 
   // Builds the main frame's menu bar from the application's description.
   void (*installMenuBar)() = nullptr;
+  // Builds it again when a window's own bar took its place on the frame.
+  void (*restoreMenuBar)() = nullptr;
 
   // The frame's share of createResources, in its order.
   void (*createMenuBarAndDialogs)() = nullptr;

@@ -127,6 +127,7 @@ void fill_shell_hooks() {
   hooks.mainWindow = frame_window;
   hooks.prepareEventLoop = prepare_event_loop;
   hooks.installMenuBar = install_script_menu_bar;
+  hooks.restoreMenuBar = restore_application_menu_bar;
   // The Browsers toolbar follows the browser list.
   set_browser_list_listener(update_browser_buttons);
   hooks.modelessDialogTakes = [](win::MSG* msg) {
@@ -213,23 +214,52 @@ std::string application_ini_path() {
   return win::user_profile_path(application ? application->iniName() : "qvapp4.ini");
 }
 
-void install_script_menu_bar() {
+namespace {
+
+const MenuBarSpec* g_frame_spec = nullptr;
+
+// Builds the frame's bar from the description; false without a bar.
+bool build_frame_menu_bar(const MenuBarSpec& spec) {
   MainFrame* frame = main_frame();
-  GeneralApplication* application = the_application();
-  if (!frame || !application || !application->menuBarSpec()) return;
-  auto* bar = static_cast<MenuBar*>(frame->menuBar());
-  if (!bar) return;
-  bar->build(*application->menuBarSpec());
+  auto* bar = frame ? static_cast<MenuBar*>(frame->menuBar()) : nullptr;
+  if (!bar) return false;
+  bar->build(spec);
+  g_frame_spec = &spec;
   add_dms_menu_items(bar->menu());
-  application->setMenuBarShown(true);
   mark_radio_items(bar->menu());
   // The Window column is the popup holding mdi-next.
   if (win::HWND client = mdi_client_window())
     win::send_message(client, win::WM_MDISETMENU, bar->menu().value,
                       menu_popup_with(bar->menu(), 270).value);
+  update_window_menu();
+  return true;
+}
+
+}  // namespace
+
+const MenuBarSpec* frame_menu_bar_spec() { return g_frame_spec; }
+
+void install_frame_menu_bar(const MenuBarSpec& spec) {
+  if (!build_frame_menu_bar(spec)) return;
+  if (GeneralApplication* application = the_application()) {
+    application->setMenuBarShown(false);
+    application->setMenuNeedsSetup(true);
+  }
+}
+
+void restore_application_menu_bar() {
+  GeneralApplication* application = the_application();
+  if (g_frame_spec && application && application->menuBarSpec() && g_frame_spec != application->menuBarSpec())
+    install_script_menu_bar();
+}
+
+void install_script_menu_bar() {
+  GeneralApplication* application = the_application();
+  if (!application || !application->menuBarSpec()) return;
   // A bar built after documents were opened (the command-line files open
   // before the event loop sets the bar up) lists them at once.
-  update_window_menu();
+  if (!build_frame_menu_bar(*application->menuBarSpec())) return;
+  application->setMenuBarShown(true);
   application->setMenuNeedsSetup(true);
 }
 

@@ -14,6 +14,8 @@
 
 #include <string>
 
+class MenuBarSpec;
+
 void install_desktop_shell();
 // Its parts for the views: the shell's key maps with the input events'
 // key-command resolver, and the three-button question.
@@ -32,3 +34,11 @@ std::string application_ini_path();
 // description (nothing without a frame or a description); its Window menu
 // then lists the open documents.
 void install_script_menu_bar();
+// Builds the main frame's menu bar from a window's own description (a
+// script window shows its bar while it is active); the application's bar
+// then counts as not shown.
+void install_frame_menu_bar(const MenuBarSpec& spec);
+// The application's bar again when a window's own bar is on the frame.
+void restore_application_menu_bar();
+// The description the frame's bar was last built from; null before.
+const MenuBarSpec* frame_menu_bar_spec();

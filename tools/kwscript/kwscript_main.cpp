@@ -1,13 +1,16 @@
 // kwscript: the test driver of the general editor layer's script classes.
 //
-//   kwscript [-nvconfig FILE] [-i PAGE]... SCRIPT...
+//   kwscript [-nvconfig FILE] [-i PAGE]... [-h PAGE]... SCRIPT...
 //
 // Starts the program as a batch run does (the program's installer parts
 // and the scripting layer, the configuration of -nvconfig or a private
 // one in a fresh temporary folder) on the platform QT_QPA_PLATFORM names,
 // offscreen when it is unset; installs the script modules as the general
 // editor layer does (the classes included); imports each page given with
-// -i, then loads the scripts in order.  Their output and error reports go
+// -i into a script document window (`kw-document`) and each given with -h
+// into the product's HTML window as the program's command line does (for
+// scripts that use the HTML window's commands), then loads the scripts in
+// order.  Their output and error reports go
 // to the standard outputs; the exit code is 1 when a script error ended a
 // script, 2 for bad arguments, else 0.
 #include <unistd.h>
@@ -30,6 +33,7 @@
 #include "libpsi/gcprot.h"
 #include "libpsi/util.h"
 #include "platform/qt/app_start.h"
+#include "scripting/kw_import_command.h"
 #include "scripting/script_startup.h"
 
 namespace {
@@ -39,14 +43,18 @@ namespace fs = std::filesystem;
 struct Options {
   std::string config;
   std::vector<std::string> pages;
+  std::vector<std::string> htmlPages;
   std::vector<std::string> scripts;
 };
 
 bool parse(int argc, char** argv, Options& options) {
   for (int i = 1; i < argc; ++i) {
     std::string word = argv[i];
-    if ((word == "-nvconfig" || word == "-i") && i + 1 < argc) {
-      (word == "-i" ? options.pages.emplace_back() : options.config) = argv[++i];
+    if ((word == "-nvconfig" || word == "-i" || word == "-h") && i + 1 < argc) {
+      std::string& value = word == "-i"   ? options.pages.emplace_back()
+                           : word == "-h" ? options.htmlPages.emplace_back()
+                                          : options.config;
+      value = argv[++i];
       continue;
     }
     if (!word.empty() && word[0] == '-') return false;
@@ -91,7 +99,7 @@ bool run_script(const std::string& path) {
 int main(int argc, char** argv) {
   Options options;
   if (!parse(argc, argv, options)) {
-    std::fputs("Usage: kwscript [-nvconfig file] [-i page]... script...\n", stderr);
+    std::fputs("Usage: kwscript [-nvconfig file] [-i page]... [-h page]... script...\n", stderr);
     return 2;
   }
   std::string private_folder;
@@ -122,9 +130,11 @@ int main(int argc, char** argv) {
   int code = 0;
   if (!started) code = 1;
   if (started) {
-    std::vector<CommandLineFile> pages;
-    for (const std::string& page : options.pages) pages.push_back(CommandLineFile{page});
-    if (!pages.empty() && open_command_line_files(pages) < static_cast<int>(pages.size())) code = 1;
+    for (const std::string& page : options.pages)
+      if (!import_kw_document(page)) code = 1;
+    std::vector<CommandLineFile> htmlPages;
+    for (const std::string& page : options.htmlPages) htmlPages.push_back(CommandLineFile{page});
+    if (!htmlPages.empty() && open_command_line_files(htmlPages) < static_cast<int>(htmlPages.size())) code = 1;
     for (const std::string& script : options.scripts)
       if (!run_script(script)) code = 1;
   }

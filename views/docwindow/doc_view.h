@@ -72,6 +72,7 @@ struct LayoutHit;
 class EditCommand;
 class EditableRules;
 class FindWalker;
+class InputEvent;
 class ViewWalker;
 struct LayoutContext;
 class StyleRecord;
@@ -104,8 +105,11 @@ class DocView : public RulesCheckedView, public CaretView, public DocumentWindow
   bool isReadOnlyAt(const DocLocation* location = nullptr);
   // "Scratch", the running number shared by all windows (1 to 99, then 1
   // again) and the document extension; valid until the next call.
-  static const char* makeUntitledName();
-  // The next number makeUntitledName gives (tests start the count over).
+  static const char* nextUntitledName();
+  // The name a new document of this kind of window gets (script windows
+  // let their script choose it).
+  virtual std::string makeUntitledName() { return nextUntitledName(); }
+  // The next number nextUntitledName gives (tests start the count over).
   static void setNextUntitledNumber(int number);
   ViewWalker* selectionWalker() const { return walker_; }
   FindWalker* findWalker() const { return finder_.get(); }
@@ -300,6 +304,14 @@ class DocView : public RulesCheckedView, public CaretView, public DocumentWindow
   // The window becomes the active one, or stops being it.
   virtual void activate();
   virtual void deactivate();
+  // The frame's menu bar brought up to date with the window (nothing here;
+  // script windows switch to their own bar).
+  virtual void refreshMenus() {}
+  // Whether the window has a menu bar of its own for the frame to show.
+  virtual bool showsOwnMenuBar() const { return false; }
+  // Gives each of the commands, the last first, setCommandDisabled with
+  // the flag.
+  virtual void setCommandsEnabled(const int16_t* ids, int count, bool flag);
   // The window's own view data word, and the view it is lent to while the
   // window is active (none: the window holds it).  Lending to another view
   // takes the word back from the earlier one first; a view that goes gives
@@ -425,7 +437,11 @@ class DocView : public RulesCheckedView, public CaretView, public DocumentWindow
   // The context menu of a location (none: no menu) and its entry n run.
   virtual PopupMenu* fillContextMenu(const DocLocation& location);
   virtual void runContextMenuEntry(PopupMenu* menu, int index);
-  virtual void setCursorForMouseMove(ViewWindow* view, const LayoutHit& hit, DocNode* node, int32_t offset);
+  // The pointer over the hit: a move (phase 1) sets the cursor; a press
+  // (0) and a release (2) of the event change nothing here.
+  enum MousePhase { kMousePress = 0, kMouseMove = 1, kMouseRelease = 2 };
+  virtual void setCursorForMouseMove(ViewWindow* view, const LayoutHit& hit, DocNode* node, int32_t offset,
+                                     int phase = kMouseMove, const InputEvent* event = nullptr);
   // Lays the text out again to the main view's width when that changed.
   virtual void updateWrapWidth();
 
@@ -491,7 +507,7 @@ class DocView : public RulesCheckedView, public CaretView, public DocumentWindow
   virtual void refreshNodeFormat(DocNode* node);
   virtual bool nodeFormatIsCurrent(DocNode* node);
   // A new text owned by the caller (doc_view_affixes.cpp).
-  virtual std::string expandAffixTemplate(DocNode* node, const char* templateText);
+  virtual std::string expandAffixTemplate(DocNode* node, const char* templateText, bool isPrefix = true);
   // Puts the record in place of the style's and updates the nodes of that
   // style; answers the replaced record (an undoable style command keeps it).
   virtual std::unique_ptr<StyleRecord> styleChanged(uint16_t styleId, std::unique_ptr<StyleRecord> record);

@@ -57,7 +57,7 @@ bool template_names(const char* text, std::initializer_list<const char*> words) 
 
 }  // namespace
 
-std::string DocView::expandAffixTemplate(DocNode* node, const char* templateText) {
+std::string DocView::expandAffixTemplate(DocNode* node, const char* templateText, bool) {
   std::string out;
   if (!templateText) return out;
   std::string_view rest(templateText);
@@ -142,7 +142,7 @@ bool DocView::affixUsesAttributes(DocNode* node) {
 }
 
 void DocView::rebuildAffix(DocNode* node, bool prefix, const char* templateText, uint16_t styleId) {
-  std::string text = expandAffixTemplate(node, templateText);
+  std::string text = expandAffixTemplate(node, templateText, prefix);
   // An opening affix may show a replaced box instead of text (the HTML
   // window's list bullets): such an affix stands even without text.
   std::unique_ptr<FormatValue> made(plainFormatValue(node, styleId, prefix));

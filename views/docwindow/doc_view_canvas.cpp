@@ -51,7 +51,9 @@ void DocView::runContextMenuEntry(PopupMenu* menu, int index) {
   if (auto run = view_shell_hooks().runContextMenuEntry) run(this, menu, index);
 }
 
-void DocView::setCursorForMouseMove(ViewWindow* view, const LayoutHit& hit, DocNode* node, int32_t offset) {
+void DocView::setCursorForMouseMove(ViewWindow* view, const LayoutHit& hit, DocNode* node, int32_t offset, int phase,
+                                    const InputEvent*) {
+  if (phase != kMouseMove) return;
   if (auto set = view_shell_hooks().setCursorForMouseMove) return set(this, view, hit, node, offset);
   if (view) view->showCursor(false);
 }

@@ -37,6 +37,10 @@ void DocView::deactivate() {
   if (auto run = doc_view_shell_hooks().deactivate) run(*this);
 }
 
+void DocView::setCommandsEnabled(const int16_t* ids, int count, bool flag) {
+  for (int i = count - 1; i >= 0; --i) setCommandDisabled(ids[i], flag);
+}
+
 void DocView::lendViewData(ViewWindow* view) {
   if (view == viewDataHolder_) return;
   takeBackViewData();

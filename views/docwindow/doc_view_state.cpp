@@ -89,7 +89,7 @@ bool DocView::isReadOnlyAt(const DocLocation* location) {
   return document()->isReadOnlyAt(location ? location : &selection());
 }
 
-const char* DocView::makeUntitledName() {
+const char* DocView::nextUntitledName() {
   static char name[300];
   std::string ext = getrc_string("document_ext", ".htm").value_or(".htm");
   std::snprintf(name, sizeof name, "%s%d%s", "Scratch", next_untitled, ext.c_str());

@@ -137,6 +137,7 @@ class EditCanvas : public DocPaneWindow {
   void click(InputEvent*) override {}
   bool wantsSimpleClicks() override { return false; }
   DragTracker* mouseDown(InputEvent* event) override;
+  void mouseReleased(InputEvent* event) override;
   void blinkCaret() override;
   void refreshSelection() override { drawCaret(); }
   void closeRequest(bool flag) override;
@@ -215,6 +216,8 @@ class EditCanvas : public DocPaneWindow {
   // Right button released and mouse moves (edit_canvas_mouse.cpp).
   void rightButtonUp(InputEvent* event);
   void mouseMoved(InputEvent* event);
+  // Tells the window the pointer's hit for a press, move or release.
+  void reportPointer(int phase, InputEvent* event);
   // The caret goes where the middle button was pressed, and X's primary
   // selection is pasted there as the text it is (its "<" and "&" are
   // characters, as another program's selection holds no markup).

@@ -70,6 +70,7 @@ bool place_at_pointer(EditCanvas& canvas, InputEvent* event, ViewWalker& walker)
 DragTracker* EditCanvas::mouseDown(InputEvent* event) {
   RulesCheckedView* window = document();
   if (!event->buttonDown()) return nullptr;
+  reportPointer(DocView::kMousePress, event);
   if (event->kind() == event_kind::kAdjustSelection) return tracker_for(TrackerKind::kShiftSelect, this, window, event);
   if (event->kind() != event_kind::kMouseButton1 || !docView_ || !docView_->document())
     return new DragTracker(this, window);
@@ -180,12 +181,17 @@ void EditCanvas::primaryPaste(InputEvent* event) {
   view_offer_request(docView_, paste);
 }
 
-void EditCanvas::mouseMoved(InputEvent* event) {
+void EditCanvas::mouseMoved(InputEvent* event) { reportPointer(DocView::kMouseMove, event); }
+
+void EditCanvas::mouseReleased(InputEvent* event) { reportPointer(DocView::kMouseRelease, event); }
+
+void EditCanvas::reportPointer(int phase, InputEvent* event) {
   DocNode* node = nullptr;
   int32_t offset = 0;
   bool atLineStart = false;
-  lastHit_ = hitTestAt(event->x(), event->y(), node, offset, atLineStart);
-  if (docView_) docView_->setCursorForMouseMove(this, lastHit_, node, offset);
+  const LayoutHit hit = hitTestAt(event->x(), event->y(), node, offset, atLineStart);
+  if (phase == DocView::kMouseMove) lastHit_ = hit;
+  if (docView_) docView_->setCursorForMouseMove(this, hit, node, offset, phase, event);
 }
 
 // ---- the popup menu ----

@@ -32,7 +32,7 @@ TextDocView::~TextDocView() {
   setDocument(nullptr);
 }
 
-const char* TextDocView::makeUntitledName() {
+const char* TextDocView::nextUntitledName() {
   static char name[300];
   std::string ext = getrc_string("import_ext", ".htm").value_or(".htm");
   std::snprintf(name, sizeof name, "%s%d%s", "Scratch", next_scratch, ext.c_str());

@@ -26,7 +26,8 @@ class TextDocView : public DocView {
 
   // "Scratch", a running number 1 to 99 of the text windows' own (then 1
   // again) and `import_ext`; valid until the next call.
-  static const char* makeUntitledName();
+  static const char* nextUntitledName();
+  std::string makeUntitledName() override { return nextUntitledName(); }
   static void setNextUntitledNumber(int number);
 
   // Readies a new window: an empty document without rules, checking off,

@@ -214,7 +214,7 @@ DocNode* HtmlView::formatTableAtSelection(DocNode* node, Document** out, bool va
 
 // ---- names ----
 
-std::string HtmlView::makeUntitledName() {
+std::string HtmlView::nextUntitledName() {
   char name[48];
   std::snprintf(name, sizeof name, "%s%lld", "Document", static_cast<long long>(g_nextUntitled));
   if (g_nextUntitled < INT64_MAX) ++g_nextUntitled;

@@ -97,7 +97,8 @@ class HtmlView : public DocView {
 
   // ---- names and the formatting toolbar ----
   // "Document" and a running number shared by all HTML windows.
-  static std::string makeUntitledName();
+  static std::string nextUntitledName();
+  std::string makeUntitledName() override { return nextUntitledName(); }
   static void setNextUntitledNumber(int64_t number);
   void setFileAndTitle(const char* path, DmsDocument* dms) override;
   // Drops the cached document URL.
@@ -241,7 +242,7 @@ class HtmlView : public DocView {
   void postCommandHook(EditCommand* command, CommandRequest& request) override;
 
   // ---- automatic prefix text (html_view_numbering.cpp) ----
-  std::string expandAffixTemplate(DocNode* node, const char* templateText) override;
+  std::string expandAffixTemplate(DocNode* node, const char* templateText, bool isPrefix = true) override;
   // The number of a list item, from START and its LI siblings before it.
   int64_t listItemNumber(DocNode* item);
 
@@ -338,7 +339,8 @@ class HtmlView : public DocView {
   // counts as its element) in the status line, or else the rules-checking
   // mode; the last node shown is shared by all HTML windows.
   void showLinkInStatusLine(DocNode* node);
-  void setCursorForMouseMove(ViewWindow* view, const LayoutHit& hit, DocNode* node, int32_t offset) override;
+  void setCursorForMouseMove(ViewWindow* view, const LayoutHit& hit, DocNode* node, int32_t offset,
+                             int phase = kMouseMove, const InputEvent* event = nullptr) override;
   static void forgetLastLinkNode();
   std::optional<std::string> imageUrl(const DocNode* node = nullptr);
   std::optional<std::string> imageUrl(const DocNode* node, const std::string& base);

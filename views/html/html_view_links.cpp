@@ -202,8 +202,10 @@ void HtmlView::showLinkInStatusLine(DocNode* node) {
     showRulesCheckingState();
 }
 
-void HtmlView::setCursorForMouseMove(ViewWindow* view, const LayoutHit& hit, DocNode* node, int32_t offset) {
-  DocView::setCursorForMouseMove(view, hit, node, offset);
+void HtmlView::setCursorForMouseMove(ViewWindow* view, const LayoutHit& hit, DocNode* node, int32_t offset, int phase,
+                                     const InputEvent* event) {
+  DocView::setCursorForMouseMove(view, hit, node, offset, phase, event);
+  if (phase != kMouseMove) return;
   showLinkInStatusLine(node);
 }
 

@@ -111,7 +111,7 @@ int64_t HtmlView::listItemNumber(DocNode* item) {
   return start + before;
 }
 
-std::string HtmlView::expandAffixTemplate(DocNode* node, const char* templateText) {
+std::string HtmlView::expandAffixTemplate(DocNode* node, const char* templateText, bool isPrefix) {
   // No template (the side of a style without that affix): no text, so a
   // number shows only where the style asks for a prefix.
   if (!templateText) return std::string();
@@ -124,7 +124,7 @@ std::string HtmlView::expandAffixTemplate(DocNode* node, const char* templateTex
   if (isNumberedItem(node)) {
     const char* type = attribute(node->parent(), "TYPE");
     text = number_text(listItemNumber(node), type && *type ? type[0] : '1');
-    return DocView::expandAffixTemplate(node, text.c_str());
+    return DocView::expandAffixTemplate(node, text.c_str(), isPrefix);
   } else if (std::vector<int> link = linkAttributeOf(node); link.size() > 1) {
     if (tagView_ && showUrls_) {
       const char* value = nullptr;
@@ -139,5 +139,5 @@ std::string HtmlView::expandAffixTemplate(DocNode* node, const char* templateTex
   } else {
     text = tagView_ && templateText ? templateText : "";
   }
-  return DocView::expandAffixTemplate(node, text.c_str());
+  return DocView::expandAffixTemplate(node, text.c_str(), isPrefix);
 }

@@ -242,6 +242,11 @@ void ViewWindow::mouseLoop(InputEvent* event) {
   delete tracker_;
   tracker_ = nullptr;
   if (win::get_capture() == window) win::release_capture();
+  if (held || drawWindow_ != window) return;
+  InputEvent up(*event);
+  up.setPosition(dragCurrent_.x - originX_, dragCurrent_.y - originY_);
+  up.setPressed(false);
+  mouseReleased(&up);
 }
 
 // ---- queued requests ----

@@ -95,6 +95,8 @@ class ViewWindow : public ControlWindow {
   virtual void mouseLoop(InputEvent* event);
   virtual bool wantsSimpleClicks() { return true; }
   virtual DragTracker* mouseDown(InputEvent*) { return nullptr; }
+  // The button went up at the end of a drag the mouse loop tracked.
+  virtual void mouseReleased(InputEvent*) {}
   virtual void setCaretBlink(bool deactivating);
   // Activation (kind 6): the base sets the caret blink.
   virtual void activate(bool deactivating) { setCaretBlink(deactivating); }

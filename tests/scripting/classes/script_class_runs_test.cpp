@@ -28,13 +28,15 @@ std::string settings() {
 }
 
 // kwscript in the folder over its copy of the fixture page, with the
-// shared helpers loaded first.
+// shared helpers loaded first.  The page opens in a script document window
+// (-i), or with -h in the product's HTML window, for scripts that use its
+// commands.
 app_test::ProgramRun run_kwscript(const fs::path& folder, const std::vector<std::string>& scripts,
-                                  const std::vector<std::string>& environment = {}) {
+                                  const std::vector<std::string>& environment = {}, const char* import = "-i") {
   app_test::write_file(folder / "qvapp4.ini", settings());
   fs::copy_file(kFixtures + "page.htm", folder / "page.htm", fs::copy_options::overwrite_existing);
   std::vector<std::string> words = {std::string(QV_BINARY_DIR) + "/bin/kwscript", "-nvconfig",
-                                    (folder / "qvapp4.ini").string(), "-i", "page.htm", kFixtures + "show.scm"};
+                                    (folder / "qvapp4.ini").string(), import, "page.htm", kFixtures + "show.scm"};
   for (const std::string& script : scripts) words.push_back(script.find('/') == 0 ? script : kFixtures + script);
   std::vector<std::string> overrides = {"XDG_CONFIG_HOME=" + folder.string(), "XDG_DATA_HOME=" + folder.string()};
   overrides.insert(overrides.end(), environment.begin(), environment.end());
@@ -52,18 +54,19 @@ struct ScriptRun {
   std::vector<std::string> scripts;
   int exitCode;
   const char* reportedOnce;  // a text the error output holds exactly once
+  const char* import = "-i";
 };
 
 TEST(ScriptClassRuns, OutputsAsExpected) {
   const ScriptRun runs[] = {
       // Ends with a request whose command fails in native code: its
       // message once, then the script error of the error value.
-      {"command_request", {"command_request.scm"}, 1, "Could not open /no-such-folder/x.htm"},
+      {"command_request", {"command_request.scm"}, 1, "Could not open /no-such-folder/x.htm", "-h"},
       {"key_table", {"key_table.scm"}, 0, nullptr},
-      {"handler_order", {"handlers.scm", "handler_order.scm"}, 0, nullptr},
+      {"handler_order", {"handlers.scm", "handler_order.scm"}, 0, nullptr, "-h"},
       // Ends with set-document on a command that was done.
       {"script_command", {"handlers.scm", "script_command.scm"}, 1,
-       "This method cannot be called after the command has"},
+       "This method cannot be called after the command has", "-h"},
       // Ends with a list method asked about a text field.
       {"dialog", {"dialog.scm"}, 1, "Expected control of type list but field has type"},
       // Its errors are values; a failed construction leaves an instance
@@ -71,11 +74,14 @@ TEST(ScriptClassRuns, OutputsAsExpected) {
       {"rules", {"rules.scm"}, 0, nullptr},
       // Sizes that would wrap in 32 bits are refused, not made.
       {"graphics", {"graphics.scm"}, 0, nullptr},
+      // The page in a script document window; a request object's failing
+      // command is reported once and answers the error value.
+      {"kw_document", {"kw_document.scm"}, 0, "Could not determine how much disk space is available"},
   };
   for (const ScriptRun& run : runs) {
     SCOPED_TRACE(run.name);
     fs::path folder = app_test::make_test_folder((std::string("kwscript_") + run.name).c_str());
-    app_test::ProgramRun result = run_kwscript(folder, run.scripts);
+    app_test::ProgramRun result = run_kwscript(folder, run.scripts, {}, run.import);
     EXPECT_EQ(result.out, app_test::read_file(kFixtures + run.name + ".expected")) << result.err;
     EXPECT_EQ(result.exit_code, run.exitCode) << result.err;
     if (run.reportedOnce) {

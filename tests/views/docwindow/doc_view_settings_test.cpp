@@ -103,15 +103,15 @@ TEST_F(DocViewTest, ExtendingOverChildrenStopsWhereTextMayNotFollow) {
 TEST_F(DocViewTest, TheHundredthScratchNameStartsAgainAtOne) {
   setrc("import_ext", ".txt");
   TextDocView::setNextUntitledNumber(1);
-  std::string first = TextDocView::makeUntitledName();
+  std::string first = TextDocView::nextUntitledName();
   EXPECT_EQ(first, "Scratch1.txt");
   std::string last;
-  for (int i = 2; i <= 99; ++i) last = TextDocView::makeUntitledName();
+  for (int i = 2; i <= 99; ++i) last = TextDocView::nextUntitledName();
   EXPECT_EQ(last, "Scratch99.txt");
-  EXPECT_EQ(std::string(TextDocView::makeUntitledName()), "Scratch1.txt");
+  EXPECT_EQ(std::string(TextDocView::nextUntitledName()), "Scratch1.txt");
   // The structured windows keep their own count.
   DocView::setNextUntitledNumber(5);
-  EXPECT_EQ(std::string(TextDocView::makeUntitledName()), "Scratch2.txt");
+  EXPECT_EQ(std::string(TextDocView::nextUntitledName()), "Scratch2.txt");
 }
 
 TEST_F(DocViewTest, ATextFileKeepsItsBytesLessTrailingNuls) {

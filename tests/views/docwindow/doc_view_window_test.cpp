@@ -32,8 +32,8 @@ using docviewtest::DocViewTest;
 // The fixture starts the configuration the names read (document_ext).
 TEST_F(DocViewTest, UntitledNamesRunFromOneTo99ThenStartAgain) {
   DocView::setNextUntitledNumber(1);
-  for (int n = 1; n <= 99; ++n) EXPECT_EQ(DocView::makeUntitledName(), "Scratch" + std::to_string(n) + ".htm");
-  EXPECT_STREQ(DocView::makeUntitledName(), "Scratch1.htm");
+  for (int n = 1; n <= 99; ++n) EXPECT_EQ(DocView::nextUntitledName(), "Scratch" + std::to_string(n) + ".htm");
+  EXPECT_STREQ(DocView::nextUntitledName(), "Scratch1.htm");
 }
 
 TEST_F(DocViewTest, AWindowStartsWithItsWalkersStateAndLink) {

@@ -480,10 +480,10 @@ TEST_F(HtmlViewTest, TheExtensionSetsAreReadOnce) {
 
 TEST(HtmlViewNames, UntitledPagesCountUpWithoutWrapping) {
   HtmlView::setNextUntitledNumber(1);
-  EXPECT_EQ(HtmlView::makeUntitledName(), "Document1");
-  EXPECT_EQ(HtmlView::makeUntitledName(), "Document2");
+  EXPECT_EQ(HtmlView::nextUntitledName(), "Document1");
+  EXPECT_EQ(HtmlView::nextUntitledName(), "Document2");
   HtmlView::setNextUntitledNumber(100);
-  EXPECT_EQ(HtmlView::makeUntitledName(), "Document100");
+  EXPECT_EQ(HtmlView::nextUntitledName(), "Document100");
   HtmlView::setNextUntitledNumber(1);
 }
 

@@ -1,0 +1,516 @@
+#include "scripting/kw_doc_view.h"
+
+#include "app/menus/menu_bar_spec.h"
+#include "app/shell/app_state.h"
+#include "app/shell/general_application.h"
+#include "app/windows/desktop_shell.h"
+#include "document/command/command_dispatch.h"
+#include "document/command/command_request.h"
+#include "document/command/edit_command.h"
+#include "document/command/input_event.h"
+#include "document/model/document.h"
+#include "document/rules/rules_check_state.h"
+#include "document/tree/doc_node.h"
+#include "document/tree/doc_root_node.h"
+#include "libnvlocal/app_fail.h"
+#include "libnvlocal/catch_frame.h"
+#include "libpsi/cons.h"
+#include "libpsi/errs.h"
+#include "libpsi/gcprot.h"
+#include "libpsi/script_twin.h"
+#include "libpsi/util.h"
+#include "h/input_event_kinds.h"
+#include "scripting/menu_bar_lists.h"
+#include "views/layout/layout_engine.h"
+#include "scripting/script_class_support.h"
+#include "scripting/script_command_request.h"
+#include "scripting/script_requests.h"
+#include "scripting/script_rules.h"
+#include "scripting/script_selection.h"
+#include "sgml/compiled_rules.h"
+#include "sgml/editable_rules.h"
+#include "sgml/rules_registry.h"
+
+namespace {
+
+// The hook messages, interned at the first window's construction.
+const char* const kHookSymbols[] = {
+    "command-request->command", "set-selection", "make-exclusion-list", "pre-command-hook", "post-command-hook",
+    "force-inform", "get-menu-bar", "*make-menu-bar-hook*", "make-window", "set-file-name", "get-file-name",
+    "set-window-title", "get-window-title", "make-style-id", "make-entity-style-id", "make-untitled-name",
+    "setup-menu", "taking-control-hook", "losing-control-hook", "close", "can-backspace?", "make-affix-hook",
+    "discard", "cancel", "save", "track-mouse-hook"};
+
+void intern_hook_symbols() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  for (const char* name : kHookSymbols) intern(name);
+}
+
+constexpr uint16_t kNoStyle = 65535;
+
+std::string text_of(Cell* value) {
+  return std::string(string_bytes(value), static_cast<size_t>(string_length(value)));
+}
+
+// A copy of a chain request with its own twin, kept on the protection
+// stack by the caller's bracket; the collector deletes it once no script
+// holds the instance.
+ScriptCommandRequest* script_request_of(const CommandRequest& request, Cell** instance) {
+  auto* copy = new ScriptCommandRequest(request);
+  *instance = copy->makeMeSelf();
+  protect(*instance);
+  return copy;
+}
+
+}  // namespace
+
+KwDocView::KwDocView() {
+  intern_hook_symbols();
+  reg_this_root(mark_c_object_root, static_cast<ScriptObj*>(this));
+}
+
+KwDocView::~KwDocView() {
+  releaseRulesObjects();
+  unreg_this_root(static_cast<ScriptObj*>(this));
+  setPendingCommand(nullptr);
+  delete tracking_;
+  tracking_ = nullptr;
+  script_class::destroy_twin(*this);
+}
+
+void KwDocView::releaseRulesObjects() {
+  CompiledRules* rules = document() ? document()->rules() : nullptr;
+  if (!rules) return;
+  // The window's own use aside, the users left are counted against the
+  // rules objects holding the rules: when those are all, they go.
+  int others = rules_registry().useCount(rules) - 1;
+  for (ScriptRules* object = ScriptRules::first(); object && others > 0; object = object->next())
+    if (object->rules() == rules) --others;
+  if (others > 0) return;
+  for (ScriptRules* object = ScriptRules::first(); object;) {
+    ScriptRules* next = object->next();
+    if (object->rules() == rules) delete object;
+    object = next;
+  }
+}
+
+void KwDocView::markMe() {
+  if (tracking_) tracking_->markMe();
+  ScriptObj::markMe();
+}
+
+const char* KwDocView::describe() { return DocView::title(); }
+
+Cell* KwDocView::message(const char* name, Cell* arguments) const {
+  return const_cast<KwDocView*>(this)->send(intern(name), arguments);
+}
+
+Cell* KwDocView::quietMessage(const char* name, Cell* arguments) const {
+  Cell* answer = const_cast<KwDocView*>(this)->sendNoRaise(intern(name), arguments);
+  if (answer == BAD) {
+    run_default_error_handler();
+    return nullptr;
+  }
+  return answer;
+}
+
+void KwDocView::setPendingCommand(EditCommand* command) {
+  if (pendingCommand_ && pendingCommand_ != command && pendingCommand_ != handled_command()) delete pendingCommand_;
+  pendingCommand_ = command;
+}
+
+// ---- command dispatch ----
+
+EditCommand* KwDocView::commandForRequest(CommandRequest& request) {
+  if (!hasTwin()) return DocView::commandForRequest(request);
+  GcBracket bracket;
+  Cell* instance = nullptr;
+  ScriptCommandRequest* copy = script_request_of(request, &instance);
+  setPendingCommand(nullptr);
+  Cell* answer = message("command-request->command", list1(instance));
+  protect(answer);
+  // A script's change of number or argument reaches the dispatch.
+  request.copyFrom(*copy);
+  if (EditCommand* pending = pendingCommand_) {
+    pendingCommand_ = nullptr;
+    return pending;
+  }
+  return command_from_script_result("Bad return value from kw-document::command-request->command", answer);
+}
+
+bool KwDocView::preCommandHook(EditCommand* command, CommandRequest& request) {
+  if (!hasTwin()) return DocView::preCommandHook(command, request);
+  GcBracket bracket;
+  Cell* instance = nullptr;
+  script_request_of(request, &instance);
+  EditCommand* outer = hookCommand_;
+  hookCommand_ = command;
+  Cell* answer = Pfalse;
+  catch_frame([&] { answer = message("pre-command-hook", list1(instance)); },
+              [&] {
+                hookCommand_ = outer;
+                raise_failure(detach_pending_failure());
+              });
+  hookCommand_ = outer;
+  return answer != Pfalse;
+}
+
+void KwDocView::postCommandHook(EditCommand* command, CommandRequest& request) {
+  if (!hasTwin()) return DocView::postCommandHook(command, request);
+  GcBracket bracket;
+  Cell* instance = nullptr;
+  script_request_of(request, &instance);
+  EditCommand* outer = hookCommand_;
+  hookCommand_ = command;
+  catch_frame([&] { message("post-command-hook", list1(instance)); },
+              [&] {
+                hookCommand_ = outer;
+                raise_failure(detach_pending_failure());
+              });
+  hookCommand_ = outer;
+}
+
+// ---- menus ----
+
+void KwDocView::setupMenu() {
+  if (!hasTwin()) return DocView::setupMenu();
+  message("setup-menu", Pnil);
+}
+
+void KwDocView::attachToMainFrame() {
+  if (!hasTwin()) return DocView::attachToMainFrame();
+  message("make-window", Pnil);
+  if (failure_pending()) return;
+  GcBracket bracket;
+  Cell* answer = message("*make-menu-bar-hook*", Pnil);
+  if (!answer || answer == Pfalse || answer == BAD) return;
+  protect(answer);
+  MenuBarSpec* spec = nullptr;
+  bool owned = false;
+  if (shared_menu_bar_spec("make-menu-bar", answer, &spec, &owned) != nullptr) {
+    script_error_failure().setErrorValue(BAD);
+    raise_failure(&script_error_failure());
+    return;
+  }
+  installMenuBar(spec, owned);
+}
+
+void KwDocView::installMenuBar(MenuBarSpec* spec, bool owned) {
+  if (spec && active_document() == this && frame() && spec != frame_menu_bar_spec()) {
+    install_frame_menu_bar(*spec);
+    updateMarksMenu();
+  }
+  if (ownMenuBar_ != spec) ownedMenuBar_.reset(owned ? spec : nullptr);
+  ownMenuBar_ = spec;
+  hasOwnMenuBar_ = true;
+  setMenuNeedsSetup(true);
+}
+
+void KwDocView::switchMenuBar() {
+  GeneralApplication* application = the_application();
+  MenuBarSpec* bar = hasOwnMenuBar_ ? ownMenuBar_ : (application ? application->menuBarSpec() : nullptr);
+  if (!bar || bar == frame_menu_bar_spec()) return;
+  if (!hasOwnMenuBar_) {
+    install_script_menu_bar();
+    return;
+  }
+  install_frame_menu_bar(*bar);
+}
+
+void KwDocView::activate() {
+  if (frame()) switchMenuBar();
+  DocView::activate();
+  if (hasTwin()) message("taking-control-hook", Pnil);
+}
+
+void KwDocView::deactivate() {
+  DocView::deactivate();
+  if (hasTwin()) message("losing-control-hook", Pnil);
+}
+
+void KwDocView::refreshMenus() {
+  if (!frame() || (hasOwnMenuBar_ && !ownMenuBar_)) return;
+  switchMenuBar();
+  setMenuNeedsSetup(true);
+  if (GeneralApplication* application = the_application()) application->setupMenu();
+  updateMarksMenu();
+}
+
+// ---- simple hooks ----
+
+bool KwDocView::canBackspace() {
+  if (!hasTwin()) return DocView::canBackspace();
+  return message("can-backspace?", Pnil) != Pfalse;
+}
+
+void KwDocView::remindToSave() {
+  if (!hasTwin()) return DocView::remindToSave();
+  message("force-inform", Pnil);
+}
+
+std::string KwDocView::makeUntitledName() {
+  if (!hasTwin()) return DocView::makeUntitledName();
+  static std::string last;
+  Cell* answer = message("make-untitled-name", Pnil);
+  if (!answer || !is_string_like(answer)) return std::string();
+  last = text_of(answer);
+  return last;
+}
+
+bool KwDocView::askSaveChanges(bool noCancel) {
+  if (!hasTwin()) return DocView::askSaveChanges(noCancel);
+  Cell* answer = message("close", list1(script_class::boolean(noCancel)));
+  if (answer == intern("save")) {
+    CommandRequest save(cmd::kSave);
+    dispatch_command(CommandContext::chainHead(), save);
+    // A save that failed or was cancelled (Save As closed unanswered)
+    // keeps the window open with its changes.
+    return changeCount() <= 0;
+  }
+  return answer == intern("discard");
+}
+
+void KwDocView::showRulesCheckingOn(int state) {
+  lastStatus_ = state;
+  if (statusReporting_) return DocView::showRulesCheckingOn(state);
+  if (frame()) setStatusMessage("");
+}
+
+// ---- file name and title ----
+
+void KwDocView::setFileName(const char* path) {
+  if (!hasTwin()) return DocView::setFileName(path);
+  GcBracket bracket;
+  Cell* text = make_cstring(path ? path : "");
+  protect(text);
+  message("set-file-name", list1(text));
+}
+
+const char* KwDocView::filePath() const {
+  if (!hasTwin()) return DocView::filePath();
+  Cell* answer = quietMessage("get-file-name", Pnil);
+  if (answer && is_string_like(answer)) {
+    std::string path = text_of(answer);
+    if (path != DocView::filePath()) const_cast<KwDocView*>(this)->DocView::setFileName(path.c_str());
+  }
+  return DocView::filePath();
+}
+
+void KwDocView::setWindowTitle(const char* title) {
+  if (!hasTwin()) return DocView::setWindowTitle(title);
+  GcBracket bracket;
+  Cell* text = make_cstring(title ? title : "");
+  protect(text);
+  message("set-window-title", list1(text));
+}
+
+const char* KwDocView::title() const {
+  if (!hasTwin()) return DocView::title();
+  Cell* answer = quietMessage("get-window-title", Pnil);
+  if (answer && is_string_like(answer)) {
+    std::string title = text_of(answer);
+    const char* now = DocView::title();
+    if (!now || title != now) const_cast<KwDocView*>(this)->DocView::setWindowTitle(title.c_str());
+  }
+  return DocView::title();
+}
+
+// ---- what takes a selection ----
+
+Cell* KwDocView::messageWithSelectionAt(const char* name, DocNode* node, Cell* more) {
+  GcBracket bracket;
+  protect(more);
+  DocLocation at(node, 0, 0);
+  std::unique_ptr<ScriptSelection> selection(ScriptSelection::withTwin(at));
+  Cell* twin = selection->getMe();
+  protect(twin);
+  return message(name, cons(twin, more));
+}
+
+void KwDocView::excludeFromInsertLists(int listKind, RulesCheckState& skip) const {
+  if (!hasTwin() || !document() || !document()->rules()) return;
+  const char* kind = "insert";
+  switch (listKind) {
+    case 2: kind = "insert-required"; break;
+    case 3: kind = "surround"; break;
+    case 4: kind = "change"; break;
+    default: break;
+  }
+  GcBracket bracket;
+  const EditableRules& rules = document()->rules()->elementRules();
+  // A failure, the script's or the list's, is reported; the elements
+  // added before it stay and the list is still shown.
+  catch_frame(
+      [&] {
+        // The script may keep its copy of the selection: it belongs to the twin.
+        ScriptSelection* copy = ScriptSelection::withTwin(const_cast<KwDocView*>(this)->selection());
+        Cell* twin = copy->getMe();
+        protect(twin);
+        Cell* answer = message("make-exclusion-list", list2(twin, intern(kind)));
+        if (!answer) return;
+        protect(answer);
+        for (Cell* rest = answer; rest != Pnil; rest = cdr(rest)) {
+          if (!is_pair(rest)) {
+            raise_script_error("INVARGS", "SLKWDoc", "kw-document:make-exclusion-list", answer);
+            return;
+          }
+          Cell* name = car(rest);
+          if (!is_string_like(name)) {
+            raise_script_error("INVARGS", "SLKWDoc", "kw-document:make-exclusion-list", name);
+            return;
+          }
+          int element = element_index_by_name(rules, text_of(name).c_str());
+          if (element >= 0) skip.addUnique(element, false, false);
+        }
+      },
+      [] {
+        if (AppFail* failure = detach_pending_failure()) failure->report(false);
+      });
+}
+
+void KwDocView::setSelection(const DocLocation& location) {
+  if (!hasTwin()) return DocView::setSelection(location);
+  GcBracket bracket;
+  std::unique_ptr<ScriptSelection> selection(ScriptSelection::withTwin(location));
+  Cell* twin = selection->getMe();
+  protect(twin);
+  message("set-selection", list1(twin));
+}
+
+uint16_t KwDocView::askStyle(const char* name, DocNode* node) {
+  DocRootNode* root = document() ? document()->root() : nullptr;
+  if (!node || !root || node->topAncestor() != static_cast<DocNode*>(root)) return kNoStyle;
+  Cell* answer = messageWithSelectionAt(name, node, Pnil);
+  if (!answer || !is_fixnum(answer)) return kNoStyle;
+  return static_cast<uint16_t>(fixnum_value(answer) & 0xFFFF);
+}
+
+uint16_t KwDocView::matchStyle(DocNode* node) {
+  if (!hasTwin()) return DocView::matchStyle(node);
+  uint16_t id = kNoStyle;
+  if (askForStyleIds_) id = askStyle("make-style-id", node);
+  if (id == kNoStyle && node && node->isReference()) id = askStyle("make-entity-style-id", node);
+  return id == kNoStyle ? DocView::matchStyle(node) : id;
+}
+
+std::string KwDocView::expandAffixTemplate(DocNode* node, const char* templateText, bool isPrefix) {
+  if (!hasTwin() || !node) return DocView::expandAffixTemplate(node, templateText, isPrefix);
+  GcBracket bracket;
+  Cell* text = make_cstring(templateText ? templateText : "");
+  protect(text);
+  Cell* answer = messageWithSelectionAt("make-affix-hook", node, list1(text));
+  if (answer && is_string_like(answer)) {
+    std::string replaced = text_of(answer);
+    return DocView::expandAffixTemplate(node, replaced.c_str(), isPrefix);
+  }
+  return DocView::expandAffixTemplate(node, templateText, isPrefix);
+}
+
+// ---- mouse tracking ----
+
+namespace {
+
+const char* phase_name(int phase) {
+  switch (phase) {
+    case DocView::kMousePress: return "press";
+    case DocView::kMouseMove: return "move";
+    case DocView::kMouseRelease: return "release";
+    default: return nullptr;
+  }
+}
+
+const char* button_name(const InputEvent* event) {
+  const int32_t kind = event ? event->kind() : event_kind::kMouseMove;
+  if (kind == event_kind::kMouseButton2 || kind == event_kind::kAdjustSelection) return "button2";
+  if (kind == event_kind::kMouseButton3 || kind == event_kind::kMenu) return "button3";
+  return "button1";
+}
+
+// One line per hit kind, 1 to 16.
+const char* const kHitNames[] = {
+    "element-start-tag",   // 1
+    "element-end-tag",     // 2
+    "entity-reference",    // 3
+    "character-reference", // 4
+    "comment-start-tag",   // 5
+    "comment-end-tag",     // 6
+    "pi-start-tag",        // 7
+    "pi-end-tag",          // 8
+    "ms-start-tag",        // 9
+    "ms-end-tag",          // 10
+    "graphic",             // 11
+    "text",                // 12
+    "prefix",              // 13
+    "suffix",              // 14
+    "before-line-start",   // 15
+    "after-line-end",      // 16
+};
+
+// The held modifiers in their order: bits 2, 4, 8, 64 and 16.
+Cell* modifier_list(const InputEvent* event) {
+  struct Modifier {
+    uint16_t bit;
+    const char* name;
+  };
+  static const Modifier kModifiers[] = {{event_modifier::kShift, "shift"},
+                                        {event_modifier::kControl, "control"},
+                                        {event_modifier::kMeta, "meta"},
+                                        {event_modifier::kCommand, "command"},
+                                        {event_modifier::kBit16, "num-lock"}};
+  Cell* list = Pnil;
+  if (!event) return list;
+  for (int i = 4; i >= 0; --i) {
+    if (!(event->modifiers() & kModifiers[i].bit)) continue;
+    protect(list);
+    list = cons(intern(kModifiers[i].name), list);
+  }
+  return list;
+}
+
+}  // namespace
+
+void KwDocView::setCursorForMouseMove(ViewWindow* view, const LayoutHit& hit, DocNode* node, int32_t offset, int phase,
+                                      const InputEvent* event) {
+  if (!hasTwin()) return DocView::setCursorForMouseMove(view, hit, node, offset, phase, event);
+  if (!node) return;
+  if (!tracking_) tracking_ = new TrackingSelection(DocLocation(node, 0, 0), *this, tracking_);
+  uint32_t at = offset < 0 ? 0 : static_cast<uint32_t>(offset);
+  tracking_->set(at, at, node, true);
+  const char* phaseName = phase_name(phase);
+  if (!phaseName || hit.code < 1 || hit.code > 16) return;
+  GcBracket bracket;
+  Cell* selection = tracking_->getMe();
+  if (!selection) selection = tracking_->makeMeSelf();
+  protect(selection);
+  Cell* args = list1(selection);
+  protect(args);
+  args = cons(modifier_list(event), args);
+  protect(args);
+  args = cons(make_fixnum(event ? event->clickCount() : 0), args);
+  protect(args);
+  const int32_t integers[] = {hit.height, hit.width, hit.y, hit.x};
+  for (int32_t n : integers) {
+    args = cons(make_fixnum(n), args);
+    protect(args);
+  }
+  args = cons(intern(kHitNames[hit.code - 1]), args);
+  protect(args);
+  args = cons(intern(button_name(event)), args);
+  protect(args);
+  args = cons(intern(phaseName), args);
+  protect(args);
+  // The canvas's mouse handling has no one to hand a failure to.
+  catch_frame([&] { message("track-mouse-hook", args); }, [] {
+    if (AppFail* failure = detach_pending_failure()) failure->report(false);
+  });
+}
+
+// ---- the active window ----
+
+Cell* active_document_twin() {
+  auto* window = dynamic_cast<KwDocView*>(active_document());
+  Cell* twin = window ? window->getMe() : nullptr;
+  return twin ? twin : Pfalse;
+}

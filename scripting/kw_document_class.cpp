@@ -1,0 +1,253 @@
+#include "scripting/kw_document_class.h"
+
+#include <string>
+
+#include "document/command/command_dispatch.h"
+#include "document/command/edit_command.h"
+#include "h/command_numbers.h"
+#include "libnvlocal/catch_frame.h"
+#include "libpsi/arg_cursor.h"
+#include "libpsi/cons.h"
+#include "libpsi/errs.h"
+#include "libpsi/psioop.h"
+#include "libpsi/util.h"
+#include "scripting/command_symbol_table.h"
+#include "scripting/kw_doc_view.h"
+#include "scripting/script_command_request.h"
+#include "scripting/script_lists.h"
+#include "scripting/script_registration.h"
+#include "scripting/script_requests.h"
+#include "scripting/script_selection.h"
+
+namespace {
+
+// The native slot holds the window as a ScriptObj.
+KwDocView& view_of(void* object) { return *static_cast<KwDocView*>(static_cast<ScriptObj*>(object)); }
+
+void destroy_view(void* object) {
+  if (collection_in_progress()) delete &view_of(object);
+}
+void mark_view(void* object) { view_of(object).markMe(); }
+const char* describe_view(void* object) { return view_of(object).describe(); }
+
+Cell* boolean(bool on) { return on ? Ptrue : Pfalse; }
+Cell* text(const char* value) { return make_cstring(value ? value : ""); }
+
+// The one argument of a hook method, an instance of the class; null (the
+// cursor's error recorded) otherwise.
+template <class Native>
+Native* object_argument(const char* primitive, const char* className, Cell* args) {
+  ArgCursor cursor(primitive, args);
+  auto* native = static_cast<ScriptObj*>(cursor.getObject(className));
+  cursor.finish();
+  if (failure_pending() || !native) return nullptr;
+  return static_cast<Native*>(native);
+}
+
+const char* string_argument(const char* primitive, Cell* args) {
+  ArgCursor cursor(primitive, args);
+  const char* value = cursor.getString();
+  cursor.finish();
+  return failure_pending() ? nullptr : value;
+}
+
+// The rules argument is required but not otherwise used: the window gets
+// its rules with its document.
+Cell* construct(void* instance, Cell* args) {
+  ArgCursor cursor("kw-document:constructor", args);
+  cursor.getObject("sgml-rules");
+  cursor.finish();
+  if (failure_pending()) return BAD;
+  auto* view = new KwDocView;
+  view->setMe(static_cast<Cell*>(instance));
+  return reinterpret_cast<Cell*>(static_cast<ScriptObj*>(view));
+}
+
+// ---- dispatch ----
+
+Cell* m_command_request_to_command(void* object, Cell* args) {
+  auto* request =
+      object_argument<ScriptCommandRequest>("kw-document:command-request->command", "command-request", args);
+  if (!request) return BAD;
+  KwDocView& view = view_of(object);
+  EditCommand* command = view.baseCommandForRequest(*request);
+  view.setPendingCommand(command);
+  if (!command) return Pfalse;
+  if (command == handled_command()) return Ptrue;
+  Cell* twin = command->getMe();
+  return twin ? twin : Ptrue;
+}
+
+// (do-command request) runs a request object from this window; (do-command
+// symbol argument ...) makes one of the command's number.
+Cell* m_do_command(void* object, Cell* args) {
+  constexpr char kName[] = "kw-document:do-command";
+  KwDocView& view = view_of(object);
+  if (is_pair(args) && native_object_of_instance(car(args), "command-request")) {
+    auto* request = object_argument<ScriptCommandRequest>(kName, "command-request", args);
+    if (!request) return BAD;
+    request->setFromScript(true);
+    if (request->commandNumber() == cmd::kCloseFile && !request->hasArgument())
+      request->setPointerArg(static_cast<DocView*>(&view));
+    return dispatch_script_request(*request, &view);
+  }
+  ArgCursor cursor(kName, args);
+  Cell* symbol = cursor.getSymbol();
+  if (failure_pending() || !symbol) return BAD;
+  return make_script_request(command_symbol_table().numberOf(symbol), kName, cdr(args), &view);
+}
+
+Cell* m_pre_command_hook(void* object, Cell* args) {
+  auto* request = object_argument<ScriptCommandRequest>("kw-document:pre-command-hook", "command-request", args);
+  if (!request) return BAD;
+  return boolean(view_of(object).basePreCommandHook(*request));
+}
+
+Cell* m_post_command_hook(void* object, Cell* args) {
+  auto* request = object_argument<ScriptCommandRequest>("kw-document:post-command-hook", "command-request", args);
+  if (!request) return BAD;
+  view_of(object).basePostCommandHook(*request);
+  return Punspec;
+}
+
+// ---- window and menus ----
+
+Cell* m_force_inform(void* object, Cell*) {
+  view_of(object).baseRemindToSave();
+  return Punspec;
+}
+
+Cell* m_make_untitled_name(void* object, Cell*) { return text(view_of(object).baseUntitledName().c_str()); }
+
+Cell* m_make_window(void* object, Cell*) {
+  KwDocView& view = view_of(object);
+  if (!view.frame()) view.baseAttachToMainFrame();
+  return Ptrue;
+}
+
+Cell* m_make_menu_bar_hook(void*, Cell*) { return Pfalse; }
+
+Cell* m_setup_menu(void* object, Cell*) {
+  KwDocView& view = view_of(object);
+  if (view.frame()) view.baseSetupMenu();
+  return Punspec;
+}
+
+Cell* m_nothing(void*, Cell*) { return Punspec; }
+
+Cell* m_close(void* object, Cell* args) {
+  ArgCursor cursor("kw-document:close", args);
+  bool noCancel = cursor.getBool();
+  cursor.finish();
+  if (failure_pending()) return BAD;
+  return intern(view_of(object).baseAskSaveChanges(noCancel) ? "discard" : "cancel");
+}
+
+Cell* m_can_backspace(void* object, Cell*) { return boolean(view_of(object).baseCanBackspace()); }
+
+// ---- names ----
+
+Cell* m_set_window_title(void* object, Cell* args) {
+  const char* title = string_argument("kw-document:set-window-title", args);
+  if (!title) return BAD;
+  view_of(object).baseSetWindowTitle(title);
+  return Punspec;
+}
+
+Cell* m_get_window_title(void* object, Cell*) { return text(view_of(object).baseTitle()); }
+
+Cell* m_set_file_name(void* object, Cell* args) {
+  const char* path = string_argument("kw-document:set-file-name", args);
+  if (!path) return BAD;
+  view_of(object).baseSetFileName(path);
+  return Punspec;
+}
+
+Cell* m_get_file_name(void* object, Cell*) { return text(view_of(object).baseFilePath()); }
+
+// ---- what takes a selection ----
+
+Cell* m_make_exclusion_list(void*, Cell*) { return Pnil; }
+
+Cell* m_set_selection(void* object, Cell* args) {
+  auto* selection = object_argument<ScriptSelection>("kw-document:set-selection", "selection", args);
+  if (!selection) return BAD;
+  KwDocView& view = view_of(object);
+  if (selection->window() != &view) return Pfalse;
+  view.baseSetSelection(*selection);
+  return Ptrue;
+}
+
+Cell* style_id(void* object, Cell* args, const char* primitive) {
+  auto* selection = object_argument<ScriptSelection>(primitive, "selection", args);
+  if (!selection) return BAD;
+  return make_fixnum(view_of(object).baseMatchStyle(selection->node()));
+}
+
+Cell* m_make_style_id(void* object, Cell* args) { return style_id(object, args, "kw-document:make-style-id"); }
+Cell* m_make_entity_style_id(void* object, Cell* args) {
+  return style_id(object, args, "kw-document:make-entity-style-id");
+}
+
+Cell* m_make_affix_hook(void*, Cell* args) {
+  ArgCursor cursor("kw-document:make-affix-hook", args);
+  cursor.getObject("selection");
+  cursor.getString();
+  cursor.finish();
+  if (failure_pending()) return BAD;
+  return car(cdr(args));
+}
+
+Cell* m_track_mouse_hook(void*, Cell*) { return Ptrue; }
+
+// One line per method: name, argument count, flags, function.
+NativeMethodEntry methods[] = {
+    {"command-request->command", 1, 0, m_command_request_to_command, nullptr},
+    {"do-command", -1, 0, m_do_command, nullptr},
+    {"pre-command-hook", 1, 0, m_pre_command_hook, nullptr},
+    {"post-command-hook", 1, 0, m_post_command_hook, nullptr},
+    {"force-inform", 0, 0, m_force_inform, nullptr},
+    {"make-untitled-name", 0, 0, m_make_untitled_name, nullptr},
+    {"make-window", 0, 0, m_make_window, nullptr},
+    {"new-window", 0, 0, m_make_window, nullptr},
+    {"*make-menu-bar-hook*", 0, 0, m_make_menu_bar_hook, nullptr},
+    {"set-window-title", 1, 0, m_set_window_title, nullptr},
+    {"get-window-title", 0, 0, m_get_window_title, nullptr},
+    {"set-file-name", 1, 0, m_set_file_name, nullptr},
+    {"get-file-name", 0, 0, m_get_file_name, nullptr},
+    {"setup-menu", 0, 0, m_setup_menu, nullptr},
+    {"taking-control-hook", 0, 0, m_nothing, nullptr},
+    {"losing-control-hook", 0, 0, m_nothing, nullptr},
+    {"close", 1, 0, m_close, nullptr},
+    {"can-backspace?", 0, 0, m_can_backspace, nullptr},
+    {"make-exclusion-list", 2, 0, m_make_exclusion_list, nullptr},
+    {"set-selection", 1, 0, m_set_selection, nullptr},
+    {"make-style-id", 1, 0, m_make_style_id, nullptr},
+    {"make-entity-style-id", 1, 0, m_make_entity_style_id, nullptr},
+    {"make-affix-hook", 2, 0, m_make_affix_hook, nullptr},
+    {"track-mouse-hook", 10, 0, m_track_mouse_hook, nullptr},
+};
+
+NativeClassTable kw_document_class = {"kw-document",
+                                      {"kw-document:constructor", 1, 0, construct, nullptr},
+                                      destroy_view,
+                                      mark_view,
+                                      describe_view,
+                                      nullptr,
+                                      static_cast<int>(sizeof methods / sizeof methods[0]),
+                                      methods,
+                                      nullptr};
+
+Cell* p_active_document(Cell*) { return active_document_twin(); }
+
+const PrimEntry kPrimitives[] = {
+    {"active-document", p_active_document, nullptr, 0, 0},
+    {nullptr, nullptr, nullptr, 0, 0},
+};
+
+const char* const kHeader[] = {"SLKWDoc", "1.68", "1.3", nullptr};
+
+}  // namespace
+
+const ModuleDescriptor kw_document_module = {kHeader, kPrimitives, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                             &kw_document_class};
