@@ -77,6 +77,8 @@ TEST(ScriptClassRuns, OutputsAsExpected) {
       // The page in a script document window; a request object's failing
       // command is reported once and answers the error value.
       {"kw_document", {"kw_document.scm"}, 0, "Could not determine how much disk space is available"},
+      // The window's own methods at their edges, with and without a frame.
+      {"kw_document_methods", {"kw_document_methods.scm"}, 0, nullptr},
   };
   for (const ScriptRun& run : runs) {
     SCOPED_TRACE(run.name);
