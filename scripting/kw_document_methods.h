@@ -82,4 +82,42 @@ Cell* commit_undo(void* object, Cell* args);
 Cell* get_undo_limit(void* object, Cell* args);
 Cell* get_commit_count(void* object, Cell* args);
 
+// ---- display-options styles ----
+Cell* create_style(void* object, Cell* args);
+Cell* create_style_like(void* object, Cell* args);
+Cell* style_exists(void* object, Cell* args);
+Cell* name_to_style_id(void* object, Cell* args);
+Cell* style_id_to_name(void* object, Cell* args);
+Cell* valid_style_id(void* object, Cell* args);
+Cell* set_ask_for_style_ids(void* object, Cell* args);
+Cell* get_ask_for_style_ids(void* object, Cell* args);
+Cell* get_styles(void* object, Cell* args);
+Cell* get_global_styles(void* object, Cell* args);
+Cell* styles_changed(void* object, Cell* args);
+Cell* save_styles(void* object, Cell* args);
+
+// ---- declarations, rules and validity ----
+Cell* entity_defined(void* object, Cell* args);
+Cell* local_entity(void* object, Cell* args);
+Cell* active_entity(void* object, Cell* args);
+Cell* get_entity_ref_count(void* object, Cell* args);
+Cell* get_entity_list(void* object, Cell* args);
+Cell* get_entity_definition(void* object, Cell* args);
+Cell* get_parameter_entity_list(void* object, Cell* args);
+Cell* parameter_entity_defined(void* object, Cell* args);
+Cell* get_parameter_entity_text(void* object, Cell* args);
+Cell* get_parameter_entity_comment(void* object, Cell* args);
+Cell* get_notation_list(void* object, Cell* args);
+Cell* notation_defined(void* object, Cell* args);
+Cell* get_notation_definition(void* object, Cell* args);
+Cell* get_dtd_identifier(void* object, Cell* args);
+Cell* element_defined(void* object, Cell* args);
+Cell* get_element_list(void* object, Cell* args);
+Cell* get_element_content_type(void* object, Cell* args);
+Cell* has_attribute(void* object, Cell* args);
+Cell* get_sgml_rules(void* object, Cell* args);
+Cell* rules_checking_on(void* object, Cell* args);
+Cell* valid(void* object, Cell* args);
+Cell* set_valid(void* object, Cell* args);
+
 }  // namespace kw_methods
