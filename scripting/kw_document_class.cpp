@@ -317,6 +317,10 @@ NativeMethodEntry methods[] = {
     {"rules-checking-on?", 0, 0, kw_methods::rules_checking_on, nullptr},
     {"valid?", 0, 0, kw_methods::valid, nullptr},
     {"set-valid", 1, 0, kw_methods::set_valid, nullptr},
+    {"get-user-dict-name", 0, 0, kw_methods::get_user_dict_name, nullptr},
+    {"select-spell-constraint", 0, 0, kw_methods::select_spell_constraint, nullptr},
+    {"select-stop-constraint", 0, 0, kw_methods::select_stop_constraint, nullptr},
+    {"convert-all-tables-to-graphical", 0, 0, kw_methods::convert_all_tables_to_graphical, nullptr},
 };
 
 NativeClassTable kw_document_class = {"kw-document",

@@ -2,8 +2,9 @@
 // window's operations, its document's tables and its display options,
 // grouped by concern (kw_document_window_methods.cpp,
 // kw_document_edit_methods.cpp, kw_document_style_methods.cpp,
-// kw_document_rules_methods.cpp).  Each reads its arguments with a cursor
-// named "kw-document:<method>"; what a method needs and the window lacks
+// kw_document_rules_methods.cpp, kw_document_proofing_methods.cpp).
+// Each reads its arguments with a cursor named "kw-document:<method>";
+// what a method needs and the window lacks
 // (frame, view, document, display options) makes it answer #f, 65535 or
 // nothing rather than fail.
 #pragma once
@@ -119,5 +120,11 @@ Cell* get_sgml_rules(void* object, Cell* args);
 Cell* rules_checking_on(void* object, Cell* args);
 Cell* valid(void* object, Cell* args);
 Cell* set_valid(void* object, Cell* args);
+
+// ---- spelling ranges and tables ----
+Cell* get_user_dict_name(void* object, Cell* args);
+Cell* select_spell_constraint(void* object, Cell* args);
+Cell* select_stop_constraint(void* object, Cell* args);
+Cell* convert_all_tables_to_graphical(void* object, Cell* args);
 
 }  // namespace kw_methods
