@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 
 #include "app/program/editor_application.h"
@@ -14,8 +15,10 @@
 #include "document/command/input_event.h"
 #include "document/model/document.h"
 #include "document/rules/rules_check_state.h"
+#include "document/rules/rules_checker.h"
 #include "document/tree/doc_node.h"
 #include "document/tree/doc_root_node.h"
+#include "document/tree/generated_nodes.h"
 #include "gui/element_dialogs/insert_element_dialog.h"
 #include "gui/toolkit/dialog_registry.h"
 #include "gui/toolkit/list_item.h"
@@ -41,6 +44,10 @@
 #include "sgml/compiled_rules.h"
 #include "sgml/editable_rules.h"
 #include "sgml/rules_registry.h"
+#include "styles/affix_record.h"
+#include "styles/display_options.h"
+#include "styles/format_value.h"
+#include "styles/style_record.h"
 #include "shell_fixture.h"
 #include "views/docwindow/document_frame.h"
 #include "views/docwindow/edit_canvas.h"
@@ -57,7 +64,8 @@ const std::string kFixtures = std::string(QV_SOURCE_DIR) + "/tests/fixtures/scri
 // needs; the second paragraph holds an entity reference.
 const char kPage[] =
     "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01//EN\">\n"
-    "<HTML><HEAD><TITLE>T</TITLE></HEAD><BODY><P>first</P><P>fish &amp; chips</P></BODY></HTML>\n";
+    "<HTML><HEAD><TITLE>T</TITLE></HEAD><BODY><P>first</P><P>fish &amp; chips</P><UL><LI>item</LI></UL></BODY>"
+    "</HTML>\n";
 
 Cell* load(const std::string& path) {
   Cell* value = psi_load(path.c_str(), false);
@@ -91,6 +99,11 @@ DocNode* first_node(DocView* window, bool (*wanted)(const DocView&, const DocNod
 }
 
 bool is_reference(const DocView&, const DocNode& node) { return node.isReference(); }
+bool is_list_item(const DocView& window, const DocNode& node) {
+  int id = node.elementId();
+  const char* name = id >= 0 ? window.document()->rules()->elementRules().elementName(id) : nullptr;
+  return name && std::string(name) == "LI";
+}
 bool is_paragraph(const DocView& window, const DocNode& node) {
   int id = node.elementId();
   const char* name = id >= 0 ? window.document()->rules()->elementRules().elementName(id) : nullptr;
@@ -208,6 +221,31 @@ TEST_F(KwDocuments, SelectionKeptFromSetSelectionIsDeleted) {
   collect_garbage();
 }
 
+// The script's answer to make-affix-hook is the template the affix is
+// made from; the class's own answer keeps the style's.
+TEST_F(KwDocuments, AffixTextComesFromTheScript) {
+  KwDocView* window = openProbe();
+  ASSERT_NE(window, nullptr);
+  DocNode* item = first_node(window, is_list_item);
+  ASSERT_NE(item, nullptr);
+  StyleRecord* style = FormatValue::of(item)->style(*window->displayOptions());
+  AffixRecord* affixes = style ? window->displayOptions()->affixesOf(*style) : nullptr;
+  ASSERT_NE(affixes, nullptr);
+  auto suffix = [&] {
+    auto* last = dynamic_cast<AffixNode*>(item->lastChild());
+    return last && !last->isPrefix() && last->text() ? std::string(last->text()) : std::string("(none)");
+  };
+  affixes->setSuffix("!");
+  window->rebuildAllAffixes();
+  EXPECT_EQ(suffix(), "!");
+  EXPECT_NE(sent().find("(make-affix-hook \"!\")"), std::string::npos);
+  ASSERT_NE(run("(answer! 'make-affix-hook \"<<\")"), BAD);
+  window->rebuildAllAffixes();
+  EXPECT_EQ(suffix(), "<<");
+  affixes->setSuffix(nullptr);
+  window->rebuildAllAffixes();
+}
+
 TEST_F(KwDocuments, ActiveDocumentAndTheConstructorsArgument) {
   ASSERT_NE(run("(define none (active-document))"), BAD);
   EXPECT_EQ(value_of("none"), "#f");
@@ -261,10 +299,14 @@ TEST_F(KwDocuments, CloseBoxFollowsTheScriptsAnswer) {
     pump();
     EXPECT_EQ(sent().rfind("((command-request->command close-file) (close #f)", 0), 0u);
     EXPECT_EQ(program().application->documents().count(), c.closed ? 0u : 1u);
-    if (!c.closed) EXPECT_GT(window->changeCount(), 0);
+    if (!c.closed) {
+      EXPECT_GT(window->changeCount(), 0);
+    }
     EXPECT_EQ(read_file(page_), original);
     EXPECT_EQ(fs::exists(saved), c.saved);
-    if (c.saved) EXPECT_NE(read_file(saved).find("Zq"), std::string::npos);
+    if (c.saved) {
+      EXPECT_NE(read_file(saved).find("Zq"), std::string::npos);
+    }
     run("(forget-answers)");
   }
 }
