@@ -109,6 +109,10 @@ class KwDocView : public DocView {
   bool askForStyleIds() const { return askForStyleIds_; }
   void setAskForStyleIds(bool on) { askForStyleIds_ = on; }
   TrackingSelection* trackingSelection() const { return tracking_; }
+  // The busy levels scripts opened with set-busy #t; closing answers false
+  // when none is open (the levels a command opened stay its own).
+  void openScriptBusyLevel() { ++scriptBusyLevels_; }
+  bool closeScriptBusyLevel() { return scriptBusyLevels_ > 0 && scriptBusyLevels_-- > 0; }
 
   // The frame's bar shows the window's own bar, or the application's when
   // it never had one.
@@ -139,6 +143,7 @@ class KwDocView : public DocView {
 
   std::unique_ptr<MenuBarSpec> ownedMenuBar_;
   EditCommand* hookCommand_ = nullptr;
+  int scriptBusyLevels_ = 0;
 };
 
 // The `kw-document` twin of the active document window; #f when there is

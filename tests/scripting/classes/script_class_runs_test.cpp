@@ -82,6 +82,8 @@ TEST(ScriptClassRuns, OutputsAsExpected) {
       {"file_commands", {"file_commands.scm"}, 0, nullptr},
       // Plain-text script windows, also as a handler's open-command makes them.
       {"text_document", {"text_document.scm"}, 0, nullptr},
+      // The window's own methods at their edges, with and without a frame.
+      {"kw_document_methods", {"kw_document_methods.scm"}, 0, nullptr},
   };
   for (const ScriptRun& run : runs) {
     SCOPED_TRACE(run.name);
