@@ -16,6 +16,7 @@
 #include "gui/toolkit/color_choice.h"
 #include "gui/toolkit/file_chooser_dialog.h"
 #include "gui/toolkit/shell_link.h"
+#include "libnvlocal/path_list.h"
 #include "libnvlocal/path_utils.h"
 #include "platform/qt/button_control.h"
 #include "platform/qt/combo_box_control.h"
@@ -293,8 +294,14 @@ std::optional<std::string> choose_file(HWND page, const std::string& pattern, co
   return build_file_filters(get_parent(page), "Choose File", pattern, start, true, false, filter, false);
 }
 
+// The folder of the field's file; with none, the setting's folder, the
+// first of a ";"-separated list of folders.
 std::string folder_of(const std::string& path, const SettingText& fallback) {
-  if (path.empty()) return setting_text(fallback);
+  if (path.empty()) {
+    const char* folders = setting_text(fallback);
+    const char* rest = nullptr;
+    return next_path_in_list(folders ? folders : "", &rest, false);
+  }
   size_t slash = path.find_last_of('/');
   return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
 }

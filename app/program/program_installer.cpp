@@ -347,6 +347,7 @@ void install_application_command_services() {
   // The window in front is the active one, however it came there.
   ViewShellHooks& views = views_services().shell;
   if (!views.setActiveDocument) views.setActiveDocument = shell_follow_front_document;
+  if (!views.activeDocument) views.activeDocument = shell_active_document;
   if (!hooks.focusDocument) hooks.focusDocument = shell_focus_document;
   if (!hooks.askSaveChanges) hooks.askSaveChanges = shell_ask_save_changes;
   if (!hooks.findDocumentByPath) hooks.findDocumentByPath = shell_find_document_by_path;

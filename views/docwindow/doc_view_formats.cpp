@@ -29,6 +29,29 @@ int table_role(const DocNode* node) {
   return static_cast<const TablePartNode*>(node)->role();
 }
 
+// Style scripts ask for the active document, so while a window's nodes are
+// matched that window is it.  The one active before (the window in front)
+// is put back afterwards: styling a background window must not leave the
+// menus, the command chain and the scripts pointing at it.  Nested scopes
+// of the same window switch nothing.
+class ActiveWhileStyling {
+ public:
+  explicit ActiveWhileStyling(RulesCheckedView* window) {
+    RulesCheckedView* active = view_active_document();
+    if (active == window) return;
+    view_set_active_document(window);
+    previous_ = active;
+  }
+  ~ActiveWhileStyling() {
+    if (previous_) view_set_active_document(previous_);
+  }
+  ActiveWhileStyling(const ActiveWhileStyling&) = delete;
+  ActiveWhileStyling& operator=(const ActiveWhileStyling&) = delete;
+
+ private:
+  RulesCheckedView* previous_ = nullptr;
+};
+
 // The children of the location's node that lie inside its range.
 template <class Visit>
 void for_children_in(const DocLocation& location, Visit&& visit) {
@@ -105,8 +128,7 @@ void DocView::resetFormatStacks() {
 uint16_t DocView::matchStyle(DocNode* node) {
   if (!options_ || !node) return 0;
   uint16_t style = 0;
-  // Scripts the match runs ask for the active document: this window.
-  view_set_active_document(this);
+  ActiveWhileStyling styling(this);
   catch_frame([&] { style = match_style_rule(*options_, *node); },
               [&] {
                 set_pending_failure(nullptr);
@@ -156,6 +178,7 @@ void DocView::refreshNodeFormat(DocNode* node) {
 void DocView::rebuildFormatValues() {
   if (!options_ || !document()) return;
   firstTableBody_ = nullptr;
+  ActiveWhileStyling styling(this);  // once for the walk, not per node
   DocNode* root = document()->root();
   for (DocNode* n = root; n; n = n->nextInTreeWithin(root)) {
     if (is_affix(n)) continue;
@@ -182,6 +205,7 @@ void DocView::dropFormatValues() {
 // ---- refresh walks ----
 
 void DocView::refreshFormatsBetween(DocNode* first, DocNode* stop) {
+  ActiveWhileStyling styling(this);
   for (DocNode* n = first; n && n != stop;) {
     DocNode* next = n->next();
     if (is_affix(n) && !n->formatValue()) {

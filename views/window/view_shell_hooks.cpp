@@ -32,6 +32,11 @@ void view_set_active_document(RulesCheckedView* document) {
   if (auto* set = view_shell_hooks().setActiveDocument) set(document);
 }
 
+RulesCheckedView* view_active_document() {
+  auto* get = view_shell_hooks().activeDocument;
+  return get ? get() : nullptr;
+}
+
 void view_show_info_alert(const char* const* lines) {
   if (auto* show = view_shell_hooks().showInfoAlert) show(lines);
 }

@@ -53,8 +53,10 @@ struct ViewShellHooks {
   void (*endTyping)() = nullptr;
   // The application's key maps as they are now (none: no map binds a key).
   KeyMapSet (*keyMaps)() = nullptr;
-  // Makes the document window the active one.
+  // Makes the document window the active one; the active one now (none:
+  // no document is active, or none is known).
   void (*setActiveDocument)(RulesCheckedView* document) = nullptr;
+  RulesCheckedView* (*activeDocument)() = nullptr;
   // An information alert of the lines (ended by null); returns when closed.
   void (*showInfoAlert)(const char* const* lines) = nullptr;
   bool (*macroRecording)() = nullptr;
@@ -126,6 +128,7 @@ void view_offer_request(CommandContext* context, CommandRequest& request);
 void view_end_typing();
 KeyMapSet view_key_maps();
 void view_set_active_document(RulesCheckedView* document);
+RulesCheckedView* view_active_document();
 void view_show_info_alert(const char* const* lines);
 bool view_macro_recording();
 void view_beep();

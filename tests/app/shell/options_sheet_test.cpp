@@ -411,6 +411,42 @@ TEST_F(OptionsSheet, OdmaAndSupplementaryDictionariesShareOneRestartAlert) {
   setrc("supp_dict", setting_text(supplementary));
 }
 
+// The user dictionary's "Choose..." starts in the folder of the file the
+// field names; with the field empty, in the first folder of the dictionary
+// folders (the user's own, then the lexicon folder), not in the whole list.
+TEST_F(OptionsSheet, UserDictionaryChooserStartsInOneFolder) {
+  AppSettings& s = app_settings();
+  const SettingText folders = s.user_dict_path;
+  const std::string own = (program().folder / "own words").string();
+  const std::string lexicon = (program().folder / "lexicon").string();
+  fs::create_directories(own);  // a chooser starts only in a folder that is there
+  fs::create_directories(lexicon);
+  s.user_dict_path = own + ";" + lexicon;
+  const struct {
+    std::string field;
+    std::string folder;
+  } cases[] = {
+      {"", own},
+      {lexicon + "/names.dic", lexicon},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.field);
+    win::test::clear_dialog_answers();
+    win::test::answer_file_chooser(std::nullopt);
+    whileOpen([&](HWND sheet) {
+      HWND spelling = show_page(sheet, options::Spelling);
+      type_into(spelling, 1795, c.field);
+      click(spelling, 1795 + options::kChooseOffset);
+    });
+    std::string started;
+    for (const win::test::Request& r : win::test::requests())
+      if (r.kind == win::test::Asked::open_file) started = r.folder;
+    EXPECT_EQ(started, c.folder);
+  }
+  win::test::clear_dialog_answers();
+  s.user_dict_path = folders;
+}
+
 // The General page as shown: its check boxes follow the settings.
 TEST_F(OptionsSheet, GeneralPageShowsTheSettings) {
   AppSettings& s = app_settings();

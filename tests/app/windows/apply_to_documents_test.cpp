@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/settings/app_settings.h"
@@ -50,7 +52,8 @@ app_test::StartedApplication& started() {
   setup.settings = "rules_path = " + bin + "\nstyles_path = " + bin + "\nopen_market_template_offer = /no/such.offer\n";
   setup.files = {{"alerts.scm", app_test::kNotingAlertScript},
                  {"fine.htm", page("<P>one</P>")}, {"other.htm", page("<H1>two</H1>")},
-                 {"third.htm", page("<P>three</P>")}};
+                 {"third.htm", page("<P>three</P>")}, {"back.htm", page("<P>back</P>")},
+                 {"front.htm", page("<P>front</P>")}};
   setup.arguments = {"-s", "{folder}/alerts.scm"};
   setup.beforeStart = install_desktop_shell;
   app_test::StartedApplication& s = app_test::start_application(setup);
@@ -133,6 +136,31 @@ TEST(ApplyToDocuments, AViewOptionReachesEveryShownWindow) {
     destroy_document_window(window);
   }
   test::pump();
+}
+
+// Style scripts see the window being styled as the active document; once
+// styled, a window behind another hands that back, so menus, commands and
+// scripts still reach the window in front.
+TEST(ApplyToDocuments, RestylingABackgroundWindowKeepsTheFrontOneActive) {
+  DocView* back = import_page("back.htm");
+  DocView* front = import_page("front.htm");
+  ASSERT_TRUE(back && front);
+  ASSERT_EQ(active_document(), front);
+  DocNode* root = back->document()->root();
+  const std::pair<const char*, std::function<void()>> restylings[] = {
+      {"one node matched", [&] { back->matchStyle(root); }},
+      {"every node rebuilt", [&] { back->rebuildFormatValues(); }},
+      {"children refreshed", [&] { back->refreshChildFormats(root); }},
+      {"every window reformatted after the Options sheet", [] { apply_to_documents_reformat(); }},
+  };
+  for (const auto& [name, restyle] : restylings) {
+    started().application->setActiveDocument(front);
+    restyle();
+    EXPECT_EQ(active_document(), front) << name;
+  }
+  // The window in front styles itself without switching anything.
+  front->rebuildFormatValues();
+  EXPECT_EQ(active_document(), front);
 }
 
 }  // namespace
