@@ -60,6 +60,9 @@ TEST(SidePanes, F11AndTheViewItemHideAndShowTheOutlineOnly) {
   win::get_client_rect(frame->handle(), &client);
   frame->moveSplitter(250, 0, client.right);
   ASSERT_TRUE(click_into(window, "P"));
+  // The keys go to the page even where a window an earlier test of this
+  // program left on the offscreen screen took the click.
+  win::set_focus(window->mainView()->drawWindow());
   win::HWND outline = frame->structureView()->handle();
   win::HWND context = frame->contextPane()->handle();
   ASSERT_TRUE(win::is_window_visible(outline));
