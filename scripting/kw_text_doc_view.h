@@ -12,11 +12,12 @@
 #include <string>
 
 #include "libpsi/cell.h"
+#include "scripting/script_window_state.h"
 #include "views/docwindow/text_doc_view.h"
 
 class MenuBarSpec;
 
-class KwTextDocView : public TextDocView {
+class KwTextDocView : public TextDocView, public ScriptWindowState {
  public:
   KwTextDocView();
   KwTextDocView(Document* document, DisplayOptions* options);
@@ -54,10 +55,6 @@ class KwTextDocView : public TextDocView {
   uint16_t baseMatchStyle(DocNode* node) { return TextDocView::matchStyle(node); }
   void setPendingCommand(EditCommand* command);
 
-  bool statusReporting() const { return statusReporting_; }
-  void setStatusReporting(bool on) { statusReporting_ = on; }
-  int32_t lastStatus() const { return lastStatus_; }
-
  private:
   bool hasTwin() const { return twin_ != nullptr; }
   Cell* message(const char* name, Cell* arguments) const;
@@ -66,8 +63,6 @@ class KwTextDocView : public TextDocView {
 
   // The fields in their order.
   EditCommand* pendingCommand_ = nullptr;
-  bool statusReporting_ = true;
-  int32_t lastStatus_ = 0;
   MenuBarSpec* ownMenuBar_ = nullptr;
   bool hasOwnMenuBar_ = false;
   Cell* twin_ = nullptr;
