@@ -57,16 +57,6 @@ std::string text_of(Cell* value) {
   return std::string(string_bytes(value), static_cast<size_t>(string_length(value)));
 }
 
-// A copy of a chain request with its own twin, kept on the protection
-// stack by the caller's bracket; the collector deletes it once no script
-// holds the instance.
-ScriptCommandRequest* script_request_of(const CommandRequest& request, Cell** instance) {
-  auto* copy = new ScriptCommandRequest(request);
-  *instance = copy->makeMeSelf();
-  protect(*instance);
-  return copy;
-}
-
 }  // namespace
 
 KwDocView::KwDocView() {
@@ -145,34 +135,12 @@ EditCommand* KwDocView::commandForRequest(CommandRequest& request) {
 
 bool KwDocView::preCommandHook(EditCommand* command, CommandRequest& request) {
   if (!hasTwin()) return DocView::preCommandHook(command, request);
-  GcBracket bracket;
-  Cell* instance = nullptr;
-  script_request_of(request, &instance);
-  EditCommand* outer = hookCommand_;
-  hookCommand_ = command;
-  Cell* answer = Pfalse;
-  catch_frame([&] { answer = message("pre-command-hook", list1(instance)); },
-              [&] {
-                hookCommand_ = outer;
-                raise_failure(detach_pending_failure());
-              });
-  hookCommand_ = outer;
-  return answer != Pfalse;
+  return sendCommandHook(*this, "pre-command-hook", command, request) != Pfalse;
 }
 
 void KwDocView::postCommandHook(EditCommand* command, CommandRequest& request) {
   if (!hasTwin()) return DocView::postCommandHook(command, request);
-  GcBracket bracket;
-  Cell* instance = nullptr;
-  script_request_of(request, &instance);
-  EditCommand* outer = hookCommand_;
-  hookCommand_ = command;
-  catch_frame([&] { message("post-command-hook", list1(instance)); },
-              [&] {
-                hookCommand_ = outer;
-                raise_failure(detach_pending_failure());
-              });
-  hookCommand_ = outer;
+  sendCommandHook(*this, "post-command-hook", command, request);
 }
 
 // ---- menus ----

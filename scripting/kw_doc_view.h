@@ -79,8 +79,6 @@ class KwDocView : public DocView, public ScriptWindowState {
 
   // ---- what the class's own methods run (the plain window's operations) ----
   EditCommand* baseCommandForRequest(CommandRequest& request) { return DocView::commandForRequest(request); }
-  // The command the current pre- or post-command message is about.
-  EditCommand* hookCommand() const { return hookCommand_; }
   bool basePreCommandHook(CommandRequest& request) { return DocView::preCommandHook(hookCommand_, request); }
   void basePostCommandHook(CommandRequest& request) { DocView::postCommandHook(hookCommand_, request); }
   void baseSetupMenu() { DocView::setupMenu(); }
@@ -134,7 +132,6 @@ class KwDocView : public DocView, public ScriptWindowState {
   Cell* twin_ = nullptr;
 
   std::unique_ptr<MenuBarSpec> ownedMenuBar_;
-  EditCommand* hookCommand_ = nullptr;
 };
 
 // The `kw-document` twin of the active document window; #f when there is

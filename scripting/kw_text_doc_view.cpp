@@ -91,9 +91,8 @@ void KwTextDocView::setPendingCommand(EditCommand* command) {
 EditCommand* KwTextDocView::commandForRequest(CommandRequest& request) {
   if (!hasTwin()) return TextDocView::commandForRequest(request);
   GcBracket bracket;
-  auto* copy = new ScriptCommandRequest(request);
-  Cell* instance = copy->makeMeSelf();
-  protect(instance);
+  Cell* instance = nullptr;
+  ScriptCommandRequest* copy = script_request_of(request, &instance);
   setPendingCommand(nullptr);
   Cell* answer = message("command-request->command", list1(instance));
   protect(answer);
@@ -103,6 +102,16 @@ EditCommand* KwTextDocView::commandForRequest(CommandRequest& request) {
     return pending;
   }
   return command_from_script_result("Bad return value from text-document::command-request->command", answer);
+}
+
+bool KwTextDocView::preCommandHook(EditCommand* command, CommandRequest& request) {
+  if (!hasTwin()) return TextDocView::preCommandHook(command, request);
+  return sendCommandHook(*this, "pre-command-hook", command, request) != Pfalse;
+}
+
+void KwTextDocView::postCommandHook(EditCommand* command, CommandRequest& request) {
+  if (!hasTwin()) return TextDocView::postCommandHook(command, request);
+  sendCommandHook(*this, "post-command-hook", command, request);
 }
 
 std::string KwTextDocView::nextScratchName() {

@@ -34,6 +34,8 @@ class KwTextDocView : public TextDocView, public ScriptWindowState {
 
   // ---- the hook protocol ----
   EditCommand* commandForRequest(CommandRequest& request) override;
+  bool preCommandHook(EditCommand* command, CommandRequest& request) override;
+  void postCommandHook(EditCommand* command, CommandRequest& request) override;
   std::string makeUntitledName() override;
   void setFileName(const char* path) override;
   const char* filePath() const override;
@@ -44,6 +46,8 @@ class KwTextDocView : public TextDocView, public ScriptWindowState {
 
   // ---- what the class's own methods run ----
   EditCommand* baseCommandForRequest(CommandRequest& request) { return TextDocView::commandForRequest(request); }
+  bool basePreCommandHook(CommandRequest& request) { return TextDocView::preCommandHook(hookCommand(), request); }
+  void basePostCommandHook(CommandRequest& request) { TextDocView::postCommandHook(hookCommand(), request); }
   // "Scratch1" to "Scratch99", then 1 again, with the import extension;
   // the text windows of scripts count on their own.
   static std::string nextScratchName();

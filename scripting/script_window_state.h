@@ -1,9 +1,22 @@
 // ScriptWindowState: what both script document windows (`kw-document` and
 // `text-document`) keep beside their DocView for the methods they share:
-// status reporting and the busy levels scripts opened.
+// status reporting, the busy levels scripts opened, and the command the
+// pre- and post-command messages are about.
 #pragma once
 
 #include <cstdint>
+
+#include "libpsi/cell.h"
+
+class CommandRequest;
+class EditCommand;
+class ScriptCommandRequest;
+class ScriptObj;
+
+// A copy of a chain request with its own twin, kept on the protection
+// stack by the caller's bracket; the collector deletes it once no script
+// holds the instance.
+ScriptCommandRequest* script_request_of(const CommandRequest& request, Cell** instance);
 
 class ScriptWindowState {
  public:
@@ -17,8 +30,17 @@ class ScriptWindowState {
   void openScriptBusyLevel() { ++scriptBusyLevels_; }
   bool closeScriptBusyLevel() { return scriptBusyLevels_ > 0 && scriptBusyLevels_-- > 0; }
 
+  // The command the current pre- or post-command message is about.
+  EditCommand* hookCommand() const { return hookCommand_; }
+
  protected:
+  // Sends the pre- or post-command message (`name`) about the command to
+  // the window's twin with a script copy of the request; a script failure
+  // travels on once the outer hook command is back.
+  Cell* sendCommandHook(ScriptObj& window, const char* name, EditCommand* command, CommandRequest& request);
+
   bool statusReporting_ = true;
   int32_t lastStatus_ = 0;
   int scriptBusyLevels_ = 0;
+  EditCommand* hookCommand_ = nullptr;
 };

@@ -85,6 +85,19 @@ Cell* m_do_command(void* object, Cell* args) {
   return make_script_request(command_symbol_table().numberOf(symbol), kName, cdr(args), &view);
 }
 
+Cell* m_pre_command_hook(void* object, Cell* args) {
+  auto* request = object_argument<ScriptCommandRequest>("text-document:pre-command-hook", "command-request", args);
+  if (!request) return BAD;
+  return boolean(view_of(object).basePreCommandHook(*request));
+}
+
+Cell* m_post_command_hook(void* object, Cell* args) {
+  auto* request = object_argument<ScriptCommandRequest>("text-document:post-command-hook", "command-request", args);
+  if (!request) return BAD;
+  view_of(object).basePostCommandHook(*request);
+  return Punspec;
+}
+
 Cell* m_force_inform(void* object, Cell*) {
   view_of(object).remindToSave();
   return Punspec;
@@ -168,6 +181,8 @@ Cell* m_make_affix_hook(void*, Cell* args) {
 NativeMethodEntry methods[] = {
     {"command-request->command", 1, 0, m_command_request_to_command, nullptr},
     {"do-command", -1, 0, m_do_command, nullptr},
+    {"pre-command-hook", 1, 0, m_pre_command_hook, nullptr},
+    {"post-command-hook", 1, 0, m_post_command_hook, nullptr},
     {"force-inform", 0, 0, m_force_inform, nullptr},
     {"make-untitled-name", 0, 0, m_make_untitled_name, nullptr},
     {"make-window", 0, 0, m_make_window, nullptr},
