@@ -232,15 +232,7 @@ std::string KwDocView::makeUntitledName() {
 
 bool KwDocView::askSaveChanges(bool noCancel) {
   if (!hasTwin()) return DocView::askSaveChanges(noCancel);
-  Cell* answer = message("close", list1(script_class::boolean(noCancel)));
-  if (answer == intern("save")) {
-    CommandRequest save(cmd::kSave);
-    dispatch_command(CommandContext::chainHead(), save);
-    // A save that failed or was cancelled (Save As closed unanswered)
-    // keeps the window open with its changes.
-    return changeCount() <= 0;
-  }
-  return answer == intern("discard");
+  return closeAnswer(*this, message("close", list1(script_class::boolean(noCancel))));
 }
 
 void KwDocView::showRulesCheckingOn(int state) {

@@ -114,6 +114,36 @@ void KwTextDocView::postCommandHook(EditCommand* command, CommandRequest& reques
   sendCommandHook(*this, "post-command-hook", command, request);
 }
 
+void KwTextDocView::setupMenu() {
+  if (!hasTwin()) return TextDocView::setupMenu();
+  message("setup-menu", Pnil);
+}
+
+bool KwTextDocView::canBackspace() {
+  if (!hasTwin()) return TextDocView::canBackspace();
+  return message("can-backspace?", Pnil) != Pfalse;
+}
+
+void KwTextDocView::remindToSave() {
+  if (!hasTwin()) return TextDocView::remindToSave();
+  message("force-inform", Pnil);
+}
+
+void KwTextDocView::activate() {
+  TextDocView::activate();
+  if (hasTwin()) message("taking-control-hook", Pnil);
+}
+
+void KwTextDocView::deactivate() {
+  TextDocView::deactivate();
+  if (hasTwin()) message("losing-control-hook", Pnil);
+}
+
+bool KwTextDocView::askSaveChanges(bool noCancel) {
+  if (!hasTwin()) return TextDocView::askSaveChanges(noCancel);
+  return closeAnswer(*this, message("close", list1(script_class::boolean(noCancel))));
+}
+
 std::string KwTextDocView::nextScratchName() {
   static char name[300];
   std::string ext = getrc_string("import_ext", ".htm").value_or(".htm");

@@ -36,6 +36,12 @@ class KwTextDocView : public TextDocView, public ScriptWindowState {
   EditCommand* commandForRequest(CommandRequest& request) override;
   bool preCommandHook(EditCommand* command, CommandRequest& request) override;
   void postCommandHook(EditCommand* command, CommandRequest& request) override;
+  void setupMenu() override;
+  bool canBackspace() override;
+  void remindToSave() override;
+  void activate() override;
+  void deactivate() override;
+  bool askSaveChanges(bool noCancel) override;
   std::string makeUntitledName() override;
   void setFileName(const char* path) override;
   const char* filePath() const override;
@@ -48,6 +54,10 @@ class KwTextDocView : public TextDocView, public ScriptWindowState {
   EditCommand* baseCommandForRequest(CommandRequest& request) { return TextDocView::commandForRequest(request); }
   bool basePreCommandHook(CommandRequest& request) { return TextDocView::preCommandHook(hookCommand(), request); }
   void basePostCommandHook(CommandRequest& request) { TextDocView::postCommandHook(hookCommand(), request); }
+  void baseSetupMenu() { TextDocView::setupMenu(); }
+  bool baseCanBackspace() { return TextDocView::canBackspace(); }
+  void baseRemindToSave() { TextDocView::remindToSave(); }
+  bool baseAskSaveChanges(bool noCancel) { return TextDocView::askSaveChanges(noCancel); }
   // "Scratch1" to "Scratch99", then 1 again, with the import extension;
   // the text windows of scripts count on their own.
   static std::string nextScratchName();

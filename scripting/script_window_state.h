@@ -9,6 +9,7 @@
 #include "libpsi/cell.h"
 
 class CommandRequest;
+class DocView;
 class EditCommand;
 class ScriptCommandRequest;
 class ScriptObj;
@@ -38,6 +39,10 @@ class ScriptWindowState {
   // the window's twin with a script copy of the request; a script failure
   // travels on once the outer hook command is back.
   Cell* sendCommandHook(ScriptObj& window, const char* name, EditCommand* command, CommandRequest& request);
+
+  // What the twin's answer to `close` means for the window: `discard`
+  // closes, `save` saves first and closes only once nothing is unsaved.
+  static bool closeAnswer(DocView& window, Cell* answer);
 
   bool statusReporting_ = true;
   int32_t lastStatus_ = 0;

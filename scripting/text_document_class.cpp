@@ -99,7 +99,7 @@ Cell* m_post_command_hook(void* object, Cell* args) {
 }
 
 Cell* m_force_inform(void* object, Cell*) {
-  view_of(object).remindToSave();
+  view_of(object).baseRemindToSave();
   return Punspec;
 }
 
@@ -115,7 +115,7 @@ Cell* m_make_menu_bar_hook(void*, Cell*) { return Pfalse; }
 
 Cell* m_setup_menu(void* object, Cell*) {
   KwTextDocView& view = view_of(object);
-  if (view.frame()) view.setupMenu();
+  if (view.frame()) view.baseSetupMenu();
   return Punspec;
 }
 
@@ -126,10 +126,10 @@ Cell* m_close(void* object, Cell* args) {
   bool noCancel = cursor.getBool();
   cursor.finish();
   if (failure_pending()) return BAD;
-  return intern(view_of(object).askSaveChanges(noCancel) ? "discard" : "cancel");
+  return intern(view_of(object).baseAskSaveChanges(noCancel) ? "discard" : "cancel");
 }
 
-Cell* m_can_backspace(void* object, Cell*) { return boolean(view_of(object).canBackspace()); }
+Cell* m_can_backspace(void* object, Cell*) { return boolean(view_of(object).baseCanBackspace()); }
 
 Cell* m_set_window_title(void* object, Cell* args) {
   const char* title = string_argument("text-document:set-window-title", args);
