@@ -154,40 +154,7 @@ void KwDocView::attachToMainFrame() {
   if (!hasTwin()) return DocView::attachToMainFrame();
   message("make-window", Pnil);
   if (failure_pending()) return;
-  GcBracket bracket;
-  Cell* answer = message("*make-menu-bar-hook*", Pnil);
-  if (!answer || answer == Pfalse || answer == BAD) return;
-  protect(answer);
-  MenuBarSpec* spec = nullptr;
-  bool owned = false;
-  if (shared_menu_bar_spec("make-menu-bar", answer, &spec, &owned) != nullptr) {
-    script_error_failure().setErrorValue(BAD);
-    raise_failure(&script_error_failure());
-    return;
-  }
-  installMenuBar(spec, owned);
-}
-
-void KwDocView::installMenuBar(MenuBarSpec* spec, bool owned) {
-  if (spec && active_document() == this && frame() && spec != frame_menu_bar_spec()) {
-    install_frame_menu_bar(*spec);
-    updateMarksMenu();
-  }
-  if (ownMenuBar_ != spec) ownedMenuBar_.reset(owned ? spec : nullptr);
-  ownMenuBar_ = spec;
-  hasOwnMenuBar_ = true;
-  setMenuNeedsSetup(true);
-}
-
-void KwDocView::switchMenuBar() {
-  GeneralApplication* application = the_application();
-  MenuBarSpec* bar = hasOwnMenuBar_ ? ownMenuBar_ : (application ? application->menuBarSpec() : nullptr);
-  if (!bar || bar == frame_menu_bar_spec()) return;
-  if (!hasOwnMenuBar_) {
-    install_script_menu_bar();
-    return;
-  }
-  install_frame_menu_bar(*bar);
+  adoptScriptMenuBar(*this, *this);
 }
 
 void KwDocView::activate() {

@@ -97,18 +97,11 @@ class KwDocView : public DocView, public ScriptWindowState {
   // dispatch (a stale one is released).
   void setPendingCommand(EditCommand* command);
 
-  // Installs the description as the window's own bar (not owned unless
-  // `owned`): shown at once when the window is the active one.
-  void installMenuBar(MenuBarSpec* spec, bool owned);
-  MenuBarSpec* ownMenuBar() const { return ownMenuBar_; }
 
   bool askForStyleIds() const { return askForStyleIds_; }
   void setAskForStyleIds(bool on) { askForStyleIds_ = on; }
   TrackingSelection* trackingSelection() const { return tracking_; }
 
-  // The frame's bar shows the window's own bar, or the application's when
-  // it never had one.
-  void switchMenuBar();
 
  private:
   bool hasTwin() const { return twin_ != nullptr; }
@@ -125,13 +118,10 @@ class KwDocView : public DocView, public ScriptWindowState {
 
   // The fields in their order.
   EditCommand* pendingCommand_ = nullptr;
-  MenuBarSpec* ownMenuBar_ = nullptr;
-  bool hasOwnMenuBar_ = false;
   bool askForStyleIds_ = false;
   TrackingSelection* tracking_ = nullptr;
   Cell* twin_ = nullptr;
 
-  std::unique_ptr<MenuBarSpec> ownedMenuBar_;
 };
 
 // The `kw-document` twin of the active document window; #f when there is

@@ -255,11 +255,7 @@ Cell* set_menu_bar(void* object, Cell* args) {
   Cell* list = cursor.next();
   cursor.finish();
   if (failure_pending() || !list) return BAD;
-  MenuBarSpec* spec = nullptr;
-  bool owned = false;
-  if (Cell* error = shared_menu_bar_spec(primitive(object, "set-menu-bar"), list, &spec, &owned)) return error;
-  kw_view_of(object).installMenuBar(spec, owned);
-  return Punspec;
+  return set_script_window_menu_bar(view_of(object), state_of(object), list, primitive(object, "set-menu-bar"));
 }
 
 Cell* get_menu_bar(void* object, Cell*) {

@@ -11,6 +11,7 @@
 #include "document/tree/doc_location.h"
 #include "document/tree/doc_node.h"
 #include "document/tree/doc_root_node.h"
+#include "libnvlocal/catch_frame.h"
 #include "libnvlocal/rc_lookup.h"
 #include "libpsi/cons.h"
 #include "libpsi/errs.h"
@@ -129,7 +130,15 @@ void KwTextDocView::remindToSave() {
   message("force-inform", Pnil);
 }
 
+void KwTextDocView::attachToMainFrame() {
+  if (!hasTwin()) return TextDocView::attachToMainFrame();
+  message("make-window", Pnil);
+  if (failure_pending()) return;
+  adoptScriptMenuBar(*this, *this);
+}
+
 void KwTextDocView::activate() {
+  if (frame()) switchMenuBar();
   TextDocView::activate();
   if (hasTwin()) message("taking-control-hook", Pnil);
 }

@@ -37,6 +37,8 @@ class KwTextDocView : public TextDocView, public ScriptWindowState {
   bool preCommandHook(EditCommand* command, CommandRequest& request) override;
   void postCommandHook(EditCommand* command, CommandRequest& request) override;
   void setupMenu() override;
+  void attachToMainFrame() override;
+  bool showsOwnMenuBar() const override { return hasOwnMenuBar_; }
   bool canBackspace() override;
   void remindToSave() override;
   void activate() override;
@@ -55,6 +57,7 @@ class KwTextDocView : public TextDocView, public ScriptWindowState {
   bool basePreCommandHook(CommandRequest& request) { return TextDocView::preCommandHook(hookCommand(), request); }
   void basePostCommandHook(CommandRequest& request) { TextDocView::postCommandHook(hookCommand(), request); }
   void baseSetupMenu() { TextDocView::setupMenu(); }
+  void baseAttachToMainFrame() { TextDocView::attachToMainFrame(); }
   bool baseCanBackspace() { return TextDocView::canBackspace(); }
   void baseRemindToSave() { TextDocView::remindToSave(); }
   bool baseAskSaveChanges(bool noCancel) { return TextDocView::askSaveChanges(noCancel); }
@@ -77,8 +80,6 @@ class KwTextDocView : public TextDocView, public ScriptWindowState {
 
   // The fields in their order.
   EditCommand* pendingCommand_ = nullptr;
-  MenuBarSpec* ownMenuBar_ = nullptr;
-  bool hasOwnMenuBar_ = false;
   Cell* twin_ = nullptr;
 };
 

@@ -5,12 +5,14 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "libpsi/cell.h"
 
 class CommandRequest;
 class DocView;
 class EditCommand;
+class MenuBarSpec;
 class ScriptCommandRequest;
 class ScriptObj;
 
@@ -21,7 +23,8 @@ ScriptCommandRequest* script_request_of(const CommandRequest& request, Cell** in
 
 class ScriptWindowState {
  public:
-  virtual ~ScriptWindowState() = default;
+  ScriptWindowState();
+  virtual ~ScriptWindowState();
 
   bool statusReporting() const { return statusReporting_; }
   void setStatusReporting(bool on) { statusReporting_ = on; }
@@ -34,7 +37,17 @@ class ScriptWindowState {
   // The command the current pre- or post-command message is about.
   EditCommand* hookCommand() const { return hookCommand_; }
 
+  // Installs the description as the window's own bar (not owned unless
+  // `owned`): shown at once when the window is the active one.
+  void installMenuBar(DocView& window, MenuBarSpec* spec, bool owned);
+
  protected:
+  // The frame's bar shows the window's own bar, or the application's when
+  // it never had one.
+  void switchMenuBar();
+  // After the twin's make-window: the bar its *make-menu-bar-hook* answers
+  // (#f for none) becomes the window's own; a bad list is a script error.
+  void adoptScriptMenuBar(DocView& window, ScriptObj& twin);
   // Sends the pre- or post-command message (`name`) about the command to
   // the window's twin with a script copy of the request; a script failure
   // travels on once the outer hook command is back.
@@ -48,4 +61,11 @@ class ScriptWindowState {
   int32_t lastStatus_ = 0;
   int scriptBusyLevels_ = 0;
   EditCommand* hookCommand_ = nullptr;
+  MenuBarSpec* ownMenuBar_ = nullptr;
+  bool hasOwnMenuBar_ = false;
+  std::unique_ptr<MenuBarSpec> ownedMenuBar_;
 };
+
+// `set-menu-bar`: the window's own bar from a script menu-bar list; the
+// error value for a list that is none.
+Cell* set_script_window_menu_bar(DocView& window, ScriptWindowState& state, Cell* list, const char* primitive);

@@ -107,7 +107,7 @@ Cell* m_make_untitled_name(void*, Cell*) { return text(KwTextDocView::nextScratc
 
 Cell* m_make_window(void* object, Cell*) {
   KwTextDocView& view = view_of(object);
-  if (!view.frame()) view.attachToMainFrame();
+  if (!view.frame()) view.baseAttachToMainFrame();
   return Ptrue;
 }
 
@@ -221,6 +221,7 @@ NativeMethodEntry methods[] = {
     {"invisibles-showing?", 0, 0, kw_methods::invisibles_showing, nullptr},
     {"get-view-origin", 0, 0, kw_methods::get_view_origin, nullptr},
     {"close-all-dialogs", 0, 0, kw_methods::close_all_dialogs, nullptr},
+    {"set-menu-bar", 1, 0, kw_methods::set_menu_bar, nullptr},
     {"get-menu-bar", 0, 0, kw_methods::get_menu_bar, nullptr},
     {"disable-menu-item", 1, 0, kw_methods::disable_menu_item, nullptr},
     {"enable-menu-item", 1, 0, kw_methods::enable_menu_item, nullptr},
