@@ -57,16 +57,6 @@ std::string text_of(Cell* value) {
   return std::string(string_bytes(value), static_cast<size_t>(string_length(value)));
 }
 
-// A copy of a chain request with its own twin, kept on the protection
-// stack by the caller's bracket; the collector deletes it once no script
-// holds the instance.
-ScriptCommandRequest* script_request_of(const CommandRequest& request, Cell** instance) {
-  auto* copy = new ScriptCommandRequest(request);
-  *instance = copy->makeMeSelf();
-  protect(*instance);
-  return copy;
-}
-
 }  // namespace
 
 KwDocView::KwDocView() {
@@ -145,34 +135,12 @@ EditCommand* KwDocView::commandForRequest(CommandRequest& request) {
 
 bool KwDocView::preCommandHook(EditCommand* command, CommandRequest& request) {
   if (!hasTwin()) return DocView::preCommandHook(command, request);
-  GcBracket bracket;
-  Cell* instance = nullptr;
-  script_request_of(request, &instance);
-  EditCommand* outer = hookCommand_;
-  hookCommand_ = command;
-  Cell* answer = Pfalse;
-  catch_frame([&] { answer = message("pre-command-hook", list1(instance)); },
-              [&] {
-                hookCommand_ = outer;
-                raise_failure(detach_pending_failure());
-              });
-  hookCommand_ = outer;
-  return answer != Pfalse;
+  return sendCommandHook(*this, "pre-command-hook", command, request) != Pfalse;
 }
 
 void KwDocView::postCommandHook(EditCommand* command, CommandRequest& request) {
   if (!hasTwin()) return DocView::postCommandHook(command, request);
-  GcBracket bracket;
-  Cell* instance = nullptr;
-  script_request_of(request, &instance);
-  EditCommand* outer = hookCommand_;
-  hookCommand_ = command;
-  catch_frame([&] { message("post-command-hook", list1(instance)); },
-              [&] {
-                hookCommand_ = outer;
-                raise_failure(detach_pending_failure());
-              });
-  hookCommand_ = outer;
+  sendCommandHook(*this, "post-command-hook", command, request);
 }
 
 // ---- menus ----
@@ -186,40 +154,7 @@ void KwDocView::attachToMainFrame() {
   if (!hasTwin()) return DocView::attachToMainFrame();
   message("make-window", Pnil);
   if (failure_pending()) return;
-  GcBracket bracket;
-  Cell* answer = message("*make-menu-bar-hook*", Pnil);
-  if (!answer || answer == Pfalse || answer == BAD) return;
-  protect(answer);
-  MenuBarSpec* spec = nullptr;
-  bool owned = false;
-  if (shared_menu_bar_spec("make-menu-bar", answer, &spec, &owned) != nullptr) {
-    script_error_failure().setErrorValue(BAD);
-    raise_failure(&script_error_failure());
-    return;
-  }
-  installMenuBar(spec, owned);
-}
-
-void KwDocView::installMenuBar(MenuBarSpec* spec, bool owned) {
-  if (spec && active_document() == this && frame() && spec != frame_menu_bar_spec()) {
-    install_frame_menu_bar(*spec);
-    updateMarksMenu();
-  }
-  if (ownMenuBar_ != spec) ownedMenuBar_.reset(owned ? spec : nullptr);
-  ownMenuBar_ = spec;
-  hasOwnMenuBar_ = true;
-  setMenuNeedsSetup(true);
-}
-
-void KwDocView::switchMenuBar() {
-  GeneralApplication* application = the_application();
-  MenuBarSpec* bar = hasOwnMenuBar_ ? ownMenuBar_ : (application ? application->menuBarSpec() : nullptr);
-  if (!bar || bar == frame_menu_bar_spec()) return;
-  if (!hasOwnMenuBar_) {
-    install_script_menu_bar();
-    return;
-  }
-  install_frame_menu_bar(*bar);
+  adoptScriptMenuBar(*this, *this);
 }
 
 void KwDocView::activate() {
@@ -264,15 +199,7 @@ std::string KwDocView::makeUntitledName() {
 
 bool KwDocView::askSaveChanges(bool noCancel) {
   if (!hasTwin()) return DocView::askSaveChanges(noCancel);
-  Cell* answer = message("close", list1(script_class::boolean(noCancel)));
-  if (answer == intern("save")) {
-    CommandRequest save(cmd::kSave);
-    dispatch_command(CommandContext::chainHead(), save);
-    // A save that failed or was cancelled (Save As closed unanswered)
-    // keeps the window open with its changes.
-    return changeCount() <= 0;
-  }
-  return answer == intern("discard");
+  return closeAnswer(*this, message("close", list1(script_class::boolean(noCancel))));
 }
 
 void KwDocView::showRulesCheckingOn(int state) {

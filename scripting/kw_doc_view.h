@@ -29,13 +29,14 @@
 #include <string>
 
 #include "libpsi/cell.h"
+#include "scripting/script_window_state.h"
 #include "views/docwindow/doc_view.h"
 
 class MenuBarSpec;
 class ScriptSelection;
 class TrackingSelection;
 
-class KwDocView : public DocView {
+class KwDocView : public DocView, public ScriptWindowState {
  public:
   KwDocView();
   KwDocView(const KwDocView&) = delete;
@@ -78,8 +79,6 @@ class KwDocView : public DocView {
 
   // ---- what the class's own methods run (the plain window's operations) ----
   EditCommand* baseCommandForRequest(CommandRequest& request) { return DocView::commandForRequest(request); }
-  // The command the current pre- or post-command message is about.
-  EditCommand* hookCommand() const { return hookCommand_; }
   bool basePreCommandHook(CommandRequest& request) { return DocView::preCommandHook(hookCommand_, request); }
   void basePostCommandHook(CommandRequest& request) { DocView::postCommandHook(hookCommand_, request); }
   void baseSetupMenu() { DocView::setupMenu(); }
@@ -98,25 +97,11 @@ class KwDocView : public DocView {
   // dispatch (a stale one is released).
   void setPendingCommand(EditCommand* command);
 
-  // Installs the description as the window's own bar (not owned unless
-  // `owned`): shown at once when the window is the active one.
-  void installMenuBar(MenuBarSpec* spec, bool owned);
-  MenuBarSpec* ownMenuBar() const { return ownMenuBar_; }
 
-  bool statusReporting() const { return statusReporting_; }
-  void setStatusReporting(bool on) { statusReporting_ = on; }
-  int32_t lastStatus() const { return lastStatus_; }
   bool askForStyleIds() const { return askForStyleIds_; }
   void setAskForStyleIds(bool on) { askForStyleIds_ = on; }
   TrackingSelection* trackingSelection() const { return tracking_; }
-  // The busy levels scripts opened with set-busy #t; closing answers false
-  // when none is open (the levels a command opened stay its own).
-  void openScriptBusyLevel() { ++scriptBusyLevels_; }
-  bool closeScriptBusyLevel() { return scriptBusyLevels_ > 0 && scriptBusyLevels_-- > 0; }
 
-  // The frame's bar shows the window's own bar, or the application's when
-  // it never had one.
-  void switchMenuBar();
 
  private:
   bool hasTwin() const { return twin_ != nullptr; }
@@ -133,17 +118,10 @@ class KwDocView : public DocView {
 
   // The fields in their order.
   EditCommand* pendingCommand_ = nullptr;
-  bool statusReporting_ = true;
-  int32_t lastStatus_ = 0;
-  MenuBarSpec* ownMenuBar_ = nullptr;
-  bool hasOwnMenuBar_ = false;
   bool askForStyleIds_ = false;
   TrackingSelection* tracking_ = nullptr;
   Cell* twin_ = nullptr;
 
-  std::unique_ptr<MenuBarSpec> ownedMenuBar_;
-  EditCommand* hookCommand_ = nullptr;
-  int scriptBusyLevels_ = 0;
 };
 
 // The `kw-document` twin of the active document window; #f when there is

@@ -15,6 +15,7 @@
 #include "scripting/kw_document_methods.h"
 #include "scripting/script_lists.h"
 #include "scripting/script_selection.h"
+#include "scripting/script_window_state.h"
 #include "views/docwindow/bookmark_list.h"
 
 namespace kw_methods {
@@ -61,35 +62,35 @@ Cell* get_selection(void* object, Cell*) {
 }
 
 Cell* fix_formatting(void* object, Cell* args) {
-  ArgCursor cursor("kw-document:fix-formatting", args);
+  ArgCursor cursor(primitive(object, "fix-formatting"), args);
   auto* selection = static_cast<ScriptSelection*>(static_cast<ScriptObj*>(cursor.getObject("selection")));
   cursor.finish();
   if (failure_pending() || !selection) return BAD;
-  KwDocView& view = view_of(object);
+  DocView& view = view_of(object);
   if (selection->window() != &view) return Pfalse;
   view.refreshViews();
   return Ptrue;
 }
 
 Cell* mark_to_selection(void* object, Cell* args) {
-  const char* name = string_argument("kw-document:mark->selection", args);
+  const char* name = string_argument(primitive(object, "mark->selection"), args);
   if (!name) return BAD;
   Bookmark* mark = view_of(object).findBookmark(name);
   if (!mark || !mark->node()) {
     std::string message = std::string("mark with name \"") + name + "\" does not exist";
-    return raise_script_primitive_error("kw-document::mark->selection", message.c_str());
+    return raise_script_primitive_error(primitive(object, ":mark->selection"), message.c_str());
   }
   return new_selection(*mark);
 }
 
 Cell* mark_defined(void* object, Cell* args) {
-  const char* name = string_argument("kw-document:mark-defined?", args);
+  const char* name = string_argument(primitive(object, "mark-defined?"), args);
   if (!name) return BAD;
   return truth(view_of(object).findBookmark(name) != nullptr);
 }
 
 Cell* text_allowed(void* object, Cell*) {
-  KwDocView& view = view_of(object);
+  DocView& view = view_of(object);
   ViewWalker* walker = view.selectionWalker();
   return truth(walker && walker->node() && view.canTypeAt(*walker, 'a'));
 }
@@ -101,7 +102,7 @@ Cell* get_change_count(void* object, Cell*) { return make_fixnum(view_of(object)
 
 Cell* set_change_count(void* object, Cell* args) {
   int32_t count = 0;
-  if (!integer_argument("kw-document:set-change-count", args, count)) return BAD;
+  if (!integer_argument(primitive(object, "set-change-count"), args, count)) return BAD;
   view_of(object).setChangeCount(std::max(count, 0));
   return Punspec;
 }
@@ -110,7 +111,7 @@ Cell* saved_exists(void* object, Cell*) { return truth(view_of(object).hasOwnFil
 
 Cell* set_saved_exists(void* object, Cell* args) {
   bool on = false;
-  if (!boolean_argument("kw-document:set-saved-exists", args, on)) return BAD;
+  if (!boolean_argument(primitive(object, "set-saved-exists"), args, on)) return BAD;
   view_of(object).setHasOwnFile(on);
   return Punspec;
 }
@@ -122,17 +123,17 @@ Cell* set_saved_exists(void* object, Cell* args) {
 // that command holds open.
 Cell* set_busy(void* object, Cell* args) {
   bool on = false;
-  if (!boolean_argument("kw-document:set-busy", args, on)) return BAD;
-  KwDocView& view = view_of(object);
+  if (!boolean_argument(primitive(object, "set-busy"), args, on)) return BAD;
+  DocView& view = view_of(object);
   if (on) {
     view.showBusy(true);
     view.beginBusy();
     view.beginUpdate();
     view.holdRedraw();
-    view.openScriptBusyLevel();
+    state_of(object).openScriptBusyLevel();
     return Punspec;
   }
-  if (!view.closeScriptBusyLevel()) return Punspec;
+  if (!state_of(object).closeScriptBusyLevel()) return Punspec;
   view.releaseRedraw(true);
   view.endUpdate(true);
   view.endBusy();
@@ -141,7 +142,7 @@ Cell* set_busy(void* object, Cell* args) {
 }
 
 Cell* busy(void* object, Cell*) {
-  KwDocView& view = view_of(object);
+  DocView& view = view_of(object);
   return truth(view.frame() && view.busyNesting() > 0);
 }
 
@@ -164,14 +165,14 @@ Cell* force_formatting(void* object, Cell*) {
 
 Cell* set_undo_limit(void* object, Cell* args) {
   int32_t limit = 0;
-  if (!integer_argument("kw-document:set-undo-limit", args, limit)) return BAD;
+  if (!integer_argument(primitive(object, "set-undo-limit"), args, limit)) return BAD;
   view_of(object).history().setUndoLimit(std::max(limit, 1));
   return Ptrue;
 }
 
 Cell* commit_undo(void* object, Cell* args) {
   int32_t count = 0;
-  if (!integer_argument("kw-document:commit-undo", args, count)) return BAD;
+  if (!integer_argument(primitive(object, "commit-undo"), args, count)) return BAD;
   // Only a count of commands is released: a negative one would mean all.
   if (count > 0) view_of(object).history().discardRedo(count);
   return Ptrue;

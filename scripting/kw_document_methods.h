@@ -3,7 +3,9 @@
 // grouped by concern (kw_document_window_methods.cpp,
 // kw_document_edit_methods.cpp, kw_document_style_methods.cpp,
 // kw_document_rules_methods.cpp, kw_document_proofing_methods.cpp).
-// Each reads its arguments with a cursor named "kw-document:<method>";
+// They are shared with `text-document`, whose windows have the same
+// DocView underneath: each reads its arguments with a cursor named by the
+// instance's class, "kw-document:<method>" or "text-document:<method>";
 // what a method needs and the window lacks
 // (frame, view, document, display options) makes it answer #f, 65535 or
 // nothing rather than fail.
@@ -11,12 +13,20 @@
 
 #include "libpsi/cell.h"
 
+class DocView;
 class KwDocView;
+class ScriptWindowState;
 
 namespace kw_methods {
 
-// The window of the instance's native slot.
-KwDocView& view_of(void* object);
+// The window of the instance's native slot, either class's.
+DocView& view_of(void* object);
+ScriptWindowState& state_of(void* object);
+// For the methods only `kw-document` has.
+KwDocView& kw_view_of(void* object);
+// "<class>:<method>" of the instance's class, kept for the program's life
+// (cursors and error records hold the pointer).
+const char* primitive(void* object, const char* method);
 
 // ---- window and view state ----
 Cell* iconify(void* object, Cell* args);

@@ -25,7 +25,7 @@ namespace {
 // that mode the window's selection becomes it, through the window's own
 // set-selection (so the script's hook hears of it).
 Cell* select_constraint(void* object, bool stopWords) {
-  KwDocView& view = view_of(object);
+  DocView& view = view_of(object);
   SpellWalkerLink* walker = view.spellWalker();
   if (!walker) return Pfalse;
   walker->setStopWordMode(stopWords);
@@ -38,7 +38,7 @@ Cell* select_constraint(void* object, bool stopWords) {
 
 // The node of the selection's table (the selection's node or its nearest
 // table ancestor); null when the selection is in no table.
-DocNode* table_of_selection(KwDocView& view) {
+DocNode* table_of_selection(DocView& view) {
   ViewWalker* selection = view.selectionWalker();
   for (DocNode* node = selection ? selection->node() : nullptr; node; node = node->parent())
     if (view.isTableElement(node)) return node;
@@ -61,7 +61,7 @@ Cell* select_stop_constraint(void* object, Cell*) { return select_constraint(obj
 // after a conversion the walk goes on after the converted table, so it
 // never meets the same table twice.
 Cell* convert_all_tables_to_graphical(void* object, Cell*) {
-  KwDocView& view = view_of(object);
+  DocView& view = view_of(object);
   Document* document = view.document();
   if (!document || !document->root()) return Punspec;
   auto isGraphical = doc_view_table_hooks().isGraphicalTable;

@@ -51,14 +51,14 @@ void append_property(ScriptListBuilder& list, const StyleValue& value) {
 }  // namespace
 
 Cell* create_style(void* object, Cell* args) {
-  const char* name = name_argument("kw-document:create-style", args);
+  const char* name = name_argument(primitive(object, "create-style"), args);
   if (!name) return BAD;
   DisplayOptions* options = options_of(object);
   return make_fixnum(options ? options->addStyle(name, 0, nullptr) : kNoStyle);
 }
 
 Cell* create_style_like(void* object, Cell* args) {
-  ArgCursor cursor("kw-document:create-style-like", args);
+  ArgCursor cursor(primitive(object, "create-style-like"), args);
   const char* model = cursor.getString();
   const char* name = cursor.getString();
   cursor.finish();
@@ -73,13 +73,13 @@ Cell* create_style_like(void* object, Cell* args) {
 }
 
 Cell* style_exists(void* object, Cell* args) {
-  const char* name = name_argument("kw-document:style-exists?", args);
+  const char* name = name_argument(primitive(object, "style-exists?"), args);
   if (!name) return BAD;
   return truth(live_id(options_of(object), name) != kNoStyle);
 }
 
 Cell* name_to_style_id(void* object, Cell* args) {
-  const char* name = name_argument("kw-document:name->style-id", args);
+  const char* name = name_argument(primitive(object, "name->style-id"), args);
   if (!name) return BAD;
   uint16_t id = live_id(options_of(object), name);
   return id == kNoStyle ? Pfalse : make_fixnum(id);
@@ -103,31 +103,31 @@ uint16_t id_argument(void* object, const char* primitive, Cell* args, Cell*& err
 
 Cell* style_id_to_name(void* object, Cell* args) {
   Cell* error = nullptr;
-  uint16_t id = id_argument(object, "kw-document:style-id->name", args, error);
+  uint16_t id = id_argument(object, primitive(object, "style-id->name"), args, error);
   if (error) return error;
   return id == kNoStyle ? Pfalse : make_cstring(options_of(object)->styleName(id));
 }
 
 Cell* valid_style_id(void* object, Cell* args) {
   Cell* error = nullptr;
-  uint16_t id = id_argument(object, "kw-document:valid-style-id?", args, error);
+  uint16_t id = id_argument(object, primitive(object, "valid-style-id?"), args, error);
   if (error) return error;
   return truth(id != kNoStyle);
 }
 
 Cell* set_ask_for_style_ids(void* object, Cell* args) {
-  ArgCursor cursor("kw-document:set-ask-for-style-ids", args);
+  ArgCursor cursor(primitive(object, "set-ask-for-style-ids"), args);
   bool on = cursor.getBool();
   cursor.finish();
   if (failure_pending()) return BAD;
-  view_of(object).setAskForStyleIds(on);
+  kw_view_of(object).setAskForStyleIds(on);
   return Punspec;
 }
 
-Cell* get_ask_for_style_ids(void* object, Cell*) { return truth(view_of(object).askForStyleIds()); }
+Cell* get_ask_for_style_ids(void* object, Cell*) { return truth(kw_view_of(object).askForStyleIds()); }
 
 Cell* get_styles(void* object, Cell* args) {
-  const char* name = name_argument("kw-document:get-styles", args);
+  const char* name = name_argument(primitive(object, "get-styles"), args);
   if (!name) return BAD;
   DisplayOptions* options = options_of(object);
   uint16_t id = live_id(options, name);

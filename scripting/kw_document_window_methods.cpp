@@ -1,6 +1,7 @@
 // The window and view state and the menus of a script document window.
 #include <cstdint>
 #include <string>
+#include <unordered_set>
 #include <utility>
 
 #include "app/windows/main_frame.h"
@@ -19,13 +20,24 @@
 #include "scripting/kw_doc_view.h"
 #include "scripting/kw_document_methods.h"
 #include "scripting/menu_bar_lists.h"
+#include "scripting/script_window_state.h"
 #include "views/docwindow/ancestry_bar.h"
 #include "views/docwindow/document_frame.h"
 #include "views/window/view_window.h"
 
 namespace kw_methods {
 
-KwDocView& view_of(void* object) { return *static_cast<KwDocView*>(static_cast<ScriptObj*>(object)); }
+DocView& view_of(void* object) { return *static_cast<DocView*>(static_cast<ScriptObj*>(object)); }
+KwDocView& kw_view_of(void* object) { return *static_cast<KwDocView*>(static_cast<ScriptObj*>(object)); }
+// Both classes' windows carry the state; a window of either class is the
+// only thing these methods are installed on.
+ScriptWindowState& state_of(void* object) { return dynamic_cast<ScriptWindowState&>(view_of(object)); }
+
+const char* primitive(void* object, const char* method) {
+  static std::unordered_set<std::string> names;
+  std::string name = std::string(static_cast<ScriptObj*>(object)->className()) + ":" + method;
+  return names.insert(std::move(name)).first->c_str();
+}
 
 namespace {
 
@@ -97,7 +109,7 @@ Cell* enable_item(void* object, Cell* args, const char* primitive, bool enable) 
 // ---- window and view state ----
 
 Cell* iconify(void* object, Cell* args) {
-  ArgCursor cursor("kw-document:iconify", args);
+  ArgCursor cursor(primitive(object, "iconify"), args);
   bool on = cursor.getBool();
   cursor.finish();
   if (failure_pending()) return BAD;
@@ -113,7 +125,7 @@ Cell* iconify(void* object, Cell* args) {
 }
 
 Cell* set_progress_message(void* object, Cell* args) {
-  ArgCursor cursor("kw-document:set-progress-message", args);
+  ArgCursor cursor(primitive(object, "set-progress-message"), args);
   const char* text = cursor.getString();
   cursor.finish();
   if (failure_pending() || !text) return BAD;
@@ -128,7 +140,7 @@ Cell* refresh(void* object, Cell*) {
 
 Cell* set_window_top_left(void* object, Cell* args) {
   int32_t top = 0, left = 0;
-  if (!two_integers("kw-document:set-window-top-left", args, top, left)) return BAD;
+  if (!two_integers(primitive(object, "set-window-top-left"), args, top, left)) return BAD;
   if (DocumentFrame* frame = view_of(object).frame()) {
     win::POINT point{static_cast<int16_t>(left), static_cast<int16_t>(top)};
     frame->setPosition(&point);
@@ -138,7 +150,7 @@ Cell* set_window_top_left(void* object, Cell* args) {
 
 Cell* set_window_height_width(void* object, Cell* args) {
   int32_t height = 0, width = 0;
-  if (!two_integers("kw-document:set-window-height-width", args, height, width)) return BAD;
+  if (!two_integers(primitive(object, "set-window-height-width"), args, height, width)) return BAD;
   if (DocumentFrame* frame = view_of(object).frame()) {
     win::SIZE size{static_cast<int16_t>(width), static_cast<int16_t>(height)};
     frame->setSize(&size);
@@ -160,20 +172,19 @@ Cell* get_window_width(void* object, Cell*) {
 }
 
 Cell* enable_status_reporting(void* object, Cell*) {
-  KwDocView& view = view_of(object);
-  view.setStatusReporting(true);
-  view.showRulesCheckingOn(view.lastStatus());
+  ScriptWindowState& state = state_of(object);
+  state.setStatusReporting(true);
+  view_of(object).showRulesCheckingOn(state.lastStatus());
   return Punspec;
 }
 
 Cell* disable_status_reporting(void* object, Cell*) {
-  KwDocView& view = view_of(object);
-  view.setStatusReporting(false);
-  view.showRulesCheckingOn(0);
+  state_of(object).setStatusReporting(false);
+  view_of(object).showRulesCheckingOn(0);
   return Punspec;
 }
 
-Cell* status_reporting_enabled(void* object, Cell*) { return truth(view_of(object).statusReporting()); }
+Cell* status_reporting_enabled(void* object, Cell*) { return truth(state_of(object).statusReporting()); }
 
 Cell* show(void* object, Cell*) {
   view_of(object).showFrame(true);
@@ -228,27 +239,23 @@ Cell* close_all_dialogs(void*, Cell*) {
 }
 
 Cell* set_default_cursor(void* object, Cell* args) {
-  return set_cursor(object, args, "kw-document:set-default-cursor",
+  return set_cursor(object, args, primitive(object, "set-default-cursor"),
                     [](ViewWindow& view, int code) { view.setCursorIcon(code); });
 }
 
 Cell* set_busy_cursor(void* object, Cell* args) {
-  return set_cursor(object, args, "kw-document:set-busy-cursor",
+  return set_cursor(object, args, primitive(object, "set-busy-cursor"),
                     [](ViewWindow& view, int code) { view.setBusyCursorIcon(code); });
 }
 
 // ---- menus ----
 
 Cell* set_menu_bar(void* object, Cell* args) {
-  ArgCursor cursor("kw-document:set-menu-bar", args);
+  ArgCursor cursor(primitive(object, "set-menu-bar"), args);
   Cell* list = cursor.next();
   cursor.finish();
   if (failure_pending() || !list) return BAD;
-  MenuBarSpec* spec = nullptr;
-  bool owned = false;
-  if (Cell* error = shared_menu_bar_spec("kw-document:set-menu-bar", list, &spec, &owned)) return error;
-  view_of(object).installMenuBar(spec, owned);
-  return Punspec;
+  return set_script_window_menu_bar(view_of(object), state_of(object), list, primitive(object, "set-menu-bar"));
 }
 
 Cell* get_menu_bar(void* object, Cell*) {
@@ -259,15 +266,15 @@ Cell* get_menu_bar(void* object, Cell*) {
 }
 
 Cell* disable_menu_item(void* object, Cell* args) {
-  return enable_item(object, args, "kw-document:disable-menu-item", false);
+  return enable_item(object, args, primitive(object, "disable-menu-item"), false);
 }
 
 Cell* enable_menu_item(void* object, Cell* args) {
-  return enable_item(object, args, "kw-document:enable-menu-item", true);
+  return enable_item(object, args, primitive(object, "enable-menu-item"), true);
 }
 
 Cell* set_menu_item_string(void* object, Cell* args) {
-  ArgCursor cursor("kw-document:set-menu-item-string", args);
+  ArgCursor cursor(primitive(object, "set-menu-item-string"), args);
   Cell* symbol = cursor.getSymbol();
   const char* text = cursor.getString();
   cursor.finish();
@@ -277,7 +284,7 @@ Cell* set_menu_item_string(void* object, Cell* args) {
 }
 
 Cell* get_menu_item_string(void* object, Cell* args) {
-  int command = command_argument("kw-document:get-menu-item-string", args);
+  int command = command_argument(primitive(object, "get-menu-item-string"), args);
   if (command < 0) return BAD;
   return make_cstring(view_of(object).getMenuItemString(static_cast<int16_t>(command)).c_str());
 }
@@ -285,7 +292,7 @@ Cell* get_menu_item_string(void* object, Cell* args) {
 Cell* menu_needs_setup(void* object, Cell*) { return truth(view_of(object).menuNeedsSetup()); }
 
 Cell* set_menu_needs_setup(void* object, Cell* args) {
-  ArgCursor cursor("kw-document:set-menu-needs-setup", args);
+  ArgCursor cursor(primitive(object, "set-menu-needs-setup"), args);
   bool on = cursor.getBool();
   cursor.finish();
   if (failure_pending()) return BAD;

@@ -11,6 +11,7 @@
 #include "document/tree/doc_location.h"
 #include "document/tree/doc_node.h"
 #include "document/tree/doc_root_node.h"
+#include "libnvlocal/catch_frame.h"
 #include "libnvlocal/rc_lookup.h"
 #include "libpsi/cons.h"
 #include "libpsi/errs.h"
@@ -91,9 +92,8 @@ void KwTextDocView::setPendingCommand(EditCommand* command) {
 EditCommand* KwTextDocView::commandForRequest(CommandRequest& request) {
   if (!hasTwin()) return TextDocView::commandForRequest(request);
   GcBracket bracket;
-  auto* copy = new ScriptCommandRequest(request);
-  Cell* instance = copy->makeMeSelf();
-  protect(instance);
+  Cell* instance = nullptr;
+  ScriptCommandRequest* copy = script_request_of(request, &instance);
   setPendingCommand(nullptr);
   Cell* answer = message("command-request->command", list1(instance));
   protect(answer);
@@ -103,6 +103,54 @@ EditCommand* KwTextDocView::commandForRequest(CommandRequest& request) {
     return pending;
   }
   return command_from_script_result("Bad return value from text-document::command-request->command", answer);
+}
+
+bool KwTextDocView::preCommandHook(EditCommand* command, CommandRequest& request) {
+  if (!hasTwin()) return TextDocView::preCommandHook(command, request);
+  return sendCommandHook(*this, "pre-command-hook", command, request) != Pfalse;
+}
+
+void KwTextDocView::postCommandHook(EditCommand* command, CommandRequest& request) {
+  if (!hasTwin()) return TextDocView::postCommandHook(command, request);
+  sendCommandHook(*this, "post-command-hook", command, request);
+}
+
+void KwTextDocView::setupMenu() {
+  if (!hasTwin()) return TextDocView::setupMenu();
+  message("setup-menu", Pnil);
+}
+
+bool KwTextDocView::canBackspace() {
+  if (!hasTwin()) return TextDocView::canBackspace();
+  return message("can-backspace?", Pnil) != Pfalse;
+}
+
+void KwTextDocView::remindToSave() {
+  if (!hasTwin()) return TextDocView::remindToSave();
+  message("force-inform", Pnil);
+}
+
+void KwTextDocView::attachToMainFrame() {
+  if (!hasTwin()) return TextDocView::attachToMainFrame();
+  message("make-window", Pnil);
+  if (failure_pending()) return;
+  adoptScriptMenuBar(*this, *this);
+}
+
+void KwTextDocView::activate() {
+  if (frame()) switchMenuBar();
+  TextDocView::activate();
+  if (hasTwin()) message("taking-control-hook", Pnil);
+}
+
+void KwTextDocView::deactivate() {
+  TextDocView::deactivate();
+  if (hasTwin()) message("losing-control-hook", Pnil);
+}
+
+bool KwTextDocView::askSaveChanges(bool noCancel) {
+  if (!hasTwin()) return TextDocView::askSaveChanges(noCancel);
+  return closeAnswer(*this, message("close", list1(script_class::boolean(noCancel))));
 }
 
 std::string KwTextDocView::nextScratchName() {

@@ -12,11 +12,12 @@
 #include <string>
 
 #include "libpsi/cell.h"
+#include "scripting/script_window_state.h"
 #include "views/docwindow/text_doc_view.h"
 
 class MenuBarSpec;
 
-class KwTextDocView : public TextDocView {
+class KwTextDocView : public TextDocView, public ScriptWindowState {
  public:
   KwTextDocView();
   KwTextDocView(Document* document, DisplayOptions* options);
@@ -33,6 +34,16 @@ class KwTextDocView : public TextDocView {
 
   // ---- the hook protocol ----
   EditCommand* commandForRequest(CommandRequest& request) override;
+  bool preCommandHook(EditCommand* command, CommandRequest& request) override;
+  void postCommandHook(EditCommand* command, CommandRequest& request) override;
+  void setupMenu() override;
+  void attachToMainFrame() override;
+  bool showsOwnMenuBar() const override { return hasOwnMenuBar_; }
+  bool canBackspace() override;
+  void remindToSave() override;
+  void activate() override;
+  void deactivate() override;
+  bool askSaveChanges(bool noCancel) override;
   std::string makeUntitledName() override;
   void setFileName(const char* path) override;
   const char* filePath() const override;
@@ -43,6 +54,13 @@ class KwTextDocView : public TextDocView {
 
   // ---- what the class's own methods run ----
   EditCommand* baseCommandForRequest(CommandRequest& request) { return TextDocView::commandForRequest(request); }
+  bool basePreCommandHook(CommandRequest& request) { return TextDocView::preCommandHook(hookCommand(), request); }
+  void basePostCommandHook(CommandRequest& request) { TextDocView::postCommandHook(hookCommand(), request); }
+  void baseSetupMenu() { TextDocView::setupMenu(); }
+  void baseAttachToMainFrame() { TextDocView::attachToMainFrame(); }
+  bool baseCanBackspace() { return TextDocView::canBackspace(); }
+  void baseRemindToSave() { TextDocView::remindToSave(); }
+  bool baseAskSaveChanges(bool noCancel) { return TextDocView::askSaveChanges(noCancel); }
   // "Scratch1" to "Scratch99", then 1 again, with the import extension;
   // the text windows of scripts count on their own.
   static std::string nextScratchName();
@@ -54,10 +72,6 @@ class KwTextDocView : public TextDocView {
   uint16_t baseMatchStyle(DocNode* node) { return TextDocView::matchStyle(node); }
   void setPendingCommand(EditCommand* command);
 
-  bool statusReporting() const { return statusReporting_; }
-  void setStatusReporting(bool on) { statusReporting_ = on; }
-  int32_t lastStatus() const { return lastStatus_; }
-
  private:
   bool hasTwin() const { return twin_ != nullptr; }
   Cell* message(const char* name, Cell* arguments) const;
@@ -66,10 +80,6 @@ class KwTextDocView : public TextDocView {
 
   // The fields in their order.
   EditCommand* pendingCommand_ = nullptr;
-  bool statusReporting_ = true;
-  int32_t lastStatus_ = 0;
-  MenuBarSpec* ownMenuBar_ = nullptr;
-  bool hasOwnMenuBar_ = false;
   Cell* twin_ = nullptr;
 };
 

@@ -34,15 +34,22 @@ Cell* run(const std::string& text) {
   return value;
 }
 
-// A text window whose make-style-id answers 3, made by the open-command a
-// handler answers for open.
+// A text window whose make-style-id answers 3 and whose other hooks note
+// that they were asked, made by the open-command a handler answers for open.
 const char kStyledOpen[] = R"(
+(define heard '())
+(define (note! what) (set! heard (cons what heard)))
 (define styled-text (*psioop:make-scheme-instance*))
 (styled-text 'constructor
   (let ((class #f) (self #f))
     (lambda ()
       (class 'inherit text-document self)
       (class 'method 'make-style-id self (lambda (selection) 3))
+      (class 'method 'can-backspace? self (lambda () (note! 'can-backspace?) #f))
+      (class 'method 'force-inform self (lambda () (note! 'force-inform)))
+      (class 'method 'close self (lambda (no-cancel) (note! (list 'close no-cancel)) 'discard))
+      (class 'method 'taking-control-hook self (lambda () (note! 'taking-control-hook)))
+      (class 'method 'losing-control-hook self (lambda () (note! 'losing-control-hook)))
       (*psioop:complete-scheme-instance* self))))
 (define styled-open (*psioop:make-scheme-instance*))
 (styled-open 'constructor
@@ -63,6 +70,15 @@ const char kStyledOpen[] = R"(
 (handler 'install)
 )";
 
+// Opens the file through the handler; the classes are defined once per
+// program (an instance keeps its class), the handler installed each time.
+Cell* open_styled(const fs::path& text) {
+  static bool defined = false;
+  std::string script = defined ? std::string("(handler 'install)\n") : std::string(kStyledOpen);
+  defined = true;
+  return run(script + "(define opened (do-command 'open \"" + text.string() + "\"))");
+}
+
 class TextDocuments : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -79,7 +95,7 @@ class TextDocuments : public ::testing::Test {
 
 TEST_F(TextDocuments, ScriptStyleReachesEveryNode) {
   fs::path text = write_page("styled.txt", "first line\nsecond line\n");
-  ASSERT_NE(run(kStyledOpen + std::string("(define opened (do-command 'open \"") + text.string() + "\"))"), BAD)
+  ASSERT_NE(open_styled(text), BAD)
       << cell_to_std_string(current_error_report(), PrintMode::Write);
   pump();
   auto* window = dynamic_cast<KwTextDocView*>(active_window());
@@ -95,6 +111,25 @@ TEST_F(TextDocuments, ScriptStyleReachesEveryNode) {
   Document other;
   EXPECT_EQ(window->matchStyle(other.root()), window->baseMatchStyle(other.root()));
   EXPECT_NE(window->baseMatchStyle(window->document()->root()), 3);
+}
+
+// The window's own operations are the twin's to answer.
+TEST_F(TextDocuments, OperationsAskTheTwin) {
+  fs::path text = write_page("asked.txt", "a line\n");
+  ASSERT_NE(open_styled(text), BAD)
+      << cell_to_std_string(current_error_report(), PrintMode::Write);
+  pump();
+  auto* window = dynamic_cast<KwTextDocView*>(active_window());
+  ASSERT_NE(window, nullptr) << "the open-command's text window";
+  run("(set! heard '())");
+  EXPECT_FALSE(window->canBackspace());
+  window->remindToSave();
+  EXPECT_TRUE(window->askSaveChanges(false));
+  window->deactivate();
+  window->activate();
+  ASSERT_NE(run("(define noted (reverse heard))"), BAD);
+  EXPECT_EQ(cell_to_std_string(symbol_value(intern("noted")), PrintMode::Write),
+            "(can-backspace? force-inform (close #f) losing-control-hook force-inform taking-control-hook)");
 }
 
 }  // namespace

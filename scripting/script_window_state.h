@@ -1,0 +1,71 @@
+// ScriptWindowState: what both script document windows (`kw-document` and
+// `text-document`) keep beside their DocView for the methods they share:
+// status reporting, the busy levels scripts opened, and the command the
+// pre- and post-command messages are about.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "libpsi/cell.h"
+
+class CommandRequest;
+class DocView;
+class EditCommand;
+class MenuBarSpec;
+class ScriptCommandRequest;
+class ScriptObj;
+
+// A copy of a chain request with its own twin, kept on the protection
+// stack by the caller's bracket; the collector deletes it once no script
+// holds the instance.
+ScriptCommandRequest* script_request_of(const CommandRequest& request, Cell** instance);
+
+class ScriptWindowState {
+ public:
+  ScriptWindowState();
+  virtual ~ScriptWindowState();
+
+  bool statusReporting() const { return statusReporting_; }
+  void setStatusReporting(bool on) { statusReporting_ = on; }
+  int32_t lastStatus() const { return lastStatus_; }
+  // The busy levels scripts opened with set-busy #t; closing answers false
+  // when none is open (the levels a command opened stay its own).
+  void openScriptBusyLevel() { ++scriptBusyLevels_; }
+  bool closeScriptBusyLevel() { return scriptBusyLevels_ > 0 && scriptBusyLevels_-- > 0; }
+
+  // The command the current pre- or post-command message is about.
+  EditCommand* hookCommand() const { return hookCommand_; }
+
+  // Installs the description as the window's own bar (not owned unless
+  // `owned`): shown at once when the window is the active one.
+  void installMenuBar(DocView& window, MenuBarSpec* spec, bool owned);
+
+ protected:
+  // The frame's bar shows the window's own bar, or the application's when
+  // it never had one.
+  void switchMenuBar();
+  // After the twin's make-window: the bar its *make-menu-bar-hook* answers
+  // (#f for none) becomes the window's own; a bad list is a script error.
+  void adoptScriptMenuBar(DocView& window, ScriptObj& twin);
+  // Sends the pre- or post-command message (`name`) about the command to
+  // the window's twin with a script copy of the request; a script failure
+  // travels on once the outer hook command is back.
+  Cell* sendCommandHook(ScriptObj& window, const char* name, EditCommand* command, CommandRequest& request);
+
+  // What the twin's answer to `close` means for the window: `discard`
+  // closes, `save` saves first and closes only once nothing is unsaved.
+  static bool closeAnswer(DocView& window, Cell* answer);
+
+  bool statusReporting_ = true;
+  int32_t lastStatus_ = 0;
+  int scriptBusyLevels_ = 0;
+  EditCommand* hookCommand_ = nullptr;
+  MenuBarSpec* ownMenuBar_ = nullptr;
+  bool hasOwnMenuBar_ = false;
+  std::unique_ptr<MenuBarSpec> ownedMenuBar_;
+};
+
+// `set-menu-bar`: the window's own bar from a script menu-bar list; the
+// error value for a list that is none.
+Cell* set_script_window_menu_bar(DocView& window, ScriptWindowState& state, Cell* list, const char* primitive);
