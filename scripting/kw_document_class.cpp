@@ -19,8 +19,11 @@
 #include "scripting/script_registration.h"
 #include "scripting/script_requests.h"
 #include "scripting/script_selection.h"
+#include "scripting/script_window_class.h"
 
 namespace {
+
+using namespace script_window_class;
 
 // The native slot holds the window as a ScriptObj.
 KwDocView& view_of(void* object) { return *static_cast<KwDocView*>(static_cast<ScriptObj*>(object)); }
@@ -31,26 +34,7 @@ void destroy_view(void* object) {
 void mark_view(void* object) { view_of(object).markMe(); }
 const char* describe_view(void* object) { return view_of(object).describe(); }
 
-Cell* boolean(bool on) { return on ? Ptrue : Pfalse; }
-Cell* text(const char* value) { return make_cstring(value ? value : ""); }
 
-// The one argument of a hook method, an instance of the class; null (the
-// cursor's error recorded) otherwise.
-template <class Native>
-Native* object_argument(const char* primitive, const char* className, Cell* args) {
-  ArgCursor cursor(primitive, args);
-  auto* native = static_cast<ScriptObj*>(cursor.getObject(className));
-  cursor.finish();
-  if (failure_pending() || !native) return nullptr;
-  return static_cast<Native*>(native);
-}
-
-const char* string_argument(const char* primitive, Cell* args) {
-  ArgCursor cursor(primitive, args);
-  const char* value = cursor.getString();
-  cursor.finish();
-  return failure_pending() ? nullptr : value;
-}
 
 // The rules argument is required but not otherwise used: the window gets
 // its rules with its document.
@@ -67,48 +51,19 @@ Cell* construct(void* instance, Cell* args) {
 // ---- dispatch ----
 
 Cell* m_command_request_to_command(void* object, Cell* args) {
-  auto* request =
-      object_argument<ScriptCommandRequest>("kw-document:command-request->command", "command-request", args);
-  if (!request) return BAD;
-  KwDocView& view = view_of(object);
-  EditCommand* command = view.baseCommandForRequest(*request);
-  view.setPendingCommand(command);
-  if (!command) return Pfalse;
-  if (command == handled_command()) return Ptrue;
-  Cell* twin = command->getMe();
-  return twin ? twin : Ptrue;
+  return command_request_to_command(view_of(object), "kw-document:command-request->command", args);
 }
 
-// (do-command request) runs a request object from this window; (do-command
-// symbol argument ...) makes one of the command's number.
 Cell* m_do_command(void* object, Cell* args) {
-  constexpr char kName[] = "kw-document:do-command";
-  KwDocView& view = view_of(object);
-  if (is_pair(args) && native_object_of_instance(car(args), "command-request")) {
-    auto* request = object_argument<ScriptCommandRequest>(kName, "command-request", args);
-    if (!request) return BAD;
-    request->setFromScript(true);
-    if (request->commandNumber() == cmd::kCloseFile && !request->hasArgument())
-      request->setPointerArg(static_cast<DocView*>(&view));
-    return dispatch_script_request(*request, &view);
-  }
-  ArgCursor cursor(kName, args);
-  Cell* symbol = cursor.getSymbol();
-  if (failure_pending() || !symbol) return BAD;
-  return make_script_request(command_symbol_table().numberOf(symbol), kName, cdr(args), &view);
+  return do_command(view_of(object), "kw-document:do-command", args);
 }
 
 Cell* m_pre_command_hook(void* object, Cell* args) {
-  auto* request = object_argument<ScriptCommandRequest>("kw-document:pre-command-hook", "command-request", args);
-  if (!request) return BAD;
-  return boolean(view_of(object).basePreCommandHook(*request));
+  return pre_command_hook(view_of(object), "kw-document:pre-command-hook", args);
 }
 
 Cell* m_post_command_hook(void* object, Cell* args) {
-  auto* request = object_argument<ScriptCommandRequest>("kw-document:post-command-hook", "command-request", args);
-  if (!request) return BAD;
-  view_of(object).basePostCommandHook(*request);
-  return Punspec;
+  return post_command_hook(view_of(object), "kw-document:post-command-hook", args);
 }
 
 // ---- window and menus ----
