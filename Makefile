@@ -10,7 +10,7 @@ FUZZ_FAST_RUNS ?= 100000
 
 GCC_BUILD ?= build-gcc
 
-.PHONY: test run build deps configure fuzz clean gcc-check
+.PHONY: test run build deps configure fuzz clean gcc-check gcc-check-full
 
 deps:
 	@scripts/install-deps
@@ -38,15 +38,19 @@ test: build gcc-check
 	@cd $(BUILD) && ctest -j $(DESKTOP_JOBS) --output-on-failure --timeout 600 -L desktop --repeat until-pass:3
 
 # The README's plain build with the system's default compiler (GCC 12),
-# Release and without precompiled headers, made whole (programs, tools,
-# tests, benchmarks; the fuzz targets need clang) with warnings as errors:
-# what only GCC, its optimiser's warnings or a source that leans on the
-# precompiled header for an include gets wrong fails here.  Its compiles go
-# through ccache, so a warm run costs its links.  CC and CXX are left out,
-# so that the build takes the system's cc and c++, as a plain one does.
+# Release, without precompiled headers and with warnings as errors: what
+# only GCC, its optimiser's warnings or a source that leans on the
+# precompiled header for an include gets wrong fails here.  `make test`
+# compiles the sources a change since the tree last checked whole can reach
+# (.ci/gcc-checked; scripts/gcc-check says how); `make gcc-check-full`
+# makes every target and, on a clean tree, marks it checked.  CC and CXX
+# are left out, so that the build takes the system's cc and c++, as a plain
+# one does.
 gcc-check: deps
-	@env -u CC -u CXX cmake -S . -B $(GCC_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DQV_WERROR=ON >/dev/null
-	@cmake --build $(GCC_BUILD) -j $(JOBS)
+	@scripts/gcc-check $(GCC_BUILD) $(JOBS) $(BUILD)
+
+gcc-check-full: deps
+	@scripts/gcc-check --full $(GCC_BUILD) $(JOBS)
 
 # Only the fuzz targets, side by side: `make fuzz FUZZ_RUNS=100000` fuzzes
 # longer by hand.
