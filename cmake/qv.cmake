@@ -57,7 +57,10 @@ endif()
 # with the system's C library (its tracer then crashes at the exit of a
 # program that passed).  The blocks stay reachable through the vectors the
 # C library keeps for each thread, so what they point to is still seen.
-set(QV_SANITIZER_ENV "ASAN_OPTIONS=intercept_tls_get_addr=0"
+# A sanitizer's report ends the program with an exit code of its own, so
+# that a test expecting a program to exit with 1 does not take the report
+# for that exit.
+set(QV_SANITIZER_ENV "ASAN_OPTIONS=intercept_tls_get_addr=0:exitcode=86"
     "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp")
 # A program names only the shared libraries it calls (a library linked for
 # one module that the program leaves out is not loaded at its start), and

@@ -47,8 +47,10 @@ int pending_error(int socket) {
 
 }  // namespace
 
+// Lives as long as the process, so that what a static destroyed during
+// exit takes off the list finds the list still there.
 EventSource& event_source() {
-  static EventSource source;
+  static auto& source = *new EventSource;
   return source;
 }
 

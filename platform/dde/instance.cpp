@@ -25,8 +25,11 @@ constexpr int kWriteTimeoutMs = 5000;
 // Chunks read per event, so that one flooding peer cannot hold the loop.
 constexpr int kChunksPerEvent = 16;
 
+// Lives as long as the process: an instance held by a static of a layer
+// above, made before the first link, ends its links during exit, after
+// the statics made later are gone.
 std::map<int, Link*>& live_links() {
-  static std::map<int, Link*> links;
+  static auto& links = *new std::map<int, Link*>;
   return links;
 }
 
