@@ -203,9 +203,7 @@ bool KwDocView::askSaveChanges(bool noCancel) {
 }
 
 void KwDocView::showRulesCheckingOn(int state) {
-  lastStatus_ = state;
-  if (statusReporting_) return DocView::showRulesCheckingOn(state);
-  if (frame()) setStatusMessage("");
+  if (keepStatus(*this, state)) DocView::showRulesCheckingOn(state);
 }
 
 // ---- file name and title ----
@@ -248,16 +246,6 @@ const char* KwDocView::title() const {
 }
 
 // ---- what takes a selection ----
-
-Cell* KwDocView::messageWithSelectionAt(const char* name, DocNode* node, Cell* more) {
-  GcBracket bracket;
-  protect(more);
-  DocLocation at(node, 0, 0);
-  std::unique_ptr<ScriptSelection> selection(ScriptSelection::withTwin(at));
-  Cell* twin = selection->getMe();
-  protect(twin);
-  return message(name, cons(twin, more));
-}
 
 void KwDocView::excludeFromInsertLists(int listKind, RulesCheckState& skip) const {
   if (!hasTwin() || !document() || !document()->rules()) return;
@@ -312,7 +300,7 @@ void KwDocView::setSelection(const DocLocation& location) {
 uint16_t KwDocView::askStyle(const char* name, DocNode* node) {
   DocRootNode* root = document() ? document()->root() : nullptr;
   if (!node || !root || node->topAncestor() != static_cast<DocNode*>(root)) return kNoStyle;
-  Cell* answer = messageWithSelectionAt(name, node, Pnil);
+  Cell* answer = sendWithSelectionAt(*this, name, node, Pnil);
   if (!answer || !is_fixnum(answer)) return kNoStyle;
   return static_cast<uint16_t>(fixnum_value(answer) & 0xFFFF);
 }
@@ -327,15 +315,7 @@ uint16_t KwDocView::matchStyle(DocNode* node) {
 
 std::string KwDocView::expandAffixTemplate(DocNode* node, const char* templateText, bool isPrefix) {
   if (!hasTwin() || !node) return DocView::expandAffixTemplate(node, templateText, isPrefix);
-  GcBracket bracket;
-  Cell* text = make_cstring(templateText ? templateText : "");
-  protect(text);
-  Cell* answer = messageWithSelectionAt("make-affix-hook", node, list1(text));
-  if (answer && is_string_like(answer)) {
-    std::string replaced = text_of(answer);
-    return DocView::expandAffixTemplate(node, replaced.c_str(), isPrefix);
-  }
-  return DocView::expandAffixTemplate(node, templateText, isPrefix);
+  return DocView::expandAffixTemplate(node, affixTemplate(*this, node, templateText).c_str(), isPrefix);
 }
 
 // ---- mouse tracking ----

@@ -109,9 +109,6 @@ class KwDocView : public DocView, public ScriptWindowState {
   Cell* message(const char* name, Cell* arguments) const;
   // The same without raising: null for a script error.
   Cell* quietMessage(const char* name, Cell* arguments) const;
-  // Sends the message with a new selection of (node, 0..0) and any further
-  // arguments; the selection object is deleted after the call.
-  Cell* messageWithSelectionAt(const char* name, DocNode* node, Cell* more);
   // Asks the script for a style id of the node; 65535 for none.
   uint16_t askStyle(const char* name, DocNode* node);
   void releaseRulesObjects();

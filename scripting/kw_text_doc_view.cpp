@@ -204,6 +204,15 @@ const char* KwTextDocView::title() const {
   return TextDocView::title();
 }
 
+void KwTextDocView::showRulesCheckingOn(int state) {
+  if (keepStatus(*this, state)) TextDocView::showRulesCheckingOn(state);
+}
+
+std::string KwTextDocView::expandAffixTemplate(DocNode* node, const char* templateText, bool isPrefix) {
+  if (!hasTwin() || !node) return TextDocView::expandAffixTemplate(node, templateText, isPrefix);
+  return TextDocView::expandAffixTemplate(node, affixTemplate(*this, node, templateText).c_str(), isPrefix);
+}
+
 // The selection made for the message belongs to its twin: a script may
 // keep it.
 void KwTextDocView::setSelection(const DocLocation& location) {

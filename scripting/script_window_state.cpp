@@ -1,5 +1,7 @@
 #include "scripting/script_window_state.h"
 
+#include <memory>
+
 #include "app/menus/menu_bar_spec.h"
 #include "app/shell/app_state.h"
 #include "app/shell/general_application.h"
@@ -7,6 +9,7 @@
 #include "document/command/command_context.h"
 #include "document/command/command_dispatch.h"
 #include "document/command/command_request.h"
+#include "document/tree/doc_location.h"
 #include "h/command_numbers.h"
 #include "libnvlocal/app_fail.h"
 #include "libnvlocal/catch_frame.h"
@@ -16,6 +19,7 @@
 #include "libpsi/util.h"
 #include "scripting/menu_bar_lists.h"
 #include "scripting/script_command_request.h"
+#include "scripting/script_selection.h"
 #include "views/docwindow/doc_view.h"
 
 ScriptCommandRequest* script_request_of(const CommandRequest& request, Cell** instance) {
@@ -40,6 +44,32 @@ Cell* ScriptWindowState::sendCommandHook(ScriptObj& window, const char* name, Ed
               });
   hookCommand_ = outer;
   return answer;
+}
+
+bool ScriptWindowState::keepStatus(DocView& window, int32_t state) {
+  lastStatus_ = state;
+  if (statusReporting_) return true;
+  if (window.frame()) window.setStatusMessage("");
+  return false;
+}
+
+Cell* ScriptWindowState::sendWithSelectionAt(ScriptObj& window, const char* name, DocNode* node, Cell* more) {
+  GcBracket bracket;
+  protect(more);
+  std::unique_ptr<ScriptSelection> selection(ScriptSelection::withTwin(DocLocation(node, 0, 0)));
+  Cell* twin = selection->getMe();
+  protect(twin);
+  return window.send(intern(name), cons(twin, more));
+}
+
+std::string ScriptWindowState::affixTemplate(ScriptObj& window, DocNode* node, const char* templateText) {
+  GcBracket bracket;
+  Cell* text = make_cstring(templateText ? templateText : "");
+  protect(text);
+  Cell* answer = sendWithSelectionAt(window, "make-affix-hook", node, list1(text));
+  if (answer && answer != BAD && is_string_like(answer))
+    return std::string(string_bytes(answer), static_cast<size_t>(string_length(answer)));
+  return templateText ? templateText : "";
 }
 
 bool ScriptWindowState::closeAnswer(DocView& window, Cell* answer) {

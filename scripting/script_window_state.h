@@ -1,15 +1,18 @@
 // ScriptWindowState: what both script document windows (`kw-document` and
 // `text-document`) keep beside their DocView for the methods they share:
 // status reporting, the busy levels scripts opened, and the command the
-// pre- and post-command messages are about.
+// pre- and post-command messages are about; and the messages both send to
+// their twins alike.
 #pragma once
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "libpsi/cell.h"
 
 class CommandRequest;
+class DocNode;
 class DocView;
 class EditCommand;
 class MenuBarSpec;
@@ -37,6 +40,11 @@ class ScriptWindowState {
   // The command the current pre- or post-command message is about.
   EditCommand* hookCommand() const { return hookCommand_; }
 
+  // The rules-checking state the window is asked to show, kept as the last
+  // status: true when reporting is on and the caller shows it; with
+  // reporting off the frame's status text is emptied instead.
+  bool keepStatus(DocView& window, int32_t state);
+
   // Installs the description as the window's own bar (not owned unless
   // `owned`): shown at once when the window is the active one.
   void installMenuBar(DocView& window, MenuBarSpec* spec, bool owned);
@@ -52,6 +60,14 @@ class ScriptWindowState {
   // the window's twin with a script copy of the request; a script failure
   // travels on once the outer hook command is back.
   Cell* sendCommandHook(ScriptObj& window, const char* name, EditCommand* command, CommandRequest& request);
+
+  // Sends the message to the window's twin with a new selection at (node,
+  // 0..0) and any further arguments; the selection lives for the message
+  // only.  A script error raises the script-error failure.
+  static Cell* sendWithSelectionAt(ScriptObj& window, const char* name, DocNode* node, Cell* more);
+  // The affix template make-affix-hook answers for the node: the twin's
+  // string, or the given template when it answers anything else.
+  static std::string affixTemplate(ScriptObj& window, DocNode* node, const char* templateText);
 
   // What the twin's answer to `close` means for the window: `discard`
   // closes, `save` saves first and closes only once nothing is unsaved.
