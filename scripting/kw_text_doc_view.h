@@ -74,16 +74,10 @@ class KwTextDocView : public TextDocView, public ScriptWindowState {
   const char* baseTitle() const { return TextDocView::title(); }
   void baseSetSelection(const DocLocation& location) { TextDocView::setSelection(location); }
   uint16_t baseMatchStyle(DocNode* node) { return TextDocView::matchStyle(node); }
-  void setPendingCommand(EditCommand* command);
 
  private:
   bool hasTwin() const { return twin_ != nullptr; }
-  Cell* message(const char* name, Cell* arguments) const;
-  // Null for a script error (reported).
-  Cell* quietMessage(const char* name, Cell* arguments) const;
 
-  // The fields in their order.
-  EditCommand* pendingCommand_ = nullptr;
   Cell* twin_ = nullptr;
 };
 

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "libpsi/cell.h"
@@ -26,7 +27,11 @@ ScriptCommandRequest* script_request_of(const CommandRequest& request, Cell** in
 
 class ScriptWindowState {
  public:
-  ScriptWindowState();
+  // `window` is the script window itself, the DocView this state sits
+  // beside: the messages below go to its twin.
+  explicit ScriptWindowState(DocView& window);
+  ScriptWindowState(const ScriptWindowState&) = delete;
+  ScriptWindowState& operator=(const ScriptWindowState&) = delete;
   virtual ~ScriptWindowState();
 
   bool statusReporting() const { return statusReporting_; }
@@ -43,7 +48,11 @@ class ScriptWindowState {
   // The rules-checking state the window is asked to show, kept as the last
   // status: true when reporting is on and the caller shows it; with
   // reporting off the frame's status text is emptied instead.
-  bool keepStatus(DocView& window, int32_t state);
+  bool keepStatus(int32_t state);
+
+  // The command the class's own command-request->command made during the
+  // current dispatch, kept for the dispatch (a stale one is released).
+  void setPendingCommand(EditCommand* command);
 
   // Installs the description as the window's own bar (not owned unless
   // `owned`): shown at once when the window is the active one.
@@ -55,24 +64,42 @@ class ScriptWindowState {
   void switchMenuBar();
   // After the twin's make-window: the bar its *make-menu-bar-hook* answers
   // (#f for none) becomes the window's own; a bad list is a script error.
-  void adoptScriptMenuBar(DocView& window, ScriptObj& twin);
-  // Sends the pre- or post-command message (`name`) about the command to
-  // the window's twin with a script copy of the request; a script failure
-  // travels on once the outer hook command is back.
-  Cell* sendCommandHook(ScriptObj& window, const char* name, EditCommand* command, CommandRequest& request);
+  void adoptScriptMenuBar();
 
-  // Sends the message to the window's twin with a new selection at (node,
-  // 0..0) and any further arguments; the selection lives for the message
-  // only.  A script error raises the script-error failure.
-  static Cell* sendWithSelectionAt(ScriptObj& window, const char* name, DocNode* node, Cell* more);
+  // Sends to the twin; a script error raises the script-error failure.
+  Cell* message(const char* name, Cell* arguments) const;
+  // The same without raising: null for a script error (reported).
+  Cell* quietMessage(const char* name, Cell* arguments) const;
+  // The twin's command for the request: the one the class's own
+  // command-request->command made, else what the answer stands for
+  // (`badAnswer` describes an answer that stands for none).  A script's
+  // change of the request's number or argument reaches the caller's.
+  EditCommand* askCommand(CommandRequest& request, const char* badAnswer);
+  // Sends the pre- or post-command message (`name`) about the command to
+  // the twin with a script copy of the request; a script failure travels
+  // on once the outer hook command is back.
+  Cell* sendCommandHook(const char* name, EditCommand* command, CommandRequest& request);
+  // The text to the twin's set-file-name or set-window-title.
+  void sendText(const char* name, const char* text);
+  // The twin's string answer to get-file-name or get-window-title; none
+  // when it answers something else or fails (the failure reported): these
+  // are asked while painting, where nobody could take a failure.
+  std::optional<std::string> askText(const char* name) const;
+
+  // Sends the message to the twin with a new selection at (node, 0..0) and
+  // any further arguments; the selection lives for the message only.  A
+  // script error raises the script-error failure.
+  Cell* sendWithSelectionAt(const char* name, DocNode* node, Cell* more);
   // The affix template make-affix-hook answers for the node: the twin's
   // string, or the given template when it answers anything else.
-  static std::string affixTemplate(ScriptObj& window, DocNode* node, const char* templateText);
+  std::string affixTemplate(DocNode* node, const char* templateText);
 
   // What the twin's answer to `close` means for the window: `discard`
   // closes, `save` saves first and closes only once nothing is unsaved.
   static bool closeAnswer(DocView& window, Cell* answer);
 
+  DocView& window_;
+  EditCommand* pendingCommand_ = nullptr;
   bool statusReporting_ = true;
   int32_t lastStatus_ = 0;
   int scriptBusyLevels_ = 0;
