@@ -1,5 +1,8 @@
 #include "scripting/kw_doc_view.h"
 
+#include <optional>
+#include <string>
+
 #include "app/menus/menu_bar_spec.h"
 #include "app/shell/app_state.h"
 #include "app/shell/general_application.h"
@@ -59,7 +62,7 @@ std::string text_of(Cell* value) {
 
 }  // namespace
 
-KwDocView::KwDocView() {
+KwDocView::KwDocView() : ScriptWindowState(static_cast<DocView&>(*this)) {
   intern_hook_symbols();
   reg_this_root(mark_c_object_root, static_cast<ScriptObj*>(this));
 }
@@ -96,51 +99,21 @@ void KwDocView::markMe() {
 
 const char* KwDocView::describe() { return DocView::title(); }
 
-Cell* KwDocView::message(const char* name, Cell* arguments) const {
-  return const_cast<KwDocView*>(this)->send(intern(name), arguments);
-}
-
-Cell* KwDocView::quietMessage(const char* name, Cell* arguments) const {
-  Cell* answer = const_cast<KwDocView*>(this)->sendNoRaise(intern(name), arguments);
-  if (answer == BAD) {
-    run_default_error_handler();
-    return nullptr;
-  }
-  return answer;
-}
-
-void KwDocView::setPendingCommand(EditCommand* command) {
-  if (pendingCommand_ && pendingCommand_ != command && pendingCommand_ != handled_command()) delete pendingCommand_;
-  pendingCommand_ = command;
-}
-
 // ---- command dispatch ----
 
 EditCommand* KwDocView::commandForRequest(CommandRequest& request) {
   if (!hasTwin()) return DocView::commandForRequest(request);
-  GcBracket bracket;
-  Cell* instance = nullptr;
-  ScriptCommandRequest* copy = script_request_of(request, &instance);
-  setPendingCommand(nullptr);
-  Cell* answer = message("command-request->command", list1(instance));
-  protect(answer);
-  // A script's change of number or argument reaches the dispatch.
-  request.copyFrom(*copy);
-  if (EditCommand* pending = pendingCommand_) {
-    pendingCommand_ = nullptr;
-    return pending;
-  }
-  return command_from_script_result("Bad return value from kw-document::command-request->command", answer);
+  return askCommand(request, "Bad return value from kw-document::command-request->command");
 }
 
 bool KwDocView::preCommandHook(EditCommand* command, CommandRequest& request) {
   if (!hasTwin()) return DocView::preCommandHook(command, request);
-  return sendCommandHook(*this, "pre-command-hook", command, request) != Pfalse;
+  return sendCommandHook("pre-command-hook", command, request) != Pfalse;
 }
 
 void KwDocView::postCommandHook(EditCommand* command, CommandRequest& request) {
   if (!hasTwin()) return DocView::postCommandHook(command, request);
-  sendCommandHook(*this, "post-command-hook", command, request);
+  sendCommandHook("post-command-hook", command, request);
 }
 
 // ---- menus ----
@@ -154,7 +127,7 @@ void KwDocView::attachToMainFrame() {
   if (!hasTwin()) return DocView::attachToMainFrame();
   message("make-window", Pnil);
   if (failure_pending()) return;
-  adoptScriptMenuBar(*this, *this);
+  adoptScriptMenuBar();
 }
 
 void KwDocView::activate() {
@@ -203,61 +176,37 @@ bool KwDocView::askSaveChanges(bool noCancel) {
 }
 
 void KwDocView::showRulesCheckingOn(int state) {
-  lastStatus_ = state;
-  if (statusReporting_) return DocView::showRulesCheckingOn(state);
-  if (frame()) setStatusMessage("");
+  if (keepStatus(state)) DocView::showRulesCheckingOn(state);
 }
 
 // ---- file name and title ----
 
 void KwDocView::setFileName(const char* path) {
   if (!hasTwin()) return DocView::setFileName(path);
-  GcBracket bracket;
-  Cell* text = make_cstring(path ? path : "");
-  protect(text);
-  message("set-file-name", list1(text));
+  sendText("set-file-name", path);
 }
 
 const char* KwDocView::filePath() const {
   if (!hasTwin()) return DocView::filePath();
-  Cell* answer = quietMessage("get-file-name", Pnil);
-  if (answer && is_string_like(answer)) {
-    std::string path = text_of(answer);
-    if (path != DocView::filePath()) const_cast<KwDocView*>(this)->DocView::setFileName(path.c_str());
-  }
+  std::optional<std::string> path = askText("get-file-name");
+  if (path && *path != DocView::filePath()) const_cast<KwDocView*>(this)->DocView::setFileName(path->c_str());
   return DocView::filePath();
 }
 
 void KwDocView::setWindowTitle(const char* title) {
   if (!hasTwin()) return DocView::setWindowTitle(title);
-  GcBracket bracket;
-  Cell* text = make_cstring(title ? title : "");
-  protect(text);
-  message("set-window-title", list1(text));
+  sendText("set-window-title", title);
 }
 
 const char* KwDocView::title() const {
   if (!hasTwin()) return DocView::title();
-  Cell* answer = quietMessage("get-window-title", Pnil);
-  if (answer && is_string_like(answer)) {
-    std::string title = text_of(answer);
-    const char* now = DocView::title();
-    if (!now || title != now) const_cast<KwDocView*>(this)->DocView::setWindowTitle(title.c_str());
-  }
+  std::optional<std::string> title = askText("get-window-title");
+  const char* now = DocView::title();
+  if (title && (!now || *title != now)) const_cast<KwDocView*>(this)->DocView::setWindowTitle(title->c_str());
   return DocView::title();
 }
 
 // ---- what takes a selection ----
-
-Cell* KwDocView::messageWithSelectionAt(const char* name, DocNode* node, Cell* more) {
-  GcBracket bracket;
-  protect(more);
-  DocLocation at(node, 0, 0);
-  std::unique_ptr<ScriptSelection> selection(ScriptSelection::withTwin(at));
-  Cell* twin = selection->getMe();
-  protect(twin);
-  return message(name, cons(twin, more));
-}
 
 void KwDocView::excludeFromInsertLists(int listKind, RulesCheckState& skip) const {
   if (!hasTwin() || !document() || !document()->rules()) return;
@@ -312,7 +261,7 @@ void KwDocView::setSelection(const DocLocation& location) {
 uint16_t KwDocView::askStyle(const char* name, DocNode* node) {
   DocRootNode* root = document() ? document()->root() : nullptr;
   if (!node || !root || node->topAncestor() != static_cast<DocNode*>(root)) return kNoStyle;
-  Cell* answer = messageWithSelectionAt(name, node, Pnil);
+  Cell* answer = sendWithSelectionAt(name, node, Pnil);
   if (!answer || !is_fixnum(answer)) return kNoStyle;
   return static_cast<uint16_t>(fixnum_value(answer) & 0xFFFF);
 }
@@ -327,15 +276,7 @@ uint16_t KwDocView::matchStyle(DocNode* node) {
 
 std::string KwDocView::expandAffixTemplate(DocNode* node, const char* templateText, bool isPrefix) {
   if (!hasTwin() || !node) return DocView::expandAffixTemplate(node, templateText, isPrefix);
-  GcBracket bracket;
-  Cell* text = make_cstring(templateText ? templateText : "");
-  protect(text);
-  Cell* answer = messageWithSelectionAt("make-affix-hook", node, list1(text));
-  if (answer && is_string_like(answer)) {
-    std::string replaced = text_of(answer);
-    return DocView::expandAffixTemplate(node, replaced.c_str(), isPrefix);
-  }
-  return DocView::expandAffixTemplate(node, templateText, isPrefix);
+  return DocView::expandAffixTemplate(node, affixTemplate(node, templateText).c_str(), isPrefix);
 }
 
 // ---- mouse tracking ----

@@ -93,9 +93,6 @@ class KwDocView : public DocView, public ScriptWindowState {
   const char* baseTitle() const { return DocView::title(); }
   void baseSetSelection(const DocLocation& location) { DocView::setSelection(location); }
   uint16_t baseMatchStyle(DocNode* node) { return DocView::matchStyle(node); }
-  // The command the class's own dispatch method made, kept for the
-  // dispatch (a stale one is released).
-  void setPendingCommand(EditCommand* command);
 
 
   bool askForStyleIds() const { return askForStyleIds_; }
@@ -105,19 +102,11 @@ class KwDocView : public DocView, public ScriptWindowState {
 
  private:
   bool hasTwin() const { return twin_ != nullptr; }
-  // Sends to the twin; a script error raises the script-error failure.
-  Cell* message(const char* name, Cell* arguments) const;
-  // The same without raising: null for a script error.
-  Cell* quietMessage(const char* name, Cell* arguments) const;
-  // Sends the message with a new selection of (node, 0..0) and any further
-  // arguments; the selection object is deleted after the call.
-  Cell* messageWithSelectionAt(const char* name, DocNode* node, Cell* more);
   // Asks the script for a style id of the node; 65535 for none.
   uint16_t askStyle(const char* name, DocNode* node);
   void releaseRulesObjects();
 
-  // The fields in their order.
-  EditCommand* pendingCommand_ = nullptr;
+  // The fields in their order (the pending command is the shared state's).
   bool askForStyleIds_ = false;
   TrackingSelection* tracking_ = nullptr;
   Cell* twin_ = nullptr;

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "app/macros/text_doc_view_maker.h"
 #include "document/command/command_dispatch.h"
@@ -40,10 +42,6 @@ void intern_hook_symbols() {
   for (const char* name : kHookSymbols) intern(name);
 }
 
-std::string text_of(Cell* value) {
-  return std::string(string_bytes(value), static_cast<size_t>(string_length(value)));
-}
-
 int next_scratch = 1;
 
 TextDocView* text_document_of_value(Cell* value) {
@@ -53,12 +51,13 @@ TextDocView* text_document_of_value(Cell* value) {
 
 }  // namespace
 
-KwTextDocView::KwTextDocView() {
+KwTextDocView::KwTextDocView() : ScriptWindowState(static_cast<DocView&>(*this)) {
   intern_hook_symbols();
   reg_this_root(mark_c_object_root, static_cast<ScriptObj*>(this));
 }
 
-KwTextDocView::KwTextDocView(Document* document, DisplayOptions* options) : TextDocView(document, options) {
+KwTextDocView::KwTextDocView(Document* document, DisplayOptions* options)
+    : TextDocView(document, options), ScriptWindowState(static_cast<DocView&>(*this)) {
   intern_hook_symbols();
   reg_this_root(mark_c_object_root, static_cast<ScriptObj*>(this));
 }
@@ -71,48 +70,19 @@ KwTextDocView::~KwTextDocView() {
 
 const char* KwTextDocView::describe() { return filePath(); }
 
-Cell* KwTextDocView::message(const char* name, Cell* arguments) const {
-  return const_cast<KwTextDocView*>(this)->send(intern(name), arguments);
-}
-
-Cell* KwTextDocView::quietMessage(const char* name, Cell* arguments) const {
-  Cell* answer = const_cast<KwTextDocView*>(this)->sendNoRaise(intern(name), arguments);
-  if (answer == BAD) {
-    run_default_error_handler();
-    return nullptr;
-  }
-  return answer;
-}
-
-void KwTextDocView::setPendingCommand(EditCommand* command) {
-  if (pendingCommand_ && pendingCommand_ != command && pendingCommand_ != handled_command()) delete pendingCommand_;
-  pendingCommand_ = command;
-}
-
 EditCommand* KwTextDocView::commandForRequest(CommandRequest& request) {
   if (!hasTwin()) return TextDocView::commandForRequest(request);
-  GcBracket bracket;
-  Cell* instance = nullptr;
-  ScriptCommandRequest* copy = script_request_of(request, &instance);
-  setPendingCommand(nullptr);
-  Cell* answer = message("command-request->command", list1(instance));
-  protect(answer);
-  request.copyFrom(*copy);
-  if (EditCommand* pending = pendingCommand_) {
-    pendingCommand_ = nullptr;
-    return pending;
-  }
-  return command_from_script_result("Bad return value from text-document::command-request->command", answer);
+  return askCommand(request, "Bad return value from text-document::command-request->command");
 }
 
 bool KwTextDocView::preCommandHook(EditCommand* command, CommandRequest& request) {
   if (!hasTwin()) return TextDocView::preCommandHook(command, request);
-  return sendCommandHook(*this, "pre-command-hook", command, request) != Pfalse;
+  return sendCommandHook("pre-command-hook", command, request) != Pfalse;
 }
 
 void KwTextDocView::postCommandHook(EditCommand* command, CommandRequest& request) {
   if (!hasTwin()) return TextDocView::postCommandHook(command, request);
-  sendCommandHook(*this, "post-command-hook", command, request);
+  sendCommandHook("post-command-hook", command, request);
 }
 
 void KwTextDocView::setupMenu() {
@@ -134,7 +104,7 @@ void KwTextDocView::attachToMainFrame() {
   if (!hasTwin()) return TextDocView::attachToMainFrame();
   message("make-window", Pnil);
   if (failure_pending()) return;
-  adoptScriptMenuBar(*this, *this);
+  adoptScriptMenuBar();
 }
 
 void KwTextDocView::activate() {
@@ -163,45 +133,43 @@ std::string KwTextDocView::nextScratchName() {
 
 std::string KwTextDocView::makeUntitledName() {
   if (!hasTwin()) return nextScratchName();
-  Cell* answer = quietMessage("make-untitled-name", Pnil);
-  return answer && is_string_like(answer) ? text_of(answer) : nextScratchName();
+  std::optional<std::string> name = askText("make-untitled-name");
+  return name ? *name : nextScratchName();
 }
 
 void KwTextDocView::setFileName(const char* path) {
   if (!hasTwin()) return TextDocView::setFileName(path);
-  GcBracket bracket;
-  Cell* text = make_cstring(path ? path : "");
-  protect(text);
-  message("set-file-name", list1(text));
+  sendText("set-file-name", path);
 }
 
 const char* KwTextDocView::filePath() const {
   if (!hasTwin()) return TextDocView::filePath();
-  Cell* answer = quietMessage("get-file-name", Pnil);
-  if (answer && is_string_like(answer)) {
-    std::string path = text_of(answer);
-    if (path != TextDocView::filePath()) const_cast<KwTextDocView*>(this)->TextDocView::setFileName(path.c_str());
-  }
+  std::optional<std::string> path = askText("get-file-name");
+  if (path && *path != TextDocView::filePath())
+    const_cast<KwTextDocView*>(this)->TextDocView::setFileName(path->c_str());
   return TextDocView::filePath();
 }
 
 void KwTextDocView::setWindowTitle(const char* title) {
   if (!hasTwin()) return TextDocView::setWindowTitle(title);
-  GcBracket bracket;
-  Cell* text = make_cstring(title ? title : "");
-  protect(text);
-  message("set-window-title", list1(text));
+  sendText("set-window-title", title);
 }
 
 const char* KwTextDocView::title() const {
   if (!hasTwin()) return TextDocView::title();
-  Cell* answer = quietMessage("get-window-title", Pnil);
-  if (answer && is_string_like(answer)) {
-    std::string title = text_of(answer);
-    const char* now = TextDocView::title();
-    if (!now || title != now) const_cast<KwTextDocView*>(this)->TextDocView::setWindowTitle(title.c_str());
-  }
+  std::optional<std::string> title = askText("get-window-title");
+  const char* now = TextDocView::title();
+  if (title && (!now || *title != now)) const_cast<KwTextDocView*>(this)->TextDocView::setWindowTitle(title->c_str());
   return TextDocView::title();
+}
+
+void KwTextDocView::showRulesCheckingOn(int state) {
+  if (keepStatus(state)) TextDocView::showRulesCheckingOn(state);
+}
+
+std::string KwTextDocView::expandAffixTemplate(DocNode* node, const char* templateText, bool isPrefix) {
+  if (!hasTwin() || !node) return TextDocView::expandAffixTemplate(node, templateText, isPrefix);
+  return TextDocView::expandAffixTemplate(node, affixTemplate(node, templateText).c_str(), isPrefix);
 }
 
 // The selection made for the message belongs to its twin: a script may

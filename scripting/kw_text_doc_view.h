@@ -2,8 +2,8 @@
 // object of the class `text-document` (module "SLTxtDoc").
 //
 // As KwDocView does for structured windows, it sends its customisable
-// operations (dispatch, file name, title, untitled name, styles,
-// selection) to its twin, whose own methods run the plain TextDocView
+// operations (dispatch, file name, title, untitled name, styles, affix
+// text, selection) to its twin, whose own methods run the plain TextDocView
 // operations; a window without a twin behaves as a plain TextDocView.
 // It is a collector root while it lives.
 #pragma once
@@ -49,8 +49,12 @@ class KwTextDocView : public TextDocView, public ScriptWindowState {
   const char* filePath() const override;
   void setWindowTitle(const char* title) override;
   const char* title() const override;
+  // With status reporting off the state is kept but not shown.
+  void showRulesCheckingOn(int state) override;
   void setSelection(const DocLocation& location) override;
   uint16_t matchStyle(DocNode* node) override;
+  // The template comes from the twin's make-affix-hook.
+  std::string expandAffixTemplate(DocNode* node, const char* templateText, bool isPrefix = true) override;
 
   // ---- what the class's own methods run ----
   EditCommand* baseCommandForRequest(CommandRequest& request) { return TextDocView::commandForRequest(request); }
@@ -70,16 +74,10 @@ class KwTextDocView : public TextDocView, public ScriptWindowState {
   const char* baseTitle() const { return TextDocView::title(); }
   void baseSetSelection(const DocLocation& location) { TextDocView::setSelection(location); }
   uint16_t baseMatchStyle(DocNode* node) { return TextDocView::matchStyle(node); }
-  void setPendingCommand(EditCommand* command);
 
  private:
   bool hasTwin() const { return twin_ != nullptr; }
-  Cell* message(const char* name, Cell* arguments) const;
-  // Null for a script error (reported).
-  Cell* quietMessage(const char* name, Cell* arguments) const;
 
-  // The fields in their order.
-  EditCommand* pendingCommand_ = nullptr;
   Cell* twin_ = nullptr;
 };
 

@@ -27,14 +27,15 @@ std::string settings() {
          "/bin\n";
 }
 
-// kwscript in the folder over its copy of the fixture page, with the
-// shared helpers loaded first.  The page opens in a script document window
-// (-i), or with -h in the product's HTML window, for scripts that use its
-// commands.
+// kwscript in the folder over its copy of a fixture page (as page.htm),
+// with the shared helpers loaded first.  The page opens in a script
+// document window (-i), or with -h in the product's HTML window, for
+// scripts that use its commands.
 app_test::ProgramRun run_kwscript(const fs::path& folder, const std::vector<std::string>& scripts,
-                                  const std::vector<std::string>& environment = {}, const char* import = "-i") {
+                                  const std::vector<std::string>& environment = {}, const char* import = "-i",
+                                  const char* page = "page.htm") {
   app_test::write_file(folder / "qvapp4.ini", settings());
-  fs::copy_file(kFixtures + "page.htm", folder / "page.htm", fs::copy_options::overwrite_existing);
+  fs::copy_file(kFixtures + page, folder / "page.htm", fs::copy_options::overwrite_existing);
   std::vector<std::string> words = {std::string(QV_BINARY_DIR) + "/bin/kwscript", "-nvconfig",
                                     (folder / "qvapp4.ini").string(), import, "page.htm", kFixtures + "show.scm"};
   for (const std::string& script : scripts) words.push_back(script.find('/') == 0 ? script : kFixtures + script);
@@ -55,6 +56,7 @@ struct ScriptRun {
   int exitCode;
   const char* reportedOnce;  // a text the error output holds exactly once
   const char* import = "-i";
+  const char* page = "page.htm";
 };
 
 TEST(ScriptClassRuns, OutputsAsExpected) {
@@ -84,11 +86,17 @@ TEST(ScriptClassRuns, OutputsAsExpected) {
       {"text_document", {"text_document.scm"}, 0, nullptr},
       // The window's own methods at their edges, with and without a frame.
       {"kw_document_methods", {"kw_document_methods.scm"}, 0, nullptr},
+      // One plain and one graphical table made graphical together, and
+      // undone as one.
+      {"convert_tables", {"convert_tables.scm"}, 0, nullptr, "-i", "tables_page.htm"},
+      // The spelling range over a misspelled word, the installed English
+      // dictionary checking it.
+      {"spell_constraint", {"spell_constraint.scm"}, 0, nullptr, "-i", "spelling_page.htm"},
   };
   for (const ScriptRun& run : runs) {
     SCOPED_TRACE(run.name);
     fs::path folder = app_test::make_test_folder((std::string("kwscript_") + run.name).c_str());
-    app_test::ProgramRun result = run_kwscript(folder, run.scripts, {}, run.import);
+    app_test::ProgramRun result = run_kwscript(folder, run.scripts, {}, run.import, run.page);
     EXPECT_EQ(result.out, app_test::read_file(kFixtures + run.name + ".expected")) << result.err;
     EXPECT_EQ(result.exit_code, run.exitCode) << result.err;
     if (run.reportedOnce) {

@@ -1,12 +1,15 @@
 // Plain-text script windows (`text-document`) in the program with its
 // desktop shell, offscreen: the style a script subclass chooses is the
-// style of every node of the window's document, and of no other.
+// style of every node of the window's document, and of no other; the
+// window's operations ask the twin; status reporting shows in the status
+// line.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "app/windows/main_frame.h"
 #include "document/model/document.h"
 #include "document/tree/doc_node.h"
 #include "document/tree/doc_root_node.h"
@@ -50,6 +53,8 @@ const char kStyledOpen[] = R"(
       (class 'method 'close self (lambda (no-cancel) (note! (list 'close no-cancel)) 'discard))
       (class 'method 'taking-control-hook self (lambda () (note! 'taking-control-hook)))
       (class 'method 'losing-control-hook self (lambda () (note! 'losing-control-hook)))
+      (class 'method 'make-affix-hook self
+        (lambda (selection template) (note! (list 'make-affix-hook template)) "from script"))
       (*psioop:complete-scheme-instance* self))))
 (define styled-open (*psioop:make-scheme-instance*))
 (styled-open 'constructor
@@ -127,9 +132,28 @@ TEST_F(TextDocuments, OperationsAskTheTwin) {
   EXPECT_TRUE(window->askSaveChanges(false));
   window->deactivate();
   window->activate();
+  // The affix is made from the template the script answers.
+  EXPECT_EQ(window->expandAffixTemplate(window->document()->root(), "plain"), "from script");
   ASSERT_NE(run("(define noted (reverse heard))"), BAD);
   EXPECT_EQ(cell_to_std_string(symbol_value(intern("noted")), PrintMode::Write),
-            "(can-backspace? force-inform (close #f) losing-control-hook force-inform taking-control-hook)");
+            "(can-backspace? force-inform (close #f) losing-control-hook force-inform taking-control-hook"
+            " (make-affix-hook \"plain\"))");
+}
+
+// With status reporting off the status line stays empty for the window;
+// turned on again, the window's last state is shown.
+TEST_F(TextDocuments, StatusReportingOffEmptiesTheStatusLine) {
+  fs::path text = write_page("status.txt", "a line\n");
+  ASSERT_NE(open_styled(text), BAD)
+      << cell_to_std_string(current_error_report(), PrintMode::Write);
+  pump();
+  ASSERT_NE(dynamic_cast<KwTextDocView*>(active_window()), nullptr) << "the open-command's text window";
+  ASSERT_NE(run("((active-document) 'disable-status-reporting)"), BAD);
+  pump();
+  EXPECT_EQ(main_frame()->statusText(), "");
+  ASSERT_NE(run("((active-document) 'enable-status-reporting)"), BAD);
+  pump();
+  EXPECT_EQ(main_frame()->statusText(), "Rules Checking: On");
 }
 
 }  // namespace
