@@ -190,13 +190,17 @@ void FillWalker::takeLineRoom() {
 void FillWalker::narrowBesideFloats() {
   int32_t left = roomLeft_;
   int32_t right = roomLeft_ + roomWidth_;
-  for (const LineFloat& f : box_->floats()) {
-    if (!f.besideY(lineTop_)) continue;
+  auto narrow = [&](const LineFloat& f) {
     if (f.right)
       right = std::min(right, f.x - kFloatGap);
     else
       left = std::max(left, f.x + f.width + kFloatGap);
-  }
+  };
+  for (const LineFloat& f : box_->floats())
+    if (f.besideY(lineTop_)) narrow(f);
+  // Those of the boxes above count from the box's top.
+  for (const LineFloat& f : box_->carriedIn())
+    if (f.besideY(topSpace_ + lineTop_)) narrow(f);
   if (left == roomLeft_ && right == roomLeft_ + roomWidth_) return;
   line_->indent = clamp16(left);
   line_->widthLimit = clamp16(std::max(right - left, 0));
@@ -447,6 +451,8 @@ bool FillWalker::leaveElement(DocNode* node) {
   if (breaks) {
     SpaceAmount bottom = style->bottomSpace();
     noteSpace(bottomSpace_, block_space_pixels(bottom.units, bottom.percent, format()));
+    // A break ends its box: what follows it starts below the floats it clears.
+    if (context->floatsCleared) box_->clearFloats(context->floatsCleared(*context, node));
   }
   const bool tags = showsTags(node);
   if (tags && !endsWithoutTag(node)) {

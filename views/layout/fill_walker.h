@@ -20,7 +20,8 @@
 // right edge of the line where it stands, at that line's top (the next
 // line's when the line has no room left for it); that line and the lines
 // after it are narrowed beside it until its bottom.  The box keeps the
-// float and grows to its bottom.
+// float; the lines of the boxes after it flow beside it too (the floats
+// carried into a box narrow its lines likewise).
 #pragma once
 
 #include <cstdint>
