@@ -362,6 +362,28 @@ TEST_F(PageLookTest, ALineBreakClearsTheFloatsOnItsSide) {
   expectGolden(shown, "clear.png");
 }
 
+// A table's caption stands in the middle over the table (under it for
+// ALIGN=bottom), whether the table is at the left or in the middle.
+TEST_F(PageLookTest, ACaptionIsCentredOverItsTable) {
+  const struct {
+    const char* page;
+    const char* caption;
+    const char* cell;
+  } cases[] = {{"caption.htm", "Centred caption", "Third cell"}, {"parts.htm", "Caption below", "Body three"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.page);
+    const QImage shown = show(c.page);
+    ASSERT_FALSE(shown.isNull()) << alerts();
+    // The table's outer frame, level with a cell's text.
+    const int y = at(c.cell).y;
+    int left = 0, right = shown.width() - 1;
+    while (left < right && rgb(shown, left, y) == 0xFFFFFF) ++left;
+    while (right > left && rgb(shown, right, y) == 0xFFFFFF) --right;
+    EXPECT_NEAR((at(c.caption).x + end(c.caption).x) / 2, (left + right) / 2, 3) << "the caption's middle";
+  }
+  expectGolden(show("caption.htm"), "caption.png");
+}
+
 // A long page with a long table, Page Down twice then Page Up twice: the
 // window shows the page's top as a fresh window shows it, with no strip
 // of other text left under the table.  At the second size the window
