@@ -276,6 +276,23 @@ void FormatState::computeSpacing(const StyleRecord& style, const DisplayOptions&
   spacing_second_ = spacing->second_amount & 0x7FFF;
 }
 
+void FormatState::tableExtent(const DocNode* body, int justification, const FormatState& parent, int64_t& left,
+                              int64_t& right) {
+  auto* value = static_cast<TableBodyValue*>(TableFormatValue::ofKind(body, 2));
+  int64_t units = 0;
+  DocNode* group = value ? value->columnGroup(body) : nullptr;
+  for (DocNode* c = group ? group->firstVisibleChild() : nullptr; c; c = c->nextVisibleSibling())
+    if (auto* column = dynamic_cast<TableColumnValue*>(FormatValue::of(c))) units += column->columnWidth(c);
+  const int64_t box = units_to_pixels(static_cast<int32_t>(std::min<int64_t>(units, INT32_MAX))) + 4;
+  if (justification == justification_code::kRight)
+    left = parent.right_edge_ - box;
+  else if (justification == justification_code::kCenter)
+    left = (parent.left_edge_ + parent.right_edge_ - box) / 2;
+  else
+    left = parent.left_edge_;
+  right = left + box;
+}
+
 void FormatState::inheritFrom(const StyleRecord& style, const FormatState& parent, const DisplayOptions& options,
                               const DocNode* node) {
   FormatValue* value = FormatValue::of(node);
@@ -283,19 +300,7 @@ void FormatState::inheritFrom(const StyleRecord& style, const FormatState& paren
   int64_t a = parent.column_start_, b = parent.column_end_;
   int64_t cl = parent.left_edge_, cr = parent.right_edge_;
   if (kind == 2) {
-    auto* body = static_cast<TableBodyValue*>(value);
-    int64_t units = 0;
-    DocNode* group = body->columnGroup(node);
-    for (DocNode* c = group ? group->firstVisibleChild() : nullptr; c; c = c->nextVisibleSibling())
-      if (auto* column = dynamic_cast<TableColumnValue*>(FormatValue::of(c))) units += column->columnWidth(c);
-    int64_t box = units_to_pixels(static_cast<int32_t>(std::min<int64_t>(units, INT32_MAX))) + 4;
-    if (justification_ == justification_code::kRight)
-      a = parent.right_edge_ - box;
-    else if (justification_ == justification_code::kCenter)
-      a = (parent.left_edge_ + parent.right_edge_ - box) / 2;
-    else
-      a = parent.left_edge_;
-    b = a + box;
+    tableExtent(node, justification_, parent, a, b);
     cl = a + 4;
     cr = b;
   } else if (kind == 5) {

@@ -33,6 +33,11 @@ class FormatState {
   void initRoot(const DisplayOptions& options);
   // The record of a node under the parent's record.
   void computeFor(const FormatState& parent, DisplayOptions& options, const DocNode* node);
+  // Where a graphical table's body stands in its parent's record: as wide
+  // as its columns and their frames, placed at the left, in the middle or
+  // at the right of the parent's edges as `justification` says.
+  static void tableExtent(const DocNode* body, int justification, const FormatState& parent, int64_t& left,
+                          int64_t& right);
   // Forgets style and node, so that the next push computes the record.
   void clear() {
     style_ = nullptr;

@@ -4,7 +4,10 @@
 // that grows as it is typed into.
 #include <gtest/gtest.h>
 
+#include <QImage>
+
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -174,6 +177,47 @@ TEST(PageDrawing, ANewListItemTypedIntoIsDrawnOnceOnItsBaseline) {
   EXPECT_NEAR(starts[1].y - starts[0].y, lines[kTwo].y - lines[kOne].y, 1);
   s.key("ctrl+s");
   EXPECT_TRUE(s.wait_file_contains(page, "<LI>x</LI>"));
+}
+
+// A picture floating at the left, taller than its paragraph: the next
+// paragraph's line stands beside it (in the tags view too), and a click at
+// that line's first letter puts what is typed there.
+TEST(PageDrawing, TheNextParagraphBesideAFloatingPictureTakesTheCaret) {
+  constexpr uint32_t kColour = 0x14B43C;
+  DesktopSession s;
+  {
+    std::ofstream settings(s.folder() + "/config/qvapp4.ini", std::ios::app);
+    settings << "show_inline_images = true\n";
+  }
+  QImage solid(80, 200, QImage::Format_RGB32);
+  solid.fill(QColor::fromRgb(kColour));
+  ASSERT_TRUE(solid.save(QString::fromStdString(s.folder() + "/files/solid.png"), "PNG"));
+  const std::string page =
+      s.write_file("float.htm",
+                   "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">\n"
+                   "<HTML><HEAD><TITLE>Float</TITLE></HEAD>\n<BODY>\n<P><IMG SRC=\"solid.png\" ALIGN=\"LEFT\" "
+                   "WIDTH=\"80\" HEIGHT=\"200\">First paragraph.</P>\n<P>Second paragraph.</P>\n</BODY></HTML>\n");
+  s.start({page});
+  XID frame = desktop::wait_frame(s);
+  ASSERT_NE(frame, 0u);
+  // The lines of ink right of the picture, level with it.
+  std::vector<Rect> beside;
+  ASSERT_TRUE(s.wait_until([&] {
+    std::vector<Rect> views = desktop::page_views(s, frame);
+    int x = 0;
+    int y = 0;
+    if (views.empty() || !s.find_pixel(views.front(), [](uint32_t c) { return c == kColour; }, &x, &y)) return false;
+    const Rect& view = views.front();
+    beside = s.ink_lines(Rect{x + 82, y, view.x + view.width - x - 90, 200});
+    return beside.size() >= 2;
+  })) << s.grab("not-beside");
+  // Past the paragraph's start tag, at its text's first letter.
+  const std::vector<Rect> words = s.ink_words(beside[1], 1);
+  ASSERT_GE(words.size(), 2u);
+  s.click(words[1].x + 1, beside[1].center_y());
+  s.type("Q");
+  s.key("ctrl+s");
+  EXPECT_TRUE(s.wait_file_contains(page, "<P>QSecond paragraph.</P>"));
 }
 
 }  // namespace

@@ -139,7 +139,7 @@ class DocView : public RulesCheckedView, public CaretView, public DocumentWindow
   void markSaved();
   int64_t lastSaved() const { return lastSaved_; }
   // What the layout reads of the window, for the pane that draws.
-  void fillLayoutContext(LayoutContext& context, DocPaneWindow* pane);
+  virtual void fillLayoutContext(LayoutContext& context, DocPaneWindow* pane);
 
   // ---- rules and styles ----
   // With the document's own rules: a style entry for the element, the

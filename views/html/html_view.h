@@ -212,6 +212,8 @@ class HtmlView : public DocView {
   bool isTagViewMode() const { return tagView_; }
   void setTagViewMode(bool tags);
   bool isWysiwyg() const override { return !tagView_; }
+  // The layout also reads which floats a BR's CLEAR clears.
+  void fillLayoutContext(LayoutContext& context, DocPaneWindow* pane) override;
   void applyViewMode();
   bool isTagsView() const { return tagView_; }
   void setTagsView(bool tags) { tagView_ = tags; }
@@ -421,6 +423,9 @@ class HtmlView : public DocView {
   // in the whole tree or in its skeleton only.
   DocNode* findWithAttribute(const char* element, const char* attributeName, const char* value, bool skeletonOnly);
   const char* attribute(const DocNode* node, const char* name) const;
+  // A BR with CLEAR=LEFT, RIGHT or ALL: the text after it starts below the
+  // floating pictures on that side, or on both (float_clear).
+  static uint8_t floatsClearedAfter(const LayoutContext& context, const DocNode* node);
   // Attributes every element's format value asks for, their indexes kept
   // per element (a page holds hundreds of thousands of elements).
   enum class FrequentAttribute { Color, BgColor, kCount };

@@ -31,6 +31,8 @@
 #include "styles/style_record.h"
 #include "styles/table_body_value.h"
 #include "styles/table_row_value.h"
+#include "views/layout/layout_box.h"
+#include "views/layout/layout_context.h"
 #include "views/layout/replaced_bullet_box.h"
 #include "views/layout/replaced_form_controls.h"
 #include "views/layout/replaced_object_icon_box.h"
@@ -352,6 +354,21 @@ void HtmlView::refreshLinkColors() {
 }
 
 // ---- inline images ----
+
+void HtmlView::fillLayoutContext(LayoutContext& context, DocPaneWindow* pane) {
+  DocView::fillLayoutContext(context, pane);
+  context.floatsCleared = floatsClearedAfter;
+}
+
+uint8_t HtmlView::floatsClearedAfter(const LayoutContext& context, const DocNode* node) {
+  const auto* view = dynamic_cast<const HtmlView*>(context.caretView);
+  const char* clear = view && node->isElement() ? view->attribute(node, "CLEAR") : nullptr;
+  if (!clear || node->elementId() != view->htmlElementId("BR")) return 0;
+  if (strcasecmp(clear, "LEFT") == 0) return float_clear::kLeft;
+  if (strcasecmp(clear, "RIGHT") == 0) return float_clear::kRight;
+  if (strcasecmp(clear, "ALL") == 0) return float_clear::kLeft | float_clear::kRight;
+  return 0;
+}
 
 ReplacedBox* HtmlView::makeImageBox(DocNode* node, uint16_t style) {
   std::optional<std::string> path = imageUrl(node);

@@ -19,6 +19,7 @@
 #include "styles/lengths.h"
 #include "styles/replaced_box.h"
 #include "styles/style_record.h"
+#include "styles/table_format_value.h"
 #include "views/layout/layout_box.h"
 #include "views/layout/layout_context.h"
 #include "views/layout/line_array.h"
@@ -71,6 +72,20 @@ TagKind tag_kind_of(const DocNode* node) {
     default:
       return TagKind::kElement;
   }
+}
+
+// The body of the graphical table whose caption the element is: the
+// first table body among the first children of the element's parent (a
+// table's body comes right after its caption and column groups).
+const DocNode* table_body_beside(const DocNode* node) {
+  constexpr int kChildrenLookedAt = 8;
+  const DocNode* parent = node->parent();
+  if (!parent || !node->isElement() || node->nodeKind() == NodeKind::TablePart) return nullptr;
+  int looked = 0;
+  for (const DocNode* c = parent->firstVisibleChild(); c && looked < kChildrenLookedAt;
+       c = c->nextVisibleSibling(), ++looked)
+    if (TableFormatValue::ofKind(c, 2)) return c;
+  return nullptr;
 }
 
 }  // namespace
@@ -142,6 +157,7 @@ bool FillWalker::onScanStart() {
   boxMetrics(format());
   lineTop_ = 0;
   pendingFloats_.clear();
+  caption_ = nullptr;
   line_ = std::make_unique<LayoutLine>();
   line_->box = box_;
   line_->start = 0;
@@ -182,6 +198,12 @@ void FillWalker::breakLine() {
 }
 
 void FillWalker::takeLineRoom() {
+  if (caption_) {
+    line_->indent = clamp16(captionLeft_);
+    line_->widthLimit = clamp16(captionWidth_);
+    availableWidth = line_->widthLimit;
+    remainingWidth = clamp16(line_->freeWidth());
+  }
   roomLeft_ = line_->indent;
   roomWidth_ = line_->widthLimit;
   narrowBesideFloats();
@@ -190,13 +212,17 @@ void FillWalker::takeLineRoom() {
 void FillWalker::narrowBesideFloats() {
   int32_t left = roomLeft_;
   int32_t right = roomLeft_ + roomWidth_;
-  for (const LineFloat& f : box_->floats()) {
-    if (!f.besideY(lineTop_)) continue;
+  auto narrow = [&](const LineFloat& f) {
     if (f.right)
       right = std::min(right, f.x - kFloatGap);
     else
       left = std::max(left, f.x + f.width + kFloatGap);
-  }
+  };
+  for (const LineFloat& f : box_->floats())
+    if (f.besideY(lineTop_)) narrow(f);
+  // Those of the boxes above count from the box's top.
+  for (const LineFloat& f : box_->carriedIn())
+    if (f.besideY(topSpace_ + lineTop_)) narrow(f);
   if (left == roomLeft_ && right == roomLeft_ + roomWidth_) return;
   line_->indent = clamp16(left);
   line_->widthLimit = clamp16(std::max(right - left, 0));
@@ -391,6 +417,7 @@ int FillWalker::onEnterNode(DocNode* node) {
 
 int FillWalker::enterElement(DocNode* node) {
   context->formats->push(node);
+  if (!caption_) spanTable(node);
   ReplacedBox* replaced = replaced_box_of(node);
   breakBefore(node, replaced != nullptr);
   const bool tags = showsTags(node);
@@ -447,6 +474,8 @@ bool FillWalker::leaveElement(DocNode* node) {
   if (breaks) {
     SpaceAmount bottom = style->bottomSpace();
     noteSpace(bottomSpace_, block_space_pixels(bottom.units, bottom.percent, format()));
+    // A break ends its box: what follows it starts below the floats it clears.
+    if (context->floatsCleared) box_->clearFloats(context->floatsCleared(*context, node));
   }
   const bool tags = showsTags(node);
   if (tags && !endsWithoutTag(node)) {
@@ -454,12 +483,27 @@ bool FillWalker::leaveElement(DocNode* node) {
     if (format().fillMode() == 1) line_->lastRun()->closesPreformatted = true;
   }
   context->formats->pop();
+  if (node == caption_) caption_ = nullptr;
   container = node->parent();
   nodeOffset = static_cast<int32_t>(node->index()) + 1;
   ++positionsDone;
   if (replaced_box_of(node) && !tags) addEmptyRun(container, nodeOffset, positionsDone, format().lineHeight());
   if (breaks && positionsDone == positionsToDo - 1) takeTrailingBreak(node, true);
   return !done();
+}
+
+void FillWalker::spanTable(const DocNode* node) {
+  const DocNode* body = table_body_beside(node);
+  FormatStack* formats = context->formats;
+  const FormatState* table = body && formats->depth() > 0 ? formats->record(formats->depth() - 1) : nullptr;
+  if (!table) return;
+  // The caption stands over the table as the table stands in its parent.
+  int64_t left = 0;
+  int64_t right = 0;
+  FormatState::tableExtent(body, table->justification(), *table, left, right);
+  caption_ = node;
+  captionLeft_ = static_cast<int32_t>(left);
+  captionWidth_ = static_cast<int32_t>(std::max<int64_t>(right - left, 0));
 }
 
 void FillWalker::takeTrailingBreak(DocNode* node, bool spaceToo) {

@@ -16,11 +16,15 @@
 // Generated text (affixes, entities shown as text) never advances the
 // positions: the node that generates it counts as one.
 //
+// A table's caption (an element beside the table's body) has its lines
+// as wide as the table and where the table stands.
+//
 // A floating picture (ReplacedBox::floating) is placed at the left or
 // right edge of the line where it stands, at that line's top (the next
 // line's when the line has no room left for it); that line and the lines
 // after it are narrowed beside it until its bottom.  The box keeps the
-// float and grows to its bottom.
+// float; the lines of the boxes after it flow beside it too (the floats
+// carried into a box narrow its lines likewise).
 #pragma once
 
 #include <cstdint>
@@ -119,6 +123,8 @@ class FillWalker : public LayoutWalker {
   // between the floats beside the line's top.
   void takeLineRoom();
   void narrowBesideFloats();
+  // A table's caption: its lines span the table, not the page.
+  void spanTable(const DocNode* node);
   // The block-start steps of an element or affix that breaks before it.
   void breakBefore(DocNode* node, bool replaced);
   int enterElement(DocNode* node);
@@ -144,6 +150,10 @@ class FillWalker : public LayoutWalker {
   int32_t roomWidth_ = 0;
   // Floats that stand at the next line's top.
   std::vector<PendingFloat> pendingFloats_;
+  // The caption being filled, and the table's place its lines take.
+  const DocNode* caption_ = nullptr;
+  int32_t captionLeft_ = 0;
+  int32_t captionWidth_ = 0;
   LineArray* lines_ = nullptr;
   LineListBox* box_ = nullptr;
   int16_t topSpace_ = 0;

@@ -80,13 +80,48 @@ LineListBox::~LineListBox() = default;
 void LineListBox::resetLines() {
   lines_ = std::make_unique<LineArray>();
   floats_.clear();
+  clears_ = 0;
 }
 
 void LineListBox::finish() {
   lines_->shrink();
   lines_->finishBox(justification_);
+  settleHeight();
+}
+
+void LineListBox::setFlowsOn(bool on) {
+  flowsOn_ = on;
+  settleHeight();
+}
+
+void LineListBox::settleHeight() {
   contentHeight_ = lines_->totalHeight();
-  for (const LineFloat& placed : floats_) contentHeight_ = std::max(contentHeight_, placed.top + placed.height);
+  // A float the next box's lines do not flow beside ends in this box.
+  auto keep = [&](bool right, int32_t bottom) {
+    if (!flowsOn_ || (clears_ & (right ? float_clear::kRight : float_clear::kLeft)))
+      contentHeight_ = std::max(contentHeight_, bottom);
+  };
+  for (const LineFloat& placed : floats_) keep(placed.right, placed.bottom());
+  for (const LineFloat& carried : carriedIn_) keep(carried.right, carried.bottom() - topMargin);
+}
+
+std::vector<LineFloat> LineListBox::carriedOut() const {
+  std::vector<LineFloat> out;
+  const int32_t total = totalHeight();
+  auto carry = [&](LineFloat f, int32_t top) {
+    if (top + f.height <= total) return;
+    f.top = top - total;
+    f.run = nullptr;
+    out.push_back(f);
+  };
+  for (const LineFloat& placed : floats_) {
+    LineFloat copy = placed;
+    copy.picture = placed.run->node;
+    copy.at = positionAt(placed.run->start);
+    carry(copy, topMargin + placed.top);
+  }
+  for (const LineFloat& carried : carriedIn_) carry(carried, carried.top);
+  return out;
 }
 
 void LineListBox::refill(int32_t count) {
@@ -199,6 +234,13 @@ void LineListBox::hitTest(int32_t x, int32_t y, DocNode*& n, int32_t& at, bool& 
     at = static_cast<int32_t>(position.offset);
     return;
   }
+  for (const LineFloat& carried : carriedIn_) {
+    if (!carried.besideY(y) || x < carried.x || x >= carried.x + carried.width) continue;
+    hit = LayoutHit{x - carried.x, y - carried.top, carried.width, carried.height, kHitReplaced};
+    n = carried.at.node;
+    at = static_cast<int32_t>(carried.at.offset);
+    return;
+  }
   int32_t top = 0;
   LayoutLine* line = lines_->get(lineAtY(y, top));
   int32_t index = 0;
@@ -270,7 +312,7 @@ void LineListBox::paintContent(int32_t x, int32_t y, const win::RECT& update) {
 }
 
 void LineListBox::paintFloats(int32_t x, int32_t y, int32_t linesBottom, const win::RECT& area) {
-  if (floats_.empty()) return;
+  if (floats_.empty() && carriedIn_.empty()) return;
   LayoutSurface* pane = view();
   // A float taller than the lines: the box's rest below them is page.
   const int32_t bottom = std::min<int32_t>(y + contentHeight_, area.bottom);
@@ -282,6 +324,16 @@ void LineListBox::paintFloats(int32_t x, int32_t y, int32_t linesBottom, const w
                    std::min<int32_t>(area.bottom, y + placed.top + placed.height)};
     if (clip.left < clip.right && clip.top < clip.bottom)
       static_cast<ReplacedRun*>(placed.run)->drawAt(x + placed.x, y + placed.top, clip);
+  }
+  // Those of the boxes above, over this box's lines and margins: the
+  // lines filled the page beside their text.
+  const int32_t boxTop = y - topMargin;
+  for (const LineFloat& carried : carriedIn_) {
+    win::RECT clip{std::max<int32_t>(area.left, x + carried.x), std::max<int32_t>(area.top, boxTop + carried.top),
+                   std::min<int32_t>(area.right, x + carried.x + carried.width),
+                   std::min<int32_t>(area.bottom, boxTop + carried.bottom())};
+    if (clip.left < clip.right && clip.top < clip.bottom)
+      draw_picture_at(pane, carried.picture, x + carried.x, boxTop + carried.top, clip);
   }
 }
 

@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "document/tree/visible_positions.h"
@@ -95,17 +96,37 @@ class LayoutBox {
 // stays in its line, where it takes no room (the text runs on past it),
 // and the box draws it here; the lines beside it are narrowed by the fill.
 // x is the box's own, top counts from the top of the lines (below the
-// top margin); the box is at least as tall as its floats.
+// top margin).
+//
+// A float reaching below its box's text goes on beside the lines of the
+// boxes after it, which get a copy of it (`run` null): there top counts
+// from that box's top, its top margin included, and is negative for a
+// float that starts above it.
 struct LineFloat {
-  TextRun* run = nullptr;  // owned by its line
+  TextRun* run = nullptr;  // owned by its line; null in a copy carried on
   bool right = false;
   int32_t x = 0;
   int32_t top = 0;
   int32_t width = 0;
   int32_t height = 0;
+  // The picture's element, and where a click on it lands.
+  DocNode* picture = nullptr;
+  DocPosition at{nullptr, 0};
 
   bool besideY(int32_t y) const { return y >= top && y < top + height; }
+  int32_t bottom() const { return top + height; }
+  friend bool operator==(const LineFloat& a, const LineFloat& b) {
+    return a.right == b.right && a.x == b.x && a.top == b.top && a.width == b.width && a.height == b.height &&
+           a.picture == b.picture && a.at.node == b.at.node && a.at.offset == b.at.offset;
+  }
 };
+
+// The sides whose floats a line break puts the text after it below
+// (a BR's CLEAR).
+namespace float_clear {
+constexpr uint8_t kLeft = 1;
+constexpr uint8_t kRight = 2;
+}  // namespace float_clear
 
 class LineListBox : public LayoutBox {
  public:
@@ -126,6 +147,22 @@ class LineListBox : public LayoutBox {
   LineArray* lines() const { return lines_.get(); }
   const std::vector<LineFloat>& floats() const { return floats_; }
   void addFloat(const LineFloat& placed) { floats_.push_back(placed); }
+  // The floats of the boxes above that reach into this one (set before
+  // it is filled; kept through its refills).
+  const std::vector<LineFloat>& carriedIn() const { return carriedIn_; }
+  void setCarriedIn(std::vector<LineFloat> floats) { carriedIn_ = std::move(floats); }
+  // The next box is text that flows on beside this box's floats: the box
+  // is only as tall as its lines, else tall enough for its floats.
+  void setFlowsOn(bool on);
+  bool flowsOn() const { return flowsOn_; }
+  // The sides (float_clear) a line break ending the box clears: the box
+  // is tall enough for the floats on those sides.
+  void clearFloats(uint8_t sides) { clears_ |= sides; }
+  uint8_t clearedSides() const { return clears_; }
+  // The floats, its own and those carried in, that reach below the box,
+  // each with its top counted from the box's bottom: what the next box
+  // flows beside.
+  std::vector<LineFloat> carriedOut() const;
   // The line holding a position index: bias 0 gives a position at a line
   // start to the line before, bias 1 to the line starting there.  `top`
   // gets the line's top (the top margin included); -1 without lines.
@@ -155,11 +192,18 @@ class LineListBox : public LayoutBox {
   // when the line kept its range, else the whole box.
   void damageAfterEdit(DocNode* node, int32_t offset, int32_t index, int32_t boxY, int32_t change);
 
-  // Draws the floats over the lines painted in `area`.
+  // Draws the floats, its own and those carried in, over the lines
+  // painted in `area`.
   void paintFloats(int32_t x, int32_t y, int32_t linesBottom, const win::RECT& area);
+
+  // The content height: the lines, and the floats that end in the box.
+  void settleHeight();
 
   std::unique_ptr<LineArray> lines_;
   std::vector<LineFloat> floats_;
+  std::vector<LineFloat> carriedIn_;
+  bool flowsOn_ = false;
+  uint8_t clears_ = 0;
   int32_t contentHeight_ = 0;
   Justification justification_ = Justification::kLeft;
 };

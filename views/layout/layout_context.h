@@ -7,9 +7,12 @@
 // layouts; boxes and walkers only point at it.
 #pragma once
 
+#include <cstdint>
+
 #include "views/layout/layout_surface.h"
 
 class CaretView;
+class DocNode;
 class DisplayOptions;
 class Document;
 class EntityTable;
@@ -28,6 +31,10 @@ struct LayoutContext {
   bool showTags = false;
   // Internal entities show their replacement text (show_entities_as_text).
   bool entitiesAsText = false;
+  // The sides (float_clear in layout_box.h) whose floating pictures an
+  // element that breaks after it puts the text after it below; none
+  // where null.
+  uint8_t (*floatsCleared)(const LayoutContext& context, const DocNode* node) = nullptr;
 
   bool printing() const { return view && view->printing(); }
 };

@@ -148,3 +148,11 @@ void ReplacedRun::drawAt(int32_t x, int32_t top, const win::RECT& clip) {
   ClipScope scope(view->dc(), clip);
   view->drawReplaced(*static_cast<ReplacedBox*>(value), win::POINT{x, top}, clip);
 }
+
+void draw_picture_at(LayoutSurface* view, DocNode* node, int32_t x, int32_t top, const win::RECT& clip) {
+  FormatValue* value = node ? FormatValue::of(node) : nullptr;
+  if (!view || !view->dc() || !value || !value->isReplacedBox()) return;
+  if (!view->printing()) view->fillBackgroundRect(clip);
+  ClipScope scope(view->dc(), clip);
+  view->drawReplaced(*static_cast<ReplacedBox*>(value), win::POINT{x, top}, clip);
+}

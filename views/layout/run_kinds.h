@@ -56,6 +56,11 @@ class ReplacedRun : public TextRun {
   void drawAt(int32_t x, int32_t top, const win::RECT& clip);
 };
 
+// Draws a replaced element's box with its top-left at (x, top) over the
+// page's background, without a run: a floating picture where it reaches
+// into the boxes below its own.
+void draw_picture_at(LayoutSurface* view, DocNode* node, int32_t x, int32_t top, const win::RECT& clip);
+
 class EntityRefRun : public TextRun {
  public:
   EntityRefRun() : TextRun(kEntityRef) {}

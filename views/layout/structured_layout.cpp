@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstddef>
 
 #include "document/tree/doc_location.h"
 #include "document/tree/doc_node.h"
@@ -144,10 +145,7 @@ void StructuredLayout::restart(int32_t pixels) {
   extendDown(pixels);
 }
 
-std::unique_ptr<LayoutBox> StructuredLayout::buildBox(LayoutSegment* segment, const DocPosition& at, int32_t length,
-                                                      bool& table) {
-  std::unique_ptr<LayoutBox> box;
-  table = false;
+DocNode* StructuredLayout::firstRowAt(const DocPosition& at, int32_t length) const {
   DocNode* part = table_part_at(at);
   // Rows are laid out as a table box; the table's positions around its
   // rows are filled like any other segment.
@@ -159,6 +157,26 @@ std::unique_ptr<LayoutBox> StructuredLayout::buildBox(LayoutSegment* segment, co
     const DocPosition end = advance(at, length);
     if (row && comparePositions(rows, row->index(), end.node, end.offset) > 0) firstRow = row;
   }
+  return firstRow;
+}
+
+void StructuredLayout::settleFlow(LineListBox& box, int32_t first) const {
+  if (box.floats().empty() && box.carriedIn().empty()) return;
+  int32_t start = 0;
+  const int32_t next = first + box.length;
+  LayoutSegment* segment = next < segments_.total() ? segments_.segmentAt(next, start, true) : nullptr;
+  const bool text = segment && start == next &&
+                    !firstRowAt(advance(DocPosition{box.node, static_cast<uint32_t>(box.offset)}, box.length),
+                                segment->length);
+  box.setFlowsOn(text);
+}
+
+std::unique_ptr<LayoutBox> StructuredLayout::buildBox(LayoutSegment* segment, const DocPosition& at, int32_t first,
+                                                      int32_t length, bool& table,
+                                                      const std::vector<LineFloat>& carried) {
+  std::unique_ptr<LayoutBox> box;
+  table = false;
+  DocNode* firstRow = firstRowAt(at, length);
   catch_frame(
       [&] {
         if (firstRow) {
@@ -173,8 +191,10 @@ std::unique_ptr<LayoutBox> StructuredLayout::buildBox(LayoutSegment* segment, co
           table = true;
         } else {
           auto lines = std::make_unique<LineListBox>(context_);
+          lines->setCarriedIn(carried);
           FillWalker walker(context_);
           walker.run(lines.get(), at.node, static_cast<int32_t>(at.offset), length);
+          settleFlow(*lines, first);
           box = std::move(lines);
         }
         box->node = at.node;
@@ -187,6 +207,44 @@ std::unique_ptr<LayoutBox> StructuredLayout::buildBox(LayoutSegment* segment, co
         hold_failure();
       });
   return box;
+}
+
+bool StructuredLayout::sharesFloats(const BoxEntry& entry) {
+  if (entry.table || !entry.box->isTextBox()) return false;
+  const auto* box = static_cast<const LineListBox*>(entry.box.get());
+  return !box->floats().empty() || !box->carriedIn().empty();
+}
+
+int32_t StructuredLayout::carryFloatsDown(size_t fresh) {
+  int32_t change = 0;
+  int32_t first = startIndex_;
+  const LineListBox* above = nullptr;
+  size_t n = 0;
+  for (auto it = boxes_.begin(); it != boxes_.end(); first += it->length, ++it, ++n) {
+    if (it->table || !it->box->isTextBox()) {
+      above = nullptr;
+      if (n >= fresh) break;
+      continue;
+    }
+    auto* box = static_cast<LineListBox*>(it->box.get());
+    std::vector<LineFloat> carried = above ? above->carriedOut() : std::vector<LineFloat>{};
+    if (carried == box->carriedIn()) {
+      if (n >= fresh) break;
+    } else {
+      const int32_t before = box->totalHeight();
+      box->setCarriedIn(std::move(carried));
+      catch_frame(
+          [&] {
+            box->refill(box->length);
+            settleFlow(*box, first);
+          },
+          [] { hold_failure(); });
+      change += box->totalHeight() - before;
+    }
+    above = box;
+  }
+  totalHeight_ += change;
+  return change;
 }
 
 BoxEntry StructuredLayout::entryFor(std::unique_ptr<LayoutBox> box, const DocPosition& at, int32_t length,
@@ -212,7 +270,13 @@ int32_t StructuredLayout::extendDown(int32_t pixels) {
     LayoutSegment* segment = segments_.segmentAt(endIndex_, first);
     if (!segment || first != endIndex_) break;
     bool table = false;
-    std::unique_ptr<LayoutBox> box = buildBox(segment, end_, segment->length, table);
+    // The text of a segment flows beside the floats of the box above.
+    const BoxEntry* above = boxes_.empty() ? nullptr : &boxes_.back();
+    const std::vector<LineFloat> carried =
+        above && !above->table && above->box->isTextBox()
+            ? static_cast<const LineListBox*>(above->box.get())->carriedOut()
+            : std::vector<LineFloat>{};
+    std::unique_ptr<LayoutBox> box = buildBox(segment, end_, endIndex_, segment->length, table, carried);
     if (!box) break;
     const int32_t h = box->totalHeight();
     boxes_.push_back(entryFor(std::move(box), end_, segment->length, table));
@@ -231,13 +295,14 @@ int32_t StructuredLayout::extendUp(int32_t pixels) {
   auto tableGoesOn = [&] {
     return !boxes_.empty() && boxes_.front().place.table && !boxes_.front().place.opens;
   };
+  size_t fresh = 0;
   while ((added < pixels || tableGoesOn()) && startIndex_ > 0) {
     int32_t first = 0;
     LayoutSegment* segment = segments_.segmentAt(startIndex_ - 1, first);
     if (!segment) break;
     DocPosition at = advance(start_, first - startIndex_);
     bool table = false;
-    std::unique_ptr<LayoutBox> box = buildBox(segment, at, segment->length, table);
+    std::unique_ptr<LayoutBox> box = buildBox(segment, at, first, segment->length, table, {});
     if (!box) break;
     const int32_t h = box->totalHeight();
     boxes_.push_front(entryFor(std::move(box), at, segment->length, table));
@@ -245,7 +310,10 @@ int32_t StructuredLayout::extendUp(int32_t pixels) {
     start_ = at;
     totalHeight_ += h;
     added += h;
+    ++fresh;
   }
+  // The boxes below take the floats of those built above them.
+  if (fresh > 0) added += carryFloatsDown(fresh);
   return added;
 }
 
@@ -254,6 +322,12 @@ size_t StructuredLayout::runAtFront() const {
   DocNode* table = boxes_.front().place.table;
   size_t n = 1;
   for (auto it = std::next(boxes_.begin()); table && it != boxes_.end() && it->place.table == table; ++it) ++n;
+  // The boxes a float reaches into go with its own: a window starting
+  // beside the float would lay them out without it.
+  for (auto it = std::next(boxes_.begin(), static_cast<std::ptrdiff_t>(n)); it != boxes_.end(); ++it, ++n) {
+    if (it->table || !it->box->isTextBox() || static_cast<const LineListBox*>(it->box.get())->carriedIn().empty())
+      break;
+  }
   return n;
 }
 
@@ -690,7 +764,7 @@ bool StructuredLayout::typed(DocNode* node, int32_t offset, bool inserted) {
   int32_t placed = 0;
   int32_t entryFirst = startIndex_;
   for (auto it = boxes_.begin(); it != boxes_.end(); ++it) {
-    if (entryFirst == first && it->box->segment() == segment &&
+    if (entryFirst == first && it->box->segment() == segment && !sharesFloats(*it) &&
         it->length + (inserted ? 1 : -1) == (segment ? segment->length : 0)) {
       // Where the box is drawn: what is drawn below it moves with it.
       const int32_t top = placed + it->shift;
@@ -733,7 +807,9 @@ void StructuredLayout::refillAt(int32_t index) {
   int32_t first = 0;
   auto it = entryAt(index, top, first, true);
   if (it == boxes_.end()) return;
-  if (it->table) {
+  // A table's rows, or lines whose floats reach into other boxes: the
+  // whole window.
+  if (it->table || sharesFloats(*it)) {
     const int32_t height = totalHeight_;
     deleteBoxes();
     extendDown(std::max(height, 1));
@@ -783,8 +859,14 @@ std::vector<win::RECT> StructuredLayout::leftFloats() {
     const int32_t top = placed + entry.shift + entry.box->topMargin;
     placed += entry.box->totalHeight();
     if (!entry.box->isTextBox()) continue;
-    for (const LineFloat& f : static_cast<LineListBox*>(entry.box.get())->floats())
+    const auto* box = static_cast<LineListBox*>(entry.box.get());
+    for (const LineFloat& f : box->floats())
       if (!f.right) rects.push_back(win::RECT{f.x, top + f.top, f.x + f.width, top + f.top + f.height});
+    // A float whose own box is above the window: as the first box has it.
+    const int32_t boxTop = top - box->topMargin;
+    if (&entry == &boxes_.front())
+      for (const LineFloat& f : box->carriedIn())
+        if (!f.right) rects.push_back(win::RECT{f.x, boxTop + f.top, f.x + f.width, boxTop + f.bottom()});
   }
   return rects;
 }

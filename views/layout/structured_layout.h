@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <list>
 #include <memory>
+#include <vector>
 
 #include "document/tree/visible_positions.h"
 #include "views/layout/index_anchors.h"
@@ -25,7 +26,9 @@
 #include "views/layout/table_groups.h"
 
 class LayoutBox;
+class LineListBox;
 struct LayoutContext;
+struct LineFloat;
 
 struct BoxEntry {
   std::unique_ptr<LayoutBox> box;
@@ -133,8 +136,25 @@ class StructuredLayout : public LayoutEngine {
   // out of order goes as a whole.
   size_t runAtFront() const;
   size_t runAtBack() const;
-  // A box for the segment at a place; null when building it failed.
-  std::unique_ptr<LayoutBox> buildBox(LayoutSegment* segment, const DocPosition& at, int32_t length, bool& table);
+  // A box for the segment at a place (its first index `first`), beside
+  // the floats carried into it from the box above; null when building it
+  // failed.
+  std::unique_ptr<LayoutBox> buildBox(LayoutSegment* segment, const DocPosition& at, int32_t first, int32_t length,
+                                      bool& table, const std::vector<LineFloat>& carried);
+  // The first row of the rows a segment at a place is laid out as; null
+  // for a segment filled as lines.
+  DocNode* firstRowAt(const DocPosition& at, int32_t length) const;
+  // A box with floats is only as tall as its lines when the segment after
+  // it is filled as lines, which flow on beside them.
+  void settleFlow(LineListBox& box, int32_t first) const;
+  // The floats each text box carries into the next one, from the front:
+  // the `fresh` boxes just built above the window were filled without
+  // those of the boxes above them, and whichever box after them gets
+  // other floats is filled again.  Answers the change of height.
+  int32_t carryFloatsDown(size_t fresh);
+  // A box whose floats reach into or come from other boxes: an edit in it
+  // lays the window out again.
+  static bool sharesFloats(const BoxEntry& entry);
   DocPosition advance(DocPosition from, int32_t n) const;
   // The entry holding an index (boundaries to the later box) and its top
   // and first index; end() when none.

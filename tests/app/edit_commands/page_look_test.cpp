@@ -65,6 +65,52 @@ class PageLookTest : public EditTest {
     if (canvas()->currentShape() < 0 && canvas()->previousShape() >= 0) canvas()->viewControl(ViewWindow::kSwapShape);
     return win::test::grab(window()->mainView()->drawWindow()).convertToFormat(QImage::Format_RGB32);
   }
+  // The caret's view point.
+  win::POINT caret() const {
+    const DocLocation& at = window()->selection();
+    return pointOf(at.node(), at.start());
+  }
+  // The page in a window of the size, the caret put in a text near the
+  // view's top, then Page Down twice and Page Up twice: the window shows
+  // what a fresh window of the page shows there, the caret bars left out.
+  void expectScrolledAsFresh(const std::string& text, const std::string& clicked, win::POINT size, bool wysiwyg) {
+    SCOPED_TRACE(std::to_string(size.x) + "x" + std::to_string(size.y));
+    auto place = [&] {
+      close();
+      if (!openPage(text, size.x, size.y)) return false;
+      if (wysiwyg) play({menu(cmd::kShowWysiwygView)});
+      play({click(clicked, 1)});
+      return true;
+    };
+    ASSERT_TRUE(place()) << alerts();
+    play({key(Qt::Key_PageDown), key(Qt::Key_PageDown), key(Qt::Key_PageUp), key(Qt::Key_PageUp)});
+    const QImage scrolled = grab();
+    const win::POINT there = caret();
+    scrolled.save(QString::fromStdString(test_picture_path("page_scrolled.png")));
+    const int origin = window()->mainView()->originY();
+    ASSERT_TRUE(place());
+    ASSERT_EQ(window()->mainView()->originY(), origin) << "the fresh window shows the same place";
+    const QImage fresh = grab();
+    fresh.save(QString::fromStdString(test_picture_path("page_scrolled_fresh.png")));
+    std::string first;
+    EXPECT_EQ(differing_pixels(scrolled, fresh, there, caret(), &first), 0) << "first at " << first;
+  }
+  // The block.png picture met on the row of a point: its first and last
+  // columns and its last row (all -1 when none is on that row).
+  struct Box {
+    int left = -1, right = -1, bottom = -1;
+  };
+  static Box pictureOnRow(const QImage& shown, win::POINT point) {
+    const uint32_t colour = QImage(QString::fromStdString((kFixtures / "block.png").string())).pixel(0, 0) & 0xFFFFFF;
+    Box box;
+    for (int x = 0; x < shown.width(); ++x)
+      if (rgb(shown, x, point.y) == colour) {
+        if (box.left < 0) box.left = x;
+        box.right = x;
+      }
+    for (int y = point.y; box.left >= 0 && y < shown.height() && rgb(shown, box.left, y) == colour; ++y) box.bottom = y;
+    return box;
+  }
   // The view point of the n-th occurrence of a text, `offset` characters in.
   win::POINT at(const std::string& text, int offset = 0, int occurrence = 0) const {
     uint32_t start = 0;
@@ -229,6 +275,115 @@ TEST_F(PageLookTest, AlignedPicturesFloatWithTheTextBesideThem) {
       << "the text beside the picture is not shown selected";
 }
 
+// A floating picture taller than its paragraph: the text of the next
+// paragraphs, and the text after a line break, flows on beside it until
+// its bottom, and under it the lines are back at the margin.  A click on
+// the picture where it stands beside a later paragraph lands on it; text
+// typed beside it and Page Down and Up draw what a fresh window draws.
+TEST_F(PageLookTest, TextOfTheNextParagraphsFlowsBesideAFloatingPicture) {
+  QImage shown = show("flow.htm");
+  ASSERT_FALSE(shown.isNull()) << alerts();
+  const Box left = pictureOnRow(shown, at("A short paragraph"));
+  ASSERT_GE(left.left, 0) << "no picture beside the first paragraph";
+  for (const char* beside : {"The next paragraph", "After a line break", "A third paragraph"}) {
+    SCOPED_TRACE(beside);
+    EXPECT_LT(at(beside).y, left.bottom) << "beside the picture, not below it";
+    EXPECT_GT(at(beside).x, left.right) << "right of the picture";
+    EXPECT_LT(at(beside).x, left.right + 12);
+  }
+  EXPECT_GT(end("can be seen").y, left.bottom);
+  int textUnder = 0;
+  for (int y = left.bottom + 1; y < left.bottom + 30; ++y)
+    for (int x = left.left; x <= left.right; ++x) textUnder += qGray(rgb(shown, x, y)) < 0x80;
+  EXPECT_GT(textUnder, 20) << "below the picture the lines start at the margin again";
+  const Box right = pictureOnRow(shown, at("A picture at the right"));
+  ASSERT_GE(right.left, 0) << "no picture beside its paragraph";
+  const win::POINT runsOn = at("This paragraph runs");
+  EXPECT_LT(runsOn.y, right.bottom) << "the next paragraph beside the picture at the right";
+  EXPECT_EQ(pictureOnRow(shown, runsOn).left, right.left) << "its line stops left of the picture";
+  EXPECT_GT(end("so that it reaches below").y, right.bottom);
+  expectGolden(shown, "flow.png");
+
+  const win::POINT picture{(left.left + left.right) / 2, at("After a line break").y};
+  play({clickAt([&] { return picture; })});
+  EXPECT_EQ(selection().substr(0, 4), "IMG ") << "a click on the picture beside a later paragraph";
+  // Typed beside the picture, enough for another line: the paragraphs
+  // after it flow anew, nothing of the earlier lines is left.
+  play({click("beside the picture.", 19),
+        type(" The words typed here make the first paragraph longer than one line beside it.")});
+  const win::POINT typedAt = caret();
+  const QImage typed = grab();
+  typed.save(QString::fromStdString(test_picture_path("flow_typed.png")));
+  const std::string text = saved();
+  ASSERT_NE(text.find("longer than one line beside it.</P>"), std::string::npos) << text;
+  close();
+  ASSERT_NE(openPage(text), nullptr) << alerts();
+  play({menu(cmd::kShowWysiwygView), click("beside it.", 10)});
+  std::string first;
+  EXPECT_EQ(differing_pixels(typed, grab(), typedAt, caret(), &first), 0) << "first at " << first;
+
+  // A page of pictures taller than the window's paragraphs, scrolled.
+  const std::string tall = "<IMG SRC=\"block.png\" ALIGN=\"LEFT\" WIDTH=\"70\" HEIGHT=\"230\">";
+  std::string body;
+  for (int i = 0; i < 40; ++i)
+    body += "<P>" + (i % 4 == 2 ? tall : std::string()) + "paragraph " + std::to_string(i) +
+            " with words enough to show where its line starts</P>";
+  expectScrolledAsFresh(page_text(body), "paragraph 0", win::POINT{900, 500}, true);
+}
+
+// BR CLEAR: the text after the break starts below the floating pictures
+// on the side it names (both for ALL), and flows on beside a picture on
+// the other side.
+TEST_F(PageLookTest, ALineBreakClearsTheFloatsOnItsSide) {
+  QImage shown = show("clear.htm");
+  ASSERT_FALSE(shown.isNull()) << alerts();
+  const struct {
+    const char* before;
+    const char* after;
+    bool below;
+  } cases[] = {
+      {"Left one", "After clearing the left, below", true},
+      {"Left two", "After clearing the right", false},
+      {"Right three", "After clearing all", true},
+      {"Right four", "After clearing the left, still", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.before);
+    const Box picture = pictureOnRow(shown, at(c.before));
+    ASSERT_GE(picture.left, 0) << "no picture beside the text before the break";
+    const win::POINT after = at(c.after);
+    if (c.below) {
+      EXPECT_GT(after.y, picture.bottom) << "below the picture";
+    } else {
+      EXPECT_LT(after.y, picture.bottom) << "beside the picture";
+      EXPECT_TRUE(after.x > picture.right || end(c.after).x < picture.left) << "not over the picture";
+    }
+  }
+  expectGolden(shown, "clear.png");
+}
+
+// A table's caption stands in the middle over the table (under it for
+// ALIGN=bottom), whether the table is at the left or in the middle.
+TEST_F(PageLookTest, ACaptionIsCentredOverItsTable) {
+  const struct {
+    const char* page;
+    const char* caption;
+    const char* cell;
+  } cases[] = {{"caption.htm", "Centred caption", "Third cell"}, {"parts.htm", "Caption below", "Body three"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.page);
+    const QImage shown = show(c.page);
+    ASSERT_FALSE(shown.isNull()) << alerts();
+    // The table's outer frame, level with a cell's text.
+    const int y = at(c.cell).y;
+    int left = 0, right = shown.width() - 1;
+    while (left < right && rgb(shown, left, y) == 0xFFFFFF) ++left;
+    while (right > left && rgb(shown, right, y) == 0xFFFFFF) --right;
+    EXPECT_NEAR((at(c.caption).x + end(c.caption).x) / 2, (left + right) / 2, 3) << "the caption's middle";
+  }
+  expectGolden(show("caption.htm"), "caption.png");
+}
+
 // A long page with a long table, Page Down twice then Page Up twice: the
 // window shows the page's top as a fresh window shows it, with no strip
 // of other text left under the table.  At the second size the window
@@ -253,34 +408,9 @@ TEST_F(PageLookTest, PageDownAndUpOverATableLeaveNothingBehind) {
   grouped.insert(grouped.find("</TABLE>"), "</TBODY>");
   for (const std::string& text : {page_text(body), page_text(grouped)}) {
     SCOPED_TRACE(text.find("TFOOT") == std::string::npos ? "one body" : "head, foot and body");
-    auto caret = [&] {
-      const DocLocation& at = window()->selection();
-      return pointOf(at.node(), at.start());
-    };
-    const struct {
-      int width, height;
-    } sizes[] = {{900, 500}, {900, 760}};
-    for (const auto& size : sizes) {
-      SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
-      close();
-      ASSERT_NE(openPage(text, size.width, size.height), nullptr) << alerts();
-      // The caret in the table's first cell, near the view's top.
-      play({click("entry 0", 1)});
-      play({key(Qt::Key_PageDown), key(Qt::Key_PageDown), key(Qt::Key_PageUp), key(Qt::Key_PageUp)});
-      const QImage scrolled = grab();
-      const win::POINT there = caret();
-      scrolled.save(QString::fromStdString(test_picture_path("page_scrolled.png")));
-      const int origin = window()->mainView()->originY();
-
-      close();
-      ASSERT_NE(openPage(text, size.width, size.height), nullptr);
-      play({click("entry 0", 1)});
-      ASSERT_EQ(window()->mainView()->originY(), origin) << "the fresh window shows the same place";
-      const QImage fresh = grab();
-      fresh.save(QString::fromStdString(test_picture_path("page_scrolled_fresh.png")));
-      std::string first;
-      EXPECT_EQ(differing_pixels(scrolled, fresh, there, caret(), &first), 0) << "first at " << first;
-    }
+    // At the second size the window ends a pixel above a run of rows.
+    for (const win::POINT size : {win::POINT{900, 500}, win::POINT{900, 760}})
+      expectScrolledAsFresh(text, "entry 0", size, false);
   }
 }
 
