@@ -30,18 +30,9 @@ constexpr int32_t kGroupLimit = 10000;
 
 Cell* message(const char* name) { return intern(name); }
 
-// Whether the document window still lives: a script may keep a command
-// made for a window that has closed since.
-bool window_open(const DocView* view) {
-  if (!view) return false;
-  if (view == active_document()) return true;
-  GeneralApplication* application = the_application();
-  return application && application->documents().indexOf(view) != DocumentList::kNotFound;
-}
-
 }  // namespace
 
-ScriptCommand::ScriptCommand(int16_t number, DocView* view) : CommandGroup(number, view, nullptr), view_(view) {
+ScriptCommand::ScriptCommand(int16_t number, DocView* view) : CommandGroup(number, view, nullptr), view_(view), window_(view) {
   reg_this_root(mark_c_object_root, static_cast<ScriptObj*>(this));
 }
 
@@ -52,6 +43,7 @@ ScriptCommand::~ScriptCommand() {
 
 void ScriptCommand::setView(DocView* view) {
   view_ = view;
+  window_.keep(view);
   setContext(view);
 }
 
@@ -88,8 +80,9 @@ void ScriptCommand::undoMembers() {
 }
 
 void ScriptCommand::doIt() {
-  if (view_ && !window_open(view_)) {
-    // Its document is gone: refused, as a failing do-it is.
+  if (view_ && !window_.live()) {
+    // A script may keep a command made for a window that has closed since:
+    // refused, as a failing do-it is.
     view_ = nullptr;
     setContext(nullptr);
     sendNoRaise(message("command-failed-hook"), Pnil);
@@ -220,8 +213,8 @@ Cell* m_make_macro_string(void* object, Cell*) {
 }
 
 Cell* m_get_document(void* object, Cell*) {
-  DocView* view = command_of(object).view();
-  if (!window_open(view)) return Punspec;
+  DocView* view = command_of(object).liveView();
+  if (!view) return Punspec;
   Cell* twin = view->getMe();
   return twin && is_instance(twin) && view_of_instance(twin) == view ? twin : Punspec;
 }

@@ -20,6 +20,7 @@
 #include "document/command/command_group.h"
 #include "document/tree/node_path.h"
 #include "libpsi/module.h"
+#include "scripting/watched_window.h"
 
 class DocView;
 
@@ -41,6 +42,8 @@ class ScriptCommand : public CommandGroup {
   bool needsBusy() override { return needsBusy_; }
 
   DocView* view() const { return view_; }
+  // The window while it is still the open window the command was made for.
+  DocView* liveView() const { return window_.live(); }
   void setView(DocView* view);
   void setNeedsBusy(bool on) { needsBusy_ = on; }
 
@@ -57,6 +60,7 @@ class ScriptCommand : public CommandGroup {
   void replay(bool redoing);
 
   DocView* view_;
+  WatchedWindow window_;
   bool needsBusy_ = true;
   int32_t changesBefore_ = 0;
   Selection before_;

@@ -35,13 +35,6 @@ namespace {
 // The box's messages and answers, interned at first use.
 Cell* symbol(const char* name) { return intern(name); }
 
-bool window_open(const DocView* window) {
-  if (!window) return false;
-  if (window == active_document()) return true;
-  GeneralApplication* application = the_application();
-  return application && application->documents().indexOf(window) != DocumentList::kNotFound;
-}
-
 bool tree_holds(const DocNode* root, const DocNode* wanted) {
   for (const DocNode* n = root; n; n = n->nextInTreeWithin(root))
     if (n == wanted) return true;
@@ -116,7 +109,7 @@ void ScriptGraphicBox::markMe() {
   ScriptObj::markMe();
 }
 
-DocView* ScriptGraphicBox::liveWindow() const { return window_open(window_) ? window_ : nullptr; }
+DocView* ScriptGraphicBox::liveWindow() const { return window_.live(); }
 
 DocNode* ScriptGraphicBox::liveNode() const {
   // An attached box is deleted with its node, so its node is live.

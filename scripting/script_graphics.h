@@ -20,6 +20,7 @@
 #include <cstdint>
 
 #include "libpsi/module.h"
+#include "scripting/watched_window.h"
 #include "styles/image_entry.h"
 #include "styles/replaced_box.h"
 
@@ -82,7 +83,7 @@ class ScriptGraphicBox : public ReplacedBox {
  private:
   int32_t askSize(const char* message, const char* reader) const;
 
-  DocView* window_;
+  WatchedWindow window_;
   DocNode* node_;
   bool attached_ = false;
 };

@@ -12,6 +12,7 @@
 #include "document/tree/node_kinds.h"
 #include "document/tree/node_path.h"
 #include "scripting/script_class_support.h"
+#include "scripting/watched_window.h"
 #include "sgml/editable_rules.h"
 #include "views/docwindow/doc_view.h"
 
@@ -29,13 +30,6 @@ DocView* document_window_of_root(const DocRootNode* root) {
   for (uint16_t i = 0; i < windows.count(); ++i)
     if (auto* view = dynamic_cast<DocView*>(windows.at(i)); view && view->documentRoot() == root) return view;
   return nullptr;
-}
-
-bool document_window_open(const DocView* view) {
-  if (!view) return false;
-  if (view == active_document()) return true;
-  GeneralApplication* application = the_application();
-  return application && application->documents().indexOf(view) != DocumentList::kNotFound;
 }
 
 namespace {
@@ -85,7 +79,10 @@ void ScriptSelection::onRootChanged(DocRootNode* /*from*/) { findWindow(); }
 
 DocView* ScriptSelection::window() const {
   auto* view = static_cast<DocView*>(this->view());
-  return document_window_open(view) ? view : nullptr;
+  // A window closes without telling the selections on a document that
+  // outlives it, and a window opened later may take its address: only an
+  // open window on the selection's own document counts.
+  return document_window_open(view) && view->documentRoot() == root() ? view : nullptr;
 }
 
 void ScriptSelection::placeAt(DocNode* target, uint32_t start, uint32_t end) {

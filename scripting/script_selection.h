@@ -92,9 +92,6 @@ class TrackingSelection : public ScriptSelection {
 // The window whose document has the root: the active one first, then the
 // application's list.  Null when none shows that document.
 DocView* document_window_of_root(const DocRootNode* root);
-// Whether the window is still open: a window closes without telling the
-// selections on a document that outlives it.
-bool document_window_open(const DocView* view);
 
 // The name a selection's node shows in its print form.
 const char* selection_node_name(const DocNode* node);

@@ -1,3 +1,4 @@
+#include "scripting/watched_window.h"
 #include "scripting/script_tree_walker.h"
 
 #include <cstdio>

@@ -1,5 +1,6 @@
 // The `selection` methods that run commands: do-command over the command
 // machinery, and showing and hiding the selection's element.
+#include "scripting/watched_window.h"
 #include "scripting/selection_commands.h"
 
 #include <cstdint>

@@ -103,6 +103,9 @@ class DocView : public RulesCheckedView, public CaretView, public DocumentWindow
   bool isTextOnly() const { return !hasRules(); }
   // Whether the location (none: the selection) lies in read-only content.
   bool isReadOnlyAt(const DocLocation* location = nullptr);
+  // Unique to this window for the life of the process: a window opened
+  // after another closed may take its address, never its serial.
+  uint64_t serial() const { return serial_; }
   // "Scratch", the running number shared by all windows (1 to 99, then 1
   // again) and the document extension; valid until the next call.
   static const char* nextUntitledName();
@@ -668,6 +671,8 @@ class DocView : public RulesCheckedView, public CaretView, public DocumentWindow
   bool commandChangedDocument(const EditCommand* command) const;
 
  private:
+  static uint64_t nextSerial();
+  const uint64_t serial_ = nextSerial();
   void initState();
   void clearBookmarks();
   // Away bookmarks lose their window; discarded ones are deleted.

@@ -89,6 +89,11 @@ bool DocView::isReadOnlyAt(const DocLocation* location) {
   return document()->isReadOnlyAt(location ? location : &selection());
 }
 
+uint64_t DocView::nextSerial() {
+  static uint64_t last = 0;
+  return ++last;
+}
+
 const char* DocView::nextUntitledName() {
   static char name[300];
   std::string ext = getrc_string("document_ext", ".htm").value_or(".htm");
