@@ -5,8 +5,8 @@
 # it measures the time from the program's start to the end of the first
 # paint of the document view (the program writes that moment to standard
 # error when QVAPP4_PAINT_TIMES is set) and its peak resident memory, and
-# prints the 5 MB figures, the ratio of the 5 MB time to the 0.5 MB time
-# and, when `chromium` is installed, headless Chromium's time to a
+# prints the 5 MB figures, the ratio of the 5 MB time to the 0.5 MB time,
+# the same figures for a page of 200 tables of 50 rows each and, when `chromium` is installed, headless Chromium's time to a
 # screenshot of the same 5 MB page, its peak resident memory (the
 # proportional share of all its processes together, sampled) and the
 # ratios.
@@ -165,6 +165,14 @@ done
 big="$work/page-5.html"
 awk -v s="$time_0_5" -v b="$time_5" -v cs="$cpu_0_5" -v cb="$cpu_5" \
   'BEGIN { printf "5 MB time / 0.5 MB time: %.2f (CPU time: %.2f)\n", b / s, cb / cs }'
+
+# Many long tables, each turned into a grid as the page opens: 200 tables
+# of 50 rows (10,000 rows in all) in one BODY.
+generate_table_page "$doctype" 200 50 4 > "$work/tables.html"
+r=$(best_of "$runs" editor_once "$work/tables.html") || exit 1
+read -r t m c <<< "$r"
+printf "200 tables of 10,000 rows in all (%d bytes): %.3f s (CPU %.2f s), peak %d MB\n" \
+  "$(wc -c < "$work/tables.html")" "$t" "$c" $(( m / 1024 ))
 
 if command -v chromium > /dev/null; then
   read -r ct cm _ <<< "$(best_of "$runs" chromium_once "$big")"

@@ -63,3 +63,23 @@ generate_page() {
   }'
   echo '</body></html>'
 }
+
+# generate_table_page DOCTYPE TABLES ROWS COLUMNS: an HTML page of TABLES
+# bordered tables of ROWS rows of COLUMNS cells each, one after another in
+# one BODY, each under a heading, on standard output.
+generate_table_page() {
+  echo "$1"
+  echo '<html><head><title>Tables</title></head><body>'
+  awk -v n="$2" -v rows="$3" -v columns="$4" 'BEGIN {
+    for (t = 0; t < n; t++) {
+      printf "<h2>Table %d</h2>\n<table border=1>\n", t
+      for (r = 0; r < rows; r++) {
+        printf "<tr>"
+        for (c = 0; c < columns; c++) printf "<td>cell %d.%d", r, c
+        printf "\n"
+      }
+      printf "</table>\n"
+    }
+  }'
+  echo '</body></html>'
+}

@@ -147,11 +147,12 @@ int32_t GraphicalTable::computeColumnWidths(int32_t available, bool toContent) {
     if (cell.at.column < 0 || cell.at.column >= n) continue;
     if (cell.at.columnSpan != 1) continue;
     const auto at = static_cast<size_t>(cell.at.column);
+    // Measured once: it walks the whole content of the cell.
+    const int32_t width = cellContentWidth(cell.node);
     if (toContent) {
-      const int32_t natural = std::max(naturalWidth()(view_, cell.node), cellContentWidth(cell.node));
+      const int32_t natural = std::max(naturalWidth()(view_, cell.node), width);
       if (natural > 0) w.natural[at] = std::max(w.natural[at], natural + kCellInset);
     }
-    int32_t width = cellContentWidth(cell.node);
     if (width <= 0) continue;
     // The last cell of the column in row order decides.
     w.content[at] = width + kCellInset;

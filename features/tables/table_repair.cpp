@@ -268,22 +268,34 @@ void TableRepair::makeColumnDefinitions() {
 bool tables_changed_by_repair() { return tables_changed; }
 void clear_tables_changed_by_repair() { tables_changed = false; }
 
-DocNode* wrapStrayRows(DocView& window, DocNode* node) {
-  const int tr = element_named(window, "TR");
+namespace {
+
+// The element types a walk for stray rows asks about at every node, looked
+// up once per walk.
+struct StrayRowTypes {
+  explicit StrayRowTypes(const DocView& window)
+      : row(element_named(window, "TR")), rows(element_named(window, "ROWS")), body(element_named(window, "NVTBODY")) {}
+  int row, rows, body;
+};
+
+DocNode* wrap_stray_rows(DocView& window, DocNode* node, const StrayRowTypes& types) {
   DocNode* parent = node ? node->parent() : nullptr;
-  if (!is(node, tr) || !parent || is(parent, element_named(window, "ROWS"))) return node;
+  if (!is(node, types.row) || !parent || is(parent, types.rows)) return node;
   // Rows wrapped in a body no set knows would not be repaired, and the
   // walk would meet and wrap them again.
-  const int body = element_named(window, "NVTBODY");
   TableElementSet* set = nullptr;
   for (TableElementSet* s : window.tableSets())
-    if (s->id(TableRole::Body) == body) set = s;
-  if (!set || is(parent, body)) return node;
+    if (s->id(TableRole::Body) == types.body) set = s;
+  if (!set || is(parent, types.body)) return node;
   DocLocation run;
-  if (!row_run(parent, tr, run)) return node;
-  DocNode* made = surround(window, run, body);
+  if (!row_run(parent, types.row, run)) return node;
+  DocNode* made = surround(window, run, types.body);
   return made ? made : node;
 }
+
+}  // namespace
+
+DocNode* wrapStrayRows(DocView& window, DocNode* node) { return wrap_stray_rows(window, node, StrayRowTypes(window)); }
 
 void repairTable(DocView& window, DocNode* node) {
   if (!node || !window.isTableElement(node)) return;
@@ -300,9 +312,10 @@ bool repairDocumentTables(DocView& window) {
   window.beginUpdate();
   window.holdRedraw();
   catch_frame([&] {
+    const StrayRowTypes types(window);
     DocNode* root = document->root();
     for (DocNode* n = root; n; n = n->nextInTreeWithin(root)) {
-      n = wrapStrayRows(window, n);
+      n = wrap_stray_rows(window, n, types);
       if (window.isTableElement(n)) repairTable(window, n);
     }
   });

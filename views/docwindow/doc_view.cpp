@@ -171,7 +171,7 @@ void DocView::rangeChanged(const DocLocation& location, bool around) {
       if (c->index() < location.start() || c->index() >= location.end()) refreshNodeFormat(c);
     }
   }
-  refreshRangeRecursively(location);
+  if (!tableFormatsDeferred_) refreshRangeRecursively(location);
   if (reformatRange(location))
     reformatAndUpdate();
   else

@@ -588,6 +588,15 @@ class DocView : public RulesCheckedView, public CaretView, public DocumentWindow
   bool selectionInGraphicalTable();
   bool selectionInTablePart();
   void reformatTableParts();
+  // As a page opens its tables are repaired, then each one is turned into
+  // a grid, and that exchange refreshes the formats of the whole table.
+  // Between begin and endDeferredTableFormats (the repair) the format
+  // refreshes of the edits are put off for it; reformatTableParts then
+  // refreshes the tables it did not turn, and refreshOwedTableFormats
+  // every table when the conversion never ran to its end.
+  void beginDeferredTableFormats();
+  void endDeferredTableFormats() { tableFormatsDeferred_ = false; }
+  void refreshOwedTableFormats();
   bool reformatRange(const DocLocation& location);
   // Sizes every graphical table at and below `top` to its parent at the
   // format stacks' present width (the printer's while a page prints),
@@ -687,6 +696,8 @@ class DocView : public RulesCheckedView, public CaretView, public DocumentWindow
   void rebuildAffix(DocNode* node, bool prefix, const char* templateText, uint16_t styleId);
   void deleteNode(DocNode* node);
   void relayoutTablePart(DocNode* node);
+  // The formats and affixes of a table and everything in it.
+  void refreshTableFormats(DocNode* table);
   void switchReplacedKind(FormatValue* value, bool block);
 
   std::vector<ViewWindow*> views_;
@@ -696,6 +707,8 @@ class DocView : public RulesCheckedView, public CaretView, public DocumentWindow
   int16_t suspension_ = 0;
   bool relayoutDeferred_ = false;
   bool tableWidthsPending_ = false;
+  bool tableFormatsDeferred_ = false;
+  bool tableFormatsOwed_ = false;
   int16_t hold_ = 0;
   int16_t depth_ = 0;
   int16_t styleBatch_ = 0;

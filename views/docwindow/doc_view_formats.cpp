@@ -239,7 +239,7 @@ void DocView::refreshRangeRecursively(const DocLocation& location) {
 
 void DocView::refreshFormatsInRange(const DocLocation& location) {
   DocNode* node = location.node();
-  if (!node || !options_) return;
+  if (!node || !options_ || tableFormatsDeferred_) return;
   for (DocNode* c = node->firstChild(); c;) {
     DocNode* next = c->next();
     bool skip = c->formatValue() == placeholder_.get() ||

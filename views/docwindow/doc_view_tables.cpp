@@ -209,17 +209,45 @@ void DocView::reformatTableParts() {
   // it is shown at (the window is usually widened once more as it is
   // shown): sizing each one as it converts would be work thrown away.
   tableWidthsPending_ = true;
+  size_t converted = 0;
   for (DocNode* table : tables) {
     setSelection(DocLocation(table, 0, 0));
     CommandRequest request(cmd::kConvertTableFormat);
     request.setBoolArg(true);
     if (!dispatch_command(this, request)) break;
+    ++converted;
+  }
+  // A refusal stops the conversion: the tables from the refused one on
+  // stay as they are and take the formats their repair put off.
+  if (tableFormatsOwed_) {
+    for (size_t i = converted; i < tables.size(); ++i) refreshTableFormats(tables[i]);
+    tableFormatsOwed_ = false;
   }
   resume_macro_recording();
   reselect();
   releaseRedraw(true);
   endUpdate(true);
   endBusy();
+}
+
+void DocView::beginDeferredTableFormats() {
+  tableFormatsDeferred_ = true;
+  tableFormatsOwed_ = true;
+}
+
+void DocView::refreshOwedTableFormats() {
+  if (!tableFormatsOwed_ || !document()) return;
+  tableFormatsOwed_ = false;
+  std::vector<DocNode*> tables;
+  DocNode* root = document()->root();
+  for (DocNode* n = root; n; n = n->nextInTreeWithin(root))
+    if (isTableElement(n)) tables.push_back(n);
+  for (DocNode* table : tables) refreshTableFormats(table);
+}
+
+void DocView::refreshTableFormats(DocNode* table) {
+  if (!table->parent() || DocLocation::rootOf(table) != document()->root()) return;
+  refreshRangeRecursively(DocLocation(table->parent(), table->index(), table->index() + 1));
 }
 
 DocNode* DocView::formatTableAtSelection(DocNode* node, Document** out, bool validate) {

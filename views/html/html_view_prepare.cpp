@@ -73,11 +73,20 @@ void HtmlView::prepareDocument() {
   bool tablesChanged = false;
   guarded([&] {
     auto repair = html_view_hooks().repairDocumentTables;
-    if (repair) tablesChanged = repair(*this);
+    if (repair) {
+      // Each table is refreshed as a whole once it is converted (or left
+      // as it was): the repair's edits need no refresh of their own.
+      beginDeferredTableFormats();
+      AppFail* failed = nullptr;
+      catch_frame([&] { tablesChanged = repair(*this); }, [&] { failed = detach_pending_failure(); });
+      endDeferredTableFormats();
+      if (failed) raise_failure(failed);
+    }
     tablesRepaired_ = repair != nullptr;
     reformatTableParts();
   });
   tablesRepaired_ = false;
+  guarded([&] { refreshOwedTableFormats(); });
 
   DocNode* body = bodyElement();
   DocLocation caret;

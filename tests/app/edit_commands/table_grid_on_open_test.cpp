@@ -8,6 +8,9 @@
 
 #include "app/macros/macro_recording.h"
 #include "app/windows/main_frame.h"
+#include "document/model/document.h"
+#include "document/tree/doc_node.h"
+#include "document/tree/doc_root_node.h"
 #include "features/tables/install_table_editor.h"
 #include "h/command_numbers.h"
 #include "libnvlocal/rc_save.h"
@@ -153,6 +156,30 @@ TEST_F(TableGridOnOpen, ASecondBodyStaysInTheSameTable) {
   ASSERT_NE(second, std::string::npos) << page;
   EXPECT_LT(page.find("ant"), page.find("</TBODY>")) << page;
   EXPECT_GT(page.find("Zdog"), second) << page;
+}
+
+// A table whose conversion is refused (a cell says it starts in another
+// row) stays plain, and so do the tables after it, as the conversion stops
+// there; the parts their repair added (the rows containers and the column
+// definitions) carry formats as the rest of the page does, and the page is
+// laid out to its end.
+TEST_F(TableGridOnOpen, TablesLeftPlainCarryFormatsForWhatTheirRepairAdded) {
+  ASSERT_NE(open("<P>before</P><TABLE><TR><TD ROWSTART=\"3\">ant</TD></TR><TR><TD>bee</TD></TR></TABLE>"
+                 "<TABLE><TR><TD>cat</TD><TD>dog</TD></TR></TABLE><P>after</P>"),
+            nullptr);
+  EXPECT_EQ(alerts(), "");
+  int added = 0, grids = 0;
+  DocNode* root = window()->document()->root();
+  for (DocNode* n = root; n; n = n->nextInTreeWithin(root)) {
+    if (n->nodeKind() == NodeKind::Affix || !inBody(n)) continue;
+    EXPECT_NE(n->formatValue(), nullptr) << nameOf(n);
+    const std::string name = nameOf(n);
+    if (name == "NVTBODY" || name == "ROWS" || name == "COLDEFS" || name == "COLDEF") ++added;
+    if (n->nodeKind() == NodeKind::TablePart) ++grids;
+  }
+  EXPECT_EQ(grids, 0) << "no table turns into a grid: " << body();
+  EXPECT_EQ(added, 9) << "both tables were repaired: " << body();
+  EXPECT_GT(at("after").y, at("cat").y);
 }
 
 // The tables turning into grids as a page opens are sized to the window
