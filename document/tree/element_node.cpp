@@ -6,6 +6,10 @@
 #include "document/tree/node_stream_checks.h"
 #include "libnvlocal/object_stream.h"
 
+// Turning a table into a grid replaces its elements by table parts; equal
+// sizes let each part take the node heap slot an element gave back.
+static_assert(sizeof(TablePartNode) == sizeof(ElementNode), "a table part must fit an element's slot");
+
 namespace {
 uint32_t text_length(const char* value) { return static_cast<uint32_t>(std::strlen(value)); }
 }  // namespace
@@ -25,6 +29,7 @@ uint32_t PlainElementNode::streamSize(ObjectStream& stream) { return TextNode::s
 
 ElementNode::ElementNode(const ElementNode& other)
     : PlainElementNode(other),
+      tablePartRole_(other.tablePartRole_),
       attributes_(other.attributes_ ? std::make_unique<AttributeBlock>(*other.attributes_) : nullptr) {}
 
 void ElementNode::adoptAttributes(std::vector<AttributePair>& pairs, std::vector<char>& buffer) {
@@ -230,12 +235,12 @@ std::string ElementNode::attributesText(const AttributeRules& rules) const {
 
 ObjectStream& TablePartNode::write(ObjectStream& stream) {
   ElementNode::write(stream);
-  return stream.put(role_);
+  return stream.put(tablePartRole_);
 }
 
 ObjectStream& TablePartNode::read(ObjectStream& stream) {
   ElementNode::read(stream);
-  role_ = read_u8(stream);
+  tablePartRole_ = read_u8(stream);
   return stream;
 }
 

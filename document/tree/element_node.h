@@ -9,7 +9,11 @@
 // length compact the buffer).  An element without attributes has no
 // attribute block at all (most elements of a page specify none, and a tree
 // holds hundreds of thousands of them).  TablePartNode records its role in
-// a graphical table.  Names, types and defaults come from AttributeRules.
+// a graphical table; the role byte lives in ElementNode, where it fills
+// what would be padding, so that a table part is exactly as large as an
+// element: turning a page's tables into grids replaces elements by table
+// parts, and the node heap hands each part the slot an element left.
+// Names, types and defaults come from AttributeRules.
 #pragma once
 
 #include <memory>
@@ -101,6 +105,11 @@ class ElementNode : public PlainElementNode {
   // are empty).
   void adoptAttributes(std::vector<AttributePair>& pairs, std::vector<char>& buffer);
 
+ protected:
+  // TablePartNode's role; 0 in every other element.
+  uint8_t tablePartRole_ = 0;
+
+ private:
   // The specified attributes; null when there are none.
   std::unique_ptr<AttributeBlock> attributes_;
 };
@@ -109,8 +118,9 @@ class TablePartNode : public ElementNode {
  public:
   enum Role : uint8_t { None = 0, Body = 1, ColumnDefs = 2, ColumnDef = 3, Rows = 4, Row = 5, Cell = 6 };
 
-  explicit TablePartNode(int element_id = 0, uint8_t role = None)
-      : ElementNode(element_id), role_(role) {}
+  explicit TablePartNode(int element_id = 0, uint8_t role = None) : ElementNode(element_id) {
+    tablePartRole_ = role;
+  }
   TablePartNode(const TablePartNode& other) = default;
 
   ObjectBase* clone() override { return new TablePartNode(*this); }
@@ -119,10 +129,7 @@ class TablePartNode : public ElementNode {
   uint32_t streamSize(ObjectStream& stream) override;
   int kind() const override { return static_cast<int>(NodeKind::TablePart); }
 
-  uint8_t role() const { return role_; }
-  void setRole(uint8_t role) { role_ = role; }
-  bool isCell() const { return role_ == Cell; }
-
- private:
-  uint8_t role_;
+  uint8_t role() const { return tablePartRole_; }
+  void setRole(uint8_t role) { tablePartRole_ = role; }
+  bool isCell() const { return tablePartRole_ == Cell; }
 };

@@ -16,6 +16,9 @@
 #include "styles/table_format_value.h"
 #include "views/layout/index_anchors.h"
 
+// A page has a segment per paragraph: three words each, no padding.
+static_assert(sizeof(LayoutSegment) == 3 * sizeof(void*), "a segment's fields must pack into three words");
+
 namespace {
 
 bool is_typing(const DocNode* n) { return n && n->nodeKind() == NodeKind::Typing; }

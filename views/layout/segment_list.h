@@ -26,11 +26,13 @@ struct LayoutSegment {
   static void* operator new(std::size_t size) { return node_heap_allocate(size); }
   static void operator delete(void* block, std::size_t size) { node_heap_release(block, size); }
 
+  // The flags beside the length, so that the two share one word: a
+  // segment is three words.
   int32_t length = 0;
-  LayoutSegment* previous = nullptr;
-  LayoutSegment* next = nullptr;
   // segment_flag bits.
   uint16_t flags = 0;
+  LayoutSegment* previous = nullptr;
+  LayoutSegment* next = nullptr;
 };
 
 namespace segment_flag {
