@@ -106,10 +106,10 @@ UINT button_message(int vk, bool is_down, bool is_double) {
   return is_double ? base + 2 : base;
 }
 
-// Whether this press completes a double click (and remembers it either way).
-bool counts_as_double(const Window& w, int vk, POINT at) {
+// Whether this press, made at `now`, completes a double click (and
+// remembers it either way).
+bool counts_as_double(const Window& w, int vk, POINT at, DWORD now) {
   Click& last = input().last_click;
-  DWORD now = get_tick_count();
   bool close = last.hwnd == w.handle && last.vk == vk && now - last.time <= get_double_click_time() &&
                std::abs(at.x - last.at.x) <= kDoubleClickReach && std::abs(at.y - last.at.y) <= kDoubleClickReach;
   bool is_double = close && w.cls && (w.cls->style & CS_DBLCLKS);
@@ -121,6 +121,12 @@ bool counts_as_double(const Window& w, int vk, POINT at) {
 }
 
 bool is_mouse_message(UINT m) { return m >= WM_MOUSEFIRST && m <= WM_MOUSELAST; }
+
+int button_of_message(UINT m) {
+  if (m >= WM_LBUTTONDOWN && m <= WM_LBUTTONDBLCLK) return VK_LBUTTON;
+  if (m >= WM_RBUTTONDOWN && m <= WM_RBUTTONDBLCLK) return VK_RBUTTON;
+  return VK_MBUTTON;
+}
 
 bool is_key_message(UINT m) { return m == WM_KEYDOWN || m == WM_KEYUP || m == WM_SYSKEYDOWN || m == WM_SYSKEYUP; }
 
@@ -187,16 +193,30 @@ Window* pointer_target(POINT screen) {
   return w && really_enabled(*w) ? w : nullptr;
 }
 
-void mouse_at(POINT screen, UINT kind_message, int vk) {
+// The window a pointer message at a screen point goes to now, and the
+// point in its client coordinates; false when none takes it (a press on a
+// frame, with no capture, makes no client message).
+bool address_pointer(POINT screen, Window** to, POINT* client) {
   Window* w = pointer_target(screen);
-  if (!w) return;
-  HWND target = w->handle;
+  if (!w) return false;
   POINT origin = client_origin_on_screen(*w);
-  POINT client{screen.x - origin.x, screen.y - origin.y};
-  bool inside = client.x >= 0 && client.y >= 0 && client.x < client_width(*w) && client.y < client_height(*w);
-  if (!input().capture && !inside) return;  // the frame: no client message
+  *client = {screen.x - origin.x, screen.y - origin.y};
+  bool inside = client->x >= 0 && client->y >= 0 && client->x < client_width(*w) && client->y < client_height(*w);
+  if (!find_window(input().capture) && !inside) return false;
+  *to = w;
+  return true;
+}
+
+// Queues a pointer message addressed as things stand; take_input
+// addresses it again when it is taken, and counts a press as a double
+// click then.
+void mouse_at(POINT screen, UINT kind_message, int vk) {
+  Window* w = nullptr;
+  POINT client{};
+  if (!address_pointer(screen, &w, &client)) return;
+  HWND target = w->handle;
   UINT message = kind_message;
-  if (kind_message == WM_LBUTTONDOWN) message = button_message(vk, true, counts_as_double(*w, vk, screen));
+  if (kind_message == WM_LBUTTONDOWN) message = button_message(vk, true, false);
   if (kind_message == WM_LBUTTONUP) message = button_message(vk, false, false);
   WPARAM flags = mouse_flags();
   LPARAM at = make_lparam(client.x, client.y);
@@ -301,6 +321,21 @@ bool take_input(QueuedMessage& q) {
     if (!w || !really_enabled(*w)) return false;
     q.msg.hwnd = to.hwnd;
     q.msg.message = m = to.message;
+  }
+  if (is_mouse_message(m)) {
+    // A move or a button goes to the window holding the capture, or showing
+    // at the point, when it is taken, not when it came: a click queued
+    // behind the release that ends an earlier click's capture goes where
+    // it was made, and the keys typed after it follow it there.
+    Window* w = nullptr;
+    POINT client{};
+    if (!address_pointer(q.msg.pt, &w, &client)) return false;
+    q.msg.hwnd = w->handle;
+    q.msg.lParam = make_lparam(client.x, client.y);
+    if (is_button_down(m)) {
+      const int vk = button_of_message(m);
+      q.msg.message = m = button_message(vk, true, counts_as_double(*w, vk, q.msg.pt, q.msg.time));
+    }
   }
   HWND hwnd = q.msg.hwnd;
   if (!find_window(hwnd)) return false;

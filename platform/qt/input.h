@@ -4,11 +4,15 @@
 //
 // Mouse: a message goes to the window that holds the capture (in its
 // client coordinates, also outside it), else to the deepest visible
-// window under the pointer when the pointer is in its client area.  Its
+// window under the pointer when the pointer is in its client area; both
+// as things stand when the message is taken out of the queue, so that a
+// click queued behind the release that ends a capture goes where it was
+// made.  Its
 // word parameter holds MK_ flags, its long parameter the client point.
-// The layer counts clicks itself: a second press of the same button on
-// the same window within the double-click time and distance is a double
-// click for a class with CS_DBLCLKS, a plain press otherwise.  Moves
+// The layer counts clicks itself, as presses are taken out: a second
+// press of the same button on the same window within the double-click
+// time (of the presses' arrival) and distance is a double click for a
+// class with CS_DBLCLKS, a plain press otherwise.  Moves
 // merge with a move of the same window still waiting at the end of the
 // queue.  A disabled window, or one inside a disabled window, gets no
 // input.  A press in a child window first tells its parents
@@ -56,7 +60,8 @@ namespace detail {
 
 POINT cursor_position();
 // A message taken out of the queue: the key states become its states; a
-// mouse message gets WM_MOUSEACTIVATE and WM_SETCURSOR first; a key
+// mouse message is addressed to the window holding the capture or under
+// its point now and gets WM_MOUSEACTIVATE and WM_SETCURSOR first; a key
 // message is addressed to the window that has the focus now.  False when
 // the message is to be dropped (eaten, or its window went meanwhile).
 bool take_input(QueuedMessage& message);

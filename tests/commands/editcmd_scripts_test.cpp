@@ -23,7 +23,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using editcmd_runner::quoted;
-using editcmd_runner::read_all;
 
 class EditcmdScripts : public ::testing::Test {
  protected:
@@ -66,9 +65,7 @@ TEST_P(EditcmdScript, GivesItsExpectedOutput) {
   fs::path script = folder() / (std::string(GetParam()) + ".script");
   std::string out;
   EXPECT_EQ(run(script, out), 0) << out;
-  fs::path expected = folder() / (std::string(GetParam()) + ".expected");
-  if (std::getenv("QV_UPDATE_EXPECTED")) std::ofstream(expected, std::ios::binary) << out;
-  EXPECT_EQ(out, read_all(expected));
+  EXPECT_EQ(out, editcmd_runner::expected_output(folder() / (std::string(GetParam()) + ".expected"), out));
 }
 
 // The scripts of the folder; every one must be listed here.
@@ -91,11 +88,7 @@ INSTANTIATE_TEST_SUITE_P(CaretMoves, EditcmdScript, ::testing::Values(kCaretMove
 TEST_F(EditcmdScripts, EveryScriptIsListed) {
   std::set<std::string> listed(std::begin(kScripts), std::end(kScripts));
   listed.insert(kCaretMoves);
-  for (const auto& entry : fs::directory_iterator(folder())) {
-    if (entry.path().extension() == ".script") {
-      EXPECT_TRUE(listed.count(entry.path().stem().string())) << entry.path();
-    }
-  }
+  EXPECT_EQ(editcmd_runner::unlisted_scripts(folder(), listed), std::vector<std::string>{});
 }
 
 // The forms of a printed macro "((a ...)(b ...))", one a line.

@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "desktop_session.h"
+#include "editor_screen.h"
 #include "tests/support/esis_check.h"
 
 namespace {
@@ -67,6 +68,12 @@ XID open_frame_editor(DesktopSession& s, XID frame) {
   return s.find_window("Frame Editor");
 }
 
+// The editor gone, the window manager hands the focus back to the main
+// window a moment later: keys typed before would go nowhere.
+bool main_window_has_the_keys(DesktopSession& s) {
+  return s.wait_until([&] { return s.focused_window_title().starts_with("Quorvel PRO"); });
+}
+
 TEST(FrameEditor, DeleteAndReturnInTheEditorReachTheSavedPage) {
   DesktopSession s;
   const std::string page = s.write_file(
@@ -75,7 +82,7 @@ TEST(FrameEditor, DeleteAndReturnInTheEditorReachTheSavedPage) {
       "<HTML><HEAD><TITLE>Frames</TITLE></HEAD>\n"
       "<FRAMESET COLS=\"30%,70%\"><FRAME SRC=\"first.htm\"><FRAME SRC=\"second.htm\"></FRAMESET>\n</HTML>\n");
   s.start({page});
-  XID frame = s.wait_window("^Quorvel PRO");
+  XID frame = desktop::wait_frame(s);
   ASSERT_NE(frame, 0u);
   ASSERT_NE(open_frame_editor(s, frame), 0u);
   s.grab("editor");
@@ -89,6 +96,7 @@ TEST(FrameEditor, DeleteAndReturnInTheEditorReachTheSavedPage) {
   s.key("Delete");
   s.key("Return");
   ASSERT_TRUE(s.wait_window_gone("Frame Editor")) << s.grab("still-open");
+  ASSERT_TRUE(main_window_has_the_keys(s)) << s.focused_window_title();
   s.key("ctrl+s");
   ASSERT_TRUE(s.wait_file_contains(page, "second.htm"));
   ASSERT_TRUE(s.wait_until([&] { return s.read_file(page).find("first.htm") == std::string::npos; }))
@@ -134,7 +142,7 @@ TEST(FrameEditor, AppliedSizeKeepsTheTypedFieldsAndTheFramesScrollingShowsPresse
       "<FRAMESET COLS=\"30%,70%\"><FRAME SRC=\"first.htm\" NAME=\"one\" SCROLLING=\"AUTO\">"
       "<FRAME SRC=\"second.htm\"></FRAMESET>\n</HTML>\n");
   s.start({page});
-  XID frame = s.wait_window("^Quorvel PRO");
+  XID frame = desktop::wait_frame(s);
   ASSERT_NE(frame, 0u);
   XID editor = open_frame_editor(s, frame);
   ASSERT_NE(editor, 0u);
@@ -155,6 +163,7 @@ TEST(FrameEditor, AppliedSizeKeepsTheTypedFieldsAndTheFramesScrollingShowsPresse
   s.grab("applied");
   s.click(at.ok().first, at.ok().second);
   ASSERT_TRUE(s.wait_window_gone("Frame Editor")) << s.grab("still-open");
+  ASSERT_TRUE(main_window_has_the_keys(s)) << s.focused_window_title();
   s.key("ctrl+s");
   ASSERT_TRUE(s.wait_file_contains(page, "main.htm")) << s.read_file(page);
   const std::string saved = s.read_file(page);

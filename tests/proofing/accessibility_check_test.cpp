@@ -15,8 +15,6 @@
 #include "app/files/import_command.h"
 #include "app/program/editor_application.h"
 #include "app/shell/app_state.h"
-#include "app/windows/desktop_shell.h"
-#include "application_starter.h"
 #include "document/command/command_dispatch.h"
 #include "document/command/command_request.h"
 #include "document/model/document.h"
@@ -42,7 +40,7 @@
 #include "platform/qt/test_support.h"
 #include "platform/qt/window.h"
 #include "platform/qt/window_state.h"
-#include "qv_test_paths.h"
+#include "proofing_windows.h"
 #include "sgml/editable_rules.h"
 #include "views/html/html_view.h"
 
@@ -50,22 +48,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-app_test::StartedApplication& started() {
-  if (app_test::StartedApplication* s = app_test::started_application()) return *s;
-  std::string bin = std::string(QV_BINARY_DIR) + "/bin";
-  app_test::ApplicationSetup setup;
-  setup.name = "accessibility_test";
-  setup.files = {{"alerts.scm", app_test::kNotingAlertScript}};
-  setup.extidMap = bin + "/extid.map";
-  setup.settings = "rules_path = " + bin + "\nstyles_path = " + bin +
-                   "\ndefault_font_name = DejaVu Sans\nopen_market_template_offer =\n";
-  setup.arguments = {"-s", "{folder}/alerts.scm"};
-  setup.batch = false;
-  // The desktop's wiring, as main installs it: the dialogs find the active
-  // window through it.
-  setup.beforeStart = install_desktop_shell;
-  return app_test::start_application(setup);
-}
+using proofing_test::started;
 
 constexpr const char* kDoctype = "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">\n";
 
@@ -76,10 +59,7 @@ class AccessibilityTest : public ::testing::Test {
     win::test::clear_dialog_answers();
   }
   void TearDown() override {
-    win::test::clear_dialog_answers();
-    win::test::answer_message_box(win::IDNO);  // a page a test changed is not saved
-    app_->closeEverything();
-    win::test::clear_dialog_answers();
+    proofing_test::close_pages_unsaved();
     for (const fs::path& file : files_) fs::remove(file);
   }
 
@@ -92,10 +72,7 @@ class AccessibilityTest : public ::testing::Test {
                            : "<HTML><HEAD><TITLE>T</TITLE></HEAD><BODY>" + page + "</BODY></HTML>";
     std::ofstream(path, std::ios::binary) << kDoctype << text << "\n";
     files_.push_back(path);
-    CommandRequest request(cmd::kImport);
-    request.setStringArg(path.c_str());
-    dispatch_command(CommandContext::chainHead(), request);
-    auto* view = dynamic_cast<HtmlView*>(app_->findDocumentByPath(path.c_str()));
+    auto* view = dynamic_cast<HtmlView*>(proofing_test::import_page(path));
     EXPECT_NE(view, nullptr);
     return view;
   }

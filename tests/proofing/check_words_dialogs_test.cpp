@@ -9,9 +9,6 @@
 // be looked at before they are committed).
 #include <gtest/gtest.h>
 
-#include <QImage>
-
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -23,7 +20,6 @@
 #include "app/settings/app_settings.h"
 #include "app/shell/app_state.h"
 #include "commands/core/editing_services.h"
-#include "application_starter.h"
 #include "document/command/command_dispatch.h"
 #include "document/command/command_request.h"
 #include "document/model/document.h"
@@ -52,7 +48,7 @@
 #include "proofing/spelling_setup.h"
 #include "proofing/word_check_dialog.h"
 #include "proofing/word_check_dialogs.h"
-#include "qv_test_paths.h"
+#include "proofing_windows.h"
 #include "views/docwindow/doc_view.h"
 
 namespace {
@@ -60,21 +56,7 @@ namespace {
 namespace fs = std::filesystem;
 using D = CheckWordsDialog;
 
-app_test::StartedApplication& started() {
-  if (app_test::StartedApplication* s = app_test::started_application()) return *s;
-  std::string bin = std::string(QV_BINARY_DIR) + "/bin";
-  app_test::ApplicationSetup setup;
-  setup.name = "check_words_dialogs_test";
-  setup.files = {{"alerts.scm", app_test::kNotingAlertScript}};
-  setup.extidMap = bin + "/extid.map";
-  setup.settings = "rules_path = " + bin + "\nstyles_path = " + bin +
-                   "\ndefault_font_name = DejaVu Sans\nopen_market_template_offer =\n";
-  setup.arguments = {"-s", "{folder}/alerts.scm"};
-  setup.batch = false;
-  return app_test::start_application(setup);
-}
-
-fs::path fixtures() { return fs::path(QV_SOURCE_DIR) / "tests/fixtures/proofing"; }
+using proofing_test::started;
 
 std::vector<std::string>& alerts() {
   static std::vector<std::string> seen;
@@ -105,16 +87,9 @@ class CheckWordsDialogsTest : public ::testing::Test {
     help_contexts().clear();
     app_services().show_info_alert = [](const char* const* lines) { note_alert("info", lines); };
     app_services().show_error_alert = [](const char* const* lines) { note_alert("error", lines); };
-    // The dialogs read the active window through the shell's link, which
-    // the desktop shell fills; this program may have none.
-    shell_link().activeDocumentWindow = [] { return dynamic_cast<DocumentWindowLink*>(active_document()); };
     shell_link().showHelpContext = [](int context) { help_contexts().push_back(context); };
     lexicons_ = started().folder / "check_words_lex";
-    fs::create_directories(lexicons_);
-    fs::copy_file(fs::path(QV_BINARY_DIR) / "lexicons/eng.env", lexicons_ / "eng.env",
-                  fs::copy_options::overwrite_existing);
-    std::ofstream(lexicons_ / "usa00.lex")
-        << "QVLEX 1\nlanguage 1\nhunspell " << (fixtures() / "check_words").string() << "\n";
+    proofing_test::make_lexicon_folder(lexicons_, "check_words");
     std::ofstream(lexicons_ / "sizes.lst") << "big\nlarge\nhuge\n\nhouse\nhome\n";
     AppSettings& s = app_settings();
     s.spell_checking_language = "AMERICAN";
@@ -124,11 +99,7 @@ class CheckWordsDialogsTest : public ::testing::Test {
     s.stop_list.reset();
   }
   void TearDown() override {
-    for (int number : {dlg::kCheckSpelling, dlg::kCheckStopWords}) dialog_registry().deleteDialog(number);
-    win::test::clear_dialog_answers();
-    for (int i = 0; i < 4; ++i) win::test::answer_message_box(win::IDNO);  // a changed page is not saved
-    app_->closeEverything();
-    win::test::clear_dialog_answers();
+    proofing_test::close_pages_unsaved({dlg::kCheckSpelling, dlg::kCheckStopWords});
     shutDownSpelling();
     app_settings() = savedSettings_;
     setUpSpelling();
@@ -152,12 +123,8 @@ class CheckWordsDialogsTest : public ::testing::Test {
         << "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">\n"
            "<HTML><HEAD><TITLE>Words</TITLE></HEAD><BODY>\n"
         << body << "\n</BODY></HTML>\n";
-    CommandRequest request(cmd::kImport);
-    request.setStringArg(path_.c_str());
-    dispatch_command(CommandContext::chainHead(), request);
-    view_ = dynamic_cast<DocView*>(app_->findDocumentByPath(path_.c_str()));
+    view_ = proofing_test::open_active_page(path_);
     ASSERT_NE(view_, nullptr);
-    app_->setActiveDocument(view_);
     ASSERT_EQ(active_document_window(), dynamic_cast<DocumentWindowLink*>(view_));
     view_->setSelectionAt(paragraph(0), 0, 0);
   }
@@ -191,22 +158,9 @@ class CheckWordsDialogsTest : public ::testing::Test {
     return dynamic_cast<D*>(dialog_registry().dialogAt(stopWords ? dlg::kCheckStopWords : dlg::kCheckSpelling));
   }
   static win::HWND item(D* d, int32_t id) { return win::get_dlg_item(d->handle(), id); }
-  static void click(D* d, int32_t id, win::POINT at = {5, 5}) {
-    win::test::mouse_click(item(d, id), at);
-    win::test::pump();
-  }
-  static void clickRow(D* d, int row) { click(d, d->listId(), {10, 8 + row * 15}); }
-  static void type(D* d, const std::string& text) {
-    const win::HWND field = item(d, d->replaceFieldId());
-    win::set_focus(field);
-    win::test::key_click(field, Qt::Key_A, Qt::ControlModifier);
-    win::test::key_click(field, Qt::Key_Delete);
-    for (char c : text) {
-      const QChar typed = QChar::fromLatin1(c);
-      win::test::key_click(field, static_cast<Qt::Key>(typed.toUpper().unicode()), Qt::NoModifier, QString(typed));
-    }
-    win::test::pump();
-  }
+  static void click(D* d, int32_t id) { proofing_test::click(item(d, id)); }
+  static void clickRow(D* d, int row) { proofing_test::click_row(item(d, d->listId()), row); }
+  static void type(D* d, const std::string& text) { proofing_test::type_into(item(d, d->replaceFieldId()), text); }
   static bool enabled(D* d, int32_t id) { return win::is_window_enabled(item(d, id)); }
   static bool checked(D* d) {
     return win::send_message(item(d, d->restrictId()), win::BM_GETCHECK, 0, 0) == win::BST_CHECKED;
@@ -216,21 +170,8 @@ class CheckWordsDialogsTest : public ::testing::Test {
     win::get_window_text(item(d, d->replaceFieldId()), text, sizeof text);
     return text;
   }
-  static std::vector<std::string> rows(D* d) {
-    std::vector<std::string> out;
-    for (int i = 0; i < d->listRowCount(d->listId()); ++i) out.push_back(d->listCellText(d->listId(), i, 0));
-    return out;
-  }
+  static std::vector<std::string> rows(D* d) { return proofing_test::list_rows(d, d->listId()); }
   static std::string status(D* d) { return d->statusText() ? d->statusText() : ""; }
-  static void expectGolden(D* d, const char* name) {
-    QImage grabbed = win::test::grab(d->handle());
-    const fs::path golden = fixtures() / name;
-    if (std::getenv("QV_UPDATE_EXPECTED")) grabbed.save(QString::fromStdString(golden.string()));
-    QImage expected(QString::fromStdString(golden.string()));
-    ASSERT_FALSE(expected.isNull()) << golden;
-    EXPECT_TRUE(grabbed.convertToFormat(QImage::Format_RGB32) == expected.convertToFormat(QImage::Format_RGB32))
-        << name << " differs; the grab: " << grabbed.width() << "x" << grabbed.height();
-  }
 
   EditorApplication* app_ = nullptr;
   DocView* view_ = nullptr;
@@ -475,10 +416,10 @@ TEST_F(CheckWordsDialogsTest, DialogsLookAsTheirGoldenGrabs) {
   open(kTwoParagraphs + "\n<P>A big house.</P>", true);
   menu(cmd::kCheckSpelling);
   ASSERT_NE(dialog(), nullptr);
-  expectGolden(dialog(), "check_spelling_dialog.png");
+  proofing_test::expect_golden(dialog(), "check_spelling_dialog.png");
   menu(cmd::kCheckStopWords);
   ASSERT_NE(dialog(true), nullptr);
-  expectGolden(dialog(true), "check_stop_words_dialog.png");
+  proofing_test::expect_golden(dialog(true), "check_stop_words_dialog.png");
 }
 
 // A User dictionary chosen in Tools > Options is loaded when the sheet's

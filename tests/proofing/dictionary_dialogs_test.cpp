@@ -10,7 +10,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QImage>
 #include <QWidget>
 
 #include <cstdlib>
@@ -20,11 +19,9 @@
 #include <string>
 #include <vector>
 
-#include "app/program/editor_application.h"
 #include "app/settings/app_settings.h"
 #include "app/shell/app_state.h"
 #include "app/shell/general_application.h"
-#include "application_starter.h"
 #include "document/command/command_dispatch.h"
 #include "document/command/command_request.h"
 #include "document/model/document.h"
@@ -34,7 +31,6 @@
 #include "gui/toolkit/button_choice_dialog.h"
 #include "gui/toolkit/dialog_base.h"
 #include "gui/toolkit/dialog_registry.h"
-#include "gui/toolkit/document_window_link.h"
 #include "gui/toolkit/shell_link.h"
 #include "h/command_numbers.h"
 #include "h/dialog_numbers.h"
@@ -52,7 +48,7 @@
 #include "proofing/spelling_setup.h"
 #include "proofing/thesaurus_dialog.h"
 #include "proofing/user_dictionary_words.h"
-#include "qv_test_paths.h"
+#include "proofing_windows.h"
 #include "views/docwindow/doc_view.h"
 
 // The program's own two-button box (app/shell/alerts.h, whose
@@ -64,47 +60,18 @@ namespace {
 namespace fs = std::filesystem;
 using Words = std::vector<std::string>;
 
-app_test::StartedApplication& started() {
-  if (app_test::StartedApplication* s = app_test::started_application()) return *s;
-  std::string bin = std::string(QV_BINARY_DIR) + "/bin";
-  app_test::ApplicationSetup setup;
-  setup.name = "dictionary_dialogs_test";
-  setup.files = {{"alerts.scm", app_test::kNotingAlertScript}};
-  setup.extidMap = bin + "/extid.map";
-  setup.settings = "rules_path = " + bin + "\nstyles_path = " + bin +
-                   "\ndefault_font_name = DejaVu Sans\nopen_market_template_offer =\n";
-  setup.arguments = {"-s", "{folder}/alerts.scm"};
-  setup.batch = false;
-  return app_test::start_application(setup);
-}
-
-fs::path fixtures() { return fs::path(QV_SOURCE_DIR) / "tests/fixtures/proofing"; }
+using proofing_test::click;
+using proofing_test::fixtures;
+using proofing_test::list_rows;
 
 constexpr const char* kPage =
     "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">\n"
     "<HTML><HEAD><TITLE>t</TITLE></HEAD><BODY><P>happy walk teh home. house teh glad zzyzx.</P></BODY></HTML>\n";
 
-void click(win::HWND control) {
-  win::test::mouse_click(control, {5, 5});
-  win::test::pump();
-}
-
-// Replaces the edit control's text by typing, as a person does.
-void type_text(win::HWND edit, const std::string& text) {
-  win::set_focus(edit);
-  win::test::key_click(edit, Qt::Key_End);
-  for (int n = win::get_window_text_length(edit); n > 0; --n) win::test::key_click(edit, Qt::Key_Backspace);
-  for (char c : text) {
-    const QChar typed = QChar::fromLatin1(c);
-    win::test::key_click(edit, static_cast<Qt::Key>(typed.toUpper().unicode()), Qt::NoModifier, QString(typed));
-  }
-  win::test::pump();
-}
-
 class DictionaryDialogsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    app_ = started().application;
+    proofing_test::started();  // before the spelling settings change
     std::string pattern = (fs::temp_directory_path() / "dictionary_dialogs_XXXXXX").string();
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     folder_ = pattern;
@@ -122,25 +89,11 @@ class DictionaryDialogsTest : public ::testing::Test {
     ASSERT_NE(userDictionaryHandle(), nullptr);
 
     std::ofstream(folder_ / "page.htm") << kPage;
-    CommandRequest request(cmd::kImport);
-    const std::string page = (folder_ / "page.htm").string();
-    request.setStringArg(page.c_str());
-    dispatch_command(CommandContext::chainHead(), request);
-    view_ = dynamic_cast<DocView*>(app_->findDocumentByPath(page.c_str()));
+    view_ = proofing_test::open_active_page(folder_ / "page.htm");
     ASSERT_NE(view_, nullptr);
-    // The offscreen platform activates no window by itself.
-    app_->setActiveDocument(view_);
-    savedLink_ = shell_link().activeDocumentWindow;
-    shell_link().activeDocumentWindow = [] { return dynamic_cast<DocumentWindowLink*>(active_document()); };
   }
   void TearDown() override {
-    for (int number : {dlg::kEditDictionary, dlg::kThesaurus, dlg::kCheckSpelling})
-      dialog_registry().deleteDialog(number);
-    win::test::clear_dialog_answers();
-    for (int i = 0; i < 4; ++i) win::test::answer_message_box(win::IDNO);  // a changed page is not saved
-    app_->closeEverything();
-    win::test::clear_dialog_answers();
-    shell_link().activeDocumentWindow = savedLink_;
+    proofing_test::close_pages_unsaved({dlg::kEditDictionary, dlg::kThesaurus, dlg::kCheckSpelling});
     shutDownSpelling();
     AppSettings& settings = app_settings();
     settings.system_dict_path = saved_.system;
@@ -151,10 +104,7 @@ class DictionaryDialogsTest : public ::testing::Test {
   }
 
   void makeLexiconFolder() {
-    fs::create_directory(folder_ / "lex");
-    fs::copy_file(fs::path(QV_BINARY_DIR) / "lexicons" / "eng.env", folder_ / "lex" / "eng.env");
-    std::ofstream(folder_ / "lex" / "usa00.lex")
-        << "QVLEX 1\nlanguage 1\nhunspell " << (fixtures() / "thes_tiny").string() << "\n";
+    proofing_test::make_lexicon_folder(folder_ / "lex", "thes_tiny");
     fs::copy_file(fixtures() / "thes_tiny.ths", folder_ / "lex" / "usa91rcf.ths");
     for (const char* file : {"th_tiny.idx", "th_tiny.dat"}) fs::copy_file(fixtures() / file, folder_ / "lex" / file);
   }
@@ -190,38 +140,21 @@ class DictionaryDialogsTest : public ::testing::Test {
     return dialog;
   }
   static win::HWND item(DialogBase* dialog, int32_t id) { return win::get_dlg_item(dialog->handle(), id); }
-  static Words rows(DialogBase* dialog, int32_t list) {
-    Words out;
-    for (int i = 0; i < dialog->listRowCount(list); ++i) out.push_back(dialog->listCellText(list, i, 0));
-    return out;
-  }
   // Types the word and clicks Add Word.
   static void addByHand(EditDictionaryDialog* dialog, const std::string& word) {
-    type_text(item(dialog, EditDictionaryDialog::kWordFieldId), word);
+    proofing_test::type_into(item(dialog, EditDictionaryDialog::kWordFieldId), word);
     click(item(dialog, EditDictionaryDialog::kAddId));
   }
   static void clickRow(EditDictionaryDialog* dialog, int row) {
-    win::test::mouse_click(item(dialog, EditDictionaryDialog::kListId), {10, 8 + row * 15});
-    win::test::pump();
-  }
-  static void expectGolden(DialogBase* dialog, const char* name) {
-    QImage grabbed = win::test::grab(dialog->handle());
-    const fs::path golden = fixtures() / name;
-    if (std::getenv("QV_UPDATE_EXPECTED")) grabbed.save(QString::fromStdString(golden.string()));
-    QImage expected(QString::fromStdString(golden.string()));
-    ASSERT_FALSE(expected.isNull()) << golden;
-    EXPECT_TRUE(grabbed.convertToFormat(QImage::Format_RGB32) == expected.convertToFormat(QImage::Format_RGB32))
-        << name << " differs; the grab: " << grabbed.width() << "x" << grabbed.height();
+    proofing_test::click_row(item(dialog, EditDictionaryDialog::kListId), row);
   }
 
   struct Saved {
     SettingText system, user, dictionary;
   };
-  EditorApplication* app_ = nullptr;
   DocView* view_ = nullptr;
   fs::path folder_;
   Saved saved_;
-  DocumentWindowLink* (*savedLink_)() = nullptr;
 };
 
 TEST_F(DictionaryDialogsTest, AddWordTakesTheFieldWithoutItsTrailingBlanks) {
@@ -231,7 +164,7 @@ TEST_F(DictionaryDialogsTest, AddWordTakesTheFieldWithoutItsTrailingBlanks) {
   EXPECT_FALSE(win::is_window_enabled(item(dialog, EditDictionaryDialog::kAddId))) << "nothing typed yet";
   addByHand(dialog, "Quorvel  ");
   EXPECT_EQ(user_dictionary_words(), Words{"Quorvel"});
-  EXPECT_EQ(rows(dialog, EditDictionaryDialog::kListId), Words{"Quorvel"});
+  EXPECT_EQ(list_rows(dialog, EditDictionaryDialog::kListId), Words{"Quorvel"});
   // The new word's row is selected and fills the field.
   EXPECT_STREQ(dialog->selectedWord(), "Quorvel");
   EXPECT_EQ(dialog->wordFieldText(), "Quorvel");
@@ -239,7 +172,7 @@ TEST_F(DictionaryDialogsTest, AddWordTakesTheFieldWithoutItsTrailingBlanks) {
   // The rows follow the bytes' order: capitals first.
   addByHand(dialog, "Zebra");
   addByHand(dialog, "apple");
-  EXPECT_EQ(rows(dialog, EditDictionaryDialog::kListId), (Words{"Quorvel", "Zebra", "apple"}));
+  EXPECT_EQ(list_rows(dialog, EditDictionaryDialog::kListId), (Words{"Quorvel", "Zebra", "apple"}));
   EXPECT_STREQ(dialog->selectedWord(), "apple");
 }
 
@@ -247,22 +180,22 @@ TEST_F(DictionaryDialogsTest, DeletingKeepsTheSelectionsPlace) {
   EditDictionaryDialog* dialog = openEditDictionary();
   ASSERT_NE(dialog, nullptr);
   for (const char* word : {"alpha", "beta", "gamma", "delta"}) addByHand(dialog, word);
-  ASSERT_EQ(rows(dialog, EditDictionaryDialog::kListId), (Words{"alpha", "beta", "delta", "gamma"}));
+  ASSERT_EQ(list_rows(dialog, EditDictionaryDialog::kListId), (Words{"alpha", "beta", "delta", "gamma"}));
   // The last row deleted: the new last is selected.
   clickRow(dialog, 3);
   ASSERT_STREQ(dialog->selectedWord(), "gamma");
   click(item(dialog, EditDictionaryDialog::kDeleteId));
-  EXPECT_EQ(rows(dialog, EditDictionaryDialog::kListId), (Words{"alpha", "beta", "delta"}));
+  EXPECT_EQ(list_rows(dialog, EditDictionaryDialog::kListId), (Words{"alpha", "beta", "delta"}));
   EXPECT_STREQ(dialog->selectedWord(), "delta");
   EXPECT_EQ(dialog->wordFieldText(), "delta");
   // A word above the selected row goes: the selection stays on "delta".
   issue(cmd::kDeleteDictWord, "alpha");
-  EXPECT_EQ(rows(dialog, EditDictionaryDialog::kListId), (Words{"beta", "delta"}));
+  EXPECT_EQ(list_rows(dialog, EditDictionaryDialog::kListId), (Words{"beta", "delta"}));
   EXPECT_STREQ(dialog->selectedWord(), "delta");
   // Without a selected row a deletion selects nothing.
   dialog->selectListRow(EditDictionaryDialog::kListId, 1, false);
   issue(cmd::kDeleteDictWord, "beta");
-  EXPECT_EQ(rows(dialog, EditDictionaryDialog::kListId), Words{"delta"});
+  EXPECT_EQ(list_rows(dialog, EditDictionaryDialog::kListId), Words{"delta"});
   EXPECT_EQ(dialog->selectedWord(), nullptr);
   EXPECT_EQ(user_dictionary_words(), Words{"delta"});
   // A word the dictionary does not hold changes nothing.
@@ -280,11 +213,11 @@ TEST_F(DictionaryDialogsTest, LoadingAMissingFileCreatesItAndNamesIt) {
   issue(cmd::kLoadDictionary, fresh.string());
   EXPECT_TRUE(fs::exists(fresh));
   EXPECT_STREQ(dialog->statusText(), "Dictionary:  fresh.dct");
-  EXPECT_TRUE(rows(dialog, EditDictionaryDialog::kListId).empty());
+  EXPECT_TRUE(list_rows(dialog, EditDictionaryDialog::kListId).empty());
   EXPECT_EQ(app_settings().user_dict, fresh.string());
   // The first file kept its word.
   issue(cmd::kLoadDictionary, dictionary());
-  EXPECT_EQ(rows(dialog, EditDictionaryDialog::kListId), Words{"Quorvel"});
+  EXPECT_EQ(list_rows(dialog, EditDictionaryDialog::kListId), Words{"Quorvel"});
 }
 
 // The question about a missing file, asked in the program's own box (no
@@ -412,12 +345,12 @@ TEST_F(DictionaryDialogsTest, WindowsLookAsTheirGoldenGrabs) {
   issue(cmd::kThesaurus);
   ThesaurusDialog* thesaurus = existing_thesaurus_dialog();
   ASSERT_NE(thesaurus, nullptr);
-  expectGolden(thesaurus, "thesaurus_dialog.png");
+  proofing_test::expect_golden(thesaurus, "thesaurus_dialog.png");
   EditDictionaryDialog* dictionary = openEditDictionary();
   ASSERT_NE(dictionary, nullptr);
   for (const char* word : {"Quorvel", "walked", "zyzzyva"}) addByHand(dictionary, word);
   clickRow(dictionary, 1);
-  expectGolden(dictionary, "edit_dictionary_dialog.png");
+  proofing_test::expect_golden(dictionary, "edit_dictionary_dialog.png");
 }
 
 }  // namespace

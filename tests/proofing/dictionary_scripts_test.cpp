@@ -11,6 +11,7 @@
 #include <fstream>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "qv_test_paths.h"
 #include "tests/support/editcmd_runner.h"
@@ -66,9 +67,7 @@ TEST_P(DictionaryScript, GivesItsExpectedOutput) {
   EXPECT_EQ(editcmd_runner::run_editcmd(quoted(page) + " " + quoted((scratch_ / "run.script").string()), out), 0)
       << out;
   out = replaced(out + files_in(scratch_), here, "{folder}");
-  const fs::path expected = folder() / (std::string(GetParam()) + ".expected");
-  if (std::getenv("QV_UPDATE_EXPECTED")) std::ofstream(expected, std::ios::binary) << out;
-  EXPECT_EQ(out, read_all(expected));
+  EXPECT_EQ(out, editcmd_runner::expected_output(folder() / (std::string(GetParam()) + ".expected"), out));
 }
 
 constexpr const char* kScripts[] = {"add_word", "no_dictionary", "load_missing", "delete_word"};
@@ -76,11 +75,8 @@ constexpr const char* kScripts[] = {"add_word", "no_dictionary", "load_missing",
 INSTANTIATE_TEST_SUITE_P(Scripts, DictionaryScript, ::testing::ValuesIn(kScripts));
 
 TEST(DictionaryScripts, EveryScriptIsListed) {
-  std::set<std::string> listed(std::begin(kScripts), std::end(kScripts));
-  for (const auto& entry : fs::directory_iterator(folder()))
-    if (entry.path().extension() == ".script") {
-      EXPECT_TRUE(listed.count(entry.path().stem().string())) << entry.path();
-    }
+  EXPECT_EQ(editcmd_runner::unlisted_scripts(folder(), {std::begin(kScripts), std::end(kScripts)}),
+            std::vector<std::string>{});
 }
 
 }  // namespace

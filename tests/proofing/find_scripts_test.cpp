@@ -10,6 +10,7 @@
 #include <fstream>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "qv_test_paths.h"
 #include "tests/support/editcmd_runner.h"
@@ -18,7 +19,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using editcmd_runner::quoted;
-using editcmd_runner::read_all;
 
 fs::path folder() { return fs::path(QV_SOURCE_DIR) / "tests/proofing/scripts"; }
 
@@ -35,9 +35,7 @@ TEST_P(FindScript, GivesItsExpectedOutput) {
   fs::path script = folder() / (std::string(GetParam()) + ".script");
   std::string out;
   EXPECT_EQ(run_script(script, out), 0) << out;
-  fs::path expected = folder() / (std::string(GetParam()) + ".expected");
-  if (std::getenv("QV_UPDATE_EXPECTED")) std::ofstream(expected, std::ios::binary) << out;
-  EXPECT_EQ(out, read_all(expected));
+  EXPECT_EQ(out, editcmd_runner::expected_output(folder() / (std::string(GetParam()) + ".expected"), out));
 }
 
 // The scripts of the folder; every one must be listed here.
@@ -47,11 +45,8 @@ constexpr const char* kScripts[] = {"find_kinds", "replace_then_find", "replace_
 INSTANTIATE_TEST_SUITE_P(Scripts, FindScript, ::testing::ValuesIn(kScripts));
 
 TEST(FindScripts, EveryScriptIsListed) {
-  std::set<std::string> listed(std::begin(kScripts), std::end(kScripts));
-  for (const auto& entry : fs::directory_iterator(folder()))
-    if (entry.path().extension() == ".script") {
-      EXPECT_TRUE(listed.count(entry.path().stem().string())) << entry.path();
-    }
+  EXPECT_EQ(editcmd_runner::unlisted_scripts(folder(), {std::begin(kScripts), std::end(kScripts)}),
+            std::vector<std::string>{});
 }
 
 }  // namespace

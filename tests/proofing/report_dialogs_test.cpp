@@ -6,17 +6,10 @@
 // at before they are committed).
 #include <gtest/gtest.h>
 
-#include <QImage>
-
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
-#include <vector>
 
-#include "app/program/editor_application.h"
 #include "app/shell/app_state.h"
-#include "application_starter.h"
 #include "document/command/command_dispatch.h"
 #include "document/command/command_request.h"
 #include "document/model/document.h"
@@ -30,65 +23,32 @@
 #include "h/command_numbers.h"
 #include "h/dialog_numbers.h"
 #include "platform/qt/button_control.h"
-#include "platform/qt/dialog_answers.h"
-#include "platform/qt/dialog_ids.h"
 #include "platform/qt/message_loop.h"
 #include "platform/qt/messages.h"
-#include "platform/qt/test_support.h"
 #include "platform/qt/window.h"
 #include "platform/qt/window_state.h"
-#include "qv_test_paths.h"
+#include "proofing_windows.h"
 #include "views/docwindow/doc_view.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-app_test::StartedApplication& started() {
-  if (app_test::StartedApplication* s = app_test::started_application()) return *s;
-  std::string bin = std::string(QV_BINARY_DIR) + "/bin";
-  app_test::ApplicationSetup setup;
-  setup.name = "report_dialogs_test";
-  setup.files = {{"alerts.scm", app_test::kNotingAlertScript}};
-  setup.extidMap = bin + "/extid.map";
-  setup.settings = "rules_path = " + bin + "\nstyles_path = " + bin +
-                   "\ndefault_font_name = DejaVu Sans\nopen_market_template_offer =\n";
-  setup.arguments = {"-s", "{folder}/alerts.scm"};
-  setup.batch = false;
-  return app_test::start_application(setup);
-}
-
-fs::path fixtures() { return fs::path(QV_SOURCE_DIR) / "tests/fixtures/proofing"; }
+using proofing_test::fixtures;
 
 class ReportDialogsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    app_ = started().application;
-    path_ = started().folder / "stats_page.htm";
+    path_ = proofing_test::started().folder / "stats_page.htm";
     fs::copy_file(fixtures() / "stats_page.htm", path_, fs::copy_options::overwrite_existing);
-    CommandRequest request(cmd::kImport);
-    request.setStringArg(path_.c_str());
-    dispatch_command(CommandContext::chainHead(), request);
-    view_ = dynamic_cast<DocView*>(app_->findDocumentByPath(path_.c_str()));
+    view_ = proofing_test::open_active_page(path_);
     ASSERT_NE(view_, nullptr);
-    // The offscreen platform activates no window by itself: the page's
-    // window is made the active one, as a click on it would.
-    app_->setActiveDocument(view_);
     ASSERT_EQ(active_document(), view_);
-    // The dialogs read the active window through the shell's link, which
-    // the desktop shell fills; this program has no desktop shell.
-    savedLink_ = shell_link().activeDocumentWindow;
-    shell_link().activeDocumentWindow = [] { return dynamic_cast<DocumentWindowLink*>(active_document()); };
+    // The dialogs read the active window through the shell's link.
     ASSERT_NE(active_document_window(), nullptr);
   }
   void TearDown() override {
-    dialog_registry().deleteDialog(dlg::kDocumentStatistics);
-    dialog_registry().deleteDialog(dlg::kReadability);
-    win::test::clear_dialog_answers();
-    for (int i = 0; i < 4; ++i) win::test::answer_message_box(win::IDNO);  // a changed page is not saved
-    app_->closeEverything();
-    win::test::clear_dialog_answers();
-    shell_link().activeDocumentWindow = savedLink_;
+    proofing_test::close_pages_unsaved({dlg::kDocumentStatistics, dlg::kReadability});
     fs::remove(path_);
   }
 
@@ -118,20 +78,9 @@ class ReportDialogsTest : public ::testing::Test {
       }
     ADD_FAILURE() << "no paragraph";
   }
-  static void expectGolden(DialogBase* dialog, const char* name) {
-    QImage grabbed = win::test::grab(dialog->handle());
-    const fs::path golden = fixtures() / name;
-    if (std::getenv("QV_UPDATE_EXPECTED")) grabbed.save(QString::fromStdString(golden.string()));
-    QImage expected(QString::fromStdString(golden.string()));
-    ASSERT_FALSE(expected.isNull()) << golden;
-    EXPECT_TRUE(grabbed.convertToFormat(QImage::Format_RGB32) == expected.convertToFormat(QImage::Format_RGB32))
-        << name << " differs; the grab: " << grabbed.width() << "x" << grabbed.height();
-  }
 
-  EditorApplication* app_ = nullptr;
   DocView* view_ = nullptr;
   fs::path path_;
-  DocumentWindowLink* (*savedLink_)() = nullptr;
 };
 
 TEST_F(ReportDialogsTest, StatisticsShowsThePageAndUpdateRecounts) {
@@ -182,10 +131,10 @@ TEST_F(ReportDialogsTest, DialogsLookAsTheirGoldenGrabs) {
   statistics->setItemText(1001, "stats_page.htm");
   statistics->setItemText(1002, "qvapp4.qvr");
   statistics->setItemText(1006, "qvapp4.stl");
-  expectGolden(statistics, "statistics_dialog.png");
+  proofing_test::expect_golden(statistics, "statistics_dialog.png");
   DialogBase* readability = open(cmd::kReadability, dlg::kReadability);
   ASSERT_NE(readability, nullptr);
-  expectGolden(readability, "readability_dialog.png");
+  proofing_test::expect_golden(readability, "readability_dialog.png");
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "qv_test_paths.h"
 #include "tests/support/editcmd_runner.h"
@@ -17,7 +18,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using editcmd_runner::quoted;
-using editcmd_runner::read_all;
 
 fs::path folder() { return fs::path(QV_SOURCE_DIR) / "tests/proofing/scripts/spelling"; }
 
@@ -29,9 +29,7 @@ TEST_P(SpellScript, GivesItsExpectedOutput) {
   std::string out;
   EXPECT_EQ(editcmd_runner::run_editcmd(quoted((folder() / page).string()) + " " + quoted(script.string()), out), 0)
       << out;
-  fs::path expected = folder() / (std::string(GetParam()) + ".expected");
-  if (std::getenv("QV_UPDATE_EXPECTED")) std::ofstream(expected, std::ios::binary) << out;
-  EXPECT_EQ(out, read_all(expected));
+  EXPECT_EQ(out, editcmd_runner::expected_output(folder() / (std::string(GetParam()) + ".expected"), out));
 }
 
 constexpr const char* kScripts[] = {"check_spelling", "in_selection", "stop_words", "accents"};
@@ -39,11 +37,8 @@ constexpr const char* kScripts[] = {"check_spelling", "in_selection", "stop_word
 INSTANTIATE_TEST_SUITE_P(Scripts, SpellScript, ::testing::ValuesIn(kScripts));
 
 TEST(SpellScripts, EveryScriptIsListed) {
-  std::set<std::string> listed(std::begin(kScripts), std::end(kScripts));
-  for (const auto& entry : fs::directory_iterator(folder()))
-    if (entry.path().extension() == ".script") {
-      EXPECT_TRUE(listed.count(entry.path().stem().string())) << entry.path();
-    }
+  EXPECT_EQ(editcmd_runner::unlisted_scripts(folder(), {std::begin(kScripts), std::end(kScripts)}),
+            std::vector<std::string>{});
 }
 
 // Without a lexicon the check refuses with the three lines naming the

@@ -57,6 +57,19 @@ class ApplicationEnvironment : public ::testing::Environment {
 
 }  // namespace
 
+ApplicationSetup page_windows_setup(const char* name) {
+  const std::string bin = std::string(QV_BINARY_DIR) + "/bin";
+  ApplicationSetup setup;
+  setup.name = name;
+  setup.files = {{"alerts.scm", kNotingAlertScript}};
+  setup.extidMap = bin + "/extid.map";
+  setup.settings = "rules_path = " + bin + "\nstyles_path = " + bin +
+                   "\ndefault_font_name = DejaVu Sans\nopen_market_template_offer =\n";
+  setup.arguments = {"-s", "{folder}/alerts.scm"};
+  setup.batch = false;
+  return setup;
+}
+
 StartedApplication* started_application() { return state().application ? &state() : nullptr; }
 
 StartedApplication& start_application(const ApplicationSetup& setup) {

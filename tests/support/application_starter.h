@@ -53,6 +53,12 @@ inline constexpr const char* kNotingAlertScript = R"(
 (define (want-to-cancel lines first second) (note-lines "question" lines) #f)
 )";
 
+// The windowed program over the build's HTML rules and display options
+// (DejaVu Sans, no template offer), with kNotingAlertScript loaded at
+// start-up: the set-up of the tests that open pages in windows and read
+// what the alerts said.  The caller adds its own wiring (beforeStart).
+ApplicationSetup page_windows_setup(const char* name);
+
 // The application of this test program, started from `setup` on the first
 // call; later calls answer it as it is.
 StartedApplication& start_application(const ApplicationSetup& setup);

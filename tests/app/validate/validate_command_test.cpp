@@ -59,16 +59,7 @@ void write_file(const fs::path& path, const std::string& text) {
 
 app_test::StartedApplication& started() {
   if (app_test::StartedApplication* s = app_test::started_application()) return *s;
-  std::string bin = std::string(QV_BINARY_DIR) + "/bin";
-  app_test::ApplicationSetup setup;
-  setup.name = "validate_test";
-  setup.files = {{"alerts.scm", app_test::kNotingAlertScript}};
-  setup.extidMap = bin + "/extid.map";
-  setup.settings = "rules_path = " + bin + "\nstyles_path = " + bin +
-                   "\ndefault_font_name = DejaVu Sans\nopen_market_template_offer =\n";
-  setup.arguments = {"-s", "{folder}/alerts.scm"};
-  setup.batch = false;
-  return app_test::start_application(setup);
+  return app_test::start_application(app_test::page_windows_setup("validate_test"));
 }
 
 EditorApplication& application() { return *started().application; }

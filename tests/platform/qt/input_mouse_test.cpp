@@ -103,6 +103,47 @@ TEST_F(MouseTest, TheCaptureTakesAMoveOutsideTheWindowInItsCoordinates) {
                                      }));
 }
 
+// A field as the controls are: a press focuses it and captures the
+// pointer until the release.
+LRESULT field_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+  if (message == WM_LBUTTONDOWN) {
+    set_focus(hwnd);
+    set_capture(hwnd);
+  }
+  if (message == WM_LBUTTONUP) release_capture();
+  return recording_proc(hwnd, message, wparam, lparam);
+}
+
+// A busy program takes its queue late: the press and release of a click
+// in the second field arrive while the first field still holds the
+// capture of its own click, whose release waits in the queue.  Taken out,
+// the second click goes to the field it was made in, and so do the keys
+// typed right after it.
+TEST_F(MouseTest, AClickQueuedBehindTheReleaseOfAnotherGoesWhereItWasMade) {
+  const char* cls = test_class("FieldClass", field_proc);
+  HWND first = make(cls, 0);
+  HWND second = make(cls, 200);
+  test::pump();
+  logged_messages() = {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_KEYDOWN};
+  message_log().clear();
+  test::mouse_press(first, {5, 6});
+  test::pump();
+  ASSERT_EQ(get_capture(), first);
+  test::mouse_release(first, {5, 6});
+  test::mouse_click(second, {7, 8});
+  test::key_click(second, Qt::Key_Z, Qt::NoModifier, "z");
+  test::pump();
+  EXPECT_TRUE(matches(message_log(), {
+                                         {&first, WM_LBUTTONDOWN, kLparam, 0, make_lparam(5, 6)},
+                                         {&first, WM_LBUTTONUP, kLparam, 0, make_lparam(5, 6)},
+                                         {&second, WM_LBUTTONDOWN, kLparam, 0, make_lparam(7, 8)},
+                                         {&second, WM_LBUTTONUP, kLparam, 0, make_lparam(7, 8)},
+                                         {&second, WM_KEYDOWN, kWparam, 'Z'},
+                                     }));
+  EXPECT_EQ(get_focus(), second);
+  EXPECT_FALSE(get_capture());
+}
+
 int16_t state_at_down = 0, state_at_up = 0;
 
 LRESULT key_state_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {

@@ -179,14 +179,7 @@ TEST_F(DetectionEnvironment, RefusesEveryTruncationAndDamagedSizes) {
 // reads the file.
 TEST_F(DetectionEnvironment, FaultLoopKeepsNothingHalfRead) {
   write_bytes(path("frn.env"), kFrenchImage);
-  struct Kind {
-    ProxFault fault;
-    std::set<int> codes;
-  };
-  const Kind kinds[] = {{ProxFault::allocation, {kProxAllocFailed}},
-                        {ProxFault::read, {kProxReadFailed}},
-                        {ProxFault::seek, {kProxSeekEndFailed, kProxSeekFailed}}};
-  for (const Kind& kind : kinds) {
+  for (const engine_test::FileFault& kind : engine_test::kFileFaults) {
     for (long n = 1;; ++n) {
       ::DetectionEnvironment* environment = nullptr;
       prox_fail_nth(kind.fault, n);

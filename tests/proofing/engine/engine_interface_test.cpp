@@ -10,14 +10,12 @@
 #include "proofing/engine/languages.h"
 #include "proofing/engine/proxtop.h"
 #include "proofing/engine/search_path.h"
-#include "qv_test_paths.h"
 
 namespace {
 
 using engine_test::EngineTest;
+using engine_test::fixture;
 using engine_test::write_bytes;
-
-std::string fixture(const char* name) { return std::string(QV_SOURCE_DIR) + "/tests/fixtures/proofing/" + name; }
 
 // A lexicon folder of its own: the detection environment, a main lexicon
 // link to the fixture dictionary, and what a test breaks in it.

@@ -17,20 +17,12 @@
 #include "proofing/engine/languages.h"
 #include "proofing/engine/search_path.h"
 #include "proofing/engine/user_dictionary.h"
-#include "qv_test_paths.h"
 
 namespace {
 
 using engine_test::EngineTest;
-
-const std::string kFixtures = std::string(QV_SOURCE_DIR) + "/tests/fixtures/proofing";
-
-std::string engine(const std::string& windows) {
-  std::string out(windows.size() + 1, '\0');
-  to_engine_charset(out.data(), windows.c_str(), windows.size());
-  out.resize(windows.size());
-  return out;
-}
+using engine_test::fixture;
+using engine_test::to_engine;
 
 // The word (code page 1252) with its marks: "-" after a letter of an
 // ordinary plain break, "[KW]" (kind and weight) after any other mark.
@@ -68,12 +60,12 @@ class Hyphenation : public EngineTest {
     }
     ASSERT_EQ(prox_activate_language(language), 0);
     if (!prox_current_hyphenator()) {
-      ASSERT_EQ(prox_load_hyphenator((kFixtures + "/" + link_name).c_str(), false), 0);
+      ASSERT_EQ(prox_load_hyphenator(fixture(link_name).c_str(), false), 0);
     }
   }
   static std::string pattern_marks(const std::string& windows) {
     std::vector<unsigned char> marks(windows.size() + 1, 0xEE);
-    EXPECT_EQ(hyphenate_word(engine(windows).c_str(), marks.data()), 1) << windows;
+    EXPECT_EQ(hyphenate_word(to_engine(windows).c_str(), marks.data()), 1) << windows;
     return shown(windows, marks);
   }
   std::vector<int> languages_;
@@ -131,19 +123,19 @@ TEST_F(Hyphenation, WordsTooLongOrWithoutPatternsGetNoMarks) {
 TEST_F(Hyphenation, HyphenatorsAreCountedPerLanguage) {
   use(kLanguageEnglish, "hyph_tiny.hyp");
   ProxHyphenator* first = prox_current_hyphenator();
-  const std::string link = kFixtures + "/hyph_tiny.hyp";
+  const std::string link = fixture("hyph_tiny.hyp");
   ASSERT_EQ(prox_load_hyphenator(link.c_str(), false), 0);
   EXPECT_EQ(prox_current_hyphenator(), first) << "the loaded one is shared";
   prox_release_hyphenator();
   EXPECT_EQ(prox_current_hyphenator(), first) << "still held once";
   // A hyphenator of another language is refused.
-  ProxHyphenator* german = open_standalone_hyphenator((kFixtures + "/hyph_tiny_de.hyp").c_str(), kLanguageGerman);
+  ProxHyphenator* german = open_standalone_hyphenator(fixture("hyph_tiny_de.hyp").c_str(), kLanguageGerman);
   ASSERT_NE(german, nullptr);
   EXPECT_EQ(prox_set_hyphenator(german), kProxWrongLanguage);
   EXPECT_EQ(prox_set_hyphenator(nullptr), kProxNullPointer);
   free_standalone_hyphenator(german);
   // A link file of another language is refused by the reader.
-  EXPECT_EQ(prox_load_hyphenator((kFixtures + "/hyph_tiny_de.hyp").c_str(), true), kProxWrongLanguage);
+  EXPECT_EQ(prox_load_hyphenator(fixture("hyph_tiny_de.hyp").c_str(), true), kProxWrongLanguage);
 }
 
 TEST_F(Hyphenation, TheRecordLoadsTheLanguagesPatternsFromItsFolder) {
@@ -152,7 +144,7 @@ TEST_F(Hyphenation, TheRecordLoadsTheLanguagesPatternsFromItsFolder) {
   // The folder holds "eng.hyp" pointing at the fixture patterns.
   const std::string folder = path("lexicons").string();
   std::filesystem::create_directories(folder);
-  engine_test::write_bytes(folder + "/eng.hyp", "QVHYP 1\nlanguage 1\nhyphen " + kFixtures + "/hyph_tiny.dic\n");
+  engine_test::write_bytes(folder + "/eng.hyp", "QVHYP 1\nlanguage 1\nhyphen " + fixture("hyph_tiny.dic") + "\n");
   EXPECT_EQ(prox_open_hyphenation(kProxLanguageCount + 1, folder.c_str(), true), kProxBounds);
   ASSERT_EQ(prox_open_hyphenation(kLanguageEnglish, folder.c_str(), true), 0);
   EXPECT_EQ(prox_open_hyphenation(kLanguageEnglish, folder.c_str(), true), kProxFull);
@@ -234,7 +226,7 @@ TEST_F(Hyphenation, WeightingRulesGradeEachBreak) {
   };
   for (const auto& c : cases) {
     std::vector<unsigned char> marks = marks_from(c.marks);
-    prox_rule_marks(engine(c.word).c_str(), marks.data(), c.language);
+    prox_rule_marks(to_engine(c.word).c_str(), marks.data(), c.language);
     EXPECT_EQ(digits_of(marks, std::strlen(c.word)), c.graded) << c.rule << ": " << c.word;
   }
 }
@@ -303,13 +295,13 @@ TEST_F(Hyphenation, JoiningUndoesEverySplit) {
       {"col\xb7lecci\xf3", 3, kKindMiddleDot, "col", "lecci\xf3"},
   };
   for (const auto& c : cases) {
-    const std::string word = engine(c.word);
+    const std::string word = to_engine(c.word);
     std::vector<unsigned char> marks(word.size() + 1, 0);
     marks[static_cast<std::size_t>(c.at)] = mark_of(kBreak, c.kind);
     std::string first, rest;
     ASSERT_TRUE(prox_split_at(word.c_str(), marks.data(), c.at, &first, &rest)) << c.word;
-    EXPECT_EQ(first, engine(c.first)) << c.word;
-    EXPECT_EQ(rest, engine(c.rest)) << c.word;
+    EXPECT_EQ(first, to_engine(c.first)) << c.word;
+    EXPECT_EQ(rest, to_engine(c.rest)) << c.word;
     EXPECT_EQ(prox_join_split(first, rest, c.kind), word) << c.word;
   }
   const std::string word = "abcd";
@@ -337,7 +329,7 @@ class Syllables : public Hyphenation {
 TEST_F(Syllables, ComeFromTheLexiconThePatternsOrTheLength) {
   use(kLanguageEnglish, "hyph_tiny.hyp");
   prox_path_clear();
-  lexicon_ = HunspellBackend::open((kFixtures + "/suggest_tiny.lex").c_str(), kLanguageEnglish);
+  lexicon_ = HunspellBackend::open(fixture("suggest_tiny.lex").c_str(), kLanguageEnglish);
   ASSERT_NE(lexicon_, nullptr);
   dictionary_ = prox_dict_open(path("user.dct").string().c_str(), kDictCreate);
   ASSERT_NE(dictionary_, nullptr);
@@ -393,7 +385,7 @@ TEST_F(Syllables, PatternsOnlyModePassesOverTheDictionaries) {
   EXPECT_EQ(prox_set_hyphenation_mode(kHyphenatePatternsOnly), kProxNoData) << "no record";
   const std::string folder = path("lexicons").string();
   std::filesystem::create_directories(folder);
-  engine_test::write_bytes(folder + "/eng.hyp", "QVHYP 1\nlanguage 1\nhyphen " + kFixtures + "/hyph_tiny.dic\n");
+  engine_test::write_bytes(folder + "/eng.hyp", "QVHYP 1\nlanguage 1\nhyphen " + fixture("hyph_tiny.dic") + "\n");
   ASSERT_EQ(prox_open_hyphenation(kLanguageEnglish, folder.c_str(), false), 0);
   EXPECT_EQ(prox_hyphenation_mode(), kHyphenateLexiconFirst);
   const std::string patterns = pattern_marks("ananas");

@@ -122,14 +122,7 @@ TEST_F(LinkFile, ChecksMagicVersionLanguageThenKeysAndTargets) {
 
 TEST_F(LinkFile, FaultLoopGivesTheLayersCodesAndLeaksNothing) {
   write_bytes(path("eng.hyp"), "QVHYP 1\nlanguage 1\nhyphen data/hyph_en_US.dic\n");
-  struct Kind {
-    ProxFault fault;
-    std::set<int> codes;
-  };
-  const Kind kinds[] = {{ProxFault::allocation, {kProxAllocFailed}},
-                        {ProxFault::read, {kProxReadFailed}},
-                        {ProxFault::seek, {kProxSeekEndFailed, kProxSeekFailed}}};
-  for (const Kind& kind : kinds) {
+  for (const engine_test::FileFault& kind : engine_test::kFileFaults) {
     for (long n = 1;; ++n) {
       ::LinkFile link;
       prox_fail_nth(kind.fault, n);

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine_test_support.h"
+#include "english_lexicon_test.h"
 #include "proofing/engine/engine_charset.h"
 #include "proofing/engine/hunspell_backend.h"
 #include "proofing/engine/language_records.h"
@@ -10,41 +11,23 @@
 #include "proofing/engine/search_path.h"
 #include "proofing/engine/user_dictionary.h"
 #include "proofing/engine/word_store.h"
-#include "qv_test_paths.h"
 
 namespace {
 
-using engine_test::EngineTest;
+using engine_test::EnglishLexiconTest;
+using engine_test::fixture;
+using engine_test::to_engine;
 
-// Text of code page 1252 in the engine's code page.
-std::string engine(const std::string& windows) {
-  std::string out(windows.size() + 1, '\0');
-  to_engine_charset(out.data(), windows.c_str(), windows.size());
-  out.resize(windows.size());
-  return out;
-}
-
-// The tiny fixture lexicon (ISO8859-1) on the path as the main lexicon.
-class SearchPath : public EngineTest {
+// The tiny fixture lexicon (ISO8859-1), which a test puts on the path as
+// the main lexicon.
+class SearchPath : public EnglishLexiconTest {
  protected:
-  void SetUp() override {
-    EngineTest::SetUp();
-    ASSERT_EQ(open_language_record(kLanguageEnglish), 0);
-    ASSERT_EQ(prox_activate_language(kLanguageEnglish), 0);
-    prox_path_clear();
-    const std::string link = std::string(QV_SOURCE_DIR) + "/tests/fixtures/proofing/tiny.lex";
-    lexicon_ = HunspellBackend::open(link.c_str(), kLanguageEnglish);
-    ASSERT_NE(lexicon_, nullptr);
-  }
+  SearchPath() : EnglishLexiconTest("tiny.lex") {}
   void TearDown() override {
     for (int slot = 0; slot < prox_path_count(); ++slot)
       if (prox_path_member(slot)->kind == kPathStore) prox_store_free(static_cast<ProxStore*>(prox_path_member(slot)->object));
-    prox_path_clear();
-    lexicon_.reset();
-    release_language_record(kLanguageEnglish);
-    EngineTest::TearDown();
+    EnglishLexiconTest::TearDown();
   }
-  void add_lexicon() { prox_path_add(lexicon_.get(), kPathLexicon, kPathSuggestions | kPathChecking, kLanguageEnglish, kIdMainLexicon); }
   ProxStore* add_store(int identifier, int flags, std::size_t size) {
     ProxStore* store = prox_store_create(size, kLanguageEnglish);
     prox_path_add(store, kPathStore, flags, kLanguageEnglish, identifier);
@@ -52,9 +35,8 @@ class SearchPath : public EngineTest {
   }
   // The accepting identifier, or 0 when refused.
   static int check(const std::string& windows) {
-    return prox_check(engine(windows).c_str()) != 0 ? prox_check_result().identifier : 0;
+    return prox_check(to_engine(windows).c_str()) != 0 ? prox_check_result().identifier : 0;
   }
-  std::unique_ptr<HunspellBackend> lexicon_;
 };
 
 struct Case {
@@ -87,17 +69,17 @@ TEST_F(SearchPath, TheLexiconDecidesCaseAndFullStopsAndTheCacheAgreesWithIt) {
   EXPECT_EQ(check("house"), kIdAcceptedCache);
   EXPECT_EQ(prox_check_result().word_class, 1);
   EXPECT_EQ(std::string(prox_check_result().key), "house");
-  EXPECT_EQ(prox_check(engine("NASA.").c_str()), 3 + 256 * kPathStore) << "the capitals' category";
+  EXPECT_EQ(prox_check(to_engine("NASA.").c_str()), 3 + 256 * kPathStore) << "the capitals' category";
 }
 
 TEST_F(SearchPath, TheFirstCheckIsTheLexiconsAndTheSecondTheCaches) {
   add_store(kIdAcceptedCache, kPathChecking, 8192);
   add_lexicon();
-  EXPECT_EQ(prox_check(engine("Paris").c_str()), 2 + 256 * kPathLexicon);
+  EXPECT_EQ(prox_check(to_engine("Paris").c_str()), 2 + 256 * kPathLexicon);
   EXPECT_EQ(prox_check_result().identifier, kIdMainLexicon);
-  EXPECT_EQ(prox_check(engine("PARIS").c_str()), 2 + 256 * kPathStore);
+  EXPECT_EQ(prox_check(to_engine("PARIS").c_str()), 2 + 256 * kPathStore);
   EXPECT_EQ(prox_check_result().identifier, kIdAcceptedCache);
-  EXPECT_EQ(prox_check(engine("paris").c_str()), 0) << "a capital-initial entry refuses lower case";
+  EXPECT_EQ(prox_check(to_engine("paris").c_str()), 0) << "a capital-initial entry refuses lower case";
 }
 
 TEST_F(SearchPath, AFullCacheIsRecreatedWithTheNewWord) {

@@ -12,18 +12,12 @@
 #include "proofing/engine/suggestions.h"
 #include "proofing/engine/user_dictionary.h"
 #include "proofing/engine/word_folding.h"
-#include "qv_test_paths.h"
 
 namespace {
 
 using engine_test::EngineTest;
-
-std::string engine(const std::string& windows) {
-  std::string out(windows.size() + 1, '\0');
-  to_engine_charset(out.data(), windows.c_str(), windows.size());
-  out.resize(windows.size());
-  return out;
-}
+using engine_test::fixture;
+using engine_test::to_engine;
 
 std::string windows(const char* engine_text) {
   std::string out = engine_text;
@@ -59,8 +53,7 @@ class Suggestions : public EngineTest {
     language_ = language;
   }
   void add_lexicon(const char* link_name) {
-    const std::string link = std::string(QV_SOURCE_DIR) + "/tests/fixtures/proofing/" + link_name;
-    lexicon_ = HunspellBackend::open(link.c_str(), language_);
+    lexicon_ = HunspellBackend::open(fixture(link_name).c_str(), language_);
     ASSERT_NE(lexicon_, nullptr);
     prox_path_add(lexicon_.get(), kPathLexicon, kPathSuggestions | kPathChecking, language_, kIdMainLexicon);
   }
@@ -71,7 +64,7 @@ class Suggestions : public EngineTest {
     ASSERT_NE(dictionary_, nullptr);
     for (const std::string& word : words) {
       char key[kFoldMaxLimit];
-      const int word_class = prox_fold_word(engine(word).c_str(), key, kFoldMaxLimit);
+      const int word_class = prox_fold_word(to_engine(word).c_str(), key, kFoldMaxLimit);
       ASSERT_GT(word_class, 0) << word;
       ASSERT_EQ(prox_dict_insert(key, prox_category_of_class(word_class), dictionary_), 0) << word;
     }
@@ -80,7 +73,7 @@ class Suggestions : public EngineTest {
   // The suggestions for the word, in code page 1252.
   static std::vector<std::string> suggest(const std::string& word) {
     std::vector<std::string> out;
-    for (const char* const* at = prox_suggest(engine(word).c_str()); *at; ++at) out.push_back(windows(*at));
+    for (const char* const* at = prox_suggest(to_engine(word).c_str()); *at; ++at) out.push_back(windows(*at));
     return out;
   }
   static std::string first(const std::string& word) {
@@ -169,7 +162,7 @@ TEST_F(Suggestions, OneStepEditsScoreByTheirKind) {
       {"abcdefghijklmnp", "abcdefghijklmno", 65464},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(prox_edit_score(engine(c.key).c_str(), engine(c.stored).c_str()), c.score) << c.key << " / " << c.stored;
+    EXPECT_EQ(prox_edit_score(to_engine(c.key).c_str(), to_engine(c.stored).c_str()), c.score) << c.key << " / " << c.stored;
 }
 
 TEST_F(Suggestions, SuggestionsAreWrittenAsTheUserWrote) {
@@ -241,7 +234,7 @@ TEST_F(Suggestions, ALexiconSuggestionThatDoesNotFitIsDroppedWhole) {
   add_lexicon("suggest_tiny.lex");
   // The lexicon offers the 32-letter word for a 31-letter input; a slot
   // holds 31 bytes.
-  EXPECT_EQ(lexicon_->suggest(engine("aaaaaaaaaabbbbbbbbbbcccccccccdd").c_str(), 64),
+  EXPECT_EQ(lexicon_->suggest(to_engine("aaaaaaaaaabbbbbbbbbbcccccccccdd").c_str(), 64),
             std::vector<std::string>{"aaaaaaaaaabbbbbbbbbbccccccccccdd"});
   EXPECT_TRUE(suggest("aaaaaaaaaabbbbbbbbbbcccccccccdd").empty());
   EXPECT_EQ(suggest("eeeeeeeeeeffffffffffgggggggggh"), std::vector<std::string>{"eeeeeeeeeeffffffffffggggggggggh"});

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine_test_support.h"
+#include "english_lexicon_test.h"
 #include "proofing/engine/engine_charset.h"
 #include "proofing/engine/hunspell_backend.h"
 #include "proofing/engine/language_records.h"
@@ -10,13 +11,11 @@
 #include "proofing/engine/search_path.h"
 #include "proofing/engine/thesaurus.h"
 #include "proofing/engine/thesaurus_format.h"
-#include "qv_test_paths.h"
 
 namespace {
 
-using engine_test::EngineTest;
-
-std::string fixture(const char* name) { return std::string(QV_SOURCE_DIR) + "/tests/fixtures/proofing/" + name; }
+using engine_test::EnglishLexiconTest;
+using engine_test::fixture;
 
 // The words of a list, or {"<null>"} for a null list.
 std::vector<std::string> words_of(const char* const* list) {
@@ -28,24 +27,18 @@ std::vector<std::string> words_of(const char* const* list) {
 
 // English opened as the editor opens it: the fixture lexicon on the path
 // (the form finder stems with it), then the fixture thesaurus.
-class Thesaurus : public EngineTest {
+class Thesaurus : public EnglishLexiconTest {
  protected:
+  Thesaurus() : EnglishLexiconTest("thes_tiny.lex") {}
   void SetUp() override {
-    EngineTest::SetUp();
-    ASSERT_EQ(open_language_record(kLanguageEnglish), 0);
-    ASSERT_EQ(prox_activate_language(kLanguageEnglish), 0);
-    prox_path_clear();
-    lexicon_ = HunspellBackend::open(fixture("thes_tiny.lex").c_str(), kLanguageEnglish);
-    ASSERT_NE(lexicon_, nullptr);
-    prox_path_add(lexicon_.get(), kPathLexicon, kPathChecking | kPathSuggestions, kLanguageEnglish, kIdMainLexicon);
+    EnglishLexiconTest::SetUp();
+    if (HasFatalFailure()) return;
+    add_lexicon();
     ASSERT_EQ(prox_thesaurus_open(fixture("thes_tiny.ths").c_str(), kLanguageEnglish), 0);
   }
   void TearDown() override {
     prox_thesaurus_close();
-    prox_path_clear();
-    lexicon_.reset();
-    release_language_record(kLanguageEnglish);
-    EngineTest::TearDown();
+    EnglishLexiconTest::TearDown();
   }
   std::vector<std::string> headers(const char* word) {
     std::vector<std::string> out;
@@ -59,7 +52,6 @@ class Thesaurus : public EngineTest {
     for (const char* const* list : found) out.push_back(words_of(list));
     return out;
   }
-  std::unique_ptr<HunspellBackend> lexicon_;
 };
 
 TEST_F(Thesaurus, PartsOfSpeechMapThroughTheLinkFileAndAnUnmappedLabelIsUnknown) {

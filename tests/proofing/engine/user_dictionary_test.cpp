@@ -13,21 +13,15 @@
 
 namespace {
 
-using engine_test::EngineTest;
+using engine_test::EnglishTest;
 using engine_test::read_bytes;
 using engine_test::write_bytes;
 
-class UserDictionary : public EngineTest {
+class UserDictionary : public EnglishTest {
  protected:
-  void SetUp() override {
-    EngineTest::SetUp();
-    ASSERT_EQ(open_language_record(kLanguageEnglish), 0);
-    ASSERT_EQ(make_language_current(kLanguageEnglish), 0);
-  }
   void TearDown() override {
     if (language_open_count(kLanguageGerman) > 0) release_language_record(kLanguageGerman);
-    release_language_record(kLanguageEnglish);
-    EngineTest::TearDown();
+    EnglishTest::TearDown();
   }
   std::string file(const std::string& name = "user.dct") const { return path(name).string(); }
 

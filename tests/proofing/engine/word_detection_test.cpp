@@ -46,7 +46,7 @@ class WordDetection : public EngineTest {
     ASSERT_EQ(open_language_record(language), 0);
     ASSERT_EQ(prox_activate_language(language), 0);
     prox_path_clear();
-    lexicon_ = HunspellBackend::open((std::string(QV_SOURCE_DIR) + "/tests/fixtures/proofing/" + link).c_str(), language);
+    lexicon_ = HunspellBackend::open(engine_test::fixture(link).c_str(), language);
     ASSERT_NE(lexicon_, nullptr);
     prox_path_add(lexicon_.get(), kPathLexicon, kPathChecking, language, kIdMainLexicon);
     ASSERT_EQ(prox_build_input_char_map(), 0);

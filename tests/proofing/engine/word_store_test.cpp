@@ -8,19 +8,10 @@
 
 namespace {
 
-using engine_test::EngineTest;
+using engine_test::EnglishTest;
 
-class WordStore : public EngineTest {
+class WordStore : public EnglishTest {
  protected:
-  void SetUp() override {
-    EngineTest::SetUp();
-    ASSERT_EQ(open_language_record(kLanguageEnglish), 0);
-    ASSERT_EQ(make_language_current(kLanguageEnglish), 0);
-  }
-  void TearDown() override {
-    release_language_record(kLanguageEnglish);
-    EngineTest::TearDown();
-  }
   static std::vector<std::pair<std::string, int>> entries(ProxStore* store) {
     std::vector<std::pair<std::string, int>> out;
     char key[64];
