@@ -114,6 +114,10 @@ TEST_F(SpellingSetup, LanguageValuesAndTheInvalidValueQuestion) {
 
   app_settings().spell_checking_language = "Klingon";
   g_answer = 1;
+  // A fresh process, which ends as the program does: a fork of this one
+  // would carry none of its threads, and the leak check at its exit would
+  // count what they hold.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(setUpSpelling(), ::testing::ExitedWithCode(1), "");
   g_answer = 0;
 }
