@@ -294,9 +294,9 @@ void qt_key_event(QKeyEvent* event) {
   set_key(key.vk, is_press);
   const KeyStates& k = input().async;
   bool alt = down(k, VK_MENU), ctrl = down(k, VK_CONTROL), shift = down(k, VK_SHIFT);
+  // Where the key goes is decided when it is taken out (take_input): the
+  // desktop's activation queued before it may give it a window only then.
   KeyTarget to = key_target(k, key.vk, is_press);
-  Window* w = find_window(to.hwnd);
-  if (!w || !really_enabled(*w)) return;
   const bool sys = is_sys_key(to.message);
   LPARAM lparam = 1;
   if (key.extended) lparam |= KF_EXTENDED_BIT;

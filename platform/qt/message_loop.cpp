@@ -16,6 +16,7 @@
 #include "platform/qt/timers.h"
 #include "platform/qt/update_area.h"
 #include "platform/qt/window_record.h"
+#include "platform/qt/window_state.h"
 
 namespace win {
 namespace detail {
@@ -136,6 +137,10 @@ void process_pending() {
 bool look_for_message(MSG* msg, HWND filter, UINT min, UINT max, bool remove) {
   QueuedMessage q;
   while (take_queued(filter, min, max, remove, &q)) {
+    if (q.activated) {
+      desktop_activated(q.msg.hwnd);
+      continue;
+    }
     if (q.input && remove && !take_input(q)) continue;
     *msg = q.msg;
     note_taken(*msg);

@@ -41,7 +41,7 @@ QueuedMessage* last_move_of(HWND hwnd) {
 bool take_queued(HWND filter, UINT min, UINT max, bool remove, QueuedMessage* out) {
   auto& list = queue().messages;
   for (auto it = list.begin(); it != list.end(); ++it) {
-    if (!queue_matches(it->msg, filter, min, max)) continue;
+    if (!(it->activated && remove) && !queue_matches(it->msg, filter, min, max)) continue;
     *out = *it;
     if (remove) list.erase(it);
     return true;

@@ -6,6 +6,9 @@
 // effect when the message is taken out (get_key_state answers from the
 // states of the last input message taken out).
 //
+// A desktop's activation stands in the queue in its place among the input,
+// so that the keys typed before it go to the window active then.
+//
 // Matching: a window filter takes messages of that window and of windows
 // within it; thread messages (no window) only come without a filter; a
 // message range of 0, 0 takes every message.  Messages of a destroyed
@@ -26,6 +29,9 @@ struct QueuedMessage {
   bool input = false;
   KeyStates keys{};
   int typed = -1;  // key press: the character typed, -1 for none
+  // No message: the desktop made msg.hwnd the active window here, among
+  // the input. Taken by any loop that takes a message queued after it.
+  bool activated = false;
 };
 
 void enqueue(const QueuedMessage& message);

@@ -131,8 +131,20 @@ void default_placement(int& x, int& y, int& cx, int& cy, bool top_level) {
   }
 }
 
-Qt::WindowFlags qt_flags_of(DWORD style, DWORD ex_style) {
-  Qt::WindowFlags flags = (ex_style & WS_EX_TOOLWINDOW) ? Qt::Tool : Qt::Window;
+Qt::WindowFlags qt_flags_of(DWORD style, DWORD ex_style, bool owned) {
+  Qt::WindowFlags flags = Qt::Window;
+  if (ex_style & WS_EX_TOOLWINDOW) {
+    flags = Qt::Tool;
+  } else if (owned) {
+    // The desktop keeps a transient window above the window it names, so an
+    // owned window asks to be one; a plain window would sink behind its
+    // owner at the owner's next click. Its title bar keeps only the buttons
+    // the style asks for.
+    flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    if (style & WS_SYSMENU) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    if (style & WS_MINIMIZEBOX) flags |= Qt::WindowMinimizeButtonHint;
+    if (style & WS_MAXIMIZEBOX) flags |= Qt::WindowMaximizeButtonHint;
+  }
   if ((style & WS_POPUP) && (style & WS_CAPTION) != WS_CAPTION) flags |= Qt::FramelessWindowHint;
   if (ex_style & WS_EX_TOPMOST) flags |= Qt::WindowStaysOnTopHint;
   // The desktop would otherwise hand its keyboard focus to the window on a
@@ -149,7 +161,7 @@ void attach_widget(Window& w) {
   } else {
     Window* owner = find_window(w.owner);
     QWidget* qt_parent = owner ? owner->widget.data() : nullptr;
-    w.widget = new WindowWidget(w.handle, qt_parent, qt_flags_of(w.style, w.ex_style));
+    w.widget = new WindowWidget(w.handle, qt_parent, qt_flags_of(w.style, w.ex_style, owner != nullptr));
     if (w.ex_style & WS_EX_NOACTIVATE) w.widget->setAttribute(Qt::WA_ShowWithoutActivating);
   }
   w.widget->hide();

@@ -59,11 +59,7 @@ QRect widget_rect(const Window& w) {
 
 bool shown_offscreen() { return QGuiApplication::platformName() == QLatin1String("offscreen"); }
 
-// Asked of the X server once: the manager of a session stays.
-bool titles_drawn_by_desktop() {
-  static const bool drawn = shown_offscreen() || window_manager_draws_titles();
-  return drawn;
-}
+bool titles_drawn_by_desktop() { return shown_offscreen() || window_manager_runs(); }
 
 }  // namespace
 
@@ -152,7 +148,9 @@ void lift_owned_windows(HWND owner) {
   list.insert(list.begin(), owned.begin(), owned.end());
   // Bottom first, so that the first of them ends on top.
   for (auto it = owned.rbegin(); it != owned.rend(); ++it) {
-    if (Window* w = find_window(*it); w && w->widget) w->widget->raise();
+    // (A window manager keeps them there, and would take the raising for
+    // a request to activate them, away from the owner just clicked.)
+    if (Window* w = find_window(*it); w && w->widget && !window_manager_runs()) w->widget->raise();
     lift_owned_windows(*it);
   }
 }

@@ -45,4 +45,9 @@ bool window_manager_draws_titles() {
   return named && check_window(c, *named, check) == named;
 }
 
+bool window_manager_runs() {
+  static const bool runs = QGuiApplication::platformName() == QLatin1String("xcb") && window_manager_draws_titles();
+  return runs;
+}
+
 }  // namespace win

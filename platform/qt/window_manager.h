@@ -9,4 +9,10 @@ namespace win {
 
 bool window_manager_draws_titles();
 
+// Whether the program runs on X under a window manager, asked once: the
+// manager of a session stays. It keeps owned (transient) windows over
+// their owner, activates a window it maps, and takes a program's raising
+// of a window for a request to activate it.
+bool window_manager_runs();
+
 }  // namespace win

@@ -2,12 +2,14 @@
 
 #include <QApplication>
 #include <QPointer>
+#include <QWindow>
 
 #include <algorithm>
 #include <deque>
 #include <cstring>
 
 #include "libnvlocal/cp1252.h"
+#include "platform/qt/clock.h"
 #include "platform/qt/input.h"
 #include "platform/qt/message_loop.h"
 #include "platform/qt/messages.h"
@@ -15,6 +17,7 @@
 #include "platform/qt/update_area.h"
 #include "platform/qt/window.h"
 #include "platform/qt/window_geometry.h"
+#include "platform/qt/window_manager.h"
 #include "platform/qt/window_record.h"
 #include "platform/qt/window_widget.h"
 
@@ -188,26 +191,40 @@ void hide_without_message(HWND hwnd) {
   activate_next(hwnd);
 }
 
-void activate_window(HWND hwnd, WORD code) {
-  Window* w = top_level_of(find_window(hwnd));
-  if (!w || w->desktop) return;
-  HWND h = w->handle;
+namespace {
+
+// Asks the desktop to bring the window to the front and give it the keys.
+void request_activation(Window& w) {
+  if (w.widget) w.widget->raise();
+  lift_owned_windows(w.handle);
+  // A window that takes no activation from the desktop keeps the desktop's
+  // focus where it is: keys still come to the program's window that has it.
+  if (!w.widget || !w.widget->isVisible() || (w.ex_style & WS_EX_NOACTIVATE)) return;
+  // A window manager activates a window it maps by itself. Qt would hold a
+  // request for a window not yet mapped and send it once it is, by which
+  // time the person may have clicked another window: the late request
+  // would take the keys from there.
+  const QWindow* handle = w.widget->windowHandle();
+  if (window_manager_runs() && handle && !handle->isExposed()) return;
+  auto& requested = state().requested;
+  requested.emplace_back(w.widget);
+  if (requested.size() > 8) requested.pop_front();
+  w.widget->activateWindow();
+}
+
+// The layer's side of a change of active window: the messages, and the
+// focus that goes with the activation.
+void activate(Window& w, WORD code, bool by_desktop) {
+  HWND h = w.handle;
   HWND old = state().active;
   if (old == h) return;
   bool app_was_active = find_window(old) != nullptr;
   state().active = h;
   std::erase(top_levels(), h);
   top_levels().insert(top_levels().begin(), h);
-  if (w->widget) w->widget->raise();
-  lift_owned_windows(h);
-  // A window that takes no activation from the desktop keeps the desktop's
-  // focus where it is: keys still come to the program's window that has it.
-  if (w->widget && w->widget->isVisible() && !(w->ex_style & WS_EX_NOACTIVATE)) {
-    auto& requested = state().requested;
-    requested.emplace_back(w->widget);
-    if (requested.size() > 8) requested.pop_front();
-    w->widget->activateWindow();
-  }
+  // An activation the desktop made has raised the window already; asking
+  // again would only race the person's next click.
+  if (!by_desktop) request_activation(w);
   if (app_was_active) {
     send_message(old, WM_NCACTIVATE, 0, 0);
     send_message(old, WM_ACTIVATE, makelong(WA_INACTIVE, is_iconic(old)), static_cast<LPARAM>(h.value));
@@ -221,6 +238,13 @@ void activate_window(HWND hwnd, WORD code) {
   // The active window holds the focus unless it gave it to one of its own.
   if (state().active == h && find_window(h) && !is_iconic(h) && !(state().focus && is_within(state().focus, h)))
     set_focus(h);
+}
+
+}  // namespace
+
+void activate_window(HWND hwnd, WORD code) {
+  Window* w = top_level_of(find_window(hwnd));
+  if (w && !w->desktop) activate(*w, code, false);
 }
 
 void leave_window_state(HWND hwnd) {
@@ -286,6 +310,16 @@ void qt_activation_changed(HWND hwnd) {
   Window* w = find_window(hwnd);
   // (isActiveWindow would also count the tool windows of the active window.)
   if (!w || !w->widget || QApplication::activeWindow() != w->widget) return;
+  QueuedMessage q;
+  q.msg.hwnd = hwnd;
+  q.msg.time = get_tick_count();
+  q.activated = true;
+  enqueue(q);
+}
+
+void desktop_activated(HWND hwnd) {
+  Window* w = find_window(hwnd);
+  if (!w || !w->widget) return;
   // The desktop activated a window that a modal dialog keeps disabled (its
   // own late answer to an older request, or a click on it): the
   // activation goes on to the topmost enabled window it owns, raised over
@@ -304,7 +338,7 @@ void qt_activation_changed(HWND hwnd) {
   // over older news from Qt.
   std::erase_if(requested, [](const QPointer<QWidget>& p) { return p.isNull(); });
   if (!requested.empty() || state().active == hwnd) return;
-  activate_window(hwnd, WA_ACTIVE);
+  if (Window* top = top_level_of(w); top && !top->desktop) activate(*top, WA_ACTIVE, true);
 }
 
 void qt_window_state_changed(HWND hwnd) {

@@ -49,6 +49,9 @@ void show_without_message(HWND hwnd);
 void hide_without_message(HWND hwnd);
 // Makes a top-level window active (code WA_ACTIVE or WA_CLICKACTIVE).
 void activate_window(HWND hwnd, WORD code);
+// The desktop's activation of a top-level window, taken out of the queue
+// in its place among the input (qt_activation_changed queues it).
+void desktop_activated(HWND hwnd);
 // Before a window is destroyed: focus and activation leave it.
 void leave_window_state(HWND hwnd);
 // The window is gone: forget it as focus or active window.

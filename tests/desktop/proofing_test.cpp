@@ -273,11 +273,11 @@ namespace {
 // page brings the misspelled word back, which "Check Spelling" shows
 // again, and Ctrl+Y puts the correction back and checks on, which finds
 // nothing more.  The paragraph's line narrows and widens with the word
-// (measured with the window put away).
+// (a short line, clear of the window kept over the page).
 TEST(Proofing, SpellingReplaceIsUndoneAndRedoneByKeys) {
   DesktopSession s;
   const std::string path = s.write_file(
-      "undo.htm", "<HTML><HEAD><TITLE>Undo</TITLE></HEAD>\n<BODY>\n<P>The cat sat on thhhhe mat.</P>\n"
+      "undo.htm", "<HTML><HEAD><TITLE>Undo</TITLE></HEAD>\n<BODY>\n<P>On thhhhe mat.</P>\n"
                   "</BODY></HTML>\n");
   s.start({path});
   XID frame = 0;
@@ -285,10 +285,14 @@ TEST(Proofing, SpellingReplaceIsUndoneAndRedoneByKeys) {
   std::vector<Rect> lines = desktop::wait_page_lines(s, &frame, 2);
   ASSERT_GE(lines.size(), 2u) << s.grab("no-page");
   const int misspelled_width = lines[1].width;
+  // The page's left third: "Check Spelling" stays over the middle.
+  const std::vector<Rect> views = desktop::page_views(s, frame);
+  ASSERT_FALSE(views.empty()) << s.grab("no-view");
+  const Rect left_third{views[0].x, views[0].y, views[0].width / 3, views[0].height};
   auto line_width_other_than = [&](int width) {
     int now = width;
     s.wait_until([&] {
-      std::vector<Rect> shown = desktop::wait_view_lines(s, frame, 2);
+      std::vector<Rect> shown = desktop::wait_settled_lines(s, [&] { return left_third; }, 2);
       now = shown.size() >= 2 ? shown[1].width : width;
       return now != width;
     });
@@ -336,7 +340,7 @@ TEST(Proofing, SpellingReplaceIsUndoneAndRedoneByKeys) {
   s.click(lines[0].center_x(), lines[0].center_y());
   ASSERT_TRUE(s.wait_until([&] {
     s.key("ctrl+s");
-    return desktop::in_paragraph(s.read_file(path), "The cat sat on the mat.");
+    return desktop::in_paragraph(s.read_file(path), "On the mat.");
   })) << s.read_file(path) << s.grab("not-saved");
 }
 
