@@ -1,292 +1,85 @@
 #include "scripting/kw_document_class.h"
 
-#include <string>
+#include <array>
 
-#include "document/command/command_dispatch.h"
-#include "document/command/edit_command.h"
-#include "h/command_numbers.h"
 #include "libnvlocal/catch_frame.h"
 #include "libpsi/arg_cursor.h"
-#include "libpsi/cons.h"
 #include "libpsi/errs.h"
 #include "libpsi/psioop.h"
-#include "libpsi/util.h"
-#include "scripting/command_symbol_table.h"
 #include "scripting/kw_doc_view.h"
 #include "scripting/kw_document_methods.h"
-#include "scripting/script_command_request.h"
-#include "scripting/script_lists.h"
-#include "scripting/script_registration.h"
-#include "scripting/script_requests.h"
-#include "scripting/script_selection.h"
 #include "scripting/script_window_class.h"
 
 namespace {
 
 using namespace script_window_class;
-
-// The native slot holds the window as a ScriptObj.
-KwDocView& view_of(void* object) { return *static_cast<KwDocView*>(static_cast<ScriptObj*>(object)); }
-
-void destroy_view(void* object) {
-  if (collection_in_progress()) delete &view_of(object);
-}
-void mark_view(void* object) { view_of(object).markMe(); }
-const char* describe_view(void* object) { return view_of(object).describe(); }
-
-
+using Window = WindowClass<KwDocView, "kw-document">;
 
 // The rules argument is required but not otherwise used: the window gets
 // its rules with its document.
 Cell* construct(void* instance, Cell* args) {
-  ArgCursor cursor("kw-document:constructor", args);
+  ArgCursor cursor(Window::primitive<"constructor">(), args);
   cursor.getObject("sgml-rules");
   cursor.finish();
   if (failure_pending()) return BAD;
-  auto* view = new KwDocView;
-  view->setMe(static_cast<Cell*>(instance));
-  return reinterpret_cast<Cell*>(static_cast<ScriptObj*>(view));
+  return Window::adopt(new KwDocView, instance);
 }
 
-// ---- dispatch ----
-
-Cell* m_command_request_to_command(void* object, Cell* args) {
-  return command_request_to_command(view_of(object), "kw-document:command-request->command", args);
-}
-
-Cell* m_do_command(void* object, Cell* args) {
-  return do_command(view_of(object), "kw-document:do-command", args);
-}
-
-Cell* m_pre_command_hook(void* object, Cell* args) {
-  return pre_command_hook(view_of(object), "kw-document:pre-command-hook", args);
-}
-
-Cell* m_post_command_hook(void* object, Cell* args) {
-  return post_command_hook(view_of(object), "kw-document:post-command-hook", args);
-}
-
-// ---- window and menus ----
-
-Cell* m_force_inform(void* object, Cell*) {
-  view_of(object).baseRemindToSave();
-  return Punspec;
-}
-
-Cell* m_make_untitled_name(void* object, Cell*) { return text(view_of(object).baseUntitledName().c_str()); }
-
-Cell* m_make_window(void* object, Cell*) {
-  KwDocView& view = view_of(object);
-  if (!view.frame()) view.baseAttachToMainFrame();
-  return Ptrue;
-}
-
-Cell* m_make_menu_bar_hook(void*, Cell*) { return Pfalse; }
-
-Cell* m_setup_menu(void* object, Cell*) {
-  KwDocView& view = view_of(object);
-  if (view.frame()) view.baseSetupMenu();
-  return Punspec;
-}
-
-Cell* m_nothing(void*, Cell*) { return Punspec; }
-
-Cell* m_close(void* object, Cell* args) {
-  ArgCursor cursor("kw-document:close", args);
-  bool noCancel = cursor.getBool();
-  cursor.finish();
-  if (failure_pending()) return BAD;
-  return intern(view_of(object).baseAskSaveChanges(noCancel) ? "discard" : "cancel");
-}
-
-Cell* m_can_backspace(void* object, Cell*) { return boolean(view_of(object).baseCanBackspace()); }
-
-// ---- names ----
-
-Cell* m_set_window_title(void* object, Cell* args) {
-  const char* title = string_argument("kw-document:set-window-title", args);
-  if (!title) return BAD;
-  view_of(object).baseSetWindowTitle(title);
-  return Punspec;
-}
-
-Cell* m_get_window_title(void* object, Cell*) { return text(view_of(object).baseTitle()); }
-
-Cell* m_set_file_name(void* object, Cell* args) {
-  const char* path = string_argument("kw-document:set-file-name", args);
-  if (!path) return BAD;
-  view_of(object).baseSetFileName(path);
-  return Punspec;
-}
-
-Cell* m_get_file_name(void* object, Cell*) { return text(view_of(object).baseFilePath()); }
-
-// ---- what takes a selection ----
-
+Cell* m_make_untitled_name(void* object, Cell*) { return text(Window::view_of(object).baseUntitledName().c_str()); }
 Cell* m_make_exclusion_list(void*, Cell*) { return Pnil; }
-
-Cell* m_set_selection(void* object, Cell* args) {
-  auto* selection = object_argument<ScriptSelection>("kw-document:set-selection", "selection", args);
-  if (!selection) return BAD;
-  KwDocView& view = view_of(object);
-  if (selection->window() != &view) return Pfalse;
-  view.baseSetSelection(*selection);
-  return Ptrue;
-}
-
-Cell* style_id(void* object, Cell* args, const char* primitive) {
-  auto* selection = object_argument<ScriptSelection>(primitive, "selection", args);
-  if (!selection) return BAD;
-  return make_fixnum(view_of(object).baseMatchStyle(selection->node()));
-}
-
-Cell* m_make_style_id(void* object, Cell* args) { return style_id(object, args, "kw-document:make-style-id"); }
-Cell* m_make_entity_style_id(void* object, Cell* args) {
-  return style_id(object, args, "kw-document:make-entity-style-id");
-}
-
-Cell* m_make_affix_hook(void*, Cell* args) {
-  ArgCursor cursor("kw-document:make-affix-hook", args);
-  cursor.getObject("selection");
-  cursor.getString();
-  cursor.finish();
-  if (failure_pending()) return BAD;
-  return car(cdr(args));
-}
-
 Cell* m_track_mouse_hook(void*, Cell*) { return Ptrue; }
 
-// One line per method: name, argument count, flags, function.
-NativeMethodEntry methods[] = {
-    {"command-request->command", 1, 0, m_command_request_to_command, nullptr},
-    {"do-command", -1, 0, m_do_command, nullptr},
-    {"pre-command-hook", 1, 0, m_pre_command_hook, nullptr},
-    {"post-command-hook", 1, 0, m_post_command_hook, nullptr},
-    {"force-inform", 0, 0, m_force_inform, nullptr},
-    {"make-untitled-name", 0, 0, m_make_untitled_name, nullptr},
-    {"make-window", 0, 0, m_make_window, nullptr},
-    {"new-window", 0, 0, m_make_window, nullptr},
-    {"*make-menu-bar-hook*", 0, 0, m_make_menu_bar_hook, nullptr},
-    {"set-window-title", 1, 0, m_set_window_title, nullptr},
-    {"get-window-title", 0, 0, m_get_window_title, nullptr},
-    {"set-file-name", 1, 0, m_set_file_name, nullptr},
-    {"get-file-name", 0, 0, m_get_file_name, nullptr},
-    {"setup-menu", 0, 0, m_setup_menu, nullptr},
-    {"taking-control-hook", 0, 0, m_nothing, nullptr},
-    {"losing-control-hook", 0, 0, m_nothing, nullptr},
-    {"close", 1, 0, m_close, nullptr},
-    {"can-backspace?", 0, 0, m_can_backspace, nullptr},
-    {"make-exclusion-list", 2, 0, m_make_exclusion_list, nullptr},
-    {"set-selection", 1, 0, m_set_selection, nullptr},
-    {"make-style-id", 1, 0, m_make_style_id, nullptr},
-    {"make-entity-style-id", 1, 0, m_make_entity_style_id, nullptr},
-    {"make-affix-hook", 2, 0, m_make_affix_hook, nullptr},
-    {"track-mouse-hook", 10, 0, m_track_mouse_hook, nullptr},
-    // The methods that are no hooks (kw_document_methods.h).
-    {"iconify", 1, 0, kw_methods::iconify, nullptr},
-    {"set-progress-message", 1, 0, kw_methods::set_progress_message, nullptr},
-    {"refresh", 0, 0, kw_methods::refresh, nullptr},
-    {"set-window-top-left", 2, 0, kw_methods::set_window_top_left, nullptr},
-    {"set-window-height-width", 2, 0, kw_methods::set_window_height_width, nullptr},
-    {"get-window-top", 0, 0, kw_methods::get_window_top, nullptr},
-    {"get-window-left", 0, 0, kw_methods::get_window_left, nullptr},
-    {"get-window-height", 0, 0, kw_methods::get_window_height, nullptr},
-    {"get-window-width", 0, 0, kw_methods::get_window_width, nullptr},
-    {"enable-status-reporting", 0, 0, kw_methods::enable_status_reporting, nullptr},
-    {"disable-status-reporting", 0, 0, kw_methods::disable_status_reporting, nullptr},
-    {"status-reporting-enabled?", 0, 0, kw_methods::status_reporting_enabled, nullptr},
-    {"show", 0, 0, kw_methods::show, nullptr},
-    {"hide", 0, 0, kw_methods::hide, nullptr},
-    {"visible?", 0, 0, kw_methods::visible, nullptr},
-    {"context-window-showing?", 0, 0, kw_methods::context_window_showing, nullptr},
-    {"structure-window-showing?", 0, 0, kw_methods::structure_window_showing, nullptr},
-    {"one-line-context-window?", 0, 0, kw_methods::one_line_context_window, nullptr},
-    {"invisibles-showing?", 0, 0, kw_methods::invisibles_showing, nullptr},
-    {"get-view-origin", 0, 0, kw_methods::get_view_origin, nullptr},
-    {"tags-showing?", 0, 0, kw_methods::tags_showing, nullptr},
-    {"tags-formatted?", 0, 0, kw_methods::tags_formatted, nullptr},
-    {"entities-shown-as-text?", 0, 0, kw_methods::entities_shown_as_text, nullptr},
-    {"comments-showing?", 0, 0, kw_methods::comments_showing, nullptr},
-    {"ignored-marked-sections-showing?", 0, 0, kw_methods::ignored_marked_sections_showing, nullptr},
-    {"close-all-dialogs", 0, 0, kw_methods::close_all_dialogs, nullptr},
-    {"set-default-cursor", 1, 0, kw_methods::set_default_cursor, nullptr},
-    {"set-busy-cursor", 1, 0, kw_methods::set_busy_cursor, nullptr},
-    {"set-menu-bar", 1, 0, kw_methods::set_menu_bar, nullptr},
-    {"get-menu-bar", 0, 0, kw_methods::get_menu_bar, nullptr},
-    {"disable-menu-item", 1, 0, kw_methods::disable_menu_item, nullptr},
-    {"enable-menu-item", 1, 0, kw_methods::enable_menu_item, nullptr},
-    {"set-menu-item-string", 2, 0, kw_methods::set_menu_item_string, nullptr},
-    {"get-menu-item-string", 1, 0, kw_methods::get_menu_item_string, nullptr},
-    {"menu-needs-setup?", 0, 0, kw_methods::menu_needs_setup, nullptr},
-    {"set-menu-needs-setup", 1, 0, kw_methods::set_menu_needs_setup, nullptr},
-    {"get-selection", 0, 0, kw_methods::get_selection, nullptr},
-    {"fix-formatting", 1, 0, kw_methods::fix_formatting, nullptr},
-    {"mark->selection", 1, 0, kw_methods::mark_to_selection, nullptr},
-    {"mark-defined?", 1, 0, kw_methods::mark_defined, nullptr},
-    {"text-allowed?", 0, 0, kw_methods::text_allowed, nullptr},
-    {"changed?", 0, 0, kw_methods::changed, nullptr},
-    {"get-change-count", 0, 0, kw_methods::get_change_count, nullptr},
-    {"set-change-count", 1, 0, kw_methods::set_change_count, nullptr},
-    {"saved-exists?", 0, 0, kw_methods::saved_exists, nullptr},
-    {"set-saved-exists", 1, 0, kw_methods::set_saved_exists, nullptr},
-    {"set-busy", 1, 0, kw_methods::set_busy, nullptr},
-    {"busy?", 0, 0, kw_methods::busy, nullptr},
-    {"enable-formatting", 0, 0, kw_methods::enable_formatting, nullptr},
-    {"disable-formatting", 0, 0, kw_methods::disable_formatting, nullptr},
-    {"force-formatting", 0, 0, kw_methods::force_formatting, nullptr},
-    {"set-undo-limit", 1, 0, kw_methods::set_undo_limit, nullptr},
-    {"commit-undo", 1, 0, kw_methods::commit_undo, nullptr},
-    {"get-undo-limit", 0, 0, kw_methods::get_undo_limit, nullptr},
-    {"get-commit-count", 0, 0, kw_methods::get_commit_count, nullptr},
-    {"create-style", 1, 0, kw_methods::create_style, nullptr},
-    {"create-style-like", 2, 0, kw_methods::create_style_like, nullptr},
-    {"style-exists?", 1, 0, kw_methods::style_exists, nullptr},
-    {"name->style-id", 1, 0, kw_methods::name_to_style_id, nullptr},
-    {"style-id->name", 1, 0, kw_methods::style_id_to_name, nullptr},
-    {"valid-style-id?", 1, 0, kw_methods::valid_style_id, nullptr},
-    {"set-ask-for-style-ids", 1, 0, kw_methods::set_ask_for_style_ids, nullptr},
-    {"get-ask-for-style-ids", 0, 0, kw_methods::get_ask_for_style_ids, nullptr},
-    {"get-styles", 1, 0, kw_methods::get_styles, nullptr},
-    {"get-global-styles", 0, 0, kw_methods::get_global_styles, nullptr},
-    {"styles-changed?", 0, 0, kw_methods::styles_changed, nullptr},
-    {"save-styles", 0, 0, kw_methods::save_styles, nullptr},
-    {"entity-defined?", 1, 0, kw_methods::entity_defined, nullptr},
-    {"local-entity?", 1, 0, kw_methods::local_entity, nullptr},
-    {"active-entity?", 1, 0, kw_methods::active_entity, nullptr},
-    {"get-entity-ref-count", 1, 0, kw_methods::get_entity_ref_count, nullptr},
-    {"get-entity-list", 0, 0, kw_methods::get_entity_list, nullptr},
-    {"get-entity-definition", 1, 0, kw_methods::get_entity_definition, nullptr},
-    {"get-parameter-entity-list", 0, 0, kw_methods::get_parameter_entity_list, nullptr},
-    {"parameter-entity-defined?", 1, 0, kw_methods::parameter_entity_defined, nullptr},
-    {"get-parameter-entity-text", 1, 0, kw_methods::get_parameter_entity_text, nullptr},
-    {"get-parameter-entity-comment", 1, 0, kw_methods::get_parameter_entity_comment, nullptr},
-    {"get-notation-list", 0, 0, kw_methods::get_notation_list, nullptr},
-    {"notation-defined?", 1, 0, kw_methods::notation_defined, nullptr},
-    {"get-notation-definition", 1, 0, kw_methods::get_notation_definition, nullptr},
-    {"get-dtd-identifier", 0, 0, kw_methods::get_dtd_identifier, nullptr},
-    {"element-defined?", 1, 0, kw_methods::element_defined, nullptr},
-    {"get-element-list", 0, 0, kw_methods::get_element_list, nullptr},
-    {"get-element-content-type", 1, 0, kw_methods::get_element_content_type, nullptr},
-    {"has-attribute?", 2, 0, kw_methods::has_attribute, nullptr},
-    {"get-sgml-rules", 0, 0, kw_methods::get_sgml_rules, nullptr},
-    {"rules-checking-on?", 0, 0, kw_methods::rules_checking_on, nullptr},
-    {"valid?", 0, 0, kw_methods::valid, nullptr},
-    {"set-valid", 1, 0, kw_methods::set_valid, nullptr},
-    {"get-user-dict-name", 0, 0, kw_methods::get_user_dict_name, nullptr},
-    {"select-spell-constraint", 0, 0, kw_methods::select_spell_constraint, nullptr},
-    {"select-stop-constraint", 0, 0, kw_methods::select_stop_constraint, nullptr},
-    {"convert-all-tables-to-graphical", 0, 0, kw_methods::convert_all_tables_to_graphical, nullptr},
-};
+// What only kw-document has: its own hooks, then the methods that need a
+// structured window (kw_document_methods.h).
+constinit auto methods = join(
+    Window::kHookMethods, kSharedDocumentMethods,
+    std::to_array<NativeMethodEntry>({
+        method("make-untitled-name", 0, m_make_untitled_name),
+        method("make-exclusion-list", 2, m_make_exclusion_list),
+        method("make-entity-style-id", 1, Window::style_id<"make-entity-style-id">),
+        method("track-mouse-hook", 10, m_track_mouse_hook),
+        method("context-window-showing?", 0, kw_methods::context_window_showing),
+        method("structure-window-showing?", 0, kw_methods::structure_window_showing),
+        method("one-line-context-window?", 0, kw_methods::one_line_context_window),
+        method("tags-showing?", 0, kw_methods::tags_showing),
+        method("tags-formatted?", 0, kw_methods::tags_formatted),
+        method("entities-shown-as-text?", 0, kw_methods::entities_shown_as_text),
+        method("comments-showing?", 0, kw_methods::comments_showing),
+        method("ignored-marked-sections-showing?", 0, kw_methods::ignored_marked_sections_showing),
+        method("set-default-cursor", 1, kw_methods::set_default_cursor),
+        method("set-busy-cursor", 1, kw_methods::set_busy_cursor),
+        method("get-selection", 0, kw_methods::get_selection),
+        method("text-allowed?", 0, kw_methods::text_allowed),
+        method("set-ask-for-style-ids", 1, kw_methods::set_ask_for_style_ids),
+        method("get-ask-for-style-ids", 0, kw_methods::get_ask_for_style_ids),
+        method("styles-changed?", 0, kw_methods::styles_changed),
+        method("save-styles", 0, kw_methods::save_styles),
+        method("entity-defined?", 1, kw_methods::entity_defined),
+        method("local-entity?", 1, kw_methods::local_entity),
+        method("active-entity?", 1, kw_methods::active_entity),
+        method("get-entity-ref-count", 1, kw_methods::get_entity_ref_count),
+        method("get-entity-list", 0, kw_methods::get_entity_list),
+        method("get-entity-definition", 1, kw_methods::get_entity_definition),
+        method("get-parameter-entity-list", 0, kw_methods::get_parameter_entity_list),
+        method("parameter-entity-defined?", 1, kw_methods::parameter_entity_defined),
+        method("get-parameter-entity-text", 1, kw_methods::get_parameter_entity_text),
+        method("get-parameter-entity-comment", 1, kw_methods::get_parameter_entity_comment),
+        method("get-notation-list", 0, kw_methods::get_notation_list),
+        method("notation-defined?", 1, kw_methods::notation_defined),
+        method("get-notation-definition", 1, kw_methods::get_notation_definition),
+        method("get-dtd-identifier", 0, kw_methods::get_dtd_identifier),
+        method("element-defined?", 1, kw_methods::element_defined),
+        method("get-element-list", 0, kw_methods::get_element_list),
+        method("get-element-content-type", 1, kw_methods::get_element_content_type),
+        method("has-attribute?", 2, kw_methods::has_attribute),
+        method("get-sgml-rules", 0, kw_methods::get_sgml_rules),
+        method("rules-checking-on?", 0, kw_methods::rules_checking_on),
+        method("valid?", 0, kw_methods::valid),
+        method("set-valid", 1, kw_methods::set_valid),
+        method("convert-all-tables-to-graphical", 0, kw_methods::convert_all_tables_to_graphical),
+    }));
 
-NativeClassTable kw_document_class = {"kw-document",
-                                      {"kw-document:constructor", 1, 0, construct, nullptr},
-                                      destroy_view,
-                                      mark_view,
-                                      describe_view,
-                                      nullptr,
-                                      static_cast<int>(sizeof methods / sizeof methods[0]),
-                                      methods,
-                                      nullptr};
+constinit NativeClassTable kw_document_class = Window::table(1, construct, methods);
 
 Cell* p_active_document(Cell*) { return active_document_twin(); }
 
