@@ -112,14 +112,15 @@ class TablePages : public EditTest {
   }
 
   // The Tables toolbar's button with that id, the toolbars made and laid
-  // out as main makes them (again after showing it: an earlier test may
-  // have hidden it, and a hidden toolbar's row takes no room).
+  // out as main makes them.
   win::HWND tablesButton(int id) {
-    if (!find_toolbar(*main_frame(), "Tables")) app_->createBuiltInToolbars(0);
+    if (!find_toolbar(*main_frame(), "Tables")) {
+      app_->createBuiltInToolbars(0);
+      shell_hooks().layoutToolbarRows();
+    }
     PaletteFrame* toolbar = find_toolbar(*main_frame(), "Tables");
     if (!toolbar) return win::HWND();
     main_frame()->dock()->showToolbar(toolbar);
-    shell_hooks().layoutToolbarRows();
     window()->setupMenu();
     DialogItem* button = toolbar->itemById(id);
     return button ? button->handle() : win::HWND();
