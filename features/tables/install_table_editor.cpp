@@ -1,5 +1,8 @@
 #include "features/tables/install_table_editor.h"
 
+#include <memory>
+#include <optional>
+
 #include "app/shell/table_definitions.h"
 #include "commands/caret/table_walk.h"
 #include "commands/dispatch/doc_view_dispatcher.h"
@@ -22,12 +25,36 @@ namespace {
 // Style updates need nothing of the table editor yet.
 void style_update(bool) {}
 
+// The walker a refresh walk keeps from cell to cell: the walk meets a
+// table's cells in order, so each one is reached from the one before
+// rather than from the first row (which made a long table's cells cost the
+// square of its rows).
+struct KeptCellWalker : TablePartWalk {
+  KeptCellWalker(DocView& view, DocNode* cell) : table(&view, cell) {}
+  GraphicalTable table;
+};
+
+// The walker at the cell, kept for the rest of the walk when one runs.
+GraphicalTable* walker_at_cell(DocView& view, DocNode* cell, std::optional<GraphicalTable>& own) {
+  std::unique_ptr<TablePartWalk>* kept = table_part_walk(view);
+  if (!kept) {
+    own.emplace(&view, cell);
+    return own->gotoCell(cell) ? &*own : nullptr;
+  }
+  auto* walker = dynamic_cast<KeptCellWalker*>(kept->get());
+  if (walker && walker->table.body() == view.findTableBody(cell))
+    return walker->table.gotoCellOnward(cell) ? &walker->table : nullptr;
+  walker = new KeptCellWalker(view, cell);
+  kept->reset(walker);
+  return walker->table.gotoCell(cell) ? &walker->table : nullptr;
+}
+
 // A part's record filled again from its attributes; a cell's grid place
 // from where the walker finds it.
 void relayout_part(DocView& view, DocNode* node, int role) {
-  GraphicalTable table(&view, node);
-  if (role != static_cast<int>(TableRole::Cell)) return table.updateFormat(node);
-  if (table.gotoCell(node)) table.updateCellFormat(node, nullptr, true);
+  if (role != static_cast<int>(TableRole::Cell)) return GraphicalTable(&view, node).updateFormat(node);
+  std::optional<GraphicalTable> own;
+  if (GraphicalTable* table = walker_at_cell(view, node, own)) table->updateCellFormat(node, nullptr, true);
 }
 
 // What a cell's node needs of its column, measured as the window's layout

@@ -181,6 +181,22 @@ bool TableWalker::gotoCell(DocNode* cell) {
   return false;
 }
 
+bool TableWalker::gotoCellOnward(DocNode* cell) {
+  if (!cell || !row_) return gotoCell(cell);
+  // The cell after the current one follows from it as the row's walk
+  // would reach it.
+  if (cell_ && cell == next_element_sibling(cell_)) return nextCell() == cell;
+  DocNode* row = cell->parent();
+  if (row != row_) {
+    DocNode* r = nextRow();
+    while (r && r != row) r = nextRow();
+    if (!r) return gotoCell(cell);
+  }
+  for (DocNode* c = firstCell(); c; c = nextCell())
+    if (c == cell) return true;
+  return false;
+}
+
 bool TableWalker::findCellAtColumn(int32_t column, DocNode* row) {
   for (DocNode* cell = firstCell(row ? row : row_); cell; cell = nextCell()) {
     if (columnStart_ > column) return false;

@@ -199,6 +199,11 @@ class TableWalker : public ScriptObj {
   bool gotoRowIndex(int32_t index);
   bool gotoRow(DocNode* row);
   bool gotoCell(DocNode* cell);
+  // gotoCell for a walk over the table's cells in order: a cell in the
+  // current row or a later one is reached from the current place, any
+  // other from the first row.  The current place must come from gotoCell
+  // or this, with the table's parts unchanged since.
+  bool gotoCellOnward(DocNode* cell);
   // The cell of the row (null: the current row) whose columns hold the
   // column; false once a cell starts after it.
   bool findCellAtColumn(int32_t column, DocNode* row = nullptr);

@@ -2,6 +2,8 @@
 // refresh when nodes or styles change, and the two format stacks.
 #include "views/docwindow/doc_view.h"
 
+#include <memory>
+
 #include "document/tree/doc_location.h"
 #include "document/tree/doc_node.h"
 #include "document/tree/doc_root_node.h"
@@ -204,8 +206,46 @@ void DocView::dropFormatValues() {
 
 // ---- refresh walks ----
 
+namespace {
+
+// The window whose refresh walk runs (one thread owns the trees), how
+// deep its walks nest through the refreshes they cause, and what the table
+// editor keeps for them.  A walk of another window nested in it keeps
+// nothing.
+struct RunningWalk {
+  const DocView* view = nullptr;
+  int depth = 0;
+  std::unique_ptr<TablePartWalk> kept;
+} running_walk;
+
+class RefreshWalk {
+ public:
+  explicit RefreshWalk(const DocView& view) : mine_(!running_walk.view || running_walk.view == &view) {
+    if (!mine_) return;
+    running_walk.view = &view;
+    ++running_walk.depth;
+  }
+  ~RefreshWalk() {
+    if (!mine_ || --running_walk.depth > 0) return;
+    running_walk.view = nullptr;
+    running_walk.kept.reset();
+  }
+  RefreshWalk(const RefreshWalk&) = delete;
+  RefreshWalk& operator=(const RefreshWalk&) = delete;
+
+ private:
+  const bool mine_;
+};
+
+}  // namespace
+
+std::unique_ptr<TablePartWalk>* table_part_walk(const DocView& view) {
+  return running_walk.view == &view ? &running_walk.kept : nullptr;
+}
+
 void DocView::refreshFormatsBetween(DocNode* first, DocNode* stop) {
   ActiveWhileStyling styling(this);
+  RefreshWalk walk(*this);
   for (DocNode* n = first; n && n != stop;) {
     DocNode* next = n->next();
     if (is_affix(n) && !n->formatValue()) {
@@ -231,6 +271,7 @@ void DocView::refreshFormatsInLocation(const DocLocation& location) {
 
 void DocView::refreshRangeRecursively(const DocLocation& location) {
   if (!options_) return;
+  RefreshWalk walk(*this);
   for_children_in(location, [&](DocNode* child) {
     refreshNodeFormat(child);
     refreshRangeRecursively(DocLocation(child, 0, content_span(child)));

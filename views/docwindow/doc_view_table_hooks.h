@@ -7,6 +7,7 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -57,3 +58,16 @@ struct DocViewTableHooks {
 };
 
 DocViewTableHooks& doc_view_table_hooks();
+
+// What the table editor keeps from one table part to the next while a
+// window's refresh walk runs: opaque to the window.
+class TablePartWalk {
+ public:
+  virtual ~TablePartWalk() = default;
+};
+
+// While a refresh walk of the window runs, the tree's parts stand still
+// but for affixes, and its table parts come in document order: the slot
+// where relayoutPart may keep what it needs between them.  Null outside a
+// walk; the outermost walk's end deletes what was kept.
+std::unique_ptr<TablePartWalk>* table_part_walk(const DocView& view);

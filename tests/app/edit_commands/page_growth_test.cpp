@@ -1,10 +1,11 @@
 // Work grows with the page, not with its square: opening a generated page
 // (sections of headings, paragraphs, lists, tables and preformatted text,
-// all in one BODY, its tables turned into grids as the page opens), and
-// undoing Select All then Delete on it, take at most 9 times the tree
-// steps for a page of 8 times the sections.  Tree steps (tree_steps) are
-// the walks along sibling and child links; counts, not times, so the check
-// answers alike on every machine and under the sanitizers.
+// all in one BODY, its tables turned into grids as the page opens) or a
+// page of one long table, and undoing Select All then Delete on it, take
+// at most 9 times the tree steps for a page of 8 times the sections (or
+// rows).  Tree steps (tree_steps) are the walks along sibling and child
+// links; counts, not times, so the check answers alike on every machine and
+// under the sanitizers.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -45,6 +46,22 @@ class PageGrowth : public EditTest {
     return steps;
   }
 
+  // The steps of opening a page of one bordered table of that many rows
+  // of four cells, each cell's record filled with its place in the grid.
+  uint64_t tableOpeningSteps(int rows) {
+    std::string table = "<table border=1>\n";
+    for (int r = 0; r < rows; ++r) table += "<tr><td>a<td>b<td>c<td>d\n";
+    table += "</table>";
+    const uint64_t before = tree_steps;
+    DocView* view = open(table);
+    const uint64_t steps = tree_steps - before;
+    EXPECT_NE(view, nullptr);
+    EXPECT_EQ(alerts(), "");
+    EXPECT_NE(body().find("<NVTBODY>"), std::string::npos) << "the table opens as a grid";
+    close();
+    return steps;
+  }
+
   // The steps of Edit > Undo after Select All then Delete on the page of
   // that many sections; the page must come back whole.
   uint64_t undoSteps(int sections) {
@@ -65,6 +82,13 @@ class PageGrowth : public EditTest {
 TEST_F(PageGrowth, OpeningAPageEightTimesLargerTakesAtMostNineTimesTheSteps) {
   const uint64_t small = openingSteps(64);
   const uint64_t large = openingSteps(64 * kGrowth);
+  RecordProperty("steps", std::to_string(small) + " " + std::to_string(large));
+  EXPECT_LE(large, kAllowed * small) << "steps: " << small << " then " << large;
+}
+
+TEST_F(PageGrowth, OpeningATableEightTimesLongerTakesAtMostNineTimesTheSteps) {
+  const uint64_t small = tableOpeningSteps(100);
+  const uint64_t large = tableOpeningSteps(100 * kGrowth);
   RecordProperty("steps", std::to_string(small) + " " + std::to_string(large));
   EXPECT_LE(large, kAllowed * small) << "steps: " << small << " then " << large;
 }

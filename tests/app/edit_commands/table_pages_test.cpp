@@ -112,15 +112,14 @@ class TablePages : public EditTest {
   }
 
   // The Tables toolbar's button with that id, the toolbars made and laid
-  // out as main makes them.
+  // out as main makes them (again after showing it: an earlier test may
+  // have hidden it, and a hidden toolbar's row takes no room).
   win::HWND tablesButton(int id) {
-    if (!find_toolbar(*main_frame(), "Tables")) {
-      app_->createBuiltInToolbars(0);
-      shell_hooks().layoutToolbarRows();
-    }
+    if (!find_toolbar(*main_frame(), "Tables")) app_->createBuiltInToolbars(0);
     PaletteFrame* toolbar = find_toolbar(*main_frame(), "Tables");
     if (!toolbar) return win::HWND();
     main_frame()->dock()->showToolbar(toolbar);
+    shell_hooks().layoutToolbarRows();
     window()->setupMenu();
     DialogItem* button = toolbar->itemById(id);
     return button ? button->handle() : win::HWND();

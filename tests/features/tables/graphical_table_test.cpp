@@ -75,6 +75,27 @@ TEST_F(GraphicalTableTest, CopyMakesTablePartsWithFilledRecordsAndKeepsCellConte
   EXPECT_EQ(tabletest::markup_of(*after), tabletest::markup_of(*before));
 }
 
+// The cells of a long table, with spans, come to their places in the grid
+// as the table turns into one: the records agree with a walk over the rows.
+TEST_F(GraphicalTableTest, ALongTablesCellRecordsHoldTheirPlacesInTheGrid) {
+  std::string rows;
+  for (int r = 0; r < 300; ++r)
+    rows += r % 10 == 0 ? "<TR><TD ROWSPAN=2>a<TD COLSPAN=2>b" : r % 10 == 1 ? "<TR><TD>c<TD>d" : "<TR><TD>e<TD>f<TD>g";
+  openGraphical("<HTML><BODY><TABLE><TBODY>" + rows + "</TBODY></TABLE></BODY></HTML>");
+  GraphicalTable table(view.get(), body());
+  ASSERT_TRUE(table.isGraphical());
+  int cells = 0;
+  for (DocNode* row = table.firstRow(); row; row = table.nextRow())
+    for (DocNode* c = table.firstCell(); c; c = table.nextCell(), ++cells) {
+      auto* record = dynamic_cast<TableCellFormatValue*>(c->formatValue());
+      ASSERT_NE(record, nullptr) << cells;
+      const CellPosition at = table.position();
+      ASSERT_EQ((CellPosition{record->startColumn(), record->columnSpan(), record->startRow(), record->rowSpan()}), at)
+          << "cell " << cells << " at row " << at.row << ", column " << at.column;
+    }
+  EXPECT_EQ(cells, 30 * 2 + 30 * 2 + 240 * 3);
+}
+
 // Every structural edit sits between the "will change" notice and the
 // change notice, also when the edit fails; the failure then reaches the
 // caller and the table is as it was.

@@ -1,11 +1,13 @@
 #include "features/tables/table_walker.h"
 
+#include <algorithm>
 #include <array>
 #include <climits>
 #include <functional>
 #include <memory>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "commands/caret/table_walk.h"
 #include "document/tree/element_node.h"
@@ -278,6 +280,61 @@ TEST_F(TableWalkerNavigation, AnswersAgreeWithTheGridOfRandomTables) {
     ASSERT_EQ(check_tree(document_->root()), "");
     TableWalker walker(body, document_.get());
     tabletest::expect_walker_agrees(walker, *document_, "seed " + std::to_string(seed));
+  }
+}
+
+TEST_F(TableWalkerNavigation, StepsOnwardToTheCellsAWalkFromTheFirstRowFinds) {
+  // Hundreds of rows with comments and instructions between rows and
+  // cells, column starts and spans; a second table's cell is no cell of
+  // the first.
+  std::string rows;
+  for (int r = 0; r < 300; ++r) {
+    if (r % 3 == 0) rows += "<!-- row --><?row>";
+    rows += "<TBLROW>";
+    if (r % 10 == 0)
+      rows += "<TBLCELL RowSpan=\"2\"><TBLCELL ColSpan=\"2\">";
+    else if (r % 10 == 1)
+      rows += "<TBLCELL ColStart=\"2\"><!-- cell --><TBLCELL>";
+    else
+      rows += "<TBLCELL><TBLCELL><?cell><TBLCELL>";
+  }
+  load("<TBLBODY><TBLCDEFS><TBLCDEF><TBLCDEF><TBLCDEF></TBLCDEFS><TBLROWS>" + rows +
+       "</TBLROWS></TBLBODY>" + tabletest::kTwoByTwo);
+  DocNode* body = find("TBLBODY");
+  std::vector<DocNode*> cells;
+  for (DocNode* n = body; n; n = n->nextInTreeWithin(body))
+    if (n->isElement() && n->elementId() == element("TBLCELL")) cells.push_back(n);
+  ASSERT_GT(cells.size(), 800u);
+  DocNode* other = find("TBLCELL", static_cast<int>(cells.size()));
+  ASSERT_NE(other, nullptr);
+
+  std::vector<DocNode*> inOrder = cells;
+  std::vector<DocNode*> backwards(cells.rbegin(), cells.rend());
+  std::vector<DocNode*> shuffled = cells;
+  std::shuffle(shuffled.begin(), shuffled.end(), std::mt19937(7));
+  // Every third cell, with the same one twice, a cell of the other table
+  // and none in between.
+  std::vector<DocNode*> skipping;
+  for (size_t i = 0; i < cells.size(); i += 3) {
+    skipping.push_back(cells[i]);
+    if (i % 30 == 0) skipping.insert(skipping.end(), {cells[i], other, nullptr});
+  }
+  struct Case {
+    const char* what;
+    const std::vector<DocNode*>& order;
+  } cases[] = {{"in order", inOrder}, {"backwards", backwards}, {"shuffled", shuffled}, {"skipping", skipping}};
+  for (const Case& c : cases) {
+    TableWalker onward(body, document_.get());
+    for (size_t i = 0; i < c.order.size(); ++i) {
+      DocNode* cell = c.order[i];
+      TableWalker fresh(body, document_.get());
+      const bool expected = fresh.gotoCell(cell);
+      ASSERT_EQ(onward.gotoCellOnward(cell), expected) << c.what << " " << i;
+      if (!expected) continue;
+      ASSERT_EQ(onward.currentCell(), cell) << c.what << " " << i;
+      ASSERT_EQ(onward.currentRow(), fresh.currentRow()) << c.what << " " << i;
+      ASSERT_EQ(onward.position(), fresh.position()) << c.what << " " << i;
+    }
   }
 }
 
