@@ -219,13 +219,21 @@ TEST(Proofing, ThesaurusReplacesTheWordAndUndoBringsItBack) {
   };
   // The paragraph's line: its start tags, the word, its end tags.  The
   // word is selected once the ground around its middle is mostly dark.
+  // A double click is given time to show before another is tried: one
+  // following too soon is a third and fourth click, which put the caret
+  // back into the word.
   const int word_x = lines[1].x + lines[1].width * 2 / 5;
-  ASSERT_TRUE(s.wait_until([&] {
-    s.double_click(word_x, lines[1].center_y());
+  auto word_selected = [&] {
     int dark = 0;
     for (int x = word_x - 10; x < word_x + 10; ++x) dark += (s.pixel(x, lines[1].center_y()) & 0xff) < 0x60;
     return dark >= 14;
-  })) << s.grab("no-word-selected");
+  };
+  bool selected = false;
+  for (int attempt = 0; attempt < 3 && !selected; ++attempt) {
+    s.double_click(word_x, lines[1].center_y());
+    selected = s.wait_until(word_selected, std::chrono::seconds(5));
+  }
+  ASSERT_TRUE(selected) << s.grab("no-word-selected");
 
   s.key("alt+t");
   ASSERT_GT(s.wait_popup().width, 0) << s.grab("no-tools-menu");
